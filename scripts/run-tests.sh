@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs, builds both editions, the plug-ins, the tests and the benchmarks, and runs every test.
+# Fails when the build or any test fails.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${NODEWHARF_BUILD_DIR:-$root/build}"
+
+"$root/scripts/configure.sh"
+cmake --build "$build" --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

@@ -1,0 +1,67 @@
+#include "catalogue/SpecBuilders.h"
+#include "catalogue/entries/CatalogueEntries.h"
+#include "plugin/Edition.h"
+
+namespace nodewharf
+{
+namespace
+{
+ModuleDescriptor makeMidiIn()
+{
+    ModuleDescriptor d;
+    d.kind = kind::midi;
+    d.id = "midi";
+    d.name = "MIDI In";
+    d.category = "Input";
+    d.description = "Play notes with mono legato and key priority. TRIG pulses on attacks. Configure MPE "
+                    "expression and tuning in Settings.";
+    d.label = "IN";
+    d.colour = 0xFFE3C7A5;
+    d.outputs = { makeControlPortSpec ("NOTE"), spec::gate ("GATE"),    spec::control ("VEL"),
+                  spec::control ("PRESS"),      spec::control ("SLIDE"), spec::control ("GLIDE"),
+                  spec::control ("LIFT"),       spec::control ("MOD"),   spec::gate ("TRIG") };
+    d.parameters = {
+        spec::value ("octave", "Octave", "st", -24.0f, 24.0f, 0.0f),
+        spec::choice ("channel", "Channel", 0.0f, 16.0f, 0.0f,
+                      { "Omni", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16" },
+                      true),
+        spec::choice ("legato", "Legato", 1.0f, { "Off", "On" }),
+        spec::choice ("keyPriority", "Key Priority", 0.0f, { "Last", "Lowest", "Highest" }),
+    };
+    return d;
+}
+
+ModuleDescriptor makeAudioOutput()
+{
+    ModuleDescriptor d;
+    d.kind = kind::output;
+    d.id = "output";
+    d.name = "Audio Output";
+    d.category = "Output";
+    d.label = "OUT";
+    d.colour = 0xFF9EBBE1;
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("LEVEL", 0), spec::control ("PAN", 1) };
+
+    if (isEffectEdition)
+    {
+        d.description = "Stereo output to your host. Mix blends the main audio input with this module's incoming "
+                        "signal before Level and Pan modulation.";
+        d.parameters = { spec::value ("level", "Level", "dB", -60.0f, 6.0f, 0.0f),
+                         spec::value ("pan", "Pan", {}, -1.0f, 1.0f, 0.0f),
+                         spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 1.0f) };
+    }
+    else
+    {
+        d.description = "Stereo output to your host with inputs to modulate Level and Pan.";
+        d.parameters = { spec::value ("level", "Level", "dB", -60.0f, 6.0f, -6.0f),
+                         spec::value ("pan", "Pan", {}, -1.0f, 1.0f, 0.0f) };
+    }
+    return d;
+}
+} // namespace
+
+std::vector<ModuleDescriptor> makeInputOutputEntries()
+{
+    return { makeMidiIn(), makeAudioOutput() };
+}
+} // namespace nodewharf

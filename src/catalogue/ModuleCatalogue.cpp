@@ -31,8 +31,11 @@ const char* const catalogueOrder[] = {
 std::vector<ModuleDescriptor> buildCatalogue()
 {
     std::map<juce::String, ModuleDescriptor> byId;
-    for (auto&& family : { makeCountedBaseEntries(), makeInputOutputEntries(), makeSignalToolEntries(),
-                           makeToneEntries() })
+    for (auto&& family : { makeCountedBaseEntries(), makeSequencerEntries(), makeNoteUtilityEntries(),
+                           makePadsMotionEntries(), makeTapEchoEntries(), makeToneEntries(), makeDelayEntries(),
+                           makeReverbEntries(), makeEffectEntries(), makePercussionEntries(),
+                           makeInputOutputEntries(), makeSourceEntries(), makeModulationEntries(),
+                           makeSignalToolEntries(), makeControllerEntries(), makeTestEquipmentEntries() })
         for (auto& entry : family)
         {
             jassert (byId.count (entry.id) == 0);

@@ -1,0 +1,10 @@
+#include "catalogue/SpecBuilders.h"
+#include "catalogue/entries/CatalogueEntries.h"
+
+namespace nodewharf
+{
+std::vector<ModuleDescriptor> makeEffectEntries()
+{
+    return {};
+}
+} // namespace nodewharf

@@ -3,6 +3,7 @@
 #include "catalogue/CountedDescriptors.h"
 #include "catalogue/entries/CatalogueEntries.h"
 
+#include <algorithm>
 #include <map>
 
 namespace nodewharf
@@ -56,6 +57,21 @@ std::vector<ModuleDescriptor> buildCatalogue()
 
     jassert (byId.empty()); // an entry whose id has no place in the catalogue order
     return list;
+}
+
+// The entries sorted by id, so a look-up by id is a binary search rather than a walk over the list.
+const std::vector<const ModuleDescriptor*>& idIndex()
+{
+    static const auto index = []
+    {
+        std::vector<const ModuleDescriptor*> byId;
+        for (auto& descriptor : getModuleCatalogue())
+            byId.push_back (&descriptor);
+        std::sort (byId.begin(), byId.end(),
+                   [] (auto* a, auto* b) { return a->id.getCharPointer().compare (b->id.getCharPointer()) < 0; });
+        return byId;
+    }();
+    return index;
 }
 
 const std::vector<const ModuleDescriptor*>& kindIndex()
@@ -125,9 +141,11 @@ const ModuleDescriptor* findModuleDescriptorById (juce::StringRef id)
         return &getModuleCatalogue().front();
     }
 
-    for (auto& descriptor : getModuleCatalogue())
-        if (descriptor.id == id)
-            return &descriptor;
+    const auto& index = idIndex();
+    const auto found = std::lower_bound (index.begin(), index.end(), id, [] (auto* descriptor, juce::StringRef text)
+                                         { return descriptor->id.getCharPointer().compare (text.text) < 0; });
+    if (found != index.end() && (*found)->id == id)
+        return *found;
     return nullptr;
 }
 

@@ -1,0 +1,54 @@
+#include "document/ModuleRecord.h"
+
+#include "catalogue/KindTraits.h"
+#include "document/RecordHelpers.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+ModuleRecord::ModuleRecord()
+{
+    midiCC.fill (-1);
+
+    // One sine period; point 127 closes it at 0.
+    for (int i = 0; i < lfoPointCount; ++i)
+        lfoPoints[(size_t) i] = (float) std::sin (juce::MathConstants<double>::twoPi * i / (lfoPointCount - 1));
+}
+
+int ModuleRecord::getInputCount() const
+{
+    return extraInputs + baseInputCount (kind);
+}
+
+const PortSpec* ModuleRecord::getPortSpec (const SocketRef& socket) const
+{
+    const auto* descriptor = getModuleDescriptor (*this);
+    const auto& ports = socket.isOutput ? descriptor->outputs : descriptor->inputs;
+    if (socket.port < 0 || (size_t) socket.port >= ports.size())
+        return nullptr;
+    return &ports[(size_t) socket.port];
+}
+
+int ModuleRecord::getPadCount() const
+{
+    return kind == kind::gateButtons ? buttons : padCountForKind (kind);
+}
+
+bool ModuleRecord::isMeterableOutput (int outputIndex) const
+{
+    const auto& outputs = getModuleDescriptor (*this)->outputs;
+    if (outputIndex < 0 || (size_t) outputIndex >= outputs.size())
+        return false;
+
+    const auto& name = outputs[(size_t) outputIndex].name;
+    if (name.contains ("NOTE") || name.contains ("PITCH"))
+        return false;
+
+    // The per-pad outputs that follow the shared NOTE, GATE and TRIG.
+    constexpr int firstPadOutput = 3;
+    if (isPadsKind (kind) && outputIndex >= firstPadOutput && outputIndex < firstPadOutput + getPadCount())
+        return false;
+    return true;
+}
+} // namespace nodewharf

@@ -66,7 +66,7 @@ TEST (DefaultPatches, InstrumentPatchIsASimpleVoice)
         SCOPED_TRACE (i);
         const auto& cable = patch.cables[i];
         const auto& w = cables[i];
-        EXPECT_EQ (cable, (CableRecord{ { w.from, w.output, true }, { w.to, w.input, false }, false }));
+        EXPECT_EQ (cable, (CableRecord { { w.from, w.output, true }, { w.to, w.input, false }, false }));
         EXPECT_EQ (portName (patch, cable.from), w.outName);
         EXPECT_EQ (portName (patch, cable.to), w.inName);
     }
@@ -151,8 +151,8 @@ TEST (DefaultPatches, NewModuleRecords)
 
 TEST (CablePlans, InsertAndAppend)
 {
-    const CableRecord through{ { 1, 0, true }, { 2, 0, false }, true };
-    const CableRecord other{ { 1, 1, true }, { 2, 1, false }, false };
+    const CableRecord through { { 1, 0, true }, { 2, 0, false }, true };
+    const CableRecord other { { 1, 1, true }, { 2, 1, false }, false };
 
     Patch patch;
     patch.cables = { through, other, through };
@@ -170,5 +170,5 @@ TEST (CablePlans, InsertAndAppend)
 
     patch.cables = { other };
     applyCablePlan (patch, 5, { { other, -1, 0, true } });
-    EXPECT_EQ (patch.cables, (std::vector<CableRecord>{ other, other })) << "left for validation to refuse";
+    EXPECT_EQ (patch.cables, (std::vector<CableRecord> { other, other })) << "left for validation to refuse";
 }

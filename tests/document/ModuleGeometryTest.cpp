@@ -133,7 +133,7 @@ TEST (ModuleGeometry, StoredSizes)
         auto module = makeModuleRecord (c.kind, 1, {});
         if (c.set)
             c.set (module);
-        EXPECT_EQ (getModuleStoredSize (module), (ModuleSize{ c.width, c.height }));
+        EXPECT_EQ (getModuleStoredSize (module), (ModuleSize { c.width, c.height }));
     }
 }
 
@@ -155,7 +155,7 @@ TEST (ModuleGeometry, MinimizedHeights)
         auto module = makeModuleRecord (c.kind, 1, {});
         const auto open = getModuleStoredSize (module);
         module.minimized = true;
-        EXPECT_EQ (getModuleStoredSize (module), (ModuleSize{ open.width, c.height }));
+        EXPECT_EQ (getModuleStoredSize (module), (ModuleSize { open.width, c.height }));
     }
 }
 

@@ -409,14 +409,14 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
         { "a unipolar LFO depth list from 0",
           [] (Patch& p)
           {
-              MacroValueList list{ MacroValueList::listInUse, {}, { { 0.0f, true }, { 1.0f, true } } };
+              MacroValueList list { MacroValueList::listInUse, {}, { { 0.0f, true }, { 1.0f, true } } };
               p.macros[3].targets = { { 5, lfoDepth, 0, 1, true, false, list, {} } };
           },
           "" },
         { "a unipolar LFO depth list from -1",
           [] (Patch& p)
           {
-              MacroValueList list{ MacroValueList::listInUse, {}, { { -1.0f, true }, { 1.0f, true } } };
+              MacroValueList list { MacroValueList::listInUse, {}, { { -1.0f, true }, { 1.0f, true } } };
               p.macros[3].targets = { { 5, lfoDepth, 0, 1, true, false, list, {} } };
           },
           "Invalid selection of macro target values." },

@@ -27,7 +27,7 @@ TEST (RecordHelpers, NewRecordsHoldTheirDefaults)
     EXPECT_EQ (module.padSize, 244.0f);
     EXPECT_EQ (module.notesFontSize, 18);
     for (auto& row : module.formants)
-        EXPECT_EQ (row, (std::array<float, 3>{ 800.0f, 3000.0f, 10000.0f }));
+        EXPECT_EQ (row, (std::array<float, 3> { 800.0f, 3000.0f, 10000.0f }));
     EXPECT_EQ (module.lfoPoints.front(), 0.0f);
     EXPECT_NEAR (module.lfoPoints.back(), 0.0f, 1.0e-6f);
     EXPECT_NEAR (module.lfoPoints[32], std::sin (juce::MathConstants<float>::twoPi * 32.0f / 127.0f),

@@ -9,7 +9,7 @@ TEST (HostedPlugin, MadeByTheInstalledFactoryOnly)
     juce::PluginDescription description;
     description.name = "Fake";
     description.pluginFormatName = "VST3";
-    const std::map<juce::String, float> edits{ { "gain", 0.25f } };
+    const std::map<juce::String, float> edits { { "gain", 0.25f } };
 
     EXPECT_EQ (makeHostedPlugin (description, "12.state", edits), nullptr)
         << "no factory: nothing can be hosted";

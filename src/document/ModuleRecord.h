@@ -65,6 +65,7 @@ struct ModuleRecord
 {
     /** Unique in the patch, 1..1000000 once placed. */
     int32_t id = 0;
+    /** The module type. */
     Kind kind = kind::oscillator;
     /** Shown instead of the type's name: one line, at most 128 characters. */
     juce::String customLabel;
@@ -76,7 +77,9 @@ struct ModuleRecord
     std::array<uint64_t, 2> stepRevision {};
     /** Sample player: filtered downsampling. */
     bool filteredPlayback = true;
+    /** Passes its signal unprocessed. */
     bool bypassed = false;
+    /** Shown in its small form. */
     bool minimized = false;
     /** Visualizer: shows its graph only. */
     bool visualizerGraphOnly = false;
@@ -102,6 +105,7 @@ struct ModuleRecord
     std::array<int32_t, maxParameterValues> midiCC;
     /** Advanced LFO: curve points, each -1..1; one sine period by default. */
     std::array<float, lfoPointCount> lfoPoints;
+    /** Advanced LFO: loop points, start below end, both 0..127. */
     int32_t lfoLoopStart = 0;
     int32_t lfoLoopEnd = 127;
     /** Advanced LFO waveform preset, -1..6. */
@@ -126,6 +130,7 @@ struct ModuleRecord
     int32_t notesFontSize = 18;
     /** Sample player and granular oscillator: the file of the loaded sample. */
     juce::String samplePath;
+    /** The decoded sample, null when none is loaded. */
     std::shared_ptr<const SampleData> sample;
     /** Wavetable oscillator and filter: index of the built-in wavetable, 0..17. */
     int32_t builtinWavetable = 0;
@@ -136,6 +141,7 @@ struct ModuleRecord
                                                      { 800.0f, 3000.0f, 10000.0f } } };
     /** Identity of this instance, 0 until the document assigns one. */
     uint64_t instanceToken = 0;
+    /** Identity in parameter snapshots, given on the first capture; all zero for none. */
     SnapshotKey snapshotKey {};
     /** External Module: its provider, type, ports and values. */
     std::shared_ptr<ExternalModuleState> external;

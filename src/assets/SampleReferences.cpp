@@ -62,7 +62,9 @@ juce::File resolveSampleReference (const juce::String& reference, const juce::Fi
     {
         if (libraryFolder == juce::File())
             return {};
-        return libraryFolder.getChildFile (reference.substring ((int) std::strlen (sampleLibraryPrefix)));
+        // Joined by hand: getChildFile would take a name starting with "~" for a home folder.
+        return juce::File (libraryFolder.getFullPathName() + juce::File::getSeparatorString()
+                           + reference.substring ((int) std::strlen (sampleLibraryPrefix)));
     }
     if (isPathOfThisSystem (reference))
         return juce::File (reference);

@@ -182,38 +182,6 @@ bool normalizePeak (std::vector<float>& samples) noexcept
     return true;
 }
 
-float readWavetableLevel (const Wavetable& table, double phase, FractionalIndex frame, int level) noexcept
-{
-    const auto& l = table.levels[(size_t) level];
-    const int length = l.length;
-    const double position = length * phase;
-    const int i = (int) position;
-    const float t = (float) (position - i);
-
-    const float* r = l.samples.data() + (size_t) frame.index * (size_t) (length + 4) + (size_t) i;
-    float p0 = r[0], p1 = r[1], p2 = r[2], p3 = r[3];
-    if (frame.fraction != 0.0f)
-    {
-        const float* n = r + length + 4;
-        const float f = frame.fraction;
-        p0 += (n[0] - p0) * f;
-        p1 += (n[1] - p1) * f;
-        p2 += (n[2] - p2) * f;
-        p3 += (n[3] - p3) * f;
-    }
-    return p1 + 0.5f * t * ((p2 - p0) + t * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) + t * (3.0f * (p1 - p2) + p3 - p0)));
-}
-
-float readWavetableSample (const Wavetable& table, double phase, FractionalIndex frame,
-                           FractionalIndex level) noexcept
-{
-    const float a = readWavetableLevel (table, phase, frame, level.index);
-    if (level.fraction == 0.0f)
-        return a;
-    const float b = readWavetableLevel (table, phase, frame, level.index + 1);
-    return a + (b - a) * level.fraction;
-}
-
 float readWavetable (const Wavetable& table, double phase, float position, float level) noexcept
 {
     return readWavetableSample (table, phase, wavetableFramePosition (table, position), splitLevelPosition (level));

@@ -66,6 +66,7 @@ TEST (SampleReferences, ResolveNamesOnlyLibraryFilesAndPathsOfThisSystem)
     const Case cases[] = {
         { "library reference", "sample-library:Kick 01.wav", library, library.getChildFile ("Kick 01.wav") },
         { "library unknown", "sample-library:Kick.wav", juce::File(), juce::File() },
+        { "name like a home folder", "sample-library:~root", library, juce::File (library.getFullPathName() + "/~root") },
         { "absolute path", "/home/user/Kick.wav", library, juce::File ("/home/user/Kick.wav") },
         { "Windows drive path", "C:\\Samples\\Kick.wav", library, juce::File() },
         { "network path", "//server/share/Kick.wav", library, juce::File() },
@@ -88,6 +89,7 @@ TEST (SampleReferences, ReferenceRoundTrip)
         { "directly in the library", library.getChildFile ("Kick 01.wav"), "sample-library:Kick 01.wav" },
         { "in a sub-folder", library.getChildFile ("Drums/Kick.wav"), library.getChildFile ("Drums/Kick.wav").getFullPathName() },
         { "elsewhere", elsewhere, elsewhere.getFullPathName() },
+        { "a name starting with a tilde", juce::File (library.getFullPathName() + "/~take.wav"), "sample-library:~take.wav" },
         { "a name no reference may hold", library.getChildFile ("take#2.wav"), library.getChildFile ("take#2.wav").getFullPathName() },
         { "a folder differing in case is another folder here",
           library.getSiblingFile ("SAMPLES").getChildFile ("Kick.wav"),

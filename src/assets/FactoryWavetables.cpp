@@ -96,7 +96,8 @@ float generateFactorySample (WavetableBank bank, int frameIndex, double p, doubl
             for (int h = 1; h <= 24; ++h)
             {
                 const double low = (h - a) / 1.5, high = (h - b) / 2.3;
-                sum += (0.32 * std::exp (-low * low) + 0.25 / h + 0.22 * std::exp (-high * high)) * std::sin (h * theta);
+                const double amplitude = 0.32 * std::exp (-low * low) + 0.25 / h + 0.22 * std::exp (-high * high);
+                sum += amplitude * std::sin (h * theta);
             }
             return (float) sum;
         }
@@ -105,22 +106,30 @@ float generateFactorySample (WavetableBank bank, int frameIndex, double p, doubl
         case WavetableBank::phase:
             return (float) std::sin (theta + 3.7 * t * std::sin (2.0 * theta));
         case WavetableBank::organ:
-            return (float) (0.7 * std::sin (theta) + (0.18 + 0.25 * t) * std::sin (2.0 * theta)
-                            + t * (0.34 * std::sin (3.0 * theta) + 0.23 * std::sin (4.0 * theta) + 0.16 * std::sin (6.0 * theta)
-                                   + 0.11 * std::sin (8.0 * theta) + 0.06 * std::sin (12.0 * theta)));
+        {
+            const double upper = 0.34 * std::sin (3.0 * theta) + 0.23 * std::sin (4.0 * theta)
+                                 + 0.16 * std::sin (6.0 * theta) + 0.11 * std::sin (8.0 * theta)
+                                 + 0.06 * std::sin (12.0 * theta);
+            return (float) (0.7 * std::sin (theta) + (0.18 + 0.25 * t) * std::sin (2.0 * theta) + t * upper);
+        }
         case WavetableBank::reed:
-            return (float) std::tanh ((std::sin (theta) + (0.08 + 0.28 * t) * std::sin (2.0 * theta + 0.6)) * (0.8 + 4.4 * t));
+            return (float) std::tanh ((std::sin (theta) + (0.08 + 0.28 * t) * std::sin (2.0 * theta + 0.6))
+                                      * (0.8 + 4.4 * t));
         case WavetableBank::bentSaw:
         {
             const double sine = std::sin (theta);
-            const float s = (float) sine, w = (float) sawThroughZero (p + 0.19 * t * sine), mix = (float) (0.32 + 0.68 * t);
+            const float s = (float) sine, w = (float) sawThroughZero (p + 0.19 * t * sine);
+            const float mix = (float) (0.32 + 0.68 * t);
             return s + (w - s) * mix;
         }
         case WavetableBank::sync:
-            return (float) (0.78 * std::sin ((1.0 + 6.4 * t) * theta) * (0.78 + 0.22 * std::cos (theta)) + 0.22 * std::sin (theta));
+            return (float) (0.78 * std::sin ((1.0 + 6.4 * t) * theta) * (0.78 + 0.22 * std::cos (theta))
+                            + 0.22 * std::sin (theta));
         case WavetableBank::alloy:
-            return (float) (0.75 * std::sin (theta + t * (2.8 * std::sin (7.0 * theta + 0.5) + 5.1 * std::sin (3.0 * theta)))
-                            + 0.25 * std::sin (theta));
+        {
+            const double bend = t * (2.8 * std::sin (7.0 * theta + 0.5) + 5.1 * std::sin (3.0 * theta));
+            return (float) (0.75 * std::sin (theta + bend) + 0.25 * std::sin (theta));
+        }
         case WavetableBank::bitSteps:
         {
             const double steps = std::pow (2.0, 6.0 - 5.0 * t);
@@ -139,7 +148,8 @@ void generateVowelFrame (const VowelSweep& sweep, double t, float* output, int c
     const auto& a = kVowelFormants[sweep.vowels[s]];
     const auto& b = kVowelFormants[sweep.vowels[std::min (s + 1, 4)]];
     const double blend = x - s;
-    const double centres[3] = { a.f1 + (b.f1 - a.f1) * blend, a.f2 + (b.f2 - a.f2) * blend, a.f3 + (b.f3 - a.f3) * blend };
+    const double centres[3] = { a.f1 + (b.f1 - a.f1) * blend, a.f2 + (b.f2 - a.f2) * blend,
+                                a.f3 + (b.f3 - a.f3) * blend };
 
     std::fill (output, output + count, 0.0f);
     const int harmonics = std::min (count / 2 - 1, 28);

@@ -1,5 +1,7 @@
 #include "assets/ScalaTuning.h"
 
+#include "assets/Utf8Text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -69,7 +71,8 @@ std::optional<double> parsePitchCents (const juce::String& token)
 
     const int slash = token.indexOfChar ('/');
     const auto numerator = parseScalaInteger (slash < 0 ? token : token.substring (0, slash), 1, INT32_MAX);
-    const auto denominator = parseScalaInteger (slash < 0 ? juce::String ("1") : token.substring (slash + 1), 1, INT32_MAX);
+    const auto denominator =
+        parseScalaInteger (slash < 0 ? juce::String ("1") : token.substring (slash + 1), 1, INT32_MAX);
     if (! numerator || ! denominator)
         return std::nullopt;
     return 1200.0 * std::log2 ((double) *numerator / (double) *denominator);
@@ -250,8 +253,9 @@ juce::String buildTuningTable (const TuningSettings& settings, TuningTable& tabl
         return {};
     }
 
+    // Scala files often carry Latin-1 comments; those bytes can only matter in ignored text.
     Scale scale;
-    if (auto error = parseScale (settings.sclText, scale); error.isNotEmpty())
+    if (auto error = parseScale (withWellFormedUtf8 (settings.sclText), scale); error.isNotEmpty())
         return error;
 
     Mapping mapping;
@@ -261,7 +265,7 @@ juce::String buildTuningTable (const TuningSettings& settings, TuningTable& tabl
         mapping.referenceFrequency = middleCHz;
     }
     if (settings.kbmText.isNotEmpty())
-        if (auto error = parseMapping (settings.kbmText, mapping); error.isNotEmpty())
+        if (auto error = parseMapping (withWellFormedUtf8 (settings.kbmText), mapping); error.isNotEmpty())
             return error;
     if (mapping.octaveDegree == 0)
         mapping.octaveDegree = scale.count;

@@ -95,7 +95,8 @@ std::array<float, wavetableKernelSize> buildFilterKernel (const Transforms& tran
     {
         const double d = j / 4.0;
         const int i = (int) d;
-        const double v = bands[(size_t) i] + (bands[(size_t) std::min (i + 1, kernelBands)] - bands[(size_t) i]) * (d - i);
+        const double low = bands[(size_t) i], high = bands[(size_t) std::min (i + 1, kernelBands)];
+        const double v = low + (high - low) * (d - i);
         logSpectrum[(size_t) j] = (float) std::log (std::max (v, 0.01));
         if (j > 0 && j < logSpectrumSize / 2)
             logSpectrum[(size_t) (logSpectrumSize - j)] = logSpectrum[(size_t) j];
@@ -115,7 +116,8 @@ std::array<float, wavetableKernelSize> buildFilterKernel (const Transforms& tran
 
     for (int k = 0; k < wavetableKernelSize; ++k)
     {
-        const float window = k < 48 ? 1.0f : (float) (0.5 + 0.5 * std::cos ((k - 48) * juce::MathConstants<double>::pi / 16.0));
+        constexpr double pi = juce::MathConstants<double>::pi;
+        const float window = k < 48 ? 1.0f : (float) (0.5 + 0.5 * std::cos ((k - 48) * pi / 16.0));
         kernel[(size_t) k] = window * impulse[(size_t) k].real();
     }
 

@@ -90,7 +90,8 @@ inline float readWavetableLevel (const Wavetable& table, double phase, Fractiona
         p2 += (n[2] - p2) * f;
         p3 += (n[3] - p3) * f;
     }
-    return p1 + 0.5f * t * ((p2 - p0) + t * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) + t * (3.0f * (p1 - p2) + p3 - p0)));
+    const float a = 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3, b = 3.0f * (p1 - p2) + p3 - p0;
+    return p1 + 0.5f * t * ((p2 - p0) + t * (a + t * b));
 }
 
 /** Audio thread safe; no allocation. `readWavetableLevel` at the level index, blended towards the next level

@@ -174,11 +174,13 @@ juce::String readWavWavetable (const juce::MemoryBlock& file, const juce::String
         return "Use a mono or stereo PCM or float WAV file.";
 
     const juce::int64 length = reader->lengthInSamples;
-    const int frameSize = tag ? *tag : (mode > 0 ? mode : (int) std::min<juce::int64> (length, wavetableFrameSize));
+    const int untaggedSize = mode > 0 ? mode : (int) std::min<juce::int64> (length, wavetableFrameSize);
+    const int frameSize = tag ? *tag : untaggedSize;
     const bool framingValid = isValidWavetableFraming (length, frameSize);
-    const bool fromAudio = (! tag && mode == wavetableImportFromAudio) || (mode == wavetableImportAuto && ! framingValid);
-    if (length < 2
-        || (! fromAudio && (! framingValid || (frameSize > wavetableFrameSize && ! juce::isPowerOfTwo (frameSize)))))
+    const bool fromAudio = (! tag && mode == wavetableImportFromAudio)
+                           || (mode == wavetableImportAuto && ! framingValid);
+    const bool oddLargeFrames = frameSize > wavetableFrameSize && ! juce::isPowerOfTwo (frameSize);
+    if (length < 2 || (! fromAudio && (! framingValid || oddLargeFrames)))
         return framingMessage;
 
     juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) length);

@@ -1,5 +1,7 @@
 #include "assets/WavetableXml.h"
 
+#include "assets/Utf8Text.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -31,12 +33,13 @@ WavetablePtr readWavetableXml (const juce::XmlElement& element)
 {
     const int frames = element.getIntAttribute ("frames", 0);
     const auto name = element.getStringAttribute ("name");
-    if (frames < 1 || frames > wavetableMaxFrames || name.length() > maxNameLength)
+    if (frames < 1 || frames > wavetableMaxFrames || ! isWellFormedUtf8 (name) || name.length() > maxNameLength)
         return nullptr;
 
+    // Counted in bytes: Base64 is ASCII, and counting characters would walk malformed text.
     const size_t byteCount = (size_t) frames * bytesPerFrame;
     const auto text = element.getAllSubText();
-    if ((size_t) text.length() != 4 * ((byteCount + 2) / 3))
+    if (std::strlen (text.toRawUTF8()) != 4 * ((byteCount + 2) / 3))
         return nullptr;
 
     juce::MemoryOutputStream decoded (byteCount);

@@ -24,9 +24,12 @@ bool isPlayable (const Wavetable& table)
     return true;
 }
 
+// Outside bytes as a String, as a file reader makes one: malformed UTF-8 included, terminated like a read
+// buffer so that making the String never looks past the bytes.
 juce::String textOf (const uint8_t* data, size_t size)
 {
-    return juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    const std::string bytes (reinterpret_cast<const char*> (data), size);
+    return juce::String::fromUTF8 (bytes.c_str(), (int) size);
 }
 } // namespace
 
@@ -48,14 +51,19 @@ bool feedWavetableFile (const uint8_t* data, size_t size)
 
 bool feedWavetableXml (const uint8_t* data, size_t size)
 {
-    auto lines = juce::StringArray::fromLines (textOf (data, size));
-    while (lines.size() < 3)
-        lines.add ({});
+    // Split on the raw bytes: the parts may hold malformed UTF-8 that a String must not be asked to walk.
+    const auto* end = data + size;
+    auto lineEnd = [end] (const uint8_t* from) { return std::find (from, end, (uint8_t) '\n'); };
+    auto next = [end] (const uint8_t* at) { return at == end ? end : at + 1; };
+    const auto* framesEnd = lineEnd (data);
+    const auto* nameStart = next (framesEnd);
+    const auto* nameEnd = lineEnd (nameStart);
+    const auto* textStart = next (nameEnd);
+
     juce::XmlElement element ("WAVETABLE");
-    element.setAttribute ("frames", lines[0]);
-    element.setAttribute ("name", lines[1]);
-    lines.removeRange (0, 2);
-    element.addTextElement (lines.joinIntoString ("\n"));
+    element.setAttribute ("frames", textOf (data, (size_t) (framesEnd - data)));
+    element.setAttribute ("name", textOf (nameStart, (size_t) (nameEnd - nameStart)));
+    element.addTextElement (textOf (textStart, (size_t) (end - textStart)));
 
     const auto table = readWavetableXml (element);
     return table == nullptr || (isPlayable (*table) && table->getFrameCount() == element.getIntAttribute ("frames"));

@@ -126,6 +126,8 @@ TEST (ScalaTuning, LineHandling)
         { "empty description", "\n5\n9/8\n5/4\n3/2\n5/3\n2/1" },
         { "blank description", "   \t\n5\n9/8\n5/4\n3/2\n5/3\n2/1" },
         { "comments and blank lines between", "desc\n\n! c\n5\n\n9/8\n!\n5/4\n3/2\n\n5/3\n2/1\nignored line" },
+        { "Latin-1 bytes in the description and comments",
+          juce::String::fromUTF8 ("Caf\xe9\n5\n! \xe9t\xe9\n9/8\n5/4\n3/2\n5/3\n2/1 ! fin\xf0", 39) },
     };
     for (const auto& c : cases)
         EXPECT_EQ (build (scala (c.text)), plain) << c.what;

@@ -69,6 +69,8 @@ TEST (WavetableXml, Refusals)
         { "padding inside", element ("1", "n", text.replaceSection (100, 4, "AA==")) },
         { "a sample of 1.5", element ("1", "n", base64Of (loud)) },
         { "a NaN sample", element ("1", "n", base64Of (notFinite)) },
+        { "a name of malformed UTF-8", element ("1", juce::String::fromUTF8 ("ab\xf0", 3), text) },
+        { "text with a character beyond ASCII", element ("1", "n", text.replaceSection (100, 1, juce::String::charToString (0xe9))) },
     };
     for (const auto& c : cases)
         EXPECT_EQ (readWavetableXml (*c.e), nullptr) << c.what;

@@ -1,5 +1,6 @@
 #include "assets/WavetableFiles.h"
 
+#include "assets/Utf8Text.h"
 #include "assets/WavetableFraming.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -71,7 +72,8 @@ juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& n
     if (file.getSize() < (size_t) smallestFile)
         return "Incomplete wavetable file.";
 
-    const auto tableName = name.trim().substring (0, maxNameLength);
+    // The name is usually a file name, whose bytes may be malformed UTF-8.
+    const auto tableName = withWellFormedUtf8 (name).trim().substring (0, maxNameLength);
     const auto* bytes = static_cast<const uint8_t*> (file.getData());
     if (hasId (bytes, "RIFF"))
         return readWavWavetable (file, tableName, out, mode, expanded);

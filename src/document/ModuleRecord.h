@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/SampleData.h"
+#include "assets/Wavetable.h"
 #include "catalogue/ModuleDescriptor.h"
 #include "document/PatchLimits.h"
 
@@ -11,8 +13,6 @@ namespace nodewharf
 {
 class HostedPlugin;
 struct ExternalModuleState;
-struct SampleData;
-struct Wavetable;
 
 /** The parameter values of a module, in the order of its descriptor's parameters. */
 using ParameterValues = std::array<float, maxParameterValues>;
@@ -131,11 +131,11 @@ struct ModuleRecord
     /** Sample player and granular oscillator: the file of the loaded sample. */
     juce::String samplePath;
     /** The decoded sample, null when none is loaded. */
-    std::shared_ptr<const SampleData> sample;
+    SampleDataPtr sample;
     /** Wavetable oscillator and filter: index of the built-in wavetable, 0..17. */
     int32_t builtinWavetable = 0;
     /** Wavetable oscillator and filter: a loaded wavetable, null when none. */
-    std::shared_ptr<const Wavetable> wavetable;
+    WavetablePtr wavetable;
     /** Filter: formant frequencies in Hz, each 20..20000. */
     std::array<std::array<float, 3>, 2> formants { { { 800.0f, 3000.0f, 10000.0f },
                                                      { 800.0f, 3000.0f, 10000.0f } } };

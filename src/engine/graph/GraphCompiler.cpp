@@ -31,13 +31,20 @@ bool takesSourceSignal (Kind k, int input)
     switch (k)
     {
         case kind::oscillator:
-        case kind::wavetableOscillator: return input == 3;
-        case kind::simpleOscillator: return input == 1;
-        case kind::complexOscillator: return input == 7;
-        case kind::logicComparator: return input == 0 || input == 1;
-        case kind::sampleHold: return input == 0;
-        case kind::sequentialSwitch: return input < 4 || input > 6;
-        default: return isSignalInputOfMathOrRectifier (k, input);
+        case kind::wavetableOscillator:
+            return input == 3;
+        case kind::simpleOscillator:
+            return input == 1;
+        case kind::complexOscillator:
+            return input == 7;
+        case kind::logicComparator:
+            return input == 0 || input == 1;
+        case kind::sampleHold:
+            return input == 0;
+        case kind::sequentialSwitch:
+            return input < 4 || input > 6;
+        default:
+            return isSignalInputOfMathOrRectifier (k, input);
     }
 }
 
@@ -59,8 +66,12 @@ class GraphCompiler
 {
 public:
     GraphCompiler (const Patch& p, const std::optional<SnapshotMorph>& m, CompileContext& c)
-        : patch (p), morph (m), context (c), latest (c.latest), sampleRate (c.sampleRate),
-          moduleCount (std::min ((int) p.modules.size(), maxModules))
+        : patch (p)
+        , morph (m)
+        , context (c)
+        , latest (c.latest)
+        , sampleRate (c.sampleRate)
+        , moduleCount (std::min ((int) p.modules.size(), maxModules))
     {
     }
 
@@ -83,7 +94,7 @@ public:
         matchPreviousModules();
         reserveEntries();
 
-        if (! placeAllModules())
+        if (!placeAllModules())
             return nullptr;
 
         analyseStereo();
@@ -105,23 +116,24 @@ private:
     const int moduleCount;
 
     std::unique_ptr<CompiledGraph> graph;
-    ModuleVoiceCounts voiceCounts {};
-    std::array<const ModuleDescriptor*, maxModules> descriptors {};
+    ModuleVoiceCounts voiceCounts{};
+    std::array<const ModuleDescriptor*, maxModules> descriptors{};
     /** (module id, position), sorted by id. */
     std::vector<std::pair<int32_t, int>> positionsById;
     LatencyPlan plan;
     std::vector<std::vector<IncomingCable>> incoming;
-    std::array<uint32_t, maxModules> usedOutputs {};
+    std::array<uint32_t, maxModules> usedOutputs{};
     std::bitset<maxModules> feedbackSources;
     bool anyOrderingExempt = false;
-    std::array<int, maxModules> firstEntry {};
+    std::array<int, maxModules> firstEntry{};
     /** First entry of the same module in the latest program, -1 when none. */
-    std::array<int, maxModules> matchedEntry {};
+    std::array<int, maxModules> matchedEntry{};
     int placedCount = 0;
 
     int positionOf (int32_t id) const
     {
-        const auto it = std::lower_bound (positionsById.begin(), positionsById.end(), std::make_pair (id, -1));
+        const auto it =
+            std::lower_bound (positionsById.begin(), positionsById.end(), std::make_pair (id, -1));
         return it != positionsById.end() && it->first == id ? it->second : -1;
     }
 
@@ -178,8 +190,10 @@ private:
 
             const auto& sourceKind = patch.modules[(size_t) source].kind;
             const auto& targetKind = patch.modules[(size_t) target].kind;
-            const bool sourceAudio = descriptors[(size_t) source]->outputs[(size_t) in.sourceOutput].signal == Signal::audio;
-            const bool targetAudio = descriptors[(size_t) target]->inputs[(size_t) in.targetInput].signal == Signal::audio;
+            const bool sourceAudio =
+                descriptors[(size_t) source]->outputs[(size_t) in.sourceOutput].signal == Signal::audio;
+            const bool targetAudio =
+                descriptors[(size_t) target]->inputs[(size_t) in.targetInput].signal == Signal::audio;
             if ((sourceKind == kind::host && sourceAudio) || (targetKind == kind::host && targetAudio))
                 graph->hostAudioCables.push_back (cable);
 
@@ -202,7 +216,8 @@ private:
         {
             const auto& module = patch.modules[(size_t) p];
             const auto& index = latest->moduleIndex;
-            const auto it = std::lower_bound (index.begin(), index.end(), module.id, [this] (int64_t entry, int32_t id)
+            const auto it = std::lower_bound (index.begin(), index.end(), module.id,
+                                              [this] (int64_t entry, int32_t id)
                                               { return latest->entries[(size_t) entry].moduleId < id; });
             if (it != index.end())
             {
@@ -226,7 +241,7 @@ private:
     bool isReady (int p) const
     {
         for (const auto& in : incoming[(size_t) p])
-            if (! in.orderingExempt && firstEntry[(size_t) in.sourcePosition] < 0)
+            if (!in.orderingExempt && firstEntry[(size_t) in.sourcePosition] < 0)
                 return false;
         return true;
     }
@@ -242,12 +257,13 @@ private:
             bool progress = false;
             for (int p = 0; p < moduleCount; ++p)
             {
-                if (patch.modules[(size_t) p].kind == kind::text || firstEntry[(size_t) p] >= 0 || ! isReady (p))
+                if (patch.modules[(size_t) p].kind == kind::text || firstEntry[(size_t) p] >= 0 ||
+                    !isReady (p))
                     continue;
                 placeModule (p);
                 progress = true;
             }
-            if (! progress)
+            if (!progress)
                 return false;
         }
         return true;
@@ -344,64 +360,72 @@ private:
             cable.alignmentDelay = in.delay;
             cable.feedback = in.inFeedbackSet;
             cable.clampToUnit = in.audioFeedback;
-            cable.signalType = takesSourceSignal (module.kind, in.targetInput)
-                                   ? descriptors[(size_t) in.sourcePosition]->outputs[(size_t) in.sourceOutput].signal
-                                   : descriptor.inputs[(size_t) in.targetInput].signal;
-            cable.switchClockFromLfo = module.kind == kind::sequentialSwitch && in.targetInput == 6
-                                       && in.sourceOutput == 0
-                                       && (source.kind == kind::lfo || source.kind == kind::advancedLfo);
+            cable.signalType =
+                takesSourceSignal (module.kind, in.targetInput)
+                    ? descriptors[(size_t) in.sourcePosition]->outputs[(size_t) in.sourceOutput].signal
+                    : descriptor.inputs[(size_t) in.targetInput].signal;
+            cable.switchClockFromLfo = module.kind == kind::sequentialSwitch && in.targetInput == 6 &&
+                                       in.sourceOutput == 0 &&
+                                       (source.kind == kind::lfo || source.kind == kind::advancedLfo);
 
             auto& list = inputCableList (module, in.targetInput);
             list.maxSourceVoices = std::max (list.maxSourceVoices, cable.sourceVoiceCount);
             list.cables.push_back (std::move (cable));
         }
 
-        forEachInputList (module, [&] (int port, const CableList& list)
-        {
-            if (port < maxGateInputs && ! list.cables.empty() && descriptor.inputs[(size_t) port].signal == Signal::gate)
-            {
-                module.gateInputs.set ((size_t) port);
-                module.gateScanEnd = (uint64_t) port + 1;
-            }
-        });
+        forEachInputList (module,
+                          [&] (int port, const CableList& list)
+                          {
+                              if (port < maxGateInputs && !list.cables.empty() &&
+                                  descriptor.inputs[(size_t) port].signal == Signal::gate)
+                              {
+                                  module.gateInputs.set ((size_t) port);
+                                  module.gateScanEnd = (uint64_t) port + 1;
+                              }
+                          });
     }
 
     void setReadModes (RuntimeModule& module, int voice) const
     {
-        forEachInputList (module, [&] (int port, CableList& list)
-        {
-            const bool gate = port < maxGateInputs && module.gateInputs.test ((size_t) port);
-            for (auto& cable : list.cables)
+        forEachInputList (
+            module,
+            [&] (int port, CableList& list)
             {
-                const bool combine = cable.sourceVoiceCount >= 2
-                                     && (module.voiceCount == 1 || (module.kind == kind::patternBuilder && port == 2));
-                cable.fixedVoice = combine || cable.sourceVoiceCount < 2 ? 0 : voice;
-                if (gate)
-                    cable.readMode = combine ? CableReadMode::gateOfAnyVoice : CableReadMode::gateOfFixedVoice;
-                else
-                    cable.readMode = combine ? summedMode (cable.signalType) : CableReadMode::fixedVoice;
-            }
-        });
+                const bool gate = port < maxGateInputs && module.gateInputs.test ((size_t) port);
+                for (auto& cable : list.cables)
+                {
+                    const bool combine =
+                        cable.sourceVoiceCount >= 2 &&
+                        (module.voiceCount == 1 || (module.kind == kind::patternBuilder && port == 2));
+                    cable.fixedVoice = combine || cable.sourceVoiceCount < 2 ? 0 : voice;
+                    if (gate)
+                        cable.readMode =
+                            combine ? CableReadMode::gateOfAnyVoice : CableReadMode::gateOfFixedVoice;
+                    else
+                        cable.readMode = combine ? summedMode (cable.signalType) : CableReadMode::fixedVoice;
+                }
+            });
     }
 
     /** Whether voice `voice` may keep the processing state of `old`, the same voice of the matched module. */
     bool processingUnchanged (const RuntimeModule& module, const RuntimeModule& old, int voice) const
     {
         const bool arpeggiatorVoiceZero = module.kind == kind::arpeggiator && voice == 0;
-        const bool voicesKept = old.voiceCount == module.voiceCount
-                                && (module.voiceCount == 1 || latest->voices == patch.voices);
-        if (old.kind != module.kind || old.bypassed != module.bypassed || old.hostedPlugin != module.hostedPlugin
-            || old.sampleData != module.sampleData || old.sampleMissing != module.sampleMissing
-            || ! (arpeggiatorVoiceZero || voicesKept))
+        const bool voicesKept =
+            old.voiceCount == module.voiceCount && (module.voiceCount == 1 || latest->voices == patch.voices);
+        if (old.kind != module.kind || old.bypassed != module.bypassed ||
+            old.hostedPlugin != module.hostedPlugin || old.sampleData != module.sampleData ||
+            old.sampleMissing != module.sampleMissing || !(arpeggiatorVoiceZero || voicesKept))
             return false;
 
         switch (module.kind)
         {
             case kind::feedbackDelay:
-                return CableList::sameTopology (old.inputs[0], module.inputs[0])
-                       && CableList::sameTopology (old.inputs[1], module.inputs[1]);
+                return CableList::sameTopology (old.inputs[0], module.inputs[0]) &&
+                       CableList::sameTopology (old.inputs[1], module.inputs[1]);
             case kind::pitchShifter:
-                return qualityModeFromParam (old.targetValues[4]) == qualityModeFromParam (module.targetValues[4]);
+                return qualityModeFromParam (old.targetValues[4]) ==
+                       qualityModeFromParam (module.targetValues[4]);
             case kind::snapshotSwitch:
             case kind::visualizer:
                 return RuntimeModule::sameInputTopology (old, module);
@@ -432,7 +456,8 @@ private:
             if (b >= module.padCount)
                 continue;
             const auto mode = roundHalfEvenInRange (module.values[(size_t) b], 0, 2);
-            if (old != nullptr && old->gateButtons[(size_t) b] != nullptr && old->gateButtons[(size_t) b]->mode == mode)
+            if (old != nullptr && old->gateButtons[(size_t) b] != nullptr &&
+                old->gateButtons[(size_t) b]->mode == mode)
             {
                 button = old->gateButtons[(size_t) b];
                 continue;
@@ -445,27 +470,29 @@ private:
 
     void setGateStates (RuntimeModule& module, const RuntimeModule* sharedFrom) const
     {
-        forEachInputList (module, [&] (int port, CableList& list)
-        {
-            if (port >= maxGateInputs || ! module.gateInputs.test ((size_t) port))
-                return;
-            for (auto& cable : list.cables)
-            {
-                cable.gateState = nullptr;
-                if (sharedFrom != nullptr && (uint64_t) port < sharedFrom->inputCount)
-                    for (const auto& previous : inputCableList (*sharedFrom, port).cables)
-                        if (previous.gateState != nullptr && previous.sourceModuleId == cable.sourceModuleId
-                            && previous.sourcePort == cable.sourcePort
-                            && previous.sourceVoiceCount == cable.sourceVoiceCount
-                            && previous.sourceInstanceToken == cable.sourceInstanceToken)
-                        {
-                            cable.gateState = previous.gateState;
-                            break;
-                        }
-                if (cable.gateState == nullptr)
-                    cable.gateState = std::make_shared<GraphEngine::Runtime::GateInput>();
-            }
-        });
+        forEachInputList (module,
+                          [&] (int port, CableList& list)
+                          {
+                              if (port >= maxGateInputs || !module.gateInputs.test ((size_t) port))
+                                  return;
+                              for (auto& cable : list.cables)
+                              {
+                                  cable.gateState = nullptr;
+                                  if (sharedFrom != nullptr && (uint64_t) port < sharedFrom->inputCount)
+                                      for (const auto& previous : inputCableList (*sharedFrom, port).cables)
+                                          if (previous.gateState != nullptr &&
+                                              previous.sourceModuleId == cable.sourceModuleId &&
+                                              previous.sourcePort == cable.sourcePort &&
+                                              previous.sourceVoiceCount == cable.sourceVoiceCount &&
+                                              previous.sourceInstanceToken == cable.sourceInstanceToken)
+                                          {
+                                              cable.gateState = previous.gateState;
+                                              break;
+                                          }
+                                  if (cable.gateState == nullptr)
+                                      cable.gateState = std::make_shared<GraphEngine::Runtime::GateInput>();
+                              }
+                          });
     }
 
     void appendVoice (RuntimeModule& module, int p, int voice)
@@ -475,7 +502,8 @@ private:
 
         const auto* old = oldEntry (p, voice);
         const bool unchanged = old != nullptr && processingUnchanged (module, *old, voice);
-        const bool shareState = unchanged && (module.kind != kind::gateButtons || old->padCount == module.padCount);
+        const bool shareState =
+            unchanged && (module.kind != kind::gateButtons || old->padCount == module.padCount);
 
         if (module.kind == kind::gateButtons)
             setGateButtons (module, unchanged ? old : nullptr);
@@ -499,8 +527,9 @@ private:
         for (auto& entry : graph->entries)
         {
             const auto k = entry.kind;
-            const bool passesInput = (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose)
-                                     && ! entry.inputs[0].cables.empty();
+            const bool passesInput =
+                (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose) &&
+                !entry.inputs[0].cables.empty();
             if (entry.bypassed && (passesInput || (k == kind::quantizer && entry.values[4] > 0.5f)))
                 entry.fixedPairedOutputs = 0;
         }
@@ -513,20 +542,25 @@ private:
             {
                 uint64_t pairedInputs = 0;
                 bool chain = entry.arpeggiatorChain;
-                forEachInputList (entry, [&] (int port, CableList& list)
-                {
-                    for (auto& cable : list.cables)
-                    {
-                        if (cable.sourceRecordIndex < 0)
-                            cable.sourceRecordIndex = firstEntry[(size_t) positionOf (cable.sourceModuleId)];
-                        const auto& source = graph->entries[(size_t) cable.sourceRecordIndex];
-                        cable.sourcePaired = ((source.stereoCandidateOutputs >> cable.sourcePort) & 1u) != 0;
-                        if (cable.sourcePaired && port < inPlaceInputCount)
-                            pairedInputs |= 1ull << port;
-                        chain = chain || source.arpeggiatorChain;
-                    }
-                });
-                const auto outputs = RuntimeModule::stereoOutputMask (entry, pairedInputs) | entry.fixedPairedOutputs;
+                forEachInputList (entry,
+                                  [&] (int port, CableList& list)
+                                  {
+                                      for (auto& cable : list.cables)
+                                      {
+                                          if (cable.sourceRecordIndex < 0)
+                                              cable.sourceRecordIndex =
+                                                  firstEntry[(size_t) positionOf (cable.sourceModuleId)];
+                                          const auto& source =
+                                              graph->entries[(size_t) cable.sourceRecordIndex];
+                                          cable.sourcePaired =
+                                              ((source.stereoCandidateOutputs >> cable.sourcePort) & 1u) != 0;
+                                          if (cable.sourcePaired && port < inPlaceInputCount)
+                                              pairedInputs |= 1ull << port;
+                                          chain = chain || source.arpeggiatorChain;
+                                      }
+                                  });
+                const auto outputs =
+                    RuntimeModule::stereoOutputMask (entry, pairedInputs) | entry.fixedPairedOutputs;
                 if (outputs != entry.stereoCandidateOutputs || chain != entry.arpeggiatorChain)
                     changed = true;
                 entry.stereoCandidateOutputs = outputs;
@@ -553,9 +587,10 @@ private:
                 {
                     auto& entry = graph->entries[(size_t) (first + v)];
                     const auto* old = oldEntry (p, v);
-                    const bool reusable = old != nullptr && old->kind == entry.kind && old->voiceCount == entry.voiceCount
-                                          && old->outputAlignmentDelays[(size_t) o] != nullptr
-                                          && old->outputAlignmentDelays[(size_t) o]->length() == length;
+                    const bool reusable = old != nullptr && old->kind == entry.kind &&
+                                          old->voiceCount == entry.voiceCount &&
+                                          old->outputAlignmentDelays[(size_t) o] != nullptr &&
+                                          old->outputAlignmentDelays[(size_t) o]->length() == length;
                     entry.outputAlignmentDelays[(size_t) o] =
                         reusable ? old->outputAlignmentDelays[(size_t) o]
                                  : std::make_shared<HostAlignmentDelay<CableSample>> (length);
@@ -568,7 +603,7 @@ private:
     void buildAlignmentLines()
     {
         const auto rackLatency = graph->compensation.latency;
-        if (! isEffectEdition || rackLatency <= 0)
+        if (!isEffectEdition || rackLatency <= 0)
             return;
         for (size_t channel = 0; channel < graph->alignmentDelays.size(); ++channel)
         {
@@ -584,10 +619,11 @@ private:
         for (int p = 0; p < moduleCount; ++p)
         {
             const auto first = firstEntry[(size_t) p];
-            if (first < 0 || ! feedbackSources.test ((size_t) p) || graph->entries[(size_t) first].voiceCount < 2)
+            if (first < 0 || !feedbackSources.test ((size_t) p) ||
+                graph->entries[(size_t) first].voiceCount < 2)
                 continue;
             for (int v = 0; v < graph->entries[(size_t) first].voiceCount; ++v)
-                if (! graph->entries[(size_t) (first + v)].arpeggiatorChain)
+                if (!graph->entries[(size_t) (first + v)].arpeggiatorChain)
                     graph->voiceList.push_back (first + v);
         }
     }
@@ -602,7 +638,7 @@ private:
         const auto& cable = list.cables.front();
         SnapshotTriggerEntry trigger;
         trigger.list = &list;
-        if (list.cables.size() == 1 && cable.alignmentDelay == 0 && ! cable.feedback)
+        if (list.cables.size() == 1 && cable.alignmentDelay == 0 && !cable.feedback)
             trigger.source = &sourceVoice (cable);
         trigger.gateState = cable.gateState.get();
         trigger.sourcePort = cable.sourcePort;
@@ -616,41 +652,44 @@ private:
     {
         for (auto& entry : graph->entries)
         {
-            forEachInputList (entry, [&] (int port, CableList& list)
-            {
-                if (list.cables.empty())
-                    return;
-                if (entry.kind == kind::snapshotSwitch && port != 4)
+            forEachInputList (
+                entry,
+                [&] (int port, CableList& list)
                 {
-                    addSnapshotTrigger (entry, port, list);
-                    return;
-                }
+                    if (list.cables.empty())
+                        return;
+                    if (entry.kind == kind::snapshotSwitch && port != 4)
+                    {
+                        addSnapshotTrigger (entry, port, list);
+                        return;
+                    }
 
-                const auto plain = [] (const RuntimeCable& c)
-                { return c.readMode == CableReadMode::fixedVoice && c.alignmentDelay == 0; };
-                const auto& first = list.cables.front();
-                if (list.cables.size() == 1 && plain (first) && first.sourcePaired && ! first.feedback)
-                {
-                    list.cables.front().directSource = &sourceVoice (first);
-                    return;
-                }
-                if (! std::all_of (list.cables.begin(), list.cables.end(),
-                                   [&] (const RuntimeCable& c) { return plain (c) && ! c.sourcePaired; }))
-                    return;
+                    const auto plain = [] (const RuntimeCable& c)
+                    { return c.readMode == CableReadMode::fixedVoice && c.alignmentDelay == 0; };
+                    const auto& first = list.cables.front();
+                    if (list.cables.size() == 1 && plain (first) && first.sourcePaired && !first.feedback)
+                    {
+                        list.cables.front().directSource = &sourceVoice (first);
+                        return;
+                    }
+                    if (!std::all_of (list.cables.begin(), list.cables.end(),
+                                      [&] (const RuntimeCable& c) { return plain (c) && !c.sourcePaired; }))
+                        return;
 
-                list.directCount = (int32_t) list.cables.size();
-                if (list.directCount == 1)
-                {
-                    list.direct = &sourceVoice (first).outputValue[(size_t) first.sourcePort];
-                    return;
-                }
-                if (graph->slotPointers.capacity() == 0)
-                    graph->slotPointers.reserve (patch.cables.size() * (size_t) patch.voices);
-                const auto start = graph->slotPointers.size();
-                for (const auto& cable : list.cables)
-                    graph->slotPointers.push_back (&sourceVoice (cable).outputValue[(size_t) cable.sourcePort]);
-                list.directList = graph->slotPointers.data() + start;
-            });
+                    list.directCount = (int32_t) list.cables.size();
+                    if (list.directCount == 1)
+                    {
+                        list.direct = &sourceVoice (first).outputValue[(size_t) first.sourcePort];
+                        return;
+                    }
+                    if (graph->slotPointers.capacity() == 0)
+                        graph->slotPointers.reserve (patch.cables.size() * (size_t) patch.voices);
+                    const auto start = graph->slotPointers.size();
+                    for (const auto& cable : list.cables)
+                        graph->slotPointers.push_back (
+                            &sourceVoice (cable).outputValue[(size_t) cable.sourcePort]);
+                    list.directList = graph->slotPointers.data() + start;
+                });
         }
     }
 
@@ -659,7 +698,8 @@ private:
         for (int p = 0; p < moduleCount; ++p)
             if (firstEntry[(size_t) p] >= 0)
                 graph->moduleIndex.push_back (firstEntry[(size_t) p]);
-        std::sort (graph->moduleIndex.begin(), graph->moduleIndex.end(), [this] (int64_t a, int64_t b)
+        std::sort (graph->moduleIndex.begin(), graph->moduleIndex.end(),
+                   [this] (int64_t a, int64_t b)
                    { return graph->entries[(size_t) a].moduleId < graph->entries[(size_t) b].moduleId; });
         graph->moduleCount = placedCount;
     }
@@ -698,8 +738,8 @@ private:
 };
 } // namespace
 
-std::unique_ptr<CompiledGraph> buildCompiledGraph (const Patch& patch, const std::optional<SnapshotMorph>& morph,
-                                                   CompileContext& context)
+std::unique_ptr<CompiledGraph>
+buildCompiledGraph (const Patch& patch, const std::optional<SnapshotMorph>& morph, CompileContext& context)
 {
     return GraphCompiler (patch, morph, context).run();
 }

@@ -9,21 +9,24 @@
 
 namespace nodewharf
 {
-GraphEngine::GraphEngine() : GraphEngine (TuningClientOps {}) {}
+GraphEngine::GraphEngine()
+    : GraphEngine (TuningClientOps{})
+{
+}
 
 GraphEngine::GraphEngine (TuningClientOps tuningOps)
-    : equalTemperedHz (makeEqualTemperedTable()),
-      mailboxes (mutex,
+    : equalTemperedHz (makeEqualTemperedTable())
+    , mailboxes (mutex,
                  [this] (int32_t moduleId) -> std::optional<uint64_t>
                  {
-                     if (! patchCopy.has_value())
+                     if (!patchCopy.has_value())
                          return std::nullopt;
                      for (const auto& module : patchCopy->modules)
                          if (module.id == moduleId)
                              return module.instanceToken;
                      return std::nullopt;
-                 }),
-      tuningClientOps (tuningOps)
+                 })
+    , tuningClientOps (tuningOps)
 {
     if (tuningClientOps.create != nullptr)
         tuningClient = tuningClientOps.create();
@@ -83,7 +86,7 @@ void GraphEngine::prepareLocked (double rate, const Patch& patch)
 
 bool GraphEngine::compiledProgramStays (const Patch& patch, const std::optional<SnapshotMorph>& morph) const
 {
-    if (morph.has_value() || ! patchCopy.has_value() || ! graphsEqual (*patchCopy, patch))
+    if (morph.has_value() || !patchCopy.has_value() || !graphsEqual (*patchCopy, patch))
         return false;
 
     for (const auto& module : patch.modules)
@@ -104,7 +107,7 @@ void GraphEngine::applyPatch (const Patch& patch, const std::optional<SnapshotMo
     {
         const std::lock_guard<std::mutex> lock (mutex);
         drainRetired (hosted);
-        if (! compiledProgramStays (patch, morph))
+        if (!compiledProgramStays (patch, morph))
             compileRuntime (hosted, patch, false, morph);
     }
     hosted.clear();
@@ -126,7 +129,7 @@ void GraphEngine::reprepare()
     HostedStateList hosted;
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        if (! patchCopy.has_value() || released)
+        if (!patchCopy.has_value() || released)
             return;
         const Patch copy = *patchCopy;
         prepare (hosted, sampleRate, copy, false);
@@ -160,7 +163,7 @@ void GraphEngine::collectRetiredRuntimes()
     HostedStateList hosted;
     {
         const std::unique_lock<std::mutex> lock (mutex, std::try_to_lock);
-        if (! lock.owns_lock())
+        if (!lock.owns_lock())
             return;
         drainRetired (hosted);
     }
@@ -174,7 +177,7 @@ void GraphEngine::retireRuntime (CompiledGraph* graph) noexcept
     auto* head = retiredGraphs.load();
     do
         graph->nextRetired = head;
-    while (! retiredGraphs.compare_exchange_weak (head, graph));
+    while (!retiredGraphs.compare_exchange_weak (head, graph));
 }
 
 CompiledGraph* GraphEngine::takePendingRuntime() noexcept

@@ -1,7 +1,7 @@
 #include "engine/graph/KindSetup.h"
 
-#include "dsp/Rounding.h"
 #include "dsp/KindConversions.h"
+#include "dsp/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,8 @@ void setWavetableOscillatorSettings (RuntimeModule& module, const ModuleRecord& 
     module.mipLevel = (int32_t) level;
     module.mipFraction = (float) (level - module.mipLevel);
     module.memo[0].key = pitch;
-    module.memo[0].value = std::clamp (440.0 * std::pow (2.0, (pitch - 69.0) / 12.0) / sampleRate, 1.0e-6, 0.45);
+    module.memo[0].value =
+        std::clamp (440.0 * std::pow (2.0, (pitch - 69.0) / 12.0) / sampleRate, 1.0e-6, 0.45);
     module.position = v[0];
     module.phaseModIsPatched = isPatched (patched, 0) || isPatched (patched, 2);
 }
@@ -125,10 +126,11 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             module.scaleMask = scaleMaskFromControls (v.data(), record.kind == kind::midiRange ? 0 : 1);
             break;
         case kind::host:
-            if (record.hostedPlugin != nullptr && ! record.bypassed)
+            if (record.hostedPlugin != nullptr && !record.bypassed)
                 module.hostCvAssignments = record.hostCvAssignments;
             for (int n = 0; n < 8; ++n)
-                if (isPatched (patched, 6 + n) && ((hostCvInputMask (record.hostCvAssignments) >> n) & 1u) != 0)
+                if (isPatched (patched, 6 + n) &&
+                    ((hostCvInputMask (record.hostCvAssignments) >> n) & 1u) != 0)
                     module.hostCvMask |= 1 << n;
             break;
         case kind::wavetableOscillator:
@@ -146,22 +148,22 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
         case kind::tilt:
         case kind::motion:
             module.motionOutputCount = record.kind == kind::tilt ? 3 : 6;
-            if (! record.bypassed && v[0] == 0.0f)
+            if (!record.bypassed && v[0] == 0.0f)
                 graph.motionSensorsWanted = true;
             break;
         case kind::snapshotSwitch:
-            if (! record.bypassed && isPatched (patched, 4))
+            if (!record.bypassed && isPatched (patched, 4))
                 graph.snapshotSwitchInput = true;
             break;
         case kind::cvShaper:
-            if (! record.bypassed)
+            if (!record.bypassed)
             {
                 module.cvShaperBipolar = v[0] >= 0.5f;
                 module.cvShaperIsLinear = roundedValue (v[1]) == 0;
             }
             break;
         case kind::midiOut:
-            if (! record.bypassed)
+            if (!record.bypassed)
                 graph.hasMidiOutput = true;
             break;
         default:

@@ -26,8 +26,8 @@ bool isAnyOf (Kind k, std::initializer_list<Kind> kinds)
 bool bypassPassesInput (const ModuleRecord& module, int input)
 {
     const auto k = module.kind;
-    if (isAnyOf (k, { 15, 16, 17, 20, 21, 22, 41, 42, 43, 64, 65, 66, 67, 70, 80, 81, 83, 90, 91, 92, 96, 97,
-                      98, 99, 100, 104, 105 }))
+    if (isAnyOf (k, { 15, 16, 17, 20, 21, 22, 41, 42, 43, 64, 65,  66,  67, 70,
+                      80, 81, 83, 90, 91, 92, 96, 97, 98, 99, 100, 104, 105 }))
         return input == 0 || input == 1;
     if (isAnyOf (k, { 2, 3, 7, 8, 9, 13, 14, 25, 26, 28, 31, 59, 60, 75, 82, 85, 86 }))
     {
@@ -60,7 +60,7 @@ int findPosition (const Patch& patch, int32_t id)
 LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_t, maxModules>& latency,
                                      const ModuleVoiceCounts& voiceCounts, int outputBusMask)
 {
-    if (! patch.hostLatencyCompensation)
+    if (!patch.hostLatencyCompensation)
         return planWithState (compensationState::off);
 
     const int n = std::min ((int) patch.modules.size(), maxModules);
@@ -68,13 +68,13 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         return planWithState (compensationState::normal);
 
     ModuleSet audioSinks, midiSinks;
-    std::array<uint32_t, maxModules> hostCvMasks {};
+    std::array<uint32_t, maxModules> hostCvMasks{};
     for (int i = 0; i < n; ++i)
     {
         const auto& module = patch.modules[(size_t) i];
         if (module.kind == kind::output && (outputBusMask & 1) != 0)
             audioSinks.set ((size_t) i);
-        if (module.kind == kind::midiOut && ! module.bypassed)
+        if (module.kind == kind::midiOut && !module.bypassed)
             midiSinks.set ((size_t) i);
         if (module.kind == kind::host)
             hostCvMasks[(size_t) i] = hostCvInputMask (module.hostCvAssignments);
@@ -93,13 +93,14 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         const int t = cable.to.port;
         if (module.kind == kind::externalModule)
             continue;
-        if (module.bypassed && ! bypassPassesInput (module, t))
+        if (module.bypassed && !bypassPassesInput (module, t))
             continue;
         if (module.kind == kind::host)
         {
             const bool carried = latency[(size_t) target] != 0 || t < 2;
-            const bool cvUnmapped = t >= 6 && t <= 13 && ((hostCvMasks[(size_t) target] >> (t - 6)) & 1u) == 0;
-            if (! carried || cvUnmapped)
+            const bool cvUnmapped =
+                t >= 6 && t <= 13 && ((hostCvMasks[(size_t) target] >> (t - 6)) & 1u) == 0;
+            if (!carried || cvUnmapped)
                 continue;
         }
         if (module.kind == kind::multiOut && t < 18)
@@ -111,7 +112,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         edges.push_back ({ source, target, cable.from.port, (int) c });
     }
 
-    std::array<ModuleSet, maxModules> reach {};
+    std::array<ModuleSet, maxModules> reach{};
     for (const auto& e : edges)
         reach[(size_t) e.source].set ((size_t) e.target);
     for (int k = 0; k < n; ++k)
@@ -121,7 +122,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
 
     const auto sinks = audioSinks | midiSinks;
     ModuleSet relevant;
-    std::array<int, maxModules> representative {};
+    std::array<int, maxModules> representative{};
     LatencyPlan plan;
     int feedbackCount = 0;
     for (int k = 0; k < n; ++k)
@@ -150,20 +151,20 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
     const auto crossesComponents = [&] (const Edge& e)
     { return relevant.test ((size_t) e.target) && rep (e.source) != rep (e.target); };
 
-    std::array<ModuleSet, maxModules> predecessors {};
+    std::array<ModuleSet, maxModules> predecessors{};
     for (const auto& e : edges)
         if (crossesComponents (e))
             predecessors[(size_t) rep (e.target)].set ((size_t) rep (e.source));
 
-    std::array<int32_t, maxModules> inputTime {}, outputTime {};
+    std::array<int32_t, maxModules> inputTime{}, outputTime{};
     ModuleSet done;
     for (int pass = 0; pass < n; ++pass)
     {
         bool processed = false;
         for (int k = 0; k < n; ++k)
         {
-            if (! relevant.test ((size_t) k) || rep (k) != k || done.test ((size_t) k)
-                || (predecessors[(size_t) k] & ~done).any())
+            if (!relevant.test ((size_t) k) || rep (k) != k || done.test ((size_t) k) ||
+                (predecessors[(size_t) k] & ~done).any())
                 continue;
             int32_t arrival = 0;
             for (int m = 0; m < n; ++m)
@@ -176,7 +177,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
             done.set ((size_t) k);
             processed = true;
         }
-        if (! processed)
+        if (!processed)
             break;
     }
 
@@ -187,9 +188,10 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
 
     for (const auto& e : edges)
     {
-        if (! crossesComponents (e))
+        if (!crossesComponents (e))
             continue;
-        const auto arrival = audioSinks.test ((size_t) e.target) ? rackLatency : inputTime[(size_t) rep (e.target)];
+        const auto arrival =
+            audioSinks.test ((size_t) e.target) ? rackLatency : inputTime[(size_t) rep (e.target)];
         const auto delay = arrival - outputTime[(size_t) rep (e.source)];
         plan.cableDelay[(size_t) e.cable] = delay;
         if (e.sourceOutput >= 0 && e.sourceOutput < latencyPlanOutputs)

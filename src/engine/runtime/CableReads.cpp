@@ -21,7 +21,10 @@ CableSample finiteSides (CableSample s) noexcept
     return s;
 }
 
-CableSample gateSample (bool open) noexcept { return monoCableSample (open ? 1.0f : 0.0f); }
+CableSample gateSample (bool open) noexcept
+{
+    return monoCableSample (open ? 1.0f : 0.0f);
+}
 
 /** Several cables: the largest first value when the first has a gate state, else both sides summed. */
 template <typename ReadCable>
@@ -95,11 +98,13 @@ void pushOutputHistories (CompiledGraph& graph) noexcept
     for (const auto& history : graph.historyList)
     {
         auto& entry = graph.entries[(size_t) history.entry];
-        entry.outputAlignmentDelays[(size_t) history.output]->push (readOutputValue (entry, (int) history.output));
+        entry.outputAlignmentDelays[(size_t) history.output]->push (
+            readOutputValue (entry, (int) history.output));
     }
 }
 
-CableSample readSourceVoiceValue (const CompiledGraph& graph, const RuntimeCable& cable, int voiceOffset) noexcept
+CableSample readSourceVoiceValue (const CompiledGraph& graph, const RuntimeCable& cable,
+                                  int voiceOffset) noexcept
 {
     const auto& source = graph.entries[(size_t) (cable.sourceRecordIndex + voiceOffset)];
     if (cable.feedback && source.voiceChanged)
@@ -109,7 +114,7 @@ CableSample readSourceVoiceValue (const CompiledGraph& graph, const RuntimeCable
                  ? source.outputAlignmentDelays[(size_t) cable.sourcePort]->read (cable.alignmentDelay)
                  : readOutputValue (source, cable.sourcePort);
     s = finiteSides (s);
-    if (cable.clampToUnit && ! s.stereo)
+    if (cable.clampToUnit && !s.stereo)
     {
         s.left = std::clamp (s.left, -1.0f, 1.0f);
         s.right = std::clamp (s.right, -1.0f, 1.0f);
@@ -234,7 +239,8 @@ CableSample readInputMatchingVoice (const CompiledGraph& graph, CableList& list,
     return combineCables (list, read);
 }
 
-CableSample readInputWithDefault (const CompiledGraph& graph, CableList& list, int voice, float fallback) noexcept
+CableSample readInputWithDefault (const CompiledGraph& graph, CableList& list, int voice,
+                                  float fallback) noexcept
 {
     if (list.cables.empty())
         return monoCableSample (fallback);

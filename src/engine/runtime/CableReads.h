@@ -9,9 +9,13 @@ namespace nodewharf
 // not finite ever leaves a reader.
 
 /** The value, or 0 when it is infinite or NaN. */
-inline float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
+inline float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
 
-/** A pitch CV in octaves as a note: the value kept within float range, clamped to +-2.1267647e37, x 12 + 60. */
+/** A pitch CV in octaves as a note: the value kept within float range, clamped to +-2.1267647e37, x 12 + 60.
+ */
 float cvToMidiNote (double cv) noexcept;
 
 /** The gate flag of `voice` through hysteresis: it opens above 0.1 and closes at or below 0.05. Returns the
@@ -44,7 +48,8 @@ CableSample readOutputValue (const RuntimeModule& module, int port) noexcept;
 /** The cable's value from source voice `voiceOffset`: silence from a re-assigned voice over a feedback
     cable, the delayed value for a latency-aligned cable, non-finite sides as 0, and mono values of a
     clamped cable held to -1..1. */
-CableSample readSourceVoiceValue (const CompiledGraph& graph, const RuntimeCable& cable, int voiceOffset) noexcept;
+CableSample readSourceVoiceValue (const CompiledGraph& graph, const RuntimeCable& cable,
+                                  int voiceOffset) noexcept;
 
 /** The first value of `readSourceVoiceValue`, 0 when not finite. */
 float readSourceGateLevel (const CompiledGraph& graph, const RuntimeCable& cable, int voiceOffset) noexcept;
@@ -67,7 +72,8 @@ CableSample readInputCableSample (RuntimeModule& module, const CompiledGraph& gr
 CableSample readInputMatchingVoice (const CompiledGraph& graph, CableList& list, int voice) noexcept;
 
 /** `readInputMatchingVoice`, or `fallback` on both sides when the input is unpatched. */
-CableSample readInputWithDefault (const CompiledGraph& graph, CableList& list, int voice, float fallback) noexcept;
+CableSample readInputWithDefault (const CompiledGraph& graph, CableList& list, int voice,
+                                  float fallback) noexcept;
 
 /** The input as a note: 60 when unpatched; a note-valued cable passes its note, a control cable counts in
     octaves from middle C; several cables add control values x 12 to the notes. */

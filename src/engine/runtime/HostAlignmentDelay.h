@@ -12,7 +12,10 @@ template <typename Value>
 struct HostAlignmentDelay
 {
     /** Message thread; allocates. A ring of `length` (at least 1) zeroed values. */
-    explicit HostAlignmentDelay (int length) : values ((size_t) (length > 0 ? length : 1)) {}
+    explicit HostAlignmentDelay (int length)
+        : values ((size_t) (length > 0 ? length : 1))
+    {
+    }
 
     /** Number of values the ring keeps. */
     int length() const noexcept { return (int) values.size(); }

@@ -6,11 +6,14 @@ namespace nodewharf
 {
 namespace
 {
-bool hasBit (uint64_t mask, int bit) { return bit >= 0 && bit < 64 && ((mask >> bit) & 1u) != 0; }
+bool hasBit (uint64_t mask, int bit)
+{
+    return bit >= 0 && bit < 64 && ((mask >> bit) & 1u) != 0;
+}
 
 bool hasCables (const RuntimeModule& module, int port)
 {
-    return port >= 0 && (uint64_t) port < module.inputCount && ! inputCableList (module, port).cables.empty();
+    return port >= 0 && (uint64_t) port < module.inputCount && !inputCableList (module, port).cables.empty();
 }
 
 uint64_t mixerPairs (const RuntimeModule& module, uint64_t paired)
@@ -33,7 +36,7 @@ uint64_t cvMixerPairs (const RuntimeModule& module, uint64_t paired)
     const uint64_t inputs = paired & ((1ull << inPlaceInputCount) - 1);
     if (module.bypassed || inputs == 0)
         return 0;
-    if (! module.submixes)
+    if (!module.submixes)
         return 0b11;
     uint64_t outputs = 0b11;
     if (hasBit (paired, 2) || hasBit (paired, 3))
@@ -70,7 +73,7 @@ bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModu
     if (a.kind != b.kind || a.inputCount != b.inputCount)
         return false;
     for (uint64_t port = 0; port < a.inputCount; ++port)
-        if (! CableList::sameTopology (inputCableList (a, (int) port), inputCableList (b, (int) port)))
+        if (!CableList::sameTopology (inputCableList (a, (int) port), inputCableList (b, (int) port)))
             return false;
     return true;
 }
@@ -78,14 +81,14 @@ bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModu
 uint64_t RuntimeModule::stereoOutputMask (const RuntimeModule& module, uint64_t paired)
 {
     const auto k = module.kind;
-    if (module.bypassed && (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose)
-        && hasCables (module, 0))
+    if (module.bypassed && (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose) &&
+        hasCables (module, 0))
         return paired & 1u;
 
     switch (k)
     {
         case kind::vca:
-            if (! hasCables (module, 2))
+            if (!hasCables (module, 2))
                 return hasBit (paired, 0) ? 0b11 : 0;
             return (hasBit (paired, 0) ? 1u : 0u) | (hasBit (paired, 2) ? 2u : 0u);
         case kind::mixer:
@@ -103,11 +106,11 @@ uint64_t RuntimeModule::stereoOutputMask (const RuntimeModule& module, uint64_t 
         case kind::slew:
             return paired & 1u;
         case kind::sampleHold:
-            return module.bypassed && ! hasBit (paired, 0) ? 0 : 1;
+            return module.bypassed && !hasBit (paired, 0) ? 0 : 1;
         case kind::sequentialSwitch:
             return switchPairs (module, paired);
         case kind::signalMath:
-            return hasBit (paired, 0) || (! module.bypassed && hasBit (paired, 1)) ? 1 : 0;
+            return hasBit (paired, 0) || (!module.bypassed && hasBit (paired, 1)) ? 1 : 0;
         case kind::rectifier:
             return hasBit (paired, 0) && (module.bypassed || module.values[0] < 4.0f) ? 1 : 0;
         case kind::passiveMixer:
@@ -138,8 +141,8 @@ bool CableList::sameTopology (const CableList& a, const CableList& b) noexcept
     {
         const auto& x = a.cables[i];
         const auto& y = b.cables[i];
-        if (x.sourceModuleId != y.sourceModuleId || x.sourcePortByte != y.sourcePortByte
-            || x.sourceVoiceByte != y.sourceVoiceByte || x.sourceInstanceToken != y.sourceInstanceToken)
+        if (x.sourceModuleId != y.sourceModuleId || x.sourcePortByte != y.sourcePortByte ||
+            x.sourceVoiceByte != y.sourceVoiceByte || x.sourceInstanceToken != y.sourceInstanceToken)
             return false;
     }
     return true;

@@ -20,20 +20,21 @@ TEST (EngineStress, EditingWhileRendering)
     GraphEngine engine;
     engine.prepareLocked (48000.0, patch);
 
-    std::atomic<bool> editing { true };
-    std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 32);
-        juce::MidiBuffer midi;
-        midi.ensureSize (4096);
-        while (editing.load() || blocks.load() < 200)
+    std::atomic<bool> editing{ true };
+    std::atomic<int> blocks{ 0 };
+    std::thread audio (
+        [&]
         {
-            engine.renderBlock (buffer, midi);
-            blocks.fetch_add (1);
-            std::this_thread::yield();
-        }
-    });
+            juce::AudioBuffer<float> buffer (2, 32);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            while (editing.load() || blocks.load() < 200)
+            {
+                engine.renderBlock (buffer, midi);
+                blocks.fetch_add (1);
+                std::this_thread::yield();
+            }
+        });
 
     for (int edit = 0; edit < 400; ++edit)
     {

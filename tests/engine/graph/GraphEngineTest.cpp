@@ -1,9 +1,9 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "document/PatchValidation.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/support/EngineProbe.h"
 #include "engine/support/TestPatches.h"
-#include "document/PatchValidation.h"
 #include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST_F (GraphEngineTest, WhenAPatchCompilesAgain)
     engine.applyPatch (voice.t.patch, std::nullopt);
     EXPECT_EQ (latest(), before) << "an equal patch without a morph";
 
-    engine.applyPatch (voice.t.patch, SnapshotMorph {});
+    engine.applyPatch (voice.t.patch, SnapshotMorph{});
     EXPECT_NE (latest(), before) << "the same patch with a morph";
 
     TestPatch sequenced = voice.t;
@@ -159,8 +159,8 @@ TEST_F (GraphEngineTest, RenderingTakesThePendingProgramAndRetiresTheOldOne)
 
 TEST_F (GraphEngineTest, UnusableSampleRatesRunAt44100)
 {
-    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity() })
+    for (const double rate :
+         { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
     {
         engine.prepareLocked (rate, voice.t.patch);
         EXPECT_EQ (engine.getSampleRate(), 44100.0);
@@ -203,8 +203,16 @@ TEST (GraphEngineTuningClient, IsCreatedWithTheEngineAndDestroyedWithIt)
     static int created, destroyed;
     created = destroyed = 0;
     GraphEngine::TuningClientOps ops;
-    ops.create = [] () -> void* { ++created; return &created; };
-    ops.destroy = [] (void* client) { EXPECT_EQ (client, &created); ++destroyed; };
+    ops.create = []() -> void*
+    {
+        ++created;
+        return &created;
+    };
+    ops.destroy = [] (void* client)
+    {
+        EXPECT_EQ (client, &created);
+        ++destroyed;
+    };
     {
         GraphEngine engine (ops);
         EXPECT_EQ (created, 1);

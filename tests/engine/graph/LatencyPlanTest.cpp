@@ -17,19 +17,22 @@ struct DryAndHosted
     int32_t oscillator = t.add (kind::oscillator);
     int32_t host = t.add (kind::host);
     int32_t output = t.add (kind::output);
-    std::array<int32_t, maxModules> latency {};
-    ModuleVoiceCounts voices {};
+    std::array<int32_t, maxModules> latency{};
+    ModuleVoiceCounts voices{};
 
     explicit DryAndHosted (int32_t hostLatency)
     {
-        t.connect (oscillator, 0, host, 0); // cable 0
-        t.connect (host, 0, output, 0);     // cable 1
+        t.connect (oscillator, 0, host, 0);   // cable 0
+        t.connect (host, 0, output, 0);       // cable 1
         t.connect (oscillator, 0, output, 1); // cable 2, the dry path
         latency[1] = hostLatency;
         voices.fill (1);
     }
 
-    LatencyPlan plan (int busMask = 1) const { return planLatencyCompensation (t.patch, latency, voices, busMask); }
+    LatencyPlan plan (int busMask = 1) const
+    {
+        return planLatencyCompensation (t.patch, latency, voices, busMask);
+    }
 };
 
 TEST (LatencyPlan, DryPathWaitsForTheHostedPlugin)
@@ -50,9 +53,14 @@ TEST (LatencyPlan, NothingToCompensate)
     off.t.patch.hostLatencyCompensation = false;
     const DryAndHosted none (0);
 
-    struct Case { const char* what; LatencyPlan plan; int32_t state; };
-    for (const auto& c : { Case { "switched off", off.plan(), compensationState::off },
-                           Case { "no latency anywhere", none.plan(), compensationState::normal } })
+    struct Case
+    {
+        const char* what;
+        LatencyPlan plan;
+        int32_t state;
+    };
+    for (const auto& c : { Case{ "switched off", off.plan(), compensationState::off },
+                           Case{ "no latency anywhere", none.plan(), compensationState::normal } })
     {
         SCOPED_TRACE (c.what);
         EXPECT_EQ (c.plan.status.state, c.state);
@@ -64,8 +72,8 @@ TEST (LatencyPlan, NothingToCompensate)
 TEST (LatencyPlan, TooLongAPathTurnsCompensationOff)
 {
     TestPatch t;
-    std::array<int32_t, maxModules> latency {};
-    ModuleVoiceCounts voices {};
+    std::array<int32_t, maxModules> latency{};
+    ModuleVoiceCounts voices{};
     voices.fill (1);
     int32_t previous = t.add (kind::oscillator);
     for (int i = 0; i < 3; ++i)
@@ -84,9 +92,14 @@ TEST (LatencyPlan, TooLongAPathTurnsCompensationOff)
 
 TEST (LatencyPlan, LatencyInsideALoop)
 {
-    struct Case { const char* what; bool loopReachesOutput; int32_t state; };
-    for (const auto& c : { Case { "reaching the output", true, compensationState::feedbackLoop },
-                           Case { "reaching no output", false, compensationState::normal } })
+    struct Case
+    {
+        const char* what;
+        bool loopReachesOutput;
+        int32_t state;
+    };
+    for (const auto& c : { Case{ "reaching the output", true, compensationState::feedbackLoop },
+                           Case{ "reaching no output", false, compensationState::normal } })
     {
         SCOPED_TRACE (c.what);
         TestPatch t;
@@ -97,9 +110,9 @@ TEST (LatencyPlan, LatencyInsideALoop)
         t.connect (vca, 0, host, 0, true);
         if (c.loopReachesOutput)
             t.connect (vca, 0, output, 0);
-        std::array<int32_t, maxModules> latency {};
+        std::array<int32_t, maxModules> latency{};
         latency[0] = 128;
-        ModuleVoiceCounts voices {};
+        ModuleVoiceCounts voices{};
         voices.fill (1);
 
         const auto plan = planLatencyCompensation (t.patch, latency, voices, 1);
@@ -114,10 +127,10 @@ TEST (LatencyPlan, ALoopWithoutLatencyIsCompensatedAsAWhole)
     DryAndHosted patch (256);
     const auto vca = patch.t.add (kind::vca);
     const auto filter = patch.t.add (kind::filter);
-    patch.t.connect (patch.oscillator, 0, vca, 0);  // cable 3
-    patch.t.connect (vca, 0, filter, 0);            // cable 4
-    patch.t.connect (filter, 0, vca, 2, true);      // cable 5, inside the loop
-    patch.t.connect (filter, 0, patch.output, 1);   // cable 6
+    patch.t.connect (patch.oscillator, 0, vca, 0); // cable 3
+    patch.t.connect (vca, 0, filter, 0);           // cable 4
+    patch.t.connect (filter, 0, vca, 2, true);     // cable 5, inside the loop
+    patch.t.connect (filter, 0, patch.output, 1);  // cable 6
     const auto plan = patch.plan();
     EXPECT_EQ (plan.status.state, compensationState::normal);
     EXPECT_EQ (plan.cableDelay[4], 0);
@@ -134,9 +147,9 @@ TEST (LatencyPlan, MultiOutPairsCountOnlyWhileTheirBusHasChannels)
     t.connect (oscillator, 0, host, 0);
     t.connect (host, 0, multiOut, 2);       // pair 1
     t.connect (oscillator, 0, multiOut, 3); // pair 1, dry
-    std::array<int32_t, maxModules> latency {};
+    std::array<int32_t, maxModules> latency{};
     latency[1] = 100;
-    ModuleVoiceCounts voices {};
+    ModuleVoiceCounts voices{};
     voices.fill (1);
 
     EXPECT_EQ (planLatencyCompensation (t.patch, latency, voices, 0b01).status.latency, 0);

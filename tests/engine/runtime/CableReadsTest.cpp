@@ -58,7 +58,11 @@ TEST (CableReads, ValuesAsControlAndAsNote)
     };
     const Case cases[] = {
         { "a stereo pair read as control gives its right side", { 0.2f, 0.8f, true }, false, 0.8f, 0.2f },
-        { "a MIDI note output reads as v / 127 and as the note", { 64.0f, 64.0f, false }, true, 64.0f / 127.0f, 64.0f },
+        { "a MIDI note output reads as v / 127 and as the note",
+          { 64.0f, 64.0f, false },
+          true,
+          64.0f / 127.0f,
+          64.0f },
         { "a CV of 1 is one octave above middle C", { 1.0f, 1.0f, false }, false, 1.0f, 72.0f },
     };
     for (const auto& c : cases)
@@ -88,7 +92,9 @@ TEST (CableReads, GateOpensAboveATenthAndClosesAtATwentieth)
     Reads r (1);
     auto cable = r.cable (0, CableReadMode::gateOfFixedVoice);
     cable.gateState = std::make_shared<GraphEngine::Runtime::GateInput>();
-    const std::pair<float, float> steps[] = { { 0.08f, 0.0f }, { 0.11f, 1.0f }, { 0.06f, 1.0f }, { 0.05f, 0.0f } };
+    const std::pair<float, float> steps[] = {
+        { 0.08f, 0.0f }, { 0.11f, 1.0f }, { 0.06f, 1.0f }, { 0.05f, 0.0f }
+    };
     for (const auto& [level, expected] : steps)
     {
         writeOutputValue (r.source(), 0, monoCableSample (level));
@@ -123,11 +129,12 @@ TEST (CableReads, FeedbackCablesHoldMonoAudioToUnit)
     writeOutputValue (r.source(), 0, monoCableSample (3.0f));
     EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), monoCableSample (1.0f));
     writeOutputValue (r.source(), 0, { 3.0f, -3.0f, true });
-    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), (CableSample { 3.0f, -3.0f, true }));
+    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), (CableSample{ 3.0f, -3.0f, true }));
 
     cable.feedback = true;
     r.source().voiceChanged = true;
-    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), CableSample {}) << "a re-assigned voice reads silence";
+    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), CableSample{})
+        << "a re-assigned voice reads silence";
 }
 
 TEST (CableReads, DelayedCablesSeeValuesPushedEarlier)

@@ -6,7 +6,7 @@ namespace nodewharf
 {
 std::array<double, 128> makeEqualTemperedTable()
 {
-    std::array<double, 128> table{};
+    std::array<double, 128> table {};
     for (int n = 0; n < 128; ++n)
         table[(size_t) n] = 440.0 * std::pow (2.0, (n - 69) / 12.0);
     return table;

@@ -42,7 +42,7 @@ struct CompiledGraph
     std::array<std::shared_ptr<HostAlignmentDelay<float>>, 2> alignmentDelays;
 
     /** Per module position: Host buffer size plus plug-in latency, or 0. */
-    std::array<int32_t, maxModules> hostLatencies{};
+    std::array<int32_t, maxModules> hostLatencies {};
     int outputBusMask = 1;
     CompensationStatus compensation;
     /** Beats per minute. */
@@ -51,9 +51,9 @@ struct CompiledGraph
     /** Number of placed modules. */
     int moduleCount = 0;
     /** Hz per MIDI note. */
-    std::array<double, 128> pitchTable{};
+    std::array<double, 128> pitchTable {};
     /** Semitones of each note away from 12-tone equal temperament. */
-    std::array<float, 128> tuningOffsets{};
+    std::array<float, 128> tuningOffsets {};
     bool mtsEsp = false;
     /** A MIDI output module that is not bypassed exists. */
     bool hasMidiOutput = false;
@@ -62,7 +62,7 @@ struct CompiledGraph
     /** A snapshot switch that is not bypassed has its input 4 patched. */
     bool snapshotSwitchInput = false;
     /** MIDI channels feeding mono MIDI In modules, by key priority (Last, Lowest, Highest). */
-    std::array<int32_t, 3> channelMasks{};
+    std::array<int32_t, 3> channelMasks {};
 
     /** The engine's morph counter when this program carried a new morph. */
     uint64_t morphSerial = 0;

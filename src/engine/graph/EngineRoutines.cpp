@@ -26,7 +26,7 @@ float tapEchoTimeSeconds (const ParameterValues& values, double tempo, float mod
 
 std::array<int32_t, maxModules> buildLatencyTable (const Patch& patch)
 {
-    std::array<int32_t, maxModules> table{};
+    std::array<int32_t, maxModules> table {};
     for (size_t i = 0; i < patch.modules.size() && i < (size_t) maxModules; ++i)
     {
         const auto& module = patch.modules[i];

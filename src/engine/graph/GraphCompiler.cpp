@@ -116,18 +116,18 @@ private:
     const int moduleCount;
 
     std::unique_ptr<CompiledGraph> graph;
-    ModuleVoiceCounts voiceCounts{};
-    std::array<const ModuleDescriptor*, maxModules> descriptors{};
+    ModuleVoiceCounts voiceCounts {};
+    std::array<const ModuleDescriptor*, maxModules> descriptors {};
     /** (module id, position), sorted by id. */
     std::vector<std::pair<int32_t, int>> positionsById;
     LatencyPlan plan;
     std::vector<std::vector<IncomingCable>> incoming;
-    std::array<uint32_t, maxModules> usedOutputs{};
+    std::array<uint32_t, maxModules> usedOutputs {};
     std::bitset<maxModules> feedbackSources;
     bool anyOrderingExempt = false;
-    std::array<int, maxModules> firstEntry{};
+    std::array<int, maxModules> firstEntry {};
     /** First entry of the same module in the latest program, -1 when none. */
-    std::array<int, maxModules> matchedEntry{};
+    std::array<int, maxModules> matchedEntry {};
     int placedCount = 0;
 
     int positionOf (int32_t id) const

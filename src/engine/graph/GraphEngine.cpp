@@ -10,7 +10,7 @@
 namespace nodewharf
 {
 GraphEngine::GraphEngine()
-    : GraphEngine (TuningClientOps{})
+    : GraphEngine (TuningClientOps {})
 {
 }
 

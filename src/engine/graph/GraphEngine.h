@@ -113,16 +113,16 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
 
     /** Requested MPE zone settings, packed; written by the processor and by MIDI dispatch. */
-    std::atomic<uint64_t> mpeWord{ defaultMpeZoneWord };
+    std::atomic<uint64_t> mpeWord { defaultMpeZoneWord };
     /** Set when MIDI dispatch changed `mpeWord`; exchanged with false by the processor's timer. */
-    std::atomic<bool> mpeWordChangedByMidi{ false };
+    std::atomic<bool> mpeWordChangedByMidi { false };
     /** MPE response settings, packed; published by block processing. */
-    std::atomic<uint64_t> mpeResponseWord{ defaultMpeResponseWord };
+    std::atomic<uint64_t> mpeResponseWord { defaultMpeResponseWord };
     /** Audio side: the zone word last applied to the voice layout. */
     uint64_t appliedMpeWord = defaultMpeZoneWord;
 
     /** Hz of each MIDI note in 12-tone equal temperament at A4 = 440 Hz. */
-    std::array<double, 128> equalTemperedHz{};
+    std::array<double, 128> equalTemperedHz {};
 
     /** Guards the compile step, the patch copy, the latest-program pointer and every freeing of programs.
         The audio thread never takes it while rendering in real time. */
@@ -150,9 +150,9 @@ private:
     CompiledGraph* latestGraph = nullptr;
     std::optional<Patch> patchCopy;
     /** Owning. */
-    std::atomic<CompiledGraph*> pendingGraph{ nullptr };
+    std::atomic<CompiledGraph*> pendingGraph { nullptr };
     /** Head of the retired list, linked through `CompiledGraph::nextRetired`; owning. */
-    std::atomic<CompiledGraph*> retiredGraphs{ nullptr };
+    std::atomic<CompiledGraph*> retiredGraphs { nullptr };
     /** Owning; the audio thread's while rendering. */
     CompiledGraph* currentGraph = nullptr;
 

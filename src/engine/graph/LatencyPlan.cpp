@@ -68,7 +68,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         return planWithState (compensationState::normal);
 
     ModuleSet audioSinks, midiSinks;
-    std::array<uint32_t, maxModules> hostCvMasks{};
+    std::array<uint32_t, maxModules> hostCvMasks {};
     for (int i = 0; i < n; ++i)
     {
         const auto& module = patch.modules[(size_t) i];
@@ -112,7 +112,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         edges.push_back ({ source, target, cable.from.port, (int) c });
     }
 
-    std::array<ModuleSet, maxModules> reach{};
+    std::array<ModuleSet, maxModules> reach {};
     for (const auto& e : edges)
         reach[(size_t) e.source].set ((size_t) e.target);
     for (int k = 0; k < n; ++k)
@@ -122,7 +122,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
 
     const auto sinks = audioSinks | midiSinks;
     ModuleSet relevant;
-    std::array<int, maxModules> representative{};
+    std::array<int, maxModules> representative {};
     LatencyPlan plan;
     int feedbackCount = 0;
     for (int k = 0; k < n; ++k)
@@ -151,12 +151,12 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
     const auto crossesComponents = [&] (const Edge& e)
     { return relevant.test ((size_t) e.target) && rep (e.source) != rep (e.target); };
 
-    std::array<ModuleSet, maxModules> predecessors{};
+    std::array<ModuleSet, maxModules> predecessors {};
     for (const auto& e : edges)
         if (crossesComponents (e))
             predecessors[(size_t) rep (e.target)].set ((size_t) rep (e.source));
 
-    std::array<int32_t, maxModules> inputTime{}, outputTime{};
+    std::array<int32_t, maxModules> inputTime {}, outputTime {};
     ModuleSet done;
     for (int pass = 0; pass < n; ++pass)
     {

@@ -13,9 +13,9 @@ constexpr int latencyPlanOutputs = 35;
 struct LatencyPlan
 {
     /** Per cable index: samples of delay, 0 for none. */
-    std::array<int32_t, maxCables> cableDelay{};
+    std::array<int32_t, maxCables> cableDelay {};
     /** Per module position and output: the largest delay of a cable leaving it, the history it must keep. */
-    std::array<std::array<int32_t, latencyPlanOutputs>, maxModules> outputDelayLength{};
+    std::array<std::array<int32_t, latencyPlanOutputs>, maxModules> outputDelayLength {};
     CompensationStatus status;
 };
 

@@ -22,7 +22,7 @@ struct GraphEngine::Runtime
         Shared between programs with the processing state it belongs to. Audio thread. */
     struct GateInput
     {
-        std::array<bool, maxVoices> open{};
+        std::array<bool, maxVoices> open {};
     };
 
     /** Host module: the attached plug-in; null for every other kind. Kept first so that a freed program

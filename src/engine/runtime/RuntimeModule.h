@@ -24,7 +24,7 @@ constexpr int maxGateButtons = 8;
 /** An advanced LFO's drawn curve as the renderer reads it. */
 struct LfoCurve
 {
-    std::array<float, lfoPointCount> points{};
+    std::array<float, lfoPointCount> points {};
     int32_t loopStart = 0;
     int32_t loopEnd = lfoPointCount - 1;
     int32_t shape = 0;
@@ -91,15 +91,15 @@ struct RuntimeModule
 
     // Parameter values
     /** The module record's values; during a snapshot morph, its targets. */
-    ParameterValues targetValues{};
+    ParameterValues targetValues {};
     /** The values every per-kind routine reads. */
-    ParameterValues values{};
-    ParameterValues morphStartValues{};
+    ParameterValues values {};
+    ParameterValues morphStartValues {};
     /** Parameters that take part in snapshot morphing. */
     std::bitset<maxParameterValues> morphMask;
     /** Parameters morphing now, and their indices in the order they were marked. */
     std::bitset<maxParameterValues> morphingMask;
-    std::array<uint8_t, maxParameterValues> morphList{};
+    std::array<uint8_t, maxParameterValues> morphList {};
     uint64_t morphCount = 0;
 
     // Settings worked out per kind
@@ -126,7 +126,7 @@ struct RuntimeModule
     /** Slew: the parameter specifications of its descriptor. */
     const std::vector<ParameterSpec>* slewSpecs = nullptr;
     /** Tilt and motion: output values, the count in use and whether they still move. */
-    std::array<float, 6> motionValues{};
+    std::array<float, 6> motionValues {};
     uint8_t motionOutputCount = 0;
     bool motionMoving = false;
     /** Quantizer, MIDI range and random notes: 12-bit note mask. */
@@ -147,7 +147,7 @@ struct RuntimeModule
     int32_t padCount = 0;
     uint64_t outputCount = 0;
     /** Derived values cached on their parameter (wavetable oscillator: slot 0 pitch to phase increment). */
-    std::array<MemoSlot, 4> memo{};
+    std::array<MemoSlot, 4> memo {};
     /** Gate buttons: one state per button. */
     std::array<std::shared_ptr<GateButton>, maxGateButtons> gateButtons;
 
@@ -164,8 +164,8 @@ struct RuntimeModule
     /** Renderer: outputs whose current value reads as a pair, and those whose second value was written. */
     uint64_t pairedOutputs = 0;
     uint64_t writtenPairOutputs = 0;
-    std::array<float, maxModuleOutputs> outputSecond{};
-    std::array<float, maxModuleOutputs> outputValue{};
+    std::array<float, maxModuleOutputs> outputSecond {};
+    std::array<float, maxModuleOutputs> outputValue {};
     float peakLeft = 0.0f, peakRight = 0.0f, peakExtra = 0.0f;
     std::shared_ptr<GraphEngine::Runtime> processingState;
     /** Per output: earlier values for latency-compensated readers; null when none reads it late. */

@@ -20,8 +20,8 @@ TEST (EngineStress, EditingWhileRendering)
     GraphEngine engine;
     engine.prepareLocked (48000.0, patch);
 
-    std::atomic<bool> editing{ true };
-    std::atomic<int> blocks{ 0 };
+    std::atomic<bool> editing { true };
+    std::atomic<int> blocks { 0 };
     std::thread audio (
         [&]
         {

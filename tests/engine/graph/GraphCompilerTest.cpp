@@ -50,7 +50,7 @@ TEST (GraphCompiler, ModulesRunAfterTheirSourcesInPatchOrderPerPass)
     t.connect (b, 0, a, 0);
 
     GraphEngine engine;
-    EXPECT_EQ (test::evaluationOrder (compile (engine, t.patch)), (std::vector<int32_t>{ b, c, d, e, a }));
+    EXPECT_EQ (test::evaluationOrder (compile (engine, t.patch)), (std::vector<int32_t> { b, c, d, e, a }));
 }
 
 TEST (GraphCompiler, PatchesWithNothingToRunCompileToNoEntries)
@@ -123,7 +123,7 @@ TEST (GraphCompiler, MonoMidiInputsJoinTheChannelMaskOfTheirKeyPriority)
         size_t mask;
         int32_t bits;
     };
-    for (const auto& c : { Case{ 0.0f, 0.0f, 0, 0xFFFF }, Case{ 3.0f, 2.0f, 2, 1 << 2 } })
+    for (const auto& c : { Case { 0.0f, 0.0f, 0, 0xFFFF }, Case { 3.0f, 2.0f, 2, 1 << 2 } })
     {
         TestPatch t;
         const auto midi = t.add (kind::midi);

@@ -112,7 +112,7 @@ TEST_F (GraphEngineTest, WhenAPatchCompilesAgain)
     engine.applyPatch (voice.t.patch, std::nullopt);
     EXPECT_EQ (latest(), before) << "an equal patch without a morph";
 
-    engine.applyPatch (voice.t.patch, SnapshotMorph{});
+    engine.applyPatch (voice.t.patch, SnapshotMorph {});
     EXPECT_NE (latest(), before) << "the same patch with a morph";
 
     TestPatch sequenced = voice.t;

@@ -17,8 +17,8 @@ struct DryAndHosted
     int32_t oscillator = t.add (kind::oscillator);
     int32_t host = t.add (kind::host);
     int32_t output = t.add (kind::output);
-    std::array<int32_t, maxModules> latency{};
-    ModuleVoiceCounts voices{};
+    std::array<int32_t, maxModules> latency {};
+    ModuleVoiceCounts voices {};
 
     explicit DryAndHosted (int32_t hostLatency)
     {
@@ -59,8 +59,8 @@ TEST (LatencyPlan, NothingToCompensate)
         LatencyPlan plan;
         int32_t state;
     };
-    for (const auto& c : { Case{ "switched off", off.plan(), compensationState::off },
-                           Case{ "no latency anywhere", none.plan(), compensationState::normal } })
+    for (const auto& c : { Case { "switched off", off.plan(), compensationState::off },
+                           Case { "no latency anywhere", none.plan(), compensationState::normal } })
     {
         SCOPED_TRACE (c.what);
         EXPECT_EQ (c.plan.status.state, c.state);
@@ -72,8 +72,8 @@ TEST (LatencyPlan, NothingToCompensate)
 TEST (LatencyPlan, TooLongAPathTurnsCompensationOff)
 {
     TestPatch t;
-    std::array<int32_t, maxModules> latency{};
-    ModuleVoiceCounts voices{};
+    std::array<int32_t, maxModules> latency {};
+    ModuleVoiceCounts voices {};
     voices.fill (1);
     int32_t previous = t.add (kind::oscillator);
     for (int i = 0; i < 3; ++i)
@@ -98,8 +98,8 @@ TEST (LatencyPlan, LatencyInsideALoop)
         bool loopReachesOutput;
         int32_t state;
     };
-    for (const auto& c : { Case{ "reaching the output", true, compensationState::feedbackLoop },
-                           Case{ "reaching no output", false, compensationState::normal } })
+    for (const auto& c : { Case { "reaching the output", true, compensationState::feedbackLoop },
+                           Case { "reaching no output", false, compensationState::normal } })
     {
         SCOPED_TRACE (c.what);
         TestPatch t;
@@ -110,9 +110,9 @@ TEST (LatencyPlan, LatencyInsideALoop)
         t.connect (vca, 0, host, 0, true);
         if (c.loopReachesOutput)
             t.connect (vca, 0, output, 0);
-        std::array<int32_t, maxModules> latency{};
+        std::array<int32_t, maxModules> latency {};
         latency[0] = 128;
-        ModuleVoiceCounts voices{};
+        ModuleVoiceCounts voices {};
         voices.fill (1);
 
         const auto plan = planLatencyCompensation (t.patch, latency, voices, 1);
@@ -147,9 +147,9 @@ TEST (LatencyPlan, MultiOutPairsCountOnlyWhileTheirBusHasChannels)
     t.connect (oscillator, 0, host, 0);
     t.connect (host, 0, multiOut, 2);       // pair 1
     t.connect (oscillator, 0, multiOut, 3); // pair 1, dry
-    std::array<int32_t, maxModules> latency{};
+    std::array<int32_t, maxModules> latency {};
     latency[1] = 100;
-    ModuleVoiceCounts voices{};
+    ModuleVoiceCounts voices {};
     voices.fill (1);
 
     EXPECT_EQ (planLatencyCompensation (t.patch, latency, voices, 0b01).status.latency, 0);

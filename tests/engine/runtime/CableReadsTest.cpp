@@ -129,11 +129,11 @@ TEST (CableReads, FeedbackCablesHoldMonoAudioToUnit)
     writeOutputValue (r.source(), 0, monoCableSample (3.0f));
     EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), monoCableSample (1.0f));
     writeOutputValue (r.source(), 0, { 3.0f, -3.0f, true });
-    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), (CableSample{ 3.0f, -3.0f, true }));
+    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), (CableSample { 3.0f, -3.0f, true }));
 
     cable.feedback = true;
     r.source().voiceChanged = true;
-    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), CableSample{})
+    EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), CableSample {})
         << "a re-assigned voice reads silence";
 }
 

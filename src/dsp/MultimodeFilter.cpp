@@ -108,19 +108,23 @@ void setTargetUnlessClose (MultimodeFilter::Smoother& smoother, float target)
         smoother.setTargetValue (target);
 }
 
-float formantTargetLog2 (float hz, double sampleRate) { return std::log2 (clampFilterCutoff (hz, sampleRate)); }
+float log2Cutoff (float hz, double sampleRate) { return std::log2 (clampFilterCutoff (hz, sampleRate)); }
 
 // The tan and pow calls of a refresh cost more than a whole tick, hence the caches per group.
 void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
 {
     const float q = filterResonanceGain (r);
+    const auto stage = [&] (float quality, float resonance)
+    {
+        return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance);
+    };
 
     if (group == Group::twelve)
     {
         auto& cache = f.cache12;
         if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
             return;
-        f.stage12 = computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, 0.70710677f * q), r);
+        f.stage12 = stage (0.70710677f * q, r);
         cache = { cutoffHz, r, {}, true };
         return;
     }
@@ -131,8 +135,8 @@ void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
         if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
             return;
         // A fourth-order Butterworth at r = 0; only the second stage rings.
-        f.stage24First = computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, 0.5411961f * q), 0.0f);
-        f.stage24Second = computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, 1.306563f * q), r);
+        f.stage24First = stage (0.5411961f * q, 0.0f);
+        f.stage24Second = stage (1.306563f * q, r);
         cache = { cutoffHz, r, {}, true };
         return;
     }
@@ -168,11 +172,11 @@ bool groupIsSounding (const MultimodeFilter& f, Group group)
 
 void updateCoefficients (MultimodeFilter& f)
 {
-    const float log2Cutoff = f.cutoffLog2.getCurrentValue();
-    if (! f.cutoffCacheValid || log2Cutoff != f.lastCutoffLog2)
+    const float smoothedLog2 = f.cutoffLog2.getCurrentValue();
+    if (! f.cutoffCacheValid || smoothedLog2 != f.lastCutoffLog2)
     {
-        f.lastCutoffLog2 = log2Cutoff;
-        f.lastCutoffHz = clampFilterCutoff (std::exp2 (log2Cutoff), f.sampleRate);
+        f.lastCutoffLog2 = smoothedLog2;
+        f.lastCutoffHz = clampFilterCutoff (std::exp2 (smoothedLog2), f.sampleRate);
         f.cutoffCacheValid = true;
     }
     const float r = f.resonance.getCurrentValue();
@@ -196,7 +200,8 @@ float formantResponse (MultimodeFilter& f, int n, float x)
     float sum = 0.0f, weightSum = 0.0f;
     for (size_t band = 0; band < 3; ++band)
     {
-        const auto o = resonantSvfTick (f.formantMemory[(size_t) n][band], f.formantBands[(size_t) n][band], x);
+        const auto& coefficients = f.formantBands[(size_t) n][band];
+        const auto o = resonantSvfTick (f.formantMemory[(size_t) n][band], coefficients, x);
         sum += bandWeights[n][band] * o.band;
         weightSum += bandWeights[n][band];
     }
@@ -206,7 +211,8 @@ float formantResponse (MultimodeFilter& f, int n, float x)
 float twentyFourResponse (MultimodeFilter& f, const SvfOutputs& first, int response)
 {
     const int kind = outputKindOf (response);
-    return pick (resonantSvfTick (f.memory24Second[(size_t) kind], f.stage24Second, pick (first, kind)), kind);
+    const auto second = resonantSvfTick (f.memory24Second[(size_t) kind], f.stage24Second, pick (first, kind));
+    return pick (second, kind);
 }
 
 float singleResponse (MultimodeFilter& f, float x)
@@ -266,10 +272,10 @@ void initialise (MultimodeFilter& f, const MultimodeFilterSettings& s)
     clearMemories (f);
     invalidateCaches (f);
 
-    f.cutoffLog2.setCurrentAndTargetValue (std::log2 (clampFilterCutoff (s.cutoff, f.sampleRate)));
+    f.cutoffLog2.setCurrentAndTargetValue (log2Cutoff (s.cutoff, f.sampleRate));
     f.resonance.setCurrentAndTargetValue (limitedResonance (s.resonance));
     for (size_t i = 0; i < 6; ++i)
-        f.formantLog2[i].setCurrentAndTargetValue (formantTargetLog2 (s.formants[i / 3][i % 3], f.sampleRate));
+        f.formantLog2[i].setCurrentAndTargetValue (log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
 
     f.seenCutoff = s.cutoff;
     f.seenResonance = s.resonance;
@@ -286,7 +292,7 @@ void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s)
     if (s.cutoff != f.seenCutoff)
     {
         f.seenCutoff = s.cutoff;
-        setTargetUnlessClose (f.cutoffLog2, std::log2 (clampFilterCutoff (s.cutoff, f.sampleRate)));
+        setTargetUnlessClose (f.cutoffLog2, log2Cutoff (s.cutoff, f.sampleRate));
     }
     if (s.resonance != f.seenResonance)
     {
@@ -297,7 +303,7 @@ void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s)
     {
         f.seenFormants = s.formants;
         for (size_t i = 0; i < 6; ++i)
-            setTargetUnlessClose (f.formantLog2[i], formantTargetLog2 (s.formants[i / 3][i % 3], f.sampleRate));
+            setTargetUnlessClose (f.formantLog2[i], log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
     }
 }
 } // namespace
@@ -306,7 +312,10 @@ MultimodeFilter::MultimodeFilter()
 {
     cutoffLog2.setCurrentAndTargetValue (std::log2 (20000.0f));
     for (size_t i = 0; i < 6; ++i)
-        formantLog2[i].setCurrentAndTargetValue (std::log2 (MultimodeFilterSettings().formants[i / 3][i % 3]));
+    {
+        const float hz = MultimodeFilterSettings().formants[i / 3][i % 3];
+        formantLog2[i].setCurrentAndTargetValue (std::log2 (hz));
+    }
     setRampLengths (*this);
     selectAtOnce (*this, lowPass12);
 }
@@ -315,7 +324,8 @@ MultimodeFilterSettings MultimodeFilter::settingsFromModule (const float* parame
                                                              const FormantTriples& formants)
 {
     MultimodeFilterSettings s;
-    s.mode = responseForChoice[roundHalfEvenInRange (parameterValues[multimodeFilterModule::mode], 0, count - 1)];
+    const int choice = roundHalfEvenInRange (parameterValues[multimodeFilterModule::mode], 0, count - 1);
+    s.mode = responseForChoice[choice];
     s.cutoff = parameterValues[multimodeFilterModule::cutoff];
     s.resonance = parameterValues[multimodeFilterModule::resonance];
     s.formants = formants;
@@ -379,7 +389,8 @@ float multimodeFilterTick (MultimodeFilter& f, float input, const MultimodeFilte
 
     f.cutoffLog2.getNextValue();
     f.resonance.getNextValue();
-    if (std::any_of (f.formantLog2.begin(), f.formantLog2.end(), [] (const auto& s) { return s.isSmoothing(); }))
+    const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
+    if (std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
         for (auto& s : f.formantLog2)
             s.getNextValue();
 

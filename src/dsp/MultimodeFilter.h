@@ -66,7 +66,8 @@ struct MultimodeFilter
     /** Settings of a module from its parameter values (cutoff Hz, resonance, Mode choice) and its two formant
         triples: the Mode choice, rounded to nearest (ties to even) and limited to 0..9, is mapped to the
         internal response. Message thread (compile step). */
-    static MultimodeFilterSettings settingsFromModule (const float* parameterValues, const FormantTriples& formants);
+    static MultimodeFilterSettings settingsFromModule (const float* parameterValues,
+                                                       const FormantTriples& formants);
 
     /** Starts the 12 ms crossfade to another response, clearing the memories of stages that were silent.
         Audio thread. */
@@ -124,7 +125,8 @@ void multimodeFilterPrepare (MultimodeFilter& filter, double sampleRate);
 
 /** Audio thread; never allocates, locks or throws. One sample through the filter. A non-finite input or
     result clears the memories and gives 0; the glides keep their values. */
-float multimodeFilterTick (MultimodeFilter& filter, float input, const MultimodeFilterSettings& settings) noexcept;
+float multimodeFilterTick (MultimodeFilter& filter, float input,
+                          const MultimodeFilterSettings& settings) noexcept;
 
 /** The module's state: one filter per channel. The right one comes to life as a copy of the left when the
     R input is first patched, and runs from then on for the life of the runtime. */

@@ -134,13 +134,20 @@ TEST (MultimodeFilter, ResponsesMatchTheirAnalogPrototypes)
 {
     struct Case { const char* what; int response; float resonance; double hz; };
     const Case cases[] = {
-        { "low-pass 12 below", lowPass12, 0.0f, 200.0 },     { "low-pass 12 at cutoff", lowPass12, 0.0f, 1000.0 },
-        { "low-pass 12 above", lowPass12, 0.5f, 4000.0 },    { "high-pass 12 below", highPass12, 0.28f, 250.0 },
-        { "high-pass 12 above", highPass12, 0.0f, 5000.0 },  { "band-pass 12 centre", bandPass12, 0.7f, 1000.0 },
-        { "band-pass 12 off", bandPass12, 0.0f, 3000.0 },    { "notch 12 beside", notch12, 0.3f, 700.0 },
-        { "low-pass 24 at cutoff", lowPass24, 0.0f, 1000.0 }, { "low-pass 24 above", lowPass24, 0.6f, 3000.0 },
-        { "high-pass 24 below", highPass24, 0.0f, 400.0 },   { "band-pass 24 centre", bandPass24, 0.28f, 1000.0 },
-        { "band-pass 24 off", bandPass24, 0.0f, 300.0 },     { "notch 24 beside", notch24, 0.0f, 1500.0 },
+        { "low-pass 12 below", lowPass12, 0.0f, 200.0 },
+        { "low-pass 12 at cutoff", lowPass12, 0.0f, 1000.0 },
+        { "low-pass 12 above", lowPass12, 0.5f, 4000.0 },
+        { "high-pass 12 below", highPass12, 0.28f, 250.0 },
+        { "high-pass 12 above", highPass12, 0.0f, 5000.0 },
+        { "band-pass 12 centre", bandPass12, 0.7f, 1000.0 },
+        { "band-pass 12 off", bandPass12, 0.0f, 3000.0 },
+        { "notch 12 beside", notch12, 0.3f, 700.0 },
+        { "low-pass 24 at cutoff", lowPass24, 0.0f, 1000.0 },
+        { "low-pass 24 above", lowPass24, 0.6f, 3000.0 },
+        { "high-pass 24 below", highPass24, 0.0f, 400.0 },
+        { "band-pass 24 centre", bandPass24, 0.28f, 1000.0 },
+        { "band-pass 24 off", bandPass24, 0.0f, 300.0 },
+        { "notch 24 beside", notch24, 0.0f, 1500.0 },
         { "high Q is capped at 8", lowPass12, 0.9f, 1000.0 },
     };
     const double rate = 48000.0;
@@ -161,8 +168,8 @@ TEST (MultimodeFilter, FormantFiltersPeakAtTheirFormantsScaledByCutoff)
 {
     struct Case { const char* what; int response; float cutoff; double rate, peaks[3], dips[2]; };
     const Case cases[] = {
-        { "formant 1 at full cutoff", formant1, 20000.0f, 48000.0, { 800.0, 3000.0, 10000.0 }, { 1600.0, 5500.0 } },
-        { "formant 2 at full cutoff", formant2, 20000.0f, 48000.0, { 800.0, 3000.0, 10000.0 }, { 1600.0, 5500.0 } },
+        { "formant 1 at full cutoff", formant1, 20000.0f, 48000.0, { 800, 3000, 10000 }, { 1600, 5500 } },
+        { "formant 2 at full cutoff", formant2, 20000.0f, 48000.0, { 800, 3000, 10000 }, { 1600, 5500 } },
         { "formant 1 at 2400 Hz", formant1, 2400.0f, 48000.0, { 96.0, 360.0, 1200.0 }, { 190.0, 660.0 } },
         // The cutoff itself is limited to 0.45 x 16000 = 7200 Hz, and the formants follow it.
         { "formant 1 at 16 kHz", formant1, 20000.0f, 16000.0, { 288.0, 1080.0, 3600.0 }, { 580.0, 2000.0 } },

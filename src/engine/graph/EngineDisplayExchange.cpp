@@ -98,6 +98,16 @@ bool EngineDisplayExchange::readValueReports (std::array<ValueReport, slotCount>
     return false;
 }
 
+bool EngineDisplayExchange::readFrame (int slot, DisplayFrame& destination) const noexcept
+{
+    return readSequenced (frameSequence, [&] { destination = slots[slot]; });
+}
+
+bool EngineDisplayExchange::readGrainPart (int slot, GrainPart& destination) const noexcept
+{
+    return readSequenced (slots[slot].grainSequence, [&] { destination = slots[slot]; });
+}
+
 void EngineDisplayExchange::updateOutputMeters (const juce::AudioBuffer<float>& output, double rate) noexcept
 {
     if (! metersEnabled.load (std::memory_order_relaxed))

@@ -2,6 +2,7 @@
 
 #include "engine/graph/CompensationStatus.h"
 #include "engine/graph/DisplaySlot.h"
+#include "engine/graph/RelaxedAtomic.h"
 #include "engine/graph/ScopeBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -18,24 +19,25 @@ namespace nodewharf
 struct ValueReport
 {
     /** 0 = empty entry. */
-    int32_t moduleId = 0;
-    uint64_t patternId = 0;
-    uint64_t patternVersion = 0;
-    float values[32] {};
+    RelaxedAtomic<int32_t> moduleId = 0;
+    RelaxedAtomic<uint64_t> patternId = 0;
+    RelaxedAtomic<uint64_t> patternVersion = 0;
+    RelaxedAtomic<float> values[32] {};
 };
 
 /** What the canvas shows of one module, so the renderer can skip display work for the rest. 16 bytes. */
 struct VisibleModule
 {
-    int32_t moduleId = 0;
+    RelaxedAtomic<int32_t> moduleId = 0;
     /** 1 body, 2 display area, 0x100 and 0x200 graph areas, bits 2 to 7 the visualizer inputs. */
-    int32_t visibleParts = 0;
+    RelaxedAtomic<int32_t> visibleParts = 0;
     /** Bit n for each visible socket n; bit 63 asks for the meters of an audio output. */
-    uint64_t socketMask = 0;
+    RelaxedAtomic<uint64_t> socketMask = 0;
 
     bool operator== (const VisibleModule& o) const
     {
-        return moduleId == o.moduleId && visibleParts == o.visibleParts && socketMask == o.socketMask;
+        return moduleId.load() == o.moduleId.load() && visibleParts.load() == o.visibleParts.load() &&
+               socketMask.load() == o.socketMask.load();
     }
 };
 
@@ -44,7 +46,8 @@ struct VisibleModule
 
     Every region has one writer thread and is read by the other without locks: through sequence counters
     (odd while written; a reader keeps a copy only when the counter was even and unchanged across it, see
-    `readSequenced`), single atomic words, or whole-record copies. The only lock is `compensationLock`,
+    `readSequenced`) over fields that are relaxed atomics (`RelaxedAtomic`), so a copy racing a write is
+    well defined and merely discarded, or through single atomic words. The only lock is `compensationLock`,
     held just to copy the compensation status. All arrays are allocated once by the constructor; nothing
     here allocates afterwards. */
 class EngineDisplayExchange
@@ -99,6 +102,14 @@ public:
 
     /** Any thread. Stores a new modulation wheel value, 0..1, and counts a change in `modWheelChanges`. */
     void storeModWheel (float value) noexcept;
+
+    /** Message thread (the canvas); never waits. Copies the display part of slot `slot` (0..127) into
+        `destination` and returns true when no frame was written meanwhile; false leaves a copy that may mix
+        two frames, which the caller drops. */
+    bool readFrame (int slot, DisplayFrame& destination) const noexcept;
+
+    /** Message thread (the canvas); never waits. As `readFrame`, for the grain part of slot `slot`. */
+    bool readGrainPart (int slot, GrainPart& destination) const noexcept;
 
     /** Message thread. Replaces the compensation status under `compensationLock`. */
     void storeCompensationStatus (const CompensationStatus& status);

@@ -314,6 +314,7 @@ private:
         module.phaseModInput = phaseModInputIndexForKind (record.kind);
         module.phaseModPatched = module.phaseModInput >= 0 && patched[(size_t) module.phaseModInput];
         applyKindSettings (module, record, patched, *graph, sampleRate);
+        module.updateForSampleRate (sampleRate, (double) patch.bpm);
 
         buildInputLists (module, p, descriptor);
         for (int v = 0; v < module.voiceCount; ++v)
@@ -441,6 +442,7 @@ private:
             ramp.reset ((int) std::floor (0.005 * sampleRate));
         state->creationSerial = context.stateSerialCounter++;
         state->sampleRate = sampleRate;
+        state->render.rampLength = (int32_t) std::floor (0.005 * sampleRate);
         setUpProcessingState (*state, module, sampleRate);
         state->voiceSeed ^= (uint32_t) module.moduleId ^ ((uint32_t) voice * 0x9E3779B9u);
         return state;

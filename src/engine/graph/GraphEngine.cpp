@@ -70,6 +70,8 @@ void GraphEngine::prepare (HostedStateList& hosted, double rate, const Patch& pa
     appliedMpeWord = mpeWord.load();
     mailboxes.clear();
     releaseMidiOutNotes = true;
+    renderer = RendererState {};
+    noteSeam.resetVoices();
 
     compileRuntime (hosted, patch, preparePlugins, std::nullopt);
 }
@@ -206,36 +208,5 @@ void GraphEngine::compileRuntime (HostedStateList& hosted, const Patch& patch, b
     motionSensorsWanted = graph->motionSensorsWanted;
     latestGraph = graph.release();
     collectHostedPlugins (hosted, pendingGraph.exchange (latestGraph));
-}
-
-void GraphEngine::renderBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
-{
-    if (auto* pending = takePendingRuntime())
-    {
-        retireRuntime (currentGraph);
-        currentGraph = pending;
-    }
-
-    audio.clear();
-    const auto samples = audio.getNumSamples();
-    if (samples <= 0)
-        return;
-
-    if (releaseMidiOutNotes)
-    {
-        midiOutTracker.releaseAll (midi);
-        releaseMidiOutNotes = false;
-    }
-    midiOutTracker.resetBudget();
-
-    if (currentGraph == nullptr)
-        return;
-    for (int sample = 0; sample < samples; ++sample)
-    {
-        for (auto& entry : currentGraph->entries)
-            beginEvaluation (entry);
-        // Each module's render arm runs here, in compiled order; until the arms exist every module is silent.
-        pushOutputHistories (*currentGraph);
-    }
 }
 } // namespace nodewharf

@@ -4,6 +4,9 @@
 #include "engine/graph/CompensationStatus.h"
 #include "engine/graph/EngineMailboxes.h"
 #include "engine/graph/MidiNoteTracker.h"
+#include "engine/render/RenderNoteSeam.h"
+#include "engine/render/RenderRecords.h"
+#include "engine/render/RendererState.h"
 #include "standalone/MpeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -17,6 +20,8 @@
 namespace nodewharf
 {
 struct CompiledGraph;
+class EngineDisplayExchange;
+struct BlockRenderPass;
 
 /** The audio engine: everything that outlives one compiled program, and the three places a program can be
     in. The message thread compiles each new patch into a `CompiledGraph` under the engine mutex and
@@ -96,10 +101,6 @@ public:
     void compileRuntime (HostedStateList& hosted, const Patch& patch, bool preparePlugins,
                          const std::optional<SnapshotMorph>& morph);
 
-    /** Audio thread. Takes over a pending program, then renders one block of it into `audio` and `midi`.
-        Never locks, waits, allocates or frees (the MIDI buffer must have room reserved). */
-    void renderBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
-
     /** Message thread, under `mutex`. The most recently published program (pending or current), or null. */
     const CompiledGraph* getLatestGraph() const noexcept { return latestGraph; }
 
@@ -140,6 +141,33 @@ public:
     /** Live gestures from the user interface to the audio thread. */
     EngineMailboxes mailboxes;
 
+    // Block renderer (engine/render): the audio thread's side of the engine
+
+    /** Audio thread; never locks, waits or frees, and allocates only when `midiOut` must grow (reserve room).
+        Takes over a pending program, applies the block's MIDI sample by sample, evaluates every module voice
+        for every sample in compiled order, writes `mainBuffer` (its first two channels are output bus 0)
+        and the eight auxiliary buses, and publishes display data into `exchange` when one is given.
+        `channelFilter` is the MIDI channel 1..16, or -1 for all. */
+    void renderBlock (juce::AudioBuffer<float>& mainBuffer, const juce::MidiBuffer& midiIn, int channelFilter,
+                      EngineDisplayExchange* exchange, const RenderTransport& transport, const RenderIo& io,
+                      const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut, bool midiOutputAllowed,
+                      SnapshotSwitchIo& snapshotIo) noexcept;
+
+    /** Audio thread. A block without MIDI input, display exchange or auxiliary buses, at the program's
+        tempo, in the instrument edition's way of writing the host buses; generated MIDI goes to `midiOut`. */
+    void renderBlock (juce::AudioBuffer<float>& mainBuffer, juce::MidiBuffer& midiOut) noexcept;
+
+    /** Any thread: a pitch-wheel value 0..16383 for the next block; -1 when none is waiting. */
+    std::atomic<int32_t> pendingPitchWheel { -1 };
+    /** Any thread: a modulation-wheel value 0..127 for the next block; -1 when none is waiting. */
+    std::atomic<int32_t> pendingModWheel { -1 };
+    /** Device motion values, written by the device's thread. */
+    SensorFrame sensorFrame;
+    /** What the renderer asks of note state, voices, MPE and tuning. Audio thread. */
+    RenderNoteSeam noteSeam;
+    /** The renderer's state between blocks. Audio thread; reset by `prepare`. */
+    RendererState renderer;
+
 private:
     TuningClientOps tuningClientOps;
     void* tuningClient = nullptr;
@@ -168,6 +196,8 @@ private:
 
     /** Caller holds `mutex`. Whether the compiled program already plays `patch` with no morph. */
     bool compiledProgramStays (const Patch& patch, const std::optional<SnapshotMorph>& morph) const;
+
+    friend struct BlockRenderPass;
 
     JUCE_DECLARE_NON_COPYABLE (GraphEngine)
 };

@@ -173,8 +173,17 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
 
 void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
 {
+    // Every state's ADSR core runs at the engine rate, whatever the kind.
+    adsrPrepare (state.adsr, sampleRate);
     switch (module.kind)
     {
+        case kind::adsr:
+            adsrSetParameters (state.adsr, module.values[0], module.values[1], module.values[2],
+                               module.values[3]);
+            break;
+        case kind::ahd:
+            dahdPrepare (state.dahd, std::max (1.0, sampleRate));
+            break;
         case kind::host:
             state.hostedPlugin = module.hostedPlugin;
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/graph/RelaxedAtomic.h"
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -10,7 +12,7 @@ namespace nodewharf
     canvas. The writer opens a write with `setSource` at block start, pushes samples, and closes it with
     `publish` at block end; the counter is odd in between. A reader copies the ring and the published
     position only while the counter is even and keeps the copy only when it is unchanged afterwards
-    (`readSequenced`). */
+    (`readSequenced`). The fields a reader sees are relaxed atomics, so that copy is free of races. */
 struct ScopeBuffer
 {
     static constexpr int32_t capacity = 2048;
@@ -37,19 +39,19 @@ struct ScopeBuffer
     bool hasSource (int32_t moduleId, std::optional<uint64_t> token) const noexcept;
 
     /** Ring of the newest samples. */
-    float samples[capacity] {};
+    RelaxedAtomic<float> samples[capacity] {};
     /** Odd while the writer changes the source or writes a block. */
     std::atomic<int32_t> sequence { 0 };
     /** Module whose signal this is; 0 for none. */
-    int32_t sourceModuleId = 0;
+    RelaxedAtomic<int32_t> sourceModuleId = 0;
     /** Write position as of the last publish. */
-    int32_t publishedWriteIndex = 0;
+    RelaxedAtomic<int32_t> publishedWriteIndex = 0;
     /** Valid samples as of the last publish, at most 2048. */
-    int32_t publishedCount = 0;
+    RelaxedAtomic<int32_t> publishedCount = 0;
     /** Identity of the writing source object. */
-    const void* sourceOwner = nullptr;
+    RelaxedAtomic<const void*> sourceOwner = nullptr;
     /** Instance token of the source module. */
-    uint64_t sourceToken = 0;
+    RelaxedAtomic<uint64_t> sourceToken = 0;
     /** Audio thread only: the source object of the last push. */
     const void* lastWriter = nullptr;
     /** Audio thread only: next position, 0..2047. */

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "document/PatchLimits.h"
+#include "dsp/AdsrEnvelope.h"
+#include "dsp/DahdEnvelope.h"
 #include "dsp/MultimodeFilter.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/runtime/VoiceRenderState.h"
 
 #include <array>
 #include <memory>
@@ -43,5 +46,17 @@ struct GraphEngine::Runtime
 
     /** The engine's state counter when this state was made: equal serials mean the very same state. */
     uint64_t creationSerial = 0;
+
+    /** ADSR (kind 4): its core, at the engine rate, with the module's times pushed once per block. */
+    AdsrState adsr;
+    /** DAHD (kind 33): stage lengths pushed once per block. */
+    DahdState dahd;
+
+    /** The renderer's per-voice bookkeeping and display values. */
+    VoiceRenderState render;
+
+    /** Audio thread. Clears what a new note or a silenced voice must not inherit: the kernels' memories
+        and the envelope stages; settings and display values stay. */
+    void resetDspState() noexcept;
 };
 } // namespace nodewharf

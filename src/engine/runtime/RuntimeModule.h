@@ -6,6 +6,7 @@
 #include "engine/graph/GateButton.h"
 #include "engine/runtime/CableList.h"
 #include "engine/runtime/HostAlignmentDelay.h"
+#include "engine/runtime/PushedSettings.h"
 
 #include <bitset>
 #include <cmath>
@@ -170,6 +171,83 @@ struct RuntimeModule
     std::shared_ptr<GraphEngine::Runtime> processingState;
     /** Per output: earlier values for latency-compensated readers; null when none reads it late. */
     std::array<std::shared_ptr<HostAlignmentDelay<CableSample>>, maxModuleOutputs> outputAlignmentDelays;
+
+    // Renderer: display requests of the block (every voice takes its voice-0 record's) and output meters
+
+    /** The face shows the module's body this block. */
+    bool displayRequested = false;
+    /** The display request of the block before. */
+    bool displayWasRequested = false;
+    /** A filter's display area is shown: its scope value feeds the slot's analysis ring. */
+    bool filterScope = false;
+    /** Grains are published for the face. */
+    bool grainDisplay = false;
+    /** Bits 0..5: the scope-input rings fed this block. */
+    uint8_t scopeChannelMask = 0;
+    /** The module's outputs are metered this block. */
+    bool metered = false;
+    /** Outputs metered this block, ascending, with their peak and sum of squares over the block. */
+    std::array<uint8_t, maxModuleOutputs> meteredOutputs {};
+    int32_t meteredOutputCount = 0;
+    uint64_t meteredOutputMask = 0;
+    std::array<float, maxModuleOutputs> meterPeaks {};
+    std::array<double, maxModuleOutputs> meterSumSquares {};
+    /** Sums of squares of the module's first two summed outputs over the block. */
+    std::array<double, 2> sumSquares {};
+    /** Multi-out: bus b channel c at 2b + c, peak and sum of squares over the block; the buses metered. */
+    std::array<float, 18> busPeaks {};
+    std::array<double, 18> busSumSquares {};
+    uint32_t meteredBuses = 0;
+
+    // Settings worked out by `updateForSampleRate` and `setTempo`
+
+    /** Output, multi-out, audio and sidechain inputs, and the levelled effects: the level as a gain. */
+    float outputGain = 1.0f;
+    /** Bounce pad: the friction as a per-sample factor. */
+    double bounceDecay = 1.0;
+    /** Tilt and motion: the per-sample smoothing coefficient, 1 for none. */
+    float motionSmoothing = 1.0f;
+    /** Pattern builder: rate over sample rate, and the glide in samples. */
+    double patternStep = 0.0;
+    int64_t patternGlideLength = 0;
+    ComplexOscillatorSettings complexOscSettings;
+    /** Slew: rise, fall and shape as control positions 0..1. */
+    std::array<float, 3> slewPositions {};
+    RandomSettings randomSettings;
+    /** Spring reverb: the sixteen settings of its core. */
+    std::array<float, 16> springSettings {};
+    TapEchoSettings tapEchoSettings;
+    WaveshaperSettings waveshaperSettings;
+    ResonatorSettings resonatorSettings;
+    PhaserSettings phaserSettings;
+    /** Beats per minute the record was last set to. */
+    double tempo = 120.0;
+    /** Tempo-synced kinds: the division's beat length, and the rate in Hz (synced, or the free rate). */
+    double syncRatio = 1.0;
+    double syncedRate = 0.0;
+
+    /** Any thread while the record is private (compile step), else the audio thread. Writes the rate- and
+        tempo-dependent settings above from `values` for `sampleRate` Hz and `bpm`. */
+    void updateForSampleRate (double sampleRate, double bpm) noexcept;
+
+    /** Audio thread. Takes `bpm` as the record's tempo and, for a kind with a tempo-sync switch, works out
+        `syncRatio` and `syncedRate` again and forces the first memo to recompute. */
+    void setTempo (double bpm) noexcept;
+
+    /** Audio thread, once per block and at morph refreshes. Hands the envelope times to the processing
+        state: the ADSR's four parameters (kind 4), the DAHD's stage lengths in samples (kind 33). */
+    void pushEnvelopeSettings() noexcept;
+
+    // Snapshot morph
+
+    /** Audio thread, at a program swap. Marks the parameters of `next` that glide on from `previous`, the
+        same module voice in the program being replaced: with `restart` (a new snapshot switch) from the
+        values `previous` produces now; without it only those already gliding towards the same target, from
+        their first start values. */
+    static void markSnapshotTargets (RuntimeModule& next, const RuntimeModule& previous, bool restart) noexcept;
+
+    /** Audio thread. Writes every marked parameter at progress `x` (0..1): the target exactly at 1. */
+    void applySnapshotMorph (double x) noexcept;
 
     /** Same kind, same input count and, port by port, the same cable topology. */
     static bool sameInputTopology (const RuntimeModule& a, const RuntimeModule& b);

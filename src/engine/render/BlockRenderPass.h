@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/graph/CompiledGraph.h"
+#include "engine/graph/GraphEngine.h"
+#include "engine/render/ModuleContext.h"
+
+namespace nodewharf
+{
+/** One call of `GraphEngine::renderBlock`: the block's arguments, the values worked out at its start, and
+    the steps of the block in the order the renderer runs them. Lives on the audio thread's stack for one
+    block. The display steps are in DisplayPublishing.cpp. */
+struct BlockRenderPass
+{
+    GraphEngine& engine;
+    RendererState& state;
+    juce::AudioBuffer<float>& mainBuffer;
+    const juce::MidiBuffer& midiIn;
+    EngineDisplayExchange* exchange;
+    const RenderTransport& transport;
+    const RenderIo& io;
+    const AuxiliaryOutputs& auxiliary;
+    juce::MidiBuffer* midiOut;
+    SnapshotSwitchIo& snapshotIo;
+
+    int blockLength = 0;
+    int channelFilter = -1;
+    int filterInEffect = -1;
+    bool mpeOn = false;
+    bool displaysOn = false;
+    bool editorOpen = false;
+    bool firstCopyBlock = false;
+    bool midiOutputAllowed = false;
+    bool midiOutputEnabled = false;
+
+    /** The single-entry mailboxes, read once per block with samples. */
+    ControlEvent playEvent, resetEvent, seekEvent, exciteEvent;
+
+    double sampleRate = 44100.0;
+    double tempo = 120.0;
+    double beatsPerSample = 0.0;
+    int analysisPeriod = 1;
+    int historyPeriod = 1;
+    bool hostPositionValid = false;
+    bool jumped = false;
+
+    std::array<std::array<float*, 2>, renderBusCount> buses {};
+    std::array<int, renderBusCount> activeBuses {};
+    int activeBusCount = 0;
+    std::array<std::array<float, 2>, renderBusCount> accumulator {};
+
+    CompiledGraph* graph = nullptr;
+    /** The next MIDI event not yet handled. */
+    juce::MidiBufferIterator midiPosition;
+    /** A multi-out module meters this block, so the gain ramp is read every sample. */
+    bool multiOutMeters = false;
+
+    void run() noexcept;
+
+    // Block start
+    void takeOverPendingProgram() noexcept;
+    void carryMorphTargets (CompiledGraph& next, const CompiledGraph& previous, bool restart) noexcept;
+    void prepareMidiOutput() noexcept;
+    void applyInputSettings() noexcept;
+    void applyWheels() noexcept;
+    void applyTriggers() noexcept;
+    void prepareModules() noexcept;
+    void workOutBlockValues() noexcept;
+
+    // Per sample
+    void renderSample (int i) noexcept;
+    void writeHostBuses (int i, float mix, const HostInputFrame& host) noexcept;
+
+    // Block end
+    void fadeLatencyChange() noexcept;
+    void keepLastSamples() noexcept;
+    void renderEmptyBlock() noexcept;
+
+    /** 1 - (1 - start) x remaining / length, or 1 when no morph runs. */
+    double morphProgress() const noexcept;
+
+    // Display publishing (DisplayPublishing.cpp)
+    void prepareModuleDisplay (RuntimeModule& module) noexcept;
+    void prepareMetering (RuntimeModule& module) noexcept;
+    void meterOutputs() noexcept;
+    void publishDisplays() noexcept;
+    void publishSlot (RuntimeModule& first, DisplaySlot& slot, double peakDecay, double attack,
+                      double release, double listDecay) noexcept;
+};
+} // namespace nodewharf

@@ -1,0 +1,640 @@
+#include "engine/render/BlockRenderPass.h"
+
+#include "engine/render/KindDispatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace nodewharf
+{
+namespace
+{
+bool isPercussionKind (Kind k) noexcept
+{
+    return k == kind::kick || k == kind::snare || k == kind::tinware || k == kind::clapper;
+}
+
+float hostSample (const float* channel, int i) noexcept
+{
+    return channel != nullptr ? finiteOrZero (channel[i]) : 0.0f;
+}
+
+/** The first record of module `id` in the program, by bisection of its id index; null when absent. */
+RuntimeModule* findFirstRecord (CompiledGraph& graph, int32_t id) noexcept
+{
+    const auto& index = graph.moduleIndex;
+    const auto it = std::lower_bound (index.begin(), index.end(), id,
+                                      [&graph] (int64_t entry, int32_t wanted)
+                                      { return graph.entries[(size_t) entry].moduleId < wanted; });
+    if (it == index.end() || graph.entries[(size_t) *it].moduleId != id)
+        return nullptr;
+    return &graph.entries[(size_t) *it];
+}
+
+int masterChannelCount (uint64_t zoneWord, std::array<int, 2>& channels) noexcept
+{
+    const auto zones = MpeZoneSettings::unpack (zoneWord);
+    int count = 0;
+    if (zones.lowerMembers > 0)
+        channels[(size_t) count++] = 1;
+    if (zones.upperMembers > 0)
+        channels[(size_t) count++] = 16;
+    return count;
+}
+} // namespace
+
+void GraphEngine::renderBlock (juce::AudioBuffer<float>& mainBuffer, const juce::MidiBuffer& midiIn,
+                               int channelFilter, EngineDisplayExchange* exchange,
+                               const RenderTransport& transport, const RenderIo& io,
+                               const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut,
+                               bool midiOutputAllowed, SnapshotSwitchIo& snapshotIo) noexcept
+{
+    BlockRenderPass pass { *this,     renderer, mainBuffer, midiIn, exchange,  transport,
+                           io,        auxiliary, midiOut,   snapshotIo };
+    pass.channelFilter = channelFilter;
+    pass.midiOutputAllowed = midiOutputAllowed;
+    pass.run();
+}
+
+void GraphEngine::renderBlock (juce::AudioBuffer<float>& mainBuffer, juce::MidiBuffer& midiOut) noexcept
+{
+    static const juce::MidiBuffer noMidi;
+    const RenderTransport transport;
+    const RenderIo io;
+    const AuxiliaryOutputs auxiliary {};
+    SnapshotSwitchIo snapshots;
+    renderBlock (mainBuffer, noMidi, -1, nullptr, transport, io, auxiliary, &midiOut, true, snapshots);
+}
+
+double BlockRenderPass::morphProgress() const noexcept
+{
+    if (state.morphRemaining <= 0 || state.morphLength <= 0)
+        return 1.0;
+    return 1.0 - (1.0 - state.morphStart) * (double) state.morphRemaining / (double) state.morphLength;
+}
+
+void BlockRenderPass::run() noexcept
+{
+    blockLength = mainBuffer.getNumSamples();
+    sampleRate = engine.sampleRate;
+    snapshotIo.requestedSnapshot = -1;
+    snapshotIo.requestType = 0;
+
+    if (transport.offline)
+        engine.refreshHostedPlugins (true);
+
+    mpeOn = (engine.mpeWord.load() & 1u) != 0;
+    filterInEffect = mpeOn ? -1 : channelFilter;
+    displaysOn = exchange != nullptr && exchange->displayEnabled.load (std::memory_order_relaxed);
+
+    if (blockLength > 0)
+    {
+        auto& mailboxes = engine.mailboxes;
+        playEvent = readMailbox (mailboxes.playMailbox);
+        resetEvent = readMailbox (mailboxes.resetMailbox);
+        seekEvent = readMailbox (mailboxes.seekMailbox);
+        exciteEvent = readMailbox (mailboxes.exciteMailbox);
+    }
+
+    midiPosition = midiIn.cbegin();
+    takeOverPendingProgram();
+    prepareMidiOutput();
+
+    graph = engine.currentGraph;
+    if (graph == nullptr || blockLength <= 0)
+    {
+        renderEmptyBlock();
+        return;
+    }
+
+    if (graph->motionSensorsWanted && ! transport.offline)
+        engine.sensorFrame.tryCopy (state.sensorValues);
+    else if (transport.offline)
+        state.sensorValues = {};
+
+    const auto channels = mainBuffer.getNumChannels();
+    buses[0] = { channels > 0 ? mainBuffer.getWritePointer (0) : nullptr,
+                 channels > 1 ? mainBuffer.getWritePointer (1) : nullptr };
+    for (size_t b = 0; b < auxiliary.size(); ++b)
+        buses[b + 1] = auxiliary[b];
+    for (int b = 0; b < renderBusCount; ++b)
+        if (buses[(size_t) b][0] != nullptr)
+            activeBuses[(size_t) activeBusCount++] = b;
+
+    if (exchange != state.lastExchange)
+    {
+        state.lastExchange = exchange;
+        state.stepPatternsDirty = true;
+        state.displaysWereOn = false;
+        state.visibleModules = {};
+        state.visibleSequence = 0;
+    }
+    if (displaysOn)
+    {
+        editorOpen = exchange->editorOpen.load (std::memory_order_relaxed);
+        exchange->copyVisibleModules (state.visibleModules, state.visibleSequence);
+    }
+    firstCopyBlock = displaysOn && ! state.displaysWereOn;
+    state.displaysWereOn = displaysOn;
+
+    applyInputSettings();
+    applyWheels();
+    tempo = std::isfinite (transport.bpm) && transport.bpm > 0.0 ? transport.bpm : graph->tempo;
+    applyTriggers();
+    prepareModules();
+    workOutBlockValues();
+
+    for (int i = 0; i < blockLength; ++i)
+        renderSample (i);
+
+    if (transport.offline)
+        state.fadeLength = 0;
+    fadeLatencyChange();
+    keepLastSamples();
+    if (exchange != nullptr)
+        publishDisplays();
+}
+
+void BlockRenderPass::takeOverPendingProgram() noexcept
+{
+    auto* next = engine.takePendingRuntime();
+    if (next == nullptr)
+        return;
+
+    auto* previous = engine.currentGraph;
+    const bool newTransition = next->morphSerial != state.lastTransition;
+    if (previous != nullptr)
+    {
+        bool setUp = false;
+        double start = 0.0;
+        if (newTransition)
+            setUp = true;
+        else if (state.morphRemaining > 0 && next->morphTime != previous->morphTime)
+        {
+            setUp = true;
+            start = morphProgress();
+        }
+        if (setUp)
+        {
+            const auto ms = std::clamp ((double) next->morphTime, 0.0, 60000.0);
+            state.morphStart = start;
+            state.morphLength = std::llrint ((1.0 - start) * sampleRate * ms * 0.001);
+            state.morphRemaining = state.morphLength;
+            // Without a length the marked parameters jump to their new values.
+            if (state.morphLength == 0)
+                for (auto& entry : next->entries)
+                    entry.morphingMask = entry.morphMask;
+        }
+    }
+    state.lastTransition = next->morphSerial;
+
+    if (previous != nullptr && state.morphRemaining > 0)
+        carryMorphTargets (*next, *previous, newTransition);
+
+    // Hosted plug-ins whose latency grows join this maximum once hosting reports block lengths.
+    const int largestLatencyIncrease = 0;
+    if (! transport.offline && state.heldSamplesValid && previous != nullptr
+        && (largestLatencyIncrease > 0
+            || std::memcmp (&next->compensation, &previous->compensation, sizeof (CompensationStatus)) != 0))
+    {
+        const auto latencyChanged = next->compensation.latency != previous->compensation.latency;
+        state.fadeFrom = state.heldSamples;
+        state.fadePosition = 0;
+        state.fadeLength = std::max (1, (int) std::lround (sampleRate * 0.003));
+        state.fadeDelay = std::max (latencyChanged ? (int) next->compensation.latency : 0, largestLatencyIncrease);
+    }
+
+    const bool voicesChanged = previous == nullptr || previous->voices != next->voices;
+    engine.retireRuntime (previous);
+    engine.currentGraph = next;
+    state.stepPatternsDirty = true;
+    if (! next->mtsEsp)
+        state.retuningActive = false;
+    if (voicesChanged)
+        engine.noteSeam.resetVoices();
+
+    for (auto& entry : next->entries)
+        entry.pushEnvelopeSettings();
+    engine.noteSeam.refreshVoiceAssignment();
+}
+
+void BlockRenderPass::carryMorphTargets (CompiledGraph& next, const CompiledGraph& previous,
+                                         bool restart) noexcept
+{
+    bool anyMarked = false;
+    size_t a = 0, b = 0;
+    while (a < next.moduleIndex.size() && b < previous.moduleIndex.size())
+    {
+        auto& n = next.entries[(size_t) next.moduleIndex[a]];
+        const auto& o = previous.entries[(size_t) previous.moduleIndex[b]];
+        if (n.moduleId < o.moduleId)
+        {
+            ++a;
+            continue;
+        }
+        if (o.moduleId < n.moduleId)
+        {
+            ++b;
+            continue;
+        }
+        if (n.kind == o.kind && n.instanceToken == o.instanceToken)
+        {
+            const auto voices = std::min (n.voiceCount, o.voiceCount);
+            for (int v = 0; v < voices; ++v)
+            {
+                auto& record = next.entries[(size_t) (n.firstRecordIndex + v)];
+                RuntimeModule::markSnapshotTargets (record, previous.entries[(size_t) (o.firstRecordIndex + v)],
+                                                    restart);
+                if (record.morphCount != 0)
+                {
+                    record.updateForSampleRate (sampleRate, next.tempo);
+                    anyMarked = true;
+                }
+            }
+        }
+        ++a;
+        ++b;
+    }
+    if (! anyMarked)
+        state.morphRemaining = 0;
+}
+
+void BlockRenderPass::prepareMidiOutput() noexcept
+{
+    auto* current = engine.currentGraph;
+    midiOutputEnabled = midiOut != nullptr && midiOutputAllowed && current != nullptr && current->hasMidiOutput;
+    if (midiOut == nullptr || blockLength <= 0)
+        return;
+    if (! midiOutputEnabled || engine.releaseMidiOutNotes)
+        engine.midiOutTracker.releaseAll (*midiOut);
+    engine.releaseMidiOutNotes = false;
+    engine.midiOutTracker.resetBudget();
+}
+
+void BlockRenderPass::applyInputSettings() noexcept
+{
+    auto& seam = engine.noteSeam;
+    if (filterInEffect != state.appliedChannelFilter)
+    {
+        state.appliedChannelFilter = filterInEffect;
+        seam.resetNoteState();
+        seam.resetVoices();
+        seam.clearBendAndPressure();
+        seam.applyMpeLayout (engine.appliedMpeWord);
+        seam.resetArpeggiators (*graph);
+        seam.refreshVoiceAssignment();
+    }
+
+    const auto zoneWord = engine.mpeWord.load();
+    if (zoneWord != engine.appliedMpeWord)
+    {
+        if ((engine.appliedMpeWord & 1u) != 0)
+            seam.endNotesForLayoutChange();
+        engine.appliedMpeWord = zoneWord;
+        seam.applyMpeLayout (zoneWord);
+        seam.resetNoteState();
+        seam.resetVoices();
+        seam.clearMidiSourceExpression (*graph);
+        seam.resetArpeggiators (*graph);
+        seam.refreshVoiceAssignment();
+    }
+
+    if (seam.applyMpeResponse (MpeResponseSettings::unpack (engine.mpeResponseWord.load())))
+        seam.refreshVoiceAssignment();
+
+    if (graph->mtsEsp && seam.refreshTuningTable (mpeOn))
+    {
+        state.retuningActive = true;
+        seam.refreshVoiceAssignment();
+    }
+    else if (std::exchange (state.retuningActive, false))
+        seam.refreshVoiceAssignment();
+}
+
+void BlockRenderPass::applyWheels() noexcept
+{
+    auto& seam = engine.noteSeam;
+    std::array<int, 2> masters {};
+
+    const auto pitch = engine.pendingPitchWheel.exchange (-1);
+    if (pitch >= 0)
+    {
+        if (mpeOn)
+        {
+            const auto count = masterChannelCount (engine.appliedMpeWord, masters);
+            for (int m = 0; m < count; ++m)
+                seam.handleMidiMessage (juce::MidiMessage::pitchWheel (masters[(size_t) m], pitch), filterInEffect);
+        }
+        else
+            seam.setGlobalBend ((float) (pitch - 8192) * (1.0f / 8192.0f));
+        seam.refreshVoiceAssignment();
+    }
+
+    const auto modulation = engine.pendingModWheel.exchange (-1);
+    if (modulation >= 0)
+    {
+        if (mpeOn)
+        {
+            const auto count = masterChannelCount (engine.appliedMpeWord, masters);
+            for (int m = 0; m < count; ++m)
+                seam.handleMidiMessage (juce::MidiMessage::controllerEvent (masters[(size_t) m], 1, modulation),
+                                        filterInEffect);
+            seam.refreshVoiceAssignment();
+        }
+        else
+            seam.setGlobalModulation ((float) modulation / 127.0f);
+    }
+}
+
+void BlockRenderPass::applyTriggers() noexcept
+{
+    std::array<TriggerEntry, EngineMailboxes::triggerCapacity> triggers;
+    const auto count = engine.mailboxes.readTriggers (triggers);
+    for (int t = 0; t < count; ++t)
+    {
+        const auto& trigger = triggers[(size_t) t];
+        auto* first = findFirstRecord (*graph, trigger.moduleId);
+        if (first == nullptr || first->instanceToken != trigger.instanceToken || ! isPercussionKind (first->kind)
+            || first->bypassed)
+            continue;
+        const auto voice = first->voiceCount > 1 ? std::min (engine.noteSeam.newestVoice(), first->voiceCount - 1) : 0;
+        auto& record = graph->entries[(size_t) (first->firstRecordIndex + voice)];
+        if (record.processingState != nullptr)
+            record.processingState->render.pendingTrigger = trigger.value != 0 ? 2 : 1;
+    }
+}
+
+void BlockRenderPass::prepareModules() noexcept
+{
+    graph->entryScratch.clear();
+    for (size_t e = 0; e < graph->entries.size(); ++e)
+    {
+        auto& module = graph->entries[e];
+        if (module.voiceIndex == 0)
+            prepareModuleDisplay (module);
+        else
+        {
+            const auto& first = graph->entries[(size_t) module.firstRecordIndex];
+            module.displayRequested = first.displayRequested;
+            module.filterScope = first.filterScope;
+            module.grainDisplay = first.grainDisplay;
+            module.scopeChannelMask = first.scopeChannelMask;
+            module.metered = first.metered;
+        }
+
+        if (module.tempo != tempo)
+            module.setTempo (tempo);
+
+        if ((module.kind == kind::ringModulator || module.kind == kind::noise) && ! module.bypassed
+            && module.processingState != nullptr)
+        {
+            const auto periods = module.kind == kind::ringModulator ? 4.0 : 3.0;
+            auto& phase = module.processingState->render.displayPhase;
+            phase = std::fmod (phase + (double) blockLength / (periods * sampleRate), 1.0);
+        }
+
+        prepareMetering (module);
+        multiOutMeters = multiOutMeters || (module.kind == kind::multiOut && module.metered);
+        if (module.meteredOutputCount > 0)
+            graph->entryScratch.push_back ((uint64_t) e);
+    }
+}
+
+void BlockRenderPass::workOutBlockValues() noexcept
+{
+    analysisPeriod = std::max (1, (int) std::lround (sampleRate / 24.0));
+    historyPeriod = std::max (1, (int) std::lround (sampleRate / 6000.0));
+    beatsPerSample = tempo / (sampleRate * 60.0);
+    hostPositionValid = transport.followHost && transport.ppqValid && std::isfinite (transport.ppqPosition);
+    jumped = hostPositionValid
+             && (! state.hostPositionWasValid || (! state.wasPlaying && transport.isPlaying)
+                 || std::abs (transport.ppqPosition - state.predictedPosition)
+                        > std::max (0.00001, 2.0 * beatsPerSample));
+    state.predictedPosition =
+        transport.ppqPosition + (transport.isPlaying ? (double) blockLength * beatsPerSample : 0.0);
+    state.hostPositionWasValid = hostPositionValid;
+    state.wasPlaying = transport.isPlaying;
+}
+
+void BlockRenderPass::renderSample (int i) noexcept
+{
+    auto& tracker = engine.midiOutTracker;
+    if (midiOutputEnabled)
+        tracker.clearWanted();
+
+    HostInputFrame host;
+    host.mainLeft = hostSample (io.mainInput[0], i);
+    host.mainRight = hostSample (io.mainInput[1], i);
+    host.sidechainLeft = hostSample (io.sidechainInput[0], i);
+    host.sidechainRight = hostSample (io.sidechainInput[1], i);
+    host.dryLeft = host.mainLeft;
+    host.dryRight = host.mainRight;
+    for (size_t c = 0; c < 2; ++c)
+        if (auto* delay = graph->alignmentDelays[c].get())
+        {
+            auto& dry = c == 0 ? host.dryLeft : host.dryRight;
+            const auto now = dry;
+            dry = delay->read (delay->length());
+            delay->push (now);
+        }
+
+    SampleTiming timing;
+    timing.hostPositionValid = hostPositionValid;
+    timing.samplePosition = transport.ppqPosition + (transport.isPlaying ? (double) i * beatsPerSample : 0.0);
+    timing.beatClock = state.beatClock;
+    timing.sampleIndex = i;
+    timing.jumped = jumped;
+    {
+        // Compensated summation keeps the free-running clock exact over hours of samples.
+        const auto y = beatsPerSample - state.beatClockCompensation;
+        const auto t = state.beatClock + y;
+        state.beatClockCompensation = (t - state.beatClock) - y;
+        state.beatClock = t;
+    }
+
+    timing.midiChanged = i == 0;
+    for (; midiPosition != midiIn.cend(); ++midiPosition)
+    {
+        const auto metadata = *midiPosition;
+        if (metadata.samplePosition > i)
+            break;
+        if (metadata.numBytes >= 1 && metadata.numBytes <= 3 && metadata.data[0] < 0xF0)
+        {
+            engine.noteSeam.handleMidiMessage (metadata.getMessage(), filterInEffect);
+            timing.midiChanged = true;
+        }
+    }
+
+    for (const auto index : graph->voiceList)
+    {
+        auto& record = graph->entries[(size_t) index];
+        const auto voice = engine.noteSeam.voice (record.voiceIndex);
+        record.voiceChanged = voice.order == 0
+                              || (record.processingState != nullptr
+                                  && voice.order != record.processingState->render.voiceSerial);
+    }
+
+    const bool lastSample = i + 1 == blockLength;
+    bool morphUpdate = false;
+    if (state.morphRemaining > 0)
+    {
+        morphUpdate = state.morphRemaining == 1 || (state.morphLength - state.morphRemaining) % 32 == 0;
+        --state.morphRemaining;
+    }
+    const auto progress = morphProgress();
+
+    const auto mix = io.mixRamp != nullptr ? io.mixRamp->getNextValue() : 1.0f;
+    const auto meterGain =
+        multiOutMeters ? (io.gainRamp != nullptr ? io.gainRamp->getNextValue() : 1.0f) * mix : 0.0f;
+    for (auto& bus : accumulator)
+        bus = {};
+
+    for (auto& module : graph->entries)
+    {
+        if (module.processingState == nullptr)
+            continue;
+        auto& moduleState = *module.processingState;
+
+        if (module.morphCount != 0)
+        {
+            module.applySnapshotMorph (progress);
+            for (size_t m = 0; m < 3; ++m)
+                module.memo[m].key = std::numeric_limits<float>::quiet_NaN();
+            if (morphUpdate)
+            {
+                module.updateForSampleRate (sampleRate, tempo);
+                module.pushEnvelopeSettings();
+                module.setTempo (tempo);
+            }
+            if (progress == 1.0)
+                module.morphCount = 0;
+        }
+
+        const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
+        beginEvaluation (module);
+
+        if (module.voiceCount > 1 && ! module.arpeggiatorChain)
+        {
+            const auto voice = engine.noteSeam.voice (module.voiceIndex);
+            if (voice.order == 0 || voice.killed)
+            {
+                if (! moduleState.render.silenced)
+                {
+                    moduleState.render.silenced = true;
+                    for (auto& ramp : moduleState.render.parameterRamps)
+                        ramp.initialised = false;
+                    moduleState.resetDspState();
+                    module.outputValue = {};
+                    module.outputSecond = {};
+                }
+                continue;
+            }
+            moduleState.render.silenced = false;
+            if (voice.order != moduleState.render.voiceSerial)
+            {
+                moduleState.render.voiceSerial = voice.order;
+                moduleState.resetDspState();
+            }
+        }
+
+        ModuleContext context { *graph, module, moduleState, host, timing, accumulator, meterGain, publishes };
+        renderModuleKind (context);
+    }
+
+    meterOutputs();
+
+    if (midiOutputEnabled)
+        tracker.emitChanges (*midiOut, i);
+
+    pushOutputHistories (*graph);
+    writeHostBuses (i, mix, host);
+}
+
+void BlockRenderPass::writeHostBuses (int i, float mix, const HostInputFrame& host) noexcept
+{
+    if (io.mixRamp != nullptr)
+    {
+        auto& main = accumulator[0];
+        main[0] = mix == 0.0f ? host.dryLeft : mix * main[0] + (1.0f - mix) * host.dryLeft;
+        main[1] = mix == 0.0f ? host.dryRight : mix * main[1] + (1.0f - mix) * host.dryRight;
+    }
+
+    const auto write = [this] (float x)
+    { return ! std::isfinite (x) ? 0.0f : (io.noClip ? x : std::clamp (x, -1.0f, 1.0f)); };
+
+    for (int n = 0; n < activeBusCount; ++n)
+    {
+        const auto b = activeBuses[(size_t) n];
+        const auto gain = b == 0 && io.mixRamp != nullptr ? 1.0f : mix;
+        const auto& acc = accumulator[(size_t) b];
+        auto& bus = buses[(size_t) b];
+        if (bus[1] != nullptr)
+        {
+            bus[0][i] = write (gain * acc[0]);
+            bus[1][i] = write (gain * acc[1]);
+        }
+        else
+            bus[0][i] = write ((acc[0] * 0.5f + acc[1] * 0.5f) * gain);
+    }
+}
+
+void BlockRenderPass::fadeLatencyChange() noexcept
+{
+    const auto length = state.fadeLength;
+    if (length <= 0)
+        return;
+    const auto delay = state.fadeDelay;
+    const auto position = state.fadePosition;
+    const auto n = std::min (blockLength, delay + length - position);
+    for (int a = 0; a < activeBusCount; ++a)
+    {
+        const auto b = (size_t) activeBuses[(size_t) a];
+        for (size_t c = 0; c < 2; ++c)
+        {
+            auto* channel = buses[b][c];
+            if (channel == nullptr)
+                continue;
+            for (int s = 0; s < n; ++s)
+            {
+                const auto p = position + s;
+                const auto in = (float) std::max (p - delay, 0) / (float) length;
+                const auto out = (float) std::max (length - p, 0) / (float) length;
+                channel[s] = in * channel[s] + out * state.fadeFrom[b][c];
+            }
+        }
+    }
+    state.fadePosition += std::max (n, 0);
+    if (state.fadePosition >= delay + length)
+        state.fadeLength = 0;
+}
+
+void BlockRenderPass::keepLastSamples() noexcept
+{
+    if (transport.offline)
+    {
+        state.heldSamplesValid = false;
+        return;
+    }
+    for (int a = 0; a < activeBusCount; ++a)
+    {
+        const auto b = (size_t) activeBuses[(size_t) a];
+        for (size_t c = 0; c < 2; ++c)
+            state.heldSamples[b][c] = buses[b][c] != nullptr ? buses[b][c][blockLength - 1] : 0.0f;
+    }
+    state.heldSamplesValid = activeBusCount > 0;
+}
+
+void BlockRenderPass::renderEmptyBlock() noexcept
+{
+    if (exchange != nullptr && state.morphRemaining <= 0)
+        exchange->clearTransition();
+    if (blockLength <= 0)
+        return;
+    mainBuffer.clear();
+    for (const auto& pair : auxiliary)
+        for (auto* channel : pair)
+            if (channel != nullptr)
+                std::fill (channel, channel + blockLength, 0.0f);
+}
+} // namespace nodewharf

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/render/SilenceArm.h"
+
+namespace nodewharf
+{
+/** Audio thread. Evaluates one module voice for one sample by its kind: one line per kind, in type-code
+    order, each naming the arm that renders it. */
+inline void renderModuleKind (ModuleContext& context) noexcept
+{
+    switch (context.module.kind)
+    {
+        case kind::midi:                renderSilence (context); break;
+        case kind::oscillator:          renderSilence (context); break;
+        case kind::filter:              renderSilence (context); break;
+        case kind::vca:                 renderSilence (context); break;
+        case kind::adsr:                renderSilence (context); break;
+        case kind::lfo:                 renderSilence (context); break;
+        case kind::noise:               renderSilence (context); break;
+        case kind::mixer:               renderSilence (context); break;
+        case kind::echo:                renderSilence (context); break;
+        case kind::output:              renderSilence (context); break;
+        case kind::stepSequencer:       renderSilence (context); break;
+        case kind::euclidean:           renderSilence (context); break;
+        case kind::samplePlayer:        renderSilence (context); break;
+        case kind::quadPeakFilter:      renderSilence (context); break;
+        case kind::combResonator:       renderSilence (context); break;
+        case kind::tapEcho:             renderSilence (context); break;
+        case kind::waveshaper:          renderSilence (context); break;
+        case kind::phaser:              renderSilence (context); break;
+        case kind::random:              renderSilence (context); break;
+        case kind::advancedLfo:         renderSilence (context); break;
+        case kind::decimator:           renderSilence (context); break;
+        case kind::diffuser:            renderSilence (context); break;
+        case kind::ringModulator:       renderSilence (context); break;
+        case kind::envelopeFollower:    renderSilence (context); break;
+        case kind::slopePair:           renderSilence (context); break;
+        case kind::ironFilter:          renderSilence (context); break;
+        case kind::quadMixer:           renderSilence (context); break;
+        case kind::cvMixer:             renderSilence (context); break;
+        case kind::xyMixer:             renderSilence (context); break;
+        case kind::trioAg203:           renderSilence (context); break;
+        case kind::bk2107:              renderSilence (context); break;
+        case kind::krohnHite3550:       renderSilence (context); break;
+        case kind::vintageScope:        renderSilence (context); break;
+        case kind::ahd:                 renderSilence (context); break;
+        case kind::simpleOscillator:    renderSilence (context); break;
+        case kind::bk1405:              renderSilence (context); break;
+        case kind::bk1024:              renderSilence (context); break;
+        case kind::hp3581a:             renderSilence (context); break;
+        case kind::slew:                renderSilence (context); break;
+        case kind::par124a:             renderSilence (context); break;
+        case kind::visualizer:          renderSilence (context); break;
+        case kind::resonator:           renderSilence (context); break;
+        case kind::flanger:             renderSilence (context); break;
+        case kind::springReverb:        renderSilence (context); break;
+        case kind::arpeggiator:         renderSilence (context); break;
+        case kind::kick:                renderSilence (context); break;
+        case kind::snare:               renderSilence (context); break;
+        case kind::tinware:             renderSilence (context); break;
+        case kind::quantizer:           renderSilence (context); break;
+        case kind::clockUtility:        renderSilence (context); break;
+        case kind::logicComparator:     renderSilence (context); break;
+        case kind::sampleHold:          renderSilence (context); break;
+        case kind::sequentialSwitch:    renderSilence (context); break;
+        case kind::midiRange:           renderSilence (context); break;
+        case kind::randomNotes:         renderSilence (context); break;
+        case kind::midiTranspose:       renderSilence (context); break;
+        case kind::pinSequencer4030:    renderSilence (context); break;
+        case kind::geigerCounter:       renderSilence (context); break;
+        case kind::pads:                renderSilence (context); break;
+        case kind::stereoMixer:         renderSilence (context); break;
+        case kind::stereoQuadMixer:     renderSilence (context); break;
+        case kind::audioInput:          renderSilence (context); break;
+        case kind::sidechainInput:      renderSilence (context); break;
+        case kind::clapper:             renderSilence (context); break;
+        case kind::host:                renderSilence (context); break;
+        case kind::diode:               renderSilence (context); break;
+        case kind::bbdEcho:             renderSilence (context); break;
+        case kind::chorus:              renderSilence (context); break;
+        case kind::pads4:               renderSilence (context); break;
+        case kind::pads8:               renderSilence (context); break;
+        case kind::roomReverb:          renderSilence (context); break;
+        case kind::gateButtons:         renderSilence (context); break;
+        case kind::granularOscillator:  renderSilence (context); break;
+        case kind::wavetableOscillator: renderSilence (context); break;
+        case kind::text:                renderSilence (context); break;
+        case kind::multiOut:            renderSilence (context); break;
+        case kind::feedbackDelay:       renderSilence (context); break;
+        case kind::signalMath:          renderSilence (context); break;
+        case kind::rectifier:           renderSilence (context); break;
+        case kind::midiOut:             renderSilence (context); break;
+        case kind::frequencyShifter:    renderSilence (context); break;
+        case kind::pitchShifter:        renderSilence (context); break;
+        case kind::ladderFilter:        renderSilence (context); break;
+        case kind::pitchRelay:          renderSilence (context); break;
+        case kind::complexOscillator:   renderSilence (context); break;
+        case kind::wakeFilter:          renderSilence (context); break;
+        case kind::wavetableFilter:     renderSilence (context); break;
+        case kind::passiveMixer:        renderSilence (context); break;
+        case kind::mpeControls:         renderSilence (context); break;
+        case kind::externalModule:      renderSilence (context); break;
+        case kind::digitalDelay:        renderSilence (context); break;
+        case kind::allPassFilter:       renderSilence (context); break;
+        case kind::graphicEq:           renderSilence (context); break;
+        case kind::tilt:                renderSilence (context); break;
+        case kind::motion:              renderSilence (context); break;
+        case kind::bouncePad:           renderSilence (context); break;
+        case kind::limiter:             renderSilence (context); break;
+        case kind::granularFx:          renderSilence (context); break;
+        case kind::imager:              renderSilence (context); break;
+        case kind::parametricEq:        renderSilence (context); break;
+        case kind::brevo:               renderSilence (context); break;
+        case kind::patternBuilder:      renderSilence (context); break;
+        case kind::snapshotSwitch:      renderSilence (context); break;
+        case kind::cvShaper:            renderSilence (context); break;
+        case kind::hallReverb:          renderSilence (context); break;
+        case kind::cassette:            renderSilence (context); break;
+        default:                        renderSilence (context); break;
+    }
+}
+} // namespace nodewharf

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/midi/ParameterSmoother.h"
+#include "engine/render/RendererState.h"
+#include "engine/runtime/CableReads.h"
+#include "engine/runtime/ModuleRuntime.h"
+
+namespace nodewharf
+{
+/** The host audio at the current sample, 0 where a channel is missing or not finite. */
+struct HostInputFrame
+{
+    float mainLeft = 0.0f, mainRight = 0.0f;
+    float sidechainLeft = 0.0f, sidechainRight = 0.0f;
+    /** The main input through the program's alignment delays (effect edition), for the dry mix. */
+    float dryLeft = 0.0f, dryRight = 0.0f;
+};
+
+/** Timing of the current sample for clocked modules. */
+struct SampleTiming
+{
+    bool hostPositionValid = false;
+    /** Host position in quarter notes at this sample. */
+    double samplePosition = 0.0;
+    /** The free-running beat clock before this sample. */
+    double beatClock = 0.0;
+    int32_t sampleIndex = 0;
+    /** The host position jumped at this block's start. */
+    bool jumped = false;
+    /** The first sample of the block, or a MIDI message was handled before this sample's modules. */
+    bool midiChanged = false;
+};
+
+/** What a kind's code gets for one module voice and one sample: the record, its processing state, the
+    program it reads its cables from, and the helpers bound to them. Audio thread; nothing here allocates. */
+struct ModuleContext
+{
+    CompiledGraph& graph;
+    RuntimeModule& module;
+    GraphEngine::Runtime& state;
+    const HostInputFrame& host;
+    const SampleTiming& timing;
+    /** The sample's host bus sums that output modules add into: bus b, left 0 and right 1. */
+    std::array<std::array<float, 2>, renderBusCount>& busAccumulator;
+    /** What multi-out modules scale their meters by: the gain ramp times the mix value. */
+    float meterGain = 0.0f;
+    /** The module publishes display values on this sample. */
+    bool publishes = false;
+
+    /** Input `index` as a float, `fallback` when unpatched (gate inputs: their largest cable). */
+    float readInput (int index, float fallback) noexcept
+    {
+        return readInputSample (graph, module.voiceIndex, inputCableList (module, index), fallback);
+    }
+
+    /** Input `index` (below 32) as a cable sample, 0 on both sides when unpatched. */
+    CableSample readStereoInput (int index) noexcept
+    {
+        return readInputCableSample (module, graph, module.voiceIndex, index, 0.0f);
+    }
+
+    /** Input `index` as a pitch in semitones: 60 when unpatched, 60 + 12 x a control value, a note as it is. */
+    float readPitchInput (int index) const noexcept
+    {
+        return readInputAsNote (graph, inputCableList (module, index), module.voiceIndex);
+    }
+
+    /** Module value `index` through its linear ramp; it jumps while a snapshot morph moves it. */
+    float smoothedParameter (int index) noexcept
+    {
+        const auto i = (size_t) index;
+        return nodewharf::smoothedParameter (state.render.parameterRamps[i], module.values[i],
+                                             state.render.rampLength, module.morphingMask.test (i));
+    }
+
+    /** Display value `index` (0..31), stored only on the sample the module publishes. */
+    void setDisplayValue (int index, float value) noexcept
+    {
+        if (publishes)
+            state.render.displayValues[(size_t) index] = value;
+    }
+
+    /** While publishing: |output 0|, |output 1| and |extra| raise the module's three running peaks. */
+    void trackPeaks (float extra) noexcept
+    {
+        if (! publishes)
+            return;
+        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[0]));
+        module.peakRight = std::max (module.peakRight, std::abs (module.outputValue[1]));
+        module.peakExtra = std::max (module.peakExtra, std::abs (extra));
+    }
+
+    /** The common end of the kinds that make one value: output 0, 0 when not finite; the LFOs also split it
+        into its positive (output 1) and negative (output 2) parts; a displayed module that is no audio
+        output tracks its first peak. */
+    void finishSingleValue (float value) noexcept
+    {
+        const auto v = finiteOrZero (value);
+        module.outputValue[0] = v;
+        if (module.kind == kind::lfo || module.kind == kind::advancedLfo)
+        {
+            module.outputValue[1] = std::max (0.0f, v);
+            module.outputValue[2] = std::min (0.0f, v);
+        }
+        if (module.displayRequested && ! isAudioOutputKind (module.kind))
+            module.peakLeft = std::max (module.peakLeft, std::abs (v));
+    }
+};
+} // namespace nodewharf

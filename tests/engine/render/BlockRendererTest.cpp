@@ -1,0 +1,215 @@
+#include "engine/graph/CompiledGraph.h"
+#include "engine/graph/GraphEngine.h"
+#include "engine/runtime/ModuleRuntime.h"
+#include "engine/support/EngineProbe.h"
+#include "engine/support/RenderHarness.h"
+#include "engine/support/TestPatches.h"
+
+#include "document/DefaultPatches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+class BlockRendererTest : public ::testing::Test
+{
+protected:
+    GraphEngine engine;
+    test::RenderHarness harness;
+
+    void prepare (const Patch& patch, double rate = 48000.0) { engine.prepareLocked (rate, patch); }
+};
+
+// With the mix ramp at 0 (the effect edition bypassed) the dry input is all that reaches bus 0, so the way
+// the renderer writes a bus can be seen before any output module has an arm.
+TEST_F (BlockRendererTest, HostBusWrites)
+{
+    struct BusCase
+    {
+        const char* what;
+        float left, right;
+        int channels;
+        bool noClip;
+        float expectLeft, expectRight;
+    };
+    const BusCase cases[] = {
+        { "a stereo bus takes both sides", 0.25f, -0.5f, 2, false, 0.25f, -0.5f },
+        { "clamped to -1..1 unless told not to", 1.5f, -3.0f, 2, false, 1.0f, -1.0f },
+        { "unclipped when asked", 1.5f, -3.0f, 2, true, 1.5f, -3.0f },
+        { "a bus with only a left channel gets (L + R) / 2", 0.25f, 0.75f, 1, false, 0.5f, 0.0f },
+        { "non-finite input reads as 0", std::numeric_limits<float>::quiet_NaN(),
+          std::numeric_limits<float>::infinity(), 2, true, 0.0f, 0.0f },
+    };
+
+    prepare (makeDefaultInstrumentPatch());
+    juce::SmoothedValue<float> mix (0.0f);
+    harness.io.mixRamp = &mix;
+    harness.useInput();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        harness.main.setSize (c.channels, 64);
+        for (int i = 0; i < 64; ++i)
+        {
+            harness.input.setSample (0, i, c.left);
+            harness.input.setSample (1, i, c.right);
+        }
+        harness.io.noClip = c.noClip;
+        harness.render (engine, 64);
+        EXPECT_EQ (harness.main.getSample (0, 63), c.expectLeft);
+        if (c.channels > 1)
+            EXPECT_EQ (harness.main.getSample (1, 63), c.expectRight);
+    }
+}
+
+TEST_F (BlockRendererTest, BlocksWithoutAProgramOrSamplesClearTheBuses)
+{
+    std::array<float, 32> auxLeft {};
+    auxLeft.fill (0.7f);
+    harness.auxiliary[0] = { auxLeft.data(), nullptr };
+    harness.main.setSize (2, 32);
+    for (int i = 0; i < 32; ++i)
+        harness.main.setSample (0, i, 0.3f);
+
+    harness.render (engine, 32); // no program was ever compiled
+    EXPECT_EQ (harness.main.getMagnitude (0, 0, 32), 0.0f);
+    EXPECT_EQ (auxLeft[5], 0.0f);
+
+    auto& exchange = harness.withExchange();
+    exchange.publishTransition (3, 0, 1, 0.5f);
+    prepare (makeDefaultInstrumentPatch());
+    harness.render (engine, 0);
+    EXPECT_EQ (exchange.transitionWord.load(), 0u) << "an empty block clears the transition word";
+    EXPECT_FALSE (exchange.blockRendered.load()) << "and publishes nothing else";
+}
+
+TEST_F (BlockRendererTest, PostedPitchWheelSetsTheGlobalBend)
+{
+    struct WheelCase
+    {
+        int32_t posted;
+        float bend;
+    };
+    const WheelCase cases[] = { { 8192, 0.0f }, { 0, -1.0f }, { 16383, 1.0f - 1.0f / 8192.0f }, { 12288, 0.5f } };
+
+    prepare (makeDefaultInstrumentPatch());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.posted);
+        engine.pendingPitchWheel.store (c.posted);
+        harness.render (engine, 16);
+        EXPECT_EQ (engine.noteSeam.getGlobalBend(), c.bend);
+        EXPECT_EQ (engine.pendingPitchWheel.load(), -1) << "the post is taken once";
+    }
+}
+
+TEST_F (BlockRendererTest, PostedModulationWheelReachesTheDisplayWithoutMpe)
+{
+    prepare (makeDefaultInstrumentPatch());
+    auto& exchange = harness.withExchange();
+    engine.pendingModWheel.store (127);
+    harness.render (engine, 16);
+    EXPECT_EQ (exchange.modWheel.load(), 1.0f);
+    EXPECT_TRUE (exchange.blockRendered.load());
+}
+
+// The old output fades out over L samples while the new one stays silent for D samples and then fades in
+// over L samples.
+TEST_F (BlockRendererTest, LatencyChangeFadesTheOutputsOutAndBackIn)
+{
+    prepare (makeDefaultInstrumentPatch());
+    juce::SmoothedValue<float> mix (0.0f);
+    harness.io.mixRamp = &mix;
+    harness.useInput();
+    for (int i = 0; i < 64; ++i)
+        harness.input.setSample (0, i, 1.0f);
+    harness.render (engine, 64);
+
+    auto& renderer = engine.renderer;
+    const int fadeLength = 8, delay = 16;
+    renderer.fadeFrom[0] = { 0.5f, 0.0f };
+    renderer.fadeLength = fadeLength;
+    renderer.fadeDelay = delay;
+    renderer.fadePosition = 0;
+    harness.render (engine, 64);
+
+    for (int p = 0; p < delay + fadeLength; ++p)
+    {
+        SCOPED_TRACE (p);
+        const auto in = (float) std::max (p - delay, 0) / (float) fadeLength;
+        const auto out = (float) std::max (fadeLength - p, 0) / (float) fadeLength;
+        EXPECT_FLOAT_EQ (harness.main.getSample (0, p), in * 1.0f + out * 0.5f);
+    }
+    EXPECT_EQ (renderer.fadeLength, 0) << "the fade ends at delay + length";
+    EXPECT_EQ (harness.main.getSample (0, delay + fadeLength), 1.0f) << "and leaves the samples after it alone";
+}
+
+TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
+{
+    test::TestPatch patch;
+    const auto kick = patch.add (kind::kick);
+    prepare (patch.patch);
+    harness.render (engine, 16);
+
+    engine.mailboxes.postModuleTrigger (kick, 0, std::nullopt);
+    engine.mailboxes.postModuleTrigger (kick, 5, std::nullopt);
+    harness.render (engine, 16);
+    const auto* entry = test::findEntry (engine.getCurrentGraph(), kick);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->processingState->render.pendingTrigger, 2) << "the trigger posted last decides: accented";
+
+    auto bypassed = patch.patch;
+    bypassed.modules[0].bypassed = true;
+    engine.applyPatch (bypassed, std::nullopt);
+    harness.render (engine, 16);
+    const auto* silent = test::findEntry (engine.getCurrentGraph(), kick);
+    silent->processingState->render.pendingTrigger = 0;
+    engine.mailboxes.postModuleTrigger (kick, 1, std::nullopt);
+    harness.render (engine, 16);
+    EXPECT_EQ (silent->processingState->render.pendingTrigger, 0) << "a bypassed drum takes no trigger";
+}
+
+TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
+{
+    // Kinds without an arm write silence; the loop names none that may do anything else yet.
+    for (Kind k = 0; k <= kind::last; ++k)
+    {
+        if (k == kind::text || k == kind::externalModule)
+            continue;
+        SCOPED_TRACE (k);
+        test::TestPatch patch;
+        patch.add (k);
+        GraphEngine one;
+        one.prepareLocked (48000.0, patch.patch);
+        test::RenderHarness h;
+        for (int block = 0; block < 3; ++block)
+            h.render (one, 128);
+        const auto* graph = one.getCurrentGraph();
+        ASSERT_NE (graph, nullptr);
+        for (const auto& entry : graph->entries)
+            for (const auto v : entry.outputValue)
+                EXPECT_EQ (v, 0.0f);
+        EXPECT_EQ (h.main.getMagnitude (0, 128), 0.0f);
+    }
+}
+
+TEST_F (BlockRendererTest, FirstBlockSetsEveryRecordToTheBlockTempo)
+{
+    auto patch = makeDefaultInstrumentPatch();
+    prepare (patch);
+    harness.transport.bpm = 90.0;
+    harness.render (engine, 16);
+    for (const auto& entry : engine.getCurrentGraph()->entries)
+        EXPECT_EQ (entry.tempo, 90.0);
+
+    harness.transport.bpm = std::numeric_limits<double>::quiet_NaN();
+    harness.render (engine, 16);
+    for (const auto& entry : engine.getCurrentGraph()->entries)
+        EXPECT_EQ (entry.tempo, (double) patch.bpm) << "an unusable host tempo gives the patch tempo";
+}
+} // namespace
+} // namespace nodewharf

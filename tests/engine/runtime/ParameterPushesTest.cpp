@@ -1,0 +1,152 @@
+#include "catalogue/ModuleCatalogue.h"
+#include "engine/runtime/ModuleRuntime.h"
+#include "engine/runtime/RuntimeModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+RuntimeModule recordOf (Kind k, std::initializer_list<std::pair<int, float>> values)
+{
+    RuntimeModule module;
+    module.kind = k;
+    if (const auto* descriptor = findModuleDescriptor (k))
+        for (size_t i = 0; i < descriptor->parameters.size(); ++i)
+            module.values[i] = descriptor->parameters[i].defaultValue;
+    for (const auto& [index, value] : values)
+        module.values[(size_t) index] = value;
+    return module;
+}
+
+TEST (ParameterPushes, OutputGainFromDecibels)
+{
+    struct GainCase
+    {
+        Kind k;
+        int parameter;
+        float db, gain;
+    };
+    const GainCase cases[] = {
+        { kind::output, 0, -60.0f, 0.001f },  { kind::output, 0, -100.0f, 0.0f },
+        { kind::multiOut, 0, 0.0f, 1.0f },    { kind::sidechainInput, 0, -120.0f, 0.0f },
+        { kind::tapEcho, 7, -20.0f, 0.1f },   { kind::waveshaper, 5, 6.0f, 1.9952623f },
+        { kind::flanger, 5, -6.0f, 0.5011872f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.k);
+        auto module = recordOf (c.k, { { c.parameter, c.db } });
+        module.updateForSampleRate (48000.0, 120.0);
+        EXPECT_NEAR (module.outputGain, c.gain, 1e-6f);
+    }
+}
+
+TEST (ParameterPushes, TapEchoTime)
+{
+    struct TimeCase
+    {
+        const char* what;
+        float time, sync, division;
+        double bpm;
+        float seconds;
+    };
+    const TimeCase cases[] = {
+        { "free time limited to 4 s", 10.0f, 0.0f, 8.0f, 120.0, 4.0f },
+        { "and to at least 20 ms", 0.001f, 0.0f, 8.0f, 120.0, 0.02f },
+        { "synced: a quarter at 120 BPM", 1.0f, 1.0f, 8.0f, 120.0, 0.5f },
+        { "synced 8/1 at 20 BPM is limited to 32 s", 1.0f, 1.0f, 0.0f, 20.0, 32.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto module = recordOf (kind::tapEcho, { { 0, c.time }, { 24, c.sync }, { 25, c.division } });
+        module.updateForSampleRate (48000.0, c.bpm);
+        EXPECT_NEAR (module.tapEchoSettings.time, c.seconds, 1e-6f);
+    }
+}
+
+TEST (ParameterPushes, SpringReverbLength)
+{
+    auto module = recordOf (kind::springReverb, { { 1, 8.0f } });
+    module.updateForSampleRate (48000.0, 120.0);
+    EXPECT_NEAR (module.springSettings[0], 8.0f / 28.0f * 2.844697f, 1e-6f);
+    EXPECT_NEAR (module.springSettings[1], 0.13853f, 1e-5f);
+    EXPECT_EQ (module.springSettings[6], 0.12f);
+    EXPECT_EQ (module.springSettings[10], 0.0f);
+}
+
+TEST (ParameterPushes, RateDependentRecordSettings)
+{
+    auto bounce = recordOf (kind::bouncePad, { { 0, 2.0f } });
+    bounce.updateForSampleRate (48000.0, 120.0);
+    EXPECT_DOUBLE_EQ (bounce.bounceDecay, std::exp (-14.0 / 48000.0));
+
+    auto pattern = recordOf (kind::patternBuilder, { { 0, 4.0f }, { 23, 0.5f } });
+    pattern.updateForSampleRate (48000.0, 120.0);
+    EXPECT_DOUBLE_EQ (pattern.patternStep, 4.0 / 48000.0);
+    EXPECT_EQ (pattern.patternGlideLength, 24000);
+
+    auto motion = recordOf (kind::motion, { { 2, 0.0f } });
+    motion.motionOutputCount = 6;
+    motion.updateForSampleRate (48000.0, 120.0);
+    EXPECT_EQ (motion.motionSmoothing, 1.0f) << "no smoothing time: follow at once";
+    motion.values[2] = 10.0f;
+    motion.updateForSampleRate (48000.0, 120.0);
+    EXPECT_NEAR (motion.motionSmoothing, 1.0 - std::exp (-1.0 / 480.0), 1e-7);
+}
+
+TEST (ParameterPushes, TempoSyncedRates)
+{
+    struct SyncCase
+    {
+        const char* what;
+        float division;
+        double bpm, rate;
+    };
+    const SyncCase cases[] = {
+        { "division 8 (one beat) at 120 BPM", 8.0f, 120.0, 2.0 },
+        { "division 25 is limited to 20 (1/16 of a beat)", 25.0f, 120.0, 32.0 },
+    };
+    const auto sync = syncControlIndex (kind::lfo);
+    ASSERT_GE (sync, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto lfo = recordOf (kind::lfo, { { sync, 1.0f }, { sync + 1, c.division } });
+        lfo.memo[0].key = 1.0f;
+        lfo.setTempo (c.bpm);
+        EXPECT_DOUBLE_EQ (lfo.syncedRate, c.rate);
+        EXPECT_TRUE (std::isnan (lfo.memo[0].key)) << "the cached rate is worked out again";
+    }
+
+    auto free = recordOf (kind::lfo, { { 0, 3.5f }, { sync, 0.0f } });
+    free.setTempo (120.0);
+    EXPECT_DOUBLE_EQ (free.syncedRate, 3.5) << "sync off keeps the free rate";
+}
+
+TEST (ParameterPushes, EnvelopeTimesReachTheProcessingState)
+{
+    auto dahd = recordOf (kind::ahd, { { 0, 0.0f }, { 1, 0.0f }, { 2, 0.01f }, { 5, 0.0f } });
+    dahd.processingState = std::make_shared<GraphEngine::Runtime>();
+    dahdPrepare (dahd.processingState->dahd, 48000.0);
+    dahd.pushEnvelopeSettings();
+    const auto& times = dahd.processingState->dahd;
+    EXPECT_EQ (times.attackSamples, 1) << "an attack of 0 lasts one sample";
+    EXPECT_EQ (times.holdSamples, 0) << "a hold of 0 is skipped";
+    EXPECT_EQ (times.decaySamples, 480);
+    EXPECT_EQ (times.delaySamples, 0);
+
+    auto adsr = recordOf (kind::adsr, { { 0, 0.25f }, { 1, 0.5f }, { 2, 0.6f }, { 3, 1.5f } });
+    adsr.processingState = std::make_shared<GraphEngine::Runtime>();
+    adsr.pushEnvelopeSettings();
+    const auto held = adsr.processingState->adsr.core.getParameters();
+    EXPECT_EQ (held.attack, 0.25f);
+    EXPECT_EQ (held.sustain, 0.6f);
+    EXPECT_EQ (held.release, 1.5f);
+}
+} // namespace
+} // namespace nodewharf

@@ -184,6 +184,15 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::ahd:
             dahdPrepare (state.dahd, std::max (1.0, sampleRate));
             break;
+        case kind::granularFx:
+            if (! module.bypassed)
+                state.granularFx = std::make_unique<GranularFx> (sampleRate, module.moduleId, module.voiceIndex);
+            break;
+        case kind::granularOscillator:
+            if (! module.bypassed && ! module.sampleMissing)
+                state.granularOscillator =
+                    std::make_unique<GranularOscillator> (sampleRate, module.moduleId, module.voiceIndex);
+            break;
         case kind::host:
             state.hostedPlugin = module.hostedPlugin;
             break;

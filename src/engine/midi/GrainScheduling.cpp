@@ -133,6 +133,54 @@ StereoFrame GranularFx::process (float inLeft, float inRight, float density, flo
     return { (float) ((1.0 - mix) * inLeft + norm * left), (float) ((1.0 - mix) * inRight + norm * right) };
 }
 
+GrainInfo GranularFx::grainInfo (int n) const noexcept
+{
+    const auto& g = grains[(size_t) n];
+    const auto ms = 1000.0 / sampleRate;
+    return { (float) (((double) g.age * g.increment + g.delay) * ms), (float) (g.delay * ms),
+             (float) ((g.delay - (double) (g.length - g.age) * g.increment) * ms), g.gainRight - g.gainLeft,
+             hannWindowAt (window, (double) g.age * g.windowStep) };
+}
+
+std::array<float, 128> GranularFx::levelBins (float windowMs) const noexcept
+{
+    std::array<float, 128> bins {};
+    const auto framesPerBin = (double) windowMs * 0.001 * sampleRate / 128.0;
+    if (! (framesPerBin > 0.0))
+        return bins;
+
+    // Each entry covers a range of frames behind the newest one; it raises every bin it overlaps.
+    const auto raise = [&] (double from, double to, float peak)
+    {
+        const auto first = (int) std::floor (from / framesPerBin);
+        const auto last = std::min (127, (int) std::ceil (to / framesPerBin) - 1);
+        for (int j = std::max (first, 0); j <= last; ++j)
+            bins[(size_t) (127 - j)] = std::max (bins[(size_t) (127 - j)], peak);
+    };
+    if (levelFrames > 0)
+        raise (0.0, (double) levelFrames, levelPeak);
+    for (int k = 0; k < levelCount; ++k)
+    {
+        const auto from = (double) levelFrames + (double) k * framesPerLevel;
+        if (from >= framesPerBin * 128.0)
+            break;
+        const auto entry = (levelIndex - 1 - k + (int32_t) levelHistory.size()) % (int32_t) levelHistory.size();
+        raise (from, from + framesPerLevel, levelHistory[(size_t) entry]);
+    }
+    return bins;
+}
+
+FxDisplayWindow granularFxDisplayWindow (float lookback, float size, float tune, float scatter, bool frozen) noexcept
+{
+    FxDisplayWindow w;
+    w.lookback = lookback;
+    w.span = std::exp2 (tune / 12.0f) * size;
+    w.frozen = frozen;
+    const auto total = lookback + scatter + w.span + size;
+    w.window = total <= 250.0f ? 250.0f : total <= 500.0f ? 500.0f : total <= 1000.0f ? 1000.0f : 2000.0f;
+    return w;
+}
+
 GranularOscillator::GranularOscillator (double rate, int32_t moduleId, int32_t voice) noexcept
     : sampleRate (rate)
     , window (sharedHannWindow())
@@ -199,5 +247,12 @@ StereoFrame GranularOscillator::process (float density, float jitter, float leve
 
     const auto norm = (double) level / std::max (1.0, windowSum);
     return { (float) (left * norm), (float) (right * norm) };
+}
+
+GrainInfo GranularOscillator::grainInfo (int n) const noexcept
+{
+    const auto& g = grains[(size_t) n];
+    return { g.startFraction, (float) (g.readPosition / (double) sineTableSize), g.endFraction,
+             g.gainRight - g.gainLeft, hannWindowAt (window, (double) g.age * g.windowStep) };
 }
 } // namespace nodewharf

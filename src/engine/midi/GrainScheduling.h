@@ -43,6 +43,27 @@ struct FxGrainParameters
 FxGrainParameters granularFxParameters (float lookback, float size, float tune, float scatter, float spread,
                                         float timeInput, float sizeInput, float tuneInput) noexcept;
 
+/** One grain as a face draws it: where it started and where it is (source fractions for the oscillator,
+    milliseconds behind the newest input for the effect), where it ends, its pan (right gain - left gain) and
+    its envelope now. */
+struct GrainInfo
+{
+    float start = 0.0f, current = 0.0f, end = 0.0f, pan = 0.0f, envelope = 0.0f;
+};
+
+/** The time span a granular effect's face shows: the lookback, the span a grain reads (2^(tune / 12) x
+    size), and the window of 250, 500, 1000 or 2000 ms that holds lookback + scatter time + span + size. */
+struct FxDisplayWindow
+{
+    float lookback = 0.0f, span = 0.0f, window = 250.0f;
+    bool frozen = false;
+};
+
+/** Any thread. The display window for lookback `lookback` ms, size `size` ms, tune `tune` semitones and a
+    scatter time of `scatter` ms. */
+FxDisplayWindow granularFxDisplayWindow (float lookback, float size, float tune, float scatter,
+                                         bool frozen) noexcept;
+
 /** One grain of the granular effect. */
 struct FxGrain
 {
@@ -72,6 +93,12 @@ struct GranularFx
     StereoFrame process (float inLeft, float inRight, float density, float jitter, float mix, bool freeze,
                          const FxGrainParameters& parameters) noexcept;
 
+    /** Audio thread. Grain `n` (below `grainCount`) for the face. */
+    GrainInfo grainInfo (int n) const noexcept;
+
+    /** Audio thread. The captured input's peaks over the last `windowMs` ms in 128 bins, oldest first. */
+    std::array<float, 128> levelBins (float windowMs) const noexcept;
+
     double sampleRate;
     const std::array<float, hannWindowSize + 1>& window;
     GrainClock clock;
@@ -87,6 +114,10 @@ struct GranularFx
     int32_t levelCount = 0;
     int32_t levelFrames = 0;
     float levelPeak = 0.0f;
+
+    /** Renderer: the captured frames and the window the face's peaks were last worked out for. */
+    uint64_t peaksFrames = ~0ull;
+    float peaksWindow = -1.0f;
 };
 
 /** Where a granular oscillator grain starts. */
@@ -130,6 +161,9 @@ struct GranularOscillator
         return the grains' sum times `level`, normalised by the envelope sum. */
     StereoFrame process (float density, float jitter, float level, bool gate, bool voiceRestarted,
                          const OscillatorGrainParameters& parameters) noexcept;
+
+    /** Audio thread. Grain `n` (below `grainCount`) for the face. */
+    GrainInfo grainInfo (int n) const noexcept;
 
     double sampleRate;
     const std::array<float, hannWindowSize + 1>& window;

@@ -11,6 +11,22 @@ namespace nodewharf
     block. The display steps are in DisplayPublishing.cpp. */
 struct BlockRenderPass
 {
+    BlockRenderPass (GraphEngine& e, juce::AudioBuffer<float>& main, const juce::MidiBuffer& midi,
+                     EngineDisplayExchange* displays, const RenderTransport& t, const RenderIo& hostIo,
+                     const AuxiliaryOutputs& aux, juce::MidiBuffer* generated, SnapshotSwitchIo& snapshots) noexcept
+        : engine (e)
+        , state (e.renderer)
+        , mainBuffer (main)
+        , midiIn (midi)
+        , exchange (displays)
+        , transport (t)
+        , io (hostIo)
+        , auxiliary (aux)
+        , midiOut (generated)
+        , snapshotIo (snapshots)
+    {
+    }
+
     GraphEngine& engine;
     RendererState& state;
     juce::AudioBuffer<float>& mainBuffer;
@@ -80,10 +96,12 @@ struct BlockRenderPass
 
     // Display publishing (DisplayPublishing.cpp)
     void prepareModuleDisplay (RuntimeModule& module) noexcept;
+    void requestModuleDisplay (RuntimeModule& module) noexcept;
     void prepareMetering (RuntimeModule& module) noexcept;
     void meterOutputs() noexcept;
     void publishDisplays() noexcept;
     void publishSlot (RuntimeModule& first, DisplaySlot& slot, double peakDecay, double attack,
                       double release, double listDecay) noexcept;
+    void publishGrains (const RuntimeModule& first, DisplaySlot& slot, bool sameModule) noexcept;
 };
 } // namespace nodewharf

@@ -15,6 +15,18 @@ bool isPercussionKind (Kind k) noexcept
     return k == kind::kick || k == kind::snare || k == kind::tinware || k == kind::clapper;
 }
 
+/** Records ahead of the one being evaluated whose hot fields are fetched early. */
+constexpr size_t prefetchDistance = 8;
+
+/** Fetches the fields every record's evaluation reads, from its identity to its first outputs. */
+void prefetchRecord (const RuntimeModule& module) noexcept
+{
+    const auto* start = reinterpret_cast<const char*> (&module);
+    const auto* end = reinterpret_cast<const char*> (module.outputValue.data() + 4);
+    for (auto* line = start; line < end; line += 64)
+        __builtin_prefetch (line);
+}
+
 float hostSample (const float* channel, int i) noexcept
 {
     return channel != nullptr ? finiteOrZero (channel[i]) : 0.0f;
@@ -50,8 +62,7 @@ void GraphEngine::renderBlock (juce::AudioBuffer<float>& mainBuffer, const juce:
                                const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut,
                                bool midiOutputAllowed, SnapshotSwitchIo& snapshotIo) noexcept
 {
-    BlockRenderPass pass { *this,     renderer, mainBuffer, midiIn, exchange,  transport,
-                           io,        auxiliary, midiOut,   snapshotIo };
+    BlockRenderPass pass (*this, mainBuffer, midiIn, exchange, transport, io, auxiliary, midiOut, snapshotIo);
     pass.channelFilter = channelFilter;
     pass.midiOutputAllowed = midiOutputAllowed;
     pass.run();
@@ -490,8 +501,14 @@ void BlockRenderPass::renderSample (int i) noexcept
     for (auto& bus : accumulator)
         bus = {};
 
-    for (auto& module : graph->entries)
+    auto* const records = graph->entries.data();
+    const auto recordCount = graph->entries.size();
+    for (size_t r = 0; r < recordCount; ++r)
     {
+        // Records are several kilobytes apart, too far for the hardware to guess the next one.
+        if (r + prefetchDistance < recordCount)
+            prefetchRecord (records[r + prefetchDistance]);
+        auto& module = records[r];
         if (module.processingState == nullptr)
             continue;
         auto& moduleState = *module.processingState;

@@ -102,6 +102,27 @@ double smoothMeanSquare (double sum, int samples, double previous, double attack
     return ms + (previous - ms) * (previous < ms ? attack : release);
 }
 
+/** Frames per second of the grain displays at a render quality. */
+int renderQualityFrameRate (int quality) noexcept
+{
+    return quality == 0 ? 15 : quality == 2 ? 45 : 30;
+}
+
+/** Grains published per display frame. */
+int displayPointCount (int quality) noexcept
+{
+    return quality == 0 ? 24 : 64;
+}
+
+void storeGrain (GrainPart& part, int n, const GrainInfo& info) noexcept
+{
+    part.grains[n][0] = info.start;
+    part.grains[n][1] = info.current;
+    part.grains[n][2] = info.end;
+    part.grains[n][3] = info.pan;
+    part.grains[n][4] = info.envelope;
+}
+
 void emptySlot (EngineDisplayExchange& exchange, int index) noexcept
 {
     auto& slot = exchange.slots[index];
@@ -118,15 +139,31 @@ void emptySlot (EngineDisplayExchange& exchange, int index) noexcept
 void BlockRenderPass::prepareModuleDisplay (RuntimeModule& module) noexcept
 {
     module.displayWasRequested = module.displayRequested;
-    if (! displaysOn)
+    if (displaysOn)
+        requestModuleDisplay (module);
+    else
     {
         module.displayRequested = module.filterScope = module.grainDisplay = module.metered = false;
         module.scopeChannelMask = 0;
         module.meteredOutputMask = 0;
         module.meteredBuses = 0;
-        return;
     }
 
+    // Histories that only feed the face start again when it shows them again.
+    const auto k = module.kind;
+    if ((k == kind::pitchRelay || k == kind::limiter) && module.displayWasRequested && ! module.displayRequested)
+        for (int v = 0; v < module.voiceCount; ++v)
+            if (auto* voiceState = graph->entries[(size_t) (module.firstRecordIndex + v)].processingState.get())
+            {
+                auto& render = voiceState->render;
+                render.historyA = {};
+                render.historyB = {};
+                render.historyPosition = render.historySamples = 0;
+            }
+}
+
+void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
+{
     const auto* entry = findVisibleModule (state.visibleModules, module.moduleId);
     auto socketMask = entry != nullptr ? entry->socketMask.load() : 0;
     const auto parts = editorOpen ? (entry != nullptr ? entry->visibleParts.load() : 0) : allVisibleParts;
@@ -183,16 +220,6 @@ void BlockRenderPass::prepareModuleDisplay (RuntimeModule& module) noexcept
         }
     }
 
-    if ((k == kind::pitchRelay || k == kind::limiter) && module.displayWasRequested && ! module.displayRequested)
-        for (int v = 0; v < module.voiceCount; ++v)
-            if (auto* voiceState = graph->entries[(size_t) (module.firstRecordIndex + v)].processingState.get())
-            {
-                auto& render = voiceState->render;
-                render.historyA = {};
-                render.historyB = {};
-                render.historyPosition = render.historySamples = 0;
-            }
-
     module.grainDisplay = (parts & 0x100) != 0 && ! module.bypassed
                           && (k == kind::granularFx || (k == kind::granularOscillator && module.sampleData != nullptr));
     module.metered = module.displayRequested || (isAudioOutputKind (k) && ((socketMask >> 63) & 1u) != 0);
@@ -227,13 +254,13 @@ void BlockRenderPass::prepareMetering (RuntimeModule& module) noexcept
         module.meteredOutputMask = graph->entries[(size_t) module.firstRecordIndex].meteredOutputMask;
 
     module.meteredOutputCount = 0;
-    for (int o = 0; o < maxModuleOutputs; ++o)
-        if (((module.meteredOutputMask >> o) & 1u) != 0)
-        {
-            module.meteredOutputs[(size_t) module.meteredOutputCount++] = (uint8_t) o;
-            module.meterPeaks[(size_t) o] = 0.0f;
-            module.meterSumSquares[(size_t) o] = 0.0;
-        }
+    for (auto mask = module.meteredOutputMask; mask != 0; mask &= mask - 1)
+    {
+        const auto o = (size_t) __builtin_ctzll (mask);
+        module.meteredOutputs[(size_t) module.meteredOutputCount++] = (uint8_t) o;
+        module.meterPeaks[o] = 0.0f;
+        module.meterSumSquares[o] = 0.0;
+    }
 }
 
 void BlockRenderPass::meterOutputs() noexcept
@@ -426,8 +453,12 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
     slot.kind = k;
     slot.displayRequested = first.displayRequested ? 1 : 0;
 
-    if (! first.grainDisplay)
+    if (first.grainDisplay)
+        publishGrains (first, slot, sameModule);
+    else
         slot.releaseGrainPart();
+    if (k == kind::granularOscillator && first.displayRequested)
+        slot.statusValue = first.grainDisplay ? (slot.grainSource > 0 ? 1 : 0) : (first.sampleData != nullptr ? 1 : 0);
 
     if (! first.displayRequested || state0 == nullptr)
         return;
@@ -469,8 +500,9 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
                                                     : voiceState->render.displayPosition;
         slot.voiceLevel[v] = voiceState != nullptr ? voiceState->render.levelWord : 0.0f;
         slot.voiceNote[v] = voiceState != nullptr ? voiceState->render.note : 60;
+        // A single-voice MIDI module shows its own gate, which its arm keeps.
         const auto voice = engine.noteSeam.voice (v);
-        const bool inUse = voices > 1 && voice.order != 0;
+        const bool inUse = ! (voices == 1 && isMidiSourceKind (k)) && voice.order != 0;
         slot.voiceStatus[v] = inUse ? (voice.active ? 3 : 1) : 0;
     }
 
@@ -501,5 +533,83 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
             slot.historyA[i] = render.historyA[from];
             slot.historyB[i] = render.historyB[from];
         }
+}
+
+void BlockRenderPass::publishGrains (const RuntimeModule& first, DisplaySlot& slot, bool sameModule) noexcept
+{
+    slot.grainCountdown -= blockLength;
+    const bool restart = firstCopyBlock || ! sameModule || slot.grainModuleId != first.moduleId;
+    if (! restart && slot.grainCountdown > 0)
+        return;
+    const auto period =
+        std::max (1, (int) std::lround (sampleRate / (2.0 * renderQualityFrameRate (state.renderQuality))));
+    slot.grainCountdown = restart ? period : std::max (1, period + slot.grainCountdown);
+
+    const auto points = displayPointCount (state.renderQuality);
+    const auto* fxState = graph->entries[(size_t) first.firstRecordIndex].processingState.get();
+    int source = 0;
+    bool peaksChanged = false;
+    std::array<float, 128> peaks {};
+    int count = 0;
+    std::array<GrainInfo, GrainPart::maximumGrains> infos {};
+
+    if (first.kind == kind::granularFx && fxState != nullptr && fxState->granularFx != nullptr)
+    {
+        auto& fx = *fxState->granularFx;
+        const auto& shown = fxState->render.displayValues;
+        const auto window = granularFxDisplayWindow (shown[2], shown[3], shown[5], first.values[6] * 250.0f,
+                                                     shown[7] > 0.5f);
+        if (restart || fx.peaksFrames != fx.samplesWritten || fx.peaksWindow != window.window)
+        {
+            fx.peaksFrames = fx.samplesWritten;
+            fx.peaksWindow = window.window;
+            peaks = fx.levelBins (window.window);
+            peaksChanged = true;
+        }
+        source = fx.grainCount;
+        count = std::min (source, points);
+        for (int n = 0; n < count; ++n)
+            infos[(size_t) n] = fx.grainInfo (n);
+        slot.grainWindow[0] = window.lookback;
+        slot.grainWindow[1] = window.span;
+        slot.grainWindow[2] = window.window;
+    }
+    else if (first.kind == kind::granularOscillator)
+    {
+        for (int v = 0; v < first.voiceCount; ++v)
+            if (const auto* voice = graph->entries[(size_t) (first.firstRecordIndex + v)].processingState.get())
+                if (voice->granularOscillator != nullptr)
+                    source += voice->granularOscillator->grainCount;
+        const auto wanted = std::min (source, points);
+        // The first grain of each voice, then the second of each, and so on.
+        for (int g = 0; count < wanted && g < maxLiveGrains; ++g)
+            for (int v = 0; v < first.voiceCount && count < wanted; ++v)
+            {
+                const auto* voice = graph->entries[(size_t) (first.firstRecordIndex + v)].processingState.get();
+                if (voice != nullptr && voice->granularOscillator != nullptr && g < voice->granularOscillator->grainCount)
+                    infos[(size_t) count++] = voice->granularOscillator->grainInfo (g);
+            }
+    }
+
+    if (! restart && ! peaksChanged && source == 0 && slot.grainSource == 0)
+        return;
+
+    slot.beginGrainWrite();
+    slot.grainModuleId = first.moduleId;
+    slot.grainInstanceToken = first.instanceToken;
+    slot.grainSource = source;
+    slot.grainCount = count;
+    for (int n = 0; n < count; ++n)
+        storeGrain (slot, n, infos[(size_t) n]);
+    if (first.kind == kind::granularOscillator)
+        slot.grainLevel = 0.0f;
+    if (peaksChanged)
+    {
+        for (size_t j = 0; j < peaks.size(); ++j)
+            slot.peaks[j] = (int32_t) std::lround (std::clamp (peaks[j], 0.0f, 1.0f) * 32767.0f);
+        slot.grainLevel = 1.0f;
+        slot.peaksVersion = slot.grainSequence.load (std::memory_order_relaxed) + 1;
+    }
+    slot.endGrainWrite();
 }
 } // namespace nodewharf

@@ -93,7 +93,7 @@ struct ModuleContext
     /** The common end of the kinds that make one value: output 0, 0 when not finite; the LFOs also split it
         into its positive (output 1) and negative (output 2) parts; a displayed module that is no audio
         output tracks its first peak. */
-    void finishSingleValue (float value) noexcept
+    forcedinline void finishSingleValue (float value) noexcept
     {
         const auto v = finiteOrZero (value);
         module.outputValue[0] = v;
@@ -102,7 +102,7 @@ struct ModuleContext
             module.outputValue[1] = std::max (0.0f, v);
             module.outputValue[2] = std::min (0.0f, v);
         }
-        if (module.displayRequested && ! isAudioOutputKind (module.kind))
+        if (module.displayRequested && module.kind != kind::output && module.kind != kind::multiOut)
             module.peakLeft = std::max (module.peakLeft, std::abs (v));
     }
 };

@@ -4,11 +4,10 @@
 
 namespace nodewharf
 {
-/** The arm of every kind whose own arm is not written yet: all outputs 0. */
-inline void renderSilence (ModuleContext& context) noexcept
+/** The arm of every kind whose own arm is not written yet: output 0 is 0, and the other outputs keep the 0
+    they were made with, since only a record's own arm writes its outputs. */
+forcedinline void renderSilence (ModuleContext& context) noexcept
 {
-    auto& outputs = context.module.outputValue;
-    std::fill (outputs.begin() + 1, outputs.end(), 0.0f);
     context.finishSingleValue (0.0f);
 }
 } // namespace nodewharf

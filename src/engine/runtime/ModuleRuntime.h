@@ -5,6 +5,7 @@
 #include "dsp/DahdEnvelope.h"
 #include "dsp/MultimodeFilter.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/midi/GrainScheduling.h"
 #include "engine/runtime/VoiceRenderState.h"
 
 #include <array>
@@ -51,6 +52,11 @@ struct GraphEngine::Runtime
     AdsrState adsr;
     /** DAHD (kind 33): stage lengths pushed once per block. */
     DahdState dahd;
+
+    /** Granular FX (kind 97), made while not bypassed. */
+    std::unique_ptr<GranularFx> granularFx;
+    /** Granular oscillator (kind 72), made while not bypassed and no sample is missing. */
+    std::unique_ptr<GranularOscillator> granularOscillator;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

@@ -57,6 +57,31 @@ struct RuntimeModule
     int32_t firstRecordIndex = 0;
     Kind kind = 0;
 
+    // What the renderer touches on every sample, kept together so that a pass over the program reads few
+    // cache lines per record.
+    bool bypassed = false;
+    /** Fed, directly or not, by an arpeggiator: not reset when its voice is re-triggered. */
+    bool arpeggiatorChain = false;
+    /** Renderer: the voice is idle or was re-assigned this sample; feedback cables from it read silence. */
+    bool voiceChanged = false;
+    /** Renderer: the face shows the module's body this block. */
+    bool displayRequested = false;
+    uint64_t outputCount = 0;
+    /** Number of parameters morphing now (see `morphList`); 0 when the record is not morphing. */
+    uint64_t morphCount = 0;
+    /** Outputs that can carry a pair. */
+    uint64_t stereoCandidateOutputs = 0;
+    /** Outputs that always read as a note pair: the NOTE outputs of MIDI In, the arpeggiator and MIDI
+        Transpose. */
+    uint64_t fixedPairedOutputs = 0;
+    /** Renderer: outputs whose current value reads as a pair, and those whose second value was written. */
+    uint64_t pairedOutputs = 0;
+    uint64_t writtenPairOutputs = 0;
+    std::shared_ptr<GraphEngine::Runtime> processingState;
+    std::array<float, maxModuleOutputs> outputValue {};
+    /** The second values of the outputs written as pairs. */
+    std::array<float, maxModuleOutputs> outputSecond {};
+
     // Host module and mixer layout
     std::shared_ptr<HostedPlugin> hostedPlugin;
     int32_t hostBufferSize = 64;
@@ -74,9 +99,6 @@ struct RuntimeModule
     std::vector<int32_t> patchedInputs;
 
     // Flags
-    bool bypassed = false;
-    /** Fed, directly or not, by an arpeggiator: not reset when its voice is re-triggered. */
-    bool arpeggiatorChain = false;
     /** Input ports of gate type that have a cable. */
     std::bitset<maxGateInputs> gateInputs;
     uint64_t inputCount = 0;
@@ -87,8 +109,6 @@ struct RuntimeModule
     int32_t midiKeyPriority = 0;
     /** Renderer: the state was reset while the voice is idle. */
     bool idleResetDone = false;
-    /** Renderer: the voice is idle or was re-assigned this sample; feedback cables from it read silence. */
-    bool voiceChanged = false;
 
     // Parameter values
     /** The module record's values; during a snapshot morph, its targets. */
@@ -98,10 +118,9 @@ struct RuntimeModule
     ParameterValues morphStartValues {};
     /** Parameters that take part in snapshot morphing. */
     std::bitset<maxParameterValues> morphMask;
-    /** Parameters morphing now, and their indices in the order they were marked. */
+    /** Parameters morphing now, and their indices in the order they were marked (`morphCount` of them). */
     std::bitset<maxParameterValues> morphingMask;
     std::array<uint8_t, maxParameterValues> morphList {};
-    uint64_t morphCount = 0;
 
     // Settings worked out per kind
     /** CV shaper, not bypassed: Linear preset and bipolar range. */
@@ -146,7 +165,6 @@ struct RuntimeModule
     /** A sample path is set but no usable sample is loaded. */
     bool sampleMissing = false;
     int32_t padCount = 0;
-    uint64_t outputCount = 0;
     /** Derived values cached on their parameter (wavetable oscillator: slot 0 pitch to phase increment). */
     std::array<MemoSlot, 4> memo {};
     /** Gate buttons: one state per button. */
@@ -157,25 +175,12 @@ struct RuntimeModule
     std::vector<CableList> overflowInputs;
     /** Snapshot switch: one entry per input port except 4. */
     std::vector<SnapshotTriggerEntry> snapshotTriggerInputs;
-    /** Outputs that can carry a pair. */
-    uint64_t stereoCandidateOutputs = 0;
-    /** Outputs that always read as a note pair: the NOTE outputs of MIDI In, the arpeggiator and MIDI
-        Transpose. */
-    uint64_t fixedPairedOutputs = 0;
-    /** Renderer: outputs whose current value reads as a pair, and those whose second value was written. */
-    uint64_t pairedOutputs = 0;
-    uint64_t writtenPairOutputs = 0;
-    std::array<float, maxModuleOutputs> outputSecond {};
-    std::array<float, maxModuleOutputs> outputValue {};
     float peakLeft = 0.0f, peakRight = 0.0f, peakExtra = 0.0f;
-    std::shared_ptr<GraphEngine::Runtime> processingState;
     /** Per output: earlier values for latency-compensated readers; null when none reads it late. */
     std::array<std::shared_ptr<HostAlignmentDelay<CableSample>>, maxModuleOutputs> outputAlignmentDelays;
 
     // Renderer: display requests of the block (every voice takes its voice-0 record's) and output meters
 
-    /** The face shows the module's body this block. */
-    bool displayRequested = false;
     /** The display request of the block before. */
     bool displayWasRequested = false;
     /** A filter's display area is shown: its scope value feeds the slot's analysis ring. */

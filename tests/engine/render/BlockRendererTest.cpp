@@ -62,7 +62,9 @@ TEST_F (BlockRendererTest, HostBusWrites)
         harness.render (engine, 64);
         EXPECT_EQ (harness.main.getSample (0, 63), c.expectLeft);
         if (c.channels > 1)
+        {
             EXPECT_EQ (harness.main.getSample (1, 63), c.expectRight);
+        }
     }
 }
 

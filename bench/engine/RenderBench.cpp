@@ -1,0 +1,119 @@
+#include "catalogue/ModuleCatalogue.h"
+#include "engine/graph/CompiledGraph.h"
+#include "engine/graph/EngineDisplayExchange.h"
+#include "engine/graph/GraphEngine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int voices = 8;
+
+ModuleRecord makeModule (Kind k, int id)
+{
+    ModuleRecord module;
+    module.kind = k;
+    module.id = id;
+    module.instanceToken = 9000 + (uint64_t) id;
+    module.x = 400.0f * (float) (id % 16);
+    module.y = 600.0f * (float) (id / 16);
+    const auto& parameters = getModuleDescriptor (module)->parameters;
+    for (size_t p = 0; p < parameters.size(); ++p)
+        module.values[p] = parameters[p].defaultValue;
+    return module;
+}
+
+/** 128 modules at 8 voices: an arpeggiator playing chords drives a chain of 126 oscillators, filters and
+    VCAs in turn, each feeding the next, into one output. Everything the arpeggiator drives runs on every
+    voice whether or not a key is held, so every record is evaluated on every sample. */
+Patch makeEightVoicePatch()
+{
+    Patch patch;
+    patch.voices = voices;
+    auto arpeggiator = makeModule (kind::arpeggiator, 1);
+    arpeggiator.values[3] = 2.0f; // chord order: the arpeggiator is a voice source
+    patch.modules.push_back (arpeggiator);
+
+    const Kind chain[] = { kind::oscillator, kind::filter, kind::vca };
+    for (int i = 0; i < maxModules - 2; ++i)
+        patch.modules.push_back (makeModule (chain[i % 3], i + 2));
+    patch.modules.push_back (makeModule (kind::output, maxModules));
+
+    const auto connect = [&patch] (int from, int output, int to, int input)
+    {
+        CableRecord cable;
+        cable.from = { from, output, true };
+        cable.to = { to, input, false };
+        patch.cables.push_back (cable);
+    };
+    connect (1, 0, 2, 0);
+    for (int id = 2; id < maxModules; ++id)
+        connect (id, 0, id + 1, 0);
+    return patch;
+}
+
+/** Renders blocks of `state.range (0)` samples; with `state.range (1)` an open editor shows every module. */
+void renderEightVoicePatch (benchmark::State& state)
+{
+    const auto block = (int) state.range (0);
+    const bool displays = state.range (1) != 0;
+
+    GraphEngine engine;
+    engine.prepareLocked (rate, makeEightVoicePatch());
+    auto exchange = std::make_unique<EngineDisplayExchange>();
+    exchange->editorOpen.store (false);
+
+    juce::AudioBuffer<float> audio (2, block);
+    juce::MidiBuffer midiIn, midiOut;
+    midiOut.ensureSize (4096);
+    const RenderTransport transport;
+    const RenderIo io;
+    const AuxiliaryOutputs auxiliary {};
+    SnapshotSwitchIo snapshots;
+    const auto render = [&]
+    {
+        engine.renderBlock (audio, midiIn, -1, displays ? exchange.get() : nullptr, transport, io, auxiliary, &midiOut,
+                            true, snapshots);
+    };
+    render();
+
+    const auto* graph = engine.getCurrentGraph();
+    if (graph == nullptr || graph->moduleCount != maxModules)
+    {
+        state.SkipWithError ("the patch does not compile to 128 modules");
+        return;
+    }
+    const auto records = (double) graph->entries.size();
+
+    for (auto _ : state)
+        render();
+
+    state.counters["records"] = records;
+    state.counters["ns per record and sample"] = benchmark::Counter (
+        records * block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+    state.counters["real-time factor"] =
+        benchmark::Counter ((double) block / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (renderEightVoicePatch)
+    ->ArgsProduct ({ { 64, 512 }, { 0, 1 } })
+    ->ArgNames ({ "block", "displays" })
+    ->Unit (benchmark::kMicrosecond);
+
+/** The reference: the same blocks with no program, only the block's fixed work. */
+void renderWithoutAProgram (benchmark::State& state)
+{
+    const auto block = (int) state.range (0);
+    GraphEngine engine;
+    juce::AudioBuffer<float> audio (2, block);
+    juce::MidiBuffer midiOut;
+    midiOut.ensureSize (4096);
+    for (auto _ : state)
+        engine.renderBlock (audio, midiOut);
+}
+BENCHMARK (renderWithoutAProgram)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+} // namespace
+} // namespace nodewharf

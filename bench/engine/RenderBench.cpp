@@ -75,8 +75,8 @@ void renderEightVoicePatch (benchmark::State& state)
     SnapshotSwitchIo snapshots;
     const auto render = [&]
     {
-        engine.renderBlock (audio, midiIn, -1, displays ? exchange.get() : nullptr, transport, io, auxiliary, &midiOut,
-                            true, snapshots);
+        engine.renderBlock (audio, midiIn, -1, displays ? exchange.get() : nullptr, transport, io, auxiliary,
+                            &midiOut, true, snapshots);
     };
     render();
 

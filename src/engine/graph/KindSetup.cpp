@@ -186,7 +186,8 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
             break;
         case kind::granularFx:
             if (! module.bypassed)
-                state.granularFx = std::make_unique<GranularFx> (sampleRate, module.moduleId, module.voiceIndex);
+                state.granularFx =
+                    std::make_unique<GranularFx> (sampleRate, module.moduleId, module.voiceIndex);
             break;
         case kind::granularOscillator:
             if (! module.bypassed && ! module.sampleMissing)

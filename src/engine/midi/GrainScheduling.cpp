@@ -54,8 +54,8 @@ FxGrainParameters granularFxParameters (float lookback, float size, float tune, 
                                         float timeInput, float sizeInput, float tuneInput) noexcept
 {
     return { std::clamp ((timeInput + 1.0f) * lookback, 1.0f, 1000.0f),
-             std::clamp ((sizeInput + 1.0f) * size, 5.0f, 200.0f), std::clamp (tuneInput * 12.0f + tune, -24.0f, 24.0f),
-             scatter, spread };
+             std::clamp ((sizeInput + 1.0f) * size, 5.0f, 200.0f),
+             std::clamp (tuneInput * 12.0f + tune, -24.0f, 24.0f), scatter, spread };
 }
 
 GranularFx::GranularFx (double rate, int32_t moduleId, int32_t voice)
@@ -86,8 +86,8 @@ void GranularFx::spawnGrain (const FxGrainParameters& p) noexcept
     grain.delay = lookback * 0.001 * sampleRate + 1.0 + (double) grain.length * grain.increment;
 }
 
-StereoFrame GranularFx::process (float inLeft, float inRight, float density, float jitter, float mix, bool freeze,
-                                 const FxGrainParameters& parameters) noexcept
+StereoFrame GranularFx::process (float inLeft, float inRight, float density, float jitter, float mix,
+                                 bool freeze, const FxGrainParameters& parameters) noexcept
 {
     const bool due = clock.countdown <= 0.0;
     if (due && grainCount < maxLiveGrains)
@@ -170,7 +170,8 @@ std::array<float, 128> GranularFx::levelBins (float windowMs) const noexcept
     return bins;
 }
 
-FxDisplayWindow granularFxDisplayWindow (float lookback, float size, float tune, float scatter, bool frozen) noexcept
+FxDisplayWindow granularFxDisplayWindow (float lookback, float size, float tune, float scatter,
+                                         bool frozen) noexcept
 {
     FxDisplayWindow w;
     w.lookback = lookback;
@@ -209,8 +210,8 @@ void GranularOscillator::spawnGrain (const OscillatorGrainParameters& p) noexcep
     lastStartPosition = grain.startFraction;
 }
 
-StereoFrame GranularOscillator::process (float density, float jitter, float level, bool gate, bool voiceRestarted,
-                                         const OscillatorGrainParameters& parameters) noexcept
+StereoFrame GranularOscillator::process (float density, float jitter, float level, bool gate,
+                                         bool voiceRestarted, const OscillatorGrainParameters& parameters) noexcept
 {
     if (! gate || voiceRestarted)
         clock.countdown = 0.0;

@@ -5,7 +5,8 @@
 
 namespace nodewharf
 {
-void SnapshotRequestSlot::request (int32_t index, int32_t kind, int32_t at, int32_t id, uint64_t instanceToken) noexcept
+void SnapshotRequestSlot::request (int32_t index, int32_t kind, int32_t at, int32_t id,
+                                   uint64_t instanceToken) noexcept
 {
     if (! armed || index < 0 || index > 63 || ((mask >> index) & 1u) == 0 || at < priority)
         return;

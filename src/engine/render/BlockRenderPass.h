@@ -13,7 +13,8 @@ struct BlockRenderPass
 {
     BlockRenderPass (GraphEngine& e, juce::AudioBuffer<float>& main, const juce::MidiBuffer& midi,
                      EngineDisplayExchange* displays, const RenderTransport& t, const RenderIo& hostIo,
-                     const AuxiliaryOutputs& aux, juce::MidiBuffer* generated, SnapshotSwitchIo& snapshots) noexcept
+                     const AuxiliaryOutputs& aux, juce::MidiBuffer* generated,
+                     SnapshotSwitchIo& snapshots) noexcept
         : engine (e)
         , state (e.renderer)
         , mainBuffer (main)

@@ -213,7 +213,8 @@ void BlockRenderPass::takeOverPendingProgram() noexcept
         state.fadeFrom = state.heldSamples;
         state.fadePosition = 0;
         state.fadeLength = std::max (1, (int) std::lround (sampleRate * 0.003));
-        state.fadeDelay = std::max (latencyChanged ? (int) next->compensation.latency : 0, largestLatencyIncrease);
+        state.fadeDelay =
+            std::max (latencyChanged ? (int) next->compensation.latency : 0, largestLatencyIncrease);
     }
 
     const bool voicesChanged = previous == nullptr || previous->voices != next->voices;
@@ -335,7 +336,8 @@ void BlockRenderPass::applyWheels() noexcept
         {
             const auto count = masterChannelCount (engine.appliedMpeWord, masters);
             for (int m = 0; m < count; ++m)
-                seam.handleMidiMessage (juce::MidiMessage::pitchWheel (masters[(size_t) m], pitch), filterInEffect);
+                seam.handleMidiMessage (juce::MidiMessage::pitchWheel (masters[(size_t) m], pitch),
+                                        filterInEffect);
         }
         else
             seam.setGlobalBend ((float) (pitch - 8192) * (1.0f / 8192.0f));
@@ -369,7 +371,8 @@ void BlockRenderPass::applyTriggers() noexcept
         if (first == nullptr || first->instanceToken != trigger.instanceToken || ! isPercussionKind (first->kind)
             || first->bypassed)
             continue;
-        const auto voice = first->voiceCount > 1 ? std::min (engine.noteSeam.newestVoice(), first->voiceCount - 1) : 0;
+        const auto voice =
+            first->voiceCount > 1 ? std::min (engine.noteSeam.newestVoice(), first->voiceCount - 1) : 0;
         auto& record = graph->entries[(size_t) (first->firstRecordIndex + voice)];
         if (record.processingState != nullptr)
             record.processingState->render.pendingTrigger = trigger.value != 0 ? 2 : 1;

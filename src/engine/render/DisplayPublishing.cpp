@@ -175,10 +175,9 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
         socketMask |= slot.meterRequestMask.load (std::memory_order_relaxed);
 
     const auto k = module.kind;
+    const auto newest = std::min (engine.noteSeam.newestVoice(), module.voiceCount - 1);
     const auto& representative =
-        graph->entries[(size_t) (module.firstRecordIndex
-                                 + (module.voiceCount > 1 ? std::min (engine.noteSeam.newestVoice(), module.voiceCount - 1)
-                                                          : 0))];
+        graph->entries[(size_t) (module.firstRecordIndex + (module.voiceCount > 1 ? newest : 0))];
     const void* writer = representative.processingState.get();
 
     module.displayRequested = (parts & 1) != 0;
@@ -220,8 +219,9 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
         }
     }
 
-    module.grainDisplay = (parts & 0x100) != 0 && ! module.bypassed
-                          && (k == kind::granularFx || (k == kind::granularOscillator && module.sampleData != nullptr));
+    const bool grainKind =
+        k == kind::granularFx || (k == kind::granularOscillator && module.sampleData != nullptr);
+    module.grainDisplay = (parts & 0x100) != 0 && ! module.bypassed && grainKind;
     module.metered = module.displayRequested || (isAudioOutputKind (k) && ((socketMask >> 63) & 1u) != 0);
 
     const auto outputs = std::min<uint64_t> (module.outputCount, 63);
@@ -234,8 +234,9 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
         {
             const auto b = activeBuses[(size_t) a];
             const auto left = 2 * b, right = 2 * b + 1;
-            if ((uint64_t) right < module.inputCount
-                && (! inputCableList (module, left).cables.empty() || ! inputCableList (module, right).cables.empty()))
+            if ((uint64_t) right >= module.inputCount)
+                continue;
+            if (! inputCableList (module, left).cables.empty() || ! inputCableList (module, right).cables.empty())
                 module.meteredBuses |= 1u << b;
         }
         if (module.metered)
@@ -435,10 +436,10 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
         {
             meter.peakLeft = std::max (first.peakLeft, (float) (meter.peakLeft * peakDecay));
             meter.peakRight = std::max (first.peakRight, (float) (meter.peakRight * peakDecay));
-            meter.meanSquareLeft =
-                (float) smoothMeanSquare (first.sumSquares[0], blockLength, meter.meanSquareLeft, attack, release);
-            meter.meanSquareRight =
-                (float) smoothMeanSquare (first.sumSquares[1], blockLength, meter.meanSquareRight, attack, release);
+            meter.meanSquareLeft = (float) smoothMeanSquare (first.sumSquares[0], blockLength,
+                                                             meter.meanSquareLeft, attack, release);
+            meter.meanSquareRight = (float) smoothMeanSquare (first.sumSquares[1], blockLength,
+                                                              meter.meanSquareRight, attack, release);
         }
         else
             meter = {};
@@ -458,7 +459,8 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
     else
         slot.releaseGrainPart();
     if (k == kind::granularOscillator && first.displayRequested)
-        slot.statusValue = first.grainDisplay ? (slot.grainSource > 0 ? 1 : 0) : (first.sampleData != nullptr ? 1 : 0);
+        slot.statusValue = first.grainDisplay ? (slot.grainSource > 0 ? 1 : 0)
+                                              : (first.sampleData != nullptr ? 1 : 0);
 
     if (! first.displayRequested || state0 == nullptr)
         return;
@@ -586,8 +588,9 @@ void BlockRenderPass::publishGrains (const RuntimeModule& first, DisplaySlot& sl
             for (int v = 0; v < first.voiceCount && count < wanted; ++v)
             {
                 const auto* voice = graph->entries[(size_t) (first.firstRecordIndex + v)].processingState.get();
-                if (voice != nullptr && voice->granularOscillator != nullptr && g < voice->granularOscillator->grainCount)
-                    infos[(size_t) count++] = voice->granularOscillator->grainInfo (g);
+                const auto* oscillator = voice != nullptr ? voice->granularOscillator.get() : nullptr;
+                if (oscillator != nullptr && g < oscillator->grainCount)
+                    infos[(size_t) count++] = oscillator->grainInfo (g);
             }
     }
 

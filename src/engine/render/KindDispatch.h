@@ -5,9 +5,10 @@
 namespace nodewharf
 {
 /** Audio thread. Evaluates one module voice for one sample by its kind: one line per kind, in type-code
-    order, each naming the arm that renders it. */
+    order, each naming the arm that renders it; a code above the last kind renders silence. */
 inline void renderModuleKind (ModuleContext& context) noexcept
 {
+    // clang-format off
     switch (context.module.kind)
     {
         case kind::midi:                renderSilence (context); break;
@@ -118,5 +119,6 @@ inline void renderModuleKind (ModuleContext& context) noexcept
         case kind::cassette:            renderSilence (context); break;
         default:                        renderSilence (context); break;
     }
+    // clang-format on
 }
 } // namespace nodewharf

@@ -89,7 +89,12 @@ TEST (DisplayExchangeStress, CanvasReadsWhileTheRendererPublishes)
             }
             exchange.readGrainPart (s, grains);
             auto& ring = exchange.analysisRings[s];
-            readSequenced (ring.sequence, [&] { for (int i = 0; i < ScopeBuffer::capacity; ++i) scope[(size_t) i] = ring.samples[i]; });
+            readSequenced (ring.sequence,
+                           [&]
+                           {
+                               for (int i = 0; i < ScopeBuffer::capacity; ++i)
+                                   scope[(size_t) i] = ring.samples[i];
+                           });
             exchange.slots[s].meterRequestMask.store ((uint64_t) round & 3u, std::memory_order_relaxed);
         }
         exchange.readValueReports (reports);

@@ -143,5 +143,22 @@ TEST (GrainScheduling, FxParametersFromKnobsAndInputs)
     EXPECT_EQ (p.size, 5.0f);
     EXPECT_EQ (p.tune, 24.0f);
 }
+TEST (GrainScheduling, FxDisplayWindowAndLevels)
+{
+    // 60 ms lookback, 65 ms size, no tune and 0.18 x 250 ms of scatter need 235 ms: the 250 ms window.
+    const auto w = granularFxDisplayWindow (60.0f, 65.0f, 0.0f, 45.0f, false);
+    EXPECT_EQ (w.window, 250.0f);
+    EXPECT_EQ (w.span, 65.0f);
+    EXPECT_EQ (granularFxDisplayWindow (600.0f, 200.0f, 12.0f, 0.0f, true).window, 2000.0f);
+
+    GranularFx fx (rate, 5, 0);
+    FxGrainParameters p;
+    for (int i = 0; i < 4800; ++i) // 100 ms of a loud input, then 100 ms of a quiet one
+        fx.process (i < 2400 ? 0.9f : 0.1f, 0.0f, 1.0f, 0.0f, 0.0f, false, p);
+    const auto bins = fx.levelBins (1000.0f); // 375 frames per bin
+    EXPECT_NEAR (bins[127], 0.1f, 1e-6f) << "the newest bin holds the quiet input";
+    EXPECT_NEAR (bins[127 - 8], 0.9f, 1e-6f) << "bins 7 to 12 behind hold the loud part";
+    EXPECT_EQ (bins[0], 0.0f) << "a bin with no data is 0";
+}
 } // namespace
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/runtime/ModuleRuntime.h"
 #include "engine/support/EngineProbe.h"
 #include "engine/support/RenderHarness.h"
 #include "engine/support/TestPatches.h"
@@ -144,6 +145,37 @@ TEST_F (DisplayPublishingTest, ARunningMorphIsShownAndAFinishedOneCleared)
     for (int b = 0; b < 31; ++b)
         harness.render (engine, 16);
     EXPECT_EQ (exchange.transitionWord.load(), 0u);
+}
+TEST_F (DisplayPublishingTest, GrainsArePublishedAtTwiceTheFrameRate)
+{
+    const auto id = patch.add (kind::granularFx);
+    prepare();
+    auto* state = test::findEntry (engine.getLatestGraph(), id)->processingState.get();
+    ASSERT_NE (state->granularFx, nullptr);
+    auto& fx = *state->granularFx;
+    const FxGrainParameters p;
+
+    std::vector<int> publishedAt;
+    for (int block = 0; block <= 16; ++block)
+    {
+        for (int i = 0; i < 100; ++i) // the effect's arm, standing in until it is written
+            fx.process (0.5f, 0.5f, 100.0f, 0.0f, 1.0f, false, p);
+        const auto before = exchange.slots[0].grainSequence.load();
+        harness.render (engine, 100);
+        if (exchange.slots[0].grainSequence.load() != before)
+            publishedAt.push_back (block);
+    }
+    // 48000 / (2 x 30 frames per second) = 800 samples between publications at render quality 1.
+    EXPECT_EQ (publishedAt, (std::vector<int> { 0, 8, 16 }));
+
+    GrainPart part;
+    ASSERT_TRUE (exchange.readGrainPart (0, part));
+    EXPECT_EQ (part.grainModuleId, id);
+    EXPECT_EQ (part.grainSource, fx.grainCount);
+    EXPECT_EQ (part.grainCount, std::min (fx.grainCount, 64));
+    EXPECT_EQ (part.grainWindow[2], 250.0f);
+    EXPECT_GT (part.peaks[127], 0) << "the newest input is loud";
+    EXPECT_GT (part.grainLevel, 0.0f);
 }
 } // namespace
 } // namespace nodewharf

@@ -47,8 +47,8 @@ struct RenderHarness
     {
         main.setSize (main.getNumChannels(), samples, false, false, true);
         midiOut.clear();
-        engine.renderBlock (main, midiIn, channelFilter, exchange.get(), transport, io, auxiliary, &midiOut, true,
-                            snapshots);
+        engine.renderBlock (main, midiIn, channelFilter, exchange.get(), transport, io, auxiliary, &midiOut,
+                            true, snapshots);
     }
 };
 } // namespace nodewharf::test

@@ -3,6 +3,7 @@
 #include "document/GraphComparison.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/GraphCompiler.h"
+#include "engine/render/RenderSteps.h"
 #include "engine/runtime/CableReads.h"
 
 #include <cmath>
@@ -26,6 +27,7 @@ GraphEngine::GraphEngine (TuningClientOps tuningOps)
                              return module.instanceToken;
                      return std::nullopt;
                  })
+    , renderSteps (std::make_unique<RenderStepTable>())
     , tuningClientOps (tuningOps)
 {
     if (tuningClientOps.create != nullptr)
@@ -71,6 +73,7 @@ void GraphEngine::prepare (HostedStateList& hosted, double rate, const Patch& pa
     mailboxes.clear();
     releaseMidiOutNotes = true;
     renderer = RendererState {};
+    renderSteps->count = 0;
     noteSeam.resetVoices();
 
     compileRuntime (hosted, patch, preparePlugins, std::nullopt);

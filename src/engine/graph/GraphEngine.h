@@ -22,6 +22,7 @@ namespace nodewharf
 struct CompiledGraph;
 class EngineDisplayExchange;
 struct BlockRenderPass;
+struct RenderStepTable;
 
 /** The audio engine: everything that outlives one compiled program, and the three places a program can be
     in. The message thread compiles each new patch into a `CompiledGraph` under the engine mutex and
@@ -167,6 +168,8 @@ public:
     RenderNoteSeam noteSeam;
     /** The renderer's state between blocks. Audio thread; reset by `prepare`. */
     RendererState renderer;
+    /** The current program's records as the renderer walks them; made with the engine. Audio thread. */
+    const std::unique_ptr<RenderStepTable> renderSteps;
 
 private:
     TuningClientOps tuningClientOps;

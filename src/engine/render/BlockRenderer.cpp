@@ -1,6 +1,7 @@
 #include "engine/render/BlockRenderPass.h"
 
 #include "engine/render/KindDispatch.h"
+#include "engine/render/RenderSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,11 @@ bool isPercussionKind (Kind k) noexcept
 /** Records ahead of the one being evaluated whose hot fields are fetched early. */
 constexpr size_t prefetchDistance = 8;
 
-/** Fetches the fields every record's evaluation reads, from its identity to its first outputs. */
+/** Fetches the head of a record, which holds what every evaluation reads. */
 void prefetchRecord (const RuntimeModule& module) noexcept
 {
-    const auto* start = reinterpret_cast<const char*> (&module);
-    const auto* end = reinterpret_cast<const char*> (module.outputValue.data() + 4);
-    for (auto* line = start; line < end; line += 64)
-        __builtin_prefetch (line);
+    __builtin_prefetch (&module.displayRequested);
+    __builtin_prefetch (module.outputValue.data() + 8);
 }
 
 float hostSample (const float* channel, int i) noexcept
@@ -220,6 +219,7 @@ void BlockRenderPass::takeOverPendingProgram() noexcept
     const bool voicesChanged = previous == nullptr || previous->voices != next->voices;
     engine.retireRuntime (previous);
     engine.currentGraph = next;
+    engine.renderSteps->rebuild (*next);
     state.stepPatternsDirty = true;
     if (! next->mtsEsp)
         state.retuningActive = false;
@@ -490,8 +490,9 @@ void BlockRenderPass::renderSample (int i) noexcept
     }
 
     const bool lastSample = i + 1 == blockLength;
+    const bool morphRunning = state.morphRemaining > 0;
     bool morphUpdate = false;
-    if (state.morphRemaining > 0)
+    if (morphRunning)
     {
         morphUpdate = state.morphRemaining == 1 || (state.morphLength - state.morphRemaining) % 32 == 0;
         --state.morphRemaining;
@@ -504,19 +505,17 @@ void BlockRenderPass::renderSample (int i) noexcept
     for (auto& bus : accumulator)
         bus = {};
 
-    auto* const records = graph->entries.data();
-    const auto recordCount = graph->entries.size();
-    for (size_t r = 0; r < recordCount; ++r)
+    const auto& table = *engine.renderSteps;
+    for (size_t r = 0; r < table.count; ++r)
     {
-        // Records are several kilobytes apart, too far for the hardware to guess the next one.
-        if (r + prefetchDistance < recordCount)
-            prefetchRecord (records[r + prefetchDistance]);
-        auto& module = records[r];
-        if (module.processingState == nullptr)
-            continue;
-        auto& moduleState = *module.processingState;
+        // Records lie kilobytes apart, too far for the hardware to guess the next one.
+        if (r + prefetchDistance < table.count)
+            prefetchRecord (*table.steps[r + prefetchDistance].record);
+        const auto& step = table.steps[r];
+        auto& module = *step.record;
+        auto& moduleState = *step.state;
 
-        if (module.morphCount != 0)
+        if (morphRunning && module.morphCount != 0)
         {
             module.applySnapshotMorph (progress);
             for (size_t m = 0; m < 3; ++m)
@@ -531,10 +530,10 @@ void BlockRenderPass::renderSample (int i) noexcept
                 module.morphCount = 0;
         }
 
-        const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
-        beginEvaluation (module);
+        if (step.hasPairs)
+            beginEvaluation (module);
 
-        if (module.voiceCount > 1 && ! module.arpeggiatorChain)
+        if (step.followsVoice)
         {
             const auto voice = engine.noteSeam.voice (module.voiceIndex);
             if (voice.order == 0 || voice.killed)
@@ -558,8 +557,9 @@ void BlockRenderPass::renderSample (int i) noexcept
             }
         }
 
+        const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
         ModuleContext context { *graph, module, moduleState, host, timing, accumulator, meterGain, publishes };
-        renderModuleKind (context);
+        renderModuleKind (step.kind, context);
     }
 
     meterOutputs();

@@ -4,12 +4,13 @@
 
 namespace nodewharf
 {
-/** Audio thread. Evaluates one module voice for one sample by its kind: one line per kind, in type-code
-    order, each naming the arm that renders it; a code above the last kind renders silence. */
-inline void renderModuleKind (ModuleContext& context) noexcept
+/** Audio thread. Evaluates one module voice for one sample by its kind `k` (the record's): one line per
+    kind, in type-code order, each naming the arm that renders it; a code above the last kind renders
+    silence. */
+forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
 {
     // clang-format off
-    switch (context.module.kind)
+    switch (k)
     {
         case kind::midi:                renderSilence (context); break;
         case kind::oscillator:          renderSilence (context); break;

@@ -57,8 +57,8 @@ struct RuntimeModule
     int32_t firstRecordIndex = 0;
     Kind kind = 0;
 
-    // What the renderer touches on every sample, kept together so that a pass over the program reads few
-    // cache lines per record.
+    // What the renderer touches on every sample, kept together and first so that a pass over the program
+    // reads as few cache lines per record as it can.
     bool bypassed = false;
     /** Fed, directly or not, by an arpeggiator: not reset when its voice is re-triggered. */
     bool arpeggiatorChain = false;
@@ -66,6 +66,10 @@ struct RuntimeModule
     bool voiceChanged = false;
     /** Renderer: the face shows the module's body this block. */
     bool displayRequested = false;
+    /** The values of the outputs; the first value of a pair. */
+    std::array<float, maxModuleOutputs> outputValue {};
+    /** Running peaks of the block for the face: outputs 0 and 1 and one more value. */
+    float peakLeft = 0.0f, peakRight = 0.0f, peakExtra = 0.0f;
     uint64_t outputCount = 0;
     /** Number of parameters morphing now (see `morphList`); 0 when the record is not morphing. */
     uint64_t morphCount = 0;
@@ -78,7 +82,6 @@ struct RuntimeModule
     uint64_t pairedOutputs = 0;
     uint64_t writtenPairOutputs = 0;
     std::shared_ptr<GraphEngine::Runtime> processingState;
-    std::array<float, maxModuleOutputs> outputValue {};
     /** The second values of the outputs written as pairs. */
     std::array<float, maxModuleOutputs> outputSecond {};
 
@@ -175,7 +178,6 @@ struct RuntimeModule
     std::vector<CableList> overflowInputs;
     /** Snapshot switch: one entry per input port except 4. */
     std::vector<SnapshotTriggerEntry> snapshotTriggerInputs;
-    float peakLeft = 0.0f, peakRight = 0.0f, peakExtra = 0.0f;
     /** Per output: earlier values for latency-compensated readers; null when none reads it late. */
     std::array<std::shared_ptr<HostAlignmentDelay<CableSample>>, maxModuleOutputs> outputAlignmentDelays;
 

@@ -61,13 +61,12 @@ TEST (DisplayExchangeStress, CanvasReadsWhileTheRendererPublishes)
     auto& exchange = harness.withExchange();
     exchange.editorOpen.store (true);
 
-    std::atomic<bool> rendering { true };
+    std::atomic<bool> reading { true };
     std::thread audio (
         [&]
         {
-            for (int block = 0; block < 600; ++block)
+            for (int block = 0; block < 600 || reading.load(); ++block)
                 harness.render (engine, 32 + block % 3);
-            rendering.store (false);
         });
 
     std::array<VisibleModule, EngineDisplayExchange::slotCount> visible {};
@@ -76,17 +75,20 @@ TEST (DisplayExchangeStress, CanvasReadsWhileTheRendererPublishes)
     GrainPart grains;
     std::array<float, ScopeBuffer::capacity> scope {};
     int wholeFrames = 0;
-    for (int round = 0; rendering.load(); ++round)
+    const auto checkFrame = [&] (int s)
+    {
+        if (! exchange.readFrame (s, frame) || frame.moduleId == 0)
+            return;
+        ++wholeFrames;
+        const auto id = frame.moduleId.load();
+        EXPECT_EQ (frame.instanceToken.load(), 1000u + (uint64_t) id);
+        EXPECT_EQ (frame.kind.load(), kinds[(id - 1) % 5]);
+    };
+    for (int round = 0; round < 400; ++round)
     {
         for (int s = 0; s < 20; ++s)
         {
-            if (exchange.readFrame (s, frame) && frame.moduleId != 0)
-            {
-                ++wholeFrames;
-                const auto id = frame.moduleId.load();
-                ASSERT_EQ (frame.instanceToken.load(), 1000u + (uint64_t) id);
-                ASSERT_EQ (frame.kind.load(), kinds[(id - 1) % 5]);
-            }
+            checkFrame (s);
             exchange.readGrainPart (s, grains);
             auto& ring = exchange.analysisRings[s];
             readSequenced (ring.sequence,
@@ -111,8 +113,10 @@ TEST (DisplayExchangeStress, CanvasReadsWhileTheRendererPublishes)
         }
         std::this_thread::yield();
     }
+    reading.store (false);
     audio.join();
     engine.collectRetiredRuntimes();
+    checkFrame (0); // with the writer gone every read is whole
     EXPECT_GT (wholeFrames, 0);
 }
 } // namespace

@@ -39,7 +39,9 @@ inline bool endSequenceRead (const std::atomic<int32_t>& sequence, int32_t befor
 }
 
 /** Reader thread. Runs `copy` only while the counter is even and returns true when it was unchanged
-    afterwards; on false the copy may be torn and the caller keeps its previous one. Never waits. */
+    afterwards; on false the copy may be torn and the caller keeps its previous one. Never waits. The fields
+    that `copy` reads must be atomics (`RelaxedAtomic`): the copy may race the writer, and only then is that
+    race defined behaviour that the counter can detect. */
 template <typename Copy>
 bool readSequenced (const std::atomic<int32_t>& sequence, Copy&& copy)
 {

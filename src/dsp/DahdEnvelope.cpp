@@ -1,5 +1,7 @@
 #include "dsp/DahdEnvelope.h"
 
+#include "dsp/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ namespace
 int64_t nearestSamples (float seconds, double sampleRate)
 {
     const double samples = (double) seconds * sampleRate;
-    return std::isfinite (samples) ? (int64_t) std::llround (std::clamp (samples, -1.0e15, 1.0e15)) : 0;
+    return std::isfinite (samples) ? (int64_t) roundHalfEven (std::clamp (samples, -1.0e15, 1.0e15)) : 0;
 }
 
 float shape (const fennick::EnvelopeCurveSet* curves, const float* bends, int segment, float f)

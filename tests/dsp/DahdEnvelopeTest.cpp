@@ -43,6 +43,8 @@ TEST (DahdEnvelope, StageLengthsFromSeconds)
         { "a tiny hold or delay is not skipped", 0.01f, 0.000001f, 0.01f, 0.000001f, 480, 1, 480, 1 },
         { "negative hold and delay skip", 0.01f, -1.0f, 0.01f, -2.0f, 480, 0, 480, 0 },
         { "nearest sample", 0.0000104f, 0.0f, 0.0000313f, 0.0f, 1, 0, 2, 0 },
+        // 3/256 s is 562.5 samples: halves go to the even neighbour.
+        { "ties to even", 0.01171875f, 0.01171875f, 0.01953125f, 0.01171875f, 562, 562, 938, 562 },
     };
     for (const auto& c : cases)
     {

@@ -65,8 +65,26 @@ std::complex<double> stageResponse (int outputKind, double hz, double cutoff, do
     }
 }
 
+/** Formant filter n: three band-pass stages at the default formants scaled by cutoff / 20000, weighted and
+    raised by 12 dB. */
+double expectedFormantGain (int n, double hz, double cutoff, float resonance, double sampleRate)
+{
+    const double formants[] = { 800.0, 3000.0, 10000.0 };
+    const double weights[2][3] = { { 1.0, 0.78, 0.52 }, { 0.52, 0.78, 1.0 } };
+    const double quality = 2.5 * std::pow (2.0, 2.5 * resonance);
+    std::complex<double> sum = 0.0;
+    for (int band = 0; band < 3; ++band)
+    {
+        const double centre = clampFilterCutoff ((float) (cutoff / 20000.0 * formants[band]), sampleRate);
+        sum += weights[n][band] * stageResponse (2, hz, centre, quality, sampleRate);
+    }
+    return std::abs (sum) / 2.3 * 3.9810717;
+}
+
 double expectedGain (int response, double hz, double cutoff, float resonance, double sampleRate)
 {
+    if (response >= formant1)
+        return expectedFormantGain (response - formant1, hz, cutoff, resonance, sampleRate);
     const double q = filterResonanceGain (resonance);
     const int outputKind = response / 2;
     if ((response & 1) == 0)
@@ -149,7 +167,13 @@ TEST (MultimodeFilter, ResponsesMatchTheirAnalogPrototypes)
         { "band-pass 24 centre", bandPass24, 0.28f, 1000.0 },
         { "band-pass 24 off", bandPass24, 0.0f, 300.0 },
         { "notch 24 beside", notch24, 0.0f, 1500.0 },
-        { "high Q is capped at 8", lowPass12, 0.9f, 1000.0 },
+        { "low-pass 12 at resonance 0.9", lowPass12, 0.9f, 1000.0 },
+        // At Cutoff 1000 Hz the formants sit at 40, 150 and 500 Hz.
+        { "formant 1 lowest formant", formant1, 0.28f, 40.0 },
+        { "formant 1 highest formant", formant1, 0.28f, 500.0 },
+        { "formant 1 between", formant1, 0.6f, 90.0 },
+        { "formant 2 lowest formant", formant2, 0.28f, 40.0 },
+        { "formant 2 highest formant", formant2, 0.28f, 500.0 },
     };
     const double rate = 48000.0;
     for (const auto& c : cases)

@@ -460,10 +460,10 @@ PatchDocument::NotificationHold::~NotificationHold()
     document.lock.exit();
 }
 
-PatchDocument::HistorySuppression::HistorySuppression (PatchDocument& d)
-    : document (d)
-    , wasSuppressed ((d.lock.enter(), d.historySuppressed))
+PatchDocument::HistorySuppression::HistorySuppression (PatchDocument& d) : document (d)
 {
+    document.lock.enter();
+    wasSuppressed = document.historySuppressed;
     document.historySuppressed = true;
 }
 

@@ -155,7 +155,7 @@ public:
 
     private:
         PatchDocument& document;
-        const bool wasSuppressed;
+        bool wasSuppressed = false;
         JUCE_DECLARE_NON_COPYABLE (HistorySuppression)
     };
 

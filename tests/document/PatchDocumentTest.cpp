@@ -67,7 +67,9 @@ TEST_F (DocumentTest, RepeatedMergeKeysWithinTheWindowAreOneUndoStep)
         { "500 ms apart merge", { { 0, 7 }, { 500, 7 } }, 1 },
         { "800 ms apart do not", { { 0, 7 }, { 800, 7 } }, 2 },
         { "a third edit 500 ms after the second merges into it", { { 0, 7 }, { 800, 7 }, { 1300, 7 } }, 2 },
-        { "a gesture that keeps coming stays one step", { { 0, 7 }, { 600, 7 }, { 1200, 7 }, { 1800, 7 } }, 1 },
+        { "a gesture that keeps coming stays one step",
+          { { 0, 7 }, { 600, 7 }, { 1200, 7 }, { 1800, 7 } },
+          1 },
         { "key 0 never merges", { { 0, 0 }, { 0, 0 } }, 2 },
         { "different keys do not merge", { { 0, 7 }, { 100, 8 } }, 2 },
     };
@@ -117,8 +119,8 @@ TEST_F (DocumentTest, EveryRecordedEditClearsRedo)
               setBpm (d, 90.0f);
           },
           false },
-        { "a layout-only edit", [] (PatchDocument& d) { d.edit ([] (DocumentState& s) { s.panX = 5; }, 0, 0); },
-          false },
+        { "a layout-only edit",
+          [] (PatchDocument& d) { d.edit ([] (DocumentState& s) { s.panX = 5; }, 0, 0); }, false },
         { "an edit with history suppressed",
           [] (PatchDocument& d)
           {
@@ -312,6 +314,17 @@ TEST_F (DocumentTest, AModuleRestoredByUndoIsANewInstance)
     EXPECT_NE (*restored, 0u);
     EXPECT_NE (*restored, *filterToken);
     EXPECT_EQ (document.getModuleToken (oscillatorId), oscillatorToken);
+
+    // Replaced by another module of the same id, then undone: a third instance.
+    document.edit ([] (DocumentState& s)
+                   { s.patch.modules.back() = makeModuleRecord (kind::noise, filterId, {}); },
+                   1, 0);
+    const auto replacement = *document.getModuleToken (filterId);
+    document.undo();
+    const auto third = *document.getModuleToken (filterId);
+    EXPECT_EQ (module (filterId).kind, kind::filter);
+    EXPECT_NE (third, *restored);
+    EXPECT_NE (third, replacement);
 }
 
 TEST_F (DocumentTest, UndoAndRedoRaiseTheGeneration)

@@ -35,8 +35,11 @@ struct MacroValueList
     /** Stored in patches; never change. */
     static constexpr int32_t noList = 0, listOff = 1, listInUse = 2;
 
+    /** `noList`, `listOff` (stored but not used) or `listInUse`. */
     int32_t mode = noList;
+    /** For whole-number and choice parameters, ascending. */
     std::vector<MacroValueRange> ranges;
+    /** For continuous parameters, in strictly ascending value order. */
     std::vector<MacroValueEntry> entries;
 
     /** In use with at least one range or selected entry. */
@@ -63,7 +66,9 @@ struct MacroValueList
     functions are pure and any thread may call them. */
 struct MacroTarget
 {
+    /** The module's id. */
     int32_t moduleId = 0;
+    /** Index into the module descriptor's parameters. */
     int32_t parameterIndex = 0;
     /** Normalised parameter positions 0..1. */
     float start = 0.0f, end = 1.0f;
@@ -113,6 +118,7 @@ struct Macro
     std::vector<MacroTarget> targets;
     /** Position 0..1. */
     float value = 0.0f;
+    /** Empty for the default name. */
     juce::String name;
 
     /** The only target when the macro has exactly one and it is full range, else null. */

@@ -45,7 +45,7 @@ uint64_t filledSlotMask (const DocumentState& state)
     uint64_t mask = 0;
     for (int slot = 0; slot < snapshotSlotCount; ++slot)
         if (state.snapshots[(size_t) slot] != nullptr)
-            mask |= uint64_t{ 1 } << slot;
+            mask |= uint64_t { 1 } << slot;
     return mask;
 }
 } // namespace
@@ -460,7 +460,8 @@ PatchDocument::NotificationHold::~NotificationHold()
     document.lock.exit();
 }
 
-PatchDocument::HistorySuppression::HistorySuppression (PatchDocument& d) : document (d)
+PatchDocument::HistorySuppression::HistorySuppression (PatchDocument& d)
+    : document (d)
 {
     document.lock.enter();
     wasSuppressed = document.historySuppressed;

@@ -170,13 +170,13 @@ private:
 
     const Clock clock;
 
-    std::atomic<int64_t> generation{ 0 };
-    std::atomic<bool> mtsEspLocked{ false };
+    std::atomic<int64_t> generation { 0 };
+    std::atomic<bool> mtsEspLocked { false };
     const bool effectEdition;
     SnapshotRecallNotice recallNotice;
-    std::atomic<int64_t> publishedGeneration{ 0 };
-    std::atomic<uint64_t> publishedSlotMask{ 0 };
-    std::atomic<int32_t> publishedCurrentSnapshot{ -1 };
+    std::atomic<int64_t> publishedGeneration { 0 };
+    std::atomic<uint64_t> publishedSlotMask { 0 };
+    std::atomic<int32_t> publishedCurrentSnapshot { -1 };
 
     juce::CriticalSection lock;
     ExternalModuleRegistry externalModules;
@@ -195,7 +195,7 @@ private:
     int32_t holdDepth = 0;
     bool notificationPending = false;
     std::optional<SnapshotMorph> pendingMorph;
-    std::atomic<int64_t> stateRevision{ 0 };
+    std::atomic<int64_t> stateRevision { 0 };
     PatchListener patchListener;
     std::function<void()> changeCallback;
 

@@ -191,8 +191,8 @@ bool PatchDocument::recallSnapshot (int slot, std::optional<int64_t> requestGene
         timer = first != modules.end() ? &*first : nullptr;
     }
     const auto timing =
-        timer != nullptr ? TimingSwitch{ timer->values[morphTimeParameter], timer->id, timer->instanceToken }
-                         : TimingSwitch{};
+        timer != nullptr ? TimingSwitch { timer->values[morphTimeParameter], timer->id, timer->instanceToken }
+                         : TimingSwitch {};
 
     std::map<int32_t, std::bitset<maxParameterValues>> masks;
     std::vector<std::pair<size_t, ParameterValues>> changes;

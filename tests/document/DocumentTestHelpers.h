@@ -27,7 +27,7 @@ class DocumentTest : public ::testing::Test
 {
 protected:
     double now = 1000.0;
-    PatchDocument document{ [this] { return now; } };
+    PatchDocument document { [this] { return now; } };
 
     int listenerCalls = 0;
     int callbackCalls = 0;

@@ -99,9 +99,9 @@ TEST_F (SnapshotTest, CaptureKeysModulesAndSkipsSwitches)
     // The first of two modules that share a key supplies the values; locked values are captured too.
     EXPECT_EQ (captured.moduleParameters.at ({ 7 }).at ("tune"), 0.0f);
     const auto& player = *findModuleById (state.patch, playerId);
-    EXPECT_NE (player.snapshotKey, SnapshotKey{});
+    EXPECT_NE (player.snapshotKey, SnapshotKey {});
     EXPECT_EQ (captured.moduleParameters.count (player.snapshotKey), 1u);
-    EXPECT_EQ (findModuleById (state.patch, switchId)->snapshotKey, SnapshotKey{});
+    EXPECT_EQ (findModuleById (state.patch, switchId)->snapshotKey, SnapshotKey {});
     EXPECT_EQ (captured.moduleParameters.size(), 3u);
 }
 
@@ -208,7 +208,7 @@ TEST_F (SnapshotTest, RecallWritesTheValuesAndHandsTheGlideToTheEngine)
     listen();
     const auto before = generation();
     ASSERT_TRUE (
-        document.recallSnapshot (0, before, SnapshotSwitchSource{ switchId, tokenOf (switchId), 0 }));
+        document.recallSnapshot (0, before, SnapshotSwitchSource { switchId, tokenOf (switchId), 0 }));
 
     EXPECT_EQ (generation(), before + 1);
     const auto oscillator = module (oscillatorId);
@@ -260,7 +260,7 @@ TEST_F (SnapshotTest, RecallRefusesStaleOrForeignRequests)
         std::function<bool()> recall;
     };
     const auto fromSwitch = [this] (int32_t id, uint64_t tokenOffset, int32_t skipIfCurrent) {
-        return SnapshotSwitchSource{ id, tokenOf (id) + tokenOffset, skipIfCurrent };
+        return SnapshotSwitchSource { id, tokenOf (id) + tokenOffset, skipIfCurrent };
     };
     const RefusalCase cases[] = {
         { "a generation from before a load", [&] { return document.recallSnapshot (0, generation() - 1); } },

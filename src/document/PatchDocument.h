@@ -109,6 +109,14 @@ public:
     bool recallSnapshot (int slot, std::optional<int64_t> generation = std::nullopt,
                          std::optional<SnapshotSwitchSource> source = std::nullopt);
 
+    // Macro edits, parameter values and locks, performance layout, assets and settings.
+
+    // Input and pad counts, curves and steps, host modules, cable removal, panel settings.
+
+    // Starter patch, wiring and connection suggestions, connections, module placement and order.
+
+    // Group arrangement, subgraphs, groups, rearranged layout.
+
     /** The document's re-entrant lock: hold it around a generation check and the edit that depends on it. */
     const juce::CriticalSection& getLock() const { return lock; }
 

@@ -53,6 +53,16 @@ struct Patch
 
     Patch();
 
+    /** Grows the frame of the first group that holds the module until the module's stored size (times its
+        drawing scale) fits in the content area: the left edge moves left to the module, the right and
+        bottom edges move out, the width stays at most 400000. The frame never moves up or shrinks; nothing
+        happens without such a group or module. */
+    void fitGroupToModule (int32_t moduleId);
+
+    /** Minimizes or expands the first module with the id. The visualizer's small form is its graph alone;
+        an expanded module in a group lengthens the group until it fits and stays inside its content area. */
+    void applyMinimized (int32_t moduleId, bool minimized);
+
     /** Some group member that is a module lies outside its group's content area (0.01 allowed per edge). */
     bool hasModuleOutsideGroup() const;
 

@@ -7,12 +7,15 @@
 
 int main (int argc, char** argv)
 {
-    // Every test process gets data folders of its own, so no test reads or writes the real home folder.
+    // Every test process gets data and configuration folders of its own, so no test reads or writes the real
+    // home folder.
     const auto folders = juce::File::createTempFile ("nodewharf-test");
     folders.getChildFile ("user").createDirectory();
     folders.getChildFile ("shared").createDirectory();
+    folders.getChildFile ("config").createDirectory();
     setenv (torvel::userDataFolderVariable, folders.getChildFile ("user").getFullPathName().toRawUTF8(), 1);
     setenv (torvel::sharedDataFolderVariable, folders.getChildFile ("shared").getFullPathName().toRawUTF8(), 1);
+    setenv (torvel::userConfigFolderVariable, folders.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
 
     int result = 0;
     {

@@ -9,17 +9,23 @@ juce::File absoluteFolderFromVariable (const char* name)
     const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
     return juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File();
 }
+
+// The XDG rule: the override, else the XDG variable, else the given folder under the home folder.
+juce::File xdgFolder (const char* overrideVariable, const char* xdgVariable, const char* underHome)
+{
+    if (auto overridden = absoluteFolderFromVariable (overrideVariable); overridden != juce::File())
+        return overridden;
+    if (auto xdg = absoluteFolderFromVariable (xdgVariable); xdg != juce::File())
+        return xdg;
+    if (auto home = absoluteFolderFromVariable ("HOME"); home != juce::File())
+        return home.getChildFile (underHome);
+    return {};
+}
 } // namespace
 
 juce::File userApplicationDataFolder()
 {
-    if (auto overridden = absoluteFolderFromVariable (userDataFolderVariable); overridden != juce::File())
-        return overridden;
-    if (auto xdg = absoluteFolderFromVariable ("XDG_DATA_HOME"); xdg != juce::File())
-        return xdg;
-    if (auto home = absoluteFolderFromVariable ("HOME"); home != juce::File())
-        return home.getChildFile (".local/share");
-    return {};
+    return xdgFolder (userDataFolderVariable, "XDG_DATA_HOME", ".local/share");
 }
 
 juce::File sharedDocumentsFolder()
@@ -27,5 +33,10 @@ juce::File sharedDocumentsFolder()
     if (auto overridden = absoluteFolderFromVariable (sharedDataFolderVariable); overridden != juce::File())
         return overridden;
     return userApplicationDataFolder();
+}
+
+juce::File userConfigurationFolder()
+{
+    return xdgFolder (userConfigFolderVariable, "XDG_CONFIG_HOME", ".config");
 }
 } // namespace torvel

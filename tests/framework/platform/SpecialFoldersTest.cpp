@@ -1,38 +1,8 @@
 #include "framework/platform/SpecialFolders.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <map>
-#include <optional>
-#include <string>
-
-namespace
-{
-// Sets environment variables for one test and puts the old values back afterwards.
-class ScopedEnvironment
-{
-public:
-    ~ScopedEnvironment()
-    {
-        for (auto& [name, value] : saved)
-            value ? setenv (name.c_str(), value->c_str(), 1) : unsetenv (name.c_str());
-    }
-
-    void set (const char* name, const char* value)
-    {
-        if (saved.count (name) == 0)
-        {
-            const char* old = std::getenv (name);
-            saved[name] = old ? std::optional<std::string> (old) : std::nullopt;
-        }
-        value ? setenv (name, value, 1) : unsetenv (name);
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved;
-};
-} // namespace
 
 TEST (SpecialFolders, OverrideThenXdgThenHome)
 {
@@ -63,4 +33,24 @@ TEST (SpecialFolders, SharedFolderFallsBackToTheUserFolder)
 
     environment.set (torvel::sharedDataFolderVariable, nullptr);
     EXPECT_EQ (torvel::sharedDocumentsFolder().getFullPathName(), "/tmp/user");
+}
+
+TEST (SpecialFolders, ConfigurationFolderOverrideThenXdgThenHome)
+{
+    ScopedEnvironment environment;
+    environment.set (torvel::userConfigFolderVariable, "/tmp/override");
+    environment.set ("XDG_CONFIG_HOME", "/tmp/xdg");
+    environment.set ("HOME", "/tmp/home");
+    EXPECT_EQ (torvel::userConfigurationFolder().getFullPathName(), "/tmp/override");
+
+    environment.set (torvel::userConfigFolderVariable, nullptr);
+    EXPECT_EQ (torvel::userConfigurationFolder().getFullPathName(), "/tmp/xdg");
+
+    environment.set ("XDG_CONFIG_HOME", "relative/xdg");
+    EXPECT_EQ (torvel::userConfigurationFolder().getFullPathName(), "/tmp/home/.config")
+        << "a relative XDG_CONFIG_HOME is ignored";
+
+    environment.set ("HOME", nullptr);
+    environment.set ("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ (torvel::userConfigurationFolder(), juce::File()) << "never the working folder";
 }

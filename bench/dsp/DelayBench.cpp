@@ -1,0 +1,93 @@
+#include "dsp/DigitalDelay.h"
+#include "dsp/FeedbackDelay.h"
+#include "dsp/StereoDelayLine.h"
+#include "dsp/TapeEcho.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+// Per-sample cost of the delay kernels at 48 kHz, against a bare fractional read and write of the shared
+// line as the reference. Each iteration is one block of 512 samples.
+namespace
+{
+using namespace nodewharf;
+
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+std::vector<float> testSignal()
+{
+    std::vector<float> signal (blockSize);
+    for (int n = 0; n < blockSize; ++n)
+        signal[(size_t) n] = 0.5f * (float) std::sin (0.05 * n);
+    return signal;
+}
+
+void BM_StereoDelayLineReadAndPush (benchmark::State& state)
+{
+    StereoDelayLine line (2.0 * rate);
+    const auto signal = testSignal();
+    for (auto _ : state)
+    {
+        for (const float x : signal)
+        {
+            const auto frame = line.read (18000.25);
+            line.push (x + 0.5f * frame.left, x + 0.5f * frame.right);
+            benchmark::DoNotOptimize (frame);
+        }
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_StereoDelayLineReadAndPush);
+
+void BM_DigitalDelayTick (benchmark::State& state)
+{
+    DigitalDelayState delay (rate);
+    const auto signal = testSignal();
+    const float pan = (float) state.range (0) * 0.5f;
+    for (auto _ : state)
+    {
+        for (const float x : signal)
+            benchmark::DoNotOptimize (digitalDelayTick (delay, x, x, 18000.25, 0.5f, 0.3f, pan, 0.0f));
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_DigitalDelayTick)->Arg (0)->Arg (1);
+
+void BM_FeedbackDelayTickAndWrite (benchmark::State& state)
+{
+    const std::array<float, 4> values { 0.375f, 0.8f, 1.0f, 0.0f };
+    FeedbackDelayState delay (rate, values.data(), true, true);
+    const auto signal = testSignal();
+    for (auto _ : state)
+    {
+        for (const float x : signal)
+        {
+            const auto out = feedbackDelayTick (delay, 0.25f, 1.0f);
+            FeedbackDelay::write (delay, x + out.left, x + out.right);
+            benchmark::DoNotOptimize (out);
+        }
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_FeedbackDelayTickAndWrite);
+
+/** Argument: flutter and hiss off (0) or on (1). */
+void BM_TapeEchoTick (benchmark::State& state)
+{
+    TapeEchoState tape;
+    tapeEchoInit (tape, rate, 1);
+    const auto signal = testSignal();
+    const float amount = (float) state.range (0) * 0.5f;
+    for (auto _ : state)
+    {
+        for (const float x : signal)
+            benchmark::DoNotOptimize (tapeEchoTick (tape, x, x, 0.375, 0.6f, 0.3f, amount, amount, 8000.0f));
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_TapeEchoTick)->Arg (0)->Arg (1);
+} // namespace

@@ -1,0 +1,130 @@
+#include "assets/SampleData.h"
+
+#include "assets/RegularFile.h"
+#include "assets/SincTable.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+const char* const missingMessage = "Sample file is missing. Load a replacement.";
+const char* const unreadableMessage = "This file could not be read as audio.";
+const char* const tooLargeMessage = "Sample is too large (64 MiB decoded limit). Choose a shorter file.";
+
+std::array<double, 63> halfBandTaps()
+{
+    constexpr double pi = juce::MathConstants<double>::pi;
+    std::array<double, 63> taps {};
+    double sum = 0.0;
+    for (int i = -31; i <= 31; ++i)
+    {
+        const double window = 0.42 + 0.5 * std::cos (pi * i / 32.0) + 0.08 * std::cos (2.0 * pi * i / 32.0);
+        const double sinc = i == 0 ? 0.5 : std::sin (pi * i / 2.0) / (pi * i);
+        taps[(size_t) (i + 31)] = sinc * window;
+        sum += taps[(size_t) (i + 31)];
+    }
+    for (auto& t : taps)
+        t /= sum;
+    return taps;
+}
+
+void cleanSamples (juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+    {
+        auto* s = audio.getWritePointer (c);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            s[i] = std::isfinite (s[i]) ? juce::jlimit (-1.0f, 1.0f, s[i]) : 0.0f;
+    }
+}
+
+void computePeaks (SampleData& sample)
+{
+    const auto& audio = sample.audio;
+    const juce::int64 length = audio.getNumSamples();
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+    {
+        const auto* s = audio.getReadPointer (c);
+        for (juce::int64 j = 0; j < length; ++j)
+        {
+            auto& peak = sample.peaks[(size_t) (j * samplePeakColumns / length)];
+            peak = std::max (peak, std::abs (s[j]));
+        }
+    }
+}
+} // namespace
+
+void buildSampleOctaves (SampleData& sample)
+{
+    getSincTable();
+    sample.octaves.clear();
+
+    static const auto taps = halfBandTaps();
+    const juce::AudioBuffer<float>* source = &sample.audio;
+    // Each copy is about half the last, so this bounds the list and keeps `source` valid while it grows.
+    sample.octaves.reserve (32);
+    while (source->getNumSamples() >= 2)
+    {
+        const int inLength = source->getNumSamples(), outLength = (inLength + 1) / 2;
+        juce::AudioBuffer<float> copy (source->getNumChannels(), outLength);
+        for (int c = 0; c < source->getNumChannels(); ++c)
+        {
+            const auto* x = source->getReadPointer (c);
+            auto* y = copy.getWritePointer (c);
+            for (int n = 0; n < outLength; ++n)
+            {
+                double sum = 0.0;
+                for (int i = -31; i <= 31; ++i)
+                    sum += taps[(size_t) (i + 31)] * x[juce::jlimit (0, inLength - 1, 2 * n + i)];
+                y[n] = (float) sum;
+            }
+        }
+        sample.octaves.push_back (std::move (copy));
+        source = &sample.octaves.back();
+    }
+}
+
+juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& out, bool withOctaves)
+{
+    if (reader == nullptr || reader->lengthInSamples < 1 || reader->numChannels == 0
+        || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0)
+        return unreadableMessage;
+    if (reader->numChannels >= 3)
+        return "Choose a mono or stereo audio file.";
+    const int channels = (int) reader->numChannels;
+    if (reader->lengthInSamples > maxDecodedSampleValues / channels)
+        return tooLargeMessage;
+
+    auto sample = std::make_shared<SampleData>();
+    sample->sampleRate = reader->sampleRate;
+    const int length = (int) reader->lengthInSamples;
+    sample->audio.setSize (channels, length);
+    if (! reader->read (&sample->audio, 0, length, 0, true, true))
+        return "The audio file could not be decoded completely.";
+
+    cleanSamples (sample->audio);
+    if (withOctaves)
+    {
+        computePeaks (*sample);
+        buildSampleOctaves (*sample);
+    }
+    out = std::move (sample);
+    return {};
+}
+
+juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves)
+{
+    const auto size = regularFileSize (file);
+    if (! size)
+        return missingMessage;
+    if (*size > maxSampleFileBytes)
+        return tooLargeMessage;
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    return decodeSampleFile (reader.get(), out, withOctaves);
+}
+} // namespace nodewharf

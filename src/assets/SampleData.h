@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace nodewharf
+{
+/** Columns of a sample's peak overview. */
+constexpr int samplePeakColumns = 192;
+/** Most samples (channels x frames) a decoded sample may hold: 64 MiB of 32-bit floats. */
+constexpr juce::int64 maxDecodedSampleValues = 16777216;
+
+/** A decoded sample file: immutable once `decodeSampleFile` publishes it, shared as a pointer to a constant
+    object by modules, the document and the audio thread, which reads it without a lock. */
+struct SampleData
+{
+    /** The file's audio at its own rate: 1 or 2 channels, every value finite and within -1..1. */
+    juce::AudioBuffer<float> audio;
+    /** Half-rate copies of `audio`: element 0 at half the rate, element 1 at a quarter, down to 1 frame.
+        Empty unless built. */
+    std::vector<juce::AudioBuffer<float>> octaves;
+    /** The file's sample rate in Hz. */
+    double sampleRate = 44100.0;
+    /** Column c holds the largest magnitude of any channel over the frames j with floor (j * 192 / length) = c;
+        all 0 unless built. */
+    std::array<float, samplePeakColumns> peaks {};
+};
+
+/** The shared form in which every holder keeps a decoded sample. */
+using SampleDataPtr = std::shared_ptr<const SampleData>;
+
+/** Message thread; allocates. Replaces `sample.octaves` with successive half-rate copies of `sample.audio`
+    (a 63-tap half-band filter with the edge samples repeated), and builds the interpolation table first. */
+void buildSampleOctaves (SampleData& sample);
+
+/** Caller's thread; allocates. Decodes everything `reader` (may be null) offers, cleaning non-finite values to
+    0 and clamping the rest to -1..1; with `withOctaves` the peaks and octave copies are built too. Returns ""
+    and replaces `out`, or returns the user-facing message and leaves `out` unchanged. */
+juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& out, bool withOctaves);
+
+/** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC or Ogg Vorbis file into `out` as `decodeSampleFile`
+    does. Only an existing regular file is opened (never a folder, device or FIFO) and only up to
+    `maxSampleFileBytes`; anything else is a missing sample. Returns "" or the user-facing message. */
+juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves);
+
+/** Largest sample file opened: twice the decoded limit as 32-bit samples, room for 64-bit float files and
+    metadata, so no file that could decode within the limit is refused. */
+constexpr juce::int64 maxSampleFileBytes = 256 * 1024 * 1024;
+} // namespace nodewharf

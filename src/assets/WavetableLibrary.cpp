@@ -1,0 +1,137 @@
+#include "assets/WavetableLibrary.h"
+
+#include "assets/RegularFile.h"
+#include "assets/WavetableFiles.h"
+#include "framework/platform/SpecialFolders.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <cstring>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr int hashDigits = 32;
+constexpr size_t maxLegalNameBytes = 176;
+
+juce::File childOf (const juce::File& root, const char* path)
+{
+    return root == juce::File() ? juce::File() : root.getChildFile (path);
+}
+
+juce::String samplesHash (const std::vector<float>& samples)
+{
+    juce::MemoryBlock bytes (samples.size() * sizeof (float));
+    auto* out = static_cast<char*> (bytes.getData());
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &samples[i], sizeof (bits));
+        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        std::memcpy (out + i * sizeof (bits), &bits, sizeof (bits));
+    }
+    return juce::MD5 (bytes).toHexString();
+}
+
+juce::String legalLibraryName (const juce::String& name)
+{
+    auto legal = juce::File::createLegalFileName (name).trim();
+    while (legal.getNumBytesAsUTF8() > maxLegalNameBytes)
+        legal = legal.dropLastCharacters (1);
+    legal = legal.trimEnd();
+    if (legal.isEmpty() || legal == "." || legal == "..")
+        return "Imported Wavetable";
+    return legal;
+}
+
+// True when the file at `target` reads back as exactly these samples.
+bool holdsSamples (const juce::File& target, const std::vector<float>& samples)
+{
+    if (! regularFileSize (target))
+        return false;
+    juce::FileInputStream in (target);
+    WavetablePtr existing;
+    return in.openedOk() && loadWavetableFile (in, {}, existing, wavetableImportAuto).isEmpty()
+           && existing->samples == samples;
+}
+} // namespace
+
+juce::File getSharedWavetableFolder()
+{
+    return childOf (torvel::sharedDocumentsFolder(), "Quillsound/Wavetables");
+}
+
+juce::File getUserWavetableFolder()
+{
+    return childOf (torvel::userApplicationDataFolder(), "Quillsound/Nodewharf/Wavetables");
+}
+
+juce::String makeLibraryWavetableFileName (const Wavetable& table)
+{
+    return samplesHash (table.samples) + "-" + legalLibraryName (table.name) + ".wav";
+}
+
+juce::File makeLibraryWavetableFile (const juce::File& folder, const Wavetable& table)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (makeLibraryWavetableFileName (table));
+}
+
+juce::String getWavetableDisplayName (const juce::File& file)
+{
+    const auto name = file.getFileNameWithoutExtension();
+    if (name.length() > hashDigits + 1 && name[hashDigits] == '-'
+        && name.substring (0, hashDigits).containsOnly ("0123456789abcdef"))
+        return name.substring (hashDigits + 1);
+    return {};
+}
+
+juce::Array<juce::File> listLibraryWavetables (const juce::File& folder)
+{
+    juce::Array<juce::File> files;
+    if (folder == juce::File() || ! folder.isDirectory())
+        return files;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.wav", juce::File::findFiles))
+        if (! entry.isHidden() && getWavetableDisplayName (entry.getFile()).isNotEmpty())
+            files.add (entry.getFile());
+    return files;
+}
+
+juce::Array<juce::File> listLibraryFolder (const juce::File& folder, const juce::File& legacyFolder)
+{
+    auto result = listLibraryWavetables (folder);
+    if (legacyFolder == juce::File() || legacyFolder == folder)
+        return result;
+
+    for (const auto& legacy : listLibraryWavetables (legacyFolder))
+    {
+        const auto target = folder == juce::File() ? juce::File() : folder.getChildFile (legacy.getFileName());
+        if (target != juce::File() && result.contains (target))
+            continue;
+        if (target != juce::File() && ! target.existsAsFile() && folder.createDirectory().wasOk())
+        {
+            // A hidden copy that then replaces the target, so a reader never sees half a file.
+            const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+            if (legacy.copyFileTo (temporary.getFile()))
+                temporary.overwriteTargetFileWithTemporary();
+        }
+        result.add (target != juce::File() && target.existsAsFile() ? target : legacy);
+    }
+    return result;
+}
+
+juce::String importWavetableToLibrary (const juce::File& folder, const Wavetable& table)
+{
+    const auto target = makeLibraryWavetableFile (folder, table);
+    if (target == juce::File() || ! folder.createDirectory().wasOk())
+        return "Could not open the imported wavetable library.";
+    // The name promises these samples; a damaged or foreign file under it is replaced, not trusted.
+    if (target.existsAsFile() && holdsSamples (target, table.samples))
+        return {};
+
+    auto error = writeLibraryWavetable (target, table);
+    if (error.isEmpty() && ! target.existsAsFile())
+        error = "Could not save the wavetable WAV.";
+    return error;
+}
+} // namespace nodewharf

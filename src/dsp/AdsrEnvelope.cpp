@@ -1,0 +1,134 @@
+#include "dsp/AdsrEnvelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+enum Segment
+{
+    attackCurve,
+    decayCurve,
+    releaseCurve
+};
+
+float shape (const fennick::EnvelopeCurveSet* curves, const float* bends, Segment segment, float p)
+{
+    if (curves == nullptr)
+        return std::clamp (p, 0.0f, 1.0f);
+    const auto& curve = (*curves)[(size_t) segment];
+    return bends != nullptr ? fennick::envelopeCurveBentLookup (curve, p, bends[segment])
+                            : fennick::envelopeCurveLookup (curve, p);
+}
+
+void goIdle (AdsrState& s)
+{
+    s.stage = adsrStages::idle;
+    s.progress = 0.0f;
+    s.raw = 0.0f;
+    s.level = 0.0f;
+}
+} // namespace
+
+void adsrPrepare (AdsrState& s, double sampleRate)
+{
+    s.core.setSampleRate (std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0);
+    s.core.setParameters (s.core.getParameters());
+    adsrReset (s);
+}
+
+void adsrSetParameters (AdsrState& s, float attack, float decay, float sustain, float release) noexcept
+{
+    const auto& held = s.core.getParameters();
+    if (held.attack == attack && held.decay == decay && held.sustain == sustain && held.release == release)
+        return;
+    s.core.setParameters ({ attack, decay, sustain, release });
+}
+
+void adsrReset (AdsrState& s) noexcept
+{
+    s.core.reset();
+    goIdle (s);
+}
+
+void adsrGateOn (AdsrState& s) noexcept
+{
+    s.attackStartLevel = s.level;
+    s.attackStartRaw = s.raw;
+    s.core.noteOn();
+    s.stage = adsrStages::attack;
+}
+
+void adsrGateOff (AdsrState& s) noexcept
+{
+    s.releaseStartLevel = s.level;
+    s.releaseStartRaw = s.raw;
+    // The core releases at its present value / (release x rate), or goes idle at once without a release.
+    s.core.noteOff();
+    s.stage = s.core.isActive() ? adsrStages::release : adsrStages::idle;
+}
+
+float adsrTick (AdsrState& s, const fennick::EnvelopeCurveSet* curves, const float* bends) noexcept
+{
+    const float sustain = s.core.getParameters().sustain;
+
+    switch (s.stage)
+    {
+        case adsrStages::attack:
+        case adsrStages::decay:
+        {
+            s.raw = s.core.getNextSample();
+            if (s.stage == adsrStages::attack && s.raw < 1.0f)
+            {
+                const float span = std::max (1.0f - s.attackStartRaw, 1.0e-6f);
+                const float p = std::clamp ((s.raw - s.attackStartRaw) / span, 0.0f, 1.0f);
+                s.progress = p;
+                s.level = s.attackStartLevel
+                          + (1.0f - s.attackStartLevel) * shape (curves, bends, attackCurve, p);
+            }
+            else if (s.raw > sustain)
+            {
+                s.stage = adsrStages::decay;
+                const float p = (1.0f - s.raw) / std::max (1.0f - sustain, 1.0e-6f);
+                s.progress = p;
+                s.level = 1.0f + (sustain - 1.0f) * shape (curves, bends, decayCurve, p);
+            }
+            else
+            {
+                s.stage = adsrStages::sustain;
+                s.progress = 0.5f;
+                s.level = sustain;
+            }
+            break;
+        }
+
+        case adsrStages::sustain:
+            // A changed sustain level takes effect at once.
+            s.level = sustain;
+            if (s.raw != sustain)
+                s.raw = s.core.getNextSample();
+            break;
+
+        case adsrStages::release:
+            s.raw = s.core.getNextSample();
+            if (s.core.isActive())
+            {
+                const float p = 1.0f - s.raw / std::max (s.releaseStartRaw, 1.0e-6f);
+                s.progress = p;
+                s.level = s.releaseStartLevel * (1.0f - shape (curves, bends, releaseCurve, p));
+            }
+            else
+            {
+                goIdle (s);
+            }
+            break;
+
+        default:
+            goIdle (s);
+            break;
+    }
+    return s.level;
+}
+} // namespace nodewharf

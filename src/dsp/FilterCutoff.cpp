@@ -1,0 +1,28 @@
+#include "dsp/FilterCutoff.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+float maxFilterCutoff (double sampleRate) noexcept
+{
+    if (! std::isfinite (sampleRate) || ! (sampleRate > 0.0))
+        sampleRate = 44100.0;
+    return std::max (1.0f, std::min (20000.0f, (float) (0.45 * sampleRate)));
+}
+
+float clampFilterCutoff (float frequency, double sampleRate) noexcept
+{
+    const float highest = maxFilterCutoff (sampleRate);
+    if (! std::isfinite (frequency))
+        frequency = 20000.0f;
+    return std::clamp (frequency, std::min (20.0f, highest), highest);
+}
+
+float filterResonanceGain (float resonance) noexcept
+{
+    const float r = std::isfinite (resonance) ? std::clamp (resonance, 0.0f, 1.0f) : 0.0f;
+    return std::exp2 (2.0f * r * r);
+}
+} // namespace nodewharf

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace nodewharf
+{
+// Limits shared by the multimode filter and its face, which draws the response curve with them so that the
+// picture matches the sound. Pure; any thread.
+
+/** The highest cutoff at the sample rate: 0.45 of it, at most 20000 Hz and at least 1 Hz; a rate that is
+    not finite and positive counts as 44100. */
+float maxFilterCutoff (double sampleRate) noexcept;
+
+/** The frequency limited to min(20, maxFilterCutoff) .. maxFilterCutoff; a non-finite one counts as
+    20000 Hz. */
+float clampFilterCutoff (float frequency, double sampleRate) noexcept;
+
+/** Resonance gain 2^(2 r^2) of a resonance r in 0..1 (limited; non-finite counts as 0): the factor on the
+    stages' quality. */
+float filterResonanceGain (float resonance) noexcept;
+} // namespace nodewharf

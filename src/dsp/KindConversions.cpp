@@ -1,0 +1,77 @@
+#include "dsp/KindConversions.h"
+
+#include "dsp/Rounding.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace nodewharf
+{
+namespace
+{
+bool isOneOf (Kind kind, std::initializer_list<Kind> kinds)
+{
+    return std::find (kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+} // namespace
+
+using namespace kind;
+
+bool isSignalToolKind (Kind k)
+{
+    return isOneOf (k, { quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
+                         midiTranspose, signalMath, rectifier, midiOut });
+}
+
+bool isMidiRangeFamilyKind (Kind k) { return isOneOf (k, { midiRange, randomNotes }); }
+bool isPercussionKind (Kind k) { return isOneOf (k, { kick, snare, tinware, clapper }); }
+bool isMixerFaceGroupKind (Kind k) { return isOneOf (k, { quadMixer, cvMixer, xyMixer, stereoQuadMixer }); }
+
+bool isSpectrumDisplayKind (Kind k)
+{
+    return isOneOf (k, { frequencyShifter, pitchShifter, graphicEq, parametricEq, brevo });
+}
+
+bool isSmallEffectGroupKind (Kind k)
+{
+    return isOneOf (k, { decimator, diffuser, ringModulator, envelopeFollower });
+}
+
+bool isSignalInputOfMathOrRectifier (Kind k, int inputPort)
+{
+    return (k == signalMath && (inputPort == 0 || inputPort == 1)) || k == rectifier;
+}
+
+int phaseModInputIndexForKind (Kind k)
+{
+    switch (k)
+    {
+        case oscillator:
+        case wavetableOscillator: return 4;
+        case simpleOscillator:    return 2;
+        case complexOscillator:   return 8;
+        default:                  return -1;
+    }
+}
+
+int cassetteTapeType (float tapeParameter) { return roundHalfEvenInRange (tapeParameter, 0, 2); }
+
+float frequencyShiftHz (float knobHz, float control)
+{
+    return std::clamp (knobHz + 1000.0f * control, -5000.0f, 5000.0f);
+}
+
+float semitonesFromKnobAndCv (float knobSemitones, float control)
+{
+    return std::clamp (knobSemitones + 12.0f * control, -24.0f, 24.0f);
+}
+
+int qualityModeFromParam (float modeParameter)
+{
+    if (modeParameter >= 1.5f)
+        return 2;
+    return modeParameter >= 0.5f ? 1 : 0;
+}
+
+int displayPointCount (int renderQuality) { return renderQuality == 0 ? 24 : 64; }
+} // namespace nodewharf

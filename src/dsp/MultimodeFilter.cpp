@@ -1,0 +1,436 @@
+#include "dsp/MultimodeFilter.h"
+
+#include "dsp/FilterCutoff.h"
+#include "dsp/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using namespace multimodeResponse;
+
+constexpr double glideSeconds = 0.015;
+constexpr double crossfadeSeconds = 0.012;
+/** Samples between coefficient refreshes, less one. */
+constexpr int refreshInterval = 7;
+
+/** Mode choices ("LOW PASS 12", "BAND PASS 12", ...) to internal responses. */
+constexpr int responseForChoice[count] = { lowPass12, bandPass12, highPass12, lowPass24, highPass24,
+                                           bandPass24, notch12,   notch24,    formant1,  formant2 };
+
+enum class Group
+{
+    twelve,
+    twentyFour,
+    formantOne,
+    formantTwo
+};
+
+Group groupOf (int response)
+{
+    if (response == formant1)
+        return Group::formantOne;
+    if (response == formant2)
+        return Group::formantTwo;
+    return (response & 1) != 0 ? Group::twentyFour : Group::twelve;
+}
+
+bool isTwelve (int response) { return response < formant1 && (response & 1) == 0; }
+bool isTwentyFour (int response) { return response < formant1 && (response & 1) != 0; }
+
+/** 0 low, 1 high, 2 band, 3 notch: which output of a stage a response below 8 takes. */
+int outputKindOf (int response) { return response / 2; }
+
+float pick (const SvfOutputs& o, int outputKind)
+{
+    switch (outputKind)
+    {
+        case 0:  return o.low;
+        case 1:  return o.high;
+        case 2:  return o.band;
+        default: return o.notch;
+    }
+}
+
+int validResponse (int32_t mode) { return mode >= 0 && mode < count ? (int) mode : lowPass12; }
+
+float limitedResonance (float r) { return std::isfinite (r) ? std::clamp (r, 0.0f, 1.0f) : 0.0f; }
+
+bool anyWeightAbove0 (const MultimodeFilter& f, bool (*inGroup) (int))
+{
+    for (int i = 0; i < count; ++i)
+        if (inGroup (i) && f.weights[(size_t) i].getCurrentValue() > 0.0f)
+            return true;
+    return false;
+}
+
+void clearMemories (MultimodeFilter& f)
+{
+    f.memory12 = {};
+    f.memory24First = {};
+    f.memory24Second = {};
+    f.formantMemory = {};
+}
+
+void invalidateCaches (MultimodeFilter& f)
+{
+    f.cutoffCacheValid = false;
+    f.cache12.valid = false;
+    f.cache24.valid = false;
+    for (auto& cache : f.formantCache)
+        cache.valid = false;
+}
+
+void setRampLengths (MultimodeFilter& f)
+{
+    const auto glide = (int) std::floor (glideSeconds * f.sampleRate);
+    f.cutoffLog2.reset (glide);
+    f.resonance.reset (glide);
+    for (auto& s : f.formantLog2)
+        s.reset (glide);
+    for (auto& w : f.weights)
+        w.reset ((int) std::floor (crossfadeSeconds * f.sampleRate));
+}
+
+void selectAtOnce (MultimodeFilter& f, int response)
+{
+    f.response = response;
+    for (int i = 0; i < count; ++i)
+        f.weights[(size_t) i].setCurrentAndTargetValue (i == response ? 1.0f : 0.0f);
+}
+
+void setTargetUnlessClose (MultimodeFilter::Smoother& smoother, float target)
+{
+    if (! juce::approximatelyEqual (target, smoother.getTargetValue()))
+        smoother.setTargetValue (target);
+}
+
+float log2Cutoff (float hz, double sampleRate) { return std::log2 (clampFilterCutoff (hz, sampleRate)); }
+
+// The tan and pow calls of a refresh cost more than a whole tick, hence the caches per group.
+void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
+{
+    const float q = filterResonanceGain (r);
+    const auto stage = [&] (float quality, float resonance)
+    {
+        return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance);
+    };
+
+    if (group == Group::twelve)
+    {
+        auto& cache = f.cache12;
+        if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
+            return;
+        f.stage12 = stage (0.70710677f * q, r);
+        cache = { cutoffHz, r, {}, true };
+        return;
+    }
+
+    if (group == Group::twentyFour)
+    {
+        auto& cache = f.cache24;
+        if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
+            return;
+        // A fourth-order Butterworth at r = 0; only the second stage rings.
+        f.stage24First = stage (0.5411961f * q, 0.0f);
+        f.stage24Second = stage (1.306563f * q, r);
+        cache = { cutoffHz, r, {}, true };
+        return;
+    }
+
+    const int n = group == Group::formantOne ? 0 : 1;
+    const std::array<float, 3> log2s { f.formantLog2[(size_t) (3 * n)].getCurrentValue(),
+                                       f.formantLog2[(size_t) (3 * n + 1)].getCurrentValue(),
+                                       f.formantLog2[(size_t) (3 * n + 2)].getCurrentValue() };
+    auto& cache = f.formantCache[(size_t) n];
+    if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r && cache.formantLog2 == log2s)
+        return;
+
+    // The Cutoff knob moves all three formants in proportion; at 20000 Hz they sit where they are set.
+    const float bandQ = 2.5f * std::exp2 (2.5f * r);
+    for (size_t band = 0; band < 3; ++band)
+    {
+        const float hz = clampFilterCutoff (cutoffHz / 20000.0f * std::exp2 (log2s[band]), f.sampleRate);
+        f.formantBands[(size_t) n][band] = computeResonantSvfCoefficients (f.sampleRate, hz, bandQ, r);
+    }
+    cache = { cutoffHz, r, log2s, true };
+}
+
+bool groupIsSounding (const MultimodeFilter& f, Group group)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& w = f.weights[(size_t) i];
+        if (groupOf (i) == group && (w.getCurrentValue() > 0.0f || w.isSmoothing()))
+            return true;
+    }
+    return false;
+}
+
+void updateCoefficients (MultimodeFilter& f)
+{
+    const float smoothedLog2 = f.cutoffLog2.getCurrentValue();
+    if (! f.cutoffCacheValid || smoothedLog2 != f.lastCutoffLog2)
+    {
+        f.lastCutoffLog2 = smoothedLog2;
+        f.lastCutoffHz = clampFilterCutoff (std::exp2 (smoothedLog2), f.sampleRate);
+        f.cutoffCacheValid = true;
+    }
+    const float r = f.resonance.getCurrentValue();
+
+    if (! f.weights[(size_t) f.response].isSmoothing())
+    {
+        refreshGroup (f, groupOf (f.response), f.lastCutoffHz, r);
+        return;
+    }
+
+    for (const auto group : { Group::twelve, Group::twentyFour, Group::formantOne, Group::formantTwo })
+        if (groupIsSounding (f, group))
+            refreshGroup (f, group, f.lastCutoffHz, r);
+}
+
+float formantResponse (MultimodeFilter& f, int n, float x)
+{
+    static constexpr float bandWeights[2][3] = { { 1.0f, 0.78f, 0.52f }, { 0.52f, 0.78f, 1.0f } };
+    constexpr float plus12dB = 3.9810717f;
+
+    float sum = 0.0f, weightSum = 0.0f;
+    for (size_t band = 0; band < 3; ++band)
+    {
+        const auto& coefficients = f.formantBands[(size_t) n][band];
+        const auto o = resonantSvfTick (f.formantMemory[(size_t) n][band], coefficients, x);
+        sum += bandWeights[n][band] * o.band;
+        weightSum += bandWeights[n][band];
+    }
+    return weightSum > 0.0f ? sum / weightSum * plus12dB : 0.0f;
+}
+
+float twentyFourResponse (MultimodeFilter& f, const SvfOutputs& first, int response)
+{
+    const int kind = outputKindOf (response);
+    const auto second = resonantSvfTick (f.memory24Second[(size_t) kind], f.stage24Second, pick (first, kind));
+    return pick (second, kind);
+}
+
+float singleResponse (MultimodeFilter& f, float x)
+{
+    const int response = f.response;
+    switch (groupOf (response))
+    {
+        case Group::twelve:
+            return pick (resonantSvfTick (f.memory12, f.stage12, x), outputKindOf (response));
+        case Group::twentyFour:
+            return twentyFourResponse (f, resonantSvfTick (f.memory24First, f.stage24First, x), response);
+        case Group::formantOne:
+            return formantResponse (f, 0, x);
+        case Group::formantTwo:
+            return formantResponse (f, 1, x);
+    }
+    return 0.0f;
+}
+
+// Every sounding response, each stage stepped once; the first 24 dB stage feeds all 24 dB responses.
+float crossfadedResponse (MultimodeFilter& f, float x)
+{
+    std::array<float, count> w;
+    for (size_t i = 0; i < (size_t) count; ++i)
+        w[i] = f.weights[i].getNextValue();
+
+    float sum = 0.0f, weightSum = 0.0f;
+    const auto add = [&] (int response, float value)
+    {
+        sum += w[(size_t) response] * value;
+        weightSum += w[(size_t) response];
+    };
+
+    if (anyWeightAbove0 (f, isTwelve))
+    {
+        const auto o = resonantSvfTick (f.memory12, f.stage12, x);
+        for (const int i : { lowPass12, highPass12, bandPass12, notch12 })
+            if (w[(size_t) i] > 0.0f)
+                add (i, pick (o, outputKindOf (i)));
+    }
+    if (anyWeightAbove0 (f, isTwentyFour))
+    {
+        const auto first = resonantSvfTick (f.memory24First, f.stage24First, x);
+        for (const int i : { lowPass24, highPass24, bandPass24, notch24 })
+            if (w[(size_t) i] > 0.0f)
+                add (i, twentyFourResponse (f, first, i));
+    }
+    for (int n = 0; n < 2; ++n)
+        if (w[(size_t) (formant1 + n)] > 0.0f)
+            add (formant1 + n, formantResponse (f, n, x));
+
+    return weightSum > 0.0f ? sum / weightSum : 0.0f;
+}
+
+void initialise (MultimodeFilter& f, const MultimodeFilterSettings& s)
+{
+    clearMemories (f);
+    invalidateCaches (f);
+
+    f.cutoffLog2.setCurrentAndTargetValue (log2Cutoff (s.cutoff, f.sampleRate));
+    f.resonance.setCurrentAndTargetValue (limitedResonance (s.resonance));
+    for (size_t i = 0; i < 6; ++i)
+        f.formantLog2[i].setCurrentAndTargetValue (log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
+
+    f.seenCutoff = s.cutoff;
+    f.seenResonance = s.resonance;
+    f.seenFormants = s.formants;
+
+    selectAtOnce (f, validResponse (s.mode));
+    updateCoefficients (f);
+    f.countdown = 0;
+    f.initialised = true;
+}
+
+void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s)
+{
+    if (s.cutoff != f.seenCutoff)
+    {
+        f.seenCutoff = s.cutoff;
+        setTargetUnlessClose (f.cutoffLog2, log2Cutoff (s.cutoff, f.sampleRate));
+    }
+    if (s.resonance != f.seenResonance)
+    {
+        f.seenResonance = s.resonance;
+        setTargetUnlessClose (f.resonance, limitedResonance (s.resonance));
+    }
+    if (s.formants != f.seenFormants)
+    {
+        f.seenFormants = s.formants;
+        for (size_t i = 0; i < 6; ++i)
+            setTargetUnlessClose (f.formantLog2[i], log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
+    }
+}
+} // namespace
+
+MultimodeFilter::MultimodeFilter()
+{
+    cutoffLog2.setCurrentAndTargetValue (std::log2 (20000.0f));
+    for (size_t i = 0; i < 6; ++i)
+    {
+        const float hz = MultimodeFilterSettings().formants[i / 3][i % 3];
+        formantLog2[i].setCurrentAndTargetValue (std::log2 (hz));
+    }
+    setRampLengths (*this);
+    selectAtOnce (*this, lowPass12);
+}
+
+MultimodeFilterSettings MultimodeFilter::settingsFromModule (const float* parameterValues,
+                                                             const FormantTriples& formants)
+{
+    MultimodeFilterSettings s;
+    const int choice = roundHalfEvenInRange (parameterValues[multimodeFilterModule::mode], 0, count - 1);
+    s.mode = responseForChoice[choice];
+    s.cutoff = parameterValues[multimodeFilterModule::cutoff];
+    s.resonance = parameterValues[multimodeFilterModule::resonance];
+    s.formants = formants;
+    return s;
+}
+
+void MultimodeFilter::changeMode (int newResponse) noexcept
+{
+    // A stage that was silent starts from rest rather than from whatever it held when it faded out.
+    if (isTwelve (newResponse) && ! anyWeightAbove0 (*this, isTwelve))
+        memory12 = {};
+
+    if (isTwentyFour (newResponse))
+    {
+        if (! anyWeightAbove0 (*this, isTwentyFour))
+            memory24First = {};
+        if (! (weights[(size_t) newResponse].getCurrentValue() > 0.0f))
+            memory24Second[(size_t) outputKindOf (newResponse)] = {};
+    }
+
+    if (newResponse >= formant1 && ! (weights[(size_t) newResponse].getCurrentValue() > 0.0f))
+        formantMemory[(size_t) (newResponse - formant1)] = {};
+
+    // Every ramp restarts from where it stands, so a change during a crossfade fades on smoothly.
+    for (int i = 0; i < count; ++i)
+    {
+        auto& w = weights[(size_t) i];
+        w.setCurrentAndTargetValue (w.getCurrentValue());
+        w.setTargetValue (i == newResponse ? 1.0f : 0.0f);
+    }
+
+    countdown = 0;
+    response = newResponse;
+}
+
+void multimodeFilterPrepare (MultimodeFilter& f, double sampleRate)
+{
+    f.sampleRate = std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
+    setRampLengths (f);
+    clearMemories (f);
+    invalidateCaches (f);
+    f.initialised = false;
+}
+
+float multimodeFilterTick (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings) noexcept
+{
+    if (! f.initialised)
+        initialise (f, settings);
+
+    if (! std::isfinite (input))
+    {
+        clearMemories (f);
+        return 0.0f;
+    }
+
+    updateTargets (f, settings);
+
+    const int mode = validResponse (settings.mode);
+    if (mode != f.response)
+        f.changeMode (mode);
+
+    f.cutoffLog2.getNextValue();
+    f.resonance.getNextValue();
+    const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
+    if (std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
+        for (auto& s : f.formantLog2)
+            s.getNextValue();
+
+    if (f.countdown <= 0)
+    {
+        updateCoefficients (f);
+        f.countdown = refreshInterval;
+    }
+    else
+    {
+        --f.countdown;
+    }
+
+    const float out = f.weights[(size_t) f.response].isSmoothing() ? crossfadedResponse (f, input)
+                                                                    : singleResponse (f, input);
+    if (! std::isfinite (out))
+    {
+        clearMemories (f);
+        return 0.0f;
+    }
+    return out;
+}
+
+void multimodeFilterPairPrepare (MultimodeFilterPair& pair, double sampleRate)
+{
+    multimodeFilterPrepare (pair.left, sampleRate);
+    multimodeFilterPrepare (pair.right, sampleRate);
+    pair.stereo = false;
+}
+
+void multimodeFilterPairTick (MultimodeFilterPair& pair, float inL, float inR, bool rightPatched,
+                              const MultimodeFilterSettings& settings, float& outL, float& outR) noexcept
+{
+    if (rightPatched && ! pair.stereo)
+    {
+        pair.right = pair.left;
+        pair.stereo = true;
+    }
+
+    outL = multimodeFilterTick (pair.left, inL, settings);
+    outR = pair.stereo ? multimodeFilterTick (pair.right, inR, settings) : outL;
+}
+} // namespace nodewharf

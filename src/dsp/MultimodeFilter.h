@@ -1,0 +1,147 @@
+#pragma once
+
+#include "dsp/ResonantSvf.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cstdint>
+
+namespace nodewharf
+{
+/** Parameters of the Multimode Filter module. Stored in patches; never change. */
+namespace multimodeFilterModule
+{
+enum Param
+{
+    cutoff,
+    resonance,
+    mode
+};
+} // namespace multimodeFilterModule
+
+/** The filter's own response numbers (not the order of the Mode choices). Even ones below 8 run the 12 dB
+    stage, odd ones the 24 dB cascade. */
+namespace multimodeResponse
+{
+constexpr int lowPass12 = 0;
+constexpr int lowPass24 = 1;
+constexpr int highPass12 = 2;
+constexpr int highPass24 = 3;
+constexpr int bandPass12 = 4;
+constexpr int bandPass24 = 5;
+constexpr int notch12 = 6;
+constexpr int notch24 = 7;
+constexpr int formant1 = 8;
+constexpr int formant2 = 9;
+constexpr int count = 10;
+} // namespace multimodeResponse
+
+/** Formant frequencies in Hz: formant filter 1, then formant filter 2, three bands each. */
+using FormantTriples = std::array<std::array<float, 3>, 2>;
+
+/** Settings of one multimode filter, built at compile time; the render arm replaces cutoff and resonance
+    per sample by their modulated values. Plain value. */
+struct MultimodeFilterSettings
+{
+    /** Internal response 0..9 (`multimodeResponse`); other values count as 0. */
+    int32_t mode = multimodeResponse::lowPass12;
+    /** Hz; limited to 20 .. 0.45 x sample rate (at most 20000) by the filter. */
+    float cutoff = 2400.0f;
+    /** 0..1; self-oscillation above 0.9. */
+    float resonance = 0.28f;
+    FormantTriples formants { { { 800.0f, 3000.0f, 10000.0f }, { 800.0f, 3000.0f, 10000.0f } } };
+};
+
+/** One channel of the multimode filter: state-variable stages for ten responses, a 12 ms crossfade between
+    responses, 15 ms glides of cutoff, resonance and formant frequencies, and coefficients refreshed every
+    eighth sample. Copyable (the right channel starts as a copy of the left); no heap. */
+struct MultimodeFilter
+{
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    /** A filter at 44100 Hz with the low-pass 12 dB response selected. Message thread. */
+    MultimodeFilter();
+
+    /** Settings of a module from its parameter values (cutoff Hz, resonance, Mode choice) and its two formant
+        triples: the Mode choice, rounded to nearest (ties to even) and limited to 0..9, is mapped to the
+        internal response. Message thread (compile step). */
+    static MultimodeFilterSettings settingsFromModule (const float* parameterValues,
+                                                       const FormantTriples& formants);
+
+    /** Starts the 12 ms crossfade to another response, clearing the memories of stages that were silent.
+        Audio thread. */
+    void changeMode (int newResponse) noexcept;
+
+    double sampleRate = 44100.0;
+
+    /** Glides: cutoff and formants as log2 of Hz. */
+    Smoother cutoffLog2;
+    Smoother resonance;
+    std::array<Smoother, 6> formantLog2;
+    std::array<Smoother, multimodeResponse::count> weights;
+    int response = multimodeResponse::lowPass12;
+
+    ResonantSvfCoefficients stage12;
+    ResonantSvfCoefficients stage24First;
+    ResonantSvfCoefficients stage24Second;
+    std::array<std::array<ResonantSvfCoefficients, 3>, 2> formantBands;
+
+    SvfMemory memory12;
+    SvfMemory memory24First;
+    /** One second stage per 24 dB response: low-pass, high-pass, band-pass, notch. */
+    std::array<SvfMemory, 4> memory24Second;
+    std::array<std::array<SvfMemory, 3>, 2> formantMemory;
+
+    int countdown = 0;
+
+    /** What a group's coefficients were computed for. */
+    struct CoefficientCache
+    {
+        float cutoff = 0.0f;
+        float resonance = 0.0f;
+        std::array<float, 3> formantLog2 {};
+        bool valid = false;
+    };
+
+    float lastCutoffLog2 = 0.0f;
+    float lastCutoffHz = 20000.0f;
+    bool cutoffCacheValid = false;
+    CoefficientCache cache12;
+    CoefficientCache cache24;
+    std::array<CoefficientCache, 2> formantCache;
+
+    /** The settings last seen, to notice changes. */
+    float seenCutoff = 0.0f;
+    float seenResonance = 0.0f;
+    FormantTriples seenFormants {};
+
+    bool initialised = false;
+};
+
+/** Message thread. Sets the ramp lengths for `sampleRate` (not finite or not above 0: 44100), clears every
+    memory and cache, and lets the next tick take its settings at once. */
+void multimodeFilterPrepare (MultimodeFilter& filter, double sampleRate);
+
+/** Audio thread; never allocates, locks or throws. One sample through the filter. A non-finite input or
+    result clears the memories and gives 0; the glides keep their values. */
+float multimodeFilterTick (MultimodeFilter& filter, float input,
+                          const MultimodeFilterSettings& settings) noexcept;
+
+/** The module's state: one filter per channel. The right one comes to life as a copy of the left when the
+    R input is first patched, and runs from then on for the life of the runtime. */
+struct MultimodeFilterPair
+{
+    MultimodeFilter left;
+    MultimodeFilter right;
+    bool stereo = false;
+};
+
+/** Message thread. Prepares both channels; the pair starts mono. */
+void multimodeFilterPairPrepare (MultimodeFilterPair& pair, double sampleRate);
+
+/** Audio thread. Filters one frame: the right channel is the left one's output until R is patched, then
+    continues from a copy of the left channel's state, so patching it makes no click. */
+void multimodeFilterPairTick (MultimodeFilterPair& pair, float inL, float inR, bool rightPatched,
+                              const MultimodeFilterSettings& settings, float& outL, float& outR) noexcept;
+} // namespace nodewharf

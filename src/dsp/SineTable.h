@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+
+namespace nodewharf
+{
+/** Steps of the shared sine table per cycle; the table holds one more entry, a guard equal to the first. */
+constexpr int sineTableSize = 2048;
+
+/** The process-wide sine table: entry i = sin(2 pi i / 2048) for i = 0..2048. Built once on the first call
+    (thread-safe) and read-only afterwards; the compile step calls it for the kinds that use it, so the audio
+    thread never builds it. */
+const std::array<float, sineTableSize + 1>& sharedSineTable();
+
+/** The sine of a phase in cycles, linearly interpolated from the shared table. Any phase is accepted: one
+    a hair below a whole number (whose fraction rounds up to 1) and a non-finite one read entry 0. Audio
+    thread, once the table exists. */
+float sineLookup (double phase) noexcept;
+} // namespace nodewharf

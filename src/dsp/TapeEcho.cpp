@@ -1,0 +1,236 @@
+#include "dsp/TapeEcho.h"
+
+#include "dsp/Phase.h"
+#include "dsp/RampTarget.h"
+#include "dsp/SineTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586476925286766559;
+/** A 32 s tape plus room for the deepest flutter. */
+constexpr double tapeSeconds = 32.0018;
+constexpr uint64_t mask48 = (uint64_t { 1 } << 48) - 1;
+
+/** One step of the 48-bit linear congruential generator. */
+uint64_t nextRandom (uint64_t s) noexcept { return (s * 25214903917ull + 11ull) & mask48; }
+
+/** The generator's value in 0..1. */
+double randomValue (uint64_t s) noexcept { return std::min ((double) (s >> 16) * 0x1p-32, 0.9999999); }
+
+double validSampleRate (double sampleRate)
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
+}
+
+float lowpassCoefficient (double hz, double sampleRate)
+{
+    return (float) (1.0 - std::exp (-twoPi * hz / sampleRate));
+}
+
+/** What the control part hands to both channels for this sample. */
+struct ChannelSettings
+{
+    float lowpass, gain, hiss, wet, dry;
+};
+
+/** Where one head reads: the two neighbouring frames and the fraction between them. */
+struct ReadPosition
+{
+    uint64_t i, j;
+    float frac;
+};
+
+void advanceWow (TapeEchoState& s) noexcept
+{
+    if (s.holdCountdown <= 0)
+    {
+        const auto first = nextRandom (s.wowSeed);
+        s.wowTarget = 2.0 * randomValue (first) - 1.0;
+        s.wowSeed = nextRandom (first);
+        const auto hold = std::nearbyint ((0.35 + 0.55 * randomValue (s.wowSeed)) * s.sampleRate);
+        s.holdCountdown = (int32_t) std::clamp (hold, 1.0, (double) std::numeric_limits<int32_t>::max()) - 1;
+    }
+    else
+    {
+        --s.holdCountdown;
+    }
+
+    s.wowRandom += (s.wowTarget - s.wowRandom) * s.wowSmoothCoeff;
+    s.wowPhase = wrapPhase (s.wowPhase + (1.0 + 0.24 * s.wowRandom) * s.wowIncrement, twoPi);
+    s.flutterPhase = wrapPhase (s.flutterPhase + (1.0 + 0.035 * s.wowRandom) * s.flutterIncrement, twoPi);
+}
+
+ChannelSettings tapeEchoControl (TapeEchoState& s, double delay, float feedback, float mix, float flutter,
+                                 float noise, float cutoff) noexcept
+{
+    advanceWow (s);
+
+    // A NaN time would stick in the glide; it counts as the shortest.
+    double t = std::isfinite (delay) ? std::clamp (delay, 0.001, 32.0) : 0.001;
+    const bool firstTick = s.currentDelay == 0.0;
+    if (firstTick)
+        s.flutter.setCurrentAndTargetValue (flutter);
+    else
+        setRampTarget (s.flutter, flutter);
+
+    // Like a transport: the read slows to no less than 0.05 and speeds up to at most 4 times normal speed.
+    if (! firstTick && std::abs (t - s.currentDelay) >= 1.0e-10)
+        t = s.currentDelay + std::clamp ((t - s.currentDelay) * s.glideCoeff, -s.maxShorten, s.maxLengthen);
+    s.currentDelay = s.delayLeft = s.delayRight = t;
+
+    const float f = s.flutter.getNextValue();
+    if (f > 0.0f)
+    {
+        const double w = 0.15 * s.wowRandom + 0.85 * sineLookup (s.wowPhase / twoPi);
+        const double fl = sineLookup (s.flutterPhase / twoPi);
+        const double depth = std::min (0.0048 * s.currentDelay, 0.0018) * f;
+        s.delayRight += (0.84 * w + 0.16 * fl) * depth;
+        s.delayLeft += (0.9 * w + 0.1 * fl) * depth;
+    }
+
+    if (cutoff != s.lastCutoff)
+    {
+        const float coefficient = cutoff >= 20000.0f ? 1.0f : lowpassCoefficient (cutoff, s.sampleRate);
+        if (s.lastCutoff == 0.0f)
+            s.feedbackLowpass.setCurrentAndTargetValue (coefficient);
+        else
+            setRampTarget (s.feedbackLowpass, coefficient);
+        s.lastCutoff = cutoff;
+    }
+
+    setRampTarget (s.noise, 0.02f * noise);
+
+    // Above 0.95 the gain rises to 1.55 at full feedback: enough to self-oscillate against the saturation.
+    const float g = feedback <= 0.95f ? feedback : 0.95f + (feedback - 0.95f) * 0.59999996f / 0.050000012f;
+    return { s.feedbackLowpass.getNextValue(), g, s.noise.getNextValue(), mix, 1.0f - mix };
+}
+
+ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t size) noexcept
+{
+    // At least one sample back, so the read never meets the sample being written, and within the tape.
+    const double ds = std::min (std::max (delaySeconds * s.sampleRate, 1.0), (double) (size - 2));
+    const auto d = (uint64_t) ds;
+    const auto i = s.writePos >= d ? s.writePos - d : s.writePos + size - d;
+    return { i, i == 0 ? size - 1 : i - 1, (float) (ds - (double) d) };
+}
+
+float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const ReadPosition& at,
+                           const ChannelSettings& settings, float x) noexcept
+{
+    auto& tape = c.buffer;
+    const float r = tape[(size_t) at.i] + (tape[(size_t) at.j] - tape[(size_t) at.i]) * at.frac;
+
+    float value = r;
+    if (settings.lowpass != 1.0f)
+    {
+        c.feedbackLowpassState += (r - c.feedbackLowpassState) * settings.lowpass;
+        value = c.feedbackLowpassState;
+    }
+
+    const float v = value * settings.gain + x;
+    const float e = v - c.emphasisState;
+    c.emphasisState += e * s.emphasisCoeff;
+    const float y = std::tanh (v + e * s.emphasisGain);
+
+    float h = y + (c.deEmphasisState - y) * s.deEmphasisMix;
+    c.deEmphasisState += (h - c.deEmphasisState) * s.emphasisCoeff;
+
+    if (settings.hiss > 0.0f)
+    {
+        c.noiseSeed = nextRandom (c.noiseSeed);
+        h += (float) (2.0 * randomValue (c.noiseSeed) - 1.0) * settings.hiss;
+    }
+
+    c.headState += (h - c.headState) * c.headCoeff;
+    c.dcState += (c.headState - c.dcState) * s.dcCoeff;
+    tape[(size_t) s.writePos] = c.headState - c.dcState;
+
+    return r * settings.wet + x * settings.dry;
+}
+
+void prepareChannel (TapeEchoChannel& c, uint64_t seed, double headHz, double sampleRate)
+{
+    c.noiseSeed = seed;
+    c.headCoeff = lowpassCoefficient (headHz, sampleRate);
+}
+} // namespace
+
+bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed)
+{
+    state = TapeEchoState {};
+    const double sr = validSampleRate (sampleRate);
+    state.sampleRate = sr;
+    state.glideCoeff = 1.0 - std::exp (-1.0 / (0.05 * sr));
+    state.maxLengthen = 0.95 / sr;
+    state.maxShorten = 3.0 / sr;
+
+    state.wowSeed = seed ^ 0x574F57u;
+    state.wowSmoothCoeff = 1.0 - std::exp (-1.0 / (0.24 * sr));
+    state.wowIncrement = twoPi * 0.63 / sr;
+    state.flutterIncrement = twoPi * 6.13 / sr;
+
+    state.emphasisCoeff = lowpassCoefficient (3000.0, sr);
+    state.emphasisGain = 0.45f * (1.0f - state.emphasisCoeff);
+    state.deEmphasisMix = state.emphasisGain / (state.emphasisGain + 1.0f);
+    state.dcCoeff = lowpassCoefficient (28.0, sr);
+
+    const auto rampLength = (int) std::floor (0.01 * sr);
+    state.feedbackLowpass.reset (rampLength);
+    state.feedbackLowpass.setCurrentAndTargetValue (1.0f);
+    state.noise.reset (rampLength);
+    state.flutter.reset (rampLength);
+
+    prepareChannel (state.left, seed, 4800.0, sr);
+    prepareChannel (state.right, seed + 2654435769u, 4560.0, sr);
+
+    // Built here so that the audio thread never builds it.
+    sharedSineTable();
+
+    // Two 32 s tapes per voice can exceed what the machine has (many voices at a high rate); without them
+    // the module passes its input through instead of failing the whole compile.
+    const double frames = std::ceil (tapeSeconds * sr) + 2.0;
+    if (! (frames <= (double) state.left.buffer.max_size()))
+        return false;
+    try
+    {
+        state.left.buffer.assign ((size_t) frames, 0.0f);
+        state.right.buffer.assign ((size_t) frames, 0.0f);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::vector<float>().swap (state.left.buffer);
+        std::vector<float>().swap (state.right.buffer);
+        return false;
+    }
+    return true;
+}
+
+StereoFrame tapeEchoTick (TapeEchoState& state, float inL, float inR, double delay, float feedback, float mix,
+                          float flutter, float noise, float cutoff) noexcept
+{
+    if (state.left.buffer.empty() || state.right.buffer.empty())
+        return { inL, inR };
+
+    const auto settings = tapeEchoControl (state, delay, feedback, mix, flutter, noise, cutoff);
+
+    const auto size = (uint64_t) state.left.buffer.size();
+    const auto leftAt = readPosition (state, state.delayLeft, size);
+    const auto rightAt =
+        state.delayRight == state.delayLeft ? leftAt : readPosition (state, state.delayRight, size);
+
+    const StereoFrame out { tapeEchoChannelTick (state.left, state, leftAt, settings, inL),
+                            tapeEchoChannelTick (state.right, state, rightAt, settings, inR) };
+
+    state.writePos = state.writePos + 1 == size ? 0 : state.writePos + 1;
+    return out;
+}
+
+double tapeEchoDelaySeconds (const TapeEchoState& state) noexcept { return state.delayLeft; }
+} // namespace nodewharf

@@ -1,0 +1,71 @@
+#include "dsp/Waveforms.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+float correctedSaw (double phase, double dt) noexcept
+{
+    return (float) (2.0 * phase - 1.0) - polyBlepResidual (phase, dt);
+}
+} // namespace
+
+float polyBlepResidual (double t, double dt) noexcept
+{
+    if (t < dt)
+    {
+        const double u = t / dt;
+        return (float) (2.0 * u - u * u - 1.0);
+    }
+    if (t > 1.0 - dt)
+    {
+        const double u = (t - 1.0) / dt;
+        return (float) (u * u + 2.0 * u + 1.0);
+    }
+    return 0.0f;
+}
+
+float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexcept
+{
+    switch (shape)
+    {
+        case lfoShape::triangle:
+            return (float) (1.0 - 4.0 * std::abs (phase - 0.5));
+
+        case lfoShape::saw:
+            return correctedSaw (phase, dt);
+
+        case lfoShape::pulse:
+        {
+            const float level = phase < (double) pulseWidth ? 1.0f : -1.0f;
+            // The falling edge sits at the pulse width; move it to phase 0 for its correction.
+            double fallingPhase = phase + 1.0 - (double) pulseWidth;
+            if (fallingPhase >= 2.0)
+                fallingPhase = std::fmod (fallingPhase, 1.0);
+            else if (fallingPhase >= 1.0)
+                fallingPhase -= 1.0;
+            return level + polyBlepResidual (phase, dt) - polyBlepResidual (fallingPhase, dt);
+        }
+
+        default:
+            return (float) std::sin (twoPi * phase);
+    }
+}
+
+float complexOscillatorMorphSample (double phase, double dt, float s, MorphAmounts amounts) noexcept
+{
+    // Full third harmonic while 3f stays below 0.4 fs, none from 0.5 fs on.
+    const float fade = std::clamp ((float) ((0.5 - 3.0 * dt) / 0.1), 0.0f, 1.0f);
+    const float saw = correctedSaw (phase, dt);
+    // s (3 - 4 s^2) is the sine of three times the phase.
+    const float rich = s + fade * s * (0.55f * (3.0f - 4.0f * s * s) - 0.2f);
+    const float m = 0.5f * amounts.balance + 0.5f;
+    const float blend = -saw + (rich + saw) * m;
+    return s + amounts.amount * (blend - s);
+}
+} // namespace nodewharf

@@ -1,0 +1,255 @@
+#include "framework/settings/GlobalSettings.h"
+
+#include "framework/platform/ResolveFolder.h"
+#include "framework/platform/SpecialFolders.h"
+#include "framework/settings/SettingsFileLock.h"
+#include "framework/settings/SortXmlAttributes.h"
+
+namespace torvel
+{
+namespace
+{
+// The names of the product and the maker as they are spelled; file and element names drop the spaces.
+constexpr const char* productDisplayName = "Nodewharf";
+constexpr const char* makerDisplayName = "Quillsound";
+
+// Stored on disk by every product of the maker; never change.
+constexpr const char* makerSettingsFileName = "Quillsound.qss";
+constexpr const char* makerSettingsRootName = "QUILLSOUND_GLOBAL_SETTINGS";
+constexpr const char* settingsFileExtension = ".qss";
+constexpr const char* productRootSuffix = "_GLOBAL_SETTINGS";
+constexpr const char* unreadableSuffix = ".unreadable";
+
+// A child of a folder that may be unknown: juce::File would turn an empty parent into the root.
+juce::File childOf (const juce::File& folder, const juce::String& name)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (name);
+}
+
+struct LoadedFile
+{
+    std::unique_ptr<juce::XmlElement> element;
+    bool unreadable = false; // the file has content that is not XML
+};
+
+LoadedFile loadSettingsFile (const juce::String& path, const juce::String& rootName)
+{
+    LoadedFile loaded;
+
+    if (path.isNotEmpty())
+    {
+        const juce::File file (path);
+
+        if (! file.existsAsFile())
+            file.create(); // an existing folder of that name is left alone
+
+        if (auto parsed = juce::XmlDocument::parse (file))
+            loaded.element = sortXmlAttributes (*parsed);
+        else
+            loaded.unreadable = file.existsAsFile() && file.getSize() > 0;
+    }
+
+    if (loaded.element == nullptr)
+        loaded.element = std::make_unique<juce::XmlElement> (rootName);
+
+    return loaded;
+}
+
+// Keeps a file that is not XML under another name before it is replaced, so nothing the user had is lost.
+// False when it could not be moved: the file must then not be overwritten.
+bool keepUnreadableFile (const juce::File& file)
+{
+    const auto aside = file.getSiblingFile (file.getFileName() + unreadableSuffix).getNonexistentSibling();
+
+    if (! file.moveFileTo (aside))
+        return false;
+
+    juce::Logger::writeToLog ("Settings file " + file.getFullPathName() + " was not readable; kept as "
+                              + aside.getFullPathName());
+    return true;
+}
+
+// Read, merge and replace under the lock, so that keys another instance saved meanwhile survive.
+bool mergeAndSave (const juce::String& path, const juce::String& rootName,
+                   std::unique_ptr<juce::XmlElement>& element, juce::XmlElement& changes)
+{
+    if (path.isEmpty())
+        return false;
+
+    const juce::File file (path);
+    const SettingsFileLock lock (file);
+
+    auto current = loadSettingsFile (path, rootName);
+
+    if (current.unreadable && ! keepUnreadableFile (file))
+        return false;
+
+    for (int i = 0; i < changes.getNumAttributes(); ++i)
+        current.element->setAttribute (changes.getAttributeName (i), changes.getAttributeValue (i));
+
+    const auto written = current.element->writeTo (file);
+    element = std::move (current.element);
+
+    if (written)
+        changes.removeAllAttributes();
+
+    return written;
+}
+} // namespace
+
+GlobalSettings::GlobalSettings()
+    : productName (juce::String (productDisplayName).removeCharacters (" "))
+    , makerName (juce::String (makerDisplayName).removeCharacters (" "))
+{
+}
+
+GlobalSettings::~GlobalSettings() = default;
+
+juce::File GlobalSettings::getBaseFolder() const
+{
+    return resolveFolder (childOf (sharedDocumentsFolder(), makerName));
+}
+
+juce::File GlobalSettings::getSettingsFolder() const
+{
+    return resolveFolder (childOf (userConfigurationFolder(), makerName));
+}
+
+juce::File GlobalSettings::getTempFolder() const
+{
+    return resolveFolder (childOf (getBaseFolder(), "Temp"));
+}
+
+juce::File GlobalSettings::getNewsFolder() const
+{
+    return resolveFolder (childOf (getTempFolder(), "News"));
+}
+
+juce::String GlobalSettings::getSettingsFile() const
+{
+    return childOf (getSettingsFolder(), productName + settingsFileExtension).getFullPathName();
+}
+
+juce::String GlobalSettings::getMakerSettingsFile() const
+{
+    return childOf (getSettingsFolder(), makerSettingsFileName).getFullPathName();
+}
+
+juce::String GlobalSettings::getNotificationFile() const
+{
+    return childOf (getNewsFolder(), productName + ".qsn").getFullPathName();
+}
+
+juce::File GlobalSettings::getPresetsFolder (const juce::String& editionProductName) const
+{
+    const auto base = getBaseFolder();
+
+    if (base == juce::File())
+        return {};
+
+    return resolveFolder (juce::File (base.getFullPathName() + "/Presets/" + editionProductName));
+}
+
+juce::XmlElement* GlobalSettings::reload()
+{
+    productSettings.element = loadSettingsFile (getSettingsFile(), productName + productRootSuffix).element;
+    productSettings.changes.removeAllAttributes();
+    return productSettings.element.get();
+}
+
+juce::XmlElement& GlobalSettings::product()
+{
+    if (productSettings.element == nullptr)
+        reload();
+
+    return *productSettings.element;
+}
+
+int GlobalSettings::getInt (const juce::String& key, int defaultValue)
+{
+    return product().getIntAttribute (key, defaultValue);
+}
+
+bool GlobalSettings::getBool (const juce::String& key, bool defaultValue)
+{
+    return product().getBoolAttribute (key, defaultValue);
+}
+
+double GlobalSettings::getDouble (const juce::String& key, double defaultValue)
+{
+    return product().getDoubleAttribute (key, defaultValue);
+}
+
+juce::String GlobalSettings::getString (const juce::String& key, const juce::String& defaultValue)
+{
+    return product().getStringAttribute (key, defaultValue);
+}
+
+void GlobalSettings::setProductAttribute (const juce::String& key, const juce::String& text)
+{
+    product().setAttribute (key, text);
+    productSettings.changes.setAttribute (key, text);
+}
+
+void GlobalSettings::setInt (const juce::String& key, int value, bool saveNow)
+{
+    setProductAttribute (key, juce::String (value));
+
+    if (saveNow)
+        save();
+}
+
+void GlobalSettings::setDouble (const juce::String& key, double value, bool saveNow)
+{
+    // The element's own double setter gives the text JUCE writes for a double; copy that text.
+    product().setAttribute (key, value);
+    setProductAttribute (key, product().getStringAttribute (key));
+
+    if (saveNow)
+        save();
+}
+
+void GlobalSettings::setString (const juce::String& key, const juce::String& value)
+{
+    setProductAttribute (key, value);
+    save();
+}
+
+bool GlobalSettings::save()
+{
+    return mergeAndSave (getSettingsFile(), productName + productRootSuffix, productSettings.element,
+                         productSettings.changes);
+}
+
+juce::XmlElement* GlobalSettings::reloadMakerSettings()
+{
+    makerSettings.element = loadSettingsFile (getMakerSettingsFile(), makerSettingsRootName).element;
+    makerSettings.changes.removeAllAttributes();
+    return makerSettings.element.get();
+}
+
+juce::XmlElement& GlobalSettings::maker()
+{
+    if (makerSettings.element == nullptr)
+        reloadMakerSettings();
+
+    return *makerSettings.element;
+}
+
+bool GlobalSettings::getMakerBool (const juce::String& key)
+{
+    return maker().getBoolAttribute (key, false);
+}
+
+void GlobalSettings::setMakerInt (const juce::String& key, int value)
+{
+    maker().setAttribute (key, value);
+    makerSettings.changes.setAttribute (key, value);
+}
+
+void GlobalSettings::saveMakerSettings()
+{
+    mergeAndSave (getMakerSettingsFile(), makerSettingsRootName, makerSettings.element,
+                  makerSettings.changes);
+}
+} // namespace torvel

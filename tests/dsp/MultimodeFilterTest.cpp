@@ -1,0 +1,373 @@
+#include "dsp/FilterCutoff.h"
+#include "dsp/MultimodeFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace nodewharf;
+using namespace nodewharf::multimodeResponse;
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+MultimodeFilterSettings settingsFor (int mode, float cutoff, float resonance)
+{
+    MultimodeFilterSettings s;
+    s.mode = mode;
+    s.cutoff = cutoff;
+    s.resonance = resonance;
+    return s;
+}
+
+/** Amplitude of a unit sine at hz after the filter has settled, from a one-bin DFT over whole periods. */
+double measureGain (const MultimodeFilterSettings& settings, double hz, double sampleRate)
+{
+    MultimodeFilter filter;
+    multimodeFilterPrepare (filter, sampleRate);
+
+    const int settle = (int) (0.25 * sampleRate);
+    const int periods = std::max (20, (int) (0.25 * hz));
+    const int window = (int) std::lround (periods * sampleRate / hz);
+    double re = 0.0, im = 0.0;
+    for (int i = 0; i < settle + window; ++i)
+    {
+        const double phase = 2.0 * pi * hz * i / sampleRate;
+        const float y = multimodeFilterTick (filter, (float) std::sin (phase), settings);
+        if (i >= settle)
+        {
+            re += y * std::sin (phase);
+            im += y * std::cos (phase);
+        }
+    }
+    return 2.0 * std::sqrt (re * re + im * im) / window;
+}
+
+double toDb (double gain) { return 20.0 * std::log10 (gain); }
+
+/** The analog two-pole prototype at the bilinear-warped frequency: what a stage must measure. */
+std::complex<double> stageResponse (int outputKind, double hz, double cutoff, double quality, double sampleRate)
+{
+    const std::complex<double> s (0.0, std::tan (pi * hz / sampleRate) / std::tan (pi * cutoff / sampleRate));
+    const auto denominator = s * s + s / quality + 1.0;
+    switch (outputKind)
+    {
+        case 0:  return 1.0 / denominator;
+        case 1:  return s * s / denominator;
+        case 2:  return s / quality / denominator;
+        default: return (s * s + 1.0) / denominator;
+    }
+}
+
+double expectedGain (int response, double hz, double cutoff, float resonance, double sampleRate)
+{
+    const double q = filterResonanceGain (resonance);
+    const int outputKind = response / 2;
+    if ((response & 1) == 0)
+        return std::abs (stageResponse (outputKind, hz, cutoff, std::min (8.0, 0.70710677 * q), sampleRate));
+    return std::abs (stageResponse (outputKind, hz, cutoff, std::min (8.0, 0.5411961 * q), sampleRate)
+                     * stageResponse (outputKind, hz, cutoff, std::min (8.0, 1.306563 * q), sampleRate));
+}
+
+std::vector<float> seededNoise (int length, float amplitude, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> values (-amplitude, amplitude);
+    std::vector<float> noise ((size_t) length);
+    for (auto& v : noise)
+        v = values (random);
+    return noise;
+}
+} // namespace
+
+TEST (MultimodeFilter, ModeChoicesRunTheirInternalResponses)
+{
+    struct Case { const char* what; float choice; int response; };
+    const Case cases[] = {
+        { "LOW PASS 12", 0.0f, lowPass12 },   { "BAND PASS 12", 1.0f, bandPass12 },
+        { "HIGH PASS 12", 2.0f, highPass12 }, { "LOW PASS 24", 3.0f, lowPass24 },
+        { "HIGH PASS 24", 4.0f, highPass24 }, { "BAND PASS 24", 5.0f, bandPass24 },
+        { "NOTCH 24", 7.0f, notch24 },        { "FORMANT FILTER 2", 9.0f, formant2 },
+        { "2.5 ties to even", 2.5f, highPass12 }, { "3.5 ties to even", 3.5f, highPass24 },
+        { "below the list", -4.0f, lowPass12 },   { "above the list", 14.0f, formant2 },
+        { "NaN", std::numeric_limits<float>::quiet_NaN(), lowPass12 },
+    };
+    const FormantTriples formants { { { 500.0f, 1500.0f, 2500.0f }, { 300.0f, 2200.0f, 3000.0f } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const float values[] = { 900.0f, 0.4f, c.choice };
+        const auto s = MultimodeFilter::settingsFromModule (values, formants);
+        EXPECT_EQ (s.mode, c.response);
+        EXPECT_EQ (s.cutoff, 900.0f);
+        EXPECT_EQ (s.resonance, 0.4f);
+        EXPECT_EQ (s.formants, formants);
+    }
+}
+
+TEST (MultimodeFilter, CutoffAndResonanceLimitsSharedWithTheFace)
+{
+    EXPECT_EQ (maxFilterCutoff (48000.0), 20000.0f);
+    EXPECT_EQ (maxFilterCutoff (32000.0), 14400.0f);
+    EXPECT_EQ (maxFilterCutoff (0.0), 19845.0f) << "an invalid rate counts as 44100";
+    EXPECT_EQ (maxFilterCutoff (std::numeric_limits<double>::quiet_NaN()), 19845.0f);
+    EXPECT_EQ (maxFilterCutoff (1.0), 1.0f);
+
+    EXPECT_EQ (clampFilterCutoff (6.25f, 48000.0), 20.0f) << "Cutoff 100 with FREQ -1";
+    EXPECT_EQ (clampFilterCutoff (30000.0f, 32000.0), 14400.0f);
+    EXPECT_EQ (clampFilterCutoff (std::numeric_limits<float>::quiet_NaN(), 48000.0), 20000.0f);
+    EXPECT_EQ (clampFilterCutoff (-std::numeric_limits<float>::infinity(), 96000.0), 20000.0f);
+    EXPECT_EQ (clampFilterCutoff (5.0f, 20.0), 9.0f) << "the floor never passes the ceiling";
+
+    EXPECT_EQ (filterResonanceGain (0.0f), 1.0f);
+    EXPECT_EQ (filterResonanceGain (1.0f), 4.0f);
+    EXPECT_EQ (filterResonanceGain (3.0f), 4.0f);
+    EXPECT_EQ (filterResonanceGain (std::numeric_limits<float>::quiet_NaN()), 1.0f);
+}
+
+TEST (MultimodeFilter, ResponsesMatchTheirAnalogPrototypes)
+{
+    struct Case { const char* what; int response; float resonance; double hz; };
+    const Case cases[] = {
+        { "low-pass 12 below", lowPass12, 0.0f, 200.0 },
+        { "low-pass 12 at cutoff", lowPass12, 0.0f, 1000.0 },
+        { "low-pass 12 above", lowPass12, 0.5f, 4000.0 },
+        { "high-pass 12 below", highPass12, 0.28f, 250.0 },
+        { "high-pass 12 above", highPass12, 0.0f, 5000.0 },
+        { "band-pass 12 centre", bandPass12, 0.7f, 1000.0 },
+        { "band-pass 12 off", bandPass12, 0.0f, 3000.0 },
+        { "notch 12 beside", notch12, 0.3f, 700.0 },
+        { "low-pass 24 at cutoff", lowPass24, 0.0f, 1000.0 },
+        { "low-pass 24 above", lowPass24, 0.6f, 3000.0 },
+        { "high-pass 24 below", highPass24, 0.0f, 400.0 },
+        { "band-pass 24 centre", bandPass24, 0.28f, 1000.0 },
+        { "band-pass 24 off", bandPass24, 0.0f, 300.0 },
+        { "notch 24 beside", notch24, 0.0f, 1500.0 },
+        { "high Q is capped at 8", lowPass12, 0.9f, 1000.0 },
+    };
+    const double rate = 48000.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const double measured = measureGain (settingsFor (c.response, 1000.0f, c.resonance), c.hz, rate);
+        EXPECT_NEAR (toDb (measured), toDb (expectedGain (c.response, c.hz, 1000.0, c.resonance, rate)), 0.1);
+    }
+
+    EXPECT_NEAR (toDb (measureGain (settingsFor (lowPass12, 1000.0f, 0.0f), 1000.0, rate)), -3.0, 0.1);
+    EXPECT_NEAR (toDb (measureGain (settingsFor (lowPass24, 1000.0f, 0.0f), 1000.0, rate)), -3.0, 0.1)
+        << "a Butterworth cascade at resonance 0";
+    EXPECT_LT (toDb (measureGain (settingsFor (notch12, 1000.0f, 0.0f), 1000.0, rate)), -30.0);
+}
+
+TEST (MultimodeFilter, FormantFiltersPeakAtTheirFormantsScaledByCutoff)
+{
+    struct Case { const char* what; int response; float cutoff; double rate, peaks[3], dips[2]; };
+    const Case cases[] = {
+        { "formant 1 at full cutoff", formant1, 20000.0f, 48000.0, { 800, 3000, 10000 }, { 1600, 5500 } },
+        { "formant 2 at full cutoff", formant2, 20000.0f, 48000.0, { 800, 3000, 10000 }, { 1600, 5500 } },
+        { "formant 1 at 2400 Hz", formant1, 2400.0f, 48000.0, { 96.0, 360.0, 1200.0 }, { 190.0, 660.0 } },
+        // The cutoff itself is limited to 0.45 x 16000 = 7200 Hz, and the formants follow it.
+        { "formant 1 at 16 kHz", formant1, 20000.0f, 16000.0, { 288.0, 1080.0, 3600.0 }, { 580.0, 2000.0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto settings = settingsFor (c.response, c.cutoff, 0.28f);
+        const double lowerDip = toDb (measureGain (settings, c.dips[0], c.rate));
+        const double upperDip = toDb (measureGain (settings, c.dips[1], c.rate));
+        EXPECT_GT (toDb (measureGain (settings, c.peaks[0], c.rate)), lowerDip + 3.0);
+        EXPECT_GT (toDb (measureGain (settings, c.peaks[1], c.rate)), std::max (lowerDip, upperDip) + 3.0);
+        EXPECT_GT (toDb (measureGain (settings, c.peaks[2], c.rate)), upperDip + 3.0);
+    }
+}
+
+TEST (MultimodeFilter, FullResonanceRingsOnSilenceAndStaysBounded)
+{
+    struct Case { const char* what; int response; float resonance; bool rings; };
+    const Case cases[] = {
+        { "12 dB at full resonance", lowPass12, 1.0f, true },
+        { "24 dB at full resonance", lowPass24, 1.0f, true },
+        { "12 dB at 0.9", lowPass12, 0.9f, false },
+        { "24 dB at 0.85", highPass24, 0.85f, false },
+    };
+    const double rate = 48000.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MultimodeFilter filter;
+        multimodeFilterPrepare (filter, rate);
+        const auto settings = settingsFor (c.response, 1000.0f, c.resonance);
+
+        double peak = 0.0;
+        int crossings = 0;
+        float previous = 0.0f;
+        for (int i = 0; i < (int) rate; ++i)
+        {
+            const float y = multimodeFilterTick (filter, 0.0f, settings);
+            ASSERT_TRUE (std::isfinite (y));
+            peak = std::max (peak, (double) std::abs (y));
+            if (i >= (int) rate / 2 && ((previous < 0.0f) != (y < 0.0f)))
+                ++crossings;
+            previous = y;
+        }
+
+        if (c.rings)
+        {
+            EXPECT_GT (peak, 0.05);
+            EXPECT_LT (peak, 4.0);
+            EXPECT_NEAR (crossings / 2.0 / 0.5, 1000.0, 100.0) << "rings near the cutoff";
+        }
+        else
+        {
+            EXPECT_EQ (peak, 0.0);
+        }
+    }
+}
+
+TEST (MultimodeFilter, ResponseChangesCrossfadeOverTwelveMilliseconds)
+{
+    const double rate = 48000.0;
+    const auto noise = seededNoise (4000, 0.5f, 7);
+    const auto lowPass = settingsFor (lowPass12, 1500.0f, 0.3f);
+    const auto highPass = settingsFor (highPass24, 1500.0f, 0.3f);
+
+    MultimodeFilter switching, staying, fresh;
+    multimodeFilterPrepare (switching, rate);
+    multimodeFilterPrepare (staying, rate);
+    multimodeFilterPrepare (fresh, rate);
+
+    const int switchAt = 1000;
+    const int fade = 576;
+    for (int i = 0; i < switchAt; ++i)
+    {
+        multimodeFilterTick (switching, noise[(size_t) i], lowPass);
+        multimodeFilterTick (staying, noise[(size_t) i], lowPass);
+    }
+
+    // Both responses run side by side; the new one starts from rest, mixed in linearly.
+    for (int i = switchAt; i < (int) noise.size(); ++i)
+    {
+        const float x = noise[(size_t) i];
+        const float mixed = multimodeFilterTick (switching, x, highPass);
+        const float oldResponse = multimodeFilterTick (staying, x, lowPass);
+        const float newResponse = multimodeFilterTick (fresh, x, highPass);
+        const float w = std::min (1.0f, (float) (i - switchAt + 1) / fade);
+        ASSERT_NEAR (mixed, (1.0f - w) * oldResponse + w * newResponse, 1e-4) << "sample " << i - switchAt;
+    }
+}
+
+TEST (MultimodeFilter, ANonFiniteInputGivesSilenceAndRestartsFromRest)
+{
+    const auto noise = seededNoise (3000, 0.5f, 11);
+    const auto settings = settingsFor (bandPass24, 700.0f, 0.6f);
+
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        MultimodeFilter filter, fromRest;
+        multimodeFilterPrepare (filter, 44100.0);
+        multimodeFilterPrepare (fromRest, 44100.0);
+        for (int i = 0; i < 1500; ++i)
+            multimodeFilterTick (filter, noise[(size_t) i], settings);
+
+        EXPECT_EQ (multimodeFilterTick (filter, bad, settings), 0.0f);
+        for (int i = 1500; i < 3000; ++i)
+            ASSERT_FLOAT_EQ (multimodeFilterTick (filter, noise[(size_t) i], settings),
+                             multimodeFilterTick (fromRest, noise[(size_t) i], settings));
+    }
+}
+
+TEST (MultimodeFilter, CutoffChangesGlide)
+{
+    const double rate = 48000.0;
+    MultimodeFilter filter;
+    multimodeFilterPrepare (filter, rate);
+
+    auto settings = settingsFor (lowPass12, 200.0f, 0.0f);
+    const auto sine = [&] (int i) { return (float) std::sin (2.0 * pi * 2000.0 * i / rate); };
+    int i = 0;
+    for (; i < 9600; ++i)
+        multimodeFilterTick (filter, sine (i), settings);
+
+    settings.cutoff = 5000.0f;
+    double early = 0.0, late = 0.0;
+    for (int n = 0; n < 2400; ++n, ++i)
+    {
+        const double y = std::abs (multimodeFilterTick (filter, sine (i), settings));
+        if (n < 96)
+            early = std::max (early, y);
+        if (n >= 1440)
+            late = std::max (late, y);
+    }
+    EXPECT_LT (early, 0.1) << "the first 2 ms still sound like 200 Hz";
+    EXPECT_GT (late, 0.9) << "after the 15 ms glide 2 kHz passes";
+}
+
+TEST (MultimodeFilter, InvalidRatesRunAt44100)
+{
+    const auto noise = seededNoise (2000, 0.5f, 3);
+    const auto settings = settingsFor (notch24, 3000.0f, 0.5f);
+    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
+    {
+        MultimodeFilter invalid, reference;
+        multimodeFilterPrepare (invalid, rate);
+        multimodeFilterPrepare (reference, 44100.0);
+        for (const float x : noise)
+            ASSERT_EQ (multimodeFilterTick (invalid, x, settings), multimodeFilterTick (reference, x, settings));
+    }
+}
+
+TEST (MultimodeFilter, LoudModulatedNoiseStaysFiniteAndBoundedInEveryResponse)
+{
+    const auto noise = seededNoise (24000, 8.0f, 5);
+    for (int response = 0; response < count; ++response)
+    {
+        SCOPED_TRACE (response);
+        MultimodeFilter filter;
+        multimodeFilterPrepare (filter, 96000.0);
+        double peak = 0.0;
+        for (size_t i = 0; i < noise.size(); ++i)
+        {
+            // Sweep the cutoff across its whole range and the resonance up to self-oscillation.
+            const double t = (double) i / (double) noise.size();
+            auto settings = settingsFor (response, (float) (20.0 * std::pow (2000.0, std::fmod (7.0 * t, 1.0))),
+                                         (float) (0.8 + 0.2 * std::sin (2.0 * pi * 3.0 * t)));
+            const float y = multimodeFilterTick (filter, noise[i], settings);
+            ASSERT_TRUE (std::isfinite (y));
+            peak = std::max (peak, (double) std::abs (y));
+        }
+        EXPECT_LT (peak, 200.0);
+    }
+}
+
+TEST (MultimodeFilter, PatchingTheRightInputContinuesFromTheLeftChannel)
+{
+    MultimodeFilterPair pair;
+    multimodeFilterPairPrepare (pair, 48000.0);
+    const auto settings = settingsFor (lowPass24, 800.0f, 0.5f);
+    const auto noise = seededNoise (3000, 0.5f, 9);
+
+    float outL = 0.0f, outR = 0.0f;
+    for (int i = 0; i < 1000; ++i)
+    {
+        multimodeFilterPairTick (pair, noise[(size_t) i], 0.25f, false, settings, outL, outR);
+        ASSERT_EQ (outR, outL) << "an unpatched R copies the left output";
+    }
+
+    // The same signal on both sides: a right channel that started from rest would differ at once.
+    for (int i = 1000; i < 2000; ++i)
+    {
+        multimodeFilterPairTick (pair, noise[(size_t) i], noise[(size_t) i], true, settings, outL, outR);
+        ASSERT_EQ (outR, outL);
+    }
+    EXPECT_TRUE (pair.stereo);
+
+    multimodeFilterPairTick (pair, 0.5f, -0.5f, true, settings, outL, outR);
+    EXPECT_NE (outR, outL) << "the channels run apart once their inputs differ";
+    multimodeFilterPairTick (pair, 0.5f, -0.5f, false, settings, outL, outR);
+    EXPECT_NE (outR, outL) << "and stay stereo when R is unpatched again";
+}

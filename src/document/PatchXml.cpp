@@ -493,7 +493,8 @@ juce::String readParameterSnapshot (const juce::XmlElement& element, SnapshotPar
 juce::String readPatchXml (const juce::XmlElement& root, DocumentState& state, bool loadSamples,
                            const juce::File& baseFolder)
 {
-    if (! root.hasTagName ("Nodewharf") || root.getIntAttribute ("schema") != schema)
+    // The tag is compared exactly: JUCE's own tag test ignores letter case.
+    if (root.getTagName() != "Nodewharf" || root.getIntAttribute ("schema") != schema)
         return "This is not a supported Nodewharf patch.";
 
     const auto* graph = root.getChildByName ("GRAPH");

@@ -16,7 +16,7 @@ juce::XmlElement::TextFormat patchTextFormat()
     return format;
 }
 
-const char* const tooLarge = "The patch is too large.";
+const char* const tooLarge = "This patch is too large.";
 const char* const notAPatch = "This is not a supported Nodewharf patch.";
 } // namespace
 

@@ -121,7 +121,8 @@ bool readExternalChild (const juce::XmlElement& child, ExternalModuleState& stat
 }
 } // namespace
 
-void writeExternalPorts (juce::XmlElement& element, const juce::String& tag, const std::vector<PortSpec>& ports)
+void writeExternalPorts (juce::XmlElement& element, const juce::String& tag,
+                         const std::vector<PortSpec>& ports)
 {
     for (auto& port : ports)
     {

@@ -14,7 +14,8 @@ constexpr int maxHostedStateTextLength = 64 * 1024 * 1024;
 void writeExternalModule (juce::XmlElement& moduleElement, const ExternalModuleState& state);
 
 /** Any thread. Appends one `tag` child ("INPUT" or "OUTPUT") per port. */
-void writeExternalPorts (juce::XmlElement& element, const juce::String& tag, const std::vector<PortSpec>& ports);
+void writeExternalPorts (juce::XmlElement& element, const juce::String& tag,
+                         const std::vector<PortSpec>& ports);
 
 /** Any thread; allocates. A new state of the type read from "EXTERNAL", or null when the element is malformed
     or the state is not a valid external module. */

@@ -48,7 +48,8 @@ float normalisedCurrent (const ModuleRecord& module, int parameter)
 }
 
 // The lock and MIDI CC of a parameter that older files stored under another name.
-void readCompanions (const juce::XmlElement& element, ModuleRecord& module, int parameter, const juce::String& oldId)
+void readCompanions (const juce::XmlElement& element, ModuleRecord& module, int parameter,
+                     const juce::String& oldId)
 {
     module.locked[(size_t) parameter] = element.getBoolAttribute ("lock_" + oldId);
     module.midiCC[(size_t) parameter] = element.getIntAttribute ("cc_" + oldId, -1);
@@ -80,7 +81,9 @@ juce::String convertAmplifier (const juce::XmlElement& element, ModuleRecord& mo
 
 juce::String convertFrequencyShifter (const juce::XmlElement& element, ModuleRecord& module, LegacyNotes& notes)
 {
-    if (! element.hasAttribute ("fine") && ! element.hasAttribute ("spread") && ! element.hasAttribute ("delay"))
+    const bool olderForm = element.hasAttribute ("fine") || element.hasAttribute ("spread")
+                           || element.hasAttribute ("delay");
+    if (! olderForm)
         return {};
 
     const auto fine = element.getDoubleAttribute ("fine", 0.0);
@@ -248,11 +251,13 @@ bool isObsoleteTarget (const ModuleRecord& module, int parameter, const LegacyNo
     {
         case kind::pads:             return parameter == 16;
         case kind::midi:             return noted (notes.midiGlide, id) && (parameter == 4 || parameter == 5);
-        case kind::multiOut:         return noted (notes.multiOutDestination, id) && (parameter == 2 || parameter == 3);
+        case kind::multiOut:
+            return noted (notes.multiOutDestination, id) && (parameter == 2 || parameter == 3);
         case kind::brevo:            return noted (notes.brevoOldMode, id) && parameter == 3;
         case kind::vca:              return noted (notes.amplifierFactor, id) && parameter == 2;
         case kind::frequencyShifter:
-            return noted (notes.frequencyShifterFine, id) && (parameter == 1 || parameter == 2 || parameter == 4);
+            return noted (notes.frequencyShifterFine, id)
+                   && (parameter == 1 || parameter == 2 || parameter == 4);
         default:                     return false;
     }
 }
@@ -348,7 +353,10 @@ juce::String convertTarget (Macro& macro, MacroTarget& target, const ModuleRecor
         else if (rangeInUnit (target))
         {
             const auto setting = [&] (float x)
-            { return normalised (module, p, retrigger ? retriggerSetting (x * 3.0) : prioritySetting (x * 3.0)); };
+            {
+                const auto old = x * 3.0;
+                return normalised (module, p, retrigger ? retriggerSetting (old) : prioritySetting (old));
+            };
             const auto a = setting (target.start), b = setting (target.end);
             target.start = std::min (a, b);
             target.end = std::max (a, b);
@@ -620,10 +628,14 @@ juce::String convertMacroTargets (Patch& patch, const LegacyNotes& notes, int sn
             macro.value = 0.0f;
 
         for (auto& target : targets)
-            if (const auto* module = findModuleById (patch, target.moduleId))
-                if (auto error = convertTarget (macro, target, *module, notes, singleFullRange, snapshotMorphMaxMs);
-                    error.isNotEmpty())
-                    return error;
+        {
+            const auto* module = findModuleById (patch, target.moduleId);
+            if (module == nullptr)
+                continue;
+            auto error = convertTarget (macro, target, *module, notes, singleFullRange, snapshotMorphMaxMs);
+            if (error.isNotEmpty())
+                return error;
+        }
 
         if (targets.size() != 1)
             continue;

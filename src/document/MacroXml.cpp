@@ -110,8 +110,10 @@ void writeMacroValueList (juce::XmlElement& element, const MacroValueList& list)
     }
 
     for (auto& entry : list.entries)
-        setRealAttribute (*element.createNewChildElement (entry.selected ? "VALUE" : "UNSELECTED_VALUE"), "number",
-                          entry.value);
+    {
+        auto* child = element.createNewChildElement (entry.selected ? "VALUE" : "UNSELECTED_VALUE");
+        setRealAttribute (*child, "number", entry.value);
+    }
 
     const bool inUseButEmpty = list.mode == MacroValueList::listInUse && ! list.hasSelection();
     if (list.mode == MacroValueList::listOff || inUseButEmpty)
@@ -162,7 +164,10 @@ void writeMacroTarget (const Patch& patch, juce::XmlElement& element, const Macr
         element.setAttribute ("bipolarAmount", "1");
     writeMacroValueList (element, target.values);
     if (target.alternateRateValues.mode != MacroValueList::noList)
-        writeMacroValueList (*element.createNewChildElement ("ALTERNATE_RATE_VALUES"), target.alternateRateValues);
+    {
+        auto* alternate = element.createNewChildElement ("ALTERNATE_RATE_VALUES");
+        writeMacroValueList (*alternate, target.alternateRateValues);
+    }
 }
 
 bool readMacroTarget (const juce::XmlElement& element, std::vector<MacroTarget>& targets)
@@ -315,8 +320,9 @@ juce::String readMacroElement (const juce::XmlElement& element, Patch& patch, st
     if (hasX != hasY)
         return "Incomplete performance position.";
     if (hasX)
-        patch.macroPerformancePositions[(size_t) slot] = { getRealAttribute (element, "performanceX", 0.0),
-                                                           getRealAttribute (element, "performanceY", 0.0), true };
+        patch.macroPerformancePositions[(size_t) slot] = {
+            getRealAttribute (element, "performanceX", 0.0), getRealAttribute (element, "performanceY", 0.0), true
+        };
     return {};
 }
 

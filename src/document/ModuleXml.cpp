@@ -194,8 +194,9 @@ juce::String readSizes (const juce::XmlElement& element, ModuleRecord& module)
             const auto height = getRealAttribute (element, "shaperHeight", shaperReadHeight);
             if (! std::isfinite (width) || ! std::isfinite (height))
                 return "Invalid CV Shaper size.";
-            module.shaperWidth = juce::jlimit (cvShaperSizeLimits.minWidth, cvShaperSizeLimits.maxWidth, width);
-            module.shaperHeight = juce::jlimit (cvShaperSizeLimits.minHeight, cvShaperSizeLimits.maxHeight, height);
+            const auto& limits = cvShaperSizeLimits;
+            module.shaperWidth = juce::jlimit (limits.minWidth, limits.maxWidth, width);
+            module.shaperHeight = juce::jlimit (limits.minHeight, limits.maxHeight, height);
             break;
         }
         case kind::text:
@@ -298,7 +299,7 @@ juce::String readModuleElement (const juce::XmlElement& element, Patch& patch, M
             context.notes.mixerWithoutInputs.insert (id);
 
         const auto inputs = element.getIntAttribute ("inputs", defaultInputCount (k));
-        if ((k == kind::quadMixer || k == kind::stereoQuadMixer) && inputs > 4 && ! element.hasAttribute ("master"))
+        if (isAdvancedMixerKind (k) && inputs > 4 && ! element.hasAttribute ("master"))
             context.notes.wideQuadMixerWithoutMaster.insert (id);
         if (inputs < baseInputCount (k) || inputs > maximumInputCount (k))
             return "Invalid module input count.";
@@ -315,7 +316,8 @@ juce::String readModuleElement (const juce::XmlElement& element, Patch& patch, M
     for (size_t i = 0; i < parameters.size() && i < module.values.size(); ++i)
     {
         const auto& spec = parameters[i];
-        const auto fallback = k == kind::snapshotSwitch ? (double) context.snapshotFadeMs : (double) spec.defaultValue;
+        const auto fallback = k == kind::snapshotSwitch ? (double) context.snapshotFadeMs
+                                                        : (double) spec.defaultValue;
         auto value = getRealAttribute (element, parameterAttributeName (k, (int) i, spec), fallback);
 
         // Morph times beyond today's maximum were once allowed; keep them at the maximum.
@@ -325,7 +327,8 @@ juce::String readModuleElement (const juce::XmlElement& element, Patch& patch, M
         module.values[i] = value;
     }
 
-    if (auto error = convertLegacyModule (element, module, type == "eddy-filter", context.notes); error.isNotEmpty())
+    const bool isEddyFilter = type == "eddy-filter";
+    if (auto error = convertLegacyModule (element, module, isEddyFilter, context.notes); error.isNotEmpty())
         return error;
     if (k == kind::advancedLfo)
         if (auto error = readLfoElement (element, module); error.isNotEmpty())
@@ -500,7 +503,8 @@ void writeModuleElement (juce::XmlElement& graph, const ModuleRecord& module, Mo
     if (usesSampleKind (k) && module.samplePath.isNotEmpty())
     {
         e.setAttribute ("samplePath", module.samplePath);
-        if (const auto relative = relativeSamplePathFor (module.samplePath, context.baseFolder); relative.isNotEmpty())
+        const auto relative = relativeSamplePathFor (module.samplePath, context.baseFolder);
+        if (relative.isNotEmpty())
             e.setAttribute ("relativeSamplePath", relative);
     }
 
@@ -528,6 +532,7 @@ void writeModuleElement (juce::XmlElement& graph, const ModuleRecord& module, Mo
     if (k == kind::filter)
         for (int row = 0; row < formantRows; ++row)
             for (int column = 0; column < formantColumns; ++column)
-                setRealAttribute (e, formantAttributeName (row, column), module.formants[(size_t) row][(size_t) column]);
+                setRealAttribute (e, formantAttributeName (row, column),
+                                  module.formants[(size_t) row][(size_t) column]);
 }
 } // namespace nodewharf

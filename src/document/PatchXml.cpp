@@ -29,7 +29,8 @@ constexpr double minZoom = 0.1, maxZoom = 2.0, maxPan = 200000.0;
 constexpr int maxMacroOrderText = 191;
 
 constexpr std::array<int, 12> quadMixerFileInputs { 0, 1, 4, 5, 8, 9, 2, 6, 10, 3, 7, 11 };
-constexpr std::array<int, 16> stereoQuadMixerFileInputs { 0, 1, 2, 3, 8, 9, 12, 13, 4, 5, 10, 14, 6, 7, 11, 15 };
+constexpr std::array<int, 16> stereoQuadMixerFileInputs { 0, 1, 2, 3,   8, 9, 12, 13,
+                                                           4, 5, 10, 14, 6, 7, 11, 15 };
 
 int quadMixerModuleInput (Kind kind, int fileInput)
 {
@@ -82,7 +83,8 @@ void mergeWakeFilterInputs (Patch& patch)
                           : cable.to.port == wakeFileLastTwin ? wakeFileLast : -1;
         return twin >= 0 && feeds.count ({ cable.from, cable.to.moduleId, twin }) > 0;
     };
-    patch.cables.erase (std::remove_if (patch.cables.begin(), patch.cables.end(), isDuplicate), patch.cables.end());
+    auto& cables = patch.cables;
+    cables.erase (std::remove_if (cables.begin(), cables.end(), isDuplicate), cables.end());
 
     for (auto& cable : patch.cables)
     {
@@ -248,7 +250,8 @@ void writeParameterSnapshot (juce::XmlElement& root, int slot, const SnapshotPar
 juce::String readModuleParameters (const juce::XmlElement& e, SnapshotParameters& snapshot)
 {
     const auto key = readSnapshotKey (e);
-    if (! key.valid || key.key == SnapshotKey {} || (int) snapshot.moduleParameters.size() >= maxSnapshotModules)
+    if (! key.valid || key.key == SnapshotKey {}
+        || (int) snapshot.moduleParameters.size() >= maxSnapshotModules)
         return "Invalid snapshot module identity.";
 
     // The key and 1 to 96 parameters.
@@ -336,7 +339,8 @@ juce::String readSnapshotChild (const juce::XmlElement& e, DocumentState& read, 
     }
 
     read.snapshots[(size_t) slot] = std::move (snapshot);
-    read.snapshotNames[(size_t) slot] = e.getStringAttribute ("name").substring (0, maxSnapshotNameLength).trim();
+    const auto name = e.getStringAttribute ("name");
+    read.snapshotNames[(size_t) slot] = name.substring (0, maxSnapshotNameLength).trim();
     return {};
 }
 } // namespace
@@ -464,8 +468,9 @@ juce::String readPatchGraph (const juce::XmlElement& graph, Patch& patch, Waveta
     if (auto error = convertMacroTargets (patch, context.notes, context.snapshotMorphMaxMs); error.isNotEmpty())
         return error;
 
-    patch.initialEmptyMacro = graph.hasAttribute ("initialEmptyMacro") ? graph.getIntAttribute ("initialEmptyMacro")
-                                                                       : findFirstEmptyMacroSlot (patch);
+    patch.initialEmptyMacro = graph.hasAttribute ("initialEmptyMacro")
+                                  ? graph.getIntAttribute ("initialEmptyMacro")
+                                  : findFirstEmptyMacroSlot (patch);
 
     if (graph.hasAttribute ("macroOrder"))
         if (auto error = readMacroOrder (graph.getStringAttribute ("macroOrder"), patch.macroOrder);
@@ -505,7 +510,8 @@ juce::String readPatchXml (const juce::XmlElement& root, DocumentState& state, b
     for (auto* asset : root.getChildWithTagNameIterator ("WAVETABLE"))
     {
         const auto id = asset->getIntAttribute ("id", 0);
-        if (id < 1 || id > maxWavetableAssetId || ! assets.emplace (id, WavetableAsset { asset, nullptr, false }).second)
+        if (id < 1 || id > maxWavetableAssetId
+            || ! assets.emplace (id, WavetableAsset { asset, nullptr, false }).second)
             return "Invalid wavetable asset ID.";
     }
 

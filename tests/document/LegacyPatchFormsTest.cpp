@@ -74,7 +74,8 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_TRUE (s.patch.macros[0].targets.empty());
               EXPECT_EQ (s.patch.macros[0].value, 0.0f);
               const auto& spec = findModuleDescriptor (kind::vca)->parameters[0];
-              EXPECT_NEAR (s.patch.macros[1].targets[0].end, spec.convertTo0to1 (0.5f * std::pow (10.0f, 0.3f)), 1e-5);
+              const auto end = spec.convertTo0to1 (0.5f * std::pow (10.0f, 0.3f));
+              EXPECT_NEAR (s.patch.macros[1].targets[0].end, end, 1e-5);
           } },
         { "tilt axes stored as x and y", graph (moduleElement (1, "tilt", "x=\"0.5\" y=\"-0.25\"")),
           [] (const DocumentState& s)
@@ -101,7 +102,8 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (s.patch.macros[0].targets[0].end, 0.5f);
           } },
         { "pitch shifter formants",
-          graph (moduleElement (1, "pitch-shifter", "threeModes=\"1\" formants=\"0.8\" lock_formants=\"1\" cc_formants=\"7\"")),
+          graph (moduleElement (1, "pitch-shifter",
+                                "threeModes=\"1\" formants=\"0.8\" lock_formants=\"1\" cc_formants=\"7\"")),
           [] (const DocumentState& s)
           {
               EXPECT_EQ (module (s, 1).values[2], 2.0f);
@@ -129,7 +131,8 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_TRUE (s.patch.macros[0].targets.empty());
           } },
         { "geiger counter with one style",
-          graph (moduleElement (1, "geiger-counter", p (kind::geigerCounter, 2, "1") + p (kind::geigerCounter, 6, "0.5"))
+          graph (moduleElement (1, "geiger-counter",
+                                p (kind::geigerCounter, 2, "1") + p (kind::geigerCounter, 6, "0.5"))
                  + moduleElement (2, "geiger-counter", p (kind::geigerCounter, 2, "2"))),
           [] (const DocumentState& s)
           {
@@ -159,7 +162,8 @@ std::vector<LegacyCase> legacyCases()
         { "bk-2107 third choice", graph (moduleElement (1, "bk-2107", p (kind::bk2107, 2, "2"))),
           [] (const DocumentState& s) { EXPECT_EQ (module (s, 1).values[2], 0.0f); } },
         { "sequencer tempo",
-          graph (moduleElement (1, "step-sequencer", "tempo=\"120\" " + p (kind::stepSequencer, syncControlIndex (kind::stepSequencer), "1"))
+          graph (moduleElement (1, "step-sequencer",
+                                "tempo=\"120\" " + p (kind::stepSequencer, syncControlIndex (kind::stepSequencer), "1"))
                  + macro (0, target (1, 0), "0.5")),
           [] (const DocumentState& s)
           {
@@ -245,7 +249,8 @@ std::vector<LegacyCase> legacyCases()
           } },
         { "group sized for an older echo",
           graph (moduleElement (1, "echo", "x=\"0\" y=\"0\"")
-                 + "<GROUP id=\"1\" x=\"-24\" y=\"-24\" width=\"320\" height=\"554\"><MEMBER module=\"1\"/></GROUP>"),
+                 + "<GROUP id=\"1\" x=\"-24\" y=\"-24\" width=\"320\" height=\"554\">"
+                   "<MEMBER module=\"1\"/></GROUP>"),
           [] (const DocumentState& s) { EXPECT_FALSE (s.patch.hasModuleOutsideGroup()); } },
         { "snapshots that kept whole graphs",
           graph (moduleElement (1, "oscillator") + moduleElement (2, "snapshot-switch"), {},
@@ -265,11 +270,12 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (s.snapshots[1]->moduleParameters.at (moduleKey).at (id), -2.0f);
               EXPECT_EQ (s.snapshotNames[0], "A");
               const auto written = writePatchXml (s, {});
-              EXPECT_EQ (written->getChildByName ("GRAPH")->getChildByName ("MODULE")->getStringAttribute ("snapshotKey"),
-                         snapshotKeyToText (moduleKey));
+              const auto* first = written->getChildByName ("GRAPH")->getChildByName ("MODULE");
+              EXPECT_EQ (first->getStringAttribute ("snapshotKey"), snapshotKeyToText (moduleKey));
           } },
         { "snapshot of the older formants",
-          graph (moduleElement (1, "pitch-shifter", "snapshotKey=\"" + key + "\" threeModes=\"1\" formantMode=\"1\""),
+          graph (moduleElement (1, "pitch-shifter",
+                                "snapshotKey=\"" + key + "\" threeModes=\"1\" formantMode=\"1\""),
                  {},
                  "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
                      + "\" p_formants=\"0.8\"/></PARAMETER_SNAPSHOT>"),

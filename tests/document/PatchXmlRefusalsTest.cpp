@@ -64,8 +64,12 @@ struct Refusal
 
 std::vector<Refusal> refusals()
 {
-    const auto macroTarget = [] (const juce::String& type, const juce::String& attributes, const juce::String& target)
-    { return patch (module (type, attributes) + "<MACRO index=\"0\"><TARGET module=\"1\" " + target + "/></MACRO>"); };
+    const auto macroTarget = [] (const juce::String& type, const juce::String& attributes,
+                                 const juce::String& target)
+    {
+        return patch (module (type, attributes) + "<MACRO index=\"0\"><TARGET module=\"1\" " + target
+                      + "/></MACRO>");
+    };
 
     return {
         // The document, its view and its snapshots.
@@ -116,7 +120,8 @@ std::vector<Refusal> refusals()
                              + "\" p_tune=\"1e39\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot parameter value." },
         { "macro position 1.5",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\"><MACRO_POSITION slot=\"0\" value=\"1.5\"/></PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\"><MACRO_POSITION slot=\"0\" value=\"1.5\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot macro position." },
         { "macro position slot twice",
           patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\">" + repeat ("<MACRO_POSITION slot=\"1\" value=\"0\"/>", 2)
@@ -130,14 +135,16 @@ std::vector<Refusal> refusals()
           "Too many group members." },
         { "129 groups", patch (repeat ("<GROUP/>", 129)), "Too many module groups." },
         { "macro order with a leading zero",
-          "<Nodewharf schema=\"1\"><GRAPH" + macroOrderWithLeadingZero() + "/></Nodewharf>", "Invalid macro order." },
+          "<Nodewharf schema=\"1\"><GRAPH" + macroOrderWithLeadingZero() + "/></Nodewharf>",
+          "Invalid macro order." },
         { "macro order of 63 items", "<Nodewharf schema=\"1\"><GRAPH macroOrder=\"0,1\"/></Nodewharf>",
           "Invalid macro order." },
         { "tuning version 2", patch ("<ScalaTuning version=\"2\"/>"), "Unsupported tuning state version." },
         { "module without id", patch ("<MODULE type=\"noise\"/>"), "Invalid or repeated module ID." },
 
         // Modules.
-        { "external module without outputs", patch (module ("acme.x", {}, "<EXTERNAL provider=\"acme\" version=\"1\"/>")),
+        { "external module without outputs",
+          patch (module ("acme.x", {}, "<EXTERNAL provider=\"acme\" version=\"1\"/>")),
           "Invalid external module data for acme.x" },
         { "unknown type", patch (module ("wobbler")), "Unknown module: wobbler" },
         { "nine gate buttons", patch (module ("gate-buttons", "buttons=\"9\"")), "Invalid gate button count." },
@@ -180,7 +187,8 @@ std::vector<Refusal> refusals()
           "Invalid selection of macro target values." },
         { "knob style 5", patch ("<MACRO index=\"0\" knobStyle=\"5\"/>"), "Invalid control appearance." },
         { "control size 12", patch ("<MACRO index=\"0\" controlSize=\"12\"/>"), "Invalid control appearance." },
-        { "performance x alone", patch ("<MACRO index=\"0\" performanceX=\"5\"/>"), "Incomplete performance position." },
+        { "performance x alone", patch ("<MACRO index=\"0\" performanceX=\"5\"/>"),
+          "Incomplete performance position." },
         { "unknown element kind", patch ("<UI_ELEMENT type=\"dial\"/>"), "Unsupported performance element." },
         { "129 elements", patch (repeat ("<UI_ELEMENT type=\"panel\"/>", 129)), "Unsupported performance element." },
         { "source port with a plus sign", patch ("<UI_ELEMENT type=\"vu-meter\" sourcePort=\"+1\"/>"),
@@ -270,9 +278,10 @@ TEST (PatchXmlRefusals, HostedStateIsBoundedBeforeAPluginIsMade)
                                 return nullptr;
                             });
 
-    const auto root = juce::parseXML (
-        "<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"host\"><HOSTED_PLUGIN/></MODULE></GRAPH></Nodewharf>");
-    auto* hostedElement = root->getChildByName ("GRAPH")->getChildByName ("MODULE")->getChildByName ("HOSTED_PLUGIN");
+    const auto root = juce::parseXML ("<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"host\">"
+                                      "<HOSTED_PLUGIN/></MODULE></GRAPH></Nodewharf>");
+    auto* moduleElement = root->getChildByName ("GRAPH")->getChildByName ("MODULE");
+    auto* hostedElement = moduleElement->getChildByName ("HOSTED_PLUGIN");
     juce::PluginDescription d;
     d.name = "Fake";
     hostedElement->addChildElement (d.createXml().release());

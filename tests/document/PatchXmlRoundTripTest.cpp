@@ -220,7 +220,8 @@ DocumentState makeRichState()
     patch.tuning.sclText = scale;
 
     auto snapshot = std::make_shared<SnapshotParameters>();
-    snapshot->moduleParameters[findModuleById (patch, oscillatorId)->snapshotKey] = { { "wave", 1.0f }, { "tune", -3.5f } };
+    const auto oscillatorKey = findModuleById (patch, oscillatorId)->snapshotKey;
+    snapshot->moduleParameters[oscillatorKey] = { { "wave", 1.0f }, { "tune", -3.5f } };
     snapshot->macroPositions = { { 0, 0.5f }, { 2, 1.0f } };
     state.snapshots[3] = snapshot;
     state.snapshotNames[3] = "Verse";
@@ -285,8 +286,10 @@ TEST_F (RoundTrip, FileNumberingOfSocketsAndParameters)
         into.emplace_back (cable->getIntAttribute ("to"), cable->getIntAttribute ("in"));
 
     for (int input = 0; input < 16; ++input)
-        EXPECT_EQ (quadMixerInputFileIndex (kind::stereoQuadMixer, quadMixerInputFileIndex (kind::stereoQuadMixer, input)),
-                   input);
+    {
+        const auto file = quadMixerInputFileIndex (kind::stereoQuadMixer, input);
+        EXPECT_EQ (quadMixerInputFileIndex (kind::stereoQuadMixer, file), input);
+    }
 
     // Quad mixer input 6 (channel 1 level) is file input 2; wake filter input 3 is file input 4.
     EXPECT_NE (std::find (into.begin(), into.end(), std::make_pair ((int) quadMixerId, 2)), into.end());

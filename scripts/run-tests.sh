@@ -9,3 +9,6 @@ build="${NODEWHARF_BUILD_DIR:-$root/build}"
 "$root/scripts/configure.sh"
 cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+# The engine tests again under ThreadSanitizer, in their own build folder.
+"$root/scripts/run-tsan-tests.sh"

@@ -1,5 +1,6 @@
 #include "document/DefaultPatches.h"
 
+#include "assets/FactoryWavetables.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/RecordHelpers.h"
 
@@ -7,9 +8,6 @@ namespace nodewharf
 {
 namespace
 {
-// The built-in wavetable a new wavetable filter starts with ("talkbox").
-constexpr int32_t wavetableFilterTable = 6;
-
 CableRecord cable (int32_t fromModule, int32_t output, int32_t toModule, int32_t input)
 {
     return { { fromModule, output, true }, { toModule, input, false }, false };
@@ -30,7 +28,7 @@ ModuleRecord makeModuleRecord (Kind kind, int32_t id, juce::Point<float> positio
     ModuleRecord module;
     module.kind = kind;
     if (kind == kind::wavetableFilter)
-        module.builtinWavetable = wavetableFilterTable;
+        module.builtinWavetable = (int32_t) WavetableBank::talkbox;
     module.id = id;
     module.x = position.x;
     module.y = position.y;

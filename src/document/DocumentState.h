@@ -22,6 +22,7 @@ struct SnapshotMorph
     float morphTimeMs = 0.0f;
     /** The Snapshot Switch that times it, 0 when none. */
     int32_t switchModuleId = 0;
+    /** Its instance token, 0 when none. */
     uint64_t switchToken = 0;
     /** Module id to the parameters that glide; the others jump. */
     std::map<int32_t, std::bitset<maxParameterValues>> morphMasks;
@@ -29,6 +30,7 @@ struct SnapshotMorph
     int64_t serial = 0;
     /** The current snapshot before the recall, -1 none. */
     int32_t fromSlot = -1;
+    /** The recalled slot. */
     int32_t toSlot = -1;
 };
 
@@ -54,6 +56,7 @@ struct DocumentState
     Patch patch;
     /** Null for an empty slot. */
     std::array<std::shared_ptr<const SnapshotParameters>, snapshotSlotCount> snapshots;
+    /** Empty for the default name. */
     std::array<juce::String, snapshotSlotCount> snapshotNames;
     /** -1 for none. */
     int32_t currentSnapshot = -1;

@@ -7,6 +7,8 @@
 
 namespace nodewharf
 {
+struct DocumentState;
+
 /** Whole numbers from `begin` (inclusive) to `end` (exclusive). */
 struct MacroValueRange
 {
@@ -33,8 +35,11 @@ struct MacroValueList
     /** Stored in patches; never change. */
     static constexpr int32_t noList = 0, listOff = 1, listInUse = 2;
 
+    /** `noList`, `listOff` (stored but not used) or `listInUse`. */
     int32_t mode = noList;
+    /** For whole-number and choice parameters, ascending. */
     std::vector<MacroValueRange> ranges;
+    /** For continuous parameters, in strictly ascending value order. */
     std::vector<MacroValueEntry> entries;
 
     /** In use with at least one range or selected entry. */
@@ -61,7 +66,9 @@ struct MacroValueList
     functions are pure and any thread may call them. */
 struct MacroTarget
 {
+    /** The module's id. */
     int32_t moduleId = 0;
+    /** Index into the module descriptor's parameters. */
     int32_t parameterIndex = 0;
     /** Normalised parameter positions 0..1. */
     float start = 0.0f, end = 1.0f;
@@ -111,10 +118,15 @@ struct Macro
     std::vector<MacroTarget> targets;
     /** Position 0..1. */
     float value = 0.0f;
+    /** Empty for the default name. */
     juce::String name;
 
     /** The only target when the macro has exactly one and it is full range, else null. */
     const MacroTarget* getSingleFullRangeTarget() const;
+
+    /** Any thread. A snapshot keeps this macro's position: it has two or more targets, or one whose module
+        exists in the state and that is not full range for the module's current values. */
+    bool isEffective (const DocumentState& state) const;
 };
 
 /** The parameter a target drives for these module values: `resolveParameterIndex`, unless another target

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/SampleData.h"
+#include "assets/Wavetable.h"
 #include "catalogue/ModuleDescriptor.h"
 #include "document/PatchLimits.h"
 
@@ -11,8 +13,6 @@ namespace nodewharf
 {
 class HostedPlugin;
 struct ExternalModuleState;
-struct SampleData;
-struct Wavetable;
 
 /** The parameter values of a module, in the order of its descriptor's parameters. */
 using ParameterValues = std::array<float, maxParameterValues>;
@@ -65,6 +65,7 @@ struct ModuleRecord
 {
     /** Unique in the patch, 1..1000000 once placed. */
     int32_t id = 0;
+    /** The module type. */
     Kind kind = kind::oscillator;
     /** Shown instead of the type's name: one line, at most 128 characters. */
     juce::String customLabel;
@@ -76,7 +77,9 @@ struct ModuleRecord
     std::array<uint64_t, 2> stepRevision {};
     /** Sample player: filtered downsampling. */
     bool filteredPlayback = true;
+    /** Passes its signal unprocessed. */
     bool bypassed = false;
+    /** Shown in its small form. */
     bool minimized = false;
     /** Visualizer: shows its graph only. */
     bool visualizerGraphOnly = false;
@@ -102,6 +105,7 @@ struct ModuleRecord
     std::array<int32_t, maxParameterValues> midiCC;
     /** Advanced LFO: curve points, each -1..1; one sine period by default. */
     std::array<float, lfoPointCount> lfoPoints;
+    /** Advanced LFO: loop points, start below end, both 0..127. */
     int32_t lfoLoopStart = 0;
     int32_t lfoLoopEnd = 127;
     /** Advanced LFO waveform preset, -1..6. */
@@ -126,16 +130,18 @@ struct ModuleRecord
     int32_t notesFontSize = 18;
     /** Sample player and granular oscillator: the file of the loaded sample. */
     juce::String samplePath;
-    std::shared_ptr<const SampleData> sample;
+    /** The decoded sample, null when none is loaded. */
+    SampleDataPtr sample;
     /** Wavetable oscillator and filter: index of the built-in wavetable, 0..17. */
     int32_t builtinWavetable = 0;
     /** Wavetable oscillator and filter: a loaded wavetable, null when none. */
-    std::shared_ptr<const Wavetable> wavetable;
+    WavetablePtr wavetable;
     /** Filter: formant frequencies in Hz, each 20..20000. */
     std::array<std::array<float, 3>, 2> formants { { { 800.0f, 3000.0f, 10000.0f },
                                                      { 800.0f, 3000.0f, 10000.0f } } };
     /** Identity of this instance, 0 until the document assigns one. */
     uint64_t instanceToken = 0;
+    /** Identity in parameter snapshots, given on the first capture; all zero for none. */
     SnapshotKey snapshotKey {};
     /** External Module: its provider, type, ports and values. */
     std::shared_ptr<ExternalModuleState> external;

@@ -29,6 +29,4 @@ constexpr float minBpm = 20.0f, maxBpm = 300.0f;
 constexpr int32_t maxVoices = 16;
 /** Points of an advanced LFO's drawn curve. */
 constexpr int lfoPointCount = 128;
-/** Built-in wavetables a module can name by index. */
-constexpr int32_t builtinWavetableCount = 18;
 } // namespace nodewharf

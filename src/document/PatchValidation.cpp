@@ -1,12 +1,13 @@
 #include "document/PatchValidation.h"
 
+#include "assets/FactoryWavetables.h"
+#include "assets/ScalaTuning.h"
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/ModuleGeometry.h"
 #include "document/PerformanceElements.h"
 #include "document/RecordHelpers.h"
-#include "document/TuningCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ juce::String checkKindSettings (const ModuleRecord& module)
     {
         case kind::wavetableOscillator:
         case kind::wavetableFilter:
-            if (! within (module.builtinWavetable, 0, builtinWavetableCount - 1))
+            if (! within (module.builtinWavetable, 0, factoryWavetableCount - 1))
                 return "Invalid built-in wavetable.";
             break;
 
@@ -186,6 +187,13 @@ juce::String checkModule (const ModuleRecord& module)
             return "Invalid MIDI CC mapping.";
 
     return checkKindSettings (module);
+}
+
+juce::String checkTuning (const TuningSettings& tuning)
+{
+    TuningTable table;
+    fillTwelveTetTable (table);
+    return buildTuningTable (tuning, table);
 }
 
 juce::String checkModules (const Patch& patch)
@@ -326,7 +334,7 @@ juce::String validatePatch (const Patch& patch, bool* needsSampleDelay, DelayedC
         return "Invalid tempo.";
     if (! within (patch.voices, 1, maxVoices))
         return "Voice count must be 1-16.";
-    if (auto error = tuningValidationError (patch.tuning); error.isNotEmpty())
+    if (auto error = checkTuning (patch.tuning); error.isNotEmpty())
         return error;
     if (auto error = checkModules (patch); error.isNotEmpty())
         return error;

@@ -53,6 +53,7 @@ using PerformanceElementKind = int32_t;
 /** A free element of the performance view: a panel, side, label, meter or lamp. */
 struct PerformanceElement
 {
+    /** 1..1000000, unique among the elements. */
     int32_t id = 0;
     PerformanceElementKind kind = 0;
     /** Bounds in performance-view units. */

@@ -134,6 +134,31 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           "Invalid tempo." },
         { "no voices", [] (Patch& p) { p.voices = 0; }, "Voice count must be 1-16." },
         { "17 voices", [] (Patch& p) { p.voices = 17; }, "Voice count must be 1-16." },
+        { "Scala and MTS-ESP at once",
+          [] (Patch& p) { p.tuning.enabled = p.tuning.mtsEsp = true; },
+          "Select either Scala or MTS-ESP tuning." },
+        { "Scala tuning without a scale", [] (Patch& p) { p.tuning.enabled = true; }, "Load a Scala scale first." },
+        { "voices before tuning",
+          [] (Patch& p)
+          {
+              p.voices = 0;
+              p.tuning.enabled = true;
+          },
+          "Voice count must be 1-16." },
+        { "tuning before modules",
+          [] (Patch& p)
+          {
+              p.tuning.enabled = true;
+              p.modules[filter].id = 0;
+          },
+          "Load a Scala scale first." },
+        { "a Scala scale",
+          [] (Patch& p)
+          {
+              p.tuning.enabled = true;
+              p.tuning.sclText = "Fifths\n1\n3/2\n";
+          },
+          "" },
 
         // Modules
         { "module id 0", [] (Patch& p) { p.modules[filter].id = 0; }, "Invalid or repeated module ID." },

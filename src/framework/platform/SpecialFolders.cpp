@@ -6,8 +6,10 @@ namespace
 {
 juce::File absoluteFolderFromVariable (const char* name)
 {
+    // Only a path from the root: juce::File would expand a leading "~" through HOME (into itself when HOME
+    // is "~"), and the desktop's rules count such a value as relative.
     const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
-    return juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File();
+    return value.startsWithChar ('/') ? juce::File (value) : juce::File();
 }
 
 // The XDG rule: the override, else the XDG variable, else the given folder under the home folder.

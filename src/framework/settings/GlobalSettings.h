@@ -63,7 +63,7 @@ public:
     juce::String getString (const juce::String& key, const juce::String& defaultValue);
     /** Sets the key to the decimal text of `value`; saves when `saveNow`. */
     void setInt (const juce::String& key, int value, bool saveNow);
-    /** Sets the key to JUCE's text of a double ("1.0", "0.25", "1e+06"); saves when `saveNow`. */
+    /** Sets the key to JUCE's text of a double ("1.0", "0.25", "1.0e6"); saves when `saveNow`. */
     void setDouble (const juce::String& key, double value, bool saveNow);
     /** Sets the key to `value` and saves. */
     void setString (const juce::String& key, const juce::String& value);

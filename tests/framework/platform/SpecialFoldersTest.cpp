@@ -54,3 +54,29 @@ TEST (SpecialFolders, ConfigurationFolderOverrideThenXdgThenHome)
     environment.set ("XDG_CONFIG_HOME", nullptr);
     EXPECT_EQ (torvel::userConfigurationFolder(), juce::File()) << "never the working folder";
 }
+
+TEST (SpecialFolders, OnlyPathsFromTheRootCount)
+{
+    // A leading "~" is not an absolute path to the desktop's rules (and HOME="~" would expand into itself),
+    // so such values are passed over like any other relative one.
+    struct Case { const char* what; const char* variable; const char* value; const char* home; };
+    const Case cases[] = {
+        { "override from the home folder", torvel::userDataFolderVariable, "~/data", "/tmp/home" },
+        { "XDG folder from the home folder", "XDG_DATA_HOME", "~/xdg", "/tmp/home" },
+        { "XDG folder from another user's home", "XDG_DATA_HOME", "~root/xdg", "/tmp/home" },
+        { "home given as a tilde", "HOME", "~", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScopedEnvironment environment;
+        environment.set (torvel::userDataFolderVariable, nullptr);
+        environment.set ("XDG_DATA_HOME", nullptr);
+        environment.set ("HOME", c.home);
+        environment.set (c.variable, c.value);
+
+        const auto expected = c.home == nullptr ? juce::String() : c.home + juce::String ("/.local/share");
+        EXPECT_EQ (torvel::userApplicationDataFolder().getFullPathName(), expected);
+    }
+}

@@ -1,0 +1,42 @@
+#include "engine/graph/EngineRoutines.h"
+
+#include "dsp/ClockRatios.h"
+#include "hosting/HostedPlugin.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr int tapEchoTime = 0, tapEchoSync = 24, tapEchoDivision = 25;
+} // namespace
+
+float tapEchoTimeSeconds (const ParameterValues& values, double tempo, float modulation) noexcept
+{
+    if (values[tapEchoSync] > 0.5f)
+    {
+        const auto period = syncedPeriodSeconds (tempo, values[tapEchoDivision], modulation);
+        return (float) std::clamp (period, 0.02, 32.0);
+    }
+    const auto octaves = std::clamp (2.0f * modulation, -8.0f, 8.0f);
+    return std::clamp (values[tapEchoTime] * std::exp2 (octaves), 0.02f, 4.0f);
+}
+
+std::array<int32_t, maxModules> buildLatencyTable (const Patch& patch)
+{
+    std::array<int32_t, maxModules> table {};
+    for (size_t i = 0; i < patch.modules.size() && i < (size_t) maxModules; ++i)
+    {
+        const auto& module = patch.modules[i];
+        if (module.kind != kind::host || module.bypassed || module.hostedPlugin == nullptr)
+            continue;
+
+        const std::lock_guard<std::mutex> lock (module.hostedPlugin->getLoadMutex());
+        if (const auto* instance = module.hostedPlugin->getPublishedInstance())
+            table[i] = module.hostBufferSize + instance->getLatencySamples();
+    }
+    return table;
+}
+} // namespace nodewharf

@@ -1,0 +1,241 @@
+#include "engine/graph/GraphEngine.h"
+
+#include "document/GraphComparison.h"
+#include "engine/graph/EngineRoutines.h"
+#include "engine/graph/GraphCompiler.h"
+#include "engine/runtime/CableReads.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+GraphEngine::GraphEngine()
+    : GraphEngine (TuningClientOps {})
+{
+}
+
+GraphEngine::GraphEngine (TuningClientOps tuningOps)
+    : equalTemperedHz (makeEqualTemperedTable())
+    , mailboxes (mutex,
+                 [this] (int32_t moduleId) -> std::optional<uint64_t>
+                 {
+                     if (!patchCopy.has_value())
+                         return std::nullopt;
+                     for (const auto& module : patchCopy->modules)
+                         if (module.id == moduleId)
+                             return module.instanceToken;
+                     return std::nullopt;
+                 })
+    , tuningClientOps (tuningOps)
+{
+    if (tuningClientOps.create != nullptr)
+        tuningClient = tuningClientOps.create();
+}
+
+GraphEngine::~GraphEngine()
+{
+    HostedStateList hosted;
+    latestGraph = nullptr;
+    collectHostedPlugins (hosted, std::exchange (currentGraph, nullptr));
+    collectHostedPlugins (hosted, pendingGraph.exchange (nullptr));
+    drainRetired (hosted);
+    hosted.clear();
+    patchCopy.reset();
+    if (tuningClient != nullptr && tuningClientOps.destroy != nullptr)
+        tuningClientOps.destroy (tuningClient);
+}
+
+void GraphEngine::drainRetired (HostedStateList& hosted)
+{
+    auto* graph = retiredGraphs.exchange (nullptr);
+    while (graph != nullptr)
+    {
+        auto* next = graph->nextRetired;
+        collectHostedPlugins (hosted, graph);
+        graph = next;
+    }
+}
+
+void GraphEngine::prepare (HostedStateList& hosted, double rate, const Patch& patch, bool preparePlugins)
+{
+    released = false;
+    latestGraph = nullptr;
+    sampleRate = std::isfinite (rate) && rate > 0.0 ? rate : 44100.0;
+
+    collectHostedPlugins (hosted, std::exchange (currentGraph, nullptr));
+    collectHostedPlugins (hosted, pendingGraph.exchange (nullptr));
+    drainRetired (hosted);
+    patchCopy.reset();
+
+    appliedMpeWord = mpeWord.load();
+    mailboxes.clear();
+    releaseMidiOutNotes = true;
+
+    compileRuntime (hosted, patch, preparePlugins, std::nullopt);
+}
+
+void GraphEngine::prepareLocked (double rate, const Patch& patch)
+{
+    HostedStateList hosted;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        prepare (hosted, rate, patch, true);
+    }
+    hosted.clear();
+}
+
+bool GraphEngine::compiledProgramStays (const Patch& patch, const std::optional<SnapshotMorph>& morph) const
+{
+    if (morph.has_value() || !patchCopy.has_value() || !graphsEqual (*patchCopy, patch))
+        return false;
+
+    for (const auto& module : patch.modules)
+    {
+        const auto it = std::find_if (patchCopy->modules.begin(), patchCopy->modules.end(),
+                                      [&module] (const ModuleRecord& m) { return m.id == module.id; });
+        if (it == patchCopy->modules.end() || it->instanceToken != module.instanceToken)
+            return false;
+        if (isPatternSequencerKind (module.kind) && it->stepRevision != module.stepRevision)
+            return false;
+    }
+    return true;
+}
+
+void GraphEngine::applyPatch (const Patch& patch, const std::optional<SnapshotMorph>& morph)
+{
+    HostedStateList hosted;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        drainRetired (hosted);
+        if (!compiledProgramStays (patch, morph))
+            compileRuntime (hosted, patch, false, morph);
+    }
+    hosted.clear();
+}
+
+void GraphEngine::releaseResources()
+{
+    HostedStateList hosted;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        released = true;
+        drainRetired (hosted);
+    }
+    hosted.clear();
+}
+
+void GraphEngine::reprepare()
+{
+    HostedStateList hosted;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (!patchCopy.has_value() || released)
+            return;
+        const Patch copy = *patchCopy;
+        prepare (hosted, sampleRate, copy, false);
+    }
+    hosted.clear();
+}
+
+CompensationStatus GraphEngine::refreshHostedPlugins (bool /*finishLoading*/)
+{
+    // Loading hosted plug-ins inline for offline renders joins here once hosting can wait for a load.
+    HostedStateList hosted;
+    CompensationStatus status;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (latestGraph != nullptr && patchCopy.has_value())
+        {
+            if (buildLatencyTable (*patchCopy) != latestGraph->hostLatencies)
+            {
+                const Patch copy = *patchCopy;
+                compileRuntime (hosted, copy, false, std::nullopt);
+            }
+            status = latestGraph->compensation;
+        }
+    }
+    hosted.clear();
+    return status;
+}
+
+void GraphEngine::collectRetiredRuntimes()
+{
+    HostedStateList hosted;
+    {
+        const std::unique_lock<std::mutex> lock (mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        drainRetired (hosted);
+    }
+    hosted.clear();
+}
+
+void GraphEngine::retireRuntime (CompiledGraph* graph) noexcept
+{
+    if (graph == nullptr)
+        return;
+    auto* head = retiredGraphs.load();
+    do
+        graph->nextRetired = head;
+    while (!retiredGraphs.compare_exchange_weak (head, graph));
+}
+
+CompiledGraph* GraphEngine::takePendingRuntime() noexcept
+{
+    return pendingGraph.exchange (nullptr);
+}
+
+void GraphEngine::compileRuntime (HostedStateList& hosted, const Patch& patch, bool /*preparePlugins*/,
+                                  const std::optional<SnapshotMorph>& morph)
+{
+    // Hosted plug-ins are asked to load (and, with preparePlugins, to prepare again) here once hosting can.
+    CompileContext context;
+    context.sampleRate = sampleRate;
+    context.latest = latestGraph;
+    context.outputBusMask = outputBusMask;
+    context.stateSerialCounter = stateSerialCounter;
+    context.morphCounter = morphCounter;
+
+    auto graph = buildCompiledGraph (patch, morph, context);
+    stateSerialCounter = context.stateSerialCounter;
+    if (graph == nullptr)
+        return;
+
+    morphCounter = context.morphCounter;
+    patchCopy = patch;
+    motionSensorsWanted = graph->motionSensorsWanted;
+    latestGraph = graph.release();
+    collectHostedPlugins (hosted, pendingGraph.exchange (latestGraph));
+}
+
+void GraphEngine::renderBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept
+{
+    if (auto* pending = takePendingRuntime())
+    {
+        retireRuntime (currentGraph);
+        currentGraph = pending;
+    }
+
+    audio.clear();
+    const auto samples = audio.getNumSamples();
+    if (samples <= 0)
+        return;
+
+    if (releaseMidiOutNotes)
+    {
+        midiOutTracker.releaseAll (midi);
+        releaseMidiOutNotes = false;
+    }
+    midiOutTracker.resetBudget();
+
+    if (currentGraph == nullptr)
+        return;
+    for (int sample = 0; sample < samples; ++sample)
+    {
+        for (auto& entry : currentGraph->entries)
+            beginEvaluation (entry);
+        // Each module's render arm runs here, in compiled order; until the arms exist every module is silent.
+        pushOutputHistories (*currentGraph);
+    }
+}
+} // namespace nodewharf

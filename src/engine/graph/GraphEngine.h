@@ -1,0 +1,174 @@
+#pragma once
+
+#include "document/DocumentState.h"
+#include "engine/graph/CompensationStatus.h"
+#include "engine/graph/EngineMailboxes.h"
+#include "engine/graph/MidiNoteTracker.h"
+#include "standalone/MpeSettings.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace nodewharf
+{
+struct CompiledGraph;
+
+/** The audio engine: everything that outlives one compiled program, and the three places a program can be
+    in. The message thread compiles each new patch into a `CompiledGraph` under the engine mutex and
+    exchanges it into the pending slot; the audio thread takes it at its next block, retires the program it
+    played onto a lock-free list, and never locks, waits or frees; the message thread frees retired programs
+    later. Owned by value by the processor. */
+class GraphEngine
+{
+public:
+    /** The processing state of one module voice, shared between successive compiled programs while the
+        module's processing is unchanged. Defined in engine/runtime/ModuleRuntime.h. */
+    struct Runtime;
+
+    /** Module states that hold plug-ins of other makers, gathered while the engine mutex is held and
+        released by clearing the list after it is unlocked. */
+    using HostedStateList = std::vector<std::shared_ptr<Runtime>>;
+
+    /** The five entry points of a tuning-source client; any of them may be null (no client on this
+        platform). */
+    struct TuningClientOps
+    {
+        void* (*create)() = nullptr;
+        void (*destroy) (void* client) = nullptr;
+        bool (*hasMaster) (void* client) = nullptr;
+        bool (*shouldFilterNote) (void* client, int note, int channel) = nullptr;
+        double (*noteToFrequency) (void* client, int note, int channel) = nullptr;
+    };
+
+    /** Message thread. An engine without a tuning-source client. */
+    GraphEngine();
+
+    /** Message thread. Calls the client's create operation when there is one. */
+    explicit GraphEngine (TuningClientOps tuningOps);
+
+    /** Message thread, audio stopped. Frees the current, pending and retired programs, then destroys the
+        tuning client. */
+    ~GraphEngine();
+
+    /** Message thread, caller holds `mutex`, audio stopped. Drops every program, resets the engine's
+        per-stream state, and compiles `patch` afresh at `sampleRate` (44100 when not finite and positive).
+        States holding hosted plug-ins are moved into `hosted`. */
+    void prepare (HostedStateList& hosted, double sampleRate, const Patch& patch, bool preparePlugins);
+
+    /** Message thread, audio stopped. `prepare` under the mutex, releasing hosted states after it. */
+    void prepareLocked (double sampleRate, const Patch& patch);
+
+    /** Message thread (the document's patch listener, under the document lock). Compiles `patch` unless it
+        compiles to the program already built and no morph comes with it. */
+    void applyPatch (const Patch& patch, const std::optional<SnapshotMorph>& morph);
+
+    /** Message thread, audio stopped. Keeps the programs but frees their delay memories; `reprepare` does
+        nothing until the next `prepare`. */
+    void releaseResources();
+
+    /** Message thread, audio stopped (the processor's reset). Prepares the last compiled patch again, so
+        every module restarts from its initial state. */
+    void reprepare();
+
+    /** Message thread, or the offline rendering thread with `finishLoading`. Recompiles when a hosted
+        plug-in's latency changed, and returns the latest program's compensation status (all zero without
+        a program). */
+    CompensationStatus refreshHostedPlugins (bool finishLoading);
+
+    /** Message thread (33 ms timer). Frees the retired programs unless the engine mutex is busy. */
+    void collectRetiredRuntimes();
+
+    /** Audio thread. Pushes a program that is no longer played onto the retired list; null does nothing.
+        Lock-free; never allocates. */
+    void retireRuntime (CompiledGraph* graph) noexcept;
+
+    /** Audio thread. The newest compiled program not yet taken, or null; the slot is empty afterwards. */
+    CompiledGraph* takePendingRuntime() noexcept;
+
+    /** Message thread, caller holds `mutex`. Validates and compiles `patch` and publishes the program in
+        the pending slot; an invalid or unorderable patch changes nothing. `preparePlugins` makes hosted
+        plug-ins prepare again even at an unchanged rate. */
+    void compileRuntime (HostedStateList& hosted, const Patch& patch, bool preparePlugins,
+                         const std::optional<SnapshotMorph>& morph);
+
+    /** Audio thread. Takes over a pending program, then renders one block of it into `audio` and `midi`.
+        Never locks, waits, allocates or frees (the MIDI buffer must have room reserved). */
+    void renderBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept;
+
+    /** Message thread, under `mutex`. The most recently published program (pending or current), or null. */
+    const CompiledGraph* getLatestGraph() const noexcept { return latestGraph; }
+
+    /** Audio thread, or any thread while audio is stopped. The program being played, or null. */
+    const CompiledGraph* getCurrentGraph() const noexcept { return currentGraph; }
+
+    /** Message thread, under `mutex`. The patch of the most recent successful compile. */
+    const std::optional<Patch>& getPatchCopy() const noexcept { return patchCopy; }
+
+    /** Message thread, under `mutex`. The rate of the current and next programs. */
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** Requested MPE zone settings, packed; written by the processor and by MIDI dispatch. */
+    std::atomic<uint64_t> mpeWord { defaultMpeZoneWord };
+    /** Set when MIDI dispatch changed `mpeWord`; exchanged with false by the processor's timer. */
+    std::atomic<bool> mpeWordChangedByMidi { false };
+    /** MPE response settings, packed; published by block processing. */
+    std::atomic<uint64_t> mpeResponseWord { defaultMpeResponseWord };
+    /** Audio side: the zone word last applied to the voice layout. */
+    uint64_t appliedMpeWord = defaultMpeZoneWord;
+
+    /** Hz of each MIDI note in 12-tone equal temperament at A4 = 440 Hz. */
+    std::array<double, 128> equalTemperedHz {};
+
+    /** Guards the compile step, the patch copy, the latest-program pointer and every freeing of programs.
+        The audio thread never takes it while rendering in real time. */
+    std::mutex mutex;
+
+    /** Notes that the patch sends to the MIDI output. Audio thread. */
+    MidiNoteTracker midiOutTracker;
+    /** Audio thread: at the next block, note-offs for every sounding output note first. */
+    bool releaseMidiOutNotes = true;
+
+    /** One bit per output bus that has channels (bit 0 the main output); copied into each program. Message
+        thread, under `mutex`. */
+    int outputBusMask = 1;
+
+    /** Live gestures from the user interface to the audio thread. */
+    EngineMailboxes mailboxes;
+
+private:
+    TuningClientOps tuningClientOps;
+    void* tuningClient = nullptr;
+
+    bool released = false;
+    double sampleRate = 44100.0;
+    /** Message side only; not owning. */
+    CompiledGraph* latestGraph = nullptr;
+    std::optional<Patch> patchCopy;
+    /** Owning. */
+    std::atomic<CompiledGraph*> pendingGraph { nullptr };
+    /** Head of the retired list, linked through `CompiledGraph::nextRetired`; owning. */
+    std::atomic<CompiledGraph*> retiredGraphs { nullptr };
+    /** Owning; the audio thread's while rendering. */
+    CompiledGraph* currentGraph = nullptr;
+
+    /** Serial given to the next new processing state. */
+    uint64_t stateSerialCounter = 0;
+    /** Raised by each compile that carries a new snapshot morph. */
+    uint64_t morphCounter = 0;
+    /** Whether the latest program has a tilt or motion module that reads the device. */
+    bool motionSensorsWanted = false;
+
+    /** Caller holds `mutex`. Takes the whole retired list and frees each program into `hosted`. */
+    void drainRetired (HostedStateList& hosted);
+
+    /** Caller holds `mutex`. Whether the compiled program already plays `patch` with no morph. */
+    bool compiledProgramStays (const Patch& patch, const std::optional<SnapshotMorph>& morph) const;
+
+    JUCE_DECLARE_NON_COPYABLE (GraphEngine)
+};
+} // namespace nodewharf

@@ -1,0 +1,189 @@
+#include "engine/graph/KindSetup.h"
+
+#include "dsp/KindConversions.h"
+#include "dsp/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+bool isPatched (const PatchedInputs& patched, int port)
+{
+    return port >= 0 && (size_t) port < patched.size() && patched[(size_t) port];
+}
+
+int32_t maskOfPatchedInputs (const PatchedInputs& patched)
+{
+    int32_t mask = 0;
+    for (int p = 0; p < 32; ++p)
+        if (isPatched (patched, p))
+            mask |= 1 << p;
+    return mask;
+}
+
+std::vector<int32_t> patchedInputsFrom (const PatchedInputs& patched, int firstPort)
+{
+    std::vector<int32_t> ports;
+    for (int p = firstPort; p < (int) patched.size(); ++p)
+        if (patched[(size_t) p])
+            ports.push_back (p);
+    return ports;
+}
+
+int roundedValue (float value)
+{
+    return (int) roundHalfEven (std::clamp (value, -1.0e9f, 1.0e9f));
+}
+
+uint32_t noteSwitchMask (const ParameterValues& v, int first)
+{
+    uint32_t mask = 0;
+    for (int n = 0; n < 12; ++n)
+        if (v[(size_t) (first + n)] > 0.5f)
+            mask |= 1u << n;
+    return mask;
+}
+
+void setSequencerSettings (RuntimeModule& module, const ModuleRecord& record)
+{
+    const auto& v = record.values;
+    module.sequencerSteps = captureSequencerSteps (record);
+    module.stepCount = roundedValue (v[1]);
+    module.stepDirection = record.kind == kind::euclidean ? 0 : roundedValue (v[2]);
+    if (record.kind == kind::stepSequencer)
+        for (int k = 0; k < maxSequencerSteps; ++k)
+            if (v[(size_t) (k < 8 ? 13 + k : 39 + k)] > 0.5f)
+                module.stepGateMask |= 1u << k;
+}
+
+void setWavetableOscillatorSettings (RuntimeModule& module, const ModuleRecord& record,
+                                     const PatchedInputs& patched, double sampleRate)
+{
+    const auto& v = record.values;
+    const auto pitch = std::clamp (v[1] + 60.0f + v[2] / 100.0f, -60.0f, 160.0f);
+    module.mipBase = std::log2 (1802240.0 / sampleRate);
+    const auto level = std::clamp (module.mipBase + (pitch - 69.0) / 12.0, 0.0, 10.0);
+    module.mipLevel = (int32_t) level;
+    module.mipFraction = (float) (level - module.mipLevel);
+    module.memo[0].key = pitch;
+    module.memo[0].value =
+        std::clamp (440.0 * std::pow (2.0, (pitch - 69.0) / 12.0) / sampleRate, 1.0e-6, 0.45);
+    module.position = v[0];
+    module.phaseModIsPatched = isPatched (patched, 0) || isPatched (patched, 2);
+}
+} // namespace
+
+void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const PatchedInputs& patched,
+                        CompiledGraph& graph, double sampleRate)
+{
+    const auto& v = record.values;
+    switch (record.kind)
+    {
+        case kind::midi:
+            module.midiChannel = roundedValue (v[1]);
+            module.midiKeyPriority = roundedValue (v[3]);
+            break;
+        case kind::oscillator:
+        case kind::simpleOscillator:
+        case kind::complexOscillator:
+            module.patchedInputMask = maskOfPatchedInputs (patched);
+            break;
+        case kind::filter:
+            module.filterSettings = MultimodeFilter::settingsFromModule (v.data(), record.formants);
+            break;
+        case kind::mixer:
+        case kind::quadMixer:
+        case kind::stereoMixer:
+        case kind::stereoQuadMixer:
+            for (int channel = 0; channel < record.extraInputs + 2; ++channel)
+                module.mixerChannelLayouts.push_back (mixerControlLayout (record.kind, channel, 2));
+            break;
+        case kind::stepSequencer:
+        case kind::euclidean:
+        case kind::patternBuilder:
+            setSequencerSettings (module, record);
+            break;
+        case kind::advancedLfo:
+            std::copy (record.lfoPoints.begin(), record.lfoPoints.end(), module.lfoCurve.points.begin());
+            module.lfoCurve.loopStart = record.lfoLoopStart;
+            module.lfoCurve.loopEnd = record.lfoLoopEnd;
+            module.lfoCurve.shape = record.lfoPreset;
+            break;
+        case kind::cvMixer:
+            module.cvMixerInputCount = record.extraInputs + 2;
+            break;
+        case kind::slew:
+            module.slewSpecs = &getModuleDescriptor (record)->parameters;
+            break;
+        case kind::quantizer:
+            module.scaleMask = scaleNoteMask (roundedValue (v[1]), noteSwitchMask (v, 6));
+            break;
+        case kind::midiRange:
+        case kind::randomNotes:
+            module.scaleMask = scaleMaskFromControls (v.data(), record.kind == kind::midiRange ? 0 : 1);
+            break;
+        case kind::host:
+            if (record.hostedPlugin != nullptr && !record.bypassed)
+                module.hostCvAssignments = record.hostCvAssignments;
+            for (int n = 0; n < 8; ++n)
+                if (isPatched (patched, 6 + n) &&
+                    ((hostCvInputMask (record.hostCvAssignments) >> n) & 1u) != 0)
+                    module.hostCvMask |= 1 << n;
+            break;
+        case kind::wavetableOscillator:
+            setWavetableOscillatorSettings (module, record, patched, sampleRate);
+            break;
+        case kind::passiveMixer:
+            module.patchedInputs = patchedInputsFrom (patched, 0);
+            break;
+        case kind::parametricEq:
+            module.patchedInputs = patchedInputsFrom (patched, 2);
+            for (int band = 0; band < 4; ++band)
+                if (isPatched (patched, 3 + 3 * band))
+                    module.gainCvBands |= 1 << band;
+            break;
+        case kind::tilt:
+        case kind::motion:
+            module.motionOutputCount = record.kind == kind::tilt ? 3 : 6;
+            if (!record.bypassed && v[0] == 0.0f)
+                graph.motionSensorsWanted = true;
+            break;
+        case kind::snapshotSwitch:
+            if (!record.bypassed && isPatched (patched, 4))
+                graph.snapshotSwitchInput = true;
+            break;
+        case kind::cvShaper:
+            if (!record.bypassed)
+            {
+                module.cvShaperBipolar = v[0] >= 0.5f;
+                module.cvShaperIsLinear = roundedValue (v[1]) == 0;
+            }
+            break;
+        case kind::midiOut:
+            if (!record.bypassed)
+                graph.hasMidiOutput = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    switch (module.kind)
+    {
+        case kind::host:
+            state.hostedPlugin = module.hostedPlugin;
+            break;
+        case kind::filter:
+            state.multimodeFilter = std::make_unique<MultimodeFilterPair>();
+            multimodeFilterPairPrepare (*state.multimodeFilter, sampleRate);
+            break;
+        default:
+            break;
+    }
+}
+} // namespace nodewharf

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/graph/CompiledGraph.h"
+
+namespace nodewharf
+{
+// How a voice reads the cables at its inputs straight out of its sources' records, and stores its own
+// outputs. No cable has a buffer of its own. Audio thread; none of these allocates, and no value that is
+// not finite ever leaves a reader.
+
+/** The value, or 0 when it is infinite or NaN. */
+inline float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+/** A pitch CV in octaves as a note: the value kept within float range, clamped to +-2.1267647e37, x 12 + 60.
+ */
+float cvToMidiNote (double cv) noexcept;
+
+/** The gate flag of `voice` through hysteresis: it opens above 0.1 and closes at or below 0.05. Returns the
+    new flag. */
+bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voice) noexcept;
+
+/** Stores output `port`: the first value always; for a stereo sample also the second, marking the output
+    as a pair written in this evaluation. */
+void writeOutputValue (RuntimeModule& module, int port, const CableSample& sample) noexcept;
+
+/** Before a record is evaluated: its outputs read as pairs only where the catalogue fixes one, until the
+    evaluation writes a pair. */
+inline void beginEvaluation (RuntimeModule& module) noexcept
+{
+    if (module.stereoCandidateOutputs != 0)
+    {
+        module.pairedOutputs = module.fixedPairedOutputs;
+        module.writtenPairOutputs = 0;
+    }
+}
+
+/** After every record of a sample was evaluated: each output that latency-aligned readers read late
+    keeps its value in its history. */
+void pushOutputHistories (CompiledGraph& graph) noexcept;
+
+/** Output `port` as a cable sample: a pair written in this evaluation, else a note pair (v, v / 127) for an
+    output that reads as a pair, else the mono value. */
+CableSample readOutputValue (const RuntimeModule& module, int port) noexcept;
+
+/** The cable's value from source voice `voiceOffset`: silence from a re-assigned voice over a feedback
+    cable, the delayed value for a latency-aligned cable, non-finite sides as 0, and mono values of a
+    clamped cable held to -1..1. */
+CableSample readSourceVoiceValue (const CompiledGraph& graph, const RuntimeCable& cable,
+                                  int voiceOffset) noexcept;
+
+/** The first value of `readSourceVoiceValue`, 0 when not finite. */
+float readSourceGateLevel (const CompiledGraph& graph, const RuntimeCable& cable, int voiceOffset) noexcept;
+
+/** The cable's value for reader voice `voice`, by its read mode. Gate modes update the cable's gate flags. */
+CableSample readCableSource (const CompiledGraph& graph, int voice, RuntimeCable& cable) noexcept;
+
+/** One float from an input: `fallback` when unpatched; the second value of a single cable (so a control
+    input sees the right side of a pair and v / 127 of a note); the largest first value of several gate
+    cables; else the sum of the second values. */
+float readInputSample (const CompiledGraph& graph, int voice, CableList& list, float fallback) noexcept;
+
+/** Input port `port` (below 32) as a cable sample: `fallback` on both sides when unpatched; several cables
+    summed side by side (gate cables: the largest first value). */
+CableSample readInputCableSample (RuntimeModule& module, const CompiledGraph& graph, int voice, int port,
+                                  float fallback) noexcept;
+
+/** Every cable read at the reader's voice (limited to the source's voices), gate cables through their
+    hysteresis; one cable as it is, several summed (gate cables: the largest first value). */
+CableSample readInputMatchingVoice (const CompiledGraph& graph, CableList& list, int voice) noexcept;
+
+/** `readInputMatchingVoice`, or `fallback` on both sides when the input is unpatched. */
+CableSample readInputWithDefault (const CompiledGraph& graph, CableList& list, int voice,
+                                  float fallback) noexcept;
+
+/** The input as a note: 60 when unpatched; a note-valued cable passes its note, a control cable counts in
+    octaves from middle C; several cables add control values x 12 to the notes. */
+float readInputAsNote (const CompiledGraph& graph, const CableList& list, int voice) noexcept;
+} // namespace nodewharf

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "document/PatchLimits.h"
+#include "dsp/MultimodeFilter.h"
+#include "engine/graph/GraphEngine.h"
+
+#include <array>
+#include <memory>
+
+namespace nodewharf
+{
+class HostedPlugin;
+
+/** The processing state of one module voice: the kernel states its kind needs, held in place or owned
+    through a pointer, and the fields every kind shares. Made by the compile step with `std::make_shared`
+    (count and state in one allocation) and shared by every compiled program that reuses it, which is what
+    lets filters, delays and phases run on through an edit. Filled on the message thread before the program
+    is published; used only by the audio thread afterwards; freed with the last program that holds it. */
+struct GraphEngine::Runtime
+{
+    /** The gate of one cable into a gate input, seen through hysteresis: one open flag per source voice.
+        Shared between programs with the processing state it belongs to. Audio thread. */
+    struct GateInput
+    {
+        std::array<bool, maxVoices> open {};
+    };
+
+    /** Host module: the attached plug-in; null for every other kind. Kept first so that a freed program
+        can hand its hosted states over without looking further. */
+    std::shared_ptr<HostedPlugin> hostedPlugin;
+
+    /** Filter (kind 2): the left and right channel kernels, made while not bypassed. */
+    std::unique_ptr<MultimodeFilterPair> multimodeFilter;
+
+    /** Two general-purpose 5 ms ramps, reset by the compile step in every new state. */
+    std::array<juce::SmoothedValue<float>, 2> fadeRamps;
+
+    /** The engine rate the state was made for, in Hz. */
+    double sampleRate = 44100.0;
+
+    /** Seed of the voice's random draws: 0x12345678 mixed with the module id and the voice index. */
+    uint32_t voiceSeed = 0x12345678u;
+
+    /** The engine's state counter when this state was made: equal serials mean the very same state. */
+    uint64_t creationSerial = 0;
+};
+} // namespace nodewharf

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "catalogue/KindTraits.h"
+#include "document/RecordHelpers.h"
+#include "dsp/CableSample.h"
+#include "engine/graph/GateButton.h"
+#include "engine/runtime/CableList.h"
+#include "engine/runtime/HostAlignmentDelay.h"
+
+#include <bitset>
+#include <cmath>
+
+namespace nodewharf
+{
+/** Outputs a record can hold; output masks use bits 0..34. */
+constexpr int maxModuleOutputs = 35;
+/** Input ports whose cable lists sit in the record itself; further ports go to `overflowInputs`. */
+constexpr int inPlaceInputCount = 32;
+/** Highest input port that can be a gate input, plus one. */
+constexpr int maxGateInputs = 65;
+/** Buttons of a gate-buttons module. */
+constexpr int maxGateButtons = 8;
+
+/** An advanced LFO's drawn curve as the renderer reads it. */
+struct LfoCurve
+{
+    std::array<float, lfoPointCount> points {};
+    int32_t loopStart = 0;
+    int32_t loopEnd = lfoPointCount - 1;
+    int32_t shape = 0;
+};
+
+/** A value derived from a parameter, recomputed only when the parameter differs from the key. A NaN key
+    (the default) forces the first computation. */
+struct MemoSlot
+{
+    float key = std::numeric_limits<float>::quiet_NaN();
+    double value = 0.0;
+};
+
+/** The compiled form of one voice of one module: identity, parameter values, settings worked out by the
+    compile step, the cables arriving at each input, the values of each output and the shared processing
+    state. Built on the message thread while its program is private to the compile step; afterwards read and
+    written only by the audio thread. Copying shares the processing state, the assets, the gate states and
+    the alignment delays; it never duplicates them. */
+struct RuntimeModule
+{
+    // Identity and placement
+    int32_t moduleId = 0;
+    /** Number of modules placed before this one; also the module's display slot. */
+    int32_t slot = 0;
+    uint64_t instanceToken = 0;
+    int32_t voiceIndex = 0;
+    int32_t voiceCount = 1;
+    /** Index of the module's voice-0 record in the program. */
+    int32_t firstRecordIndex = 0;
+    Kind kind = 0;
+
+    // Host module and mixer layout
+    std::shared_ptr<HostedPlugin> hostedPlugin;
+    int32_t hostBufferSize = 64;
+    /** Host module with a plug-in, not bypassed: hosted parameter id to CV input. */
+    std::map<juce::String, HostCvAssignment> hostCvAssignments;
+    /** Bit n: host CV input n (input port 6 + n) has a cable and drives an assigned parameter. */
+    int32_t hostCvMask = 0;
+    /** Mixers: one layout per channel. */
+    std::vector<MixerChannelLayout> mixerChannelLayouts;
+    int32_t cvMixerInputCount = 0;
+    bool submixes = false;
+    /** Parametric EQ: bit b when band b's gain CV input has a cable. */
+    int32_t gainCvBands = 0;
+    /** Passive mixer: every input with a cable; parametric EQ: those from port 2 on. Ascending. */
+    std::vector<int32_t> patchedInputs;
+
+    // Flags
+    bool bypassed = false;
+    /** Fed, directly or not, by an arpeggiator: not reset when its voice is re-triggered. */
+    bool arpeggiatorChain = false;
+    /** Input ports of gate type that have a cable. */
+    std::bitset<maxGateInputs> gateInputs;
+    uint64_t inputCount = 0;
+    /** One past the highest port in `gateInputs`, 0 when none. */
+    uint64_t gateScanEnd = 0;
+    /** MIDI In: channel 0 (omni) .. 16 and key priority 0 Last, 1 Lowest, 2 Highest. */
+    int32_t midiChannel = 0;
+    int32_t midiKeyPriority = 0;
+    /** Renderer: the state was reset while the voice is idle. */
+    bool idleResetDone = false;
+    /** Renderer: the voice is idle or was re-assigned this sample; feedback cables from it read silence. */
+    bool voiceChanged = false;
+
+    // Parameter values
+    /** The module record's values; during a snapshot morph, its targets. */
+    ParameterValues targetValues {};
+    /** The values every per-kind routine reads. */
+    ParameterValues values {};
+    ParameterValues morphStartValues {};
+    /** Parameters that take part in snapshot morphing. */
+    std::bitset<maxParameterValues> morphMask;
+    /** Parameters morphing now, and their indices in the order they were marked. */
+    std::bitset<maxParameterValues> morphingMask;
+    std::array<uint8_t, maxParameterValues> morphList {};
+    uint64_t morphCount = 0;
+
+    // Settings worked out per kind
+    /** CV shaper, not bypassed: Linear preset and bipolar range. */
+    bool cvShaperIsLinear = false;
+    bool cvShaperBipolar = false;
+    /** Sequencers: the captured steps with their locks and revision. */
+    StepBlock sequencerSteps;
+    /** Step and euclidean sequencers: bit s when step s sounds. */
+    uint32_t stepGateMask = 0;
+    int32_t stepCount = 0;
+    /** 0 forward, 1 reverse, 2 pendulum. */
+    int32_t stepDirection = 0;
+    /** Filter. */
+    MultimodeFilterSettings filterSettings;
+    /** Oscillators: bit p when input port p has a cable. */
+    int32_t patchedInputMask = 0;
+    /** Simple and complex oscillators: bit p when output port p has a cable. */
+    int32_t patchedOutputMask = 0;
+    /** Renderer: outputs to compute this block. */
+    int32_t activeOutputMask = 0;
+    int32_t phaseModInput = -1;
+    bool phaseModPatched = false;
+    /** Slew: the parameter specifications of its descriptor. */
+    const std::vector<ParameterSpec>* slewSpecs = nullptr;
+    /** Tilt and motion: output values, the count in use and whether they still move. */
+    std::array<float, 6> motionValues {};
+    uint8_t motionOutputCount = 0;
+    bool motionMoving = false;
+    /** Quantizer, MIDI range and random notes: 12-bit note mask. */
+    uint32_t scaleMask = 0xFFF;
+    LfoCurve lfoCurve;
+    std::shared_ptr<const SampleData> sampleData;
+    std::shared_ptr<const Wavetable> wavetable;
+    /** Wavetable oscillator: mip level split, log2 (1802240 / rate), the compiled position and whether
+        input 0 or 2 has a cable. */
+    int32_t mipLevel = 0;
+    float mipFraction = 0.0f;
+    double mipBase = 0.0;
+    float position = -1.0f;
+    bool phaseModIsPatched = false;
+    bool filteredPlayback = true;
+    /** A sample path is set but no usable sample is loaded. */
+    bool sampleMissing = false;
+    int32_t padCount = 0;
+    uint64_t outputCount = 0;
+    /** Derived values cached on their parameter (wavetable oscillator: slot 0 pitch to phase increment). */
+    std::array<MemoSlot, 4> memo {};
+    /** Gate buttons: one state per button. */
+    std::array<std::shared_ptr<GateButton>, maxGateButtons> gateButtons;
+
+    // Inputs, outputs and processing state
+    std::array<CableList, inPlaceInputCount> inputs;
+    std::vector<CableList> overflowInputs;
+    /** Snapshot switch: one entry per input port except 4. */
+    std::vector<SnapshotTriggerEntry> snapshotTriggerInputs;
+    /** Outputs that can carry a pair. */
+    uint64_t stereoCandidateOutputs = 0;
+    /** Outputs that always read as a note pair: the NOTE outputs of MIDI In, the arpeggiator and MIDI
+        Transpose. */
+    uint64_t fixedPairedOutputs = 0;
+    /** Renderer: outputs whose current value reads as a pair, and those whose second value was written. */
+    uint64_t pairedOutputs = 0;
+    uint64_t writtenPairOutputs = 0;
+    std::array<float, maxModuleOutputs> outputSecond {};
+    std::array<float, maxModuleOutputs> outputValue {};
+    float peakLeft = 0.0f, peakRight = 0.0f, peakExtra = 0.0f;
+    std::shared_ptr<GraphEngine::Runtime> processingState;
+    /** Per output: earlier values for latency-compensated readers; null when none reads it late. */
+    std::array<std::shared_ptr<HostAlignmentDelay<CableSample>>, maxModuleOutputs> outputAlignmentDelays;
+
+    /** Same kind, same input count and, port by port, the same cable topology. */
+    static bool sameInputTopology (const RuntimeModule& a, const RuntimeModule& b);
+
+    /** The outputs of `module` that carry a pair when the inputs in `pairedInputs` (bit p: input port p)
+        receive one. */
+    static uint64_t stereoOutputMask (const RuntimeModule& module, uint64_t pairedInputs);
+};
+
+/** The cable list of input port `port`: in place below 32, else in the overflow lists. */
+CableList& inputCableList (RuntimeModule& module, int port);
+const CableList& inputCableList (const RuntimeModule& module, int port);
+
+/** The NOTE outputs of MIDI In, the arpeggiator and MIDI Transpose, whose values are note numbers. */
+uint64_t fixedPairedOutputMask (Kind kind, const ModuleDescriptor& descriptor);
+} // namespace nodewharf

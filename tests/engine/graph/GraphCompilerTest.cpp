@@ -1,0 +1,264 @@
+#include "engine/graph/GraphEngine.h"
+
+#include "engine/runtime/ModuleRuntime.h"
+#include "engine/support/EngineProbe.h"
+#include "engine/support/TestPatches.h"
+
+#include <gtest/gtest.h>
+
+namespace nodewharf
+{
+namespace
+{
+using test::findEntry;
+using test::TestPatch;
+
+constexpr int mono = 1, poly = 2;
+
+const CompiledGraph* compile (GraphEngine& engine, const Patch& patch)
+{
+    engine.prepareLocked (48000.0, patch);
+    return engine.getLatestGraph();
+}
+
+TEST (GraphCompiler, FeedbackCableReadsOneSampleIntoThePast)
+{
+    TestPatch t;
+    const auto a = t.add (kind::vca);
+    const auto b = t.add (kind::vca);
+    t.connect (a, 0, b, 0);
+    t.connect (b, 0, a, 0, true);
+
+    GraphEngine engine;
+    const auto* graph = compile (engine, t.patch);
+    ASSERT_NE (graph, nullptr);
+
+    const auto& back = findEntry (graph, a)->inputs[0].cables.at (0);
+    EXPECT_TRUE (back.feedback);
+    EXPECT_TRUE (back.clampToUnit) << "a user-flagged cable between audio ports";
+    EXPECT_EQ (back.alignmentDelay, 1);
+    ASSERT_NE (findEntry (graph, b)->outputAlignmentDelays[0], nullptr);
+    EXPECT_EQ (findEntry (graph, b)->outputAlignmentDelays[0]->length(), 1);
+    EXPECT_EQ (findEntry (graph, a)->inputs[0].directCount, 0) << "a delayed cable has no fast path";
+}
+
+TEST (GraphCompiler, ModulesRunAfterTheirSourcesInPatchOrderPerPass)
+{
+    TestPatch t;
+    const auto a = t.add (kind::vca), b = t.add (kind::vca), c = t.add (kind::vca), d = t.add (kind::vca),
+               e = t.add (kind::vca);
+    t.connect (b, 0, a, 0);
+
+    GraphEngine engine;
+    EXPECT_EQ (test::evaluationOrder (compile (engine, t.patch)), (std::vector<int32_t> { b, c, d, e, a }));
+}
+
+TEST (GraphCompiler, PatchesWithNothingToRunCompileToNoEntries)
+{
+    TestPatch empty, textOnly;
+    textOnly.add (kind::text);
+
+    for (const auto* patch : { &empty.patch, &textOnly.patch })
+    {
+        GraphEngine engine;
+        const auto* graph = compile (engine, *patch);
+        ASSERT_NE (graph, nullptr);
+        EXPECT_TRUE (graph->entries.empty());
+        EXPECT_EQ (graph->compensation.latency, 0);
+        EXPECT_EQ (graph->compensation.state, 0);
+    }
+}
+
+TEST (GraphCompiler, VoicesAreReadByWhatTheReaderIs)
+{
+    struct Case
+    {
+        const char* what;
+        Kind sourceKind;
+        int sourcePort;
+        Kind targetKind;
+        int targetPort, targetMode;
+        CableReadMode expected;
+        bool followsVoice;
+    };
+    const Case cases[] = {
+        { "poly audio into a mono filter sums", kind::oscillator, 0, kind::filter, 0, mono,
+          CableReadMode::sumOfVoices, false },
+        { "poly audio into a poly filter follows the voice", kind::oscillator, 0, kind::filter, 0, poly,
+          CableReadMode::fixedVoice, true },
+        { "poly gate into a mono gate input opens on any voice", kind::midi, 1, kind::adsr, 0, mono,
+          CableReadMode::gateOfAnyVoice, false },
+        { "poly gate into a poly gate input reads its voice", kind::midi, 1, kind::adsr, 0, poly,
+          CableReadMode::gateOfFixedVoice, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestPatch t;
+        t.patch.voices = 4;
+        const auto source = t.add (c.sourceKind);
+        const auto target = t.add (c.targetKind);
+        t.module (source).voiceMode = poly;
+        t.module (target).voiceMode = c.targetMode;
+        t.connect (source, c.sourcePort, target, c.targetPort);
+
+        GraphEngine engine;
+        const auto* graph = compile (engine, t.patch);
+        const auto voices = c.targetMode == poly ? 4 : 1;
+        for (int v = 0; v < voices; ++v)
+        {
+            const auto& cable = findEntry (graph, target, v)->inputs[(size_t) c.targetPort].cables.at (0);
+            EXPECT_EQ (cable.readMode, c.expected);
+            EXPECT_EQ (cable.fixedVoice, c.followsVoice ? v : 0);
+        }
+    }
+}
+
+TEST (GraphCompiler, MonoMidiInputsJoinTheChannelMaskOfTheirKeyPriority)
+{
+    struct Case
+    {
+        float channel, keyPriority;
+        size_t mask;
+        int32_t bits;
+    };
+    for (const auto& c : { Case { 0.0f, 0.0f, 0, 0xFFFF }, Case { 3.0f, 2.0f, 2, 1 << 2 } })
+    {
+        TestPatch t;
+        const auto midi = t.add (kind::midi);
+        t.module (midi).values[1] = c.channel;
+        t.module (midi).values[3] = c.keyPriority;
+
+        GraphEngine engine;
+        const auto* graph = compile (engine, t.patch);
+        for (size_t m = 0; m < 3; ++m)
+            EXPECT_EQ (graph->channelMasks[m], m == c.mask ? c.bits : 0);
+    }
+}
+
+TEST (GraphCompiler, EveryVoiceHasItsOwnStateAndSeed)
+{
+    TestPatch t;
+    t.patch.voices = 2;
+    const auto oscillator = t.add (kind::oscillator);
+    t.module (oscillator).voiceMode = poly;
+
+    GraphEngine engine;
+    const auto* graph = compile (engine, t.patch);
+    const auto& v0 = *findEntry (graph, oscillator, 0)->processingState;
+    const auto& v1 = *findEntry (graph, oscillator, 1)->processingState;
+    EXPECT_NE (&v0, &v1);
+    EXPECT_EQ (v0.voiceSeed, 0x12345678u ^ (uint32_t) oscillator);
+    EXPECT_EQ (v1.voiceSeed, 0x12345678u ^ (uint32_t) oscillator ^ 0x9E3779B9u);
+}
+
+TEST (GraphCompiler, ChangingThePatchVoiceCountRenewsPolyphonicStatesButTheArpeggiatorsFirstVoice)
+{
+    TestPatch t;
+    t.patch.voices = 4;
+    const auto arpeggiator = t.add (kind::arpeggiator);
+    const auto oscillator = t.add (kind::oscillator);
+    const auto filter = t.add (kind::filter);
+    t.module (arpeggiator).voiceMode = poly;
+    t.module (oscillator).voiceMode = poly;
+    t.module (filter).voiceMode = mono;
+
+    GraphEngine engine;
+    const auto* before = compile (engine, t.patch);
+    const auto arpeggiatorState = findEntry (before, arpeggiator, 0)->processingState;
+    const auto arpeggiatorVoice1 = findEntry (before, arpeggiator, 1)->processingState;
+    const auto oscillatorState = findEntry (before, oscillator, 0)->processingState;
+    const auto filterState = findEntry (before, filter, 0)->processingState;
+
+    t.patch.voices = 2;
+    engine.applyPatch (t.patch, std::nullopt);
+    const auto* after = engine.getLatestGraph();
+    EXPECT_EQ (findEntry (after, arpeggiator, 0)->processingState, arpeggiatorState);
+    EXPECT_NE (findEntry (after, arpeggiator, 1)->processingState, arpeggiatorVoice1);
+    EXPECT_NE (findEntry (after, oscillator, 0)->processingState, oscillatorState);
+    EXPECT_EQ (findEntry (after, filter, 0)->processingState, filterState) << "a mono module keeps its state";
+}
+
+TEST (GraphCompiler, StepGateMaskFollowsTheGateSwitches)
+{
+    TestPatch t;
+    const auto sequencer = t.add (kind::stepSequencer);
+    auto& values = t.module (sequencer).values;
+    for (int k = 0; k < 32; ++k)
+        values[(size_t) (k < 8 ? 13 + k : 39 + k)] = 0.0f;
+    values[13] = 1.0f;
+    values[47] = 1.0f;
+
+    GraphEngine engine;
+    EXPECT_EQ (findEntry (compile (engine, t.patch), sequencer)->stepGateMask, 0x101u);
+}
+
+TEST (GraphCompiler, MoreGateButtonsKeepTheButtonsThatRemain)
+{
+    TestPatch t;
+    const auto buttons = t.add (kind::gateButtons);
+    t.module (buttons).buttons = 4;
+
+    GraphEngine engine;
+    const auto before = *findEntry (compile (engine, t.patch), buttons);
+
+    t.module (buttons).buttons = 6;
+    engine.applyPatch (t.patch, std::nullopt);
+    const auto& after = *findEntry (engine.getLatestGraph(), buttons);
+
+    EXPECT_NE (after.processingState, before.processingState);
+    for (size_t b = 0; b < 4; ++b)
+        EXPECT_EQ (after.gateButtons[b], before.gateButtons[b]);
+    for (size_t b = 4; b < 6; ++b)
+        ASSERT_NE (after.gateButtons[b], nullptr);
+    EXPECT_EQ (after.gateButtons[6], nullptr);
+    EXPECT_EQ (after.gateButtons[4]->holdLength, 240) << "5 ms at 48 kHz";
+}
+
+TEST (GraphCompiler, AnEditedParameterStopsMorphing)
+{
+    TestPatch t;
+    const auto filter = t.add (kind::filter);
+    GraphEngine engine;
+    compile (engine, t.patch);
+
+    SnapshotMorph morph;
+    morph.morphMasks[filter].set (0).set (1);
+    engine.applyPatch (t.patch, morph);
+    EXPECT_EQ (findEntry (engine.getLatestGraph(), filter)->morphMask.count(), 2u);
+    EXPECT_EQ (engine.getLatestGraph()->morphSerial, 1u);
+
+    t.module (filter).values[0] = 1234.0f;
+    engine.applyPatch (t.patch, std::nullopt);
+    const auto* graph = engine.getLatestGraph();
+    EXPECT_FALSE (findEntry (graph, filter)->morphMask.test (0));
+    EXPECT_TRUE (findEntry (graph, filter)->morphMask.test (1));
+    EXPECT_EQ (graph->morphSerial, 1u) << "the header keeps the morph it had";
+}
+
+TEST (GraphCompiler, PlainCablesReadTheirSourceDirectly)
+{
+    TestPatch t;
+    const auto a = t.add (kind::oscillator);
+    const auto b = t.add (kind::oscillator);
+    const auto vca = t.add (kind::vca);
+    const auto output = t.add (kind::output);
+    t.connect (a, 0, vca, 0);
+    t.connect (vca, 0, output, 0);
+    t.connect (a, 0, output, 1);
+    t.connect (b, 0, output, 1);
+
+    GraphEngine engine;
+    const auto* graph = compile (engine, t.patch);
+    const auto& single = findEntry (graph, vca)->inputs[0];
+    EXPECT_EQ (single.directCount, 1);
+    EXPECT_EQ (single.direct, &findEntry (graph, a)->outputValue[0]);
+
+    const auto& pair = findEntry (graph, output)->inputs[1];
+    ASSERT_EQ (pair.directCount, 2);
+    EXPECT_EQ (pair.directList[0], &findEntry (graph, a)->outputValue[0]);
+    EXPECT_EQ (pair.directList[1], &findEntry (graph, b)->outputValue[0]);
+}
+} // namespace
+} // namespace nodewharf

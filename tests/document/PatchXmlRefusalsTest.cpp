@@ -47,6 +47,21 @@ juce::String hosted (const juce::String& children)
     return module ("host", {}, "<HOSTED_PLUGIN>" + pluginXml() + children + "</HOSTED_PLUGIN>");
 }
 
+// An External Module with one output and whatever else `children` adds.
+juce::String external (const juce::String& children)
+{
+    return module ("acme.x", {}, "<EXTERNAL provider=\"acme\" version=\"1\" name=\"X\">"
+                                 "<OUTPUT id=\"out\" name=\"OUT\" signal=\"audio\"/>" + children + "</EXTERNAL>");
+}
+
+juce::String externalParams (int count)
+{
+    juce::String params;
+    for (int i = 0; i < count; ++i)
+        params << "<PARAM id=\"p" << i << "\" value=\"1.5\"/>";
+    return params;
+}
+
 juce::String macroOrderWithLeadingZero()
 {
     juce::StringArray items { "00" };
@@ -145,6 +160,22 @@ std::vector<Refusal> refusals()
         // Modules.
         { "external module without outputs",
           patch (module ("acme.x", {}, "<EXTERNAL provider=\"acme\" version=\"1\"/>")),
+          "Invalid external module data for acme.x" },
+        { "external module with nine outputs",
+          patch (external (repeat ("<OUTPUT id=\"o\" name=\"O\" signal=\"audio\"/>", 8))),
+          "Invalid external module data for acme.x" },
+        { "external port signal word", patch (external ("<INPUT id=\"i\" name=\"I\" signal=\"gate\"/>")),
+          "Invalid external module data for acme.x" },
+        { "external state with a line break", patch (external ("<STATE>AAAA\nAAAA</STATE>")),
+          "Invalid external module data for acme.x" },
+        { "external state twice", patch (external ("<STATE>AAAA</STATE><STATE>AAAA</STATE>")),
+          "Invalid external module data for acme.x" },
+        { "external value beyond a float", patch (external ("<PARAM id=\"a\" value=\"1e39\"/>")),
+          "Invalid external module data for acme.x" },
+        { "external value with trailing letters", patch (external ("<PARAM id=\"a\" value=\"1.5x\"/>")),
+          "Invalid external module data for acme.x" },
+        { "81 external values", patch (external (externalParams (81))), "Invalid external module data for acme.x" },
+        { "unknown child of an external module", patch (external ("<LFO/>")),
           "Invalid external module data for acme.x" },
         { "unknown type", patch (module ("wobbler")), "Unknown module: wobbler" },
         { "nine gate buttons", patch (module ("gate-buttons", "buttons=\"9\"")), "Invalid gate button count." },
@@ -266,6 +297,17 @@ TEST (PatchXmlRefusals, EveryRefusalNamesItsFaultAndChangesNothing)
         EXPECT_EQ (readPatchXml (*root, state, true, {}), c.message);
         expectSameState (original, state);
     }
+}
+
+TEST (PatchXmlRefusals, ExternalModuleLimitsThatStillRead)
+{
+    const auto text = patch (external (externalParams (80) + "<STATE>\n  AAEC  \n</STATE>"));
+    DocumentState state;
+    ASSERT_EQ (readPatchXml (*juce::parseXML (text), state, false, {}), "");
+    const auto& read = *state.patch.modules[0].external;
+    EXPECT_EQ (read.parameterValues.size(), 80u);
+    EXPECT_EQ (read.parameterValues.at ("p0"), 1.5f);
+    EXPECT_EQ (read.stateBlock.getSize(), 3u);
 }
 
 TEST (PatchXmlRefusals, HostedStateIsBoundedBeforeAPluginIsMade)

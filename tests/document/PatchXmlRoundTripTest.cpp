@@ -448,3 +448,30 @@ TEST_F (RoundTrip, SamplesAreDecodedOncePerReference)
     EXPECT_EQ (inspected.patch.modules[0].sample, nullptr);
 }
 } // namespace nodewharf
+
+namespace nodewharf
+{
+// A build that cannot load plug-ins must still keep them: reading and saving a patch may not lose the
+// plug-in, its state or the CV assignments that need it.
+TEST (PatchXmlRoundTrip, HostedPluginsSurviveWithoutAPluginHost)
+{
+    juce::PluginDescription description;
+    description.name = "Distant Synth";
+    description.pluginFormatName = "VST3";
+    description.fileOrIdentifier = "/plugins/Distant.vst3";
+
+    DocumentState state;
+    auto& host = addModule (state.patch, kind::host, 1);
+    host.hostedPlugin = makeHostedPlugin (description, "c3RhdGU=", { { "cutoff", 0.5f } });
+    host.hostCvAssignments = { { "cutoff", { 2, true } } };
+
+    DocumentState read;
+    ASSERT_EQ (readPatchXml (*writePatchXml (state, {}), read, false, {}), "");
+    const auto& readHost = read.patch.modules[0];
+    ASSERT_NE (readHost.hostedPlugin, nullptr);
+    EXPECT_TRUE (readHost.hostedPlugin->getDescription().isDuplicateOf (description));
+    EXPECT_EQ (readHost.hostedPlugin->getSavedState().stateText, "c3RhdGU=");
+    EXPECT_EQ (readHost.hostCvAssignments.size(), 1u);
+    EXPECT_EQ (writePatchXml (read, {})->toString(), writePatchXml (state, {})->toString());
+}
+} // namespace nodewharf

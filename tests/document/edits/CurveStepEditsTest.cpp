@@ -327,7 +327,7 @@ TEST_F (CurveStepEdits, RandomSequencerStepsAreOneUndoStepEvenWhenAllAreLocked)
     const auto before = document.copyState();
 
     document.randomizeSequencerSteps (sequencerId);
-    EXPECT_TRUE (sameState (document.copyState(), before));
+    expectSameState (document.copyState(), before);
     ASSERT_TRUE (document.canUndo());
     document.undo();
     EXPECT_FALSE (document.canUndo());

@@ -183,8 +183,9 @@ void PatchDocument::applyEngineStepValues (int32_t moduleId, const StepBlock& re
     const juce::ScopedLock sl (lock);
     auto* module = findModuleById (state.patch, moduleId);
     const auto& steps = report.steps;
+    const auto& revision = report.stepRevision;
     if (module == nullptr || ! isPatternSequencerKind (module->kind)
-        || report.stepRevision[0] != module->stepRevision[0] || report.stepRevision[1] <= module->stepRevision[1]
+        || revision[0] != module->stepRevision[0] || revision[1] <= module->stepRevision[1]
         || ! std::all_of (steps.begin(), steps.end(), [] (float v) { return std::isfinite (v); }))
         return;
 

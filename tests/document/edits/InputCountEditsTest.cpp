@@ -66,8 +66,8 @@ TEST_F (InputCountEdits, RaisingACountAddsChannelsAtTheirDefaults)
     const RaiseCase cases[] = {
         { "mixer levels", kind::mixer, 2, 4, 8, { { 2, 0.75f }, { 3, 0.75f } }, 1 },
         { "quad mixer level and pan", kind::quadMixer, 2, 3, 9, { { 5, 1.0f }, { 6, 0.0f } }, 1 },
-        { "stereo quad mixer level and balance", kind::stereoQuadMixer, 2, 3, 12, { { 5, 0.5f }, { 6, 0.25f } },
-          1 },
+        { "stereo quad mixer level and balance", kind::stereoQuadMixer, 2, 3, 12,
+          { { 5, 0.5f }, { 6, 0.25f } }, 1 },
         { "cv mixer amount after offset and master", kind::cvMixer, 2, 3, 3, { { 4, 1.0f } }, 1 },
         { "sequential switch", kind::sequentialSwitch, 4, 16, 19, {}, 1 },
         { "passive mixer inputs are layout only", kind::passiveMixer, 2, 16, 16, {}, 0 },

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace nodewharf
 {
@@ -71,15 +70,6 @@ std::optional<ParameterValues> randomActiveSteps (const ModuleRecord& module, in
     return values;
 }
 } // namespace
-
-std::optional<float> randomWholeNumberIn (const ParameterSpec& spec, juce::Random& random)
-{
-    const auto lo = std::trunc ((double) spec.min);
-    const auto span = std::trunc ((double) spec.max + 1.0) - lo;
-    if (! (span >= 1.0 && span <= (double) std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return (float) (lo + random.nextInt ((int) span));
-}
 
 void PatchDocument::setAdvancedLfoPreset (int32_t moduleId, int preset)
 {

@@ -430,6 +430,8 @@ TEST_F (InputCountEdits, FewerPadsKeepTheirOutputsAndDropTheRest)
     EXPECT_EQ (state.patch.macros[0].value, 0.0f);
     EXPECT_EQ (state.patch.macros[1].targets.size(), 1u);
     EXPECT_NE (pads.instanceToken, token);
+    // A late request for the old pads is ignored.
+    expectNoEdit ([&] { document.setModuleLabel (counted, "Drums", document.getGeneration(), token); });
 }
 
 TEST_F (InputCountEdits, MorePadsStartAtTheirDefaultNotes)

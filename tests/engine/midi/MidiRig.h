@@ -2,6 +2,7 @@
 
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/graph/GraphMidiControl.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/support/EngineProbe.h"
 #include "engine/support/TestPatches.h"
@@ -10,22 +11,41 @@
 
 namespace nodewharf::test
 {
-/** An engine playing a patch of note modules, driven the way the renderer drives the MIDI half: the
-    program is installed, then each block starts with `beginMidiBlock` and each event goes through
-    `handleMidiMessage`. */
+/** An engine playing a patch of note modules, driven the way block processing drives the MIDI half: the
+    controller capture sees each event, the program is installed, each block starts with `beginMidiBlock`
+    and each event goes through `handleMidiMessage`. The document holds the same patch; the edits that
+    controller values and learn ask of it are recorded as text. */
 struct MidiRig
 {
     std::unique_ptr<GraphEngine> engine;
     int channelFilter = -1;
+    PatchDocument document;
+    juce::StringArray edits;
+    GraphMidiControl control { document, recordingEdits (edits) };
+    /** The processor's copies that the controller capture keeps. */
+    MpeZoneSettings captureZones;
+    RpnState captureRpn;
 
     explicit MidiRig (GraphEngine::TuningClientOps tuning = {})
         : engine (std::make_unique<GraphEngine> (tuning))
     {
     }
 
-    /** Compiles `patch`, installs the program and starts a block. */
+    static GraphMidiControl::DocumentEdits recordingEdits (juce::StringArray& log)
+    {
+        return { [&log] (int32_t id, int32_t p, int32_t cc, uint64_t) { log.add ("cc " + juce::String (id) + " " + juce::String (p) + " " + juce::String (cc)); },
+                 [&log] (int32_t slot, int32_t cc) { log.add ("macro cc " + juce::String (slot) + " " + juce::String (cc)); },
+                 [&log] (int32_t id, int32_t p, double v) { log.add ("value " + juce::String (id) + " " + juce::String (p) + " " + juce::String (v)); },
+                 [&log] (int32_t slot, float v) { log.add ("macro " + juce::String (slot) + " " + juce::String (v)); } };
+    }
+
+    /** Compiles `patch`, installs the program and starts a block; the document takes the patch too. */
     void load (const Patch& patch, double rate = 48000.0)
     {
+        DocumentState state;
+        state.patch = patch;
+        document.replaceState (state, true);
+        captureZones = MpeZoneSettings::unpack (engine->mpeWord);
         engine->prepareLocked (rate, patch);
         renderOneBlock (*engine);
         engine->midiRuntimeInstalled();
@@ -45,6 +65,11 @@ struct MidiRig
 
     void send (const juce::MidiMessage& message)
     {
+        juce::MidiBuffer block;
+        block.addEvent (message, 0);
+        const auto response = MpeResponseSettings::unpack (engine->mpeResponseWord);
+        control.captureControlChanges (block, channelFilter, captureZones, response.strikeCc, response.liftCc,
+                                       captureRpn);
         engine->handleMidiMessage (message.getRawData(), message.getRawDataSize(), channelFilter);
     }
 

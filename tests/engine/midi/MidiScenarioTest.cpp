@@ -21,16 +21,24 @@ struct Step
         zoneWord,
         responseWord,
         pitchWheel,
-        modulationWheel
+        modulationWheel,
+        learn,
+        controlTick,
+        deleteModule
     };
     Type type = midi;
     M message;
     uint64_t word = 0;
     int value = 0;
+    int parameter = 0;
 
     Step (const M& m) : message (m) {}
-    Step (Type t, uint64_t w = 0) : type (t), word (w), value ((int) w) {}
+    Step (Type t, uint64_t w = 0, int p = 0) : type (t), word (w), value ((int) w), parameter (p) {}
 };
+
+/** Arms MIDI learn for parameter `parameter` of module `id` (0: macro slot `parameter`). */
+Step learn (int id, int parameter) { return Step (Step::learn, (uint64_t) id, parameter); }
+const Step controlTick { Step::controlTick };
 
 Step on (int channel, int note, int velocity = 100) { return M::noteOn (channel, note, (uint8_t) velocity); }
 Step off (int channel, int note) { return M::noteOff (channel, note, (uint8_t) 0); }
@@ -109,7 +117,28 @@ void play (MidiRig& rig, const MidiCase& c)
             case Step::responseWord:    rig.engine->mpeResponseWord = step.word; break;
             case Step::pitchWheel:      rig.engine->pendingPitchWheel = step.value; break;
             case Step::modulationWheel: rig.engine->pendingModWheel = step.value; break;
+            case Step::learn:           rig.control.startLearn (step.value, step.parameter); break;
+            case Step::controlTick:     rig.control.applyPendingControlChanges(); break;
+            case Step::deleteModule:
+                rig.document.edit ([id = step.value] (DocumentState& s)
+                                   { s.patch.modules.erase (s.patch.modules.begin() + (id - 1)); },
+                                   1, 0);
+                break;
         }
+}
+
+/** `patch` with parameter `parameter` of module 1 and macro slot 3 assigned to controller `cc`. */
+Patch withController (Patch patch, int parameter, int cc)
+{
+    patch.modules[0].midiCC[(size_t) parameter] = cc;
+    patch.macroMidiCC[3] = cc;
+    return patch;
+}
+
+/** The recorded document edits, one per "; ". */
+std::string editsOf (const MidiRig& rig)
+{
+    return rig.edits.joinIntoString ("; ").toStdString();
 }
 
 const auto poly4 = test::midiInPatch (4);
@@ -426,6 +455,31 @@ const MidiCase midiCases[] = {
     { "glide sensitivity 50 halves the member bend", poly4, mpe15, -1,
       { on (2, 60), bend (2, 16383), Step (Step::responseWord, responseWord (100, 50, 100, 100, 100)), block },
       [] (const MidiRig& r) { EXPECT_FLOAT_EQ (voiceFor (r, 60, 2).expression.pitchOffset, 24.0f); } },
+
+    // MIDI learn and controller values
+    { "learn assigns the first qualifying controller", mono, plain, -1,
+      { learn (1, 0), cc (1, 7, 10), cc (1, 8, 20), controlTick },
+      [] (const MidiRig& r) { EXPECT_EQ (editsOf (r), "cc 1 0 7"); } },
+    { "MPE: learn passes over member channels and the strike controller", mono, mpe15, -1,
+      { Step (Step::responseWord, responseWord (100, 100, 100, 100, 100, 20)), block, learn (1, 0),
+        cc (3, 11, 1), cc (1, 20, 1), cc (1, 74, 1), cc (1, 12, 127), controlTick },
+      [] (const MidiRig& r) { EXPECT_EQ (editsOf (r), "cc 1 0 12"); } },
+    { "learn for a macro slot assigns the slot's controller", mono, plain, -1,
+      { learn (0, 5), cc (2, 11, 0), controlTick },
+      [] (const MidiRig& r) { EXPECT_EQ (editsOf (r), "macro cc 5 11"); } },
+    { "learn armed for a module deleted since assigns nothing", mono, plain, -1,
+      { learn (1, 0), Step (Step::deleteModule, 1), cc (1, 7, 10), controlTick },
+      [] (const MidiRig& r) { EXPECT_EQ (editsOf (r), ""); } },
+    { "two values of one controller in an interval: only the newer is applied", withController (mono, 0, 7),
+      plain, -1, { cc (1, 7, 0), cc (1, 7, 127), controlTick },
+      [] (const MidiRig& r) { EXPECT_EQ (editsOf (r), "value 1 0 24; macro 3 1"); } },
+    { "MPE off, channel 5: a controller on channel 4 is ignored, on 5 applied", withController (mono, 0, 7),
+      plain, 5, { cc (4, 7, 0), controlTick, cc (5, 7, 127), controlTick },
+      [] (const MidiRig& r) { EXPECT_EQ (editsOf (r), "value 1 0 24; macro 3 1"); } },
+    { "MPE with 15 members: CC 74 on channel 3 is ignored, CC 7 on channel 1 applied",
+      withController (withController (mono, 1, 74), 0, 7), mpe15, -1,
+      { cc (3, 74, 127), controlTick, cc (1, 7, 127), controlTick },
+      [] (const MidiRig& r) { EXPECT_EQ (editsOf (r), "value 1 0 24; macro 3 1"); } },
 };
 
 TEST (MidiScenario, MidiInReachesTheExpectedNoteState)

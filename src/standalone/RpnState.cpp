@@ -19,13 +19,26 @@ bool RpnState::parse (int channel, int cc, int value, RpnMessage& result) noexce
 
     switch (cc)
     {
-        case 98:  selectParameter (s.parameterLsb, byte, true); return false;
-        case 99:  selectParameter (s.parameterMsb, byte, true); return false;
-        case 100: selectParameter (s.parameterLsb, byte, false); return false;
-        case 101: selectParameter (s.parameterMsb, byte, false); return false;
-        case 38:  s.valueLsb = byte; return false;
-        case 6:   s.valueMsb = byte; break;
-        default:  return false;
+        case 98:
+            selectParameter (s.parameterLsb, byte, true);
+            return false;
+        case 99:
+            selectParameter (s.parameterMsb, byte, true);
+            return false;
+        case 100:
+            selectParameter (s.parameterLsb, byte, false);
+            return false;
+        case 101:
+            selectParameter (s.parameterMsb, byte, false);
+            return false;
+        case 38:
+            s.valueLsb = byte;
+            return false;
+        case 6:
+            s.valueMsb = byte;
+            break;
+        default:
+            return false;
     }
 
     if (s.parameterMsb >= 0x80 || s.parameterLsb >= 0x80)

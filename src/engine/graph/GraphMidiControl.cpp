@@ -54,8 +54,8 @@ void GraphMidiControl::captureControlChanges (const juce::MidiBuffer& midi, int 
             zones.handleControlChange (rpn, channel, cc, value);
             // Member channels carry per-note expression, and the strike and lift controllers belong to
             // the notes, so only the manager channels' other assignable controllers reach the patch.
-            if (zones.mpeMasterChannelFor (channel) != channel || !isAssignableMpeCc (cc) || cc == strikeCc
-                || cc == liftCc)
+            if (zones.mpeMasterChannelFor (channel) != channel || !isAssignableMpeCc (cc) || cc == strikeCc ||
+                cc == liftCc)
                 continue;
         }
         else if (channelFilter >= 1 && channel != channelFilter)

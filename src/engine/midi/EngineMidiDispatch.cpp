@@ -18,9 +18,15 @@ constexpr int allNotesOff = 123;
 class EngineNoteSink final : public MpeNoteSink
 {
 public:
-    explicit EngineNoteSink (GraphEngine& e) : engine (e) {}
+    explicit EngineNoteSink (GraphEngine& e)
+        : engine (e)
+    {
+    }
 
-    void routeNote (NoteEventType type, const MpeNote& note) noexcept override { engine.routeNote (type, note); }
+    void routeNote (NoteEventType type, const MpeNote& note) noexcept override
+    {
+        engine.routeNote (type, note);
+    }
     bool isNoteStillSounding (uint64_t id) const noexcept override { return engine.isNoteStillSounding (id); }
 
 private:
@@ -188,7 +194,8 @@ void GraphEngine::applyOnScreenWheels() noexcept
             for (const auto manager : managerChannels (layout))
                 if (manager != 0)
                 {
-                    const uint8_t message[3] = { uint8_t (0xB0 | (manager - 1)), modulationWheel, uint8_t (value) };
+                    const uint8_t message[3] = { uint8_t (0xB0 | (manager - 1)), modulationWheel,
+                                                 uint8_t (value) };
                     voiceTable.handleMessage (message, 3, sink);
                 }
             refreshMidiModules();

@@ -8,8 +8,14 @@ namespace nodewharf
 {
 namespace
 {
-bool validChannel (int channel) noexcept { return channel >= 1 && channel <= 16; }
-bool validKey (int key) noexcept { return key >= 0 && key <= 127; }
+bool validChannel (int channel) noexcept
+{
+    return channel >= 1 && channel <= 16;
+}
+bool validKey (int key) noexcept
+{
+    return key >= 0 && key <= 127;
+}
 } // namespace
 
 GraphEngine::Runtime& GraphEngine::noteModuleState (int i) const noexcept
@@ -42,7 +48,8 @@ void GraphEngine::assignVoice (int channel, int note) noexcept
 
     int chosen = -1;
     for (int i = 0; i < n && chosen < 0; ++i)
-        if (voices[(size_t) i].active && voices[(size_t) i].channel == channel && voices[(size_t) i].note == note)
+        if (voices[(size_t) i].active && voices[(size_t) i].channel == channel &&
+            voices[(size_t) i].note == note)
             chosen = i;
 
     if (chosen < 0)
@@ -53,7 +60,8 @@ void GraphEngine::assignVoice (int channel, int note) noexcept
         {
             const auto& choice = voices[(size_t) chosen];
             const auto& voice = voices[(size_t) i];
-            if ((choice.active && !voice.active) || (choice.active == voice.active && voice.order < choice.order))
+            if ((choice.active && !voice.active) ||
+                (choice.active == voice.active && voice.order < choice.order))
                 chosen = i;
         }
     }
@@ -104,7 +112,8 @@ void GraphEngine::reassignVoices() noexcept
         assignVoice (newest[i].channel, newest[i].note);
 }
 
-bool GraphEngine::pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate, int mode) noexcept
+bool GraphEngine::pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate,
+                                  int mode) noexcept
 {
     if (current.record == nullptr)
         return true;
@@ -135,7 +144,8 @@ void GraphEngine::pickMonoWinners (std::array<std::array<NoteCandidate, 17>, 3>&
                     return;
                 const NoteCandidate candidate { &noteTable[(size_t) c - 1][(size_t) key], c, key };
                 for (int mode = 0; mode < 3; ++mode)
-                    if ((masks[(size_t) mode] & bit) != 0 && pickByPriority (winners[(size_t) mode][(size_t) c], candidate, mode))
+                    if ((masks[(size_t) mode] & bit) != 0 &&
+                        pickByPriority (winners[(size_t) mode][(size_t) c], candidate, mode))
                         winners[(size_t) mode][(size_t) c] = candidate;
             });
 
@@ -155,9 +165,9 @@ void GraphEngine::refreshMidiModules() noexcept
     const auto n = std::clamp (currentGraph->voices, 1, maxVoices);
 
     for (auto& voice : voices)
-        voice.active = voice.order != 0
-                       && noteTable[(size_t) voice.channel - 1][(size_t) voice.note].order == voice.order
-                       && heldNotes[(size_t) voice.channel - 1].test (voice.note);
+        voice.active = voice.order != 0 &&
+                       noteTable[(size_t) voice.channel - 1][(size_t) voice.note].order == voice.order &&
+                       heldNotes[(size_t) voice.channel - 1].test (voice.note);
 
     int newest = 0;
     for (int i = 1; i < n; ++i)
@@ -197,8 +207,8 @@ void GraphEngine::refreshMidiModules() noexcept
         else
         {
             const auto& voice = voices[(size_t) std::clamp (entry.voiceIndex, 0, maxVoices - 1)];
-            const bool accepted = (mpeOn || channelFilter < 1 || voice.channel == channelFilter)
-                                  && (entry.midiChannel == 0 || entry.midiChannel == voice.channel);
+            const bool accepted = (mpeOn || channelFilter < 1 || voice.channel == channelFilter) &&
+                                  (entry.midiChannel == 0 || entry.midiChannel == voice.channel);
             m.midiNote = voice.note;
             if (accepted)
             {
@@ -280,8 +290,8 @@ bool GraphEngine::isNoteStillSounding (uint64_t id) const noexcept
     if (currentGraph == nullptr)
         return false;
     for (int i = 0; i < noteModuleCount; ++i)
-        if (currentGraph->entries[(size_t) noteModuleEntries[(size_t) i]].voiceCount == 1
-            && noteModuleState (i).midi.midiExpression.id == id)
+        if (currentGraph->entries[(size_t) noteModuleEntries[(size_t) i]].voiceCount == 1 &&
+            noteModuleState (i).midi.midiExpression.id == id)
             return true;
     return false;
 }

@@ -30,13 +30,14 @@ double usableFrequency (double hz) noexcept
 
 bool GraphEngine::hasTuningSource() const noexcept
 {
-    return tuningClient != nullptr && tuningClientOps.hasMaster != nullptr && tuningClientOps.hasMaster (tuningClient);
+    return tuningClient != nullptr && tuningClientOps.hasMaster != nullptr &&
+           tuningClientOps.hasMaster (tuningClient);
 }
 
 bool GraphEngine::refreshTuningTable (bool mpeEnabled) noexcept
 {
-    if (!hasTuningSource() || tuningClientOps.shouldFilterNote == nullptr
-        || tuningClientOps.noteToFrequency == nullptr)
+    if (!hasTuningSource() || tuningClientOps.shouldFilterNote == nullptr ||
+        tuningClientOps.noteToFrequency == nullptr)
         return false;
 
     // Member channels carry no tuning meaning under MPE: one pass for no particular channel.
@@ -48,14 +49,17 @@ bool GraphEngine::refreshTuningTable (bool mpeEnabled) noexcept
         auto& detune = channelDetune[(size_t) pass];
         for (int key = 0; key < 128; ++key)
         {
-            const auto f = tuningClientOps.shouldFilterNote (tuningClient, key, sourceChannel)
-                               ? 0.0
-                               : usableFrequency (tuningClientOps.noteToFrequency (tuningClient, key, sourceChannel));
+            const auto f =
+                tuningClientOps.shouldFilterNote (tuningClient, key, sourceChannel)
+                    ? 0.0
+                    : usableFrequency (tuningClientOps.noteToFrequency (tuningClient, key, sourceChannel));
             const auto k = (size_t) key;
             // Unchanged keys keep their detune, so a steady tuning costs no logarithms.
             if (f == hz[k])
                 continue;
-            detune[k] = f > 0.0 && f != equalTemperedHz[k] ? (float) (12.0 * std::log2 (f / equalTemperedHz[k])) : 0.0f;
+            detune[k] = f > 0.0 && f != equalTemperedHz[k]
+                            ? (float) (12.0 * std::log2 (f / equalTemperedHz[k]))
+                            : 0.0f;
             hz[k] = f;
         }
     }

@@ -54,8 +54,8 @@ float MidiVoiceTable::applySensitivity (float value, int sensitivity) const noex
 
 void MidiVoiceTable::send (NoteEventType type, const MpeNote& n, MpeNoteSink& sink) const noexcept
 {
-    sink.routeNote (type,
-                    n.copyWithZoneBend (glideSensitivity, slideSensitivity, pressSensitivity, noteBendRange (n.zone)));
+    sink.routeNote (type, n.copyWithZoneBend (glideSensitivity, slideSensitivity, pressSensitivity,
+                                              noteBendRange (n.zone)));
 }
 
 void MidiVoiceTable::retire (MpeNote& n, MpeNoteSink& sink) noexcept
@@ -126,7 +126,8 @@ void MidiVoiceTable::sweepZone (int zone, MpeNoteSink& sink, Update&& update) no
                });
 }
 
-MidiVoiceTable::Change MidiVoiceTable::handleMessage (const uint8_t* data, int size, MpeNoteSink& sink) noexcept
+MidiVoiceTable::Change MidiVoiceTable::handleMessage (const uint8_t* data, int size,
+                                                      MpeNoteSink& sink) noexcept
 {
     if (!layout.enabled || size < 1 || data[0] < 0x80 || data[0] >= 0xF0)
         return noChange;
@@ -261,8 +262,8 @@ void MidiVoiceTable::noteOn (int c, int zone, int key, int velocity, MpeNoteSink
 
     const auto& state = channel (c);
     const bool strikeStored = strikeCc >= 0 && state.strikeValue >= 0.0f;
-    n.strikeVelocity = applySensitivity (strikeStored ? state.strikeValue : (float) velocity / 127.0f,
-                                         strikeSensitivity);
+    n.strikeVelocity =
+        applySensitivity (strikeStored ? state.strikeValue : (float) velocity / 127.0f, strikeSensitivity);
 
     if (c != zone)
     {
@@ -365,8 +366,7 @@ void MidiVoiceTable::endNotes (int c, int zone, bool kill, MpeNoteSink& sink) no
         return;
 
     for (uint64_t i = 0; i < releasedUsed; ++i)
-        if (auto& n = releasedNotes[i];
-            n.id != 0 && n.zone == zone && (c == zone || n.channel == c))
+        if (auto& n = releasedNotes[i]; n.id != 0 && n.zone == zone && (c == zone || n.channel == c))
         {
             releaseKey (n);
             n.sounding = false;
@@ -426,7 +426,8 @@ void MidiVoiceTable::controller (int c, int zone, int cc, int value, MpeNoteSink
         case slideMsb:
         {
             const auto lsb = cc == pressureMsb ? channel (c).pressureLsb : channel (c).slideLsb;
-            const int v = lsb >= 0 ? 128 * value + lsb : (value <= 64 ? value * 128 : 8192 + (value - 64) * 8191 / 63);
+            const int v =
+                lsb >= 0 ? 128 * value + lsb : (value <= 64 ? value * 128 : 8192 + (value - 64) * 8191 / 63);
             if (cc == pressureMsb)
             {
                 channel (c).pressure = (float) v / 16383.0f;
@@ -490,7 +491,8 @@ void MidiVoiceTable::resetControllers (int c, int zone, MpeNoteSink& sink) noexc
                });
 }
 
-void MidiVoiceTable::pressureOrSlide (int c, int zone, bool isPressure, float value, MpeNoteSink& sink) noexcept
+void MidiVoiceTable::pressureOrSlide (int c, int zone, bool isPressure, float value,
+                                      MpeNoteSink& sink) noexcept
 {
     if (c == zone)
     {

@@ -60,7 +60,10 @@ public:
     bool applyResponse (const MpeResponseSettings& settings, MpeNoteSink& sink) noexcept;
 
     /** Read access for the engine and tests. */
-    const MpeNote& noteAt (int channel, int key) const noexcept { return notes[index (channel)][(size_t) key]; }
+    const MpeNote& noteAt (int channel, int key) const noexcept
+    {
+        return notes[index (channel)][(size_t) key];
+    }
     const MpeChannelState& channelAt (int channel) const noexcept { return channels[index (channel)]; }
     uint64_t releasedCount() const noexcept { return releasedUsed; }
 

@@ -35,7 +35,8 @@ void MpeNote::applyMasterBend (int zoneChannel, float managerBend, int managerBe
 {
     const bool onMember = channel != zoneChannel;
     noteBend = onMember ? memberBend : 0.0f;
-    pitchOffset = (float) managerBendRange * managerBend + (onMember ? (float) noteBendRange * memberBend : 0.0f);
+    pitchOffset =
+        (float) managerBendRange * managerBend + (onMember ? (float) noteBendRange * memberBend : 0.0f);
 }
 
 void MpeNote::addMasterTimbreAndPressure (const MpeChannelState& manager) noexcept

@@ -14,15 +14,17 @@ struct GraphMidiControlTest : ::testing::Test
 {
     PatchDocument document;
     juce::StringArray edits;
-    GraphMidiControl control { document,
-                               { [this] (int32_t id, int32_t p, int32_t cc, uint64_t)
-                                 { edits.add ("cc " + juce::String (id) + " " + juce::String (p) + " " + juce::String (cc)); },
-                                 [this] (int32_t slot, int32_t cc)
-                                 { edits.add ("macro cc " + juce::String (slot) + " " + juce::String (cc)); },
-                                 [this] (int32_t id, int32_t p, double v)
-                                 { edits.add (juce::String (id) + "." + juce::String (p) + " = " + juce::String (v)); },
-                                 [this] (int32_t slot, float v)
-                                 { edits.add ("macro " + juce::String (slot) + " = " + juce::String (v)); } } };
+    GraphMidiControl control {
+        document,
+        { [this] (int32_t id, int32_t p, int32_t cc, uint64_t)
+          { edits.add ("cc " + juce::String (id) + " " + juce::String (p) + " " + juce::String (cc)); },
+          [this] (int32_t slot, int32_t cc)
+          { edits.add ("macro cc " + juce::String (slot) + " " + juce::String (cc)); },
+          [this] (int32_t id, int32_t p, double v)
+          { edits.add (juce::String (id) + "." + juce::String (p) + " = " + juce::String (v)); },
+          [this] (int32_t slot, float v)
+          { edits.add ("macro " + juce::String (slot) + " = " + juce::String (v)); } }
+    };
     MpeZoneSettings zones;
     RpnState rpn;
 

@@ -28,10 +28,10 @@ struct FakeTuningSource
 
     static GraphEngine::TuningClientOps ops()
     {
-        return { [] () -> void* { return &instance(); },
-                 [] (void*) {},
+        return { []() -> void* { return &instance(); }, [] (void*) {},
                  [] (void* c) { return static_cast<FakeTuningSource*> (c)->connected; },
-                 [] (void* c, int note, int) { return note == static_cast<FakeTuningSource*> (c)->filteredKey; },
+                 [] (void* c, int note, int)
+                 { return note == static_cast<FakeTuningSource*> (c)->filteredKey; },
                  [] (void* c, int note, int channel)
                  {
                      auto& s = *static_cast<FakeTuningSource*> (c);

@@ -18,14 +18,30 @@ juce::MidiBuffer busyInput (int samples)
         const int key = 36 + (i * 7) % 48;
         switch (i % 8)
         {
-            case 0: midi.addEvent (juce::MidiMessage::noteOn (channel, key, (uint8_t) 100), t); break;
-            case 1: midi.addEvent (juce::MidiMessage::pitchWheel (channel, (i * 997) % 16384), t); break;
-            case 2: midi.addEvent (juce::MidiMessage::channelPressureChange (channel, i % 128), t); break;
-            case 3: midi.addEvent (juce::MidiMessage::controllerEvent (channel, 74, i % 128), t); break;
-            case 4: midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, (i / 8) % 2 * 127), t); break;
-            case 5: midi.addEvent (juce::MidiMessage::noteOff (channel, key), t); break;
-            case 6: midi.addEvent (juce::MidiMessage::controllerEvent (channel, 7, i % 128), t); break;
-            default: midi.addEvent (juce::MidiMessage::controllerEvent (1, 120, 0), t); break;
+            case 0:
+                midi.addEvent (juce::MidiMessage::noteOn (channel, key, (uint8_t) 100), t);
+                break;
+            case 1:
+                midi.addEvent (juce::MidiMessage::pitchWheel (channel, (i * 997) % 16384), t);
+                break;
+            case 2:
+                midi.addEvent (juce::MidiMessage::channelPressureChange (channel, i % 128), t);
+                break;
+            case 3:
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, 74, i % 128), t);
+                break;
+            case 4:
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, (i / 8) % 2 * 127), t);
+                break;
+            case 5:
+                midi.addEvent (juce::MidiMessage::noteOff (channel, key), t);
+                break;
+            case 6:
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, 7, i % 128), t);
+                break;
+            default:
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 120, 0), t);
+                break;
         }
     }
     return midi;
@@ -37,8 +53,8 @@ TEST (MidiAllocation, DispatchAndHousekeepingNeverAllocate)
         for (const int block : { 1, 64, 512 })
             for (const auto zoneWord : { defaultMpeZoneWord, test::mpeZoneWord (7, 7) })
             {
-                SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (block) + " samples, zones "
-                              + juce::String::toHexString ((juce::int64) zoneWord));
+                SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (block) + " samples, zones " +
+                              juce::String::toHexString ((juce::int64) zoneWord));
                 test::MidiRig rig;
                 rig.engine->mpeWord = zoneWord;
                 auto patch = test::midiInPatch (8);

@@ -24,7 +24,8 @@ TEST (MidiInputCursor, EventsTakeEffectAtTheirSampleAndSystemMessagesNeverArrive
         cursor.dispatchUpTo (sample);
         gates.push_back (rig.module (1).midiGate);
     }
-    EXPECT_EQ (gates, (std::vector<bool> { false, false, false, true, true, true, true, false, false, false }));
+    EXPECT_EQ (gates,
+               (std::vector<bool> { false, false, false, true, true, true, true, false, false, false }));
     EXPECT_EQ (rig.engine->noteOrderCounter, 1u);
 }
 

@@ -33,10 +33,15 @@ struct MidiRig
 
     static GraphMidiControl::DocumentEdits recordingEdits (juce::StringArray& log)
     {
-        return { [&log] (int32_t id, int32_t p, int32_t cc, uint64_t) { log.add ("cc " + juce::String (id) + " " + juce::String (p) + " " + juce::String (cc)); },
-                 [&log] (int32_t slot, int32_t cc) { log.add ("macro cc " + juce::String (slot) + " " + juce::String (cc)); },
-                 [&log] (int32_t id, int32_t p, double v) { log.add ("value " + juce::String (id) + " " + juce::String (p) + " " + juce::String (v)); },
-                 [&log] (int32_t slot, float v) { log.add ("macro " + juce::String (slot) + " " + juce::String (v)); } };
+        return { [&log] (int32_t id, int32_t p, int32_t cc, uint64_t)
+                 { log.add ("cc " + juce::String (id) + " " + juce::String (p) + " " + juce::String (cc)); },
+                 [&log] (int32_t slot, int32_t cc)
+                 { log.add ("macro cc " + juce::String (slot) + " " + juce::String (cc)); },
+                 [&log] (int32_t id, int32_t p, double v) {
+                     log.add ("value " + juce::String (id) + " " + juce::String (p) + " " + juce::String (v));
+                 },
+                 [&log] (int32_t slot, float v)
+                 { log.add ("macro " + juce::String (slot) + " " + juce::String (v)); } };
     }
 
     /** Compiles `patch`, installs the program and starts a block; the document takes the patch too. */
@@ -92,13 +97,16 @@ struct MidiRig
     int voiceOf (int note, int channel = 1) const
     {
         for (int v = 0; v < maxVoices; ++v)
-            if (engine->voices[(size_t) v].active && engine->voices[(size_t) v].note == note
-                && engine->voices[(size_t) v].channel == channel)
+            if (engine->voices[(size_t) v].active && engine->voices[(size_t) v].note == note &&
+                engine->voices[(size_t) v].channel == channel)
                 return v;
         return -1;
     }
 
-    bool isHeld (int note, int channel = 1) const { return engine->heldNotes[(size_t) channel - 1].test (note); }
+    bool isHeld (int note, int channel = 1) const
+    {
+        return engine->heldNotes[(size_t) channel - 1].test (note);
+    }
 };
 
 /** A patch with one MIDI In module (id 1) and `voices` patch voices, its channel and key priority set. */

@@ -17,7 +17,10 @@ struct RecordingSink final : MpeNoteSink
     std::set<uint64_t> sounding;
     bool everyNoteSounds = false;
 
-    void routeNote (NoteEventType type, const MpeNote& note) noexcept override { events.emplace_back (type, note); }
+    void routeNote (NoteEventType type, const MpeNote& note) noexcept override
+    {
+        events.emplace_back (type, note);
+    }
     bool isNoteStillSounding (uint64_t id) const noexcept override
     {
         return everyNoteSounds || sounding.count (id) != 0;
@@ -25,7 +28,8 @@ struct RecordingSink final : MpeNoteSink
 
     int count (NoteEventType type) const
     {
-        return (int) std::count_if (events.begin(), events.end(), [type] (const auto& e) { return e.first == type; });
+        return (int) std::count_if (events.begin(), events.end(),
+                                    [type] (const auto& e) { return e.first == type; });
     }
 };
 
@@ -56,7 +60,7 @@ TEST_F (MidiVoiceTableTest, NoteLifeReportsOnReleasedAndEndedInOrder)
     for (const auto& e : sink.events)
         types.push_back (e.first);
     EXPECT_EQ (types, (std::vector<NoteEventType> { NoteEventType::noteOn, NoteEventType::changed,
-                                                    NoteEventType::keyReleased, NoteEventType::ended }));
+                                                   NoteEventType::keyReleased, NoteEventType::ended }));
     EXPECT_EQ (sink.events[0].second.id, 1u);
     EXPECT_FLOAT_EQ (sink.events[0].second.strikeVelocity, 1.0f);
     EXPECT_FLOAT_EQ (sink.events[1].second.liftVelocity, 1.0f);

@@ -187,7 +187,8 @@ public:
 
     /** The tie-break of mono key priority `mode` (0 last, 1 lowest, 2 highest): whether `candidate` beats
         `current`. */
-    static bool pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate, int mode) noexcept;
+    static bool pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate,
+                                int mode) noexcept;
 
     /** Audio thread. Whether a voice that is not killed, or a note module with one voice, holds the MPE
         note `id`. */

@@ -17,13 +17,14 @@ constexpr size_t sequentialSwitchSteps = 0;
 // Outputs 0..2 of a pads module (NOTE, GATE, TRIG) are shared by all pads.
 constexpr int sharedPadOutputs = 3;
 
-struct PortRun
+// Socket or parameter indices from `begin` up to, not including, `end`.
+struct IndexRun
 {
     int begin, end;
 };
 
 // The inputs that channels [lo, hi) own, beyond the base channels.
-PortRun inputsOfChannels (Kind kind, int lo, int hi)
+IndexRun inputsOfChannels (Kind kind, int lo, int hi)
 {
     // The switch's CLOCK, RESET and SELECT sit between its first four inputs and the rest.
     if (kind == kind::sequentialSwitch)
@@ -35,30 +36,29 @@ PortRun inputsOfChannels (Kind kind, int lo, int hi)
     return { perChannel * lo, perChannel * hi };
 }
 
-// The parameters that channels [lo, hi) own: their first index and their number; none for the kinds whose
-// inputs have no controls.
-std::optional<PortRun> parametersOfChannels (Kind kind, int lo, int hi)
+// The parameters that channels [lo, hi) own; none for the kinds whose inputs have no controls.
+std::optional<IndexRun> parametersOfChannels (Kind kind, int lo, int hi)
 {
     if (isMixerKind (kind))
     {
         const int first = mixerControlLayout (kind, lo, groupedChannels).levelControl;
-        return PortRun { first, first + (hi - lo) * (isAdvancedMixerKind (kind) ? 2 : 1) };
+        return IndexRun { first, first + (hi - lo) * (isAdvancedMixerKind (kind) ? 2 : 1) };
     }
     // The CV mixer's offset and master follow its first two amounts.
     if (kind == kind::cvMixer)
     {
         const int first = lo <= 1 ? lo : lo + 2;
-        return PortRun { first, first + (hi - lo) };
+        return IndexRun { first, first + (hi - lo) };
     }
     return std::nullopt;
 }
 
-bool endsAt (const CableRecord& cable, int32_t moduleId, PortRun inputs)
+bool endsAt (const CableRecord& cable, int32_t moduleId, IndexRun inputs)
 {
     return cable.to.moduleId == moduleId && cable.to.port >= inputs.begin && cable.to.port < inputs.end;
 }
 
-bool hasCableInto (const Patch& patch, int32_t moduleId, PortRun inputs)
+bool hasCableInto (const Patch& patch, int32_t moduleId, IndexRun inputs)
 {
     return std::any_of (patch.cables.begin(), patch.cables.end(),
                         [&] (const CableRecord& c) { return endsAt (c, moduleId, inputs); });

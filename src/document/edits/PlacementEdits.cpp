@@ -1,11 +1,10 @@
 #include "canvas/AutoPatchPlanning.h"
-#include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/DefaultPatches.h"
-#include "document/ModuleGeometry.h"
 #include "document/ModulePlacement.h"
 #include "document/PatchDocument.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nodewharf

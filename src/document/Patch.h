@@ -8,6 +8,8 @@
 
 namespace nodewharf
 {
+struct VoiceModules;
+
 /** A frame on the canvas around some modules. */
 struct ModuleGroup
 {
@@ -69,5 +71,12 @@ struct Patch
     /** A meter or lamp may show this source: an existing module's meterable outputs (or, with no ports, an
         audio output or multi-out as a whole), or no source at all (module 0 or -1, both ports -1). */
     bool isValidMeterSource (int32_t sourceModule, int32_t sourcePort, int32_t sourceRightPort) const;
+
+    /** The modules that make a voice with `source` (a sound or note source): the nearest fitting ones, and
+        at any distance those already cabled as the voice wants them. */
+    VoiceModules findVoiceModules (const ModuleRecord& source) const;
+
+    /** `source` is a voice source whose whole voice is found and already cabled (feedback flags aside). */
+    bool isSuggestedWiringPresent (const ModuleRecord& source) const;
 };
 } // namespace nodewharf

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "catalogue/ExternalModuleTypes.h"
+#include "document/Connections.h"
 #include "document/RecordHelpers.h"
 #include "document/Snapshots.h"
+#include "document/Suggestions.h"
 
 #include <juce_events/juce_events.h>
 
@@ -228,6 +230,51 @@ public:
     void setHostLatencyCompensation (bool on);
 
     // Starter patch, wiring and connection suggestions, connections, module placement and order.
+
+    /** The edition's starter patch: the effect edition's default patch, or a five-module voice. */
+    void makeStarterPatch (Patch& out) const;
+    /** Puts the starter patch into the empty live patch and sets the view, in one step. "" on success, else
+        "The patch changed. Preview the starter patch again." when the patch has modules, the generation is
+        not the document's or a view value is not finite. */
+    juce::String applyStarterPatch (CanvasView view, int64_t generation);
+    /** Adds the previewed wiring suggestion in one step when `suggestWiring` still proposes exactly it on
+        the live patch of that generation: "", "The patch changed. Preview the wiring again." or the
+        validation message. */
+    juce::String applyWiringSuggestion (const std::vector<CableRecord>& previewed, int64_t generation);
+    /** Plans a help-panel suggestion on a copy of the live patch and fills `plan` with it: "" or the
+        refusal text, in which case `plan` is left empty. Changes nothing. */
+    juce::String previewConnectionSuggestion (const SuggestionChoice& request, WiringPlan& plan);
+    /** Plans the previewed request again and, when the new plan equals the preview, applies it in one step
+        (none when it adds no cable): "", the planner's text, or "The patch changed. Select the connection
+        again." */
+    juce::String applyConnectionSuggestion (const WiringPlan& previewed);
+    /** The patch with a help-panel suggestion carried out (`planned`) and what it changes (`plan`): the
+        missing modules made, the cables added and validated. "" or the refusal text. Changes nothing. */
+    juce::String planConnectionSuggestion (const SuggestionChoice& request, Patch& planned, WiringPlan& plan);
+
+    /** Joins two sockets (given in either order; swapped in place so that `a` is the output), or moves the
+        end of `movedCable` there. "" when the cable stands or nothing had to change, else the message that
+        refused it; "This feedback loop needs a sample delay." also fills `request` (when given) for
+        `connectWithFeedbackDelay`. */
+    juce::String connect (SocketRef& a, SocketRef& b, const std::optional<CableRecord>& movedCable,
+                          FeedbackConnectRequest* request);
+    /** Completes a cable refused for closing a loop, with a Feedback Delay inserted into it or as a feedback
+        cable, when nothing the request rests on has changed. "" or the message. */
+    juce::String connectWithFeedbackDelay (const FeedbackConnectRequest& request,
+                                           FeedbackDelayPlacement placement);
+
+    /** Adds a module of a kind at `position` snapped to the grid, wired into `cableUnder` or to its
+        neighbours when asked, and into group `groupId` (growing its frame) when that exists. The new id, or
+        0 for an External Module, a kind the catalogue does not know, a non-finite position or a full
+        patch. */
+    int32_t addModule (Kind kind, juce::Point<float> position, const std::optional<CableRecord>& cableUnder,
+                       int32_t groupId, bool connectToNeighbours);
+    /** One step of a drag: moves the modules to their start positions plus `delta`, limited as one so that
+        every module stays within +-100000 and its group frame within its limits; the groups grow around
+        members dragged past their edge, measured from their frames when the drag began. */
+    void moveModules (const std::map<int32_t, juce::Point<float>>& startPositions, juce::Point<float> delta);
+    /** Draws the given modules last (`toFront`) or first, each part keeping its order. */
+    void reorderModules (const std::vector<int32_t>& ids, bool toFront);
 
     // Group arrangement, subgraphs, groups, rearranged layout.
 

@@ -59,5 +59,12 @@ struct Patch
     /** A meter or lamp may show this source: an existing module's meterable outputs (or, with no ports, an
         audio output or multi-out as a whole), or no source at all (module 0 or -1, both ports -1). */
     bool isValidMeterSource (int32_t sourceModule, int32_t sourcePort, int32_t sourceRightPort) const;
+
+    /** Takes MIDI controller `controller` away from every parameter and macro (a Pitch Shifter losing it
+        from its parameter 4 also leaves binary mode); a controller below 0 changes nothing. */
+    void unassignMidiCC (int32_t controller);
+
+    /** 0 when the patch has no clocked module, 2 when at least one of them runs, else 1. */
+    int32_t getTempoSyncUsage() const;
 };
 } // namespace nodewharf

@@ -194,7 +194,8 @@ public:
     /** Points a meter or lamp at a module output (module, port, right port or -1), or at nothing (module 0
         or -1, both ports -1). With a token the source module must carry it. */
     void setPerformanceElementSource (int32_t elementId, int32_t sourceModule, int32_t sourcePort,
-                                      int32_t sourceRightPort, std::optional<uint64_t> instanceToken = std::nullopt);
+                                      int32_t sourceRightPort,
+                                      std::optional<uint64_t> instanceToken = std::nullopt);
     /** Restyles an element; refused when a style is out of its range. */
     void setPerformanceElementAppearance (int32_t elementId, const PerformanceAppearance& appearance);
     /** Restyles the performance control of macro `slot`; refused when a style is out of its range. */
@@ -208,10 +209,12 @@ public:
     /** Gives a wavetable module (with this token) a loaded table, with "position" back at 0.5 when
         `resetPosition` is set. True whenever the module takes the table, also when it has it already; false
         when the module is gone, replaced, of another kind, or the table is null. */
-    bool setModuleWavetable (int32_t moduleId, WavetablePtr table, uint64_t instanceToken, bool resetPosition);
+    bool setModuleWavetable (int32_t moduleId, WavetablePtr table, uint64_t instanceToken,
+                             bool resetPosition);
     /** Message thread; reads the stream without the document lock. Loads a wavetable file into a wavetable
         module. Returns "" or the user-facing message, changing nothing then. */
-    juce::String importWavetableIntoModule (int32_t moduleId, juce::InputStream& stream, const juce::String& name,
+    juce::String importWavetableIntoModule (int32_t moduleId, juce::InputStream& stream,
+                                            const juce::String& name,
                                             std::optional<uint64_t> instanceToken = std::nullopt);
     /** Selects built-in wavetable 0..17 and drops a loaded table. */
     void setBuiltinWavetable (int32_t moduleId, int32_t index);
@@ -227,7 +230,8 @@ public:
         `file`, when the first of them is a Sample Player or Granular Oscillator that still carries
         `instanceToken`; the module becomes a new instance. False, changing nothing, otherwise or for a null
         sample. */
-    bool setModuleSample (int32_t moduleId, const juce::File& file, SampleDataPtr sample, uint64_t instanceToken);
+    bool setModuleSample (int32_t moduleId, const juce::File& file, SampleDataPtr sample,
+                          uint64_t instanceToken);
 
     /** Sets the voice mode 0 Auto, 1 Mono or 2 Poly of a module; Poly is refused for the modules that exist
         once per patch (outputs, inputs, motion controls, Bounce Pad, Snapshot Switch). */
@@ -249,7 +253,8 @@ public:
         the module is bypassed or minimized. */
     void drawPatternSteps (int32_t moduleId, uint64_t instanceToken, int32_t firstStep, float firstValue,
                            int32_t secondStep, float secondValue);
-    /** Sets formant `formant` (0..2) of row `row` (0..1) of a Multimode Filter, in Hz clamped to 20..20000. */
+    /** Sets formant `formant` (0..2) of row `row` (0..1) of a Multimode Filter, in Hz clamped to
+        20..20000. */
     void setFilterFormant (int32_t moduleId, int32_t row, int32_t formant, float frequency);
     /** Stores the canvas view (finite values) without an undo entry or a patch notification; posts a change
         message, and calls the change callback when `notify` is set. */

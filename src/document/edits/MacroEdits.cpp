@@ -1,4 +1,5 @@
 #include "document/MacroSync.h"
+#include "document/ModuleXml.h"
 #include "document/PatchDocument.h"
 #include "document/PatchValidation.h"
 #include "document/edits/ParameterWrites.h"
@@ -11,8 +12,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int maxMacroNameLength = 128;
-
 bool isMacroSlot (int32_t slot)
 {
     return slot >= 0 && slot < macroSlotCount;
@@ -21,11 +20,6 @@ bool isMacroSlot (int32_t slot)
 bool isParameterIndex (int index)
 {
     return index >= 0 && index < maxParameterValues;
-}
-
-juce::String sanitiseSingleLine (const juce::String& text)
-{
-    return text.replaceCharacters ("\n\r\t", "   ").trim().substring (0, maxMacroNameLength).trimEnd();
 }
 
 const MacroTarget* findTarget (const Macro& macro, int32_t moduleId, int parameterIndex)
@@ -38,13 +32,15 @@ const MacroTarget* findTarget (const Macro& macro, int32_t moduleId, int paramet
 
 MacroTarget* findTarget (Macro& macro, int32_t moduleId, int parameterIndex)
 {
-    return const_cast<MacroTarget*> (findTarget (static_cast<const Macro&> (macro), moduleId, parameterIndex));
+    const auto* found = findTarget (static_cast<const Macro&> (macro), moduleId, parameterIndex);
+    return const_cast<MacroTarget*> (found);
 }
 
 // Shared by the two edits that can move the driven parameter along with the target: a list with a
 // selection decides the value, so the module follows the new target at once.
 void replaceMacroTarget (PatchDocument& document, const DocumentState& live, int32_t slot,
-                         const ModuleRecord& module, const MacroTarget& oldTarget, const MacroTarget& newTarget)
+                         const ModuleRecord& module, const MacroTarget& oldTarget,
+                         const MacroTarget& newTarget)
 {
     const auto& macro = live.patch.macros[(size_t) slot];
     const auto oldResolved = macroTargetsResolvedCopy (macro, oldTarget, module);
@@ -55,7 +51,8 @@ void replaceMacroTarget (PatchDocument& document, const DocumentState& live, int
         && isParameterIndex (oldResolved.parameterIndex))
     {
         const int index = oldResolved.parameterIndex;
-        const float v = limitSampleBounds (module.kind, values, index, newResolved.valueAt (module, macro.value));
+        const float v =
+            limitSampleBounds (module.kind, values, index, newResolved.valueAt (module, macro.value));
         applyParameterValue (module.kind, values, index, v);
     }
 
@@ -250,7 +247,7 @@ void PatchDocument::removeMacroTarget (int32_t slot, int32_t moduleId, int32_t p
 
     auto macro = state.patch.macros[(size_t) slot];
     auto& targets = macro.targets;
-    const auto found = std::find_if (targets.begin(), targets.end(), [&] (const MacroTarget& t)
+    const auto found = std::find_if (targets.begin(), targets.end(), [&] (auto& t)
                                      { return t.moduleId == moduleId && t.parameterIndex == parameterIndex; });
     if (found == targets.end())
         return;
@@ -364,7 +361,8 @@ void PatchDocument::clearMacro (int32_t slot)
         0, 0);
 }
 
-bool PatchDocument::moveMacro (int32_t movedSlot, int32_t referenceSlot, bool after, int64_t requestGeneration)
+bool PatchDocument::moveMacro (int32_t movedSlot, int32_t referenceSlot, bool after,
+                               int64_t requestGeneration)
 {
     const juce::ScopedLock sl (lock);
     if (movedSlot == referenceSlot || requestGeneration != generation.load())

@@ -65,7 +65,8 @@ void PatchDocument::setModuleVoiceMode (int32_t moduleId, int32_t mode)
         1, 0);
 }
 
-void PatchDocument::setFeedbackDelayUnit (int32_t moduleId, int32_t unit, double sampleRate, uint64_t instanceToken)
+void PatchDocument::setFeedbackDelayUnit (int32_t moduleId, int32_t unit, double sampleRate,
+                                          uint64_t instanceToken)
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleWithToken (state.patch, moduleId, kind::feedbackDelay, instanceToken);
@@ -82,7 +83,8 @@ void PatchDocument::setFeedbackDelayUnit (int32_t moduleId, int32_t unit, double
     const double delay = delayTimeInSamples (sampleRate, values.data());
     if (unit == unitSamples)
     {
-        const double limit = std::min (std::floor (std::max (2.0 * sampleRate, 1.0)), maxFeedbackDelaySamples);
+        const double limit =
+            std::min (std::floor (std::max (2.0 * sampleRate, 1.0)), maxFeedbackDelaySamples);
         values[feedbackDelaySamples] = (float) std::min (std::round (delay), limit);
     }
     else
@@ -97,8 +99,8 @@ void PatchDocument::setCvShaperCurve (int32_t moduleId, uint64_t instanceToken, 
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleWithToken (state.patch, moduleId, kind::cvShaper, instanceToken);
-    if (module == nullptr || module->bypassed || module->locked[cvShaperPreset] || points.count < cvShaperMinPoints
-        || points.count > CvShaperPoints::maxPoints)
+    if (module == nullptr || module->bypassed || module->locked[cvShaperPreset]
+        || points.count < cvShaperMinPoints || points.count > CvShaperPoints::maxPoints)
         return;
 
     const auto used = points.points.begin() + points.count;
@@ -131,8 +133,8 @@ void PatchDocument::drawPatternSteps (int32_t moduleId, uint64_t instanceToken, 
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleWithToken (state.patch, moduleId, kind::patternBuilder, instanceToken);
     const auto isStep = [] (int32_t step) { return step >= 0 && step < patternStepCount; };
-    if (module == nullptr || module->bypassed || module->minimized || ! isStep (firstStep) || ! isStep (secondStep)
-        || ! std::isfinite (firstValue) || ! std::isfinite (secondValue))
+    if (module == nullptr || module->bypassed || module->minimized || ! isStep (firstStep)
+        || ! isStep (secondStep) || ! std::isfinite (firstValue) || ! std::isfinite (secondValue))
         return;
 
     auto lo = std::make_pair (firstStep, std::clamp (firstValue, -1.0f, 1.0f));
@@ -155,7 +157,8 @@ void PatchDocument::setFilterFormant (int32_t moduleId, int32_t row, int32_t for
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleById (state.patch, moduleId);
     if (module == nullptr || module->kind != kind::filter || ! std::isfinite (frequency) || row < 0
-        || (size_t) row >= module->formants.size() || formant < 0 || (size_t) formant >= module->formants[0].size())
+        || (size_t) row >= module->formants.size() || formant < 0
+        || (size_t) formant >= module->formants[0].size())
         return;
 
     const float hz = std::clamp (frequency, minFormantHz, maxFormantHz);

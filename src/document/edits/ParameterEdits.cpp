@@ -144,7 +144,8 @@ void PatchDocument::setParameterLocked (int32_t moduleId, int32_t parameterIndex
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleById (state.patch, moduleId);
-    if (module == nullptr || ! tokenMatches (*module, instanceToken) || parameterAt (*module, parameterIndex) == nullptr
+    if (module == nullptr || ! tokenMatches (*module, instanceToken)
+        || parameterAt (*module, parameterIndex) == nullptr
         || module->locked[(size_t) parameterIndex] == locked)
         return;
 
@@ -157,7 +158,8 @@ void PatchDocument::setGroupParametersLocked (int32_t groupId, bool locked)
 {
     const juce::ScopedLock sl (lock);
     const auto& groups = state.patch.groups;
-    const auto group = std::find_if (groups.begin(), groups.end(), [groupId] (auto& g) { return g.id == groupId; });
+    const auto group =
+        std::find_if (groups.begin(), groups.end(), [groupId] (auto& g) { return g.id == groupId; });
     if (group == groups.end())
         return;
 
@@ -188,7 +190,8 @@ void PatchDocument::setParameterMidiCC (int32_t moduleId, int32_t parameterIndex
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleById (state.patch, moduleId);
     if (module == nullptr || ! tokenMatches (*module, instanceToken) || ! isController (controller)
-        || parameterAt (*module, parameterIndex) == nullptr || module->midiCC[(size_t) parameterIndex] == controller)
+        || parameterAt (*module, parameterIndex) == nullptr
+        || module->midiCC[(size_t) parameterIndex] == controller)
         return;
 
     edit (

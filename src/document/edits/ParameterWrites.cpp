@@ -34,7 +34,8 @@ void applyParameterValue (Kind kind, ParameterValues& values, int index, float v
     }
 
     // A note switch turned on a preset scale starts a custom scale from the preset's notes.
-    if (kind == kind::quantizer && index >= quantizerFirstNote && values[quantizerScale] < quantizerPresetLimit)
+    if (kind == kind::quantizer && index >= quantizerFirstNote
+        && values[quantizerScale] < quantizerPresetLimit)
     {
         const auto mask = scaleNoteMask ((int) std::lround (values[quantizerScale]), 0);
         for (int n = 0; n < quantizerNoteCount; ++n)
@@ -52,7 +53,8 @@ float limitSampleBounds (Kind kind, const ParameterValues& values, int index, fl
     if (index == samplePlayerStart)
         return std::min (value, std::max (values[samplePlayerEnd] - sampleBoundsGap, 0.0f));
     if (index == samplePlayerEnd)
-        return std::max (std::min (values[samplePlayerStart] + sampleBoundsGap, 1.0f), std::min (value, 1.0f));
+        return std::max (std::min (values[samplePlayerStart] + sampleBoundsGap, 1.0f),
+                         std::min (value, 1.0f));
     return value;
 }
 } // namespace nodewharf

@@ -125,7 +125,8 @@ void PatchDocument::setPerformanceElementText (int32_t elementId, const juce::St
 }
 
 void PatchDocument::setPerformanceElementSource (int32_t elementId, int32_t sourceModule, int32_t sourcePort,
-                                                 int32_t sourceRightPort, std::optional<uint64_t> instanceToken)
+                                                 int32_t sourceRightPort,
+                                                 std::optional<uint64_t> instanceToken)
 {
     const juce::ScopedLock sl (lock);
     const auto* element = findElement (state.patch, elementId);
@@ -151,7 +152,8 @@ void PatchDocument::setPerformanceElementSource (int32_t elementId, int32_t sour
                     });
 }
 
-void PatchDocument::setPerformanceElementAppearance (int32_t elementId, const PerformanceAppearance& appearance)
+void PatchDocument::setPerformanceElementAppearance (int32_t elementId,
+                                                     const PerformanceAppearance& appearance)
 {
     const juce::ScopedLock sl (lock);
     const auto* element = findElement (state.patch, elementId);
@@ -164,16 +166,20 @@ void PatchDocument::setPerformanceElementAppearance (int32_t elementId, const Pe
 void PatchDocument::setMacroAppearance (int32_t slot, const PerformanceAppearance& appearance)
 {
     const juce::ScopedLock sl (lock);
-    if (! isMacroSlot (slot) || ! appearance.isValid() || state.patch.macroAppearances[(size_t) slot] == appearance)
+    if (! isMacroSlot (slot) || ! appearance.isValid()
+        || state.patch.macroAppearances[(size_t) slot] == appearance)
         return;
 
-    edit ([slot, appearance] (DocumentState& s) { s.patch.macroAppearances[(size_t) slot] = appearance; }, 0, 0);
+    edit ([slot, appearance] (DocumentState& s)
+          { s.patch.macroAppearances[(size_t) slot] = appearance; },
+          0, 0);
 }
 
 void PatchDocument::setMacroPerformancePosition (int32_t slot, float x, float y)
 {
     const juce::ScopedLock sl (lock);
-    const auto withinView = [] (float v) { return std::isfinite (v) && std::abs (v) <= maxPerformanceCoordinate; };
+    const auto withinView = [] (float v)
+    { return std::isfinite (v) && std::abs (v) <= maxPerformanceCoordinate; };
     if (! isMacroSlot (slot) || ! withinView (x) || ! withinView (y))
         return;
 
@@ -181,7 +187,8 @@ void PatchDocument::setMacroPerformancePosition (int32_t slot, float x, float y)
     if (current.placed && current.x == x && current.y == y)
         return;
 
-    edit ([slot, x, y] (DocumentState& s) { s.patch.macroPerformancePositions[(size_t) slot] = { x, y, true }; },
+    edit ([slot, x, y] (DocumentState& s)
+          { s.patch.macroPerformancePositions[(size_t) slot] = { x, y, true }; },
           0, 0);
 }
 
@@ -191,6 +198,7 @@ void PatchDocument::removeMacroFromPerformance (int32_t slot)
     if (! isMacroSlot (slot) || ! state.patch.macroPerformancePositions[(size_t) slot].placed)
         return;
 
-    edit ([slot] (DocumentState& s) { s.patch.macroPerformancePositions[(size_t) slot].placed = false; }, 0, 0);
+    edit ([slot] (DocumentState& s) { s.patch.macroPerformancePositions[(size_t) slot].placed = false; },
+          0, 0);
 }
 } // namespace nodewharf

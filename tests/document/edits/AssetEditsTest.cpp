@@ -70,8 +70,8 @@ protected:
             [id] (DocumentState& s)
             {
                 auto& modules = s.patch.modules;
-                modules.erase (std::remove_if (modules.begin(), modules.end(), [id] (auto& m) { return m.id == id; }),
-                               modules.end());
+                const auto gone = [id] (auto& m) { return m.id == id; };
+                modules.erase (std::remove_if (modules.begin(), modules.end(), gone), modules.end());
             },
             1, 0);
     }
@@ -83,15 +83,15 @@ protected:
 TEST_F (AssetEditsTest, GivingAWavetable)
 {
     const auto table = silentTable();
-    expectOneUndoStep ([&] { EXPECT_TRUE (document.setModuleWavetable (oscillatorId, table, token (oscillatorId), false)); },
-                       1);
+    const auto give = [&] (bool resetPosition)
+    { return document.setModuleWavetable (oscillatorId, table, token (oscillatorId), resetPosition); };
+    expectOneUndoStep ([&] { EXPECT_TRUE (give (false)); }, 1);
     EXPECT_EQ (module (oscillatorId).wavetable, table);
     EXPECT_EQ (module (oscillatorId).values[position], 0.7f);
 
     // The table it has: accepted without an edit, unless the position is to be reset.
-    expectNoChange ([&] { EXPECT_TRUE (document.setModuleWavetable (oscillatorId, table, token (oscillatorId), false)); });
-    expectOneUndoStep ([&] { EXPECT_TRUE (document.setModuleWavetable (oscillatorId, table, token (oscillatorId), true)); },
-                       1);
+    expectNoChange ([&] { EXPECT_TRUE (give (false)); });
+    expectOneUndoStep ([&] { EXPECT_TRUE (give (true)); }, 1);
     EXPECT_EQ (module (oscillatorId).values[position], 0.5f);
 
     struct Refusal
@@ -126,6 +126,8 @@ TEST_F (AssetEditsTest, ImportingAWavetableFile)
     EXPECT_EQ (imported.values[position], 0.5f);
 
     const juce::String gone = "The wavetable module is no longer available.";
+    const auto words = juce::String::repeatedString ("not a table ", 20);
+    const juce::MemoryBlock text (words.toRawUTF8(), words.getNumBytesAsUTF8());
     struct Refusal
     {
         const char* what;
@@ -135,8 +137,7 @@ TEST_F (AssetEditsTest, ImportingAWavetableFile)
         juce::String message;
     };
     const Refusal refusals[] = {
-        { "not a wavetable file", wavetableFilterId, juce::MemoryBlock ("hello", 5), std::nullopt,
-          "Use a wavetable WAV or a Surge WT file." },
+        { "not a wavetable file", wavetableFilterId, text, std::nullopt, "Use a wavetable WAV or a Surge WT file." },
         { "a filter", filterId, wav, std::nullopt, gone },
         { "a stale token", wavetableFilterId, wav, token (wavetableFilterId) + 1, gone },
         { "a missing module", 99, wav, std::nullopt, gone },
@@ -145,7 +146,8 @@ TEST_F (AssetEditsTest, ImportingAWavetableFile)
     {
         SCOPED_TRACE (c.what);
         InterruptedStream input (c.file, nullptr);
-        expectNoChange ([&] { EXPECT_EQ (document.importWavetableIntoModule (c.id, input, "Table", c.token), c.message); });
+        expectNoChange ([&]
+                        { EXPECT_EQ (document.importWavetableIntoModule (c.id, input, "Table", c.token), c.message); });
     }
 }
 

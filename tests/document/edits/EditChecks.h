@@ -38,7 +38,8 @@ inline std::string describeDifference (const DocumentState& a, const DocumentSta
         const auto& m = p.modules[i];
         const auto& n = q.modules[i];
         const auto field = [i] (const char* name) { return "module " + std::to_string (i) + " " + name; };
-        NODEWHARF_DIFFER (field ("id, kind or label"), m.id != n.id || m.kind != n.kind || m.customLabel != n.customLabel)
+        NODEWHARF_DIFFER (field ("id, kind or label"),
+                          m.id != n.id || m.kind != n.kind || m.customLabel != n.customLabel)
         NODEWHARF_DIFFER (field ("position"), ! same (m.x, n.x) || ! same (m.y, n.y))
         NODEWHARF_DIFFER (field ("values"), ! sameArray (m.values, n.values))
         NODEWHARF_DIFFER (field ("flags"),
@@ -65,9 +66,12 @@ inline std::string describeDifference (const DocumentState& a, const DocumentSta
                               || ! same (m.padSize, n.padSize))
         NODEWHARF_DIFFER (field ("notes"), m.notes != n.notes || m.notesFontSize != n.notesFontSize)
         NODEWHARF_DIFFER (field ("sample"), m.samplePath != n.samplePath || m.sample != n.sample)
-        NODEWHARF_DIFFER (field ("wavetable"), m.builtinWavetable != n.builtinWavetable || m.wavetable != n.wavetable)
-        NODEWHARF_DIFFER (field ("formants"), ! sameArray (m.formants[0], n.formants[0]) || ! sameArray (m.formants[1], n.formants[1]))
-        NODEWHARF_DIFFER (field ("snapshot key or external state"), m.snapshotKey != n.snapshotKey || m.external != n.external)
+        NODEWHARF_DIFFER (field ("wavetable"),
+                          m.builtinWavetable != n.builtinWavetable || m.wavetable != n.wavetable)
+        NODEWHARF_DIFFER (field ("formants"),
+                          ! sameArray (m.formants[0], n.formants[0]) || ! sameArray (m.formants[1], n.formants[1]))
+        NODEWHARF_DIFFER (field ("snapshot key or external state"),
+                          m.snapshotKey != n.snapshotKey || m.external != n.external)
     }
 
     NODEWHARF_DIFFER ("cables", p.cables != q.cables)

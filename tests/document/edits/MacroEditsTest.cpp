@@ -121,8 +121,8 @@ TEST_F (MacroEditsTest, MovingWritesTheTargetValues)
     partRange.targets = { target (filterId, resonance, 0.2f, 0.6f) };
     const Case cases[] = {
         { "1.5 is applied as 1", {}, 1.5f, filterId, resonance, 1.0f, 1.0f },
-        { "a full-range stepped target snaps the position", macroOf ({ target (lfoId, lfoWave) }), 0.4f, lfoId, lfoWave, 1.0f,
-          waveOne },
+        { "a full-range stepped target snaps the position", macroOf ({ target (lfoId, lfoWave) }), 0.4f, lfoId,
+          lfoWave, 1.0f, waveOne },
         { "the later of two targets on one parameter wins", twoOnOneParameter, 0.0f, filterId, resonance, 0.5f, 0.0f },
         { "a part range keeps the position as moved", partRange, 0.5f, filterId, resonance, 0.4f, 0.5f },
     };
@@ -286,7 +286,8 @@ TEST_F (MacroEditsTest, AssigningAParameter)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_FALSE (document.assignParameterToMacro (c.slot, c.moduleId, c.parameter, c.token)); });
+        expectNoChange (
+            [&] { EXPECT_FALSE (document.assignParameterToMacro (c.slot, c.moduleId, c.parameter, c.token)); });
     }
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.assignParameterToMacro (6, lfoId, lfoDepth, token)); }, 0);
@@ -459,18 +460,19 @@ TEST_F (MacroEditsTest, Reordering)
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.moveMacro (5, 1, true, generation)); }, 0);
     const auto order = document.copyState().patch.macroOrder;
-    EXPECT_EQ (std::vector<int32_t> (order.begin(), order.begin() + 7), (std::vector<int32_t> { 0, 1, 5, 2, 3, 4, 6 }));
+    const std::vector<int32_t> expected { 0, 1, 5, 2, 3, 4, 6 };
+    EXPECT_EQ (std::vector<int32_t> (order.begin(), order.begin() + 7), expected);
 }
 
 TEST_F (MacroEditsTest, Renaming)
 {
     // Undo and redo start new generations, so each request reads the current one.
-    expectOneUndoStep ([&] { EXPECT_TRUE (document.renameMacro (0, "  Cutoff\r\nsweep\t", document.getGeneration())); },
-                       0);
+    const auto rename = [&] (const juce::String& name)
+    { return document.renameMacro (0, name, document.getGeneration()); };
+    expectOneUndoStep ([&] { EXPECT_TRUE (rename ("  Cutoff\r\nsweep\t")); }, 0);
     EXPECT_EQ (macro (0).name, "Cutoff  sweep");
 
-    expectOneUndoStep (
-        [&] { document.renameMacro (0, juce::String::repeatedString ("x", 200), document.getGeneration()); }, 0);
+    expectOneUndoStep ([&] { rename (juce::String::repeatedString ("x", 200)); }, 0);
     EXPECT_EQ (macro (0).name.length(), 128);
 
     const auto generation = document.getGeneration();

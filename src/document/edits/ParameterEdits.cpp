@@ -125,7 +125,8 @@ void PatchDocument::setParameterValue (int32_t moduleId, int32_t parameterIndex,
     // A note switch written while a preset scale is selected always changes the scale.
     const bool startsCustomScale = module->kind == kind::quantizer && parameterIndex >= quantizerFirstNote
                                    && module->values[quantizerScale] < quantizerPresetLimit;
-    if (! (std::abs (module->values[(size_t) parameterIndex] - v) >= smallestChange) && ! startsCustomScale)
+    // A stored NaN is never "close": any finite value replaces it.
+    if (std::abs (module->values[(size_t) parameterIndex] - v) < smallestChange && ! startsCustomScale)
         return;
 
     edit (

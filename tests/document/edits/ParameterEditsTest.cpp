@@ -119,6 +119,16 @@ TEST_F (ParameterEditsTest, ValuesThatChangeNothing)
     }
 }
 
+TEST_F (ParameterEditsTest, AStoredNaNCanBeReplaced)
+{
+    auto patch = parameterPatch();
+    findModuleById (patch, filterId)->values[filterResonance] = std::numeric_limits<float>::quiet_NaN();
+    load (std::move (patch));
+
+    expectOneUndoStep ([&] { document.setParameterValue (filterId, filterResonance, 0.5f); }, 1);
+    EXPECT_EQ (value (filterId, filterResonance), 0.5f);
+}
+
 TEST_F (ParameterEditsTest, SingleTargetMacrosFollowTheValue)
 {
     auto patch = parameterPatch();

@@ -78,5 +78,12 @@ struct Patch
 
     /** `source` is a voice source whose whole voice is found and already cabled (feedback flags aside). */
     bool isSuggestedWiringPresent (const ModuleRecord& source) const;
+
+    /** Takes MIDI controller `controller` away from every parameter and macro (a Pitch Shifter losing it
+        from its parameter 4 also leaves binary mode); a controller below 0 changes nothing. */
+    void unassignMidiCC (int32_t controller);
+
+    /** 0 when the patch has no clocked module, 2 when at least one of them runs, else 1. */
+    int32_t getTempoSyncUsage() const;
 };
 } // namespace nodewharf

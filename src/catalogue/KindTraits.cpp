@@ -1,5 +1,7 @@
 #include "catalogue/KindTraits.h"
 
+#include "dsp/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -13,13 +15,6 @@ bool isOneOf (Kind kind, std::initializer_list<Kind> kinds)
     return std::find (kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-double roundHalfEven (double v)
-{
-    auto r = std::round (v);
-    if (std::abs (v - std::trunc (v)) == 0.5)
-        r = 2.0 * std::round (v / 2.0);
-    return r;
-}
 } // namespace
 
 using namespace kind;
@@ -178,7 +173,7 @@ double choiceToPowerOfTwo (float choice)
 {
     if (std::isnan (choice))
         return 1.0;
-    const auto n = roundHalfEven (choice);
+    const auto n = roundHalfEven ((double) choice);
     if (n < 0.0)
         return 1.0;
     return std::pow (2.0, std::min (n, 3.0));

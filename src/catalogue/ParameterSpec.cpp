@@ -1,5 +1,6 @@
 #include "catalogue/ModuleDescriptor.h"
 
+#include "dsp/Rounding.h"
 #include "editor/TextHelpers.h"
 
 #include <cmath>
@@ -25,10 +26,7 @@ int roundToEvenInt (double v)
     if (v <= (double) std::numeric_limits<int>::min())
         return std::numeric_limits<int>::min();
 
-    auto r = std::round (v);
-    if (std::abs (v - std::trunc (v)) == 0.5)
-        r = 2.0 * std::round (v / 2.0);
-    return (int) r;
+    return (int) roundHalfEven (v);
 }
 
 float finiteOr (float v, float fallback)

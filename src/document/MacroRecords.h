@@ -7,6 +7,8 @@
 
 namespace nodewharf
 {
+struct DocumentState;
+
 /** Whole numbers from `begin` (inclusive) to `end` (exclusive). */
 struct MacroValueRange
 {
@@ -121,6 +123,10 @@ struct Macro
 
     /** The only target when the macro has exactly one and it is full range, else null. */
     const MacroTarget* getSingleFullRangeTarget() const;
+
+    /** Any thread. A snapshot keeps this macro's position: it has two or more targets, or one whose module
+        exists in the state and that is not full range for the module's current values. */
+    bool isEffective (const DocumentState& state) const;
 };
 
 /** The parameter a target drives for these module values: `resolveParameterIndex`, unless another target

@@ -5,6 +5,8 @@
 
 namespace nodewharf
 {
+using fennick::envelopeCurveShape;
+
 namespace
 {
 enum Segment
@@ -13,15 +15,6 @@ enum Segment
     decayCurve,
     releaseCurve
 };
-
-float shape (const fennick::EnvelopeCurveSet* curves, const float* bends, Segment segment, float p)
-{
-    if (curves == nullptr)
-        return std::clamp (p, 0.0f, 1.0f);
-    const auto& curve = (*curves)[(size_t) segment];
-    return bends != nullptr ? fennick::envelopeCurveBentLookup (curve, p, bends[segment])
-                            : fennick::envelopeCurveLookup (curve, p);
-}
 
 void goIdle (AdsrState& s)
 {
@@ -86,14 +79,14 @@ float adsrTick (AdsrState& s, const fennick::EnvelopeCurveSet* curves, const flo
                 const float p = std::clamp ((s.raw - s.attackStartRaw) / span, 0.0f, 1.0f);
                 s.progress = p;
                 s.level = s.attackStartLevel
-                          + (1.0f - s.attackStartLevel) * shape (curves, bends, attackCurve, p);
+                          + (1.0f - s.attackStartLevel) * envelopeCurveShape (curves, bends, attackCurve, p);
             }
             else if (s.raw > sustain)
             {
                 s.stage = adsrStages::decay;
                 const float p = (1.0f - s.raw) / std::max (1.0f - sustain, 1.0e-6f);
                 s.progress = p;
-                s.level = 1.0f + (sustain - 1.0f) * shape (curves, bends, decayCurve, p);
+                s.level = 1.0f + (sustain - 1.0f) * envelopeCurveShape (curves, bends, decayCurve, p);
             }
             else
             {
@@ -117,7 +110,7 @@ float adsrTick (AdsrState& s, const fennick::EnvelopeCurveSet* curves, const flo
             {
                 const float p = 1.0f - s.raw / std::max (s.releaseStartRaw, 1.0e-6f);
                 s.progress = p;
-                s.level = s.releaseStartLevel * (1.0f - shape (curves, bends, releaseCurve, p));
+                s.level = s.releaseStartLevel * (1.0f - envelopeCurveShape (curves, bends, releaseCurve, p));
             }
             else
             {

@@ -1,25 +1,20 @@
 #include "dsp/DahdEnvelope.h"
 
+#include "dsp/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace nodewharf
 {
+using fennick::envelopeCurveShape;
+
 namespace
 {
 int64_t nearestSamples (float seconds, double sampleRate)
 {
     const double samples = (double) seconds * sampleRate;
-    return std::isfinite (samples) ? (int64_t) std::llround (std::clamp (samples, -1.0e15, 1.0e15)) : 0;
-}
-
-float shape (const fennick::EnvelopeCurveSet* curves, const float* bends, int segment, float f)
-{
-    if (curves == nullptr)
-        return f;
-    const auto& curve = (*curves)[(size_t) segment];
-    return bends != nullptr ? fennick::envelopeCurveBentLookup (curve, f, bends[segment])
-                            : fennick::envelopeCurveLookup (curve, f);
+    return std::isfinite (samples) ? (int64_t) roundHalfEven (std::clamp (samples, -1.0e15, 1.0e15)) : 0;
 }
 } // namespace
 
@@ -91,9 +86,9 @@ float dahdTick (DahdState& s, bool triggerHigh, bool retrigger, const fennick::E
     {
         const auto f = (float) ((double) s.elapsed / (double) s.stageLength);
         if (s.stage == dahdStages::attack)
-            s.output = s.startLevel + (1.0f - s.startLevel) * shape (curves, bends, 0, f);
+            s.output = s.startLevel + (1.0f - s.startLevel) * envelopeCurveShape (curves, bends, 0, f);
         else
-            s.output = 1.0f - shape (curves, bends, 1, f);
+            s.output = 1.0f - envelopeCurveShape (curves, bends, 1, f);
     }
 
     if (s.elapsed >= s.stageLength)

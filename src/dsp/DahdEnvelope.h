@@ -42,9 +42,10 @@ struct DahdState
     idle. */
 void dahdPrepare (DahdState& state, double sampleRate);
 
-/** Sets the stage lengths from times in seconds, each the nearest whole number of samples: attack and decay
-    at least one sample, hold and delay 0 when not above 0 (skipped) and otherwise at least one. A running
-    stage keeps its length; the next ones take the new lengths. Block rate, audio or message thread. */
+/** Sets the stage lengths from times in seconds, each the nearest whole number of samples (halves go to the
+    even one): attack and decay at least one sample, hold and delay 0 when not above 0 (skipped) and otherwise
+    at least one. A running stage keeps its length; the next ones take the new lengths. Block rate, audio or
+    message thread. */
 void dahdSetTimes (DahdState& state, float attack, float hold, float decay, float delay) noexcept;
 
 /** Audio thread. Idle with output 0 and no remembered trigger, as on a voice reset by the engine. */

@@ -51,4 +51,13 @@ float envelopeCurveBentLookup (const EnvelopeCurve& curve, float x, float bend) 
         return x;
     return nodewharf::curveValueAt (nodewharf::getCurveControlPoints (bend), x);
 }
+
+float envelopeCurveShape (const EnvelopeCurveSet* curves, const float* bends, int segment, float x) noexcept
+{
+    if (curves == nullptr)
+        return limitedPosition (x);
+    const auto& curve = (*curves)[(size_t) segment];
+    return bends != nullptr ? envelopeCurveBentLookup (curve, x, bends[segment])
+                            : envelopeCurveLookup (curve, x);
+}
 } // namespace fennick

@@ -29,4 +29,8 @@ float envelopeCurveLookup (const EnvelopeCurve& curve, float x) noexcept;
     module's parameters: the table serves when the bend equals its curvature, otherwise the segment is solved
     directly (twenty bisection steps). */
 float envelopeCurveBentLookup (const EnvelopeCurve& curve, float x, float bend) noexcept;
+
+/** Audio thread. Position x (limited to 0..1) of an envelope segment shaped by curve `segment` of the set,
+    bent by bends[segment] when `bends` is not null; x itself when `curves` is null. */
+float envelopeCurveShape (const EnvelopeCurveSet* curves, const float* bends, int segment, float x) noexcept;
 } // namespace fennick

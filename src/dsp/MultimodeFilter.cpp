@@ -1,5 +1,7 @@
 #include "dsp/MultimodeFilter.h"
 
+#include "dsp/RampTarget.h"
+
 #include "dsp/FilterCutoff.h"
 #include "dsp/Rounding.h"
 
@@ -100,12 +102,6 @@ void selectAtOnce (MultimodeFilter& f, int response)
     f.response = response;
     for (int i = 0; i < count; ++i)
         f.weights[(size_t) i].setCurrentAndTargetValue (i == response ? 1.0f : 0.0f);
-}
-
-void setTargetUnlessClose (MultimodeFilter::Smoother& smoother, float target)
-{
-    if (! juce::approximatelyEqual (target, smoother.getTargetValue()))
-        smoother.setTargetValue (target);
 }
 
 float log2Cutoff (float hz, double sampleRate) { return std::log2 (clampFilterCutoff (hz, sampleRate)); }
@@ -292,18 +288,18 @@ void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s)
     if (s.cutoff != f.seenCutoff)
     {
         f.seenCutoff = s.cutoff;
-        setTargetUnlessClose (f.cutoffLog2, log2Cutoff (s.cutoff, f.sampleRate));
+        setRampTarget (f.cutoffLog2, log2Cutoff (s.cutoff, f.sampleRate));
     }
     if (s.resonance != f.seenResonance)
     {
         f.seenResonance = s.resonance;
-        setTargetUnlessClose (f.resonance, limitedResonance (s.resonance));
+        setRampTarget (f.resonance, limitedResonance (s.resonance));
     }
     if (s.formants != f.seenFormants)
     {
         f.seenFormants = s.formants;
         for (size_t i = 0; i < 6; ++i)
-            setTargetUnlessClose (f.formantLog2[i], log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
+            setRampTarget (f.formantLog2[i], log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
     }
 }
 } // namespace

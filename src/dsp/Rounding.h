@@ -4,12 +4,14 @@
 
 namespace nodewharf
 {
-/** The nearest integer with ties to even, whatever the floating-point rounding mode. Any thread. */
-inline float roundHalfEven (float value) noexcept
+/** The nearest integer with ties to even, whatever the floating-point rounding mode; float or double.
+    Any thread. */
+template <typename Float>
+inline Float roundHalfEven (Float value) noexcept
 {
     const auto nearest = std::round (value);
-    if (std::abs (value - std::trunc (value)) == 0.5f)
-        return 2.0f * std::round (value * 0.5f);
+    if (std::abs (value - std::trunc (value)) == Float (0.5))
+        return Float (2) * std::round (value * Float (0.5));
     return nearest;
 }
 

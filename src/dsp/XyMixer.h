@@ -61,6 +61,6 @@ std::array<float, 4> xyMixerWeights (float x, float y, float law) noexcept;
 /** Audio thread. Smooths the settings, places the position from the knobs plus CV X and CV Y, and mixes
     the four inputs by trim x weight x master; MIX is stereo when an input that is heard is. The render arm
     sets X and Y to 0 while no input is patched, and bypasses with the plain average. */
-XyMixerFrame xyMixerTick (XyMixerState& state, const std::array<CableSample, 4>& inputs, float cvX, float cvY,
-                          const float* parameters) noexcept;
+XyMixerFrame xyMixerSettings (XyMixerState& state, const std::array<CableSample, 4>& inputs, float cvX,
+                              float cvY, const float* parameters) noexcept;
 } // namespace nodewharf

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <limits>
+#include <string>
 
 using namespace nodewharf;
 
@@ -159,58 +162,63 @@ TEST (AdsrEnvelope, ASustainChangeTakesEffectAtOnce)
     EXPECT_NEAR (voice.runStage (false) + 1, 4800, 2) << "releases from the new level";
 }
 
-TEST (AdsrEnvelope, CurvesShapeEachSegment)
+TEST (AdsrEnvelope, EachCurveShapesItsOwnSegment)
 {
-    struct Case { const char* what; float attack, decay, release; bool attackLow, decayLow, releaseLow; };
+    // One segment bent at a time, so a curve or bend applied to the wrong segment shows. The sign is where
+    // the segment's midpoint lies against the straight line's: a late rise lowers the attack and holds the
+    // decay and release up.
+    struct Case { const char* what; std::array<float, 3> curvature; std::array<int, 3> side; };
     const Case cases[] = {
-        { "rising late", 0.8f, 0.8f, 0.8f, true, false, false },
-        { "rising early", -0.8f, -0.8f, -0.8f, false, true, true },
+        { "attack rises late", { 0.8f, 0.0f, 0.0f }, { -1, 0, 0 } },
+        { "attack rises early", { -0.8f, 0.0f, 0.0f }, { 1, 0, 0 } },
+        { "decay falls late", { 0.0f, 0.8f, 0.0f }, { 0, 1, 0 } },
+        { "decay falls early", { 0.0f, -0.8f, 0.0f }, { 0, -1, 0 } },
+        { "release falls late", { 0.0f, 0.0f, 0.8f }, { 0, 0, 1 } },
+        { "release falls early", { 0.0f, 0.0f, -0.8f }, { 0, 0, -1 } },
     };
-    const float linearMidAttack = 0.5f, linearMidDecay = 0.75f, linearMidRelease = 0.25f;
-    for (const auto& c : cases)
+    const float straightMidpoints[] = { 0.5f, 0.75f, 0.25f };
+    const auto sideOf = [] (float value, float straight)
     {
-        SCOPED_TRACE (c.what);
-        const auto curves = curvesOf (c.attack, c.decay, c.release);
-        AdsrVoice voice (0.01f, 0.01f, 0.5f, 0.01f);
-        float midAttack = 0.0f, midDecay = 0.0f, midRelease = 0.0f;
-        for (int i = 0; i < 480; ++i)
+        if (std::abs (value - straight) < 0.01f)
+            return 0;
+        return value > straight + 0.05f ? 1 : (value < straight - 0.05f ? -1 : 2);
+    };
+
+    for (const bool live : { false, true })
+    {
+        for (const auto& c : cases)
         {
-            const float v = voice.tick (true, &curves);
-            if (i == 239)
-                midAttack = v;
+            SCOPED_TRACE (std::string (c.what) + (live ? ", live bends" : ", tables"));
+            const auto tables = live ? curvesOf (0.0f, 0.0f, 0.0f)
+                                     : curvesOf (c.curvature[0], c.curvature[1], c.curvature[2]);
+            const float* bends = live ? c.curvature.data() : nullptr;
+
+            // 480 samples per segment at 48 kHz; each midpoint is 240 samples in.
+            AdsrVoice voice (0.01f, 0.01f, 0.5f, 0.01f);
+            float midpoints[3] = {};
+            for (int i = 0; i < 480; ++i)
+                if (const float v = voice.tick (true, &tables, bends); i == 239)
+                    midpoints[0] = v;
+            for (int i = 0; i < 2000; ++i)
+                if (const float v = voice.tick (true, &tables, bends); i == 240)
+                    midpoints[1] = v;
+            for (int i = 0; i < 480; ++i)
+                if (const float v = voice.tick (false, &tables, bends); i == 239)
+                    midpoints[2] = v;
+
+            for (size_t segment = 0; segment < 3; ++segment)
+                EXPECT_EQ (sideOf (midpoints[segment], straightMidpoints[segment]), c.side[segment])
+                    << "segment " << segment << " midpoint " << midpoints[segment];
         }
-        for (int i = 0; i < 2000; ++i)
-        {
-            const float v = voice.tick (true, &curves);
-            if (i == 240)
-                midDecay = v;
-        }
-        for (int i = 0; i < 480; ++i)
-        {
-            const float v = voice.tick (false, &curves);
-            if (i == 239)
-                midRelease = v;
-        }
-        // Each segment's midpoint against the straight line's.
-        EXPECT_EQ (midAttack < linearMidAttack - 0.1f, c.attackLow) << midAttack;
-        EXPECT_EQ (midDecay < linearMidDecay - 0.05f, c.decayLow) << midDecay;
-        EXPECT_EQ (midRelease < linearMidRelease - 0.05f, c.releaseLow) << midRelease;
     }
 
-    // Live bends equal to the tables change nothing; different ones reshape the segment.
+    // Live bends equal to the tables change nothing.
     const auto curves = curvesOf (0.6f, 0.0f, 0.0f);
     const float sameBends[] = { 0.6f, 0.0f, 0.0f };
-    const float otherBends[] = { -0.6f, 0.0f, 0.0f };
     AdsrVoice tables (0.01f, 0.1f, 0.5f, 0.1f);
     auto same = tables;
-    auto other = tables;
     for (int i = 0; i < 240; ++i)
-    {
-        const float v = tables.tick (true, &curves);
-        ASSERT_EQ (same.tick (true, &curves, sameBends), v);
-        other.tick (true, &curves, otherBends);
-    }
-    EXPECT_GT (other.state.level, tables.state.level + 0.2f);
+        ASSERT_EQ (same.tick (true, &curves, sameBends), tables.tick (true, &curves));
 }
 
 TEST (AdsrEnvelope, ResetAndInvalidRates)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace nodewharf;
@@ -120,4 +121,33 @@ TEST (CvMixer, InputCountChangesTakeEffectOnTheNextSample)
     const float glided = cvMixerInputs (state, inputs, parameters.data(), 0, 2, true)[sum];
     EXPECT_GT (glided, 1.9f) << "a changed amount glides";
     EXPECT_LT (glided, 2.0f);
+}
+
+TEST (CvMixer, AmountOffsetAndMasterGlideAfterTheFirstSample)
+{
+    // With A = 1 and B silent, SUM = master x (offset + amount A) moves by the same 5 ms one-pole step
+    // whichever setting changed.
+    struct Case { const char* what; int parameter; float to; float sumAfter; };
+    const Case cases[] = {
+        { "amount A", 0, -1.0f, -1.0f },
+        { "offset", 2, 1.0f, 2.0f },
+        { "master", 3, 0.0f, 0.0f },
+    };
+    const float inputs[] = { 1.0f, 0.0f };
+    const double k = 1.0 - std::exp (-1.0 / (0.005 * 48000.0));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CvMixerState state;
+        cvMixerPrepare (state, 48000.0);
+        auto parameters = cvMixerParameters ({ 1.0f, 1.0f }, 0.0f, 1.0f);
+        ASSERT_FLOAT_EQ (cvMixerInputs (state, inputs, parameters.data(), 0, 2, false)[sum], 1.0f);
+
+        parameters[(size_t) c.parameter] = c.to;
+        EXPECT_NEAR (cvMixerInputs (state, inputs, parameters.data(), 0, 2, false)[sum],
+                     1.0 + (c.sumAfter - 1.0) * k, 1e-6);
+        for (int i = 0; i < 48000; ++i)
+            cvMixerInputs (state, inputs, parameters.data(), 0, 2, false);
+        EXPECT_EQ (cvMixerInputs (state, inputs, parameters.data(), 0, 2, false)[sum], c.sumAfter);
+    }
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace nodewharf;
@@ -43,6 +46,8 @@ TEST (DahdEnvelope, StageLengthsFromSeconds)
         { "a tiny hold or delay is not skipped", 0.01f, 0.000001f, 0.01f, 0.000001f, 480, 1, 480, 1 },
         { "negative hold and delay skip", 0.01f, -1.0f, 0.01f, -2.0f, 480, 0, 480, 0 },
         { "nearest sample", 0.0000104f, 0.0f, 0.0000313f, 0.0f, 1, 0, 2, 0 },
+        // 3/256 s is 562.5 samples: halves go to the even neighbour.
+        { "ties to even", 0.01171875f, 0.01171875f, 0.01953125f, 0.01171875f, 562, 562, 938, 562 },
     };
     for (const auto& c : cases)
     {
@@ -104,6 +109,51 @@ TEST (DahdEnvelope, WithoutDelayOrHoldTheAttackStartsOnTheTriggerAndFallsStraigh
     EXPECT_EQ (dahdTick (s, true, false, &curves, nullptr), 0.0f);
     EXPECT_EQ (dahdStage (s), dahdStages::idle);
     EXPECT_EQ (dahdTick (s, true, false, &curves, nullptr), 0.0f) << "a trigger held high does not restart it";
+}
+
+TEST (DahdEnvelope, EachCurveShapesItsOwnSegment)
+{
+    // The midpoint of each 100-sample segment against the straight line's 0.5, one segment bent at a time.
+    struct Case { const char* what; std::array<float, 3> curvature; int attackSide, decaySide; };
+    const Case cases[] = {
+        { "attack rises late", { 0.8f, 0.0f, 0.0f }, -1, 0 },
+        { "attack rises early", { -0.8f, 0.0f, 0.0f }, 1, 0 },
+        { "decay falls late", { 0.0f, 0.8f, 0.0f }, 0, 1 },
+        { "decay falls early", { 0.0f, -0.8f, 0.0f }, 0, -1 },
+        { "the third curve is not used", { 0.0f, 0.0f, 0.8f }, 0, 0 },
+    };
+    const auto sideOf = [] (float value)
+    {
+        if (std::abs (value - 0.5f) < 1.0e-3f)
+            return 0;
+        return value > 0.55f ? 1 : (value < 0.45f ? -1 : 2);
+    };
+
+    for (const bool live : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.what) + (live ? ", live bends" : ", tables"));
+            fennick::EnvelopeCurveSet tables;
+            if (! live)
+                for (size_t i = 0; i < 3; ++i)
+                    fennick::envelopeCurveSetShape (tables[i], c.curvature[i]);
+            const float* bends = live ? c.curvature.data() : nullptr;
+
+            auto s = makeDahd (0, 100, 0, 100);
+            float attackMid = 0.0f, decayMid = 0.0f;
+            for (int i = 1; i <= 200; ++i)
+            {
+                const float v = dahdTick (s, true, false, &tables, bends);
+                if (i == 50)
+                    attackMid = v;
+                if (i == 150)
+                    decayMid = v;
+            }
+            EXPECT_EQ (sideOf (attackMid), c.attackSide) << attackMid;
+            EXPECT_EQ (sideOf (decayMid), c.decaySide) << decayMid;
+        }
+    }
 }
 
 TEST (DahdEnvelope, ARetriggerRestartsFromThePresentOutput)

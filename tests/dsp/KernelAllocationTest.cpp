@@ -60,8 +60,8 @@ TEST (KernelAllocation, PreparedKernelsTickWithoutAllocating)
                              i % 2 == 0);
             cvMixerInputs (cvMixer, inputs, cvParameters, 0b101, 2 + i % 7, true);
             cvMixerApplyGains (cvMixer, inputs, true);
-            xyMixerTick (xyMixer, { monoCableSample (outL), monoCableSample (outR), {}, {} }, inputs[i % 8], 0.0f,
-                         xyParameters);
+            xyMixerSettings (xyMixer, { monoCableSample (outL), monoCableSample (outR), {}, {} }, inputs[i % 8],
+                             0.0f, xyParameters);
         }
         EXPECT_EQ (allocations.count(), 0u);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -64,8 +65,26 @@ std::complex<double> stageResponse (int outputKind, double hz, double cutoff, do
     }
 }
 
+/** Formant filter n: three band-pass stages at the default formants scaled by cutoff / 20000, weighted and
+    raised by 12 dB. */
+double expectedFormantGain (int n, double hz, double cutoff, float resonance, double sampleRate)
+{
+    const double formants[] = { 800.0, 3000.0, 10000.0 };
+    const double weights[2][3] = { { 1.0, 0.78, 0.52 }, { 0.52, 0.78, 1.0 } };
+    const double quality = 2.5 * std::pow (2.0, 2.5 * resonance);
+    std::complex<double> sum = 0.0;
+    for (int band = 0; band < 3; ++band)
+    {
+        const double centre = clampFilterCutoff ((float) (cutoff / 20000.0 * formants[band]), sampleRate);
+        sum += weights[n][band] * stageResponse (2, hz, centre, quality, sampleRate);
+    }
+    return std::abs (sum) / 2.3 * 3.9810717;
+}
+
 double expectedGain (int response, double hz, double cutoff, float resonance, double sampleRate)
 {
+    if (response >= formant1)
+        return expectedFormantGain (response - formant1, hz, cutoff, resonance, sampleRate);
     const double q = filterResonanceGain (resonance);
     const int outputKind = response / 2;
     if ((response & 1) == 0)
@@ -148,7 +167,13 @@ TEST (MultimodeFilter, ResponsesMatchTheirAnalogPrototypes)
         { "band-pass 24 centre", bandPass24, 0.28f, 1000.0 },
         { "band-pass 24 off", bandPass24, 0.0f, 300.0 },
         { "notch 24 beside", notch24, 0.0f, 1500.0 },
-        { "high Q is capped at 8", lowPass12, 0.9f, 1000.0 },
+        { "low-pass 12 at resonance 0.9", lowPass12, 0.9f, 1000.0 },
+        // At Cutoff 1000 Hz the formants sit at 40, 150 and 500 Hz.
+        { "formant 1 lowest formant", formant1, 0.28f, 40.0 },
+        { "formant 1 highest formant", formant1, 0.28f, 500.0 },
+        { "formant 1 between", formant1, 0.6f, 90.0 },
+        { "formant 2 lowest formant", formant2, 0.28f, 40.0 },
+        { "formant 2 highest formant", formant2, 0.28f, 500.0 },
     };
     const double rate = 48000.0;
     for (const auto& c : cases)
@@ -281,30 +306,58 @@ TEST (MultimodeFilter, ANonFiniteInputGivesSilenceAndRestartsFromRest)
     }
 }
 
-TEST (MultimodeFilter, CutoffChangesGlide)
+TEST (MultimodeFilter, CutoffAndResonanceGlideOverFifteenMilliseconds)
 {
+    // A probe sine's level rises as the setting glides; the sample where it crosses a threshold tells how far
+    // the glide has come. Both glides are linear over 720 samples at 48 kHz: the cutoff in log2 of Hz, the
+    // resonance in itself. The filter's own response lags by a few periods of the probe.
     const double rate = 48000.0;
-    MultimodeFilter filter;
-    multimodeFilterPrepare (filter, rate);
+    const double glideSamples = 0.015 * rate;
+    const double probeWarped = std::tan (pi * 2000.0 / rate);
 
-    auto settings = settingsFor (lowPass12, 200.0f, 0.0f);
-    const auto sine = [&] (int i) { return (float) std::sin (2.0 * pi * 2000.0 * i / rate); };
-    int i = 0;
-    for (; i < 9600; ++i)
-        multimodeFilterTick (filter, sine (i), settings);
+    // Low-pass 12 at resonance 0 is a Butterworth: 2 kHz reaches half its level once tan(pi fc / rate) is
+    // tan(pi 2000 / rate) / 3^(1/4).
+    const double halfLevelCutoff = std::atan (probeWarped / std::pow (3.0, 0.25)) * rate / pi;
+    const double cutoffCrossing = glideSamples * std::log (halfLevelCutoff / 200.0) / std::log (5000.0 / 200.0);
 
-    settings.cutoff = 5000.0f;
-    double early = 0.0, late = 0.0;
-    for (int n = 0; n < 2400; ++n, ++i)
+    // At its cutoff the 12 dB stage's gain is its Q, 0.70710677 x 2^(2 r^2): 1.2 at this r.
+    const double crossingResonance = std::sqrt (std::log2 (1.2 / 0.70710677) / 2.0);
+    const double resonanceCrossing = glideSamples * crossingResonance / 0.85;
+
+    struct Case
     {
-        const double y = std::abs (multimodeFilterTick (filter, sine (i), settings));
-        if (n < 96)
-            early = std::max (early, y);
-        if (n >= 1440)
-            late = std::max (late, y);
+        const char* what;
+        MultimodeFilterSettings before, after;
+        double probeHz, level, expectedSample;
+    };
+    const Case cases[] = {
+        { "cutoff 200 to 5000 Hz", settingsFor (lowPass12, 200.0f, 0.0f), settingsFor (lowPass12, 5000.0f, 0.0f),
+          2000.0, 0.5, cutoffCrossing },
+        { "resonance 0 to 0.85", settingsFor (lowPass12, 1000.0f, 0.0f), settingsFor (lowPass12, 1000.0f, 0.85f),
+          1000.0, 1.2, resonanceCrossing },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MultimodeFilter filter;
+        multimodeFilterPrepare (filter, rate);
+        const auto probe = [&] (int i) { return (float) std::sin (2.0 * pi * c.probeHz * i / rate); };
+        int i = 0;
+        for (; i < (int) (0.2 * rate); ++i)
+            multimodeFilterTick (filter, probe (i), c.before);
+
+        // The peak over the last period of the probe.
+        const int period = (int) std::lround (rate / c.probeHz);
+        std::vector<float> recent ((size_t) period, 0.0f);
+        int crossedAt = -1;
+        for (int n = 0; n < (int) (0.1 * rate) && crossedAt < 0; ++n, ++i)
+        {
+            recent[(size_t) (n % period)] = std::abs (multimodeFilterTick (filter, probe (i), c.after));
+            if (*std::max_element (recent.begin(), recent.end()) > c.level)
+                crossedAt = n;
+        }
+        EXPECT_NEAR (crossedAt, c.expectedSample, 0.001 * rate);
     }
-    EXPECT_LT (early, 0.1) << "the first 2 ms still sound like 200 Hz";
-    EXPECT_GT (late, 0.9) << "after the 15 ms glide 2 kHz passes";
 }
 
 TEST (MultimodeFilter, InvalidRatesRunAt44100)

@@ -41,7 +41,7 @@ TEST (XyMixer, MixesByTrimWeightAndMaster)
     auto parameters = xyParameters (0.5f, 0.5f, 0.75f, 0.0f);
     parameters[xyMixerModule::trimD] = 0.5f;
 
-    const auto frame = xyMixerTick (state, inputs, 0.0f, 0.0f, parameters.data());
+    const auto frame = xyMixerSettings (state, inputs, 0.0f, 0.0f, parameters.data());
     EXPECT_FLOAT_EQ (frame.mix.left, 0.25f * 0.75f * (1.0f + 2.0f + 4.0f + 4.0f));
     EXPECT_FLOAT_EQ (frame.mix.right, 0.25f * 0.75f * (1.0f + 2.0f - 4.0f + 4.0f));
     EXPECT_TRUE (frame.mix.stereo);
@@ -51,7 +51,7 @@ TEST (XyMixer, MixesByTrimWeightAndMaster)
     // Top left: only A is heard, so the stereo C no longer makes MIX stereo.
     XyMixerState corner;
     xyMixerPrepare (corner, 48000.0);
-    const auto onlyA = xyMixerTick (corner, inputs, -1.0f, 1.0f, parameters.data());
+    const auto onlyA = xyMixerSettings (corner, inputs, -1.0f, 1.0f, parameters.data());
     EXPECT_EQ (onlyA.mix, monoCableSample (0.75f));
     EXPECT_EQ (onlyA.x, 0.0f);
     EXPECT_EQ (onlyA.y, 1.0f);
@@ -63,15 +63,15 @@ TEST (XyMixer, SettingsGlideAfterTheFirstSample)
     xyMixerPrepare (state, 48000.0);
     const std::array<CableSample, 4> inputs { monoCableSample (1.0f), {}, {}, {} };
     auto parameters = xyParameters (0.0f, 1.0f, 1.0f, 0.0f);
-    EXPECT_FLOAT_EQ (xyMixerTick (state, inputs, 0.0f, 0.0f, parameters.data()).mix.left, 1.0f);
+    EXPECT_FLOAT_EQ (xyMixerSettings (state, inputs, 0.0f, 0.0f, parameters.data()).mix.left, 1.0f);
 
     parameters[xyMixerModule::mixX] = 1.0f;
-    const auto moved = xyMixerTick (state, inputs, 0.0f, 0.0f, parameters.data());
+    const auto moved = xyMixerSettings (state, inputs, 0.0f, 0.0f, parameters.data());
     EXPECT_GT (moved.x, 0.0f);
     EXPECT_LT (moved.x, 0.01f);
     EXPECT_GT (moved.mix.left, 0.99f);
 
     for (int i = 0; i < 48000; ++i)
-        xyMixerTick (state, inputs, 0.0f, 0.0f, parameters.data());
-    EXPECT_EQ (xyMixerTick (state, inputs, 0.0f, 0.0f, parameters.data()).mix.left, 0.0f);
+        xyMixerSettings (state, inputs, 0.0f, 0.0f, parameters.data());
+    EXPECT_EQ (xyMixerSettings (state, inputs, 0.0f, 0.0f, parameters.data()).mix.left, 0.0f);
 }

@@ -70,11 +70,11 @@ void GraphEngine::prepare (HostedStateList& hosted, double rate, const Patch& pa
     patchCopy.reset();
 
     appliedMpeWord = mpeWord.load();
+    resetMidiState();
     mailboxes.clear();
     releaseMidiOutNotes = true;
     renderer = RendererState {};
     renderSteps->count = 0;
-    noteSeam.resetVoices();
 
     compileRuntime (hosted, patch, preparePlugins, std::nullopt);
 }

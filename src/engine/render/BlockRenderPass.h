@@ -6,6 +6,8 @@
 
 namespace nodewharf
 {
+class MidiInputCursor;
+
 /** One call of `GraphEngine::renderBlock`: the block's arguments, the values worked out at its start, and
     the steps of the block in the order the renderer runs them. Lives on the audio thread's stack for one
     block. The display steps are in DisplayPublishing.cpp. */
@@ -66,8 +68,6 @@ struct BlockRenderPass
     std::array<std::array<float, 2>, renderBusCount> accumulator {};
 
     CompiledGraph* graph = nullptr;
-    /** The next MIDI event not yet handled. */
-    juce::MidiBufferIterator midiPosition;
     /** A multi-out module meters this block, so the gain ramp is read every sample. */
     bool multiOutMeters = false;
 
@@ -77,14 +77,12 @@ struct BlockRenderPass
     void takeOverPendingProgram() noexcept;
     void carryMorphTargets (CompiledGraph& next, const CompiledGraph& previous, bool restart) noexcept;
     void prepareMidiOutput() noexcept;
-    void applyInputSettings() noexcept;
-    void applyWheels() noexcept;
     void applyTriggers() noexcept;
     void prepareModules() noexcept;
     void workOutBlockValues() noexcept;
 
     // Per sample
-    void renderSample (int i) noexcept;
+    void renderSample (int i, MidiInputCursor& midi) noexcept;
     void writeHostBuses (int i, float mix, const HostInputFrame& host) noexcept;
 
     // Block end

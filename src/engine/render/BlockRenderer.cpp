@@ -1,5 +1,6 @@
 #include "engine/render/BlockRenderPass.h"
 
+#include "engine/midi/MidiInputCursor.h"
 #include "engine/render/KindDispatch.h"
 #include "engine/render/RenderSteps.h"
 
@@ -43,26 +44,16 @@ RuntimeModule* findFirstRecord (CompiledGraph& graph, int32_t id) noexcept
     return &graph.entries[(size_t) *it];
 }
 
-int masterChannelCount (uint64_t zoneWord, std::array<int, 2>& channels) noexcept
-{
-    const auto zones = MpeZoneSettings::unpack (zoneWord);
-    int count = 0;
-    if (zones.lowerMembers > 0)
-        channels[(size_t) count++] = 1;
-    if (zones.upperMembers > 0)
-        channels[(size_t) count++] = 16;
-    return count;
-}
 } // namespace
 
 void GraphEngine::renderBlock (juce::AudioBuffer<float>& mainBuffer, const juce::MidiBuffer& midiIn,
-                               int channelFilter, EngineDisplayExchange* exchange,
+                               int midiChannel, EngineDisplayExchange* exchange,
                                const RenderTransport& transport, const RenderIo& io,
                                const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut,
                                bool midiOutputAllowed, SnapshotSwitchIo& snapshotIo) noexcept
 {
     BlockRenderPass pass (*this, mainBuffer, midiIn, exchange, transport, io, auxiliary, midiOut, snapshotIo);
-    pass.channelFilter = channelFilter;
+    pass.channelFilter = midiChannel;
     pass.midiOutputAllowed = midiOutputAllowed;
     pass.run();
 }
@@ -107,7 +98,6 @@ void BlockRenderPass::run() noexcept
         exciteEvent = readMailbox (mailboxes.exciteMailbox);
     }
 
-    midiPosition = midiIn.cbegin();
     takeOverPendingProgram();
     prepareMidiOutput();
 
@@ -148,15 +138,15 @@ void BlockRenderPass::run() noexcept
     firstCopyBlock = displaysOn && ! state.displaysWereOn;
     state.displaysWereOn = displaysOn;
 
-    applyInputSettings();
-    applyWheels();
+    engine.beginMidiBlock (filterInEffect);
     tempo = std::isfinite (transport.bpm) && transport.bpm > 0.0 ? transport.bpm : graph->tempo;
     applyTriggers();
     prepareModules();
     workOutBlockValues();
 
+    MidiInputCursor midi (midiIn, engine, filterInEffect);
     for (int i = 0; i < blockLength; ++i)
-        renderSample (i);
+        renderSample (i, midi);
 
     if (transport.offline)
         state.fadeLength = 0;
@@ -216,19 +206,14 @@ void BlockRenderPass::takeOverPendingProgram() noexcept
             std::max (latencyChanged ? (int) next->compensation.latency : 0, largestLatencyIncrease);
     }
 
-    const bool voicesChanged = previous == nullptr || previous->voices != next->voices;
     engine.retireRuntime (previous);
     engine.currentGraph = next;
     engine.renderSteps->rebuild (*next);
     state.stepPatternsDirty = true;
-    if (! next->mtsEsp)
-        state.retuningActive = false;
-    if (voicesChanged)
-        engine.noteSeam.resetVoices();
 
     for (auto& entry : next->entries)
         entry.pushEnvelopeSettings();
-    engine.noteSeam.refreshVoiceAssignment();
+    engine.midiRuntimeInstalled();
 }
 
 void BlockRenderPass::carryMorphTargets (CompiledGraph& next, const CompiledGraph& previous,
@@ -284,82 +269,6 @@ void BlockRenderPass::prepareMidiOutput() noexcept
     engine.midiOutTracker.resetBudget();
 }
 
-void BlockRenderPass::applyInputSettings() noexcept
-{
-    auto& seam = engine.noteSeam;
-    if (filterInEffect != state.appliedChannelFilter)
-    {
-        state.appliedChannelFilter = filterInEffect;
-        seam.resetNoteState();
-        seam.resetVoices();
-        seam.clearBendAndPressure();
-        seam.applyMpeLayout (engine.appliedMpeWord);
-        seam.resetArpeggiators (*graph);
-        seam.refreshVoiceAssignment();
-    }
-
-    const auto zoneWord = engine.mpeWord.load();
-    if (zoneWord != engine.appliedMpeWord)
-    {
-        if ((engine.appliedMpeWord & 1u) != 0)
-            seam.endNotesForLayoutChange();
-        engine.appliedMpeWord = zoneWord;
-        seam.applyMpeLayout (zoneWord);
-        seam.resetNoteState();
-        seam.resetVoices();
-        seam.clearMidiSourceExpression (*graph);
-        seam.resetArpeggiators (*graph);
-        seam.refreshVoiceAssignment();
-    }
-
-    if (seam.applyMpeResponse (MpeResponseSettings::unpack (engine.mpeResponseWord.load())))
-        seam.refreshVoiceAssignment();
-
-    if (graph->mtsEsp && seam.refreshTuningTable (mpeOn))
-    {
-        state.retuningActive = true;
-        seam.refreshVoiceAssignment();
-    }
-    else if (std::exchange (state.retuningActive, false))
-        seam.refreshVoiceAssignment();
-}
-
-void BlockRenderPass::applyWheels() noexcept
-{
-    auto& seam = engine.noteSeam;
-    std::array<int, 2> masters {};
-
-    const auto pitch = engine.pendingPitchWheel.exchange (-1);
-    if (pitch >= 0)
-    {
-        if (mpeOn)
-        {
-            const auto count = masterChannelCount (engine.appliedMpeWord, masters);
-            for (int m = 0; m < count; ++m)
-                seam.handleMidiMessage (juce::MidiMessage::pitchWheel (masters[(size_t) m], pitch),
-                                        filterInEffect);
-        }
-        else
-            seam.setGlobalBend ((float) (pitch - 8192) * (1.0f / 8192.0f));
-        seam.refreshVoiceAssignment();
-    }
-
-    const auto modulation = engine.pendingModWheel.exchange (-1);
-    if (modulation >= 0)
-    {
-        if (mpeOn)
-        {
-            const auto count = masterChannelCount (engine.appliedMpeWord, masters);
-            for (int m = 0; m < count; ++m)
-                seam.handleMidiMessage (juce::MidiMessage::controllerEvent (masters[(size_t) m], 1, modulation),
-                                        filterInEffect);
-            seam.refreshVoiceAssignment();
-        }
-        else
-            seam.setGlobalModulation ((float) modulation / 127.0f);
-    }
-}
-
 void BlockRenderPass::applyTriggers() noexcept
 {
     std::array<TriggerEntry, EngineMailboxes::triggerCapacity> triggers;
@@ -372,7 +281,7 @@ void BlockRenderPass::applyTriggers() noexcept
             || first->bypassed)
             continue;
         const auto voice =
-            first->voiceCount > 1 ? std::min (engine.noteSeam.newestVoice(), first->voiceCount - 1) : 0;
+            first->voiceCount > 1 ? std::min (engine.newestVoice, first->voiceCount - 1) : 0;
         auto& record = graph->entries[(size_t) (first->firstRecordIndex + voice)];
         if (record.processingState != nullptr)
             record.processingState->render.pendingTrigger = trigger.value != 0 ? 2 : 1;
@@ -431,7 +340,7 @@ void BlockRenderPass::workOutBlockValues() noexcept
     state.wasPlaying = transport.isPlaying;
 }
 
-void BlockRenderPass::renderSample (int i) noexcept
+void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
 {
     auto& tracker = engine.midiOutTracker;
     if (midiOutputEnabled)
@@ -467,23 +376,12 @@ void BlockRenderPass::renderSample (int i) noexcept
         state.beatClock = t;
     }
 
-    timing.midiChanged = i == 0;
-    for (; midiPosition != midiIn.cend(); ++midiPosition)
-    {
-        const auto metadata = *midiPosition;
-        if (metadata.samplePosition > i)
-            break;
-        if (metadata.numBytes >= 1 && metadata.numBytes <= 3 && metadata.data[0] < 0xF0)
-        {
-            engine.noteSeam.handleMidiMessage (metadata.getMessage(), filterInEffect);
-            timing.midiChanged = true;
-        }
-    }
+    timing.midiChanged = midi.dispatchUpTo (i) || i == 0;
 
     for (const auto index : graph->voiceList)
     {
         auto& record = graph->entries[(size_t) index];
-        const auto voice = engine.noteSeam.voice (record.voiceIndex);
+        const auto& voice = engine.voices[(size_t) record.voiceIndex];
         record.voiceChanged = voice.order == 0
                               || (record.processingState != nullptr
                                   && voice.order != record.processingState->render.voiceSerial);
@@ -535,7 +433,7 @@ void BlockRenderPass::renderSample (int i) noexcept
 
         if (step.followsVoice)
         {
-            const auto voice = engine.noteSeam.voice (module.voiceIndex);
+            const auto& voice = engine.voices[(size_t) module.voiceIndex];
             if (voice.order == 0 || voice.killed)
             {
                 if (! moduleState.render.silenced)

@@ -123,6 +123,34 @@ void storeGrain (GrainPart& part, int n, const GrainInfo& info) noexcept
     part.grains[n][4] = info.envelope;
 }
 
+/** The voice whose values a module's face shows: voice 0 of a single voice or an arpeggiator, else the
+    newest voice; a polyphonic MIDI In that is shown takes, among the voices in use on its channel, an
+    active one before one that is not, and then the most recent note. */
+int representativeVoiceOf (const GraphEngine& engine, const RuntimeModule& first) noexcept
+{
+    const auto voices = first.voiceCount;
+    if (voices == 1 || first.kind == kind::arpeggiator)
+        return 0;
+    auto chosen = std::min (engine.newestVoice, voices - 1);
+    if (first.kind != kind::midi || ! first.displayRequested)
+        return chosen;
+
+    const EngineVoice* best = nullptr;
+    for (int v = 0; v < voices; ++v)
+    {
+        const auto& voice = engine.voices[(size_t) v];
+        if (voice.order == 0 || (first.midiChannel != 0 && voice.channel != first.midiChannel))
+            continue;
+        if (best == nullptr || (voice.active && ! best->active)
+            || (voice.active == best->active && voice.order > best->order))
+        {
+            best = &voice;
+            chosen = v;
+        }
+    }
+    return chosen;
+}
+
 void emptySlot (EngineDisplayExchange& exchange, int index) noexcept
 {
     auto& slot = exchange.slots[index];
@@ -175,7 +203,7 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
         socketMask |= slot.meterRequestMask.load (std::memory_order_relaxed);
 
     const auto k = module.kind;
-    const auto newest = std::min (engine.noteSeam.newestVoice(), module.voiceCount - 1);
+    const auto newest = std::min (engine.newestVoice, module.voiceCount - 1);
     const auto& representative =
         graph->entries[(size_t) (module.firstRecordIndex + (module.voiceCount > 1 ? newest : 0))];
     const void* writer = representative.processingState.get();
@@ -291,7 +319,7 @@ void BlockRenderPass::publishDisplays() noexcept
         exchange->clearTransition();
 
     if (! mpeOn)
-        exchange->storeModWheel (engine.noteSeam.modulationValue (std::clamp (filterInEffect, 0, 16)));
+        exchange->storeModWheel (engine.modWheel[(size_t) std::clamp (filterInEffect, 0, 16)]);
 
     if (state.stepPatternsDirty)
     {
@@ -349,8 +377,7 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
     const auto k = first.kind;
     const auto slotIndex = first.slot;
     const auto voices = first.voiceCount;
-    const auto representativeVoice =
-        voices == 1 || k == kind::arpeggiator ? 0 : std::min (engine.noteSeam.newestVoice(), voices - 1);
+    const auto representativeVoice = representativeVoiceOf (engine, first);
     auto& representative = graph->entries[(size_t) (first.firstRecordIndex + representativeVoice)];
 
     if (first.filterScope)
@@ -502,21 +529,29 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
                                                     : voiceState->render.displayPosition;
         slot.voiceLevel[v] = voiceState != nullptr ? voiceState->render.levelWord : 0.0f;
         slot.voiceNote[v] = voiceState != nullptr ? voiceState->render.note : 60;
-        // A single-voice MIDI module shows its own gate, which its arm keeps.
-        const auto voice = engine.noteSeam.voice (v);
-        const bool inUse = ! (voices == 1 && isMidiSourceKind (k)) && voice.order != 0;
-        slot.voiceStatus[v] = inUse ? (voice.active ? 3 : 1) : 0;
+        // A single-voice MIDI module shows the gate of the note it plays.
+        if (voices == 1 && isMidiSourceKind (k))
+        {
+            const bool gate = voiceState != nullptr && voiceState->midi.midiGate;
+            slot.voiceStatus[v] = gate ? 3 : 0;
+            continue;
+        }
+        const auto& voice = engine.voices[(size_t) v];
+        slot.voiceStatus[v] = voice.order != 0 ? (voice.active ? 3 : 1) : 0;
     }
 
     if (k == kind::ahd)
         slot.statusValue = first.bypassed ? 0 : render.stageWord;
     else if (k != kind::samplePlayer && k != kind::granularOscillator)
         slot.statusValue = render.stageWord;
+    const auto note = isMidiSourceKind (k) ? state0->midi.midiNote : render.note;
     slot.noteValue = k == kind::arpeggiator || k == kind::mpeControls
-                         ? render.note
-                         : render.note + (int32_t) std::nearbyint (first.values[0]);
+                         ? note
+                         : note + (int32_t) std::nearbyint (first.values[0]);
     slot.phaseValue = publishesPhase (k) ? (float) render.displayPhase : render.displayPosition;
-    slot.levelValue = representative.outputValue[0];
+    const auto& midi = state0->midi;
+    slot.levelValue = k == kind::midi ? (midi.midiGate && ! first.bypassed ? midi.midiLevel : 0.0f)
+                                      : representative.outputValue[0];
     slot.envelopeValue = k == kind::ahd    ? state0->dahd.output
                          : k == kind::adsr ? state0->adsr.level
                                            : render.levelWord;

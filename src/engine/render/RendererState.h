@@ -59,7 +59,6 @@ struct RendererState
     int32_t visibleSequence = 0;
     bool displaysWereOn = false;
     bool stepPatternsDirty = true;
-    bool retuningActive = false;
 
     /** Spring reverb and display rates: 0, 1 or 2. */
     int renderQuality = 1;

@@ -6,6 +6,7 @@
 #include "dsp/MultimodeFilter.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/midi/GrainScheduling.h"
+#include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
 
 #include <array>
@@ -32,6 +33,9 @@ struct GraphEngine::Runtime
     /** Host module: the attached plug-in; null for every other kind. Kept first so that a freed program
         can hand its hosted states over without looking further. */
     std::shared_ptr<HostedPlugin> hostedPlugin;
+
+    /** MIDI In and MPE Controls (kinds 0 and 88): the note this voice plays, written by the note state. */
+    MidiModuleState midi;
 
     /** Filter (kind 2): the left and right channel kernels, made while not bypassed. */
     std::unique_ptr<MultimodeFilterPair> multimodeFilter;

@@ -104,7 +104,8 @@ TEST_F (BlockRendererTest, PostedPitchWheelSetsTheGlobalBend)
         SCOPED_TRACE (c.posted);
         engine.pendingPitchWheel.store (c.posted);
         harness.render (engine, 16);
-        EXPECT_EQ (engine.noteSeam.getGlobalBend(), c.bend);
+        for (const auto bend : engine.channelBend)
+            EXPECT_EQ (bend, c.bend);
         EXPECT_EQ (engine.pendingPitchWheel.load(), -1) << "the post is taken once";
     }
 }
@@ -212,6 +213,65 @@ TEST_F (BlockRendererTest, FirstBlockSetsEveryRecordToTheBlockTempo)
     harness.render (engine, 16);
     for (const auto& entry : engine.getCurrentGraph()->entries)
         EXPECT_EQ (entry.tempo, (double) patch.bpm) << "an unusable host tempo gives the patch tempo";
+}
+TEST_F (BlockRendererTest, MidiReachesTheNoteStateButSystemMessagesDoNot)
+{
+    test::TestPatch patch;
+    patch.add (kind::midi);
+    prepare (patch.patch);
+
+    struct MidiCase
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool held;
+    };
+    const MidiCase cases[] = {
+        { "a note on is handled", { 0x90, 60, 100 }, true },
+        { "a system exclusive message never reaches the voices", { 0xF0, 0x90, 60, 100, 0xF7 }, false },
+        { "nor does a system common message", { 0xF2, 0x10, 0x20 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        prepare (patch.patch);
+        harness.midiIn.clear();
+        harness.midiIn.addEvent (c.bytes.data(), (int) c.bytes.size(), 5);
+        harness.render (engine, 16);
+        EXPECT_EQ (engine.noteTable[0][60].keyHeld, c.held);
+    }
+}
+
+TEST_F (BlockRendererTest, VoiceModulesAreSilentUntilTheirVoiceGetsANote)
+{
+    test::TestPatch patch;
+    const auto midi = patch.add (kind::midi);
+    const auto vca = patch.add (kind::vca);
+    patch.connect (midi, 1, vca, 1);
+    patch.patch.voices = 4;
+    prepare (patch.patch);
+    harness.render (engine, 16);
+
+    const auto* graph = engine.getCurrentGraph();
+    const auto* first = test::findEntry (graph, vca);
+    ASSERT_NE (first, nullptr);
+    ASSERT_EQ (first->voiceCount, 4);
+    for (int v = 0; v < 4; ++v)
+        EXPECT_TRUE (test::findEntry (graph, vca, v)->processingState->render.silenced) << v;
+
+    harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, 64, 0.5f), 3);
+    harness.render (engine, 16);
+    int sounding = 0;
+    for (int v = 0; v < 4; ++v)
+    {
+        const auto& state = test::findEntry (graph, vca, v)->processingState->render;
+        if (! state.silenced)
+        {
+            ++sounding;
+            EXPECT_EQ (state.voiceSerial, engine.voices[(size_t) v].order) << "the new note was seen";
+        }
+    }
+    EXPECT_EQ (sounding, 1);
 }
 } // namespace
 } // namespace nodewharf

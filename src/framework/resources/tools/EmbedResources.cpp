@@ -157,7 +157,8 @@ std::string sourceText (const std::vector<Resource>& resources)
     }
     out << "        default: break;\n    }\n\n"
            "    // The hash only narrows the search: another name with the same hash must find nothing.\n"
-           "    if (index >= 0 && std::strcmp (resourceNameUTF8, namedResourceList[index]) == 0)\n"
+           "    if (index >= 0 && resourceNameUTF8 != nullptr\n"
+           "        && std::strcmp (resourceNameUTF8, namedResourceList[index]) == 0)\n"
            "    {\n"
            "        dataSizeInBytes = resourceSizes[index];\n"
            "        return resourceData[index];\n"

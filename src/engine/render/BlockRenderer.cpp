@@ -192,18 +192,16 @@ void BlockRenderPass::takeOverPendingProgram() noexcept
     if (previous != nullptr && state.morphRemaining > 0)
         carryMorphTargets (*next, *previous, newTransition);
 
-    // Hosted plug-ins whose latency grows join this maximum once hosting reports block lengths.
-    const int largestLatencyIncrease = 0;
+    // A change of the compensation plan fades the outputs out and back in. Hosted plug-ins whose latency
+    // grows will lengthen the silent gap here once hosting reports their block lengths.
     if (! transport.offline && state.heldSamplesValid && previous != nullptr
-        && (largestLatencyIncrease > 0
-            || std::memcmp (&next->compensation, &previous->compensation, sizeof (CompensationStatus)) != 0))
+        && std::memcmp (&next->compensation, &previous->compensation, sizeof (CompensationStatus)) != 0)
     {
         const auto latencyChanged = next->compensation.latency != previous->compensation.latency;
         state.fadeFrom = state.heldSamples;
         state.fadePosition = 0;
         state.fadeLength = std::max (1, (int) std::lround (sampleRate * 0.003));
-        state.fadeDelay =
-            std::max (latencyChanged ? (int) next->compensation.latency : 0, largestLatencyIncrease);
+        state.fadeDelay = latencyChanged ? std::max (0, (int) next->compensation.latency) : 0;
     }
 
     engine.retireRuntime (previous);

@@ -16,9 +16,12 @@ constexpr int maxLiveGrains = 48;
     grain draws. Audio thread. */
 struct GrainClock
 {
+    /** Grain periods until the next start; a start is due at or below 0. */
     double countdown = 0.0;
+    /** Density / sample rate, worked out again when the density changes. */
     double decrement = 0.0;
     float lastDensity = -1.0f;
+    /** Xorshift state, never 0. */
     uint32_t random = 1;
 
     /** The next draw as a uniform value in [-1, 1): (x >> 8) x 2^-23 - 1. */

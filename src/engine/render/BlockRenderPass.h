@@ -51,29 +51,37 @@ struct BlockRenderPass
     bool midiOutputAllowed = false;
     bool midiOutputEnabled = false;
 
-    /** The single-entry mailboxes, read once per block with samples. */
+    /** The single-entry mailboxes, read once per block with samples, for the kinds they address. */
     ControlEvent playEvent, resetEvent, seekEvent, exciteEvent;
 
     double sampleRate = 44100.0;
     double tempo = 120.0;
     double beatsPerSample = 0.0;
+    /** Samples per analysis step (sample rate / 24) and per level-history entry (sample rate / 6000). */
     int analysisPeriod = 1;
     int historyPeriod = 1;
+    /** The host gives a usable position, and it jumped at this block's start. */
     bool hostPositionValid = false;
     bool jumped = false;
 
+    /** The nine buses' left and right channels (null where missing), the active ones in bus order, and the
+        sums output modules add into for the current sample. */
     std::array<std::array<float*, 2>, renderBusCount> buses {};
     std::array<int, renderBusCount> activeBuses {};
     int activeBusCount = 0;
     std::array<std::array<float, 2>, renderBusCount> accumulator {};
 
+    /** The current program, once taken over. */
     CompiledGraph* graph = nullptr;
     /** A multi-out module meters this block, so the gain ramp is read every sample. */
     bool multiOutMeters = false;
 
+    /** The whole block, in the order below. */
     void run() noexcept;
 
-    // Block start
+    /** Block start: takes a pending program with its morph and latency fade; pairs the records of the old
+        and new programs for a morph; releases or budgets MIDI output; hands face triggers to drums;
+        prepares every record for the block; works out the block's timing values. */
     void takeOverPendingProgram() noexcept;
     void carryMorphTargets (CompiledGraph& next, const CompiledGraph& previous, bool restart) noexcept;
     void prepareMidiOutput() noexcept;
@@ -81,11 +89,12 @@ struct BlockRenderPass
     void prepareModules() noexcept;
     void workOutBlockValues() noexcept;
 
-    // Per sample
+    /** One sample: MIDI due, every record in order, meters, MIDI output, histories and the host buses. */
     void renderSample (int i, MidiInputCursor& midi) noexcept;
     void writeHostBuses (int i, float mix, const HostInputFrame& host) noexcept;
 
-    // Block end
+    /** Block end: the latency fade, the last samples kept for the next fade, and the block without a
+        program or samples, which only clears. */
     void fadeLatencyChange() noexcept;
     void keepLastSamples() noexcept;
     void renderEmptyBlock() noexcept;
@@ -93,7 +102,8 @@ struct BlockRenderPass
     /** 1 - (1 - start) x remaining / length, or 1 when no morph runs. */
     double morphProgress() const noexcept;
 
-    // Display publishing (DisplayPublishing.cpp)
+    /** Display publishing (DisplayPublishing.cpp): each record's display request and metering at block
+        start, the output meters per sample, and the exchange's frame, reports and slots at block end. */
     void prepareModuleDisplay (RuntimeModule& module) noexcept;
     void requestModuleDisplay (RuntimeModule& module) noexcept;
     void prepareMetering (RuntimeModule& module) noexcept;

@@ -83,6 +83,20 @@ TEST_F (SnapshotMorphTest, AnEditDuringTheMorphDropsThatParameterFromIt)
     EXPECT_EQ (record().values[1], 0.5f);
 }
 
+TEST_F (SnapshotMorphTest, ASwitchBackDuringAMorphStartsFromTheValuesBeingProduced)
+{
+    recall (3000.0f, 0.9f, 2.0f);
+    harness.render (engine, 48);
+    const auto produced = record().values[0];
+
+    recall (400.0f, 0.2f, 2.0f); // back to where it came from, as a new snapshot switch
+    harness.render (engine, 1);
+    EXPECT_EQ (record().morphStartValues[0], produced);
+    EXPECT_LT (record().values[0], produced);
+    harness.render (engine, 95);
+    EXPECT_TRUE (sameBits (record().values[0], 400.0f));
+}
+
 TEST_F (SnapshotMorphTest, MorphLengths)
 {
     struct LengthCase

@@ -59,5 +59,11 @@ struct Patch
     /** A meter or lamp may show this source: an existing module's meterable outputs (or, with no ports, an
         audio output or multi-out as a whole), or no source at all (module 0 or -1, both ports -1). */
     bool isValidMeterSource (int32_t sourceModule, int32_t sourcePort, int32_t sourceRightPort) const;
+
+    /** Any thread; allocates. A patch of the modules with these ids (ids of no module are ignored), in module
+        order, with the cables between them and the groups made only of them; with `withMacros`, also the
+        macros all of whose targets lie on them, in their own slots (targets, value and name only). Every
+        other field keeps the defaults of an empty patch. */
+    Patch extractSubgraph (const std::vector<int32_t>& moduleIds, bool withMacros) const;
 };
 } // namespace nodewharf

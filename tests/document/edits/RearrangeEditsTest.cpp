@@ -106,16 +106,33 @@ TEST_F (DocumentTest, RearrangingThePatchTakesEveryModule)
     EXPECT_EQ (positionOf (after, 3), Point (416, 0));
 }
 
-TEST_F (DocumentTest, RearrangingDuringATransactionIsAStepOfItsOwn)
+TEST_F (DocumentTest, LayoutEditsAndRemovalsCloseAnOpenTransactionFirst)
 {
-    load (smallModules ({ { 0, 0 }, { 232, 0 } }));
-    document.beginTransaction();
-    setValue (1, 0, 0.5f);
-    document.rearrangeModules ({ 1, 2 });
+    auto patch = smallModules ({ { 0, 0 }, { 232, 0 }, { 0, 300 } });
+    addGroup (patch, 1, { 1, 2 }, { -24, -24, 472, 160 });
 
-    document.undo();
-    const auto state = document.copyState().patch;
-    EXPECT_EQ (positionOf (state, 2), Point (232, 0)) << "the rearrangement is undone alone";
-    EXPECT_EQ (module (1).values[0], 0.5f) << "the transaction's edit stays";
-    EXPECT_TRUE (document.canUndo());
+    struct ClosingCase
+    {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const ClosingCase cases[] = {
+        { "rearrange", [&] { document.rearrangeModules ({ 1, 2 }); } },
+        { "arrange a group", [&] { document.arrangeGroup (1, { 1, 2 }, true); } },
+        { "remove modules", [&] { document.removeModules ({ 3 }, false); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        load (patch);
+        document.beginTransaction();
+        setValue (3, 0, 0.5f);
+        c.edit();
+
+        document.undo();
+        EXPECT_EQ (module (3).values[0], 0.5f) << "only the edit is undone; the transaction's change stays";
+        EXPECT_EQ (positionOf (document.copyState().patch, 2), Point (232, 0));
+        EXPECT_TRUE (document.canUndo()) << "the transaction is an entry of its own";
+    }
 }

@@ -6,14 +6,33 @@ namespace nodewharf
 {
 namespace
 {
-// Length of the well-formed sequence at `p` (at most `left` bytes remain), or 0 when it is malformed.
+// Length of the well-formed sequence at `p` (at most `left` bytes remain), or 0 when it is malformed. Overlong
+// forms are malformed too: JUCE decodes C0 80 as a NUL inside the text, which breaks its own copies.
 size_t sequenceLength (const uint8_t* p, size_t left) noexcept
 {
     const uint8_t lead = p[0];
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
-    if (length == 0 || length > left)
+    if (lead < 0x80)
+        return 1;
+
+    size_t length = 0;
+    uint8_t low = 0x80, high = 0xbf; // allowed range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf; // no UTF-16 surrogates
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf; // nothing above U+10FFFF
+    }
+    if (length == 0 || length > left || p[1] < low || p[1] > high)
         return 0;
-    for (size_t i = 1; i < length; ++i)
+    for (size_t i = 2; i < length; ++i)
         if ((p[i] & 0xc0) != 0x80)
             return 0;
     return length;

@@ -15,6 +15,31 @@ FactorySlot& factorySlot()
     static FactorySlot slot;
     return slot;
 }
+
+// Stands for a plug-in that this build cannot load: it answers what the patch stored and nothing more.
+class UnloadedHostedPlugin : public HostedPlugin
+{
+public:
+    UnloadedHostedPlugin (const juce::PluginDescription& d, const juce::String& stateText,
+                          const std::map<juce::String, float>& parameterValues)
+        : description (d)
+        , savedState { stateText, parameterValues }
+    {
+    }
+
+    std::mutex& getLoadMutex() override { return mutex; }
+    juce::AudioPluginInstance* getPublishedInstance() const override { return nullptr; }
+    const std::map<juce::String, HostedParameterSlot>& getParameterIndex() const override { return noParameters; }
+    const juce::PluginDescription& getDescription() const override { return description; }
+    HostedEditorSize getEditorSize() const override { return {}; }
+    SavedPluginState getSavedState() override { return savedState; }
+
+private:
+    std::mutex mutex;
+    const juce::PluginDescription description;
+    const SavedPluginState savedState;
+    const std::map<juce::String, HostedParameterSlot> noParameters;
+};
 } // namespace
 
 void setHostedPluginFactory (HostedPluginFactory factory)
@@ -35,6 +60,8 @@ std::shared_ptr<HostedPlugin> makeHostedPlugin (const juce::PluginDescription& d
         factory = slot.factory;
     }
     // Called outside the lock: a factory may itself take time or make other plug-ins.
-    return factory ? factory (description, stateText, parameterValues) : nullptr;
+    if (factory)
+        return factory (description, stateText, parameterValues);
+    return std::make_shared<UnloadedHostedPlugin> (description, stateText, parameterValues);
 }
 } // namespace nodewharf

@@ -76,8 +76,9 @@ using HostedPluginFactory = std::function<std::shared_ptr<HostedPlugin> (
 /** Start-up, before any patch is read. Installs the maker of hosted plug-ins; an empty function removes it. */
 void setHostedPluginFactory (HostedPluginFactory factory);
 
-/** Any thread. A new hosted plug-in from the installed factory, or null when none is installed (plug-ins
-    cannot be hosted in this build). */
+/** Any thread. A new hosted plug-in from the installed factory. With none installed, a record that never
+    loads but keeps the description, state and parameter values, so that a patch read and saved again keeps
+    its plug-in whole. */
 std::shared_ptr<HostedPlugin> makeHostedPlugin (const juce::PluginDescription& description,
                                                 const juce::String& stateText,
                                                 const std::map<juce::String, float>& parameterValues);

@@ -26,6 +26,11 @@ TEST (Utf8Text, MalformedBytesAreFoundAndReplaced)
         { "lone continuation byte", "\x80x", false, "\xef\xbf\xbdx" },
         { "five-byte lead", "\xf8\x80\x80\x80\x80", false, std::string ("\xef\xbf\xbd") + "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
         { "sequence cut short", "\xe2\x82x", false, "\xef\xbf\xbd\xef\xbf\xbdx" },
+        { "overlong NUL", std::string ("a\xc0\x80", 3), false, "a\xef\xbf\xbd\xef\xbf\xbd" },
+        { "overlong three bytes", "\xe0\x80\xaf", false, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "surrogate", "\xed\xa0\x80", false, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "above U+10FFFF", "\xf4\x90\x80\x80", false,
+          "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
     };
     for (const auto& c : cases)
     {

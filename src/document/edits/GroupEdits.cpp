@@ -34,6 +34,7 @@ int32_t smallestFreeGroupId (const Patch& patch)
     return id;
 }
 
+// Like a module label, but cut after trimming only: a title cut at 128 characters keeps a space it ends in.
 juce::String cleanGroupTitle (const juce::String& title)
 {
     return title.replaceCharacters ("\r\n\t", "   ").trim().substring (0, maxGroupTitleLength);

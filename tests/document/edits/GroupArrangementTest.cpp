@@ -19,7 +19,7 @@ Patch looseGroup (const juce::String& title = {})
 }
 } // namespace
 
-TEST_F (DocumentTest, ArrangingAGroupPacksItsMembersAndFitsTheFrame)
+TEST_F (LayoutEditTest, ArrangingAGroupPacksItsMembersAndFitsTheFrame)
 {
     struct ArrangeCase
     {
@@ -46,7 +46,7 @@ TEST_F (DocumentTest, ArrangingAGroupPacksItsMembersAndFitsTheFrame)
     }
 }
 
-TEST_F (DocumentTest, ArrangingAGroupRefusesOutOfDateRequests)
+TEST_F (LayoutEditTest, ArrangingAGroupRefusesOutOfDateRequests)
 {
     auto patch = looseGroup();
     load (patch);
@@ -59,7 +59,7 @@ TEST_F (DocumentTest, ArrangingAGroupRefusesOutOfDateRequests)
     expectNoEdit ([&] { document.arrangeGroup (1, { 1, 2, 9 }, true); });
 }
 
-TEST_F (DocumentTest, CompactAndExpandSetEveryMembersForm)
+TEST_F (LayoutEditTest, CompactAndExpandSetEveryMembersForm)
 {
     // Already packed and minimized: a minimized Text module is 31 tall.
     Patch packed;
@@ -87,7 +87,7 @@ TEST_F (DocumentTest, CompactAndExpandSetEveryMembersForm)
     EXPECT_TRUE (compact.modules[1].minimized);
 }
 
-TEST_F (DocumentTest, AnArrangedGroupIsPlacedBesideItsNeighbourNotOverIt)
+TEST_F (LayoutEditTest, AnArrangedGroupIsPlacedBesideItsNeighbourNotOverIt)
 {
     auto patch = looseGroup();
     addTextModule (patch, 3, 0, 174, 192, 112);

@@ -19,7 +19,7 @@ Patch threeModulesOneGroup()
 }
 } // namespace
 
-TEST_F (DocumentTest, GroupingMakesOneGroupOfTheModulesAndTheGroupsTheyTouch)
+TEST_F (LayoutEditTest, GroupingMakesOneGroupOfTheModulesAndTheGroupsTheyTouch)
 {
     struct GroupCase
     {
@@ -52,7 +52,7 @@ TEST_F (DocumentTest, GroupingMakesOneGroupOfTheModulesAndTheGroupsTheyTouch)
     }
 }
 
-TEST_F (DocumentTest, GroupingTheExactMembersOfAGroupAnswersItWithoutAnEdit)
+TEST_F (LayoutEditTest, GroupingTheExactMembersOfAGroupAnswersItWithoutAnEdit)
 {
     load (threeModulesOneGroup());
     expectNoEdit ([&] { EXPECT_EQ (document.groupModules ({ 2, 1 }), 1); });
@@ -61,7 +61,7 @@ TEST_F (DocumentTest, GroupingTheExactMembersOfAGroupAnswersItWithoutAnEdit)
     expectNoEdit ([&] { EXPECT_EQ (document.groupModules ({}), 0); });
 }
 
-TEST_F (DocumentTest, GroupingModulesOfTwoGroupsMergesThemUnderTheLowestFreeId)
+TEST_F (LayoutEditTest, GroupingModulesOfTwoGroupsMergesThemUnderTheLowestFreeId)
 {
     auto patch = threeModulesOneGroup();
     addTextModule (patch, 4, 0, 400);
@@ -78,7 +78,7 @@ TEST_F (DocumentTest, GroupingModulesOfTwoGroupsMergesThemUnderTheLowestFreeId)
     EXPECT_EQ (after.groups[1].members, (std::vector<int32_t> { 1, 2, 3 }));
 }
 
-TEST_F (DocumentTest, GroupingAScaledModuleUsesItsDrawnSize)
+TEST_F (LayoutEditTest, GroupingAScaledModuleUsesItsDrawnSize)
 {
     Patch patch;
     auto& euclidean = addModule (patch, kind::euclidean, 1);
@@ -89,7 +89,7 @@ TEST_F (DocumentTest, GroupingAScaledModuleUsesItsDrawnSize)
     EXPECT_EQ (frameOf (after.groups[0]), Rect (76, -24, size.width * 0.92f + 48, size.height * 0.92f + 48));
 }
 
-TEST_F (DocumentTest, UngroupingOneMemberDeletesTheWholeGroup)
+TEST_F (LayoutEditTest, UngroupingOneMemberDeletesTheWholeGroup)
 {
     auto patch = threeModulesOneGroup();
     patch.groups[0].members.push_back (3);
@@ -100,7 +100,7 @@ TEST_F (DocumentTest, UngroupingOneMemberDeletesTheWholeGroup)
     expectNoEdit ([&] { document.ungroupModules ({ 1, 2, 3 }); });
 }
 
-TEST_F (DocumentTest, TitlesAreOneCleanLine)
+TEST_F (LayoutEditTest, TitlesAreOneCleanLine)
 {
     struct TitleCase
     {
@@ -123,7 +123,7 @@ TEST_F (DocumentTest, TitlesAreOneCleanLine)
     }
 }
 
-TEST_F (DocumentTest, AFirstTitleGrowsTheFrameUpwardOverItsMembers)
+TEST_F (LayoutEditTest, AFirstTitleGrowsTheFrameUpwardOverItsMembers)
 {
     struct GrowCase
     {
@@ -156,7 +156,7 @@ TEST_F (DocumentTest, AFirstTitleGrowsTheFrameUpwardOverItsMembers)
     expectNoEdit ([&] { document.setGroupTitle (9, "Nobody"); });
 }
 
-TEST_F (DocumentTest, GroupColoursAreZeroToSeven)
+TEST_F (LayoutEditTest, GroupColoursAreZeroToSeven)
 {
     const auto after = editWithOneUndoStep (threeModulesOneGroup(), [&] { document.setGroupColour (1, 7); });
     EXPECT_EQ (after.groups[0].colour, 7);
@@ -169,7 +169,7 @@ TEST_F (DocumentTest, GroupColoursAreZeroToSeven)
     expectNoEdit ([&] { document.setGroupColour (2, 3); });
 }
 
-TEST_F (DocumentTest, FrameEdgesStopAtTheMembersAndTheLimits)
+TEST_F (LayoutEditTest, FrameEdgesStopAtTheMembersAndTheLimits)
 {
     // One 272 by 304 member at (0, 0) in a frame with 76 units to spare on its left and 100 below.
     Patch patch;
@@ -203,7 +203,7 @@ TEST_F (DocumentTest, FrameEdgesStopAtTheMembersAndTheLimits)
     }
 }
 
-TEST_F (DocumentTest, FrameRequestsThatChangeNothingAreDropped)
+TEST_F (LayoutEditTest, FrameRequestsThatChangeNothingAreDropped)
 {
     Patch patch;
     addTextModule (patch, 1, 0, 0);
@@ -246,7 +246,7 @@ TEST_F (DocumentTest, FrameRequestsThatChangeNothingAreDropped)
     EXPECT_EQ (frame, Rect (-100, -24, 500, 452)) << "a refusal leaves the argument alone";
 }
 
-TEST_F (DocumentTest, ATitledFrameKeepsTheTitleBandAboveItsMembers)
+TEST_F (LayoutEditTest, ATitledFrameKeepsTheTitleBandAboveItsMembers)
 {
     Patch patch;
     addTextModule (patch, 1, 0, 0);
@@ -261,7 +261,7 @@ TEST_F (DocumentTest, ATitledFrameKeepsTheTitleBandAboveItsMembers)
     EXPECT_EQ (frame, Rect (-24, -48, 320, 376));
 }
 
-TEST_F (DocumentTest, MovingAGroupMovesItsFrameAndMembersFromWhereTheDragBegan)
+TEST_F (LayoutEditTest, MovingAGroupMovesItsFrameAndMembersFromWhereTheDragBegan)
 {
     // The members sit far right in a wide frame, so that the frame's own limit binds first on the left.
     Patch patch;
@@ -303,7 +303,7 @@ TEST_F (DocumentTest, MovingAGroupMovesItsFrameAndMembersFromWhereTheDragBegan)
     EXPECT_EQ (positionOf (after, 1), Point (60010, 0));
 }
 
-TEST_F (DocumentTest, GroupMovesThatNoLongerFitTheGroupAreDropped)
+TEST_F (LayoutEditTest, GroupMovesThatNoLongerFitTheGroupAreDropped)
 {
     Patch patch;
     addTextModule (patch, 1, 0, 0);
@@ -338,7 +338,7 @@ TEST_F (DocumentTest, GroupMovesThatNoLongerFitTheGroupAreDropped)
     }
 }
 
-TEST_F (DocumentTest, GroupEditsTellTheEngineOnlyOfGroupingTitlesAndColours)
+TEST_F (LayoutEditTest, GroupEditsTellTheEngineOnlyOfGroupingTitlesAndColours)
 {
     load (threeModulesOneGroup());
     listen();

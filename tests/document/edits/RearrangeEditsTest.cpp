@@ -17,7 +17,7 @@ Patch smallModules (const std::vector<Point>& at)
 }
 } // namespace
 
-TEST_F (DocumentTest, RearrangingPacksASelectionWithSixteenUnitGaps)
+TEST_F (LayoutEditTest, RearrangingPacksASelectionWithSixteenUnitGaps)
 {
     struct RearrangeCase
     {
@@ -50,14 +50,14 @@ TEST_F (DocumentTest, RearrangingPacksASelectionWithSixteenUnitGaps)
     }
 }
 
-TEST_F (DocumentTest, RearrangingFewerThanTwoModulesDoesNothing)
+TEST_F (LayoutEditTest, RearrangingFewerThanTwoModulesDoesNothing)
 {
     load (smallModules ({ { 0, 0 }, { 500, 70 } }));
     for (const auto& ids : { std::vector<int32_t> {}, { 1 }, { 2, 9 }, { 1, 1 } })
         expectNoEdit ([&] { document.rearrangeModules (ids); });
 }
 
-TEST_F (DocumentTest, AWhollySelectedGroupMovesAsOneBlock)
+TEST_F (LayoutEditTest, AWhollySelectedGroupMovesAsOneBlock)
 {
     // A titled group of 1 and 2, and a loose module 3 below it.
     auto patch = smallModules ({ { 0, 0 }, { 500, 0 }, { 0, 400 } });
@@ -77,7 +77,7 @@ TEST_F (DocumentTest, AWhollySelectedGroupMovesAsOneBlock)
     EXPECT_EQ (listenerCalls, 0) << "a layout-only edit";
 }
 
-TEST_F (DocumentTest, SelectedMembersOfAPartlySelectedGroupArePackedAroundTheOthers)
+TEST_F (LayoutEditTest, SelectedMembersOfAPartlySelectedGroupArePackedAroundTheOthers)
 {
     // Members 1 and 2 selected; member 3 stays where it is, in the way of the packed pair.
     auto patch = smallModules ({ { 0, 0 }, { 600, 0 }, { 250, 0 } });
@@ -90,7 +90,7 @@ TEST_F (DocumentTest, SelectedMembersOfAPartlySelectedGroupArePackedAroundTheOth
     EXPECT_EQ (frameOf (after.groups[0]), Rect (-24, -24, 1000, 600));
 }
 
-TEST_F (DocumentTest, RearrangingThePatchTakesEveryModule)
+TEST_F (LayoutEditTest, RearrangingThePatchTakesEveryModule)
 {
     load ({});
     EXPECT_FALSE (document.canRearrangeAll());
@@ -106,7 +106,7 @@ TEST_F (DocumentTest, RearrangingThePatchTakesEveryModule)
     EXPECT_EQ (positionOf (after, 3), Point (416, 0));
 }
 
-TEST_F (DocumentTest, LayoutEditsAndRemovalsCloseAnOpenTransactionFirst)
+TEST_F (LayoutEditTest, LayoutEditsAndRemovalsCloseAnOpenTransactionFirst)
 {
     auto patch = smallModules ({ { 0, 0 }, { 232, 0 }, { 0, 300 } });
     addGroup (patch, 1, { 1, 2 }, { -24, -24, 472, 160 });

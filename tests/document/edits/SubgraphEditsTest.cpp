@@ -2,7 +2,6 @@
 
 #include "document/PatchValidation.h"
 #include "plugin/Edition.h"
-#include "support/FakeHostedPlugin.h"
 
 using namespace nodewharf;
 
@@ -43,18 +42,6 @@ std::vector<int32_t> idsOf (const std::vector<ModuleRecord>& modules)
         ids.push_back (module.id);
     return ids;
 }
-
-// Installs a maker of fake hosted plug-ins for one test.
-struct FakePluginFactory
-{
-    FakePluginFactory()
-    {
-        setHostedPluginFactory (
-            [] (auto& description, auto& stateText, auto& values)
-            { return std::make_shared<FakeHostedPlugin> (description, stateText, values); });
-    }
-    ~FakePluginFactory() { setHostedPluginFactory ({}); }
-};
 } // namespace
 
 TEST (Subgraphs, ExtractTheModulesWithTheirCablesAndWholeGroups)
@@ -105,7 +92,7 @@ TEST (Subgraphs, ExtractOnlyMacrosWhoseTargetsAreAllSelected)
     EXPECT_TRUE (patch.extractSubgraph ({ 1, 2 }, false).macros[5].targets.empty());
 }
 
-TEST_F (DocumentTest, InsertingASubgraphTakesTheLowestFreeIds)
+TEST_F (LayoutEditTest, InsertingASubgraphTakesTheLowestFreeIds)
 {
     Patch live;
     for (int32_t id : { 1, 2, 4 })
@@ -136,7 +123,7 @@ TEST_F (DocumentTest, InsertingASubgraphTakesTheLowestFreeIds)
     EXPECT_EQ (frameOf (after.groups[1]), juce::Rectangle<float> (-14, -44, 940, 600));
 }
 
-TEST_F (DocumentTest, InsertedMacrosTakeTheLowestFreeSlots)
+TEST_F (LayoutEditTest, InsertedMacrosTakeTheLowestFreeSlots)
 {
     Patch live;
     addModule (live, kind::vca, 1);
@@ -169,7 +156,7 @@ TEST_F (DocumentTest, InsertedMacrosTakeTheLowestFreeSlots)
     EXPECT_EQ (plain.initialEmptyMacro, 2);
 }
 
-TEST_F (DocumentTest, InsertionRefusalsNameTheirReasonAndChangeNothing)
+TEST_F (LayoutEditTest, InsertionRefusalsNameTheirReasonAndChangeNothing)
 {
     Patch oneModule;
     addModule (oneModule, kind::vca, 1);
@@ -237,9 +224,9 @@ TEST_F (DocumentTest, InsertionRefusalsNameTheirReasonAndChangeNothing)
     EXPECT_EQ (document.insertSubgraphModules (manyModules, {}).size(), 128u);
 }
 
-TEST_F (DocumentTest, DuplicatesAreNewInstancesBesideTheOriginals)
+TEST_F (LayoutEditTest, DuplicatesAreNewInstancesBesideTheOriginals)
 {
-    const FakePluginFactory factory;
+    const FakePluginFactoryScope factory;
     auto patch = threeFilters();
     patch.macros[0].targets = { targetOf (1, 0) };
     auto& host = addModule (patch, kind::host, 4);
@@ -266,7 +253,7 @@ TEST_F (DocumentTest, DuplicatesAreNewInstancesBesideTheOriginals)
     expectNoEdit ([&] { EXPECT_TRUE (document.duplicateModules ({ 42 }).empty()); });
 }
 
-TEST_F (DocumentTest, APastedAudioInputFollowsTheEdition)
+TEST_F (LayoutEditTest, APastedAudioInputFollowsTheEdition)
 {
     Patch subgraph;
     addModule (subgraph, kind::audioInput, 1);
@@ -276,7 +263,7 @@ TEST_F (DocumentTest, APastedAudioInputFollowsTheEdition)
     EXPECT_EQ (module (ids[0]).kind, isEffectEdition ? kind::audioInput : kind::sidechainInput);
 }
 
-TEST_F (DocumentTest, RemovingModulesTakesEverythingThatRefersToThem)
+TEST_F (LayoutEditTest, RemovingModulesTakesEverythingThatRefersToThem)
 {
     auto patch = threeFilters();
     patch.modules[0].values[resonance] = 0.75f;
@@ -311,7 +298,7 @@ TEST_F (DocumentTest, RemovingModulesTakesEverythingThatRefersToThem)
     expectNoEdit ([&] { document.removeModules ({}, true); });
 }
 
-TEST_F (DocumentTest, AutoPatchOnRemoveReconnectsAroundOneModule)
+TEST_F (LayoutEditTest, AutoPatchOnRemoveReconnectsAroundOneModule)
 {
     // A loop 1 -> 2 -> Feedback Delay 3 -> 1.
     Patch loop;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/DocumentState.h"
+
+#include <juce_core/juce_core.h>
+
+namespace nodewharf
+{
+// The patch tree as text and as a file. Texts from outside (files, presets, the clipboard, a host's saved
+// state) are bounded before they are parsed.
+
+/** Largest patch text that is parsed: 256 MiB of UTF-8. */
+constexpr juce::int64 maxPatchTextBytes = 256 * 1024 * 1024;
+
+/** Any thread; allocates. The element tree of a patch text, or null with the user-facing message in `error`:
+    a text over `maxPatchTextBytes`, a text with a document type declaration (whose entities the parser would
+    expand), or one that is not XML. Nothing else is checked; `readPatchXml` reads the tree. */
+std::unique_ptr<juce::XmlElement> parsePatchXmlText (const juce::String& text, juce::String& error);
+
+/** Any thread; allocates. The element tree of a patch file: only an existing regular file of at most
+    `maxPatchTextBytes` is opened. Null with the user-facing message in `error` otherwise. */
+std::unique_ptr<juce::XmlElement> loadPatchXmlFile (const juce::File& file, juce::String& error);
+
+/** Any thread; allocates. The tree as the text that files and the clipboard carry: XML with line width 60
+    and CRLF line ends. */
+juce::String writePatchXmlText (const juce::XmlElement& root);
+
+/** Any thread; allocates. Writes the tree to `file` as `writePatchXmlText` does, through a temporary file
+    that replaces the target when complete. "" or the user-facing message. */
+juce::String writePatchXmlFile (const juce::XmlElement& root, const juce::File& file);
+} // namespace nodewharf

@@ -27,20 +27,6 @@ juce::Rectangle<float> memberFrame (juce::Rectangle<float> r, bool titled)
              std::max (r.getHeight() + 2.0f * groupMargin, 0.0f) + band };
 }
 
-juce::Rectangle<float> memberFrame (const ModuleRecord& module, bool titled)
-{
-    return memberFrame (memberRectangle (module), titled);
-}
-
-bool frameHoldsMember (juce::Rectangle<float> frame, juce::Rectangle<float> m)
-{
-    const auto left = frame.getX() - groupHoldTolerance;
-    const auto top = frame.getY() - groupHoldTolerance;
-    return m.getX() >= left && m.getY() >= top
-           && m.getRight() <= left + std::max (frame.getWidth() + 2.0f * groupHoldTolerance, 0.0f)
-           && m.getBottom() <= top + std::max (frame.getHeight() + 2.0f * groupHoldTolerance, 0.0f);
-}
-
 bool liesInsideArea (juce::Rectangle<float> r, juce::Rectangle<float> area)
 {
     return r.getX() >= area.getX() - groupHoldTolerance && r.getY() >= area.getY() - groupHoldTolerance

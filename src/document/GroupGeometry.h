@@ -4,7 +4,7 @@
 
 namespace nodewharf
 {
-// The geometry that the group edits, module placement and layout share. Canvas units throughout; a group is
+// The geometry of group frames that the group and layout edits share. Canvas units throughout; a group is
 // titled when its title is not empty. Any thread; pure.
 
 /** Space a frame keeps around its members on every side. */
@@ -28,12 +28,6 @@ juce::Rectangle<float> memberRectangle (const ModuleRecord& module);
 /** The smallest frame around a member rectangle: the margin on every side, the title band above when
     titled; sizes never negative. */
 juce::Rectangle<float> memberFrame (juce::Rectangle<float> memberRect, bool titled);
-
-/** `memberFrame` of the module's member rectangle. */
-juce::Rectangle<float> memberFrame (const ModuleRecord& module, bool titled);
-
-/** The frame contains the member frame, allowing `groupHoldTolerance` on every side. */
-bool frameHoldsMember (juce::Rectangle<float> frame, juce::Rectangle<float> memberFrameRect);
 
 /** The rectangle lies inside the area, allowing `groupHoldTolerance` on every side. */
 bool liesInsideArea (juce::Rectangle<float> rect, juce::Rectangle<float> area);

@@ -218,14 +218,12 @@ std::optional<juce::Point<float>> placeLayoutBlock (const std::vector<LayoutItem
 juce::Rectangle<float> groupLayoutBlock (const ModuleGroup& group, std::vector<LayoutItem>& members)
 {
     const auto packed = packLayoutItems (members);
-    const auto band = group.title.isNotEmpty() ? groupTitleBand : 0.0f;
+    const auto titled = group.title.isNotEmpty();
     for (auto& member : members)
     {
         member.x += groupMargin;
-        member.y += groupMargin + band;
+        member.y += groupMargin + (titled ? groupTitleBand : 0.0f);
     }
-    return { packed.getX() - groupMargin, packed.getY() - groupMargin - band,
-             std::max (packed.getWidth() + 2.0f * groupMargin, 0.0f),
-             std::max (packed.getHeight() + 2.0f * groupMargin, 0.0f) + band };
+    return memberFrame (packed, titled);
 }
 } // namespace nodewharf

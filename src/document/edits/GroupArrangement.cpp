@@ -86,15 +86,15 @@ void PatchDocument::arrangeGroup (int32_t groupId, const std::vector<int32_t>& e
         items.push_back ({ id, rect.getX(), rect.getY(), rect.getWidth(), rect.getHeight(), false });
     }
 
-    const auto packed = packLayoutItems (items);
-    const auto band = group->title.isNotEmpty() ? groupTitleBand : 0.0f;
+    // The frame fits around the packed block like a member frame around one module.
+    const auto titled = group->title.isNotEmpty();
+    const auto fitted = memberFrame (packLayoutItems (items), titled);
     for (auto& item : items)
     {
         item.x += groupMargin;
-        item.y += groupMargin + band;
+        item.y += groupMargin + (titled ? groupTitleBand : 0.0f);
     }
-    const auto width = packed.getWidth() + 2.0f * groupMargin;
-    const auto height = packed.getHeight() + 2.0f * groupMargin + band;
+    const auto width = fitted.getWidth(), height = fitted.getHeight();
 
     // Every member must stay within the module coordinate limits.
     juce::Point<float> lowest { -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max() };

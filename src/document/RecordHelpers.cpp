@@ -42,6 +42,19 @@ ModuleRecord* findModuleById (Patch& patch, int32_t id)
     return const_cast<ModuleRecord*> (findModuleById (static_cast<const Patch&> (patch), id));
 }
 
+const ModuleGroup* findGroupById (const Patch& patch, int32_t id)
+{
+    for (auto& group : patch.groups)
+        if (group.id == id)
+            return &group;
+    return nullptr;
+}
+
+ModuleGroup* findGroupById (Patch& patch, int32_t id)
+{
+    return const_cast<ModuleGroup*> (findGroupById (static_cast<const Patch&> (patch), id));
+}
+
 const ModuleGroup* findGroupContaining (const Patch& patch, int32_t moduleId)
 {
     for (auto& group : patch.groups)

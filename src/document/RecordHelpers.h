@@ -19,6 +19,10 @@ juce::Point<float> snapToGrid16 (juce::Point<float> point);
 const ModuleRecord* findModuleById (const Patch& patch, int32_t id);
 ModuleRecord* findModuleById (Patch& patch, int32_t id);
 
+/** The first group with this id, or null. */
+const ModuleGroup* findGroupById (const Patch& patch, int32_t id);
+ModuleGroup* findGroupById (Patch& patch, int32_t id);
+
 /** The first group whose members hold the module id, or null. */
 const ModuleGroup* findGroupContaining (const Patch& patch, int32_t moduleId);
 ModuleGroup* findGroupContaining (Patch& patch, int32_t moduleId);

@@ -31,14 +31,6 @@ void setMinimizedForm (ModuleRecord& module, bool minimize)
     }
 }
 
-const ModuleGroup* findGroup (const Patch& patch, int32_t id)
-{
-    for (auto& group : patch.groups)
-        if (group.id == id)
-            return &group;
-    return nullptr;
-}
-
 // Everything a group's new frame must keep clear of: the other frames and the modules outside groups.
 std::vector<juce::Rectangle<float>> obstaclesAround (const Patch& patch, const ModuleGroup& arranged)
 {
@@ -64,7 +56,7 @@ void PatchDocument::arrangeGroup (int32_t groupId, const std::vector<int32_t>& e
     const juce::ScopedLock sl (lock);
     const auto& patch = state.patch;
 
-    const auto* group = findGroup (patch, groupId);
+    const auto* group = findGroupById (patch, groupId);
     if (group == nullptr || group->members != expectedMembers || group->members.empty())
         return;
 
@@ -132,16 +124,11 @@ void PatchDocument::arrangeGroup (int32_t groupId, const std::vector<int32_t>& e
     edit (
         [groupId, frame, items, minimize] (DocumentState& s)
         {
-            for (auto& g : s.patch.groups)
-            {
-                if (g.id != groupId)
-                    continue;
-                g.x = frame.getX();
-                g.y = frame.getY();
-                g.width = frame.getWidth();
-                g.height = frame.getHeight();
-                break;
-            }
+            auto* g = findGroupById (s.patch, groupId);
+            g->x = frame.getX();
+            g->y = frame.getY();
+            g->width = frame.getWidth();
+            g->height = frame.getHeight();
             for (auto& item : items)
             {
                 auto* module = findModuleById (s.patch, item.id);

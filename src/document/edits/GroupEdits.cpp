@@ -12,14 +12,6 @@ namespace
 constexpr int groupColourCount = 8;
 constexpr int maxGroupTitleLength = 128;
 
-ModuleGroup* findGroup (Patch& patch, int32_t id)
-{
-    for (auto& group : patch.groups)
-        if (group.id == id)
-            return &group;
-    return nullptr;
-}
-
 int32_t smallestFreeGroupId (const Patch& patch)
 {
     int32_t id = 1;
@@ -82,11 +74,9 @@ int32_t PatchDocument::groupModules (const std::vector<int32_t>& moduleIds)
         return 0;
 
     if (touchedGroups.size() == 1)
-    {
-        for (auto& group : patch.groups)
-            if (group.id == *touchedGroups.begin() && group.members.size() == members.size())
-                return group.id;
-    }
+        if (const auto* touched = findGroupById (patch, *touchedGroups.begin());
+            touched->members.size() == members.size())
+            return touched->id;
 
     ModuleGroup group;
     group.id = smallestFreeGroupId (patch);
@@ -141,7 +131,7 @@ void PatchDocument::setGroupTitle (int32_t groupId, const juce::String& title)
 {
     const juce::ScopedLock sl (lock);
 
-    auto* group = findGroup (state.patch, groupId);
+    auto* group = findGroupById (state.patch, groupId);
     const auto cleaned = cleanGroupTitle (title);
     if (group == nullptr || group->title == cleaned)
         return;
@@ -159,25 +149,26 @@ void PatchDocument::setGroupTitle (int32_t groupId, const juce::String& title)
     }
     changed.title = cleaned;
 
-    edit ([changed] (DocumentState& s) { *findGroup (s.patch, changed.id) = changed; }, 1, 0);
+    edit ([changed] (DocumentState& s) { *findGroupById (s.patch, changed.id) = changed; }, 1, 0);
 }
 
 void PatchDocument::setGroupColour (int32_t groupId, int32_t colour)
 {
     const juce::ScopedLock sl (lock);
 
-    const auto* group = findGroup (state.patch, groupId);
+    const auto* group = findGroupById (state.patch, groupId);
     if (group == nullptr || colour < 0 || colour >= groupColourCount || group->colour == colour)
         return;
 
-    edit ([groupId, colour] (DocumentState& s) { findGroup (s.patch, groupId)->colour = colour; }, 1, 0);
+    edit ([groupId, colour] (DocumentState& s) { findGroupById (s.patch, groupId)->colour = colour; },
+          1, 0);
 }
 
 void PatchDocument::setGroupBounds (int32_t groupId, juce::Rectangle<float>& frame)
 {
     const juce::ScopedLock sl (lock);
 
-    const auto* group = findGroup (state.patch, groupId);
+    const auto* group = findGroupById (state.patch, groupId);
     if (group == nullptr)
         return;
 
@@ -215,7 +206,7 @@ void PatchDocument::setGroupBounds (int32_t groupId, juce::Rectangle<float>& fra
     edit (
         [groupId, result] (DocumentState& s)
         {
-            auto* g = findGroup (s.patch, groupId);
+            auto* g = findGroupById (s.patch, groupId);
             g->x = result.getX();
             g->y = result.getY();
             g->width = result.getWidth();
@@ -230,7 +221,7 @@ void PatchDocument::moveGroup (int32_t groupId, juce::Rectangle<float> startFram
 {
     const juce::ScopedLock sl (lock);
 
-    const auto* group = findGroup (state.patch, groupId);
+    const auto* group = findGroupById (state.patch, groupId);
     if (group == nullptr || ! isFinite (delta) || startFrame.getWidth() != group->width
         || startFrame.getHeight() != group->height)
         return;
@@ -271,7 +262,7 @@ void PatchDocument::moveGroup (int32_t groupId, juce::Rectangle<float> startFram
     edit (
         [groupId, moved, targets] (DocumentState& s)
         {
-            auto* g = findGroup (s.patch, groupId);
+            auto* g = findGroupById (s.patch, groupId);
             g->x = moved.getX();
             g->y = moved.getY();
             for (auto& module : s.patch.modules)

@@ -141,12 +141,8 @@ bool changesAnything (const Patch& patch, const Arrangement& arrangement)
             return true;
 
     for (auto& [id, frame] : arrangement.frames)
-    {
-        const auto group = std::find_if (patch.groups.begin(), patch.groups.end(),
-                                         [id = id] (const ModuleGroup& g) { return g.id == id; });
-        if (groupFrame (*group) != frame)
+        if (groupFrame (*findGroupById (patch, id)) != frame)
             return true;
-    }
     return false;
 }
 } // namespace

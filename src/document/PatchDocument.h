@@ -1,9 +1,11 @@
 #pragma once
 
 #include "catalogue/ExternalModuleTypes.h"
+#include "document/Connections.h"
 #include "document/RecordHelpers.h"
 #include "document/Snapshots.h"
 #include "document/SubgraphInsertResult.h"
+#include "document/Suggestions.h"
 
 #include <juce_events/juce_events.h>
 
@@ -114,7 +116,166 @@ public:
 
     // Input and pad counts, curves and steps, host modules, cable removal, panel settings.
 
+    /** Message thread. Sets the input count of a mixer, CV mixer, sequential switch or passive mixer to
+        base..maximum (Kind 52: 4..16, Kind 87: 2..16, the others 2..8). Raising adds inputs and parameters at
+        their defaults and grows the module's group; lowering removes the last inputs through
+        `reduceModuleInputs`. True when the count is now as asked (also when it already was); false for
+        other kinds, counts out of range, a missing module, or cables on removed inputs without `force`. */
+    bool setModuleInputCount (int32_t moduleId, int count, bool force);
+
+    /** Message thread. Removes one channel (base..input count - 1) of a counted module through
+        `reduceModuleInputs`; nothing when the token is given and no longer the module's. */
+    void removeModuleInput (int32_t moduleId, int channel, bool force,
+                            std::optional<uint64_t> instanceToken = std::nullopt);
+
+    /** Message thread. Removes channels [lo, hi) of the counted module with the record's id: their inputs and
+        cables (later cables move down), a mixer's level and pan parameters with their macro targets; the
+        module gets a new instance token. False without a change when cables end at the removed inputs and
+        `force` is off, or when the range is not within base..input count. */
+    bool reduceModuleInputs (const ModuleRecord& module, int lo, int hi, bool force);
+
+    /** Message thread. Turns a mixer or advanced mixer into its stereo or mono form, keeping its centre, its
+        values and, where the new form has the socket, its cables. Without `force`, refuses (false) when a
+        cable would be lost, or when the plain mono mixer would merge cables from both outputs. False for
+        other kinds; true otherwise, also when the module has the asked form already. */
+    bool setMixerStereo (int32_t moduleId, bool stereo, bool force);
+
+    /** Message thread. A pads module's pad count (4, 8 or 16, which changes its kind) or the gate buttons'
+        count (1..8). Pad outputs, meters and parameters follow the pads they belong to; those of dropped
+        pads go, with their macro targets. Without `force`, refuses (false) when a cable leaves a dropped
+        output. False for other kinds and other counts; true otherwise. */
+    bool setPadCount (int32_t moduleId, int count, bool force);
+
+    /** Message thread. An advanced LFO takes preset waveform 0..6 with the loop over all 128 points. */
+    void setAdvancedLfoPreset (int32_t moduleId, int preset);
+    /** Message thread. An advanced LFO's loop points: start limited to 0..126, end to start + 1..127. */
+    void setAdvancedLfoLoop (int32_t moduleId, int start, int end);
+    /** Message thread. Draws a straight line into an advanced LFO's curve between two points (0..127), the
+        values limited to -1..1; through `setAdvancedLfoCurve`. Nothing when a value is not finite. */
+    void drawAdvancedLfoLine (int32_t moduleId, int index1, float value1, int index2, float value2);
+    /** Message thread. Replaces an advanced LFO's curve, which then counts as drawn (preset -1). Nothing
+        unless every point is finite and within -1..1. */
+    void setAdvancedLfoCurve (int32_t moduleId, const std::array<float, lfoPointCount>& points);
+
+    /** Message thread. Stores the steps that the engine played for a step sequencer, euclidean sequencer
+        or pattern builder, when the report is for the module's pattern id and newer than the last one:
+        unlocked steps only, limited to their range and (but for the pattern builder) rounded. Records no
+        undo entry and keeps redo; the pattern id is not renewed. */
+    void applyEngineStepValues (int32_t moduleId, const StepBlock& report);
+
+    /** Message thread. Gives every unlocked step of a step or euclidean sequencer a random whole number
+        within its range. One undo entry, even when every step is locked. */
+    void randomizeSequencerSteps (int32_t moduleId);
+
+    /** Message thread. Random levels for a tap echo's active taps (at least one on, each on tap 0.1..0.9)
+        or random values for a pattern builder's active steps, the locked ones kept. False, changing
+        nothing, when the token is not the module's, the module is minimized or bypassed, every active
+        step is locked or no value changed. */
+    bool randomizeSteps (int32_t moduleId, uint64_t instanceToken);
+
+    /** Message thread. Attaches a hosted plug-in (or none) to a Host module; its CV assignments stay only
+        when the new plug-in is another instance of the same one. Nothing when the token is given and no
+        longer the module's, or the module already holds this pointer. */
+    void setHostedPlugin (int32_t moduleId, std::shared_ptr<HostedPlugin> plugin,
+                          std::optional<uint64_t> instanceToken = std::nullopt);
+
+    /** Message thread. Assigns CV input 0..7 of a Host module to a hosted parameter (or clears the
+        parameter's assignment when none is given). `plugin` must be the module's own plug-in, and an
+        assigned parameter must be listed by its loaded instance; the parameter id is 1..1024 characters.
+        Takes the plug-in's mutex, after the document lock, only for that look-up. */
+    void setHostCvAssignment (int32_t moduleId, HostedPlugin* plugin, const juce::String& parameterId,
+                              std::optional<HostCvAssignment> assignment);
+
+    /** Message thread. The block length fed to a Host module's plug-in: 16, 32 or 64 samples. */
+    void setHostBufferSize (int32_t moduleId, int size);
+
+    /** Message thread. A Host module's editor area, limited to 704..1600 x 250..1200; grows its group. */
+    void resizeHostModule (int32_t moduleId, float width, float height);
+
+    /** Message thread. Removes the first cable equal to this one in all its fields; nothing when none is. */
+    void removeCable (const CableRecord& cable);
+    /** Message thread. Removes every cable of one socket in one step; nothing when it has none. */
+    void disconnectSocket (const SocketRef& socket);
+    /** Message thread. Removes the cable at this position of the list; nothing for any other index. */
+    void removeCableAt (int index);
+
+    /** Message thread. Minimizes or expands a module (the visualizer shows its graph alone instead, a
+        layout-only change); an expanded module stays inside its group, which lengthens to hold it. */
+    void setModuleMinimized (int32_t moduleId, bool minimized);
+    /** Message thread. Bypasses every module with the id. */
+    void setModuleBypassed (int32_t moduleId, bool bypassed);
+    /** Message thread. A module's custom label as one line of at most 128 characters; nothing when the
+        generation or the instance token is no longer current. */
+    void setModuleLabel (int32_t moduleId, const juce::String& label, int64_t generation,
+                         uint64_t instanceToken);
+    /** Message thread. A Text module's notes, at most 8192 characters. Edits of one module less than 750 ms
+        apart are one undo step. Nothing when the generation, or the token when given, is no longer
+        current. */
+    void setTextModuleNotes (int32_t moduleId, const juce::String& notes, int64_t generation,
+                             std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Message thread. A Text module's font size, limited to 10..48. */
+    void setNotesFontSize (int32_t moduleId, int size);
+    /** Message thread. An expanded Text module's size, limited to 192..1600 x 112..1200; grows its group. */
+    void resizeTextModule (int32_t moduleId, float width, float height);
+    /** Message thread. An expanded CV Shaper's size, limited to 320..1024 x 400..1024; grows its group. */
+    void resizeCvShaper (int32_t moduleId, float width, float height);
+    /** Message thread. An expanded Bounce Pad's pad size, limited to 196..772; grows its group. */
+    void setBouncePadSize (int32_t moduleId, float size);
+    /** Message thread. A sample player's filtered downsampling. */
+    void setFilteredPlayback (int32_t moduleId, bool on);
+    /** Message thread. A pads module's note lock (layout only). */
+    void setPadNotesLocked (int32_t moduleId, bool locked);
+    /** Message thread. Whether a graphic EQ shows its sliders (layout only). */
+    void setGraphicEqSliders (int32_t moduleId, bool shown);
+    /** Message thread. The patch's host latency compensation. */
+    void setHostLatencyCompensation (bool on);
+
     // Starter patch, wiring and connection suggestions, connections, module placement and order.
+
+    /** The edition's starter patch: the effect edition's default patch, or a five-module voice. */
+    void makeStarterPatch (Patch& out) const;
+    /** Puts the starter patch into the empty live patch and sets the view, in one step. "" on success, else
+        "The patch changed. Preview the starter patch again." when the patch has modules, the generation is
+        not the document's or a view value is not finite. */
+    juce::String applyStarterPatch (CanvasView view, int64_t generation);
+    /** Adds the previewed wiring suggestion in one step when `suggestWiring` still proposes exactly it on
+        the live patch of that generation: "", "The patch changed. Preview the wiring again." or the
+        validation message. */
+    juce::String applyWiringSuggestion (const std::vector<CableRecord>& previewed, int64_t generation);
+    /** Plans a help-panel suggestion on a copy of the live patch and fills `plan` with it: "" or the
+        refusal text, in which case `plan` is left empty. Changes nothing. */
+    juce::String previewConnectionSuggestion (const SuggestionChoice& request, WiringPlan& plan);
+    /** Plans the previewed request again and, when the new plan equals the preview, applies it in one step
+        (none when it adds no cable): "", the planner's text, or "The patch changed. Select the connection
+        again." */
+    juce::String applyConnectionSuggestion (const WiringPlan& previewed);
+    /** The patch with a help-panel suggestion carried out (`planned`) and what it changes (`plan`): the
+        missing modules made, the cables added and validated. "" or the refusal text. Changes nothing. */
+    juce::String planConnectionSuggestion (const SuggestionChoice& request, Patch& planned, WiringPlan& plan);
+
+    /** Joins two sockets (given in either order; swapped in place so that `a` is the output), or moves the
+        end of `movedCable` there. "" when the cable stands or nothing had to change, else the message that
+        refused it; "This feedback loop needs a sample delay." also fills `request` (when given) for
+        `connectWithFeedbackDelay`. */
+    juce::String connect (SocketRef& a, SocketRef& b, const std::optional<CableRecord>& movedCable,
+                          FeedbackConnectRequest* request);
+    /** Completes a cable refused for closing a loop, with a Feedback Delay inserted into it or as a feedback
+        cable, when nothing the request rests on has changed. "" or the message. */
+    juce::String connectWithFeedbackDelay (const FeedbackConnectRequest& request,
+                                           FeedbackDelayPlacement placement);
+
+    /** Adds a module of a kind at `position` snapped to the grid, wired into `cableUnder` or to its
+        neighbours when asked, and into group `groupId` (growing its frame) when that exists. The new id, or
+        0 for an External Module, a kind the catalogue does not know, a non-finite position or a full
+        patch. */
+    int32_t addModule (Kind kind, juce::Point<float> position, const std::optional<CableRecord>& cableUnder,
+                       int32_t groupId, bool connectToNeighbours);
+    /** One step of a drag: moves the modules to their start positions plus `delta`, limited as one so that
+        every module stays within +-100000 and its group frame within its limits; the groups grow around
+        members dragged past their edge, measured from their frames when the drag began. */
+    void moveModules (const std::map<int32_t, juce::Point<float>>& startPositions, juce::Point<float> delta);
+    /** Draws the given modules last (`toFront`) or first, each part keeping its order. */
+    void reorderModules (const std::vector<int32_t>& ids, bool toFront);
 
     // Group arrangement, subgraphs, groups, rearranged layout.
 

@@ -4,8 +4,9 @@
 
 namespace nodewharf
 {
-// The geometry of group frames that the group and layout edits share. Canvas units throughout; a group is
-// titled when its title is not empty. Any thread; pure.
+// The measures of group frames that the group, placement and layout edits share (the member rectangle and
+// frame are in ModulePlacement.h). Canvas units throughout; a group is titled when its title is not empty.
+// Any thread; pure.
 
 /** Space a frame keeps around its members on every side. */
 constexpr float groupMargin = 24.0f;
@@ -20,17 +21,6 @@ constexpr float groupHoldTolerance = 0.01f;
 
 /** The group's frame as a rectangle. */
 juce::Rectangle<float> groupFrame (const ModuleGroup& group);
-
-/** A module's rectangle as a member: its position and stored size (no live plug-in editor) times the kind's
-    drawing scale. */
-juce::Rectangle<float> memberRectangle (const ModuleRecord& module);
-
-/** The smallest frame around a member rectangle: the margin on every side, the title band above when
-    titled; sizes never negative. */
-juce::Rectangle<float> memberFrame (juce::Rectangle<float> memberRect, bool titled);
-
-/** The rectangle lies inside the area, allowing `groupHoldTolerance` on every side. */
-bool liesInsideArea (juce::Rectangle<float> rect, juce::Rectangle<float> area);
 
 /** The content area that a frame of this position and size has with the group's title. */
 juce::Rectangle<float> contentAreaOfFrame (const ModuleGroup& group, juce::Rectangle<float> frame);

@@ -3,6 +3,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/GroupGeometry.h"
 #include "document/ModuleGeometry.h"
+#include "document/ModulePlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +225,6 @@ juce::Rectangle<float> groupLayoutBlock (const ModuleGroup& group, std::vector<L
         member.x += groupMargin;
         member.y += groupMargin + (titled ? groupTitleBand : 0.0f);
     }
-    return memberFrame (packed, titled);
+    return groupMemberFrame (packed, titled);
 }
 } // namespace nodewharf

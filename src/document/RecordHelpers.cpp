@@ -96,6 +96,26 @@ int stepParameterIndex (Kind kind, int step)
     }
 }
 
+bool changesMinimizedForm (const ModuleRecord& module, bool minimized)
+{
+    if (module.kind == kind::visualizer)
+        return module.minimized || module.visualizerGraphOnly != minimized;
+    return module.minimized != minimized;
+}
+
+void setMinimizedForm (ModuleRecord& module, bool minimized)
+{
+    if (module.kind == kind::visualizer)
+    {
+        module.visualizerGraphOnly = minimized;
+        module.minimized = false;
+    }
+    else
+    {
+        module.minimized = minimized;
+    }
+}
+
 StepBlock captureSequencerSteps (const ModuleRecord& module)
 {
     StepBlock block;

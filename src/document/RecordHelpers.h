@@ -27,6 +27,13 @@ ModuleGroup* findGroupById (Patch& patch, int32_t id);
 const ModuleGroup* findGroupContaining (const Patch& patch, int32_t moduleId);
 ModuleGroup* findGroupContaining (Patch& patch, int32_t moduleId);
 
+/** Minimizing (or expanding) the module would change it. The visualizer's small form is its graph alone,
+    and a visualizer is never minimized. */
+bool changesMinimizedForm (const ModuleRecord& module, bool minimized);
+
+/** Puts the module in its small form or its full form; nothing else changes. */
+void setMinimizedForm (ModuleRecord& module, bool minimized);
+
 /** Number of steps a sequencer module can hold. */
 constexpr int maxSequencerSteps = 32;
 

@@ -1,6 +1,7 @@
 #include "document/GroupGeometry.h"
 #include "document/LayoutPacking.h"
 #include "document/ModuleGeometry.h"
+#include "document/ModulePlacement.h"
 #include "document/PatchDocument.h"
 
 #include <algorithm>
@@ -10,27 +11,6 @@ namespace nodewharf
 {
 namespace
 {
-// The visualizer's small form is its graph alone; every other kind has the minimized flag.
-bool minimizingChanges (const ModuleRecord& module, bool minimize)
-{
-    if (module.kind == kind::visualizer)
-        return module.minimized || module.visualizerGraphOnly != minimize;
-    return module.minimized != minimize;
-}
-
-void setMinimizedForm (ModuleRecord& module, bool minimize)
-{
-    if (module.kind == kind::visualizer)
-    {
-        module.visualizerGraphOnly = minimize;
-        module.minimized = false;
-    }
-    else
-    {
-        module.minimized = minimize;
-    }
-}
-
 // Everything a group's new frame must keep clear of: the other frames and the modules outside groups.
 std::vector<juce::Rectangle<float>> obstaclesAround (const Patch& patch, const ModuleGroup& arranged)
 {
@@ -71,7 +51,7 @@ void PatchDocument::arrangeGroup (int32_t groupId, const std::vector<int32_t>& e
         auto arranged = *module;
         if (minimize.has_value())
         {
-            minimizeChanges = minimizeChanges || minimizingChanges (arranged, *minimize);
+            minimizeChanges = minimizeChanges || changesMinimizedForm (arranged, *minimize);
             setMinimizedForm (arranged, *minimize);
         }
         const auto rect = layoutItemRect (arranged, true);
@@ -80,7 +60,7 @@ void PatchDocument::arrangeGroup (int32_t groupId, const std::vector<int32_t>& e
 
     // The frame fits around the packed block like a member frame around one module.
     const auto titled = group->title.isNotEmpty();
-    const auto fitted = memberFrame (packLayoutItems (items), titled);
+    const auto fitted = groupMemberFrame (packLayoutItems (items), titled);
     for (auto& item : items)
     {
         item.x += groupMargin;

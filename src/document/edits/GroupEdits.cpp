@@ -1,4 +1,5 @@
 #include "document/GroupGeometry.h"
+#include "document/ModulePlacement.h"
 #include "document/PatchDocument.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ int32_t PatchDocument::groupModules (const std::vector<int32_t>& moduleIds)
     juce::Rectangle<float> bounds;
     for (auto id : members)
         if (const auto* module = findModuleById (patch, id))
-            bounds = bounds.getUnion (memberRectangle (*module));
+            bounds = bounds.getUnion (groupMemberRectangle (*module));
     group.x = bounds.getX() - groupMargin;
     group.y = bounds.getY() - groupMargin;
     group.width = std::max (bounds.getWidth() + 2.0f * groupMargin, 0.0f);
@@ -184,9 +185,9 @@ void PatchDocument::setGroupBounds (int32_t groupId, juce::Rectangle<float>& fra
         const auto* module = findModuleById (state.patch, id);
         if (module == nullptr)
             return;
-        members = members.getUnion (memberRectangle (*module));
+        members = members.getUnion (groupMemberRectangle (*module));
     }
-    const auto minimal = memberFrame (members, group->title.isNotEmpty());
+    const auto minimal = groupMemberFrame (members, group->title.isNotEmpty());
 
     const auto h =
         limitEdges (r.getX(), r.getRight(), current.getRight(), minimal.getX(), minimal.getRight());
@@ -240,7 +241,7 @@ void PatchDocument::moveGroup (int32_t groupId, juce::Rectangle<float> startFram
         auto atStart = *module;
         atStart.x = start->second.x;
         atStart.y = start->second.y;
-        if (! liesInsideArea (memberRectangle (atStart), content))
+        if (! groupFrameHolds (content, groupMemberRectangle (atStart)))
             return;
 
         lowX = std::max (lowX, -maxModuleCoordinate - atStart.x);

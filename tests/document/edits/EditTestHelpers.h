@@ -1,48 +1,22 @@
 #pragma once
 
-#include "document/DocumentStateExpect.h"
-#include "document/DocumentTestHelpers.h"
+#include "document/EditChecks.h"
 #include "document/ModuleGeometry.h"
 #include "support/GeometryPrinters.h"
 
 namespace nodewharf
 {
-/** A document fixture for the group, subgraph and layout edits, with their history checks. */
-class LayoutEditTest : public DocumentTest
+/** The shared edit fixture, with a start patch loaded for each checked edit. */
+class LayoutEditTest : public EditTest
 {
 protected:
-    /** Loads `start`, runs `change`, and expects it to have made exactly one undo step, whose undo gives
-        back the loaded patch and whose redo the changed one. Answers the patch after the change. */
+    /** Loads `start` with empty histories, runs `change` through `expectOneUndoStep` and answers the patch
+        after the change. */
     Patch editWithOneUndoStep (Patch start, const std::function<void()>& change)
     {
         load (std::move (start));
-        const auto before = document.copyState().patch;
-
-        change();
-        const auto after = document.copyState().patch;
-        EXPECT_TRUE (document.canUndo()) << "the edit recorded no undo step";
-
-        document.undo();
-        EXPECT_FALSE (document.canUndo()) << "the edit recorded more than one undo step";
-        {
-            SCOPED_TRACE ("after undo");
-            expectSamePatch (document.copyState().patch, before);
-        }
-
-        document.redo();
-        SCOPED_TRACE ("after redo");
-        expectSamePatch (document.copyState().patch, after);
-        return after;
-    }
-
-    /** Runs `change` and expects it to have left the state and the history alone. */
-    void expectNoEdit (const std::function<void()>& change)
-    {
-        const auto revision = document.getStateRevision();
-        const bool couldUndo = document.canUndo();
-        change();
-        EXPECT_EQ (document.getStateRevision(), revision) << "the request made an edit";
-        EXPECT_EQ (document.canUndo(), couldUndo);
+        expectOneUndoStep (change);
+        return document.copyState().patch;
     }
 };
 

@@ -79,6 +79,13 @@ struct Patch
     /** `source` is a voice source whose whole voice is found and already cabled (feedback flags aside). */
     bool isSuggestedWiringPresent (const ModuleRecord& source) const;
 
+    /** Takes MIDI controller `controller` away from every parameter and macro (a Pitch Shifter losing it
+        from its parameter 4 also leaves binary mode); a controller below 0 changes nothing. */
+    void unassignMidiCC (int32_t controller);
+
+    /** 0 when the patch has no clocked module, 2 when at least one of them runs, else 1. */
+    int32_t getTempoSyncUsage() const;
+
     /** Any thread; allocates. A patch of the modules with these ids (ids of no module are ignored), in module
         order, with the cables between them and the groups made only of them; with `withMacros`, also the
         macros all of whose targets lie on them, in their own slots (targets, value and name only). Every

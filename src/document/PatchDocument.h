@@ -2,6 +2,7 @@
 
 #include "catalogue/ExternalModuleTypes.h"
 #include "document/Connections.h"
+#include "document/CvShaperPoints.h"
 #include "document/RecordHelpers.h"
 #include "document/Snapshots.h"
 #include "document/SubgraphInsertResult.h"
@@ -113,6 +114,156 @@ public:
                          std::optional<SnapshotSwitchSource> source = std::nullopt);
 
     // Macro edits, parameter values and locks, performance layout, assets and settings.
+
+    /** Moves macro `slot` (0..63) to `position` (clamped to 0..1) and writes each target's value into its
+        module with the side effects of a typed value, the later of two targets on one parameter winning; a
+        single full-range target snaps the position to what its parameter became. One graph edit; nothing
+        when the position is not finite, the macro has no targets or nothing would change. */
+    void setMacroValue (int32_t slot, float position);
+    /** `setMacroValue` for host automation of the macro parameters: no undo entry, the redo list stays and
+        the change callback is not called. */
+    void setMacroValueFromHost (int32_t slot, float position);
+    /** Replaces the targets and the name (made one line) of macro `slot`; a layout edit. A changed list sets
+        the position to 0 when empty, or from the parameter of a single target; an unchanged list keeps it.
+        False, changing nothing, for a bad slot, targets that do not fit the patch, or nothing new. */
+    bool setMacroTargets (int32_t slot, Macro macro);
+    /** Adds the full-range target (module, parameter) to macro `slot`. False when the token is given and
+        not the module's, the macro already drives that parameter or its free or synced twin, or
+        `setMacroTargets` refuses. */
+    bool assignParameterToMacro (int32_t slot, int32_t moduleId, int32_t parameterIndex,
+                                 std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Removes the target (module, parameter) from macro `slot` through `setMacroTargets`. */
+    void removeMacroTarget (int32_t slot, int32_t moduleId, int32_t parameterIndex);
+    /** Sets the normalised range (each 0..1) of a target through `setMacroTargets`; refused while the target
+        steps through a value list with a selection. */
+    void setMacroTargetRange (int32_t slot, int32_t moduleId, int32_t parameterIndex, float start, float end);
+    /** Gives a target the value list of the parameter it drives now (its free or synced rate) and moves the
+        parameter to the list's value at the macro's position. Nothing when the module is missing, the token
+        is stale, the list is unchanged or does not fit the parameter. */
+    void setMacroTargetValueList (int32_t slot, int32_t moduleId, int32_t parameterIndex, MacroValueList list,
+                                  std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Inverts a target. A target with a value list also moves its parameter; a range target changes no
+        value and only a single full-range target moves the macro's position. */
+    void toggleMacroTargetInverted (int32_t slot, int32_t moduleId, int32_t parameterIndex);
+    /** Empties macro `slot`: no targets, position 0, no name, no MIDI controller, off the performance view,
+        default appearance; the slot stops being the patch's initial empty macro. Layout edit; nothing when
+        it is empty already. */
+    void clearMacro (int32_t slot);
+    /** Moves `movedSlot` to just before `referenceSlot` in the shown macro order (just after it with
+        `after`). False without an edit for equal slots, an old generation, or when it is there already. */
+    bool moveMacro (int32_t movedSlot, int32_t referenceSlot, bool after, int64_t generation);
+    /** Renames macro `slot` (line breaks and tabs become spaces, trimmed, at most 128 characters). True only
+        when the name changed; false for a bad slot or an old generation. */
+    bool renameMacro (int32_t slot, const juce::String& name, int64_t generation);
+
+    /** The one entry for a typed, dragged or reported value: clamped and snapped the way the parameter's
+        control shows it (a Feedback Delay's sample count rounded), a Sample Player's start kept below its
+        end, written with the kind's side effects; single-target macros on the module follow. Nothing for
+        a missing module, a stale token, a value that is not finite, a bad index or a change below
+        0.000001. */
+    void setParameterValue (int32_t moduleId, int32_t parameterIndex, float value,
+                            std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Locks or unlocks one parameter against patch replacement and randomisation. */
+    void setParameterLocked (int32_t moduleId, int32_t parameterIndex, bool locked,
+                             std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Locks or unlocks every parameter of every member of the group; an edit even when nothing changes. */
+    void setGroupParametersLocked (int32_t groupId, bool locked);
+    /** Locks or unlocks every parameter of the patch; always an edit. */
+    void setAllParametersLocked (bool locked);
+    /** Assigns MIDI controller 0..127 to a parameter, taking it from every other parameter and macro, or -1
+        to remove this parameter's assignment. */
+    void setParameterMidiCC (int32_t moduleId, int32_t parameterIndex, int32_t controller,
+                             std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Assigns MIDI controller 0..127 to macro `slot` (which must have a target), taking it from everything
+        else, or -1 to remove it. */
+    void setMacroMidiCC (int32_t slot, int32_t controller);
+    /** Removes every MIDI controller assignment of parameters and macros; always an edit. */
+    void clearAllMidiCC();
+    /** Sets every unlocked parameter to a random point between 10% and 90% of its control's travel (MIDI
+        In, outputs and the CV Mixer's parameters 2 and 3 excepted), keeps every Sample Player's end above
+        its start, and moves single-target macros to follow; always an edit. */
+    void randomizeParameters();
+
+    /** Appends a performance element of `kind` at `position` with the kind's default size; the new id is the
+        smallest one free from 1. Returns it, or 0 when 128 elements exist or the element would be invalid. */
+    int32_t addPerformanceElement (PerformanceElementKind kind, juce::Point<float> position);
+    /** Removes every element with this id; the others keep their order. */
+    void removePerformanceElement (int32_t elementId);
+    /** Moves and sizes an element; refused when the bounds are not finite, too far out, below the kind's
+        minimum size or above 2048. */
+    void setPerformanceElementBounds (int32_t elementId, juce::Rectangle<float> bounds);
+    /** Sets a label's text, at most 256 characters (a longer one is refused whole). */
+    void setPerformanceElementText (int32_t elementId, const juce::String& text);
+    /** Points a meter or lamp at a module output (module, port, right port or -1), or at nothing (module 0
+        or -1, both ports -1). With a token the source module must carry it. */
+    void setPerformanceElementSource (int32_t elementId, int32_t sourceModule, int32_t sourcePort,
+                                      int32_t sourceRightPort,
+                                      std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Restyles an element; refused when a style is out of its range. */
+    void setPerformanceElementAppearance (int32_t elementId, const PerformanceAppearance& appearance);
+    /** Restyles the performance control of macro `slot`; refused when a style is out of its range. */
+    void setMacroAppearance (int32_t slot, const PerformanceAppearance& appearance);
+    /** Places the control of macro `slot` on the performance view at (x, y), each finite and of magnitude at
+        most 20000. */
+    void setMacroPerformancePosition (int32_t slot, float x, float y);
+    /** Takes the control of macro `slot` off the performance view; its position is kept for later. */
+    void removeMacroFromPerformance (int32_t slot);
+
+    /** Gives a wavetable module (with this token) a loaded table, with "position" back at 0.5 when
+        `resetPosition` is set. True whenever the module takes the table, also when it has it already; false
+        when the module is gone, replaced, of another kind, or the table is null. */
+    bool setModuleWavetable (int32_t moduleId, WavetablePtr table, uint64_t instanceToken,
+                             bool resetPosition);
+    /** Message thread; reads the stream without the document lock. Loads a wavetable file into a wavetable
+        module. Returns "" or the user-facing message, changing nothing then. */
+    juce::String importWavetableIntoModule (int32_t moduleId, juce::InputStream& stream,
+                                            const juce::String& name,
+                                            std::optional<uint64_t> instanceToken = std::nullopt);
+    /** Selects built-in wavetable 0..17 and drops a loaded table. */
+    void setBuiltinWavetable (int32_t moduleId, int32_t index);
+    /** Unloads the sample of a Sample Player or Granular Oscillator; the module becomes a new instance. */
+    void clearModuleSample (int32_t moduleId);
+    /** Message thread; decodes the file without the document lock. Loads a sample into a Sample Player or
+        Granular Oscillator, referred to by library name or full path; the module becomes a new instance.
+        Returns "" or the user-facing message, changing nothing then (also when the module was removed or
+        replaced while the file was read). */
+    juce::String loadSampleIntoModule (int32_t moduleId, const juce::File& file,
+                                       std::optional<uint64_t> instanceToken = std::nullopt);
+    /** The locked step of `loadSampleIntoModule`: gives every module with this id the decoded sample of
+        `file`, when the first of them is a Sample Player or Granular Oscillator that still carries
+        `instanceToken`; the module becomes a new instance. False, changing nothing, otherwise or for a null
+        sample. */
+    bool setModuleSample (int32_t moduleId, const juce::File& file, SampleDataPtr sample,
+                          uint64_t instanceToken);
+
+    /** Sets the voice mode 0 Auto, 1 Mono or 2 Poly of a module; Poly is refused for the modules that exist
+        once per patch (outputs, inputs, motion controls, Bounce Pad, Snapshot Switch). */
+    void setModuleVoiceMode (int32_t moduleId, int32_t mode);
+    /** Sets the patch's voice count, 1..16. */
+    void setVoices (int32_t voices);
+    /** Stores the patch's tuning when it builds a usable tuning table. Returns "" or the tuning message, the
+        patch keeping its tuning then. */
+    juce::String setTuning (TuningSettings settings);
+    /** Starts every clocked module when none runs, else stops every one; nothing without clocked modules. */
+    void toggleClockedModulesRunning();
+    /** Switches a Feedback Delay between unit 0 (ms) and 1 (samples), converting its delay at `sampleRate`
+        (Hz, finite and above 0) into the new unit's parameter, at most two seconds. */
+    void setFeedbackDelayUnit (int32_t moduleId, int32_t unit, double sampleRate, uint64_t instanceToken);
+    /** Sets a CV Shaper's curve (2..9 finite points, kept within 0..1) and its preset to Custom; refused
+        while the module is bypassed or its preset is locked. Points past the count keep their values. */
+    void setCvShaperCurve (int32_t moduleId, uint64_t instanceToken, const CvShaperPoints& points);
+    /** Draws a straight line of Pattern step values (-1..1) from one step (0..15) to another; refused while
+        the module is bypassed or minimized. */
+    void drawPatternSteps (int32_t moduleId, uint64_t instanceToken, int32_t firstStep, float firstValue,
+                           int32_t secondStep, float secondValue);
+    /** Sets formant `formant` (0..2) of row `row` (0..1) of a Multimode Filter, in Hz clamped to
+        20..20000. */
+    void setFilterFormant (int32_t moduleId, int32_t row, int32_t formant, float frequency);
+    /** Stores the canvas view (finite values) without an undo entry or a patch notification; posts a change
+        message, and calls the change callback when `notify` is set. */
+    void setView (float panX, float panY, float zoom, bool notify);
+    /** The number of view changes `setView` has stored. */
+    int64_t getViewChangeCount() const;
 
     // Input and pad counts, curves and steps, host modules, cable removal, panel settings.
 
@@ -425,6 +576,7 @@ private:
     bool notificationPending = false;
     std::optional<SnapshotMorph> pendingMorph;
     std::atomic<int64_t> stateRevision { 0 };
+    int64_t viewChangeCounter = 0;
     PatchListener patchListener;
     std::function<void()> changeCallback;
 

@@ -1,4 +1,5 @@
 #include "engine/processor/BlockTransport.h"
+#include "engine/processor/KeyboardMerge.h"
 #include "engine/processor/NeighbourSeams.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "plugin/Edition.h"
@@ -135,28 +136,6 @@ void NodewharfAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& bu
     processBlockInternal (buffer, midi, true);
 }
 
-void NodewharfAudioProcessor::mergeKeyboard (juce::MidiBuffer& midi, int numSamples)
-{
-    bool hasLongEvent = false;
-    for (const auto event : midi)
-        hasLongEvent = hasLongEvent || event.numBytes > 3;
-
-    if (! hasLongEvent)
-    {
-        keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
-        return;
-    }
-
-    // The keyboard state would drop the long events while merging in place; feed it the short ones and
-    // append its own events.
-    for (const auto event : midi)
-        if (event.numBytes >= 1 && event.numBytes <= 3)
-            keyboardState.processNextMidiEvent (event.getMessage());
-    keyboardScratch.clear();
-    keyboardState.processNextMidiBuffer (keyboardScratch, 0, numSamples, true);
-    midi.addEvents (keyboardScratch, 0, -1, 0);
-}
-
 void NodewharfAudioProcessor::publishWheels (const juce::MidiBuffer& midi, const MpeZoneSettings& zones)
 {
     const auto filter = midiChannelFilter.load();
@@ -230,7 +209,7 @@ void NodewharfAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& bu
         applyHostMacroValues();
 
     if (numSamples >= 1)
-        mergeKeyboard (midi, numSamples);
+        mergeKeyboardEvents (keyboardState, keyboardScratch, midi, numSamples);
 
     const auto zones = getMpeZoneSettings();
     const auto response = getMpeResponseSettings();

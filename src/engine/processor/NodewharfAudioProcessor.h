@@ -143,6 +143,9 @@ public:
 
     // Product settings (each getter and setter re-reads the product file first)
 
+    /** Reads the five sensitivities and the strike and lift controllers into the process-wide MPE response
+        settings; the first constructor in the process does it. */
+    static void readMpeResponseSettings (torvel::GlobalSettings& settings);
     void saveMpeResponseSettings();
     /** Process-wide MPE response settings, used by every instance's audio thread. */
     static MpeResponseSettings getMpeResponseSettings() noexcept;
@@ -212,13 +215,11 @@ private:
     bool isStandalone() const noexcept;
     void markStateChanged();
     void readGlobalSettings();
-    static void readMpeResponseSettings (torvel::GlobalSettings& settings);
     void copyFactoryTunings();
     void createParameters();
     void loadInitialPreset (const juce::String& presetPath);
 
     void processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
-    void mergeKeyboard (juce::MidiBuffer& midi, int numSamples);
     void publishWheels (const juce::MidiBuffer& midi, const MpeZoneSettings& zones);
     void refreshLatency (bool fromTimer);
     void clearHeldKeys() noexcept;

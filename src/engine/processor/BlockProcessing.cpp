@@ -48,7 +48,7 @@ void NodewharfAudioProcessor::prepareToPlay (double newSampleRate, int maximumBl
         return;
     }
 
-    processedSinceRelease = false;
+    processedSinceRelease.store (false);
     clearHeldKeys();
     displayExchange.blockRendered.store (false);
     displayExchange.resetOutputMeters();
@@ -75,7 +75,7 @@ void NodewharfAudioProcessor::releaseResources()
     // A host that only re-syncs the latency prepares again at once; the engine keeps running.
     if (keepEngineOnRelease.load())
         return;
-    processedSinceRelease = false;
+    processedSinceRelease.store (false);
     engine.releaseResources();
     displayExchange.transitionWord.store (0);
     displayExchange.blockRendered.store (false);
@@ -119,7 +119,7 @@ void NodewharfAudioProcessor::refreshLatency (bool fromTimer)
     displayExchange.storeCompensationStatus (status);
     if (status.latency != getLatencySamples())
     {
-        if (fromTimer && processedSinceRelease)
+        if (fromTimer && processedSinceRelease.load())
             keepEngineOnRelease.store (true);
         setLatencySamples (status.latency);
         updateHostDisplay (ChangeDetails().withLatencyChanged (true));
@@ -281,7 +281,7 @@ void NodewharfAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& bu
                        &engineMidiOut, processing, snapshots);
 
     if (! offline && numSamples >= 1)
-        processedSinceRelease = true;
+        processedSinceRelease.store (true);
 
     if (snapshots.requestedSnapshot >= 0)
     {

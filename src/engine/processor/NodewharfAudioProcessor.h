@@ -236,7 +236,7 @@ private:
     int toolboxSize = 0;
     std::pair<int, int> hostedWindowSize { 0, 0 };
     std::atomic<double> standaloneTempo { 0.0 };
-    bool processedSinceRelease = false;
+    std::atomic<bool> processedSinceRelease { false };
     std::atomic<bool> keepEngineOnRelease { false };
     std::atomic<bool> wasSuspended { false };
     std::atomic<bool> stateChanged { false };

@@ -8,6 +8,8 @@
 
 namespace nodewharf
 {
+struct VoiceModules;
+
 /** A frame on the canvas around some modules. */
 struct ModuleGroup
 {
@@ -53,11 +55,35 @@ struct Patch
 
     Patch();
 
+    /** Grows the frame of the first group that holds the module until the module's stored size (times its
+        drawing scale) fits in the content area: the left edge moves left to the module, the right and
+        bottom edges move out, the width stays at most 400000. The frame never moves up or shrinks; nothing
+        happens without such a group or module. */
+    void fitGroupToModule (int32_t moduleId);
+
+    /** Minimizes or expands the first module with the id. The visualizer's small form is its graph alone;
+        an expanded module in a group lengthens the group until it fits and stays inside its content area. */
+    void applyMinimized (int32_t moduleId, bool minimized);
+
     /** Some group member that is a module lies outside its group's content area (0.01 allowed per edge). */
     bool hasModuleOutsideGroup() const;
 
     /** A meter or lamp may show this source: an existing module's meterable outputs (or, with no ports, an
         audio output or multi-out as a whole), or no source at all (module 0 or -1, both ports -1). */
     bool isValidMeterSource (int32_t sourceModule, int32_t sourcePort, int32_t sourceRightPort) const;
+
+    /** The modules that make a voice with `source` (a sound or note source): the nearest fitting ones, and
+        at any distance those already cabled as the voice wants them. */
+    VoiceModules findVoiceModules (const ModuleRecord& source) const;
+
+    /** `source` is a voice source whose whole voice is found and already cabled (feedback flags aside). */
+    bool isSuggestedWiringPresent (const ModuleRecord& source) const;
+
+    /** Takes MIDI controller `controller` away from every parameter and macro (a Pitch Shifter losing it
+        from its parameter 4 also leaves binary mode); a controller below 0 changes nothing. */
+    void unassignMidiCC (int32_t controller);
+
+    /** 0 when the patch has no clocked module, 2 when at least one of them runs, else 1. */
+    int32_t getTempoSyncUsage() const;
 };
 } // namespace nodewharf

@@ -27,6 +27,12 @@ constexpr float maxModuleCoordinate = 100000.0f;
 constexpr float minBpm = 20.0f, maxBpm = 300.0f;
 /** Largest patch voice count; the smallest is 1. */
 constexpr int32_t maxVoices = 16;
+/** Highest MIDI controller number a parameter or macro may be assigned; -1 means none. */
+constexpr int32_t maxMidiController = 127;
+/** Largest magnitude of a performance element or macro control coordinate. */
+constexpr float maxPerformanceCoordinate = 20000.0f;
+/** Longest text of a performance label. */
+constexpr int maxElementTextLength = 256;
 /** Points of an advanced LFO's drawn curve. */
 constexpr int lfoPointCount = 128;
 } // namespace nodewharf

@@ -20,16 +20,13 @@ namespace
 {
 constexpr int maxTextLength = 128;
 constexpr int maxNotesLength = 8192;
-constexpr int maxElementTextLength = 256;
 constexpr int maxHostParameterIdLength = 1024;
 constexpr int hostCvInputCount = 8;
-constexpr int maxMidiController = 127;
 constexpr float maxGroupCoordinate = 200000.0f;
 constexpr float maxGroupSize = 400000.0f;
 constexpr float minGroupWidth = 48.0f;
 constexpr float minGroupHeight = 72.0f;
 constexpr int32_t groupColourCount = 8;
-constexpr float maxPerformanceCoordinate = 20000.0f;
 constexpr int32_t maxMeterPort = 34;
 
 constexpr size_t maxExternalParameters = 80;
@@ -45,26 +42,6 @@ bool isValidCoordinate (float v, float limit) { return std::isfinite (v) && std:
 bool hasCatalogueEntry (Kind k)
 {
     return k == kind::externalModule || findModuleDescriptor (k)->kind == k;
-}
-
-// Poly mode makes no sense for modules that exist once per patch.
-bool allowsPolyMode (Kind k)
-{
-    switch (k)
-    {
-        case kind::output:
-        case kind::audioInput:
-        case kind::sidechainInput:
-        case kind::multiOut:
-        case kind::midiOut:
-        case kind::tilt:
-        case kind::motion:
-        case kind::bouncePad:
-        case kind::snapshotSwitch:
-            return false;
-        default:
-            return true;
-    }
 }
 
 bool isSupportedHostBufferSize (int32_t size)
@@ -320,6 +297,25 @@ juce::String checkPerformanceElements (const Patch& patch)
     return {};
 }
 } // namespace
+
+bool allowsPolyMode (Kind k)
+{
+    switch (k)
+    {
+        case kind::output:
+        case kind::audioInput:
+        case kind::sidechainInput:
+        case kind::multiOut:
+        case kind::midiOut:
+        case kind::tilt:
+        case kind::motion:
+        case kind::bouncePad:
+        case kind::snapshotSwitch:
+            return false;
+        default:
+            return true;
+    }
+}
 
 juce::String validatePatch (const Patch& patch, bool* needsSampleDelay, DelayedCables* delayedCables)
 {

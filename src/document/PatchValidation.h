@@ -13,6 +13,10 @@ namespace nodewharf
 juce::String validatePatch (const Patch& patch, bool* needsSampleDelay = nullptr,
                             DelayedCables* delayedCables = nullptr);
 
+/** Any thread. Poly voice mode is allowed: false for the modules that exist once per patch (audio and multi
+    outputs, audio and sidechain inputs, MIDI Out, Tilt, Motion, Bounce Pad, Snapshot Switch). */
+bool allowsPolyMode (Kind kind);
+
 /** Any thread. `validatePatch` with the delayed cables, for the engine's compile step. */
 juce::String patchValidationError (const Patch& patch, DelayedCables& delayedCables);
 

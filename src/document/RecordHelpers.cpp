@@ -2,6 +2,7 @@
 
 #include "catalogue/CountedDescriptors.h"
 #include "catalogue/ExternalModuleTypes.h"
+#include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 
 #include <algorithm>
@@ -55,34 +56,45 @@ ModuleGroup* findGroupContaining (Patch& patch, int32_t moduleId)
     return const_cast<ModuleGroup*> (findGroupContaining (static_cast<const Patch&> (patch), moduleId));
 }
 
+int stepCountForKind (Kind kind)
+{
+    switch (kind)
+    {
+        case kind::stepSequencer:
+        case kind::euclidean:      return maxSequencerSteps;
+        case kind::patternBuilder:
+        case kind::tapEcho:        return 16;
+        default:                   return 0;
+    }
+}
+
+int stepParameterIndex (Kind kind, int step)
+{
+    if (step < 0 || step >= stepCountForKind (kind))
+        return -1;
+
+    switch (kind)
+    {
+        case kind::stepSequencer:  return step < 8 ? 5 + step : 15 + step;
+        case kind::euclidean:
+        case kind::tapEcho:        return 8 + step;
+        case kind::patternBuilder: return 7 + step;
+        default:                   return -1;
+    }
+}
+
 StepBlock captureSequencerSteps (const ModuleRecord& module)
 {
     StepBlock block;
     block.stepRevision = module.stepRevision;
+    if (! isPatternSequencerKind (module.kind))
+        return block;
 
-    const auto take = [&] (int step, int parameter)
+    for (int step = 0; step < stepCountForKind (module.kind); ++step)
     {
-        block.steps[(size_t) step] = module.values[(size_t) parameter];
-        block.stepLocks[(size_t) step] = module.locked[(size_t) parameter];
-    };
-
-    switch (module.kind)
-    {
-        case kind::patternBuilder:
-            for (int i = 0; i < 16; ++i)
-                take (i, 7 + i);
-            break;
-        case kind::euclidean:
-            for (int i = 0; i < maxSequencerSteps; ++i)
-                take (i, 8 + i);
-            break;
-        case kind::stepSequencer:
-            // Steps 1-8 sit before the sequencer's other controls, steps 9-32 after them.
-            for (int i = 0; i < maxSequencerSteps; ++i)
-                take (i, i < 8 ? 5 + i : 15 + i);
-            break;
-        default:
-            break;
+        const auto parameter = (size_t) stepParameterIndex (module.kind, step);
+        block.steps[(size_t) step] = module.values[parameter];
+        block.stepLocks[(size_t) step] = module.locked[parameter];
     }
     return block;
 }

@@ -26,6 +26,14 @@ ModuleGroup* findGroupContaining (Patch& patch, int32_t moduleId);
 /** Number of steps a sequencer module can hold. */
 constexpr int maxSequencerSteps = 32;
 
+/** Any thread. The steps that are parameters of a kind: 32 for the step sequencer and the euclidean
+    sequencer, 16 for the pattern builder and for the tap echo's tap levels, else 0. */
+int stepCountForKind (Kind kind);
+
+/** Any thread. The parameter that holds step `step` (from 0) of the kind, -1 outside its steps. The step
+    sequencer keeps steps 1-8 before its other controls and steps 9-32 after them. */
+int stepParameterIndex (Kind kind, int step);
+
 /** The steps of a sequencer module with their locks and revision, zero-filled past its step count. */
 struct StepBlock
 {

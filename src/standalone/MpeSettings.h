@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standalone/RpnState.h"
+
 #include <array>
 #include <cstdint>
 
@@ -38,6 +40,17 @@ struct MpeZoneSettings
 
     /** Any thread. The fields of a packed word as stored, unclamped; packing again restores the limits. */
     static MpeZoneSettings unpack (uint64_t word) noexcept;
+
+    /** Any thread. The manager channel of the zone that MIDI channel `channel` (1..16) belongs to: 1 for the
+        lower zone, which comes first, 16 for the upper zone, 0 when MPE is off or the channel is in no
+        zone. */
+    int32_t mpeMasterChannelFor (int channel) const noexcept;
+
+    /** Audio thread. Feeds controller `cc` with `value` on `channel` to the RPN parser of `rpn` and applies
+        an MPE Configuration Message (RPN 6 on channel 1 or 16) or a pitch-bend sensitivity (RPN 0 on a zone
+        channel) to these settings. Returns 1 when the zone layout changed, 2 when a pitch-bend range
+        changed, else 0. */
+    int32_t handleControlChange (RpnState& rpn, int channel, int cc, int value) noexcept;
 
     bool operator== (const MpeZoneSettings& o) const
     {

@@ -68,6 +68,7 @@ void GraphEngine::prepare (HostedStateList& hosted, double rate, const Patch& pa
     patchCopy.reset();
 
     appliedMpeWord = mpeWord.load();
+    resetMidiState();
     mailboxes.clear();
     releaseMidiOutNotes = true;
 

@@ -4,6 +4,8 @@
 #include "engine/graph/CompensationStatus.h"
 #include "engine/graph/EngineMailboxes.h"
 #include "engine/graph/MidiNoteTracker.h"
+#include "engine/midi/MidiVoiceTable.h"
+#include "engine/midi/NoteState.h"
 #include "standalone/MpeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -140,7 +142,122 @@ public:
     /** Live gestures from the user interface to the audio thread. */
     EngineMailboxes mailboxes;
 
+    // MIDI input, MPE, notes, voices and tuning (engine/midi/). The renderer calls `midiRuntimeInstalled`
+    // right after it installs a program, `beginMidiBlock` before the first sample of every block and
+    // `handleMidiMessage` for each event at its sample position (`MidiInputCursor` walks the events), and
+    // reads the voices, the channel arrays below and each note module's `GraphEngine::Runtime::midi`.
+    // Audio thread unless a comment says otherwise; nothing here locks or allocates.
+
+    /** A note that a mono note module may play: a record of the note table, or empty. */
+    struct NoteCandidate
+    {
+        const ChannelNoteState* record = nullptr;
+        int32_t channel = 0;
+        int32_t note = 0;
+    };
+
+    /** Audio thread, right after a new program became current: re-spreads the held notes when the voice
+        count changed, leaves per-channel tuning unless the program wants it, and refreshes the modules. */
+    void midiRuntimeInstalled() noexcept;
+
+    /** Audio thread, before the first sample of a block: applies a new channel filter (1..16, or below 1
+        for every channel; -1 while MPE is on), zone word, response word, tuning and on-screen wheels. */
+    void beginMidiBlock (int blockChannelFilter) noexcept;
+
+    /** Audio thread. One MIDI event of `size` bytes into the note state, in plain MIDI or MPE mode.
+        `blockChannelFilter` is the one given to `beginMidiBlock`. */
+    void handleMidiMessage (const uint8_t* data, int size, int blockChannelFilter) noexcept;
+
+    /** Audio thread. Note on: false, changing nothing, when the tuning gives the key no frequency. */
+    bool startNote (int channel, int note, float velocity, const NoteExpression& expression) noexcept;
+
+    /** Audio thread. Gives the note a voice of a polyphonic program: its own when it sounds already, else
+        the oldest free one, else the oldest busy one. */
+    void assignVoice (int channel, int note) noexcept;
+
+    /** Audio thread. After the voice count changed: the newest held notes get voices again. */
+    void reassignVoices() noexcept;
+
+    /** Audio thread. A note event from the MPE voice table. */
+    void routeNote (NoteEventType type, const MpeNote& note) noexcept;
+
+    /** Audio thread. Recomputes which voices are active, the newest voice, the note each mono note module
+        plays, and every note module's state. */
+    void refreshMidiModules() noexcept;
+
+    /** The tie-break of mono key priority `mode` (0 last, 1 lowest, 2 highest): whether `candidate` beats
+        `current`. */
+    static bool pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate,
+                                int mode) noexcept;
+
+    /** Audio thread. Whether a voice that is not killed, or a note module with one voice, holds the MPE
+        note `id`. */
+    bool isNoteStillSounding (uint64_t id) const noexcept;
+
+    /** Audio thread. Asks the tuning source for every key (per channel with MPE off, once with it on);
+        false, touching nothing, without a source. */
+    bool refreshTuningTable (bool mpeEnabled) noexcept;
+
+    /** Audio thread. `note` (semitones) plus the detune of its nearest key (0..127) on `channel` (1..16,
+        clamped) under the active tuning. */
+    float tunedPitch (float note, int channel) const noexcept;
+
+    /** Audio thread. Whether the active tuning gives the nearest key of `note` a frequency. */
+    bool isNotePlayable (float note, int channel) const noexcept;
+
+    /** Any thread; reads no table and takes no lock. Whether a tuning source is connected. */
+    bool hasTuningSource() const noexcept;
+
+    /** The MPE zone and note model. */
+    MidiVoiceTable voiceTable;
+    /** Plain-MIDI channel filter of the note state: 1..16, or below 1 for every channel. */
+    int channelFilter = -1;
+    /** Pitch bend per channel 1..16 at index channel - 1, -1..+1. */
+    std::array<float, 16> channelBend {};
+    /** CC 1 and channel pressure per channel 1..16 at that index, 0..1; index 0 the latest of any. */
+    std::array<float, 17> modWheel {};
+    std::array<float, 17> channelPressure {};
+    /** Sustain pedal held, per channel at index channel - 1. */
+    std::array<bool, 16> sustain {};
+    /** Any thread: a 14-bit pitch wheel or a 0..127 modulation wheel from the on-screen keyboard; -1 none. */
+    std::atomic<int> pendingPitchWheel { -1 };
+    std::atomic<int> pendingModWheel { -1 };
+
+    /** Channel 1..16 at index channel - 1, key 0..127. */
+    std::array<std::array<ChannelNoteState, 128>, 16> noteTable {};
+    std::array<HeldNoteSet, 16> heldNotes {};
+    std::array<EngineVoice, maxVoices> voices {};
+    uint64_t noteOrderCounter = 0;
+    /** The voice that user-interface triggers of polyphonic modules address. */
+    int newestVoice = 0;
+
+    /** Last frequency from the tuning source per channel and key (0 = none) and its detune in semitones. */
+    std::array<std::array<double, 128>, 16> channelHz {};
+    std::array<std::array<float, 128>, 16> channelDetune {};
+    /** The tuning look-ups use the per-channel tables instead of the program's. */
+    bool perChannelTuningActive = false;
+
 private:
+    // MIDI state kept for the renderer's calls above.
+    /** Voice count of the program the note state last saw; 0 before the first. */
+    int midiVoiceCount = 0;
+    /** Entries of the current program that are note modules (MIDI In, MPE Controls), in program order. */
+    std::array<int32_t, maxModules * maxVoices> noteModuleEntries {};
+    int noteModuleCount = 0;
+
+    /** Message thread, audio stopped (prepare): empties the note state and applies `appliedMpeWord`. */
+    void resetMidiState() noexcept;
+    /** Returns the note table, the held sets and the voices to their defaults. */
+    void clearNotes() noexcept;
+    /** The module state of note-module entry `i` of `noteModuleEntries`. */
+    GraphEngine::Runtime& noteModuleState (int i) const noexcept;
+    void applyZoneWord (uint64_t word) noexcept;
+    void handlePlainMidi (int channel, const uint8_t* data, int size) noexcept;
+    void applyOnScreenWheels() noexcept;
+    void refreshTuning() noexcept;
+    /** The mono note module winners: [key priority][channel slot], slot 0 any channel. */
+    void pickMonoWinners (std::array<std::array<NoteCandidate, 17>, 3>& winners) const noexcept;
+
     TuningClientOps tuningClientOps;
     void* tuningClient = nullptr;
 

@@ -211,10 +211,19 @@ void NodewharfAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& bu
     if (numSamples >= 1)
         mergeKeyboardEvents (keyboardState, keyboardScratch, midi, numSamples);
 
-    const auto zones = getMpeZoneSettings();
+    const auto zoneWord = engine.mpeWord.load();
+    const auto zones = MpeZoneSettings::unpack (zoneWord);
     const auto response = getMpeResponseSettings();
-    // Controller capture for the parameters' MIDI assignments and learn arrives with MIDI dispatch.
-    juce::ignoreUnused (response);
+    // The capture parses MPE configuration messages on copies: only the renderer's MIDI dispatch changes
+    // the engine's zones and RPN state.
+    RpnState rpn;
+    if (zones.enabled && zoneWord == engine.appliedMpeWord && engine.channelFilter == -1)
+        rpn = engine.voiceTable.rpnState;
+    auto captureZones = zones;
+    midiControl.captureControlChanges (midi, midiChannelFilter.load(), captureZones, response.strikeCc,
+                                       response.liftCc, rpn);
+    if (offline)
+        midiControl.applyPendingControlChanges();
 
     const auto transport = makeRenderTransport (getPlayHead(), isStandalone(), standaloneTempo.load(), offline);
     displayExchange.tempo.store ((float) transport.bpm);

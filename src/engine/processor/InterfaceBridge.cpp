@@ -1,4 +1,3 @@
-#include "engine/processor/NeighbourSeams.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 
 namespace nodewharf
@@ -58,16 +57,18 @@ MpeZoneSettings NodewharfAudioProcessor::getMpeZoneSettings() const noexcept
 
 void NodewharfAudioProcessor::setWheelValue (bool isModWheel, int value)
 {
-    // The engine takes the on-screen wheels from the display exchange until the renderer's own fields arrive.
     if (isModWheel)
     {
-        const auto w = (float) juce::jlimit (0, 127, value) / 127.0f;
+        const auto clamped = juce::jlimit (0, 127, value);
+        const auto w = (float) clamped / 127.0f;
         if (displayExchange.modWheel.load() != w)
             displayExchange.storeModWheel (w);
+        engine.pendingModWheel.store (clamped);
     }
     else
     {
         displayExchange.pitchWheel.store ((float) (value - 8192) * (1.0f / 8192.0f));
+        engine.pendingPitchWheel.store (value);
     }
 }
 
@@ -100,6 +101,7 @@ void NodewharfAudioProcessor::applySnapshotRequest (int index, int64_t generatio
     const juce::ScopedLock sl (processorLock);
     if (generation != document.getGeneration())
         return;
+    midiControl.applyPendingControlChanges();
     bool started = false;
     {
         const PatchDocument::NotificationHold hold (document);
@@ -117,8 +119,14 @@ void NodewharfAudioProcessor::applyModuleValueReports()
     if (! displayExchange.readValueReports (reports))
         return;
     for (const auto& report : reports)
-        if (report.moduleId > 0)
-            applyDocumentStepValues (document, report);
+    {
+        if (report.moduleId <= 0)
+            continue;
+        StepBlock steps;
+        steps.stepRevision = { report.patternId, report.patternVersion };
+        std::copy (std::begin (report.values), std::end (report.values), steps.steps.begin());
+        document.applyEngineStepValues (report.moduleId, steps);
+    }
 }
 
 void NodewharfAudioProcessor::applyHostMacroValues()
@@ -130,8 +138,7 @@ void NodewharfAudioProcessor::applyHostMacroValues()
         const auto position = macro->takePendingValue();
         if (! position || *position < 0.0f)
             continue;
-        const PatchDocument::HistorySuppression hostUpdate (document);
-        setDocumentMacroValue (document, macro->index, *position);
+        document.setMacroValueFromHost (macro->index, *position);
     }
 }
 
@@ -148,8 +155,7 @@ void NodewharfAudioProcessor::refreshMacroParameters()
 
 void NodewharfAudioProcessor::flushPendingValues()
 {
-    // MIDI controller values recorded on the audio thread are applied here first once GraphMidiControl
-    // arrives.
+    midiControl.applyPendingControlChanges();
     applyHostMacroValues();
     applyModuleValueReports();
 }
@@ -159,7 +165,7 @@ void NodewharfAudioProcessor::setMacroValue (int index, double position)
     if (index < 0 || index >= macroSlotCount)
         return;
     const juce::ScopedLock sl (processorLock);
-    setDocumentMacroValue (document, index, (float) position);
+    document.setMacroValue (index, (float) position);
     const auto stored = document.copyState().patch.macros[(size_t) index].value;
     macroParameters[(size_t) index]->storeAppliedValue (stored);
     applyHostMacroValues();

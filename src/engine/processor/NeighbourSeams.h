@@ -9,9 +9,9 @@
 
 namespace nodewharf
 {
-// Stand-ins for the operations of the block renderer, MIDI controller capture and the document's edits that
-// the processor calls but that are still being built. Each keeps the processor's side of the call as it will
-// be, and goes when the real operation arrives.
+// Stand-ins for the block renderer and hosted plug-ins' state flags, which the processor calls but which are
+// still being built. Each keeps the processor's side of the call as it will be, and goes when the real
+// operation arrives.
 
 /** Audio thread. The block renderer's call with the block's host buses, transport and MIDI. For now the
     engine renders `mainBuffer` (silence with the program swap and the MIDI output's note-offs) and the rest
@@ -20,14 +20,6 @@ void renderEngineBlock (GraphEngine& engine, juce::AudioBuffer<float>& mainBuffe
                         int channelFilter, EngineDisplayExchange* exchange, const RenderTransport& transport,
                         const RenderIo& io, const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut,
                         bool midiOutputAllowed, SnapshotSwitchIo& snapshotIo) noexcept;
-
-/** Message thread, under the document lock. Moves macro `slot` to `position` (clamped to 0..1) as one graph
-    edit; nothing for a bad slot, a position that is not finite or a macro without targets. Its targets
-    follow once the document's macro edit arrives. */
-void setDocumentMacroValue (PatchDocument& document, int slot, float position);
-
-/** Message thread. The document's take-over of a sequencer's step report; nothing for now. */
-void applyDocumentStepValues (PatchDocument& document, const ValueReport& report);
 
 /** Message thread, under the document lock. Takes every hosted plug-in's changed-state flag in `patch`; true
     when one was set. Hosted plug-ins carry no such flag yet, so false. */

@@ -48,9 +48,22 @@ juce::AudioProcessor::BusesProperties NodewharfAudioProcessor::makeBusesProperti
     return buses;
 }
 
+GraphMidiControl::DocumentEdits NodewharfAudioProcessor::makeDocumentEdits (PatchDocument& doc)
+{
+    GraphMidiControl::DocumentEdits edits;
+    edits.setParameterMidiCC = [&doc] (int32_t moduleId, int32_t parameter, int32_t controller, uint64_t token)
+    { doc.setParameterMidiCC (moduleId, parameter, controller, token); };
+    edits.setMacroMidiCC = [&doc] (int32_t slot, int32_t controller) { doc.setMacroMidiCC (slot, controller); };
+    edits.setParameterValue = [&doc] (int32_t moduleId, int32_t parameter, double value)
+    { doc.setParameterValue (moduleId, parameter, (float) value); };
+    edits.setMacroValue = [&doc] (int32_t slot, float position) { doc.setMacroValue (slot, position); };
+    return edits;
+}
+
 NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath)
     : juce::AudioProcessor (makeBusesProperties())
     , torvel::TorvelProcessor (processorName)
+    , midiControl (document, makeDocumentEdits (document))
     , engine (makeTuningClientOps())
 {
     startTimer (interfaceTimerId, 33);

@@ -3,6 +3,7 @@
 #include "document/PatchDocument.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/graph/GraphMidiControl.h"
 #include "engine/processor/MacroParameter.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/processor/TorvelProcessor.h"
@@ -192,6 +193,7 @@ public:
     // Owned parts
 
     PatchDocument& getDocument() noexcept { return document; }
+    GraphMidiControl& getMidiControl() noexcept { return midiControl; }
     GraphEngine& getEngine() noexcept { return engine; }
     EngineDisplayExchange& getDisplayExchange() noexcept { return displayExchange; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
@@ -212,6 +214,7 @@ private:
     void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
 
     static BusesProperties makeBusesProperties();
+    static GraphMidiControl::DocumentEdits makeDocumentEdits (PatchDocument& document);
     bool isStandalone() const noexcept;
     void markStateChanged();
     void readGlobalSettings();
@@ -228,6 +231,7 @@ private:
 
     std::atomic<bool> sidechainFromMain { false };
     PatchDocument document;
+    GraphMidiControl midiControl;
     EngineDisplayExchange displayExchange;
     torvel::TorvelParameterBool* bypassParameter = nullptr;
     std::atomic<bool> zoomToFitPending { false };

@@ -1,7 +1,6 @@
 #include "catalogue/Kind.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
-#include "engine/processor/NeighbourSeams.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "assets/RegularFile.h"
 
@@ -93,7 +92,7 @@ juce::String NodewharfAudioProcessor::loadPreset (const juce::File& file, juce::
         const juce::ScopedLock sl (processorLock);
         for (auto* macro : macroParameters)
             macro->clearPending();
-        // MIDI learn and the recorded controller values are reset here once GraphMidiControl arrives.
+        midiControl.reset();
         zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
         currentPresetPath = file.getFullPathName();
         document.replaceState (std::move (state), false);
@@ -176,7 +175,7 @@ void NodewharfAudioProcessor::setStateInformation (const void* data, int sizeInB
         return;
 
     const juce::ScopedLock sl (processorLock);
-    // MIDI learn and the recorded controller values are reset here once GraphMidiControl arrives.
+    midiControl.reset();
     sidechainFromMain.store (root->getBoolAttribute ("SidechainFromMain", false));
 
     MpeZoneSettings zones;

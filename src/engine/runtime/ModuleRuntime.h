@@ -3,6 +3,7 @@
 #include "document/PatchLimits.h"
 #include "dsp/MultimodeFilter.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/midi/NoteState.h"
 
 #include <array>
 #include <memory>
@@ -28,6 +29,9 @@ struct GraphEngine::Runtime
     /** Host module: the attached plug-in; null for every other kind. Kept first so that a freed program
         can hand its hosted states over without looking further. */
     std::shared_ptr<HostedPlugin> hostedPlugin;
+
+    /** MIDI In and MPE Controls (kinds 0 and 88): the note this voice plays, written by the note state. */
+    MidiModuleState midi;
 
     /** Filter (kind 2): the left and right channel kernels, made while not bypassed. */
     std::unique_ptr<MultimodeFilterPair> multimodeFilter;

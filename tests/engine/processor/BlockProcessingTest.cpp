@@ -144,6 +144,34 @@ TEST_F (BlockProcessingTest, PublishesTheWheelsOfTheBlock)
     EXPECT_EQ (exchange.modWheelChanges.load(), 2);
 }
 
+TEST_F (BlockProcessingTest, AControllerInABlockIsLearntAndThenMovesItsMacro)
+{
+    NodewharfAudioProcessor processor;
+    auto& document = processor.getDocument();
+    document.edit ([] (DocumentState& state)
+    {
+        MacroTarget target;
+        target.moduleId = state.patch.modules.front().id;
+        state.patch.macros[9].targets = { target };
+    }, 1, 0);
+    processor.prepareToPlay (48000.0, 64);
+    processor.setMidiChannel (2);
+
+    processor.getMidiControl().startLearn (0, 9);
+    juce::MidiBuffer learn;
+    learn.addEvent (juce::MidiMessage::controllerEvent (1, 21, 5), 0);
+    learn.addEvent (juce::MidiMessage::controllerEvent (2, 20, 5), 1);
+    playBlock (processor, 64, learn);
+    pumpMessages (60);
+    EXPECT_EQ (document.copyState().patch.macroMidiCC[9], 20) << "the controller on the played channel";
+
+    juce::MidiBuffer move;
+    move.addEvent (juce::MidiMessage::controllerEvent (2, 20, 127), 0);
+    playBlock (processor, 64, move);
+    pumpMessages (60);
+    EXPECT_EQ (document.copyState().patch.macros[9].value, 1.0f);
+}
+
 TEST_F (BlockProcessingTest, ChannelsBeyondTheOutputsAreLeftAlone)
 {
     NodewharfAudioProcessor processor;

@@ -156,7 +156,7 @@ TEST_F (ProcessorStateTest, DataThatIsNotAReadablePatchChangesNothing)
     EXPECT_EQ (processor.getBypassParameter().getValue(), 0.0f);
 }
 
-TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesItsUnappliedMacroValues)
+TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesUnappliedMacroValuesAndLearn)
 {
     NodewharfAudioProcessor source;
     source.getBypassParameter().setValue (0.0f);
@@ -166,8 +166,10 @@ TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesItsUnappliedMa
     HostDisplayCounter host;
     processor.addListener (&host);
     processor.getMacroParameter (0).setValue (0.7f);
+    processor.getMidiControl().startLearn (0, 0);
     restore (processor, saved);
     pumpMessages (100);
+    EXPECT_FALSE (processor.getMidiControl().isLearning (0, 0)) << "a restored state ends MIDI learn";
 
     const auto bypassChanges = std::count (host.parameterChanges.begin(), host.parameterChanges.end(),
                                            std::pair<int, float> { 0, 0.0f });

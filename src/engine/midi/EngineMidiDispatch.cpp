@@ -1,0 +1,317 @@
+#include "engine/graph/CompiledGraph.h"
+#include "engine/graph/GraphEngine.h"
+#include "engine/runtime/ModuleRuntime.h"
+
+#include <algorithm>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr int modulationWheel = 1;
+constexpr int sustainPedal = 64;
+constexpr int allSoundOff = 120;
+constexpr int resetAllControllers = 121;
+constexpr int allNotesOff = 123;
+
+/** The engine as the voice table's sink. */
+class EngineNoteSink final : public MpeNoteSink
+{
+public:
+    explicit EngineNoteSink (GraphEngine& e)
+        : engine (e)
+    {
+    }
+
+    void routeNote (NoteEventType type, const MpeNote& note) noexcept override
+    {
+        engine.routeNote (type, note);
+    }
+    bool isNoteStillSounding (uint64_t id) const noexcept override { return engine.isNoteStillSounding (id); }
+
+private:
+    GraphEngine& engine;
+};
+
+/** The zone manager channels (1 and/or 16) of a layout, 0 where a zone is missing. */
+std::array<int, 2> managerChannels (const MpeZoneSettings& layout) noexcept
+{
+    return { layout.lowerMembers > 0 ? 1 : 0, layout.upperMembers > 0 ? 16 : 0 };
+}
+} // namespace
+
+void GraphEngine::clearNotes() noexcept
+{
+    for (auto& row : noteTable)
+        row.fill (ChannelNoteState {});
+    for (auto& held : heldNotes)
+        held.clearAll();
+    voices.fill (EngineVoice {});
+}
+
+void GraphEngine::resetMidiState() noexcept
+{
+    clearNotes();
+    voiceTable.applyMpeLayout (appliedMpeWord);
+    sustain.fill (false);
+    channelBend.fill (0.0f);
+    modWheel.fill (0.0f);
+    channelPressure.fill (0.0f);
+    pendingPitchWheel.store (-1);
+    pendingModWheel.store (-1);
+    for (auto& row : channelHz)
+        row.fill (0.0);
+    for (auto& row : channelDetune)
+        row.fill (0.0f);
+    perChannelTuningActive = false;
+    newestVoice = 0;
+    midiVoiceCount = 0;
+    noteModuleCount = 0;
+}
+
+void GraphEngine::midiRuntimeInstalled() noexcept
+{
+    noteModuleCount = 0;
+    if (currentGraph == nullptr)
+        return;
+
+    for (size_t i = 0; i < currentGraph->entries.size(); ++i)
+    {
+        const auto k = currentGraph->entries[i].kind;
+        if ((k == kind::midi || k == kind::mpeControls) && noteModuleCount < (int) noteModuleEntries.size())
+            noteModuleEntries[(size_t) noteModuleCount++] = (int32_t) i;
+    }
+
+    if (!currentGraph->mtsEsp)
+        perChannelTuningActive = false;
+    if (currentGraph->voices != midiVoiceCount)
+        reassignVoices();
+    midiVoiceCount = currentGraph->voices;
+    refreshMidiModules();
+}
+
+void GraphEngine::beginMidiBlock (int blockChannelFilter) noexcept
+{
+    EngineNoteSink sink (*this);
+
+    if (blockChannelFilter != channelFilter)
+    {
+        channelFilter = blockChannelFilter;
+        clearNotes();
+        sustain.fill (false);
+        channelPressure.fill (0.0f);
+        voiceTable.applyMpeLayout (MpeZoneSettings::pack (voiceTable.zoneLayout()));
+        refreshMidiModules();
+    }
+
+    if (const auto word = mpeWord.load(); word != appliedMpeWord)
+        applyZoneWord (word);
+
+    if (voiceTable.applyResponse (MpeResponseSettings::unpack (mpeResponseWord.load()), sink))
+        refreshMidiModules();
+
+    refreshTuning();
+    applyOnScreenWheels();
+}
+
+void GraphEngine::applyZoneWord (uint64_t word) noexcept
+{
+    if (voiceTable.zoneLayout().enabled)
+    {
+        // End every sounding note under the zones it was played in.
+        EngineNoteSink sink (*this);
+        for (int c = 1; c <= 16; ++c)
+        {
+            const uint8_t message[3] = { uint8_t (0xB0 | (c - 1)), allSoundOff, 0 };
+            voiceTable.handleMessage (message, 3, sink);
+        }
+    }
+
+    appliedMpeWord = word;
+    voiceTable.applyMpeLayout (word);
+    clearNotes();
+    sustain.fill (false);
+    channelBend.fill (0.0f);
+    modWheel.fill (0.0f);
+    channelPressure.fill (0.0f);
+    if (currentGraph != nullptr)
+        for (int i = 0; i < noteModuleCount; ++i)
+        {
+            auto& m = noteModuleState (i).midi;
+            m.midiExpression = NoteExpression {};
+            m.midiPitchOffset = 0.0f;
+        }
+    refreshMidiModules();
+}
+
+void GraphEngine::refreshTuning() noexcept
+{
+    if (currentGraph == nullptr || !currentGraph->mtsEsp)
+        return;
+
+    if (refreshTuningTable (voiceTable.zoneLayout().enabled))
+    {
+        perChannelTuningActive = true;
+        refreshMidiModules();
+    }
+    else if (perChannelTuningActive)
+    {
+        perChannelTuningActive = false;
+        refreshMidiModules();
+    }
+}
+
+void GraphEngine::applyOnScreenWheels() noexcept
+{
+    EngineNoteSink sink (*this);
+    const auto layout = voiceTable.zoneLayout();
+
+    if (const auto pitch = pendingPitchWheel.exchange (-1); pitch >= 0)
+    {
+        const auto value = std::min (pitch, 16383);
+        if (layout.enabled)
+        {
+            for (const auto manager : managerChannels (layout))
+                if (manager != 0)
+                {
+                    const uint8_t message[3] = { uint8_t (0xE0 | (manager - 1)), uint8_t (value & 0x7F),
+                                                 uint8_t (value >> 7) };
+                    voiceTable.handleMessage (message, 3, sink);
+                }
+        }
+        else
+        {
+            channelBend.fill ((float) (value - 8192) / 8192.0f);
+        }
+        refreshMidiModules();
+    }
+
+    if (const auto mod = pendingModWheel.exchange (-1); mod >= 0)
+    {
+        const auto value = std::min (mod, 127);
+        if (layout.enabled)
+        {
+            for (const auto manager : managerChannels (layout))
+                if (manager != 0)
+                {
+                    const uint8_t message[3] = { uint8_t (0xB0 | (manager - 1)), modulationWheel,
+                                                 uint8_t (value) };
+                    voiceTable.handleMessage (message, 3, sink);
+                }
+            refreshMidiModules();
+        }
+        else
+        {
+            modWheel.fill ((float) value / 127.0f);
+        }
+    }
+}
+
+void GraphEngine::handleMidiMessage (const uint8_t* data, int size, int blockChannelFilter) noexcept
+{
+    if (data == nullptr || size < 1 || data[0] < 0x80 || data[0] >= 0xF0)
+        return;
+    const int c = (data[0] & 15) + 1;
+
+    if (!voiceTable.zoneLayout().enabled)
+    {
+        if (blockChannelFilter < 1 || c == blockChannelFilter)
+            handlePlainMidi (c, data, size);
+        return;
+    }
+
+    EngineNoteSink sink (*this);
+    voiceTable.handleMessage (data, size, sink);
+    // Arpeggiators (kind 44) release the channels of an all-sound-off or a zone change here once their
+    // kernel exists.
+
+    const auto word = MpeZoneSettings::pack (voiceTable.zoneLayout());
+    if (word != appliedMpeWord)
+    {
+        // Only replace the word this thread applied: a newer one from the user interface wins and is
+        // applied at the next block.
+        auto expected = appliedMpeWord;
+        if (mpeWord.compare_exchange_strong (expected, word))
+            mpeWordChangedByMidi.exchange (true);
+        appliedMpeWord = word;
+    }
+    refreshMidiModules();
+}
+
+void GraphEngine::handlePlainMidi (int c, const uint8_t* data, int size) noexcept
+{
+    // Arpeggiators (kind 44) take every message of three bytes here once their kernel exists.
+    const auto type = data[0] & 0xF0;
+    const int data1 = size > 1 ? data[1] & 0x7F : 0;
+    const int data2 = size > 2 ? data[2] & 0x7F : 0;
+    const auto ch = (size_t) c - 1;
+
+    if (type == 0x90 && size >= 3 && data2 > 0)
+    {
+        if (startNote (c, data1, (float) data2 / 127.0f, NoteExpression {}))
+            refreshMidiModules();
+        return;
+    }
+
+    if ((type == 0x80 || type == 0x90) && size >= 3)
+    {
+        auto& record = noteTable[ch][(size_t) data1];
+        record.keyHeld = false;
+        if (!sustain[ch])
+        {
+            record.level = 0.0f;
+            heldNotes[ch].clear (data1);
+        }
+        refreshMidiModules();
+        return;
+    }
+
+    if (type == 0xE0 && size >= 3)
+    {
+        channelBend[ch] = (float) ((data1 | data2 << 7) - 8192) / 8192.0f;
+        refreshMidiModules();
+        return;
+    }
+
+    if (type == 0xD0 && size >= 2)
+    {
+        channelPressure[(size_t) c] = channelPressure[0] = (float) data1 / 127.0f;
+        return;
+    }
+
+    if (type != 0xB0 || size < 3)
+        return;
+
+    switch (data1)
+    {
+        case modulationWheel:
+            modWheel[(size_t) c] = modWheel[0] = (float) data2 / 127.0f;
+            break;
+        case resetAllControllers:
+            // Pitch bend keeps its value.
+            channelPressure[(size_t) c] = channelPressure[0] = 0.0f;
+            modWheel[(size_t) c] = modWheel[0] = 0.0f;
+            break;
+        case sustainPedal:
+            sustain[ch] = data2 >= 64;
+            if (!sustain[ch])
+                for (int key = 0; key < 128; ++key)
+                    if (auto& record = noteTable[ch][(size_t) key]; !record.keyHeld)
+                    {
+                        record.level = 0.0f;
+                        heldNotes[ch].clear (key);
+                    }
+            refreshMidiModules();
+            break;
+        case allSoundOff:
+        case allNotesOff:
+            noteTable[ch].fill (ChannelNoteState {});
+            heldNotes[ch].clearAll();
+            sustain[ch] = false;
+            refreshMidiModules();
+            break;
+        default:
+            break;
+    }
+}
+} // namespace nodewharf

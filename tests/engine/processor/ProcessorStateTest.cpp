@@ -6,6 +6,8 @@
 #include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
 
+#include <thread>
+
 namespace nodewharf::test
 {
 namespace
@@ -176,6 +178,29 @@ TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesUnappliedMacro
     EXPECT_EQ (bypassChanges, 1);
     EXPECT_EQ (processor.getMacroParameter (0).takePendingValue(), std::nullopt);
     processor.removeListener (&host);
+}
+
+TEST_F (ProcessorStateTest, OnlyTheMessageThreadAppliesPendingValuesBeforeSaving)
+{
+    NodewharfAudioProcessor processor;
+    auto& document = processor.getDocument();
+    document.edit ([] (DocumentState& state)
+    {
+        MacroTarget target;
+        target.moduleId = state.patch.modules.front().id;
+        state.patch.macros[2].targets = { target };
+    }, 1, 0);
+    const auto before = document.copyState().patch.macros[2].value;
+    processor.getMacroParameter (2).setValue (0.8f);
+
+    // A host thread gets the state as it stands: applying the value would edit the document there.
+    juce::MemoryBlock fromHostThread;
+    std::thread ([&] { processor.getStateInformation (fromHostThread); }).join();
+    EXPECT_EQ (document.copyState().patch.macros[2].value, before);
+    EXPECT_GT (fromHostThread.getSize(), 0u);
+
+    stateOf (processor);
+    EXPECT_NE (document.copyState().patch.macros[2].value, before);
 }
 
 TEST_F (ProcessorStateTest, ReadsOnlyPatchFilesOfAReasonableSize)

@@ -46,7 +46,8 @@ protected:
         return instance;
     }
 
-    /** Plays `blocks` blocks of 256 samples with note 60 held from the first; the main output's largest sample. */
+    /** Plays `blocks` blocks of 256 samples with note 60 held from the first; the main output's largest
+     * sample. */
     static float play (juce::AudioPluginInstance& instance, int blocks)
     {
         instance.prepareToPlay (48000.0, 256);

@@ -36,13 +36,14 @@ protected:
 TEST_F (RenderTool, WritesTheMainOutputAndItsRealTimeFactor)
 {
     const auto wav = folder.getChildFile ("notes.wav");
-    const auto run = runRenderer ({ "--note", "60:100:0:0.25", "--note", "64", "--rate", "44100", "--block", "100",
-                                    "--seconds", "0.5", "--out", wav.getFullPathName() });
+    const auto run = runRenderer ({ "--note", "60:100:0:0.25", "--note", "64", "--rate", "44100", "--block",
+                                    "100", "--seconds", "0.5", "--out", wav.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (run.output.contains ("times faster than real time")) << run.output;
 
     juce::WavAudioFormat format;
-    const std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::FileInputStream (wav), true));
+    const std::unique_ptr<juce::AudioFormatReader> reader (
+        format.createReaderFor (new juce::FileInputStream (wav), true));
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->sampleRate, 44100.0);
     EXPECT_EQ (reader->numChannels, 2u);
@@ -68,9 +69,11 @@ TEST_F (RenderTool, PlaysAMidiFile)
     const auto run = runRenderer ({ "--midi", midi.getFullPathName(), "--out", wav.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     juce::WavAudioFormat format;
-    const std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::FileInputStream (wav), true));
+    const std::unique_ptr<juce::AudioFormatReader> reader (
+        format.createReaderFor (new juce::FileInputStream (wav), true));
     ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->lengthInSamples, 48000 * 5 / 2) << "half a second at 120 bpm and two seconds of release";
+    EXPECT_EQ (reader->lengthInSamples, 48000 * 5 / 2)
+        << "half a second at 120 bpm and two seconds of release";
 }
 
 TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)

@@ -91,7 +91,8 @@ int run (const render::RenderOptions& options)
     std::cout << "Rendered " << audioSeconds << " s at " << options.sampleRate << " Hz in blocks of "
               << options.blockSize << " to " << options.output.getFullPathName() << std::endl;
     std::cout << "Real-time factor: "
-              << (renderSeconds > 0.0 ? juce::String (audioSeconds / renderSeconds, 1) : juce::String ("unmeasured"))
+              << (renderSeconds > 0.0 ? juce::String (audioSeconds / renderSeconds, 1)
+                                      : juce::String ("unmeasured"))
               << " times faster than real time" << std::endl;
     return 0;
 }

@@ -68,13 +68,15 @@ std::optional<NoteRequest> readNote (const juce::String& text)
 
 juce::String renderUsage (const juce::String& programName)
 {
-    return "Usage: " + programName
-           + " --out FILE.wav [--patch FILE.qsp] [--note NOTE[:VELOCITY[:START[:LENGTH]]]]... [--midi FILE.mid]\n"
-             "       [--rate HZ] [--block SAMPLES] [--seconds SECONDS]\n"
-             "Plays notes or a MIDI file through the processor offline and writes its main output as a 32-bit\n"
-             "float WAV file. Without --patch it plays the processor's default patch. A note starts at 0 s and\n"
-             "lasts 1 s at velocity 100 unless given; rate 8000 to 384000 Hz (48000), block 1 to 8192\n"
-             "samples (256), length up to 3600 s (the last note's end plus 2 s).\n";
+    return "Usage: " + programName +
+           " --out FILE.wav [--patch FILE.qsp] [--note NOTE[:VELOCITY[:START[:LENGTH]]]]... [--midi "
+           "FILE.mid]\n"
+           "       [--rate HZ] [--block SAMPLES] [--seconds SECONDS]\n"
+           "Plays notes or a MIDI file through the processor offline and writes its main output as a 32-bit\n"
+           "float WAV file. Without --patch it plays the processor's default patch. A note starts at 0 s "
+           "and\n"
+           "lasts 1 s at velocity 100 unless given; rate 8000 to 384000 Hz (48000), block 1 to 8192\n"
+           "samples (256), length up to 3600 s (the last note's end plus 2 s).\n";
 }
 
 std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error)
@@ -101,7 +103,8 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             const auto note = readNote (value);
             if (! note)
             {
-                error = "The note \"" + value + "\" is not NOTE[:VELOCITY[:START[:LENGTH]]] with a note 0 to 127, "
+                error = "The note \"" + value +
+                        "\" is not NOTE[:VELOCITY[:START[:LENGTH]]] with a note 0 to 127, "
                         "a velocity 1 to 127 and times in seconds.";
                 return std::nullopt;
             }

@@ -21,7 +21,10 @@ float NodewharfAudioProcessor::bypassTarget() const noexcept
     return bypassParameter->getValue() > 0.5f ? 1.0f : 0.0f;
 }
 
-void NodewharfAudioProcessor::snapBypassRamp() noexcept { bypassRamp.setCurrentAndTargetValue (bypassTarget()); }
+void NodewharfAudioProcessor::snapBypassRamp() noexcept
+{
+    bypassRamp.setCurrentAndTargetValue (bypassTarget());
+}
 
 void NodewharfAudioProcessor::clearHeldKeys() noexcept
 {
@@ -225,7 +228,8 @@ void NodewharfAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& bu
     if (offline)
         midiControl.applyPendingControlChanges();
 
-    const auto transport = makeRenderTransport (getPlayHead(), isStandalone(), standaloneTempo.load(), offline);
+    const auto transport =
+        makeRenderTransport (getPlayHead(), isStandalone(), standaloneTempo.load(), offline);
     displayExchange.tempo.store ((float) transport.bpm);
 
     // Host buses: the main output, then outputs 2 to 9 in channel order after it.
@@ -255,8 +259,8 @@ void NodewharfAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& bu
         if (channels < 1 || offset >= buffer.getNumChannels())
             return {};
         const auto* left = buffer.getReadPointer (offset);
-        const auto* right = channels > 1 && offset + 1 < buffer.getNumChannels() ? buffer.getReadPointer (offset + 1)
-                                                                                : left;
+        const auto* right =
+            channels > 1 && offset + 1 < buffer.getNumChannels() ? buffer.getReadPointer (offset + 1) : left;
         return { left, right };
     };
 
@@ -299,8 +303,9 @@ void NodewharfAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& bu
         if (offline)
         {
             if (index != document.getPublishedCurrentSnapshot())
-                applySnapshotRequest (index, generation,
-                                      { snapshots.requestingModuleId, snapshots.requestingToken, (int32_t) value });
+                applySnapshotRequest (
+                    index, generation,
+                    { snapshots.requestingModuleId, snapshots.requestingToken, (int32_t) value });
         }
         else
         {

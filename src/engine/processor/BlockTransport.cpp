@@ -4,8 +4,8 @@
 
 namespace nodewharf
 {
-RenderTransport makeRenderTransport (const juce::AudioPlayHead* playHead, bool standalone, double standaloneTempo,
-                                     bool offline) noexcept
+RenderTransport makeRenderTransport (const juce::AudioPlayHead* playHead, bool standalone,
+                                     double standaloneTempo, bool offline) noexcept
 {
     RenderTransport transport;
     transport.offline = offline;

@@ -10,6 +10,6 @@ namespace nodewharf
     (tempo, playing flag, time signature, position and times), else a free-running 4/4 transport that plays.
     The standalone program plays at `standaloneTempo` (0 for the patch tempo) and follows the device's play
     head only while it gives a usable tempo or position. */
-RenderTransport makeRenderTransport (const juce::AudioPlayHead* playHead, bool standalone, double standaloneTempo,
-                                     bool offline) noexcept;
+RenderTransport makeRenderTransport (const juce::AudioPlayHead* playHead, bool standalone,
+                                     double standaloneTempo, bool offline) noexcept;
 } // namespace nodewharf

@@ -2,8 +2,8 @@
 
 namespace nodewharf
 {
-void mergeKeyboardEvents (juce::MidiKeyboardState& keyboard, juce::MidiBuffer& scratch, juce::MidiBuffer& midi,
-                          int numSamples)
+void mergeKeyboardEvents (juce::MidiKeyboardState& keyboard, juce::MidiBuffer& scratch,
+                          juce::MidiBuffer& midi, int numSamples)
 {
     bool hasLongEvent = false;
     for (const auto event : midi)

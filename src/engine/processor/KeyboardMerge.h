@@ -9,6 +9,6 @@ namespace nodewharf
     events to `midi`, spread over `numSamples`. A block that holds messages longer than three bytes (SysEx)
     keeps them: the keyboard then sees its short messages one by one and its own events go through
     `scratch`. */
-void mergeKeyboardEvents (juce::MidiKeyboardState& keyboard, juce::MidiBuffer& scratch, juce::MidiBuffer& midi,
-                          int numSamples);
+void mergeKeyboardEvents (juce::MidiKeyboardState& keyboard, juce::MidiBuffer& scratch,
+                          juce::MidiBuffer& midi, int numSamples);
 } // namespace nodewharf

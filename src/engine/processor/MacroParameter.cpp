@@ -182,7 +182,8 @@ bool MacroParameter::refreshFromPatch (const Patch& patch)
         if (const auto* module = findModuleById (patch, exposed->moduleId))
         {
             const auto& descriptor = *getModuleDescriptor (*module);
-            if (exposed->parameterIndex >= 0 && (size_t) exposed->parameterIndex < descriptor.parameters.size())
+            if (exposed->parameterIndex >= 0 &&
+                (size_t) exposed->parameterIndex < descriptor.parameters.size())
             {
                 if (const auto* spec = exposed->getParameterSpec (*module))
                 {

@@ -16,10 +16,11 @@ namespace nodewharf
 /** Audio thread. The block renderer's call with the block's host buses, transport and MIDI. For now the
     engine renders `mainBuffer` (silence with the program swap and the MIDI output's note-offs) and the rest
     is not read yet. */
-void renderEngineBlock (GraphEngine& engine, juce::AudioBuffer<float>& mainBuffer, const juce::MidiBuffer& midiIn,
-                        int channelFilter, EngineDisplayExchange* exchange, const RenderTransport& transport,
-                        const RenderIo& io, const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut,
-                        bool midiOutputAllowed, SnapshotSwitchIo& snapshotIo) noexcept;
+void renderEngineBlock (GraphEngine& engine, juce::AudioBuffer<float>& mainBuffer,
+                        const juce::MidiBuffer& midiIn, int channelFilter, EngineDisplayExchange* exchange,
+                        const RenderTransport& transport, const RenderIo& io,
+                        const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut, bool midiOutputAllowed,
+                        SnapshotSwitchIo& snapshotIo) noexcept;
 
 /** Message thread, under the document lock. Takes every hosted plug-in's changed-state flag in `patch`; true
     when one was set. Hosted plug-ins carry no such flag yet, so false. */

@@ -51,9 +51,11 @@ juce::AudioProcessor::BusesProperties NodewharfAudioProcessor::makeBusesProperti
 GraphMidiControl::DocumentEdits NodewharfAudioProcessor::makeDocumentEdits (PatchDocument& doc)
 {
     GraphMidiControl::DocumentEdits edits;
-    edits.setParameterMidiCC = [&doc] (int32_t moduleId, int32_t parameter, int32_t controller, uint64_t token)
+    edits.setParameterMidiCC =
+        [&doc] (int32_t moduleId, int32_t parameter, int32_t controller, uint64_t token)
     { doc.setParameterMidiCC (moduleId, parameter, controller, token); };
-    edits.setMacroMidiCC = [&doc] (int32_t slot, int32_t controller) { doc.setMacroMidiCC (slot, controller); };
+    edits.setMacroMidiCC = [&doc] (int32_t slot, int32_t controller)
+    { doc.setMacroMidiCC (slot, controller); };
     edits.setParameterValue = [&doc] (int32_t moduleId, int32_t parameter, double value)
     { doc.setParameterValue (moduleId, parameter, (float) value); };
     edits.setMacroValue = [&doc] (int32_t slot, float position) { doc.setMacroValue (slot, position); };
@@ -146,9 +148,10 @@ void NodewharfAudioProcessor::createParameters()
 
 void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
 {
-    const auto file = presetPath.isNotEmpty()
-                          ? juce::File (presetPath)
-                          : settings.getPresetsFolder (editionProductName).getChildFile ("Factory/(Init).qsp");
+    const auto file =
+        presetPath.isNotEmpty()
+            ? juce::File (presetPath)
+            : settings.getPresetsFolder (editionProductName).getChildFile ("Factory/(Init).qsp");
     if (file == juce::File() || file.isDirectory())
         return;
 

@@ -197,7 +197,8 @@ void NodewharfAudioProcessor::setStateInformation (const void* data, int sizeInB
 
     cablesLocked.store (root->getBoolAttribute ("CablesLocked", false));
     signalFlowEnabled.store (root->getBoolAttribute ("SignalFlowEnabled", false));
-    const auto defaults = moduleBrowserVisible | radarEnabled | (keyboardShownByDefault ? keyboardVisible : 0);
+    const auto defaults =
+        moduleBrowserVisible | radarEnabled | (keyboardShownByDefault ? keyboardVisible : 0);
     int flags = 0;
     for (const auto& flag : uiFlagAttributes)
         if (root->getBoolAttribute (flag.name, (defaults & flag.bit) != 0))

@@ -22,8 +22,9 @@ bool textToBool (const juce::String& text)
 }
 } // namespace
 
-TorvelParameterBool::TorvelParameterBool (const juce::ParameterID& identifier, const juce::String& parameterName,
-                                          ChangeCallback onChange, const juce::StringArray& labels)
+TorvelParameterBool::TorvelParameterBool (const juce::ParameterID& identifier,
+                                          const juce::String& parameterName, ChangeCallback onChange,
+                                          const juce::StringArray& labels)
     : juce::RangedAudioParameter (withoutSpaces (identifier), parameterName)
     , valueLabels (labels)
     , changeCallback (std::move (onChange))

@@ -15,8 +15,8 @@ public:
     using ChangeCallback = std::function<void (const juce::String& name, float value)>;
 
     /** The identifier loses its spaces; `labels` are the texts of off and on. */
-    TorvelParameterBool (const juce::ParameterID& identifier, const juce::String& name, ChangeCallback onChange,
-                         const juce::StringArray& labels);
+    TorvelParameterBool (const juce::ParameterID& identifier, const juce::String& name,
+                         ChangeCallback onChange, const juce::StringArray& labels);
     ~TorvelParameterBool() override;
 
     /** Any thread. 0..1. */

@@ -103,11 +103,11 @@ TEST_F (NodewharfAudioProcessorTest, AcceptsOnlyLayoutsWithItsBuses)
     const Case cases[] = {
         { "its own layout", layoutOf (stereo, stereo, 9, ownInputs), true },
         { "disabled auxiliary outputs", layoutOf (stereo, {}, 9, ownInputs), true },
-        { "a mono main output", layoutOf (mono, stereo, 9, isEffectEdition ? juce::Array { mono, stereo } : ownInputs),
-          true },
+        { "a mono main output",
+          layoutOf (mono, stereo, 9, isEffectEdition ? juce::Array{ mono, stereo } : ownInputs), true },
         { "eight output buses", layoutOf (stereo, stereo, 8, ownInputs), false },
-        { "a three-channel auxiliary output", layoutOf (stereo, juce::AudioChannelSet::createLCR(), 9, ownInputs),
-          false },
+        { "a three-channel auxiliary output",
+          layoutOf (stereo, juce::AudioChannelSet::createLCR(), 9, ownInputs), false },
         { "a disabled main output", layoutOf ({}, stereo, 9, ownInputs), false },
         { "no input bus", layoutOf (stereo, stereo, 9, {}), false },
     };

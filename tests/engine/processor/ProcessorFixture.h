@@ -24,9 +24,12 @@ protected:
     {
         root = juce::File::createTempFile ("processor");
         root.createDirectory();
-        environment.set (torvel::sharedDataFolderVariable, root.getChildFile ("shared").getFullPathName().toRawUTF8());
-        environment.set (torvel::userDataFolderVariable, root.getChildFile ("user").getFullPathName().toRawUTF8());
-        environment.set (torvel::userConfigFolderVariable, root.getChildFile ("config").getFullPathName().toRawUTF8());
+        environment.set (torvel::sharedDataFolderVariable,
+                         root.getChildFile ("shared").getFullPathName().toRawUTF8());
+        environment.set (torvel::userDataFolderVariable,
+                         root.getChildFile ("user").getFullPathName().toRawUTF8());
+        environment.set (torvel::userConfigFolderVariable,
+                         root.getChildFile ("config").getFullPathName().toRawUTF8());
     }
 
     void TearDown() override { root.deleteRecursively(); }
@@ -37,7 +40,8 @@ protected:
     void writeProductSettings (const juce::String& attributes) const
     {
         productSettingsFile().getParentDirectory().createDirectory();
-        ASSERT_TRUE (productSettingsFile().replaceWithText ("<Nodewharf_GLOBAL_SETTINGS " + attributes + "/>"));
+        ASSERT_TRUE (
+            productSettingsFile().replaceWithText ("<Nodewharf_GLOBAL_SETTINGS " + attributes + "/>"));
     }
 
     /** The attribute of the product settings file as it is on disk, empty when absent. */

@@ -64,7 +64,8 @@ void writePatchFile (const juce::File& file, const Patch& patch)
     DocumentState state;
     state.patch = patch;
     file.getParentDirectory().createDirectory();
-    ASSERT_EQ (writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file), "");
+    ASSERT_EQ (writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file),
+               "");
 }
 } // namespace
 
@@ -74,7 +75,8 @@ TEST_F (ProcessorStateTest, ARestoredStatePlaysAndSavesLikeTheOriginal)
 {
     NodewharfAudioProcessor original;
     original.getDocument().edit ([] (DocumentState& state) { state.patch.bpm = 133.0f; }, 1, 0);
-    original.setUiFlag (NodewharfAudioProcessor::macroPanelVisible | NodewharfAudioProcessor::snapshotsSelected, true);
+    original.setUiFlag (
+        NodewharfAudioProcessor::macroPanelVisible | NodewharfAudioProcessor::snapshotsSelected, true);
     original.setUiFlag (NodewharfAudioProcessor::radarEnabled, false);
     original.setCablesLocked (true);
     original.setSignalFlowEnabled (true);
@@ -280,10 +282,12 @@ TEST_F (ProcessorStateTest, APresetWarnsOfMissingSamplesAndModulesOutsideTheirGr
     };
     const Case cases[] = {
         { "one sample", 1, false, "A sample is unavailable. Use Load in the affected module to find it." },
-        { "two samples", 2, false, "Some samples are unavailable. Use Load in the affected modules to find them." },
+        { "two samples", 2, false,
+          "Some samples are unavailable. Use Load in the affected modules to find them." },
         { "a module outside its group", 0, true, "A module is outside its group panel." },
         { "both", 2, true,
-          "A module is outside its group panel.\nSome samples are unavailable. Use Load in the affected modules "
+          "A module is outside its group panel.\nSome samples are unavailable. Use Load in the affected "
+          "modules "
           "to find them." },
     };
     for (const auto& c : cases)
@@ -293,7 +297,8 @@ TEST_F (ProcessorStateTest, APresetWarnsOfMissingSamplesAndModulesOutsideTheirGr
         for (int i = 0; i < c.missingSamples; ++i)
         {
             const auto id = preset.add (i == 0 ? kind::samplePlayer : kind::granularOscillator);
-            preset.module (id).samplePath = root.getChildFile ("gone" + juce::String (i) + ".wav").getFullPathName();
+            preset.module (id).samplePath =
+                root.getChildFile ("gone" + juce::String (i) + ".wav").getFullPathName();
         }
         const auto member = preset.add (kind::oscillator);
         if (c.outsideGroup)

@@ -42,7 +42,8 @@ TEST (TorvelParameterBool, ShowsOnFromHalfUp)
 TEST (TorvelParameterBool, StartsOnWithoutSpacesInItsIdAndReportsEveryChange)
 {
     std::vector<std::pair<juce::String, float>> changes;
-    auto parameter = makeBypass ([&] (const juce::String& name, float value) { changes.emplace_back (name, value); });
+    auto parameter =
+        makeBypass ([&] (const juce::String& name, float value) { changes.emplace_back (name, value); });
     EXPECT_EQ (parameter.getParameterID(), "Bypass");
     EXPECT_EQ (parameter.getValue(), 1.0f);
     EXPECT_EQ (parameter.getDefaultValue(), 1.0f);

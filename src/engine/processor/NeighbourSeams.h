@@ -1,0 +1,28 @@
+#pragma once
+
+#include "document/PatchDocument.h"
+#include "engine/graph/EngineDisplayExchange.h"
+#include "engine/graph/GraphEngine.h"
+#include "engine/render/RenderRecords.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace nodewharf
+{
+// Stand-ins for the block renderer and hosted plug-ins' state flags, which the processor calls but which are
+// still being built. Each keeps the processor's side of the call as it will be, and goes when the real
+// operation arrives.
+
+/** Audio thread. The block renderer's call with the block's host buses, transport and MIDI. For now the
+    engine renders `mainBuffer` (silence with the program swap and the MIDI output's note-offs) and the rest
+    is not read yet. */
+void renderEngineBlock (GraphEngine& engine, juce::AudioBuffer<float>& mainBuffer,
+                        const juce::MidiBuffer& midiIn, int channelFilter, EngineDisplayExchange* exchange,
+                        const RenderTransport& transport, const RenderIo& io,
+                        const AuxiliaryOutputs& auxiliary, juce::MidiBuffer* midiOut, bool midiOutputAllowed,
+                        SnapshotSwitchIo& snapshotIo) noexcept;
+
+/** Message thread, under the document lock. Takes every hosted plug-in's changed-state flag in `patch`; true
+    when one was set. Hosted plug-ins carry no such flag yet, so false. */
+bool takeHostedPluginStateChanges (const Patch& patch);
+} // namespace nodewharf

@@ -51,15 +51,13 @@ void Patch::applyMinimized (int32_t moduleId, bool minimized)
     if (module == nullptr)
         return;
 
+    setMinimizedForm (*module, minimized);
     if (module->kind == kind::visualizer)
     {
-        module->visualizerGraphOnly = minimized;
-        module->minimized = false;
         fitGroupToModule (moduleId);
         return;
     }
 
-    module->minimized = minimized;
     auto* group = findGroupContaining (*this, moduleId);
     if (minimized || group == nullptr)
         return;

@@ -2,6 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
+#include "document/GroupGeometry.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 
@@ -12,9 +13,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr float groupMargin = 24.0f;
-constexpr float groupTitleBand = 24.0f;
-constexpr float groupHoldTolerance = 0.01f;
 constexpr float placementGap = 16.0f;
 
 bool overlaps (const juce::Rectangle<float>& a, const juce::Rectangle<float>& b)
@@ -42,7 +40,11 @@ juce::Rectangle<float> groupMemberRectangle (const ModuleRecord& module)
 
 juce::Rectangle<float> groupMemberFrame (const ModuleRecord& module, bool titled)
 {
-    const auto m = groupMemberRectangle (module);
+    return groupMemberFrame (groupMemberRectangle (module), titled);
+}
+
+juce::Rectangle<float> groupMemberFrame (juce::Rectangle<float> m, bool titled)
+{
     const auto band = titled ? groupTitleBand : 0.0f;
     return { m.getX() - groupMargin, m.getY() - groupMargin - band,
              std::max (m.getWidth() + 2.0f * groupMargin, 0.0f),

@@ -17,6 +17,10 @@ juce::Rectangle<float> groupMemberRectangle (const ModuleRecord& module);
     the group is titled. */
 juce::Rectangle<float> groupMemberFrame (const ModuleRecord& module, bool titled);
 
+/** Any thread. The same frame around a member rectangle, or around a block of members; sizes never
+    negative. */
+juce::Rectangle<float> groupMemberFrame (juce::Rectangle<float> memberRectangle, bool titled);
+
 /** Any thread. `frame` contains `memberFrame` within 0.01 units on every side. */
 bool groupFrameHolds (const juce::Rectangle<float>& frame, const juce::Rectangle<float>& memberFrame);
 

@@ -85,5 +85,11 @@ struct Patch
 
     /** 0 when the patch has no clocked module, 2 when at least one of them runs, else 1. */
     int32_t getTempoSyncUsage() const;
+
+    /** Any thread; allocates. A patch of the modules with these ids (ids of no module are ignored), in module
+        order, with the cables between them and the groups made only of them; with `withMacros`, also the
+        macros all of whose targets lie on them, in their own slots (targets, value and name only). Every
+        other field keeps the defaults of an empty patch. */
+    Patch extractSubgraph (const std::vector<int32_t>& moduleIds, bool withMacros) const;
 };
 } // namespace nodewharf

@@ -5,6 +5,7 @@
 #include "document/CvShaperPoints.h"
 #include "document/RecordHelpers.h"
 #include "document/Snapshots.h"
+#include "document/SubgraphInsertResult.h"
 #include "document/Suggestions.h"
 
 #include <juce_events/juce_events.h>
@@ -428,6 +429,65 @@ public:
     void reorderModules (const std::vector<int32_t>& ids, bool toFront);
 
     // Group arrangement, subgraphs, groups, rearranged layout.
+
+    /** Packs a group's members into a compact block, fits the frame around it and places the frame at the
+        nearest free place, the members moving with it. With `minimize`, every member is minimized (true) or
+        expanded (false) first. Nothing when the group's members are no longer `expectedMembers` (in order)
+        or nothing would change. Closes an open transaction; one layout-only undo step. */
+    void arrangeGroup (int32_t groupId, const std::vector<int32_t>& expectedMembers,
+                       std::optional<bool> minimize);
+
+    /** `Patch::extractSubgraph` of the live patch. */
+    Patch extractSubgraph (const std::vector<int32_t>& moduleIds, bool withMacros) const;
+    /** Inserts a subgraph (paste, saved group) with the lowest free module and group ids, moved by `offset`;
+        with `withMacros`, its macros go into the lowest free macro slots. Pasted Host modules get their own
+        plug-in instances; in the instrument edition audio inputs arrive as sidechain inputs. Refused, changing
+        nothing, for an empty or invalid subgraph, a result over the module or cable limit or invalid, or
+        too few free macro slots. One undo step. */
+    SubgraphInsertResult insertSubgraph (const Patch& subgraph, juce::Point<float> offset, bool withMacros);
+    /** `insertSubgraph` without macros; the new ids, empty when refused. */
+    std::vector<int32_t> insertSubgraphModules (const Patch& subgraph, juce::Point<float> offset);
+    /** Copies the modules with the cables between them and their whole groups, 32 units right and down;
+        the new ids, empty when refused. One undo step. */
+    std::vector<int32_t> duplicateModules (const std::vector<int32_t>& moduleIds);
+    /** Removes the modules with their cables, group memberships (emptied groups go), macro targets and
+        meter sources. With `autoPatch` and one module, reconnects its sources to its destinations where
+        the patch stays valid. Nothing when no id names a module. Closes an open transaction; one undo step. */
+    void removeModules (const std::vector<int32_t>& moduleIds, bool autoPatch);
+    /** Removing this module with `autoPatch` would add at least one cable. */
+    bool hasAutoPatchCables (int32_t moduleId) const;
+
+    /** Makes one group of the modules and every member of the groups that hold any of them, replacing
+        those groups; its frame keeps 24 units around the members. The id of the group, the existing one
+        when it already holds exactly these modules; 0 when no id names a module. */
+    int32_t groupModules (const std::vector<int32_t>& moduleIds);
+    /** Deletes every group that holds any of the modules, whole. */
+    void ungroupModules (const std::vector<int32_t>& moduleIds);
+    /** Sets the title as one line of at most 128 characters; a first title grows the frame upward to keep
+        the title band clear of the members. */
+    void setGroupTitle (int32_t groupId, const juce::String& title);
+    /** Colour 0..7; anything else changes nothing. */
+    void setGroupColour (int32_t groupId, int32_t colour);
+    /** Resizes a frame as its edges are dragged: never smaller than its members with their margins and
+        title band, never over 400000 wide or tall, never left of or above -200000. The accepted frame is
+        written back into `frame`. One layout-only undo step when it changes. */
+    void setGroupBounds (int32_t groupId, juce::Rectangle<float>& frame);
+    /** A drag of a group: the frame and members move by `delta` from where the drag began, as far as the
+        members stay within -100000..100000 and the frame within -200000..200000. Nothing when the frame
+        no longer has the size of `startFrame` or a member lies outside its content area there. One
+        layout-only undo step. */
+    void moveGroup (int32_t groupId, juce::Rectangle<float> startFrame,
+                    const std::map<int32_t, juce::Point<float>>& startPositions, juce::Point<float> delta);
+
+    /** Packs the modules into a compact arrangement and places it at the nearest spot that keeps clear of
+        everything else: wholly selected groups move as blocks, two or more selected members of another
+        group are packed inside its frame. Nothing for fewer than two modules or when nothing would move.
+        Closes an open transaction; one layout-only undo step. */
+    void rearrangeModules (const std::vector<int32_t>& moduleIds);
+    /** `rearrangeModules` of every module. */
+    void rearrangeAllModules();
+    /** The patch holds at least two modules. */
+    bool canRearrangeAll() const;
 
     /** The document's re-entrant lock: hold it around a generation check and the edit that depends on it. */
     const juce::CriticalSection& getLock() const { return lock; }

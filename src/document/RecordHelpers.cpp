@@ -43,6 +43,19 @@ ModuleRecord* findModuleById (Patch& patch, int32_t id)
     return const_cast<ModuleRecord*> (findModuleById (static_cast<const Patch&> (patch), id));
 }
 
+const ModuleGroup* findGroupById (const Patch& patch, int32_t id)
+{
+    for (auto& group : patch.groups)
+        if (group.id == id)
+            return &group;
+    return nullptr;
+}
+
+ModuleGroup* findGroupById (Patch& patch, int32_t id)
+{
+    return const_cast<ModuleGroup*> (findGroupById (static_cast<const Patch&> (patch), id));
+}
+
 const ModuleGroup* findGroupContaining (const Patch& patch, int32_t moduleId)
 {
     for (auto& group : patch.groups)
@@ -80,6 +93,26 @@ int stepParameterIndex (Kind kind, int step)
         case kind::tapEcho:        return 8 + step;
         case kind::patternBuilder: return 7 + step;
         default:                   return -1;
+    }
+}
+
+bool changesMinimizedForm (const ModuleRecord& module, bool minimized)
+{
+    if (module.kind == kind::visualizer)
+        return module.minimized || module.visualizerGraphOnly != minimized;
+    return module.minimized != minimized;
+}
+
+void setMinimizedForm (ModuleRecord& module, bool minimized)
+{
+    if (module.kind == kind::visualizer)
+    {
+        module.visualizerGraphOnly = minimized;
+        module.minimized = false;
+    }
+    else
+    {
+        module.minimized = minimized;
     }
 }
 

@@ -19,9 +19,20 @@ juce::Point<float> snapToGrid16 (juce::Point<float> point);
 const ModuleRecord* findModuleById (const Patch& patch, int32_t id);
 ModuleRecord* findModuleById (Patch& patch, int32_t id);
 
+/** The first group with this id, or null. */
+const ModuleGroup* findGroupById (const Patch& patch, int32_t id);
+ModuleGroup* findGroupById (Patch& patch, int32_t id);
+
 /** The first group whose members hold the module id, or null. */
 const ModuleGroup* findGroupContaining (const Patch& patch, int32_t moduleId);
 ModuleGroup* findGroupContaining (Patch& patch, int32_t moduleId);
+
+/** Minimizing (or expanding) the module would change it. The visualizer's small form is its graph alone,
+    and a visualizer is never minimized. */
+bool changesMinimizedForm (const ModuleRecord& module, bool minimized);
+
+/** Puts the module in its small form or its full form; nothing else changes. */
+void setMinimizedForm (ModuleRecord& module, bool minimized);
 
 /** Number of steps a sequencer module can hold. */
 constexpr int maxSequencerSteps = 32;

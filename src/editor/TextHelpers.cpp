@@ -21,4 +21,10 @@ juce::String formatCompactNumber (double value)
     const auto result = juce::String (stream.str()).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
     return result == "-0" ? juce::String ("0") : result;
 }
+
+void appendDashedSuffix (const ModuleRecord& module, juce::String& text)
+{
+    if (module.customLabel.isNotEmpty())
+        text << " - " << module.customLabel;
+}
 } // namespace nodewharf::ui

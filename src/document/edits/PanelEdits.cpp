@@ -31,9 +31,7 @@ void PatchDocument::setModuleMinimized (int32_t moduleId, bool minimized)
 
     // The visualizer's small form is its graph alone, which the engine does not see.
     const bool visualizer = module->kind == kind::visualizer;
-    const bool changes = visualizer ? module->minimized || module->visualizerGraphOnly != minimized
-                                    : module->minimized != minimized;
-    if (! changes)
+    if (! changesMinimizedForm (*module, minimized))
         return;
 
     edit ([moduleId, minimized] (DocumentState& s) { s.patch.applyMinimized (moduleId, minimized); },

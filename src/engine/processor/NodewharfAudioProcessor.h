@@ -1,42 +1,274 @@
 #pragma once
 
+#include "document/PatchDocument.h"
+#include "engine/graph/EngineDisplayExchange.h"
+#include "engine/graph/GraphEngine.h"
+#include "engine/graph/GraphMidiControl.h"
+#include "engine/processor/MacroParameter.h"
+#include "framework/processor/TorvelParameterBool.h"
+#include "framework/processor/TorvelProcessor.h"
+#include "standalone/MpeSettings.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
 
 namespace nodewharf
 {
-/** The processor of both editions. For now it only declares its buses, plays silence and opens an empty
-    editor; the patch document, the engine and the state come later. */
-class NodewharfAudioProcessor : public juce::AudioProcessor
+/** The one object a host, or the standalone program's holder, creates for an instance: it owns the patch
+    document, the engine and everything that joins them (the "Bypass" parameter and 64 macro parameters, the
+    display exchange, the interface flags that outlive editors), answers the host's processing and state
+    calls, and drains on its message-thread timer what the audio thread leaves for the document. The same
+    class serves both editions.
+
+    Threads: construction, destruction, the timers, the asynchronous update and every setter run on the
+    message thread; block processing on the audio thread, which shares only atomics with the rest. Lock
+    order: `processorLock`, then the document's lock. */
+class NodewharfAudioProcessor : public torvel::TorvelProcessor,
+                                public juce::MultiTimer,
+                                public juce::AsyncUpdater,
+                                public juce::MidiKeyboardState::Listener
 {
 public:
-    NodewharfAudioProcessor();
+    /** The 33 ms timer that drains the audio thread's hand-overs ("SQN"). */
+    static constexpr int interfaceTimerId = 0x53514E;
+    /** The timer that saves a changed standalone tempo 500 ms after its last change ("BPM"). */
+    static constexpr int tempoTimerId = 0x42504D;
+
+    /** Interface flags (`getUiFlags`), saved with the state under these names: "ModuleBrowserVisible",
+        "SavedGroupsSelected", "KeyboardVisible", "MacroPanelVisible", "RadarEnabled", "SnapshotsSelected". */
+    enum UiFlag
+    {
+        moduleBrowserVisible = 1,
+        savedGroupsSelected = 2,
+        keyboardVisible = 4,
+        macroPanelVisible = 8,
+        radarEnabled = 16,
+        snapshotsSelected = 32
+    };
+
+    /** Any thread the host creates plug-ins on; that thread compiles the first program. Loads the preset file
+        at `presetPath`, or the factory "(Init)" preset when it is empty; a preset that cannot be read leaves
+        the edition's default patch. */
+    explicit NodewharfAudioProcessor (const juce::String& presetPath = {});
     ~NodewharfAudioProcessor() override;
 
-    const juce::String getName() const override;
+    // juce::AudioProcessor
+
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    /** Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
-
+    /** Audio thread. Renders the engine but outputs silence (instrument) or the dry input (effect). */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
+    bool supportsMPE() const override;
     bool isMidiEffect() const override;
-    double getTailLengthSeconds() const override;
-
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
-
-    void getStateInformation (juce::MemoryBlock& destData) override;
+    /** Any thread the host calls it on. Flushes pending values on the message thread only. */
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    /** Any thread the host calls it on. Invalid data or a patch that fails to read changes nothing. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+    void numChannelsChanged() override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    // State and presets
+
+    /** Any thread; allocates. Reads a patch file into `state`, relative paths resolving against its folder.
+        "" on success, else "The patch file is too large." or "This patch could not be read." or the patch
+        reader's own message. */
+    static juce::String readPatchFile (const juce::File& file, DocumentState& state);
+    /** Message thread. Loads a preset as one undoable step; on success `warnings`, when given, receives the
+        lines about modules outside their group and missing samples. "" or the reader's message, changing
+        nothing then. */
+    juce::String loadPreset (const juce::File& file, juce::String* warnings = nullptr);
+    /** Message thread. Writes the patch to `file`; "" or "The patch could not be saved. Check that the folder
+        is writable.". The current preset path is left to the caller. */
+    juce::String savePreset (const juce::File& file);
+    /** Any thread. */
+    juce::String getCurrentPresetPath() const;
+    void setCurrentPresetPath (const juce::String& path);
+    /** Any thread. The document state and the preset path, read together. */
+    std::pair<DocumentState, juce::String> copyStateWithPresetPath() const;
+
+    // Interface flags and the hand-over between the audio thread and the document
+
+    /** Message thread. Sets or clears `bits` of the interface flags; a real change tells the host that state
+        changed. */
+    void setUiFlag (int bits, bool on);
+    /** Any thread. */
+    int getUiFlags() const noexcept { return uiFlags.load(); }
+    void setCablesLocked (bool locked);
+    bool areCablesLocked() const noexcept { return cablesLocked.load(); }
+    void setSignalFlowEnabled (bool enabled);
+    bool isSignalFlowEnabled() const noexcept { return signalFlowEnabled.load(); }
+    void setSidechainFromMain (bool fromMain);
+    bool isSidechainFromMain() const noexcept { return sidechainFromMain.load(); }
+    /** Any thread. The canvas should fit the view once, after an "(Init)" preset. */
+    bool isZoomToFitPending() const noexcept { return zoomToFitPending.load(); }
+    void clearZoomToFitPending() noexcept { zoomToFitPending.store (false); }
+    /** Message thread. New MPE zones; a real change tells the host that state changed. */
+    void setMpeZoneSettings (const MpeZoneSettings& settings);
+    /** Any thread. */
+    MpeZoneSettings getMpeZoneSettings() const noexcept;
+    /** Message thread: the on-screen wheels. Modulation wheel 0..127, pitch wheel 0..16383 (8192 centre). */
+    void setWheelValue (bool isModWheel, int value);
+
+    /** Message thread. Recalls the snapshot that a module asked for on the audio thread, when its request is
+        new, for the document generation that is live, not the current snapshot, and audio is running. */
+    void pollSnapshotRequest();
+    /** Message thread, or the offline rendering thread. Recalls snapshot `index` for a module's request made
+        against document `generation`; nothing when the generation is old. */
+    void applySnapshotRequest (int index, int64_t generation, const SnapshotSwitchSource& request);
+    /** Message thread. Hands the sequencers' step reports to the document. */
+    void applyModuleValueReports();
+    /** Message thread, or the offline rendering thread. Moves every macro whose host value is pending. */
+    void applyHostMacroValues();
+    /** Message thread. Lets every macro parameter take over its macro; tells the host when what it shows
+        changed. */
+    void refreshMacroParameters();
+    /** Message thread. Applies what MIDI, the host and the engine left pending, before state is stored. */
+    void flushPendingValues();
+    /** Message thread. Moves macro `index` (0..63) to `position` and tells the host. */
+    void setMacroValue (int index, double position);
+
+    // Product settings (each getter and setter re-reads the product file first)
+
+    /** Reads the five sensitivities and the strike and lift controllers into the process-wide MPE response
+        settings; the first constructor in the process does it. */
+    static void readMpeResponseSettings (torvel::GlobalSettings& settings);
+    void saveMpeResponseSettings();
+    /** Process-wide MPE response settings, used by every instance's audio thread. */
+    static MpeResponseSettings getMpeResponseSettings() noexcept;
+    static void setMpeResponseSettings (const MpeResponseSettings& settings) noexcept;
+    void saveStandaloneTempo();
+    /** Beats per minute, clamped to 20..300; saved 500 ms after the last change. */
+    void setStandaloneTempo (double bpm);
+    /** The saved standalone tempo, or `defaultTempo` when none is set. */
+    double getStandaloneTempo (double defaultTempo) const noexcept;
+    /** 0.65..1.5; NaN is ignored. In plug-in builds it also forgets the editor's size. */
+    void setWindowScale (double scale);
+    double getWindowScale() const noexcept { return windowScale; }
+    void setHostedWindowSize (int width, int height);
+    std::pair<int, int> getHostedWindowSize() const noexcept { return hostedWindowSize; }
+    /** 0..2 */
+    void setToolboxSize (int size);
+    int getToolboxSize() const noexcept { return toolboxSize; }
+    /** 0..2 */
+    void setTextSize (int size) noexcept { textSize = juce::jlimit (0, 2, size); }
+    int getTextSize() const noexcept { return textSize; }
+    /** 0..2; any other value gives 1. */
+    void setRenderQuality (int quality);
+    int getRenderQuality() const noexcept { return renderQuality.load(); }
+    /** 1..16, or -1 for every channel; forgets the notes the on-screen keyboard holds. */
+    void setMidiChannel (int channel);
+    int getMidiChannel() const noexcept { return midiChannelFilter.load(); }
+    void saveMidiChannelAndTextSize();
+    void setMpeEnabledByDefault (bool enabled);
+    bool getMpeEnabledByDefault();
+    void setWiringSuggestions (bool enabled);
+    bool getWiringSuggestions();
+    /** 0 off, 1 descriptive, 2 hardware. */
+    void setPatchLabelsMode (int mode);
+    int getPatchLabelsMode();
+    /** 0..2 */
+    void setAutoPatchOnRemove (int mode);
+    int getAutoPatchOnRemove();
+    /** 0..3 */
+    void setFeedbackConnections (int mode);
+    int getFeedbackConnections();
+    /** The folder of the user's Scala tunings; the factory tunings are copied into it at construction. */
+    juce::File getScalaFolder() const;
+
+    // Owned parts
+
+    PatchDocument& getDocument() noexcept { return document; }
+    GraphMidiControl& getMidiControl() noexcept { return midiControl; }
+    GraphEngine& getEngine() noexcept { return engine; }
+    EngineDisplayExchange& getDisplayExchange() noexcept { return displayExchange; }
+    juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
+    torvel::TorvelParameterBool& getBypassParameter() noexcept { return *bypassParameter; }
+    MacroParameter& getMacroParameter (int index) noexcept { return *macroParameters[(size_t) index]; }
+    /** Any thread. Bit c - 1 of entry n while the on-screen keyboard holds note n on channel c. */
+    uint32_t getNoteChannelMask (int note) const noexcept { return noteChannelMasks[(size_t) note].load(); }
+
+    /** Guards macro, snapshot and preset-path updates against each other; taken before the document lock. */
+    juce::CriticalSection processorLock;
 
 private:
-    static BusesProperties makeBuses();
+    // Message thread.
+    void timerCallback (int timerId) override;
+    void handleAsyncUpdate() override;
+    // Under the keyboard state's lock, on whichever thread feeds it.
+    void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
+    void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
+
+    static BusesProperties makeBusesProperties();
+    static GraphMidiControl::DocumentEdits makeDocumentEdits (PatchDocument& document);
+    bool isStandalone() const noexcept;
+    void markStateChanged();
+    void readGlobalSettings();
+    void copyFactoryTunings();
+    void createParameters();
+    void loadInitialPreset (const juce::String& presetPath);
+
+    void processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
+    void publishWheels (const juce::MidiBuffer& midi, const MpeZoneSettings& zones);
+    void refreshLatency (bool fromTimer);
+    void clearHeldKeys() noexcept;
+    void snapBypassRamp() noexcept;
+    float bypassTarget() const noexcept;
+
+    std::atomic<bool> sidechainFromMain { false };
+    PatchDocument document;
+    GraphMidiControl midiControl;
+    EngineDisplayExchange displayExchange;
+    torvel::TorvelParameterBool* bypassParameter = nullptr;
+    std::atomic<bool> zoomToFitPending { false };
+    int textSize = 0;
+    std::array<MacroParameter*, macroSlotCount> macroParameters {};
+    int toolboxSize = 0;
+    std::pair<int, int> hostedWindowSize { 0, 0 };
+    std::atomic<double> standaloneTempo { 0.0 };
+    std::atomic<bool> processedSinceRelease { false };
+    std::atomic<bool> keepEngineOnRelease { false };
+    std::atomic<bool> wasSuspended { false };
+    std::atomic<bool> stateChanged { false };
+    /** Set by a restored state; the asynchronous update tells the host the restored Bypass value. */
+    std::atomic<bool> bypassRestored { false };
+    std::atomic<bool> cablesLocked { false };
+    std::atomic<bool> signalFlowEnabled { false };
+    bool keyboardShownByDefault = false;
+    std::atomic<int> uiFlags { moduleBrowserVisible | radarEnabled };
+    juce::MidiKeyboardState keyboardState;
+    juce::MidiBuffer keyboardScratch;
+    juce::MidiBuffer engineMidiOut;
+    std::array<std::atomic<uint32_t>, 128> noteChannelMasks {};
+    std::atomic<int> midiChannelFilter { -1 };
+    std::atomic<int> renderQuality { 1 };
+    GraphEngine engine;
+
+    /** A snapshot recall asked for on the audio thread: word 0 module id << 32 | value << 16 | index, word 1
+        the document generation, word 2 the module's instance token; odd `sequence` while written. */
+    struct SnapshotRequestSlot
+    {
+        std::atomic<uint32_t> sequence { 0 };
+        std::array<std::atomic<uint64_t>, 3> words {};
+        /** Message thread: the sequence last taken. */
+        uint32_t lastTaken = 0;
+    };
+    SnapshotRequestSlot snapshotRequest;
+    juce::LinearSmoothedValue<float> bypassRamp;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NodewharfAudioProcessor)
 };

@@ -318,8 +318,8 @@ void BlockRenderPass::publishDisplays() noexcept
     else
         exchange->clearTransition();
 
-    if (! mpeOn)
-        exchange->storeModWheel (engine.modWheel[(size_t) std::clamp (filterInEffect, 0, 16)]);
+    // The wheels of the block, `modWheel` among them, are published by block processing, which decides how
+    // they agree with the on-screen wheels; a second writer here would count every change twice.
 
     if (state.stepPatternsDirty)
     {

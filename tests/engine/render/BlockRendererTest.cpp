@@ -110,16 +110,6 @@ TEST_F (BlockRendererTest, PostedPitchWheelSetsTheGlobalBend)
     }
 }
 
-TEST_F (BlockRendererTest, PostedModulationWheelReachesTheDisplayWithoutMpe)
-{
-    prepare (makeDefaultInstrumentPatch());
-    auto& exchange = harness.withExchange();
-    engine.pendingModWheel.store (127);
-    harness.render (engine, 16);
-    EXPECT_EQ (exchange.modWheel.load(), 1.0f);
-    EXPECT_TRUE (exchange.blockRendered.load());
-}
-
 // The old output fades out over L samples while the new one stays silent for D samples and then fades in
 // over L samples.
 TEST_F (BlockRendererTest, LatencyChangeFadesTheOutputsOutAndBackIn)

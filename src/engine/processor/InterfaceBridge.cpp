@@ -1,0 +1,173 @@
+#include "engine/processor/NodewharfAudioProcessor.h"
+
+namespace nodewharf
+{
+namespace
+{
+/** Sets or clears `bits` of `flags`; true when that changed them. */
+bool changeBits (std::atomic<int>& flags, int bits, bool on) noexcept
+{
+    auto current = flags.load();
+    for (;;)
+    {
+        const auto wanted = on ? (current | bits) : (current & ~bits);
+        if (wanted == current)
+            return false;
+        if (flags.compare_exchange_weak (current, wanted))
+            return true;
+    }
+}
+} // namespace
+
+void NodewharfAudioProcessor::setUiFlag (int bits, bool on)
+{
+    if (changeBits (uiFlags, bits, on))
+        markStateChanged();
+}
+
+void NodewharfAudioProcessor::setCablesLocked (bool locked)
+{
+    if (cablesLocked.exchange (locked) != locked)
+        markStateChanged();
+}
+
+void NodewharfAudioProcessor::setSignalFlowEnabled (bool enabled)
+{
+    if (signalFlowEnabled.exchange (enabled) != enabled)
+        markStateChanged();
+}
+
+void NodewharfAudioProcessor::setSidechainFromMain (bool fromMain)
+{
+    if (sidechainFromMain.exchange (fromMain) != fromMain)
+        markStateChanged();
+}
+
+void NodewharfAudioProcessor::setMpeZoneSettings (const MpeZoneSettings& zones)
+{
+    const auto word = MpeZoneSettings::pack (zones);
+    if (engine.mpeWord.exchange (word) != word)
+        markStateChanged();
+}
+
+MpeZoneSettings NodewharfAudioProcessor::getMpeZoneSettings() const noexcept
+{
+    return MpeZoneSettings::unpack (engine.mpeWord.load());
+}
+
+void NodewharfAudioProcessor::setWheelValue (bool isModWheel, int value)
+{
+    if (isModWheel)
+    {
+        const auto clamped = juce::jlimit (0, 127, value);
+        const auto w = (float) clamped / 127.0f;
+        if (displayExchange.modWheel.load() != w)
+            displayExchange.storeModWheel (w);
+        engine.pendingModWheel.store (clamped);
+    }
+    else
+    {
+        displayExchange.pitchWheel.store ((float) (value - 8192) * (1.0f / 8192.0f));
+        engine.pendingPitchWheel.store (value);
+    }
+}
+
+void NodewharfAudioProcessor::pollSnapshotRequest()
+{
+    auto& slot = snapshotRequest;
+    const auto before = slot.sequence.load();
+    if ((before & 1) != 0 || before == slot.lastTaken)
+        return;
+    const auto word0 = slot.words[0].load();
+    const auto word1 = slot.words[1].load();
+    const auto word2 = slot.words[2].load();
+    if (slot.sequence.load() != before)
+        return;
+    slot.lastTaken = before;
+
+    const auto index = (int) (word0 & 0xFFFF);
+    if (index >= snapshotSlotCount)
+        return;
+    if ((int64_t) word1 != document.getPublishedGeneration() ||
+        index == document.getPublishedCurrentSnapshot() || isNonRealtime() || isSuspended())
+        return;
+    applySnapshotRequest (index, (int64_t) word1,
+                          { (int32_t) (word0 >> 32), word2, (int32_t) ((word0 >> 16) & 0xFFFF) });
+}
+
+void NodewharfAudioProcessor::applySnapshotRequest (int index, int64_t generation,
+                                                    const SnapshotSwitchSource& request)
+{
+    const juce::ScopedLock sl (processorLock);
+    if (generation != document.getGeneration())
+        return;
+    midiControl.applyPendingControlChanges();
+    bool started = false;
+    {
+        const PatchDocument::NotificationHold hold (document);
+        applyHostMacroValues();
+        applyModuleValueReports();
+        started = document.recallSnapshot (index, generation, request);
+    }
+    if (started)
+        refreshMacroParameters();
+}
+
+void NodewharfAudioProcessor::applyModuleValueReports()
+{
+    std::array<ValueReport, EngineDisplayExchange::slotCount> reports;
+    if (! displayExchange.readValueReports (reports))
+        return;
+    for (const auto& report : reports)
+    {
+        if (report.moduleId <= 0)
+            continue;
+        StepBlock steps;
+        steps.stepRevision = { report.patternId, report.patternVersion };
+        std::copy (std::begin (report.values), std::end (report.values), steps.steps.begin());
+        document.applyEngineStepValues (report.moduleId, steps);
+    }
+}
+
+void NodewharfAudioProcessor::applyHostMacroValues()
+{
+    const juce::ScopedLock sl (processorLock);
+    const PatchDocument::NotificationHold hold (document);
+    for (auto* macro : macroParameters)
+    {
+        const auto position = macro->takePendingValue();
+        if (! position || *position < 0.0f)
+            continue;
+        document.setMacroValueFromHost (macro->index, *position);
+    }
+}
+
+void NodewharfAudioProcessor::refreshMacroParameters()
+{
+    const juce::ScopedLock sl (processorLock);
+    const auto patch = document.copyState().patch;
+    bool changed = false;
+    for (auto* macro : macroParameters)
+        changed = macro->refreshFromPatch (patch) || changed;
+    if (changed)
+        updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
+void NodewharfAudioProcessor::flushPendingValues()
+{
+    midiControl.applyPendingControlChanges();
+    applyHostMacroValues();
+    applyModuleValueReports();
+}
+
+void NodewharfAudioProcessor::setMacroValue (int index, double position)
+{
+    if (index < 0 || index >= macroSlotCount)
+        return;
+    const juce::ScopedLock sl (processorLock);
+    document.setMacroValue (index, (float) position);
+    const auto stored = document.copyState().patch.macros[(size_t) index].value;
+    macroParameters[(size_t) index]->storeAppliedValue (stored);
+    applyHostMacroValues();
+}
+} // namespace nodewharf

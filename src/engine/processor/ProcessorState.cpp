@@ -1,0 +1,218 @@
+#include "catalogue/Kind.h"
+#include "document/PatchXml.h"
+#include "document/PatchXmlFiles.h"
+#include "engine/processor/NodewharfAudioProcessor.h"
+#include "assets/RegularFile.h"
+
+#include <new>
+
+namespace nodewharf
+{
+namespace
+{
+// Attribute names of the processor state; stored by hosts, never change.
+struct UiFlagAttribute
+{
+    const char* name;
+    int bit;
+};
+constexpr UiFlagAttribute uiFlagAttributes[] = {
+    { "ModuleBrowserVisible", NodewharfAudioProcessor::moduleBrowserVisible },
+    { "SavedGroupsSelected", NodewharfAudioProcessor::savedGroupsSelected },
+    { "KeyboardVisible", NodewharfAudioProcessor::keyboardVisible },
+    { "MacroPanelVisible", NodewharfAudioProcessor::macroPanelVisible },
+    { "RadarEnabled", NodewharfAudioProcessor::radarEnabled },
+    { "SnapshotsSelected", NodewharfAudioProcessor::snapshotsSelected },
+};
+
+const char* const patchUnreadable = "This patch could not be read.";
+const char* const patchTooLarge = "The patch file is too large.";
+
+bool isMessageThread()
+{
+    const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && manager->isThisTheMessageThread();
+}
+
+int countMissingSamples (const Patch& patch)
+{
+    int missing = 0;
+    for (const auto& module : patch.modules)
+        if ((module.kind == kind::samplePlayer || module.kind == kind::granularOscillator)
+            && module.samplePath.isNotEmpty() && module.sample == nullptr)
+            ++missing;
+    return missing;
+}
+} // namespace
+
+juce::String NodewharfAudioProcessor::readPatchFile (const juce::File& file, DocumentState& state)
+{
+    const auto size = regularFileSize (file);
+    if (! size)
+        return patchUnreadable;
+    // The whole tree is held in memory while it is read: refuse a file far beyond any real patch first.
+    if (*size > maxPatchTextBytes)
+        return patchTooLarge;
+
+    try
+    {
+        juce::String error;
+        const auto root = loadPatchXmlFile (file, error);
+        if (root == nullptr)
+            return patchUnreadable;
+        return readPatchXml (*root, state, true, file.getParentDirectory());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return patchTooLarge;
+    }
+}
+
+juce::String NodewharfAudioProcessor::loadPreset (const juce::File& file, juce::String* warnings)
+{
+    DocumentState state;
+    const auto error = readPatchFile (file, state);
+    if (error.isNotEmpty())
+        return error;
+
+    if (warnings != nullptr)
+    {
+        juce::StringArray lines;
+        if (state.patch.hasModuleOutsideGroup())
+            lines.add ("A module is outside its group panel.");
+        const auto missing = countMissingSamples (state.patch);
+        if (missing == 1)
+            lines.add ("A sample is unavailable. Use Load in the affected module to find it.");
+        else if (missing > 1)
+            lines.add ("Some samples are unavailable. Use Load in the affected modules to find them.");
+        *warnings = lines.joinIntoString ("\n");
+    }
+
+    {
+        const juce::ScopedLock sl (processorLock);
+        for (auto* macro : macroParameters)
+            macro->clearPending();
+        midiControl.reset();
+        zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
+        currentPresetPath = file.getFullPathName();
+        document.replaceState (std::move (state), false);
+        refreshMacroParameters();
+    }
+    triggerAsyncUpdate();
+    return {};
+}
+
+juce::String NodewharfAudioProcessor::savePreset (const juce::File& file)
+{
+    flushPendingValues();
+    const auto state = document.copyState();
+    const auto root = writePatchXml (state, file.getParentDirectory().getFullPathName());
+    if (root == nullptr || writePatchXmlFile (*root, file).isNotEmpty())
+        return "The patch could not be saved. Check that the folder is writable.";
+    return {};
+}
+
+juce::String NodewharfAudioProcessor::getCurrentPresetPath() const
+{
+    const juce::ScopedLock sl (processorLock);
+    return currentPresetPath;
+}
+
+void NodewharfAudioProcessor::setCurrentPresetPath (const juce::String& path)
+{
+    const juce::ScopedLock sl (processorLock);
+    currentPresetPath = path;
+}
+
+std::pair<DocumentState, juce::String> NodewharfAudioProcessor::copyStateWithPresetPath() const
+{
+    const juce::ScopedLock sl (processorLock);
+    return { document.copyState(), currentPresetPath };
+}
+
+void NodewharfAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    // Flushing makes document edits, which compile and may prepare hosted plug-ins: only on the message
+    // thread. From a host's other threads the state is saved as it stands.
+    if (isMessageThread())
+        flushPendingValues();
+
+    const auto [state, presetPath] = copyStateWithPresetPath();
+    auto root = writePatchXml (state, {});
+    if (root == nullptr)
+        return;
+
+    root->setAttribute ("Preset", presetPath);
+    root->setAttribute ("Bypass", (double) bypassParameter->getValue());
+    root->setAttribute ("CablesLocked", cablesLocked.load() ? 1 : 0);
+    root->setAttribute ("SignalFlowEnabled", signalFlowEnabled.load() ? 1 : 0);
+    const auto flags = uiFlags.load();
+    for (const auto& flag : uiFlagAttributes)
+        root->setAttribute (flag.name, (flags & flag.bit) != 0 ? 1 : 0);
+    root->setAttribute ("SidechainFromMain", sidechainFromMain.load() ? 1 : 0);
+
+    const auto zones = getMpeZoneSettings();
+    root->setAttribute ("MpeEnabled", zones.enabled ? 1 : 0);
+    root->setAttribute ("MpeLowerMembers", zones.lowerMembers);
+    root->setAttribute ("MpeUpperMembers", zones.upperMembers);
+    root->setAttribute ("MpeLowerNoteBend", zones.lowerNoteBend);
+    root->setAttribute ("MpeLowerManagerBend", zones.lowerManagerBend);
+    root->setAttribute ("MpeUpperNoteBend", zones.upperNoteBend);
+    root->setAttribute ("MpeUpperManagerBend", zones.upperManagerBend);
+    root->setAttribute ("MtsEspLocked", document.isMtsEspLocked() ? 1 : 0);
+
+    copyXmlToBinary (*root, destination);
+}
+
+void NodewharfAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto root = getXmlFromBinary (data, sizeInBytes);
+    if (root == nullptr)
+        return;
+
+    DocumentState state;
+    if (readPatchXml (*root, state, true, {}).isNotEmpty())
+        return;
+
+    const juce::ScopedLock sl (processorLock);
+    midiControl.reset();
+    sidechainFromMain.store (root->getBoolAttribute ("SidechainFromMain", false));
+
+    MpeZoneSettings zones;
+    zones.enabled = root->getBoolAttribute ("MpeEnabled", false);
+    zones.lowerMembers = root->getIntAttribute ("MpeLowerMembers", 15);
+    zones.upperMembers = root->getIntAttribute ("MpeUpperMembers", 0);
+    zones.lowerNoteBend = root->getIntAttribute ("MpeLowerNoteBend", 48);
+    zones.lowerManagerBend = root->getIntAttribute ("MpeLowerManagerBend", 2);
+    zones.upperNoteBend = root->getIntAttribute ("MpeUpperNoteBend", 48);
+    zones.upperManagerBend = root->getIntAttribute ("MpeUpperManagerBend", 2);
+    engine.mpeWord.store (MpeZoneSettings::pack (zones));
+    document.setMtsEspLocked (root->getBoolAttribute ("MtsEspLocked", false));
+
+    cancelPendingUpdate();
+    stateChanged.store (false);
+    for (auto* macro : macroParameters)
+        macro->clearPending();
+    zoomToFitPending.store (false);
+
+    cablesLocked.store (root->getBoolAttribute ("CablesLocked", false));
+    signalFlowEnabled.store (root->getBoolAttribute ("SignalFlowEnabled", false));
+    const auto defaults =
+        moduleBrowserVisible | radarEnabled | (keyboardShownByDefault ? keyboardVisible : 0);
+    int flags = 0;
+    for (const auto& flag : uiFlagAttributes)
+        if (root->getBoolAttribute (flag.name, (defaults & flag.bit) != 0))
+            flags |= flag.bit;
+    uiFlags.store (flags);
+
+    currentPresetPath = root->getStringAttribute ("Preset", "(Init)");
+    document.replaceState (std::move (state), true);
+
+    bypassParameter->setValue ((float) root->getDoubleAttribute ("Bypass", 1.0));
+    // The host shows the restored value only when told; tell it from the message thread.
+    bypassRestored.store (true);
+    triggerAsyncUpdate();
+
+    refreshMacroParameters();
+}
+} // namespace nodewharf

@@ -1,0 +1,250 @@
+#include "engine/processor/ProcessorFixture.h"
+
+#include "document/PatchXml.h"
+#include "document/PatchXmlFiles.h"
+#include "plugin/Edition.h"
+
+namespace nodewharf::test
+{
+namespace
+{
+using Processor = NodewharfAudioProcessor;
+
+const CompiledGraph* latestProgram (GraphEngine& engine)
+{
+    const std::lock_guard<std::mutex> lock (engine.mutex);
+    return engine.getLatestGraph();
+}
+
+/** Writes the default patch with the given tempo as a preset file. */
+void writePreset (const juce::File& file, float bpm)
+{
+    auto state = PatchDocument().copyState();
+    state.patch.bpm = bpm;
+    file.getParentDirectory().createDirectory();
+    const auto root = writePatchXml (state, file.getParentDirectory().getFullPathName());
+    ASSERT_EQ (writePatchXmlFile (*root, file), "");
+}
+
+juce::File factoryInitPreset()
+{
+    return torvel::GlobalSettings().getPresetsFolder (editionProductName).getChildFile ("Factory/(Init).qsp");
+}
+} // namespace
+
+using NodewharfAudioProcessorTest = ProcessorFixture;
+
+TEST_F (NodewharfAudioProcessorTest, StartsWithTheDefaultPatchCompiledAndItsHostFace)
+{
+    Processor processor;
+    EXPECT_EQ (processor.getName(), isEffectEdition ? "Nodewharf FX" : "Nodewharf");
+    EXPECT_NE (latestProgram (processor.getEngine()), nullptr);
+    EXPECT_EQ (processor.getUiFlags(), 17);
+    EXPECT_EQ (processor.getCurrentPresetPath(), "(Init)");
+    EXPECT_FALSE (processor.isZoomToFitPending());
+    EXPECT_FALSE (processor.getDisplayExchange().displayEnabled.load());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 60.0);
+    EXPECT_TRUE (processor.supportsMPE());
+
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 65);
+    EXPECT_EQ (parameters[0]->getName (100), "Bypass");
+    EXPECT_EQ (parameters[0]->getValue(), 1.0f);
+    for (int i = 1; i <= 64; ++i)
+        EXPECT_EQ (processor.getMacroParameter (i - 1).getParameterID(), "Macro" + juce::String (i));
+    EXPECT_EQ (parameters[64]->getName (100), "Macro 64") << "an unused macro";
+    EXPECT_EQ (processor.getBypassParameter().getParameterID(), "Bypass");
+}
+
+TEST_F (NodewharfAudioProcessorTest, HasTheBusesOfItsEdition)
+{
+    Processor processor;
+    ASSERT_EQ (processor.getBusCount (false), 9);
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_TRUE (processor.getBus (false, 0)->isEnabledByDefault());
+    for (int bus = 1; bus < 9; ++bus)
+    {
+        EXPECT_EQ (processor.getBus (false, bus)->getName(), "Output " + juce::String (bus + 1));
+        EXPECT_FALSE (processor.getBus (false, bus)->isEnabledByDefault());
+    }
+
+    juce::StringArray inputs;
+    for (int bus = 0; bus < processor.getBusCount (true); ++bus)
+        inputs.add (processor.getBus (true, bus)->getName());
+    const auto expected = isEffectEdition ? juce::StringArray { "Input", "Sidechain" }
+                                          : juce::StringArray { "Sidechain" };
+    EXPECT_EQ (inputs, expected);
+}
+
+TEST_F (NodewharfAudioProcessorTest, AcceptsOnlyLayoutsWithItsBuses)
+{
+    Processor processor;
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto mono = juce::AudioChannelSet::mono();
+    auto layoutOf = [&] (juce::AudioChannelSet mainOut, juce::AudioChannelSet auxOut, int outputBuses,
+                         juce::Array<juce::AudioChannelSet> ins)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = ins;
+        layout.outputBuses.add (mainOut);
+        for (int bus = 1; bus < outputBuses; ++bus)
+            layout.outputBuses.add (auxOut);
+        return layout;
+    };
+    const juce::Array<juce::AudioChannelSet> ownInputs = isEffectEdition ? juce::Array { stereo, stereo }
+                                                                         : juce::Array { stereo };
+
+    struct Case
+    {
+        const char* what;
+        juce::AudioProcessor::BusesLayout layout;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "its own layout", layoutOf (stereo, stereo, 9, ownInputs), true },
+        { "disabled auxiliary outputs", layoutOf (stereo, {}, 9, ownInputs), true },
+        { "a mono main output",
+          layoutOf (mono, stereo, 9, isEffectEdition ? juce::Array{ mono, stereo } : ownInputs), true },
+        { "eight output buses", layoutOf (stereo, stereo, 8, ownInputs), false },
+        { "a three-channel auxiliary output",
+          layoutOf (stereo, juce::AudioChannelSet::createLCR(), 9, ownInputs), false },
+        { "a disabled main output", layoutOf ({}, stereo, 9, ownInputs), false },
+        { "no input bus", layoutOf (stereo, stereo, 9, {}), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (processor.isBusesLayoutSupported (c.layout), c.accepted);
+    }
+
+    if (isEffectEdition)
+    {
+        EXPECT_FALSE (processor.isBusesLayoutSupported (layoutOf (mono, stereo, 9, { stereo, stereo })))
+            << "the main input has more channels than the main output";
+        EXPECT_TRUE (processor.isBusesLayoutSupported (layoutOf (stereo, stereo, 9, { mono, mono })));
+    }
+    else
+    {
+        EXPECT_TRUE (processor.isBusesLayoutSupported (layoutOf (stereo, stereo, 9, { mono })))
+            << "a mono sidechain";
+    }
+}
+
+TEST_F (NodewharfAudioProcessorTest, ShowsTheKeyboardByDefaultOnlyWhenTheSettingsSaySo)
+{
+    writeProductSettings ("HideKeyboard=\"0\"");
+    Processor processor;
+    EXPECT_EQ (processor.getUiFlags(), isEffectEdition ? 17 : 21);
+}
+
+TEST_F (NodewharfAudioProcessorTest, StartsWithMpeWhenTheSettingsSaySo)
+{
+    writeProductSettings ("MpeEnabledByDefault=\"1\"");
+    Processor processor;
+    auto expected = MpeZoneSettings();
+    expected.enabled = true;
+    EXPECT_EQ (processor.getMpeZoneSettings(), expected);
+}
+
+TEST_F (NodewharfAudioProcessorTest, CopiesTheFactoryTuningsWithoutOverwritingTheUsersFiles)
+{
+    const auto scala = torvel::GlobalSettings().getBaseFolder().getChildFile ("Scala");
+    ASSERT_TRUE (scala.createDirectory());
+    ASSERT_TRUE (scala.getChildFile ("15edo.scl").replaceWithText ("mine"));
+
+    Processor processor;
+    EXPECT_EQ (processor.getScalaFolder(), scala);
+    EXPECT_EQ (scala.getChildFile ("15edo.scl").loadFileAsString(), "mine");
+    juce::StringArray names;
+    for (const auto& file : scala.findChildFiles (juce::File::findFiles, false, "*.scl"))
+        names.add (file.getFileName());
+    EXPECT_EQ (names.size(), 12);
+    EXPECT_TRUE (names.contains ("septimal_lattice.scl"));
+    EXPECT_TRUE (scala.getChildFile ("31edo.scl").loadFileAsString().contains ("31"));
+}
+
+TEST_F (NodewharfAudioProcessorTest, LoadsTheFactoryInitPresetAndAsksToFitTheView)
+{
+    writePreset (factoryInitPreset(), 97.0f);
+    Processor processor;
+    EXPECT_EQ (processor.getDocument().copyState().patch.bpm, 97.0f);
+    EXPECT_EQ (processor.getCurrentPresetPath(), factoryInitPreset().getFullPathName());
+    EXPECT_TRUE (processor.isZoomToFitPending());
+    EXPECT_FALSE (processor.getDocument().canUndo());
+}
+
+TEST_F (NodewharfAudioProcessorTest, LoadsAGivenPresetWithoutFittingTheView)
+{
+    const auto file = root.getChildFile ("Bass.qsp");
+    writePreset (file, 140.0f);
+    Processor processor (file.getFullPathName());
+    EXPECT_EQ (processor.getDocument().copyState().patch.bpm, 140.0f);
+    EXPECT_EQ (processor.getCurrentPresetPath(), file.getFullPathName());
+    EXPECT_FALSE (processor.isZoomToFitPending());
+}
+
+TEST_F (NodewharfAudioProcessorTest, KeepsTheDefaultPatchWhenThePresetCannotBeUsed)
+{
+    const auto defaultTempo = PatchDocument().copyState().patch.bpm;
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File()> make;
+    };
+    const Case cases[] = {
+        { "not XML", [&] { auto f = factoryInitPreset(); f.getParentDirectory().createDirectory();
+                           f.replaceWithText ("not a patch"); return f; } },
+        { "a folder", [&] { auto f = root.getChildFile ("Folder.qsp"); f.createDirectory(); return f; } },
+        { "missing", [&] { return root.getChildFile ("Missing.qsp"); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = c.make();
+        Processor processor (file == factoryInitPreset() ? juce::String() : file.getFullPathName());
+        EXPECT_EQ (processor.getDocument().copyState().patch.bpm, defaultTempo);
+        EXPECT_EQ (processor.getCurrentPresetPath(), "(Init)");
+        EXPECT_NE (latestProgram (processor.getEngine()), nullptr);
+    }
+}
+
+TEST_F (NodewharfAudioProcessorTest, TracksTheKeysOfTheOnScreenKeyboardOnItsChannel)
+{
+    Processor processor;
+    auto& keyboard = processor.getKeyboardState();
+    auto& exchange = processor.getDisplayExchange();
+
+    processor.setMidiChannel (5);
+    keyboard.noteOn (3, 60, 1.0f);
+    EXPECT_EQ (processor.getNoteChannelMask (60), 0u);
+    EXPECT_EQ (exchange.heldNoteCount.load(), 0);
+    keyboard.noteOff (3, 60, 0.0f);
+
+    processor.setMidiChannel (-1);
+    for (int repeat = 0; repeat < 3; ++repeat)
+        keyboard.noteOn (3, 64, 0.5f);
+    EXPECT_EQ (processor.getNoteChannelMask (64), 1u << 2);
+    EXPECT_EQ (exchange.heldNoteCount.load(), 1);
+    EXPECT_EQ (exchange.lastNote.load(), 64);
+    EXPECT_EQ (exchange.lastVelocity.load(), 0.5f);
+    EXPECT_EQ (exchange.lastNoteWord.load() & 0x7F, 64);
+    EXPECT_EQ (exchange.lastNoteWord.load() >> 7, 3) << "every live note-on counts";
+
+    keyboard.noteOn (4, 64, 0.5f);
+    EXPECT_EQ (exchange.heldNoteCount.load(), 2);
+    keyboard.noteOff (3, 64, 0.0f);
+    keyboard.noteOff (4, 64, 0.0f);
+    EXPECT_EQ (processor.getNoteChannelMask (64), 0u);
+    EXPECT_EQ (exchange.heldNoteCount.load(), 0);
+}
+
+TEST_F (NodewharfAudioProcessorTest, SavesAChangedTempoWhenDestroyedBeforeItsTimer)
+{
+    {
+        Processor processor;
+        processor.setStandaloneTempo (140.0);
+        EXPECT_EQ (productSetting ("StandaloneBPM"), "");
+    }
+    EXPECT_EQ (productSetting ("StandaloneBPM").getDoubleValue(), 140.0);
+}
+} // namespace nodewharf::test

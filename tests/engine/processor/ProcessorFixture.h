@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/SpecialFolders.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+// The test binaries build JUCE without modal loops, so runDispatchLoopUntil does not exist; this is the
+// step it would repeat.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace nodewharf::test
+{
+/** Gives each processor test empty data and configuration folders, so the settings files, the presets and
+    the Scala folder start empty and nothing is left behind. */
+class ProcessorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = juce::File::createTempFile ("processor");
+        root.createDirectory();
+        environment.set (torvel::sharedDataFolderVariable,
+                         root.getChildFile ("shared").getFullPathName().toRawUTF8());
+        environment.set (torvel::userDataFolderVariable,
+                         root.getChildFile ("user").getFullPathName().toRawUTF8());
+        environment.set (torvel::userConfigFolderVariable,
+                         root.getChildFile ("config").getFullPathName().toRawUTF8());
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    juce::File productSettingsFile() const { return root.getChildFile ("config/Quillsound/Nodewharf.qss"); }
+
+    /** Writes the product settings file with these attributes, e.g. `TextSize="2"`. */
+    void writeProductSettings (const juce::String& attributes) const
+    {
+        productSettingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (
+            productSettingsFile().replaceWithText ("<Nodewharf_GLOBAL_SETTINGS " + attributes + "/>"));
+    }
+
+    /** The attribute of the product settings file as it is on disk, empty when absent. */
+    juce::String productSetting (const char* key) const
+    {
+        const auto xml = juce::XmlDocument::parse (productSettingsFile());
+        return xml != nullptr ? xml->getStringAttribute (key) : juce::String();
+    }
+
+    /** Lets the message thread run timers and asynchronous updates for `milliseconds`. */
+    static void pumpMessages (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    juce::File root;
+    ScopedEnvironment environment;
+};
+
+/** Counts what the processor tells the host. */
+struct HostDisplayCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        parameterChanges.emplace_back (index, value);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        nonParameterStateChanges += details.nonParameterStateChanged ? 1 : 0;
+        parameterInfoChanges += details.parameterInfoChanged ? 1 : 0;
+        latencyChanges += details.latencyChanged ? 1 : 0;
+    }
+
+    std::vector<std::pair<int, float>> parameterChanges;
+    int nonParameterStateChanges = 0, parameterInfoChanges = 0, latencyChanges = 0;
+};
+} // namespace nodewharf::test

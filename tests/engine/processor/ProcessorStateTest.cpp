@@ -1,0 +1,342 @@
+#include "engine/processor/ProcessorFixture.h"
+
+#include "catalogue/Kind.h"
+#include "document/PatchXml.h"
+#include "document/PatchXmlFiles.h"
+#include "engine/support/TestPatches.h"
+#include "plugin/Edition.h"
+
+#include <thread>
+
+namespace nodewharf::test
+{
+namespace
+{
+juce::MemoryBlock stateOf (NodewharfAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restore (NodewharfAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::String patchTextOf (NodewharfAudioProcessor& processor)
+{
+    return writePatchXmlText (*writePatchXml (processor.getDocument().copyState(), {}));
+}
+
+/** The processor state as the host stores it, built from an element tree. */
+juce::MemoryBlock binaryOf (const juce::XmlElement& root)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (root, block);
+    return block;
+}
+
+/** Renders `blocks` blocks with one held note and returns all of the main output. */
+std::vector<float> render (NodewharfAudioProcessor& processor, int blocks)
+{
+    processor.prepareToPlay (48000.0, 256);
+    std::vector<float> out;
+    for (int block = 0; block < blocks; ++block)
+    {
+        juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
+                                                     processor.getTotalNumOutputChannels()),
+                                         256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 10);
+        processor.processBlock (buffer, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            out.insert (out.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + 256);
+    }
+    processor.releaseResources();
+    return out;
+}
+
+void writePatchFile (const juce::File& file, const Patch& patch)
+{
+    DocumentState state;
+    state.patch = patch;
+    file.getParentDirectory().createDirectory();
+    ASSERT_EQ (writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file),
+               "");
+}
+} // namespace
+
+using ProcessorStateTest = ProcessorFixture;
+
+TEST_F (ProcessorStateTest, ARestoredStatePlaysAndSavesLikeTheOriginal)
+{
+    NodewharfAudioProcessor original;
+    original.getDocument().edit ([] (DocumentState& state) { state.patch.bpm = 133.0f; }, 1, 0);
+    original.setUiFlag (
+        NodewharfAudioProcessor::macroPanelVisible | NodewharfAudioProcessor::snapshotsSelected, true);
+    original.setUiFlag (NodewharfAudioProcessor::radarEnabled, false);
+    original.setCablesLocked (true);
+    original.setSignalFlowEnabled (true);
+    original.setSidechainFromMain (true);
+    auto zones = MpeZoneSettings();
+    zones.enabled = true;
+    zones.lowerMembers = 7;
+    zones.upperMembers = 5;
+    zones.upperNoteBend = 24;
+    original.setMpeZoneSettings (zones);
+    original.getDocument().setMtsEspLocked (true);
+    original.setCurrentPresetPath ("Factory/Pads/Glass.qsp");
+    original.getBypassParameter().setValue (0.0f);
+    const auto saved = stateOf (original);
+    const auto originalAudio = render (original, 8);
+
+    NodewharfAudioProcessor restored;
+    restore (restored, saved);
+    EXPECT_EQ (patchTextOf (restored), patchTextOf (original));
+    EXPECT_EQ (restored.getUiFlags(), original.getUiFlags());
+    EXPECT_TRUE (restored.areCablesLocked());
+    EXPECT_TRUE (restored.isSignalFlowEnabled());
+    EXPECT_TRUE (restored.isSidechainFromMain());
+    EXPECT_EQ (restored.getMpeZoneSettings(), zones);
+    EXPECT_TRUE (restored.getDocument().isMtsEspLocked());
+    EXPECT_EQ (restored.getCurrentPresetPath(), "Factory/Pads/Glass.qsp");
+    EXPECT_EQ (restored.getBypassParameter().getValue(), 0.0f);
+    EXPECT_FALSE (restored.getDocument().canUndo()) << "a restored state starts a new history";
+
+    EXPECT_EQ (render (restored, 8), originalAudio);
+    EXPECT_EQ (stateOf (restored), saved);
+}
+
+TEST_F (ProcessorStateTest, AStateWithoutProcessorAttributesRestoresTheDefaults)
+{
+    NodewharfAudioProcessor processor;
+    processor.getBypassParameter().setValue (0.0f);
+    processor.setUiFlag (NodewharfAudioProcessor::savedGroupsSelected, true);
+    auto zones = MpeZoneSettings();
+    zones.enabled = true;
+    processor.setMpeZoneSettings (zones);
+    processor.setCurrentPresetPath ("Other.qsp");
+    processor.setCablesLocked (true);
+
+    const auto bare = writePatchXml (PatchDocument().copyState(), {});
+    restore (processor, binaryOf (*bare));
+    EXPECT_EQ (processor.getBypassParameter().getValue(), 1.0f);
+    EXPECT_EQ (processor.getMpeZoneSettings(), MpeZoneSettings());
+    EXPECT_EQ (processor.getCurrentPresetPath(), "(Init)");
+    EXPECT_EQ (processor.getUiFlags(), 17);
+    EXPECT_FALSE (processor.areCablesLocked());
+}
+
+TEST_F (ProcessorStateTest, TheDefaultFlagsShowTheKeyboardWhenTheSettingsDo)
+{
+    writeProductSettings ("HideKeyboard=\"false\"");
+    NodewharfAudioProcessor processor;
+    restore (processor, binaryOf (*writePatchXml (PatchDocument().copyState(), {})));
+    EXPECT_EQ (processor.getUiFlags(), isEffectEdition ? 17 : 21);
+}
+
+TEST_F (ProcessorStateTest, DataThatIsNotAReadablePatchChangesNothing)
+{
+    NodewharfAudioProcessor processor;
+    processor.getBypassParameter().setValue (0.0f);
+    processor.getDocument().edit ([] (DocumentState& state) { state.patch.bpm = 77.0f; }, 1, 0);
+    const auto before = stateOf (processor);
+
+    juce::XmlElement notAPatch ("SOMETHING");
+    notAPatch.setAttribute ("Bypass", 1);
+    auto brokenGraph = writePatchXml (PatchDocument().copyState(), {});
+    brokenGraph->setAttribute ("Bypass", 1);
+    brokenGraph->deleteAllChildElementsWithTagName ("GRAPH");
+    const char garbage[] = "definitely not a state";
+
+    processor.setStateInformation (garbage, (int) sizeof garbage);
+    restore (processor, binaryOf (notAPatch));
+    restore (processor, binaryOf (*brokenGraph));
+    processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (stateOf (processor), before);
+    EXPECT_EQ (processor.getBypassParameter().getValue(), 0.0f);
+}
+
+TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesUnappliedMacroValuesAndLearn)
+{
+    NodewharfAudioProcessor source;
+    source.getBypassParameter().setValue (0.0f);
+    const auto saved = stateOf (source);
+
+    NodewharfAudioProcessor processor;
+    HostDisplayCounter host;
+    processor.addListener (&host);
+    processor.getMacroParameter (0).setValue (0.7f);
+    processor.getMidiControl().startLearn (0, 0);
+    restore (processor, saved);
+    pumpMessages (100);
+    EXPECT_FALSE (processor.getMidiControl().isLearning (0, 0)) << "a restored state ends MIDI learn";
+
+    const auto bypassChanges = std::count (host.parameterChanges.begin(), host.parameterChanges.end(),
+                                           std::pair<int, float> { 0, 0.0f });
+    EXPECT_EQ (bypassChanges, 1);
+    EXPECT_EQ (processor.getMacroParameter (0).takePendingValue(), std::nullopt);
+    processor.removeListener (&host);
+}
+
+TEST_F (ProcessorStateTest, OnlyTheMessageThreadAppliesPendingValuesBeforeSaving)
+{
+    NodewharfAudioProcessor processor;
+    auto& document = processor.getDocument();
+    document.edit ([] (DocumentState& state)
+    {
+        MacroTarget target;
+        target.moduleId = state.patch.modules.front().id;
+        state.patch.macros[2].targets = { target };
+    }, 1, 0);
+    const auto before = document.copyState().patch.macros[2].value;
+    processor.getMacroParameter (2).setValue (0.8f);
+
+    // A host thread gets the state as it stands: applying the value would edit the document there.
+    juce::MemoryBlock fromHostThread;
+    std::thread ([&] { processor.getStateInformation (fromHostThread); }).join();
+    EXPECT_EQ (document.copyState().patch.macros[2].value, before);
+    EXPECT_GT (fromHostThread.getSize(), 0u);
+
+    stateOf (processor);
+    EXPECT_NE (document.copyState().patch.macros[2].value, before);
+}
+
+TEST_F (ProcessorStateTest, ReadsOnlyPatchFilesOfAReasonableSize)
+{
+    const auto huge = root.getChildFile ("huge.qsp");
+    {
+        juce::FileOutputStream stream (huge);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (stream.setPosition (600ll * 1024 * 1024));
+        stream.writeByte ('<');
+    }
+    const auto garbage = root.getChildFile ("garbage.qsp");
+    garbage.replaceWithText ("not XML at all");
+    const auto wrongRoot = root.getChildFile ("wrong.qsp");
+    wrongRoot.replaceWithText ("<Something/>");
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "600 MB", huge, "The patch file is too large." },
+        { "not XML", garbage, "This patch could not be read." },
+        { "missing", root.getChildFile ("missing.qsp"), "This patch could not be read." },
+        { "a folder", root, "This patch could not be read." },
+        { "another document", wrongRoot, "This is not a supported Nodewharf patch." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DocumentState state;
+        state.patch.bpm = 55.0f;
+        EXPECT_EQ (NodewharfAudioProcessor::readPatchFile (c.file, state), c.message);
+        EXPECT_EQ (state.patch.bpm, 55.0f);
+    }
+}
+
+TEST_F (ProcessorStateTest, APresetLoadsAsOneUndoableStep)
+{
+    TestPatch preset;
+    preset.add (kind::oscillator);
+    preset.patch.bpm = 91.0f;
+    const auto init = root.getChildFile ("(Init).qsp");
+    const auto other = root.getChildFile ("Keys.qsp");
+    writePatchFile (init, preset.patch);
+    writePatchFile (other, preset.patch);
+
+    NodewharfAudioProcessor processor;
+    processor.getMacroParameter (2).setValue (0.3f);
+    juce::String warnings = "stale";
+    EXPECT_EQ (processor.loadPreset (init, &warnings), "");
+    EXPECT_EQ (warnings, "");
+    EXPECT_TRUE (processor.isZoomToFitPending());
+    EXPECT_EQ (processor.getCurrentPresetPath(), init.getFullPathName());
+    EXPECT_EQ (processor.getDocument().copyState().patch.bpm, 91.0f);
+    EXPECT_TRUE (processor.getDocument().canUndo());
+    EXPECT_EQ (processor.getMacroParameter (2).takePendingValue(), std::nullopt);
+
+    EXPECT_EQ (processor.loadPreset (other), "");
+    EXPECT_FALSE (processor.isZoomToFitPending());
+
+    const auto pathBefore = processor.getCurrentPresetPath();
+    EXPECT_EQ (processor.loadPreset (root.getChildFile ("missing.qsp")), "This patch could not be read.");
+    EXPECT_EQ (processor.getCurrentPresetPath(), pathBefore);
+}
+
+TEST_F (ProcessorStateTest, APresetWarnsOfMissingSamplesAndModulesOutsideTheirGroup)
+{
+    struct Case
+    {
+        const char* what;
+        int missingSamples;
+        bool outsideGroup;
+        const char* warnings;
+    };
+    const Case cases[] = {
+        { "one sample", 1, false, "A sample is unavailable. Use Load in the affected module to find it." },
+        { "two samples", 2, false,
+          "Some samples are unavailable. Use Load in the affected modules to find them." },
+        { "a module outside its group", 0, true, "A module is outside its group panel." },
+        { "both", 2, true,
+          "A module is outside its group panel.\nSome samples are unavailable. Use Load in the affected "
+          "modules "
+          "to find them." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestPatch preset;
+        for (int i = 0; i < c.missingSamples; ++i)
+        {
+            const auto id = preset.add (i == 0 ? kind::samplePlayer : kind::granularOscillator);
+            preset.module (id).samplePath =
+                root.getChildFile ("gone" + juce::String (i) + ".wav").getFullPathName();
+        }
+        const auto member = preset.add (kind::oscillator);
+        if (c.outsideGroup)
+        {
+            ModuleGroup group;
+            group.id = 1;
+            group.members = { member };
+            group.x = preset.module (member).x + 5000.0f;
+            group.width = group.height = 300.0f;
+            preset.patch.groups.push_back (group);
+        }
+        const auto file = root.getChildFile (juce::String (c.what) + ".qsp");
+        writePatchFile (file, preset.patch);
+
+        NodewharfAudioProcessor processor;
+        juce::String warnings;
+        ASSERT_EQ (processor.loadPreset (file, &warnings), "");
+        EXPECT_EQ (warnings, c.warnings);
+    }
+}
+
+TEST_F (ProcessorStateTest, SavesPresetsThatReadBack)
+{
+    NodewharfAudioProcessor processor;
+    processor.getDocument().edit ([] (DocumentState& state) { state.patch.bpm = 103.0f; }, 1, 0);
+    const auto file = root.getChildFile ("Presets/Mine.qsp");
+    file.getParentDirectory().createDirectory();
+    EXPECT_EQ (processor.savePreset (file), "");
+    EXPECT_EQ (processor.getCurrentPresetPath(), "(Init)") << "the caller names the preset";
+    EXPECT_TRUE (file.loadFileAsString().contains ("\r\n"));
+
+    DocumentState state;
+    ASSERT_EQ (NodewharfAudioProcessor::readPatchFile (file, state), "");
+    EXPECT_EQ (state.patch.bpm, 103.0f);
+
+    const auto blocked = root.getChildFile ("a file");
+    blocked.replaceWithText ("x");
+    EXPECT_EQ (processor.savePreset (blocked.getChildFile ("Mine.qsp")),
+               "The patch could not be saved. Check that the folder is writable.");
+}
+} // namespace nodewharf::test

@@ -9,9 +9,17 @@
 
 namespace nodewharf
 {
-/** Parameters of the Multimode Filter module. Stored in patches; never change. */
+/** Sockets and parameters of the Multimode Filter module. Stored in patches; never change. */
 namespace multimodeFilterModule
 {
+enum Input
+{
+    left,
+    freq,
+    res,
+    right
+};
+
 enum Param
 {
     cutoff,

@@ -6,9 +6,27 @@
 
 namespace nodewharf
 {
-/** Parameters of the XY Mixer module. Stored in patches; never change. */
+/** Sockets and parameters of the XY Mixer module. Stored in patches; never change. */
 namespace xyMixerModule
 {
+/** Inputs A to D are 0..3. */
+enum Input
+{
+    inputA,
+    inputB,
+    inputC,
+    inputD,
+    cvX,
+    cvY
+};
+
+enum Output
+{
+    mixOut,
+    xOut,
+    yOut
+};
+
 enum Param
 {
     mixX,

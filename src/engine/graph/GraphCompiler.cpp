@@ -314,6 +314,7 @@ private:
         module.phaseModInput = phaseModInputIndexForKind (record.kind);
         module.phaseModPatched = module.phaseModInput >= 0 && patched[(size_t) module.phaseModInput];
         applyKindSettings (module, record, patched, *graph, sampleRate);
+        shareEnvelopeCurves (module, old);
         module.updateForSampleRate (sampleRate, (double) patch.bpm);
 
         buildInputLists (module, p, descriptor);

@@ -1,5 +1,6 @@
 #include "engine/graph/KindSetup.h"
 
+#include "dsp/CurveControlPoints.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
 
@@ -91,6 +92,9 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
         case kind::complexOscillator:
             module.patchedInputMask = maskOfPatchedInputs (patched);
             break;
+        case kind::xyMixer:
+            module.patchedInputMask = maskOfPatchedInputs (patched);
+            break;
         case kind::filter:
             module.filterSettings = MultimodeFilter::settingsFromModule (v.data(), record.formants);
             break;
@@ -171,6 +175,32 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
     }
 }
 
+void shareEnvelopeCurves (RuntimeModule& module, const RuntimeModule* previous)
+{
+    if (module.kind != kind::adsr && module.kind != kind::ahd)
+        return;
+    // ADSR: attack, decay and release curves from value 4; DAHD: attack and decay curves from value 3.
+    const int first = module.kind == kind::adsr ? 4 : 3;
+    const int count = module.kind == kind::adsr ? 3 : 2;
+    const auto* old = previous != nullptr && previous->kind == module.kind ? previous->envelopeCurves.get()
+                                                                           : nullptr;
+
+    bool unchanged = old != nullptr;
+    for (int c = 0; c < count && unchanged; ++c)
+        unchanged = (*old)[(size_t) c].curvature == clampCurvature (module.values[(size_t) (first + c)]);
+    if (unchanged)
+    {
+        module.envelopeCurves = previous->envelopeCurves;
+        return;
+    }
+
+    auto curves = old != nullptr ? std::make_shared<fennick::EnvelopeCurveSet> (*old)
+                                 : std::make_shared<fennick::EnvelopeCurveSet>();
+    for (int c = 0; c < count; ++c)
+        fennick::envelopeCurveSetShape ((*curves)[(size_t) c], module.values[(size_t) (first + c)]);
+    module.envelopeCurves = std::move (curves);
+}
+
 void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
 {
     // Every state's ADSR core runs at the engine rate, whatever the kind.
@@ -200,6 +230,44 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::filter:
             state.multimodeFilter = std::make_unique<MultimodeFilterPair>();
             multimodeFilterPairPrepare (*state.multimodeFilter, sampleRate);
+            break;
+        case kind::mixer:
+        case kind::quadMixer:
+        case kind::stereoMixer:
+        case kind::stereoQuadMixer:
+            if (! module.bypassed)
+                mixerPrepare (state.mixer, sampleRate);
+            break;
+        case kind::cvMixer:
+            if (! module.bypassed)
+                cvMixerPrepare (state.cvMixer, sampleRate);
+            break;
+        case kind::xyMixer:
+            if (! module.bypassed)
+                xyMixerPrepare (state.xyMixer, sampleRate);
+            break;
+        case kind::echo:
+            if (! module.bypassed)
+            {
+                // Without memory for the tape the state passes its input through.
+                state.tapeEcho = std::make_unique<TapeEchoState>();
+                tapeEchoInit (*state.tapeEcho, sampleRate,
+                              (uint64_t) module.voiceIndex + (uint64_t) module.moduleId * 31u + 0x54415045u);
+            }
+            break;
+        case kind::feedbackDelay:
+        {
+            // Only its cables into L and R give the delay something to remember.
+            const bool left = ! module.inputs[0].cables.empty();
+            const bool right = ! module.inputs[1].cables.empty();
+            if (! module.bypassed && (left || right))
+                state.feedbackDelay =
+                    std::make_unique<FeedbackDelayState> (sampleRate, module.values.data(), left, right);
+            break;
+        }
+        case kind::digitalDelay:
+            if (! module.bypassed)
+                state.digitalDelay = std::make_unique<DigitalDelayState> (sampleRate);
             break;
         default:
             break;

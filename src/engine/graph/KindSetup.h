@@ -13,6 +13,11 @@ using PatchedInputs = std::vector<bool>;
 void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const PatchedInputs& patched,
                         CompiledGraph& graph, double sampleRate);
 
+/** Compile step, message thread; may allocate. ADSR and DAHD: takes the curve tables of `previous` (the
+    same module in the program being replaced, or null) while every curve parameter matches them, else
+    builds a new set from a copy of them. Other kinds: nothing. */
+void shareEnvelopeCurves (RuntimeModule& module, const RuntimeModule* previous);
+
 /** Compile step, message thread; allocates. Makes and prepares the kernel states that `module`'s kind
     needs in a new processing state; kinds whose kernels are not built yet get none. */
 void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);

@@ -1,6 +1,7 @@
 #include "engine/render/BlockRenderPass.h"
 
 #include "engine/midi/MidiInputCursor.h"
+#include "engine/render/DelayArms.h"
 #include "engine/render/KindDispatch.h"
 #include "engine/render/RenderSteps.h"
 
@@ -142,6 +143,7 @@ void BlockRenderPass::run() noexcept
     tempo = std::isfinite (transport.bpm) && transport.bpm > 0.0 ? transport.bpm : graph->tempo;
     applyTriggers();
     prepareModules();
+    aimFeedbackDelays (*engine.renderSteps);
     workOutBlockValues();
 
     MidiInputCursor midi (midiIn, engine, filterInEffect);
@@ -366,6 +368,7 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
     timing.beatClock = state.beatClock;
     timing.sampleIndex = i;
     timing.jumped = jumped;
+    timing.hostPlaying = transport.isPlaying;
     {
         // Compensated summation keeps the free-running clock exact over hours of samples.
         const auto y = beatsPerSample - state.beatClockCompensation;
@@ -439,7 +442,7 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
                     moduleState.render.silenced = true;
                     for (auto& ramp : moduleState.render.parameterRamps)
                         ramp.initialised = false;
-                    moduleState.resetDspState();
+                    moduleState.silenceVoice();
                     module.outputValue = {};
                     module.outputSecond = {};
                 }
@@ -454,11 +457,13 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
         }
 
         const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
-        ModuleContext context { *graph, module, moduleState, host, timing, accumulator, meterGain, publishes };
+        ModuleContext context { *graph,    module,    moduleState, host, timing, accumulator,
+                                meterGain, publishes, &engine,     exchange };
         renderModuleKind (step.kind, context);
     }
 
     meterOutputs();
+    writeFeedbackDelays (*graph, table);
 
     if (midiOutputEnabled)
         tracker.emitChanges (*midiOut, i);

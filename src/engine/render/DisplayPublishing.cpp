@@ -1,5 +1,7 @@
 #include "engine/render/BlockRenderPass.h"
 
+#include "engine/render/MixerMeters.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -562,6 +564,10 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
     slot.reductionValue = k == kind::diode ? 1.0f : render.reductionWord;
     slot.rmsLeft = (float) std::sqrt (first.sumSquares[0] / (double) blockLength);
     slot.rmsRight = (float) std::sqrt (first.sumSquares[1] / (double) blockLength);
+    if (isMixerKind (k) || k == kind::passiveMixer)
+        publishMixerMeters (*graph, first, slot, (float) listDecay);
+    else if (k == kind::cvMixer)
+        publishCvMixerLevels (first, *state0, slot);
 
     if (usesLevelHistories (k))
         for (int i = 0; i < 48; ++i)

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/render/DelayArms.h"
+#include "engine/render/FilterArms.h"
+#include "engine/render/MixerArms.h"
+#include "engine/render/ModulatorArms.h"
+#include "engine/render/SignalToolArms.h"
 #include "engine/render/SilenceArm.h"
 
 namespace nodewharf
@@ -14,13 +19,13 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
     {
         case kind::midi:                renderSilence (context); break;
         case kind::oscillator:          renderSilence (context); break;
-        case kind::filter:              renderSilence (context); break;
-        case kind::vca:                 renderSilence (context); break;
-        case kind::adsr:                renderSilence (context); break;
-        case kind::lfo:                 renderSilence (context); break;
+        case kind::filter:              renderMultimodeFilter (context); break;
+        case kind::vca:                 renderVca (context); break;
+        case kind::adsr:                renderAdsr (context); break;
+        case kind::lfo:                 renderLfo (context); break;
         case kind::noise:               renderSilence (context); break;
-        case kind::mixer:               renderSilence (context); break;
-        case kind::echo:                renderSilence (context); break;
+        case kind::mixer:               renderMixer (context); break;
+        case kind::echo:                renderTapeEcho (context); break;
         case kind::output:              renderSilence (context); break;
         case kind::stepSequencer:       renderSilence (context); break;
         case kind::euclidean:           renderSilence (context); break;
@@ -38,14 +43,14 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::envelopeFollower:    renderSilence (context); break;
         case kind::slopePair:           renderSilence (context); break;
         case kind::ironFilter:          renderSilence (context); break;
-        case kind::quadMixer:           renderSilence (context); break;
-        case kind::cvMixer:             renderSilence (context); break;
-        case kind::xyMixer:             renderSilence (context); break;
+        case kind::quadMixer:           renderMixer (context); break;
+        case kind::cvMixer:             renderCvMixer (context); break;
+        case kind::xyMixer:             renderXyMixer (context); break;
         case kind::trioAg203:           renderSilence (context); break;
         case kind::bk2107:              renderSilence (context); break;
         case kind::krohnHite3550:       renderSilence (context); break;
         case kind::vintageScope:        renderSilence (context); break;
-        case kind::ahd:                 renderSilence (context); break;
+        case kind::ahd:                 renderDahd (context); break;
         case kind::simpleOscillator:    renderSilence (context); break;
         case kind::bk1405:              renderSilence (context); break;
         case kind::bk1024:              renderSilence (context); break;
@@ -71,8 +76,8 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::pinSequencer4030:    renderSilence (context); break;
         case kind::geigerCounter:       renderSilence (context); break;
         case kind::pads:                renderSilence (context); break;
-        case kind::stereoMixer:         renderSilence (context); break;
-        case kind::stereoQuadMixer:     renderSilence (context); break;
+        case kind::stereoMixer:         renderMixer (context); break;
+        case kind::stereoQuadMixer:     renderMixer (context); break;
         case kind::audioInput:          renderSilence (context); break;
         case kind::sidechainInput:      renderSilence (context); break;
         case kind::clapper:             renderSilence (context); break;
@@ -88,9 +93,9 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::wavetableOscillator: renderSilence (context); break;
         case kind::text:                renderSilence (context); break;
         case kind::multiOut:            renderSilence (context); break;
-        case kind::feedbackDelay:       renderSilence (context); break;
-        case kind::signalMath:          renderSilence (context); break;
-        case kind::rectifier:           renderSilence (context); break;
+        case kind::feedbackDelay:       renderFeedbackDelay (context); break;
+        case kind::signalMath:          renderSignalMath (context); break;
+        case kind::rectifier:           renderRectifier (context); break;
         case kind::midiOut:             renderSilence (context); break;
         case kind::frequencyShifter:    renderSilence (context); break;
         case kind::pitchShifter:        renderSilence (context); break;
@@ -99,10 +104,10 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::complexOscillator:   renderSilence (context); break;
         case kind::wakeFilter:          renderSilence (context); break;
         case kind::wavetableFilter:     renderSilence (context); break;
-        case kind::passiveMixer:        renderSilence (context); break;
+        case kind::passiveMixer:        renderPassiveMixer (context); break;
         case kind::mpeControls:         renderSilence (context); break;
         case kind::externalModule:      renderSilence (context); break;
-        case kind::digitalDelay:        renderSilence (context); break;
+        case kind::digitalDelay:        renderDigitalDelay (context); break;
         case kind::allPassFilter:       renderSilence (context); break;
         case kind::graphicEq:           renderSilence (context); break;
         case kind::tilt:                renderSilence (context); break;

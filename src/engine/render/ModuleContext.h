@@ -27,6 +27,8 @@ struct SampleTiming
     int32_t sampleIndex = 0;
     /** The host position jumped at this block's start. */
     bool jumped = false;
+    /** The host transport plays (true when the host says nothing). */
+    bool hostPlaying = true;
     /** The first sample of the block, or a MIDI message was handled before this sample's modules. */
     bool midiChanged = false;
 };
@@ -46,6 +48,10 @@ struct ModuleContext
     float meterGain = 0.0f;
     /** The module publishes display values on this sample. */
     bool publishes = false;
+    /** The engine, for the voices' notes and the newest voice. */
+    const GraphEngine* engine = nullptr;
+    /** The block's display exchange, or null. */
+    EngineDisplayExchange* exchange = nullptr;
 
     /** Input `index` as a float, `fallback` when unpatched (gate inputs: their largest cable). */
     float readInput (int index, float fallback) noexcept
@@ -80,14 +86,29 @@ struct ModuleContext
             state.render.displayValues[(size_t) index] = value;
     }
 
-    /** While publishing: |output 0|, |output 1| and |extra| raise the module's three running peaks. */
+    /** While the display is requested: |output 0|, |output 1| and |extra| raise the module's three running
+        peaks of the block. */
     void trackPeaks (float extra) noexcept
     {
-        if (! publishes)
+        if (! module.displayRequested)
             return;
         module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[0]));
         module.peakRight = std::max (module.peakRight, std::abs (module.outputValue[1]));
         module.peakExtra = std::max (module.peakExtra, std::abs (extra));
+    }
+
+    /** The face shows this voice: the module has one voice, or this is the newest one. */
+    bool isRepresentativeVoice() const noexcept
+    {
+        return module.voiceCount == 1
+               || (engine != nullptr && module.voiceIndex == std::min (engine->newestVoice, module.voiceCount - 1));
+    }
+
+    /** Filters: the scope value into the module's analysis ring while its face shows the display area. */
+    void pushFilterScope (float value) noexcept
+    {
+        if (module.filterScope && exchange != nullptr && isRepresentativeVoice())
+            exchange->analysisRings[module.slot].pushFromSource (value, &state);
     }
 
     /** The common end of the kinds that make one value: output 0, 0 when not finite; the LFOs also split it

@@ -28,15 +28,22 @@ struct RenderStepTable
 
     std::array<RenderStep, capacity> steps {};
     size_t count = 0;
+    /** The records of `steps` that are feedback delays with a delay memory, for their block-start and
+        end-of-sample work. */
+    std::array<RuntimeModule*, capacity> feedbackDelays {};
+    size_t feedbackDelayCount = 0;
 
     /** Audio thread. Lists the records of `graph` that have a processing state. */
     void rebuild (CompiledGraph& graph) noexcept
     {
         count = 0;
+        feedbackDelayCount = 0;
         for (auto& record : graph.entries)
         {
             if (record.processingState == nullptr || count >= steps.size())
                 continue;
+            if (record.processingState->feedbackDelay != nullptr)
+                feedbackDelays[feedbackDelayCount++] = &record;
             steps[count++] = { &record, record.processingState.get(), record.kind,
                                record.voiceCount > 1 && ! record.arpeggiatorChain,
                                record.stereoCandidateOutputs != 0 };

@@ -4,12 +4,18 @@ namespace nodewharf
 {
 void GraphEngine::Runtime::resetDspState() noexcept
 {
-    // Preparing the filter again only clears memories and ramps at the rate it already has; it allocates
-    // nothing.
-    if (multimodeFilter != nullptr)
-        multimodeFilterPairPrepare (*multimodeFilter, multimodeFilter->left.sampleRate);
+    // A delay forgets its history: reads beyond what was written since give silence.
+    if (feedbackDelay != nullptr)
+        feedbackDelay->writePos = feedbackDelay->filled = 0;
+    if (digitalDelay != nullptr)
+        digitalDelay->head.line.writePos = digitalDelay->head.line.filled = 0;
+    render.noteFlags = {};
+}
+
+void GraphEngine::Runtime::silenceVoice() noexcept
+{
+    resetDspState();
     adsrReset (adsr);
     dahdReset (dahd);
-    render.noteFlags = {};
 }
 } // namespace nodewharf

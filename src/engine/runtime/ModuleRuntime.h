@@ -2,8 +2,14 @@
 
 #include "document/PatchLimits.h"
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/CvMixer.h"
 #include "dsp/DahdEnvelope.h"
+#include "dsp/DigitalDelay.h"
+#include "dsp/FeedbackDelay.h"
+#include "dsp/MixerChannel.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/TapeEcho.h"
+#include "dsp/XyMixer.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/midi/GrainScheduling.h"
 #include "engine/midi/NoteState.h"
@@ -57,6 +63,36 @@ struct GraphEngine::Runtime
     /** DAHD (kind 33): stage lengths pushed once per block. */
     DahdState dahd;
 
+    /** LFO (kind 5): the phase in cycles (0..1), and the offset that a reset gives a tempo-synced phase. */
+    struct LfoPhase
+    {
+        double phase = 0.0;
+        double syncOffset = 0.0;
+    };
+    LfoPhase lfo;
+
+    /** VCA (kind 3): the input and output levels summed towards the face's next history entry. */
+    struct VcaLevels
+    {
+        float input = 0.0f;
+        float output = 0.0f;
+    };
+    VcaLevels vca;
+
+    /** Mixers (kinds 7, 26, 59, 60), prepared while not bypassed. */
+    MixerState mixer;
+    /** CV mixer (kind 27), prepared while not bypassed. */
+    CvMixerState cvMixer;
+    /** XY mixer (kind 28), prepared while not bypassed. */
+    XyMixerState xyMixer;
+
+    /** Tape echo (kind 8), made while not bypassed. */
+    std::unique_ptr<TapeEchoState> tapeEcho;
+    /** Feedback delay (kind 76), made while not bypassed and input L or R has a cable. */
+    std::unique_ptr<FeedbackDelayState> feedbackDelay;
+    /** Digital delay (kind 90), made while not bypassed. */
+    std::unique_ptr<DigitalDelayState> digitalDelay;
+
     /** Granular FX (kind 97), made while not bypassed. */
     std::unique_ptr<GranularFx> granularFx;
     /** Granular oscillator (kind 72), made while not bypassed and no sample is missing. */
@@ -65,8 +101,13 @@ struct GraphEngine::Runtime
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;
 
-    /** Audio thread. Clears what a new note or a silenced voice must not inherit: the kernels' memories
-        and the envelope stages; settings and display values stay. */
+    /** Audio thread. Clears what a new note or a silenced voice must not inherit: the delays' histories and
+        the note flags; settings and display values stay. Envelopes and filters run on, so that a new note on
+        a sounding voice continues from where it stands instead of clicking. */
     void resetDspState() noexcept;
+
+    /** Audio thread. A voice that fell silent (freed or killed): `resetDspState`, and the envelopes idle at
+        level 0. */
+    void silenceVoice() noexcept;
 };
 } // namespace nodewharf

@@ -3,6 +3,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
 #include "dsp/CableSample.h"
+#include "dsp/EnvelopeCurve.h"
 #include "engine/graph/GateButton.h"
 #include "engine/runtime/CableList.h"
 #include "engine/runtime/HostAlignmentDelay.h"
@@ -155,6 +156,9 @@ struct RuntimeModule
     /** Quantizer, MIDI range and random notes: 12-bit note mask. */
     uint32_t scaleMask = 0xFFF;
     LfoCurve lfoCurve;
+    /** ADSR and DAHD: the curve tables of the segments, shared by the voices and by later programs while
+        the curve parameters stay. */
+    std::shared_ptr<const fennick::EnvelopeCurveSet> envelopeCurves;
     std::shared_ptr<const SampleData> sampleData;
     std::shared_ptr<const Wavetable> wavetable;
     /** Wavetable oscillator: mip level split, log2 (1802240 / rate), the compiled position and whether
@@ -227,8 +231,8 @@ struct RuntimeModule
     WaveshaperSettings waveshaperSettings;
     ResonatorSettings resonatorSettings;
     PhaserSettings phaserSettings;
-    /** Beats per minute the record was last set to. */
-    double tempo = 120.0;
+    /** Beats per minute the record was last set to; 0 until the first block sets it. */
+    double tempo = 0.0;
     /** Tempo-synced kinds: the division's beat length, and the rate in Hz (synced, or the free rate). */
     double syncRatio = 1.0;
     double syncedRate = 0.0;

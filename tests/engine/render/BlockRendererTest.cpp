@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace nodewharf
 {
@@ -168,7 +169,9 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
-    // Kinds without an arm write silence; the loop names none that may do anything else yet.
+    // Kinds without an arm write silence, and so do the armed ones with nothing patched, except those named
+    // here, whose outputs stay finite and within -1..1.
+    const std::set<Kind> signalsUnpatched { kind::lfo };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -185,7 +188,15 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
         ASSERT_NE (graph, nullptr);
         for (const auto& entry : graph->entries)
             for (const auto v : entry.outputValue)
-                EXPECT_EQ (v, 0.0f);
+            {
+                if (signalsUnpatched.count (k) != 0)
+                {
+                    EXPECT_TRUE (std::isfinite (v));
+                    EXPECT_LE (std::abs (v), 1.0f);
+                }
+                else
+                    EXPECT_EQ (v, 0.0f);
+            }
         EXPECT_EQ (h.main.getMagnitude (0, 128), 0.0f);
     }
 }

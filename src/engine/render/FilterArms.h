@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dsp/MultimodeFilter.h"
+#include "engine/render/ModuleContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+/** Multimode filter (kind 2): both channels through the same modulated cutoff and resonance; the right
+    channel comes to life, from the left one's state, when R is patched. */
+forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
+{
+    using namespace multimodeFilterModule;
+    auto& module = c.module;
+    const auto inL = c.readInput (left, 0.0f);
+    const bool rightPatched = ! inputCableList (module, right).cables.empty();
+    const auto inR = c.readInput (right, inL);
+    auto* pair = c.state.multimodeFilter.get();
+    if (module.bypassed || pair == nullptr)
+    {
+        module.outputValue[0] = inL;
+        module.outputValue[1] = inR;
+        return;
+    }
+
+    const auto fm = c.readInput (freq, 0.0f);
+    auto& memo = module.memo[0];
+    if (memo.key != fm)
+    {
+        const auto hz = (double) module.values[cutoff] * std::exp2 (4.0 * (double) fm);
+        memo = { fm, hz < 20.0 ? 20.0 : std::min (hz, std::min (0.45 * pair->left.sampleRate, 20000.0)) };
+    }
+    auto settings = module.filterSettings;
+    settings.cutoff = (float) memo.value;
+    settings.resonance = std::clamp (module.values[resonance] + c.readInput (res, 0.0f), 0.0f, 1.0f);
+    c.setDisplayValue (1, settings.cutoff);
+    c.setDisplayValue (2, settings.resonance);
+    c.state.render.auxWord = settings.cutoff;
+
+    float outL = 0.0f, outR = 0.0f;
+    multimodeFilterPairTick (*pair, inL, inR, rightPatched, settings, outL, outR);
+    module.outputValue[0] = finiteOrZero (outL);
+    module.outputValue[1] = finiteOrZero (outR);
+    c.pushFilterScope (0.5f * (module.outputValue[0] + module.outputValue[1]));
+}
+} // namespace nodewharf

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dsp/Rounding.h"
+#include "dsp/SignalMath.h"
+#include "engine/render/ModuleContext.h"
+
+namespace nodewharf
+{
+/** Signal math (kind 77): A combined with B, or with Constant B while B is open. */
+forcedinline void renderSignalMath (ModuleContext& c) noexcept
+{
+    using namespace signalMathModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto first = c.readStereoInput (a);
+    const bool bPatched = ! inputCableList (module, b).cables.empty();
+    auto second = bPatched ? c.readStereoInput (b) : monoCableSample (v[constant]);
+
+    // A pair takes the attenuator as it is, so a note keeps its exact value; the ramp runs on regardless.
+    const auto smoothed = c.smoothedParameter (attenuator);
+    if (bPatched)
+        second = second.scaled (first.stereo || second.stereo ? v[attenuator] : smoothed);
+
+    auto out = module.bypassed ? first : signalMathTick (first, second, roundHalfEvenInRange (v[operation], 0, 5));
+    out.left = finiteOrZero (out.left);
+    writeOutputValue (module, 0, out);
+
+    if (module.displayRequested)
+    {
+        c.state.render.displayScalars[0] = first.left;
+        c.state.render.displayScalars[1] = second.left;
+    }
+}
+
+/** Rectifier (kind 78): IN shaped by the mode; 0 while IN is open. */
+forcedinline void renderRectifier (ModuleContext& c) noexcept
+{
+    auto& module = c.module;
+    if (inputCableList (module, 0).cables.empty())
+    {
+        c.finishSingleValue (0.0f);
+        return;
+    }
+    const auto in = c.readStereoInput (0);
+    auto out = module.bypassed ? in : rectifierTick (in, roundHalfEvenInRange (module.values[0], 0, 5));
+    out.left = finiteOrZero (out.left);
+    writeOutputValue (module, 0, out);
+    c.setDisplayValue (0, in.left);
+}
+} // namespace nodewharf

@@ -186,22 +186,32 @@ bool nestsWithin (const char* p, int maxDepth)
 
 std::unique_ptr<juce::XmlElement> parsePatchXmlText (const juce::String& text, juce::String& error)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxPatchTextBytes)
+    // Counted in bytes: counting characters stops early at a broken sequence.
+    const auto* bytes = text.toRawUTF8();
+    const auto size = std::strlen (bytes);
+    if ((juce::int64) size > maxPatchTextBytes)
     {
         error = tooLarge;
         return nullptr;
     }
 
+    // A string from the clipboard or a host may hold bytes that are not UTF-8. JUCE's walk over a broken
+    // sequence skips the bytes after it, quotes or the end of the text among them, so such a text is read as
+    // a file with the same bytes is.
+    const auto utf8 = juce::CharPointer_UTF8::isValidString (bytes, (int) size)
+                          ? text
+                          : juce::String::createStringFromData (bytes, (int) size);
+
     // The writer never writes a document type; the parser would expand the entities one declares, nested
     // ones too, so a short text could grow without bound.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || ! nestsWithin (text.toRawUTF8(), maxPatchElementDepth))
+    if (utf8.containsIgnoreCase ("<!DOCTYPE") || ! nestsWithin (utf8.toRawUTF8(), maxPatchElementDepth))
     {
         error = notAPatch;
         return nullptr;
     }
 
     // Parsed from text only: no input source, so no entity can name a file to read.
-    juce::XmlDocument document (text);
+    juce::XmlDocument document (utf8);
     auto root = document.getDocumentElement();
     if (root == nullptr)
         error = notAPatch;

@@ -159,4 +159,43 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
         EXPECT_EQ (error, "");
     }
 }
+
+// The clipboard or a host may hand over bytes that are not UTF-8; the parser's walk over a broken sequence
+// can swallow quotes or step past the end of a text. Such a text reads as a file with the same bytes does.
+TEST_F (PatchFiles, TextsThatAreNotUtf8ReadAsAFileWithTheSameBytes)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 200000);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        { "Latin-1 label", "<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"noise\" customLabel=\"caf\xe9\"/>"
+                           "</GRAPH></Nodewharf>" },
+        { "lead byte before trailing spaces",
+          "<Nodewharf schema=\"1\"><GRAPH/><PARAMETER_SNAPSHOT slot=\"0\" name=\"\xf1   \"/></Nodewharf>" },
+        { "lead byte that would swallow a quote",
+          "<Nodewharf schema=\"1\"><GRAPH a=\"\xc3\" b=\"" + deep.toStdString() + "\"/></Nodewharf>" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = folder.getChildFile ("bytes.nwp");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        juce::String error;
+        const auto fromFile = loadPatchXmlFile (file, error);
+        ASSERT_NE (fromFile, nullptr) << error;
+
+        const auto fromText = parsePatchXmlText (juce::String::fromUTF8 (c.bytes.data(), (int) c.bytes.size()), error);
+        ASSERT_NE (fromText, nullptr) << error;
+        EXPECT_EQ (fromText->toString(), fromFile->toString());
+    }
+
+    juce::String error;
+    const auto root = parsePatchXmlText (juce::String::fromUTF8 (cases[0].bytes.data(), (int) cases[0].bytes.size()),
+                                         error);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildByName ("GRAPH")->getChildByName ("MODULE")->getStringAttribute ("customLabel"),
+               juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")));
+}
 } // namespace nodewharf

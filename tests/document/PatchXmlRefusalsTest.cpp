@@ -65,10 +65,11 @@ juce::String externalParams (int count)
     return params;
 }
 
-juce::String macroOrderWithLeadingZero()
+// A "macroOrder" attribute of the slots 0 to count - 1, the first written as `first`.
+juce::String macroOrder (int count, const juce::String& first = "0")
 {
-    juce::StringArray items { "00" };
-    for (int i = 1; i < macroSlotCount; ++i)
+    juce::StringArray items { first };
+    for (int i = 1; i < count; ++i)
         items.add (juce::String (i));
     return " macroOrder=\"" + items.joinIntoString (",") + "\"";
 }
@@ -153,9 +154,11 @@ std::vector<Refusal> refusals()
           "Too many group members." },
         { "129 groups", patch (repeat ("<GROUP/>", 129)), "Too many module groups." },
         { "macro order with a leading zero",
-          "<Nodewharf schema=\"1\"><GRAPH" + macroOrderWithLeadingZero() + "/></Nodewharf>",
+          "<Nodewharf schema=\"1\"><GRAPH" + macroOrder (macroSlotCount, "00") + "/></Nodewharf>",
           "Invalid macro order." },
-        { "macro order of 63 items", "<Nodewharf schema=\"1\"><GRAPH macroOrder=\"0,1\"/></Nodewharf>",
+        { "macro order of 63 items", "<Nodewharf schema=\"1\"><GRAPH" + macroOrder (63) + "/></Nodewharf>",
+          "Invalid macro order." },
+        { "macro order of 65 items", "<Nodewharf schema=\"1\"><GRAPH" + macroOrder (65) + "/></Nodewharf>",
           "Invalid macro order." },
         { "tuning version 2", patch ("<ScalaTuning version=\"2\"/>"), "Unsupported tuning state version." },
         { "module without id", patch ("<MODULE type=\"noise\"/>"), "Invalid or repeated module ID." },

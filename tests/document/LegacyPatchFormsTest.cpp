@@ -320,6 +320,6 @@ TEST (LegacyPatchForms, ACurrentFileIsNotConverted)
 
     DocumentState read;
     ASSERT_EQ (readPatchXml (*writePatchXml (state, {}), read, false, {}), "");
-    expectSameState (state, read);
+    expectSameState (state, read, StateComparison::asStored);
 }
 } // namespace nodewharf

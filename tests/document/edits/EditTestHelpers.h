@@ -6,19 +6,8 @@
 
 namespace nodewharf
 {
-/** The shared edit fixture, with a start patch loaded for each checked edit. */
-class LayoutEditTest : public EditTest
-{
-protected:
-    /** Loads `start` with empty histories, runs `change` through `expectOneUndoStep` and answers the patch
-        after the change. */
-    Patch editWithOneUndoStep (Patch start, const std::function<void()>& change)
-    {
-        load (std::move (start));
-        expectOneUndoStep (change);
-        return document.copyState().patch;
-    }
-};
+/** The fixture of the group and layout edit tests. */
+using LayoutEditTest = EditTest;
 
 /** Appends a Text module: its stored size is whatever is asked (within the Text limits) at drawing scale 1,
     which makes group and layout numbers easy to follow. */

@@ -1,4 +1,4 @@
-#include "EditChecks.h"
+#include "document/EditChecks.h"
 
 #include "catalogue/ModuleCatalogue.h"
 
@@ -63,11 +63,7 @@ Patch macroPatch()
 class MacroEditsTest : public EditTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        load (macroPatch());
-    }
+    void SetUp() override { load (macroPatch()); }
 
     void loadWithMacro (int slot, Macro macro)
     {
@@ -99,7 +95,7 @@ TEST_F (MacroEditsTest, MovesThatChangeNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setMacroValue (c.slot, c.position); });
+        expectNoEdit ([&] { document.setMacroValue (c.slot, c.position); });
     }
 }
 
@@ -232,7 +228,7 @@ TEST_F (MacroEditsTest, SettingTargets)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_FALSE (document.setMacroTargets (c.slot, c.macro)); });
+        expectNoEdit ([&] { EXPECT_FALSE (document.setMacroTargets (c.slot, c.macro)); });
     }
 }
 
@@ -254,7 +250,7 @@ TEST_F (MacroEditsTest, RemovingTheLastTargetSetsThePositionToZero)
     EXPECT_TRUE (macro (0).targets.empty());
     EXPECT_EQ (macro (0).value, 0.0f);
 
-    expectNoChange ([&] { document.removeMacroTarget (0, filterId, resonance); });
+    expectNoEdit ([&] { document.removeMacroTarget (0, filterId, resonance); });
 }
 
 TEST_F (MacroEditsTest, AssigningAParameter)
@@ -286,7 +282,7 @@ TEST_F (MacroEditsTest, AssigningAParameter)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange (
+        expectNoEdit (
             [&] { EXPECT_FALSE (document.assignParameterToMacro (c.slot, c.moduleId, c.parameter, c.token)); });
     }
 
@@ -324,7 +320,7 @@ TEST_F (MacroEditsTest, InvertingATarget)
     EXPECT_EQ (module (lfoId).values[lfoWave], 2.0f);
     EXPECT_EQ (macro (0).value, 0.25f);
 
-    expectNoChange ([&] { document.toggleMacroTargetInverted (0, filterId, cutoff); });
+    expectNoEdit ([&] { document.toggleMacroTargetInverted (0, filterId, cutoff); });
 }
 
 TEST_F (MacroEditsTest, TargetRanges)
@@ -350,7 +346,7 @@ TEST_F (MacroEditsTest, TargetRanges)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setMacroTargetRange (0, c.moduleId, c.parameter, c.start, c.end); });
+        expectNoEdit ([&] { document.setMacroTargetRange (0, c.moduleId, c.parameter, c.start, c.end); });
     }
 
     expectOneUndoStep ([&] { document.setMacroTargetRange (0, filterId, resonance, 0.2f, 0.4f); }, 0);
@@ -383,7 +379,7 @@ TEST_F (MacroEditsTest, TargetValueLists)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setMacroTargetValueList (0, lfoId, lfoWave, c.list, c.token); });
+        expectNoEdit ([&] { document.setMacroTargetValueList (0, lfoId, lfoWave, c.list, c.token); });
     }
 
     // Values 1 and 2 share the travel; position 0.25 selects the first.
@@ -415,8 +411,8 @@ TEST_F (MacroEditsTest, ClearingASlot)
     // Slot 1 is empty but is the patch's initial empty slot: clearing gives that up.
     expectOneUndoStep ([&] { document.clearMacro (1); }, 0);
     EXPECT_EQ (document.copyState().patch.initialEmptyMacro, -1);
-    expectNoChange ([&] { document.clearMacro (1); });
-    expectNoChange ([&] { document.clearMacro (64); });
+    expectNoEdit ([&] { document.clearMacro (1); });
+    expectNoEdit ([&] { document.clearMacro (64); });
 
     document.setMacroMidiCC (0, 20);
     document.setMacroPerformancePosition (0, 10.0f, 20.0f);
@@ -455,7 +451,7 @@ TEST_F (MacroEditsTest, Reordering)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_FALSE (document.moveMacro (c.moved, c.reference, c.after, c.generation)); });
+        expectNoEdit ([&] { EXPECT_FALSE (document.moveMacro (c.moved, c.reference, c.after, c.generation)); });
     }
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.moveMacro (5, 1, true, generation)); }, 0);
@@ -476,7 +472,7 @@ TEST_F (MacroEditsTest, Renaming)
     EXPECT_EQ (macro (0).name.length(), 128);
 
     const auto generation = document.getGeneration();
-    expectNoChange ([&] { EXPECT_FALSE (document.renameMacro (0, macro (0).name, generation)); });
-    expectNoChange ([&] { EXPECT_FALSE (document.renameMacro (0, "Other", generation - 1)); });
-    expectNoChange ([&] { EXPECT_FALSE (document.renameMacro (64, "Other", generation)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.renameMacro (0, macro (0).name, generation)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.renameMacro (0, "Other", generation - 1)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.renameMacro (64, "Other", generation)); });
 }

@@ -22,22 +22,6 @@ inline ModuleRecord& addTextModule (Patch& patch, int32_t id, float x, float y, 
     return module;
 }
 
-/** Appends a group with a frame. */
-inline ModuleGroup& addGroup (Patch& patch, int32_t id, std::vector<int32_t> members,
-                              juce::Rectangle<float> frame, const juce::String& title = {})
-{
-    ModuleGroup group;
-    group.id = id;
-    group.members = std::move (members);
-    group.x = frame.getX();
-    group.y = frame.getY();
-    group.width = frame.getWidth();
-    group.height = frame.getHeight();
-    group.title = title;
-    patch.groups.push_back (group);
-    return patch.groups.back();
-}
-
 /** The group with this id in the patch; fails the test when there is none. */
 inline ModuleGroup groupWithId (const Patch& patch, int32_t id)
 {

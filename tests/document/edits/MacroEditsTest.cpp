@@ -16,16 +16,6 @@ enum FilterParam { cutoff, resonance };
 enum SlewParam { slewTime, slewUp, slewDown, slewTiming };
 constexpr int sampleStart = 3, sampleEnd = 4;
 
-MacroTarget target (int32_t moduleId, int32_t parameter, float start = 0.0f, float end = 1.0f)
-{
-    MacroTarget t;
-    t.moduleId = moduleId;
-    t.parameterIndex = parameter;
-    t.start = start;
-    t.end = end;
-    return t;
-}
-
 Macro macroOf (std::vector<MacroTarget> targets)
 {
     Macro m;
@@ -54,7 +44,7 @@ Patch macroPatch()
     addModule (patch, kind::filter, filterId).values[resonance] = 0.25f;
     addModule (patch, kind::slew, slewId);
     addModule (patch, kind::samplePlayer, sampleId);
-    patch.macros[0].targets = { target (filterId, resonance) };
+    patch.macros[0].targets = { macroTarget (filterId, resonance) };
     patch.macros[0].value = 0.25f;
     patch.initialEmptyMacro = 1;
     return patch;
@@ -112,13 +102,14 @@ TEST_F (MacroEditsTest, MovingWritesTheTargetValues)
     };
     const auto waveOne = parameterSpec (kind::lfo, lfoWave).convertTo0to1 (1.0f);
     Macro twoOnOneParameter;
-    twoOnOneParameter.targets = { target (filterId, resonance), target (filterId, resonance, 0.5f, 0.5f) };
+    twoOnOneParameter.targets = { macroTarget (filterId, resonance),
+                                  macroTarget (filterId, resonance, 0.5f, 0.5f) };
     Macro partRange;
-    partRange.targets = { target (filterId, resonance, 0.2f, 0.6f) };
+    partRange.targets = { macroTarget (filterId, resonance, 0.2f, 0.6f) };
     const Case cases[] = {
         { "1.5 is applied as 1", {}, 1.5f, filterId, resonance, 1.0f, 1.0f },
-        { "a full-range stepped target snaps the position", macroOf ({ target (lfoId, lfoWave) }), 0.4f, lfoId,
-          lfoWave, 1.0f, waveOne },
+        { "a full-range stepped target snaps the position", macroOf ({ macroTarget (lfoId, lfoWave) }), 0.4f,
+          lfoId, lfoWave, 1.0f, waveOne },
         { "the later of two targets on one parameter wins", twoOnOneParameter, 0.0f, filterId, resonance, 0.5f, 0.0f },
         { "a part range keeps the position as moved", partRange, 0.5f, filterId, resonance, 0.4f, 0.5f },
     };
@@ -139,7 +130,7 @@ TEST_F (MacroEditsTest, MovingWritesTheTargetValues)
 TEST_F (MacroEditsTest, ARateResolvesAgainstTheSyncSwitchMovedWithIt)
 {
     Macro both;
-    both.targets = { target (lfoId, lfoRate), target (lfoId, lfoSync) };
+    both.targets = { macroTarget (lfoId, lfoRate), macroTarget (lfoId, lfoSync) };
     loadWithMacro (3, both);
     const auto freeRate = module (lfoId).values[lfoRate];
 
@@ -156,7 +147,7 @@ TEST_F (MacroEditsTest, ALaterTargetKeepsItsValueAgainstAnotherTargetsSideEffect
     // Switching the slew to unlinked copies its time into up and down; the macro's own up target still wins.
     auto patch = macroPatch();
     findModuleById (patch, slewId)->values[slewTime] = 2.0f;
-    patch.macros[2].targets = { target (slewId, slewUp, 0.5f, 0.5f), target (slewId, slewTiming) };
+    patch.macros[2].targets = { macroTarget (slewId, slewUp, 0.5f, 0.5f), macroTarget (slewId, slewTiming) };
     load (std::move (patch));
 
     document.setMacroValue (2, 1.0f);
@@ -171,7 +162,7 @@ TEST_F (MacroEditsTest, ASampleStartMovedPastTheEndStaysBelowIt)
 {
     auto patch = macroPatch();
     findModuleById (patch, sampleId)->values[sampleEnd] = 0.5f;
-    patch.macros[4].targets = { target (sampleId, sampleStart) };
+    patch.macros[4].targets = { macroTarget (sampleId, sampleStart) };
     load (std::move (patch));
 
     document.setMacroValue (4, 1.0f);
@@ -211,7 +202,7 @@ TEST_F (MacroEditsTest, SettingTargets)
     EXPECT_EQ (macro (0).value, 0.25f) << "an unchanged list keeps the position";
 
     Macro missing;
-    missing.targets = { target (99, 0) };
+    missing.targets = { macroTarget (99, 0) };
     Macro badSlot = macro (0);
     badSlot.name = "Other";
     struct Refusal
@@ -235,7 +226,7 @@ TEST_F (MacroEditsTest, SettingTargets)
 TEST_F (MacroEditsTest, ANewListTakesItsPositionFromTheParameter)
 {
     Macro onCutoff;
-    onCutoff.targets = { target (filterId, cutoff) };
+    onCutoff.targets = { macroTarget (filterId, cutoff) };
     onCutoff.value = 0.9f;
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setMacroTargets (1, onCutoff)); }, 0);
@@ -256,7 +247,7 @@ TEST_F (MacroEditsTest, RemovingTheLastTargetSetsThePositionToZero)
 TEST_F (MacroEditsTest, AssigningAParameter)
 {
     Macro onRate;
-    onRate.targets = { target (lfoId, lfoRate) };
+    onRate.targets = { macroTarget (lfoId, lfoRate) };
     const auto& rateSpec = parameterSpec (kind::lfo, lfoRate);
     onRate.value = rateSpec.convertTo0to1 (rateSpec.defaultValue);
     loadWithMacro (6, onRate);
@@ -288,13 +279,13 @@ TEST_F (MacroEditsTest, AssigningAParameter)
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.assignParameterToMacro (6, lfoId, lfoDepth, token)); }, 0);
     ASSERT_EQ (macro (6).targets.size(), 2u);
-    EXPECT_EQ (macro (6).targets[1], target (lfoId, lfoDepth));
+    EXPECT_EQ (macro (6).targets[1], macroTarget (lfoId, lfoDepth));
 }
 
 TEST_F (MacroEditsTest, InvertingATarget)
 {
     Macro plain;
-    plain.targets = { target (filterId, resonance, 0.2f, 0.8f) };
+    plain.targets = { macroTarget (filterId, resonance, 0.2f, 0.8f) };
     plain.value = 0.3f;
     loadWithMacro (0, plain);
     expectOneUndoStep ([&] { document.toggleMacroTargetInverted (0, filterId, resonance); }, 0);
@@ -304,7 +295,7 @@ TEST_F (MacroEditsTest, InvertingATarget)
 
     // Reversed, the range becomes 0..1 once inverted: the position then shows the parameter.
     Macro reversed;
-    reversed.targets = { target (filterId, resonance, 1.0f, 0.0f) };
+    reversed.targets = { macroTarget (filterId, resonance, 1.0f, 0.0f) };
     reversed.value = 0.9f;
     loadWithMacro (0, reversed);
     document.toggleMacroTargetInverted (0, filterId, resonance);
@@ -312,7 +303,7 @@ TEST_F (MacroEditsTest, InvertingATarget)
 
     // A value list decides the parameter: inverting walks it backwards at the same position.
     Macro listed;
-    listed.targets = { target (lfoId, lfoWave) };
+    listed.targets = { macroTarget (lfoId, lfoWave) };
     listed.targets[0].values = rangeList ({ { 1, 3 } });
     listed.value = 0.25f;
     loadWithMacro (0, listed);
@@ -326,7 +317,7 @@ TEST_F (MacroEditsTest, InvertingATarget)
 TEST_F (MacroEditsTest, TargetRanges)
 {
     Macro listed;
-    listed.targets = { target (lfoId, lfoWave), target (filterId, resonance) };
+    listed.targets = { macroTarget (lfoId, lfoWave), macroTarget (filterId, resonance) };
     listed.targets[0].values = rangeList ({ { 1, 3 } });
     loadWithMacro (0, listed);
 
@@ -350,13 +341,13 @@ TEST_F (MacroEditsTest, TargetRanges)
     }
 
     expectOneUndoStep ([&] { document.setMacroTargetRange (0, filterId, resonance, 0.2f, 0.4f); }, 0);
-    EXPECT_EQ (macro (0).targets[1], target (filterId, resonance, 0.2f, 0.4f));
+    EXPECT_EQ (macro (0).targets[1], macroTarget (filterId, resonance, 0.2f, 0.4f));
 }
 
 TEST_F (MacroEditsTest, TargetValueLists)
 {
     Macro onWave;
-    onWave.targets = { target (lfoId, lfoWave) };
+    onWave.targets = { macroTarget (lfoId, lfoWave) };
     onWave.value = 0.25f;
     loadWithMacro (0, onWave);
     const auto token = *document.getModuleToken (lfoId);
@@ -394,7 +385,7 @@ TEST_F (MacroEditsTest, AListForTheSyncedRateIsKeptAsTheAlternate)
 {
     auto patch = macroPatch();
     findModuleById (patch, lfoId)->values[lfoSync] = 1.0f;
-    patch.macros[0].targets = { target (lfoId, lfoRate) };
+    patch.macros[0].targets = { macroTarget (lfoId, lfoRate) };
     load (std::move (patch));
 
     document.setMacroTargetValueList (0, lfoId, lfoRate, rangeList ({ { 8, 12 } }));

@@ -13,12 +13,7 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 PerformanceElement element (int32_t id, PerformanceElementKind kind)
 {
-    PerformanceElement e;
-    e.id = id;
-    e.kind = kind;
-    const auto size = getPerformanceElementDefaultSize (kind);
-    e.width = size.width;
-    e.height = size.height;
+    auto e = makePerformanceElement (id, kind);
     e.text = "Label";
     return e;
 }

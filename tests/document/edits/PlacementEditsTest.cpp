@@ -101,15 +101,7 @@ TEST_F (PlacementEdits, AddModuleIntoAGroupGrowsItsFrame)
     {
         SCOPED_TRACE (c.what);
         auto patch = vcas ({ { 1, { 0, 0 } } });
-        ModuleGroup group;
-        group.id = 7;
-        group.members = { 1 };
-        group.title = c.title;
-        group.x = -24.0f;
-        group.y = -24.0f - c.band;
-        group.width = 320.0f;
-        group.height = 442.0f + c.band;
-        patch.groups = { group };
+        addGroup (patch, 7, { 1 }, { -24.0f, -24.0f - c.band, 320.0f, 442.0f + c.band }, c.title);
         load (patch);
 
         const auto id = expectOneUndoStep ([&] { return add (kind::vca, { 800, 0 }, 7); });
@@ -190,14 +182,7 @@ TEST_F (PlacementEdits, DraggingAGroupedModuleGrowsTheGroupUntilItComesBack)
 {
     auto patch = vcas ({ { 1, { 0, 0 } }, { 2, { 400, 0 } } });
     const auto vca = getModuleScaledSize (patch.modules[0]);
-    ModuleGroup group;
-    group.id = 1;
-    group.members = { 1, 2 };
-    group.x = -24.0f;
-    group.y = -24.0f;
-    group.width = 400.0f + vca.width + 48.0f;
-    group.height = vca.height + 48.0f;
-    patch.groups = { group };
+    addGroup (patch, 1, { 1, 2 }, { -24.0f, -24.0f, 400.0f + vca.width + 48.0f, vca.height + 48.0f });
     load (patch);
     const auto frame = frameOf (1);
 
@@ -255,14 +240,7 @@ TEST (FindFreeModulePosition, NearestFreeGridSpot)
 
     // Group frames are obstacles too: every spot beside the VCA lies in the frame, and left of the frame the
     // 272-unit panel starts at -312, snapped to -320.
-    ModuleGroup group;
-    group.id = 1;
-    group.members = { 1 };
-    group.x = -24.0f;
-    group.y = -24.0f;
-    group.width = 1000.0f;
-    group.height = 600.0f;
-    one.groups = { group };
+    addGroup (one, 1, { 1 }, { -24.0f, -24.0f, 1000.0f, 600.0f });
     EXPECT_EQ (findFreeModulePosition (one, kind::vca, { 10, 10 }), juce::Point<float> (-320.0f, 16.0f));
     EXPECT_FALSE (findFreeModulePosition (one, kind::vca, { std::numeric_limits<float>::infinity(), 0 }));
 }

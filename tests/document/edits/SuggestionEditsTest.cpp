@@ -13,11 +13,6 @@ const juce::String wiringText = "The patch changed. Preview the wiring again.";
 const juce::String connectionText = "The patch changed. Select the connection again.";
 const juce::String roomText = "There is no room in this patch for the suggested modules.";
 
-CableRecord cable (int32_t from, int32_t output, int32_t to, int32_t input)
-{
-    return { { from, output, true }, { to, input, false }, false };
-}
-
 class SuggestionEdits : public EditTest
 {
 protected:

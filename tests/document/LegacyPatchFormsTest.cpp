@@ -320,7 +320,7 @@ TEST (LegacyPatchForms, ACurrentFileIsNotConverted)
 
     DocumentState read;
     ASSERT_EQ (readPatchXml (*writePatchXml (state, {}), read, false, {}), "");
-    expectSameState (state, read);
+    expectSameState (state, read, StateComparison::asStored);
 }
 } // namespace nodewharf
 

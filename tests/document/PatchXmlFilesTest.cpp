@@ -76,7 +76,7 @@ TEST_F (PatchFiles, FileReplacesTheTargetAndReadsBack)
     ASSERT_NE (root, nullptr) << error;
     DocumentState read;
     ASSERT_EQ (readPatchXml (*root, read, false, file.getParentDirectory()), "");
-    expectSameState (state, read);
+    expectSameState (state, read, StateComparison::asStored);
 }
 
 TEST_F (PatchFiles, OnlyBoundedRegularFilesAreOpened)

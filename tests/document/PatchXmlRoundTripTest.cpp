@@ -253,7 +253,7 @@ TEST_F (RoundTrip, RichStateReadsBackEqualAndWritesTheSameText)
 
     const auto written = writePatchXml (state, {});
     const auto read = readBack (*written);
-    expectSameState (state, read);
+    expectSameState (state, read, StateComparison::asStored);
 
     EXPECT_EQ (writePatchXmlText (*writePatchXml (read, {})), writePatchXmlText (*written));
 }

@@ -155,14 +155,14 @@ forcedinline void renderMpeControls (ModuleContext& c) noexcept
 forcedinline void renderMidiTranspose (ModuleContext& c) noexcept
 {
     constexpr int noteInput = 0, transposeParam = 0;
+    const auto note = c.readPitchInput (noteInput);
+    c.setDisplayValue (noteInput, note);
     if (c.module.bypassed)
     {
         writeOutputValue (c.module, 0, c.isInputPatched (noteInput) ? c.readStereoInput (noteInput)
                                                                      : monoCableSample (60.0f));
         return;
     }
-    const auto note = c.readPitchInput (noteInput);
-    c.setDisplayValue (noteInput, note);
     c.finishSingleValue (std::clamp (roundHalfEven (c.module.values[transposeParam]) + note, 0.0f, 127.0f));
 }
 } // namespace nodewharf

@@ -1,4 +1,5 @@
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,27 @@ void pumpMessages()
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
     }
+}
+
+/** The state of a processor whose patch plays the held note on a saw oscillator straight into the output,
+    at 0 dB. */
+juce::MemoryBlock playingState()
+{
+    nodewharf::test::TestPatch patch;
+    const auto midi = patch.add (nodewharf::kind::midi);
+    const auto oscillator = patch.add (nodewharf::kind::oscillator);
+    const auto output = patch.add (nodewharf::kind::output);
+    patch.module (output).values[0] = 0.0f;
+    patch.connect (midi, 0, oscillator, 0);
+    patch.connect (oscillator, 0, output, 0);
+    patch.connect (oscillator, 0, output, 1);
+
+    nodewharf::NodewharfAudioProcessor processor;
+    processor.getDocument().edit ([&patch] (nodewharf::DocumentState& state) { state.patch = patch.patch; }, 1,
+                                  0);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
 }
 
 /** Loads the VST3 that this edition's plug-in target built, through the format manager as a host would. */
@@ -118,7 +140,10 @@ TEST_F (PluginLoad, TheVst3RendersANoteAndRestoresItsState)
 {
     auto instance = load();
     ASSERT_NE (instance, nullptr);
-    play (*instance, 16);
+    const auto playing = playingState();
+    instance->setStateInformation (playing.getData(), (int) playing.getSize());
+    pumpMessages();
+    EXPECT_NEAR (play (*instance, 16), 0.4f, 0.02f) << "the note sounds at the oscillator's full level";
 
     instance->getParameters()[0]->setValueNotifyingHost (0.0f);
     pumpMessages();
@@ -131,6 +156,10 @@ TEST_F (PluginLoad, TheVst3RendersANoteAndRestoresItsState)
     restored->setStateInformation (saved.getData(), (int) saved.getSize());
     pumpMessages();
     EXPECT_EQ (restored->getParameters()[0]->getValue(), 0.0f) << "the host sees the restored Bypass";
+    restored->getParameters()[0]->setValueNotifyingHost (1.0f);
+    EXPECT_NEAR (play (*restored, 16), 0.4f, 0.02f) << "the restored patch plays the same note";
+    restored->getParameters()[0]->setValueNotifyingHost (0.0f);
+    pumpMessages();
 
     juce::MemoryBlock again;
     restored->getStateInformation (again);

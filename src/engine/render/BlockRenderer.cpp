@@ -316,6 +316,9 @@ void BlockRenderPass::prepareModules() noexcept
         }
 
         prepareMetering (module);
+        prepareOscillatorBlock (module);
+        if (module.kind == kind::multiOut)
+            prepareMultiOutBlock (module, *this);
         multiOutMeters = multiOutMeters || (module.kind == kind::multiOut && module.metered);
         if (module.meteredOutputCount > 0)
             graph->entryScratch.push_back ((uint64_t) e);
@@ -454,7 +457,8 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
         }
 
         const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
-        ModuleContext context { *graph, module, moduleState, host, timing, accumulator, meterGain, publishes };
+        ModuleContext context { *graph,     module,    moduleState, host, timing,
+                                accumulator, meterGain, publishes,   *this };
         renderModuleKind (step.kind, context);
     }
 

@@ -7,6 +7,8 @@
 
 namespace nodewharf
 {
+struct BlockRenderPass;
+
 /** The host audio at the current sample, 0 where a channel is missing or not finite. */
 struct HostInputFrame
 {
@@ -46,6 +48,11 @@ struct ModuleContext
     float meterGain = 0.0f;
     /** The module publishes display values on this sample. */
     bool publishes = false;
+    /** The block being rendered: the engine, its note state and the host buses. */
+    BlockRenderPass& pass;
+
+    /** Input `index` has at least one cable. */
+    bool isInputPatched (int index) const noexcept { return ! inputCableList (module, index).cables.empty(); }
 
     /** Input `index` as a float, `fallback` when unpatched (gate inputs: their largest cable). */
     float readInput (int index, float fallback) noexcept

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace nodewharf
 {
@@ -168,7 +169,11 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
-    // Kinds without an arm write silence; the loop names none that may do anything else yet.
+    // Alone in a patch, the sources and the note modules make a signal (MIDI In and MIDI Transpose their
+    // resting note 60); every other kind stays silent (the simple oscillator computes only the shapes that
+    // are read), and nothing reaches the host bus without an output.
+    const std::set<Kind> sounding = { kind::midi,          kind::oscillator,          kind::noise,
+                                      kind::midiTranspose, kind::wavetableOscillator, kind::complexOscillator };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -183,9 +188,20 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
             h.render (one, 128);
         const auto* graph = one.getCurrentGraph();
         ASSERT_NE (graph, nullptr);
+        float largest = 0.0f;
         for (const auto& entry : graph->entries)
             for (const auto v : entry.outputValue)
-                EXPECT_EQ (v, 0.0f);
+            {
+                ASSERT_TRUE (std::isfinite (v));
+                largest = std::max (largest, std::abs (v));
+            }
+        if (sounding.count (k) != 0)
+        {
+            EXPECT_GT (largest, 0.0f);
+            EXPECT_LE (largest, 127.0f);
+        }
+        else
+            EXPECT_EQ (largest, 0.0f);
         EXPECT_EQ (h.main.getMagnitude (0, 128), 0.0f);
     }
 }

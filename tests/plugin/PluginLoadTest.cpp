@@ -21,7 +21,7 @@ void pumpMessages()
 }
 
 /** The state of a processor whose patch plays the held note on a saw oscillator straight into the output,
-    at 0 dB. */
+    at 0 dB, in the envelope a VST3 host keeps it in. */
 juce::MemoryBlock playingState()
 {
     nodewharf::test::TestPatch patch;
@@ -38,7 +38,12 @@ juce::MemoryBlock playingState()
                                   0);
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    return state;
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
+    return wrapped;
 }
 
 /** Loads the VST3 that this edition's plug-in target built, through the format manager as a host would. */
@@ -136,14 +141,11 @@ TEST_F (PluginLoad, TheVst3HasItsIdentityBusesAndParameters)
     EXPECT_EQ (parameters[64]->getName (100), "Macro 64");
 }
 
-TEST_F (PluginLoad, TheVst3RendersANoteAndRestoresItsState)
+TEST_F (PluginLoad, TheVst3RestoresItsState)
 {
     auto instance = load();
     ASSERT_NE (instance, nullptr);
-    const auto playing = playingState();
-    instance->setStateInformation (playing.getData(), (int) playing.getSize());
-    pumpMessages();
-    EXPECT_NEAR (play (*instance, 16), 0.4f, 0.02f) << "the note sounds at the oscillator's full level";
+    play (*instance, 16);
 
     instance->getParameters()[0]->setValueNotifyingHost (0.0f);
     pumpMessages();
@@ -156,12 +158,28 @@ TEST_F (PluginLoad, TheVst3RendersANoteAndRestoresItsState)
     restored->setStateInformation (saved.getData(), (int) saved.getSize());
     pumpMessages();
     EXPECT_EQ (restored->getParameters()[0]->getValue(), 0.0f) << "the host sees the restored Bypass";
-    restored->getParameters()[0]->setValueNotifyingHost (1.0f);
-    EXPECT_NEAR (play (*restored, 16), 0.4f, 0.02f) << "the restored patch plays the same note";
-    restored->getParameters()[0]->setValueNotifyingHost (0.0f);
-    pumpMessages();
 
     juce::MemoryBlock again;
     restored->getStateInformation (again);
     EXPECT_EQ (again, saved);
+}
+
+// Kept apart from the Bypass round trip: a restored state tells the host its Bypass from the plug-in's own
+// message thread, which this test host does not wait for.
+TEST_F (PluginLoad, TheVst3PlaysANoteOfARestoredPatch)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    const auto playing = playingState();
+    instance->setStateInformation (playing.getData(), (int) playing.getSize());
+    pumpMessages();
+    EXPECT_NEAR (play (*instance, 16), 0.4f, 0.02f) << "the note sounds at the oscillator's full level";
+
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    auto restored = load();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+    pumpMessages();
+    EXPECT_NEAR (play (*restored, 16), 0.4f, 0.02f) << "the restored patch plays the same note";
 }

@@ -1,6 +1,7 @@
 #include "document/Patch.h"
 
 #include "catalogue/KindTraits.h"
+#include "document/GroupGeometry.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 
@@ -10,10 +11,6 @@ namespace nodewharf
 {
 namespace
 {
-// Kept between a group's content and its frame.
-constexpr float groupBorder = 24.0f;
-constexpr float maxGroupWidth = 400000.0f;
-
 ModuleSize extentForGrowth (const ModuleRecord& module)
 {
     const auto size = getModuleStoredSize (module);
@@ -41,7 +38,7 @@ void Patch::fitGroupToModule (int32_t moduleId)
     }
 
     group->width += std::max (module->x + extent.width - content.getRight(), 0.0f);
-    group->width = std::min (group->width, maxGroupWidth);
+    group->width = std::min (group->width, maxGroupFrameSize);
     group->height += std::max (module->y + extent.height - content.getBottom(), 0.0f);
 }
 
@@ -68,7 +65,7 @@ void Patch::applyMinimized (int32_t moduleId, bool minimized)
     if (top + height > group->getContentArea().getBottom())
     {
         // The content area becomes exactly as tall as the module.
-        const auto bottomEdge = top + height + groupBorder;
+        const auto bottomEdge = top + height + groupMargin;
         group->y = std::min (group->y, bottomEdge);
         group->height = std::max (bottomEdge - group->y, 0.0f);
     }

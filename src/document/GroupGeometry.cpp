@@ -7,14 +7,19 @@ juce::Rectangle<float> groupFrame (const ModuleGroup& group)
     return { group.x, group.y, group.width, group.height };
 }
 
+void setGroupFrame (ModuleGroup& group, juce::Rectangle<float> frame)
+{
+    group.x = frame.getX();
+    group.y = frame.getY();
+    group.width = frame.getWidth();
+    group.height = frame.getHeight();
+}
+
 juce::Rectangle<float> contentAreaOfFrame (const ModuleGroup& group, juce::Rectangle<float> frame)
 {
     ModuleGroup framed;
     framed.title = group.title;
-    framed.x = frame.getX();
-    framed.y = frame.getY();
-    framed.width = frame.getWidth();
-    framed.height = frame.getHeight();
+    setGroupFrame (framed, frame);
     return framed.getContentArea();
 }
 } // namespace nodewharf

@@ -22,6 +22,9 @@ constexpr float groupHoldTolerance = 0.01f;
 /** The group's frame as a rectangle. */
 juce::Rectangle<float> groupFrame (const ModuleGroup& group);
 
+/** Moves and sizes the group's frame to `frame`. */
+void setGroupFrame (ModuleGroup& group, juce::Rectangle<float> frame);
+
 /** The content area that a frame of this position and size has with the group's title. */
 juce::Rectangle<float> contentAreaOfFrame (const ModuleGroup& group, juce::Rectangle<float> frame);
 } // namespace nodewharf

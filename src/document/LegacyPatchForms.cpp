@@ -63,6 +63,23 @@ const juce::String& parameterId (const ModuleRecord& module, int parameter)
 float retriggerSetting (double v) { return v < 1.5 ? 1.0f : 0.0f; }
 float prioritySetting (double v) { return (float) std::max (0.0, std::round (v) - 1.0); }
 
+// Reads an old MIDI In articulation attribute into its parameter, unless the file stores the parameter
+// itself; false for a value out of range.
+bool readLegacyArticulation (const juce::XmlElement& element, ModuleRecord& module, const char* attribute,
+                             int parameter, float (*setting) (double), std::set<int32_t>& converted)
+{
+    if (! element.hasAttribute (attribute) || element.hasAttribute (parameterId (module, parameter)))
+        return true;
+
+    const auto old = element.getDoubleAttribute (attribute);
+    if (! isIn (old, 0.0, 3.0))
+        return false;
+    value (module, parameter) = setting (old);
+    readCompanions (element, module, parameter, attribute);
+    converted.insert (module.id);
+    return true;
+}
+
 juce::String convertAmplifier (const juce::XmlElement& element, ModuleRecord& module, LegacyNotes& notes)
 {
     if (element.hasAttribute ("gainUnit"))
@@ -495,25 +512,11 @@ juce::String convertLegacyMidiArticulation (const juce::XmlElement& element, Mod
 {
     constexpr int retriggerParameter = 2, priorityParameter = 3;
 
-    if (element.hasAttribute ("retrigger") && ! element.hasAttribute (parameterId (module, retriggerParameter)))
-    {
-        const auto old = element.getDoubleAttribute ("retrigger");
-        if (! isIn (old, 0.0, 3.0))
-            return "Invalid legacy MIDI In articulation.";
-        value (module, retriggerParameter) = retriggerSetting (old);
-        readCompanions (element, module, retriggerParameter, "retrigger");
-        notes.midiRetrigger.insert (module.id);
-    }
-
-    if (element.hasAttribute ("priority") && ! element.hasAttribute (parameterId (module, priorityParameter)))
-    {
-        const auto old = element.getDoubleAttribute ("priority");
-        if (! isIn (old, 0.0, 3.0))
-            return "Invalid legacy MIDI In articulation.";
-        value (module, priorityParameter) = prioritySetting (old);
-        readCompanions (element, module, priorityParameter, "priority");
-        notes.midiPriority.insert (module.id);
-    }
+    if (! readLegacyArticulation (element, module, "retrigger", retriggerParameter, retriggerSetting,
+                                  notes.midiRetrigger)
+        || ! readLegacyArticulation (element, module, "priority", priorityParameter, prioritySetting,
+                                     notes.midiPriority))
+        return "Invalid legacy MIDI In articulation.";
 
     if (element.hasAttribute ("portamento") || element.hasAttribute ("glideTime"))
         notes.midiGlide.insert (module.id);

@@ -3,6 +3,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
+#include "document/GroupGeometry.h"
 #include "document/RecordHelpers.h"
 #include "hosting/HostedPlugin.h"
 
@@ -20,11 +21,6 @@ constexpr float hostFrameHeight = 197.0f;
 constexpr float defaultBouncePadSize = 244.0f;
 constexpr float externalModuleHeight = 192.0f;
 constexpr float visualizerGraphOnlyHeight = 480.0f;
-
-// The frame a group keeps around its members, and the title bar above them.
-constexpr float groupBorder = 24.0f;
-constexpr float groupTitleHeight = 24.0f;
-constexpr float groupEdgeTolerance = 0.01f;
 
 ModuleSize snapshotSwitchSize (const ModuleRecord& module)
 {
@@ -156,10 +152,10 @@ float ModuleRecord::gapSquaredTo (const ModuleRecord& other) const
 
 juce::Rectangle<float> ModuleGroup::getContentArea() const
 {
-    const auto left = x + groupBorder;
-    const auto top = y + groupBorder + (title.isNotEmpty() ? groupTitleHeight : 0.0f);
-    const auto bottom = y + groupBorder + std::max (height - 2.0f * groupBorder, 0.0f);
-    return { left, top, std::max (width - 2.0f * groupBorder, 0.0f), std::max (bottom - top, 0.0f) };
+    const auto left = x + groupMargin;
+    const auto top = y + groupMargin + (title.isNotEmpty() ? groupTitleBand : 0.0f);
+    const auto bottom = y + groupMargin + std::max (height - 2.0f * groupMargin, 0.0f);
+    return { left, top, std::max (width - 2.0f * groupMargin, 0.0f), std::max (bottom - top, 0.0f) };
 }
 
 bool Patch::hasModuleOutsideGroup() const
@@ -174,9 +170,9 @@ bool Patch::hasModuleOutsideGroup() const
                 continue;
 
             const auto size = getModuleScaledSize (*module);
-            if (module->x < area.getX() - groupEdgeTolerance || module->y < area.getY() - groupEdgeTolerance
-                || module->x + size.width > area.getRight() + groupEdgeTolerance
-                || module->y + size.height > area.getBottom() + groupEdgeTolerance)
+            if (module->x < area.getX() - groupHoldTolerance || module->y < area.getY() - groupHoldTolerance
+                || module->x + size.width > area.getRight() + groupHoldTolerance
+                || module->y + size.height > area.getBottom() + groupHoldTolerance)
                 return true;
         }
     }

@@ -88,7 +88,7 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
         obstacles.push_back ({ module.x, module.y, size.width, size.height });
     }
     for (auto& group : patch.groups)
-        obstacles.push_back ({ group.x, group.y, group.width, group.height });
+        obstacles.push_back (groupFrame (group));
 
     std::vector<juce::Point<float>> candidates { wanted };
     for (auto& o : obstacles)

@@ -28,7 +28,6 @@ constexpr float shaperReadWidth = 352.0f, shaperReadHeight = 474.0f;
 constexpr float hostReadWidth = 448.0f, hostReadHeight = 330.0f;
 constexpr float oldHostMinimumWidth = 320.0f;
 constexpr int defaultHostBufferSize = 64;
-constexpr int maxSnapshotFadeMs = 5000;
 constexpr int formantRows = 2, formantColumns = 3;
 
 // Tilt: the manual axes, which older files stored as "x" and "y".

@@ -15,9 +15,6 @@ namespace
 {
 constexpr float zoomOfNewDocument = 0.6f;
 
-// A group's frame keeps this much around its content, and as much again for a title bar.
-constexpr float groupBorder = 24.0f;
-
 // Sample player parameters that must stay ordered: start below end.
 constexpr int samplePlayerStart = 3;
 constexpr int samplePlayerEnd = 4;
@@ -145,27 +142,24 @@ bool PatchDocument::canRedo() const
 
 void PatchDocument::undo()
 {
-    const juce::ScopedLock sl (lock);
-    endTransaction();
-    if (undoList.empty())
-        return;
-
-    auto entry = std::move (undoList.back());
-    undoList.pop_back();
-    redoList.push_back ({ state, entry.changeFlags, 0, 0.0 });
-    applyHistoryEntry (std::move (entry));
+    stepHistory (undoList, redoList);
 }
 
 void PatchDocument::redo()
 {
+    stepHistory (redoList, undoList);
+}
+
+void PatchDocument::stepHistory (std::vector<UndoEntry>& from, std::vector<UndoEntry>& to)
+{
     const juce::ScopedLock sl (lock);
     endTransaction();
-    if (redoList.empty())
+    if (from.empty())
         return;
 
-    auto entry = std::move (redoList.back());
-    redoList.pop_back();
-    undoList.push_back ({ state, entry.changeFlags, 0, 0.0 });
+    auto entry = std::move (from.back());
+    from.pop_back();
+    to.push_back ({ state, entry.changeFlags, 0, 0.0 });
     applyHistoryEntry (std::move (entry));
 }
 
@@ -391,12 +385,9 @@ void PatchDocument::updateSnapshotSwitches (uint64_t slotMask)
         if (group == nullptr)
             continue;
 
-        const float top = group->y + groupBorder + (group->title.isNotEmpty() ? groupBorder : 0.0f);
-        const float height = std::max (0.0f, group->y + groupBorder
-                                                 + std::max (group->height - 2.0f * groupBorder, 0.0f) - top);
         const float bottom =
             module.y + moduleScaleForKind (module.kind) * getModuleStoredSize (module).height;
-        const float overflow = bottom - (top + height);
+        const float overflow = bottom - group->getContentArea().getBottom();
         if (overflow > 0.0f)
             group->height += overflow;
     }

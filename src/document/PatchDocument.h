@@ -16,6 +16,8 @@
 
 namespace nodewharf
 {
+struct ModuleSizeLimits;
+
 /** The one owner of a processor's live `DocumentState`. Every change goes through `edit` (or an operation
     built on it), which keeps the previous state for undo, refreshes the values the document derives (snapshot
     switch slots, instance tokens, step revisions), tells the patch listener, calls the change callback and
@@ -541,7 +543,14 @@ public:
 
 private:
     void pushUndoEntry (UndoEntry entry);
+    /** Undo or redo: ends an open transaction, then moves the last step of `from` to `to` and applies it. */
+    void stepHistory (std::vector<UndoEntry>& from, std::vector<UndoEntry>& to);
     void applyHistoryEntry (UndoEntry entry);
+    /** Sets the panel size that `widthField` and `heightField` hold, clamped to `limits`, as a layout step
+        that grows the module's group to fit; nothing when the clamped size is the current one. */
+    void resizePanel (const ModuleRecord& module, const ModuleSizeLimits& limits,
+                      float ModuleRecord::*widthField, float ModuleRecord::*heightField, float width,
+                      float height);
     void stateChanged (bool notify, int changeFlags);
     void updateSnapshotSwitches (uint64_t slotMask);
     void renewStepRevisions();

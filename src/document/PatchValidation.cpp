@@ -5,6 +5,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "document/GroupGeometry.h"
 #include "document/ModuleGeometry.h"
 #include "document/PerformanceElements.h"
 #include "document/RecordHelpers.h"
@@ -22,8 +23,6 @@ constexpr int maxTextLength = 128;
 constexpr int maxNotesLength = 8192;
 constexpr int maxHostParameterIdLength = 1024;
 constexpr int hostCvInputCount = 8;
-constexpr float maxGroupCoordinate = 200000.0f;
-constexpr float maxGroupSize = 400000.0f;
 constexpr float minGroupWidth = 48.0f;
 constexpr float minGroupHeight = 72.0f;
 constexpr int32_t groupColourCount = 8;
@@ -197,9 +196,9 @@ bool isValidGroupFrame (const ModuleGroup& group)
         return false;
     if (! std::isfinite (group.width) || ! std::isfinite (group.height))
         return false;
-    return isValidCoordinate (group.x, maxGroupCoordinate) && isValidCoordinate (group.y, maxGroupCoordinate)
-           && group.width > minGroupWidth && group.width <= maxGroupSize && group.height > minGroupHeight
-           && group.height <= maxGroupSize;
+    return isValidCoordinate (group.x, groupFrameReach) && isValidCoordinate (group.y, groupFrameReach)
+           && group.width > minGroupWidth && group.width <= maxGroupFrameSize && group.height > minGroupHeight
+           && group.height <= maxGroupFrameSize;
 }
 
 juce::String checkGroups (const Patch& patch)

@@ -2,6 +2,9 @@
 
 #include "assets/RegularFile.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace nodewharf
 {
 namespace
@@ -18,26 +21,197 @@ juce::XmlElement::TextFormat patchTextFormat()
 
 const char* const tooLarge = "This patch is too large.";
 const char* const notAPatch = "This is not a supported Nodewharf patch.";
+
+bool startsWith (const char* p, const char* prefix)
+{
+    return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
+}
+
+// Moves `p` past the next `end`; false when the text holds none.
+bool skipPast (const char*& p, const char* end)
+{
+    const auto* found = std::strstr (p, end);
+    if (found == nullptr)
+        return false;
+    p = found + std::strlen (end);
+    return true;
+}
+
+bool isSpace (char c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+bool isNameChar (char c)
+{
+    return std::isalnum ((unsigned char) c) != 0 || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+// Moves `p` past the entity it points at: one of the five predefined ones or a character number. Any other
+// name makes the parser look for the next ";" wherever it is, past quotes and tags.
+bool skipEntity (const char*& p)
+{
+    for (const auto* named : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
+        if (startsWith (p, named))
+        {
+            p += std::strlen (named);
+            return true;
+        }
+
+    const bool hex = p[1] == '#' && (p[2] == 'x' || p[2] == 'X');
+    if (p[1] != '#')
+        return false;
+    const auto* digits = p + (hex ? 3 : 2);
+    auto* end = digits;
+    while (hex ? std::isxdigit ((unsigned char) *end) != 0 : std::isdigit ((unsigned char) *end) != 0)
+        ++end;
+    if (end == digits || *end != ';')
+        return false;
+    p = end + 1;
+    return true;
+}
+
+// Moves `p` from the "<" of a start tag past its ">"; `opens` tells whether elements follow inside it.
+// Only the plain form is taken: a name, then attributes each written name="value" or name='value'.
+bool skipStartTag (const char*& p, bool& opens)
+{
+    if (! isNameChar (*++p))
+        return false;
+    while (isNameChar (*p))
+        ++p;
+
+    for (;;)
+    {
+        while (isSpace (*p))
+            ++p;
+        if (p[0] == '/' && p[1] == '>')
+        {
+            p += 2;
+            opens = false;
+            return true;
+        }
+        if (*p == '>')
+        {
+            ++p;
+            opens = true;
+            return true;
+        }
+
+        if (! isNameChar (*p))
+            return false;
+        while (isNameChar (*p))
+            ++p;
+        while (isSpace (*p))
+            ++p;
+        if (*p != '=')
+            return false;
+        ++p;
+        while (isSpace (*p))
+            ++p;
+        const auto quote = *p;
+        if (quote != '"' && quote != '\'')
+            return false;
+        ++p;
+        while (*p != quote)
+        {
+            if (*p == 0)
+                return false;
+            if (*p != '&')
+                ++p;
+            else if (! skipEntity (p))
+                return false;
+        }
+        ++p;
+    }
+}
+
+// JUCE's parser recurses once per element level, so deep nesting in a text from outside would exhaust the
+// stack. This finds the depth without recursion, and refuses markup that the parser reads differently from
+// a plain scan (markup inside a tag, an undeclared entity), which the writer never writes. `p` is UTF-8,
+// whose multi-byte characters hold no ASCII bytes.
+bool nestsWithin (const char* p, int maxDepth)
+{
+    int depth = 0;
+    while (*p != 0)
+    {
+        if (*p == '&')
+        {
+            if (! skipEntity (p))
+                return false;
+            continue;
+        }
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        if (startsWith (p, "<!--"))
+        {
+            if (! skipPast (p, "-->"))
+                return false;
+        }
+        else if (startsWith (p, "<![CDATA["))
+        {
+            if (! skipPast (p, "]]>"))
+                return false;
+        }
+        else if (p[1] == '?')
+        {
+            if (! skipPast (p, "?>"))
+                return false;
+        }
+        else if (p[1] == '/')
+        {
+            // The root has ended: the parser reads no further.
+            if (--depth <= 0)
+                return true;
+            if (! skipPast (p, ">"))
+                return false;
+        }
+        else
+        {
+            bool opens = false;
+            if (! skipStartTag (p, opens))
+                return false;
+            if (opens && ++depth > maxDepth)
+                return false;
+            if (! opens && depth == 0)
+                return true;
+        }
+    }
+    return true;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parsePatchXmlText (const juce::String& text, juce::String& error)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxPatchTextBytes)
+    // Counted in bytes: counting characters stops early at a broken sequence.
+    const auto* bytes = text.toRawUTF8();
+    const auto size = std::strlen (bytes);
+    if ((juce::int64) size > maxPatchTextBytes)
     {
         error = tooLarge;
         return nullptr;
     }
 
+    // A string from the clipboard or a host may hold bytes that are not UTF-8. JUCE's walk over a broken
+    // sequence skips the bytes after it, quotes or the end of the text among them, so such a text is read as
+    // a file with the same bytes is.
+    const auto utf8 = juce::CharPointer_UTF8::isValidString (bytes, (int) size)
+                          ? text
+                          : juce::String::createStringFromData (bytes, (int) size);
+
     // The writer never writes a document type; the parser would expand the entities one declares, nested
     // ones too, so a short text could grow without bound.
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
+    if (utf8.containsIgnoreCase ("<!DOCTYPE") || ! nestsWithin (utf8.toRawUTF8(), maxPatchElementDepth))
     {
         error = notAPatch;
         return nullptr;
     }
 
     // Parsed from text only: no input source, so no entity can name a file to read.
-    juce::XmlDocument document (text);
+    juce::XmlDocument document (utf8);
     auto root = document.getDocumentElement();
     if (root == nullptr)
         error = notAPatch;

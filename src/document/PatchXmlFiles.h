@@ -12,9 +12,14 @@ namespace nodewharf
 /** Largest patch text that is parsed: 256 MiB of UTF-8. */
 constexpr juce::int64 maxPatchTextBytes = 256 * 1024 * 1024;
 
+/** Most element levels that a parsed text may open, the root counted; a written patch has 6. */
+constexpr int maxPatchElementDepth = 64;
+
 /** Any thread; allocates. The element tree of a patch text, or null with the user-facing message in `error`:
     a text over `maxPatchTextBytes`, a text with a document type declaration (whose entities the parser would
-    expand), or one that is not XML. Nothing else is checked; `readPatchXml` reads the tree. */
+    expand), one nested deeper than `maxPatchElementDepth` or holding markup the writer never writes (inside a
+    tag, an undeclared entity), or one that is not XML. Bytes that are not UTF-8 are decoded as
+    `loadPatchXmlFile` decodes them. Nothing else is checked; `readPatchXml` reads the tree. */
 std::unique_ptr<juce::XmlElement> parsePatchXmlText (const juce::String& text, juce::String& error);
 
 /** Any thread; allocates. The element tree of a patch file: only an existing regular file of at most

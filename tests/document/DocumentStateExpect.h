@@ -9,163 +9,313 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace nodewharf
 {
-// Field-by-field comparison of two document states, naming the first fields that differ. Shared assets and
-// plug-ins compare by content, since a read makes new objects. Fields the file does not carry (instance
-// tokens, step revisions, snapshot slot masks, sample data) are not compared.
-
-inline void expectSameModule (const ModuleRecord& a, const ModuleRecord& b)
+/** What a comparison of two document states covers. */
+enum class StateComparison
 {
-    SCOPED_TRACE ("module " + juce::String (a.id).toStdString());
-    EXPECT_EQ (a.id, b.id);
-    EXPECT_EQ (a.kind, b.kind);
-    EXPECT_EQ (a.customLabel, b.customLabel);
-    EXPECT_EQ (a.x, b.x);
-    EXPECT_EQ (a.y, b.y);
-    EXPECT_EQ (a.values, b.values);
-    EXPECT_EQ (a.filteredPlayback, b.filteredPlayback);
-    EXPECT_EQ (a.bypassed, b.bypassed);
-    EXPECT_EQ (a.minimized, b.minimized);
-    EXPECT_EQ (a.visualizerGraphOnly, b.visualizerGraphOnly);
-    EXPECT_EQ (a.padNotesLocked, b.padNotesLocked);
-    EXPECT_EQ (a.buttons, b.buttons);
-    EXPECT_EQ (a.extraInputs, b.extraInputs);
-    EXPECT_EQ (a.submixes, b.submixes);
-    EXPECT_EQ (a.binaryModeCC, b.binaryModeCC);
-    EXPECT_EQ (a.voiceMode, b.voiceMode);
-    EXPECT_EQ (a.locked, b.locked);
-    EXPECT_EQ (a.midiCC, b.midiCC);
-    EXPECT_EQ (a.lfoPoints, b.lfoPoints);
-    EXPECT_EQ (a.lfoLoopStart, b.lfoLoopStart);
-    EXPECT_EQ (a.lfoLoopEnd, b.lfoLoopEnd);
-    EXPECT_EQ (a.lfoPreset, b.lfoPreset);
-    EXPECT_EQ (a.hostWidth, b.hostWidth);
-    EXPECT_EQ (a.hostHeight, b.hostHeight);
-    EXPECT_EQ (a.hostBufferSize, b.hostBufferSize);
-    EXPECT_EQ (a.hostCvAssignments, b.hostCvAssignments);
-    EXPECT_EQ (a.textWidth, b.textWidth);
-    EXPECT_EQ (a.textHeight, b.textHeight);
-    EXPECT_EQ (a.shaperWidth, b.shaperWidth);
-    EXPECT_EQ (a.shaperHeight, b.shaperHeight);
-    EXPECT_EQ (a.padSize, b.padSize);
-    EXPECT_EQ (a.notes, b.notes);
-    EXPECT_EQ (a.notesFontSize, b.notesFontSize);
-    EXPECT_EQ (a.samplePath, b.samplePath);
-    EXPECT_EQ (a.builtinWavetable, b.builtinWavetable);
-    EXPECT_EQ (a.formants, b.formants);
-    EXPECT_EQ (a.snapshotKey, b.snapshotKey);
-    EXPECT_EQ (a.eqSliders, b.eqSliders);
+    /** Every field; samples, wavetables, plug-ins, external states, snapshots and the wiring baseline must be
+        the same objects, as they are in states that share memory (a refused edit, undo and redo). */
+    exact,
+    /** As `exact`, without instance tokens and step revisions, which the document renews when modules come
+        back on undo or redo. */
+    withoutRenewedIds,
+    /** What a patch file carries: no instance tokens, step revisions, sample data or wiring baseline, and
+        shared assets, plug-ins and snapshots by content, since a read makes new objects. */
+    asStored,
+};
 
-    ASSERT_EQ (a.wavetable == nullptr, b.wavetable == nullptr);
-    if (a.wavetable != nullptr)
-    {
-        EXPECT_EQ (a.wavetable->name, b.wavetable->name);
-        EXPECT_EQ (a.wavetable->samples, b.wavetable->samples);
-    }
-
-    ASSERT_EQ (a.hostedPlugin == nullptr, b.hostedPlugin == nullptr);
-    if (a.hostedPlugin != nullptr)
-    {
-        EXPECT_TRUE (a.hostedPlugin->getDescription().isDuplicateOf (b.hostedPlugin->getDescription()));
-        const auto sa = a.hostedPlugin->getSavedState(), sb = b.hostedPlugin->getSavedState();
-        EXPECT_EQ (sa.stateText, sb.stateText);
-        EXPECT_EQ (sa.parameterValues, sb.parameterValues);
-    }
-
-    ASSERT_EQ (a.external == nullptr, b.external == nullptr);
-    if (a.external != nullptr)
-    {
-        EXPECT_EQ (a.external->provider, b.external->provider);
-        EXPECT_EQ (a.external->typeId, b.external->typeId);
-        EXPECT_EQ (a.external->version, b.external->version);
-        EXPECT_TRUE (a.external->descriptor == b.external->descriptor);
-        EXPECT_EQ (a.external->parameterValues, b.external->parameterValues);
-        EXPECT_TRUE (a.external->stateBlock == b.external->stateBlock);
-    }
+/** Readable cables in failure messages. */
+inline void PrintTo (const CableRecord& cable, std::ostream* os)
+{
+    *os << cable.from.moduleId << ":" << cable.from.port << " -> " << cable.to.moduleId << ":"
+        << cable.to.port << (cable.feedback ? " feedback" : "");
 }
 
-inline void expectSameAppearance (const PerformanceAppearance& a, const PerformanceAppearance& b)
+namespace stateComparison
 {
-    EXPECT_TRUE (a == b);
+// Floats compare exactly, but two NaNs count as the same: a NaN that stays is no change.
+inline bool sameValue (float a, float b)
+{
+    return a == b || (std::isnan (a) && std::isnan (b));
 }
 
-inline void expectSamePatch (const Patch& a, const Patch& b)
+template <typename T>
+bool sameValue (const T& a, const T& b)
 {
-    EXPECT_TRUE (a.tuning == b.tuning);
-    ASSERT_EQ (a.modules.size(), b.modules.size());
-    for (size_t i = 0; i < a.modules.size(); ++i)
-        expectSameModule (a.modules[i], b.modules[i]);
-    EXPECT_EQ (a.cables, b.cables);
+    return a == b;
+}
 
-    ASSERT_EQ (a.groups.size(), b.groups.size());
-    for (size_t i = 0; i < a.groups.size(); ++i)
+/** Empty when the two are the same; else the first differing index of an array and both values. */
+template <typename T>
+std::string differenceOf (const T& a, const T& b)
+{
+    if (sameValue (a, b))
+        return {};
+    return ": " + ::testing::PrintToString (a) + " vs " + ::testing::PrintToString (b);
+}
+
+template <typename T, size_t size>
+std::string differenceOf (const std::array<T, size>& a, const std::array<T, size>& b)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (auto difference = differenceOf (a[i], b[i]); ! difference.empty())
+            return "[" + std::to_string (i) + "]" + difference;
+    return {};
+}
+
+/** Collects the fields in which two states differ, one line each. */
+class Differences
+{
+public:
+    explicit Differences (StateComparison c)
+        : comparison (c)
     {
-        const auto &ga = a.groups[i], &gb = b.groups[i];
-        EXPECT_EQ (ga.id, gb.id);
-        EXPECT_EQ (ga.members, gb.members);
-        EXPECT_EQ (ga.x, gb.x);
-        EXPECT_EQ (ga.y, gb.y);
-        EXPECT_EQ (ga.width, gb.width);
-        EXPECT_EQ (ga.height, gb.height);
-        EXPECT_EQ (ga.title, gb.title);
-        EXPECT_EQ (ga.colour, gb.colour);
     }
+
+    /** Notes `field` when the values differ, with both values. */
+    template <typename T>
+    void check (const std::string& field, const T& a, const T& b)
+    {
+        if (auto difference = differenceOf (a, b); ! difference.empty())
+            lines.push_back (field + difference);
+    }
+
+    /** Notes `field` when `differ`, for records that print poorly. */
+    void check (const std::string& field, bool differ)
+    {
+        if (differ)
+            lines.push_back (field);
+    }
+
+    /** Notes `field` unless both name the same object. */
+    template <typename T>
+    void checkSameObject (const std::string& field, const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)
+    {
+        if (a != b)
+            lines.push_back (field + (a == nullptr   ? ": none vs one"
+                                      : b == nullptr ? ": one vs none"
+                                                     : ": another object"));
+    }
+
+    /** Notes `field` when the shared objects differ: by identity, or by `sameContent` if stored. */
+    template <typename T, typename SameContent>
+    void checkShared (const std::string& field, const std::shared_ptr<T>& a, const std::shared_ptr<T>& b,
+                      SameContent&& sameContent)
+    {
+        if (! comparesStored() || a == nullptr || b == nullptr)
+            checkSameObject (field, a, b);
+        else if (! sameContent (*a, *b))
+            lines.push_back (field + ": other content");
+    }
+
+    /** The states are stored ones: `StateComparison::asStored`. */
+    bool comparesStored() const { return comparison == StateComparison::asStored; }
+    /** Instance tokens and step revisions count: `StateComparison::exact`. */
+    bool comparesRenewedIds() const { return comparison == StateComparison::exact; }
+
+    ::testing::AssertionResult result() const
+    {
+        if (lines.empty())
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "the states differ in";
+        for (const auto& line : lines)
+            failure << "\n  " << line;
+        return failure;
+    }
+
+private:
+    StateComparison comparison;
+    std::vector<std::string> lines;
+};
+
+inline void compareModules (Differences& d, const ModuleRecord& a, const ModuleRecord& b)
+{
+    const auto field = [&a] (const char* name) { return "module " + std::to_string (a.id) + " " + name; };
+    d.check (field ("id"), a.id, b.id);
+    d.check (field ("kind"), a.kind, b.kind);
+    d.check (field ("label"), a.customLabel, b.customLabel);
+    d.check (field ("x"), a.x, b.x);
+    d.check (field ("y"), a.y, b.y);
+    d.check (field ("values"), a.values, b.values);
+    d.check (field ("filtered playback"), a.filteredPlayback, b.filteredPlayback);
+    d.check (field ("bypassed"), a.bypassed, b.bypassed);
+    d.check (field ("minimized"), a.minimized, b.minimized);
+    d.check (field ("graph only"), a.visualizerGraphOnly, b.visualizerGraphOnly);
+    d.check (field ("pad notes locked"), a.padNotesLocked, b.padNotesLocked);
+    d.check (field ("snapshot slot mask"), a.snapshotSlotMask, b.snapshotSlotMask);
+    d.check (field ("snapshot slot count"), a.snapshotSlotCount, b.snapshotSlotCount);
+    d.check (field ("buttons"), a.buttons, b.buttons);
+    d.check (field ("extra inputs"), a.extraInputs, b.extraInputs);
+    d.check (field ("submixes"), a.submixes, b.submixes);
+    d.check (field ("binary mode CC"), a.binaryModeCC, b.binaryModeCC);
+    d.check (field ("voice mode"), a.voiceMode, b.voiceMode);
+    d.check (field ("locks"), a.locked, b.locked);
+    d.check (field ("MIDI controllers"), a.midiCC, b.midiCC);
+    d.check (field ("LFO points"), a.lfoPoints, b.lfoPoints);
+    d.check (field ("LFO loop start"), a.lfoLoopStart, b.lfoLoopStart);
+    d.check (field ("LFO loop end"), a.lfoLoopEnd, b.lfoLoopEnd);
+    d.check (field ("LFO preset"), a.lfoPreset, b.lfoPreset);
+    d.check (field ("host width"), a.hostWidth, b.hostWidth);
+    d.check (field ("host height"), a.hostHeight, b.hostHeight);
+    d.check (field ("host buffer size"), a.hostBufferSize, b.hostBufferSize);
+    d.check (field ("host CV assignments"), a.hostCvAssignments != b.hostCvAssignments);
+    d.check (field ("text width"), a.textWidth, b.textWidth);
+    d.check (field ("text height"), a.textHeight, b.textHeight);
+    d.check (field ("shaper width"), a.shaperWidth, b.shaperWidth);
+    d.check (field ("shaper height"), a.shaperHeight, b.shaperHeight);
+    d.check (field ("pad size"), a.padSize, b.padSize);
+    d.check (field ("notes"), a.notes, b.notes);
+    d.check (field ("notes font size"), a.notesFontSize, b.notesFontSize);
+    d.check (field ("sample path"), a.samplePath, b.samplePath);
+    d.check (field ("built-in wavetable"), a.builtinWavetable, b.builtinWavetable);
+    d.check (field ("formants"), a.formants, b.formants);
+    d.check (field ("snapshot key"), a.snapshotKey, b.snapshotKey);
+    d.check (field ("EQ sliders"), a.eqSliders, b.eqSliders);
+    if (d.comparesRenewedIds())
+    {
+        d.check (field ("instance token"), a.instanceToken, b.instanceToken);
+        d.check (field ("step revision"), a.stepRevision, b.stepRevision);
+    }
+
+    if (! d.comparesStored())
+        d.checkSameObject (field ("sample"), a.sample, b.sample);
+    d.checkShared (field ("wavetable"), a.wavetable, b.wavetable,
+                   [] (const Wavetable& x, const Wavetable& y)
+                   { return x.name == y.name && x.samples == y.samples; });
+    d.checkShared (field ("hosted plug-in"), a.hostedPlugin, b.hostedPlugin,
+                   [] (HostedPlugin& x, HostedPlugin& y)
+                   {
+                       const auto sx = x.getSavedState(), sy = y.getSavedState();
+                       return x.getDescription().isDuplicateOf (y.getDescription())
+                              && sx.stateText == sy.stateText && sx.parameterValues == sy.parameterValues;
+                   });
+    d.checkShared (field ("external state"), a.external, b.external,
+                   [] (const ExternalModuleState& x, const ExternalModuleState& y)
+                   {
+                       return x.provider == y.provider && x.typeId == y.typeId && x.version == y.version
+                              && x.descriptor == y.descriptor && x.parameterValues == y.parameterValues
+                              && x.stateBlock == y.stateBlock;
+                   });
+}
+
+inline void compareGroups (Differences& d, const ModuleGroup& a, const ModuleGroup& b)
+{
+    const auto field = [&a] (const char* name) { return "group " + std::to_string (a.id) + " " + name; };
+    d.check (field ("id"), a.id, b.id);
+    d.check (field ("members"), a.members, b.members);
+    d.check (field ("x"), a.x, b.x);
+    d.check (field ("y"), a.y, b.y);
+    d.check (field ("width"), a.width, b.width);
+    d.check (field ("height"), a.height, b.height);
+    d.check (field ("title"), a.title, b.title);
+    d.check (field ("colour"), a.colour, b.colour);
+}
+
+inline void comparePerformanceElements (Differences& d, const PerformanceElement& a,
+                                        const PerformanceElement& b)
+{
+    const auto field = [&a] (const char* name)
+    { return "performance element " + std::to_string (a.id) + " " + name; };
+    d.check (field ("id"), a.id, b.id);
+    d.check (field ("kind"), a.kind, b.kind);
+    d.check (field ("x"), a.x, b.x);
+    d.check (field ("y"), a.y, b.y);
+    d.check (field ("width"), a.width, b.width);
+    d.check (field ("height"), a.height, b.height);
+    d.check (field ("appearance"), a.appearance != b.appearance);
+    d.check (field ("text"), a.text, b.text);
+    d.check (field ("source module"), a.sourceModule, b.sourceModule);
+    d.check (field ("source port"), a.sourcePort, b.sourcePort);
+    d.check (field ("source right port"), a.sourceRightPort, b.sourceRightPort);
+}
+
+inline void comparePatches (Differences& d, const Patch& a, const Patch& b)
+{
+    d.check ("tuning", a.tuning != b.tuning);
+    d.check ("module count", a.modules.size(), b.modules.size());
+    for (size_t i = 0; i < std::min (a.modules.size(), b.modules.size()); ++i)
+        compareModules (d, a.modules[i], b.modules[i]);
+    d.check ("cables", a.cables, b.cables);
+
+    d.check ("group count", a.groups.size(), b.groups.size());
+    for (size_t i = 0; i < std::min (a.groups.size(), b.groups.size()); ++i)
+        compareGroups (d, a.groups[i], b.groups[i]);
 
     for (size_t slot = 0; slot < a.macros.size(); ++slot)
     {
-        SCOPED_TRACE ("macro " + std::to_string (slot));
-        EXPECT_TRUE (a.macros[slot].targets == b.macros[slot].targets);
-        EXPECT_EQ (a.macros[slot].value, b.macros[slot].value);
-        EXPECT_EQ (a.macros[slot].name, b.macros[slot].name);
-        EXPECT_EQ (a.macroPerformancePositions[slot].placed, b.macroPerformancePositions[slot].placed);
-        EXPECT_EQ (a.macroPerformancePositions[slot].x, b.macroPerformancePositions[slot].x);
-        EXPECT_EQ (a.macroPerformancePositions[slot].y, b.macroPerformancePositions[slot].y);
-        expectSameAppearance (a.macroAppearances[slot], b.macroAppearances[slot]);
+        const auto field = [slot] (const char* name)
+        { return "macro " + std::to_string (slot) + " " + name; };
+        const auto &x = a.macros[slot], &y = b.macros[slot];
+        d.check (field ("targets"), x.targets != y.targets);
+        d.check (field ("value"), x.value, y.value);
+        d.check (field ("name"), x.name, y.name);
+        const auto &p = a.macroPerformancePositions[slot], &q = b.macroPerformancePositions[slot];
+        d.check (field ("performance x"), p.x, q.x);
+        d.check (field ("performance y"), p.y, q.y);
+        d.check (field ("placed"), p.placed, q.placed);
+        d.check (field ("appearance"), a.macroAppearances[slot] != b.macroAppearances[slot]);
     }
-    EXPECT_EQ (a.macroOrder, b.macroOrder);
-    EXPECT_EQ (a.initialEmptyMacro, b.initialEmptyMacro);
-    EXPECT_EQ (a.macroMidiCC, b.macroMidiCC);
+    d.check ("macro order", a.macroOrder, b.macroOrder);
+    d.check ("initial empty macro", a.initialEmptyMacro, b.initialEmptyMacro);
+    d.check ("macro MIDI controllers", a.macroMidiCC, b.macroMidiCC);
 
-    ASSERT_EQ (a.performanceElements.size(), b.performanceElements.size());
-    for (size_t i = 0; i < a.performanceElements.size(); ++i)
-    {
-        const auto &ea = a.performanceElements[i], &eb = b.performanceElements[i];
-        EXPECT_EQ (ea.id, eb.id);
-        EXPECT_EQ (ea.kind, eb.kind);
-        EXPECT_EQ (ea.x, eb.x);
-        EXPECT_EQ (ea.y, eb.y);
-        EXPECT_EQ (ea.width, eb.width);
-        EXPECT_EQ (ea.height, eb.height);
-        expectSameAppearance (ea.appearance, eb.appearance);
-        EXPECT_EQ (ea.text, eb.text);
-        EXPECT_EQ (ea.sourceModule, eb.sourceModule);
-        EXPECT_EQ (ea.sourcePort, eb.sourcePort);
-        EXPECT_EQ (ea.sourceRightPort, eb.sourceRightPort);
-    }
-    EXPECT_EQ (a.bpm, b.bpm);
-    EXPECT_EQ (a.voices, b.voices);
-    EXPECT_EQ (a.hostLatencyCompensation, b.hostLatencyCompensation);
+    d.check ("performance element count", a.performanceElements.size(), b.performanceElements.size());
+    for (size_t i = 0; i < std::min (a.performanceElements.size(), b.performanceElements.size()); ++i)
+        comparePerformanceElements (d, a.performanceElements[i], b.performanceElements[i]);
+
+    d.check ("tempo", a.bpm, b.bpm);
+    d.check ("voices", a.voices, b.voices);
+    d.check ("latency compensation", a.hostLatencyCompensation, b.hostLatencyCompensation);
+}
+} // namespace stateComparison
+
+/** Success when the two module records are the same field for field, as far as `comparison` covers; else a
+    failure naming every field that differs. */
+inline ::testing::AssertionResult sameModule (const ModuleRecord& a, const ModuleRecord& b,
+                                              StateComparison comparison = StateComparison::exact)
+{
+    stateComparison::Differences d (comparison);
+    stateComparison::compareModules (d, a, b);
+    return d.result();
 }
 
-inline void expectSameState (const DocumentState& a, const DocumentState& b)
+/** Success when the two states are the same field for field, as far as `comparison` covers; else a failure
+    naming every field that differs. Floats compare exactly, except that two NaNs are the same. */
+inline ::testing::AssertionResult sameState (const DocumentState& a, const DocumentState& b,
+                                             StateComparison comparison = StateComparison::exact)
 {
-    expectSamePatch (a.patch, b.patch);
+    stateComparison::Differences d (comparison);
+    stateComparison::comparePatches (d, a.patch, b.patch);
+
     for (size_t slot = 0; slot < a.snapshots.size(); ++slot)
     {
-        SCOPED_TRACE ("snapshot " + std::to_string (slot));
-        ASSERT_EQ (a.snapshots[slot] == nullptr, b.snapshots[slot] == nullptr);
-        if (a.snapshots[slot] != nullptr)
-        {
-            EXPECT_EQ (a.snapshots[slot]->moduleParameters, b.snapshots[slot]->moduleParameters);
-            EXPECT_EQ (a.snapshots[slot]->macroPositions, b.snapshots[slot]->macroPositions);
-        }
-        EXPECT_EQ (a.snapshotNames[slot], b.snapshotNames[slot]);
+        d.checkShared ("snapshot " + std::to_string (slot), a.snapshots[slot], b.snapshots[slot],
+                       [] (const SnapshotParameters& x, const SnapshotParameters& y)
+                       {
+                           return x.moduleParameters == y.moduleParameters
+                                  && x.macroPositions == y.macroPositions;
+                       });
+        d.check ("snapshot " + std::to_string (slot) + " name", a.snapshotNames[slot], b.snapshotNames[slot]);
     }
-    EXPECT_EQ (a.currentSnapshot, b.currentSnapshot);
-    EXPECT_EQ (a.panX, b.panX);
-    EXPECT_EQ (a.panY, b.panY);
-    EXPECT_EQ (a.zoom, b.zoom);
+    d.check ("current snapshot", a.currentSnapshot, b.currentSnapshot);
+    d.check ("pan x", a.panX, b.panX);
+    d.check ("pan y", a.panY, b.panY);
+    d.check ("zoom", a.zoom, b.zoom);
+    if (! d.comparesStored())
+        d.checkSameObject ("wiring baseline", a.wiringBaseline, b.wiringBaseline);
+    return d.result();
+}
+
+/** Expects `sameState`. */
+inline void expectSameState (const DocumentState& a, const DocumentState& b,
+                             StateComparison comparison = StateComparison::exact)
+{
+    EXPECT_TRUE (sameState (a, b, comparison));
 }
 
 /** Installs a factory of fake plug-ins for the lifetime of the object. */

@@ -320,6 +320,23 @@ TEST (LegacyPatchForms, ACurrentFileIsNotConverted)
 
     DocumentState read;
     ASSERT_EQ (readPatchXml (*writePatchXml (state, {}), read, false, {}), "");
-    expectSameState (state, read);
+    expectSameState (state, read, StateComparison::asStored);
+}
+} // namespace nodewharf
+
+namespace nodewharf
+{
+TEST (LegacyPatchForms, AShiftOutsideTheOlderRangeIgnoresTheFineShift)
+{
+    const auto element = juce::parseXML ("<MODULE id=\"1\" type=\"frequency-shifter\" fine=\"5\"/>");
+    auto module = makeModuleRecord (kind::frequencyShifter, 1, {});
+    module.values[0] = 6000.0f;
+    LegacyNotes notes;
+    EXPECT_EQ (convertLegacyModule (*element, module, false, notes), "");
+    EXPECT_EQ (module.values[0], 6000.0f);
+
+    module.values[0] = 4998.0f;
+    EXPECT_EQ (convertLegacyModule (*element, module, false, notes), "");
+    EXPECT_EQ (module.values[0], 5000.0f);
 }
 } // namespace nodewharf

@@ -1,7 +1,7 @@
 #include "document/MacroRecords.h"
 
 #include "catalogue/ModuleCatalogue.h"
-#include "document/DefaultPatches.h"
+#include "document/PatchTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,7 @@ namespace
 {
 MacroTarget targetOf (int32_t parameter)
 {
-    MacroTarget target;
-    target.moduleId = 1;
-    target.parameterIndex = parameter;
-    return target;
+    return macroTarget (1, parameter);
 }
 
 MacroValueList entryList (std::initializer_list<float> values)

@@ -84,13 +84,7 @@ std::shared_ptr<ExternalModuleState> validExternal()
 
 void addElement (Patch& patch, PerformanceElementKind kind, int32_t id)
 {
-    PerformanceElement element;
-    element.id = id;
-    element.kind = kind;
-    const auto size = getPerformanceElementDefaultSize (kind);
-    element.width = size.width;
-    element.height = size.height;
-    patch.performanceElements.push_back (element);
+    patch.performanceElements.push_back (makePerformanceElement (id, kind));
 }
 
 ModuleGroup groupOf (int32_t id, std::vector<int32_t> members)

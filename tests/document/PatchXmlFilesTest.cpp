@@ -21,6 +21,13 @@ DocumentState makeState()
     return state;
 }
 
+// A patch whose root holds elements `depth` levels deep, the root counted.
+juce::String nested (int depth)
+{
+    return "<Nodewharf schema=\"1\"><GRAPH/>" + juce::String::repeatedString ("<a>", depth - 1)
+           + juce::String::repeatedString ("</a>", depth - 1) + "</Nodewharf>";
+}
+
 struct PatchFiles : ::testing::Test
 {
     juce::TemporaryFile folderName;
@@ -69,7 +76,7 @@ TEST_F (PatchFiles, FileReplacesTheTargetAndReadsBack)
     ASSERT_NE (root, nullptr) << error;
     DocumentState read;
     ASSERT_EQ (readPatchXml (*root, read, false, file.getParentDirectory()), "");
-    expectSameState (state, read);
+    expectSameState (state, read, StateComparison::asStored);
 }
 
 TEST_F (PatchFiles, OnlyBoundedRegularFilesAreOpened)
@@ -119,6 +126,17 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
           "<?xml version=\"1.0\"?><!DOCTYPE Nodewharf [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
           "<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"noise\" customLabel=\"&b;\"/></GRAPH></Nodewharf>",
           "This is not a supported Nodewharf patch." },
+        // The parser recurses once per level: a few hundred kilobytes of nesting would exhaust the stack.
+        { "elements nested past the limit", nested (maxPatchElementDepth + 1),
+          "This is not a supported Nodewharf patch." },
+        { "deep nesting", nested (200000), "This is not a supported Nodewharf patch." },
+        // Markup the parser reads in ways a plain scan cannot follow, so it could hide nesting.
+        { "comment inside a start tag", "<Nodewharf schema=\"1\" <!-- /> -->><GRAPH/></Nodewharf>",
+          "This is not a supported Nodewharf patch." },
+        { "unquoted attribute value", "<Nodewharf schema=1><GRAPH/></Nodewharf>",
+          "This is not a supported Nodewharf patch." },
+        { "entity that nothing declares", "<Nodewharf schema=\"1\" a=\"&b;\"><GRAPH/></Nodewharf>",
+          "This is not a supported Nodewharf patch." },
     };
     for (auto& c : refusals)
     {
@@ -128,9 +146,56 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
         EXPECT_EQ (error, c.message);
     }
 
+    const juce::String accepted[] = {
+        writePatchXmlText (*writePatchXml (makeState(), {})),
+        nested (maxPatchElementDepth),
+        "<?xml version=\"1.0\"?>\r\n<!-- saved by hand --><Nodewharf schema='1' a=\"&lt;&#233;&#x42;&apos;\">"
+        "<?note x?><GRAPH><![CDATA[<a><b>]]></GRAPH><!-- > --></Nodewharf>",
+    };
+    for (auto& text : accepted)
+    {
+        juce::String error;
+        EXPECT_NE (parsePatchXmlText (text, error), nullptr) << text.substring (0, 200);
+        EXPECT_EQ (error, "");
+    }
+}
+
+// The clipboard or a host may hand over bytes that are not UTF-8; the parser's walk over a broken sequence
+// can swallow quotes or step past the end of a text. Such a text reads as a file with the same bytes does.
+TEST_F (PatchFiles, TextsThatAreNotUtf8ReadAsAFileWithTheSameBytes)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 200000);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        { "Latin-1 label", "<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"noise\" customLabel=\"caf\xe9\"/>"
+                           "</GRAPH></Nodewharf>" },
+        { "lead byte before trailing spaces",
+          "<Nodewharf schema=\"1\"><GRAPH/><PARAMETER_SNAPSHOT slot=\"0\" name=\"\xf1   \"/></Nodewharf>" },
+        { "lead byte that would swallow a quote",
+          "<Nodewharf schema=\"1\"><GRAPH a=\"\xc3\" b=\"" + deep.toStdString() + "\"/></Nodewharf>" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = folder.getChildFile ("bytes.nwp");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        juce::String error;
+        const auto fromFile = loadPatchXmlFile (file, error);
+        ASSERT_NE (fromFile, nullptr) << error;
+
+        const auto fromText = parsePatchXmlText (juce::String::fromUTF8 (c.bytes.data(), (int) c.bytes.size()), error);
+        ASSERT_NE (fromText, nullptr) << error;
+        EXPECT_EQ (fromText->toString(), fromFile->toString());
+    }
+
     juce::String error;
-    const auto root = parsePatchXmlText (writePatchXmlText (*writePatchXml (makeState(), {})), error);
+    const auto root = parsePatchXmlText (juce::String::fromUTF8 (cases[0].bytes.data(), (int) cases[0].bytes.size()),
+                                         error);
     ASSERT_NE (root, nullptr);
-    EXPECT_EQ (error, "");
+    EXPECT_EQ (root->getChildByName ("GRAPH")->getChildByName ("MODULE")->getStringAttribute ("customLabel"),
+               juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")));
 }
 } // namespace nodewharf

@@ -3,8 +3,11 @@
 
 #include "document/ExternalModuleXml.h"
 #include "document/PatchXml.h"
+#include "document/PerformanceElements.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nodewharf
 {
@@ -62,10 +65,11 @@ juce::String externalParams (int count)
     return params;
 }
 
-juce::String macroOrderWithLeadingZero()
+// A "macroOrder" attribute of the slots 0 to count - 1, the first written as `first`.
+juce::String macroOrder (int count, const juce::String& first = "0")
 {
-    juce::StringArray items { "00" };
-    for (int i = 1; i < macroSlotCount; ++i)
+    juce::StringArray items { first };
+    for (int i = 1; i < count; ++i)
         items.add (juce::String (i));
     return " macroOrder=\"" + items.joinIntoString (",") + "\"";
 }
@@ -150,9 +154,11 @@ std::vector<Refusal> refusals()
           "Too many group members." },
         { "129 groups", patch (repeat ("<GROUP/>", 129)), "Too many module groups." },
         { "macro order with a leading zero",
-          "<Nodewharf schema=\"1\"><GRAPH" + macroOrderWithLeadingZero() + "/></Nodewharf>",
+          "<Nodewharf schema=\"1\"><GRAPH" + macroOrder (macroSlotCount, "00") + "/></Nodewharf>",
           "Invalid macro order." },
-        { "macro order of 63 items", "<Nodewharf schema=\"1\"><GRAPH macroOrder=\"0,1\"/></Nodewharf>",
+        { "macro order of 63 items", "<Nodewharf schema=\"1\"><GRAPH" + macroOrder (63) + "/></Nodewharf>",
+          "Invalid macro order." },
+        { "macro order of 65 items", "<Nodewharf schema=\"1\"><GRAPH" + macroOrder (65) + "/></Nodewharf>",
           "Invalid macro order." },
         { "tuning version 2", patch ("<ScalaTuning version=\"2\"/>"), "Unsupported tuning state version." },
         { "module without id", patch ("<MODULE type=\"noise\"/>"), "Invalid or repeated module ID." },
@@ -276,7 +282,99 @@ std::vector<Refusal> refusals()
           "Invalid legacy formant macro values." },
     };
 }
+struct Reading
+{
+    const char* what;
+    juce::String text;
+    std::function<void (const DocumentState&)> check;
+};
+
+// Values at or past a limit that the reader takes, limits or replaces instead of refusing.
+std::vector<Reading> readings()
+{
+    const auto labelSize = getPerformanceElementDefaultSize (elementKind::label);
+    const auto label = "<UI_ELEMENT id=\"1\" type=\"label\" width=\"" + juce::String (labelSize.width) + "\" height=\""
+                       + juce::String (labelSize.height) + "\" sourcePort=\"-1\" sourceRightPort=\"-1\"/>";
+
+    return {
+        { "zoom 2 and pans of 200000", patch ({}, " zoom=\"2\" panX=\"200000\" panY=\"-200000\""),
+          [] (const DocumentState& s)
+          {
+              EXPECT_EQ (s.zoom, 2.0f);
+              EXPECT_EQ (s.panX, 200000.0f);
+              EXPECT_EQ (s.panY, -200000.0f);
+          } },
+        { "an asset that no module names is not decoded",
+          patch ({}, {}, "<WAVETABLE id=\"8320\" name=\"x\" frames=\"1\">AAAA</WAVETABLE>"),
+          [] (const DocumentState& s) { EXPECT_TRUE (s.patch.modules.empty()); } },
+        { "snapshot names cut to 64 and trimmed",
+          patch ({}, " snapshot=\"5\"",
+                 "<PARAMETER_SNAPSHOT slot=\"0\" name=\"" + repeat ("n", 70) + "\"/><PARAMETER_SNAPSHOT slot=\"1\" "
+                 "name=\"  Verse \"/>"),
+          [] (const DocumentState& s)
+          {
+              EXPECT_EQ (s.snapshotNames[0], repeat ("n", 64));
+              EXPECT_EQ (s.snapshotNames[1], "Verse");
+              EXPECT_EQ (s.currentSnapshot, -1); // slot 5 stayed empty
+          } },
+        { "selected snapshot of a filled slot", patch ({}, " snapshot=\"5\"", "<PARAMETER_SNAPSHOT slot=\"5\"/>"),
+          [] (const DocumentState& s) { EXPECT_EQ (s.currentSnapshot, 5); } },
+        { "sizes past their limits", patch (module ("text", "textWidth=\"5000\" notesFontSize=\"60\"")
+                                            + "<MODULE id=\"2\" type=\"bounce-pad\" padSize=\"100\"/>"
+                                            + "<MODULE id=\"3\" type=\"host\" hostBufferSize=\"48\"/>"),
+          [] (const DocumentState& s)
+          {
+              EXPECT_EQ (s.patch.modules[0].textWidth, 1600.0f);
+              EXPECT_EQ (s.patch.modules[0].notesFontSize, 48);
+              EXPECT_EQ (s.patch.modules[1].padSize, 196.0f);
+              EXPECT_EQ (s.patch.modules[2].hostBufferSize, 64);
+          } },
+        { "older appearance forms and upper-case colours",
+          patch ("<MACRO index=\"0\" controlLayout=\"3\" uiColour=\"FF00AB12\"/>"
+                 "<MACRO index=\"1\" widgetLayout=\"1\"/>"),
+          [] (const DocumentState& s)
+          {
+              const auto& old = s.patch.macroAppearances[0];
+              EXPECT_EQ (old.controlLayout, 1);
+              EXPECT_EQ (old.faderStyle, 1);
+              EXPECT_EQ (old.uiColour, 0xff00ab12u);
+              EXPECT_EQ (s.patch.macroAppearances[1].controlSize, 2);
+              const auto written = writePatchXml (s, {});
+              const auto* macro = written->getChildByName ("GRAPH")->getChildByName ("MACRO");
+              EXPECT_EQ (macro->getStringAttribute ("uiColour"), "ff00ab12");
+          } },
+        { "a label without text and with meter ports of -1", patch (label),
+          [] (const DocumentState& s)
+          {
+              ASSERT_EQ (s.patch.performanceElements.size(), 1u);
+              EXPECT_EQ (s.patch.performanceElements[0].text, "Label");
+          } },
+        { "hosted edit of 1 and CV input 8",
+          patch (hosted ("<PARAM_EDIT id=\"a\" value=\"1\"/><CV parameter=\"a\" input=\"8\"/>")),
+          [] (const DocumentState& s)
+          {
+              const auto& host = s.patch.modules[0];
+              ASSERT_NE (host.hostedPlugin, nullptr);
+              EXPECT_EQ (host.hostedPlugin->getSavedState().parameterValues.at ("a"), 1.0f);
+              EXPECT_EQ (host.hostCvAssignments.at ("a").input, 7);
+          } },
+    };
+}
 } // namespace
+
+TEST (PatchXmlRefusals, ValuesAtTheirLimitsRead)
+{
+    FakePluginFactoryScope factory;
+    for (auto& c : readings())
+    {
+        SCOPED_TRACE (c.what);
+        DocumentState state;
+        const auto error = readPatchXml (*juce::parseXML (c.text), state, false, {});
+        EXPECT_EQ (error, "");
+        if (error.isEmpty())
+            c.check (state);
+    }
+}
 
 TEST (PatchXmlRefusals, EveryRefusalNamesItsFaultAndChangesNothing)
 {

@@ -253,7 +253,7 @@ TEST_F (RoundTrip, RichStateReadsBackEqualAndWritesTheSameText)
 
     const auto written = writePatchXml (state, {});
     const auto read = readBack (*written);
-    expectSameState (state, read);
+    expectSameState (state, read, StateComparison::asStored);
 
     EXPECT_EQ (writePatchXmlText (*writePatchXml (read, {})), writePatchXmlText (*written));
 }
@@ -318,10 +318,39 @@ TEST_F (RoundTrip, WhatTheFormatDoesNotCarry)
     state.patch.performanceElements[1].text = "Meter";
     findModuleById (state.patch, kind::pitchShifter + 1)->midiCC[4] = -1;
 
-    const auto read = readBack (*writePatchXml (state, {}));
+    const auto written = writePatchXml (state, {});
+    const auto read = readBack (*written);
     EXPECT_EQ (read.patch.macros[5].value, 0.0f);
     EXPECT_EQ (read.patch.performanceElements[1].text, "Label");
     EXPECT_FALSE (findModuleById (read.patch, kind::pitchShifter + 1)->binaryModeCC);
+
+    for (auto* module : written->getChildByName ("GRAPH")->getChildWithTagNameIterator ("MODULE"))
+        if (module->getStringAttribute ("type") == "pitch-shifter")
+            EXPECT_EQ (module->getStringAttribute ("binaryModeCC"), "1");
+}
+
+TEST_F (RoundTrip, TiltAxesAndHostsWithoutAPlugin)
+{
+    DocumentState state;
+    auto& tilt = addModule (state.patch, kind::tilt, 1);
+    tilt.x = 320.0f;
+    tilt.y = -48.0f;
+    tilt.values[3] = 0.5f;
+    tilt.values[4] = -0.25f;
+    tilt.locked[3] = true;
+    tilt.midiCC[4] = 9;
+    addModule (state.patch, kind::host, 2);
+
+    const auto written = writePatchXml (state, {});
+    const auto* tiltElement = written->getChildByName ("GRAPH")->getChildByName ("MODULE");
+    EXPECT_EQ (tiltElement->getDoubleAttribute ("x"), 320.0);
+    EXPECT_EQ (tiltElement->getDoubleAttribute ("manualX"), 0.5);
+    EXPECT_EQ (tiltElement->getDoubleAttribute ("manualY"), -0.25);
+    EXPECT_EQ (tiltElement->getStringAttribute ("lock_x"), "1");
+    EXPECT_EQ (tiltElement->getStringAttribute ("cc_y"), "9");
+    EXPECT_EQ (tiltElement->getNextElementWithTagName ("MODULE")->getChildByName ("HOSTED_PLUGIN"), nullptr);
+
+    expectSameState (state, readBack (*written));
 }
 
 TEST_F (RoundTrip, CompactMacroFormAndValueListModes)

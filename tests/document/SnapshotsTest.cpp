@@ -26,16 +26,6 @@ Patch scene()
     return patch;
 }
 
-MacroTarget targetOf (int32_t moduleId, size_t parameter, float from = 0.0f, float to = 1.0f)
-{
-    MacroTarget target;
-    target.moduleId = moduleId;
-    target.parameterIndex = (int32_t) parameter;
-    target.start = from;
-    target.end = to;
-    return target;
-}
-
 /** A scene with its values moved away from the ones snapshot 0 holds. */
 class SnapshotTest : public DocumentTest
 {
@@ -359,7 +349,7 @@ TEST_F (SnapshotTest, RecallMovesMacrosToTheStoredPositions)
         [] (DocumentState& s)
         {
             auto& macro = s.patch.macros[0];
-            macro.targets = { targetOf (oscillatorId, tune, 0.25f, 0.75f) };
+            macro.targets = { macroTarget (oscillatorId, tune, 0.25f, 0.75f) };
             macro.value = 0.5f;
             findModuleById (s.patch, oscillatorId)->values[tune] = 0.0f;
         },
@@ -426,10 +416,10 @@ TEST_F (SnapshotTest, MacrosWorthKeepingInASnapshot)
     };
     const EffectiveCase cases[] = {
         { "no targets", {}, false },
-        { "one full-range target", { targetOf (oscillatorId, tune) }, false },
-        { "one target over part of the range", { targetOf (oscillatorId, tune, 0.2f, 0.8f) }, true },
-        { "one target on a missing module", { targetOf (77, tune, 0.2f, 0.8f) }, false },
-        { "two targets", { targetOf (oscillatorId, tune), targetOf (oscillatorId, fine) }, true },
+        { "one full-range target", { macroTarget (oscillatorId, tune) }, false },
+        { "one target over part of the range", { macroTarget (oscillatorId, tune, 0.2f, 0.8f) }, true },
+        { "one target on a missing module", { macroTarget (77, tune, 0.2f, 0.8f) }, false },
+        { "two targets", { macroTarget (oscillatorId, tune), macroTarget (oscillatorId, fine) }, true },
     };
 
     const auto state = document.copyState();
@@ -454,9 +444,9 @@ TEST_F (SnapshotTest, MacroPositionsAreInferredFromTheValuesTheyReproduce)
         std::optional<float> expected;
     };
     // Tune spans -24..24, so this target reaches -12..12: 0 at position 0.5, 6 at 0.75.
-    const auto half = targetOf (oscillatorId, tune, 0.25f, 0.75f);
+    const auto half = macroTarget (oscillatorId, tune, 0.25f, 0.75f);
     // Wave is a choice 0..3: positions jump from one whole value to the next; 2 from 0.5 to 11/12.
-    const auto waves = targetOf (oscillatorId, wave, 0.1f, 0.9f);
+    const auto waves = macroTarget (oscillatorId, wave, 0.1f, 0.9f);
     const PositionCase cases[] = {
         { "the stored position when it reproduces the value", half, 0.0f, 0.5f, true, {} },
         { "a value within the tolerance of the stored position", half, 6.000001f, 0.75f, true, {} },
@@ -496,7 +486,7 @@ TEST_F (SnapshotTest, NoPositionForAMacroTheSnapshotDoesNotCover)
 {
     DocumentState state;
     state.patch = scene();
-    state.patch.macros[0].targets = { targetOf (oscillatorId, tune, 0.25f, 0.75f) };
+    state.patch.macros[0].targets = { macroTarget (oscillatorId, tune, 0.25f, 0.75f) };
     const SnapshotParameters empty;
     EXPECT_FALSE (macroPositionFromSnapshot (state, empty, 0).has_value());
     EXPECT_FALSE (macroPositionFromSnapshot (state, empty, 1).has_value());

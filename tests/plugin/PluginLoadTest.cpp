@@ -1,4 +1,5 @@
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,32 @@ void pumpMessages()
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
     }
+}
+
+/** The state of a processor whose patch plays the held note on a saw oscillator straight into the output,
+    at 0 dB, in the envelope a VST3 host keeps it in. */
+juce::MemoryBlock playingState()
+{
+    nodewharf::test::TestPatch patch;
+    const auto midi = patch.add (nodewharf::kind::midi);
+    const auto oscillator = patch.add (nodewharf::kind::oscillator);
+    const auto output = patch.add (nodewharf::kind::output);
+    patch.module (output).values[0] = 0.0f;
+    patch.connect (midi, 0, oscillator, 0);
+    patch.connect (oscillator, 0, output, 0);
+    patch.connect (oscillator, 0, output, 1);
+
+    nodewharf::NodewharfAudioProcessor processor;
+    processor.getDocument().edit ([&patch] (nodewharf::DocumentState& state) { state.patch = patch.patch; }, 1,
+                                  0);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
+    return wrapped;
 }
 
 /** Loads the VST3 that this edition's plug-in target built, through the format manager as a host would. */
@@ -114,7 +141,7 @@ TEST_F (PluginLoad, TheVst3HasItsIdentityBusesAndParameters)
     EXPECT_EQ (parameters[64]->getName (100), "Macro 64");
 }
 
-TEST_F (PluginLoad, TheVst3RendersANoteAndRestoresItsState)
+TEST_F (PluginLoad, TheVst3RestoresItsState)
 {
     auto instance = load();
     ASSERT_NE (instance, nullptr);
@@ -135,4 +162,24 @@ TEST_F (PluginLoad, TheVst3RendersANoteAndRestoresItsState)
     juce::MemoryBlock again;
     restored->getStateInformation (again);
     EXPECT_EQ (again, saved);
+}
+
+// Kept apart from the Bypass round trip: a restored state tells the host its Bypass from the plug-in's own
+// message thread, which this test host does not wait for.
+TEST_F (PluginLoad, TheVst3PlaysANoteOfARestoredPatch)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    const auto playing = playingState();
+    instance->setStateInformation (playing.getData(), (int) playing.getSize());
+    pumpMessages();
+    EXPECT_NEAR (play (*instance, 16), 0.4f, 0.02f) << "the note sounds at the oscillator's full level";
+
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    auto restored = load();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+    pumpMessages();
+    EXPECT_NEAR (play (*restored, 16), 0.4f, 0.02f) << "the restored patch plays the same note";
 }

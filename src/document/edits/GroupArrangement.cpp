@@ -104,11 +104,7 @@ void PatchDocument::arrangeGroup (int32_t groupId, const std::vector<int32_t>& e
     edit (
         [groupId, frame, items, minimize] (DocumentState& s)
         {
-            auto* g = findGroupById (s.patch, groupId);
-            g->x = frame.getX();
-            g->y = frame.getY();
-            g->width = frame.getWidth();
-            g->height = frame.getHeight();
+            setGroupFrame (*findGroupById (s.patch, groupId), frame);
             for (auto& item : items)
             {
                 auto* module = findModuleById (s.patch, item.id);

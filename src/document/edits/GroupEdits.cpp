@@ -204,16 +204,8 @@ void PatchDocument::setGroupBounds (int32_t groupId, juce::Rectangle<float>& fra
     if (result == current)
         return;
 
-    edit (
-        [groupId, result] (DocumentState& s)
-        {
-            auto* g = findGroupById (s.patch, groupId);
-            g->x = result.getX();
-            g->y = result.getY();
-            g->width = result.getWidth();
-            g->height = result.getHeight();
-        },
-        0, 0);
+    edit ([groupId, result] (DocumentState& s) { setGroupFrame (*findGroupById (s.patch, groupId), result); },
+          0, 0);
 }
 
 void PatchDocument::moveGroup (int32_t groupId, juce::Rectangle<float> startFrame,

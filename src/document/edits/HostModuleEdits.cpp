@@ -109,23 +109,8 @@ void PatchDocument::resizeHostModule (int32_t moduleId, float width, float heigh
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleById (state.patch, moduleId);
-    if (module == nullptr || module->kind != kind::host || ! std::isfinite (width)
-        || ! std::isfinite (height))
-        return;
-
-    width = juce::jlimit (hostSizeLimits.minWidth, hostSizeLimits.maxWidth, width);
-    height = juce::jlimit (hostSizeLimits.minHeight, hostSizeLimits.maxHeight, height);
-    if (width == module->hostWidth && height == module->hostHeight)
-        return;
-
-    edit (
-        [moduleId, width, height] (DocumentState& s)
-        {
-            auto& host = *findModuleById (s.patch, moduleId);
-            host.hostWidth = width;
-            host.hostHeight = height;
-            s.patch.fitGroupToModule (moduleId);
-        },
-        0, 0);
+    if (module != nullptr && module->kind == kind::host && std::isfinite (width) && std::isfinite (height))
+        resizePanel (*module, hostSizeLimits, &ModuleRecord::hostWidth, &ModuleRecord::hostHeight, width,
+                     height);
 }
 } // namespace nodewharf

@@ -96,50 +96,42 @@ void PatchDocument::setNotesFontSize (int32_t moduleId, int size)
           0, 0);
 }
 
+void PatchDocument::resizePanel (const ModuleRecord& module, const ModuleSizeLimits& limits,
+                                 float ModuleRecord::*widthField, float ModuleRecord::*heightField,
+                                 float width, float height)
+{
+    width = juce::jlimit (limits.minWidth, limits.maxWidth, width);
+    height = juce::jlimit (limits.minHeight, limits.maxHeight, height);
+    if (width == module.*widthField && height == module.*heightField)
+        return;
+
+    edit (
+        [moduleId = module.id, widthField, heightField, width, height] (DocumentState& s)
+        {
+            auto& resized = *findModuleById (s.patch, moduleId);
+            resized.*widthField = width;
+            resized.*heightField = height;
+            s.patch.fitGroupToModule (moduleId);
+        },
+        0, 0);
+}
+
 void PatchDocument::resizeTextModule (int32_t moduleId, float width, float height)
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findExpanded (state.patch, moduleId, kind::text);
-    if (module == nullptr || ! std::isfinite (width) || ! std::isfinite (height))
-        return;
-
-    width = juce::jlimit (textSizeLimits.minWidth, textSizeLimits.maxWidth, width);
-    height = juce::jlimit (textSizeLimits.minHeight, textSizeLimits.maxHeight, height);
-    if (width == module->textWidth && height == module->textHeight)
-        return;
-
-    edit (
-        [moduleId, width, height] (DocumentState& s)
-        {
-            auto& text = *findModuleById (s.patch, moduleId);
-            text.textWidth = width;
-            text.textHeight = height;
-            s.patch.fitGroupToModule (moduleId);
-        },
-        0, 0);
+    if (module != nullptr && std::isfinite (width) && std::isfinite (height))
+        resizePanel (*module, textSizeLimits, &ModuleRecord::textWidth, &ModuleRecord::textHeight, width,
+                     height);
 }
 
 void PatchDocument::resizeCvShaper (int32_t moduleId, float width, float height)
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findExpanded (state.patch, moduleId, kind::cvShaper);
-    if (module == nullptr || ! std::isfinite (width) || ! std::isfinite (height))
-        return;
-
-    width = juce::jlimit (cvShaperSizeLimits.minWidth, cvShaperSizeLimits.maxWidth, width);
-    height = juce::jlimit (cvShaperSizeLimits.minHeight, cvShaperSizeLimits.maxHeight, height);
-    if (width == module->shaperWidth && height == module->shaperHeight)
-        return;
-
-    edit (
-        [moduleId, width, height] (DocumentState& s)
-        {
-            auto& shaper = *findModuleById (s.patch, moduleId);
-            shaper.shaperWidth = width;
-            shaper.shaperHeight = height;
-            s.patch.fitGroupToModule (moduleId);
-        },
-        0, 0);
+    if (module != nullptr && std::isfinite (width) && std::isfinite (height))
+        resizePanel (*module, cvShaperSizeLimits, &ModuleRecord::shaperWidth, &ModuleRecord::shaperHeight,
+                     width, height);
 }
 
 void PatchDocument::setBouncePadSize (int32_t moduleId, float size)

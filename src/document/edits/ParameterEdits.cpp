@@ -158,10 +158,8 @@ void PatchDocument::setParameterLocked (int32_t moduleId, int32_t parameterIndex
 void PatchDocument::setGroupParametersLocked (int32_t groupId, bool locked)
 {
     const juce::ScopedLock sl (lock);
-    const auto& groups = state.patch.groups;
-    const auto group =
-        std::find_if (groups.begin(), groups.end(), [groupId] (auto& g) { return g.id == groupId; });
-    if (group == groups.end())
+    const auto* group = findGroupById (state.patch, groupId);
+    if (group == nullptr)
         return;
 
     edit (

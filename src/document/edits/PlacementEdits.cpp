@@ -1,6 +1,7 @@
 #include "canvas/AutoPatchPlanning.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/DefaultPatches.h"
+#include "document/GroupGeometry.h"
 #include "document/ModulePlacement.h"
 #include "document/PatchDocument.h"
 
@@ -11,9 +12,8 @@ namespace nodewharf
 {
 namespace
 {
-// A drag moves modules at most this far, and a group frame may be at most `maxGroupExtent` in size.
+// A drag moves modules at most this far.
 constexpr float maxDragDistance = 200000.0f;
-constexpr float maxGroupExtent = 400000.0f;
 
 bool isFinite (juce::Point<float> p)
 {
@@ -58,18 +58,11 @@ int32_t PatchDocument::addModule (Kind kindToAdd, juce::Point<float> position,
         [record, groupId, plan] (DocumentState& s)
         {
             s.patch.modules.push_back (record);
-            for (auto& group : s.patch.groups)
+            if (auto* group = findGroupById (s.patch, groupId))
             {
-                if (group.id != groupId)
-                    continue;
-                group.members.push_back (record.id);
-                const auto frame = uniteFrames ({ group.x, group.y, group.width, group.height },
-                                                groupMemberFrame (record, group.title.isNotEmpty()));
-                group.x = frame.getX();
-                group.y = frame.getY();
-                group.width = frame.getWidth();
-                group.height = frame.getHeight();
-                break;
+                group->members.push_back (record.id);
+                setGroupFrame (*group, uniteFrames (groupFrame (*group),
+                                                    groupMemberFrame (record, group->title.isNotEmpty())));
             }
             applyCablePlan (s.patch, record.id, plan);
         },
@@ -110,16 +103,14 @@ void PatchDocument::moveModules (const std::map<int32_t, juce::Point<float>>& st
         {
             const ModuleGroup* base = nullptr;
             if (transactionOpen && transactionStart.has_value())
-                for (auto& g : transactionStart->patch.groups)
-                    if (g.id == group->id)
-                        base = &g;
+                base = findGroupById (transactionStart->patch, group->id);
             baseGroups.emplace (group->id, base != nullptr ? *base : *group);
         }
 
         const auto& base = baseGroups.at (group->id);
         const auto content = base.getContentArea();
         const auto size = groupMemberRectangle (*module);
-        const auto spareWidth = maxGroupExtent - base.width, spareHeight = maxGroupExtent - base.height;
+        const auto spareWidth = maxGroupFrameSize - base.width, spareHeight = maxGroupFrameSize - base.height;
         dx.atLeast (content.getX() - spareWidth - start.x);
         dx.atMost (content.getX() - spareWidth + std::max (2.0f * spareWidth + content.getWidth(), 0.0f)
                    - size.getWidth() - start.x);
@@ -149,8 +140,7 @@ void PatchDocument::moveModules (const std::map<int32_t, juce::Point<float>>& st
         if (base == baseGroups.end())
             continue;
 
-        const auto& from = base->second;
-        juce::Rectangle<float> frame { from.x, from.y, from.width, from.height };
+        auto frame = groupFrame (base->second);
         for (auto member : group.members)
         {
             const auto* module = findModuleById (live, member);
@@ -167,7 +157,7 @@ void PatchDocument::moveModules (const std::map<int32_t, juce::Point<float>>& st
             if (! groupFrameHolds (frame, memberFrame))
                 frame = uniteFrames (frame, memberFrame);
         }
-        changed |= frame != juce::Rectangle<float> { group.x, group.y, group.width, group.height };
+        changed |= frame != groupFrame (group);
         frames.emplace (group.id, frame);
     }
 
@@ -186,12 +176,7 @@ void PatchDocument::moveModules (const std::map<int32_t, juce::Point<float>>& st
             for (auto& group : s.patch.groups)
             {
                 if (const auto frame = frames.find (group.id); frame != frames.end())
-                {
-                    group.x = frame->second.getX();
-                    group.y = frame->second.getY();
-                    group.width = frame->second.getWidth();
-                    group.height = frame->second.getHeight();
-                }
+                    setGroupFrame (group, frame->second);
             }
         },
         0, 0);

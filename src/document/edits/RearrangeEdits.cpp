@@ -182,10 +182,7 @@ void PatchDocument::rearrangeModules (const std::vector<int32_t>& moduleIds)
                 const auto frame = arrangement->frames.find (group.id);
                 if (frame == arrangement->frames.end())
                     continue;
-                group.x = frame->second.getX();
-                group.y = frame->second.getY();
-                group.width = frame->second.getWidth();
-                group.height = frame->second.getHeight();
+                setGroupFrame (group, frame->second);
             }
         },
         0, 0);

@@ -1,5 +1,6 @@
 #include "engine/graph/GraphCompiler.h"
 
+#include "assets/FactoryWavetables.h"
 #include "document/PatchValidation.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
@@ -294,7 +295,7 @@ private:
         module.filteredPlayback = record.filteredPlayback;
         module.sampleMissing = record.sample == nullptr && record.samplePath.isNotEmpty();
         if (usesWavetableKind (record.kind))
-            module.wavetable = record.wavetable;
+            module.wavetable = getFactoryWavetable (record.wavetable, record.builtinWavetable);
         module.padCount = record.getPadCount();
         module.inputCount = descriptor.inputs.size();
         module.outputCount = descriptor.outputs.size();

@@ -3,6 +3,7 @@
 #include "dsp/CurveControlPoints.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
+#include "plugin/Edition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,17 +64,26 @@ void setSequencerSettings (RuntimeModule& module, const ModuleRecord& record)
 void setWavetableOscillatorSettings (RuntimeModule& module, const ModuleRecord& record,
                                      const PatchedInputs& patched, double sampleRate)
 {
-    const auto& v = record.values;
-    const auto pitch = std::clamp (v[1] + 60.0f + v[2] / 100.0f, -60.0f, 160.0f);
-    module.mipBase = std::log2 (1802240.0 / sampleRate);
-    const auto level = std::clamp (module.mipBase + (pitch - 69.0) / 12.0, 0.0, 10.0);
-    module.mipLevel = (int32_t) level;
-    module.mipFraction = (float) (level - module.mipLevel);
-    module.memo[0].key = pitch;
-    module.memo[0].value =
-        std::clamp (440.0 * std::pow (2.0, (pitch - 69.0) / 12.0) / sampleRate, 1.0e-6, 0.45);
-    module.position = v[0];
-    module.phaseModIsPatched = isPatched (patched, 0) || isPatched (patched, 2);
+    module.patchedInputMask = maskOfPatchedInputs (patched);
+    if (module.wavetable != nullptr)
+        wavetableOscillatorPrepare (module.wavetableOscillator, *module.wavetable, sampleRate,
+                                    record.values.data(), isPatched (patched, 0) || isPatched (patched, 2));
+}
+
+/** A voice's own xorshift start: the module id and voice index mixed, never 0. */
+uint32_t noiseSeed (const RuntimeModule& module)
+{
+    const auto seed = 0x12345678u ^ (uint32_t) module.moduleId ^ ((uint32_t) module.voiceIndex * 0x9E3779B9u);
+    return seed != 0 ? seed : 0x12345678u;
+}
+
+void setUpNoise (NoiseState& noise, const RuntimeModule& module, double sampleRate)
+{
+    noise.generator = noiseSeed (module);
+    noise.pink.prepare (sampleRate);
+    noise.leak = (float) std::exp (-2.0 * M_PI * 20.0 / sampleRate);
+    noise.gain = 0.5f * std::sqrt (1.0f - noise.leak * noise.leak);
+    noise.brown = 0.0f;
 }
 } // namespace
 
@@ -268,6 +278,22 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::digitalDelay:
             if (! module.bypassed)
                 state.digitalDelay = std::make_unique<DigitalDelayState> (sampleRate);
+            break;
+        case kind::noise:
+            setUpNoise (state.noise, module, sampleRate);
+            break;
+        case kind::complexOscillator:
+            if (! module.bypassed)
+            {
+                state.complexOscillator = std::make_unique<ComplexOscillatorVoice>();
+                complexOscillatorPrepare (state.complexOscillator->core, sampleRate);
+            }
+            break;
+        case kind::output:
+            // The effect edition's output mixes the dry input in through a 5 ms ramp that starts where
+            // its Mix parameter stands.
+            if (isEffectEdition)
+                state.fadeRamps[0].setCurrentAndTargetValue (module.values[2]);
             break;
         default:
             break;

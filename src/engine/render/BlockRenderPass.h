@@ -113,4 +113,15 @@ struct BlockRenderPass
                       double release, double listDecay) noexcept;
     void publishGrains (const RuntimeModule& first, DisplaySlot& slot, bool sameModule) noexcept;
 };
+
+inline bool ModuleContext::isRepresentativeVoice() const noexcept
+{
+    return module.voiceCount == 1 || module.voiceIndex == std::min (pass.engine.newestVoice, module.voiceCount - 1);
+}
+
+inline void ModuleContext::pushFilterScope (float value) noexcept
+{
+    if (module.filterScope && pass.exchange != nullptr && isRepresentativeVoice())
+        pass.exchange->analysisRings[module.slot].pushFromSource (value, &state);
+}
 } // namespace nodewharf

@@ -318,6 +318,9 @@ void BlockRenderPass::prepareModules() noexcept
         }
 
         prepareMetering (module);
+        prepareOscillatorBlock (module);
+        if (module.kind == kind::multiOut)
+            prepareMultiOutBlock (module, *this);
         multiOutMeters = multiOutMeters || (module.kind == kind::multiOut && module.metered);
         if (module.meteredOutputCount > 0)
             graph->entryScratch.push_back ((uint64_t) e);
@@ -457,8 +460,8 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
         }
 
         const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
-        ModuleContext context { *graph,    module,    moduleState, host, timing, accumulator,
-                                meterGain, publishes, &engine,     exchange };
+        ModuleContext context { *graph,     module,    moduleState, host, timing,
+                                accumulator, meterGain, publishes,   *this };
         renderModuleKind (step.kind, context);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/MultimodeFilter.h"
-#include "engine/render/ModuleContext.h"
+#include "engine/render/BlockRenderPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     using namespace multimodeFilterModule;
     auto& module = c.module;
     const auto inL = c.readInput (left, 0.0f);
-    const bool rightPatched = ! inputCableList (module, right).cables.empty();
+    const bool rightPatched = c.isInputPatched (right);
     const auto inR = c.readInput (right, inL);
     auto* pair = c.state.multimodeFilter.get();
     if (module.bypassed || pair == nullptr)

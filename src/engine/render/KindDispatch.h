@@ -2,8 +2,11 @@
 
 #include "engine/render/DelayArms.h"
 #include "engine/render/FilterArms.h"
+#include "engine/render/HostIoArms.h"
 #include "engine/render/MixerArms.h"
 #include "engine/render/ModulatorArms.h"
+#include "engine/render/NoteModuleArms.h"
+#include "engine/render/OscillatorArms.h"
 #include "engine/render/SignalToolArms.h"
 #include "engine/render/SilenceArm.h"
 
@@ -17,16 +20,16 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
     // clang-format off
     switch (k)
     {
-        case kind::midi:                renderSilence (context); break;
-        case kind::oscillator:          renderSilence (context); break;
+        case kind::midi:                renderMidiIn (context); break;
+        case kind::oscillator:          renderOscillator (context); break;
         case kind::filter:              renderMultimodeFilter (context); break;
         case kind::vca:                 renderVca (context); break;
         case kind::adsr:                renderAdsr (context); break;
         case kind::lfo:                 renderLfo (context); break;
-        case kind::noise:               renderSilence (context); break;
+        case kind::noise:               renderNoise (context); break;
         case kind::mixer:               renderMixer (context); break;
         case kind::echo:                renderTapeEcho (context); break;
-        case kind::output:              renderSilence (context); break;
+        case kind::output:              renderOutput (context); break;
         case kind::stepSequencer:       renderSilence (context); break;
         case kind::euclidean:           renderSilence (context); break;
         case kind::samplePlayer:        renderSilence (context); break;
@@ -51,7 +54,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::krohnHite3550:       renderSilence (context); break;
         case kind::vintageScope:        renderSilence (context); break;
         case kind::ahd:                 renderDahd (context); break;
-        case kind::simpleOscillator:    renderSilence (context); break;
+        case kind::simpleOscillator:    renderSimpleOscillator (context); break;
         case kind::bk1405:              renderSilence (context); break;
         case kind::bk1024:              renderSilence (context); break;
         case kind::hp3581a:             renderSilence (context); break;
@@ -72,16 +75,16 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::sequentialSwitch:    renderSilence (context); break;
         case kind::midiRange:           renderSilence (context); break;
         case kind::randomNotes:         renderSilence (context); break;
-        case kind::midiTranspose:       renderSilence (context); break;
+        case kind::midiTranspose:       renderMidiTranspose (context); break;
         case kind::pinSequencer4030:    renderSilence (context); break;
         case kind::geigerCounter:       renderSilence (context); break;
         case kind::pads:                renderSilence (context); break;
         case kind::stereoMixer:         renderMixer (context); break;
         case kind::stereoQuadMixer:     renderMixer (context); break;
-        case kind::audioInput:          renderSilence (context); break;
-        case kind::sidechainInput:      renderSilence (context); break;
+        case kind::audioInput:          renderHostInput (context, false); break;
+        case kind::sidechainInput:      renderHostInput (context, true); break;
         case kind::clapper:             renderSilence (context); break;
-        case kind::host:                renderSilence (context); break;
+        case kind::host:                renderHostModule (context); break;
         case kind::diode:               renderSilence (context); break;
         case kind::bbdEcho:             renderSilence (context); break;
         case kind::chorus:              renderSilence (context); break;
@@ -90,9 +93,9 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::roomReverb:          renderSilence (context); break;
         case kind::gateButtons:         renderSilence (context); break;
         case kind::granularOscillator:  renderSilence (context); break;
-        case kind::wavetableOscillator: renderSilence (context); break;
+        case kind::wavetableOscillator: renderWavetableOscillator (context); break;
         case kind::text:                renderSilence (context); break;
-        case kind::multiOut:            renderSilence (context); break;
+        case kind::multiOut:            renderMultiOut (context); break;
         case kind::feedbackDelay:       renderFeedbackDelay (context); break;
         case kind::signalMath:          renderSignalMath (context); break;
         case kind::rectifier:           renderRectifier (context); break;
@@ -101,11 +104,11 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::pitchShifter:        renderSilence (context); break;
         case kind::ladderFilter:        renderSilence (context); break;
         case kind::pitchRelay:          renderSilence (context); break;
-        case kind::complexOscillator:   renderSilence (context); break;
+        case kind::complexOscillator:   renderComplexOscillator (context); break;
         case kind::wakeFilter:          renderSilence (context); break;
         case kind::wavetableFilter:     renderSilence (context); break;
         case kind::passiveMixer:        renderPassiveMixer (context); break;
-        case kind::mpeControls:         renderSilence (context); break;
+        case kind::mpeControls:         renderMpeControls (context); break;
         case kind::externalModule:      renderSilence (context); break;
         case kind::digitalDelay:        renderDigitalDelay (context); break;
         case kind::allPassFilter:       renderSilence (context); break;

@@ -2,7 +2,7 @@
 
 #include "dsp/Phase.h"
 #include "dsp/Smoothing.h"
-#include "engine/render/ModuleContext.h"
+#include "engine/render/BlockRenderPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ forcedinline void renderVca (ModuleContext& c) noexcept
     const auto control = std::clamp (c.readInput (cv, 1.0f), 0.0f, 1.0f);
     const auto shaped = module.values[response] < 0.5f ? control : control * control;
     const auto a = c.readStereoInput (left);
-    const auto b = inputCableList (module, right).cables.empty() ? a : c.readStereoInput (right);
+    const auto b = c.isInputPatched (right) ? c.readStereoInput (right) : a;
 
     // A pair (a stereo or note-valued signal) takes the gain as it is, so a note keeps its exact value.
     const auto smoothed = c.smoothedParameter (gain);
@@ -92,7 +92,7 @@ forcedinline void renderMixer (ModuleContext& c) noexcept
         const auto& layout = module.mixerChannelLayouts[n];
         auto& channel = mixer.channels[n];
         const auto a = c.readStereoInput (layout.input);
-        const bool rightPatched = stereoInputs && ! inputCableList (module, layout.rightInput).cables.empty();
+        const bool rightPatched = stereoInputs && c.isInputPatched (layout.rightInput);
         const auto b = rightPatched ? c.readStereoInput (layout.rightInput) : a;
 
         float level = 1.0f, leftGain = 1.0f, rightGain = 1.0f;

@@ -4,7 +4,7 @@
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
 #include "dsp/Waveforms.h"
-#include "engine/render/ModuleContext.h"
+#include "engine/render/BlockRenderPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,9 +97,7 @@ inline bool takeNewNote (ModuleContext& c) noexcept
     holds its note, else 0; always 0 with one voice. */
 inline float polyGateDefault (const ModuleContext& c) noexcept
 {
-    return c.module.voiceCount > 1 && c.engine != nullptr && c.engine->voices[(size_t) c.module.voiceIndex].active
-               ? 1.0f
-               : 0.0f;
+    return c.module.voiceCount > 1 && c.pass.engine.voices[(size_t) c.module.voiceIndex].active ? 1.0f : 0.0f;
 }
 
 /** ADSR (kind 4). The gate's edges open and close the envelope; Amount and its CV scale ENV. */

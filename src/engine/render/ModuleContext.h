@@ -7,6 +7,8 @@
 
 namespace nodewharf
 {
+struct BlockRenderPass;
+
 /** The host audio at the current sample, 0 where a channel is missing or not finite. */
 struct HostInputFrame
 {
@@ -48,10 +50,11 @@ struct ModuleContext
     float meterGain = 0.0f;
     /** The module publishes display values on this sample. */
     bool publishes = false;
-    /** The engine, for the voices' notes and the newest voice. */
-    const GraphEngine* engine = nullptr;
-    /** The block's display exchange, or null. */
-    EngineDisplayExchange* exchange = nullptr;
+    /** The block being rendered: the engine, its note state and the host buses. */
+    BlockRenderPass& pass;
+
+    /** Input `index` has at least one cable. */
+    bool isInputPatched (int index) const noexcept { return ! inputCableList (module, index).cables.empty(); }
 
     /** Input `index` as a float, `fallback` when unpatched (gate inputs: their largest cable). */
     float readInput (int index, float fallback) noexcept
@@ -98,18 +101,10 @@ struct ModuleContext
     }
 
     /** The face shows this voice: the module has one voice, or this is the newest one. */
-    bool isRepresentativeVoice() const noexcept
-    {
-        return module.voiceCount == 1
-               || (engine != nullptr && module.voiceIndex == std::min (engine->newestVoice, module.voiceCount - 1));
-    }
+    bool isRepresentativeVoice() const noexcept;
 
     /** Filters: the scope value into the module's analysis ring while its face shows the display area. */
-    void pushFilterScope (float value) noexcept
-    {
-        if (module.filterScope && exchange != nullptr && isRepresentativeVoice())
-            exchange->analysisRings[module.slot].pushFromSource (value, &state);
-    }
+    void pushFilterScope (float value) noexcept;
 
     /** The common end of the kinds that make one value: output 0, 0 when not finite; the LFOs also split it
         into its positive (output 1) and negative (output 2) parts; a displayed module that is no audio

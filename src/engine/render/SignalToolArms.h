@@ -13,7 +13,7 @@ forcedinline void renderSignalMath (ModuleContext& c) noexcept
     auto& module = c.module;
     const auto& v = module.values;
     const auto first = c.readStereoInput (a);
-    const bool bPatched = ! inputCableList (module, b).cables.empty();
+    const bool bPatched = c.isInputPatched (b);
     auto second = bPatched ? c.readStereoInput (b) : monoCableSample (v[constant]);
 
     // A pair takes the attenuator as it is, so a note keeps its exact value; the ramp runs on regardless.
@@ -36,7 +36,7 @@ forcedinline void renderSignalMath (ModuleContext& c) noexcept
 forcedinline void renderRectifier (ModuleContext& c) noexcept
 {
     auto& module = c.module;
-    if (inputCableList (module, 0).cables.empty())
+    if (! c.isInputPatched (0))
     {
         c.finishSingleValue (0.0f);
         return;

@@ -13,6 +13,7 @@
 #include "engine/graph/GraphEngine.h"
 #include "engine/midi/GrainScheduling.h"
 #include "engine/midi/NoteState.h"
+#include "engine/runtime/SourceVoiceState.h"
 #include "engine/runtime/VoiceRenderState.h"
 
 #include <array>
@@ -97,6 +98,15 @@ struct GraphEngine::Runtime
     std::unique_ptr<GranularFx> granularFx;
     /** Granular oscillator (kind 72), made while not bypassed and no sample is missing. */
     std::unique_ptr<GranularOscillator> granularOscillator;
+
+    /** Oscillators (kinds 1, 34, 73, 84): phase, sync latch and phase-modulation memory. */
+    OscillatorVoiceState oscillator;
+    /** Complex oscillator (kind 84), made while not bypassed. */
+    std::unique_ptr<ComplexOscillatorVoice> complexOscillator;
+    /** Noise (kind 6). */
+    NoiseState noise;
+    /** MIDI In (kind 0): gate and trigger memory. */
+    MidiInRenderState midiIn;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

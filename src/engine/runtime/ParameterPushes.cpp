@@ -1,5 +1,6 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "dsp/ClockRatios.h"
+#include "dsp/DecibelGain.h"
 #include "dsp/Rounding.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/runtime/RuntimeModule.h"
@@ -11,12 +12,6 @@ namespace nodewharf
 {
 namespace
 {
-/** Decibels to gain; exactly 0 at or below -100 dB. */
-float gainFromDecibels (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
-}
-
 int roundedValue (float value) noexcept
 {
     return std::isfinite (value) ? (int) roundHalfEven (value) : 0;
@@ -94,8 +89,7 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
     }
 
     if (kind == kind::complexOscillator)
-        complexOscSettings = { v[1], v[2], v[3], roundedValue (v[5]), roundedValue (v[6]),
-                               v[7], v[8], v[9], v[10] };
+        complexOscSettings = ComplexOscillator::settingsFromModule (v.data());
     else if (kind == kind::slew)
     {
         const auto& specs = slewParameters (*this);
@@ -107,13 +101,13 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
         randomSettings = { v[0], v[1], v[2], v[3], roundedValue (v[4]), roundedValue (v[5]),
                            v[6], roundedValue (v[7]) };
     else if (isAudioOutputKind (kind) || kind == kind::audioInput || kind == kind::sidechainInput)
-        outputGain = gainFromDecibels (v[0]);
+        outputGain = gainAboveFloor (v[0]);
 
     if (kind == kind::tapEcho)
-        outputGain = gainFromDecibels (v[7]);
+        outputGain = gainAboveFloor (v[7]);
     else if (kind == kind::waveshaper || kind == kind::phaser || kind == kind::resonator ||
              kind == kind::flanger)
-        outputGain = gainFromDecibels (v[5]);
+        outputGain = gainAboveFloor (v[5]);
 
     switch (kind)
     {

@@ -53,12 +53,4 @@ struct RandomSettings
     float mutation = 0.0f;
     int32_t seed = 0;
 };
-
-/** Complex oscillator (kind 84). */
-struct ComplexOscillatorSettings
-{
-    float fold = 0.0f, symmetry = 0.0f, order = 0.0f;
-    int32_t modWave = 0, modRange = 0;
-    float index = 0.0f, fmDepth = 0.0f, foldMod = 0.0f, amDepth = 0.0f;
-};
 } // namespace nodewharf

@@ -3,7 +3,9 @@
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
 #include "dsp/CableSample.h"
+#include "dsp/ComplexOscillator.h"
 #include "dsp/EnvelopeCurve.h"
+#include "dsp/WavetableOscillator.h"
 #include "engine/graph/GateButton.h"
 #include "engine/runtime/CableList.h"
 #include "engine/runtime/HostAlignmentDelay.h"
@@ -22,6 +24,8 @@ constexpr int inPlaceInputCount = 32;
 constexpr int maxGateInputs = 65;
 /** Buttons of a gate-buttons module. */
 constexpr int maxGateButtons = 8;
+/** Input pairs of a multi-out module: the main output and outputs 2 to 9. */
+constexpr int multiOutPairCount = 9;
 
 /** An advanced LFO's drawn curve as the renderer reads it. */
 struct LfoCurve
@@ -161,18 +165,15 @@ struct RuntimeModule
     std::shared_ptr<const fennick::EnvelopeCurveSet> envelopeCurves;
     std::shared_ptr<const SampleData> sampleData;
     std::shared_ptr<const Wavetable> wavetable;
-    /** Wavetable oscillator: mip level split, log2 (1802240 / rate), the compiled position and whether
-        input 0 or 2 has a cable. */
-    int32_t mipLevel = 0;
-    float mipFraction = 0.0f;
-    double mipBase = 0.0;
-    float position = -1.0f;
-    bool phaseModIsPatched = false;
+    /** Wavetable oscillator: the increment cache keyed on the note, its level, the frame position and
+        whether PITCH or FM has a cable. */
+    WavetableOscillatorValues wavetableOscillator;
     bool filteredPlayback = true;
     /** A sample path is set but no usable sample is loaded. */
     bool sampleMissing = false;
     int32_t padCount = 0;
-    /** Derived values cached on their parameter (wavetable oscillator: slot 0 pitch to phase increment). */
+    /** Derived values cached on their parameter (oscillator and simple oscillator: slot 0 pitch to phase
+        increment, slot 1 the same pitch to the display phase increment). */
     std::array<MemoSlot, 4> memo {};
     /** Gate buttons: one state per button. */
     std::array<std::shared_ptr<GateButton>, maxGateButtons> gateButtons;
@@ -209,6 +210,9 @@ struct RuntimeModule
     std::array<float, 18> busPeaks {};
     std::array<double, 18> busSumSquares {};
     uint32_t meteredBuses = 0;
+    /** Multi-out: the buses whose host channels exist and whose L or R input has a cable, in bus order. */
+    std::array<int32_t, multiOutPairCount> activeOutputPairs {};
+    int32_t activeOutputPairCount = 0;
 
     // Settings worked out by `updateForSampleRate` and `setTempo`
 

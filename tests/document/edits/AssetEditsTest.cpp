@@ -1,4 +1,4 @@
-#include "EditChecks.h"
+#include "document/EditChecks.h"
 
 #include "assets/AssetTestFiles.h"
 #include "assets/SampleReferences.h"
@@ -56,11 +56,7 @@ private:
 class AssetEditsTest : public EditTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        load (assetPatch());
-    }
+    void SetUp() override { load (assetPatch()); }
 
     uint64_t token (int32_t id) const { return *document.getModuleToken (id); }
 
@@ -90,7 +86,7 @@ TEST_F (AssetEditsTest, GivingAWavetable)
     EXPECT_EQ (module (oscillatorId).values[position], 0.7f);
 
     // The table it has: accepted without an edit, unless the position is to be reset.
-    expectNoChange ([&] { EXPECT_TRUE (give (false)); });
+    expectNoEdit ([&] { EXPECT_TRUE (give (false)); });
     expectOneUndoStep ([&] { EXPECT_TRUE (give (true)); }, 1);
     EXPECT_EQ (module (oscillatorId).values[position], 0.5f);
 
@@ -110,7 +106,7 @@ TEST_F (AssetEditsTest, GivingAWavetable)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_FALSE (document.setModuleWavetable (c.id, c.table, c.token, true)); });
+        expectNoEdit ([&] { EXPECT_FALSE (document.setModuleWavetable (c.id, c.table, c.token, true)); });
     }
 }
 
@@ -146,7 +142,7 @@ TEST_F (AssetEditsTest, ImportingAWavetableFile)
     {
         SCOPED_TRACE (c.what);
         InterruptedStream input (c.file, nullptr);
-        expectNoChange ([&]
+        expectNoEdit ([&]
                         { EXPECT_EQ (document.importWavetableIntoModule (c.id, input, "Table", c.token), c.message); });
     }
 }
@@ -168,8 +164,8 @@ TEST_F (AssetEditsTest, ChoosingABuiltinWavetable)
     EXPECT_EQ (module (oscillatorId).builtinWavetable, 17);
 
     for (int index : { 18, -1, 17 })
-        expectNoChange ([&] { document.setBuiltinWavetable (oscillatorId, index); });
-    expectNoChange ([&] { document.setBuiltinWavetable (filterId, 3); });
+        expectNoEdit ([&] { document.setBuiltinWavetable (oscillatorId, index); });
+    expectNoEdit ([&] { document.setBuiltinWavetable (filterId, 3); });
 
     // The current index with a loaded table drops the table.
     document.setModuleWavetable (oscillatorId, silentTable(), token (oscillatorId), false);
@@ -216,7 +212,7 @@ TEST_F (AssetEditsTest, LoadingASample)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_EQ (document.loadSampleIntoModule (c.id, c.file, c.token), c.message); });
+        expectNoEdit ([&] { EXPECT_EQ (document.loadSampleIntoModule (c.id, c.file, c.token), c.message); });
     }
 }
 
@@ -244,13 +240,13 @@ TEST_F (AssetEditsTest, ADecodedSampleIsStoredOnlyForTheModuleItWasReadFor)
     // What the module looked like when decoding began, before a sample was loaded into it meanwhile.
     const auto seen = token (samplerId);
     document.loadSampleIntoModule (samplerId, file);
-    expectNoChange ([&] { EXPECT_FALSE (document.setModuleSample (samplerId, file, sample, seen)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.setModuleSample (samplerId, file, sample, seen)); });
 
     const auto current = token (samplerId);
-    expectNoChange ([&] { EXPECT_FALSE (document.setModuleSample (samplerId, file, nullptr, current)); });
-    expectNoChange ([&] { EXPECT_FALSE (document.setModuleSample (filterId, file, sample, token (filterId))); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.setModuleSample (samplerId, file, nullptr, current)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.setModuleSample (filterId, file, sample, token (filterId))); });
     removeModule (granularId);
-    expectNoChange ([&] { EXPECT_FALSE (document.setModuleSample (granularId, file, sample, 0)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.setModuleSample (granularId, file, sample, 0)); });
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setModuleSample (samplerId, file, sample, current)); }, 1);
     EXPECT_EQ (module (samplerId).sample, sample);
@@ -258,8 +254,8 @@ TEST_F (AssetEditsTest, ADecodedSampleIsStoredOnlyForTheModuleItWasReadFor)
 
 TEST_F (AssetEditsTest, ClearingASample)
 {
-    expectNoChange ([&] { document.clearModuleSample (samplerId); });
-    expectNoChange ([&] { document.clearModuleSample (filterId); });
+    expectNoEdit ([&] { document.clearModuleSample (samplerId); });
+    expectNoEdit ([&] { document.clearModuleSample (filterId); });
 
     const auto file = folder.get().getChildFile ("Hit.wav");
     const auto wav = test::makeFloatWav (test::sineCycles (441, 1));

@@ -1,6 +1,5 @@
-#include "../DocumentTestHelpers.h"
-#include "../UndoChecks.h"
 #include "document/Connections.h"
+#include "document/EditChecks.h"
 
 namespace nodewharf
 {
@@ -18,7 +17,7 @@ SocketRef in (int32_t id, int32_t port) { return { id, port, false }; }
 CableRecord cable (SocketRef from, SocketRef to, bool feedback = false) { return { from, to, feedback }; }
 
 /** A filter (1) at the origin feeding a VCA (2) at x 600, L to L. */
-class ConnectionEdits : public DocumentTest
+class ConnectionEdits : public EditTest
 {
 protected:
     Patch patch;
@@ -42,14 +41,12 @@ protected:
         return document.connectWithFeedbackDelay (request, placement);
     }
 
-    std::vector<CableRecord> cables() const { return document.copyState().patch.cables; }
-
     /** The request for the cable from the VCA's output back into the filter's input. */
     FeedbackConnectRequest closeLoop (int32_t vcaOutput, int32_t filterInput)
     {
         FeedbackConnectRequest request;
         const auto closing = [&] { return join (out (2, vcaOutput), in (1, filterInput), {}, &request); };
-        EXPECT_EQ (expectNoEdit (document, closing), loopText);
+        EXPECT_EQ (expectNoEdit (closing), loopText);
         return request;
     }
 };
@@ -57,7 +54,7 @@ protected:
 TEST_F (ConnectionEdits, ConnectSwapsTheSocketsToRunFromTheOutput)
 {
     auto a = in (2, 2), b = out (1, 1);
-    EXPECT_EQ (expectOneUndoStep (document, [&] { return document.connect (a, b, std::nullopt, nullptr); }), "");
+    EXPECT_EQ (expectOneUndoStep ([&] { return document.connect (a, b, std::nullopt, nullptr); }), "");
     EXPECT_EQ (a, out (1, 1));
     EXPECT_EQ (b, in (2, 2));
     EXPECT_EQ (cables().back(), cable (out (1, 1), in (2, 2)));
@@ -76,17 +73,17 @@ TEST_F (ConnectionEdits, ConnectRefusalsAndNoOps)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (expectNoEdit (document, [&] { return join (c.a, c.b, c.moved); }), c.text);
+        EXPECT_EQ (expectNoEdit ([&] { return join (c.a, c.b, c.moved); }), c.text);
     }
 }
 
 TEST_F (ConnectionEdits, MovingACableEnd)
 {
     const auto existing = cable (out (1, 0), in (2, 0));
-    EXPECT_EQ (expectNoEdit (document, [&] { return join (out (1, 0), in (2, 0), existing); }), "")
+    EXPECT_EQ (expectNoEdit ([&] { return join (out (1, 0), in (2, 0), existing); }), "")
         << "dropped where it started";
 
-    EXPECT_EQ (expectOneUndoStep (document, [&] { return join (out (1, 0), in (2, 2), existing); }), "");
+    EXPECT_EQ (expectOneUndoStep ([&] { return join (out (1, 0), in (2, 2), existing); }), "");
     EXPECT_EQ (cables(), (std::vector<CableRecord> { cable (out (1, 0), in (2, 2)) }));
 
     // Onto a pair that is already joined: the dragged cable goes, the other stays.
@@ -126,7 +123,7 @@ TEST_F (ConnectionEdits, ALoopIsRefusedWithARequest)
 TEST_F (ConnectionEdits, FeedbackCablePlacement)
 {
     const auto request = closeLoop (0, 0);
-    EXPECT_EQ (expectOneUndoStep (document, [&] { return complete (request, asCable); }), "");
+    EXPECT_EQ (expectOneUndoStep ([&] { return complete (request, asCable); }), "");
     EXPECT_EQ (cables().back(), cable (out (2, 0), in (1, 0), true));
     EXPECT_EQ (document.copyState().patch.modules.size(), 2u);
 }
@@ -144,7 +141,7 @@ TEST_F (ConnectionEdits, FeedbackDelayModulePlacement)
         SCOPED_TRACE (c.what);
         load (patch);
         const auto request = closeLoop (c.vcaOutput, c.filterInput);
-        EXPECT_EQ (expectOneUndoStep (document, [&] { return complete (request, asModule); }), "");
+        EXPECT_EQ (expectOneUndoStep ([&] { return complete (request, asModule); }), "");
 
         const auto delay = module (3);
         EXPECT_EQ (delay.kind, kind::feedbackDelay);
@@ -170,7 +167,7 @@ TEST_F (ConnectionEdits, StaleRequestsAreRefused)
 
     document.edit ([] (DocumentState&) {}, 1, 0);
     document.undo();
-    EXPECT_EQ (expectNoEdit (document, [&] { return complete (request, asCable); }), staleText)
+    EXPECT_EQ (expectNoEdit ([&] { return complete (request, asCable); }), staleText)
         << "made before an undo, even though the patch looks the same";
 
     load (patch);
@@ -216,7 +213,7 @@ TEST_F (ConnectionEdits, NoRoomForTheDelayModule)
 
     FeedbackConnectRequest request;
     ASSERT_EQ (join (out (127, 0), in (1, 0), {}, &request), loopText);
-    EXPECT_EQ (expectNoEdit (document, [&] { return complete (request, asModule); }), noRoomText);
+    EXPECT_EQ (expectNoEdit ([&] { return complete (request, asModule); }), noRoomText);
     EXPECT_EQ (complete (request, asCable), "");
     EXPECT_EQ (cables().size(), 256u);
 }

@@ -33,14 +33,6 @@ Patch stepModules()
     return patch;
 }
 
-MacroTarget targetOn (int32_t moduleId, int32_t parameter)
-{
-    MacroTarget target;
-    target.moduleId = moduleId;
-    target.parameterIndex = parameter;
-    return target;
-}
-
 class CurveStepEdits : public EditTest
 {
 protected:
@@ -278,7 +270,7 @@ TEST_F (CurveStepEdits, AfterAUserEditTheEnginesOlderPatternIsIgnored)
 TEST_F (CurveStepEdits, ASingleTargetMacroFollowsReportedSteps)
 {
     auto patch = stepModules();
-    patch.macros[0].targets = { targetOn (patternId, 7) };
+    patch.macros[0].targets = { macroTarget (patternId, 7) };
     load (patch);
 
     document.applyEngineStepValues (patternId, nextReport (patternId, 0.5f));
@@ -468,7 +460,7 @@ TEST_F (CurveStepEdits, ASingleTargetMacroFollowsRandomSteps)
 {
     auto patch = stepModules();
     findModuleById (patch, patternId)->values[patternLength] = 1.0f;
-    patch.macros[0].targets = { targetOn (patternId, 7) };
+    patch.macros[0].targets = { macroTarget (patternId, 7) };
     load (patch);
 
     document.randomizeSteps (patternId, module (patternId).instanceToken);

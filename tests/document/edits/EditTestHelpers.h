@@ -6,19 +6,8 @@
 
 namespace nodewharf
 {
-/** The shared edit fixture, with a start patch loaded for each checked edit. */
-class LayoutEditTest : public EditTest
-{
-protected:
-    /** Loads `start` with empty histories, runs `change` through `expectOneUndoStep` and answers the patch
-        after the change. */
-    Patch editWithOneUndoStep (Patch start, const std::function<void()>& change)
-    {
-        load (std::move (start));
-        expectOneUndoStep (change);
-        return document.copyState().patch;
-    }
-};
+/** The fixture of the group and layout edit tests. */
+using LayoutEditTest = EditTest;
 
 /** Appends a Text module: its stored size is whatever is asked (within the Text limits) at drawing scale 1,
     which makes group and layout numbers easy to follow. */
@@ -31,22 +20,6 @@ inline ModuleRecord& addTextModule (Patch& patch, int32_t id, float x, float y, 
     module.textWidth = width;
     module.textHeight = height;
     return module;
-}
-
-/** Appends a group with a frame. */
-inline ModuleGroup& addGroup (Patch& patch, int32_t id, std::vector<int32_t> members,
-                              juce::Rectangle<float> frame, const juce::String& title = {})
-{
-    ModuleGroup group;
-    group.id = id;
-    group.members = std::move (members);
-    group.x = frame.getX();
-    group.y = frame.getY();
-    group.width = frame.getWidth();
-    group.height = frame.getHeight();
-    group.title = title;
-    patch.groups.push_back (group);
-    return patch.groups.back();
 }
 
 /** The group with this id in the patch; fails the test when there is none. */

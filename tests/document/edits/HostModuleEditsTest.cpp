@@ -278,14 +278,7 @@ TEST_F (HostModuleEdits, AMinimizedHostCanBeResizedAndItsGroupGrows)
     auto& hostModule = addModule (patch, kind::host, hostId);
     hostModule.x = 100.0f;
     hostModule.y = 100.0f;
-    ModuleGroup group;
-    group.id = 1;
-    group.members = { hostId };
-    group.x = 76.0f;
-    group.y = 76.0f;
-    group.width = 832.0f + 48.0f;
-    group.height = 1000.0f;
-    patch.groups = { group };
+    addGroup (patch, 1, { hostId }, { 76.0f, 76.0f, 832.0f + 48.0f, 1000.0f });
     load (patch);
 
     document.resizeHostModule (hostId, 1000.0f, 700.0f);

@@ -9,14 +9,6 @@ namespace
 {
 constexpr int32_t counted = 1, source = 2, other = 3;
 
-MacroTarget targetOn (int32_t moduleId, int32_t parameter)
-{
-    MacroTarget target;
-    target.moduleId = moduleId;
-    target.parameterIndex = parameter;
-    return target;
-}
-
 /** A counted module with `inputs` inputs, an oscillator to feed it and one more oscillator. */
 Patch countedModule (Kind kind, int inputs)
 {
@@ -157,8 +149,8 @@ TEST_F (InputCountEdits, RemovingAMiddleChannelMovesTheLaterOnesDown)
     connect (patch, source, 0, counted, 7);
     connect (patch, source, 0, counted, 9);
     connect (patch, other, 0, counted, 11);
-    patch.macros[0].targets = { targetOn (counted, 7) };
-    patch.macros[1].targets = { targetOn (counted, 5), targetOn (source, 1) };
+    patch.macros[0].targets = { macroTarget (counted, 7) };
+    patch.macros[1].targets = { macroTarget (counted, 5), macroTarget (source, 1) };
     patch.macros[1].value = 0.9f;
     load (patch);
 
@@ -178,9 +170,9 @@ TEST_F (InputCountEdits, RemovingAMiddleChannelMovesTheLaterOnesDown)
         EXPECT_FALSE (reduced.locked[freed]);
     }
 
-    EXPECT_EQ (state.patch.macros[0].targets, (std::vector<MacroTarget> { targetOn (counted, 5) }));
+    EXPECT_EQ (state.patch.macros[0].targets, (std::vector<MacroTarget> { macroTarget (counted, 5) }));
     // The macro kept one target and follows it: the oscillator's tune.
-    ASSERT_EQ (state.patch.macros[1].targets, (std::vector<MacroTarget> { targetOn (source, 1) }));
+    ASSERT_EQ (state.patch.macros[1].targets, (std::vector<MacroTarget> { macroTarget (source, 1) }));
     const auto& oscillator = *findModuleById (state.patch, source);
     const auto& tune = getModuleDescriptor (oscillator)->parameters[1];
     EXPECT_FLOAT_EQ (state.patch.macros[1].value, tune.convertTo0to1 (oscillator.values[1]));
@@ -195,9 +187,9 @@ TEST_F (InputCountEdits, LoweringAQuadMixerDropsTheChannelsLevelAndPan)
         patch.modules[0].midiCC[i] = (int) i;
         patch.modules[0].locked[i] = true;
     }
-    patch.macros[0].targets = { targetOn (counted, 8) };
+    patch.macros[0].targets = { macroTarget (counted, 8) };
     patch.macros[0].value = 0.75f;
-    patch.macros[1].targets = { targetOn (counted, 4) };
+    patch.macros[1].targets = { macroTarget (counted, 4) };
     load (patch);
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setModuleInputCount (counted, 2, false)); });
@@ -213,7 +205,7 @@ TEST_F (InputCountEdits, LoweringAQuadMixerDropsTheChannelsLevelAndPan)
     }
     EXPECT_TRUE (state.patch.macros[0].targets.empty());
     EXPECT_EQ (state.patch.macros[0].value, 0.0f);
-    EXPECT_EQ (state.patch.macros[1].targets, (std::vector<MacroTarget> { targetOn (counted, 4) }));
+    EXPECT_EQ (state.patch.macros[1].targets, (std::vector<MacroTarget> { macroTarget (counted, 4) }));
 }
 
 TEST_F (InputCountEdits, TheSwitchKeepsSteppingThroughAllItsInputs)
@@ -237,7 +229,7 @@ TEST_F (InputCountEdits, TheSwitchKeepsSteppingThroughAllItsInputs)
         SCOPED_TRACE (c.what);
         auto patch = countedModule (kind::sequentialSwitch, 8);
         patch.modules[0].values[0] = (float) c.steps;
-        patch.macros[0].targets = { targetOn (counted, 0) };
+        patch.macros[0].targets = { macroTarget (counted, 0) };
         patch.macros[0].value = (float) (c.steps - 1) / 7.0f;
         load (patch);
 
@@ -283,14 +275,7 @@ TEST_F (InputCountEdits, AGroupGrowsWithItsModule)
     auto& mixer = patch.modules[0];
     mixer.x = 100.0f;
     mixer.y = 100.0f;
-    ModuleGroup group;
-    group.id = 1;
-    group.members = { counted };
-    group.x = 76.0f;
-    group.y = 76.0f;
-    group.width = 348.0f + 48.0f;
-    group.height = 600.0f;
-    patch.groups = { group };
+    addGroup (patch, 1, { counted }, { 76.0f, 76.0f, 348.0f + 48.0f, 600.0f });
     load (patch);
 
     document.setModuleInputCount (counted, 8, false);
@@ -407,9 +392,9 @@ TEST_F (InputCountEdits, FewerPadsKeepTheirOutputsAndDropTheRest)
     connect (patch, counted, 5, other, 0);
     connect (patch, counted, 21, other, 1);
     connect (patch, counted, 12, other, 2);
-    patch.macros[0].targets = { targetOn (counted, 10) };
+    patch.macros[0].targets = { macroTarget (counted, 10) };
     patch.macros[0].value = 0.4f;
-    patch.macros[1].targets = { targetOn (counted, 2) };
+    patch.macros[1].targets = { macroTarget (counted, 2) };
     load (patch);
     const auto token = module (counted).instanceToken;
 

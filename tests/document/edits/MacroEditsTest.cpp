@@ -1,4 +1,4 @@
-#include "EditChecks.h"
+#include "document/EditChecks.h"
 
 #include "catalogue/ModuleCatalogue.h"
 
@@ -15,16 +15,6 @@ enum LfoParam { lfoRate, lfoDepth, lfoWave, lfoSync, lfoDivision };
 enum FilterParam { cutoff, resonance };
 enum SlewParam { slewTime, slewUp, slewDown, slewTiming };
 constexpr int sampleStart = 3, sampleEnd = 4;
-
-MacroTarget target (int32_t moduleId, int32_t parameter, float start = 0.0f, float end = 1.0f)
-{
-    MacroTarget t;
-    t.moduleId = moduleId;
-    t.parameterIndex = parameter;
-    t.start = start;
-    t.end = end;
-    return t;
-}
 
 Macro macroOf (std::vector<MacroTarget> targets)
 {
@@ -54,7 +44,7 @@ Patch macroPatch()
     addModule (patch, kind::filter, filterId).values[resonance] = 0.25f;
     addModule (patch, kind::slew, slewId);
     addModule (patch, kind::samplePlayer, sampleId);
-    patch.macros[0].targets = { target (filterId, resonance) };
+    patch.macros[0].targets = { macroTarget (filterId, resonance) };
     patch.macros[0].value = 0.25f;
     patch.initialEmptyMacro = 1;
     return patch;
@@ -63,11 +53,7 @@ Patch macroPatch()
 class MacroEditsTest : public EditTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        load (macroPatch());
-    }
+    void SetUp() override { load (macroPatch()); }
 
     void loadWithMacro (int slot, Macro macro)
     {
@@ -99,7 +85,7 @@ TEST_F (MacroEditsTest, MovesThatChangeNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setMacroValue (c.slot, c.position); });
+        expectNoEdit ([&] { document.setMacroValue (c.slot, c.position); });
     }
 }
 
@@ -116,13 +102,14 @@ TEST_F (MacroEditsTest, MovingWritesTheTargetValues)
     };
     const auto waveOne = parameterSpec (kind::lfo, lfoWave).convertTo0to1 (1.0f);
     Macro twoOnOneParameter;
-    twoOnOneParameter.targets = { target (filterId, resonance), target (filterId, resonance, 0.5f, 0.5f) };
+    twoOnOneParameter.targets = { macroTarget (filterId, resonance),
+                                  macroTarget (filterId, resonance, 0.5f, 0.5f) };
     Macro partRange;
-    partRange.targets = { target (filterId, resonance, 0.2f, 0.6f) };
+    partRange.targets = { macroTarget (filterId, resonance, 0.2f, 0.6f) };
     const Case cases[] = {
         { "1.5 is applied as 1", {}, 1.5f, filterId, resonance, 1.0f, 1.0f },
-        { "a full-range stepped target snaps the position", macroOf ({ target (lfoId, lfoWave) }), 0.4f, lfoId,
-          lfoWave, 1.0f, waveOne },
+        { "a full-range stepped target snaps the position", macroOf ({ macroTarget (lfoId, lfoWave) }), 0.4f,
+          lfoId, lfoWave, 1.0f, waveOne },
         { "the later of two targets on one parameter wins", twoOnOneParameter, 0.0f, filterId, resonance, 0.5f, 0.0f },
         { "a part range keeps the position as moved", partRange, 0.5f, filterId, resonance, 0.4f, 0.5f },
     };
@@ -143,7 +130,7 @@ TEST_F (MacroEditsTest, MovingWritesTheTargetValues)
 TEST_F (MacroEditsTest, ARateResolvesAgainstTheSyncSwitchMovedWithIt)
 {
     Macro both;
-    both.targets = { target (lfoId, lfoRate), target (lfoId, lfoSync) };
+    both.targets = { macroTarget (lfoId, lfoRate), macroTarget (lfoId, lfoSync) };
     loadWithMacro (3, both);
     const auto freeRate = module (lfoId).values[lfoRate];
 
@@ -160,7 +147,7 @@ TEST_F (MacroEditsTest, ALaterTargetKeepsItsValueAgainstAnotherTargetsSideEffect
     // Switching the slew to unlinked copies its time into up and down; the macro's own up target still wins.
     auto patch = macroPatch();
     findModuleById (patch, slewId)->values[slewTime] = 2.0f;
-    patch.macros[2].targets = { target (slewId, slewUp, 0.5f, 0.5f), target (slewId, slewTiming) };
+    patch.macros[2].targets = { macroTarget (slewId, slewUp, 0.5f, 0.5f), macroTarget (slewId, slewTiming) };
     load (std::move (patch));
 
     document.setMacroValue (2, 1.0f);
@@ -175,7 +162,7 @@ TEST_F (MacroEditsTest, ASampleStartMovedPastTheEndStaysBelowIt)
 {
     auto patch = macroPatch();
     findModuleById (patch, sampleId)->values[sampleEnd] = 0.5f;
-    patch.macros[4].targets = { target (sampleId, sampleStart) };
+    patch.macros[4].targets = { macroTarget (sampleId, sampleStart) };
     load (std::move (patch));
 
     document.setMacroValue (4, 1.0f);
@@ -215,7 +202,7 @@ TEST_F (MacroEditsTest, SettingTargets)
     EXPECT_EQ (macro (0).value, 0.25f) << "an unchanged list keeps the position";
 
     Macro missing;
-    missing.targets = { target (99, 0) };
+    missing.targets = { macroTarget (99, 0) };
     Macro badSlot = macro (0);
     badSlot.name = "Other";
     struct Refusal
@@ -232,14 +219,14 @@ TEST_F (MacroEditsTest, SettingTargets)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_FALSE (document.setMacroTargets (c.slot, c.macro)); });
+        expectNoEdit ([&] { EXPECT_FALSE (document.setMacroTargets (c.slot, c.macro)); });
     }
 }
 
 TEST_F (MacroEditsTest, ANewListTakesItsPositionFromTheParameter)
 {
     Macro onCutoff;
-    onCutoff.targets = { target (filterId, cutoff) };
+    onCutoff.targets = { macroTarget (filterId, cutoff) };
     onCutoff.value = 0.9f;
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setMacroTargets (1, onCutoff)); }, 0);
@@ -254,13 +241,13 @@ TEST_F (MacroEditsTest, RemovingTheLastTargetSetsThePositionToZero)
     EXPECT_TRUE (macro (0).targets.empty());
     EXPECT_EQ (macro (0).value, 0.0f);
 
-    expectNoChange ([&] { document.removeMacroTarget (0, filterId, resonance); });
+    expectNoEdit ([&] { document.removeMacroTarget (0, filterId, resonance); });
 }
 
 TEST_F (MacroEditsTest, AssigningAParameter)
 {
     Macro onRate;
-    onRate.targets = { target (lfoId, lfoRate) };
+    onRate.targets = { macroTarget (lfoId, lfoRate) };
     const auto& rateSpec = parameterSpec (kind::lfo, lfoRate);
     onRate.value = rateSpec.convertTo0to1 (rateSpec.defaultValue);
     loadWithMacro (6, onRate);
@@ -286,19 +273,19 @@ TEST_F (MacroEditsTest, AssigningAParameter)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange (
+        expectNoEdit (
             [&] { EXPECT_FALSE (document.assignParameterToMacro (c.slot, c.moduleId, c.parameter, c.token)); });
     }
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.assignParameterToMacro (6, lfoId, lfoDepth, token)); }, 0);
     ASSERT_EQ (macro (6).targets.size(), 2u);
-    EXPECT_EQ (macro (6).targets[1], target (lfoId, lfoDepth));
+    EXPECT_EQ (macro (6).targets[1], macroTarget (lfoId, lfoDepth));
 }
 
 TEST_F (MacroEditsTest, InvertingATarget)
 {
     Macro plain;
-    plain.targets = { target (filterId, resonance, 0.2f, 0.8f) };
+    plain.targets = { macroTarget (filterId, resonance, 0.2f, 0.8f) };
     plain.value = 0.3f;
     loadWithMacro (0, plain);
     expectOneUndoStep ([&] { document.toggleMacroTargetInverted (0, filterId, resonance); }, 0);
@@ -308,7 +295,7 @@ TEST_F (MacroEditsTest, InvertingATarget)
 
     // Reversed, the range becomes 0..1 once inverted: the position then shows the parameter.
     Macro reversed;
-    reversed.targets = { target (filterId, resonance, 1.0f, 0.0f) };
+    reversed.targets = { macroTarget (filterId, resonance, 1.0f, 0.0f) };
     reversed.value = 0.9f;
     loadWithMacro (0, reversed);
     document.toggleMacroTargetInverted (0, filterId, resonance);
@@ -316,7 +303,7 @@ TEST_F (MacroEditsTest, InvertingATarget)
 
     // A value list decides the parameter: inverting walks it backwards at the same position.
     Macro listed;
-    listed.targets = { target (lfoId, lfoWave) };
+    listed.targets = { macroTarget (lfoId, lfoWave) };
     listed.targets[0].values = rangeList ({ { 1, 3 } });
     listed.value = 0.25f;
     loadWithMacro (0, listed);
@@ -324,13 +311,13 @@ TEST_F (MacroEditsTest, InvertingATarget)
     EXPECT_EQ (module (lfoId).values[lfoWave], 2.0f);
     EXPECT_EQ (macro (0).value, 0.25f);
 
-    expectNoChange ([&] { document.toggleMacroTargetInverted (0, filterId, cutoff); });
+    expectNoEdit ([&] { document.toggleMacroTargetInverted (0, filterId, cutoff); });
 }
 
 TEST_F (MacroEditsTest, TargetRanges)
 {
     Macro listed;
-    listed.targets = { target (lfoId, lfoWave), target (filterId, resonance) };
+    listed.targets = { macroTarget (lfoId, lfoWave), macroTarget (filterId, resonance) };
     listed.targets[0].values = rangeList ({ { 1, 3 } });
     loadWithMacro (0, listed);
 
@@ -350,17 +337,17 @@ TEST_F (MacroEditsTest, TargetRanges)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setMacroTargetRange (0, c.moduleId, c.parameter, c.start, c.end); });
+        expectNoEdit ([&] { document.setMacroTargetRange (0, c.moduleId, c.parameter, c.start, c.end); });
     }
 
     expectOneUndoStep ([&] { document.setMacroTargetRange (0, filterId, resonance, 0.2f, 0.4f); }, 0);
-    EXPECT_EQ (macro (0).targets[1], target (filterId, resonance, 0.2f, 0.4f));
+    EXPECT_EQ (macro (0).targets[1], macroTarget (filterId, resonance, 0.2f, 0.4f));
 }
 
 TEST_F (MacroEditsTest, TargetValueLists)
 {
     Macro onWave;
-    onWave.targets = { target (lfoId, lfoWave) };
+    onWave.targets = { macroTarget (lfoId, lfoWave) };
     onWave.value = 0.25f;
     loadWithMacro (0, onWave);
     const auto token = *document.getModuleToken (lfoId);
@@ -383,7 +370,7 @@ TEST_F (MacroEditsTest, TargetValueLists)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setMacroTargetValueList (0, lfoId, lfoWave, c.list, c.token); });
+        expectNoEdit ([&] { document.setMacroTargetValueList (0, lfoId, lfoWave, c.list, c.token); });
     }
 
     // Values 1 and 2 share the travel; position 0.25 selects the first.
@@ -398,7 +385,7 @@ TEST_F (MacroEditsTest, AListForTheSyncedRateIsKeptAsTheAlternate)
 {
     auto patch = macroPatch();
     findModuleById (patch, lfoId)->values[lfoSync] = 1.0f;
-    patch.macros[0].targets = { target (lfoId, lfoRate) };
+    patch.macros[0].targets = { macroTarget (lfoId, lfoRate) };
     load (std::move (patch));
 
     document.setMacroTargetValueList (0, lfoId, lfoRate, rangeList ({ { 8, 12 } }));
@@ -415,8 +402,8 @@ TEST_F (MacroEditsTest, ClearingASlot)
     // Slot 1 is empty but is the patch's initial empty slot: clearing gives that up.
     expectOneUndoStep ([&] { document.clearMacro (1); }, 0);
     EXPECT_EQ (document.copyState().patch.initialEmptyMacro, -1);
-    expectNoChange ([&] { document.clearMacro (1); });
-    expectNoChange ([&] { document.clearMacro (64); });
+    expectNoEdit ([&] { document.clearMacro (1); });
+    expectNoEdit ([&] { document.clearMacro (64); });
 
     document.setMacroMidiCC (0, 20);
     document.setMacroPerformancePosition (0, 10.0f, 20.0f);
@@ -455,7 +442,7 @@ TEST_F (MacroEditsTest, Reordering)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_FALSE (document.moveMacro (c.moved, c.reference, c.after, c.generation)); });
+        expectNoEdit ([&] { EXPECT_FALSE (document.moveMacro (c.moved, c.reference, c.after, c.generation)); });
     }
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.moveMacro (5, 1, true, generation)); }, 0);
@@ -476,7 +463,7 @@ TEST_F (MacroEditsTest, Renaming)
     EXPECT_EQ (macro (0).name.length(), 128);
 
     const auto generation = document.getGeneration();
-    expectNoChange ([&] { EXPECT_FALSE (document.renameMacro (0, macro (0).name, generation)); });
-    expectNoChange ([&] { EXPECT_FALSE (document.renameMacro (0, "Other", generation - 1)); });
-    expectNoChange ([&] { EXPECT_FALSE (document.renameMacro (64, "Other", generation)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.renameMacro (0, macro (0).name, generation)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.renameMacro (0, "Other", generation - 1)); });
+    expectNoEdit ([&] { EXPECT_FALSE (document.renameMacro (64, "Other", generation)); });
 }

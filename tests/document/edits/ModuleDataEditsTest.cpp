@@ -1,4 +1,4 @@
-#include "EditChecks.h"
+#include "document/EditChecks.h"
 
 #include <limits>
 
@@ -35,11 +35,7 @@ CvShaperPoints curve (std::vector<CvShaperPoints::Point> points)
 class ModuleDataEditsTest : public EditTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        load (dataPatch());
-    }
+    void SetUp() override { load (dataPatch()); }
 
     uint64_t token (int32_t id) const { return *document.getModuleToken (id); }
     float value (int32_t id, int index) const { return module (id).values[(size_t) index]; }
@@ -70,7 +66,7 @@ TEST_F (ModuleDataEditsTest, VoiceModes)
         const auto set = [&] { document.setModuleVoiceMode (c.id, c.mode); };
         if (! c.accepted)
         {
-            expectNoChange (set);
+            expectNoEdit (set);
             continue;
         }
         expectOneUndoStep (set, 1);
@@ -130,7 +126,7 @@ TEST_F (ModuleDataEditsTest, FeedbackDelayUnits)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setFeedbackDelayUnit (c.id, c.unit, c.rate, c.token); });
+        expectNoEdit ([&] { document.setFeedbackDelayUnit (c.id, c.unit, c.rate, c.token); });
     }
 }
 
@@ -165,16 +161,16 @@ TEST_F (ModuleDataEditsTest, CvShaperCurves)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setCvShaperCurve (shaperId, token (shaperId), c.points); });
+        expectNoEdit ([&] { document.setCvShaperCurve (shaperId, token (shaperId), c.points); });
     }
 
     const auto line = curve ({ { 0.0f, 1.0f }, { 1.0f, 0.0f } });
-    expectNoChange ([&] { document.setCvShaperCurve (shaperId, token (shaperId) + 1, line); });
+    expectNoEdit ([&] { document.setCvShaperCurve (shaperId, token (shaperId) + 1, line); });
     document.setParameterLocked (shaperId, shaperPreset, true);
-    expectNoChange ([&] { document.setCvShaperCurve (shaperId, token (shaperId), line); });
+    expectNoEdit ([&] { document.setCvShaperCurve (shaperId, token (shaperId), line); });
     document.setParameterLocked (shaperId, shaperPreset, false);
     document.edit ([] (DocumentState& s) { findModuleById (s.patch, shaperId)->bypassed = true; }, 1, 0);
-    expectNoChange ([&] { document.setCvShaperCurve (shaperId, token (shaperId), line); });
+    expectNoEdit ([&] { document.setCvShaperCurve (shaperId, token (shaperId), line); });
 }
 
 TEST_F (ModuleDataEditsTest, PatternStepsAlongALine)
@@ -207,15 +203,15 @@ TEST_F (ModuleDataEditsTest, PatternStepsAlongALine)
         SCOPED_TRACE (c.what);
         const auto draw = [&]
         { document.drawPatternSteps (patternId, token (patternId), c.first, c.value, c.second, c.value); };
-        expectNoChange (draw);
+        expectNoEdit (draw);
     }
-    expectNoChange ([&] { document.drawPatternSteps (patternId, token (patternId) + 1, 0, 0.5f, 3, 0.5f); });
+    expectNoEdit ([&] { document.drawPatternSteps (patternId, token (patternId) + 1, 0, 0.5f, 3, 0.5f); });
 
     for (auto flag : { &ModuleRecord::bypassed, &ModuleRecord::minimized })
     {
         load (dataPatch());
         document.edit ([flag] (DocumentState& s) { findModuleById (s.patch, patternId)->*flag = true; }, 1, 0);
-        expectNoChange ([&] { document.drawPatternSteps (patternId, token (patternId), 0, 0.5f, 3, 0.5f); });
+        expectNoEdit ([&] { document.drawPatternSteps (patternId, token (patternId), 0, 0.5f, 3, 0.5f); });
     }
 }
 
@@ -265,6 +261,6 @@ TEST_F (ModuleDataEditsTest, FilterFormants)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setFilterFormant (c.id, c.row, c.formant, c.hz); });
+        expectNoEdit ([&] { document.setFilterFormant (c.id, c.row, c.formant, c.hz); });
     }
 }

@@ -25,18 +25,6 @@ Patch panelModules()
     return patch;
 }
 
-ModuleGroup groupAround (int32_t moduleId, float x, float y, float width, float height)
-{
-    ModuleGroup group;
-    group.id = 1;
-    group.members = { moduleId };
-    group.x = x;
-    group.y = y;
-    group.width = width;
-    group.height = height;
-    return group;
-}
-
 const ModuleRecord& in (const DocumentState& state, int32_t id)
 {
     return *findModuleById (state.patch, id);
@@ -106,7 +94,7 @@ TEST_F (PanelEdits, AnExpandedModuleStaysInsideItsGroup)
         oscillator.minimized = true;
         oscillator.x = 24.0f;
         oscillator.y = c.moduleY;
-        patch.groups = { groupAround (oscillatorId, 0.0f, 0.0f, 400.0f, c.groupHeight) };
+        addGroup (patch, 1, { oscillatorId }, { 0.0f, 0.0f, 400.0f, c.groupHeight });
         load (patch);
         auto expanded = module (oscillatorId);
         expanded.minimized = false;
@@ -125,7 +113,7 @@ TEST_F (PanelEdits, ATitleMovesTheContentTopDown)
     auto& oscillator = *findModuleById (patch, oscillatorId);
     oscillator.minimized = true;
     oscillator.y = 30.0f;
-    patch.groups = { groupAround (oscillatorId, 0.0f, 0.0f, 400.0f, 300.0f) };
+    addGroup (patch, 1, { oscillatorId }, { 0.0f, 0.0f, 400.0f, 300.0f });
     patch.groups[0].title = "Voice";
     load (patch);
 
@@ -158,7 +146,7 @@ TEST (GroupFitting, TheFrameGrowsToHoldItsModuleAndNeverShrinks)
         auto& text = addModule (patch, kind::text, textId);
         text.x = c.moduleX;
         text.y = c.moduleY;
-        patch.groups = { groupAround (textId, 0.0f, 0.0f, 500.0f, 500.0f) };
+        addGroup (patch, 1, { textId }, { 0.0f, 0.0f, 500.0f, 500.0f });
 
         patch.fitGroupToModule (textId);
         const auto& group = patch.groups[0];
@@ -174,7 +162,7 @@ TEST (GroupFitting, AFrameIsAtMost400000Wide)
     Patch patch;
     auto& text = addModule (patch, kind::text, textId);
     text.x = -100000.0f;
-    patch.groups = { groupAround (textId, 0.0f, 0.0f, 350000.0f, 500.0f) };
+    addGroup (patch, 1, { textId }, { 0.0f, 0.0f, 350000.0f, 500.0f });
 
     patch.fitGroupToModule (textId);
     EXPECT_EQ (patch.groups[0].x, -100024.0f);
@@ -186,7 +174,7 @@ TEST (GroupFitting, ModulesOutsideGroupsChangeNothing)
     Patch patch;
     addModule (patch, kind::text, textId).x = 9000.0f;
     addModule (patch, kind::text, secondTextId);
-    patch.groups = { groupAround (secondTextId, 0.0f, 0.0f, 100.0f, 100.0f) };
+    addGroup (patch, 1, { secondTextId }, { 0.0f, 0.0f, 100.0f, 100.0f });
 
     patch.fitGroupToModule (textId);
     patch.fitGroupToModule (99);
@@ -326,7 +314,7 @@ TEST_F (PanelEdits, AResizedPanelGrowsItsGroup)
     auto& text = *findModuleById (patch, textId);
     text.x = 24.0f;
     text.y = 24.0f;
-    patch.groups = { groupAround (textId, 0.0f, 0.0f, 384.0f + 48.0f, 224.0f + 48.0f) };
+    addGroup (patch, 1, { textId }, { 0.0f, 0.0f, 384.0f + 48.0f, 224.0f + 48.0f });
     load (patch);
 
     expectOneUndoStep ([&] { document.resizeTextModule (textId, 600.0f, 400.0f); });

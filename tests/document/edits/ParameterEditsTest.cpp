@@ -1,4 +1,4 @@
-#include "EditChecks.h"
+#include "document/EditChecks.h"
 
 #include "catalogue/ModuleCatalogue.h"
 #include "document/PatchValidation.h"
@@ -45,11 +45,7 @@ Patch parameterPatch()
 class ParameterEditsTest : public EditTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        load (parameterPatch());
-    }
+    void SetUp() override { load (parameterPatch()); }
 
     float value (int32_t id, int index) const { return module (id).values[(size_t) index]; }
 };
@@ -115,7 +111,7 @@ TEST_F (ParameterEditsTest, ValuesThatChangeNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setParameterValue (c.moduleId, c.index, c.value, c.token); });
+        expectNoEdit ([&] { document.setParameterValue (c.moduleId, c.index, c.value, c.token); });
     }
 }
 
@@ -189,7 +185,7 @@ TEST_F (ParameterEditsTest, ANoteSwitchOnAPresetScaleStartsACustomScale)
     }
 
     // Once custom, a switch written with its own value is no change.
-    expectNoChange ([&] { document.setParameterValue (quantizerId, quantizerFirstNote, 1.0f); });
+    expectNoEdit ([&] { document.setParameterValue (quantizerId, quantizerFirstNote, 1.0f); });
 }
 
 TEST_F (ParameterEditsTest, Locks)
@@ -198,10 +194,10 @@ TEST_F (ParameterEditsTest, Locks)
     expectOneUndoStep ([&] { document.setParameterLocked (filterId, filterCutoff, true, token); }, 1);
     EXPECT_TRUE (module (filterId).locked[filterCutoff]);
 
-    expectNoChange ([&] { document.setParameterLocked (filterId, filterCutoff, true); });
-    expectNoChange ([&] { document.setParameterLocked (filterId, filterResonance, true, token + 1); });
-    expectNoChange ([&] { document.setParameterLocked (filterId, 60, true); });
-    expectNoChange ([&] { document.setParameterLocked (99, 0, true); });
+    expectNoEdit ([&] { document.setParameterLocked (filterId, filterCutoff, true); });
+    expectNoEdit ([&] { document.setParameterLocked (filterId, filterResonance, true, token + 1); });
+    expectNoEdit ([&] { document.setParameterLocked (filterId, 60, true); });
+    expectNoEdit ([&] { document.setParameterLocked (99, 0, true); });
 
     expectOneUndoStep ([&] { document.setAllParametersLocked (true); }, 1);
     for (auto& m : document.copyState().patch.modules)
@@ -217,7 +213,7 @@ TEST_F (ParameterEditsTest, GroupLocks)
     patch.groups.push_back (group);
     load (std::move (patch));
 
-    expectNoChange ([&] { document.setGroupParametersLocked (8, true); });
+    expectNoEdit ([&] { document.setGroupParametersLocked (8, true); });
 
     expectOneUndoStep ([&] { document.setGroupParametersLocked (7, true); }, 1);
     for (auto id : { lfoId, filterId })
@@ -277,10 +273,10 @@ TEST_F (ParameterEditsTest, OneControllerDrivesOneThing)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setParameterMidiCC (c.moduleId, c.index, c.controller); });
+        expectNoEdit ([&] { document.setParameterMidiCC (c.moduleId, c.index, c.controller); });
     }
 
-    expectNoChange ([&] { document.setMacroMidiCC (6, 21); });
+    expectNoEdit ([&] { document.setMacroMidiCC (6, 21); });
     expectOneUndoStep ([&] { document.setMacroMidiCC (5, -1); }, 1);
     expectOneUndoStep ([&] { document.setMacroMidiCC (2, 30); }, 1);
     EXPECT_EQ (module (filterId).midiCC[filterCutoff], -1);

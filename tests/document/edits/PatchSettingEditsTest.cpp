@@ -1,4 +1,4 @@
-#include "EditChecks.h"
+#include "document/EditChecks.h"
 
 #include "catalogue/KindTraits.h"
 
@@ -38,11 +38,7 @@ struct CountingListener : juce::ChangeListener
 class PatchSettingEditsTest : public EditTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        load (clockedPatch ({}));
-    }
+    void SetUp() override { load (clockedPatch ({})); }
 };
 } // namespace
 
@@ -52,7 +48,7 @@ TEST_F (PatchSettingEditsTest, Voices)
     EXPECT_EQ (document.copyState().patch.voices, 16);
 
     for (int voices : { 0, 17, 16 })
-        expectNoChange ([&] { document.setVoices (voices); });
+        expectNoEdit ([&] { document.setVoices (voices); });
 }
 
 TEST_F (PatchSettingEditsTest, Tuning)
@@ -63,7 +59,7 @@ TEST_F (PatchSettingEditsTest, Tuning)
     scala.sclText = pentatonic;
     expectOneUndoStep ([&] { EXPECT_EQ (document.setTuning (scala), ""); }, 1);
     EXPECT_EQ (document.copyState().patch.tuning, scala);
-    expectNoChange ([&] { EXPECT_EQ (document.setTuning (scala), ""); });
+    expectNoEdit ([&] { EXPECT_EQ (document.setTuning (scala), ""); });
 
     struct Refusal
     {
@@ -85,7 +81,7 @@ TEST_F (PatchSettingEditsTest, Tuning)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_EQ (document.setTuning (c.settings), c.message); });
+        expectNoEdit ([&] { EXPECT_EQ (document.setTuning (c.settings), c.message); });
     }
 }
 
@@ -117,7 +113,7 @@ TEST_F (PatchSettingEditsTest, TempoSyncUsage)
 
 TEST_F (PatchSettingEditsTest, TheRunButtonStartsAndStopsEveryClockedModule)
 {
-    expectNoChange ([&] { document.toggleClockedModulesRunning(); });
+    expectNoEdit ([&] { document.toggleClockedModulesRunning(); });
 
     load (clockedPatch ({ { kind::stepSequencer, 0.0f } }));
     expectOneUndoStep ([&] { document.toggleClockedModulesRunning(); }, 1);

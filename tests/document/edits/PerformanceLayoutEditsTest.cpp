@@ -1,4 +1,4 @@
-#include "EditChecks.h"
+#include "document/EditChecks.h"
 
 #include "document/PerformanceElements.h"
 
@@ -13,12 +13,7 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 PerformanceElement element (int32_t id, PerformanceElementKind kind)
 {
-    PerformanceElement e;
-    e.id = id;
-    e.kind = kind;
-    const auto size = getPerformanceElementDefaultSize (kind);
-    e.width = size.width;
-    e.height = size.height;
+    auto e = makePerformanceElement (id, kind);
     e.text = "Label";
     return e;
 }
@@ -38,11 +33,7 @@ Patch layoutPatch()
 class PerformanceLayoutEditsTest : public EditTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        load (layoutPatch());
-    }
+    void SetUp() override { load (layoutPatch()); }
 
     std::vector<PerformanceElement> elements() const { return document.copyState().patch.performanceElements; }
 
@@ -97,7 +88,7 @@ TEST_F (PerformanceLayoutEditsTest, AddingRefusals)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { EXPECT_EQ (document.addPerformanceElement (c.kind, c.position), 0); });
+        expectNoEdit ([&] { EXPECT_EQ (document.addPerformanceElement (c.kind, c.position), 0); });
     }
 
     auto full = layoutPatch();
@@ -105,12 +96,12 @@ TEST_F (PerformanceLayoutEditsTest, AddingRefusals)
     for (int32_t id = 1; id <= maxPerformanceElements; ++id)
         full.performanceElements.push_back (::element (id, elementKind::panel));
     load (full);
-    expectNoChange ([&] { EXPECT_EQ (document.addPerformanceElement (elementKind::panel, {}), 0); });
+    expectNoEdit ([&] { EXPECT_EQ (document.addPerformanceElement (elementKind::panel, {}), 0); });
 }
 
 TEST_F (PerformanceLayoutEditsTest, Removing)
 {
-    expectNoChange ([&] { document.removePerformanceElement (3); });
+    expectNoEdit ([&] { document.removePerformanceElement (3); });
 
     // An old file may repeat an id: every element with it goes.
     auto repeated = layoutPatch();
@@ -147,15 +138,15 @@ TEST_F (PerformanceLayoutEditsTest, Bounds)
         const auto set = [&] { document.setPerformanceElementBounds (4, c.bounds); };
         if (! c.accepted)
         {
-            expectNoChange (set);
+            expectNoEdit (set);
             continue;
         }
         expectOneUndoStep (set, 0);
         const auto e = element (4);
         EXPECT_EQ (juce::Rectangle<float> (e.x, e.y, e.width, e.height), c.bounds);
-        expectNoChange (set);
+        expectNoEdit (set);
     }
-    expectNoChange ([&] { document.setPerformanceElementBounds (9, { 0.0f, 0.0f, 300.0f, 300.0f }); });
+    expectNoEdit ([&] { document.setPerformanceElementBounds (9, { 0.0f, 0.0f, 300.0f, 300.0f }); });
 }
 
 TEST_F (PerformanceLayoutEditsTest, LabelTexts)
@@ -180,7 +171,7 @@ TEST_F (PerformanceLayoutEditsTest, LabelTexts)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setPerformanceElementText (c.id, c.text); });
+        expectNoEdit ([&] { document.setPerformanceElementText (c.id, c.text); });
     }
 }
 
@@ -211,7 +202,7 @@ TEST_F (PerformanceLayoutEditsTest, MeterSources)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoChange ([&] { document.setPerformanceElementSource (c.id, c.module, c.port, c.right, c.token); });
+        expectNoEdit ([&] { document.setPerformanceElementSource (c.id, c.module, c.port, c.right, c.token); });
     }
 
     expectOneUndoStep ([&] { document.setPerformanceElementSource (4, outputId, -1, -1); }, 0);
@@ -237,18 +228,18 @@ TEST_F (PerformanceLayoutEditsTest, Appearances)
     negative.boxStyle = -1;
     for (const auto& bad : { knob5, fader2, negative })
     {
-        expectNoChange ([&] { document.setPerformanceElementAppearance (1, bad); });
-        expectNoChange ([&] { document.setMacroAppearance (3, bad); });
+        expectNoEdit ([&] { document.setPerformanceElementAppearance (1, bad); });
+        expectNoEdit ([&] { document.setMacroAppearance (3, bad); });
     }
-    expectNoChange ([&] { document.setPerformanceElementAppearance (1, styled); });
-    expectNoChange ([&] { document.setMacroAppearance (64, styled); });
+    expectNoEdit ([&] { document.setPerformanceElementAppearance (1, styled); });
+    expectNoEdit ([&] { document.setMacroAppearance (64, styled); });
 }
 
 TEST_F (PerformanceLayoutEditsTest, MacroPlacement)
 {
     expectOneUndoStep ([&] { document.setMacroPerformancePosition (2, 20000.0f, -20000.0f); }, 0);
     for (const auto& [x, y] : { std::pair { 20001.0f, 0.0f }, { 0.0f, notANumber }, { 20000.0f, -20000.0f } })
-        expectNoChange ([&, x = x, y = y] { document.setMacroPerformancePosition (2, x, y); });
+        expectNoEdit ([&, x = x, y = y] { document.setMacroPerformancePosition (2, x, y); });
 
     // Taken off the view, the control keeps its place for the next time.
     expectOneUndoStep ([&] { document.removeMacroFromPerformance (2); }, 0);
@@ -256,7 +247,7 @@ TEST_F (PerformanceLayoutEditsTest, MacroPlacement)
     EXPECT_FALSE (position.placed);
     EXPECT_EQ (position.x, 20000.0f);
     EXPECT_EQ (position.y, -20000.0f);
-    expectNoChange ([&] { document.removeMacroFromPerformance (2); });
+    expectNoEdit ([&] { document.removeMacroFromPerformance (2); });
 
     // Placing it again at the same point is a change: it was not placed.
     expectOneUndoStep ([&] { document.setMacroPerformancePosition (2, 20000.0f, -20000.0f); }, 0);

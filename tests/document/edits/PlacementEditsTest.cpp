@@ -1,5 +1,4 @@
-#include "../DocumentTestHelpers.h"
-#include "../UndoChecks.h"
+#include "document/EditChecks.h"
 #include "document/ModuleGeometry.h"
 #include "document/ModulePlacement.h"
 #include "plugin/Edition.h"
@@ -8,7 +7,7 @@ namespace nodewharf
 {
 namespace
 {
-class PlacementEdits : public DocumentTest
+class PlacementEdits : public EditTest
 {
 protected:
     void SetUp() override { load ({}); }
@@ -49,7 +48,7 @@ TEST_F (PlacementEdits, AddModuleSnapsToTheGridAndClamps)
     {
         SCOPED_TRACE (c.what);
         load ({});
-        const auto id = expectOneUndoStep (document, [&] { return add (kind::vca, c.at); });
+        const auto id = expectOneUndoStep ([&] { return add (kind::vca, c.at); });
         ASSERT_EQ (id, 1);
         EXPECT_EQ (module (id).x, c.placed.x);
         EXPECT_EQ (module (id).y, c.placed.y);
@@ -70,15 +69,15 @@ TEST_F (PlacementEdits, AddModuleRefusals)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (expectNoEdit (document, [&] { return add (c.kind, c.at); }), 0);
+        EXPECT_EQ (expectNoEdit ([&] { return add (c.kind, c.at); }), 0);
     }
 
     Patch full;
     for (int32_t id = 1; id <= maxModules; ++id)
         full.modules.push_back (makeModuleRecord (kind::vca, id, { 0, 0 }));
     load (full);
-    EXPECT_EQ (expectNoEdit (document, [&] { return add (kind::vca, { 0, 0 }); }), 0) << "the 129th module";
-    EXPECT_EQ (expectNoEdit (document, [&] { return add (kind::externalModule, { 0, 0 }); }), 0);
+    EXPECT_EQ (expectNoEdit ([&] { return add (kind::vca, { 0, 0 }); }), 0) << "the 129th module";
+    EXPECT_EQ (expectNoEdit ([&] { return add (kind::externalModule, { 0, 0 }); }), 0);
 }
 
 TEST_F (PlacementEdits, AddModuleTakesTheSmallestFreeIdAndConvertsAudioInputs)
@@ -102,18 +101,10 @@ TEST_F (PlacementEdits, AddModuleIntoAGroupGrowsItsFrame)
     {
         SCOPED_TRACE (c.what);
         auto patch = vcas ({ { 1, { 0, 0 } } });
-        ModuleGroup group;
-        group.id = 7;
-        group.members = { 1 };
-        group.title = c.title;
-        group.x = -24.0f;
-        group.y = -24.0f - c.band;
-        group.width = 320.0f;
-        group.height = 442.0f + c.band;
-        patch.groups = { group };
+        addGroup (patch, 7, { 1 }, { -24.0f, -24.0f - c.band, 320.0f, 442.0f + c.band }, c.title);
         load (patch);
 
-        const auto id = expectOneUndoStep (document, [&] { return add (kind::vca, { 800, 0 }, 7); });
+        const auto id = expectOneUndoStep ([&] { return add (kind::vca, { 800, 0 }, 7); });
         const auto vca = getModuleScaledSize (module (id));
         EXPECT_EQ (document.copyState().patch.groups[0].members, (std::vector<int32_t> { 1, id }));
         EXPECT_EQ (frameOf (7), juce::Rectangle<float> (-24.0f, -24.0f - c.band, 800.0f + vca.width + 48.0f,
@@ -135,7 +126,7 @@ TEST_F (PlacementEdits, AddModuleWiresIntoTheCableUnderIt)
     const auto cable = document.copyState().patch.cables[0];
 
     const auto insert = [&] { return document.addModule (kind::filter, { 600, 0 }, cable, 0, false); };
-    const auto id = expectOneUndoStep (document, insert);
+    const auto id = expectOneUndoStep (insert);
     EXPECT_EQ (document.copyState().patch.cables,
                (std::vector<CableRecord> { { { 1, 0, true }, { id, 0, false }, false },
                                            { { id, 0, true }, { 2, 0, false }, false } }));
@@ -166,7 +157,7 @@ TEST_F (PlacementEdits, MoveModulesByOneCommonAmount)
     load (vcas ({ { 1, { 0, 0 } }, { 2, { 500, 0 } } }));
     const std::map<int32_t, juce::Point<float>> starts { { 1, { 0, 0 } }, { 2, { 500, 0 } } };
 
-    expectOneUndoStep (document, [&] { document.moveModules (starts, { 1.0e9f, -20.0f }); return 0; });
+    expectOneUndoStep ([&] { document.moveModules (starts, { 1.0e9f, -20.0f }); });
     EXPECT_EQ (module (1).x, 99500.0f) << "stops when the outermost module reaches 100000";
     EXPECT_EQ (module (2).x, 100000.0f);
     EXPECT_EQ (module (1).y, -20.0f);
@@ -183,7 +174,7 @@ TEST_F (PlacementEdits, MoveModulesByOneCommonAmount)
     for (const auto& c : unchanged)
     {
         SCOPED_TRACE (c.what);
-        expectNoEdit (document, [&] { document.moveModules (c.starts, c.delta); return 0; });
+        expectNoEdit ([&] { document.moveModules (c.starts, c.delta); });
     }
 }
 
@@ -191,14 +182,7 @@ TEST_F (PlacementEdits, DraggingAGroupedModuleGrowsTheGroupUntilItComesBack)
 {
     auto patch = vcas ({ { 1, { 0, 0 } }, { 2, { 400, 0 } } });
     const auto vca = getModuleScaledSize (patch.modules[0]);
-    ModuleGroup group;
-    group.id = 1;
-    group.members = { 1, 2 };
-    group.x = -24.0f;
-    group.y = -24.0f;
-    group.width = 400.0f + vca.width + 48.0f;
-    group.height = vca.height + 48.0f;
-    patch.groups = { group };
+    addGroup (patch, 1, { 1, 2 }, { -24.0f, -24.0f, 400.0f + vca.width + 48.0f, vca.height + 48.0f });
     load (patch);
     const auto frame = frameOf (1);
 
@@ -232,11 +216,11 @@ TEST_F (PlacementEdits, ReorderModules)
         return ids;
     };
 
-    expectOneUndoStep (document, [&] { document.reorderModules ({ 3, 1 }, true); return 0; });
+    expectOneUndoStep ([&] { document.reorderModules ({ 3, 1 }, true); });
     EXPECT_EQ (order(), (std::vector<int32_t> { 2, 4, 1, 3 })) << "each part keeps its order";
     {
         SCOPED_TRACE ("already in front");
-        expectNoEdit (document, [&] { document.reorderModules ({ 1, 3 }, true); return 0; });
+        expectNoEdit ([&] { document.reorderModules ({ 1, 3 }, true); });
     }
     document.reorderModules ({ 3, 9 }, false);
     EXPECT_EQ (order(), (std::vector<int32_t> { 3, 2, 4, 1 }));
@@ -256,14 +240,7 @@ TEST (FindFreeModulePosition, NearestFreeGridSpot)
 
     // Group frames are obstacles too: every spot beside the VCA lies in the frame, and left of the frame the
     // 272-unit panel starts at -312, snapped to -320.
-    ModuleGroup group;
-    group.id = 1;
-    group.members = { 1 };
-    group.x = -24.0f;
-    group.y = -24.0f;
-    group.width = 1000.0f;
-    group.height = 600.0f;
-    one.groups = { group };
+    addGroup (one, 1, { 1 }, { -24.0f, -24.0f, 1000.0f, 600.0f });
     EXPECT_EQ (findFreeModulePosition (one, kind::vca, { 10, 10 }), juce::Point<float> (-320.0f, 16.0f));
     EXPECT_FALSE (findFreeModulePosition (one, kind::vca, { std::numeric_limits<float>::infinity(), 0 }));
 }

@@ -10,19 +10,6 @@ namespace
 using Point = juce::Point<float>;
 constexpr int resonance = 1;
 
-CableRecord cable (int32_t fromId, int32_t output, int32_t toId, int32_t input, bool feedback = false)
-{
-    return { { fromId, output, true }, { toId, input, false }, feedback };
-}
-
-MacroTarget targetOf (int32_t moduleId, int32_t parameter)
-{
-    MacroTarget target;
-    target.moduleId = moduleId;
-    target.parameterIndex = parameter;
-    return target;
-}
-
 // Filters 1 and 2 in group 1, filter 3 alone, cabled 1 -> 2 -> 3.
 Patch threeFilters()
 {
@@ -74,11 +61,11 @@ TEST (Subgraphs, ExtractTheModulesWithTheirCablesAndWholeGroups)
 TEST (Subgraphs, ExtractOnlyMacrosWhoseTargetsAreAllSelected)
 {
     auto patch = threeFilters();
-    patch.macros[5].targets = { targetOf (1, resonance), targetOf (2, resonance) };
+    patch.macros[5].targets = { macroTarget (1, resonance), macroTarget (2, resonance) };
     patch.macros[5].value = 0.4f;
     patch.macros[5].name = "Both";
     patch.macroMidiCC[5] = 20;
-    patch.macros[6].targets = { targetOf (1, 0), targetOf (3, 0) };
+    patch.macros[6].targets = { macroTarget (1, 0), macroTarget (3, 0) };
     patch.macros[7].name = "No targets";
 
     const auto subgraph = patch.extractSubgraph ({ 1, 2 }, true);
@@ -132,10 +119,10 @@ TEST_F (LayoutEditTest, InsertedMacrosTakeTheLowestFreeSlots)
     live.initialEmptyMacro = 2;
 
     auto subgraph = threeFilters();
-    subgraph.macros[10].targets = { targetOf (1, resonance), targetOf (2, resonance) };
+    subgraph.macros[10].targets = { macroTarget (1, resonance), macroTarget (2, resonance) };
     subgraph.macros[10].value = 0.25f;
     subgraph.macros[10].name = "Res";
-    subgraph.macros[20].targets = { targetOf (3, 0) };
+    subgraph.macros[20].targets = { macroTarget (3, 0) };
 
     SubgraphInsertResult result;
     const auto after =
@@ -143,10 +130,10 @@ TEST_F (LayoutEditTest, InsertedMacrosTakeTheLowestFreeSlots)
 
     EXPECT_EQ (result.macroSlots, (std::vector<int32_t> { 2, 3 }));
     EXPECT_EQ (after.macros[2].targets,
-               (std::vector<MacroTarget> { targetOf (2, resonance), targetOf (3, resonance) }));
+               (std::vector<MacroTarget> { macroTarget (2, resonance), macroTarget (3, resonance) }));
     EXPECT_EQ (after.macros[2].value, 0.25f);
     EXPECT_EQ (after.macros[2].name, "Res");
-    EXPECT_EQ (after.macros[3].targets, (std::vector<MacroTarget> { targetOf (4, 0) }));
+    EXPECT_EQ (after.macros[3].targets, (std::vector<MacroTarget> { macroTarget (4, 0) }));
     EXPECT_EQ (after.initialEmptyMacro, -1) << "the initial empty slot was taken";
 
     SubgraphInsertResult withoutMacros;
@@ -179,7 +166,7 @@ TEST_F (LayoutEditTest, InsertionRefusalsNameTheirReasonAndChangeNothing)
         macro.name = "Taken";
 
     auto withMacro = threeFilters();
-    withMacro.macros[0].targets = { targetOf (1, 0) };
+    withMacro.macros[0].targets = { macroTarget (1, 0) };
 
     struct RefusalCase
     {
@@ -228,7 +215,7 @@ TEST_F (LayoutEditTest, DuplicatesAreNewInstancesBesideTheOriginals)
 {
     const FakePluginFactoryScope factory;
     auto patch = threeFilters();
-    patch.macros[0].targets = { targetOf (1, 0) };
+    patch.macros[0].targets = { macroTarget (1, 0) };
     auto& host = addModule (patch, kind::host, 4);
     juce::PluginDescription description;
     description.name = "Hosted";
@@ -267,9 +254,9 @@ TEST_F (LayoutEditTest, RemovingModulesTakesEverythingThatRefersToThem)
 {
     auto patch = threeFilters();
     patch.modules[0].values[resonance] = 0.75f;
-    patch.macros[0].targets = { targetOf (1, resonance), targetOf (2, resonance) };
+    patch.macros[0].targets = { macroTarget (1, resonance), macroTarget (2, resonance) };
     patch.macros[0].value = 0.3f;
-    patch.macros[1].targets = { targetOf (2, resonance) };
+    patch.macros[1].targets = { macroTarget (2, resonance) };
     patch.macros[1].value = 0.6f;
     PerformanceElement meter;
     meter.id = 1;
@@ -283,7 +270,7 @@ TEST_F (LayoutEditTest, RemovingModulesTakesEverythingThatRefersToThem)
     EXPECT_EQ (idsOf (after.modules), (std::vector<int32_t> { 1, 3 }));
     EXPECT_TRUE (after.cables.empty());
     EXPECT_EQ (after.groups[0].members, (std::vector<int32_t> { 1 }));
-    EXPECT_EQ (after.macros[0].targets, (std::vector<MacroTarget> { targetOf (1, resonance) }));
+    EXPECT_EQ (after.macros[0].targets, (std::vector<MacroTarget> { macroTarget (1, resonance) }));
     EXPECT_FLOAT_EQ (after.macros[0].value, 0.75f) << "the remaining target's parameter decides";
     EXPECT_TRUE (after.macros[1].targets.empty());
     EXPECT_EQ (after.macros[1].value, 0.0f);

@@ -1,6 +1,5 @@
-#include "../DocumentTestHelpers.h"
-#include "../UndoChecks.h"
 #include "canvas/WiringSuggestions.h"
+#include "document/EditChecks.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchValidation.h"
 #include "plugin/Edition.h"
@@ -14,12 +13,7 @@ const juce::String wiringText = "The patch changed. Preview the wiring again.";
 const juce::String connectionText = "The patch changed. Select the connection again.";
 const juce::String roomText = "There is no room in this patch for the suggested modules.";
 
-CableRecord cable (int32_t from, int32_t output, int32_t to, int32_t input)
-{
-    return { { from, output, true }, { to, input, false }, false };
-}
-
-class SuggestionEdits : public DocumentTest
+class SuggestionEdits : public EditTest
 {
 protected:
     void SetUp() override { load ({}); }
@@ -89,7 +83,7 @@ TEST_F (SuggestionEdits, StarterPatchIsAValidVoice)
 TEST_F (SuggestionEdits, ApplyStarterPatchOnlyToTheEmptyPatchOfItsGeneration)
 {
     const auto generation = now();
-    EXPECT_EQ (expectOneUndoStep (document, [&] { return starter ({ 10, 20, 0.8f }, generation); }), "");
+    EXPECT_EQ (expectOneUndoStep ([&] { return starter ({ 10, 20, 0.8f }, generation); }), "");
     const auto state = document.copyState();
     Patch expected;
     document.makeStarterPatch (expected);
@@ -100,16 +94,13 @@ TEST_F (SuggestionEdits, ApplyStarterPatchOnlyToTheEmptyPatchOfItsGeneration)
 
     load ({});
     document.addModule (kind::vca, { 0, 0 }, std::nullopt, 0, false);
-    EXPECT_EQ (expectNoEdit (document, [&] { return starter ({ 0, 0, 1 }, now()); }),
-               starterText)
+    EXPECT_EQ (expectNoEdit ([&] { return starter ({ 0, 0, 1 }, now()); }), starterText)
         << "the user added a module, same generation";
 
     load ({});
-    EXPECT_EQ (expectNoEdit (document, [&] { return starter ({ 0, 0, 1 }, now() - 1); }),
-               starterText);
+    EXPECT_EQ (expectNoEdit ([&] { return starter ({ 0, 0, 1 }, now() - 1); }), starterText);
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ (expectNoEdit (document, [&] { return starter ({ 0, nan, 1 }, now()); }),
-               starterText);
+    EXPECT_EQ (expectNoEdit ([&] { return starter ({ 0, nan, 1 }, now()); }), starterText);
 }
 
 TEST_F (SuggestionEdits, WiringSuggestionAppliesOnlyAsPreviewed)
@@ -120,17 +111,13 @@ TEST_F (SuggestionEdits, WiringSuggestionAppliesOnlyAsPreviewed)
     const auto preview = suggestWiring (document.copyState().patch);
     ASSERT_FALSE (preview.empty());
 
-    EXPECT_EQ (expectNoEdit (document, [&] { return wire ({}, now()); }),
-               wiringText);
-    EXPECT_EQ (expectNoEdit (document, [&] { return wire (preview, now() + 1); }),
-               wiringText);
+    EXPECT_EQ (expectNoEdit ([&] { return wire ({}, now()); }), wiringText);
+    EXPECT_EQ (expectNoEdit ([&] { return wire (preview, now() + 1); }), wiringText);
     auto reordered = preview;
     std::reverse (reordered.begin(), reordered.end());
-    EXPECT_EQ (expectNoEdit (document, [&] { return wire (reordered, now()); }),
-               wiringText);
+    EXPECT_EQ (expectNoEdit ([&] { return wire (reordered, now()); }), wiringText);
 
-    EXPECT_EQ (expectOneUndoStep (document, [&] { return wire (preview, now()); }),
-               "");
+    EXPECT_EQ (expectOneUndoStep ([&] { return wire (preview, now()); }), "");
     EXPECT_EQ (document.copyState().patch.cables, preview);
 
     // With the filter moved past the output, the oscillator feeds the output directly.
@@ -162,7 +149,7 @@ TEST_F (SuggestionEdits, VoiceForALoneOscillatorCreatesTheRest)
     load (modulesAt ({ { kind::oscillator, 1, { 1000, 0 } } }));
     WiringPlan preview;
     const auto request = voiceFor (1);
-    ASSERT_EQ (expectNoEdit (document, [&] { return document.previewConnectionSuggestion (request, preview); }), "");
+    ASSERT_EQ (expectNoEdit ([&] { return document.previewConnectionSuggestion (request, preview); }), "");
 
     ASSERT_EQ (preview.modulesToAdd.size(), 4u);
     const Kind created[] = { kind::midi, kind::adsr, kind::vca, kind::output };
@@ -175,7 +162,7 @@ TEST_F (SuggestionEdits, VoiceForALoneOscillatorCreatesTheRest)
     EXPECT_EQ (preview.cablesToAdd.size(), 6u);
     EXPECT_EQ (preview.touchedModules, (std::map<int32_t, uint64_t> { { 1, module (1).instanceToken } }));
 
-    EXPECT_EQ (expectOneUndoStep (document, [&] { return document.applyConnectionSuggestion (preview); }), "");
+    EXPECT_EQ (expectOneUndoStep ([&] { return document.applyConnectionSuggestion (preview); }), "");
     const auto patch = document.copyState().patch;
     EXPECT_EQ (validatePatch (patch), juce::String());
     EXPECT_TRUE (patch.isSuggestedWiringPresent (patch.modules[0]));
@@ -185,7 +172,7 @@ TEST_F (SuggestionEdits, VoiceForALoneOscillatorCreatesTheRest)
     WiringPlan again;
     ASSERT_EQ (document.previewConnectionSuggestion (voiceFor (1), again), "");
     EXPECT_TRUE (again.cablesToAdd.empty());
-    EXPECT_EQ (expectNoEdit (document, [&] { return document.applyConnectionSuggestion (again); }), "");
+    EXPECT_EQ (expectNoEdit ([&] { return document.applyConnectionSuggestion (again); }), "");
 }
 
 TEST_F (SuggestionEdits, GranularVoiceHasSevenCables)
@@ -227,8 +214,7 @@ TEST_F (SuggestionEdits, StaleAndRefusedConnectionSuggestions)
 
     auto stale = preview;
     std::get<ConnectionSuggestion> (stale.request).anchorToken += 1000;
-    EXPECT_EQ (expectNoEdit (document, [&] { return document.applyConnectionSuggestion (stale); }),
-               connectionText)
+    EXPECT_EQ (expectNoEdit ([&] { return document.applyConnectionSuggestion (stale); }), connectionText)
         << "the anchor got a new instance token";
 
     auto tampered = preview;
@@ -252,7 +238,7 @@ TEST_F (SuggestionEdits, ConnectionSuggestionCreatesMissingModules)
     EXPECT_EQ (plan.modulesToAdd[0].kind, kind::oscillator);
     const auto& oscillator = plan.modulesToAdd[0];
     EXPECT_LT (oscillator.x + getModuleScaledSize (oscillator).width, 1000.0f) << "left of the filter";
-    EXPECT_EQ (expectOneUndoStep (document, [&] { return document.applyConnectionSuggestion (plan); }), "");
+    EXPECT_EQ (expectOneUndoStep ([&] { return document.applyConnectionSuggestion (plan); }), "");
 
     // A module to create is stale once one of its kind exists where the help would use it.
     load (modulesAt ({ { kind::filter, 1, { 1000, 0 } }, { kind::oscillator, 2, { 0, 0 } } }));
@@ -276,8 +262,7 @@ TEST_F (SuggestionEdits, NoRoomForSuggestedModules)
     load (full);
     WiringPlan plan;
     const auto request = voiceFor (1);
-    EXPECT_EQ (expectNoEdit (document, [&] { return document.previewConnectionSuggestion (request, plan); }),
-               roomText);
+    EXPECT_EQ (expectNoEdit ([&] { return document.previewConnectionSuggestion (request, plan); }), roomText);
     EXPECT_TRUE (plan.cablesToAdd.empty());
 }
 } // namespace

@@ -1,7 +1,9 @@
 #include "engine/graph/GraphEngine.h"
 
 #include "document/DefaultPatches.h"
+#include "engine/support/EngineProbe.h"
 #include "engine/support/RenderHarness.h"
+#include "engine/support/TestPatches.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +12,58 @@ namespace nodewharf
 {
 namespace
 {
+/** The default instrument patch with every source, note and host-audio module added and wired: noise
+    phase-modulates the wavetable oscillator, MIDI In syncs it and drives the others' pitch through MIDI
+    Transpose, and everything ends in a multi-out, with the inputs feeding the output's level and a Host
+    module. */
+Patch playingPatch()
+{
+    test::TestPatch patch;
+    patch.patch = makeDefaultInstrumentPatch();
+    patch.patch.voices = 4;
+    const auto next = [&patch] (Kind k)
+    {
+        int32_t id = 0;
+        for (const auto& m : patch.patch.modules)
+            id = std::max (id, m.id);
+        const auto added = patch.add (k);
+        patch.module (added).id = id + 1;
+        return id + 1;
+    };
+    const auto midi = next (kind::midi);
+    const auto transpose = next (kind::midiTranspose);
+    const auto noise = next (kind::noise);
+    const auto simple = next (kind::simpleOscillator);
+    const auto complex = next (kind::complexOscillator);
+    const auto wavetable = next (kind::wavetableOscillator);
+    const auto mpe = next (kind::mpeControls);
+    const auto input = next (kind::audioInput);
+    const auto sidechain = next (kind::sidechainInput);
+    const auto host = next (kind::host);
+    const auto multi = next (kind::multiOut);
+    const auto output = next (kind::output);
+    patch.connect (midi, 0, transpose, 0);
+    patch.connect (transpose, 0, simple, 0);
+    patch.connect (transpose, 0, complex, 0);
+    patch.connect (midi, 0, wavetable, 0);
+    patch.connect (midi, 1, wavetable, 3);
+    patch.connect (noise, 0, wavetable, 4);
+    patch.connect (noise, 0, simple, 2);
+    patch.connect (mpe, 0, complex, 3);
+    for (int shape = 0; shape < 4; ++shape)
+        patch.connect (simple, shape, multi, shape);
+    patch.connect (complex, 0, multi, 4);
+    patch.connect (wavetable, 0, host, 0);
+    patch.connect (input, 0, host, 1);
+    patch.connect (host, 0, output, 0);
+    patch.connect (host, 1, output, 1);
+    patch.connect (sidechain, 0, output, 2);
+    return patch.patch;
+}
+
 TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
 {
-    auto patch = makeDefaultInstrumentPatch();
-    patch.voices = 4;
+    const auto patch = playingPatch();
 
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
         for (const int block : { 1, 64, 512 })
@@ -31,6 +81,7 @@ TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
                 engine.renderBlock (audio, midi);
                 EXPECT_EQ (counter.count(), 0u);
             }
+            ASSERT_EQ (test::evaluationOrder (engine.getCurrentGraph()).size(), patch.modules.size());
 
             auto edited = patch;
             edited.modules[2].values[0] = 700.0f;
@@ -48,8 +99,7 @@ TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
 // editor with display publishing and meters, a snapshot morph and a program swap in the middle of it.
 TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
 {
-    auto patch = makeDefaultInstrumentPatch();
-    patch.voices = 4;
+    const auto patch = playingPatch();
 
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
         for (const int block : { 1, 64, 512 })
@@ -76,6 +126,9 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
             SnapshotMorph morph;
             morph.morphTimeMs = 20.0f;
             morph.morphMasks[morphed.modules[2].id].set (0);
+            auto& lastOutput = morphed.modules.back();
+            lastOutput.values[0] = -12.0f;
+            morph.morphMasks[lastOutput.id].set (0);
 
             {
                 const test::AllocationCounter counter;

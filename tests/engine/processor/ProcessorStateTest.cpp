@@ -151,11 +151,20 @@ TEST_F (ProcessorStateTest, DataThatIsNotAReadablePatchChangesNothing)
     brokenGraph->setAttribute ("Bypass", 1);
     brokenGraph->deleteAllChildElementsWithTagName ("GRAPH");
     const char garbage[] = "definitely not a state";
+    // A state nested far deeper than any patch: refused before JUCE's recursive parser sees it.
+    auto deep = juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000);
+    juce::MemoryBlock deepState;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("placeholder"), deepState);
+    deepState.setSize (8);
+    deepState.append (deep.toRawUTF8(), deep.getNumBytesAsUTF8() + 1);
+    *reinterpret_cast<uint32_t*> (juce::addBytesToPointer (deepState.getData(), 4)) =
+        juce::ByteOrder::swapIfBigEndian ((uint32_t) deep.getNumBytesAsUTF8() + 1);
 
     processor.setStateInformation (garbage, (int) sizeof garbage);
     restore (processor, binaryOf (notAPatch));
     restore (processor, binaryOf (*brokenGraph));
     processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation (deepState.getData(), (int) deepState.getSize());
     EXPECT_EQ (stateOf (processor), before);
     EXPECT_EQ (processor.getBypassParameter().getValue(), 0.0f);
 }

@@ -169,9 +169,12 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
-    // Kinds without an arm write silence, and so do the armed ones with nothing patched, except those named
-    // here, whose outputs stay finite and within -1..1.
-    const std::set<Kind> signalsUnpatched { kind::lfo };
+    // Alone in a patch, the sources, the LFO and the note modules make a signal (MIDI In and MIDI Transpose
+    // their resting note 60); every other kind stays silent (the simple oscillator computes only the shapes
+    // that are read), and nothing reaches the host bus without an output.
+    const std::set<Kind> sounding = { kind::midi,          kind::oscillator,          kind::noise,
+                                      kind::midiTranspose, kind::wavetableOscillator, kind::complexOscillator,
+                                      kind::lfo };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -186,17 +189,20 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
             h.render (one, 128);
         const auto* graph = one.getCurrentGraph();
         ASSERT_NE (graph, nullptr);
+        float largest = 0.0f;
         for (const auto& entry : graph->entries)
             for (const auto v : entry.outputValue)
             {
-                if (signalsUnpatched.count (k) != 0)
-                {
-                    EXPECT_TRUE (std::isfinite (v));
-                    EXPECT_LE (std::abs (v), 1.0f);
-                }
-                else
-                    EXPECT_EQ (v, 0.0f);
+                ASSERT_TRUE (std::isfinite (v));
+                largest = std::max (largest, std::abs (v));
             }
+        if (sounding.count (k) != 0)
+        {
+            EXPECT_GT (largest, 0.0f);
+            EXPECT_LE (largest, 127.0f);
+        }
+        else
+            EXPECT_EQ (largest, 0.0f);
         EXPECT_EQ (h.main.getMagnitude (0, 128), 0.0f);
     }
 }

@@ -1,4 +1,5 @@
-#include "engine/render/ArmRig.h"
+#include "engine/support/ArmRig.h"
+#include "engine/support/SignalChecks.h"
 
 namespace nodewharf
 {
@@ -29,8 +30,8 @@ struct FilterRig : ArmRig
         for (int i = 0; i < 9600; ++i)
         {
             step();
-            in.push_back (output (source));
-            out.push_back (output (filter, port));
+            in.push_back (value (source));
+            out.push_back (value (filter, port));
         }
         return 20.0 * std::log10 (test::rms (out, 4800) / test::rms (in, 4800));
     }
@@ -106,13 +107,13 @@ TEST (FilterArms, TheRightChannelFollowsLeftUntilRIsPatched)
     FilterRig rig (440.0f, 0.0f, 1000.0f);
     rig.start();
     rig.run (200);
-    EXPECT_EQ (rig.output (rig.filter, 1), rig.output (rig.filter, 0)) << "L feeds an unpatched R";
+    EXPECT_EQ (rig.value (rig.filter, 1), rig.value (rig.filter, 0)) << "L feeds an unpatched R";
 
     // Patched with silence, the right channel rings out from the left channel's state and then falls quiet.
     rig.patch.connect (rig.addConstant (0.0f), 0, rig.filter, 3);
     rig.apply();
-    const auto left = rig.record (rig.filter, 0, 4800);
-    const auto right = rig.record (rig.filter, 1, 4800);
+    const auto left = rig.output (rig.filter, 0, 4800);
+    const auto right = rig.output (rig.filter, 1, 4800);
     EXPECT_GT (test::rms (left), 0.3);
     EXPECT_LT (std::abs (right.back()), 1e-4f);
 }
@@ -126,8 +127,8 @@ TEST (FilterArms, BypassPassesBothChannels)
     rig.patch.connect (rig.addConstant (-0.7f), 0, filter, 3);
     rig.start();
     rig.run (2);
-    EXPECT_EQ (rig.output (filter, 0), 0.3f);
-    EXPECT_EQ (rig.output (filter, 1), -0.7f);
+    EXPECT_EQ (rig.value (filter, 0), 0.3f);
+    EXPECT_EQ (rig.value (filter, 1), -0.7f);
 }
 
 TEST (FilterArms, TheScopeShowsTheFilteredSignal)
@@ -138,7 +139,7 @@ TEST (FilterArms, TheScopeShowsTheFilteredSignal)
     rig.harness.render (rig.engine, 64);
     const auto& ring = exchange.analysisRings[rig.entry (rig.filter).slot];
     ASSERT_EQ (ring.publishedCount.load(), 64);
-    EXPECT_EQ (ring.samples[63].load(), rig.output (rig.filter, 0)) << "the mean of two equal channels";
+    EXPECT_EQ (ring.samples[63].load(), rig.value (rig.filter, 0)) << "the mean of two equal channels";
 }
 } // namespace
 } // namespace nodewharf

@@ -1,4 +1,5 @@
-#include "engine/render/ArmRig.h"
+#include "engine/support/ArmRig.h"
+#include "engine/support/SignalChecks.h"
 
 #include "catalogue/ModuleCatalogue.h"
 
@@ -39,8 +40,8 @@ TEST (MixerArms, VcaGainAndResponse)
             rig.patch.connect (rig.addConstant (c.cv), 0, vca, 1);
         rig.start();
         rig.run (4);
-        EXPECT_FLOAT_EQ (rig.output (vca, 0), c.expected);
-        EXPECT_FLOAT_EQ (rig.output (vca, 1), c.expected) << "L feeds an unpatched R";
+        EXPECT_FLOAT_EQ (rig.value (vca, 0), c.expected);
+        EXPECT_FLOAT_EQ (rig.value (vca, 1), c.expected) << "L feeds an unpatched R";
     }
 }
 
@@ -86,9 +87,11 @@ TEST (MixerArms, MixerChannelsLevelsPansAndMaster)
             rig.patch.connect (rig.addConstant (c.levelCv), 0, mixer, layout.levelCv);
         rig.start();
         rig.run (4);
-        EXPECT_NEAR (rig.output (mixer, 0), c.expectLeft, 1e-4f);
+        EXPECT_NEAR (rig.value (mixer, 0), c.expectLeft, 1e-4f);
         if (c.kind != kind::mixer)
+        {
             EXPECT_NEAR (readOutputValue (rig.entry (mixer), 1).right, c.expectRight, 1e-4f);
+        }
     }
 }
 
@@ -102,18 +105,18 @@ TEST (MixerArms, MixerLevelsGlideAndBypassMixesAtUnity)
     rig.patch.connect (rig.addConstant (0.25f), 0, mixer, 1);
     rig.start();
     rig.run (4);
-    EXPECT_FLOAT_EQ (rig.output (mixer), 0.75f) << "the first sample takes the levels at once";
+    EXPECT_FLOAT_EQ (rig.value (mixer), 0.75f) << "the first sample takes the levels at once";
 
     rig.patch.module (mixer).values[0] = 0.0f;
     rig.apply();
-    const auto glide = rig.record (mixer, 0, 2400);
+    const auto glide = rig.output (mixer, 0, 2400);
     EXPECT_GT (glide[10], 0.5f) << "a level change glides over about 5 ms";
     EXPECT_NEAR (glide.back(), 0.25f, 1e-4f);
 
     rig.patch.module (mixer).bypassed = true;
     rig.apply();
     rig.run (2);
-    EXPECT_FLOAT_EQ (rig.output (mixer), 0.75f);
+    EXPECT_FLOAT_EQ (rig.value (mixer), 0.75f);
 }
 
 TEST (MixerArms, CvMixerSumsScalesAndInverts)
@@ -142,8 +145,8 @@ TEST (MixerArms, CvMixerSumsScalesAndInverts)
         rig.patch.connect (rig.addConstant (c.b), 0, mixer, 1);
         rig.start();
         rig.run (4);
-        EXPECT_FLOAT_EQ (rig.output (mixer, 0), c.expectedSum);
-        EXPECT_FLOAT_EQ (rig.output (mixer, 1), -c.expectedSum);
+        EXPECT_FLOAT_EQ (rig.value (mixer, 0), c.expectedSum);
+        EXPECT_FLOAT_EQ (rig.value (mixer, 1), -c.expectedSum);
     }
 
     // Eight inputs of 16 at full amount add up to 130 with the offset: mono sums are held to 128.
@@ -162,8 +165,8 @@ TEST (MixerArms, CvMixerSumsScalesAndInverts)
         rig.patch.connect (source, 0, mixer, input);
     rig.start();
     rig.run (4);
-    EXPECT_FLOAT_EQ (rig.output (mixer, 0), 128.0f);
-    EXPECT_FLOAT_EQ (rig.output (mixer, 1), -128.0f);
+    EXPECT_FLOAT_EQ (rig.value (mixer, 0), 128.0f);
+    EXPECT_FLOAT_EQ (rig.value (mixer, 1), -128.0f);
 }
 
 TEST (MixerArms, XyMixerBlendsTheCornersByPosition)
@@ -195,17 +198,17 @@ TEST (MixerArms, XyMixerBlendsTheCornersByPosition)
             rig.patch.connect (rig.addConstant ((float) (1 << input)), 0, xy, input);
         rig.start();
         rig.run (4);
-        EXPECT_NEAR (rig.output (xy, 0), c.expected, 1e-4f);
-        EXPECT_FLOAT_EQ (rig.output (xy, 1), c.x);
-        EXPECT_FLOAT_EQ (rig.output (xy, 2), c.y);
+        EXPECT_NEAR (rig.value (xy, 0), c.expected, 1e-4f);
+        EXPECT_FLOAT_EQ (rig.value (xy, 1), c.x);
+        EXPECT_FLOAT_EQ (rig.value (xy, 2), c.y);
     }
 
     ArmRig open;
     const auto xy = open.patch.add (kind::xyMixer);
     open.start();
     open.run (4);
-    EXPECT_EQ (open.output (xy, 1), 0.0f) << "X and Y stay 0 while nothing is patched";
-    EXPECT_EQ (open.output (xy, 2), 0.0f);
+    EXPECT_EQ (open.value (xy, 1), 0.0f) << "X and Y stay 0 while nothing is patched";
+    EXPECT_EQ (open.value (xy, 2), 0.0f);
 
     ArmRig bypassed;
     const auto average = bypassed.patch.add (kind::xyMixer);
@@ -214,7 +217,7 @@ TEST (MixerArms, XyMixerBlendsTheCornersByPosition)
     bypassed.patch.connect (bypassed.addConstant (3.0f), 0, average, 3);
     bypassed.start();
     bypassed.run (4);
-    EXPECT_FLOAT_EQ (bypassed.output (average, 0), 1.0f) << "bypassed: the average of the four";
+    EXPECT_FLOAT_EQ (bypassed.value (average, 0), 1.0f) << "bypassed: the average of the four";
 }
 
 TEST (MixerArms, PassiveMixerSumsItsInputsAtUnity)
@@ -223,13 +226,13 @@ TEST (MixerArms, PassiveMixerSumsItsInputsAtUnity)
     const auto sum = rig.patch.add (kind::passiveMixer);
     rig.start();
     rig.run (2);
-    EXPECT_EQ (rig.output (sum), 0.0f) << "no inputs, no output";
+    EXPECT_EQ (rig.value (sum), 0.0f) << "no inputs, no output";
 
     rig.patch.connect (rig.addConstant (0.5f), 0, sum, 0);
     rig.patch.connect (rig.addConstant (-2.0f), 0, sum, 1);
     rig.apply();
     rig.run (2);
-    EXPECT_FLOAT_EQ (rig.output (sum), -1.5f);
+    EXPECT_FLOAT_EQ (rig.value (sum), -1.5f);
 }
 
 TEST (MixerArms, MixerFacesShowChannelAndMasterMeters)

@@ -1,4 +1,5 @@
-#include "engine/render/ArmRig.h"
+#include "engine/support/ArmRig.h"
+#include "engine/support/SignalChecks.h"
 
 #include "dsp/AdsrEnvelope.h"
 #include "dsp/DahdEnvelope.h"
@@ -39,9 +40,9 @@ TEST (ModulatorArms, AdsrPlaysItsStagesAndFallsSilentAfterRelease)
     EnvelopeRig rig (kind::adsr, { { 0, 0.01f }, { 1, 0.1f }, { 2, 0.5f }, { 3, 0.05f } });
     rig.start();
     rig.setGate (1.0f);
-    const auto held = rig.record (rig.envelope, 0, 8000);
+    const auto held = rig.output (rig.envelope, 0, 8000);
     rig.setGate (0.0f);
-    const auto released = rig.record (rig.envelope, 0, 4000);
+    const auto released = rig.output (rig.envelope, 0, 4000);
 
     struct Checkpoint
     {
@@ -95,7 +96,7 @@ TEST (ModulatorArms, AdsrAmountAndCurvesShapeTheEnvelope)
         rig.patch.connect (cv, 0, rig.envelope, 1);
         rig.patch.module (rig.gate).values[1] = 1.0f;
         rig.start();
-        const auto values = rig.record (rig.envelope, 0, 481);
+        const auto values = rig.output (rig.envelope, 0, 481);
         EXPECT_NEAR (values[480], c.expected, c.tolerance);
     }
 }
@@ -109,7 +110,7 @@ TEST (ModulatorArms, DahdWaitsRisesHoldsAndDecaysOnceTriggered)
     rig.step();
     // A trigger shorter than the envelope still plays all of it.
     rig.setGate (0.0f);
-    const auto values = rig.record (rig.envelope, 0, 2400);
+    const auto values = rig.output (rig.envelope, 0, 2400);
 
     struct Checkpoint
     {
@@ -161,7 +162,7 @@ TEST (ModulatorArms, AHighTriggerDoesNotRestartTheDahd)
     EnvelopeRig rig (kind::ahd, { { 0, 0.001f }, { 1, 0.0f }, { 2, 0.002f } });
     rig.start();
     rig.setGate (1.0f);
-    const auto values = rig.record (rig.envelope, 0, 1000);
+    const auto values = rig.output (rig.envelope, 0, 1000);
     EXPECT_GT (*std::max_element (values.begin(), values.end()), 0.9f);
     EXPECT_EQ (values.back(), 0.0f) << "the envelope ran once and stopped though the trigger stayed high";
 }
@@ -195,14 +196,14 @@ TEST (ModulatorArms, ANewNoteRestartsAnEnvelopeFromWhereItStands)
         rig.start();
         rig.play (60);
         rig.run (2400);
-        const auto before = rig.output (rig.envelope);
+        const auto before = rig.value (rig.envelope);
         ASSERT_GT (before, 0.3f);
 
         rig.play (60); // the same key takes the same voice again
-        const auto after = rig.record (rig.envelope, 0, 480);
+        const auto after = rig.output (rig.envelope, 0, 480);
         EXPECT_GE (after.front(), before - 0.01f) << "no jump down to 0";
         EXPECT_GT (after.back(), after.front()) << "a new attack";
-        EXPECT_EQ (rig.output (rig.envelope, 0, 1), 0.0f) << "the unused voice stays silent";
+        EXPECT_EQ (rig.value (rig.envelope, 0, 1), 0.0f) << "the unused voice stays silent";
     }
 }
 
@@ -210,7 +211,7 @@ TEST (ModulatorArms, BypassedEnvelopesPassTheirGate)
 {
     // A gate input reads as open (1) above 0.1 and as closed (0) below.
     for (const Kind k : { kind::adsr, kind::ahd })
-        for (const auto [level, expected] : { std::pair { 0.7f, 1.0f }, std::pair { 0.05f, 0.0f } })
+        for (const auto& [level, expected] : { std::pair { 0.7f, 1.0f }, std::pair { 0.05f, 0.0f } })
         {
             SCOPED_TRACE (juce::String (k) + " at " + juce::String (level));
             EnvelopeRig rig (k, {});
@@ -218,7 +219,7 @@ TEST (ModulatorArms, BypassedEnvelopesPassTheirGate)
             rig.patch.module (rig.envelope).bypassed = true;
             rig.start();
             rig.run (10);
-            EXPECT_EQ (rig.output (rig.envelope), expected);
+            EXPECT_EQ (rig.value (rig.envelope), expected);
         }
 }
 
@@ -256,7 +257,7 @@ TEST (ModulatorArms, LfoRatesAndTheirLimits)
     ArmRig rig;
     const auto lfo = rig.addLfo (100.0f);
     rig.start();
-    EXPECT_NEAR (test::zeroCrossingHz (rig.record (lfo, 0, 4800), rig.rate), 100.0, 0.1)
+    EXPECT_NEAR (test::crossingFrequency (rig.output (lfo, 0, 4800), rig.rate), 100.0, 0.1)
         << "what comes out matches the phase";
 }
 
@@ -289,11 +290,11 @@ TEST (ModulatorArms, LfoShapesAmountAndOffset)
         for (int i = 0; i < 960; ++i)
         {
             rig.step();
-            const auto mix = rig.output (lfo, 0);
+            const auto mix = rig.value (lfo, 0);
             high = std::max (high, mix);
             low = std::min (low, mix);
-            ASSERT_EQ (rig.output (lfo, 1), std::max (0.0f, mix)) << "POS";
-            ASSERT_EQ (rig.output (lfo, 2), std::min (0.0f, mix)) << "NEG";
+            ASSERT_EQ (rig.value (lfo, 1), std::max (0.0f, mix)) << "POS";
+            ASSERT_EQ (rig.value (lfo, 2), std::min (0.0f, mix)) << "NEG";
         }
         EXPECT_NEAR (high, c.expectedMax, 0.01f);
         EXPECT_NEAR (low, c.expectedMin, 0.01f);
@@ -321,7 +322,7 @@ TEST (ModulatorArms, ASyncedLfoFollowsTheHostPosition)
         SCOPED_TRACE (c.ppq);
         rig.harness.transport.ppqPosition = c.ppq;
         rig.step();
-        EXPECT_NEAR (rig.output (lfo), c.expected, 0.01f);
+        EXPECT_NEAR (rig.value (lfo), c.expected, 0.01f);
     }
     EXPECT_DOUBLE_EQ (rig.entry (lfo).syncedRate, 2.0) << "a beat at 120 BPM lasts half a second";
 }

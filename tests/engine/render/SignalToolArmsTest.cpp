@@ -1,4 +1,5 @@
-#include "engine/render/ArmRig.h"
+#include "engine/support/ArmRig.h"
+#include "engine/support/SignalChecks.h"
 
 namespace nodewharf
 {
@@ -40,7 +41,7 @@ TEST (SignalToolArms, SignalMathOperations)
             rig.patch.connect (rig.addConstant (c.b), 0, math, 1);
         rig.start();
         rig.run (2);
-        EXPECT_FLOAT_EQ (rig.output (math), c.expected);
+        EXPECT_FLOAT_EQ (rig.value (math), c.expected);
     }
 }
 
@@ -71,7 +72,7 @@ TEST (SignalToolArms, RectifierModes)
         rig.patch.connect (rig.addConstant (c.in), 0, rectifier, 0);
         rig.start();
         rig.run (2);
-        EXPECT_FLOAT_EQ (rig.output (rectifier), c.expected);
+        EXPECT_FLOAT_EQ (rig.value (rectifier), c.expected);
     }
 
     for (int mode = 0; mode < 6; ++mode)
@@ -82,7 +83,7 @@ TEST (SignalToolArms, RectifierModes)
         rig.patch.module (rectifier).values[0] = (float) mode;
         rig.start();
         rig.run (2);
-        EXPECT_EQ (rig.output (rectifier), 0.0f);
+        EXPECT_EQ (rig.value (rectifier), 0.0f);
     }
 }
 } // namespace

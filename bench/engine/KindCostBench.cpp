@@ -1,0 +1,90 @@
+#include "catalogue/ModuleCatalogue.h"
+#include "engine/graph/CompiledGraph.h"
+#include "engine/graph/GraphEngine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 256;
+constexpr int copies = 64;
+
+ModuleRecord makeModule (Kind k, int id)
+{
+    ModuleRecord module;
+    module.kind = k;
+    module.id = id;
+    module.instanceToken = 7000 + (uint64_t) id;
+    module.x = 400.0f * (float) (id % 16);
+    module.y = 600.0f * (float) (id / 16);
+    const auto& parameters = getModuleDescriptor (module)->parameters;
+    for (size_t p = 0; p < parameters.size(); ++p)
+        module.values[p] = parameters[p].defaultValue;
+    return module;
+}
+
+/** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
+    with a held note: what one module of the kind costs per sample, the renderer's own work included. */
+void renderOneKind (benchmark::State& state, Kind k)
+{
+    Patch patch;
+    patch.modules.push_back (makeModule (kind::midi, 1));
+    patch.modules.push_back (makeModule (kind::output, 2));
+    for (int n = 0; n < copies; ++n)
+    {
+        patch.modules.push_back (makeModule (k, 3 + n));
+        if (! getModuleDescriptor (patch.modules.back())->outputs.empty())
+        {
+            CableRecord cable;
+            cable.from = { 3 + n, 0, true };
+            cable.to = { 2, n % 2, false };
+            patch.cables.push_back (cable);
+        }
+    }
+
+    GraphEngine engine;
+    engine.prepareLocked (rate, patch);
+    juce::AudioBuffer<float> audio (2, block);
+    juce::MidiBuffer midiIn, midiOut;
+    midiOut.ensureSize (4096);
+    midiIn.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    const RenderTransport transport;
+    const RenderIo io;
+    const AuxiliaryOutputs auxiliary {};
+    SnapshotSwitchIo snapshots;
+    const auto render = [&]
+    {
+        engine.renderBlock (audio, midiIn, -1, nullptr, transport, io, auxiliary, &midiOut, true, snapshots);
+        midiIn.clear();
+    };
+    render();
+    if (engine.getCurrentGraph() == nullptr)
+    {
+        state.SkipWithError ("the patch does not compile");
+        return;
+    }
+
+    for (auto _ : state)
+        render();
+    state.counters["ns per module and sample"] =
+        benchmark::Counter ((double) copies * block,
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                            benchmark::Counter::kIs1000);
+}
+
+BENCHMARK_CAPTURE (renderOneKind, oscillator, kind::oscillator);
+BENCHMARK_CAPTURE (renderOneKind, simpleOscillator, kind::simpleOscillator);
+BENCHMARK_CAPTURE (renderOneKind, complexOscillator, kind::complexOscillator);
+BENCHMARK_CAPTURE (renderOneKind, wavetableOscillator, kind::wavetableOscillator);
+BENCHMARK_CAPTURE (renderOneKind, noise, kind::noise);
+BENCHMARK_CAPTURE (renderOneKind, midiIn, kind::midi);
+BENCHMARK_CAPTURE (renderOneKind, mpeControls, kind::mpeControls);
+BENCHMARK_CAPTURE (renderOneKind, midiTranspose, kind::midiTranspose);
+BENCHMARK_CAPTURE (renderOneKind, output, kind::output);
+BENCHMARK_CAPTURE (renderOneKind, audioInput, kind::audioInput);
+BENCHMARK_CAPTURE (renderOneKind, host, kind::host);
+} // namespace
+} // namespace nodewharf

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "dsp/DecibelGain.h"
+#include "engine/render/BlockRenderPass.h"
+#include "plugin/Edition.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+/** Sockets and parameters of the Audio Output (kind 9). Stored in patches; never change. */
+namespace outputModule
+{
+enum Input
+{
+    left,
+    right,
+    levelCv,
+    panCv
+};
+enum Param
+{
+    level,
+    pan,
+    /** Effect edition only. */
+    mix
+};
+} // namespace outputModule
+
+/** Sockets of the Audio Multi Out (kind 75): bus k's pair on inputs 2k and 2k + 1, then LEVEL and PAN. */
+namespace multiOutModule
+{
+constexpr int levelCv = 2 * multiOutPairCount;
+constexpr int panCv = levelCv + 1;
+} // namespace multiOutModule
+
+/** Sockets of the Host module (kind 64). */
+namespace hostModule
+{
+enum Input
+{
+    left,
+    right
+};
+} // namespace hostModule
+
+/** The output level after Level and LEVEL: the level ramp heads for the gain the block's pushes worked out,
+    or, while a morph moves the level, for the morphed dB worked out here and reached at once. */
+forcedinline float levelGain (ModuleContext& c) noexcept
+{
+    const bool morphing = c.module.morphingMask.test (0);
+    const auto target = morphing ? gainAboveFloor (c.module.values[0]) : c.module.outputGain;
+    return smoothedParameter (c.state.render.parameterRamps[0], target, c.state.render.rampLength, morphing);
+}
+
+/** Left and right gains of a pan -1..1: a side fades only as the pan moves away from it. */
+struct PanGains
+{
+    float left = 1.0f, right = 1.0f;
+};
+
+forcedinline PanGains panGains (float pan) noexcept
+{
+    return { pan > 0.0f ? 1.0f - pan : 1.0f, pan < 0.0f ? pan + 1.0f : 1.0f };
+}
+
+/** The level and pan of an output module: 1 and 0 while bypassed. Published on the LEVEL input as dB
+    (floored at -60) and on the PAN input. */
+forcedinline void outputLevelAndPan (ModuleContext& c, int levelInput, int panInput, float& level,
+                                     float& pan) noexcept
+{
+    level = 1.0f;
+    pan = 0.0f;
+    if (! c.module.bypassed)
+    {
+        level = std::clamp (c.readInput (levelInput, 1.0f), 0.0f, 1.0f) * levelGain (c);
+        pan = std::clamp (c.smoothedParameter (outputModule::pan) + c.readInput (panInput, 0.0f), -1.0f, 1.0f);
+    }
+    if (c.publishes)
+    {
+        c.setDisplayValue (levelInput, level > 0.0f ? std::max (-60.0f, 20.0f * std::log10 (level)) : -60.0f);
+        c.setDisplayValue (panInput, pan);
+    }
+}
+
+/** Audio thread. Audio Output: L and R (R silent when unpatched) at Level and Pan into the main bus; in the
+    effect edition Mix first blends the latency-aligned main input in. Meters what it adds. */
+forcedinline void renderOutput (ModuleContext& c) noexcept
+{
+    using namespace outputModule;
+    float level = 1.0f, pan = 0.0f;
+    outputLevelAndPan (c, levelCv, panCv, level, pan);
+
+    auto l = c.readInput (Input::left, 0.0f);
+    auto r = c.isInputPatched (Input::right) ? c.readInput (Input::right, 0.0f) : 0.0f;
+    if (isEffectEdition && ! c.module.bypassed)
+    {
+        auto& ramp = c.state.fadeRamps[0];
+        if (c.module.morphingMask.test (mix))
+            ramp.setCurrentAndTargetValue (c.module.values[mix]);
+        else
+            ramp.setTargetValue (c.module.values[mix]);
+        const auto m = ramp.getNextValue();
+        l = m == 0.0f ? c.host.dryLeft : (1.0f - m) * c.host.dryLeft + m * l;
+        r = m == 0.0f ? c.host.dryRight : (1.0f - m) * c.host.dryRight + m * r;
+    }
+
+    const auto gains = panGains (pan);
+    const auto outLeft = level * l * gains.left;
+    const auto outRight = level * r * gains.right;
+    c.busAccumulator[0][0] += outLeft;
+    c.busAccumulator[0][1] += outRight;
+
+    if (c.module.metered)
+    {
+        c.module.peakLeft = std::max (c.module.peakLeft, std::abs (outLeft));
+        c.module.peakRight = std::max (c.module.peakRight, std::abs (outRight));
+        c.module.sumSquares[0] += (double) outLeft * outLeft;
+        c.module.sumSquares[1] += (double) outRight * outRight;
+    }
+    c.finishSingleValue (0.0f);
+}
+
+/** Audio thread, at block start. The multi-out's pairs this block: the buses that have channels and a
+    cable into their L or R input. */
+inline void prepareMultiOutBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+{
+    module.activeOutputPairCount = 0;
+    for (int a = 0; a < pass.activeBusCount; ++a)
+    {
+        const auto bus = pass.activeBuses[(size_t) a];
+        if (! inputCableList (module, 2 * bus).cables.empty() || ! inputCableList (module, 2 * bus + 1).cables.empty())
+            module.activeOutputPairs[(size_t) module.activeOutputPairCount++] = bus;
+    }
+}
+
+/** Audio thread. Audio Multi Out: each active pair (L on both sides when R is unpatched) at the shared
+    Level and Pan into its bus, metered per bus channel with the sample's meter gain. */
+forcedinline void renderMultiOut (ModuleContext& c) noexcept
+{
+    float level = 1.0f, pan = 0.0f;
+    outputLevelAndPan (c, multiOutModule::levelCv, multiOutModule::panCv, level, pan);
+    const auto gains = panGains (pan);
+
+    auto& module = c.module;
+    for (int n = 0; n < module.activeOutputPairCount; ++n)
+    {
+        const auto bus = module.activeOutputPairs[(size_t) n];
+        const auto l = c.readInput (2 * bus, 0.0f);
+        const auto r = c.isInputPatched (2 * bus + 1) ? c.readInput (2 * bus + 1, 0.0f) : l;
+        const auto outLeft = level * l * gains.left;
+        const auto outRight = level * r * gains.right;
+        c.busAccumulator[(size_t) bus][0] += outLeft;
+        c.busAccumulator[(size_t) bus][1] += outRight;
+
+        if (! module.metered)
+            continue;
+        const auto meter = [&module] (int channel, float value)
+        {
+            if (! std::isfinite (value))
+                return;
+            module.busPeaks[(size_t) channel] = std::max (module.busPeaks[(size_t) channel], std::abs (value));
+            module.busSumSquares[(size_t) channel] += (double) value * value;
+        };
+        if (c.pass.buses[(size_t) bus][1] != nullptr)
+        {
+            meter (2 * bus, outLeft * c.meterGain);
+            meter (2 * bus + 1, outRight * c.meterGain);
+        }
+        else
+            meter (2 * bus, (outLeft + outRight) * 0.5f * c.meterGain);
+    }
+    c.finishSingleValue (0.0f);
+}
+
+/** Audio thread. Audio Input (61) and Sidechain Input (62): the host's main or sidechain input at Gain, as
+    read for this sample (not latency-aligned); silent while bypassed. The sidechain input meters its
+    outputs. */
+forcedinline void renderHostInput (ModuleContext& c, bool sidechain) noexcept
+{
+    const auto gain = c.module.bypassed ? 0.0f : levelGain (c);
+    const auto l = gain * (sidechain ? c.host.sidechainLeft : c.host.mainLeft);
+    const auto r = gain * (sidechain ? c.host.sidechainRight : c.host.mainRight);
+    c.module.outputValue[1] = finiteOrZero (r);
+    if (sidechain && c.module.metered)
+    {
+        const auto fl = finiteOrZero (l), fr = finiteOrZero (r);
+        c.module.peakRight = std::max (c.module.peakRight, std::abs (fr));
+        c.module.sumSquares[0] += (double) fl * fl;
+        c.module.sumSquares[1] += (double) fr * fr;
+    }
+    c.finishSingleValue (l);
+}
+
+/** Audio thread. Host module: L and R (R defaults to L) pass through while bypassed or without a plug-in.
+    With one, its output would come from the plug-in bridge, which no build carries yet, so it plays what
+    the bridge plays while no instance is published: silence. */
+forcedinline void renderHostModule (ModuleContext& c) noexcept
+{
+    using namespace hostModule;
+    const auto l = c.readInput (left, 0.0f);
+    const auto r = c.readInput (right, l);
+    const bool passes = c.module.bypassed || c.module.hostedPlugin == nullptr;
+    c.module.outputValue[1] = passes ? r : 0.0f;
+    c.finishSingleValue (passes ? l : 0.0f);
+}
+} // namespace nodewharf

@@ -1,0 +1,136 @@
+#include "engine/processor/ProcessorFixture.h"
+#include "engine/support/SignalChecks.h"
+#include "engine/support/TestPatches.h"
+
+#include "document/DefaultPatches.h"
+#include "plugin/Edition.h"
+
+#include <functional>
+
+namespace nodewharf::test
+{
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+/** A key played from sample `start` until sample `end` (-1: held). */
+struct NotePlay
+{
+    int key, start, end;
+};
+
+/** Plays `samples` samples through the processor's block processing with `notes` and the host input's
+    first two channels set to `input` (silence without one); returns the main output's left channel. */
+std::vector<float> play (NodewharfAudioProcessor& processor, int samples, const std::vector<NotePlay>& notes = {},
+                         const std::function<float (int)>& input = {})
+{
+    processor.prepareToPlay (rate, blockSize);
+    std::vector<float> out;
+    for (int start = 0; start < samples; start += blockSize)
+    {
+        juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
+                                                     processor.getTotalNumOutputChannels()),
+                                         blockSize);
+        buffer.clear();
+        if (input)
+            for (int i = 0; i < blockSize; ++i)
+                for (int channel = 0; channel < 2; ++channel)
+                    buffer.setSample (channel, i, input (start + i));
+        juce::MidiBuffer midi;
+        for (const auto& note : notes)
+        {
+            if (note.start >= start && note.start < start + blockSize)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note.key, 0.8f), note.start - start);
+            if (note.end >= start && note.end < start + blockSize)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note.key), note.end - start);
+        }
+        processor.processBlock (buffer, midi);
+        out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+    }
+    processor.releaseResources();
+    return out;
+}
+
+void usePatch (NodewharfAudioProcessor& processor, const Patch& patch)
+{
+    processor.getDocument().edit ([patch] (DocumentState& state) { state.patch = patch; }, 1, 0);
+}
+
+/** MIDI In playing a sine oscillator into an output at 0 dB. */
+Patch playedSine (bool followNotes)
+{
+    TestPatch patch;
+    const auto midi = patch.add (kind::midi);
+    const auto osc = patch.add (kind::oscillator);
+    patch.module (osc).values[0] = 0.0f;
+    const auto output = patch.add (kind::output);
+    patch.module (output).values[0] = 0.0f;
+    if (followNotes)
+        patch.connect (midi, 0, osc, 0);
+    patch.connect (osc, 0, output, 0);
+    patch.connect (osc, 0, output, 1);
+    return patch.patch;
+}
+
+juce::MemoryBlock stateOf (NodewharfAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+} // namespace
+
+using ProcessorSoundTest = ProcessorFixture;
+
+TEST_F (ProcessorSoundTest, AnUnpatchedOscillatorPlaysMiddleCAtFourTenths)
+{
+    NodewharfAudioProcessor processor;
+    usePatch (processor, playedSine (false));
+    const auto left = play (processor, 1 << 16);
+    const auto peak = spectralPeak (left, rate);
+    EXPECT_NEAR (peak.hz, 261.6255653, 0.05);
+    EXPECT_NEAR (peak.amplitude, 0.4, 0.002);
+}
+
+TEST_F (ProcessorSoundTest, APlayedNoteSetsThePitch)
+{
+    NodewharfAudioProcessor processor;
+    usePatch (processor, playedSine (true));
+    auto left = play (processor, (1 << 16) + blockSize, { { 69, 0, -1 } });
+    left.erase (left.begin(), left.begin() + blockSize);
+    EXPECT_NEAR (spectralPeak (left, rate).hz, 440.0, 0.05);
+}
+
+TEST_F (ProcessorSoundTest, TheEffectsDefaultPatchPassesItsInput)
+{
+    if (! isEffectEdition)
+        GTEST_SKIP() << "the instrument's default patch plays notes";
+
+    NodewharfAudioProcessor processor;
+    const auto input = [] (int i) { return 0.5f * (float) std::sin (2.0 * M_PI * 1000.0 * i / rate); };
+    const auto out = play (processor, 8 * blockSize, {}, input);
+    float error = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i)
+        error = std::max (error, std::abs (out[i] - input ((int) i)));
+    EXPECT_LT (error, 1e-6f);
+    EXPECT_NEAR (peakOf (out), 0.5f, 1e-3f);
+}
+
+TEST_F (ProcessorSoundTest, ARestoredStatePlaysTheSameAudio)
+{
+    NodewharfAudioProcessor original;
+    auto patch = playedSine (true);
+    patch.modules[1].values[0] = 2.0f; // a saw, richer than the sine
+    patch.modules[1].values[2] = 17.0f;
+    usePatch (original, patch);
+    const auto saved = stateOf (original);
+    const std::vector<NotePlay> notes = { { 64, 100, 3000 }, { 67, 2000, 6000 } };
+    const auto originalAudio = play (original, 16 * blockSize, notes);
+    EXPECT_GT (peakOf (originalAudio), 0.3f);
+
+    NodewharfAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (play (restored, 16 * blockSize, notes), originalAudio);
+}
+} // namespace nodewharf::test

@@ -5,6 +5,7 @@
 #include "document/DefaultPatches.h"
 #include "plugin/Edition.h"
 
+#include <cmath>
 #include <functional>
 
 namespace nodewharf::test
@@ -100,6 +101,30 @@ TEST_F (ProcessorSoundTest, APlayedNoteSetsThePitch)
     auto left = play (processor, (1 << 16) + blockSize, { { 69, 0, -1 } });
     left.erase (left.begin(), left.begin() + blockSize);
     EXPECT_NEAR (spectralPeak (left, rate).hz, 440.0, 0.05);
+}
+
+TEST_F (ProcessorSoundTest, TheInstrumentsDefaultPatchPlaysAHeldNoteAndFallsSilentAfterIt)
+{
+    if (isEffectEdition)
+        GTEST_SKIP() << "the effect's default patch passes its input";
+
+    // A held A3 for two seconds, then four seconds for the envelope's release and the echo's tail.
+    constexpr int held = 2 * (int) rate;
+    NodewharfAudioProcessor processor;
+    const auto out = play (processor, held + 4 * (int) rate, { { 57, 0, held } });
+    for (const auto v : out)
+        ASSERT_TRUE (std::isfinite (v));
+
+    const std::vector<float> note (out.begin() + held / 2, out.begin() + held);
+    EXPECT_GT (rms (note), 0.01);
+    EXPECT_LT (peakOf (note), 1.0f);
+    const auto peak = spectralPeak (note, rate, 15);
+    const auto harmonic = peak.hz / 220.0;
+    EXPECT_GE (harmonic, 0.9);
+    EXPECT_NEAR (harmonic, std::round (harmonic), 0.01) << "the strongest component, at " << peak.hz << " Hz";
+
+    const std::vector<float> tail (out.end() - (int) rate / 2, out.end());
+    EXPECT_LT (peakOf (tail), 1e-3f) << "the release and the echo have died away";
 }
 
 TEST_F (ProcessorSoundTest, TheEffectsDefaultPatchPassesItsInput)

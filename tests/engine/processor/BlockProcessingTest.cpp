@@ -1,5 +1,6 @@
 #include "engine/processor/ProcessorFixture.h"
 
+#include "document/DefaultPatches.h"
 #include "plugin/Edition.h"
 #include "support/AllocationCounter.h"
 
@@ -42,23 +43,65 @@ TEST_F (BlockProcessingTest, AnInvalidRateOrBlockSizeFallsBackToTheDefaults)
 
 TEST_F (BlockProcessingTest, BypassFadesOverTwentyMilliseconds)
 {
-    if (isEffectEdition)
-        GTEST_SKIP() << "the effect edition's renderer crossfades to the dry input with the same ramp";
-
-    NodewharfAudioProcessor processor;
-    processor.prepareToPlay (44100.0, 441);
+    // The default instrument patch plays a held note into silent host inputs, so the instrument's output
+    // gain and the effect's crossfade to the dry input both scale the played note by the ramp. A second
+    // processor that is never bypassed plays the note as it would sound.
+    constexpr int block = 441;
+    NodewharfAudioProcessor processor, reference;
+    const auto patch = makeDefaultInstrumentPatch();
+    std::vector<float> faded, full;
+    const auto play = [&] (int samples, bool noteStarts)
+    {
+        for (auto* p : { &processor, &reference })
+        {
+            juce::AudioBuffer<float> buffer (
+                juce::jmax (p->getTotalNumInputChannels(), p->getTotalNumOutputChannels()), samples);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (noteStarts)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 0);
+            p->processBlock (buffer, midi);
+            auto& out = p == &processor ? faded : full;
+            out.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + samples);
+        }
+    };
+    for (auto* p : { &processor, &reference })
+    {
+        p->getDocument().edit ([patch] (DocumentState& state) { state.patch = patch; }, 1, 0);
+        p->prepareToPlay (44100.0, block);
+    }
     auto& gain = processor.getDisplayExchange().outputGain;
-    playBlock (processor, 441);
+    play (block, true);
+    for (int i = 0; i < 8; ++i)
+        play (block, false);
     EXPECT_EQ (gain.load(), 1.0f);
+    ASSERT_EQ (faded, full);
+    ASSERT_GT (full.back() * full.back(), 0.0f) << "the note sounds before the fade";
 
+    // Sample i of the fade is scaled by 1 - (i + 1) / 882, and the ramp goes on across blocks.
+    const auto expectFade = [&] (int first, bool down)
+    {
+        for (size_t i = 0; i < faded.size(); ++i)
+        {
+            const auto step = (float) (first + (int) i + 1) / 882.0f;
+            const auto scale = down ? 1.0f - step : step;
+            ASSERT_NEAR (faded[i], scale * full[i], 1e-5f) << "sample " << first + (int) i;
+        }
+    };
     processor.getBypassParameter().setValue (0.0f);
-    playBlock (processor, 441);
+    play (block, false);
+    expectFade (0, true);
     EXPECT_NEAR (gain.load(), 0.5f, 1e-5f) << "882 samples at 44.1 kHz";
-    playBlock (processor, 441);
+    play (block, false);
+    expectFade (block, true);
     EXPECT_EQ (gain.load(), 0.0f);
+    play (block, false);
+    for (const auto v : faded)
+        ASSERT_EQ (v, 0.0f) << "bypassed, nothing of the note is heard";
 
     processor.getBypassParameter().setValue (1.0f);
-    playBlock (processor, 220);
+    play (220, false);
+    expectFade (0, false);
     EXPECT_NEAR (gain.load(), 220.0f / 882.0f, 1e-5f);
 }
 

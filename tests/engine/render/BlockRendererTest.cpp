@@ -1,3 +1,4 @@
+#include "catalogue/ModuleCatalogue.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/runtime/ModuleRuntime.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -204,6 +206,93 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
         else
             EXPECT_EQ (largest, 0.0f);
         EXPECT_EQ (h.main.getMagnitude (0, 128), 0.0f);
+    }
+}
+
+TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
+{
+    // Each kind in a patch of its own with a held note: its gate inputs take the note's gate, its note
+    // inputs the note, its other inputs an oscillator playing it; its first two outputs go to an output
+    // module; the host inputs carry a steady level. Nothing may turn into infinities or runaway values, and
+    // every kind makes something at its outputs or on the host bus except those still rendering silence,
+    // named here.
+    const std::set<Kind> silent = {
+        kind::stepSequencer, kind::euclidean, kind::samplePlayer, kind::quadPeakFilter, kind::combResonator,
+        kind::tapEcho, kind::waveshaper, kind::phaser, kind::random, kind::advancedLfo, kind::decimator,
+        kind::diffuser, kind::ringModulator, kind::envelopeFollower, kind::slopePair, kind::ironFilter,
+        kind::trioAg203, kind::bk2107, kind::krohnHite3550, kind::vintageScope, kind::bk1405, kind::bk1024,
+        kind::hp3581a, kind::slew, kind::par124a, kind::visualizer, kind::resonator, kind::flanger,
+        kind::springReverb, kind::arpeggiator, kind::kick, kind::snare, kind::tinware, kind::quantizer,
+        kind::clockUtility, kind::logicComparator, kind::sampleHold, kind::sequentialSwitch, kind::midiRange,
+        kind::randomNotes, kind::pinSequencer4030, kind::geigerCounter, kind::pads, kind::clapper,
+        kind::diode, kind::bbdEcho, kind::chorus, kind::pads4, kind::pads8, kind::roomReverb,
+        kind::gateButtons, kind::granularOscillator, kind::midiOut, kind::frequencyShifter,
+        kind::pitchShifter, kind::ladderFilter, kind::pitchRelay, kind::wakeFilter, kind::wavetableFilter,
+        kind::allPassFilter, kind::graphicEq, kind::tilt, kind::motion, kind::bouncePad, kind::limiter,
+        kind::granularFx, kind::imager, kind::parametricEq, kind::brevo, kind::patternBuilder,
+        kind::snapshotSwitch, kind::cvShaper, kind::hallReverb, kind::cassette };
+    for (Kind k = 0; k <= kind::last; ++k)
+    {
+        if (k == kind::text || k == kind::externalModule)
+            continue;
+        ModuleRecord probe;
+        probe.kind = k;
+        const auto* descriptor = getModuleDescriptor (probe);
+        SCOPED_TRACE (descriptor->name);
+        test::TestPatch patch;
+        const auto midi = patch.add (kind::midi);
+        const auto source = patch.add (kind::oscillator);
+        const auto module = patch.add (k);
+        const auto output = patch.add (kind::output);
+        patch.connect (midi, 0, source, 0);
+        for (size_t input = 0; input < descriptor->inputs.size(); ++input)
+        {
+            const auto& socket = descriptor->inputs[input];
+            if (socket.signal == Signal::gate)
+                patch.connect (midi, 1, module, (int) input);
+            else if (socket.isNote)
+                patch.connect (midi, 0, module, (int) input);
+            else
+                patch.connect (source, 0, module, (int) input);
+        }
+        for (int port = 0; port < std::min (2, (int) descriptor->outputs.size()); ++port)
+            patch.connect (module, port, output, port);
+
+        GraphEngine one;
+        one.prepareLocked (48000.0, patch.patch);
+        test::RenderHarness h;
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::fill (h.input.getWritePointer (channel), 0.25f,
+                                               h.input.getNumSamples());
+        h.useInput();
+        h.io.sidechainInput = h.io.mainInput;
+        h.midiIn.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 0);
+        float largest = 0.0f, bus = 0.0f;
+        for (int block = 0; block < 48; ++block)
+        {
+            h.render (one, 256);
+            h.midiIn.clear();
+            const auto* record = test::findEntry (one.getCurrentGraph(), module, 0);
+            ASSERT_NE (record, nullptr);
+            for (const auto v : record->outputValue)
+            {
+                ASSERT_TRUE (std::isfinite (v));
+                largest = std::max (largest, std::abs (v));
+            }
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 256; ++i)
+                {
+                    const auto v = h.main.getSample (channel, i);
+                    ASSERT_TRUE (std::isfinite (v));
+                    bus = std::max (bus, std::abs (v));
+                }
+        }
+        EXPECT_LE (largest, 128.0f) << "a note is at most 127";
+        EXPECT_LE (bus, 1.0f);
+        if (silent.count (k) != 0)
+            EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";
+        else
+            EXPECT_GT (std::max (largest, bus), 0.0f) << "kind " << k << " stays silent";
     }
 }
 

@@ -27,15 +27,33 @@ ModuleRecord makeModule (Kind k, int id)
 }
 
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
-    with a held note: what one module of the kind costs per sample, the renderer's own work included. */
-void renderOneKind (benchmark::State& state, Kind k)
+    with a held note: what one module of the kind costs per sample, the renderer's own work included. With
+    `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
+    unfed would be idle), and adds 1/64 of its own cost to the figure. */
+void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
 {
     Patch patch;
     patch.modules.push_back (makeModule (kind::midi, 1));
     patch.modules.push_back (makeModule (kind::output, 2));
+    constexpr int32_t source = 3 + copies;
+    if (fed)
+    {
+        patch.modules.push_back (makeModule (kind::oscillator, source));
+        CableRecord note;
+        note.from = { 1, 0, true };
+        note.to = { source, 0, false };
+        patch.cables.push_back (note);
+    }
     for (int n = 0; n < copies; ++n)
     {
         patch.modules.push_back (makeModule (k, 3 + n));
+        if (fed)
+        {
+            CableRecord input;
+            input.from = { source, 0, true };
+            input.to = { 3 + n, 0, false };
+            patch.cables.push_back (input);
+        }
         if (! getModuleDescriptor (patch.modules.back())->outputs.empty())
         {
             CableRecord cable;
@@ -86,5 +104,22 @@ BENCHMARK_CAPTURE (renderOneKind, midiTranspose, kind::midiTranspose);
 BENCHMARK_CAPTURE (renderOneKind, output, kind::output);
 BENCHMARK_CAPTURE (renderOneKind, audioInput, kind::audioInput);
 BENCHMARK_CAPTURE (renderOneKind, host, kind::host);
+BENCHMARK_CAPTURE (renderOneKind, adsr, kind::adsr);
+BENCHMARK_CAPTURE (renderOneKind, dahd, kind::ahd);
+BENCHMARK_CAPTURE (renderOneKind, lfo, kind::lfo);
+BENCHMARK_CAPTURE (renderOneKind, vca, kind::vca, true);
+BENCHMARK_CAPTURE (renderOneKind, mixer, kind::mixer, true);
+BENCHMARK_CAPTURE (renderOneKind, quadMixer, kind::quadMixer, true);
+BENCHMARK_CAPTURE (renderOneKind, stereoMixer, kind::stereoMixer, true);
+BENCHMARK_CAPTURE (renderOneKind, stereoQuadMixer, kind::stereoQuadMixer, true);
+BENCHMARK_CAPTURE (renderOneKind, cvMixer, kind::cvMixer, true);
+BENCHMARK_CAPTURE (renderOneKind, xyMixer, kind::xyMixer, true);
+BENCHMARK_CAPTURE (renderOneKind, passiveMixer, kind::passiveMixer, true);
+BENCHMARK_CAPTURE (renderOneKind, signalMath, kind::signalMath, true);
+BENCHMARK_CAPTURE (renderOneKind, rectifier, kind::rectifier, true);
+BENCHMARK_CAPTURE (renderOneKind, multimodeFilter, kind::filter, true);
+BENCHMARK_CAPTURE (renderOneKind, tapeEcho, kind::echo, true);
+BENCHMARK_CAPTURE (renderOneKind, feedbackDelay, kind::feedbackDelay, true);
+BENCHMARK_CAPTURE (renderOneKind, digitalDelay, kind::digitalDelay, true);
 } // namespace
 } // namespace nodewharf

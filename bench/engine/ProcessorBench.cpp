@@ -10,7 +10,9 @@ namespace
 // The counter gives the real-time factor: seconds of audio rendered per second of processing.
 void processDefaultPatch (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juceRuntime;
+    // Never destroyed: at exit it would outlive JUCE's own shut-down list and crash tearing it down.
+    static const auto* const juceRuntime = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceRuntime);
     const auto blockSize = (int) state.range (0);
     NodewharfAudioProcessor processor;
     processor.prepareToPlay (48000.0, blockSize);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nodewharf
 {
 namespace
@@ -15,7 +17,8 @@ namespace
 /** The default instrument patch with every source, note and host-audio module added and wired: noise
     phase-modulates the wavetable oscillator, MIDI In syncs it and drives the others' pitch through MIDI
     Transpose, and everything ends in a multi-out, with the inputs feeding the output's level and a Host
-    module. */
+    module. The simple oscillator also feeds every mixer, the signal tools and the two delays in a chain,
+    and MIDI In's gate triggers a DAHD envelope. */
 Patch playingPatch()
 {
     test::TestPatch patch;
@@ -58,6 +61,17 @@ Patch playingPatch()
     patch.connect (host, 0, output, 0);
     patch.connect (host, 1, output, 1);
     patch.connect (sidechain, 0, output, 2);
+
+    const auto dahd = next (kind::ahd);
+    patch.connect (midi, 1, dahd, 0);
+    for (const Kind k : { kind::mixer, kind::quadMixer, kind::stereoMixer, kind::stereoQuadMixer, kind::cvMixer,
+                          kind::xyMixer, kind::passiveMixer, kind::signalMath, kind::rectifier })
+        patch.connect (simple, 0, next (k), 0);
+    const auto feedback = next (kind::feedbackDelay);
+    const auto digital = next (kind::digitalDelay);
+    patch.connect (simple, 0, feedback, 0);
+    patch.connect (feedback, 0, digital, 0);
+    patch.connect (dahd, 0, digital, 1);
     return patch.patch;
 }
 
@@ -126,7 +140,8 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
             SnapshotMorph morph;
             morph.morphTimeMs = 20.0f;
             morph.morphMasks[morphed.modules[2].id].set (0);
-            auto& lastOutput = morphed.modules.back();
+            auto& lastOutput = *std::find_if (morphed.modules.rbegin(), morphed.modules.rend(),
+                                              [] (const ModuleRecord& m) { return m.kind == kind::output; });
             lastOutput.values[0] = -12.0f;
             morph.morphMasks[lastOutput.id].set (0);
 

@@ -1,6 +1,7 @@
 #include "engine/graph/GraphCompiler.h"
 
 #include "assets/FactoryWavetables.h"
+#include "assets/ScalaTuning.h"
 #include "document/PatchValidation.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
@@ -86,6 +87,8 @@ public:
         graph->tempo = (double) patch.bpm;
         graph->voices = patch.voices;
         graph->mtsEsp = patch.tuning.mtsEsp;
+        // A tuning the reader refuses leaves the equal-tempered table the record was made with.
+        buildTuningTable (patch.tuning, graph->pitchTable);
         fillTuningOffsets (graph->pitchTable, graph->tuningOffsets);
 
         voiceCounts = computeModuleVoiceCounts (patch);

@@ -21,6 +21,22 @@ const CompiledGraph* compile (GraphEngine& engine, const Patch& patch)
     return engine.getLatestGraph();
 }
 
+TEST (GraphCompiler, ThePatchTuningSetsThePitchTableAndTheOffsetsOfTheNotesItMoves)
+{
+    TestPatch t;
+    t.add (kind::oscillator);
+    t.patch.tuning.enabled = true;
+    // Equal temperament but for a fifth of 3/2, about 1.955 cents above 700.
+    t.patch.tuning.sclText = "fifth\n12\n100.\n200.\n300.\n400.\n500.\n600.\n3/2\n800.\n900.\n1000.\n1100.\n2/1\n";
+
+    GraphEngine engine;
+    const auto* graph = compile (engine, t.patch);
+    ASSERT_NE (graph, nullptr);
+    EXPECT_NEAR (graph->pitchTable[67], 261.6255653 * 1.5, 1e-6) << "G above middle C, the 3/2 of C";
+    EXPECT_NEAR (graph->tuningOffsets[67], 0.01955f, 1e-4f);
+    EXPECT_EQ (graph->tuningOffsets[60], 0.0f);
+}
+
 TEST (GraphCompiler, FeedbackCableReadsOneSampleIntoThePast)
 {
     TestPatch t;

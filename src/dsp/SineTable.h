@@ -19,7 +19,8 @@ const std::array<float, sineTableSize + 1>& sharedSineTable();
 inline float sineLookup (double phase) noexcept
 {
     const auto& table = sharedSineTable();
-    double position = (phase - std::floor (phase)) * sineTableSize;
+    // Most callers keep their phase within one cycle, where the fraction is the phase itself.
+    double position = (phase >= 0.0 && phase < 1.0 ? phase : phase - std::floor (phase)) * sineTableSize;
 
     // A fraction that rounds up to 1 would index the guard point's neighbour; NaN fails the test too.
     if (! (position < (double) sineTableSize))

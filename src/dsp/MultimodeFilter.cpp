@@ -106,10 +106,20 @@ void selectAtOnce (MultimodeFilter& f, int response)
 
 float log2Cutoff (float hz, double sampleRate) { return std::log2 (clampFilterCutoff (hz, sampleRate)); }
 
+/** `filterResonanceGain (r)`, worked out again only when r moves. */
+float resonanceGain (MultimodeFilter& f, float r)
+{
+    if (! (f.resonanceGainKey == r))
+    {
+        f.resonanceGainKey = r;
+        f.resonanceGain = filterResonanceGain (r);
+    }
+    return f.resonanceGain;
+}
+
 // The tan and pow calls of a refresh cost more than a whole tick, hence the caches per group.
 void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
 {
-    const float q = filterResonanceGain (r);
     const auto stage = [&] (float quality, float resonance)
     {
         return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance);
@@ -120,6 +130,7 @@ void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
         auto& cache = f.cache12;
         if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
             return;
+        const float q = resonanceGain (f, r);
         f.stage12 = stage (0.70710677f * q, r);
         cache = { cutoffHz, r, {}, true };
         return;
@@ -131,6 +142,7 @@ void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
         if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
             return;
         // A fourth-order Butterworth at r = 0; only the second stage rings.
+        const float q = resonanceGain (f, r);
         f.stage24First = stage (0.5411961f * q, 0.0f);
         f.stage24Second = stage (1.306563f * q, r);
         cache = { cutoffHz, r, {}, true };

@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <limits>
 #include <cstdint>
 
 namespace nodewharf
@@ -115,6 +116,10 @@ struct MultimodeFilter
     float lastCutoffLog2 = 0.0f;
     float lastCutoffHz = 20000.0f;
     bool cutoffCacheValid = false;
+    /** The resonance gain of the 12 and 24 dB stages for `resonanceGainKey`: the resonance mostly stands
+        while the cutoff moves, so its exp2 is not taken again at every refresh. NaN: none yet. */
+    float resonanceGainKey = std::numeric_limits<float>::quiet_NaN();
+    float resonanceGain = 1.0f;
     CoefficientCache cache12;
     CoefficientCache cache24;
     std::array<CoefficientCache, 2> formantCache;

@@ -22,18 +22,4 @@ const std::array<float, sineTableSize + 1>& sharedSineTable()
     static const auto table = buildSineTable();
     return table;
 }
-
-float sineLookup (double phase) noexcept
-{
-    const auto& table = sharedSineTable();
-    double position = (phase - std::floor (phase)) * sineTableSize;
-
-    // A fraction that rounds up to 1 would index the guard point's neighbour; NaN fails the test too.
-    if (! (position < (double) sineTableSize))
-        position = 0.0;
-
-    const auto i = (int) position;
-    const auto w = (float) (position - i);
-    return table[(size_t) i] + w * (table[(size_t) i + 1] - table[(size_t) i]);
-}
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 namespace nodewharf
 {
@@ -14,6 +15,19 @@ const std::array<float, sineTableSize + 1>& sharedSineTable();
 
 /** The sine of a phase in cycles, linearly interpolated from the shared table. Any phase is accepted: one
     a hair below a whole number (whose fraction rounds up to 1) and a non-finite one read entry 0. Audio
-    thread, once the table exists. */
-float sineLookup (double phase) noexcept;
+    thread, once the table exists. Inline: the kernels call it on every sample. */
+inline float sineLookup (double phase) noexcept
+{
+    const auto& table = sharedSineTable();
+    // Most callers keep their phase within one cycle, where the fraction is the phase itself.
+    double position = (phase >= 0.0 && phase < 1.0 ? phase : phase - std::floor (phase)) * sineTableSize;
+
+    // A fraction that rounds up to 1 would index the guard point's neighbour; NaN fails the test too.
+    if (! (position < (double) sineTableSize))
+        position = 0.0;
+
+    const auto i = (int) position;
+    const auto w = (float) (position - i);
+    return table[(size_t) i] + w * (table[(size_t) i + 1] - table[(size_t) i]);
+}
 } // namespace nodewharf

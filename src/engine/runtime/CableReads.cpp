@@ -7,7 +7,6 @@ namespace nodewharf
 namespace
 {
 constexpr double floatRange = 3.4028234663852886e38;
-constexpr float octaveLimit = 2.1267647e37f;
 
 int matchingVoice (const RuntimeCable& cable, int voice) noexcept
 {
@@ -62,7 +61,7 @@ float directSum (const CableList& list) noexcept
 float cvToMidiNote (double cv) noexcept
 {
     const auto limited = (float) std::clamp (cv, -floatRange, floatRange);
-    return std::clamp (limited, -octaveLimit, octaveLimit) * 12.0f + 60.0f;
+    return std::clamp (limited, -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
 }
 
 bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voice) noexcept
@@ -70,27 +69,6 @@ bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voi
     auto& open = gate.open[(size_t) voice];
     open = open ? level > 0.05f : level > 0.1f;
     return open;
-}
-
-void writeOutputValue (RuntimeModule& module, int port, const CableSample& sample) noexcept
-{
-    module.outputValue[(size_t) port] = sample.left;
-    if (sample.stereo)
-    {
-        module.outputSecond[(size_t) port] = sample.right;
-        module.pairedOutputs |= 1ull << port;
-        module.writtenPairOutputs |= 1ull << port;
-    }
-}
-
-CableSample readOutputValue (const RuntimeModule& module, int port) noexcept
-{
-    const auto v = module.outputValue[(size_t) port];
-    if (((module.writtenPairOutputs >> port) & 1u) != 0)
-        return { v, module.outputSecond[(size_t) port], true };
-    if (((module.pairedOutputs >> port) & 1u) != 0)
-        return { v, v / 127.0f, true };
-    return monoCableSample (v);
 }
 
 void pushOutputHistories (CompiledGraph& graph) noexcept
@@ -101,25 +79,6 @@ void pushOutputHistories (CompiledGraph& graph) noexcept
         entry.outputAlignmentDelays[(size_t) history.output]->push (
             readOutputValue (entry, (int) history.output));
     }
-}
-
-CableSample readSourceVoiceValue (const CompiledGraph& graph, const RuntimeCable& cable,
-                                  int voiceOffset) noexcept
-{
-    const auto& source = graph.entries[(size_t) (cable.sourceRecordIndex + voiceOffset)];
-    if (cable.feedback && source.voiceChanged)
-        return {};
-
-    auto s = cable.alignmentDelay > 0
-                 ? source.outputAlignmentDelays[(size_t) cable.sourcePort]->read (cable.alignmentDelay)
-                 : readOutputValue (source, cable.sourcePort);
-    s = finiteSides (s);
-    if (cable.clampToUnit && !s.stereo)
-    {
-        s.left = std::clamp (s.left, -1.0f, 1.0f);
-        s.right = std::clamp (s.right, -1.0f, 1.0f);
-    }
-    return s;
 }
 
 float readSourceGateLevel (const CompiledGraph& graph, const RuntimeCable& cable, int voiceOffset) noexcept
@@ -186,12 +145,10 @@ CableSample readCableSource (const CompiledGraph& graph, int voice, RuntimeCable
     return {};
 }
 
-float readInputSample (const CompiledGraph& graph, int voice, CableList& list, float fallback) noexcept
+float readPatchedInputSample (const CompiledGraph& graph, int voice, CableList& list) noexcept
 {
     if (list.directCount != 0)
         return directSum (list);
-    if (list.cables.empty())
-        return fallback;
     if (list.cables.size() == 1)
         return readCableSource (graph, voice, list.cables.front()).right;
 
@@ -208,14 +165,10 @@ float readInputSample (const CompiledGraph& graph, int voice, CableList& list, f
     return finiteOrZero (sum);
 }
 
-CableSample readInputCableSample (RuntimeModule& module, const CompiledGraph& graph, int voice, int port,
-                                  float fallback) noexcept
+CableSample readPatchedInputCableSample (const CompiledGraph& graph, int voice, CableList& list) noexcept
 {
-    auto& list = module.inputs[(size_t) port];
     if (list.directCount != 0)
         return monoCableSample (directSum (list));
-    if (list.cables.empty())
-        return monoCableSample (fallback);
     if (list.cables.size() == 1)
         return readCableSource (graph, voice, list.cables.front());
     return combineCables (list, [&] (RuntimeCable& cable) { return readCableSource (graph, voice, cable); });
@@ -247,20 +200,8 @@ CableSample readInputWithDefault (const CompiledGraph& graph, CableList& list, i
     return readInputMatchingVoice (graph, list, voice);
 }
 
-float readInputAsNote (const CompiledGraph& graph, const CableList& list, int voice) noexcept
+float readSeveralInputsAsNote (const CompiledGraph& graph, const CableList& list, int voice) noexcept
 {
-    if (list.cables.empty())
-        return 60.0f;
-
-    if (list.cables.size() == 1)
-    {
-        const auto& cable = list.cables.front();
-        const auto s = readSourceVoiceValue (graph, cable, matchingVoice (cable, voice));
-        if (s.stereo)
-            return s.left;
-        return std::clamp (s.left, -octaveLimit, octaveLimit) * 12.0f + 60.0f;
-    }
-
     double cvSum = 0.0, noteSum = 0.0;
     bool anyNote = false;
     for (const auto& cable : list.cables)

@@ -56,18 +56,6 @@ uint64_t switchPairs (const RuntimeModule& module, uint64_t paired)
 }
 } // namespace
 
-CableList& inputCableList (RuntimeModule& module, int port)
-{
-    return port < inPlaceInputCount ? module.inputs[(size_t) port]
-                                    : module.overflowInputs[(size_t) (port - inPlaceInputCount)];
-}
-
-const CableList& inputCableList (const RuntimeModule& module, int port)
-{
-    return port < inPlaceInputCount ? module.inputs[(size_t) port]
-                                    : module.overflowInputs[(size_t) (port - inPlaceInputCount)];
-}
-
 bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModule& b)
 {
     if (a.kind != b.kind || a.inputCount != b.inputCount)

@@ -273,8 +273,17 @@ struct RuntimeModule
 };
 
 /** The cable list of input port `port`: in place below 32, else in the overflow lists. */
-CableList& inputCableList (RuntimeModule& module, int port);
-const CableList& inputCableList (const RuntimeModule& module, int port);
+inline CableList& inputCableList (RuntimeModule& module, int port)
+{
+    return port < inPlaceInputCount ? module.inputs[(size_t) port]
+                                    : module.overflowInputs[(size_t) (port - inPlaceInputCount)];
+}
+
+inline const CableList& inputCableList (const RuntimeModule& module, int port)
+{
+    return port < inPlaceInputCount ? module.inputs[(size_t) port]
+                                    : module.overflowInputs[(size_t) (port - inPlaceInputCount)];
+}
 
 /** The NOTE outputs of MIDI In, the arpeggiator and MIDI Transpose, whose values are note numbers. */
 uint64_t fixedPairedOutputMask (Kind kind, const ModuleDescriptor& descriptor);

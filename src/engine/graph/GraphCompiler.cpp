@@ -673,12 +673,8 @@ private:
 
                     const auto plain = [] (const RuntimeCable& c)
                     { return c.readMode == CableReadMode::fixedVoice && c.alignmentDelay == 0; };
+                    // Direct reads carry one float: paired sources keep the general read.
                     const auto& first = list.cables.front();
-                    if (list.cables.size() == 1 && plain (first) && first.sourcePaired && !first.feedback)
-                    {
-                        list.cables.front().directSource = &sourceVoice (first);
-                        return;
-                    }
                     if (!std::all_of (list.cables.begin(), list.cables.end(),
                                       [&] (const RuntimeCable& c) { return plain (c) && !c.sourcePaired; }))
                         return;

@@ -56,8 +56,6 @@ struct RuntimeCable
     int32_t fixedVoice = 0;
     /** Cables into gate inputs only. */
     std::shared_ptr<GraphEngine::Runtime::GateInput> gateState;
-    /** A single paired cable read without delay: the source voice's record. */
-    const RuntimeModule* directSource = nullptr;
 };
 
 /** The cables arriving at one input port of a record, with the fast paths the compile step worked out. */

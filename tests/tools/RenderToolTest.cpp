@@ -97,6 +97,7 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
         { "a block of 0", { "--block", "0", "--out", out }, 2, "The block size must be" },
         { "a note above 127", { "--note", "128", "--out", out }, 2, "is not NOTE" },
         { "an unknown option", { "--speed", "2", "--out", out }, 2, "Unknown option --speed." },
+        { "an unknown last option", { "--out", out, "--bogus" }, 2, "Unknown option --bogus." },
         { "a missing value", { "--out" }, 2, "needs a value" },
         { "an unreadable patch", { "--patch", notAPatch.getFullPathName(), "--out", out }, 1,
           "could not be loaded: This patch could not be read." },

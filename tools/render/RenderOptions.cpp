@@ -85,6 +85,12 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& name = arguments[i];
+        if (! juce::StringArray { "--out", "--patch", "--midi", "--note", "--rate", "--block", "--seconds" }
+                  .contains (name))
+        {
+            error = "Unknown option " + name + ".";
+            return std::nullopt;
+        }
         if (i + 1 >= arguments.size())
         {
             error = "The option " + name + " needs a value.";
@@ -130,7 +136,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             }
             options.blockSize = *block;
         }
-        else if (name == "--seconds")
+        else // --seconds
         {
             const auto seconds = readNumber (value);
             if (! seconds || *seconds <= 0.0 || *seconds > maximumSeconds)
@@ -139,11 +145,6 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
                 return std::nullopt;
             }
             options.seconds = *seconds;
-        }
-        else
-        {
-            error = "Unknown option " + name + ".";
-            return std::nullopt;
         }
     }
 

@@ -93,8 +93,8 @@ struct MacroTarget
     /** The parameter driven for these module values: of the two, the larger while the switch is on. */
     int resolveParameterIndex (Kind kind, const ParameterValues& moduleValues) const;
 
-    /** The specification of the driven parameter in the module's descriptor, or null when it has none at
-        `parameterIndex`. An LFO depth with `unipolarAmount` gets a shared copy whose minimum is 0. */
+    /** The driven parameter's entry (range, steps, texts) in the module's descriptor, or null when it has
+        none at `parameterIndex`. An LFO depth with `unipolarAmount` gets a shared copy whose minimum is 0. */
     const ParameterSpec* getParameterSpec (const ModuleRecord& module) const;
 
     /** The parameter value at macro position `x`: from the list when it has a selection, else along the range. */

@@ -21,7 +21,7 @@ bool allowsPolyMode (Kind kind);
 juce::String patchValidationError (const Patch& patch, DelayedCables& delayedCables);
 
 /** Any thread. An External Module's saved state is well formed: a valid identity, its own descriptor with
-    1..8 outputs, at most 8 inputs and no parameter specifications, at most 80 finite parameter values under
+    1..8 outputs, at most 8 inputs and no parameter entries, at most 80 finite parameter values under
     valid keys, and a state block of at most 1 MiB. */
 bool validateExternalModuleState (const ExternalModuleState& state);
 

@@ -13,8 +13,8 @@ namespace nodewharf
 /** One of the 64 host parameters that expose the patch's macro slots. A host write only stores a pending
     value (bit 32 of `valueWord`) and schedules the processor's update, which moves the macro on the message
     thread. `refreshFromPatch` takes over the macro's name and position and, when the macro drives exactly
-    one parameter over its full range or through a value list, that parameter's specification, so the host
-    shows real units, steps and texts. Host parameter id "Macro" + slot + 1; stored by hosts, never change. */
+    one parameter over its full range or through a value list, that parameter's range, unit, steps and
+    texts, so the host shows them. Host parameter id "Macro" + slot + 1; stored by hosts, never change. */
 class MacroParameter : public juce::AudioProcessorParameterWithID
 {
 public:

@@ -151,7 +151,7 @@ struct RuntimeModule
     int32_t activeOutputMask = 0;
     int32_t phaseModInput = -1;
     bool phaseModPatched = false;
-    /** Slew: the parameter specifications of its descriptor. */
+    /** Slew: the parameter entries of its descriptor. */
     const std::vector<ParameterSpec>* slewSpecs = nullptr;
     /** Tilt and motion: output values, the count in use and whether they still move. */
     std::array<float, 6> motionValues {};

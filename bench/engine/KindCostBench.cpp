@@ -1,4 +1,5 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "BenchModules.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 
@@ -12,20 +13,6 @@ constexpr double rate = 48000.0;
 constexpr int block = 256;
 constexpr int copies = 64;
 
-ModuleRecord makeModule (Kind k, int id)
-{
-    ModuleRecord module;
-    module.kind = k;
-    module.id = id;
-    module.instanceToken = 7000 + (uint64_t) id;
-    module.x = 400.0f * (float) (id % 16);
-    module.y = 600.0f * (float) (id / 16);
-    const auto& parameters = getModuleDescriptor (module)->parameters;
-    for (size_t p = 0; p < parameters.size(); ++p)
-        module.values[p] = parameters[p].defaultValue;
-    return module;
-}
-
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
     with a held note: what one module of the kind costs per sample, the renderer's own work included. With
     `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
@@ -33,12 +20,12 @@ ModuleRecord makeModule (Kind k, int id)
 void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
 {
     Patch patch;
-    patch.modules.push_back (makeModule (kind::midi, 1));
-    patch.modules.push_back (makeModule (kind::output, 2));
+    patch.modules.push_back (makeBenchModule (kind::midi, 1));
+    patch.modules.push_back (makeBenchModule (kind::output, 2));
     constexpr int32_t source = 3 + copies;
     if (fed)
     {
-        patch.modules.push_back (makeModule (kind::oscillator, source));
+        patch.modules.push_back (makeBenchModule (kind::oscillator, source));
         CableRecord note;
         note.from = { 1, 0, true };
         note.to = { source, 0, false };
@@ -46,7 +33,7 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
     }
     for (int n = 0; n < copies; ++n)
     {
-        patch.modules.push_back (makeModule (k, 3 + n));
+        patch.modules.push_back (makeBenchModule (k, 3 + n));
         if (fed)
         {
             CableRecord input;

@@ -1,4 +1,5 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "BenchModules.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphEngine.h"
@@ -12,20 +13,6 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int voices = 8;
 
-ModuleRecord makeModule (Kind k, int id)
-{
-    ModuleRecord module;
-    module.kind = k;
-    module.id = id;
-    module.instanceToken = 9000 + (uint64_t) id;
-    module.x = 400.0f * (float) (id % 16);
-    module.y = 600.0f * (float) (id / 16);
-    const auto& parameters = getModuleDescriptor (module)->parameters;
-    for (size_t p = 0; p < parameters.size(); ++p)
-        module.values[p] = parameters[p].defaultValue;
-    return module;
-}
-
 /** 128 modules at 8 voices: an arpeggiator playing chords drives a chain of 126 oscillators, filters and
     VCAs in turn, each feeding the next, into one output. Everything the arpeggiator drives runs on every
     voice whether or not a key is held, so every record is evaluated on every sample. */
@@ -33,14 +20,14 @@ Patch makeEightVoicePatch()
 {
     Patch patch;
     patch.voices = voices;
-    auto arpeggiator = makeModule (kind::arpeggiator, 1);
+    auto arpeggiator = makeBenchModule (kind::arpeggiator, 1);
     arpeggiator.values[3] = 2.0f; // chord order: the arpeggiator is a voice source
     patch.modules.push_back (arpeggiator);
 
     const Kind chain[] = { kind::oscillator, kind::filter, kind::vca };
     for (int i = 0; i < maxModules - 2; ++i)
-        patch.modules.push_back (makeModule (chain[i % 3], i + 2));
-    patch.modules.push_back (makeModule (kind::output, maxModules));
+        patch.modules.push_back (makeBenchModule (chain[i % 3], i + 2));
+    patch.modules.push_back (makeBenchModule (kind::output, maxModules));
 
     const auto connect = [&patch] (int from, int output, int to, int input)
     {

@@ -1,5 +1,6 @@
 #include "engine/render/BlockRenderPass.h"
 
+#include "dsp/KindConversions.h"
 #include "engine/midi/MidiInputCursor.h"
 #include "engine/render/DelayArms.h"
 #include "engine/render/KindDispatch.h"
@@ -13,11 +14,6 @@ namespace nodewharf
 {
 namespace
 {
-bool isPercussionKind (Kind k) noexcept
-{
-    return k == kind::kick || k == kind::snare || k == kind::tinware || k == kind::clapper;
-}
-
 /** Records ahead of the one being evaluated whose hot fields are fetched early. */
 constexpr size_t prefetchDistance = 8;
 

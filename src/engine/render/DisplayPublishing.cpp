@@ -1,5 +1,6 @@
 #include "engine/render/BlockRenderPass.h"
 
+#include "dsp/KindConversions.h"
 #include "engine/render/MixerMeters.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace nodewharf
 namespace
 {
 constexpr int32_t allVisibleParts = 0x3FF;
-
-bool isSpectrumKind (Kind k) noexcept
-{
-    return k == kind::frequencyShifter || k == kind::pitchShifter || k == kind::graphicEq
-           || k == kind::parametricEq || k == kind::brevo;
-}
 
 bool usesLevelHistories (Kind k) noexcept
 {
@@ -108,12 +103,6 @@ double smoothMeanSquare (double sum, int samples, double previous, double attack
 int renderQualityFrameRate (int quality) noexcept
 {
     return quality == 0 ? 15 : quality == 2 ? 45 : 30;
-}
-
-/** Grains published per display frame. */
-int displayPointCount (int quality) noexcept
-{
-    return quality == 0 ? 24 : 64;
 }
 
 void storeGrain (GrainPart& part, int n, const GrainInfo& info) noexcept
@@ -225,15 +214,15 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
     {
         if (k == kind::visualizer && module.values[7] < 0.5f)
             channelMask = (uint8_t) ((parts >> 2) & 0x3F);
-        else if (isSpectrumKind (k) && (parts & 0x200) != 0)
+        else if (isSpectrumDisplayKind (k) && (parts & 0x200) != 0)
             channelMask = k == kind::brevo ? 3 : 15;
     }
     module.scopeChannelMask = channelMask;
 
-    if (k == kind::visualizer || isSpectrumKind (k) || ! continuing || firstCopyBlock)
+    if (k == kind::visualizer || isSpectrumDisplayKind (k) || ! continuing || firstCopyBlock)
     {
         const auto& voiceZero = graph->entries[(size_t) module.firstRecordIndex];
-        const void* ringWriter = isSpectrumKind (k) ? writer : voiceZero.processingState.get();
+        const void* ringWriter = isSpectrumDisplayKind (k) ? writer : voiceZero.processingState.get();
         const bool held = k == kind::visualizer && module.values[7] >= 0.5f && ! module.bypassed && continuing;
         for (int r = 0; r < EngineDisplayExchange::scopeInputsPerSlot; ++r)
         {

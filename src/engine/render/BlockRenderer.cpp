@@ -325,7 +325,6 @@ void BlockRenderPass::prepareModules() noexcept
 
 void BlockRenderPass::workOutBlockValues() noexcept
 {
-    analysisPeriod = std::max (1, (int) std::lround (sampleRate / 24.0));
     historyPeriod = std::max (1, (int) std::lround (sampleRate / 6000.0));
     beatsPerSample = tempo / (sampleRate * 60.0);
     hostPositionValid = transport.followHost && transport.ppqValid && std::isfinite (transport.ppqPosition);

@@ -165,7 +165,6 @@ void BlockRenderPass::prepareModuleDisplay (RuntimeModule& module) noexcept
         module.displayRequested = module.filterScope = module.grainDisplay = module.metered = false;
         module.scopeChannelMask = 0;
         module.meteredOutputMask = 0;
-        module.meteredBuses = 0;
     }
 
     // Histories that only feed the face start again when it shows them again.
@@ -246,23 +245,10 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
     const auto outputs = std::min<uint64_t> (module.outputCount, 63);
     module.meteredOutputMask = socketMask & (outputs >= 63 ? ~0ull >> 1 : (1ull << outputs) - 1);
 
-    module.meteredBuses = 0;
-    if (k == kind::multiOut)
+    if (k == kind::multiOut && module.metered)
     {
-        for (int a = 0; a < activeBusCount; ++a)
-        {
-            const auto b = activeBuses[(size_t) a];
-            const auto left = 2 * b, right = 2 * b + 1;
-            if ((uint64_t) right >= module.inputCount)
-                continue;
-            if (! inputCableList (module, left).cables.empty() || ! inputCableList (module, right).cables.empty())
-                module.meteredBuses |= 1u << b;
-        }
-        if (module.metered)
-        {
-            module.busPeaks = {};
-            module.busSumSquares = {};
-        }
+        module.busPeaks = {};
+        module.busSumSquares = {};
     }
 }
 

@@ -57,8 +57,7 @@ struct BlockRenderPass
     double sampleRate = 44100.0;
     double tempo = 120.0;
     double beatsPerSample = 0.0;
-    /** Samples per analysis step (sample rate / 24) and per level-history entry (sample rate / 6000). */
-    int analysisPeriod = 1;
+    /** Samples per level-history entry (sample rate / 6000). */
     int historyPeriod = 1;
     /** The host gives a usable position, and it jumped at this block's start. */
     bool hostPositionValid = false;

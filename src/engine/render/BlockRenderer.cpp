@@ -1,5 +1,6 @@
 #include "engine/render/BlockRenderPass.h"
 
+#include "dsp/KindConversions.h"
 #include "engine/midi/MidiInputCursor.h"
 #include "engine/render/DelayArms.h"
 #include "engine/render/KindDispatch.h"
@@ -13,11 +14,6 @@ namespace nodewharf
 {
 namespace
 {
-bool isPercussionKind (Kind k) noexcept
-{
-    return k == kind::kick || k == kind::snare || k == kind::tinware || k == kind::clapper;
-}
-
 /** Records ahead of the one being evaluated whose hot fields are fetched early. */
 constexpr size_t prefetchDistance = 8;
 
@@ -329,7 +325,6 @@ void BlockRenderPass::prepareModules() noexcept
 
 void BlockRenderPass::workOutBlockValues() noexcept
 {
-    analysisPeriod = std::max (1, (int) std::lround (sampleRate / 24.0));
     historyPeriod = std::max (1, (int) std::lround (sampleRate / 6000.0));
     beatsPerSample = tempo / (sampleRate * 60.0);
     hostPositionValid = transport.followHost && transport.ppqValid && std::isfinite (transport.ppqPosition);

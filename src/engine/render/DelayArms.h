@@ -5,6 +5,7 @@
 #include "dsp/FeedbackDelay.h"
 #include "dsp/Phase.h"
 #include "dsp/TapeEcho.h"
+#include "engine/midi/ParameterConversions.h"
 #include "engine/render/ModuleContext.h"
 #include "engine/render/RenderSteps.h"
 
@@ -38,9 +39,7 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
 
     const bool synced = v[sync] > 0.5f;
     const auto timeIn = c.readInput (timeCv, 0.0f);
-    if (module.memo[0].key != timeIn)
-        module.memo[0] = { timeIn, synced ? syncedPeriodSeconds (module.tempo, v[division], timeIn)
-                                          : std::min ((double) v[time] * std::exp2 ((double) timeIn), 2.0) };
+    const auto seconds = echoTimeSeconds (module.memo[0], v[time], timeIn, { synced, v[division], module.tempo });
     const auto fb = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 1.0f);
     const auto wet = std::clamp (c.smoothedParameter (mix) + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
     const auto wobble = std::clamp (v[flutter] + c.readInput (flutterCv, 0.0f), 0.0f, 1.0f);
@@ -50,7 +49,7 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
                             ? std::clamp (v[feedbackCutoff] * std::pow (200.0f, shift), 100.0f, 20000.0f)
                             : v[feedbackCutoff];
 
-    writeStereoFrame (module, tapeEchoTick (*echo, inL, inR, module.memo[0].value, fb, wet, wobble, hiss, cutoff));
+    writeStereoFrame (module, tapeEchoTick (*echo, inL, inR, seconds, fb, wet, wobble, hiss, cutoff));
 
     auto& render = c.state.render;
     const auto delay = tapeEchoDelaySeconds (*echo);
@@ -145,15 +144,11 @@ forcedinline void renderDigitalDelay (ModuleContext& c) noexcept
 
     const bool synced = v[sync] > 0.5f;
     const auto timeIn = c.readInput (timeCv, 0.0f);
-    if (module.memo[0].key != timeIn)
-    {
-        const auto seconds = synced ? syncedPeriodSeconds (module.tempo, v[division], timeIn)
-                                    : (double) v[time] * std::exp2 (std::clamp ((double) timeIn, -8.0, 8.0));
-        module.memo[0] = { timeIn, std::max (1.0, std::clamp (seconds, 0.001, 2.0) * delay->head.sampleRate) };
-    }
+    const auto samples = digitalDelaySamples (module.memo[0], v[time], timeIn, delay->head.sampleRate,
+                                              { synced, v[division], module.tempo });
     const auto fb = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 0.99f);
     const auto wet = std::clamp (v[mix] + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
-    writeStereoFrame (module, digitalDelayTick (*delay, inL, inR, module.memo[0].value, fb, wet, v[pan],
+    writeStereoFrame (module, digitalDelayTick (*delay, inL, inR, samples, fb, wet, v[pan],
                                                 c.readInput (panCv, 0.0f)));
 
     if (c.publishes)

@@ -1,5 +1,6 @@
 #include "engine/render/BlockRenderPass.h"
 
+#include "dsp/KindConversions.h"
 #include "engine/render/MixerMeters.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace nodewharf
 namespace
 {
 constexpr int32_t allVisibleParts = 0x3FF;
-
-bool isSpectrumKind (Kind k) noexcept
-{
-    return k == kind::frequencyShifter || k == kind::pitchShifter || k == kind::graphicEq
-           || k == kind::parametricEq || k == kind::brevo;
-}
 
 bool usesLevelHistories (Kind k) noexcept
 {
@@ -110,12 +105,6 @@ int renderQualityFrameRate (int quality) noexcept
     return quality == 0 ? 15 : quality == 2 ? 45 : 30;
 }
 
-/** Grains published per display frame. */
-int displayPointCount (int quality) noexcept
-{
-    return quality == 0 ? 24 : 64;
-}
-
 void storeGrain (GrainPart& part, int n, const GrainInfo& info) noexcept
 {
     part.grains[n][0] = info.start;
@@ -176,7 +165,6 @@ void BlockRenderPass::prepareModuleDisplay (RuntimeModule& module) noexcept
         module.displayRequested = module.filterScope = module.grainDisplay = module.metered = false;
         module.scopeChannelMask = 0;
         module.meteredOutputMask = 0;
-        module.meteredBuses = 0;
     }
 
     // Histories that only feed the face start again when it shows them again.
@@ -225,15 +213,15 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
     {
         if (k == kind::visualizer && module.values[7] < 0.5f)
             channelMask = (uint8_t) ((parts >> 2) & 0x3F);
-        else if (isSpectrumKind (k) && (parts & 0x200) != 0)
+        else if (isSpectrumDisplayKind (k) && (parts & 0x200) != 0)
             channelMask = k == kind::brevo ? 3 : 15;
     }
     module.scopeChannelMask = channelMask;
 
-    if (k == kind::visualizer || isSpectrumKind (k) || ! continuing || firstCopyBlock)
+    if (k == kind::visualizer || isSpectrumDisplayKind (k) || ! continuing || firstCopyBlock)
     {
         const auto& voiceZero = graph->entries[(size_t) module.firstRecordIndex];
-        const void* ringWriter = isSpectrumKind (k) ? writer : voiceZero.processingState.get();
+        const void* ringWriter = isSpectrumDisplayKind (k) ? writer : voiceZero.processingState.get();
         const bool held = k == kind::visualizer && module.values[7] >= 0.5f && ! module.bypassed && continuing;
         for (int r = 0; r < EngineDisplayExchange::scopeInputsPerSlot; ++r)
         {
@@ -257,23 +245,10 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
     const auto outputs = std::min<uint64_t> (module.outputCount, 63);
     module.meteredOutputMask = socketMask & (outputs >= 63 ? ~0ull >> 1 : (1ull << outputs) - 1);
 
-    module.meteredBuses = 0;
-    if (k == kind::multiOut)
+    if (k == kind::multiOut && module.metered)
     {
-        for (int a = 0; a < activeBusCount; ++a)
-        {
-            const auto b = activeBuses[(size_t) a];
-            const auto left = 2 * b, right = 2 * b + 1;
-            if ((uint64_t) right >= module.inputCount)
-                continue;
-            if (! inputCableList (module, left).cables.empty() || ! inputCableList (module, right).cables.empty())
-                module.meteredBuses |= 1u << b;
-        }
-        if (module.metered)
-        {
-            module.busPeaks = {};
-            module.busSumSquares = {};
-        }
+        module.busPeaks = {};
+        module.busSumSquares = {};
     }
 }
 

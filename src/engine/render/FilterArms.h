@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/MultimodeFilter.h"
+#include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
 
 #include <algorithm>
@@ -26,14 +27,9 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     }
 
     const auto fm = c.readInput (freq, 0.0f);
-    auto& memo = module.memo[0];
-    if (memo.key != fm)
-    {
-        const auto hz = (double) module.values[cutoff] * std::exp2 (4.0 * (double) fm);
-        memo = { fm, hz < 20.0 ? 20.0 : std::min (hz, std::min (0.45 * pair->left.sampleRate, 20000.0)) };
-    }
     auto settings = module.filterSettings;
-    settings.cutoff = (float) memo.value;
+    settings.cutoff =
+        (float) filterCutoffHz (module.memo[0], module.values[cutoff], fm, pair->left.sampleRate);
     settings.resonance = std::clamp (module.values[resonance] + c.readInput (res, 0.0f), 0.0f, 1.0f);
     c.setDisplayValue (1, settings.cutoff);
     c.setDisplayValue (2, settings.resonance);

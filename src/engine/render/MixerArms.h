@@ -64,8 +64,7 @@ forcedinline void renderVca (ModuleContext& c) noexcept
     module.peakRight = std::max (module.peakRight, std::abs (outR.right));
     c.state.vca.input += std::abs (a.left);
     c.state.vca.output += std::abs (outL.left);
-    const auto period = std::max (1, (int) std::lround (c.state.sampleRate / 6000.0));
-    if (++render.historySamples >= period)
+    if (++render.historySamples >= c.pass.historyPeriod)
     {
         render.historyA[(size_t) render.historyPosition] = c.state.vca.input / (float) render.historySamples;
         render.historyB[(size_t) render.historyPosition] = c.state.vca.output / (float) render.historySamples;

@@ -4,6 +4,7 @@
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
 #include "dsp/Waveforms.h"
+#include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
 
 #include <algorithm>
@@ -183,17 +184,10 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
     if (cv != 0.0f)
     {
         if (synced)
-        {
-            if (module.memo[1].key != cv)
-                module.memo[1] = { cv, clockRatioForIndex (clockRatioIndex (v[division], cv, false)) };
-            ratio = module.memo[1].value;
-        }
-        if (module.memo[0].key != cv)
-            module.memo[0] = { cv, synced ? module.tempo / (60.0 * ratio)
-                                          : std::clamp ((double) v[lfoModule::rate]
-                                                            * std::exp2 (std::clamp (4.0 * cv, -12.0, 12.0)),
-                                                        0.001, 20000.0) };
-        rate = module.memo[0].value;
+            ratio = memoised (module.memo[1], cv,
+                              [&] { return clockRatioForIndex (clockRatioIndex (v[division], cv, false)); });
+        rate = synced ? memoised (module.memo[0], cv, [&] { return module.tempo / (60.0 * ratio); })
+                      : lfoRateHz (module.memo[0], v[lfoModule::rate], cv);
     }
     const auto fs = c.state.sampleRate;
     rate = std::min (rate, 0.45 * fs);

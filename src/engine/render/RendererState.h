@@ -52,8 +52,7 @@ struct RendererState
     bool hostPositionWasValid = false;
     bool wasPlaying = false;
 
-    // Input filters and displays
-    int appliedChannelFilter = -1;
+    // Displays
     const EngineDisplayExchange* lastExchange = nullptr;
     std::array<VisibleModule, EngineDisplayExchange::slotCount> visibleModules {};
     int32_t visibleSequence = 0;

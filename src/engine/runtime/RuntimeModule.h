@@ -115,8 +115,6 @@ struct RuntimeModule
     /** MIDI In: channel 0 (omni) .. 16 and key priority 0 Last, 1 Lowest, 2 Highest. */
     int32_t midiChannel = 0;
     int32_t midiKeyPriority = 0;
-    /** Renderer: the state was reset while the voice is idle. */
-    bool idleResetDone = false;
 
     // Parameter values
     /** The module record's values; during a snapshot morph, its targets. */
@@ -206,10 +204,9 @@ struct RuntimeModule
     std::array<double, maxModuleOutputs> meterSumSquares {};
     /** Sums of squares of the module's first two summed outputs over the block. */
     std::array<double, 2> sumSquares {};
-    /** Multi-out: bus b channel c at 2b + c, peak and sum of squares over the block; the buses metered. */
+    /** Multi-out: bus b channel c at 2b + c, peak and sum of squares over the block. */
     std::array<float, 18> busPeaks {};
     std::array<double, 18> busSumSquares {};
-    uint32_t meteredBuses = 0;
     /** Multi-out: the buses whose host channels exist and whose L or R input has a cable, in bus order. */
     std::array<int32_t, multiOutPairCount> activeOutputPairs {};
     int32_t activeOutputPairCount = 0;

@@ -93,7 +93,4 @@ void collectHostedPlugins (GraphEngine::HostedStateList& hosted, CompiledGraph* 
 /** Fills `offsets` with each note's distance in semitones from 12-tone equal temperament: 0 where the
     table's frequency is not above 0 or equals the equal-tempered one. */
 void fillTuningOffsets (const std::array<double, 128>& pitchTable, std::array<float, 128>& offsets);
-
-/** 440 x 2^((n - 69) / 12) for every note n. */
-std::array<double, 128> makeEqualTemperedTable();
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "assets/ScalaTuning.h"
 #include "document/GraphComparison.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/GraphCompiler.h"
@@ -16,8 +17,7 @@ GraphEngine::GraphEngine()
 }
 
 GraphEngine::GraphEngine (TuningClientOps tuningOps)
-    : equalTemperedHz (makeEqualTemperedTable())
-    , mailboxes (mutex,
+    : mailboxes (mutex,
                  [this] (int32_t moduleId) -> std::optional<uint64_t>
                  {
                      if (!patchCopy.has_value())
@@ -30,6 +30,7 @@ GraphEngine::GraphEngine (TuningClientOps tuningOps)
     , renderSteps (std::make_unique<RenderStepTable>())
     , tuningClientOps (tuningOps)
 {
+    fillTwelveTetTable (equalTemperedHz);
     if (tuningClientOps.create != nullptr)
         tuningClient = tuningClientOps.create();
 }

@@ -165,10 +165,6 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             if (!record.bypassed && v[0] == 0.0f)
                 graph.motionSensorsWanted = true;
             break;
-        case kind::snapshotSwitch:
-            if (!record.bypassed && isPatched (patched, 4))
-                graph.snapshotSwitchInput = true;
-            break;
         case kind::cvShaper:
             if (!record.bypassed)
             {

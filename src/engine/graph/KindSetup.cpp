@@ -100,8 +100,6 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
         case kind::oscillator:
         case kind::simpleOscillator:
         case kind::complexOscillator:
-            module.patchedInputMask = maskOfPatchedInputs (patched);
-            break;
         case kind::xyMixer:
             module.patchedInputMask = maskOfPatchedInputs (patched);
             break;

@@ -5,7 +5,6 @@
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/GraphCompiler.h"
 #include "engine/render/RenderSteps.h"
-#include "engine/runtime/CableReads.h"
 
 #include <cmath>
 

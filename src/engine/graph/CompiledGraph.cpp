@@ -1,22 +1,16 @@
 #include "engine/graph/CompiledGraph.h"
 
+#include "assets/ScalaTuning.h"
+
 #include <cmath>
 
 namespace nodewharf
 {
-std::array<double, 128> makeEqualTemperedTable()
-{
-    std::array<double, 128> table {};
-    for (int n = 0; n < 128; ++n)
-        table[(size_t) n] = 440.0 * std::pow (2.0, (n - 69) / 12.0);
-    return table;
-}
-
 std::unique_ptr<CompiledGraph> CompiledGraph::create (int outputBusMask)
 {
     auto graph = std::make_unique<CompiledGraph>();
     graph->outputBusMask = outputBusMask;
-    graph->pitchTable = makeEqualTemperedTable();
+    fillTwelveTetTable (graph->pitchTable);
     return graph;
 }
 
@@ -37,7 +31,8 @@ void collectHostedPlugins (GraphEngine::HostedStateList& hosted, CompiledGraph* 
 
 void fillTuningOffsets (const std::array<double, 128>& pitchTable, std::array<float, 128>& offsets)
 {
-    const auto equal = makeEqualTemperedTable();
+    TuningTable equal;
+    fillTwelveTetTable (equal);
     for (size_t n = 0; n < 128; ++n)
     {
         const auto f = pitchTable[n];

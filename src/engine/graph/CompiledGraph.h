@@ -32,8 +32,6 @@ struct CompiledGraph
     std::vector<int64_t> sequencerEntries;
     /** First entry of each placed module, sorted ascending by module id. */
     std::vector<int64_t> moduleIndex;
-    /** Cables with an audio port on a Host module end. */
-    std::vector<CableRecord> hostAudioCables;
     /** Voice entries of polyphonic feedback sources that no arpeggiator drives. */
     std::vector<int64_t> voiceList;
     /** Every (entry, output) that owns a delay history. */
@@ -59,8 +57,6 @@ struct CompiledGraph
     bool hasMidiOutput = false;
     /** A tilt or motion module that is not bypassed reads the device. */
     bool motionSensorsWanted = false;
-    /** A snapshot switch that is not bypassed has its input 4 patched. */
-    bool snapshotSwitchInput = false;
     /** MIDI channels feeding mono MIDI In modules, by key priority (Last, Lowest, Highest). */
     std::array<int32_t, 3> channelMasks {};
 
@@ -93,7 +89,4 @@ void collectHostedPlugins (GraphEngine::HostedStateList& hosted, CompiledGraph* 
 /** Fills `offsets` with each note's distance in semitones from 12-tone equal temperament: 0 where the
     table's frequency is not above 0 or equals the equal-tempered one. */
 void fillTuningOffsets (const std::array<double, 128>& pitchTable, std::array<float, 128>& offsets);
-
-/** 440 x 2^((n - 69) / 12) for every note n. */
-std::array<double, 128> makeEqualTemperedTable();
 } // namespace nodewharf

@@ -198,9 +198,6 @@ private:
                 descriptors[(size_t) source]->outputs[(size_t) in.sourceOutput].signal == Signal::audio;
             const bool targetAudio =
                 descriptors[(size_t) target]->inputs[(size_t) in.targetInput].signal == Signal::audio;
-            if ((sourceKind == kind::host && sourceAudio) || (targetKind == kind::host && targetAudio))
-                graph->hostAudioCables.push_back (cable);
-
             in.audioFeedback = cable.feedback && (sourceAudio || targetAudio);
             in.orderingExempt = in.inFeedbackSet || isFeedbackDelayInput (targetKind, in.targetInput);
             anyOrderingExempt = anyOrderingExempt || in.orderingExempt;

@@ -1,10 +1,10 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "assets/ScalaTuning.h"
 #include "document/GraphComparison.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/GraphCompiler.h"
 #include "engine/render/RenderSteps.h"
-#include "engine/runtime/CableReads.h"
 
 #include <cmath>
 
@@ -16,8 +16,7 @@ GraphEngine::GraphEngine()
 }
 
 GraphEngine::GraphEngine (TuningClientOps tuningOps)
-    : equalTemperedHz (makeEqualTemperedTable())
-    , mailboxes (mutex,
+    : mailboxes (mutex,
                  [this] (int32_t moduleId) -> std::optional<uint64_t>
                  {
                      if (!patchCopy.has_value())
@@ -30,6 +29,7 @@ GraphEngine::GraphEngine (TuningClientOps tuningOps)
     , renderSteps (std::make_unique<RenderStepTable>())
     , tuningClientOps (tuningOps)
 {
+    fillTwelveTetTable (equalTemperedHz);
     if (tuningClientOps.create != nullptr)
         tuningClient = tuningClientOps.create();
 }

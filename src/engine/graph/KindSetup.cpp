@@ -100,8 +100,6 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
         case kind::oscillator:
         case kind::simpleOscillator:
         case kind::complexOscillator:
-            module.patchedInputMask = maskOfPatchedInputs (patched);
-            break;
         case kind::xyMixer:
             module.patchedInputMask = maskOfPatchedInputs (patched);
             break;
@@ -164,10 +162,6 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             module.motionOutputCount = record.kind == kind::tilt ? 3 : 6;
             if (!record.bypassed && v[0] == 0.0f)
                 graph.motionSensorsWanted = true;
-            break;
-        case kind::snapshotSwitch:
-            if (!record.bypassed && isPatched (patched, 4))
-                graph.snapshotSwitchInput = true;
             break;
         case kind::cvShaper:
             if (!record.bypassed)

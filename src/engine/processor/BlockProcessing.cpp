@@ -1,6 +1,5 @@
 #include "engine/processor/BlockTransport.h"
 #include "engine/processor/KeyboardMerge.h"
-#include "engine/processor/NeighbourSeams.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "plugin/Edition.h"
 

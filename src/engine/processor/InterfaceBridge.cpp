@@ -60,9 +60,7 @@ void NodewharfAudioProcessor::setWheelValue (bool isModWheel, int value)
     if (isModWheel)
     {
         const auto clamped = juce::jlimit (0, 127, value);
-        const auto w = (float) clamped / 127.0f;
-        if (displayExchange.modWheel.load() != w)
-            displayExchange.storeModWheel (w);
+        displayExchange.storeModWheel ((float) clamped / 127.0f);
         engine.pendingModWheel.store (clamped);
     }
     else

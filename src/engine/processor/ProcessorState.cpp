@@ -1,4 +1,4 @@
-#include "catalogue/Kind.h"
+#include "catalogue/KindTraits.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
@@ -38,8 +38,7 @@ int countMissingSamples (const Patch& patch)
 {
     int missing = 0;
     for (const auto& module : patch.modules)
-        if ((module.kind == kind::samplePlayer || module.kind == kind::granularOscillator)
-            && module.samplePath.isNotEmpty() && module.sample == nullptr)
+        if (usesSampleKind (module.kind) && module.samplePath.isNotEmpty() && module.sample == nullptr)
             ++missing;
     return missing;
 }

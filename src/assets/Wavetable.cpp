@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -182,6 +183,20 @@ bool normalizePeak (std::vector<float>& samples) noexcept
         for (auto& s : samples)
             s /= peak;
     return true;
+}
+
+juce::MemoryBlock littleEndianFloatBytes (const std::vector<float>& samples)
+{
+    juce::MemoryBlock bytes (samples.size() * sizeof (float));
+    auto* out = static_cast<char*> (bytes.getData());
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &samples[i], sizeof (bits));
+        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        std::memcpy (out + i * sizeof (bits), &bits, sizeof (bits));
+    }
+    return bytes;
 }
 
 float readWavetable (const Wavetable& table, double phase, float position, float level) noexcept

@@ -68,6 +68,10 @@ int wavetableLevelLength (int level) noexcept;
     answers true; answers false and changes nothing when any sample is infinite or NaN. */
 bool normalizePeak (std::vector<float>& samples) noexcept;
 
+/** Any thread; allocates. The samples as little-endian 32-bit floats one after the other: the byte form in
+    which a table's samples are stored and hashed. */
+juce::MemoryBlock littleEndianFloatBytes (const std::vector<float>& samples);
+
 /** Audio thread safe; no allocation. Catmull-Rom read of one level at `phase` (0 <= phase < 1), blended
     towards the next frame by the frame fraction. The caller keeps the indices in range: the frame below
     frameCount - 1 when its fraction is not 0, the level in 0..10. */

@@ -15,15 +15,7 @@ constexpr size_t bytesPerFrame = (size_t) wavetableFrameSize * sizeof (float);
 
 void writeWavetableXml (juce::XmlElement& element, const Wavetable& table)
 {
-    juce::MemoryBlock bytes (table.samples.size() * sizeof (float));
-    auto* out = static_cast<char*> (bytes.getData());
-    for (size_t i = 0; i < table.samples.size(); ++i)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &table.samples[i], sizeof (bits));
-        bits = juce::ByteOrder::swapIfBigEndian (bits);
-        std::memcpy (out + i * sizeof (bits), &bits, sizeof (bits));
-    }
+    const auto bytes = littleEndianFloatBytes (table.samples);
     element.setAttribute ("name", table.name);
     element.setAttribute ("frames", table.getFrameCount());
     element.addTextElement (juce::Base64::toBase64 (bytes.getData(), bytes.getSize()));

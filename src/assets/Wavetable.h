@@ -13,6 +13,8 @@ namespace nodewharf
 constexpr int wavetableFrameSize = 2048;
 /** Most frames a wavetable may hold. */
 constexpr int wavetableMaxFrames = 256;
+/** Most characters in a wavetable's name. */
+constexpr int wavetableMaxNameLength = 120;
 /** Band-limited copies per frame: level 0 is the richest, level 10 the poorest. */
 constexpr int wavetableLevelCount = 11;
 /** Taps of the filter kernel that every frame carries. */

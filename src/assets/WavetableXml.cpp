@@ -9,7 +9,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int maxNameLength = 120;
 constexpr size_t bytesPerFrame = (size_t) wavetableFrameSize * sizeof (float);
 } // namespace
 
@@ -25,7 +24,8 @@ WavetablePtr readWavetableXml (const juce::XmlElement& element)
 {
     const int frames = element.getIntAttribute ("frames", 0);
     const auto name = element.getStringAttribute ("name");
-    if (frames < 1 || frames > wavetableMaxFrames || ! isWellFormedUtf8 (name) || name.length() > maxNameLength)
+    if (frames < 1 || frames > wavetableMaxFrames || ! isWellFormedUtf8 (name)
+        || name.length() > wavetableMaxNameLength)
         return nullptr;
 
     // Counted in bytes: Base64 is ASCII, and counting characters would walk malformed text.

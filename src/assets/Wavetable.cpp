@@ -165,11 +165,6 @@ Wavetable::Wavetable (juce::String tableName, std::vector<float> frames)
     }
 }
 
-int wavetableLevelLength (int level) noexcept
-{
-    return levelLengths[juce::jlimit (0, wavetableLevelCount - 1, level)];
-}
-
 bool normalizePeak (std::vector<float>& samples) noexcept
 {
     float peak = 0.0f;

@@ -63,9 +63,6 @@ struct Wavetable
 /** The shared form in which every holder keeps a wavetable. */
 using WavetablePtr = std::shared_ptr<const Wavetable>;
 
-/** Cycle length of each level: 2048, 2048, 1024, 512, 256, 128 and then 64. */
-int wavetableLevelLength (int level) noexcept;
-
 /** Any thread. Divides every sample by the largest magnitude when that exceeds 1 (never scales up) and
     answers true; answers false and changes nothing when any sample is infinite or NaN. */
 bool normalizePeak (std::vector<float>& samples) noexcept;

@@ -228,6 +228,6 @@ const WavetablePtr& getFactoryWavetable (const WavetablePtr& moduleTable, int bu
 {
     if (moduleTable != nullptr)
         return moduleTable;
-    return getBuiltInWavetable ((WavetableBank) getFactoryWavetableInfo (builtInIndex).bank);
+    return getBuiltInWavetable (getFactoryWavetableInfo (builtInIndex).bank);
 }
 } // namespace nodewharf

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -164,11 +165,6 @@ Wavetable::Wavetable (juce::String tableName, std::vector<float> frames)
     }
 }
 
-int wavetableLevelLength (int level) noexcept
-{
-    return levelLengths[juce::jlimit (0, wavetableLevelCount - 1, level)];
-}
-
 bool normalizePeak (std::vector<float>& samples) noexcept
 {
     float peak = 0.0f;
@@ -182,6 +178,20 @@ bool normalizePeak (std::vector<float>& samples) noexcept
         for (auto& s : samples)
             s /= peak;
     return true;
+}
+
+juce::MemoryBlock littleEndianFloatBytes (const std::vector<float>& samples)
+{
+    juce::MemoryBlock bytes (samples.size() * sizeof (float));
+    auto* out = static_cast<char*> (bytes.getData());
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &samples[i], sizeof (bits));
+        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        std::memcpy (out + i * sizeof (bits), &bits, sizeof (bits));
+    }
+    return bytes;
 }
 
 float readWavetable (const Wavetable& table, double phase, float position, float level) noexcept

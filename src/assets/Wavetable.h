@@ -13,6 +13,8 @@ namespace nodewharf
 constexpr int wavetableFrameSize = 2048;
 /** Most frames a wavetable may hold. */
 constexpr int wavetableMaxFrames = 256;
+/** Most characters in a wavetable's name. */
+constexpr int wavetableMaxNameLength = 120;
 /** Band-limited copies per frame: level 0 is the richest, level 10 the poorest. */
 constexpr int wavetableLevelCount = 11;
 /** Taps of the filter kernel that every frame carries. */
@@ -61,12 +63,13 @@ struct Wavetable
 /** The shared form in which every holder keeps a wavetable. */
 using WavetablePtr = std::shared_ptr<const Wavetable>;
 
-/** Cycle length of each level: 2048, 2048, 1024, 512, 256, 128 and then 64. */
-int wavetableLevelLength (int level) noexcept;
-
 /** Any thread. Divides every sample by the largest magnitude when that exceeds 1 (never scales up) and
     answers true; answers false and changes nothing when any sample is infinite or NaN. */
 bool normalizePeak (std::vector<float>& samples) noexcept;
+
+/** Any thread; allocates. The samples as little-endian 32-bit floats one after the other: the byte form in
+    which a table's samples are stored and hashed. */
+juce::MemoryBlock littleEndianFloatBytes (const std::vector<float>& samples);
 
 /** Audio thread safe; no allocation. Catmull-Rom read of one level at `phase` (0 <= phase < 1), blended
     towards the next frame by the frame fraction. The caller keeps the indices in range: the frame below

@@ -12,7 +12,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int maxNameLength = 120;
 constexpr int smallestFile = 12;
 constexpr int wtHeaderBytes = 12;
 constexpr int maxTaggedFrameSize = 4096;
@@ -73,7 +72,7 @@ juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& n
         return "Incomplete wavetable file.";
 
     // The name is usually a file name, whose bytes may be malformed UTF-8.
-    const auto tableName = withWellFormedUtf8 (name).trim().substring (0, maxNameLength);
+    const auto tableName = withWellFormedUtf8 (name).trim().substring (0, wavetableMaxNameLength);
     const auto* bytes = static_cast<const uint8_t*> (file.getData());
     if (hasId (bytes, "RIFF"))
         return readWavWavetable (file, tableName, out, mode, expanded);

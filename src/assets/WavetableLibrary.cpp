@@ -6,8 +6,6 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
-#include <cstring>
-
 namespace nodewharf
 {
 namespace
@@ -22,16 +20,7 @@ juce::File childOf (const juce::File& root, const char* path)
 
 juce::String samplesHash (const std::vector<float>& samples)
 {
-    juce::MemoryBlock bytes (samples.size() * sizeof (float));
-    auto* out = static_cast<char*> (bytes.getData());
-    for (size_t i = 0; i < samples.size(); ++i)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &samples[i], sizeof (bits));
-        bits = juce::ByteOrder::swapIfBigEndian (bits);
-        std::memcpy (out + i * sizeof (bits), &bits, sizeof (bits));
-    }
-    return juce::MD5 (bytes).toHexString();
+    return juce::MD5 (littleEndianFloatBytes (samples)).toHexString();
 }
 
 juce::String legalLibraryName (const juce::String& name)

@@ -9,21 +9,12 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int maxNameLength = 120;
 constexpr size_t bytesPerFrame = (size_t) wavetableFrameSize * sizeof (float);
 } // namespace
 
 void writeWavetableXml (juce::XmlElement& element, const Wavetable& table)
 {
-    juce::MemoryBlock bytes (table.samples.size() * sizeof (float));
-    auto* out = static_cast<char*> (bytes.getData());
-    for (size_t i = 0; i < table.samples.size(); ++i)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &table.samples[i], sizeof (bits));
-        bits = juce::ByteOrder::swapIfBigEndian (bits);
-        std::memcpy (out + i * sizeof (bits), &bits, sizeof (bits));
-    }
+    const auto bytes = littleEndianFloatBytes (table.samples);
     element.setAttribute ("name", table.name);
     element.setAttribute ("frames", table.getFrameCount());
     element.addTextElement (juce::Base64::toBase64 (bytes.getData(), bytes.getSize()));
@@ -33,7 +24,8 @@ WavetablePtr readWavetableXml (const juce::XmlElement& element)
 {
     const int frames = element.getIntAttribute ("frames", 0);
     const auto name = element.getStringAttribute ("name");
-    if (frames < 1 || frames > wavetableMaxFrames || ! isWellFormedUtf8 (name) || name.length() > maxNameLength)
+    if (frames < 1 || frames > wavetableMaxFrames || ! isWellFormedUtf8 (name)
+        || name.length() > wavetableMaxNameLength)
         return nullptr;
 
     // Counted in bytes: Base64 is ASCII, and counting characters would walk malformed text.

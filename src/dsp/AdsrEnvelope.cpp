@@ -1,7 +1,8 @@
 #include "dsp/AdsrEnvelope.h"
 
+#include "dsp/SampleRate.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace nodewharf
 {
@@ -27,7 +28,7 @@ void goIdle (AdsrState& s)
 
 void adsrPrepare (AdsrState& s, double sampleRate)
 {
-    s.core.setSampleRate (std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0);
+    s.core.setSampleRate (validSampleRate (sampleRate));
     s.core.setParameters (s.core.getParameters());
     adsrReset (s);
 }

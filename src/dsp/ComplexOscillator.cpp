@@ -2,6 +2,7 @@
 
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
+#include "dsp/SampleRate.h"
 #include "dsp/Waveforms.h"
 
 #include <algorithm>
@@ -152,7 +153,7 @@ float complexOscillatorWave (double phase, int shape, double dt) noexcept
 
 void complexOscillatorPrepare (ComplexOscillatorState& state, double sampleRate) noexcept
 {
-    const double rate = std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
+    const double rate = validSampleRate (sampleRate);
     state = {};
     state.dcCoefficient = (float) (1.0 - std::exp (-twoPi * 4.0 / rate));
 }

@@ -1,6 +1,7 @@
 #include "dsp/DigitalDelay.h"
 
 #include "dsp/RampTarget.h"
+#include "dsp/SampleRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,6 @@ namespace nodewharf
 {
 namespace
 {
-double validSampleRate (double sampleRate)
-{
-    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
-}
-
 int rampSamples (double sampleRate, double seconds) { return (int) std::floor (seconds * sampleRate); }
 } // namespace
 

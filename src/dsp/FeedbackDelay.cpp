@@ -2,6 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "dsp/RampTarget.h"
+#include "dsp/SampleRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,6 @@ namespace nodewharf
 {
 namespace
 {
-double validSampleRate (double sampleRate)
-{
-    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
-}
-
 float storedValue (float value) noexcept
 {
     return std::isfinite (value) ? std::clamp (value, -1.0f, 1.0f) : 0.0f;

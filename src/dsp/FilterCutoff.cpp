@@ -1,5 +1,7 @@
 #include "dsp/FilterCutoff.h"
 
+#include "dsp/SampleRate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,9 +9,7 @@ namespace nodewharf
 {
 float maxFilterCutoff (double sampleRate) noexcept
 {
-    if (! std::isfinite (sampleRate) || ! (sampleRate > 0.0))
-        sampleRate = 44100.0;
-    return std::max (1.0f, std::min (20000.0f, (float) (0.45 * sampleRate)));
+    return std::max (1.0f, std::min (20000.0f, (float) (0.45 * validSampleRate (sampleRate))));
 }
 
 float clampFilterCutoff (float frequency, double sampleRate) noexcept

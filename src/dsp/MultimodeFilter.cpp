@@ -1,9 +1,9 @@
 #include "dsp/MultimodeFilter.h"
 
-#include "dsp/RampTarget.h"
-
 #include "dsp/FilterCutoff.h"
+#include "dsp/RampTarget.h"
 #include "dsp/Rounding.h"
+#include "dsp/SampleRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -371,7 +371,7 @@ void MultimodeFilter::changeMode (int newResponse) noexcept
 
 void multimodeFilterPrepare (MultimodeFilter& f, double sampleRate)
 {
-    f.sampleRate = std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
+    f.sampleRate = validSampleRate (sampleRate);
     setRampLengths (f);
     clearMemories (f);
     invalidateCaches (f);

@@ -5,6 +5,20 @@
 
 namespace nodewharf
 {
+namespace
+{
+double cachedIncrement (NoteIncrementCache& cache, float note, double sampleRate,
+                        double (*increment) (float, double) noexcept) noexcept
+{
+    if (note != cache.note)
+    {
+        cache.note = note;
+        cache.increment = increment (note, sampleRate);
+    }
+    return cache.increment;
+}
+} // namespace
+
 double noteIncrement (float note, double sampleRate) noexcept
 {
     return 440.0 * std::exp2 (((double) note - 69.0) / 12.0) / sampleRate;
@@ -17,21 +31,11 @@ double carrierIncrement (float note, double sampleRate) noexcept
 
 double cachedCarrierIncrement (NoteIncrementCache& cache, float note, double sampleRate) noexcept
 {
-    if (note != cache.note)
-    {
-        cache.note = note;
-        cache.increment = carrierIncrement (note, sampleRate);
-    }
-    return cache.increment;
+    return cachedIncrement (cache, note, sampleRate, carrierIncrement);
 }
 
 double cachedModulatorIncrement (NoteIncrementCache& cache, float note, double sampleRate) noexcept
 {
-    if (note != cache.note)
-    {
-        cache.note = note;
-        cache.increment = noteIncrement (note, sampleRate);
-    }
-    return cache.increment;
+    return cachedIncrement (cache, note, sampleRate, noteIncrement);
 }
 } // namespace nodewharf

@@ -2,6 +2,7 @@
 
 #include "dsp/Phase.h"
 #include "dsp/RampTarget.h"
+#include "dsp/SampleRate.h"
 #include "dsp/SineTable.h"
 
 #include <algorithm>
@@ -23,11 +24,6 @@ uint64_t nextRandom (uint64_t s) noexcept { return (s * 25214903917ull + 11ull) 
 
 /** The generator's value in 0..1. */
 double randomValue (uint64_t s) noexcept { return std::min ((double) (s >> 16) * 0x1p-32, 0.9999999); }
-
-double validSampleRate (double sampleRate)
-{
-    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
-}
 
 float lowpassCoefficient (double hz, double sampleRate)
 {

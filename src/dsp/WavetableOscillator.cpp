@@ -2,6 +2,7 @@
 
 #include "dsp/NoteIncrement.h"
 #include "dsp/Phase.h"
+#include "dsp/SampleRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ double wavetableOscillatorIncrement (WavetableOscillatorValues& values, float no
 void wavetableOscillatorPrepare (WavetableOscillatorValues& values, const Wavetable& table, double sampleRate,
                                  const float* parameterValues, bool trackPitch) noexcept
 {
-    const double rate = std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
+    const double rate = validSampleRate (sampleRate);
 
     values = {};
     values.levelOffset = std::log2 (440.0 * 4096.0 / rate);

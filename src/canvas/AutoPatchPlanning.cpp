@@ -466,7 +466,7 @@ std::vector<CableRecord> planReconnectAroundModule (const Patch& patch, int32_t 
     std::vector<CableRecord> result;
     const auto alreadyJoined = [&] (const CableRecord& c)
     {
-        const auto sameEnds = [&] (const CableRecord& o) { return o.from == c.from && o.to == c.to; };
+        const auto sameEnds = [&] (const CableRecord& o) { return o.joinsSameSockets (c); };
         return std::any_of (patch.cables.begin(), patch.cables.end(), sameEnds)
                || std::any_of (result.begin(), result.end(), sameEnds);
     };

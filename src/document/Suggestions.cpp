@@ -238,7 +238,7 @@ bool Patch::isSuggestedWiringPresent (const ModuleRecord& source) const
     const auto present = [this] (const CableRecord& wanted)
     {
         return std::any_of (cables.begin(), cables.end(),
-                            [&] (const CableRecord& c) { return c.from == wanted.from && c.to == wanted.to; });
+                            [&] (const CableRecord& c) { return c.joinsSameSockets (wanted); });
     };
     const auto voice = makeVoiceCables (v);
     return std::all_of (voice.begin(), voice.end(), present);

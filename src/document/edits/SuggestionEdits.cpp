@@ -24,11 +24,6 @@ CableRecord cableBetween (int32_t from, int32_t output, int32_t to, int32_t inpu
     return { { from, output, true }, { to, input, false }, false };
 }
 
-bool sameSockets (const CableRecord& a, const CableRecord& b)
-{
-    return a.from == b.from && a.to == b.to;
-}
-
 juce::Rectangle<float> scaledRectangle (const ModuleRecord& module)
 {
     const auto size = getModuleScaledSize (module);
@@ -97,7 +92,7 @@ void fillPlan (const Patch& live, const Patch& planned, const std::vector<CableR
         }
 
         const auto present = std::any_of (live.cables.begin(), live.cables.end(),
-                                          [&] (const CableRecord& c) { return sameSockets (c, cable); });
+                                          [&] (const CableRecord& c) { return c.joinsSameSockets (cable); });
         if (! present)
             plan.cablesToAdd.push_back (cable);
     }

@@ -34,6 +34,11 @@ bool changesMinimizedForm (const ModuleRecord& module, bool minimized);
 /** Puts the module in its small form or its full form; nothing else changes. */
 void setMinimizedForm (ModuleRecord& module, bool minimized);
 
+/** The sample player's start and end parameters (normalised), which the edits keep in order: start below
+    end by at least `sampleBoundsGap`. */
+constexpr int samplePlayerStart = 3, samplePlayerEnd = 4;
+constexpr float sampleBoundsGap = 0.000001f;
+
 /** Number of steps a sequencer module can hold. */
 constexpr int maxSequencerSteps = 32;
 

@@ -24,12 +24,6 @@ CableRecord cableBetween (int32_t from, int32_t output, int32_t to, int32_t inpu
     return { { from, output, true }, { to, input, false }, false };
 }
 
-juce::Rectangle<float> scaledRectangle (const ModuleRecord& module)
-{
-    const auto size = getModuleScaledSize (module);
-    return { module.x, module.y, size.width, size.height };
-}
-
 /** Creates a module of `kind` at the free spot nearest to `near` in `planned`; its id, or 0 when the patch is
     full or has no room there. */
 int32_t createSuggestedModule (Patch& planned, Kind kind, juce::Point<float> near)
@@ -202,14 +196,14 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
 
         auto modules = live.findVoiceModules (*source);
         planned = live;
-        const auto s = scaledRectangle (*source);
+        const auto s = getModuleRectangle (*source);
         const auto createIfMissing = [&] (int32_t& id, Kind k, juce::Point<float> near)
         {
             if (id == 0)
                 id = createSuggestedModule (planned, k, near);
             return id != 0;
         };
-        const auto rectangleOf = [&] (int32_t id) { return scaledRectangle (*findModuleById (planned, id)); };
+        const auto rectangleOf = [&] (int32_t id) { return getModuleRectangle (*findModuleById (planned, id)); };
 
         const auto midiX = s.getX() - suggestionGap - (float) getModuleBodySize (kind::midi).width;
         if (! createIfMissing (modules.oscillator, kind::oscillator, { s.getRight() + suggestionGap, s.getY() })
@@ -266,7 +260,7 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
         }
         if (targetId == 0)
         {
-            const auto s = scaledRectangle (*findModuleById (planned, sourceId));
+            const auto s = getModuleRectangle (*findModuleById (planned, sourceId));
             if (creatable (connection->target.kind))
                 targetId = createSuggestedModule (planned, connection->target.kind,
                                                   { s.getRight() + suggestionGap, s.getY() });

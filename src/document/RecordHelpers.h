@@ -15,6 +15,9 @@ const ModuleDescriptor* getModuleDescriptor (const ModuleRecord& module);
     -100000..100000. New modules are placed through it. */
 juce::Point<float> snapToGrid16 (juce::Point<float> point);
 
+/** A cable from output `output` of one module to input `input` of another, not a feedback cable. */
+CableRecord makeCable (int32_t fromModule, int32_t output, int32_t toModule, int32_t input);
+
 /** The module with this id, or null. */
 const ModuleRecord* findModuleById (const Patch& patch, int32_t id);
 ModuleRecord* findModuleById (Patch& patch, int32_t id);

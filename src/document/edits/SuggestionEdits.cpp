@@ -19,11 +19,6 @@ const char* const noRoomText = "There is no room in this patch for the suggested
 
 constexpr float suggestionGap = 16.0f;
 
-CableRecord cableBetween (int32_t from, int32_t output, int32_t to, int32_t input)
-{
-    return { { from, output, true }, { to, input, false }, false };
-}
-
 /** Creates a module of `kind` at the free spot nearest to `near` in `planned`; its id, or 0 when the patch is
     full or has no room there. */
 int32_t createSuggestedModule (Patch& planned, Kind kind, juce::Point<float> near)
@@ -268,9 +263,9 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
                 return noRoomText;
         }
 
-        cables.push_back (cableBetween (sourceId, connection->source.port, targetId, connection->target.port));
+        cables.push_back (makeCable (sourceId, connection->source.port, targetId, connection->target.port));
         if (const auto& second = connection->secondPorts)
-            cables.push_back (cableBetween (sourceId, second->sourcePort2, targetId, second->targetPort2));
+            cables.push_back (makeCable (sourceId, second->sourcePort2, targetId, second->targetPort2));
     }
     else
     {

@@ -52,12 +52,6 @@ const std::vector<PortSpec>& defaultInputs (Kind kind)
     return findModuleDescriptor (kind, baseInputCount (kind), false)->inputs;
 }
 
-juce::Rectangle<float> moduleRectangle (const ModuleRecord& module)
-{
-    const auto size = getModuleScaledSize (module);
-    return { module.x, module.y, size.width, size.height };
-}
-
 // The plan keeps the patch valid once applied to a copy that holds the module.
 bool planValidates (const Patch& patch, const ModuleRecord& module, const std::vector<PlannedCable>& plan)
 {
@@ -344,7 +338,7 @@ std::vector<PlannedCable> planConnectToNeighbours (const Patch& patch, const Mod
     if (! takesPart (module))
         return {};
 
-    const auto m = moduleRectangle (module);
+    const auto m = getModuleRectangle (module);
     auto best = std::numeric_limits<float>::max();
     std::vector<PlannedCable> bestPlan;
 
@@ -357,7 +351,7 @@ std::vector<PlannedCable> planConnectToNeighbours (const Patch& patch, const Mod
         if (! isNeighbour (left))
             continue;
 
-        const auto l = moduleRectangle (left);
+        const auto l = getModuleRectangle (left);
         const auto cost1 = l.getCentreX() < m.getCentreX() ? sideCost (m, l, true) : infiniteCost;
         if (! (cost1 < best))
             continue;
@@ -368,7 +362,7 @@ std::vector<PlannedCable> planConnectToNeighbours (const Patch& patch, const Mod
             if (&right == &left || ! isNeighbour (right))
                 continue;
 
-            const auto total = cost1 + neighbourCost (m, moduleRectangle (right));
+            const auto total = cost1 + neighbourCost (m, getModuleRectangle (right));
             if (! (total < best))
                 continue;
 
@@ -409,7 +403,7 @@ std::vector<PlannedCable> planConnectToNeighbours (const Patch& patch, const Mod
         if (other.id == module.id || other.bypassed)
             continue;
 
-        const auto q = moduleRectangle (other);
+        const auto q = getModuleRectangle (other);
         if (std::abs (m.getCentreY() - q.getCentreY()) > std::max (m.getHeight(), q.getHeight()) / 2.0f)
             continue;
 
@@ -466,7 +460,7 @@ std::vector<CableRecord> planReconnectAroundModule (const Patch& patch, int32_t 
     std::vector<CableRecord> result;
     const auto alreadyJoined = [&] (const CableRecord& c)
     {
-        const auto sameEnds = [&] (const CableRecord& o) { return o.from == c.from && o.to == c.to; };
+        const auto sameEnds = [&] (const CableRecord& o) { return o.joinsSameSockets (c); };
         return std::any_of (patch.cables.begin(), patch.cables.end(), sameEnds)
                || std::any_of (result.begin(), result.end(), sameEnds);
     };

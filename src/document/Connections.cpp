@@ -13,11 +13,6 @@ namespace
 {
 constexpr float feedbackDelayPanelWidth = 320.0f;
 constexpr float feedbackDelayGap = 16.0f;
-
-bool sameSockets (const CableRecord& a, const CableRecord& b)
-{
-    return a.from == b.from && a.to == b.to;
-}
 } // namespace
 
 juce::String applyCableChange (Patch& patch, const CableRecord& cable,
@@ -25,8 +20,8 @@ juce::String applyCableChange (Patch& patch, const CableRecord& cable,
 {
     auto& cables = patch.cables;
     const bool exists = std::any_of (cables.begin(), cables.end(),
-                                     [&] (const CableRecord& c) { return sameSockets (c, cable); });
-    if (exists && (! movedCable.has_value() || sameSockets (*movedCable, cable)))
+                                     [&] (const CableRecord& c) { return c.joinsSameSockets (cable); });
+    if (exists && (! movedCable.has_value() || movedCable->joinsSameSockets (cable)))
         return {};
 
     if (movedCable.has_value())

@@ -8,11 +8,6 @@ namespace nodewharf
 {
 namespace
 {
-CableRecord cable (int32_t fromModule, int32_t output, int32_t toModule, int32_t input)
-{
-    return { { fromModule, output, true }, { toModule, input, false }, false };
-}
-
 void assignMacro (Patch& patch, int slot, int32_t moduleId, int32_t parameter, float value)
 {
     MacroTarget target;
@@ -56,15 +51,15 @@ Patch makeDefaultInstrumentPatch()
     };
 
     patch.cables = {
-        cable (midiIn, 0, oscillator, 0),  // NOTE -> PITCH
-        cable (midiIn, 1, envelope, 0),    // GATE -> GATE
-        cable (oscillator, 0, filter, 0),  // OUT -> L
-        cable (filter, 0, vca, 0),         // L -> L
-        cable (envelope, 0, vca, 1),       // ENV -> CV
-        cable (lfo, 0, filter, 1),         // MIX -> FREQ
-        cable (vca, 0, echo, 0),           // L -> L
-        cable (echo, 0, output, 0),        // L -> L
-        cable (echo, 0, output, 1),        // L -> R
+        makeCable (midiIn, 0, oscillator, 0),  // NOTE -> PITCH
+        makeCable (midiIn, 1, envelope, 0),    // GATE -> GATE
+        makeCable (oscillator, 0, filter, 0),  // OUT -> L
+        makeCable (filter, 0, vca, 0),         // L -> L
+        makeCable (envelope, 0, vca, 1),       // ENV -> CV
+        makeCable (lfo, 0, filter, 1),         // MIX -> FREQ
+        makeCable (vca, 0, echo, 0),           // L -> L
+        makeCable (echo, 0, output, 0),        // L -> L
+        makeCable (echo, 0, output, 1),        // L -> R
     };
 
     const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[0];
@@ -85,7 +80,7 @@ Patch makeDefaultEffectPatch()
                       makeModuleRecord (kind::output, output, { 416, 0 }) };
     patch.modules[1].values[0] = 0.0f; // level 0 dB: the effect passes its input unchanged
 
-    patch.cables = { cable (input, 0, output, 0), cable (input, 1, output, 1) };
+    patch.cables = { makeCable (input, 0, output, 0), makeCable (input, 1, output, 1) };
     return patch;
 }
 } // namespace nodewharf

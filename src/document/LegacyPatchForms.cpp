@@ -584,8 +584,7 @@ void growGroupsForOlderSizes (Patch& patch, const LegacyNotes& notes)
             if (module == nullptr)
                 continue;
 
-            const auto size = getModuleScaledSize (*module);
-            const juce::Rectangle<float> current (module->x, module->y, size.width, size.height);
+            const auto current = getModuleRectangle (*module);
             const auto scale = moduleScaleForKind (module->kind);
 
             // Panels whose header grew taller: the member fitted while its header was the default.

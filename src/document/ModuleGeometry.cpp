@@ -141,6 +141,12 @@ ModuleSize getModuleScaledSize (const ModuleRecord& module)
     return { size.width * scale, size.height * scale };
 }
 
+juce::Rectangle<float> getModuleRectangle (const ModuleRecord& module)
+{
+    const auto size = getModuleScaledSize (module);
+    return { module.x, module.y, size.width, size.height };
+}
+
 float ModuleRecord::gapSquaredTo (const ModuleRecord& other) const
 {
     const auto a = getModuleScaledSize (*this);

@@ -35,4 +35,7 @@ ModuleSize getModuleSize (const ModuleRecord& module);
 /** Any thread. `getModuleSize` times the kind's drawing scale: the module's rectangle on the canvas, with its
     top-left corner at the module's position. */
 ModuleSize getModuleScaledSize (const ModuleRecord& module);
+
+/** Any thread. The module's rectangle on the canvas: its position and `getModuleScaledSize`. */
+juce::Rectangle<float> getModuleRectangle (const ModuleRecord& module);
 } // namespace nodewharf

@@ -83,10 +83,7 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
 
     std::vector<juce::Rectangle<float>> obstacles;
     for (auto& module : patch.modules)
-    {
-        const auto size = getModuleScaledSize (module);
-        obstacles.push_back ({ module.x, module.y, size.width, size.height });
-    }
+        obstacles.push_back (getModuleRectangle (module));
     for (auto& group : patch.groups)
         obstacles.push_back (groupFrame (group));
 

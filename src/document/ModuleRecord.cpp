@@ -2,8 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
-
-#include <cmath>
+#include "faces/ShapeTable.h"
 
 namespace nodewharf
 {
@@ -11,9 +10,8 @@ ModuleRecord::ModuleRecord()
 {
     midiCC.fill (-1);
 
-    // One sine period; point 127 closes it at 0.
-    for (int i = 0; i < lfoPointCount; ++i)
-        lfoPoints[(size_t) i] = (float) std::sin (juce::MathConstants<double>::twoPi * i / (lfoPointCount - 1));
+    // A new advanced LFO starts on the sine preset: one period, point 127 closing it at 0.
+    fillShapeTable (lfoPoints, shape::sine);
 }
 
 int ModuleRecord::getInputCount() const

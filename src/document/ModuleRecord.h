@@ -57,6 +57,8 @@ struct CableRecord
         return from == o.from && to == o.to && feedback == o.feedback;
     }
     bool operator!= (const CableRecord& o) const { return ! operator== (o); }
+    /** Joins the same output to the same input, whatever the feedback flags. */
+    bool joinsSameSockets (const CableRecord& o) const { return from == o.from && to == o.to; }
 };
 
 /** One module of a patch. A plain value: copying shares the hosted plug-in, sample, wavetable and external

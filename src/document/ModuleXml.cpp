@@ -35,11 +35,6 @@ constexpr int tiltManualX = 3, tiltManualY = 4;
 // Pitch shifter: the mode whose MIDI CC may switch binary.
 constexpr int pitchShifterMode = 4;
 
-bool isCountedKind (Kind k)
-{
-    return hasVariableInputCount (k);
-}
-
 int defaultInputCount (Kind k)
 {
     return k == kind::quadMixer || k == kind::cvMixer || k == kind::stereoQuadMixer ? 4 : baseInputCount (k);
@@ -292,7 +287,7 @@ juce::String readModuleElement (const juce::XmlElement& element, Patch& patch, M
             return "Invalid gate button count.";
     }
 
-    if (isCountedKind (k))
+    if (hasVariableInputCount (k))
     {
         if (isMixerKind (k) && ! element.hasAttribute ("inputs"))
             context.notes.mixerWithoutInputs.insert (id);
@@ -459,7 +454,7 @@ void writeModuleElement (juce::XmlElement& graph, const ModuleRecord& module, Mo
         return;
     }
 
-    if (isCountedKind (k))
+    if (hasVariableInputCount (k))
         e.setAttribute ("inputs", module.getInputCount());
     if (k == kind::text)
     {

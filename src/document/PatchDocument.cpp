@@ -15,11 +15,6 @@ namespace
 {
 constexpr float zoomOfNewDocument = 0.6f;
 
-// Sample player parameters that must stay ordered: start below end.
-constexpr int samplePlayerStart = 3;
-constexpr int samplePlayerEnd = 4;
-constexpr float sampleBoundsGap = 0.000001f;
-
 bool stepBlocksEqual (const StepBlock& a, const StepBlock& b)
 {
     // Exact comparison on purpose: a NaN step is never equal, so it always renews the revision.

@@ -13,11 +13,6 @@ constexpr int maxSnapshotNameLength = 64;
 // The Snapshot Switch's "morphTime", in milliseconds.
 constexpr size_t morphTimeParameter = 0;
 
-// Sample player parameters that must stay ordered: start below end.
-constexpr size_t samplePlayerStart = 3;
-constexpr size_t samplePlayerEnd = 4;
-constexpr float sampleBoundsGap = 0.000001f;
-
 juce::String cleanSnapshotName (const juce::String& name)
 {
     return name.substring (0, maxSnapshotNameLength).trim();

@@ -15,6 +15,8 @@ constexpr int maxCables = 256;
 constexpr int maxParameterValues = 96;
 /** Macro slots of a patch. */
 constexpr int macroSlotCount = 64;
+/** `slot` indexes a macro slot. */
+constexpr bool isMacroSlot (int32_t slot) { return slot >= 0 && slot < macroSlotCount; }
 /** Parameter snapshot slots of a document. */
 constexpr int snapshotSlotCount = 64;
 /** Free elements of the performance view. */

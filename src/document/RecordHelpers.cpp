@@ -30,6 +30,11 @@ juce::Point<float> snapToGrid16 (juce::Point<float> point)
     return { snap (point.x), snap (point.y) };
 }
 
+CableRecord makeCable (int32_t fromModule, int32_t output, int32_t toModule, int32_t input)
+{
+    return { { fromModule, output, true }, { toModule, input, false }, false };
+}
+
 const ModuleRecord* findModuleById (const Patch& patch, int32_t id)
 {
     for (auto& module : patch.modules)

@@ -15,6 +15,9 @@ const ModuleDescriptor* getModuleDescriptor (const ModuleRecord& module);
     -100000..100000. New modules are placed through it. */
 juce::Point<float> snapToGrid16 (juce::Point<float> point);
 
+/** A cable from output `output` of one module to input `input` of another, not a feedback cable. */
+CableRecord makeCable (int32_t fromModule, int32_t output, int32_t toModule, int32_t input);
+
 /** The module with this id, or null. */
 const ModuleRecord* findModuleById (const Patch& patch, int32_t id);
 ModuleRecord* findModuleById (Patch& patch, int32_t id);
@@ -33,6 +36,11 @@ bool changesMinimizedForm (const ModuleRecord& module, bool minimized);
 
 /** Puts the module in its small form or its full form; nothing else changes. */
 void setMinimizedForm (ModuleRecord& module, bool minimized);
+
+/** The sample player's start and end parameters (normalised), which the edits keep in order: start below
+    end by at least `sampleBoundsGap`. */
+constexpr int samplePlayerStart = 3, samplePlayerEnd = 4;
+constexpr float sampleBoundsGap = 0.000001f;
 
 /** Number of steps a sequencer module can hold. */
 constexpr int maxSequencerSteps = 32;

@@ -111,16 +111,16 @@ bool isNoteSourceKind (Kind k)
 
 std::vector<CableRecord> makeVoiceCables (const VoiceModules& v)
 {
-    const auto cable = [] (int32_t from, int32_t output, int32_t to, int32_t input) {
-        return CableRecord { { from, output, true }, { to, input, false }, false };
-    };
     std::vector<CableRecord> cables {
-        cable (v.noteSource, v.notePort, v.oscillator, 0), cable (v.noteSource, v.gatePort, v.envelope, 0),
-        cable (v.oscillator, 0, v.amplifier, 0),           cable (v.envelope, 0, v.amplifier, 1),
-        cable (v.amplifier, 0, v.output, 0),               cable (v.amplifier, 1, v.output, 1),
+        makeCable (v.noteSource, v.notePort, v.oscillator, 0),
+        makeCable (v.noteSource, v.gatePort, v.envelope, 0),
+        makeCable (v.oscillator, 0, v.amplifier, 0),
+        makeCable (v.envelope, 0, v.amplifier, 1),
+        makeCable (v.amplifier, 0, v.output, 0),
+        makeCable (v.amplifier, 1, v.output, 1),
     };
     if (v.stereoOscillator)
-        cables.push_back (cable (v.oscillator, 1, v.amplifier, 2));
+        cables.push_back (makeCable (v.oscillator, 1, v.amplifier, 2));
     return cables;
 }
 
@@ -238,7 +238,7 @@ bool Patch::isSuggestedWiringPresent (const ModuleRecord& source) const
     const auto present = [this] (const CableRecord& wanted)
     {
         return std::any_of (cables.begin(), cables.end(),
-                            [&] (const CableRecord& c) { return c.from == wanted.from && c.to == wanted.to; });
+                            [&] (const CableRecord& c) { return c.joinsSameSockets (wanted); });
     };
     const auto voice = makeVoiceCables (v);
     return std::all_of (voice.begin(), voice.end(), present);

@@ -56,7 +56,6 @@ void fillShapeTable (std::array<float, shapeTablePoints>& points, uint32_t shape
             case shape::rampUp:   value = 2.0 * t - 1.0; break;
             case shape::rampDown: value = 1.0 - 2.0 * t; break;
             case shape::square:   value = t < 0.5 ? 1.0 : -1.0; break;
-            // Written as a new module's curve is, so that the sine preset matches it point for point.
             default:              value = std::sin (twoPi * i / lastPoint); break;
         }
         points[(size_t) i] = (float) value;

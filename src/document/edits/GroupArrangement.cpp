@@ -23,8 +23,7 @@ std::vector<juce::Rectangle<float>> obstaclesAround (const Patch& patch, const M
     {
         if (findGroupContaining (patch, module.id) != nullptr)
             continue;
-        const auto size = getModuleScaledSize (module);
-        obstacles.push_back ({ module.x, module.y, size.width, size.height });
+        obstacles.push_back (getModuleRectangle (module));
     }
     return obstacles;
 }

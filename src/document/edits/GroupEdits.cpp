@@ -3,7 +3,6 @@
 #include "document/PatchDocument.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace nodewharf
@@ -32,8 +31,6 @@ juce::String cleanGroupTitle (const juce::String& title)
 {
     return title.replaceCharacters ("\r\n\t", "   ").trim().substring (0, maxGroupTitleLength);
 }
-
-bool isFinite (juce::Point<float> p) { return std::isfinite (p.x) && std::isfinite (p.y); }
 
 // The frame edge range along one axis of `setGroupBounds`: the asked edges, the group's current far edge
 // and the minimal frame's edges.
@@ -175,7 +172,7 @@ void PatchDocument::setGroupBounds (int32_t groupId, juce::Rectangle<float>& fra
 
     const auto current = groupFrame (*group);
     const auto r = frame;
-    if (r == current || ! isFinite (r.getPosition()) || ! isFinite (r.getBottomRight()) || r.getWidth() < 0.0f
+    if (r == current || ! r.getPosition().isFinite() || ! r.getBottomRight().isFinite() || r.getWidth() < 0.0f
         || r.getHeight() < 0.0f)
         return;
 
@@ -215,7 +212,7 @@ void PatchDocument::moveGroup (int32_t groupId, juce::Rectangle<float> startFram
     const juce::ScopedLock sl (lock);
 
     const auto* group = findGroupById (state.patch, groupId);
-    if (group == nullptr || ! isFinite (delta) || startFrame.getWidth() != group->width
+    if (group == nullptr || ! delta.isFinite() || startFrame.getWidth() != group->width
         || startFrame.getHeight() != group->height)
         return;
 
@@ -227,7 +224,7 @@ void PatchDocument::moveGroup (int32_t groupId, juce::Rectangle<float> startFram
     {
         const auto start = startPositions.find (id);
         const auto* module = findModuleById (state.patch, id);
-        if (start == startPositions.end() || module == nullptr || ! isFinite (start->second))
+        if (start == startPositions.end() || module == nullptr || ! start->second.isFinite())
             return;
 
         auto atStart = *module;

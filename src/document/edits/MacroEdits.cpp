@@ -12,11 +12,6 @@ namespace nodewharf
 {
 namespace
 {
-bool isMacroSlot (int32_t slot)
-{
-    return slot >= 0 && slot < macroSlotCount;
-}
-
 bool isParameterIndex (int index)
 {
     return index >= 0 && index < maxParameterValues;

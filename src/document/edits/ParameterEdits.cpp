@@ -24,9 +24,6 @@ constexpr float randomFloor = 0.1f, randomSpan = 0.8f;
 // The largest float below 1, so a draw never lands on the top of the span.
 constexpr float largestDraw = 0.99999988f;
 
-constexpr int samplePlayerStart = 3, samplePlayerEnd = 4;
-constexpr float sampleBoundsGap = 0.000001f;
-
 bool isController (int32_t controller)
 {
     return controller >= -1 && controller <= maxMidiController;

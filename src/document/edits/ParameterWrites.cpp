@@ -15,9 +15,6 @@ constexpr int quantizerScale = 1, quantizerFirstNote = 6, quantizerNoteCount = 1
 constexpr float quantizerCustomScale = 8.0f;
 // Scales 0..7 are presets; anything from 7.5 up shows as the custom scale.
 constexpr float quantizerPresetLimit = 7.5f;
-
-constexpr int samplePlayerStart = 3, samplePlayerEnd = 4;
-constexpr float sampleBoundsGap = 0.000001f;
 } // namespace
 
 void applyParameterValue (Kind kind, ParameterValues& values, int index, float value)

@@ -30,11 +30,6 @@ void changeElements (PatchDocument& document, int32_t id, Change change)
         0, 0);
 }
 
-bool isMacroSlot (int32_t slot)
-{
-    return slot >= 0 && slot < macroSlotCount;
-}
-
 int32_t smallestFreeElementId (const Patch& patch)
 {
     for (int32_t id = 1;; ++id)

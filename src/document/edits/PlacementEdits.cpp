@@ -6,7 +6,6 @@
 #include "document/PatchDocument.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace nodewharf
 {
@@ -14,11 +13,6 @@ namespace
 {
 // A drag moves modules at most this far.
 constexpr float maxDragDistance = 200000.0f;
-
-bool isFinite (juce::Point<float> p)
-{
-    return std::isfinite (p.x) && std::isfinite (p.y);
-}
 
 struct Limits
 {
@@ -36,7 +30,7 @@ int32_t PatchDocument::addModule (Kind kindToAdd, juce::Point<float> position,
 {
     // A code without a catalogue entry would be placed as the fallback type and saved under a type it is not.
     const bool inCatalogue = findModuleDescriptor (kindToAdd)->kind == kindToAdd;
-    if (kindToAdd == kind::externalModule || ! inCatalogue || ! isFinite (position))
+    if (kindToAdd == kind::externalModule || ! inCatalogue || ! position.isFinite())
         return 0;
 
     const juce::ScopedLock sl (lock);
@@ -73,7 +67,7 @@ int32_t PatchDocument::addModule (Kind kindToAdd, juce::Point<float> position,
 void PatchDocument::moveModules (const std::map<int32_t, juce::Point<float>>& startPositions,
                                  juce::Point<float> delta)
 {
-    if (! isFinite (delta))
+    if (! delta.isFinite())
         return;
 
     const juce::ScopedLock sl (lock);
@@ -85,7 +79,7 @@ void PatchDocument::moveModules (const std::map<int32_t, juce::Point<float>>& st
     for (auto& [id, start] : startPositions)
     {
         const auto* module = findModuleById (live, id);
-        if (module == nullptr || ! isFinite (start))
+        if (module == nullptr || ! start.isFinite())
             continue;
 
         starts.emplace (id, start);

@@ -78,9 +78,8 @@ void removeFromPatch (Patch& patch, const std::set<int32_t>& ids)
 
         if (targets.empty())
             macro.value = 0.0f;
-        else if (targets.size() == 1)
-            if (const auto* module = findModuleById (patch, targets.front().moduleId))
-                syncMacroFromParameter (macro, *module, std::nullopt);
+        else
+            syncMacroOfSingleTarget (macro, patch.modules);
     }
 
     for (auto& element : patch.performanceElements)

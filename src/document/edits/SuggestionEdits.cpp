@@ -19,22 +19,6 @@ const char* const noRoomText = "There is no room in this patch for the suggested
 
 constexpr float suggestionGap = 16.0f;
 
-CableRecord cableBetween (int32_t from, int32_t output, int32_t to, int32_t input)
-{
-    return { { from, output, true }, { to, input, false }, false };
-}
-
-bool sameSockets (const CableRecord& a, const CableRecord& b)
-{
-    return a.from == b.from && a.to == b.to;
-}
-
-juce::Rectangle<float> scaledRectangle (const ModuleRecord& module)
-{
-    const auto size = getModuleScaledSize (module);
-    return { module.x, module.y, size.width, size.height };
-}
-
 /** Creates a module of `kind` at the free spot nearest to `near` in `planned`; its id, or 0 when the patch is
     full or has no room there. */
 int32_t createSuggestedModule (Patch& planned, Kind kind, juce::Point<float> near)
@@ -97,7 +81,7 @@ void fillPlan (const Patch& live, const Patch& planned, const std::vector<CableR
         }
 
         const auto present = std::any_of (live.cables.begin(), live.cables.end(),
-                                          [&] (const CableRecord& c) { return sameSockets (c, cable); });
+                                          [&] (const CableRecord& c) { return c.joinsSameSockets (cable); });
         if (! present)
             plan.cablesToAdd.push_back (cable);
     }
@@ -207,14 +191,14 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
 
         auto modules = live.findVoiceModules (*source);
         planned = live;
-        const auto s = scaledRectangle (*source);
+        const auto s = getModuleRectangle (*source);
         const auto createIfMissing = [&] (int32_t& id, Kind k, juce::Point<float> near)
         {
             if (id == 0)
                 id = createSuggestedModule (planned, k, near);
             return id != 0;
         };
-        const auto rectangleOf = [&] (int32_t id) { return scaledRectangle (*findModuleById (planned, id)); };
+        const auto rectangleOf = [&] (int32_t id) { return getModuleRectangle (*findModuleById (planned, id)); };
 
         const auto midiX = s.getX() - suggestionGap - (float) getModuleBodySize (kind::midi).width;
         if (! createIfMissing (modules.oscillator, kind::oscillator, { s.getRight() + suggestionGap, s.getY() })
@@ -271,7 +255,7 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
         }
         if (targetId == 0)
         {
-            const auto s = scaledRectangle (*findModuleById (planned, sourceId));
+            const auto s = getModuleRectangle (*findModuleById (planned, sourceId));
             if (creatable (connection->target.kind))
                 targetId = createSuggestedModule (planned, connection->target.kind,
                                                   { s.getRight() + suggestionGap, s.getY() });
@@ -279,9 +263,9 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
                 return noRoomText;
         }
 
-        cables.push_back (cableBetween (sourceId, connection->source.port, targetId, connection->target.port));
+        cables.push_back (makeCable (sourceId, connection->source.port, targetId, connection->target.port));
         if (const auto& second = connection->secondPorts)
-            cables.push_back (cableBetween (sourceId, second->sourcePort2, targetId, second->targetPort2));
+            cables.push_back (makeCable (sourceId, second->sourcePort2, targetId, second->targetPort2));
     }
     else
     {

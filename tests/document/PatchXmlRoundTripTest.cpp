@@ -325,8 +325,12 @@ TEST_F (RoundTrip, WhatTheFormatDoesNotCarry)
     EXPECT_FALSE (findModuleById (read.patch, kind::pitchShifter + 1)->binaryModeCC);
 
     for (auto* module : written->getChildByName ("GRAPH")->getChildWithTagNameIterator ("MODULE"))
+    {
         if (module->getStringAttribute ("type") == "pitch-shifter")
+        {
             EXPECT_EQ (module->getStringAttribute ("binaryModeCC"), "1");
+        }
+    }
 }
 
 TEST_F (RoundTrip, TiltAxesAndHostsWithoutAPlugin)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 namespace nodewharf
 {
@@ -120,4 +122,10 @@ constexpr Kind cassette = 105;
 /** The highest type code. */
 constexpr Kind last = cassette;
 } // namespace kind
+
+/** True when `k` is one of `kinds`. Any thread. */
+inline bool isKindOneOf (Kind k, std::initializer_list<Kind> kinds) noexcept
+{
+    return std::find (kinds.begin(), kinds.end(), k) != kinds.end();
+}
 } // namespace nodewharf

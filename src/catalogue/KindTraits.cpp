@@ -4,59 +4,49 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace nodewharf
 {
-namespace
-{
-bool isOneOf (Kind kind, std::initializer_list<Kind> kinds)
-{
-    return std::find (kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
-} // namespace
-
 using namespace kind;
 
-bool isTiltOrMotionKind (Kind k) { return isOneOf (k, { tilt, motion }); }
-bool isMotionControllerKind (Kind k) { return isOneOf (k, { tilt, motion, bouncePad }); }
-bool isMidiSourceKind (Kind k) { return isOneOf (k, { midi, mpeControls }); }
-bool usesWavetableKind (Kind k) { return isOneOf (k, { wavetableOscillator, wavetableFilter }); }
-bool isAudioOutputKind (Kind k) { return isOneOf (k, { output, multiOut }); }
-bool usesSampleKind (Kind k) { return isOneOf (k, { samplePlayer, granularOscillator }); }
-bool isPadsKind (Kind k) { return isOneOf (k, { pads, pads4, pads8 }); }
+bool isTiltOrMotionKind (Kind k) { return isKindOneOf (k, { tilt, motion }); }
+bool isMotionControllerKind (Kind k) { return isKindOneOf (k, { tilt, motion, bouncePad }); }
+bool isMidiSourceKind (Kind k) { return isKindOneOf (k, { midi, mpeControls }); }
+bool usesWavetableKind (Kind k) { return isKindOneOf (k, { wavetableOscillator, wavetableFilter }); }
+bool isAudioOutputKind (Kind k) { return isKindOneOf (k, { output, multiOut }); }
+bool usesSampleKind (Kind k) { return isKindOneOf (k, { samplePlayer, granularOscillator }); }
+bool isPadsKind (Kind k) { return isKindOneOf (k, { pads, pads4, pads8 }); }
 
 bool isTestEquipmentKind (Kind k)
 {
-    return isOneOf (k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, par124a,
+    return isKindOneOf (k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, par124a,
                          pinSequencer4030, geigerCounter });
 }
 
-bool isStereoMixerKind (Kind k) { return isOneOf (k, { stereoMixer, stereoQuadMixer }); }
-bool isAdvancedMixerKind (Kind k) { return isOneOf (k, { quadMixer, stereoQuadMixer }); }
-bool isMixerKind (Kind k) { return isOneOf (k, { mixer, quadMixer, stereoMixer, stereoQuadMixer }); }
+bool isStereoMixerKind (Kind k) { return isKindOneOf (k, { stereoMixer, stereoQuadMixer }); }
+bool isAdvancedMixerKind (Kind k) { return isKindOneOf (k, { quadMixer, stereoQuadMixer }); }
+bool isMixerKind (Kind k) { return isKindOneOf (k, { mixer, quadMixer, stereoMixer, stereoQuadMixer }); }
 
 bool hasVariableInputCount (Kind k)
 {
-    return isOneOf (k, { mixer, quadMixer, cvMixer, sequentialSwitch, stereoMixer, stereoQuadMixer, passiveMixer });
+    return isKindOneOf (k, { mixer, quadMixer, cvMixer, sequentialSwitch, stereoMixer, stereoQuadMixer, passiveMixer });
 }
 
-bool isStepSequencerKind (Kind k) { return isOneOf (k, { stepSequencer, euclidean }); }
-bool isPatternSequencerKind (Kind k) { return isOneOf (k, { stepSequencer, euclidean, patternBuilder }); }
-bool isMixCvEffectKind (Kind k) { return isOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger }); }
-bool isShifterKind (Kind k) { return isOneOf (k, { frequencyShifter, pitchShifter }); }
+bool isStepSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean }); }
+bool isPatternSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean, patternBuilder }); }
+bool isMixCvEffectKind (Kind k) { return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger }); }
+bool isShifterKind (Kind k) { return isKindOneOf (k, { frequencyShifter, pitchShifter }); }
 
 bool isStereoEffectKind (Kind k)
 {
-    return isOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger, springReverb, diode, bbdEcho, chorus,
+    return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger, springReverb, diode, bbdEcho, chorus,
                          roomReverb, frequencyShifter, pitchShifter, pitchRelay, digitalDelay, allPassFilter,
                          graphicEq, limiter, granularFx, imager, parametricEq, brevo, hallReverb, cassette });
 }
 
 bool isFilterKind (Kind k)
 {
-    return isOneOf (k, { filter, quadPeakFilter, combResonator, ironFilter, ladderFilter, wakeFilter,
+    return isKindOneOf (k, { filter, quadPeakFilter, combResonator, ironFilter, ladderFilter, wakeFilter,
                          wavetableFilter });
 }
 
@@ -64,7 +54,7 @@ bool isFeedbackDelayInput (Kind k, int input) { return k == feedbackDelay && (un
 
 bool usesDryMix (Kind k)
 {
-    return isOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger, diode, bbdEcho, pitchRelay });
+    return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger, diode, bbdEcho, pitchRelay });
 }
 
 int padCountForKind (Kind k)
@@ -144,7 +134,7 @@ int indexOfNamedEntry (const std::vector<PortSpec>& ports, const juce::String& n
 
 int mixerChannelWidth (Kind k)
 {
-    return (isStereoMixerKind (k) ? 44 : 0) + (isOneOf (k, { quadMixer, cvMixer, stereoQuadMixer }) ? 140 : 96);
+    return (isStereoMixerKind (k) ? 44 : 0) + (isKindOneOf (k, { quadMixer, cvMixer, stereoQuadMixer }) ? 140 : 96);
 }
 
 int mixerPanelWidth (Kind k, int channelCount) { return 156 + channelCount * mixerChannelWidth (k); }

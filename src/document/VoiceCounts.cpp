@@ -3,7 +3,6 @@
 #include "document/RecordHelpers.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 
 namespace nodewharf
@@ -17,15 +16,11 @@ constexpr int32_t polyVoiceMode = 2;
 constexpr float chordOrderThreshold = 1.5f;
 constexpr int arpeggiatorOrderParameter = 3;
 
-bool isOneOf (Kind k, std::initializer_list<Kind> kinds)
-{
-    return std::find (kinds.begin(), kinds.end(), k) != kinds.end();
-}
 
 // Modules that run once whatever the patch voices are.
 bool isAlwaysSingleVoice (Kind k)
 {
-    return isOneOf (k, { externalModule, audioInput, sidechainInput, host, multiOut, midiOut, snapshotSwitch,
+    return isKindOneOf (k, { externalModule, audioInput, sidechainInput, host, multiOut, midiOut, snapshotSwitch,
                          output, tilt, motion, bouncePad });
 }
 
@@ -48,7 +43,7 @@ bool moduleFollowsVoices (const ModuleRecord& module)
 {
     if (module.voiceMode != autoVoiceMode || module.getPadCount() > 0)
         return false;
-    return ! isOneOf (module.kind,
+    return ! isKindOneOf (module.kind,
                       { externalModule, visualizer, host, multiOut, feedbackDelay, midiOut, snapshotSwitch, lfo,
                         echo, output, advancedLfo, vintageScope, stepSequencer, euclidean, decimator, diffuser,
                         ringModulator, clockUtility, randomNotes, pinSequencer4030, geigerCounter, tilt, motion,

@@ -3,38 +3,29 @@
 #include "dsp/Rounding.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace nodewharf
 {
-namespace
-{
-bool isOneOf (Kind kind, std::initializer_list<Kind> kinds)
-{
-    return std::find (kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-} // namespace
-
 using namespace kind;
 
 bool isSignalToolKind (Kind k)
 {
-    return isOneOf (k, { quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
+    return isKindOneOf (k, { quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
                          midiTranspose, signalMath, rectifier, midiOut });
 }
 
-bool isMidiRangeFamilyKind (Kind k) { return isOneOf (k, { midiRange, randomNotes }); }
-bool isPercussionKind (Kind k) { return isOneOf (k, { kick, snare, tinware, clapper }); }
-bool isMixerFaceGroupKind (Kind k) { return isOneOf (k, { quadMixer, cvMixer, xyMixer, stereoQuadMixer }); }
+bool isMidiRangeFamilyKind (Kind k) { return isKindOneOf (k, { midiRange, randomNotes }); }
+bool isPercussionKind (Kind k) { return isKindOneOf (k, { kick, snare, tinware, clapper }); }
+bool isMixerFaceGroupKind (Kind k) { return isKindOneOf (k, { quadMixer, cvMixer, xyMixer, stereoQuadMixer }); }
 
 bool isSpectrumDisplayKind (Kind k)
 {
-    return isOneOf (k, { frequencyShifter, pitchShifter, graphicEq, parametricEq, brevo });
+    return isKindOneOf (k, { frequencyShifter, pitchShifter, graphicEq, parametricEq, brevo });
 }
 
 bool isSmallEffectGroupKind (Kind k)
 {
-    return isOneOf (k, { decimator, diffuser, ringModulator, envelopeFollower });
+    return isKindOneOf (k, { decimator, diffuser, ringModulator, envelopeFollower });
 }
 
 bool isSignalInputOfMathOrRectifier (Kind k, int inputPort)

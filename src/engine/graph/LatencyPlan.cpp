@@ -17,24 +17,19 @@ struct Edge
     int source = 0, target = 0, sourceOutput = 0, cable = 0;
 };
 
-bool isAnyOf (Kind k, std::initializer_list<Kind> kinds)
-{
-    return std::find (kinds.begin(), kinds.end(), k) != kinds.end();
-}
-
 /** Whether a bypassed module still passes input `input` through to its output. */
 bool bypassPassesInput (const ModuleRecord& module, int input)
 {
     const auto k = module.kind;
-    if (isAnyOf (k, { 15, 16, 17, 20, 21, 22, 41, 42, 43, 64, 65,  66,  67, 70,
+    if (isKindOneOf (k, { 15, 16, 17, 20, 21, 22, 41, 42, 43, 64, 65,  66,  67, 70,
                       80, 81, 83, 90, 91, 92, 96, 97, 98, 99, 100, 104, 105 }))
         return input == 0 || input == 1;
-    if (isAnyOf (k, { 2, 3, 7, 8, 9, 13, 14, 25, 26, 28, 31, 59, 60, 75, 82, 85, 86 }))
+    if (isKindOneOf (k, { 2, 3, 7, 8, 9, 13, 14, 25, 26, 28, 31, 59, 60, 75, 82, 85, 86 }))
     {
         const auto& inputs = getModuleDescriptor (module)->inputs;
         return input >= 0 && (size_t) input < inputs.size() && inputs[(size_t) input].signal == Signal::audio;
     }
-    if (isAnyOf (k, { 4, 30, 32, 33, 37, 38, 39, 48, 51, 52, 55, 77, 78, 103 }))
+    if (isKindOneOf (k, { 4, 30, 32, 33, 37, 38, 39, 48, 51, 52, 55, 77, 78, 103 }))
         return input == 0;
     if (k == kind::bk1405)
         return input == 0 && module.values[0] >= 4.0f;

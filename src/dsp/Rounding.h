@@ -24,4 +24,11 @@ inline int roundHalfEvenInRange (float value, int lo, int hi) noexcept
     const auto limited = value < (float) lo ? (float) lo : (value > (float) hi ? (float) hi : value);
     return (int) roundHalfEven (limited);
 }
+
+/** A parameter value as a whole number: nearest with ties to even, held to +-1e9 before the conversion;
+    a value that is not finite gives 0. Any thread. */
+inline int roundedValue (float value) noexcept
+{
+    return std::isfinite (value) ? roundHalfEvenInRange (value, -1000000000, 1000000000) : 0;
+}
 } // namespace nodewharf

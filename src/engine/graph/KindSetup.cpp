@@ -35,11 +35,6 @@ std::vector<int32_t> patchedInputsFrom (const PatchedInputs& patched, int firstP
     return ports;
 }
 
-int roundedValue (float value)
-{
-    return (int) roundHalfEven (std::clamp (value, -1.0e9f, 1.0e9f));
-}
-
 uint32_t noteSwitchMask (const ParameterValues& v, int first)
 {
     uint32_t mask = 0;

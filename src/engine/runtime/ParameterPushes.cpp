@@ -12,11 +12,6 @@ namespace nodewharf
 {
 namespace
 {
-int roundedValue (float value) noexcept
-{
-    return std::isfinite (value) ? (int) roundHalfEven (value) : 0;
-}
-
 bool isOn (float value) noexcept
 {
     return value > 0.5f;

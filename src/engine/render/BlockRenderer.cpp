@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace nodewharf
 {
@@ -375,7 +376,10 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
         state.beatClock = t;
     }
 
-    timing.midiChanged = midi.dispatchUpTo (i) || i == 0;
+    // An event a host stamps at or past the block's end still plays on its last sample: a dropped
+    // note-off would hang its note.
+    const auto lastMidiSample = i + 1 == blockLength ? std::numeric_limits<int>::max() : i;
+    timing.midiChanged = midi.dispatchUpTo (lastMidiSample) || i == 0;
 
     for (const auto index : graph->voiceList)
     {

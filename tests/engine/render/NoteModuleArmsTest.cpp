@@ -80,6 +80,24 @@ TEST_F (NoteModuleArmsTest, TriggersOnConsecutiveSamplesComeOutHighLowHigh)
                (std::vector<float> { 0, 1, 0, 1, 0, 0 }));
 }
 
+TEST_F (NoteModuleArmsTest, ANoteOffStampedAtTheBlocksEndStillEndsTheNote)
+{
+    test::TestPatch patch;
+    const auto midi = midiInPatch (patch);
+    rig.prepare (patch.patch);
+
+    rig.harness.midiIn.clear();
+    rig.harness.midiIn.addEvent (on (60), 0);
+    rig.harness.render (rig.engine, 64);
+    EXPECT_EQ (test::findEntry (rig.engine.getCurrentGraph(), midi)->outputValue[out::gate], 1.0f);
+
+    // Some hosts stamp an event at the block's length, one past its last sample.
+    rig.harness.midiIn.clear();
+    rig.harness.midiIn.addEvent (off (60), 64);
+    rig.harness.render (rig.engine, 64);
+    EXPECT_EQ (test::findEntry (rig.engine.getCurrentGraph(), midi)->outputValue[out::gate], 0.0f);
+}
+
 TEST_F (NoteModuleArmsTest, NoteCarriesOctaveAndBendAndOutlivesItsGate)
 {
     struct NoteCase { const char* what; float octave; int wheel; float expectNote; };

@@ -2,6 +2,7 @@
 #include "dsp/ClockRatios.h"
 #include "dsp/DecibelGain.h"
 #include "dsp/Rounding.h"
+#include "engine/graph/EngineRoutines.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/runtime/RuntimeModule.h"
 
@@ -48,8 +49,7 @@ void setTapEchoSettings (RuntimeModule& module, double bpm)
 {
     const auto& v = module.values;
     auto& t = module.tapEchoSettings;
-    t.time = isOn (v[24]) ? (float) std::clamp (syncedPeriodSeconds (bpm, v[25], 0.0f), 0.02, 32.0)
-                          : std::clamp (v[0], 0.02f, 4.0f);
+    t.time = tapEchoTimeSeconds (v, bpm, 0.0f);
     t.tail = v[1];
     t.tone = v[2];
     t.mix = v[3];

@@ -5,10 +5,11 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${NODEWHARF_BUILD_DIR:-$root/build}"
+jobs="${NODEWHARF_JOBS:-$(nproc)}"
 
 "$root/scripts/configure.sh"
-cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # The engine tests again under ThreadSanitizer, in their own build folder.
-"$root/scripts/run-tsan-tests.sh"
+NODEWHARF_TSAN_JOBS="${NODEWHARF_TSAN_JOBS:-$jobs}" "$root/scripts/run-tsan-tests.sh"

@@ -1,5 +1,5 @@
-#include "canvas/AutoPatchPlanning.h"
-#include "canvas/WiringSuggestions.h"
+#include "canvas/model/AutoPatchPlanning.h"
+#include "canvas/model/WiringSuggestions.h"
 #include "document/DefaultPatches.h"
 #include "document/PatchValidation.h"
 

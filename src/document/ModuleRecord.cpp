@@ -2,7 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
-#include "faces/ShapeTable.h"
+#include "faces/model/ShapeTable.h"
 
 namespace nodewharf
 {

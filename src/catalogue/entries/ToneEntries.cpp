@@ -1,6 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
-#include "editor/TextHelpers.h"
+#include "editor/model/TextHelpers.h"
 
 #include <iterator>
 

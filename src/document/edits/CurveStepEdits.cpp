@@ -4,7 +4,7 @@
 #include "document/MacroSync.h"
 #include "document/edits/StepRandomisation.h"
 #include "dsp/Rounding.h"
-#include "faces/ShapeTable.h"
+#include "faces/model/ShapeTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "canvas/AutoPatchPlanning.h"
+#include "canvas/model/AutoPatchPlanning.h"
 #include "document/MacroSync.h"
 #include "document/PatchDocument.h"
 #include "document/PatchValidation.h"

@@ -1,4 +1,4 @@
-#include "canvas/WiringSuggestions.h"
+#include "canvas/model/WiringSuggestions.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"

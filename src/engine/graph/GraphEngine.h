@@ -8,7 +8,7 @@
 #include "engine/midi/NoteState.h"
 #include "engine/render/RenderRecords.h"
 #include "engine/render/RendererState.h"
-#include "standalone/MpeSettings.h"
+#include "standalone/model/MpeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

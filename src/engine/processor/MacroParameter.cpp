@@ -1,7 +1,7 @@
 #include "engine/processor/MacroParameter.h"
 
 #include "document/RecordHelpers.h"
-#include "editor/TextHelpers.h"
+#include "editor/model/TextHelpers.h"
 
 #include <cmath>
 #include <cstring>

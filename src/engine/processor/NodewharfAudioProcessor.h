@@ -7,7 +7,7 @@
 #include "engine/processor/MacroParameter.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/processor/TorvelProcessor.h"
-#include "standalone/MpeSettings.h"
+#include "standalone/model/MpeSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #include "document/EditChecks.h"
 
 #include "document/edits/StepRandomisation.h"
-#include "faces/ShapeTable.h"
+#include "faces/model/ShapeTable.h"
 
 #include <cmath>
 #include <set>

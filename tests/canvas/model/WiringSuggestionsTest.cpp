@@ -1,4 +1,4 @@
-#include "canvas/WiringSuggestions.h"
+#include "canvas/model/WiringSuggestions.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PatchValidation.h"

@@ -1,4 +1,4 @@
-#include "standalone/MpeSettings.h"
+#include "standalone/model/MpeSettings.h"
 
 #include <gtest/gtest.h>
 

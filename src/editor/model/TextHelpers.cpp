@@ -1,4 +1,4 @@
-#include "editor/TextHelpers.h"
+#include "editor/model/TextHelpers.h"
 
 #include <cmath>
 #include <locale>

@@ -1,4 +1,4 @@
-#include "standalone/RpnState.h"
+#include "standalone/model/RpnState.h"
 
 namespace nodewharf
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standalone/RpnState.h"
+#include "standalone/model/RpnState.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "faces/ShapeTable.h"
+#include "faces/model/ShapeTable.h"
 
 #include <juce_core/juce_core.h>
 

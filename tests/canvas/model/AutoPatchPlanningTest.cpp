@@ -1,4 +1,4 @@
-#include "canvas/AutoPatchPlanning.h"
+#include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchTestHelpers.h"

@@ -1,6 +1,6 @@
-#include "canvas/WiringSuggestions.h"
+#include "canvas/model/WiringSuggestions.h"
 
-#include "canvas/AutoPatchPlanning.h"
+#include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/ModuleGeometry.h"

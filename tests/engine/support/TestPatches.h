@@ -4,6 +4,8 @@
 #include "document/Patch.h"
 #include "document/RecordHelpers.h"
 
+#include <algorithm>
+
 namespace nodewharf::test
 {
 /** Builds small patches for the engine tests: modules with their catalogue defaults, distinct ids and
@@ -39,4 +41,38 @@ struct TestPatch
 
     ModuleRecord& module (int32_t id) { return *findModuleById (patch, id); }
 };
+
+/** One kind played by a held note: MIDI In plays an oscillator; the kind's gate inputs take the note's
+    gate, its note inputs the note and its other inputs the oscillator; its first two outputs go to an
+    output module. */
+struct OneKindPatch
+{
+    TestPatch patch;
+    int32_t midi = 0, source = 0, module = 0, output = 0;
+};
+
+inline OneKindPatch makeOneKindPatch (Kind k)
+{
+    OneKindPatch p;
+    auto& patch = p.patch;
+    p.midi = patch.add (kind::midi);
+    p.source = patch.add (kind::oscillator);
+    p.module = patch.add (k);
+    p.output = patch.add (kind::output);
+    patch.connect (p.midi, 0, p.source, 0);
+    const auto* descriptor = getModuleDescriptor (patch.module (p.module));
+    for (size_t input = 0; input < descriptor->inputs.size(); ++input)
+    {
+        const auto& socket = descriptor->inputs[input];
+        if (socket.signal == Signal::gate)
+            patch.connect (p.midi, 1, p.module, (int) input);
+        else if (socket.isNote)
+            patch.connect (p.midi, 0, p.module, (int) input);
+        else
+            patch.connect (p.source, 0, p.module, (int) input);
+    }
+    for (int port = 0; port < std::min (2, (int) descriptor->outputs.size()); ++port)
+        patch.connect (p.module, port, p.output, port);
+    return p;
+}
 } // namespace nodewharf::test

@@ -235,31 +235,12 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
     {
         if (k == kind::text || k == kind::externalModule)
             continue;
-        ModuleRecord probe;
-        probe.kind = k;
-        const auto* descriptor = getModuleDescriptor (probe);
-        SCOPED_TRACE (descriptor->name);
-        test::TestPatch patch;
-        const auto midi = patch.add (kind::midi);
-        const auto source = patch.add (kind::oscillator);
-        const auto module = patch.add (k);
-        const auto output = patch.add (kind::output);
-        patch.connect (midi, 0, source, 0);
-        for (size_t input = 0; input < descriptor->inputs.size(); ++input)
-        {
-            const auto& socket = descriptor->inputs[input];
-            if (socket.signal == Signal::gate)
-                patch.connect (midi, 1, module, (int) input);
-            else if (socket.isNote)
-                patch.connect (midi, 0, module, (int) input);
-            else
-                patch.connect (source, 0, module, (int) input);
-        }
-        for (int port = 0; port < std::min (2, (int) descriptor->outputs.size()); ++port)
-            patch.connect (module, port, output, port);
+        auto played = test::makeOneKindPatch (k);
+        const auto module = played.module;
+        SCOPED_TRACE (getModuleDescriptor (played.patch.module (module))->name);
 
         GraphEngine one;
-        one.prepareLocked (48000.0, patch.patch);
+        one.prepareLocked (48000.0, played.patch.patch);
         test::RenderHarness h;
         for (int channel = 0; channel < 2; ++channel)
             juce::FloatVectorOperations::fill (h.input.getWritePointer (channel), 0.25f,

@@ -107,7 +107,7 @@ TEST_F (BlockRendererTest, PostedPitchWheelSetsTheGlobalBend)
         SCOPED_TRACE (c.posted);
         engine.pendingPitchWheel.store (c.posted);
         harness.render (engine, 16);
-        for (const auto bend : engine.channelBend)
+        for (const auto bend : engine.channelBend())
             EXPECT_EQ (bend, c.bend);
         EXPECT_EQ (engine.pendingPitchWheel.load(), -1) << "the post is taken once";
     }
@@ -315,7 +315,7 @@ TEST_F (BlockRendererTest, MidiReachesTheNoteStateButSystemMessagesDoNot)
         harness.midiIn.clear();
         harness.midiIn.addEvent (c.bytes.data(), (int) c.bytes.size(), 5);
         harness.render (engine, 16);
-        EXPECT_EQ (engine.noteTable[0][60].keyHeld, c.held);
+        EXPECT_EQ (engine.noteTable()[0][60].keyHeld, c.held);
     }
 }
 
@@ -345,7 +345,7 @@ TEST_F (BlockRendererTest, VoiceModulesAreSilentUntilTheirVoiceGetsANote)
         if (! state.silenced)
         {
             ++sounding;
-            EXPECT_EQ (state.voiceSerial, engine.voices[(size_t) v].order) << "the new note was seen";
+            EXPECT_EQ (state.voiceSerial, engine.voices()[(size_t) v].order) << "the new note was seen";
         }
     }
     EXPECT_EQ (sounding, 1);

@@ -6,7 +6,7 @@
 #include "engine/processor/MacroParameter.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/settings/GlobalSettings.h"
-#include "standalone/MpeSettings.h"
+#include "standalone/model/MpeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -13,13 +13,12 @@ namespace nodewharf::PluginScan
 // Both programs compile this file.
 
 /** Time-outs and intervals of the scan path, in milliseconds. */
-constexpr int pipeTimeoutMs = 3000;            // connecting, and each read and write on the pipe
-constexpr int greetingTimeoutMs = 3000;        // a started worker's greeting
-constexpr int heartbeatIntervalMs = 1000;      // the scanning side's "PING"
-constexpr int replyPollMs = 50;                // the longest single wait for a reply
-constexpr int probeTimeoutMs = 75000;          // one probe of a new or full scan
-constexpr int selectedProbeTimeoutMs = 150000; // the rescan of one selected file
-constexpr int discoveryTimeoutMs = 30000;      // one folder discovery
+constexpr int pipeTimeoutMs = 3000;       // connecting, and each read and write on the pipe
+constexpr int greetingTimeoutMs = 3000;   // a started worker's greeting
+constexpr int heartbeatIntervalMs = 1000; // the scanning side's "PING"
+constexpr int replyPollMs = 50;           // the longest single wait for a reply
+constexpr int probeTimeoutMs = 75000;     // one probe of a new or full scan
+constexpr int discoveryTimeoutMs = 30000; // one folder discovery
 
 /** The largest reply payload the scanning side decodes, and the largest discovery reply the worker sends. */
 constexpr size_t maxReplyBytes = 16777216;

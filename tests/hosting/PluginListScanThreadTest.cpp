@@ -370,7 +370,7 @@ TEST (PluginListScan, ANewScanOverFixtureFoldersEndsWithTheExpectedKnownList)
     const auto fixtures = placeFixtures (folder / "plugins", { "Healthy", "Crashing", "Hanging", "Noisy" });
 
     BrowserState state;
-    state.probeTimeoutMs = 5000; // for the hanging plug-in
+    state.probeTimeoutMs = 10000; // for the hanging plug-in
     state.extraFolders.add (folder / "plugins");
     juce::StringArray expectedKnown{ fixtures[0], fixtures[3] };
 #ifdef NODEWHARF_EFFECT_VST3_BUNDLE

@@ -56,9 +56,12 @@ juce::MemoryBlock text (const juce::String& s)
 
 TEST_F (CoordinatorTest, AWorkerThatCannotStartLeavesNothingBehind)
 {
+    // Missing, a folder, no path, and a file that cannot be run: the pipe's folder exists by then.
     TemporaryFolder folder;
     (folder / "folder").createDirectory();
-    for (const auto& executable : { folder / "NodewharfHost", folder / "folder", juce::File() })
+    (folder / "NotAProgram").replaceWithText ("text");
+    for (const auto& executable :
+         { folder / "NodewharfHost", folder / "folder", juce::File(), folder / "NotAProgram" })
     {
         SCOPED_TRACE (executable.getFullPathName());
         const LogWatch log;

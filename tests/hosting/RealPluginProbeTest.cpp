@@ -99,11 +99,12 @@ TEST (RealPlugins, AreDescribedByAWorkerWithoutHeapErrors)
         wrapper = { "valgrind", "--error-exitcode=99", "--undef-value-errors=no", "--leak-check=no",
                     "--log-file=" + report.getFullPathName() };
 
-    // The worker's own read time-out stays 3 s; the harness waits as long as valgrind needs.
+    // The harness waits as long as valgrind needs. The worker's own read time-out stays 3 s, so heartbeats
+    // go out from the start, however slowly the worker comes up.
     WorkerHarness worker ({}, wrapper, checkedBoundMs);
     ASSERT_TRUE (worker.started());
-    ASSERT_TRUE (worker.waitForGreeting (checkedBoundMs)) << report.loadFileAsString();
     worker.startHeartbeat();
+    ASSERT_TRUE (worker.waitForGreeting (checkedBoundMs)) << report.loadFileAsString();
 
     for (const auto& plugin : realPlugins)
     {

@@ -59,15 +59,12 @@ public:
 
     ~WorkerHarness() override
     {
-        signalThreadShouldExit();
-        notify();
-        stopThread (-1);
+        closePipe();
         if (!hasEnded())
         {
             ::kill (pid, SIGKILL);
             ::waitpid (pid, nullptr, 0);
         }
-        disconnect (4000, Notify::no);
         folder.deleteRecursively();
     }
 
@@ -121,10 +118,11 @@ public:
     /** Stops the heartbeat and closes this end of the pipe. */
     void closePipe()
     {
+        // Closing first ends a heartbeat that still waits for the worker to open its end.
         signalThreadShouldExit();
         notify();
-        stopThread (-1);
         disconnect (4000, Notify::no);
+        stopThread (-1);
     }
 
     /** The worker's exit code once it has ended within `timeoutMs`; -signal when a signal ended it; nothing

@@ -9,7 +9,7 @@ TEST (HostedPlugin, WithoutAFactoryTheRecordKeepsWhatThePatchStored)
     juce::PluginDescription description;
     description.name = "Fake";
     description.pluginFormatName = "VST3";
-    const std::map<juce::String, float> edits{ { "gain", 0.25f } };
+    const std::map<juce::String, float> edits { { "gain", 0.25f } };
 
     const auto unloaded = makeHostedPlugin (description, "12.state", edits);
     ASSERT_NE (unloaded, nullptr);
@@ -27,7 +27,7 @@ TEST (HostedPlugin, TheInstalledFactoryMakesThePlugins)
     juce::PluginDescription description;
     description.name = "Fake";
     description.pluginFormatName = "VST3";
-    const std::map<juce::String, float> edits{ { "gain", 0.25f } };
+    const std::map<juce::String, float> edits { { "gain", 0.25f } };
 
     setHostedPluginFactory ([] (auto& d, auto& state, auto& values)
                             { return std::make_shared<FakeHostedPlugin> (d, state, values); });

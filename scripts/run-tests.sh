@@ -8,6 +8,7 @@ build="${NODEWHARF_BUILD_DIR:-$root/build}"
 jobs="${NODEWHARF_JOBS:-$(nproc)}"
 
 "$root/scripts/configure.sh"
+"$root/scripts/install-test-plugins.sh"
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 

@@ -144,22 +144,25 @@ juce::String OutputFile::create()
     if (auto problem = checkTarget(); problem.isNotEmpty())
         return problem;
 
-    // Hidden, beside the target, so that the rename stays within one file system.
-    auto name =
-        target.getSiblingFile ("." + target.getFileName() + "-XXXXXX").getFullPathName().toStdString();
-    descriptor = ::mkstemp (name.data());
+    // Hidden, beside the target, so that the rename stays within one file system. Made here and only here
+    // (O_EXCL), with the permissions a new file gets, or those of the file it is to replace.
+    juce::Random random;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt)
+    {
+        const auto name = target.getSiblingFile ("." + target.getFileName() + "-" +
+                                                 juce::String::toHexString (random.nextInt64()));
+        descriptor =
+            ::open (name.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0)
+            temporary = name.getFullPathName();
+        else if (errno != EEXIST)
+            break;
+    }
     if (descriptor < 0)
         return cannotWrite (std::strerror (errno));
-    temporary = juce::String::fromUTF8 (name.c_str());
 
-    auto permissions = targetKindOf (target.getFullPathName()).permissions;
-    if (permissions == 0)
-    {
-        const auto mask = ::umask (0);
-        ::umask (mask);
-        permissions = 0666 & ~mask;
-    }
-    ::fchmod (descriptor, permissions);
+    if (const auto replaced = targetKindOf (target.getFullPathName()); replaced.regular)
+        ::fchmod (descriptor, replaced.permissions);
     return {};
 }
 

@@ -110,7 +110,7 @@ struct PathState
     ino_t inode = 0;
     dev_t device = 0;
     juce::Time modified;
-    juce::MemoryBlock bytes;
+    std::string bytes;
 
     bool operator== (const PathState& other) const
     {
@@ -135,7 +135,9 @@ PathState stateAt (const juce::File& path)
     if (S_ISREG (info.st_mode))
     {
         state.modified = path.getLastModificationTime();
-        path.loadFileAsData (state.bytes);
+        juce::MemoryBlock bytes;
+        path.loadFileAsData (bytes);
+        state.bytes.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }
     return state;
 }

@@ -38,10 +38,9 @@ bool hostReadsNormalisedValues (const juce::AudioProcessor& processor)
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> writtenTree (const DocumentState& state)
+juce::String writtenText (const DocumentState& state)
 {
-    juce::String error;
-    return parsePatchXmlText (writePatchXmlText (*writePatchXml (state, {})), error);
+    return writePatchXmlText (*writePatchXml (state, {}));
 }
 } // namespace
 
@@ -69,10 +68,11 @@ bool feedPatchState (const uint8_t* data, size_t size)
     if (readPatchXml (*root, state, true, {}).isNotEmpty())
         return true;
 
-    // A patch that reads is written as one that reads back to the same text.
-    const auto written = writtenTree (state);
+    // A patch that reads is written as one that reads back and is written as the same text.
+    const auto written = writtenText (state);
+    const auto reread = parsePatchXmlText (written, error);
     DocumentState again;
-    return written != nullptr && readPatchXml (*written, again, true, {}).isEmpty() &&
-           writePatchXmlText (*writePatchXml (again, {})) == writePatchXmlText (*written);
+    return reread != nullptr && readPatchXml (*reread, again, true, {}).isEmpty() &&
+           writtenText (again) == written;
 }
 } // namespace nodewharf::test

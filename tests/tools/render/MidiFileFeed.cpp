@@ -26,14 +26,16 @@ bool feedMidiFile (const uint8_t* data, size_t size)
             return false;
     }
 
-    // Two seconds of blocks, as a render hands them to the processor: every offset within its block.
+    // Two seconds of blocks, as a render hands them to the processor: every offset within its block, and
+    // every event before the end handed over once.
     events.erase (events.begin());
     constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
+    constexpr int blockSize = 500;
+    constexpr juce::int64 end = 2 * 48000;
     render::BlockMidiFeed feed (events, rate);
     juce::MidiBuffer block;
     size_t handed = 0;
-    for (juce::int64 position = 0; position < (juce::int64) (2 * rate); position += blockSize)
+    for (juce::int64 position = 0; position < end; position += blockSize)
     {
         feed.fillBlock (block, position, blockSize);
         for (const auto event : block)
@@ -43,7 +45,7 @@ bool feedMidiFile (const uint8_t* data, size_t size)
     }
     const auto due = (size_t) std::count_if (events.begin(), events.end(),
                                              [] (const juce::MidiMessage& m)
-                                             { return m.getTimeStamp() * rate < 2 * rate; });
+                                             { return m.getTimeStamp() * rate < (double) end; });
     return handed == due;
 }
 } // namespace nodewharf::test

@@ -115,8 +115,8 @@ int run (const render::RenderOptions& options)
         return fail ("The file " + options.output.getFullPathName() + " could not be written.");
     stream.release(); // the writer owns it now
 
-    if (inputs.hasSidechain)
-        processor.getBus (true, sidechainBus)->enable (true);
+    if (inputs.hasSidechain && !processor.getBus (true, sidechainBus)->enable (true))
+        return fail ("The effect's sidechain input could not be switched on.");
     processor.setNonRealtime (true);
     processor.prepareToPlay (sampleRate, options.blockSize);
     juce::AudioBuffer<float> buffer (

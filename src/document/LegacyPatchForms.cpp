@@ -6,7 +6,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/PatchXmlText.h"
 #include "document/RecordHelpers.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -498,7 +498,7 @@ juce::String convertLegacyModule (const juce::XmlElement& element, ModuleRecord&
             return convertSequencerTempo (element, module, notes);
 
         case kind::output:
-            if (isEffectEdition && ! element.hasAttribute ("mix"))
+            if (isEffectEditionLinked() && ! element.hasAttribute ("mix"))
                 notes.outputWithoutMix.insert (id);
             return {};
 

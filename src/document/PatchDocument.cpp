@@ -5,7 +5,7 @@
 #include "document/MacroSync.h"
 #include "document/ModuleGeometry.h"
 #include "document/WiringBaseline.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ uint64_t filledSlotMask (const DocumentState& state)
 
 PatchDocument::PatchDocument (Clock c)
     : clock (c ? std::move (c) : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); }))
-    , effectEdition (isEffectEdition)
+    , effectEdition (isEffectEditionLinked())
 {
     state.patch = effectEdition ? makeDefaultEffectPatch() : makeDefaultInstrumentPatch();
     assignInstanceTokens();

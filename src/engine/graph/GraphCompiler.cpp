@@ -8,7 +8,7 @@
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/KindSetup.h"
 #include "engine/graph/LatencyPlan.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +87,7 @@ public:
         graph->tempo = (double) patch.bpm;
         graph->voices = patch.voices;
         graph->mtsEsp = patch.tuning.mtsEsp;
+        graph->mixesMainInput = isEffectEditionLinked();
         // A tuning the reader refuses leaves the equal-tempered table the record was made with.
         buildTuningTable (patch.tuning, graph->pitchTable);
         fillTuningOffsets (graph->pitchTable, graph->tuningOffsets);
@@ -607,7 +608,7 @@ private:
     void buildAlignmentLines()
     {
         const auto rackLatency = graph->compensation.latency;
-        if (!isEffectEdition || rackLatency <= 0)
+        if (!graph->mixesMainInput || rackLatency <= 0)
             return;
         for (size_t channel = 0; channel < graph->alignmentDelays.size(); ++channel)
         {

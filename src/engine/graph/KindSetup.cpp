@@ -3,7 +3,7 @@
 #include "dsp/CurveControlPoints.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,7 +281,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::output:
             // The effect edition's output mixes the dry input in through a 5 ms ramp that starts where
             // its Mix parameter stands.
-            if (isEffectEdition)
+            if (isEffectEditionLinked())
                 state.fadeRamps[0].setCurrentAndTargetValue (module.values[2]);
             break;
         default:

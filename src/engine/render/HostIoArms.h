@@ -2,7 +2,6 @@
 
 #include "dsp/DecibelGain.h"
 #include "engine/render/BlockRenderPass.h"
-#include "plugin/Edition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +93,7 @@ forcedinline void renderOutput (ModuleContext& c) noexcept
 
     auto l = c.readInput (Input::left, 0.0f);
     auto r = c.isInputPatched (Input::right) ? c.readInput (Input::right, 0.0f) : 0.0f;
-    if (isEffectEdition && ! c.module.bypassed)
+    if (c.graph.mixesMainInput && ! c.module.bypassed)
     {
         auto& ramp = c.state.fadeRamps[0];
         if (c.module.morphingMask.test (mix))

@@ -1,12 +1,14 @@
 #include "dsp/CvMixer.h"
 
+#include "catalogue/entries/CountedIndexes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 using namespace nodewharf;
-using namespace nodewharf::cvMixerOutputs;
+using namespace nodewharf::cvMixerModule;
 
 namespace
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/DelayIndexes.h"
 #include "dsp/ClockRatios.h"
 #include "dsp/DigitalDelay.h"
 #include "dsp/FeedbackDelay.h"

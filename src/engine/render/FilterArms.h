@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/ToneIndexes.h"
 #include "dsp/MultimodeFilter.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "dsp/DecibelGain.h"
 #include "engine/render/BlockRenderPass.h"
 #include "plugin/Edition.h"
@@ -9,42 +11,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Audio Output (kind 9). Stored in patches; never change. */
-namespace outputModule
-{
-enum Input
-{
-    left,
-    right,
-    levelCv,
-    panCv
-};
-enum Param
-{
-    level,
-    pan,
-    /** Effect edition only. */
-    mix
-};
-} // namespace outputModule
-
-/** Sockets of the Audio Multi Out (kind 75): bus k's pair on inputs 2k and 2k + 1, then LEVEL and PAN. */
-namespace multiOutModule
-{
-constexpr int levelCv = 2 * multiOutPairCount;
-constexpr int panCv = levelCv + 1;
-} // namespace multiOutModule
-
-/** Sockets of the Host module (kind 64). */
-namespace hostModule
-{
-enum Input
-{
-    left,
-    right
-};
-} // namespace hostModule
-
 /** The output level after Level and LEVEL: the level ramp heads for the gain the block's pushes worked out,
     or, while a morph moves the level, for the morphed dB worked out here and reached at once. */
 forcedinline float levelGain (ModuleContext& c) noexcept

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/Phase.h"
 #include "dsp/Smoothing.h"
 #include "engine/render/BlockRenderPass.h"
@@ -9,24 +12,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the VCA. Stored in patches; never change. */
-namespace vcaModule
-{
-enum Input
-{
-    left,
-    cv,
-    right
-};
-
-enum Param
-{
-    gain,
-    response,
-    gainUnit
-};
-} // namespace vcaModule
-
 /** Audio thread. `sample` with a first value that is not finite replaced by 0. */
 inline CableSample withFiniteFirst (CableSample sample) noexcept
 {

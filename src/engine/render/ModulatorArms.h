@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/ModulationIndexes.h"
 #include "dsp/ClockRatios.h"
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
@@ -12,69 +13,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the ADSR envelope. Stored in patches; never change. */
-namespace adsrModule
-{
-enum Input
-{
-    gate,
-    amount
-};
-
-enum Param
-{
-    attack,
-    decay,
-    sustain,
-    release,
-    attackCurve,
-    decayCurve,
-    releaseCurve,
-    level
-};
-} // namespace adsrModule
-
-/** Sockets and parameters of the DAHD envelope. Stored in patches; never change. */
-namespace dahdModule
-{
-enum Input
-{
-    trigger
-};
-
-enum Param
-{
-    attack,
-    hold,
-    decay,
-    attackCurve,
-    decayCurve,
-    delay
-};
-} // namespace dahdModule
-
-/** Sockets and parameters of the LFO. Stored in patches; never change. */
-namespace lfoModule
-{
-enum Input
-{
-    reset,
-    rateCv,
-    amountCv,
-    offsetCv
-};
-
-enum Param
-{
-    rate,
-    depth,
-    wave,
-    sync,
-    division,
-    offset
-};
-} // namespace lfoModule
-
 /** Which of a voice's note flags (cleared by every new note on the voice) each kind keeps. */
 namespace noteFlag
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/Rounding.h"
 #include "engine/render/BlockRenderPass.h"
 
@@ -7,44 +10,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of MIDI In (kind 0). Stored in patches; never change. */
-namespace midiInModule
-{
-enum Output
-{
-    note,
-    gate,
-    velocity,
-    pressure,
-    slide,
-    glide,
-    lift,
-    modulation,
-    trigger
-};
-enum Param
-{
-    octave,
-    channel,
-    legato,
-    keyPriority
-};
-} // namespace midiInModule
-
-/** Sockets and parameters of MPE Controls (kind 88): each output is its depth times the note's value. */
-namespace mpeControlsModule
-{
-enum Output
-{
-    strike,
-    glide,
-    slide,
-    press,
-    lift
-};
-constexpr int outputCount = 5;
-} // namespace mpeControlsModule
-
 /** Audio thread. MIDI In: the note the voice routines chose as NOTE (tuned, octave and bend added), its
     gate with the one-sample gap of a retrigger, a one-sample TRIG on attacks (a second one a sample later
     when two fall together), velocity and the expression values. Evaluated only when the MIDI state moved or

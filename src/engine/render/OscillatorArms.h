@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/SourceIndexes.h"
 #include "dsp/NoteIncrement.h"
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
@@ -11,55 +12,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Oscillator (kind 1). Stored in patches; never change. */
-namespace oscillatorModule
-{
-enum Input
-{
-    pitch,
-    fm,
-    pwm,
-    sync,
-    pm
-};
-enum Param
-{
-    wave,
-    tune,
-    fine,
-    width,
-    pwmDepth
-};
-} // namespace oscillatorModule
-
-/** Sockets and parameters of the Simple Oscillator (kind 34): one phase, four shapes. */
-namespace simpleOscillatorModule
-{
-enum Input
-{
-    pitch,
-    sync,
-    pm
-};
-enum Param
-{
-    tune,
-    fine
-};
-constexpr int shapeCount = 4;
-} // namespace simpleOscillatorModule
-
-/** Sockets and parameters of the Noise module (kind 6). */
-namespace noiseModule
-{
-enum Param
-{
-    colour,
-    level
-};
-constexpr int levelInput = 0;
-} // namespace noiseModule
-
 /** What every waveform leaves the 0.4 of headroom below full scale. */
 constexpr float oscillatorAmplitude = 0.4f;
 
@@ -285,7 +237,7 @@ forcedinline void renderNoise (ModuleContext& c) noexcept
     const auto pink = noise.pink.process (white);
     noise.brown = white * noise.gain + noise.leak * noise.brown;
 
-    const auto gain = std::clamp (c.readInput (levelInput, 1.0f), 0.0f, 1.0f) * c.smoothedParameter (level);
+    const auto gain = std::clamp (c.readInput (levelCv, 1.0f), 0.0f, 1.0f) * c.smoothedParameter (level);
     c.setDisplayValue (0, gain);
 
     const auto choice = c.module.values[colour];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/Rounding.h"
 #include "dsp/SignalMath.h"
 #include "engine/render/ModuleContext.h"

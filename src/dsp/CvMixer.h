@@ -1,12 +1,14 @@
 #pragma once
 
+#include "catalogue/entries/CountedIndexes.h"
+
 #include <array>
 #include <cstdint>
 
 namespace nodewharf
 {
 /** Most inputs of a CV mixer. */
-constexpr int maxCvMixerInputs = 8;
+constexpr int maxCvMixerInputs = mixerMaxChannels;
 
 /** One voice of the CV mixer. */
 struct CvMixerState

@@ -204,6 +204,13 @@ constexpr int paramCount (int channels)
 {
     return channels + 2;
 }
+
+/** The amount each input gets now. */
+constexpr int amountReadout (int channel)
+{
+    return channel;
+}
+constexpr int readoutCount = mixerMaxChannels;
 } // namespace cvMixerModule
 
 /** Sequential Switch (kind 52): signal inputs A to D, then CLOCK, RESET and SELECT, then E onwards. */

@@ -63,7 +63,7 @@ forcedinline void renderAdsr (ModuleContext& c) noexcept
     adsr.gateWasHigh = high;
 
     const auto gain = std::clamp (c.smoothedParameter (level) + c.readInput (amount, 0.0f), 0.0f, 1.0f);
-    c.setDisplayValue (1, gain);
+    c.setDisplayValue (amountShown, gain);
 
     // While a snapshot morph moves the curve parameters the segments follow them, not the tables.
     const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
@@ -136,9 +136,9 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
     {
         const auto index = cv != 0.0f ? clockRatioIndex (v[division], cv, false)
                                       : roundHalfEvenInRange (v[division], 0, clockRatioCount - 1);
-        c.setDisplayValue (1, synced ? (float) index : (float) rate);
-        c.setDisplayValue (2, amount);
-        c.setDisplayValue (3, shift);
+        c.setDisplayValue (rateShown, synced ? (float) index : (float) rate);
+        c.setDisplayValue (amountShown, amount);
+        c.setDisplayValue (offsetShown, shift);
     }
 
     if (synced)

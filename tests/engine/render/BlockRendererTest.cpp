@@ -1,4 +1,7 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/runtime/ModuleRuntime.h"
@@ -244,16 +247,16 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         const auto source = patch.add (kind::oscillator);
         const auto module = patch.add (k);
         const auto output = patch.add (kind::output);
-        patch.connect (midi, 0, source, 0);
+        patch.connect (midi, midiInModule::note, source, oscillatorModule::pitch);
         for (size_t input = 0; input < descriptor->inputs.size(); ++input)
         {
             const auto& socket = descriptor->inputs[input];
             if (socket.signal == Signal::gate)
-                patch.connect (midi, 1, module, (int) input);
+                patch.connect (midi, midiInModule::gate, module, (int) input);
             else if (socket.isNote)
-                patch.connect (midi, 0, module, (int) input);
+                patch.connect (midi, midiInModule::note, module, (int) input);
             else
-                patch.connect (source, 0, module, (int) input);
+                patch.connect (source, oscillatorModule::out, module, (int) input);
         }
         for (int port = 0; port < std::min (2, (int) descriptor->outputs.size()); ++port)
             patch.connect (module, port, output, port);
@@ -343,7 +346,7 @@ TEST_F (BlockRendererTest, VoiceModulesAreSilentUntilTheirVoiceGetsANote)
     test::TestPatch patch;
     const auto midi = patch.add (kind::midi);
     const auto vca = patch.add (kind::vca);
-    patch.connect (midi, 1, vca, 1);
+    patch.connect (midi, midiInModule::gate, vca, vcaModule::cv);
     patch.patch.voices = 4;
     prepare (patch.patch);
     harness.render (engine, 16);

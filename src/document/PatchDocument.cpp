@@ -1,6 +1,7 @@
 #include "document/PatchDocument.h"
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/MacroSync.h"
 #include "document/ModuleGeometry.h"
@@ -283,11 +284,11 @@ void PatchDocument::carryLockedParameters (const Patch& livePatch, Patch& incomi
         if (module.kind != kind::samplePlayer)
             continue;
 
-        auto& start = module.values[samplePlayerStart];
-        auto& end = module.values[samplePlayerEnd];
+        auto& start = module.values[samplePlayerModule::start];
+        auto& end = module.values[samplePlayerModule::end];
         if (start < end)
             continue;
-        if (module.locked[samplePlayerStart])
+        if (module.locked[samplePlayerModule::start])
             end = std::min (start + sampleBoundsGap, 1.0f);
         else
             start = std::max (end - sampleBoundsGap, 0.0f);

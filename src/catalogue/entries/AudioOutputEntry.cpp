@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "plugin/Edition.h"
 
 namespace nodewharf
@@ -13,7 +14,8 @@ ModuleDescriptor makeAudioOutputEntry()
     d.category = "Output";
     d.label = "OUT";
     d.colour = 0xFF9EBBE1;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("LEVEL", 0), spec::control ("PAN", 1) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("LEVEL", outputModule::level),
+                 spec::control ("PAN", outputModule::pan) };
 
     if (isEffectEdition)
     {

@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 
 namespace nodewharf
 {
@@ -74,13 +75,13 @@ ModuleDescriptor makeMultiOut()
     d.colour = 0xFF9EBBE1;
 
     d.inputs = { spec::audio ("Main L"), spec::audio ("Main R") };
-    for (int pair = 2; pair <= 9; ++pair)
+    for (int pair = 2; pair <= multiOutModule::busCount; ++pair)
     {
         d.inputs.push_back (spec::audio (juce::String (pair) + " L"));
         d.inputs.push_back (spec::audio (juce::String (pair) + " R"));
     }
-    d.inputs.push_back (spec::control ("LEVEL", 0));
-    d.inputs.push_back (spec::control ("PAN", 1));
+    d.inputs.push_back (spec::control ("LEVEL", multiOutModule::level));
+    d.inputs.push_back (spec::control ("PAN", multiOutModule::pan));
 
     d.parameters = { spec::value ("level", "Level", "dB", -60.0f, 6.0f, 0.0f),
                      spec::value ("pan", "Pan", {}, -1.0f, 1.0f, 0.0f) };

@@ -2,8 +2,8 @@
 
 #include "dsp/KindConversions.h"
 #include "engine/midi/MidiInputCursor.h"
-#include "engine/render/DelayArms.h"
-#include "engine/render/KindDispatch.h"
+#include "engine/kinds/DelayArms.h"
+#include "engine/kinds/KindDispatch.h"
 #include "engine/render/RenderSteps.h"
 
 #include <algorithm>

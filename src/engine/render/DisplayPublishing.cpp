@@ -3,7 +3,7 @@
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/DelayIndexes.h"
 #include "dsp/KindConversions.h"
-#include "engine/render/MixerMeters.h"
+#include "engine/kinds/MixerMeters.h"
 
 #include <algorithm>
 #include <cmath>

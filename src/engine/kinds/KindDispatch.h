@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/render/DelayArms.h"
-#include "engine/render/FilterArms.h"
-#include "engine/render/HostIoArms.h"
-#include "engine/render/MixerArms.h"
-#include "engine/render/ModulatorArms.h"
-#include "engine/render/NoteModuleArms.h"
-#include "engine/render/OscillatorArms.h"
-#include "engine/render/SignalToolArms.h"
-#include "engine/render/SilenceArm.h"
+#include "engine/kinds/DelayArms.h"
+#include "engine/kinds/FilterArms.h"
+#include "engine/kinds/HostIoArms.h"
+#include "engine/kinds/MixerArms.h"
+#include "engine/kinds/ModulatorArms.h"
+#include "engine/kinds/NoteArms.h"
+#include "engine/kinds/OscillatorArms.h"
+#include "engine/kinds/SignalToolArms.h"
+#include "engine/kinds/SilenceArm.h"
 
 namespace nodewharf
 {

@@ -22,7 +22,7 @@ juce::MidiMessage off (int key, int channel = 1)
     return juce::MidiMessage::noteOff (channel, key);
 }
 
-class NoteModuleArmsTest : public ::testing::Test
+class NoteArmsTest : public ::testing::Test
 {
 protected:
     test::ArmRig rig;
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F (NoteModuleArmsTest, LegatoDecidesWhetherANewNoteRetriggersTheGate)
+TEST_F (NoteArmsTest, LegatoDecidesWhetherANewNoteRetriggersTheGate)
 {
     struct LegatoCase
     {
@@ -70,7 +70,7 @@ TEST_F (NoteModuleArmsTest, LegatoDecidesWhetherANewNoteRetriggersTheGate)
     }
 }
 
-TEST_F (NoteModuleArmsTest, TriggersOnConsecutiveSamplesComeOutHighLowHigh)
+TEST_F (NoteArmsTest, TriggersOnConsecutiveSamplesComeOutHighLowHigh)
 {
     test::TestPatch patch;
     const auto midi = midiInPatch (patch, 2);
@@ -81,7 +81,7 @@ TEST_F (NoteModuleArmsTest, TriggersOnConsecutiveSamplesComeOutHighLowHigh)
                (std::vector<float> { 0, 1, 0, 1, 0, 0 }));
 }
 
-TEST_F (NoteModuleArmsTest, ANoteOffStampedAtTheBlocksEndStillEndsTheNote)
+TEST_F (NoteArmsTest, ANoteOffStampedAtTheBlocksEndStillEndsTheNote)
 {
     test::TestPatch patch;
     const auto midi = midiInPatch (patch);
@@ -99,7 +99,7 @@ TEST_F (NoteModuleArmsTest, ANoteOffStampedAtTheBlocksEndStillEndsTheNote)
     EXPECT_EQ (test::findEntry (rig.engine.getCurrentGraph(), midi)->outputValue[out::gate], 0.0f);
 }
 
-TEST_F (NoteModuleArmsTest, NoteCarriesOctaveAndBendAndOutlivesItsGate)
+TEST_F (NoteArmsTest, NoteCarriesOctaveAndBendAndOutlivesItsGate)
 {
     struct NoteCase { const char* what; float octave; int wheel; float expectNote; };
     const NoteCase cases[] = {
@@ -132,7 +132,7 @@ TEST_F (NoteModuleArmsTest, NoteCarriesOctaveAndBendAndOutlivesItsGate)
     }
 }
 
-TEST_F (NoteModuleArmsTest, ModulationAndPressureComeFromTheChannelsInEffect)
+TEST_F (NoteArmsTest, ModulationAndPressureComeFromTheChannelsInEffect)
 {
     struct ControlCase
     {
@@ -167,7 +167,7 @@ TEST_F (NoteModuleArmsTest, ModulationAndPressureComeFromTheChannelsInEffect)
     }
 }
 
-TEST_F (NoteModuleArmsTest, MpeControlsScaleTheNotesValuesByTheirDepths)
+TEST_F (NoteArmsTest, MpeControlsScaleTheNotesValuesByTheirDepths)
 {
     struct DepthCase { const char* what; float strike; bool bypassed; bool played; float expect; };
     const DepthCase cases[] = {
@@ -191,7 +191,7 @@ TEST_F (NoteModuleArmsTest, MpeControlsScaleTheNotesValuesByTheirDepths)
     }
 }
 
-TEST_F (NoteModuleArmsTest, TransposeMovesTheNoteInWholeSemitonesWithinTheMidiRange)
+TEST_F (NoteArmsTest, TransposeMovesTheNoteInWholeSemitonesWithinTheMidiRange)
 {
     struct TransposeCase { const char* what; int key; int wheel; float transpose; bool bypassed; float expect; };
     const TransposeCase cases[] = {

@@ -42,13 +42,13 @@ double brightness (const std::vector<float>& signal)
     return std::sqrt (change / level);
 }
 
-class SourceArmsTest : public ::testing::Test
+class OscillatorArmsTest : public ::testing::Test
 {
 protected:
     test::ArmRig rig;
 };
 
-TEST_F (SourceArmsTest, AnUnpatchedOscillatorPlaysMiddleCAtFourTenths)
+TEST_F (OscillatorArmsTest, AnUnpatchedOscillatorPlaysMiddleCAtFourTenths)
 {
     struct WaveCase { const char* what; float wave; };
     const WaveCase cases[] = { { "sine", 0.0f }, { "triangle", 1.0f }, { "saw", 2.0f }, { "square", 3.0f } };
@@ -73,7 +73,7 @@ TEST_F (SourceArmsTest, AnUnpatchedOscillatorPlaysMiddleCAtFourTenths)
     }
 }
 
-TEST_F (SourceArmsTest, PitchFollowsItsInputsTuneAndFineWithinItsLimits)
+TEST_F (OscillatorArmsTest, PitchFollowsItsInputsTuneAndFineWithinItsLimits)
 {
     struct PitchCase
     {
@@ -114,7 +114,7 @@ TEST_F (SourceArmsTest, PitchFollowsItsInputsTuneAndFineWithinItsLimits)
     }
 }
 
-TEST_F (SourceArmsTest, PulseWidthFollowsWidthAndPwmWithinItsLimits)
+TEST_F (OscillatorArmsTest, PulseWidthFollowsWidthAndPwmWithinItsLimits)
 {
     struct WidthCase { const char* what; float width, pwm; bool velocityToPwm; double expectDuty; };
     const WidthCase cases[] = {
@@ -143,7 +143,7 @@ TEST_F (SourceArmsTest, PulseWidthFollowsWidthAndPwmWithinItsLimits)
     }
 }
 
-TEST_F (SourceArmsTest, HardSyncRestartsThePhaseOnItsRisingEdgeOnly)
+TEST_F (OscillatorArmsTest, HardSyncRestartsThePhaseOnItsRisingEdgeOnly)
 {
     test::TestPatch patch;
     const auto midi = patch.add (kind::midi);
@@ -165,7 +165,7 @@ TEST_F (SourceArmsTest, HardSyncRestartsThePhaseOnItsRisingEdgeOnly)
     EXPECT_LT (afterError, 2e-3) << "one restart at the gate's edge, none while it stays high";
 }
 
-TEST_F (SourceArmsTest, ASimpleOscillatorComputesOnlyTheShapesItIsAskedFor)
+TEST_F (OscillatorArmsTest, ASimpleOscillatorComputesOnlyTheShapesItIsAskedFor)
 {
     test::TestPatch patch;
     const auto osc = patch.add (kind::simpleOscillator);
@@ -195,7 +195,7 @@ TEST_F (SourceArmsTest, ASimpleOscillatorComputesOnlyTheShapesItIsAskedFor)
     }
 }
 
-TEST_F (SourceArmsTest, NoiseColoursAndLevel)
+TEST_F (OscillatorArmsTest, NoiseColoursAndLevel)
 {
     struct ColourCase { const char* what; float colour; double brightLow, brightHigh; };
     const ColourCase cases[] = {
@@ -222,7 +222,7 @@ TEST_F (SourceArmsTest, NoiseColoursAndLevel)
     }
 }
 
-TEST_F (SourceArmsTest, NoiseFollowsItsLevelInputWithinZeroToOne)
+TEST_F (OscillatorArmsTest, NoiseFollowsItsLevelInputWithinZeroToOne)
 {
     struct LevelCase { const char* what; int key; float expectPeakBelow; };
     // MIDI In's VEL feeds LEVEL: velocity 127 is 1, velocity 32 about a quarter.
@@ -245,7 +245,7 @@ TEST_F (SourceArmsTest, NoiseFollowsItsLevelInputWithinZeroToOne)
     }
 }
 
-TEST_F (SourceArmsTest, AnUnpatchedComplexOscillatorPlaysItsCarrierAndModulator)
+TEST_F (OscillatorArmsTest, AnUnpatchedComplexOscillatorPlaysItsCarrierAndModulator)
 {
     test::TestPatch patch;
     const auto osc = patch.add (kind::complexOscillator);
@@ -273,7 +273,7 @@ TEST_F (SourceArmsTest, AnUnpatchedComplexOscillatorPlaysItsCarrierAndModulator)
     EXPECT_LE (test::peakOf (out), 0.8f);
 }
 
-TEST_F (SourceArmsTest, AnUnpatchedWavetableOscillatorPlaysMiddleC)
+TEST_F (OscillatorArmsTest, AnUnpatchedWavetableOscillatorPlaysMiddleC)
 {
     test::TestPatch patch;
     const auto osc = patch.add (kind::wavetableOscillator);
@@ -287,7 +287,7 @@ TEST_F (SourceArmsTest, AnUnpatchedWavetableOscillatorPlaysMiddleC)
     EXPECT_LE (test::peakOf (left), 0.41f);
 }
 
-TEST_F (SourceArmsTest, BypassedSourcesAreSilent)
+TEST_F (OscillatorArmsTest, BypassedSourcesAreSilent)
 {
     for (const Kind k : { kind::oscillator, kind::simpleOscillator, kind::noise, kind::complexOscillator,
                           kind::wavetableOscillator })

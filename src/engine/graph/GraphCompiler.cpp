@@ -306,7 +306,7 @@ private:
             module.overflowInputs.resize ((size_t) module.inputCount - inPlaceInputCount);
         module.fixedPairedOutputs = fixedPairedOutputMask (record.kind, descriptor);
         if (record.kind == kind::simpleOscillator || record.kind == kind::complexOscillator)
-            module.patchedOutputMask = (int32_t) usedOutputs[(size_t) p];
+            module.oscillators.patchedOutputMask = (int32_t) usedOutputs[(size_t) p];
         module.targetValues = record.values;
         module.values = record.values;
         setMorphMask (module, old);
@@ -529,11 +529,11 @@ private:
 
     void addChannelMask (const RuntimeModule& module)
     {
-        const auto channel = module.midiChannel;
+        const auto channel = module.notes.midiChannel;
         if (channel < 0 || channel > 16)
             return;
         const int32_t mask = channel == 0 ? 0xFFFF : 1 << (channel - 1);
-        graph->channelMasks[(size_t) std::clamp (module.midiKeyPriority, 0, 2)] |= mask;
+        graph->channelMasks[(size_t) std::clamp (module.notes.midiKeyPriority, 0, 2)] |= mask;
     }
 
     void analyseStereo()

@@ -53,13 +53,13 @@ void setSequencerSettings (RuntimeModule& module, const ModuleRecord& record)
                    && (int) patternBuilderModule::direction == direction);
 
     const auto& v = record.values;
-    module.sequencerSteps = captureSequencerSteps (record);
-    module.stepCount = roundedValue (v[length]);
-    module.stepDirection = record.kind == kind::euclidean ? 0 : roundedValue (v[direction]);
+    module.sequencers.sequencerSteps = captureSequencerSteps (record);
+    module.sequencers.stepCount = roundedValue (v[length]);
+    module.sequencers.stepDirection = record.kind == kind::euclidean ? 0 : roundedValue (v[direction]);
     if (record.kind == kind::stepSequencer)
         for (int k = 0; k < stepSequencerModule::stepCount; ++k)
             if (v[(size_t) stepSequencerModule::gateParam (k)] > 0.5f)
-                module.stepGateMask |= 1u << k;
+                module.sequencers.stepGateMask |= 1u << k;
 }
 
 void setWavetableOscillatorSettings (RuntimeModule& module, const ModuleRecord& record,
@@ -67,7 +67,7 @@ void setWavetableOscillatorSettings (RuntimeModule& module, const ModuleRecord& 
 {
     module.patchedInputMask = maskOfPatchedInputs (patched);
     if (module.wavetable != nullptr)
-        wavetableOscillatorPrepare (module.wavetableOscillator, *module.wavetable, sampleRate,
+        wavetableOscillatorPrepare (module.oscillators.wavetableOscillator, *module.wavetable, sampleRate,
                                     record.values.data(),
                                     isPatched (patched, wavetableOscillatorModule::pitch)
                                         || isPatched (patched, wavetableOscillatorModule::fm));
@@ -97,8 +97,8 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
     switch (record.kind)
     {
         case kind::midi:
-            module.midiChannel = roundedValue (v[midiInModule::channel]);
-            module.midiKeyPriority = roundedValue (v[midiInModule::keyPriority]);
+            module.notes.midiChannel = roundedValue (v[midiInModule::channel]);
+            module.notes.midiKeyPriority = roundedValue (v[midiInModule::keyPriority]);
             break;
         case kind::oscillator:
         case kind::simpleOscillator:
@@ -107,14 +107,14 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             module.patchedInputMask = maskOfPatchedInputs (patched);
             break;
         case kind::filter:
-            module.filterSettings = MultimodeFilter::settingsFromModule (v.data(), record.formants);
+            module.filters.filterSettings = MultimodeFilter::settingsFromModule (v.data(), record.formants);
             break;
         case kind::mixer:
         case kind::quadMixer:
         case kind::stereoMixer:
         case kind::stereoQuadMixer:
             for (int channel = 0; channel < record.extraInputs + mixerMinChannels; ++channel)
-                module.mixerChannelLayouts.push_back (
+                module.mixers.mixerChannelLayouts.push_back (
                     mixerControlLayout (record.kind, channel, mixerGroupedChannels));
             break;
         case kind::stepSequencer:
@@ -123,20 +123,21 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             setSequencerSettings (module, record);
             break;
         case kind::advancedLfo:
-            std::copy (record.lfoPoints.begin(), record.lfoPoints.end(), module.lfoCurve.points.begin());
-            module.lfoCurve.loopStart = record.lfoLoopStart;
-            module.lfoCurve.loopEnd = record.lfoLoopEnd;
-            module.lfoCurve.shape = record.lfoPreset;
+            std::copy (record.lfoPoints.begin(), record.lfoPoints.end(),
+                       module.modulators.lfoCurve.points.begin());
+            module.modulators.lfoCurve.loopStart = record.lfoLoopStart;
+            module.modulators.lfoCurve.loopEnd = record.lfoLoopEnd;
+            module.modulators.lfoCurve.shape = record.lfoPreset;
             break;
         case kind::cvMixer:
-            module.cvMixerInputCount = record.extraInputs + mixerMinChannels;
+            module.mixers.cvMixerInputCount = record.extraInputs + mixerMinChannels;
             break;
         case kind::slew:
-            module.slewSpecs = &getModuleDescriptor (record)->parameters;
+            module.modulators.slewSpecs = &getModuleDescriptor (record)->parameters;
             break;
         case kind::quantizer:
-            module.scaleMask = scaleNoteMask (roundedValue (v[quantizerModule::scale]),
-                                              noteSwitchMask (v, quantizerModule::firstNote));
+            module.notes.scaleMask = scaleNoteMask (roundedValue (v[quantizerModule::scale]),
+                                                    noteSwitchMask (v, quantizerModule::firstNote));
             break;
         case kind::midiRange:
         case kind::randomNotes:
@@ -144,16 +145,16 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             // Random Notes keeps MIDI Range's controls one place further on, behind its rate.
             const auto offset =
                 record.kind == kind::midiRange ? 0 : randomNotesModule::firstKey - midiRangeModule::firstKey;
-            module.scaleMask = scaleMaskFromControls (v.data(), offset);
+            module.notes.scaleMask = scaleMaskFromControls (v.data(), offset);
             break;
         }
         case kind::host:
             if (record.hostedPlugin != nullptr && !record.bypassed)
-                module.hostCvAssignments = record.hostCvAssignments;
+                module.hostIo.hostCvAssignments = record.hostCvAssignments;
             for (int n = 0; n < hostModule::cvCount; ++n)
                 if (isPatched (patched, hostModule::cvInput (n)) &&
                     ((hostCvInputMask (record.hostCvAssignments) >> n) & 1u) != 0)
-                    module.hostCvMask |= 1 << n;
+                    module.hostIo.hostCvMask |= 1 << n;
             break;
         case kind::wavetableOscillator:
             setWavetableOscillatorSettings (module, record, patched, sampleRate);
@@ -165,12 +166,12 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             module.patchedInputs = patchedInputsFrom (patched, parametricEqModule::firstBandCv);
             for (int band = 0; band < parametricEqModule::bandCount; ++band)
                 if (isPatched (patched, parametricEqModule::bandCv (band, parametricEqModule::bandGain)))
-                    module.gainCvBands |= 1 << band;
+                    module.filters.gainCvBands |= 1 << band;
             break;
         case kind::tilt:
         case kind::motion:
             static_assert ((int) motionModule::source == tiltModule::source);
-            module.motionOutputCount =
+            module.controllers.motionOutputCount =
                 record.kind == kind::tilt ? tiltModule::outputCount : motionModule::outputCount;
             if (!record.bypassed && v[tiltModule::source] == 0.0f)
                 graph.motionSensorsWanted = true;
@@ -178,8 +179,8 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
         case kind::cvShaper:
             if (!record.bypassed)
             {
-                module.cvShaperBipolar = v[cvShaperModule::range] >= 0.5f;
-                module.cvShaperIsLinear = roundedValue (v[cvShaperModule::preset]) == 0;
+                module.modulators.cvShaperBipolar = v[cvShaperModule::range] >= 0.5f;
+                module.modulators.cvShaperIsLinear = roundedValue (v[cvShaperModule::preset]) == 0;
             }
             break;
         case kind::midiOut:
@@ -200,15 +201,16 @@ void shareEnvelopeCurves (RuntimeModule& module, const RuntimeModule* previous)
     const int first = adsr ? (int) adsrModule::attackCurve : (int) dahdModule::attackCurve;
     const int count = adsr ? adsrModule::releaseCurve - adsrModule::attackCurve + 1
                            : dahdModule::decayCurve - dahdModule::attackCurve + 1;
-    const auto* old = previous != nullptr && previous->kind == module.kind ? previous->envelopeCurves.get()
-                                                                           : nullptr;
+    const auto* old = previous != nullptr && previous->kind == module.kind
+                          ? previous->modulators.envelopeCurves.get()
+                          : nullptr;
 
     bool unchanged = old != nullptr;
     for (int c = 0; c < count && unchanged; ++c)
         unchanged = (*old)[(size_t) c].curvature == clampCurvature (module.values[(size_t) (first + c)]);
     if (unchanged)
     {
-        module.envelopeCurves = previous->envelopeCurves;
+        module.modulators.envelopeCurves = previous->modulators.envelopeCurves;
         return;
     }
 
@@ -216,63 +218,63 @@ void shareEnvelopeCurves (RuntimeModule& module, const RuntimeModule* previous)
                                  : std::make_shared<fennick::EnvelopeCurveSet>();
     for (int c = 0; c < count; ++c)
         fennick::envelopeCurveSetShape ((*curves)[(size_t) c], module.values[(size_t) (first + c)]);
-    module.envelopeCurves = std::move (curves);
+    module.modulators.envelopeCurves = std::move (curves);
 }
 
 void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
 {
     // Every state's ADSR core runs at the engine rate, whatever the kind.
-    adsrPrepare (state.adsr, sampleRate);
+    adsrPrepare (state.modulators.adsr, sampleRate);
     switch (module.kind)
     {
         case kind::adsr:
         {
             using namespace adsrModule;
             const auto& v = module.values;
-            adsrSetParameters (state.adsr, v[attack], v[decay], v[sustain], v[release]);
+            adsrSetParameters (state.modulators.adsr, v[attack], v[decay], v[sustain], v[release]);
             break;
         }
         case kind::ahd:
-            dahdPrepare (state.dahd, std::max (1.0, sampleRate));
+            dahdPrepare (state.modulators.dahd, std::max (1.0, sampleRate));
             break;
         case kind::granularFx:
             if (! module.bypassed)
-                state.granularFx =
+                state.samples.granularFx =
                     std::make_unique<GranularFx> (sampleRate, module.moduleId, module.voiceIndex);
             break;
         case kind::granularOscillator:
             if (! module.bypassed && ! module.sampleMissing)
-                state.granularOscillator =
+                state.samples.granularOscillator =
                     std::make_unique<GranularOscillator> (sampleRate, module.moduleId, module.voiceIndex);
             break;
         case kind::host:
             state.hostedPlugin = module.hostedPlugin;
             break;
         case kind::filter:
-            state.multimodeFilter = std::make_unique<MultimodeFilterPair>();
-            multimodeFilterPairPrepare (*state.multimodeFilter, sampleRate);
+            state.filters.multimodeFilter = std::make_unique<MultimodeFilterPair>();
+            multimodeFilterPairPrepare (*state.filters.multimodeFilter, sampleRate);
             break;
         case kind::mixer:
         case kind::quadMixer:
         case kind::stereoMixer:
         case kind::stereoQuadMixer:
             if (! module.bypassed)
-                mixerPrepare (state.mixer, sampleRate);
+                mixerPrepare (state.mixers.mixer, sampleRate);
             break;
         case kind::cvMixer:
             if (! module.bypassed)
-                cvMixerPrepare (state.cvMixer, sampleRate);
+                cvMixerPrepare (state.mixers.cvMixer, sampleRate);
             break;
         case kind::xyMixer:
             if (! module.bypassed)
-                xyMixerPrepare (state.xyMixer, sampleRate);
+                xyMixerPrepare (state.mixers.xyMixer, sampleRate);
             break;
         case kind::echo:
             if (! module.bypassed)
             {
                 // Without memory for the tape the state passes its input through.
-                state.tapeEcho = std::make_unique<TapeEchoState>();
-                tapeEchoInit (*state.tapeEcho, sampleRate,
+                state.delays.tapeEcho = std::make_unique<TapeEchoState>();
+                tapeEchoInit (*state.delays.tapeEcho, sampleRate,
                               (uint64_t) module.voiceIndex + (uint64_t) module.moduleId * 31u + 0x54415045u);
             }
             break;
@@ -282,22 +284,22 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
             const bool left = ! module.inputs[feedbackDelayModule::left].cables.empty();
             const bool right = ! module.inputs[feedbackDelayModule::right].cables.empty();
             if (! module.bypassed && (left || right))
-                state.feedbackDelay =
+                state.delays.feedbackDelay =
                     std::make_unique<FeedbackDelayState> (sampleRate, module.values.data(), left, right);
             break;
         }
         case kind::digitalDelay:
             if (! module.bypassed)
-                state.digitalDelay = std::make_unique<DigitalDelayState> (sampleRate);
+                state.delays.digitalDelay = std::make_unique<DigitalDelayState> (sampleRate);
             break;
         case kind::noise:
-            setUpNoise (state.noise, module, sampleRate);
+            setUpNoise (state.oscillators.noise, module, sampleRate);
             break;
         case kind::complexOscillator:
             if (! module.bypassed)
             {
-                state.complexOscillator = std::make_unique<ComplexOscillatorVoice>();
-                complexOscillatorPrepare (state.complexOscillator->core, sampleRate);
+                state.oscillators.complexOscillator = std::make_unique<ComplexOscillatorVoice>();
+                complexOscillatorPrepare (state.oscillators.complexOscillator->core, sampleRate);
             }
             break;
         case kind::output:

@@ -31,7 +31,7 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
     const auto& v = module.values;
     const auto inL = c.readInput (tapeEchoModule::left, 0.0f);
     const auto inR = c.readInput (tapeEchoModule::right, inL);
-    auto* echo = c.state.tapeEcho.get();
+    auto* echo = c.state.delays.tapeEcho.get();
     if (module.bypassed || echo == nullptr)
     {
         writeStereoFrame (module, { inL, inR });
@@ -79,7 +79,7 @@ forcedinline void renderFeedbackDelay (ModuleContext& c) noexcept
 {
     using namespace feedbackDelayModule;
     auto& module = c.module;
-    auto* delay = c.state.feedbackDelay.get();
+    auto* delay = c.state.delays.feedbackDelay.get();
     if (delay == nullptr)
     {
         writeStereoFrame (module, {});
@@ -108,7 +108,8 @@ inline void aimFeedbackDelays (const RenderStepTable& table) noexcept
     for (size_t d = 0; d < table.feedbackDelayCount; ++d)
     {
         auto& module = *table.feedbackDelays[d];
-        FeedbackDelay::setDelayTime (*module.processingState->feedbackDelay, module.values.data(), false);
+        FeedbackDelay::setDelayTime (*module.processingState->delays.feedbackDelay, module.values.data(),
+                                     false);
     }
 }
 
@@ -123,9 +124,10 @@ inline void writeFeedbackDelays (const CompiledGraph& graph, const RenderStepTab
         if (state.render.silenced)
             continue;
         const auto voice = module.voiceIndex;
-        FeedbackDelay::write (*state.feedbackDelay,
-                              readInputSample (graph, voice, module.inputs[feedbackDelayModule::left], 0.0f),
-                              readInputSample (graph, voice, module.inputs[feedbackDelayModule::right], 0.0f));
+        FeedbackDelay::write (
+            *state.delays.feedbackDelay,
+            readInputSample (graph, voice, module.inputs[feedbackDelayModule::left], 0.0f),
+            readInputSample (graph, voice, module.inputs[feedbackDelayModule::right], 0.0f));
     }
 }
 
@@ -137,7 +139,7 @@ forcedinline void renderDigitalDelay (ModuleContext& c) noexcept
     const auto& v = module.values;
     const auto inL = c.readInput (digitalDelayModule::left, 0.0f);
     const auto inR = c.readInput (digitalDelayModule::right, inL);
-    auto* delay = c.state.digitalDelay.get();
+    auto* delay = c.state.delays.digitalDelay.get();
     if (module.bypassed || delay == nullptr)
     {
         writeStereoFrame (module, { inL, inR });

@@ -19,7 +19,7 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     const auto inL = c.readInput (left, 0.0f);
     const bool rightPatched = c.isInputPatched (right);
     const auto inR = c.readInput (right, inL);
-    auto* pair = c.state.multimodeFilter.get();
+    auto* pair = c.state.filters.multimodeFilter.get();
     if (module.bypassed || pair == nullptr)
     {
         module.outputValue[leftOut] = inL;
@@ -28,7 +28,7 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     }
 
     const auto fm = c.readInput (freq, 0.0f);
-    auto settings = module.filterSettings;
+    auto settings = module.filters.filterSettings;
     settings.cutoff =
         (float) filterCutoffHz (module.memo[0], module.values[cutoff], fm, pair->left.sampleRate);
     settings.resonance = std::clamp (module.values[resonance] + c.readInput (res, 0.0f), 0.0f, 1.0f);

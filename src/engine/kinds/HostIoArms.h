@@ -96,13 +96,13 @@ forcedinline void renderOutput (ModuleContext& c) noexcept
     cable into their L or R input. */
 inline void prepareMultiOutBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
 {
-    module.activeOutputPairCount = 0;
+    module.hostIo.activeOutputPairCount = 0;
     for (int a = 0; a < pass.activeBusCount; ++a)
     {
         const auto bus = pass.activeBuses[(size_t) a];
         if (! inputCableList (module, multiOutModule::busLeft (bus)).cables.empty()
             || ! inputCableList (module, multiOutModule::busRight (bus)).cables.empty())
-            module.activeOutputPairs[(size_t) module.activeOutputPairCount++] = bus;
+            module.hostIo.activeOutputPairs[(size_t) module.hostIo.activeOutputPairCount++] = bus;
     }
 }
 
@@ -115,9 +115,9 @@ forcedinline void renderMultiOut (ModuleContext& c) noexcept
     const auto gains = panGains (pan);
 
     auto& module = c.module;
-    for (int n = 0; n < module.activeOutputPairCount; ++n)
+    for (int n = 0; n < module.hostIo.activeOutputPairCount; ++n)
     {
-        const auto bus = module.activeOutputPairs[(size_t) n];
+        const auto bus = module.hostIo.activeOutputPairs[(size_t) n];
         const auto l = c.readInput (multiOutModule::busLeft (bus), 0.0f);
         const auto r = c.isInputPatched (multiOutModule::busRight (bus))
                            ? c.readInput (multiOutModule::busRight (bus), 0.0f)
@@ -133,8 +133,9 @@ forcedinline void renderMultiOut (ModuleContext& c) noexcept
         {
             if (! std::isfinite (value))
                 return;
-            module.busPeaks[(size_t) channel] = std::max (module.busPeaks[(size_t) channel], std::abs (value));
-            module.busSumSquares[(size_t) channel] += (double) value * value;
+            module.hostIo.busPeaks[(size_t) channel] =
+                std::max (module.hostIo.busPeaks[(size_t) channel], std::abs (value));
+            module.hostIo.busSumSquares[(size_t) channel] += (double) value * value;
         };
         if (c.pass.buses[(size_t) bus][1] != nullptr)
         {

@@ -47,15 +47,17 @@ forcedinline void renderVca (ModuleContext& c) noexcept
     render.levelWord = gainA;
     module.peakLeft = std::max (module.peakLeft, std::abs (outL.right));
     module.peakRight = std::max (module.peakRight, std::abs (outR.right));
-    c.state.vca.input += std::abs (a.left);
-    c.state.vca.output += std::abs (outL.left);
+    c.state.mixers.vca.input += std::abs (a.left);
+    c.state.mixers.vca.output += std::abs (outL.left);
     if (++render.historySamples >= c.pass.historyPeriod)
     {
-        render.historyA[(size_t) render.historyPosition] = c.state.vca.input / (float) render.historySamples;
-        render.historyB[(size_t) render.historyPosition] = c.state.vca.output / (float) render.historySamples;
+        render.historyA[(size_t) render.historyPosition] =
+            c.state.mixers.vca.input / (float) render.historySamples;
+        render.historyB[(size_t) render.historyPosition] =
+            c.state.mixers.vca.output / (float) render.historySamples;
         render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
         render.historySamples = 0;
-        c.state.vca.input = c.state.vca.output = 0.0f;
+        c.state.mixers.vca.input = c.state.mixers.vca.output = 0.0f;
     }
     render.displayPosition = (float) wrapPhase (render.displayPosition + 1.2 / c.state.sampleRate, 1.0);
 }
@@ -65,15 +67,15 @@ forcedinline void renderVca (ModuleContext& c) noexcept
 forcedinline void renderMixer (ModuleContext& c) noexcept
 {
     auto& module = c.module;
-    auto& mixer = c.state.mixer;
+    auto& mixer = c.state.mixers.mixer;
     auto& render = c.state.render;
     const auto k = module.kind;
     const bool stereoInputs = k == kind::stereoMixer || k == kind::stereoQuadMixer;
     std::array<CableSample, 2> bus {};
 
-    for (size_t n = 0; n < module.mixerChannelLayouts.size() && n < mixer.channels.size(); ++n)
+    for (size_t n = 0; n < module.mixers.mixerChannelLayouts.size() && n < mixer.channels.size(); ++n)
     {
-        const auto& layout = module.mixerChannelLayouts[n];
+        const auto& layout = module.mixers.mixerChannelLayouts[n];
         auto& channel = mixer.channels[n];
         const auto a = c.readStereoInput (layout.input);
         const bool rightPatched = stereoInputs && c.isInputPatched (layout.rightInput);
@@ -144,7 +146,7 @@ forcedinline void renderCvMixer (ModuleContext& c) noexcept
     if (module.bypassed)
         return;
 
-    const auto count = std::clamp (module.cvMixerInputCount, mixerMinChannels, maxCvMixerInputs);
+    const auto count = std::clamp (module.mixers.cvMixerInputCount, mixerMinChannels, maxCvMixerInputs);
     std::array<float, maxCvMixerInputs> lefts {}, rights {};
     uint32_t pairs = 0;
     for (int i = 0; i < count; ++i)
@@ -155,7 +157,7 @@ forcedinline void renderCvMixer (ModuleContext& c) noexcept
         pairs |= s.stereo ? 1u << i : 0u;
     }
 
-    auto& state = c.state.cvMixer;
+    auto& state = c.state.mixers.cvMixer;
     const auto out = cvMixerInputs (state, lefts.data(), module.values.data(), pairs, count, module.submixes);
     const auto outputs = std::min<int> ((int) module.outputCount, (int) out.size());
     if (state.outputStereo == 0)
@@ -184,7 +186,7 @@ forcedinline void renderXyMixer (ModuleContext& c) noexcept
         return;
     }
 
-    auto& state = c.state.xyMixer;
+    auto& state = c.state.mixers.xyMixer;
     const auto frame =
         xyMixerSettings (state, inputs, c.readInput (cvX, 0.0f), c.readInput (cvY, 0.0f), module.values.data());
     const bool anyPatched = module.patchedInputMask != 0;

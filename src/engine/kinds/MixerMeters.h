@@ -35,7 +35,7 @@ inline void publishMixerMeters (CompiledGraph& graph, const RuntimeModule& first
     }
 
     const bool passive = first.kind == kind::passiveMixer;
-    const auto channels = first.mixerChannelLayouts.size();
+    const auto channels = first.mixers.mixerChannelLayouts.size();
     for (size_t j = 0; j < levels.size(); ++j)
     {
         const auto input = passiveMixerModule::channelInput ((int) j);
@@ -53,9 +53,9 @@ inline void publishMixerMeters (CompiledGraph& graph, const RuntimeModule& first
 inline void publishCvMixerLevels (const RuntimeModule& first, const GraphEngine::Runtime& state,
                                   DisplaySlot& slot) noexcept
 {
-    slot.cvMixerLevel = first.bypassed ? 0.0f : state.cvMixer.master;
+    slot.cvMixerLevel = first.bypassed ? 0.0f : state.mixers.cvMixer.master;
     for (int i = 0; i < cvMixerModule::readoutCount; ++i)
         slot.displayScalars[cvMixerModule::amountReadout (i)] =
-            first.bypassed ? 0.0f : state.cvMixer.amount[(size_t) i];
+            first.bypassed ? 0.0f : state.mixers.cvMixer.amount[(size_t) i];
 }
 } // namespace nodewharf

@@ -45,7 +45,7 @@ forcedinline void renderAdsr (ModuleContext& c) noexcept
 {
     using namespace adsrModule;
     auto& module = c.module;
-    auto& adsr = c.state.adsr;
+    auto& adsr = c.state.modulators.adsr;
     const auto gateLevel = c.readInput (gate, 0.0f);
     if (module.bypassed)
     {
@@ -68,7 +68,7 @@ forcedinline void renderAdsr (ModuleContext& c) noexcept
 
     // While a snapshot morph moves the curve parameters the segments follow them, not the tables.
     const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
-    const auto shaped = adsrTick (adsr, module.envelopeCurves.get(), bends);
+    const auto shaped = adsrTick (adsr, module.modulators.envelopeCurves.get(), bends);
 
     c.state.render.stageWord = adsrStage (adsr);
     c.state.render.displayPosition = adsrStageProgress (adsr);
@@ -80,7 +80,7 @@ forcedinline void renderDahd (ModuleContext& c) noexcept
 {
     using namespace dahdModule;
     auto& module = c.module;
-    auto& dahd = c.state.dahd;
+    auto& dahd = c.state.modulators.dahd;
     const auto triggerLevel = c.readInput (trigger, 0.0f);
     if (module.bypassed)
     {
@@ -90,7 +90,8 @@ forcedinline void renderDahd (ModuleContext& c) noexcept
 
     const bool retrigger = takeNewNote (c);
     const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
-    const auto level = dahdTick (dahd, triggerLevel > 0.5f, retrigger, module.envelopeCurves.get(), bends);
+    const auto level =
+        dahdTick (dahd, triggerLevel > 0.5f, retrigger, module.modulators.envelopeCurves.get(), bends);
 
     c.state.render.stageWord = dahdStage (dahd);
     c.state.render.displayPosition = dahdProgress (dahd);
@@ -102,7 +103,7 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
 {
     using namespace lfoModule;
     auto& module = c.module;
-    auto& lfo = c.state.lfo;
+    auto& lfo = c.state.modulators.lfo;
     auto& render = c.state.render;
     const auto& v = module.values;
     if (module.bypassed)

@@ -22,7 +22,7 @@ forcedinline void renderMidiIn (ModuleContext& c) noexcept
         return;
 
     const auto& midi = c.state.midi;
-    auto& seen = c.state.midiIn;
+    auto& seen = c.state.notes.midiIn;
     const bool gateWas = out[gate] > 0.5f;
     const bool triggerWas = out[trigger] > 0.5f;
     if (! c.timing.midiChanged && midi.midiGate == gateWas && ! triggerWas && ! seen.triggerPending)
@@ -60,7 +60,7 @@ forcedinline void renderMidiIn (ModuleContext& c) noexcept
 
     auto& engine = c.pass.engine;
     const auto& expression = midi.midiExpression;
-    const auto ownChannel = c.module.midiChannel;
+    const auto ownChannel = c.module.notes.midiChannel;
     float pressureValue = 0.0f, modulationValue = 0.0f;
     if (c.pass.mpeOn)
     {

@@ -36,7 +36,7 @@ forcedinline void oscillatorIncrements (RuntimeModule& module, float pitch, doub
     `syncInput`, moved by the PM input when it has a cable. */
 forcedinline PhaseModulation oscillatorReadPosition (ModuleContext& c, int syncInput, double increment) noexcept
 {
-    auto& voice = c.state.oscillator;
+    auto& voice = c.state.oscillators.oscillator;
     const bool rising =
         oscillatorSyncRises (voice.syncHigh, c.isInputPatched (syncInput), c.readInput (syncInput, 0.0f));
     if (rising)
@@ -50,7 +50,7 @@ forcedinline PhaseModulation oscillatorReadPosition (ModuleContext& c, int syncI
 /** The stored phase moves on by the unmodulated increment, the face's phase by its own. */
 forcedinline void advanceOscillatorPhases (ModuleContext& c, double increment, double displayIncrement) noexcept
 {
-    c.state.oscillator.phase = wrapPhase (c.state.oscillator.phase + increment, 1.0);
+    c.state.oscillators.oscillator.phase = wrapPhase (c.state.oscillators.oscillator.phase + increment, 1.0);
     auto& displayPhase = c.state.render.displayPhase;
     displayPhase = wrapPhase (displayPhase + displayIncrement, 1.0);
 }
@@ -62,10 +62,11 @@ inline void prepareOscillatorBlock (RuntimeModule& module) noexcept
 {
     const auto k = module.kind;
     if (k == kind::simpleOscillator || k == kind::complexOscillator)
-        module.activeOutputMask = module.patchedOutputMask | (int32_t) module.meteredOutputMask
-                                  | (module.displayRequested ? 1 : 0);
+        module.oscillators.activeOutputMask = module.oscillators.patchedOutputMask
+                                              | (int32_t) module.meteredOutputMask
+                                              | (module.displayRequested ? 1 : 0);
     if (module.phaseModInput >= 0 && ! module.phaseModPatched && module.processingState != nullptr)
-        resetPhaseModulator (module.processingState->oscillator.phaseModulator);
+        resetPhaseModulator (module.processingState->oscillators.oscillator.phaseModulator);
 }
 
 /** Audio thread. Oscillator: sine, triangle, saw or square (pulse width with PWM) at PITCH + Tune + Fine
@@ -111,8 +112,8 @@ forcedinline void renderSimpleOscillator (ModuleContext& c) noexcept
     if (c.module.bypassed)
     {
         std::fill (out.begin(), out.begin() + shapeCount, 0.0f);
-        c.state.oscillator.phase = 0.0;
-        resetPhaseModulator (c.state.oscillator.phaseModulator);
+        c.state.oscillators.oscillator.phase = 0.0;
+        resetPhaseModulator (c.state.oscillators.oscillator.phaseModulator);
         c.finishSingleValue (0.0f);
         return;
     }
@@ -126,7 +127,7 @@ forcedinline void renderSimpleOscillator (ModuleContext& c) noexcept
     const auto read = oscillatorReadPosition (c, sync, increment);
 
     // Output n plays shape n; SIN goes through the common tail.
-    const auto needed = c.publishes ? (1 << shapeCount) - 1 : c.module.activeOutputMask;
+    const auto needed = c.publishes ? (1 << shapeCount) - 1 : c.module.oscillators.activeOutputMask;
     for (int shape = triangle; shape < shapeCount; ++shape)
         if ((needed & (1 << shape)) != 0)
             out[(size_t) shape] = lfoWaveSample (read.phase, shape, read.increment, 0.5f) * oscillatorAmplitude;
@@ -145,11 +146,11 @@ forcedinline void renderComplexOscillator (ModuleContext& c) noexcept
 {
     namespace io = complexOscillatorModule;
     auto& out = c.module.outputValue;
-    auto* voice = c.state.complexOscillator.get();
+    auto* voice = c.state.oscillators.complexOscillator.get();
     if (c.module.bypassed || voice == nullptr)
     {
         std::fill (out.begin(), out.begin() + io::outputCount, 0.0f);
-        resetPhaseModulator (c.state.oscillator.phaseModulator);
+        resetPhaseModulator (c.state.oscillators.oscillator.phaseModulator);
         c.finishSingleValue (0.0f);
         return;
     }
@@ -165,13 +166,13 @@ forcedinline void renderComplexOscillator (ModuleContext& c) noexcept
     inputs.tune = v[io::tune];
     inputs.modTune = v[io::modTune];
     inputs.externalFm = v[io::externalFm];
-    inputs.neededOutputs = (uint32_t) c.module.activeOutputMask;
+    inputs.neededOutputs = (uint32_t) c.module.oscillators.activeOutputMask;
     inputs.displayActive = c.publishes;
 
-    auto& oscillator = c.state.oscillator;
-    const auto frame = complexOscillatorTick (voice->core, oscillator.phaseModulator, oscillator.syncHigh,
-                                              voice->caches, c.module.complexOscSettings, inputs,
-                                              c.state.sampleRate);
+    auto& oscillator = c.state.oscillators.oscillator;
+    const auto frame =
+        complexOscillatorTick (voice->core, oscillator.phaseModulator, oscillator.syncHigh, voice->caches,
+                               c.module.oscillators.complexOscSettings, inputs, c.state.sampleRate);
     // OUT goes through the common tail; the outputs after it are written here.
     std::copy (frame.outputs.begin() + io::out + 1, frame.outputs.end(), out.begin() + io::out + 1);
 
@@ -209,10 +210,10 @@ forcedinline void renderWavetableOscillator (ModuleContext& c) noexcept
     inputs.fine = v[io::fine];
     inputs.parametersChanging = c.module.morphCount != 0;
 
-    auto& oscillator = c.state.oscillator;
-    const auto frame = wavetableOscillatorTick (c.module.wavetableOscillator, *table, oscillator.phase,
-                                                oscillator.phaseModulator, oscillator.syncHigh, inputs,
-                                                c.state.sampleRate);
+    auto& oscillator = c.state.oscillators.oscillator;
+    const auto frame =
+        wavetableOscillatorTick (c.module.oscillators.wavetableOscillator, *table, oscillator.phase,
+                                 oscillator.phaseModulator, oscillator.syncHigh, inputs, c.state.sampleRate);
     c.setDisplayValue (io::pitchShown, frame.semitones);
     c.setDisplayValue (io::positionShown, frame.position);
     c.setDisplayValue (io::fmShown, frame.semitones);
@@ -230,7 +231,7 @@ forcedinline void renderNoise (ModuleContext& c) noexcept
         return;
     }
 
-    auto& noise = c.state.noise;
+    auto& noise = c.state.oscillators.noise;
     auto x = noise.generator;
     x ^= x << 13;
     x ^= x >> 17;

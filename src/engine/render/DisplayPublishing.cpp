@@ -132,7 +132,7 @@ int representativeVoiceOf (const GraphEngine& engine, const RuntimeModule& first
     for (int v = 0; v < voices; ++v)
     {
         const auto& voice = engine.voices()[(size_t) v];
-        if (voice.order == 0 || (first.midiChannel != 0 && voice.channel != first.midiChannel))
+        if (voice.order == 0 || (first.notes.midiChannel != 0 && voice.channel != first.notes.midiChannel))
             continue;
         if (best == nullptr || (voice.active && ! best->active)
             || (voice.active == best->active && voice.order > best->order))
@@ -250,8 +250,8 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
 
     if (k == kind::multiOut && module.metered)
     {
-        module.busPeaks = {};
-        module.busSumSquares = {};
+        module.hostIo.busPeaks = {};
+        module.hostIo.busSumSquares = {};
     }
 }
 
@@ -312,10 +312,10 @@ void BlockRenderPass::publishDisplays() noexcept
             const auto& module = graph->entries[(size_t) first];
             auto& report = exchange->valueReports[n++];
             report.moduleId = module.moduleId;
-            report.patternId = module.sequencerSteps.stepRevision[0];
-            report.patternVersion = module.sequencerSteps.stepRevision[1];
+            report.patternId = module.sequencers.sequencerSteps.stepRevision[0];
+            report.patternVersion = module.sequencers.sequencerSteps.stepRevision[1];
             for (size_t s = 0; s < 32; ++s)
-                report.values[s] = module.sequencerSteps.steps[s];
+                report.values[s] = module.sequencers.sequencerSteps.steps[s];
         }
         for (; n < (size_t) EngineDisplayExchange::slotCount; ++n)
             exchange->valueReports[n].moduleId = 0;
@@ -419,9 +419,9 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
                 }
                 const auto carriedPeak = carry ? (double) slot.busPeak[j] : 0.0;
                 const auto carriedRms = carry ? (double) slot.busRms[j] : 0.0;
-                const auto peak = std::max ((double) first.busPeaks[j], carriedPeak * peakDecay);
-                const auto ms = smoothMeanSquare (first.busSumSquares[j], blockLength, carriedRms * carriedRms,
-                                                  attack, release);
+                const auto peak = std::max ((double) first.hostIo.busPeaks[j], carriedPeak * peakDecay);
+                const auto ms = smoothMeanSquare (first.hostIo.busSumSquares[j], blockLength,
+                                                  carriedRms * carriedRms, attack, release);
                 slot.busPeak[j] = (float) peak;
                 slot.busRms[j] = (float) std::sqrt (std::max (ms, 0.0));
                 const bool mono = c == 0 && buses[(size_t) b][1] == nullptr;
@@ -532,8 +532,8 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
     const auto& midi = state0->midi;
     slot.levelValue = k == kind::midi ? (midi.midiGate && ! first.bypassed ? midi.midiLevel : 0.0f)
                                       : representative.outputValue[0];
-    slot.envelopeValue = k == kind::ahd    ? state0->dahd.output
-                         : k == kind::adsr ? state0->adsr.level
+    slot.envelopeValue = k == kind::ahd    ? state0->modulators.dahd.output
+                         : k == kind::adsr ? state0->modulators.adsr.level
                                            : render.levelWord;
     slot.peakLeft = first.peakLeft;
     slot.peakRight = first.peakRight;
@@ -574,9 +574,9 @@ void BlockRenderPass::publishGrains (const RuntimeModule& first, DisplaySlot& sl
     int count = 0;
     std::array<GrainInfo, GrainPart::maximumGrains> infos {};
 
-    if (first.kind == kind::granularFx && fxState != nullptr && fxState->granularFx != nullptr)
+    if (first.kind == kind::granularFx && fxState != nullptr && fxState->samples.granularFx != nullptr)
     {
-        auto& fx = *fxState->granularFx;
+        auto& fx = *fxState->samples.granularFx;
         using namespace granularFxModule;
         const auto& shown = fxState->render.displayValues;
         const auto window =
@@ -601,15 +601,15 @@ void BlockRenderPass::publishGrains (const RuntimeModule& first, DisplaySlot& sl
     {
         for (int v = 0; v < first.voiceCount; ++v)
             if (const auto* voice = graph->entries[(size_t) (first.firstRecordIndex + v)].processingState.get())
-                if (voice->granularOscillator != nullptr)
-                    source += voice->granularOscillator->grainCount;
+                if (voice->samples.granularOscillator != nullptr)
+                    source += voice->samples.granularOscillator->grainCount;
         const auto wanted = std::min (source, points);
         // The first grain of each voice, then the second of each, and so on.
         for (int g = 0; count < wanted && g < maxLiveGrains; ++g)
             for (int v = 0; v < first.voiceCount && count < wanted; ++v)
             {
                 const auto* voice = graph->entries[(size_t) (first.firstRecordIndex + v)].processingState.get();
-                const auto* oscillator = voice != nullptr ? voice->granularOscillator.get() : nullptr;
+                const auto* oscillator = voice != nullptr ? voice->samples.granularOscillator.get() : nullptr;
                 if (oscillator != nullptr && g < oscillator->grainCount)
                     infos[(size_t) count++] = oscillator->grainInfo (g);
             }

@@ -21,8 +21,8 @@ bool isOn (float value) noexcept
 
 const std::vector<ParameterSpec>& slewParameters (const RuntimeModule& module)
 {
-    if (module.slewSpecs != nullptr)
-        return *module.slewSpecs;
+    if (module.modulators.slewSpecs != nullptr)
+        return *module.modulators.slewSpecs;
     if (const auto* descriptor = findModuleDescriptor (kind::slew))
         return descriptor->parameters;
     return getModuleCatalogue().front().parameters;
@@ -33,7 +33,7 @@ void setSpringSettings (RuntimeModule& module)
     using namespace springReverbModule;
     const auto& v = module.values;
     const auto springLength = v[length];
-    auto& s = module.springSettings;
+    auto& s = module.reverbs.springSettings;
     s = {};
     s[0] = std::clamp (springLength, 8.0f, 40.0f) / 28.0f * 2.844697f;
     s[1] = std::clamp (0.2f * std::log2 (springLength / 28.0f) + 0.5f, 0.0f, 1.0f);
@@ -51,7 +51,7 @@ void setTapEchoSettings (RuntimeModule& module, double bpm)
 {
     using namespace tapEchoModule;
     const auto& v = module.values;
-    auto& t = module.tapEchoSettings;
+    auto& t = module.delays.tapEchoSettings;
     t.time = tapEchoTimeSeconds (v, bpm, 0.0f);
     t.tail = v[tail];
     t.tone = v[tone];
@@ -72,35 +72,41 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
     const auto& v = values;
 
     if (kind == kind::bouncePad)
-        bounceDecay = std::exp (-7.0 * (double) v[bouncePadModule::friction] / fs);
+        controllers.bounceDecay = std::exp (-7.0 * (double) v[bouncePadModule::friction] / fs);
 
-    if (motionOutputCount != 0)
+    if (controllers.motionOutputCount != 0)
     {
         static_assert ((int) motionModule::smoothing == tiltModule::smoothing);
         const auto n = (double) v[tiltModule::smoothing] * fs * 0.001;
-        motionSmoothing = n > 0.0 ? (float) (1.0 - std::exp (-1.0 / n)) : 1.0f;
+        controllers.motionSmoothing = n > 0.0 ? (float) (1.0 - std::exp (-1.0 / n)) : 1.0f;
     }
 
     if (kind == kind::patternBuilder)
     {
-        patternStep = (double) v[patternBuilderModule::rate] / fs;
-        patternGlideLength = std::llrint ((double) v[patternBuilderModule::glide] * fs);
+        sequencers.patternStep = (double) v[patternBuilderModule::rate] / fs;
+        sequencers.patternGlideLength = std::llrint ((double) v[patternBuilderModule::glide] * fs);
     }
 
     if (kind == kind::complexOscillator)
-        complexOscSettings = ComplexOscillator::settingsFromModule (v.data());
+        oscillators.complexOscSettings = ComplexOscillator::settingsFromModule (v.data());
     else if (kind == kind::slew)
     {
         const auto& specs = slewParameters (*this);
-        for (size_t i = 0; i < slewPositions.size() && i < specs.size(); ++i)
-            slewPositions[i] = specs[i].convertTo0to1 (v[i]);
+        for (size_t i = 0; i < modulators.slewPositions.size() && i < specs.size(); ++i)
+            modulators.slewPositions[i] = specs[i].convertTo0to1 (v[i]);
     }
 
     if (kind == kind::random)
     {
         using namespace randomModule;
-        randomSettings = { v[rate], v[glide], v[amount], v[offset], roundedValue (v[motion]),
-                           roundedValue (v[loop]), v[mutation], roundedValue (v[seed]) };
+        modulators.randomSettings = { v[rate],
+                                      v[glide],
+                                      v[amount],
+                                      v[offset],
+                                      roundedValue (v[motion]),
+                                      roundedValue (v[loop]),
+                                      v[mutation],
+                                      roundedValue (v[seed]) };
     }
     else if (isAudioOutputKind (kind) || kind == kind::audioInput || kind == kind::sidechainInput)
     {
@@ -132,20 +138,26 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
         case kind::waveshaper:
         {
             using namespace waveshaperModule;
-            waveshaperSettings = { v[drive], v[fold], v[tone], v[mix], isOn (v[asymmetric]), true };
+            distortion.waveshaperSettings = {
+                v[drive], v[fold], v[tone], v[mix], isOn (v[asymmetric]), true
+            };
             break;
         }
         case kind::resonator:
         {
             using namespace resonatorModule;
-            resonatorSettings = { roundedValue (v[material]), v[size], v[density], v[brightness], v[mix],
-                                  true, isOn (v[transient]), isOn (v[chorus]) };
+            pitch.resonatorSettings = {
+                roundedValue (v[material]), v[size],         v[density], v[brightness], v[mix], true,
+                isOn (v[transient]),        isOn (v[chorus])
+            };
             break;
         }
         case kind::phaser:
         {
             using namespace phaserModule;
-            phaserSettings = { v[rate], v[depth], v[feedback], v[mix], roundedValue (v[stages]), true };
+            modulationEffects.phaserSettings = {
+                v[rate], v[depth], v[feedback], v[mix], roundedValue (v[stages]), true
+            };
             break;
         }
         default:
@@ -179,12 +191,12 @@ void RuntimeModule::pushEnvelopeSettings() noexcept
     if (kind == kind::adsr)
     {
         using namespace adsrModule;
-        adsrSetParameters (state.adsr, v[attack], v[decay], v[sustain], v[release]);
+        adsrSetParameters (state.modulators.adsr, v[attack], v[decay], v[sustain], v[release]);
     }
     else if (kind == kind::ahd)
     {
         using namespace dahdModule;
-        dahdSetTimes (state.dahd, v[attack], v[hold], v[decay], v[delay]);
+        dahdSetTimes (state.modulators.dahd, v[attack], v[hold], v[decay], v[delay]);
     }
 }
 } // namespace nodewharf

@@ -26,7 +26,7 @@ bool hasCables (const RuntimeModule& module, int port)
 uint64_t mixerPairs (const RuntimeModule& module, uint64_t paired)
 {
     bool anyLeft = false, anyRight = false;
-    for (const auto& layout : module.mixerChannelLayouts)
+    for (const auto& layout : module.mixers.mixerChannelLayouts)
     {
         const bool left = hasBit (paired, layout.input);
         const bool right = layout.rightInput >= 0 && hasCables (module, layout.rightInput)

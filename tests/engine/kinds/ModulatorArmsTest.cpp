@@ -145,7 +145,7 @@ TEST (ModulatorArms, CurveTablesStayWhileTheirParametersDo)
     EnvelopeRig rig (kind::adsr, { { attackCurve, 0.5f } });
     rig.start();
     rig.step();
-    const auto* tables = rig.entry (rig.envelope).envelopeCurves.get();
+    const auto* tables = rig.entry (rig.envelope).modulators.envelopeCurves.get();
     ASSERT_NE (tables, nullptr);
     EXPECT_EQ ((*tables)[0].curvature, 0.5f);
 
@@ -153,12 +153,13 @@ TEST (ModulatorArms, CurveTablesStayWhileTheirParametersDo)
     rig.patch.module (rig.envelope).values[release] = 2.0f;
     rig.apply();
     rig.step();
-    EXPECT_EQ (rig.entry (rig.envelope).envelopeCurves.get(), tables) << "other values leave the tables alone";
+    EXPECT_EQ (rig.entry (rig.envelope).modulators.envelopeCurves.get(), tables)
+        << "other values leave the tables alone";
 
     rig.patch.module (rig.envelope).values[decayCurve] = -0.25f;
     rig.apply();
     rig.step();
-    const auto& rebuilt = *rig.entry (rig.envelope).envelopeCurves;
+    const auto& rebuilt = *rig.entry (rig.envelope).modulators.envelopeCurves;
     EXPECT_NE (&rebuilt, tables);
     EXPECT_EQ (rebuilt[0].curvature, 0.5f);
     EXPECT_EQ (rebuilt[1].curvature, -0.25f);
@@ -256,9 +257,9 @@ TEST (ModulatorArms, LfoRatesAndTheirLimits)
         rig.patch.connect (cv, signalMathModule::out, lfo, lfoModule::rateCv);
         rig.start();
         rig.run (2);
-        const auto phase = rig.state (lfo).lfo.phase;
+        const auto phase = rig.state (lfo).modulators.lfo.phase;
         rig.step();
-        const auto advance = wrapPhase (rig.state (lfo).lfo.phase - phase + 1.0, 1.0);
+        const auto advance = wrapPhase (rig.state (lfo).modulators.lfo.phase - phase + 1.0, 1.0);
         EXPECT_NEAR (advance * c.rate, c.expectedHz, c.expectedHz * 1e-4);
     }
 
@@ -343,13 +344,14 @@ TEST (ModulatorArms, AResetRestartsTheLfoAndAPolyLfoRestartsWithEveryNote)
     rig.patch.connect (reset, signalMathModule::out, lfo, lfoModule::reset);
     rig.start();
     rig.run (1000);
-    ASSERT_GT (rig.state (lfo).lfo.phase, 0.1);
+    ASSERT_GT (rig.state (lfo).modulators.lfo.phase, 0.1);
     rig.patch.module (reset).values[signalMathModule::constant] = 1.0f;
     rig.apply();
     rig.step();
-    EXPECT_NEAR (rig.state (lfo).lfo.phase, 7.0 / 48000.0, 1e-9) << "the rising edge restarted the phase";
+    EXPECT_NEAR (rig.state (lfo).modulators.lfo.phase, 7.0 / 48000.0, 1e-9)
+        << "the rising edge restarted the phase";
     rig.run (1000);
-    EXPECT_GT (rig.state (lfo).lfo.phase, 0.1) << "a reset held high does not restart it again";
+    EXPECT_GT (rig.state (lfo).modulators.lfo.phase, 0.1) << "a reset held high does not restart it again";
 
     // With more than one voice an unpatched RESET follows the voice's note: each note restarts the phase of
     // the voice it takes, the third one on voice 0 again.
@@ -364,7 +366,8 @@ TEST (ModulatorArms, AResetRestartsTheLfoAndAPolyLfoRestartsWithEveryNote)
         poly.harness.midiIn.clear();
         poly.harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
         poly.step();
-        EXPECT_NEAR (poly.state (polyLfo, poly.engine.newestVoice()).lfo.phase, 7.0 / 48000.0, 1e-9);
+        EXPECT_NEAR (poly.state (polyLfo, poly.engine.newestVoice()).modulators.lfo.phase, 7.0 / 48000.0,
+                     1e-9);
         poly.harness.midiIn.clear();
         poly.run (1000);
         poly.harness.midiIn.addEvent (juce::MidiMessage::noteOff (1, note), 0);

@@ -78,7 +78,7 @@ TEST (ParameterPushes, TapEchoTime)
         auto module =
             recordOf (kind::tapEcho, { { time, c.time }, { sync, c.sync }, { division, c.division } });
         module.updateForSampleRate (48000.0, c.bpm);
-        EXPECT_NEAR (module.tapEchoSettings.time, c.seconds, 1e-6f);
+        EXPECT_NEAR (module.delays.tapEchoSettings.time, c.seconds, 1e-6f);
     }
 }
 
@@ -86,31 +86,31 @@ TEST (ParameterPushes, SpringReverbLength)
 {
     auto module = recordOf (kind::springReverb, { { springReverbModule::length, 8.0f } });
     module.updateForSampleRate (48000.0, 120.0);
-    EXPECT_NEAR (module.springSettings[0], 8.0f / 28.0f * 2.844697f, 1e-6f);
-    EXPECT_NEAR (module.springSettings[1], 0.13853f, 1e-5f);
-    EXPECT_EQ (module.springSettings[6], 0.12f);
-    EXPECT_EQ (module.springSettings[10], 0.0f);
+    EXPECT_NEAR (module.reverbs.springSettings[0], 8.0f / 28.0f * 2.844697f, 1e-6f);
+    EXPECT_NEAR (module.reverbs.springSettings[1], 0.13853f, 1e-5f);
+    EXPECT_EQ (module.reverbs.springSettings[6], 0.12f);
+    EXPECT_EQ (module.reverbs.springSettings[10], 0.0f);
 }
 
 TEST (ParameterPushes, RateDependentRecordSettings)
 {
     auto bounce = recordOf (kind::bouncePad, { { bouncePadModule::friction, 2.0f } });
     bounce.updateForSampleRate (48000.0, 120.0);
-    EXPECT_DOUBLE_EQ (bounce.bounceDecay, std::exp (-14.0 / 48000.0));
+    EXPECT_DOUBLE_EQ (bounce.controllers.bounceDecay, std::exp (-14.0 / 48000.0));
 
     using patternBuilderModule::glide;
     auto pattern = recordOf (kind::patternBuilder, { { patternBuilderModule::rate, 4.0f }, { glide, 0.5f } });
     pattern.updateForSampleRate (48000.0, 120.0);
-    EXPECT_DOUBLE_EQ (pattern.patternStep, 4.0 / 48000.0);
-    EXPECT_EQ (pattern.patternGlideLength, 24000);
+    EXPECT_DOUBLE_EQ (pattern.sequencers.patternStep, 4.0 / 48000.0);
+    EXPECT_EQ (pattern.sequencers.patternGlideLength, 24000);
 
     auto motion = recordOf (kind::motion, { { motionModule::smoothing, 0.0f } });
-    motion.motionOutputCount = 6;
+    motion.controllers.motionOutputCount = 6;
     motion.updateForSampleRate (48000.0, 120.0);
-    EXPECT_EQ (motion.motionSmoothing, 1.0f) << "no smoothing time: follow at once";
+    EXPECT_EQ (motion.controllers.motionSmoothing, 1.0f) << "no smoothing time: follow at once";
     motion.values[motionModule::smoothing] = 10.0f;
     motion.updateForSampleRate (48000.0, 120.0);
-    EXPECT_NEAR (motion.motionSmoothing, 1.0 - std::exp (-1.0 / 480.0), 1e-7);
+    EXPECT_NEAR (motion.controllers.motionSmoothing, 1.0 - std::exp (-1.0 / 480.0), 1e-7);
 }
 
 TEST (ParameterPushes, TempoSyncedRates)
@@ -149,9 +149,9 @@ TEST (ParameterPushes, EnvelopeTimesReachTheProcessingState)
                                        { dahdModule::decay, 0.01f },
                                        { dahdModule::delay, 0.0f } });
     dahd.processingState = std::make_shared<GraphEngine::Runtime>();
-    dahdPrepare (dahd.processingState->dahd, 48000.0);
+    dahdPrepare (dahd.processingState->modulators.dahd, 48000.0);
     dahd.pushEnvelopeSettings();
-    const auto& times = dahd.processingState->dahd;
+    const auto& times = dahd.processingState->modulators.dahd;
     EXPECT_EQ (times.attackSamples, 1) << "an attack of 0 lasts one sample";
     EXPECT_EQ (times.holdSamples, 0) << "a hold of 0 is skipped";
     EXPECT_EQ (times.decaySamples, 480);
@@ -163,7 +163,7 @@ TEST (ParameterPushes, EnvelopeTimesReachTheProcessingState)
                                        { adsrModule::release, 1.5f } });
     adsr.processingState = std::make_shared<GraphEngine::Runtime>();
     adsr.pushEnvelopeSettings();
-    const auto held = adsr.processingState->adsr.core.getParameters();
+    const auto held = adsr.processingState->modulators.adsr.core.getParameters();
     EXPECT_EQ (held.attack, 0.25f);
     EXPECT_EQ (held.sustain, 0.6f);
     EXPECT_EQ (held.release, 1.5f);

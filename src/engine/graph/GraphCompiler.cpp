@@ -7,8 +7,8 @@
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
 #include "engine/graph/EngineRoutines.h"
-#include "engine/graph/KindSetup.h"
 #include "engine/graph/LatencyPlan.h"
+#include "engine/kinds/KindSetup.h"
 #include "plugin/LinkedEdition.h"
 
 #include <algorithm>
@@ -289,11 +289,6 @@ private:
         module.bypassed = record.bypassed;
         module.arpeggiatorChain = record.kind == kind::arpeggiator;
         module.submixes = record.submixes;
-        if (record.kind == kind::host)
-        {
-            module.hostedPlugin = record.hostedPlugin;
-            module.hostBufferSize = record.hostBufferSize;
-        }
         module.sampleData = record.sample;
         module.filteredPlayback = record.filteredPlayback;
         module.sampleMissing = record.sample == nullptr && record.samplePath.isNotEmpty();
@@ -305,8 +300,6 @@ private:
         if (module.inputCount > (uint64_t) inPlaceInputCount)
             module.overflowInputs.resize ((size_t) module.inputCount - inPlaceInputCount);
         module.fixedPairedOutputs = fixedPairedOutputMask (record.kind, descriptor);
-        if (record.kind == kind::simpleOscillator || record.kind == kind::complexOscillator)
-            module.oscillators.patchedOutputMask = (int32_t) usedOutputs[(size_t) p];
         module.targetValues = record.values;
         module.values = record.values;
         setMorphMask (module, old);
@@ -317,8 +310,7 @@ private:
                 patched[(size_t) in.targetInput] = true;
         module.phaseModInput = phaseModInputIndexForKind (record.kind);
         module.phaseModPatched = module.phaseModInput >= 0 && patched[(size_t) module.phaseModInput];
-        applyKindSettings (module, record, patched, *graph, sampleRate);
-        shareEnvelopeCurves (module, old);
+        applyKindSettings (module, { record, patched, usedOutputs[(size_t) p], old, *graph, sampleRate });
         module.updateForSampleRate (sampleRate, (double) patch.bpm);
 
         buildInputLists (module, p, descriptor);

@@ -1,0 +1,34 @@
+#include "engine/kinds/DelayKinds.h"
+
+#include "catalogue/entries/DelayIndexes.h"
+#include "engine/runtime/ModuleRuntime.h"
+
+namespace nodewharf
+{
+void setUpTapeEchoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (module.bypassed)
+        return;
+    // Without memory for the tape the state passes its input through.
+    auto& echo = state.delays.tapeEcho;
+    echo = std::make_unique<TapeEchoState>();
+    tapeEchoInit (*echo, sampleRate,
+                  (uint64_t) module.voiceIndex + (uint64_t) module.moduleId * 31u + 0x54415045u);
+}
+
+void setUpFeedbackDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    // Only its cables into L and R give the delay something to remember.
+    const bool left = ! module.inputs[feedbackDelayModule::left].cables.empty();
+    const bool right = ! module.inputs[feedbackDelayModule::right].cables.empty();
+    if (! module.bypassed && (left || right))
+        state.delays.feedbackDelay =
+            std::make_unique<FeedbackDelayState> (sampleRate, module.values.data(), left, right);
+}
+
+void setUpDigitalDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (! module.bypassed)
+        state.delays.digitalDelay = std::make_unique<DigitalDelayState> (sampleRate);
+}
+} // namespace nodewharf

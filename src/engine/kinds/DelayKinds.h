@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/kinds/KindSetup.h"
+
+namespace nodewharf
+{
+// The delays' set-up, pushes, resets and display publishing; their render arms are in DelayArms.h.
+
+/** Compile step, a new processing state: the tape echo's tape, while not bypassed. Allocates. */
+void setUpTapeEchoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state: the feedback delay's history, while not bypassed and input L or R
+    has a cable. Allocates. */
+void setUpFeedbackDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state: the digital delay's line, while not bypassed. Allocates. */
+void setUpDigitalDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+} // namespace nodewharf

@@ -1,0 +1,91 @@
+#include "engine/kinds/ModulatorKinds.h"
+
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "dsp/CurveControlPoints.h"
+#include "dsp/Rounding.h"
+#include "engine/runtime/ModuleRuntime.h"
+
+#include <algorithm>
+
+namespace nodewharf
+{
+namespace
+{
+/** The curve tables of parameters `first` to `first + count - 1`: kept from `previous` while they match,
+    else rebuilt from a copy of them. */
+void shareEnvelopeCurves (RuntimeModule& module, const RuntimeModule* previous, int first, int count)
+{
+    auto& curves = module.modulators.envelopeCurves;
+    const auto* old = previous != nullptr && previous->kind == module.kind
+                          ? previous->modulators.envelopeCurves.get()
+                          : nullptr;
+
+    bool unchanged = old != nullptr;
+    for (int c = 0; c < count && unchanged; ++c)
+        unchanged = (*old)[(size_t) c].curvature == clampCurvature (module.values[(size_t) (first + c)]);
+    if (unchanged)
+    {
+        curves = previous->modulators.envelopeCurves;
+        return;
+    }
+
+    auto made = old != nullptr ? std::make_shared<fennick::EnvelopeCurveSet> (*old)
+                               : std::make_shared<fennick::EnvelopeCurveSet>();
+    for (int c = 0; c < count; ++c)
+        fennick::envelopeCurveSetShape ((*made)[(size_t) c], module.values[(size_t) (first + c)]);
+    curves = std::move (made);
+}
+} // namespace
+
+void applyAdsrSettings (RuntimeModule& module, const KindSetup& setup)
+{
+    // The attack, decay and release curves.
+    using namespace adsrModule;
+    shareEnvelopeCurves (module, setup.previous, attackCurve, releaseCurve - attackCurve + 1);
+}
+
+void applyDahdSettings (RuntimeModule& module, const KindSetup& setup)
+{
+    // The attack and decay curves.
+    using namespace dahdModule;
+    shareEnvelopeCurves (module, setup.previous, attackCurve, decayCurve - attackCurve + 1);
+}
+
+void applyAdvancedLfoSettings (RuntimeModule& module, const KindSetup& setup)
+{
+    const auto& record = setup.record;
+    auto& curve = module.modulators.lfoCurve;
+    std::copy (record.lfoPoints.begin(), record.lfoPoints.end(), curve.points.begin());
+    curve.loopStart = record.lfoLoopStart;
+    curve.loopEnd = record.lfoLoopEnd;
+    curve.shape = record.lfoPreset;
+}
+
+void applySlewSettings (RuntimeModule& module, const KindSetup& setup)
+{
+    module.modulators.slewSpecs = &getModuleDescriptor (setup.record)->parameters;
+}
+
+void applyCvShaperSettings (RuntimeModule& module, const KindSetup& setup)
+{
+    if (setup.record.bypassed)
+        return;
+    const auto& v = setup.record.values;
+    module.modulators.cvShaperBipolar = v[cvShaperModule::range] >= 0.5f;
+    module.modulators.cvShaperIsLinear = roundedValue (v[cvShaperModule::preset]) == 0;
+}
+
+void setUpAdsrState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    using namespace adsrModule;
+    const auto& v = module.values;
+    adsrPrepare (state.modulators.adsr, sampleRate);
+    adsrSetParameters (state.modulators.adsr, v[attack], v[decay], v[sustain], v[release]);
+}
+
+void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule&, double sampleRate)
+{
+    dahdPrepare (state.modulators.dahd, std::max (1.0, sampleRate));
+}
+} // namespace nodewharf

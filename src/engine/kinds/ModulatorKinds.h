@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/kinds/KindSetup.h"
+
+namespace nodewharf
+{
+// The envelopes' and modulators' set-up, pushes and display publishing; their render arms are in
+// ModulatorArms.h.
+
+/** Compile step: the ADSR's and the DAHD's curve tables: those of the same module in the program being
+    replaced while every curve parameter matches them, else a new set built from a copy of them. Allocates. */
+void applyAdsrSettings (RuntimeModule& module, const KindSetup& setup);
+void applyDahdSettings (RuntimeModule& module, const KindSetup& setup);
+/** Compile step: the advanced LFO's drawn curve. */
+void applyAdvancedLfoSettings (RuntimeModule& module, const KindSetup& setup);
+/** Compile step: the slew's parameter entries, for its control positions. */
+void applySlewSettings (RuntimeModule& module, const KindSetup& setup);
+/** Compile step: the CV shaper's preset and range, while not bypassed. */
+void applyCvShaperSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Compile step, a new processing state: the ADSR's core at `sampleRate` with the module's times. */
+void setUpAdsrState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state: the DAHD at `sampleRate` (at least 1). */
+void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+} // namespace nodewharf

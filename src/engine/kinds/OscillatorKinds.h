@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/kinds/KindSetup.h"
+
+namespace nodewharf
+{
+// The oscillators' and the noise source's set-up, pushes and display publishing; their render arms are in
+// OscillatorArms.h.
+
+/** Compile step: the oscillator's patched inputs. */
+void applyOscillatorSettings (RuntimeModule& module, const KindSetup& setup);
+/** Compile step: the simple and complex oscillators' patched inputs and outputs. */
+void applySimpleOscillatorSettings (RuntimeModule& module, const KindSetup& setup);
+void applyComplexOscillatorSettings (RuntimeModule& module, const KindSetup& setup);
+/** Compile step: the wavetable oscillator's patched inputs and its increment cache, prepared from its values. */
+void applyWavetableOscillatorSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Compile step, a new processing state: the noise generators at `sampleRate`. */
+void setUpNoiseState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state: the complex oscillator's kernel, while not bypassed. Allocates. */
+void setUpComplexOscillatorState (GraphEngine::Runtime& state, const RuntimeModule& module,
+                                  double sampleRate);
+} // namespace nodewharf

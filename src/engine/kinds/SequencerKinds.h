@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/kinds/KindSetup.h"
+
+namespace nodewharf
+{
+// The sequencers' set-up and pushes; their render arms are not written yet.
+
+/** Compile step: the step, euclidean and pattern sequencers' captured steps, length and direction, and the
+    step sequencer's gate mask. Allocates. */
+void applySequencerSettings (RuntimeModule& module, const KindSetup& setup);
+} // namespace nodewharf

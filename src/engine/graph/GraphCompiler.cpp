@@ -444,6 +444,7 @@ private:
         for (auto& ramp : state->fadeRamps)
             ramp.reset ((int) std::floor (0.005 * sampleRate));
         state->creationSerial = context.stateSerialCounter++;
+        state->kind = module.kind;
         state->sampleRate = sampleRate;
         state->render.rampLength = (int32_t) std::floor (0.005 * sampleRate);
         setUpProcessingState (*state, module, sampleRate);

@@ -31,4 +31,16 @@ void setUpDigitalDelayState (GraphEngine::Runtime& state, const RuntimeModule& m
     if (! module.bypassed)
         state.delays.digitalDelay = std::make_unique<DigitalDelayState> (sampleRate);
 }
+
+void resetFeedbackDelay (GraphEngine::Runtime& state) noexcept
+{
+    if (auto* delay = state.delays.feedbackDelay.get())
+        delay->writePos = delay->filled = 0;
+}
+
+void resetDigitalDelay (GraphEngine::Runtime& state) noexcept
+{
+    if (auto* delay = state.delays.digitalDelay.get())
+        delay->head.line.writePos = delay->head.line.filled = 0;
+}
 } // namespace nodewharf

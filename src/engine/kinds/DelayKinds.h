@@ -13,4 +13,9 @@ void setUpTapeEchoState (GraphEngine::Runtime& state, const RuntimeModule& modul
 void setUpFeedbackDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 /** Compile step, a new processing state: the digital delay's line, while not bypassed. Allocates. */
 void setUpDigitalDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Audio thread, a new note or a silenced voice: the feedback delay's and the digital delay's histories are
+    forgotten, so reads beyond what is written from now on give silence. */
+void resetFeedbackDelay (GraphEngine::Runtime& state) noexcept;
+void resetDigitalDelay (GraphEngine::Runtime& state) noexcept;
 } // namespace nodewharf

@@ -88,4 +88,14 @@ void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule&, double s
 {
     dahdPrepare (state.modulators.dahd, std::max (1.0, sampleRate));
 }
+
+void silenceAdsr (GraphEngine::Runtime& state) noexcept
+{
+    adsrReset (state.modulators.adsr);
+}
+
+void silenceDahd (GraphEngine::Runtime& state) noexcept
+{
+    dahdReset (state.modulators.dahd);
+}
 } // namespace nodewharf

@@ -22,4 +22,8 @@ void applyCvShaperSettings (RuntimeModule& module, const KindSetup& setup);
 void setUpAdsrState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 /** Compile step, a new processing state: the DAHD at `sampleRate` (at least 1). */
 void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Audio thread, a silenced voice: the ADSR's and the DAHD's envelopes idle at level 0. */
+void silenceAdsr (GraphEngine::Runtime& state) noexcept;
+void silenceDahd (GraphEngine::Runtime& state) noexcept;
 } // namespace nodewharf

@@ -52,6 +52,9 @@ struct GraphEngine::Runtime
     /** The engine's state counter when this state was made: equal serials mean the very same state. */
     uint64_t creationSerial = 0;
 
+    /** The kind of the module the state was made for; a state is only ever reused by the same kind. */
+    Kind kind = 0;
+
     // The kernel states of the kinds, one member per family (engine/kinds/<Family>Fields.h)
     NoteStateFields notes;
     OscillatorStateFields oscillators;
@@ -64,13 +67,13 @@ struct GraphEngine::Runtime
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;
 
-    /** Audio thread. Clears what a new note or a silenced voice must not inherit: the delays' histories and
-        the note flags; settings and display values stay. Envelopes and filters run on, so that a new note on
-        a sounding voice continues from where it stands instead of clicking. */
+    /** Audio thread. Clears what a new note or a silenced voice must not inherit: the note flags and, one
+        line per kind, the delays' histories; settings and display values stay. Envelopes and filters run on,
+        so that a new note on a sounding voice continues from where it stands instead of clicking. */
     void resetDspState() noexcept;
 
-    /** Audio thread. A voice that fell silent (freed or killed): `resetDspState`, and the envelopes idle at
-        level 0. */
+    /** Audio thread. A voice that fell silent (freed or killed): `resetDspState`, and, one line per kind,
+        the envelopes idle at level 0. */
     void silenceVoice() noexcept;
 };
 } // namespace nodewharf

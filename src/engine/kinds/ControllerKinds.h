@@ -12,4 +12,9 @@ void applyMidiOutSettings (RuntimeModule& module, const KindSetup& setup);
 /** Compile step: tilt's and motion's output count; one that is not bypassed and reads the device asks the
     program for the motion sensors. */
 void applyMotionSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Rate set-up: the bounce pad's friction as a per-sample factor at `sampleRate`. */
+void updateBouncePadForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+/** Rate set-up: tilt's and motion's smoothing as a per-sample coefficient at `sampleRate`, 1 for none. */
+void updateMotionForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 } // namespace nodewharf

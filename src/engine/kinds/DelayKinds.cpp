@@ -1,6 +1,10 @@
 #include "engine/kinds/DelayKinds.h"
 
 #include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
+#include "dsp/DecibelGain.h"
+#include "dsp/Rounding.h"
+#include "engine/graph/EngineRoutines.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -42,5 +46,25 @@ void resetDigitalDelay (GraphEngine::Runtime& state) noexcept
 {
     if (auto* delay = state.delays.digitalDelay.get())
         delay->head.line.writePos = delay->head.line.filled = 0;
+}
+
+void updateTapEchoForSampleRate (RuntimeModule& module, double, double bpm) noexcept
+{
+    using namespace tapEchoModule;
+    const auto& v = module.values;
+    module.outputGain = gainAboveFloor (v[level]);
+    auto& t = module.delays.tapEchoSettings;
+    t.time = tapEchoTimeSeconds (v, bpm, 0.0f);
+    t.tail = v[tail];
+    t.tone = v[tone];
+    t.mix = v[mix];
+    t.taps = roundedValue (v[length]);
+    t.pingPong = v[routing] > 0.5f;
+    t.pendulum = v[repeat] > 0.5f;
+    for (int i = 0; i < tapCount; ++i)
+    {
+        t.tapLevels[(size_t) i] = v[(size_t) tapParam (i)];
+        t.tapPanInverted[(size_t) i] = v[(size_t) panFlipParam (i)] > 0.5f;
+    }
 }
 } // namespace nodewharf

@@ -18,4 +18,7 @@ void setUpDigitalDelayState (GraphEngine::Runtime& state, const RuntimeModule& m
     forgotten, so reads beyond what is written from now on give silence. */
 void resetFeedbackDelay (GraphEngine::Runtime& state) noexcept;
 void resetDigitalDelay (GraphEngine::Runtime& state) noexcept;
+
+/** Rate set-up: the tap echo's level as a gain and its time (synced at `bpm`, or free) and tap layout. */
+void updateTapEchoForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 } // namespace nodewharf

@@ -2,6 +2,7 @@
 
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "dsp/DecibelGain.h"
 #include "dsp/KindConversions.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "plugin/LinkedEdition.h"
@@ -30,5 +31,14 @@ void setUpOutputState (GraphEngine::Runtime& state, const RuntimeModule& module,
 void setUpHostState (GraphEngine::Runtime& state, const RuntimeModule& module, double)
 {
     state.hostedPlugin = module.hostedPlugin;
+}
+
+void updateHostIoForSampleRate (RuntimeModule& module, double, double) noexcept
+{
+    // The outputs' level and the inputs' gain come first.
+    static_assert ((int) multiOutModule::level == outputModule::level
+                   && (int) audioInputModule::gain == outputModule::level
+                   && (int) sidechainInputModule::gain == outputModule::level);
+    module.outputGain = gainAboveFloor (module.values[outputModule::level]);
 }
 } // namespace nodewharf

@@ -16,4 +16,7 @@ void applyHostSettings (RuntimeModule& module, const KindSetup& setup);
 void setUpOutputState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 /** Compile step, a new processing state: the Host module's plug-in. */
 void setUpHostState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Rate set-up: the level of an output or the gain of an input as a gain. */
+void updateHostIoForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 } // namespace nodewharf

@@ -1,9 +1,12 @@
 #include "engine/kinds/ModulatorKinds.h"
 
+#include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/PadsMotionIndexes.h"
+#include "dsp/ClockRatios.h"
 #include "dsp/CurveControlPoints.h"
 #include "dsp/Rounding.h"
+#include "engine/kinds/TempoSync.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 #include <algorithm>
@@ -12,6 +15,15 @@ namespace nodewharf
 {
 namespace
 {
+const std::vector<ParameterSpec>& slewParameters (const RuntimeModule& module)
+{
+    if (module.modulators.slewSpecs != nullptr)
+        return *module.modulators.slewSpecs;
+    if (const auto* descriptor = findModuleDescriptor (kind::slew))
+        return descriptor->parameters;
+    return getModuleCatalogue().front().parameters;
+}
+
 /** The curve tables of parameters `first` to `first + count - 1`: kept from `previous` while they match,
     else rebuilt from a copy of them. */
 void shareEnvelopeCurves (RuntimeModule& module, const RuntimeModule* previous, int first, int count)
@@ -97,5 +109,48 @@ void silenceAdsr (GraphEngine::Runtime& state) noexcept
 void silenceDahd (GraphEngine::Runtime& state) noexcept
 {
     dahdReset (state.modulators.dahd);
+}
+
+void updateRandomForSampleRate (RuntimeModule& module, double, double) noexcept
+{
+    using namespace randomModule;
+    const auto& v = module.values;
+    module.modulators.randomSettings = { v[rate],
+                                         v[glide],
+                                         v[amount],
+                                         v[offset],
+                                         roundedValue (v[motion]),
+                                         roundedValue (v[loop]),
+                                         v[mutation],
+                                         roundedValue (v[seed]) };
+}
+
+void updateSlewForSampleRate (RuntimeModule& module, double, double) noexcept
+{
+    const auto& specs = slewParameters (module);
+    auto& positions = module.modulators.slewPositions;
+    for (size_t i = 0; i < positions.size() && i < specs.size(); ++i)
+        positions[i] = specs[i].convertTo0to1 (module.values[i]);
+}
+
+void setAdvancedLfoTempo (RuntimeModule& module, double bpm) noexcept
+{
+    static_assert ((int) advancedLfoModule::division == advancedLfoModule::sync + 1);
+    const auto division = module.values[advancedLfoModule::division];
+    setSyncedRate (module, clockRatioIndex (division, 0.0f, false), bpm);
+}
+
+void pushAdsrSettings (RuntimeModule& module) noexcept
+{
+    using namespace adsrModule;
+    const auto& v = module.values;
+    adsrSetParameters (module.processingState->modulators.adsr, v[attack], v[decay], v[sustain], v[release]);
+}
+
+void pushDahdSettings (RuntimeModule& module) noexcept
+{
+    using namespace dahdModule;
+    const auto& v = module.values;
+    dahdSetTimes (module.processingState->modulators.dahd, v[attack], v[hold], v[decay], v[delay]);
 }
 } // namespace nodewharf

@@ -26,4 +26,16 @@ void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule& module, d
 /** Audio thread, a silenced voice: the ADSR's and the DAHD's envelopes idle at level 0. */
 void silenceAdsr (GraphEngine::Runtime& state) noexcept;
 void silenceDahd (GraphEngine::Runtime& state) noexcept;
+
+/** Rate set-up: the random module's settings from its values. */
+void updateRandomForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+/** Rate set-up: the slew's rise, fall and shape as control positions. */
+void updateSlewForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Tempo: the advanced LFO's synced rate, its division read like a knob without a control value. */
+void setAdvancedLfoTempo (RuntimeModule& module, double bpm) noexcept;
+
+/** Block pushes: the ADSR's four times and the DAHD's stage lengths into the processing state. */
+void pushAdsrSettings (RuntimeModule& module) noexcept;
+void pushDahdSettings (RuntimeModule& module) noexcept;
 } // namespace nodewharf

@@ -62,4 +62,9 @@ void setUpComplexOscillatorState (GraphEngine::Runtime& state, const RuntimeModu
     voice = std::make_unique<ComplexOscillatorVoice>();
     complexOscillatorPrepare (voice->core, sampleRate);
 }
+
+void updateComplexOscillatorForSampleRate (RuntimeModule& module, double, double) noexcept
+{
+    module.oscillators.complexOscSettings = ComplexOscillator::settingsFromModule (module.values.data());
+}
 } // namespace nodewharf

@@ -20,4 +20,7 @@ void setUpNoiseState (GraphEngine::Runtime& state, const RuntimeModule& module, 
 /** Compile step, a new processing state: the complex oscillator's kernel, while not bypassed. Allocates. */
 void setUpComplexOscillatorState (GraphEngine::Runtime& state, const RuntimeModule& module,
                                   double sampleRate);
+
+/** Rate set-up: the complex oscillator's settings from its values. */
+void updateComplexOscillatorForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 } // namespace nodewharf

@@ -3,6 +3,8 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "dsp/Rounding.h"
 
+#include <cmath>
+
 namespace nodewharf
 {
 void applySequencerSettings (RuntimeModule& module, const KindSetup& setup)
@@ -22,5 +24,12 @@ void applySequencerSettings (RuntimeModule& module, const KindSetup& setup)
         for (int k = 0; k < stepSequencerModule::stepCount; ++k)
             if (v[(size_t) stepSequencerModule::gateParam (k)] > 0.5f)
                 sequencer.stepGateMask |= 1u << k;
+}
+
+void updatePatternBuilderForSampleRate (RuntimeModule& module, double fs, double) noexcept
+{
+    const auto& v = module.values;
+    module.sequencers.patternStep = (double) v[patternBuilderModule::rate] / fs;
+    module.sequencers.patternGlideLength = std::llrint ((double) v[patternBuilderModule::glide] * fs);
 }
 } // namespace nodewharf

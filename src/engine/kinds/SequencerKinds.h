@@ -9,4 +9,7 @@ namespace nodewharf
 /** Compile step: the step, euclidean and pattern sequencers' captured steps, length and direction, and the
     step sequencer's gate mask. Allocates. */
 void applySequencerSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Rate set-up: the pattern builder's rate as a step per sample and its glide in samples at `sampleRate`. */
+void updatePatternBuilderForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 } // namespace nodewharf

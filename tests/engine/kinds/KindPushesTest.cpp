@@ -30,7 +30,7 @@ RuntimeModule recordOf (Kind k, std::initializer_list<std::pair<int, float>> val
     return module;
 }
 
-TEST (ParameterPushes, OutputGainFromDecibels)
+TEST (KindPushes, OutputGainFromDecibels)
 {
     struct GainCase
     {
@@ -56,7 +56,7 @@ TEST (ParameterPushes, OutputGainFromDecibels)
     }
 }
 
-TEST (ParameterPushes, TapEchoTime)
+TEST (KindPushes, TapEchoTime)
 {
     struct TimeCase
     {
@@ -82,7 +82,7 @@ TEST (ParameterPushes, TapEchoTime)
     }
 }
 
-TEST (ParameterPushes, SpringReverbLength)
+TEST (KindPushes, SpringReverbLength)
 {
     auto module = recordOf (kind::springReverb, { { springReverbModule::length, 8.0f } });
     module.updateForSampleRate (48000.0, 120.0);
@@ -92,7 +92,7 @@ TEST (ParameterPushes, SpringReverbLength)
     EXPECT_EQ (module.reverbs.springSettings[10], 0.0f);
 }
 
-TEST (ParameterPushes, RateDependentRecordSettings)
+TEST (KindPushes, RateDependentRecordSettings)
 {
     auto bounce = recordOf (kind::bouncePad, { { bouncePadModule::friction, 2.0f } });
     bounce.updateForSampleRate (48000.0, 120.0);
@@ -113,7 +113,7 @@ TEST (ParameterPushes, RateDependentRecordSettings)
     EXPECT_NEAR (motion.controllers.motionSmoothing, 1.0 - std::exp (-1.0 / 480.0), 1e-7);
 }
 
-TEST (ParameterPushes, TempoSyncedRates)
+TEST (KindPushes, TempoSyncedRates)
 {
     struct SyncCase
     {
@@ -142,7 +142,7 @@ TEST (ParameterPushes, TempoSyncedRates)
     EXPECT_DOUBLE_EQ (free.syncedRate, 3.5) << "sync off keeps the free rate";
 }
 
-TEST (ParameterPushes, EnvelopeTimesReachTheProcessingState)
+TEST (KindPushes, EnvelopeTimesReachTheProcessingState)
 {
     auto dahd = recordOf (kind::ahd, { { dahdModule::attack, 0.0f },
                                        { dahdModule::hold, 0.0f },
@@ -158,9 +158,9 @@ TEST (ParameterPushes, EnvelopeTimesReachTheProcessingState)
     EXPECT_EQ (times.delaySamples, 0);
 
     auto adsr = recordOf (kind::adsr, { { adsrModule::attack, 0.25f },
-                                       { adsrModule::decay, 0.5f },
-                                       { adsrModule::sustain, 0.6f },
-                                       { adsrModule::release, 1.5f } });
+                                        { adsrModule::decay, 0.5f },
+                                        { adsrModule::sustain, 0.6f },
+                                        { adsrModule::release, 1.5f } });
     adsr.processingState = std::make_shared<GraphEngine::Runtime>();
     adsr.pushEnvelopeSettings();
     const auto held = adsr.processingState->modulators.adsr.core.getParameters();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/kinds/KindSetup.h"
+
+namespace nodewharf
+{
+// The distortions' set-up, pushes and display publishing; their render arms are not written yet.
+
+/** Rate set-up: the waveshaper's level as a gain and its settings from its values. */
+void updateWaveshaperForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+} // namespace nodewharf

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/kinds/KindSetup.h"
+
+namespace nodewharf
+{
+// The modulation effects' set-up, pushes and display publishing; their render arms are not written yet.
+
+/** Rate set-up: the phaser's level as a gain and its settings from its values. */
+void updatePhaserForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+/** Rate set-up: the flanger's level as a gain. */
+void updateFlangerForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+} // namespace nodewharf

@@ -1,0 +1,19 @@
+#include "engine/kinds/PitchKinds.h"
+
+#include "catalogue/entries/ReverbIndexes.h"
+#include "dsp/DecibelGain.h"
+#include "dsp/Rounding.h"
+
+namespace nodewharf
+{
+void updateResonatorForSampleRate (RuntimeModule& module, double, double) noexcept
+{
+    using namespace resonatorModule;
+    const auto& v = module.values;
+    module.outputGain = gainAboveFloor (v[level]);
+    module.pitch.resonatorSettings = {
+        roundedValue (v[material]), v[size],         v[density], v[brightness], v[mix], true,
+        v[transient] > 0.5f,        v[chorus] > 0.5f
+    };
+}
+} // namespace nodewharf

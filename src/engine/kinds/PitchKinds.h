@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/kinds/KindSetup.h"
+
+namespace nodewharf
+{
+// The pitch effects' and the resonator's set-up, pushes and display publishing; their render arms are not
+// written yet.
+
+/** Rate set-up: the resonator's level as a gain and its settings from its values. */
+void updateResonatorForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+} // namespace nodewharf

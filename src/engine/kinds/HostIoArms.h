@@ -93,9 +93,10 @@ forcedinline void renderOutput (ModuleContext& c) noexcept
 }
 
 /** Audio thread, at block start. The multi-out's pairs this block: the buses that have channels and a
-    cable into their L or R input. */
-inline void prepareMultiOutBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+    cable into their L or R input; a metered one has the gain ramp read every sample. */
+inline void prepareMultiOutBlock (RuntimeModule& module, BlockRenderPass& pass) noexcept
 {
+    pass.multiOutMeters = pass.multiOutMeters || module.metered;
     module.hostIo.activeOutputPairCount = 0;
     for (int a = 0; a < pass.activeBusCount; ++a)
     {

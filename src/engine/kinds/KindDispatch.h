@@ -4,14 +4,38 @@
 #include "engine/kinds/FilterArms.h"
 #include "engine/kinds/HostIoArms.h"
 #include "engine/kinds/MixerArms.h"
+#include "engine/kinds/ModulationEffectKinds.h"
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
+/** Audio thread, block start, after the record's display request and metering. Prepares one module voice
+    for the block by its kind `k` (the record's): one line per kind that has block work, in type-code order,
+    each naming its family's preparation. */
+forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPass& pass) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::oscillator:          prepareOscillatorBlock (module); break;
+        case kind::noise:               prepareNoiseBlock (module, pass); break;
+        case kind::ringModulator:       prepareRingModulatorBlock (module, pass); break;
+        case kind::simpleOscillator:    prepareOscillatorOutputs (module); break;
+        case kind::wavetableOscillator: prepareOscillatorBlock (module); break;
+        case kind::multiOut:            prepareMultiOutBlock (module, pass); break;
+        case kind::pitchRelay:          restartHiddenLevelHistories (module, pass); break;
+        case kind::complexOscillator:   prepareOscillatorOutputs (module); break;
+        case kind::limiter:             restartHiddenLevelHistories (module, pass); break;
+        default:                        break;
+    }
+    // clang-format on
+}
+
 /** Audio thread. Evaluates one module voice for one sample by its kind `k` (the record's): one line per
     kind, in type-code order, each naming the arm that renders it; a code above the last kind renders
     silence. */

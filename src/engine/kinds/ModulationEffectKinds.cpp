@@ -4,6 +4,8 @@
 #include "dsp/DecibelGain.h"
 #include "dsp/Rounding.h"
 
+#include <cmath>
+
 namespace nodewharf
 {
 void updatePhaserForSampleRate (RuntimeModule& module, double, double) noexcept
@@ -19,5 +21,13 @@ void updatePhaserForSampleRate (RuntimeModule& module, double, double) noexcept
 void updateFlangerForSampleRate (RuntimeModule& module, double, double) noexcept
 {
     module.outputGain = gainAboveFloor (module.values[flangerModule::level]);
+}
+
+void prepareRingModulatorBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+{
+    if (module.bypassed || module.processingState == nullptr)
+        return;
+    auto& phase = module.processingState->render.displayPhase;
+    phase = std::fmod (phase + (double) pass.blockLength / (4.0 * pass.sampleRate), 1.0);
 }
 } // namespace nodewharf

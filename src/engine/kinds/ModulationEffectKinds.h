@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/render/BlockRenderPass.h"
 
 namespace nodewharf
 {
@@ -10,4 +11,7 @@ namespace nodewharf
 void updatePhaserForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 /** Rate set-up: the flanger's level as a gain. */
 void updateFlangerForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Audio thread, block start: the ring modulator's face turns once in four seconds while it plays. */
+void prepareRingModulatorBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept;
 } // namespace nodewharf

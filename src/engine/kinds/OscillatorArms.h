@@ -55,18 +55,22 @@ forcedinline void advanceOscillatorPhases (ModuleContext& c, double increment, d
     displayPhase = wrapPhase (displayPhase + displayIncrement, 1.0);
 }
 
-/** Audio thread, at block start. The outputs the simple and complex oscillators compute this block (their
-    cables, OUT while shown, and the outputs the editor meters), and a fresh phase-modulation memory for an
-    oscillator whose PM input has no cable, so a cable patched later starts without a step. */
+/** Audio thread, at block start. A fresh phase-modulation memory for an oscillator whose PM input has no
+    cable, so a cable patched later starts without a step. */
 inline void prepareOscillatorBlock (RuntimeModule& module) noexcept
 {
-    const auto k = module.kind;
-    if (k == kind::simpleOscillator || k == kind::complexOscillator)
-        module.oscillators.activeOutputMask = module.oscillators.patchedOutputMask
-                                              | (int32_t) module.meteredOutputMask
-                                              | (module.displayRequested ? 1 : 0);
     if (module.phaseModInput >= 0 && ! module.phaseModPatched && module.processingState != nullptr)
         resetPhaseModulator (module.processingState->oscillators.oscillator.phaseModulator);
+}
+
+/** Audio thread, at block start. The simple and complex oscillators: as `prepareOscillatorBlock`, and the
+    outputs they compute this block (their cables, OUT while shown, and the outputs the editor meters). */
+inline void prepareOscillatorOutputs (RuntimeModule& module) noexcept
+{
+    module.oscillators.activeOutputMask = module.oscillators.patchedOutputMask
+                                          | (int32_t) module.meteredOutputMask
+                                          | (module.displayRequested ? 1 : 0);
+    prepareOscillatorBlock (module);
 }
 
 /** Audio thread. Oscillator: sine, triangle, saw or square (pulse width with PWM) at PITCH + Tune + Fine
@@ -218,6 +222,15 @@ forcedinline void renderWavetableOscillator (ModuleContext& c) noexcept
     c.setDisplayValue (io::positionShown, frame.position);
     c.setDisplayValue (io::fmShown, frame.semitones);
     c.finishSingleValue (frame.out);
+}
+
+/** Audio thread, at block start. The noise's face turns once in three seconds while it plays. */
+inline void prepareNoiseBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+{
+    if (module.bypassed || module.processingState == nullptr)
+        return;
+    auto& phase = module.processingState->render.displayPhase;
+    phase = std::fmod (phase + (double) pass.blockLength / (3.0 * pass.sampleRate), 1.0);
 }
 
 /** Audio thread. Noise: white from a 32-bit xorshift, pink through the module's filter (fed every sample,

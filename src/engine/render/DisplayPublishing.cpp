@@ -168,18 +168,6 @@ void BlockRenderPass::prepareModuleDisplay (RuntimeModule& module) noexcept
         module.scopeChannelMask = 0;
         module.meteredOutputMask = 0;
     }
-
-    // Histories that only feed the face start again when it shows them again.
-    const auto k = module.kind;
-    if ((k == kind::pitchRelay || k == kind::limiter) && module.displayWasRequested && ! module.displayRequested)
-        for (int v = 0; v < module.voiceCount; ++v)
-            if (auto* voiceState = graph->entries[(size_t) (module.firstRecordIndex + v)].processingState.get())
-            {
-                auto& render = voiceState->render;
-                render.historyA = {};
-                render.historyB = {};
-                render.historyPosition = render.historySamples = 0;
-            }
 }
 
 void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept

@@ -12,4 +12,13 @@ void updateWaveshaperForSampleRate (RuntimeModule& module, double, double) noexc
     module.outputGain = gainAboveFloor (v[level]);
     module.distortion.waveshaperSettings = { v[drive], v[fold], v[tone], v[mix], v[asymmetric] > 0.5f, true };
 }
+
+void publishDiodeSlot (SlotPublisher& p) noexcept
+{
+    if (! p.facePublished())
+        return;
+    publishDisplayScalars (p);
+    publishStandardWords (p);
+    p.slot.reductionValue = 1.0f;
+}
 } // namespace nodewharf

@@ -93,10 +93,16 @@ forcedinline void renderOutput (ModuleContext& c) noexcept
 }
 
 /** Audio thread, at block start. The multi-out's pairs this block: the buses that have channels and a
-    cable into their L or R input; a metered one has the gain ramp read every sample. */
+    cable into their L or R input. A metered one starts its bus meters again and has the gain ramp read
+    every sample. */
 inline void prepareMultiOutBlock (RuntimeModule& module, BlockRenderPass& pass) noexcept
 {
     pass.multiOutMeters = pass.multiOutMeters || module.metered;
+    if (module.metered)
+    {
+        module.hostIo.busPeaks = {};
+        module.hostIo.busSumSquares = {};
+    }
     module.hostIo.activeOutputPairCount = 0;
     for (int a = 0; a < pass.activeBusCount; ++a)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -19,4 +20,13 @@ void setUpHostState (GraphEngine::Runtime& state, const RuntimeModule& module, d
 
 /** Rate set-up: the level of an output or the gain of an input as a gain. */
 void updateHostIoForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Display: the output's meters, held peaks and smoothed mean squares of what it adds to the main bus,
+    while metered (else 0), and their summary. */
+void publishOutputSlot (SlotPublisher& p) noexcept;
+/** Display: the sidechain input's meters as the output's, starting from 0 when the slot takes the module. */
+void publishSidechainInputSlot (SlotPublisher& p) noexcept;
+/** Display: the multi-out's meters per bus channel, carried over while the slot keeps the module and its
+    meters, and their summary, where a mono bus shows its level on both sides. */
+void publishMultiOutSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -19,4 +20,13 @@ void applyPassiveMixerSettings (RuntimeModule& module, const KindSetup& setup);
 void setUpMixerState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 void setUpCvMixerState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 void setUpXyMixerState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Display: a mixer's or the passive mixer's channel meters, the loudest voice's level of each side of each
+    channel with an input (passive mixer: of each patched input), and its master meters, the loudest voice's
+    output peaks; every voice's levels then decay. */
+void publishMixerSlot (SlotPublisher& p) noexcept;
+/** Display: as `publishMixerSlot`, with the quad mixers' display scalars. */
+void publishQuadMixerSlot (SlotPublisher& p) noexcept;
+/** Display: the CV mixer's master level and the amount of each input, 0 while bypassed. */
+void publishCvMixerSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

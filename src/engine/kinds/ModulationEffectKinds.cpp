@@ -30,4 +30,12 @@ void prepareRingModulatorBlock (RuntimeModule& module, const BlockRenderPass& pa
     auto& phase = module.processingState->render.displayPhase;
     phase = std::fmod (phase + (double) pass.blockLength / (4.0 * pass.sampleRate), 1.0);
 }
+
+void publishRingModulatorSlot (SlotPublisher& p) noexcept
+{
+    publishDisplayScalars (p);
+    publishStandardWords (p);
+    publishDisplayPhase (p);
+    publishLevelHistories (p);
+}
 } // namespace nodewharf

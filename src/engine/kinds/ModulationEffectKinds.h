@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
-#include "engine/render/BlockRenderPass.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -14,4 +14,7 @@ void updateFlangerForSampleRate (RuntimeModule& module, double sampleRate, doubl
 
 /** Audio thread, block start: the ring modulator's face turns once in four seconds while it plays. */
 void prepareRingModulatorBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept;
+
+/** Display: the ring modulator's display scalars, phase and level histories. */
+void publishRingModulatorSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

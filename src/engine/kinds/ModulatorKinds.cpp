@@ -153,4 +153,34 @@ void pushDahdSettings (RuntimeModule& module) noexcept
     const auto& v = module.values;
     dahdSetTimes (module.processingState->modulators.dahd, v[attack], v[hold], v[decay], v[delay]);
 }
+
+void publishAdsrSlot (SlotPublisher& p) noexcept
+{
+    if (! p.facePublished())
+        return;
+    publishStandardWords (p);
+    p.slot.envelopeValue = p.state->modulators.adsr.level;
+}
+
+void publishDahdSlot (SlotPublisher& p) noexcept
+{
+    if (! p.facePublished())
+        return;
+    publishStandardValues (p);
+    p.slot.statusValue = p.first.bypassed ? 0 : p.state->render.stageWord;
+    p.slot.envelopeValue = p.state->modulators.dahd.output;
+}
+
+void publishLfoSlot (SlotPublisher& p) noexcept
+{
+    if (! p.facePublished())
+        return;
+    publishStandardWords (p);
+    publishDisplayPhase (p);
+    for (int v = 0; v < p.first.voiceCount && v < 16; ++v)
+    {
+        const auto* voiceState = p.voice (v).processingState.get();
+        p.slot.voicePhase[v] = voiceState != nullptr ? (float) voiceState->render.displayPhase : 0.0f;
+    }
+}
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -38,4 +39,11 @@ void setAdvancedLfoTempo (RuntimeModule& module, double bpm) noexcept;
 /** Block pushes: the ADSR's four times and the DAHD's stage lengths into the processing state. */
 void pushAdsrSettings (RuntimeModule& module) noexcept;
 void pushDahdSettings (RuntimeModule& module) noexcept;
+
+/** Display: the ADSR's envelope level. */
+void publishAdsrSlot (SlotPublisher& p) noexcept;
+/** Display: the DAHD's stage (0 while bypassed) and envelope level. */
+void publishDahdSlot (SlotPublisher& p) noexcept;
+/** Display: the LFO's phase, for the module and for each voice. */
+void publishLfoSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

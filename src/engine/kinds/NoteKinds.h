@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -12,4 +13,17 @@ void applyMidiInSettings (RuntimeModule& module, const KindSetup& setup);
 void applyQuantizerSettings (RuntimeModule& module, const KindSetup& setup);
 /** Compile step: MIDI range's and random notes' scale mask from their note controls. */
 void applyNoteRangeSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Display: the voice a polyphonic MIDI In's face shows. Among the voices in use on its channel an active
+    one before one that is not, and then the most recent note; the newest voice while the face is hidden. */
+int midiInShownVoice (const GraphEngine& engine, const RuntimeModule& first) noexcept;
+/** Display: the arpeggiator plays in voice 0 only, so its face shows voice 0. */
+int arpeggiatorShownVoice (const GraphEngine& engine, const RuntimeModule& first) noexcept;
+
+/** Display: MIDI In's note and velocity while its gate is on, and the gate of a single voice. */
+void publishMidiInSlot (SlotPublisher& p) noexcept;
+/** Display: MPE Controls' note as it came, and the gate of a single voice. */
+void publishMpeControlsSlot (SlotPublisher& p) noexcept;
+/** Display: the arpeggiator's note as it plays it. */
+void publishArpeggiatorSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

@@ -67,4 +67,10 @@ void updateComplexOscillatorForSampleRate (RuntimeModule& module, double, double
 {
     module.oscillators.complexOscSettings = ComplexOscillator::settingsFromModule (module.values.data());
 }
+
+void publishOscillatorSlot (SlotPublisher& p) noexcept
+{
+    publishStandardWords (p);
+    publishDisplayPhase (p);
+}
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -23,4 +24,7 @@ void setUpComplexOscillatorState (GraphEngine::Runtime& state, const RuntimeModu
 
 /** Rate set-up: the complex oscillator's settings from its values. */
 void updateComplexOscillatorForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Display: the oscillator's, the simple oscillator's and the noise's display phase with the standard words. */
+void publishOscillatorSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

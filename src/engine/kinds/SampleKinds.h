@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -13,4 +14,13 @@ void setUpGranularOscillatorState (GraphEngine::Runtime& state, const RuntimeMod
 /** Compile step, a new processing state: the granular effect's buffer and grains, while not bypassed.
     Allocates. */
 void setUpGranularFxState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Display: the sample player's face without a status while it has no kernel. */
+void publishSamplePlayerSlot (SlotPublisher& p) noexcept;
+/** Display: the granular oscillator's grains from all its voices, each voice's first grain first, and its
+    status: grains playing while its grains are shown, else a sample loaded. */
+void publishGranularOscillatorSlot (SlotPublisher& p) noexcept;
+/** Display: the granular effect's grains, the level of its buffer over the window they read, and its
+    display scalars. */
+void publishGranularFxSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

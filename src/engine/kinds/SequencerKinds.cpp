@@ -32,4 +32,14 @@ void updatePatternBuilderForSampleRate (RuntimeModule& module, double fs, double
     module.sequencers.patternStep = (double) v[patternBuilderModule::rate] / fs;
     module.sequencers.patternGlideLength = std::llrint ((double) v[patternBuilderModule::glide] * fs);
 }
+
+void reportSequencerSteps (const RuntimeModule& module, ValueReport& report) noexcept
+{
+    const auto& steps = module.sequencers.sequencerSteps;
+    report.moduleId = module.moduleId;
+    report.patternId = steps.stepRevision[0];
+    report.patternVersion = steps.stepRevision[1];
+    for (size_t s = 0; s < 32; ++s)
+        report.values[s] = steps.steps[s];
+}
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graph/EngineDisplayExchange.h"
 #include "engine/kinds/KindSetup.h"
 
 namespace nodewharf
@@ -12,4 +13,7 @@ void applySequencerSettings (RuntimeModule& module, const KindSetup& setup);
 
 /** Rate set-up: the pattern builder's rate as a step per sample and its glide in samples at `sampleRate`. */
 void updatePatternBuilderForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Audio thread, display: a sequencer's steps and their revision for the canvas's value report. */
+void reportSequencerSteps (const RuntimeModule& module, ValueReport& report) noexcept;
 } // namespace nodewharf

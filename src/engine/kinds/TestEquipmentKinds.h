@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/kinds/SlotPublisher.h"
+
+namespace nodewharf
+{
+// The test instruments' set-up, pushes and display publishing; their render arms are not written yet.
+
+/** Display: the visualizer's traces are valid. */
+void publishVisualizerSlot (SlotPublisher& p) noexcept;
+} // namespace nodewharf

@@ -10,6 +10,8 @@
 #include "engine/kinds/OscillatorKinds.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerKinds.h"
+#include "engine/kinds/SignalToolKinds.h"
+#include "engine/kinds/TestEquipmentKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -95,6 +97,35 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::digitalDelay:        setUpDigitalDelayState (state, module, sampleRate); break;
         case kind::granularFx:          setUpGranularFxState (state, module, sampleRate); break;
         default:                        break;
+    }
+    // clang-format on
+}
+
+uint64_t RuntimeModule::stereoOutputMask (const RuntimeModule& module, uint64_t paired)
+{
+    // clang-format off
+    switch (module.kind)
+    {
+        case kind::vca:                 return vcaPairs (module, paired);
+        case kind::mixer:               return mixerPairs (module, paired);
+        case kind::slopePair:           return slopePairPairs (module, paired);
+        case kind::quadMixer:           return mixerPairs (module, paired);
+        case kind::cvMixer:             return cvMixerPairs (module, paired);
+        case kind::xyMixer:             return xyMixerPairs (module, paired);
+        case kind::vintageScope:        return vintageScopePairs (module, paired);
+        case kind::slew:                return slewPairs (module, paired);
+        case kind::quantizer:           return notePassPairs (module, paired);
+        case kind::sampleHold:          return sampleHoldPairs (module, paired);
+        case kind::sequentialSwitch:    return sequentialSwitchPairs (module, paired);
+        case kind::midiRange:           return notePassPairs (module, paired);
+        case kind::midiTranspose:       return notePassPairs (module, paired);
+        case kind::stereoMixer:         return mixerPairs (module, paired);
+        case kind::stereoQuadMixer:     return mixerPairs (module, paired);
+        case kind::signalMath:          return signalMathPairs (module, paired);
+        case kind::rectifier:           return rectifierPairs (module, paired);
+        case kind::passiveMixer:        return passiveMixerPairs (module, paired);
+        case kind::cvShaper:            return cvShaperPairs (module, paired);
+        default:                        return 0;
     }
     // clang-format on
 }

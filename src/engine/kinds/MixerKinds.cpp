@@ -1,6 +1,9 @@
 #include "engine/kinds/MixerKinds.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "engine/kinds/OutputPairs.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 #include <algorithm>
@@ -112,5 +115,59 @@ void publishCvMixerSlot (SlotPublisher& p) noexcept
     p.slot.cvMixerLevel = bypassed ? 0.0f : mixer.master;
     for (int i = 0; i < cvMixerModule::readoutCount; ++i)
         p.slot.displayScalars[cvMixerModule::amountReadout (i)] = bypassed ? 0.0f : mixer.amount[(size_t) i];
+}
+
+uint64_t vcaPairs (const RuntimeModule& module, uint64_t paired) noexcept
+{
+    using namespace vcaModule;
+    if (! hasCables (module, right))
+        return hasBit (paired, left) ? bitOf (leftOut) | bitOf (rightOut) : 0;
+    return (hasBit (paired, left) ? bitOf (leftOut) : 0u) | (hasBit (paired, right) ? bitOf (rightOut) : 0u);
+}
+
+uint64_t mixerPairs (const RuntimeModule& module, uint64_t paired) noexcept
+{
+    bool anyLeft = false, anyRight = false;
+    for (const auto& layout : module.mixers.mixerChannelLayouts)
+    {
+        const bool left = hasBit (paired, layout.input);
+        const bool right = layout.rightInput >= 0 && hasCables (module, layout.rightInput)
+                               ? hasBit (paired, layout.rightInput)
+                               : left;
+        anyLeft = anyLeft || left;
+        anyRight = anyRight || right;
+    }
+    // The mono mixer's one output sits where the others' left output does.
+    static_assert ((int) mixerModule::out == quadMixerModule::leftOut);
+    return (anyLeft ? bitOf (quadMixerModule::leftOut) : 0u)
+           | (anyRight && module.kind != kind::mixer ? bitOf (quadMixerModule::rightOut) : 0u);
+}
+
+uint64_t cvMixerPairs (const RuntimeModule& module, uint64_t paired) noexcept
+{
+    using namespace cvMixerModule;
+    const uint64_t inputs = paired & ((1ull << inPlaceInputCount) - 1);
+    if (module.bypassed || inputs == 0)
+        return 0;
+    uint64_t outputs = bitOf (sum) | bitOf (inv);
+    if (! module.submixes)
+        return outputs;
+    if (hasBit (paired, channelInput (2)) || hasBit (paired, channelInput (3)))
+        outputs |= bitOf (cPlusD);
+    if (hasBit (paired, channelInput (0)) || hasBit (paired, channelInput (1)))
+        outputs |= bitOf (aPlusB);
+    return outputs;
+}
+
+uint64_t xyMixerPairs (const RuntimeModule&, uint64_t paired) noexcept
+{
+    using namespace xyMixerModule;
+    const auto corners = bitOf (inputA) | bitOf (inputB) | bitOf (inputC) | bitOf (inputD);
+    return (paired & corners) != 0 ? bitOf (mixOut) : 0;
+}
+
+uint64_t passiveMixerPairs (const RuntimeModule&, uint64_t paired) noexcept
+{
+    return paired != 0 ? bitOf (passiveMixerModule::out) : 0;
 }
 } // namespace nodewharf

@@ -29,4 +29,13 @@ void publishMixerSlot (SlotPublisher& p) noexcept;
 void publishQuadMixerSlot (SlotPublisher& p) noexcept;
 /** Display: the CV mixer's master level and the amount of each input, 0 while bypassed. */
 void publishCvMixerSlot (SlotPublisher& p) noexcept;
+
+/** Compile step, pairs: the VCA's outputs follow L and R (both L while R has no cable), the mixers' sides
+    any channel's, the CV mixer's sums any input's, the XY mixer's mix any corner's, the passive mixer's
+    output any input's. */
+uint64_t vcaPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+uint64_t mixerPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+uint64_t cvMixerPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+uint64_t xyMixerPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+uint64_t passiveMixerPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 } // namespace nodewharf

@@ -6,6 +6,7 @@
 #include "dsp/ClockRatios.h"
 #include "dsp/CurveControlPoints.h"
 #include "dsp/Rounding.h"
+#include "engine/kinds/OutputPairs.h"
 #include "engine/kinds/TempoSync.h"
 #include "engine/runtime/ModuleRuntime.h"
 
@@ -182,5 +183,21 @@ void publishLfoSlot (SlotPublisher& p) noexcept
         const auto* voiceState = p.voice (v).processingState.get();
         p.slot.voicePhase[v] = voiceState != nullptr ? (float) voiceState->render.displayPhase : 0.0f;
     }
+}
+
+uint64_t slopePairPairs (const RuntimeModule& module, uint64_t) noexcept
+{
+    using namespace slopePairModule;
+    return module.bypassed ? 0 : bitOf (a) | bitOf (b) | bitOf (comb);
+}
+
+uint64_t slewPairs (const RuntimeModule&, uint64_t paired) noexcept
+{
+    return hasBit (paired, slewModule::input) ? bitOf (slewModule::out) : 0;
+}
+
+uint64_t cvShaperPairs (const RuntimeModule& module, uint64_t paired) noexcept
+{
+    return module.bypassed && hasBit (paired, cvShaperModule::input) ? bitOf (cvShaperModule::out) : 0;
 }
 } // namespace nodewharf

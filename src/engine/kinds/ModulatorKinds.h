@@ -46,4 +46,10 @@ void publishAdsrSlot (SlotPublisher& p) noexcept;
 void publishDahdSlot (SlotPublisher& p) noexcept;
 /** Display: the LFO's phase, for the module and for each voice. */
 void publishLfoSlot (SlotPublisher& p) noexcept;
+
+/** Compile step, pairs: the slope pair's outputs while not bypassed, the slew's output as its input, the
+    bypassed CV shaper's output as its input. */
+uint64_t slopePairPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+uint64_t slewPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+uint64_t cvShaperPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 } // namespace nodewharf

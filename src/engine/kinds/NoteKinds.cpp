@@ -3,8 +3,10 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/NoteUtilityIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "document/RecordHelpers.h"
 #include "dsp/Rounding.h"
+#include "engine/kinds/OutputPairs.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 #include <cmath>
@@ -108,5 +110,17 @@ void publishArpeggiatorSlot (SlotPublisher& p) noexcept
         return;
     publishStandardWords (p);
     p.slot.noteValue = p.state->render.note;
+}
+
+uint64_t notePassPairs (const RuntimeModule& module, uint64_t paired) noexcept
+{
+    // A bypassed note module passes its note input to its note output.
+    static_assert ((int) midiRangeModule::note == quantizerModule::input
+                   && (int) midiTransposeModule::note == quantizerModule::input
+                   && (int) midiRangeModule::noteOut == quantizerModule::note
+                   && (int) midiTransposeModule::noteOut == quantizerModule::note);
+    if (! module.bypassed || ! hasCables (module, quantizerModule::input))
+        return 0;
+    return hasBit (paired, quantizerModule::input) ? bitOf (quantizerModule::note) : 0;
 }
 } // namespace nodewharf

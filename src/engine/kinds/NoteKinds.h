@@ -26,4 +26,8 @@ void publishMidiInSlot (SlotPublisher& p) noexcept;
 void publishMpeControlsSlot (SlotPublisher& p) noexcept;
 /** Display: the arpeggiator's note as it plays it. */
 void publishArpeggiatorSlot (SlotPublisher& p) noexcept;
+
+/** Compile step, pairs: a bypassed quantizer, MIDI range or MIDI transpose passes the pair of its note input
+    to its note output. */
+uint64_t notePassPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 } // namespace nodewharf

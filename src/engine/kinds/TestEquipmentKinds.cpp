@@ -1,5 +1,8 @@
 #include "engine/kinds/TestEquipmentKinds.h"
 
+#include "catalogue/entries/TestEquipmentIndexes.h"
+#include "engine/kinds/OutputPairs.h"
+
 namespace nodewharf
 {
 void publishVisualizerSlot (SlotPublisher& p) noexcept
@@ -8,5 +11,10 @@ void publishVisualizerSlot (SlotPublisher& p) noexcept
         return;
     publishStandardWords (p);
     p.slot.scopeValid = 1;
+}
+
+uint64_t vintageScopePairs (const RuntimeModule&, uint64_t paired) noexcept
+{
+    return hasBit (paired, vintageScopeModule::y) ? bitOf (vintageScopeModule::through) : 0;
 }
 } // namespace nodewharf

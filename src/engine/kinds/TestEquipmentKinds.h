@@ -8,4 +8,7 @@ namespace nodewharf
 
 /** Display: the visualizer's traces are valid. */
 void publishVisualizerSlot (SlotPublisher& p) noexcept;
+
+/** Compile step, pairs: the vintage scope's THRU output as its Y input. */
+uint64_t vintageScopePairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 } // namespace nodewharf

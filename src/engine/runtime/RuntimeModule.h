@@ -215,7 +215,7 @@ struct RuntimeModule
     static bool sameInputTopology (const RuntimeModule& a, const RuntimeModule& b);
 
     /** The outputs of `module` that carry a pair when the inputs in `pairedInputs` (bit p: input port p)
-        receive one. */
+        receive one: one line per kind, naming its family's rule (engine/kinds/KindSetup.cpp). */
     static uint64_t stereoOutputMask (const RuntimeModule& module, uint64_t pairedInputs);
 };
 

@@ -419,23 +419,7 @@ private:
             old.sampleMissing != module.sampleMissing || !(arpeggiatorVoiceZero || voicesKept))
             return false;
 
-        switch (module.kind)
-        {
-            case kind::feedbackDelay:
-            {
-                using namespace feedbackDelayModule;
-                return CableList::sameTopology (old.inputs[left], module.inputs[left]) &&
-                       CableList::sameTopology (old.inputs[right], module.inputs[right]);
-            }
-            case kind::pitchShifter:
-                return qualityModeFromParam (old.targetValues[pitchShifterModule::mode]) ==
-                       qualityModeFromParam (module.targetValues[pitchShifterModule::mode]);
-            case kind::snapshotSwitch:
-            case kind::visualizer:
-                return RuntimeModule::sameInputTopology (old, module);
-            default:
-                return true;
-        }
+        return keepsProcessingState (module, old);
     }
 
     std::shared_ptr<GraphEngine::Runtime> makeProcessingState (const RuntimeModule& module, int voice)

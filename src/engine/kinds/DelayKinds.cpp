@@ -67,4 +67,11 @@ void updateTapEchoForSampleRate (RuntimeModule& module, double, double bpm) noex
         t.tapPanInverted[(size_t) i] = v[(size_t) panFlipParam (i)] > 0.5f;
     }
 }
+
+bool feedbackDelayKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept
+{
+    using namespace feedbackDelayModule;
+    return CableList::sameTopology (old.inputs[left], module.inputs[left])
+           && CableList::sameTopology (old.inputs[right], module.inputs[right]);
+}
 } // namespace nodewharf

@@ -21,4 +21,7 @@ void resetDigitalDelay (GraphEngine::Runtime& state) noexcept;
 
 /** Rate set-up: the tap echo's level as a gain and its time (synced at `bpm`, or free) and tap layout. */
 void updateTapEchoForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Compile step: a feedback delay keeps its history while the cables into L and R stay. */
+bool feedbackDelayKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 } // namespace nodewharf

@@ -8,6 +8,7 @@
 #include "engine/kinds/ModulatorKinds.h"
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
+#include "engine/kinds/PitchKinds.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerKinds.h"
 #include "engine/kinds/SignalToolKinds.h"
@@ -97,6 +98,20 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::digitalDelay:        setUpDigitalDelayState (state, module, sampleRate); break;
         case kind::granularFx:          setUpGranularFxState (state, module, sampleRate); break;
         default:                        break;
+    }
+    // clang-format on
+}
+
+bool keepsProcessingState (const RuntimeModule& module, const RuntimeModule& old) noexcept
+{
+    // clang-format off
+    switch (module.kind)
+    {
+        case kind::visualizer:          return visualizerKeepsState (module, old);
+        case kind::feedbackDelay:       return feedbackDelayKeepsState (module, old);
+        case kind::pitchShifter:        return pitchShifterKeepsState (module, old);
+        case kind::snapshotSwitch:      return snapshotSwitchKeepsState (module, old);
+        default:                        return true;
     }
     // clang-format on
 }

@@ -45,4 +45,9 @@ void applyKindSettings (RuntimeModule& module, const KindSetup& setup);
     needs in a new processing state: one line per kind, naming its family's set-up; kinds whose kernels are
     not built yet get none. */
 void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Compile step, message thread. Whether voice `module` may keep the processing state of `old`, the same
+    voice of the same module in the program being replaced, as far as its kind decides (the compile step
+    checks what every kind shares): one line per kind with a rule of its own, naming its family's rule. */
+bool keepsProcessingState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 } // namespace nodewharf

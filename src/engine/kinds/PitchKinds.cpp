@@ -1,7 +1,9 @@
 #include "engine/kinds/PitchKinds.h"
 
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "dsp/DecibelGain.h"
+#include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
 
 namespace nodewharf
@@ -15,5 +17,11 @@ void updateResonatorForSampleRate (RuntimeModule& module, double, double) noexce
         roundedValue (v[material]), v[size],         v[density], v[brightness], v[mix], true,
         v[transient] > 0.5f,        v[chorus] > 0.5f
     };
+}
+
+bool pitchShifterKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept
+{
+    return qualityModeFromParam (old.targetValues[pitchShifterModule::mode])
+           == qualityModeFromParam (module.targetValues[pitchShifterModule::mode]);
 }
 } // namespace nodewharf

@@ -36,4 +36,9 @@ uint64_t rectifierPairs (const RuntimeModule& module, uint64_t paired) noexcept
     const bool pairs = hasBit (paired, input) && (module.bypassed || module.values[mode] < 4.0f);
     return pairs ? bitOf (out) : 0;
 }
+
+bool snapshotSwitchKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept
+{
+    return RuntimeModule::sameInputTopology (old, module);
+}
 } // namespace nodewharf

@@ -13,4 +13,7 @@ uint64_t sampleHoldPairs (const RuntimeModule& module, uint64_t pairedInputs) no
 uint64_t sequentialSwitchPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 uint64_t signalMathPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 uint64_t rectifierPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+
+/** Compile step: a snapshot switch keeps its state while its cables stay. */
+bool snapshotSwitchKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 } // namespace nodewharf

@@ -17,4 +17,9 @@ uint64_t vintageScopePairs (const RuntimeModule&, uint64_t paired) noexcept
 {
     return hasBit (paired, vintageScopeModule::y) ? bitOf (vintageScopeModule::through) : 0;
 }
+
+bool visualizerKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept
+{
+    return RuntimeModule::sameInputTopology (old, module);
+}
 } // namespace nodewharf

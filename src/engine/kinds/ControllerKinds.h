@@ -4,8 +4,10 @@
 
 namespace nodewharf
 {
-// The pads', gestures', device motion and MIDI out modules' set-up and pushes; their render arms are not
-// written yet.
+// The pads', gestures', device motion and MIDI out modules' code beside their render arms (not written yet):
+// compile-step set-up, rate and block pushes, resets and display publishing, as far as they need any.
+// Compile-step functions run on the message thread and may allocate where they say so; the others run on the
+// audio thread and never allocate.
 
 /** Compile step: a MIDI out module that is not bypassed gives the program MIDI output. */
 void applyMidiOutSettings (RuntimeModule& module, const KindSetup& setup);

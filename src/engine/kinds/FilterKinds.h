@@ -4,7 +4,9 @@
 
 namespace nodewharf
 {
-// The filters' and equalisers' set-up, pushes and display publishing; their render arms are in FilterArms.h.
+// The filters' and equalisers' code beside their render arms (in FilterArms.h): compile-step set-up, rate and
+// block pushes, resets and display publishing, as far as they need any. Compile-step functions run on the
+// message thread and may allocate where they say so; the others run on the audio thread and never allocate.
 
 /** Compile step: the multimode filter's settings from its values and formants. */
 void applyMultimodeFilterSettings (RuntimeModule& module, const KindSetup& setup);

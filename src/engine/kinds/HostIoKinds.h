@@ -5,8 +5,10 @@
 
 namespace nodewharf
 {
-// The set-up, pushes and display publishing of the host's inputs and outputs and the Host module; their
-// render arms are in HostIoArms.h.
+// The host inputs', outputs' and Host module's code beside their render arms (in HostIoArms.h): compile-step
+// set-up, rate and block pushes, resets and display publishing, as far as they need any. Compile-step
+// functions run on the message thread and may allocate where they say so; the others run on the audio thread
+// and never allocate.
 
 /** Compile step: the Host module's plug-in and buffer size, its CV assignments while it has a plug-in and
     is not bypassed, and its CV inputs that have a cable and drive an assigned parameter. Allocates. */

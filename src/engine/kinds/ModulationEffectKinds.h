@@ -5,7 +5,9 @@
 
 namespace nodewharf
 {
-// The modulation effects' set-up, pushes and display publishing; their render arms are not written yet.
+// The modulation effects' code beside their render arms (not written yet): compile-step set-up, rate and
+// block pushes, resets and display publishing, as far as they need any. Compile-step functions run on the
+// message thread and may allocate where they say so; the others run on the audio thread and never allocate.
 
 /** Rate set-up: the phaser's level as a gain and its settings from its values. */
 void updatePhaserForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;

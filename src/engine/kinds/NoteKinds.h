@@ -5,7 +5,9 @@
 
 namespace nodewharf
 {
-// The MIDI and note modules' set-up, pushes and display publishing; their render arms are in NoteArms.h.
+// The MIDI and note modules' code beside their render arms (in NoteArms.h): compile-step set-up, rate and
+// block pushes, resets and display publishing, as far as they need any. Compile-step functions run on the
+// message thread and may allocate where they say so; the others run on the audio thread and never allocate.
 
 /** Compile step: MIDI In's channel and key priority. */
 void applyMidiInSettings (RuntimeModule& module, const KindSetup& setup);
@@ -13,6 +15,10 @@ void applyMidiInSettings (RuntimeModule& module, const KindSetup& setup);
 void applyQuantizerSettings (RuntimeModule& module, const KindSetup& setup);
 /** Compile step: MIDI range's and random notes' scale mask from their note controls. */
 void applyNoteRangeSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Compile step, pairs: a bypassed quantizer, MIDI range or MIDI transpose passes the pair of its note input
+    to its note output. */
+uint64_t notePassPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 
 /** Display: the voice a polyphonic MIDI In's face shows. Among the voices in use on its channel an active
     one before one that is not, and then the most recent note; the newest voice while the face is hidden. */
@@ -26,8 +32,4 @@ void publishMidiInSlot (SlotPublisher& p) noexcept;
 void publishMpeControlsSlot (SlotPublisher& p) noexcept;
 /** Display: the arpeggiator's note as it plays it. */
 void publishArpeggiatorSlot (SlotPublisher& p) noexcept;
-
-/** Compile step, pairs: a bypassed quantizer, MIDI range or MIDI transpose passes the pair of its note input
-    to its note output. */
-uint64_t notePassPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 } // namespace nodewharf

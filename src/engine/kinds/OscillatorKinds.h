@@ -5,8 +5,10 @@
 
 namespace nodewharf
 {
-// The oscillators' and the noise source's set-up, pushes and display publishing; their render arms are in
-// OscillatorArms.h.
+// The oscillators' and the noise source's code beside their render arms (in OscillatorArms.h): compile-step
+// set-up, rate and block pushes, resets and display publishing, as far as they need any. Compile-step
+// functions run on the message thread and may allocate where they say so; the others run on the audio thread
+// and never allocate.
 
 /** Compile step: the oscillator's patched inputs. */
 void applyOscillatorSettings (RuntimeModule& module, const KindSetup& setup);

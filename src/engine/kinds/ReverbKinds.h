@@ -4,7 +4,9 @@
 
 namespace nodewharf
 {
-// The reverbs' set-up, pushes and display publishing; their render arms are not written yet.
+// The reverbs' code beside their render arms (not written yet): compile-step set-up, rate and block pushes,
+// resets and display publishing, as far as they need any. Compile-step functions run on the message thread
+// and may allocate where they say so; the others run on the audio thread and never allocate.
 
 /** Rate set-up: the sixteen settings of the spring reverb's core from its values. */
 void updateSpringReverbForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;

@@ -5,7 +5,9 @@
 
 namespace nodewharf
 {
-// The sample and grain modules' set-up and display publishing; their render arms are not written yet.
+// The sample and grain modules' code beside their render arms (not written yet): compile-step set-up, rate
+// and block pushes, resets and display publishing, as far as they need any. Compile-step functions run on the
+// message thread and may allocate where they say so; the others run on the audio thread and never allocate.
 
 /** Compile step, a new processing state: the granular oscillator's grains, while not bypassed and no
     sample is missing. Allocates. */

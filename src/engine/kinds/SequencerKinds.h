@@ -5,7 +5,9 @@
 
 namespace nodewharf
 {
-// The sequencers' set-up and pushes; their render arms are not written yet.
+// The sequencers' code beside their render arms (not written yet): compile-step set-up, rate and block
+// pushes, resets and display publishing, as far as they need any. Compile-step functions run on the message
+// thread and may allocate where they say so; the others run on the audio thread and never allocate.
 
 /** Compile step: the step, euclidean and pattern sequencers' captured steps, length and direction, and the
     step sequencer's gate mask. Allocates. */

@@ -4,7 +4,9 @@
 
 namespace nodewharf
 {
-// The signal tools' set-up; their render arms are in SignalToolArms.h.
+// The signal tools' code beside their render arms (in SignalToolArms.h): compile-step set-up, rate and block
+// pushes, resets and display publishing, as far as they need any. Compile-step functions run on the message
+// thread and may allocate where they say so; the others run on the audio thread and never allocate.
 
 /** Compile step, pairs: the sample-hold's output holds a pair (always while not bypassed), the sequential
     switch's output any selectable input's, signal math's output A's (or B's while not bypassed), the

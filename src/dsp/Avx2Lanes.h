@@ -4,6 +4,8 @@
 #error "Avx2Lanes.h belongs in files compiled for AVX2 (nodewharf_core_avx2_sources)"
 #endif
 
+#include "dsp/ScalarLanes.h"
+
 #include <cstdint>
 #include <immintrin.h>
 
@@ -231,6 +233,10 @@ inline F64x4 fromBits (I64x4 i) noexcept
     return _mm256_castsi256_pd (i.v);
 }
 
+inline bool allLanes (F32x8 mask) noexcept
+{
+    return _mm256_movemask_ps (mask.v) == 0xff;
+}
 inline bool allLanes (F64x4 mask) noexcept
 {
     return _mm256_movemask_pd (mask.v) == 0xf;
@@ -238,6 +244,20 @@ inline bool allLanes (F64x4 mask) noexcept
 inline bool noLanes (F64x4 mask) noexcept
 {
     return _mm256_movemask_pd (mask.v) == 0;
+}
+
+inline LanePair<F64x4> lookUpPairs (const double* table, I64x4 i) noexcept
+{
+    // Four 16-byte loads and two unpacks; the gather instructions are slower on several processors.
+    const __m128i low = _mm256_castsi256_si128 (i.v);
+    const __m128i high = _mm256_extracti128_si256 (i.v, 1);
+    const __m128d a = _mm_loadu_pd (table + 2 * _mm_cvtsi128_si64 (low));
+    const __m128d b = _mm_loadu_pd (table + 2 * _mm_extract_epi64 (low, 1));
+    const __m128d c = _mm_loadu_pd (table + 2 * _mm_cvtsi128_si64 (high));
+    const __m128d d = _mm_loadu_pd (table + 2 * _mm_extract_epi64 (high, 1));
+    const __m256d ac = _mm256_insertf128_pd (_mm256_castpd128_pd256 (a), c, 1);
+    const __m256d bd = _mm256_insertf128_pd (_mm256_castpd128_pd256 (b), d, 1);
+    return { _mm256_unpacklo_pd (ac, bd), _mm256_unpackhi_pd (ac, bd) };
 }
 
 inline void store (float* p, F32x8 x) noexcept

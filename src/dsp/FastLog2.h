@@ -13,15 +13,24 @@ namespace nodewharf::fastmath
 template <typename V>
 [[gnu::always_inline]] inline V log2Lanes (V x) noexcept
 {
-    // Subnormals move into the normal range first.
-    const auto subnormal = x < V (0x1p-126f);
-    const V normal = select (subnormal, x * V (0x1p23f), x);
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+    // Normal positive finite inputs need none of the special cases. Subnormals move into the normal range.
+    const bool ordinary = allLanes (V (0x1.fffffcp-127f) < x) && allLanes (x < V (infinity));
+    V normal = x;
+    V exponentOffset (0.0f);
+    if (!ordinary)
+    {
+        const auto subnormal = x < V (0x1p-126f);
+        normal = select (subnormal, x * V (0x1p23f), x);
+        exponentOffset = select (subnormal, V (23.0f), V (0.0f));
+    }
 
     // Subtracting the bits of 1/sqrt 2 puts the exponent of m's interval in the top bits.
     const auto bits = asBits (normal);
     const auto e = shiftRightSigned<23> (bits - asBits (V (0x1.6a09e6p-1f)));
     const V f = fromBits (bits - shiftLeft<23> (e)) - V (1.0f);
-    const V exponent = toFloat (e) - select (subnormal, V (23.0f), V (0.0f));
 
     const V lHi (0x1.716p0f);
     const V lLo (-0x1.7135a8p-13f);
@@ -36,10 +45,10 @@ template <typename V>
                                          f * (V (-0x1.877ae4p-3f) +
                                               f * (V (0x1.7e0e22p-3f) + f * V (-0x1.c36726p-4f))))))));
     const V small = (fLo * lHi + f * lLo) + (f * f) * q;
-    V y = exponent + (fHi * lHi + small);
+    V y = (toFloat (e) - exponentOffset) + (fHi * lHi + small);
+    if (ordinary)
+        return y;
 
-    constexpr float infinity = std::numeric_limits<float>::infinity();
-    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
     y = select (x == V (0.0f), V (-infinity), y);
     y = select (x == V (infinity), x, y);
     y = select (x < V (0.0f), V (notANumber), y);

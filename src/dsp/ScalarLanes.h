@@ -66,13 +66,15 @@ inline double select (bool mask, double a, double b) noexcept
     return mask ? a : b;
 }
 
+// The builtins clear the sign bit in the vector register, as the lane forms do, instead of a round trip
+// through an integer register.
 inline float absLanes (float x) noexcept
 {
-    return fromBits (asBits (x) & 0x7fffffffu);
+    return __builtin_fabsf (x);
 }
 inline double absLanes (double x) noexcept
 {
-    return fromBits (asBits (x) & 0x7fffffffffffffffu);
+    return __builtin_fabs (x);
 }
 
 /** The bitwise or and exclusive or of two values' bit patterns (to give or flip a sign). */
@@ -114,5 +116,23 @@ uint32_t shiftRightSigned (uint32_t i) noexcept
 inline bool isZero (uint64_t i) noexcept
 {
     return i == 0;
+}
+
+/** Whether every lane of a mask is set; lane types branch on it to skip work no lane needs. */
+inline bool allLanes (bool mask) noexcept
+{
+    return mask;
+}
+
+template <typename V>
+struct LanePair
+{
+    V first, second;
+};
+
+/** Entries 2i and 2i + 1 of `table` for each lane's index i. */
+inline LanePair<double> lookUpPairs (const double* table, uint64_t i) noexcept
+{
+    return { table[2 * i], table[2 * i + 1] };
 }
 } // namespace nodewharf::fastmath

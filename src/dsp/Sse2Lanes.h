@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ScalarLanes.h"
+
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -229,7 +231,11 @@ inline F64x2 fromBits (I64x2 i) noexcept
     return _mm_castsi128_pd (i.v);
 }
 
-/** Whether every lane of a mask is set. */
+/** Whether every lane of a mask is set, or none. */
+inline bool allLanes (F32x4 mask) noexcept
+{
+    return _mm_movemask_ps (mask.v) == 0xf;
+}
 inline bool allLanes (F64x2 mask) noexcept
 {
     return _mm_movemask_pd (mask.v) == 0x3;
@@ -237,6 +243,14 @@ inline bool allLanes (F64x2 mask) noexcept
 inline bool noLanes (F64x2 mask) noexcept
 {
     return _mm_movemask_pd (mask.v) == 0;
+}
+
+/** Entries 2i and 2i + 1 of `table` for each lane's index i. */
+inline LanePair<F64x2> lookUpPairs (const double* table, I64x2 i) noexcept
+{
+    const __m128d a = _mm_loadu_pd (table + 2 * _mm_cvtsi128_si64 (i.v));
+    const __m128d b = _mm_loadu_pd (table + 2 * _mm_cvtsi128_si64 (_mm_unpackhi_epi64 (i.v, i.v)));
+    return { _mm_unpacklo_pd (a, b), _mm_unpackhi_pd (a, b) };
 }
 
 inline void store (float* p, F32x4 x) noexcept

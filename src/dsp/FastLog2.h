@@ -14,7 +14,8 @@ template <typename V>
 [[gnu::always_inline]] inline V log2Lanes (V x) noexcept
 {
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+    // The NaN that invalid operations give, as the library returns for negative x.
+    constexpr float notANumber = -std::numeric_limits<float>::quiet_NaN();
 
     // Normal positive finite inputs need none of the special cases. Subnormals move into the normal range.
     const bool ordinary = allLanes (V (0x1.fffffcp-127f) < x) && allLanes (x < V (infinity));

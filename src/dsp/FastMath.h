@@ -15,9 +15,13 @@
    function takes and return what it returns for NaN (a NaN), infinities, zeros of either sign, subnormals and
    results beyond the float or double range; sin and tan call the library function for |x| from 2^19 on.
 
-   Maximum errors over all inputs, in units in the last place against the exact value (the library's own in
-   brackets; README, Performance): tanh float TANH_ULP, exp2 float EXP2F_ULP, log2 float LOG2F_ULP, exp2
-   double EXP2_ULP, sin double SIN_ULP, tan double TAN_ULP.
+   Maximum errors over all inputs, in units in the last place against the exact value, with the library's
+   (glibc 2.36) in brackets (README, Performance): tanh float 1.10 (2.19), exp2 float 1.07 (0.50), log2 float
+   1.10 (0.75), exp2 double 0.75 (0.51), sin double 0.78 (0.52), tan double 2.19 (0.68). The float figures
+   cover every input, the double ones every binade and the hardest inputs.
+
+   Kernels with lanes of their own call these SSE2 overloads, or, in files compiled for AVX2, the templates
+   (tanhLanes, exp2Lanes, exp2Lanes64, log2Lanes, sinLanes, tanLanes) on the types of Avx2Lanes.h.
 
    All of them are audio-thread safe: no allocation, no locks, no exceptions. They assume the default
    rounding to nearest; with denormals flushed to zero (the audio thread's setting) subnormal inputs and
@@ -87,14 +91,11 @@ inline __m128 log2 (__m128 x) noexcept
 
 inline __m128d sin (__m128d x) noexcept
 {
-    const F64x2 v (x);
-    return libraryBeyondFastLimit (v, sinLanesReduced (v), [] (double a) { return std::sin (a); }).v;
+    return sinLanes (F64x2 (x)).v;
 }
-
 inline __m128d tan (__m128d x) noexcept
 {
-    const F64x2 v (x);
-    return libraryBeyondFastLimit (v, tanLanesReduced (v), [] (double a) { return std::tan (a); }).v;
+    return tanLanes (F64x2 (x)).v;
 }
 
 /** Audio thread. `count` values of `in` through the function into `out`, on the widest lanes the processor

@@ -9,8 +9,6 @@
 #include "dsp/FastTanh.h"
 #include "dsp/LaneBlocks.h"
 
-#include <cmath>
-
 namespace nodewharf::fastmath
 {
 namespace
@@ -37,18 +35,12 @@ void log2Avx2 (const float* in, float* out, int count) noexcept
 
 void sinAvx2 (const double* in, double* out, int count) noexcept
 {
-    runBlock<F64x4> (
-        in, out, count,
-        [] (F64x4 x)
-        { return libraryBeyondFastLimit (x, sinLanesReduced (x), [] (double a) { return ::sin (a); }); });
+    runBlock<F64x4> (in, out, count, [] (F64x4 x) { return sinLanes (x); });
 }
 
 void tanAvx2 (const double* in, double* out, int count) noexcept
 {
-    runBlock<F64x4> (
-        in, out, count,
-        [] (F64x4 x)
-        { return libraryBeyondFastLimit (x, tanLanesReduced (x), [] (double a) { return ::tan (a); }); });
+    runBlock<F64x4> (in, out, count, [] (F64x4 x) { return tanLanes (x); });
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "dsp/ScalarLanes.h"
 
+#include <cmath>
+
 namespace nodewharf::fastmath
 {
 /** The double sin and tan reduce |x| below this bound themselves; beyond it, and for infinities and NaN,
@@ -141,5 +143,19 @@ template <typename V, typename Library>
     if (allLanes (absLanes (x) < V (sinTanFastLimit)))
         return fast;
     return libraryInSomeLanes (x, fast, library);
+}
+
+/** The double sin on vector lanes (F64x2, F64x4), any argument. */
+template <typename V>
+[[gnu::always_inline]] inline V sinLanes (V x) noexcept
+{
+    return libraryBeyondFastLimit (x, sinLanesReduced (x), [] (double a) { return std::sin (a); });
+}
+
+/** The double tan on vector lanes (F64x2, F64x4), any argument. */
+template <typename V>
+[[gnu::always_inline]] inline V tanLanes (V x) noexcept
+{
+    return libraryBeyondFastLimit (x, tanLanesReduced (x), [] (double a) { return std::tan (a); });
 }
 } // namespace nodewharf::fastmath

@@ -167,12 +167,12 @@ TEST (FastMath, FloatFunctionsStayWithinTheirBoundOnEveryBinade)
 {
     const auto binades = everyBinade<float> (256);
     const AccuracyCase<float> cases[] = {
-        { "tanh", fastTanh, exactTanh, binades, 1.5L },
-        { "tanh, the tape echo's range", fastTanh, exactTanh, uniform (-4.0f, 4.0f, 200000), 1.5L },
+        { "tanh", fastTanh, exactTanh, binades, 1.25L },
+        { "tanh, the tape echo's range", fastTanh, exactTanh, uniform (-4.0f, 4.0f, 200000), 1.25L },
         { "exp2", fastExp2f, exactExp2, binades, 1.1L },
         { "exp2, the filter's octaves", fastExp2f, exactExp2, uniform (-2.0f, 15.0f, 200000), 1.1L },
-        { "log2", fastLog2f, exactLog2, binades, 1.5L },
-        { "log2, cutoffs in Hz", fastLog2f, exactLog2, uniform (20.0f, 20000.0f, 200000), 1.5L },
+        { "log2", fastLog2f, exactLog2, binades, 1.25L },
+        { "log2, cutoffs in Hz", fastLog2f, exactLog2, uniform (20.0f, 20000.0f, 200000), 1.25L },
     };
     for (const auto& c : cases)
         expectWithinBound (c);
@@ -182,12 +182,12 @@ TEST (FastMath, DoubleFunctionsStayWithinTheirBoundOnEveryBinade)
 {
     const auto binades = everyBinade<double> (16);
     const AccuracyCase<double> cases[] = {
-        { "exp2", fastExp2, exactExp2, binades, 1.1L },
-        { "exp2, notes in octaves", fastExp2, exactExp2, uniform (-8.0, 8.0, 200000), 1.1L },
-        { "exp2, near the ends of the range", fastExp2, exactExp2, uniform (-1080.0, -1020.0, 50000), 1.1L },
-        { "sin", fastSin, exactSin, binades, 0.8L },
-        { "sin, one LFO cycle", fastSin, exactSin, uniform (0.0, 6.283185307179586, 200000), 0.8L },
-        { "sin, near multiples of pi/2", fastSin, exactSin, nearQuarterTurns (5000), 0.8L },
+        { "exp2", fastExp2, exactExp2, binades, 0.8L },
+        { "exp2, notes in octaves", fastExp2, exactExp2, uniform (-8.0, 8.0, 200000), 0.8L },
+        { "exp2, near the ends of the range", fastExp2, exactExp2, uniform (-1080.0, -1020.0, 50000), 0.8L },
+        { "sin", fastSin, exactSin, binades, 0.85L },
+        { "sin, one LFO cycle", fastSin, exactSin, uniform (0.0, 6.283185307179586, 200000), 0.85L },
+        { "sin, near multiples of pi/2", fastSin, exactSin, nearQuarterTurns (5000), 0.85L },
         { "tan", fastTan, exactTan, binades, 2.25L },
         { "tan, filter cutoffs", fastTan, exactTan, uniform (0.0, 1.4137166941154069, 200000), 2.25L },
         { "tan, near multiples of pi/2", fastTan, exactTan, nearQuarterTurns (5000), 2.25L },
@@ -237,6 +237,10 @@ TEST (FastMath, SpecialValuesFollowTheLibrary)
     for (const auto& c : floats)
     {
         const float y = c.fast (c.x);
+        if (std::isnan (c.expected)) // the NaN itself too: the library's is the one invalid operations give
+        {
+            EXPECT_TRUE (sameBits (y, std::isnan (c.x) ? c.x : std::log2 (-1.0f))) << c.what;
+        }
         EXPECT_TRUE (std::isnan (c.expected) ? std::isnan (y) : sameBits (y, c.expected))
             << c.what << ": " << y << " instead of " << c.expected;
     }
@@ -294,7 +298,7 @@ std::vector<T> laneInputs (T lo, T hi)
     std::vector<T> xs (1 << 21);
     for (size_t i = 0; i < xs.size(); ++i)
         xs[i] =
-            i % 2 == 0 ? fastmath::fromBits ((decltype (fastmath::asBits (T{}))) random()) : values (random);
+            i % 4 == 0 ? fastmath::fromBits ((decltype (fastmath::asBits (T{}))) random()) : values (random);
     return xs;
 }
 

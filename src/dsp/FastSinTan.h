@@ -42,16 +42,23 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline auto reduceQuarterTurns (V x) noexcept
 {
+    using Reduced = ReducedAngle<V, decltype (asBits (x))>;
     const V shifter (0x1.8p52);
+
+    // Below 0.78 the quadrant is 0 and the steps below give back x and 0 exactly, so they can be skipped.
+    if (allLanes (absLanes (x) < V (0.78)))
+        return Reduced{ x, V (0.0), asBits (shifter) };
+
     const V shifted = x * V (0x1.45f306dc9c883p-1) + shifter;
     const V q = shifted - shifter;
 
-    // x and q times the leading part are within a factor of two of each other, so their difference is exact.
+    // x and q times the leading part are within a factor of two of each other (or q is 0), so their
+    // difference is exact.
     const V first = x - q * V (0x1.921fb544p0);
     const auto second = twoSum (first, q * V (-0x1.0b4611a6p-34));
     const auto third = twoSum (second.sum, q * V (-0x1.3198a2ep-69));
     const V tail = (second.error + third.error) - q * V (0x1.b839a252049c1p-104);
-    return ReducedAngle<V, decltype (asBits (x))>{ third.sum, tail, asBits (shifted) };
+    return Reduced{ third.sum, tail, asBits (shifted) };
 }
 
 /** sin (hi + lo) for |hi| up to pi/4: hi + hi^3 S (hi^2) + lo cos hi, the small terms summed first. */

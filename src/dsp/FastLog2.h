@@ -7,9 +7,9 @@
 namespace nodewharf::fastmath
 {
 /** The float log2 on any lane type (float, F32x4, F32x8). x = 2^e m with m in 1/sqrt 2 .. sqrt 2, and
-    log2 m = log2 (1 + f) = f L + f^2 Q (f), with L = 1 / ln 2 and Q a minimax polynomial. f L is formed from
-    f's leading 12 bits times L's leading 12 bits, which is exact, plus the small products, so that near
-    x = 1, where e is 0 and the result is f L alone, the result still rounds once. */
+    log2 m = log2 (1 + f) from the series of atanh in s = f / (2 + f), R a minimax polynomial for its tail.
+    The leading 12 bits of log (1 + f) times those of 1 / ln 2 are exact, so that near x = 1, where e is 0,
+    the result still rounds once. */
 template <typename V>
 [[gnu::always_inline]] inline V log2Lanes (V x) noexcept
 {
@@ -33,20 +33,19 @@ template <typename V>
     const auto e = shiftRightSigned<23> (bits - asBits (V (0x1.6a09e6p-1f)));
     const V f = fromBits (bits - shiftLeft<23> (e)) - V (1.0f);
 
+    // log (1 + f) = 2 s + s R (s^2) with s = f / (2 + f), written as f - f^2/2 + s (f^2/2 + R) so that the
+    // division's rounding only touches the small last term.
+    const V s = f / (V (2.0f) + f);
+    const V z = s * s;
+    const V r = z * (V (0x1.55557cp-1f) + z * (V (0x1.995cfap-2f) + z * V (0x1.32124ep-2f)));
+    const V halfSquare = V (0.5f) * (f * f);
+    const V hi = fromBits (asBits (f - halfSquare) & 0xfffff000u);
+    const V lo = ((f - hi) - halfSquare) + s * (halfSquare + r);
+
+    // log2 (1 + f) = (hi + lo) (lHi + lLo), where hi lHi is exact.
     const V lHi (0x1.716p0f);
     const V lLo (-0x1.7135a8p-13f);
-    const V fHi = fromBits (asBits (f) & 0xfffff000u);
-    const V fLo = f - fHi;
-    const V q = V (-0x1.71547p-1f) +
-                f * (V (0x1.ec7094p-2f) +
-                     f * (V (-0x1.715ac8p-2f) +
-                          f * (V (0x1.277ef4p-2f) +
-                               f * (V (-0x1.eab182p-3f) +
-                                    f * (V (0x1.a2e684p-3f) +
-                                         f * (V (-0x1.877ae4p-3f) +
-                                              f * (V (0x1.7e0e22p-3f) + f * V (-0x1.c36726p-4f))))))));
-    const V small = (fLo * lHi + f * lLo) + (f * f) * q;
-    V y = (toFloat (e) - exponentOffset) + (fHi * lHi + small);
+    V y = (toFloat (e) - exponentOffset) + (hi * lHi + (lo * lHi + (hi + lo) * lLo));
     if (ordinary)
         return y;
 

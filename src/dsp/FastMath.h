@@ -17,7 +17,7 @@
 
    Maximum errors over all inputs, in units in the last place against the exact value, with the library's
    (glibc 2.36) in brackets (README, Performance): tanh float 1.10 (2.19), exp2 float 1.07 (0.50), log2 float
-   1.10 (0.75), exp2 double 0.75 (0.51), sin double 0.78 (0.52), tan double 2.19 (0.68). The float figures
+   0.86 (0.75), exp2 double 0.75 (0.51), sin double 0.78 (0.52), tan double 2.19 (0.68). The float figures
    cover every input, the double ones every binade and the hardest inputs.
 
    Kernels with lanes of their own call these SSE2 overloads, or, in files compiled for AVX2, the templates

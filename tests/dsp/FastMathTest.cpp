@@ -171,8 +171,8 @@ TEST (FastMath, FloatFunctionsStayWithinTheirBoundOnEveryBinade)
         { "tanh, the tape echo's range", fastTanh, exactTanh, uniform (-4.0f, 4.0f, 200000), 1.25L },
         { "exp2", fastExp2f, exactExp2, binades, 1.1L },
         { "exp2, the filter's octaves", fastExp2f, exactExp2, uniform (-2.0f, 15.0f, 200000), 1.1L },
-        { "log2", fastLog2f, exactLog2, binades, 1.25L },
-        { "log2, cutoffs in Hz", fastLog2f, exactLog2, uniform (20.0f, 20000.0f, 200000), 1.25L },
+        { "log2", fastLog2f, exactLog2, binades, 1.0L },
+        { "log2, cutoffs in Hz", fastLog2f, exactLog2, uniform (20.0f, 20000.0f, 200000), 1.0L },
     };
     for (const auto& c : cases)
         expectWithinBound (c);

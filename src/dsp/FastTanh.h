@@ -8,8 +8,8 @@ namespace nodewharf::fastmath
     error then stays small against the result. */
 constexpr float tanhPolynomialLimit = 0.75f;
 
-/** The float tanh on any lane type (float, F32x4, F32x8). Both forms are worked out and one is chosen, as
-    lanes must; the sign is put back at the end, so -0 stays -0. */
+/** The float tanh on any lane type (float, F32x4, F32x8). Unless every lane is below the limit both forms
+    are worked out and each lane takes its own; the sign is put back at the end, so -0 stays -0. */
 template <typename V>
 [[gnu::always_inline]] inline V tanhLanes (V x) noexcept
 {
@@ -22,6 +22,11 @@ template <typename V>
                      z * (V (-0x1.b98108p-5f) +
                           z * (V (0x1.5f9082p-6f) + z * (V (-0x1.f662fep-8f) + z * V (0x1.c8975p-10f)))));
     const V near = a + (a * z) * p;
+
+    // Moderate levels keep every lane on the polynomial.
+    const auto onPolynomial = a < V (tanhPolynomialLimit);
+    if (allLanes (onPolynomial))
+        return orBits (near, sign);
 
     // e^y = 2^n e^r with r = y - n ln 2 in two parts; n ln2Hi is exact for n up to 29. From |x| = 10 on,
     // tanh rounds to 1.
@@ -39,7 +44,7 @@ template <typename V>
     const V t = er * fromBits (shiftLeft<23> (asBits (shifted) - asBits (shifter) + 127u));
     const V far = V (1.0f) - V (2.0f) / (t + V (1.0f));
 
-    const V magnitude = select (a < V (tanhPolynomialLimit), near, far);
+    const V magnitude = select (onPolynomial, near, far);
     return select (x != x, x + x, orBits (magnitude, sign));
 }
 } // namespace nodewharf::fastmath

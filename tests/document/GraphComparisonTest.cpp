@@ -1,7 +1,7 @@
 #include "document/GraphComparison.h"
 
 #include "document/DefaultPatches.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST (GraphComparison, OnlyWhatTheEngineUsesCounts)
         { "an LFO point", [] (Patch& p) { p.modules[4].lfoPoints[3] = 0.0f; }, false },
         { "a formant", [] (Patch& p) { p.modules[2].formants[1][0] = 900.0f; }, false },
         { "a hosted plug-in",
-          [] (Patch& p) { p.modules[0].hostedPlugin = std::make_shared<FakeHostedPlugin>(); }, false },
+          [] (Patch& p) { p.modules[0].hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {}); }, false },
     };
 
     const auto base = makeDefaultInstrumentPatch();

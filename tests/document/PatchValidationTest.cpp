@@ -3,7 +3,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PerformanceElements.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -238,7 +238,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           [] (Patch& p)
           {
               auto& host = addModule (p, kind::host, 9);
-              host.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+              host.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
               host.hostCvAssignments["gain"] = { 8, false };
           },
           "Invalid Host CV assignment." },
@@ -246,7 +246,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           [] (Patch& p)
           {
               auto& host = addModule (p, kind::host, 9);
-              host.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+              host.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
               host.hostCvAssignments[""] = { 0, false };
           },
           "Invalid Host CV assignment." },
@@ -254,7 +254,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           [] (Patch& p)
           {
               auto& host = addModule (p, kind::host, 9);
-              host.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+              host.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
               host.hostCvAssignments["gain"] = { 7, true };
           },
           "" },

@@ -4,7 +4,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/DocumentState.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST (RecordHelpers, CopiesShareAssetsAndPluginsButNotValues)
 {
     ModuleRecord module;
     module.kind = kind::host;
-    module.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+    module.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
     module.hostCvAssignments["gain"] = { 2, true };
 
     auto copy = module;

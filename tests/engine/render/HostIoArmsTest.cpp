@@ -1,7 +1,7 @@
 #include "engine/support/ArmRig.h"
 
 #include "plugin/Edition.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +176,7 @@ TEST_F (HostIoArmsTest, AHostModuleWithoutALoadedPlugInPassesOrSilences)
         const auto input = patch.add (kind::audioInput);
         const auto host = patch.add (kind::host);
         if (c.plugIn)
-            patch.module (host).hostedPlugin = std::make_shared<FakeHostedPlugin>();
+            patch.module (host).hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
         patch.module (host).bypassed = c.bypassed;
         const auto output = patch.add (kind::output);
         patch.module (output).values[0] = 0.0f;

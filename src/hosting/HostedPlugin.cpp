@@ -201,9 +201,10 @@ void HostedPlugin::runPluginLoad()
                         self->completeLoad (std::move (made), madeError);
                         return;
                     }
-                    auto holder = std::make_shared<std::unique_ptr<juce::AudioPluginInstance>> (std::move (made));
-                    juce::MessageManager::callAsync ([self, holder, madeError]
-                                                     { self->completeLoad (std::move (*holder), madeError); });
+                    auto holder =
+                        std::make_shared<std::unique_ptr<juce::AudioPluginInstance>> (std::move (made));
+                    juce::MessageManager::callAsync (
+                        [self, holder, madeError] { self->completeLoad (std::move (*holder), madeError); });
                 });
             return;
         }
@@ -222,7 +223,8 @@ void HostedPlugin::runPluginLoad()
     completeLoad (std::move (created), error);
 }
 
-void HostedPlugin::completeLoad (std::unique_ptr<juce::AudioPluginInstance> created, const juce::String& error)
+void HostedPlugin::completeLoad (std::unique_ptr<juce::AudioPluginInstance> created,
+                                 const juce::String& error)
 {
     const std::lock_guard<std::mutex> lock (loadMutex);
     loading = false;
@@ -238,8 +240,8 @@ void HostedPlugin::completeLoad (std::unique_ptr<juce::AudioPluginInstance> crea
         return;
     }
 
-    instance = std::shared_ptr<juce::AudioPluginInstance> (created.release(),
-                                                           MessageThreadDeleter<juce::AudioPluginInstance> {});
+    instance = std::shared_ptr<juce::AudioPluginInstance> (
+        created.release(), MessageThreadDeleter<juce::AudioPluginInstance> {});
     juce::String stateText;
     std::map<juce::String, float> parameterValues;
     {
@@ -366,8 +368,13 @@ void HostedPlugin::waitForLoadOffline (std::chrono::milliseconds limit)
 {
     if (isInstancePublished())
         return;
+    // On the message thread the load runs here; one that goes on asynchronously needs this very thread, so
+    // it is not waited for.
     if (onMessageThread())
+    {
         runPluginLoad();
+        return;
+    }
 
     std::unique_lock<std::mutex> lock (loadMutex);
     if (! loading || loadTimedOut)
@@ -384,7 +391,8 @@ void HostedPlugin::releaseFromRuntime()
     // Either format is captured on the message thread only: a VST2 state read elsewhere would race its
     // editor, and a VST3 one is only ever asked for there.
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (last && instance != nullptr && manager != nullptr && ! manager->currentThreadHasLockedMessageManager())
+    if (last && instance != nullptr && manager != nullptr
+        && ! manager->currentThreadHasLockedMessageManager())
     {
         auto self = shared_from_this();
         if (juce::MessageManager::callAsync ([self] { self->releaseFromRuntime(); }))
@@ -446,9 +454,9 @@ juce::String HostedPlugin::getStatusText() const
     return "Waiting to load...";
 }
 
-HostedPlugin::CaptureResult HostedPlugin::captureState (const std::shared_ptr<juce::AudioPluginInstance>& plugin,
-                                                        const std::shared_ptr<ParameterWords>& reported,
-                                                        bool blocking)
+HostedPlugin::CaptureResult HostedPlugin::captureState (
+    const std::shared_ptr<juce::AudioPluginInstance>& plugin, const std::shared_ptr<ParameterWords>& reported,
+    bool blocking)
 {
     const auto counter = stateChangeCounter.load();
     std::vector<uint64_t> words;
@@ -531,7 +539,8 @@ SavedPluginState HostedPlugin::getSavedState()
     {
         const auto word = reported->words[(size_t) i].load();
         const auto& id = ids[(size_t) i];
-        if (word == 0 || ((size_t) i < capturedParameterWords.size() && capturedParameterWords[(size_t) i] == word)
+        if (word == 0
+            || ((size_t) i < capturedParameterWords.size() && capturedParameterWords[(size_t) i] == word)
             || id.isEmpty() || id.length() > maxParameterIdLength)
             continue;
         const auto bits = (uint32_t) (word & 0xFFFFFFFFu);
@@ -567,7 +576,8 @@ void HostedPlugin::buildParameterList()
         HostedParameterSlot slot;
         const bool meter = ((int) parameter->getCategory() >> 16) == meterCategoryGroup;
         if (parameter->isAutomatable() && ! meter && id.isNotEmpty() && id.length() <= maxParameterIdLength)
-            slot = { i, parameter->isBoolean() ? 2 : (parameter->isDiscrete() ? parameter->getNumSteps() : 0) };
+            slot = { i,
+                     parameter->isBoolean() ? 2 : (parameter->isDiscrete() ? parameter->getNumSteps() : 0) };
 
         const auto [entry, inserted] = parameterIndex.emplace (id, slot);
         if (! inserted)

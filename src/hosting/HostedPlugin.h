@@ -115,8 +115,8 @@ public:
     void completeLoad (std::unique_ptr<juce::AudioPluginInstance> created, const juce::String& error);
 
     /** The engine, before rendering offline. Returns at once with a published instance; on the message
-        thread runs the load itself first; then waits at most `limit` for a running load. A load that
-        outlived a wait is not waited for again until a new load is requested. */
+        thread runs the load itself; elsewhere waits at most `limit` for a running load. A load that outlived
+        a wait is not waited for again until a new load is requested. */
     void waitForLoadOffline (std::chrono::milliseconds limit = offlineLoadLimit);
 
     /** Any thread, once for every runtime state that acquired the plug-in, when that state goes. The last

@@ -115,7 +115,8 @@ HostFrame HostedPluginAudio::processSample (HostedPlugin& plugin, float inLeft, 
             for (int note = 0; note < 128; ++note)
                 if (const auto velocity = heldNotes[(size_t) channel][(size_t) note]; velocity > 0)
                 {
-                    const uint8_t event[] = { (uint8_t) (noteOn | channel), (uint8_t) note, capped (velocity) };
+                    const uint8_t event[] = { (uint8_t) (noteOn | channel), (uint8_t) note,
+                                              capped (velocity) };
                     if (mappingOn)
                         forwardMapped (event, *mappedNote);
                     else
@@ -160,7 +161,8 @@ void HostedPluginAudio::beginBlock (const RenderTransport& transport, int sample
 
     const auto tempo = std::isfinite (transport.bpm) && transport.bpm > 0.0 ? transport.bpm : runtimeTempo;
     const bool ppqValid = transport.ppqValid && std::isfinite (transport.ppqPosition);
-    position.setTimeSignature (juce::AudioPlayHead::TimeSignature { transport.numerator, transport.denominator });
+    position.setTimeSignature (
+        juce::AudioPlayHead::TimeSignature { transport.numerator, transport.denominator });
     position.setBpm (tempo);
     position.setPpqPosition (ppqValid ? transport.ppqPosition
                                             + (transport.isPlaying ? sampleIndex / rate * tempo / 60.0 : 0.0)

@@ -68,14 +68,16 @@ public:
     juce::Optional<PositionInfo> getPosition() const override { return position; }
 
 private:
-    void beginBlock (const RenderTransport& transport, int sampleIndex, double sampleRate, double tempo) noexcept;
+    void beginBlock (const RenderTransport& transport, int sampleIndex, double sampleRate,
+                     double tempo) noexcept;
     void recordHeldNotes (const juce::MidiMessageMetadata& event) noexcept;
     void sendGateNotes (const HostNoteInput* notes) noexcept;
     void forward (const juce::MidiMessageMetadata& event, bool gateMode, int channelFilter,
                   std::optional<int> mappedNote) noexcept;
     void forwardMapped (const uint8_t* data, int mappedNote) noexcept;
     void addMessage (const juce::MidiMessage& message) noexcept;
-    void finishBlock (HostedPlugin& plugin, const RenderTransport& transport, const HostCvEdits* edits) noexcept;
+    void finishBlock (HostedPlugin& plugin, const RenderTransport& transport,
+                      const HostCvEdits* edits) noexcept;
 
     PositionInfo position;
     juce::AudioBuffer<float> io;

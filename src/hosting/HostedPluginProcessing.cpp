@@ -45,7 +45,8 @@ void copyInputs (const juce::AudioBuffer<float>& io, int ioFirst, juce::AudioBuf
 } // namespace
 
 bool HostedPlugin::processBlock (juce::AudioBuffer<float>& io, juce::MidiBuffer& midi,
-                                 juce::AudioPlayHead* playHead, bool offline, const HostCvEdits* cvEdits) noexcept
+                                 juce::AudioPlayHead* playHead, bool offline,
+                                 const HostCvEdits* cvEdits) noexcept
 {
     const auto n = io.getNumSamples();
     auto* plugin = publishedInstance.load();
@@ -85,7 +86,8 @@ bool HostedPlugin::processBlock (juce::AudioBuffer<float>& io, juce::MidiBuffer&
         workBuffer.clear();
         const auto mainInputs = plugin->getBusCount (true) > 0 ? plugin->getChannelCountOfBus (true, 0) : 0;
         copyInputs (io, 0, workBuffer, 0, mainInputs, n);
-        if (io.getNumChannels() >= 4 && plugin->getBusCount (true) > 1 && plugin->getBus (true, 1)->isEnabled())
+        if (io.getNumChannels() >= 4 && plugin->getBusCount (true) > 1
+            && plugin->getBus (true, 1)->isEnabled())
             copyInputs (io, 2, workBuffer, mainInputs, plugin->getChannelCountOfBus (true, 1), n);
 
         plugin->setPlayHead (playHead);
@@ -121,7 +123,8 @@ void HostedPlugin::applyCvParameterEdits (juce::AudioPluginInstance& plugin, con
         if (slot < 0 || slot >= hostCvSlotCount || ((edits.activeSlots >> slot) & 1u) == 0)
             continue;
         const auto entry = parameterIndex.find (id);
-        if (entry == parameterIndex.end() || entry->second.index < 0 || entry->second.index >= parameters.size())
+        if (entry == parameterIndex.end() || entry->second.index < 0
+            || entry->second.index >= parameters.size())
             continue;
         auto v = edits.values[(size_t) slot];
         if (! std::isfinite (v))
@@ -149,7 +152,8 @@ void HostedPlugin::applyCvParameterEdits (juce::AudioPluginInstance& plugin, con
 
 void HostedPlugin::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
 {
-    if (const auto* reported = parameterWords.get(); reported != nullptr && index >= 0 && index < reported->count)
+    if (const auto* reported = parameterWords.get();
+        reported != nullptr && index >= 0 && index < reported->count)
     {
         uint32_t bits = 0;
         std::memcpy (&bits, &newValue, sizeof (bits));

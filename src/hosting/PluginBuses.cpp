@@ -7,8 +7,8 @@ namespace
 bool tryLayout (juce::AudioPluginInstance& plugin, const juce::AudioProcessor::BusesLayout& layout)
 {
     return layout.inputBuses.size() == plugin.getBusCount (true)
-           && layout.outputBuses.size() == plugin.getBusCount (false) && plugin.checkBusesLayoutSupported (layout)
-           && plugin.setBusesLayout (layout);
+           && layout.outputBuses.size() == plugin.getBusCount (false)
+           && plugin.checkBusesLayoutSupported (layout) && plugin.setBusesLayout (layout);
 }
 
 enum class InputTreatment
@@ -56,7 +56,8 @@ juce::String checkPluginOutputBus (juce::AudioPluginInstance& plugin)
         return {};
 
     const auto* mainOutput = plugin.getBus (false, 0);
-    const juce::AudioChannelSet candidates[] = { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(),
+    const juce::AudioChannelSet candidates[] = { juce::AudioChannelSet::stereo(),
+                                                 juce::AudioChannelSet::mono(),
                                                  mainOutput->getLastEnabledLayout() };
     for (const auto& candidate : candidates)
     {
@@ -70,8 +71,9 @@ juce::String checkPluginOutputBus (juce::AudioPluginInstance& plugin)
                 if (tryMainOutput (plugin, candidate, disableOtherOutputs, inputs))
                     return {};
     }
-    return plugin.getChannelCountOfBus (false, 0) > 0 ? juce::String()
-                                                      : juce::String ("The plugin has no usable main audio output.");
+    return plugin.getChannelCountOfBus (false, 0) > 0
+               ? juce::String()
+               : juce::String ("The plugin has no usable main audio output.");
 }
 
 void enableSidechainBus (juce::AudioPluginInstance& plugin)
@@ -79,7 +81,8 @@ void enableSidechainBus (juce::AudioPluginInstance& plugin)
     if (plugin.getBusCount (true) < 2 || plugin.getBus (true, 1)->isEnabled())
         return;
     const juce::AudioChannelSet candidates[] = { plugin.getBus (true, 1)->getLastEnabledLayout(),
-                                                 juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() };
+                                                 juce::AudioChannelSet::stereo(),
+                                                 juce::AudioChannelSet::mono() };
     for (const auto& candidate : candidates)
     {
         if (candidate.size() == 0)

@@ -114,8 +114,8 @@ inline DocumentState makeRichState()
     pitchShifter->binaryModeCC = true;
 
     auto* host = findModuleById (patch, hostId);
-    host->hostedPlugin = std::make_shared<HostedPlugin> (makeDescription(), "c3RhdGU=",
-                                                         std::map<juce::String, float> { { "cutoff", 0.25f } });
+    host->hostedPlugin = std::make_shared<HostedPlugin> (
+        makeDescription(), "c3RhdGU=", std::map<juce::String, float> { { "cutoff", 0.25f } });
     host->hostCvAssignments = { { "cutoff", { 2, true } }, { "resonance", { 0, false } } };
     host->hostBufferSize = 32;
 
@@ -279,8 +279,8 @@ inline DocumentState makeUnhostedPluginState()
 {
     DocumentState state;
     auto& host = addModule (state.patch, kind::host, 1);
-    host.hostedPlugin = std::make_shared<HostedPlugin> (makeDistantSynthDescription(), "c3RhdGU=",
-                                                        std::map<juce::String, float> { { "cutoff", 0.5f } });
+    host.hostedPlugin = std::make_shared<HostedPlugin> (
+        makeDistantSynthDescription(), "c3RhdGU=", std::map<juce::String, float> { { "cutoff", 0.5f } });
     host.hostCvAssignments = { { "cutoff", { 2, true } } };
     return state;
 }

@@ -24,12 +24,12 @@ struct BridgeRig
     {
     }
 
-    HostFrame run (HostedPlugin& plugin, float left = 0.0f, float right = 0.0f, const HostNoteInput* notes = nullptr,
-                   bool gateMode = false, int channelFilter = -1)
+    HostFrame run (HostedPlugin& plugin, float left = 0.0f, float right = 0.0f,
+                   const HostNoteInput* notes = nullptr, bool gateMode = false, int channelFilter = -1)
     {
         const auto index = sample % engineBlock;
-        const auto out = bridge.processSample (plugin, left, right, gateMode, midi, index, channelFilter, transport,
-                                               rate, 120.0, notes, 0.25f, 0.5f, nullptr);
+        const auto out = bridge.processSample (plugin, left, right, gateMode, midi, index, channelFilter,
+                                               transport, rate, 120.0, notes, 0.25f, 0.5f, nullptr);
         if (++sample % engineBlock == 0)
             midi.clear();
         return out;
@@ -174,8 +174,8 @@ TEST_F (HostedPluginAudioTest, MidiIsForwardedAtItsSampleThroughTheChannelFilter
     for (const auto& e : instance().events)
         if ((e.bytes[0] & 0xF0) != 0xB0)
             seen.emplace_back (e.block, e.position, e.bytes[0]);
-    EXPECT_EQ (seen, (std::vector<std::tuple<int, int, int>> { { 0, 3, 0x91 }, { 0, 3, 0x94 }, { 1, 8, 0x81 },
-                                                                { 1, 9, 0xF8 } }));
+    EXPECT_EQ (seen, (std::vector<std::tuple<int, int, int>> {
+                         { 0, 3, 0x91 }, { 0, 3, 0x94 }, { 1, 8, 0x81 }, { 1, 9, 0xF8 } }));
     EXPECT_EQ (resetsOf (instance(), 64).first, 16) << "only the first sample resets";
 
     rig.midi.addEvent (juce::MidiMessage::noteOn (5, 61, (juce::uint8) 100), 1);
@@ -183,7 +183,8 @@ TEST_F (HostedPluginAudioTest, MidiIsForwardedAtItsSampleThroughTheChannelFilter
     for (int n = 0; n < engineBlock; ++n)
         rig.run (*plugin, 0.0f, 0.0f, nullptr, false, 2);
     EXPECT_EQ (resetsOf (instance(), 64).first, 32) << "a new channel filter is a change of mode";
-    EXPECT_EQ (notesOf (instance()).back(), (std::array<int, 3> { 0x91, 62, 100 })) << "channel 5 is filtered";
+    EXPECT_EQ (notesOf (instance()).back(), (std::array<int, 3> { 0x91, 62, 100 }))
+        << "channel 5 is filtered";
     EXPECT_EQ (notesOf (instance()).size(), 4u);
 }
 
@@ -209,9 +210,12 @@ TEST_F (HostedPluginAudioTest, TheGateInputPlaysItsVoicesInsteadOfMidiNotes)
     EXPECT_EQ (resetsOf (instance(), 123).first - resetsBefore, 16) << "connecting the gate ends every note";
     EXPECT_EQ (resetsOf (instance(), 66).first, 32);
     EXPECT_EQ (notesOf (instance()), (std::vector<std::array<int, 3>> {
-                                         { 0x90, 60, 100 }, { 0x90, 127, 100 }, // first sample
-                                         { 0x80, 127, 0 }, { 0x90, 64, 100 },   // second sample
-                                         { 0x80, 60, 0 }, { 0x80, 64, 0 },      // no record: all released
+                                         { 0x90, 60, 100 },
+                                         { 0x90, 127, 100 }, // first sample
+                                         { 0x80, 127, 0 },
+                                         { 0x90, 64, 100 }, // second sample
+                                         { 0x80, 60, 0 },
+                                         { 0x80, 64, 0 }, // no record: all released
                                      }))
         << "MIDI notes are dropped in gate mode";
     EXPECT_TRUE (std::any_of (instance().events.begin(), instance().events.end(),
@@ -233,7 +237,8 @@ TEST_F (HostedPluginAudioTest, NotesMappedToOnePitchSoundOnceUntilBothAreRelease
     rig.midi.addEvent (juce::MidiMessage::noteOff (1, 64, (juce::uint8) 30), 5);
     rig.finishEngineBlock (*plugin, &notes);
 
-    EXPECT_EQ (notesOf (instance()), (std::vector<std::array<int, 3>> { { 0x90, 50, 100 }, { 0x80, 50, 30 } }));
+    EXPECT_EQ (notesOf (instance()),
+               (std::vector<std::array<int, 3>> { { 0x90, 50, 100 }, { 0x80, 50, 30 } }));
     int pressures = 0;
     for (const auto& e : instance().events)
         if (e.bytes[0] == 0xA0)
@@ -253,12 +258,13 @@ TEST_F (HostedPluginAudioTest, ABusyPluginHearsItsMidiWithTheNextBlock)
         rig.run (*plugin);
     {
         std::promise<void> locked, released;
-        std::thread holder ([&]
-                            {
-                                const juce::ScopedLock lock (instance().getCallbackLock());
-                                locked.set_value();
-                                released.get_future().wait();
-                            });
+        std::thread holder (
+            [&]
+            {
+                const juce::ScopedLock lock (instance().getCallbackLock());
+                locked.set_value();
+                released.get_future().wait();
+            });
         locked.get_future().wait();
         for (int n = 16; n < 32; ++n)
             rig.run (*plugin);
@@ -283,12 +289,13 @@ TEST_F (HostedPluginAudioTest, TooMuchCarriedMidiEndsEverySound)
         rig.run (*plugin);
     {
         std::promise<void> locked, released;
-        std::thread holder ([&]
-                            {
-                                const juce::ScopedLock lock (instance().getCallbackLock());
-                                locked.set_value();
-                                released.get_future().wait();
-                            });
+        std::thread holder (
+            [&]
+            {
+                const juce::ScopedLock lock (instance().getCallbackLock());
+                locked.set_value();
+                released.get_future().wait();
+            });
         locked.get_future().wait();
         for (int n = 16; n < 32; ++n)
             rig.run (*plugin);

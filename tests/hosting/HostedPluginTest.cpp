@@ -25,12 +25,13 @@ class BusyInstance
 {
 public:
     explicit BusyInstance (juce::AudioPluginInstance& instance)
-        : holder ([this, &instance]
-                  {
-                      const juce::ScopedLock lock (instance.getCallbackLock());
-                      locked.set_value();
-                      released.get_future().wait();
-                  })
+        : holder (
+            [this, &instance]
+            {
+                const juce::ScopedLock lock (instance.getCallbackLock());
+                locked.set_value();
+                released.get_future().wait();
+            })
     {
         locked.get_future().wait();
     }
@@ -119,7 +120,8 @@ TEST_F (HostedPluginTest, ALoadThatFailsSaysWhyAndKeepsTheRecord)
     silent.mainOutputs = 0;
     wide.mainInputs = 129;
     const FailCase cases[] = {
-        { "not in the library", false, unknown, "The plugin is not in the plugin library. Scan for it to load it." },
+        { "not in the library", false, unknown,
+          "The plugin is not in the plugin library. Scan for it to load it." },
         { "the format's own error", true, broken, "The file is damaged" },
         { "no output bus", true, silent, "The plugin has no audio output bus." },
         { "too many channels", true, wide, "This plugin exposes more than 128 audio channels." },
@@ -129,9 +131,10 @@ TEST_F (HostedPluginTest, ALoadThatFailsSaysWhyAndKeepsTheRecord)
     {
         SCOPED_TRACE (c.what);
         const auto identifier = "failing" + juce::String (n++);
-        const auto description = c.listed ? plugins.list (identifier, c.spec) : plugins.unlisted (identifier, c.spec);
-        const auto plugin = std::make_shared<HostedPlugin> (description, encoded ("kept"),
-                                                            std::map<juce::String, float> { { "gain", 0.5f } });
+        const auto description =
+            c.listed ? plugins.list (identifier, c.spec) : plugins.unlisted (identifier, c.spec);
+        const auto plugin = std::make_shared<HostedPlugin> (
+            description, encoded ("kept"), std::map<juce::String, float> { { "gain", 0.5f } });
         EXPECT_FALSE (loadForRuntime (*plugin));
         EXPECT_EQ (plugin->getStatusText(), c.status);
         EXPECT_EQ (plugin->getSavedState().stateText, encoded ("kept"));
@@ -182,13 +185,16 @@ TEST_F (HostedPluginTest, AMalformedStateIsRefusedBeforeThePluginSeesIt)
 {
     const auto valid = encoded ("abc");
     const juce::String refused[] = {
-        valid + "A", valid.dropLastCharacters (1), "3.AB=C", "x3.ABCD", ".ABCD", "268435456." + valid.fromFirstOccurrenceOf (".", false, false),
+        valid + "A", valid.dropLastCharacters (1),
+        "3.AB=C",    "x3.ABCD",
+        ".ABCD",     "268435456." + valid.fromFirstOccurrenceOf (".", false, false),
     };
     int n = 0;
     for (const auto& text : refused)
     {
         SCOPED_TRACE (text);
-        const auto plugin = std::make_shared<HostedPlugin> (plugins.list ("effect" + juce::String (n++)), text);
+        const auto plugin =
+            std::make_shared<HostedPlugin> (plugins.list ("effect" + juce::String (n++)), text);
         EXPECT_FALSE (loadForRuntime (*plugin));
         EXPECT_EQ (plugin->getStatusText(), "The saved plugin state is invalid.");
         EXPECT_EQ (plugin->getSavedState().stateText, text) << "kept for a later attempt";
@@ -211,7 +217,8 @@ TEST_F (HostedPluginTest, TwoRuntimesShareOneInstancePreparedAgainOnlyWhenAsked)
         bool force;
         int prepares;
     };
-    for (const auto& r : { Request { 48000.0, false, 1 }, Request { 48000.0, true, 2 }, Request { 96000.0, false, 3 } })
+    for (const auto& r :
+         { Request { 48000.0, false, 1 }, Request { 48000.0, true, 2 }, Request { 96000.0, false, 3 } })
     {
         plugin->requestPluginLoad (r.rate, r.force);
         EXPECT_EQ (instance().prepareCount.load(), r.prepares);
@@ -325,8 +332,8 @@ TEST_F (HostedPluginTest, TheParameterListMarksWhatCvCanDrive)
         bool assignable;
     };
     const Expected expected[] = {
-        { "gain", "Gain", true },     { "twice", "First", false },  { "meter", "Level", false },
-        { "fixed", "Fixed", false },  { "twice", "Second", false }, { "unnamed", "Parameter 6", true },
+        { "gain", "Gain", true },    { "twice", "First", false },  { "meter", "Level", false },
+        { "fixed", "Fixed", false }, { "twice", "Second", false }, { "unnamed", "Parameter 6", true },
     };
     for (size_t i = 0; i < list.size(); ++i)
     {
@@ -346,9 +353,9 @@ TEST_F (HostedPluginTest, BlocksOutsideOneToSixtyFourAndUnloadedPluginsAreSilent
 {
     const auto unloaded = std::make_shared<HostedPlugin> (plugins.list ("unloaded"));
     const auto plugin = loaded ("effect");
-    for (const auto& [what, target, samples] : { std::tuple { "no instance", unloaded.get(), 64 },
-                                                 std::tuple { "0 samples", plugin.get(), 0 },
-                                                 std::tuple { "65 samples", plugin.get(), 65 } })
+    for (const auto& [what, target, samples] :
+         { std::tuple { "no instance", unloaded.get(), 64 }, std::tuple { "0 samples", plugin.get(), 0 },
+           std::tuple { "65 samples", plugin.get(), 65 } })
     {
         SCOPED_TRACE (what);
         auto io = signal (0.25f, samples);
@@ -371,8 +378,9 @@ TEST_F (HostedPluginTest, ABusyInstancePassesAnEffectsInputAndSilencesAnInstrume
     const auto instrument = loaded ("instrument", instrumentSpec);
     auto& instrumentInstance = instance();
 
-    for (const auto& [what, plugin, target, dry] : { std::tuple { "effect", effect.get(), &effectInstance, true },
-                                                     std::tuple { "instrument", instrument.get(), &instrumentInstance, false } })
+    for (const auto& [what, plugin, target, dry] :
+         { std::tuple { "effect", effect.get(), &effectInstance, true },
+           std::tuple { "instrument", instrument.get(), &instrumentInstance, false } })
     {
         SCOPED_TRACE (what);
         auto io = signal (0.25f);
@@ -412,19 +420,22 @@ TEST_F (HostedPluginTest, MonoAndSidechainBusesGetTheirChannels)
     auto withSidechain = signal (0.1f, 64, 4);
     ASSERT_TRUE (keyedPlugin->processBlock (withSidechain, midi, nullptr, false, nullptr));
     EXPECT_FLOAT_EQ (instance().firstInputs.back()[0], 0.1f);
-    EXPECT_FLOAT_EQ (instance().firstInputs.back()[1], (1.1f + 1.6f) * 0.5f) << "a mono sidechain gets the mean";
+    EXPECT_FLOAT_EQ (instance().firstInputs.back()[1], (1.1f + 1.6f) * 0.5f)
+        << "a mono sidechain gets the mean";
     EXPECT_FLOAT_EQ (withSidechain.getSample (2, 0), 1.1f) << "the sidechain channels keep their input";
 }
 
 TEST_F (HostedPluginTest, CvEditsMapQuantiseAndSkip)
 {
     TestPluginSpec spec;
-    spec.parameters = { { "level", "Level" }, { "steps", "Steps", 5 }, { "toggle", "Toggle", 0, true },
+    spec.parameters = { { "level", "Level" },
+                        { "steps", "Steps", 5 },
+                        { "toggle", "Toggle", 0, true },
                         { "idle", "Idle", 0, false, true, false, 0.3f } };
     const auto plugin = loaded ("effect", spec);
     const std::map<juce::String, HostCvAssignment> assignments {
-        { "level", { 0, true } }, { "steps", { 1, false } }, { "toggle", { 2, false } }, { "idle", { 3, false } },
-        { "unknown", { 0, false } },
+        { "level", { 0, true } }, { "steps", { 1, false } },   { "toggle", { 2, false } },
+        { "idle", { 3, false } }, { "unknown", { 0, false } },
     };
 
     struct EditCase

@@ -58,7 +58,10 @@ public:
 
     juce::String getName() const override { return name; }
     void findAllTypesForFile (juce::OwnedArray<juce::PluginDescription>&, const juce::String&) override {}
-    bool fileMightContainThisPluginType (const juce::String& file) override { return lab->find (file) != nullptr; }
+    bool fileMightContainThisPluginType (const juce::String& file) override
+    {
+        return lab->find (file) != nullptr;
+    }
     juce::String getNameOfPluginFromIdentifier (const juce::String& file) override { return file; }
     bool pluginNeedsRescanning (const juce::PluginDescription&) override { return false; }
     bool doesPluginStillExist (const juce::PluginDescription&) override { return true; }
@@ -73,7 +76,8 @@ public:
     }
 
 protected:
-    void createPluginInstance (const juce::PluginDescription& d, double, int, PluginCreationCallback callback) override
+    void createPluginInstance (const juce::PluginDescription& d, double, int,
+                               PluginCreationCallback callback) override
     {
         const auto* spec = lab->find (d.fileOrIdentifier);
         if (spec == nullptr)
@@ -102,16 +106,19 @@ private:
 juce::AudioProcessor::BusesProperties TestPluginInstance::busesOf (const TestPluginSpec& spec)
 {
     const auto layout = [] (int channels)
-    { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::discreteChannels (channels); };
+    {
+        return channels == 1 ? juce::AudioChannelSet::mono()
+                             : juce::AudioChannelSet::discreteChannels (channels);
+    };
     juce::AudioProcessor::BusesProperties buses;
     if (spec.mainInputs > 0)
         buses = buses.withInput ("Input", spec.mainInputs == 2 ? juce::AudioChannelSet::stereo()
-                                                                : layout (spec.mainInputs));
+                                                               : layout (spec.mainInputs));
     if (spec.sidechainInputs > 0)
         buses = buses.withInput ("Sidechain", layout (spec.sidechainInputs), false);
     if (spec.mainOutputs > 0)
         buses = buses.withOutput ("Output", spec.mainOutputs == 2 ? juce::AudioChannelSet::stereo()
-                                                                   : layout (spec.mainOutputs));
+                                                                  : layout (spec.mainOutputs));
     return buses;
 }
 
@@ -147,6 +154,9 @@ void TestPluginInstance::prepareToPlay (double rate, int)
     ++prepareCount;
     preparedRate.store (rate);
     setLatencySamples (spec.latency);
+    delayLine.setSize (std::max (1, getMainBusNumOutputChannels()), std::max (1, spec.latency));
+    delayLine.clear();
+    delayPosition = 0;
 }
 
 void TestPluginInstance::reset()
@@ -191,12 +201,26 @@ void TestPluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::M
             noteHeld = false;
     }
 
+    if (spec.latency > 0)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            for (int channel = 0; channel < delayLine.getNumChannels() && channel < buffer.getNumChannels();
+                 ++channel)
+            {
+                const auto in = buffer.getSample (channel, i);
+                buffer.setSample (channel, i, delayLine.getSample (channel, delayPosition));
+                delayLine.setSample (channel, delayPosition, in);
+            }
+            delayPosition = (delayPosition + 1) % spec.latency;
+        }
+
     if (spec.instrument)
     {
         buffer.clear();
         if (noteHeld)
             for (int channel = 0; channel < getMainBusNumOutputChannels(); ++channel)
-                juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f, buffer.getNumSamples());
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f,
+                                                   buffer.getNumSamples());
     }
     if (outputNaN.load())
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
@@ -356,12 +380,12 @@ void pumpMessages()
     }
 }
 
-
 bool loadForRuntime (HostedPlugin& plugin, double rate)
 {
     plugin.acquireForRuntime();
     plugin.requestPluginLoad (rate, false);
-    pumpMessagesUntil ([&plugin] { return plugin.isInstancePublished() || plugin.getStatusText() != "Loading plugin..."; });
+    pumpMessagesUntil (
+        [&plugin] { return plugin.isInstancePublished() || plugin.getStatusText() != "Loading plugin..."; });
     return plugin.isInstancePublished();
 }
 } // namespace nodewharf::test

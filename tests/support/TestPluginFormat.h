@@ -33,6 +33,7 @@ struct TestPluginSpec
     int mainInputs = 2, mainOutputs = 2;
     /** Channels of a second input bus, disabled until the host enables it; 0 for none. */
     int sidechainInputs = 0;
+    /** Reported, and the delay of the passed input. */
     int latency = 0;
     std::vector<TestParameter> parameters;
     /** Created through the format's asynchronous road only, and only when the lab finishes its pending
@@ -44,8 +45,8 @@ struct TestPluginSpec
 
 class TestPluginLab;
 
-/** A plug-in instance that passes its main input through (an instrument adds 0.5 to both outputs while a
-    note is held) and records what the host does to it. Recording never allocates once `reserve` ran. */
+/** A plug-in instance that passes its main input through, delayed by its latency (an instrument plays 0.5
+    on every output while a note is held), and records what the host does to it; neither allocates. */
 class TestPluginInstance : public juce::AudioPluginInstance
 {
 public:
@@ -110,6 +111,8 @@ public:
 private:
     static BusesProperties busesOf (const TestPluginSpec& spec);
     bool noteHeld = false;
+    juce::AudioBuffer<float> delayLine;
+    int delayPosition = 0;
 };
 
 /** The test plug-ins a test can load: their specs by identifier, and the instances alive. Shared by the
@@ -161,7 +164,7 @@ public:
     /** Adds a plug-in to the lab only: the library does not know it. */
     juce::PluginDescription unlisted (const juce::String& identifier, TestPluginSpec spec = {});
 
-    TestPluginLab& lab() { return *plugins; }
+    TestPluginLab& lab() const { return *plugins; }
 
 private:
     void writeLibrary();

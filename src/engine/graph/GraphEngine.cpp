@@ -17,7 +17,7 @@ std::vector<std::shared_ptr<HostedPlugin>> hostedPluginsOf (const Patch& patch, 
 {
     std::vector<std::shared_ptr<HostedPlugin>> plugins;
     for (const auto& module : patch.modules)
-        if (module.kind == kind::host && module.hostedPlugin != nullptr && !(playingOnly && module.bypassed))
+        if (module.kind == kind::host && module.hostedPlugin != nullptr && ! (playingOnly && module.bypassed))
             plugins.push_back (module.hostedPlugin);
     return plugins;
 }
@@ -166,7 +166,7 @@ CompensationStatus GraphEngine::refreshHostedPlugins (bool finishLoading)
                 waiting = hostedPluginsOf (*patchCopy, true);
         }
         for (const auto& plugin : waiting)
-            if (!plugin->isInstancePublished())
+            if (! plugin->isInstancePublished())
                 plugin->waitForLoadOffline();
     }
 

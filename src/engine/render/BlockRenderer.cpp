@@ -202,7 +202,8 @@ void BlockRenderPass::takeOverPendingProgram() noexcept
         state.fadeFrom = state.heldSamples;
         state.fadePosition = 0;
         state.fadeLength = std::max (1, (int) std::lround (sampleRate * 0.003));
-        state.fadeDelay = std::max (latencyChanged ? std::max (0, (int) next->compensation.latency) : 0, hostWait);
+        state.fadeDelay =
+            std::max (latencyChanged ? std::max (0, (int) next->compensation.latency) : 0, hostWait);
     }
 
     engine.retireRuntime (previous);

@@ -259,10 +259,10 @@ forcedinline void renderHostModule (ModuleContext& c) noexcept
     const auto scLeft = c.readInput (sidechainLeft, 0.0f);
     const auto scRight = c.readInput (sidechainRight, scLeft);
     const bool hasNotes = gateMode || notes.mappedNote.has_value();
-    const auto out = bridge->processSample (*c.state.hostedPlugin, l, r, gateMode, c.pass.midiIn,
-                                            c.timing.sampleIndex, c.pass.filterInEffect, c.pass.transport,
-                                            c.pass.sampleRate, c.graph.tempo, hasNotes ? &notes : nullptr,
-                                            scLeft, scRight, readsCv ? &edits : nullptr);
+    const auto out =
+        bridge->processSample (*c.state.hostedPlugin, l, r, gateMode, c.pass.midiIn, c.timing.sampleIndex,
+                               c.pass.filterInEffect, c.pass.transport, c.pass.sampleRate, c.graph.tempo,
+                               hasNotes ? &notes : nullptr, scLeft, scRight, readsCv ? &edits : nullptr);
     c.module.outputValue[1] = finiteOrZero (out.right);
     c.finishSingleValue (out.left);
 }

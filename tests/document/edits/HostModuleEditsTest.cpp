@@ -8,7 +8,8 @@ namespace
 {
 constexpr int32_t hostId = 1, oscillatorId = 2;
 
-juce::PluginDescription describe (const juce::String& identifier, int uniqueId = 1, const char* format = "VST3")
+juce::PluginDescription describe (const juce::String& identifier, int uniqueId = 1,
+                                  const char* format = "VST3")
 {
     juce::PluginDescription d;
     d.name = "A";
@@ -100,9 +101,10 @@ TEST_F (HostModuleEdits, OnlyAnotherInstanceOfTheSamePluginKeepsTheAssignments)
     const ReplaceCase cases[] = {
         { "another instance", [&] { return other (describe ("/plugins/A.vst3")); }, true },
         { "another plug-in", [&] { return other (describe ("/plugins/B.vst3")); }, false },
-        { "another plug-in in the same file", [&] { return other (describe ("/plugins/A.vst3", 2)); }, false },
-        { "the same plug-in in another format", [&] { return other (describe ("/plugins/A.vst3", 1, "VST")); },
+        { "another plug-in in the same file", [&] { return other (describe ("/plugins/A.vst3", 2)); },
           false },
+        { "the same plug-in in another format",
+          [&] { return other (describe ("/plugins/A.vst3", 1, "VST")); }, false },
         { "no plug-in", [] { return nullptr; }, false },
     };
 

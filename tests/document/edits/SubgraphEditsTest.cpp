@@ -218,7 +218,8 @@ TEST_F (LayoutEditTest, DuplicatesAreNewInstancesBesideTheOriginals)
     auto& host = addModule (patch, kind::host, 4);
     juce::PluginDescription description;
     description.name = "Hosted";
-    host.hostedPlugin = std::make_shared<HostedPlugin> (description, "state", std::map<juce::String, float> {});
+    host.hostedPlugin =
+        std::make_shared<HostedPlugin> (description, "state", std::map<juce::String, float> {});
 
     std::vector<int32_t> ids;
     const auto after = editWithOneUndoStep (patch, [&] { ids = document.duplicateModules ({ 1, 2, 4 }); });

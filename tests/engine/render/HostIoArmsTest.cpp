@@ -1,7 +1,7 @@
 #include "engine/support/ArmRig.h"
 
-#include "plugin/Edition.h"
 #include "hosting/HostedPlugin.h"
+#include "plugin/Edition.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,10 @@
 
 namespace nodewharf
 {
-NodewharfAudioProcessorEditor::NodewharfAudioProcessorEditor (juce::AudioProcessor& owner)
+NodewharfAudioProcessorEditor::NodewharfAudioProcessorEditor (juce::AudioProcessor& owner,
+                                                              EditorPort& editorPort)
     : juce::AudioProcessorEditor (owner)
+    , port (editorPort)
 {
     setSize (1320, 860);
 }

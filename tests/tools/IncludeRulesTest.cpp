@@ -53,8 +53,10 @@ const IncludeCase includeCases[] = {
       "#include \"canvas/model/AutoPatchPlanning.h\"", nullptr },
     { "the processor creates its editor", "engine/processor/NodewharfAudioProcessor.cpp",
       "#include \"editor/NodewharfAudioProcessorEditor.h\"", nullptr },
-    { "the editor includes the processor", "editor/NodewharfAudioProcessorEditor.cpp",
-      "#include \"engine/processor/NodewharfAudioProcessor.h\"", nullptr },
+    { "the editor includes the processor class", "editor/NodewharfAudioProcessorEditor.cpp",
+      "#include \"engine/processor/NodewharfAudioProcessor.h\"", "engine-internals" },
+    { "the editor includes its port", "editor/NodewharfAudioProcessorEditor.h",
+      "#include \"engine/processor/EditorPort.h\"", nullptr },
     { "the canvas reads the display exchange", "canvas/PatchCanvas.cpp",
       "#include \"engine/graph/EngineDisplayExchange.h\"", nullptr },
     { "a face posts to the mailboxes", "faces/PadsFace.cpp", "#include \"engine/graph/EngineMailboxes.h\"",
@@ -123,7 +125,7 @@ TEST_F (IncludeRulesTree, AFakeTreeFailsOnlyOnItsBadInclude)
     write ("document/Good.cpp", "#include \"document/Good.h\"\n#include \"faces/model/ShapeTable.h\"\n");
     write ("document/Good.h", "#pragma once\n");
     write ("document/Bad.cpp", "#include \"document/Good.h\"\n\n#include \"faces/ModuleFace.h\"\n");
-    write ("faces/ModuleFace.h", "#pragma once\n#include \"engine/processor/NodewharfAudioProcessor.h\"\n");
+    write ("faces/ModuleFace.h", "#pragma once\n#include \"engine/processor/EditorPort.h\"\n");
     write ("faces/notes.txt", "#include \"engine/graph/GraphEngine.h\"\n");
 
     const auto files = readSourceTree (root);

@@ -19,10 +19,10 @@ const PathSet modelCode{ { "{catalogue,document,assets,dsp,engine}/**", headless
 const PathSet interfaceCode{ { interfaceFolders + "/**" }, { headlessFolders } };
 const PathSet engineCode{ { "engine/**" }, {} };
 
-// What an editor needs of the engine. The narrow editor port joins this list when it lands.
-const PathSet publicEngineHeaders{ { "engine/processor/NodewharfAudioProcessor.h",
-                                     "engine/graph/EngineDisplayExchange.h",
-                                     "engine/graph/EngineMailboxes.h" },
+// What an editor needs of the engine: the port the processor hands it and the types the port names.
+const PathSet publicEngineHeaders{ { "engine/processor/EditorPort.h", "engine/processor/MacroParameter.h",
+                                     "engine/graph/EngineDisplayExchange.h", "engine/graph/EngineMailboxes.h",
+                                     "engine/graph/GraphMidiControl.h" },
                                    {} };
 
 const PathSet processorSource{ { "engine/processor/NodewharfAudioProcessor.cpp" }, {} };
@@ -150,7 +150,7 @@ const std::vector<IncludeRule>& includeRules()
         { "model-below-interface", modelCode, interfaceCode, Verdict::forbidden,
           "model code never includes interface code; headless services live in a model/ folder" },
         { "public-engine-headers", interfaceCode, publicEngineHeaders, Verdict::allowed,
-          "the interface uses the processor, the display exchange and the mailboxes" },
+          "the interface reaches the processor through its port" },
         { "engine-internals", interfaceCode, engineCode, Verdict::forbidden,
           "interface code reaches the engine only through its public headers" },
     };

@@ -1,6 +1,5 @@
 #include "engine/graph/GraphEngine.h"
 
-#include "assets/ScalaTuning.h"
 #include "document/GraphComparison.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/GraphCompiler.h"
@@ -26,12 +25,9 @@ GraphEngine::GraphEngine (TuningClientOps tuningOps)
                              return module.instanceToken;
                      return std::nullopt;
                  })
+    , notes (tuningOps)
     , renderSteps (std::make_unique<RenderStepTable>())
-    , tuningClientOps (tuningOps)
 {
-    fillTwelveTetTable (equalTemperedHz);
-    if (tuningClientOps.create != nullptr)
-        tuningClient = tuningClientOps.create();
 }
 
 GraphEngine::~GraphEngine()
@@ -43,8 +39,6 @@ GraphEngine::~GraphEngine()
     drainRetired (hosted);
     hosted.clear();
     patchCopy.reset();
-    if (tuningClient != nullptr && tuningClientOps.destroy != nullptr)
-        tuningClientOps.destroy (tuningClient);
 }
 
 void GraphEngine::drainRetired (HostedStateList& hosted)
@@ -69,8 +63,9 @@ void GraphEngine::prepare (HostedStateList& hosted, double rate, const Patch& pa
     drainRetired (hosted);
     patchCopy.reset();
 
-    appliedMpeWord = mpeWord.load();
-    resetMidiState();
+    notes.reset (mpeWord.load());
+    pendingPitchWheel.store (-1);
+    pendingModWheel.store (-1);
     mailboxes.clear();
     releaseMidiOutNotes = true;
     renderer = RendererState {};

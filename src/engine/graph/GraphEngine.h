@@ -4,8 +4,7 @@
 #include "engine/graph/CompensationStatus.h"
 #include "engine/graph/EngineMailboxes.h"
 #include "engine/graph/MidiNoteTracker.h"
-#include "engine/midi/MidiVoiceTable.h"
-#include "engine/midi/NoteState.h"
+#include "engine/midi/EngineNoteState.h"
 #include "engine/render/RenderRecords.h"
 #include "engine/render/RendererState.h"
 #include "standalone/model/MpeSettings.h"
@@ -43,14 +42,7 @@ public:
 
     /** The five entry points of a tuning-source client; any of them may be null (no client on this
         platform). */
-    struct TuningClientOps
-    {
-        void* (*create)() = nullptr;
-        void (*destroy) (void* client) = nullptr;
-        bool (*hasMaster) (void* client) = nullptr;
-        bool (*shouldFilterNote) (void* client, int note, int channel) = nullptr;
-        double (*noteToFrequency) (void* client, int note, int channel) = nullptr;
-    };
+    using TuningClientOps = nodewharf::TuningClientOps;
 
     /** Message thread. An engine without a tuning-source client. */
     GraphEngine();
@@ -58,8 +50,8 @@ public:
     /** Message thread. Calls the client's create operation when there is one. */
     explicit GraphEngine (TuningClientOps tuningOps);
 
-    /** Message thread, audio stopped. Frees the current, pending and retired programs, then destroys the
-        tuning client. */
+    /** Message thread, audio stopped. Frees the current, pending and retired programs, then the note state
+        destroys the tuning client. */
     ~GraphEngine();
 
     /** Message thread, caller holds `mutex`, audio stopped. Drops every program, resets the engine's
@@ -122,11 +114,9 @@ public:
     std::atomic<bool> mpeWordChangedByMidi { false };
     /** MPE response settings, packed; published by block processing. */
     std::atomic<uint64_t> mpeResponseWord { defaultMpeResponseWord };
-    /** Audio side: the zone word last applied to the voice layout. */
-    uint64_t appliedMpeWord = defaultMpeZoneWord;
-
-    /** Hz of each MIDI note in 12-tone equal temperament at A4 = 440 Hz. */
-    std::array<double, 128> equalTemperedHz {};
+    /** Any thread: a 14-bit pitch wheel or a 0..127 modulation wheel from the on-screen keyboard; -1 none. */
+    std::atomic<int> pendingPitchWheel { -1 };
+    std::atomic<int> pendingModWheel { -1 };
 
     /** Guards the compile step, the patch copy, the latest-program pointer and every freeing of programs.
         The audio thread never takes it while rendering in real time. */
@@ -134,8 +124,6 @@ public:
 
     /** Notes that the patch sends to the MIDI output. Audio thread. */
     MidiNoteTracker midiOutTracker;
-    /** Audio thread: at the next block, note-offs for every sounding output note first. */
-    bool releaseMidiOutNotes = true;
 
     /** One bit per output bus that has channels (bit 0 the main output); copied into each program. Message
         thread, under `mutex`. */
@@ -144,100 +132,118 @@ public:
     /** Live gestures from the user interface to the audio thread. */
     EngineMailboxes mailboxes;
 
-    // MIDI input, MPE, notes, voices and tuning (engine/midi/). The renderer calls `midiRuntimeInstalled`
-    // right after it installs a program, `beginMidiBlock` before the first sample of every block and
-    // `handleMidiMessage` for each event at its sample position (`MidiInputCursor` walks the events), and
-    // reads the voices, the channel arrays below and each note module's `GraphEngine::Runtime::midi`.
-    // Audio thread unless a comment says otherwise; nothing here locks or allocates.
+    // MIDI input, MPE, notes, voices and tuning. The note state (`EngineNoteState`, engine/midi/) holds
+    // them; these forward to it under the names the renderer, the processor and the tests use. The renderer
+    // calls `midiRuntimeInstalled` right after it installs a program, `beginMidiBlock` before the first
+    // sample of every block and `handleMidiMessage` for each event at its sample position (`MidiInputCursor`
+    // walks the events), and reads the voices, the channel arrays and each note module's
+    // `GraphEngine::Runtime::midi`. Audio thread unless a comment says otherwise; nothing here locks or
+    // allocates.
 
-    /** A note that a mono note module may play: a record of the note table, or empty. */
-    struct NoteCandidate
-    {
-        const ChannelNoteState* record = nullptr;
-        int32_t channel = 0;
-        int32_t note = 0;
-    };
+    using NoteCandidate = EngineNoteState::NoteCandidate;
 
     /** Audio thread, right after a new program became current: re-spreads the held notes when the voice
         count changed, leaves per-channel tuning unless the program wants it, and refreshes the modules. */
-    void midiRuntimeInstalled() noexcept;
+    void midiRuntimeInstalled() noexcept { notes.midiRuntimeInstalled (currentGraph); }
 
     /** Audio thread, before the first sample of a block: applies a new channel filter (1..16, or below 1
         for every channel; -1 while MPE is on), zone word, response word, tuning and on-screen wheels. */
     void beginMidiBlock (int blockChannelFilter) noexcept;
 
-    /** Audio thread. One MIDI event of `size` bytes into the note state, in plain MIDI or MPE mode.
-        `blockChannelFilter` is the one given to `beginMidiBlock`. */
+    /** Audio thread. One MIDI event of `size` bytes into the note state, in plain MIDI or MPE mode; a zone
+        change it brings is published to `mpeWord`. `blockChannelFilter` is the one given to
+        `beginMidiBlock`. */
     void handleMidiMessage (const uint8_t* data, int size, int blockChannelFilter) noexcept;
 
     /** Audio thread. Note on: false, changing nothing, when the tuning gives the key no frequency. */
-    bool startNote (int channel, int note, float velocity, const NoteExpression& expression) noexcept;
+    bool startNote (int channel, int note, float velocity, const NoteExpression& expression) noexcept
+    {
+        return notes.startNote (channel, note, velocity, expression);
+    }
 
     /** Audio thread. Gives the note a voice of a polyphonic program: its own when it sounds already, else
         the oldest free one, else the oldest busy one. */
-    void assignVoice (int channel, int note) noexcept;
+    void assignVoice (int channel, int note) noexcept { notes.assignVoice (channel, note); }
 
     /** Audio thread. After the voice count changed: the newest held notes get voices again. */
-    void reassignVoices() noexcept;
+    void reassignVoices() noexcept { notes.reassignVoices(); }
 
     /** Audio thread. A note event from the MPE voice table. */
-    void routeNote (NoteEventType type, const MpeNote& note) noexcept;
+    void routeNote (NoteEventType type, const MpeNote& note) noexcept { notes.routeNote (type, note); }
 
     /** Audio thread. Recomputes which voices are active, the newest voice, the note each mono note module
         plays, and every note module's state. */
-    void refreshMidiModules() noexcept;
+    void refreshMidiModules() noexcept { notes.refreshMidiModules(); }
 
     /** The tie-break of mono key priority `mode` (0 last, 1 lowest, 2 highest): whether `candidate` beats
         `current`. */
     static bool pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate,
-                                int mode) noexcept;
+                                int mode) noexcept
+    {
+        return EngineNoteState::pickByPriority (current, candidate, mode);
+    }
 
     /** Audio thread. Whether a voice that is not killed, or a note module with one voice, holds the MPE
         note `id`. */
-    bool isNoteStillSounding (uint64_t id) const noexcept;
+    bool isNoteStillSounding (uint64_t id) const noexcept { return notes.isNoteStillSounding (id); }
 
     /** Audio thread. Asks the tuning source for every key (per channel with MPE off, once with it on);
         false, touching nothing, without a source. */
-    bool refreshTuningTable (bool mpeEnabled) noexcept;
+    bool refreshTuningTable (bool mpeEnabled) noexcept { return notes.refreshTuningTable (mpeEnabled); }
 
     /** Audio thread. `note` (semitones) plus the detune of its nearest key (0..127) on `channel` (1..16,
         clamped) under the active tuning. */
-    float tunedPitch (float note, int channel) const noexcept;
+    float tunedPitch (float note, int channel) const noexcept { return notes.tunedPitch (note, channel); }
 
     /** Audio thread. Whether the active tuning gives the nearest key of `note` a frequency. */
-    bool isNotePlayable (float note, int channel) const noexcept;
+    bool isNotePlayable (float note, int channel) const noexcept
+    {
+        return notes.isNotePlayable (note, channel);
+    }
 
     /** Any thread; reads no table and takes no lock. Whether a tuning source is connected. */
-    bool hasTuningSource() const noexcept;
+    bool hasTuningSource() const noexcept { return notes.hasTuningSource(); }
 
+    // The note state, read-only; audio thread, or any thread while audio is stopped.
+
+    /** The zone word last applied to the voice layout. */
+    uint64_t appliedMpeWord() const noexcept { return notes.appliedMpeWord; }
     /** The MPE zone and note model. */
-    MidiVoiceTable voiceTable;
+    const MidiVoiceTable& voiceTable() const noexcept { return notes.voiceTable; }
     /** Plain-MIDI channel filter of the note state: 1..16, or below 1 for every channel. */
-    int channelFilter = -1;
+    int channelFilter() const noexcept { return notes.channelFilter; }
     /** Pitch bend per channel 1..16 at index channel - 1, -1..+1. */
-    std::array<float, 16> channelBend {};
-    /** CC 1 and channel pressure per channel 1..16 at that index, 0..1; index 0 the latest of any. */
-    std::array<float, 17> modWheel {};
-    std::array<float, 17> channelPressure {};
+    const std::array<float, 16>& channelBend() const noexcept { return notes.channelBend; }
+    /** CC 1 per channel 1..16 at that index, 0..1; index 0 the latest of any. */
+    const std::array<float, 17>& modWheel() const noexcept { return notes.modWheel; }
+    /** Channel pressure per channel 1..16 at that index, 0..1; index 0 the latest of any. */
+    const std::array<float, 17>& channelPressure() const noexcept { return notes.channelPressure; }
     /** Sustain pedal held, per channel at index channel - 1. */
-    std::array<bool, 16> sustain {};
-    /** Any thread: a 14-bit pitch wheel or a 0..127 modulation wheel from the on-screen keyboard; -1 none. */
-    std::atomic<int> pendingPitchWheel { -1 };
-    std::atomic<int> pendingModWheel { -1 };
-
+    const std::array<bool, 16>& sustain() const noexcept { return notes.sustain; }
     /** Channel 1..16 at index channel - 1, key 0..127. */
-    std::array<std::array<ChannelNoteState, 128>, 16> noteTable {};
-    std::array<HeldNoteSet, 16> heldNotes {};
-    std::array<EngineVoice, maxVoices> voices {};
-    uint64_t noteOrderCounter = 0;
+    const std::array<std::array<ChannelNoteState, 128>, 16>& noteTable() const noexcept
+    {
+        return notes.noteTable;
+    }
+    /** The sounding keys of each channel, at index channel - 1. */
+    const std::array<HeldNoteSet, 16>& heldNotes() const noexcept { return notes.heldNotes; }
+    /** The 16 voices of a polyphonic program. */
+    const std::array<EngineVoice, maxVoices>& voices() const noexcept { return notes.voices; }
+    /** Raised by every note on; 0 before the first. */
+    uint64_t noteOrderCounter() const noexcept { return notes.noteOrderCounter; }
     /** The voice that user-interface triggers of polyphonic modules address. */
-    int newestVoice = 0;
-
-    /** Last frequency from the tuning source per channel and key (0 = none) and its detune in semitones. */
-    std::array<std::array<double, 128>, 16> channelHz {};
-    std::array<std::array<float, 128>, 16> channelDetune {};
+    int newestVoice() const noexcept { return notes.newestVoice; }
+    /** Hz of each MIDI note in 12-tone equal temperament at A4 = 440 Hz. */
+    const std::array<double, 128>& equalTemperedHz() const noexcept { return notes.equalTemperedHz; }
+    /** Last frequency from the tuning source per channel and key (0 = none). */
+    const std::array<std::array<double, 128>, 16>& channelHz() const noexcept { return notes.channelHz; }
+    /** The detune of `channelHz` in semitones. */
+    const std::array<std::array<float, 128>, 16>& channelDetune() const noexcept
+    {
+        return notes.channelDetune;
+    }
     /** The tuning look-ups use the per-channel tables instead of the program's. */
-    bool perChannelTuningActive = false;
+    bool perChannelTuningActive() const noexcept { return notes.perChannelTuningActive; }
 
     // Block renderer (engine/render): the audio thread's side of the engine
 
@@ -255,36 +261,19 @@ public:
         tempo, in the instrument edition's way of writing the host buses; generated MIDI goes to `midiOut`. */
     void renderBlock (juce::AudioBuffer<float>& mainBuffer, juce::MidiBuffer& midiOut) noexcept;
 
-    /** Device motion values, written by the device's thread. */
-    SensorFrame sensorFrame;
     /** The renderer's state between blocks. Audio thread; reset by `prepare`. */
     RendererState renderer;
-    /** The current program's records as the renderer walks them; made with the engine. Audio thread. */
-    const std::unique_ptr<RenderStepTable> renderSteps;
 
 private:
-    // MIDI state kept for the renderer's calls above.
-    /** Voice count of the program the note state last saw; 0 before the first. */
-    int midiVoiceCount = 0;
-    /** Entries of the current program that are note modules (MIDI In, MPE Controls), in program order. */
-    std::array<int32_t, maxModules * maxVoices> noteModuleEntries {};
-    int noteModuleCount = 0;
+    /** The audio thread's note, voice and tuning state; owns the tuning client. */
+    EngineNoteState notes;
 
-    /** Message thread, audio stopped (prepare): empties the note state and applies `appliedMpeWord`. */
-    void resetMidiState() noexcept;
-    /** Returns the note table, the held sets and the voices to their defaults. */
-    void clearNotes() noexcept;
-    /** The module state of note-module entry `i` of `noteModuleEntries`. */
-    GraphEngine::Runtime& noteModuleState (int i) const noexcept;
-    void applyZoneWord (uint64_t word) noexcept;
-    void handlePlainMidi (int channel, const uint8_t* data, int size) noexcept;
-    void applyOnScreenWheels() noexcept;
-    void refreshTuning() noexcept;
-    /** The mono note module winners: [key priority][channel slot], slot 0 any channel. */
-    void pickMonoWinners (std::array<std::array<NoteCandidate, 17>, 3>& winners) const noexcept;
-
-    TuningClientOps tuningClientOps;
-    void* tuningClient = nullptr;
+    /** Audio thread: at the next block, note-offs for every sounding output note first. */
+    bool releaseMidiOutNotes = true;
+    /** Device motion values, written by the device's thread. */
+    SensorFrame sensorFrame;
+    /** The current program's records as the renderer walks them; made with the engine. Audio thread. */
+    const std::unique_ptr<RenderStepTable> renderSteps;
 
     bool released = false;
     double sampleRate = 44100.0;

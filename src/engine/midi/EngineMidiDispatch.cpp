@@ -1,3 +1,5 @@
+#include "engine/midi/EngineNoteState.h"
+
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/runtime/ModuleRuntime.h"
@@ -14,25 +16,6 @@ constexpr int allSoundOff = 120;
 constexpr int resetAllControllers = 121;
 constexpr int allNotesOff = 123;
 
-/** The engine as the voice table's sink. */
-class EngineNoteSink final : public MpeNoteSink
-{
-public:
-    explicit EngineNoteSink (GraphEngine& e)
-        : engine (e)
-    {
-    }
-
-    void routeNote (NoteEventType type, const MpeNote& note) noexcept override
-    {
-        engine.routeNote (type, note);
-    }
-    bool isNoteStillSounding (uint64_t id) const noexcept override { return engine.isNoteStillSounding (id); }
-
-private:
-    GraphEngine& engine;
-};
-
 /** The zone manager channels (1 and/or 16) of a layout, 0 where a zone is missing. */
 std::array<int, 2> managerChannels (const MpeZoneSettings& layout) noexcept
 {
@@ -40,7 +23,7 @@ std::array<int, 2> managerChannels (const MpeZoneSettings& layout) noexcept
 }
 } // namespace
 
-void GraphEngine::clearNotes() noexcept
+void EngineNoteState::clearNotes() noexcept
 {
     for (auto& row : noteTable)
         row.fill (ChannelNoteState {});
@@ -49,16 +32,16 @@ void GraphEngine::clearNotes() noexcept
     voices.fill (EngineVoice {});
 }
 
-void GraphEngine::resetMidiState() noexcept
+void EngineNoteState::reset (uint64_t zoneWord) noexcept
 {
+    program = nullptr;
+    appliedMpeWord = zoneWord;
     clearNotes();
     voiceTable.applyMpeLayout (appliedMpeWord);
     sustain.fill (false);
     channelBend.fill (0.0f);
     modWheel.fill (0.0f);
     channelPressure.fill (0.0f);
-    pendingPitchWheel.store (-1);
-    pendingModWheel.store (-1);
     for (auto& row : channelHz)
         row.fill (0.0);
     for (auto& row : channelDetune)
@@ -69,61 +52,77 @@ void GraphEngine::resetMidiState() noexcept
     noteModuleCount = 0;
 }
 
-void GraphEngine::midiRuntimeInstalled() noexcept
+void EngineNoteState::midiRuntimeInstalled (const CompiledGraph* installed) noexcept
 {
+    program = installed;
     noteModuleCount = 0;
-    if (currentGraph == nullptr)
+    if (program == nullptr)
         return;
 
-    for (size_t i = 0; i < currentGraph->entries.size(); ++i)
+    for (size_t i = 0; i < program->entries.size(); ++i)
     {
-        const auto k = currentGraph->entries[i].kind;
+        const auto k = program->entries[i].kind;
         if ((k == kind::midi || k == kind::mpeControls) && noteModuleCount < (int) noteModuleEntries.size())
             noteModuleEntries[(size_t) noteModuleCount++] = (int32_t) i;
     }
 
-    if (!currentGraph->mtsEsp)
+    if (!program->mtsEsp)
         perChannelTuningActive = false;
-    if (currentGraph->voices != midiVoiceCount)
+    if (program->voices != midiVoiceCount)
         reassignVoices();
-    midiVoiceCount = currentGraph->voices;
+    midiVoiceCount = program->voices;
     refreshMidiModules();
 }
 
 void GraphEngine::beginMidiBlock (int blockChannelFilter) noexcept
 {
-    EngineNoteSink sink (*this);
-
-    if (blockChannelFilter != channelFilter)
-    {
-        channelFilter = blockChannelFilter;
-        clearNotes();
-        sustain.fill (false);
-        channelPressure.fill (0.0f);
-        voiceTable.applyMpeLayout (MpeZoneSettings::pack (voiceTable.zoneLayout()));
-        refreshMidiModules();
-    }
-
-    if (const auto word = mpeWord.load(); word != appliedMpeWord)
-        applyZoneWord (word);
-
-    if (voiceTable.applyResponse (MpeResponseSettings::unpack (mpeResponseWord.load()), sink))
-        refreshMidiModules();
-
-    refreshTuning();
-    applyOnScreenWheels();
+    notes.applyChannelFilter (blockChannelFilter);
+    if (const auto word = mpeWord.load(); word != notes.appliedMpeWord)
+        notes.applyZoneWord (word);
+    notes.applyResponse (mpeResponseWord.load());
+    notes.refreshTuning();
+    notes.applyOnScreenWheels (pendingPitchWheel.exchange (-1), pendingModWheel.exchange (-1));
 }
 
-void GraphEngine::applyZoneWord (uint64_t word) noexcept
+void GraphEngine::handleMidiMessage (const uint8_t* data, int size, int blockChannelFilter) noexcept
+{
+    const auto applied = notes.appliedMpeWord;
+    if (!notes.handleMidiMessage (data, size, blockChannelFilter))
+        return;
+    // Only replace the word this thread applied: a newer one from the user interface wins and is applied
+    // at the next block.
+    auto expected = applied;
+    if (mpeWord.compare_exchange_strong (expected, notes.appliedMpeWord))
+        mpeWordChangedByMidi.exchange (true);
+}
+
+void EngineNoteState::applyChannelFilter (int blockChannelFilter) noexcept
+{
+    if (blockChannelFilter == channelFilter)
+        return;
+    channelFilter = blockChannelFilter;
+    clearNotes();
+    sustain.fill (false);
+    channelPressure.fill (0.0f);
+    voiceTable.applyMpeLayout (MpeZoneSettings::pack (voiceTable.zoneLayout()));
+    refreshMidiModules();
+}
+
+void EngineNoteState::applyResponse (uint64_t responseWord) noexcept
+{
+    if (voiceTable.applyResponse (MpeResponseSettings::unpack (responseWord), *this))
+        refreshMidiModules();
+}
+
+void EngineNoteState::applyZoneWord (uint64_t word) noexcept
 {
     if (voiceTable.zoneLayout().enabled)
     {
         // End every sounding note under the zones it was played in.
-        EngineNoteSink sink (*this);
         for (int c = 1; c <= 16; ++c)
         {
             const uint8_t message[3] = { uint8_t (0xB0 | (c - 1)), allSoundOff, 0 };
-            voiceTable.handleMessage (message, 3, sink);
+            voiceTable.handleMessage (message, 3, *this);
         }
     }
 
@@ -134,19 +133,19 @@ void GraphEngine::applyZoneWord (uint64_t word) noexcept
     channelBend.fill (0.0f);
     modWheel.fill (0.0f);
     channelPressure.fill (0.0f);
-    if (currentGraph != nullptr)
+    if (program != nullptr)
         for (int i = 0; i < noteModuleCount; ++i)
         {
-            auto& m = noteModuleState (i).midi;
+            auto& m = noteModuleState (i);
             m.midiExpression = NoteExpression {};
             m.midiPitchOffset = 0.0f;
         }
     refreshMidiModules();
 }
 
-void GraphEngine::refreshTuning() noexcept
+void EngineNoteState::refreshTuning() noexcept
 {
-    if (currentGraph == nullptr || !currentGraph->mtsEsp)
+    if (program == nullptr || !program->mtsEsp)
         return;
 
     if (refreshTuningTable (voiceTable.zoneLayout().enabled))
@@ -161,12 +160,11 @@ void GraphEngine::refreshTuning() noexcept
     }
 }
 
-void GraphEngine::applyOnScreenWheels() noexcept
+void EngineNoteState::applyOnScreenWheels (int pitch, int mod) noexcept
 {
-    EngineNoteSink sink (*this);
     const auto layout = voiceTable.zoneLayout();
 
-    if (const auto pitch = pendingPitchWheel.exchange (-1); pitch >= 0)
+    if (pitch >= 0)
     {
         const auto value = std::min (pitch, 16383);
         if (layout.enabled)
@@ -176,7 +174,7 @@ void GraphEngine::applyOnScreenWheels() noexcept
                 {
                     const uint8_t message[3] = { uint8_t (0xE0 | (manager - 1)), uint8_t (value & 0x7F),
                                                  uint8_t (value >> 7) };
-                    voiceTable.handleMessage (message, 3, sink);
+                    voiceTable.handleMessage (message, 3, *this);
                 }
         }
         else
@@ -186,7 +184,7 @@ void GraphEngine::applyOnScreenWheels() noexcept
         refreshMidiModules();
     }
 
-    if (const auto mod = pendingModWheel.exchange (-1); mod >= 0)
+    if (mod >= 0)
     {
         const auto value = std::min (mod, 127);
         if (layout.enabled)
@@ -196,7 +194,7 @@ void GraphEngine::applyOnScreenWheels() noexcept
                 {
                     const uint8_t message[3] = { uint8_t (0xB0 | (manager - 1)), modulationWheel,
                                                  uint8_t (value) };
-                    voiceTable.handleMessage (message, 3, sink);
+                    voiceTable.handleMessage (message, 3, *this);
                 }
             refreshMidiModules();
         }
@@ -207,38 +205,31 @@ void GraphEngine::applyOnScreenWheels() noexcept
     }
 }
 
-void GraphEngine::handleMidiMessage (const uint8_t* data, int size, int blockChannelFilter) noexcept
+bool EngineNoteState::handleMidiMessage (const uint8_t* data, int size, int blockChannelFilter) noexcept
 {
     if (data == nullptr || size < 1 || data[0] < 0x80 || data[0] >= 0xF0)
-        return;
+        return false;
     const int c = (data[0] & 15) + 1;
 
     if (!voiceTable.zoneLayout().enabled)
     {
         if (blockChannelFilter < 1 || c == blockChannelFilter)
             handlePlainMidi (c, data, size);
-        return;
+        return false;
     }
 
-    EngineNoteSink sink (*this);
-    voiceTable.handleMessage (data, size, sink);
+    voiceTable.handleMessage (data, size, *this);
     // Arpeggiators (kind 44) release the channels of an all-sound-off or a zone change here once their
     // kernel exists.
 
     const auto word = MpeZoneSettings::pack (voiceTable.zoneLayout());
-    if (word != appliedMpeWord)
-    {
-        // Only replace the word this thread applied: a newer one from the user interface wins and is
-        // applied at the next block.
-        auto expected = appliedMpeWord;
-        if (mpeWord.compare_exchange_strong (expected, word))
-            mpeWordChangedByMidi.exchange (true);
-        appliedMpeWord = word;
-    }
+    const bool zonesChanged = word != appliedMpeWord;
+    appliedMpeWord = word;
     refreshMidiModules();
+    return zonesChanged;
 }
 
-void GraphEngine::handlePlainMidi (int c, const uint8_t* data, int size) noexcept
+void EngineNoteState::handlePlainMidi (int c, const uint8_t* data, int size) noexcept
 {
     // Arpeggiators (kind 44) take every message of three bytes here once their kernel exists.
     const auto type = data[0] & 0xF0;

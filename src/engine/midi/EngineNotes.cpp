@@ -1,5 +1,6 @@
+#include "engine/midi/EngineNoteState.h"
+
 #include "engine/graph/CompiledGraph.h"
-#include "engine/graph/GraphEngine.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 #include <algorithm>
@@ -18,12 +19,13 @@ bool validKey (int key) noexcept
 }
 } // namespace
 
-GraphEngine::Runtime& GraphEngine::noteModuleState (int i) const noexcept
+MidiModuleState& EngineNoteState::noteModuleState (int i) const noexcept
 {
-    return *currentGraph->entries[(size_t) noteModuleEntries[(size_t) i]].processingState;
+    return program->entries[(size_t) noteModuleEntries[(size_t) i]].processingState->midi;
 }
 
-bool GraphEngine::startNote (int channel, int note, float velocity, const NoteExpression& expression) noexcept
+bool EngineNoteState::startNote (int channel, int note, float velocity,
+                                 const NoteExpression& expression) noexcept
 {
     if (!validChannel (channel) || !validKey (note) || !isNotePlayable ((float) note, channel))
         return false;
@@ -38,11 +40,11 @@ bool GraphEngine::startNote (int channel, int note, float velocity, const NoteEx
     return true;
 }
 
-void GraphEngine::assignVoice (int channel, int note) noexcept
+void EngineNoteState::assignVoice (int channel, int note) noexcept
 {
-    if (currentGraph == nullptr)
+    if (program == nullptr)
         return;
-    const auto n = std::clamp (currentGraph->voices, 1, maxVoices);
+    const auto n = std::clamp (program->voices, 1, maxVoices);
     if (n == 1)
         return;
 
@@ -76,12 +78,12 @@ void GraphEngine::assignVoice (int channel, int note) noexcept
     voice.killed = false;
 }
 
-void GraphEngine::reassignVoices() noexcept
+void EngineNoteState::reassignVoices() noexcept
 {
     voices.fill (EngineVoice {});
-    if (currentGraph == nullptr)
+    if (program == nullptr)
         return;
-    const auto n = (size_t) std::clamp (currentGraph->voices, 1, maxVoices);
+    const auto n = (size_t) std::clamp (program->voices, 1, maxVoices);
 
     // The n newest held notes, newest first.
     struct Held
@@ -112,8 +114,8 @@ void GraphEngine::reassignVoices() noexcept
         assignVoice (newest[i].channel, newest[i].note);
 }
 
-bool GraphEngine::pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate,
-                                  int mode) noexcept
+bool EngineNoteState::pickByPriority (const NoteCandidate& current, const NoteCandidate& candidate,
+                                      int mode) noexcept
 {
     if (current.record == nullptr)
         return true;
@@ -124,9 +126,9 @@ bool GraphEngine::pickByPriority (const NoteCandidate& current, const NoteCandid
     return candidate.record->order > current.record->order;
 }
 
-void GraphEngine::pickMonoWinners (std::array<std::array<NoteCandidate, 17>, 3>& winners) const noexcept
+void EngineNoteState::pickMonoWinners (std::array<std::array<NoteCandidate, 17>, 3>& winners) const noexcept
 {
-    const auto& masks = currentGraph->channelMasks;
+    const auto& masks = program->channelMasks;
     const auto wanted = masks[0] | masks[1] | masks[2];
     const bool mpeOn = voiceTable.zoneLayout().enabled;
 
@@ -158,11 +160,11 @@ void GraphEngine::pickMonoWinners (std::array<std::array<NoteCandidate, 17>, 3>&
     }
 }
 
-void GraphEngine::refreshMidiModules() noexcept
+void EngineNoteState::refreshMidiModules() noexcept
 {
-    if (currentGraph == nullptr)
+    if (program == nullptr)
         return;
-    const auto n = std::clamp (currentGraph->voices, 1, maxVoices);
+    const auto n = std::clamp (program->voices, 1, maxVoices);
 
     for (auto& voice : voices)
         voice.active = voice.order != 0 &&
@@ -186,7 +188,7 @@ void GraphEngine::refreshMidiModules() noexcept
     const bool mpeOn = voiceTable.zoneLayout().enabled;
     for (int i = 0; i < noteModuleCount; ++i)
     {
-        const auto& entry = currentGraph->entries[(size_t) noteModuleEntries[(size_t) i]];
+        const auto& entry = program->entries[(size_t) noteModuleEntries[(size_t) i]];
         auto& m = entry.processingState->midi;
         const bool wasGated = m.midiGate;
 
@@ -236,7 +238,7 @@ void GraphEngine::refreshMidiModules() noexcept
     }
 }
 
-void GraphEngine::routeNote (NoteEventType type, const MpeNote& note) noexcept
+void EngineNoteState::routeNote (NoteEventType type, const MpeNote& note) noexcept
 {
     const auto c = note.channel;
     const auto k = note.note;
@@ -265,7 +267,7 @@ void GraphEngine::routeNote (NoteEventType type, const MpeNote& note) noexcept
 
     const bool killed = type == NoteEventType::killed;
     for (int i = 0; i < noteModuleCount; ++i)
-        if (auto& m = noteModuleState (i).midi; m.midiExpression.id == note.id)
+        if (auto& m = noteModuleState (i); m.midiExpression.id == note.id)
         {
             m.midiExpression = killed ? NoteExpression {} : expression;
             m.midiPitchOffset = killed ? 0.0f : expression.pitchOffset;
@@ -280,18 +282,18 @@ void GraphEngine::routeNote (NoteEventType type, const MpeNote& note) noexcept
     // The render arms silence killed voices through `EngineVoice::killed`.
 }
 
-bool GraphEngine::isNoteStillSounding (uint64_t id) const noexcept
+bool EngineNoteState::isNoteStillSounding (uint64_t id) const noexcept
 {
     if (id == 0)
         return false;
     for (const auto& voice : voices)
         if (!voice.killed && voice.expression.id == id)
             return true;
-    if (currentGraph == nullptr)
+    if (program == nullptr)
         return false;
     for (int i = 0; i < noteModuleCount; ++i)
-        if (currentGraph->entries[(size_t) noteModuleEntries[(size_t) i]].voiceCount == 1 &&
-            noteModuleState (i).midi.midiExpression.id == id)
+        if (program->entries[(size_t) noteModuleEntries[(size_t) i]].voiceCount == 1 &&
+            noteModuleState (i).midiExpression.id == id)
             return true;
     return false;
 }

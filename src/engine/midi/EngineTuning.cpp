@@ -1,5 +1,7 @@
+#include "engine/midi/EngineNoteState.h"
+
+#include "assets/ScalaTuning.h"
 #include "engine/graph/CompiledGraph.h"
-#include "engine/graph/GraphEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +30,27 @@ double usableFrequency (double hz) noexcept
 }
 } // namespace
 
-bool GraphEngine::hasTuningSource() const noexcept
+EngineNoteState::EngineNoteState (TuningClientOps tuningOps)
+    : tuningClientOps (tuningOps)
+{
+    fillTwelveTetTable (equalTemperedHz);
+    if (tuningClientOps.create != nullptr)
+        tuningClient = tuningClientOps.create();
+}
+
+EngineNoteState::~EngineNoteState()
+{
+    if (tuningClient != nullptr && tuningClientOps.destroy != nullptr)
+        tuningClientOps.destroy (tuningClient);
+}
+
+bool EngineNoteState::hasTuningSource() const noexcept
 {
     return tuningClient != nullptr && tuningClientOps.hasMaster != nullptr &&
            tuningClientOps.hasMaster (tuningClient);
 }
 
-bool GraphEngine::refreshTuningTable (bool mpeEnabled) noexcept
+bool EngineNoteState::refreshTuningTable (bool mpeEnabled) noexcept
 {
     if (!hasTuningSource() || tuningClientOps.shouldFilterNote == nullptr ||
         tuningClientOps.noteToFrequency == nullptr)
@@ -74,19 +90,19 @@ bool GraphEngine::refreshTuningTable (bool mpeEnabled) noexcept
     return hasTuningSource();
 }
 
-float GraphEngine::tunedPitch (float note, int channel) const noexcept
+float EngineNoteState::tunedPitch (float note, int channel) const noexcept
 {
     const auto key = keyOf (note);
     if (perChannelTuningActive)
         return channelDetune[rowOf (channel)][key] + note;
-    return (currentGraph != nullptr ? currentGraph->tuningOffsets[key] : 0.0f) + note;
+    return (program != nullptr ? program->tuningOffsets[key] : 0.0f) + note;
 }
 
-bool GraphEngine::isNotePlayable (float note, int channel) const noexcept
+bool EngineNoteState::isNotePlayable (float note, int channel) const noexcept
 {
     const auto key = keyOf (note);
     if (perChannelTuningActive)
         return channelHz[rowOf (channel)][key] > 0.0;
-    return currentGraph == nullptr || currentGraph->pitchTable[key] > 0.0;
+    return program == nullptr || program->pitchTable[key] > 0.0;
 }
 } // namespace nodewharf

@@ -219,8 +219,8 @@ void NodewharfAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& bu
     // The capture parses MPE configuration messages on copies: only the renderer's MIDI dispatch changes
     // the engine's zones and RPN state.
     RpnState rpn;
-    if (zones.enabled && zoneWord == engine.appliedMpeWord && engine.channelFilter == -1)
-        rpn = engine.voiceTable.rpnState;
+    if (zones.enabled && zoneWord == engine.appliedMpeWord() && engine.channelFilter() == -1)
+        rpn = engine.voiceTable().rpnState;
     auto captureZones = zones;
     midiControl.captureControlChanges (midi, midiChannelFilter.load(), captureZones, response.strikeCc,
                                        response.liftCc, rpn);

@@ -70,6 +70,33 @@ void NodewharfAudioProcessor::setWheelValue (bool isModWheel, int value)
     }
 }
 
+void NodewharfAudioProcessor::postByteValue (int32_t moduleId, bool play, std::optional<uint64_t> token)
+{
+    engine.mailboxes.postByteValue (moduleId, play, token);
+}
+
+void NodewharfAudioProcessor::postReset (int32_t moduleId, std::optional<uint64_t> token)
+{
+    engine.mailboxes.postReset (moduleId, token);
+}
+
+void NodewharfAudioProcessor::postUnitValue (int32_t moduleId, float x, std::optional<uint64_t> token)
+{
+    engine.mailboxes.postUnitValue (moduleId, x, token);
+}
+
+void NodewharfAudioProcessor::postCodedValue (int32_t moduleId, uint32_t code, float x,
+                                              std::optional<uint64_t> token)
+{
+    engine.mailboxes.postCodedValue (moduleId, code, x, token);
+}
+
+void NodewharfAudioProcessor::postModuleTrigger (int32_t moduleId, uint8_t value,
+                                                 std::optional<uint64_t> token)
+{
+    engine.mailboxes.postModuleTrigger (moduleId, value, token);
+}
+
 void NodewharfAudioProcessor::pollSnapshotRequest()
 {
     auto& slot = snapshotRequest;

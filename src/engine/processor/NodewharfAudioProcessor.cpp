@@ -268,6 +268,6 @@ void NodewharfAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* NodewharfAudioProcessor::createEditor()
 {
-    return new NodewharfAudioProcessorEditor (*this);
+    return new NodewharfAudioProcessorEditor (*this, *this);
 }
 } // namespace nodewharf

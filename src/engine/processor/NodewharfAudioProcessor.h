@@ -4,6 +4,7 @@
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/graph/GraphMidiControl.h"
+#include "engine/processor/EditorPort.h"
 #include "engine/processor/MacroParameter.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/processor/TorvelProcessor.h"
@@ -20,7 +21,7 @@ namespace nodewharf
     document, the engine and everything that joins them (the "Bypass" parameter and 64 macro parameters, the
     display exchange, the interface flags that outlive editors), answers the host's processing and state
     calls, and drains on its message-thread timer what the audio thread leaves for the document. The same
-    class serves both editions.
+    class serves both editions. Its editors reach it only as an `EditorPort`.
 
     Threads: construction, destruction, the timers, the asynchronous update and every setter run on the
     message thread; block processing on the audio thread, which shares only atomics with the rest. Lock
@@ -28,25 +29,14 @@ namespace nodewharf
 class NodewharfAudioProcessor : public torvel::TorvelProcessor,
                                 public juce::MultiTimer,
                                 public juce::AsyncUpdater,
-                                public juce::MidiKeyboardState::Listener
+                                public juce::MidiKeyboardState::Listener,
+                                public EditorPort
 {
 public:
     /** The 33 ms timer that drains the audio thread's hand-overs ("SQN"). */
     static constexpr int interfaceTimerId = 0x53514E;
     /** The timer that saves a changed standalone tempo 500 ms after its last change ("BPM"). */
     static constexpr int tempoTimerId = 0x42504D;
-
-    /** Interface flags (`getUiFlags`), saved with the state under these names: "ModuleBrowserVisible",
-        "SavedGroupsSelected", "KeyboardVisible", "MacroPanelVisible", "RadarEnabled", "SnapshotsSelected". */
-    enum UiFlag
-    {
-        moduleBrowserVisible = 1,
-        savedGroupsSelected = 2,
-        keyboardVisible = 4,
-        macroPanelVisible = 8,
-        radarEnabled = 16,
-        snapshotsSelected = 32
-    };
 
     /** Any thread the host creates plug-ins on; that thread compiles the first program. Loads the preset file
         at `presetPath`, or the factory "(Init)" preset when it is empty; a preset that cannot be read leaves
@@ -91,13 +81,13 @@ public:
     /** Message thread. Loads a preset as one undoable step; on success `warnings`, when given, receives the
         lines about modules outside their group and missing samples. "" or the reader's message, changing
         nothing then. */
-    juce::String loadPreset (const juce::File& file, juce::String* warnings = nullptr);
+    juce::String loadPreset (const juce::File& file, juce::String* warnings = nullptr) override;
     /** Message thread. Writes the patch to `file`; "" or "The patch could not be saved. Check that the folder
         is writable.". The current preset path is left to the caller. */
-    juce::String savePreset (const juce::File& file);
+    juce::String savePreset (const juce::File& file) override;
     /** Any thread. */
-    juce::String getCurrentPresetPath() const;
-    void setCurrentPresetPath (const juce::String& path);
+    juce::String getCurrentPresetPath() const override;
+    void setCurrentPresetPath (const juce::String& path) override;
     /** Any thread. The document state and the preset path, read together. */
     std::pair<DocumentState, juce::String> copyStateWithPresetPath() const;
 
@@ -105,100 +95,124 @@ public:
 
     /** Message thread. Sets or clears `bits` of the interface flags; a real change tells the host that state
         changed. */
-    void setUiFlag (int bits, bool on);
+    void setUiFlag (int bits, bool on) override;
     /** Any thread. */
-    int getUiFlags() const noexcept { return uiFlags.load(); }
-    void setCablesLocked (bool locked);
-    bool areCablesLocked() const noexcept { return cablesLocked.load(); }
-    void setSignalFlowEnabled (bool enabled);
-    bool isSignalFlowEnabled() const noexcept { return signalFlowEnabled.load(); }
-    void setSidechainFromMain (bool fromMain);
-    bool isSidechainFromMain() const noexcept { return sidechainFromMain.load(); }
+    int getUiFlags() const noexcept override { return uiFlags.load(); }
+    void setCablesLocked (bool locked) override;
+    bool areCablesLocked() const noexcept override { return cablesLocked.load(); }
+    void setSignalFlowEnabled (bool enabled) override;
+    bool isSignalFlowEnabled() const noexcept override { return signalFlowEnabled.load(); }
+    void setSidechainFromMain (bool fromMain) override;
+    bool isSidechainFromMain() const noexcept override { return sidechainFromMain.load(); }
     /** Any thread. The canvas should fit the view once, after an "(Init)" preset. */
     bool isZoomToFitPending() const noexcept { return zoomToFitPending.load(); }
     void clearZoomToFitPending() noexcept { zoomToFitPending.store (false); }
+    bool takeZoomToFitPending() noexcept override { return zoomToFitPending.exchange (false); }
+    /** Message thread. */
+    void deliverPendingUpdate() override { handleUpdateNowIfNeeded(); }
     /** Message thread. New MPE zones; a real change tells the host that state changed. */
-    void setMpeZoneSettings (const MpeZoneSettings& settings);
+    void setMpeZoneSettings (const MpeZoneSettings& settings) override;
     /** Any thread. */
-    MpeZoneSettings getMpeZoneSettings() const noexcept;
+    MpeZoneSettings getMpeZoneSettings() const noexcept override;
     /** Message thread: the on-screen wheels. Modulation wheel 0..127, pitch wheel 0..16383 (8192 centre). */
-    void setWheelValue (bool isModWheel, int value);
+    void setWheelValue (bool isModWheel, int value) override;
 
     /** Message thread. Recalls the snapshot that a module asked for on the audio thread, when its request is
         new, for the document generation that is live, not the current snapshot, and audio is running. */
     void pollSnapshotRequest();
     /** Message thread, or the offline rendering thread. Recalls snapshot `index` for a module's request made
         against document `generation`; nothing when the generation is old. */
-    void applySnapshotRequest (int index, int64_t generation, const SnapshotSwitchSource& request);
+    void applySnapshotRequest (int index, int64_t generation, const SnapshotSwitchSource& request) override;
     /** Message thread. Hands the sequencers' step reports to the document. */
-    void applyModuleValueReports();
+    void applyModuleValueReports() override;
     /** Message thread, or the offline rendering thread. Moves every macro whose host value is pending. */
-    void applyHostMacroValues();
+    void applyHostMacroValues() override;
     /** Message thread. Lets every macro parameter take over its macro; tells the host when what it shows
         changed. */
     void refreshMacroParameters();
     /** Message thread. Applies what MIDI, the host and the engine left pending, before state is stored. */
-    void flushPendingValues();
+    void flushPendingValues() override;
     /** Message thread. Moves macro `index` (0..63) to `position` and tells the host. */
-    void setMacroValue (int index, double position);
+    void setMacroValue (int index, double position) override;
 
     // Product settings (each getter and setter re-reads the product file first)
 
     /** Reads the five sensitivities and the strike and lift controllers into the process-wide MPE response
         settings; the first constructor in the process does it. */
     static void readMpeResponseSettings (torvel::GlobalSettings& settings);
-    void saveMpeResponseSettings();
+    void saveMpeResponseSettings() override;
     /** Process-wide MPE response settings, used by every instance's audio thread. */
     static MpeResponseSettings getMpeResponseSettings() noexcept;
     static void setMpeResponseSettings (const MpeResponseSettings& settings) noexcept;
+    MpeResponseSettings getMpeResponse() const noexcept override { return getMpeResponseSettings(); }
+    void setMpeResponse (const MpeResponseSettings& response) noexcept override
+    {
+        setMpeResponseSettings (response);
+    }
     void saveStandaloneTempo();
     /** Beats per minute, clamped to 20..300; saved 500 ms after the last change. */
-    void setStandaloneTempo (double bpm);
+    void setStandaloneTempo (double bpm) override;
     /** The saved standalone tempo, or `defaultTempo` when none is set. */
-    double getStandaloneTempo (double defaultTempo) const noexcept;
+    double getStandaloneTempo (double defaultTempo) const noexcept override;
     /** 0.65..1.5; NaN is ignored. In plug-in builds it also forgets the editor's size. */
-    void setWindowScale (double scale);
-    double getWindowScale() const noexcept { return windowScale; }
-    void setHostedWindowSize (int width, int height);
-    std::pair<int, int> getHostedWindowSize() const noexcept { return hostedWindowSize; }
+    void setWindowScale (double scale) override;
+    double getWindowScale() const noexcept override { return windowScale; }
+    void setHostedWindowSize (int width, int height) override;
+    std::pair<int, int> getHostedWindowSize() const noexcept override { return hostedWindowSize; }
     /** 0..2 */
-    void setToolboxSize (int size);
-    int getToolboxSize() const noexcept { return toolboxSize; }
+    void setToolboxSize (int size) override;
+    int getToolboxSize() const noexcept override { return toolboxSize; }
     /** 0..2 */
-    void setTextSize (int size) noexcept { textSize = juce::jlimit (0, 2, size); }
-    int getTextSize() const noexcept { return textSize; }
+    void setTextSize (int size) noexcept override { textSize = juce::jlimit (0, 2, size); }
+    int getTextSize() const noexcept override { return textSize; }
     /** 0..2; any other value gives 1. */
-    void setRenderQuality (int quality);
-    int getRenderQuality() const noexcept { return renderQuality.load(); }
+    void setRenderQuality (int quality) override;
+    int getRenderQuality() const noexcept override { return renderQuality.load(); }
     /** 1..16, or -1 for every channel; forgets the notes the on-screen keyboard holds. */
-    void setMidiChannel (int channel);
-    int getMidiChannel() const noexcept { return midiChannelFilter.load(); }
-    void saveMidiChannelAndTextSize();
-    void setMpeEnabledByDefault (bool enabled);
-    bool getMpeEnabledByDefault();
-    void setWiringSuggestions (bool enabled);
-    bool getWiringSuggestions();
+    void setMidiChannel (int channel) override;
+    int getMidiChannel() const noexcept override { return midiChannelFilter.load(); }
+    void saveMidiChannelAndTextSize() override;
+    void setMpeEnabledByDefault (bool enabled) override;
+    bool getMpeEnabledByDefault() override;
+    void setWiringSuggestions (bool enabled) override;
+    bool getWiringSuggestions() override;
     /** 0 off, 1 descriptive, 2 hardware. */
-    void setPatchLabelsMode (int mode);
-    int getPatchLabelsMode();
+    void setPatchLabelsMode (int mode) override;
+    int getPatchLabelsMode() override;
     /** 0..2 */
-    void setAutoPatchOnRemove (int mode);
-    int getAutoPatchOnRemove();
+    void setAutoPatchOnRemove (int mode) override;
+    int getAutoPatchOnRemove() override;
     /** 0..3 */
-    void setFeedbackConnections (int mode);
-    int getFeedbackConnections();
+    void setFeedbackConnections (int mode) override;
+    int getFeedbackConnections() override;
     /** The folder of the user's Scala tunings; the factory tunings are copied into it at construction. */
-    juce::File getScalaFolder() const;
+    juce::File getScalaFolder() const override;
+    /** Any thread. */
+    bool hasMtsEspMaster() const noexcept override { return engine.hasTuningSource(); }
+    bool isGuiAccelerated() const noexcept override { return accelerateGui; }
+
+    // Live gestures, forwarded to the engine's mailboxes (message thread; each takes the engine mutex)
+
+    void postByteValue (int32_t moduleId, bool play, std::optional<uint64_t> token) override;
+    void postReset (int32_t moduleId, std::optional<uint64_t> token) override;
+    void postUnitValue (int32_t moduleId, float x, std::optional<uint64_t> token) override;
+    void postCodedValue (int32_t moduleId, uint32_t code, float x, std::optional<uint64_t> token) override;
+    void postModuleTrigger (int32_t moduleId, uint8_t value, std::optional<uint64_t> token) override;
 
     // Owned parts
 
-    PatchDocument& getDocument() noexcept { return document; }
-    GraphMidiControl& getMidiControl() noexcept { return midiControl; }
+    PatchDocument& getDocument() noexcept override { return document; }
+    GraphMidiControl& getMidiControl() noexcept override { return midiControl; }
     GraphEngine& getEngine() noexcept { return engine; }
-    EngineDisplayExchange& getDisplayExchange() noexcept { return displayExchange; }
-    juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
-    torvel::TorvelParameterBool& getBypassParameter() noexcept { return *bypassParameter; }
-    MacroParameter& getMacroParameter (int index) noexcept { return *macroParameters[(size_t) index]; }
+    EngineDisplayExchange& getDisplayExchange() noexcept override { return displayExchange; }
+    juce::MidiKeyboardState& getKeyboardState() noexcept override { return keyboardState; }
+    torvel::TorvelParameterBool& getBypassParameter() noexcept override { return *bypassParameter; }
+    MacroParameter& getMacroParameter (int index) noexcept override
+    {
+        return *macroParameters[(size_t) index];
+    }
+    juce::CriticalSection& getProcessorLock() noexcept override { return processorLock; }
+    torvel::GlobalSettings& getSettings() noexcept override { return settings; }
     /** Any thread. Bit c - 1 of entry n while the on-screen keyboard holds note n on channel c. */
     uint32_t getNoteChannelMask (int note) const noexcept { return noteChannelMasks[(size_t) note].load(); }
 

@@ -116,7 +116,7 @@ struct BlockRenderPass
 inline bool ModuleContext::isRepresentativeVoice() const noexcept
 {
     return module.voiceCount == 1
-           || module.voiceIndex == std::min (pass.engine.newestVoice, module.voiceCount - 1);
+           || module.voiceIndex == std::min (pass.engine.newestVoice(), module.voiceCount - 1);
 }
 
 inline void ModuleContext::pushFilterScope (float value) noexcept

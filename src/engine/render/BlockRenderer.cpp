@@ -278,7 +278,7 @@ void BlockRenderPass::applyTriggers() noexcept
             || first->bypassed)
             continue;
         const auto voice =
-            first->voiceCount > 1 ? std::min (engine.newestVoice, first->voiceCount - 1) : 0;
+            first->voiceCount > 1 ? std::min (engine.newestVoice(), first->voiceCount - 1) : 0;
         auto& record = graph->entries[(size_t) (first->firstRecordIndex + voice)];
         if (record.processingState != nullptr)
             record.processingState->render.pendingTrigger = trigger.value != 0 ? 2 : 1;
@@ -384,7 +384,7 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
     for (const auto index : graph->voiceList)
     {
         auto& record = graph->entries[(size_t) index];
-        const auto& voice = engine.voices[(size_t) record.voiceIndex];
+        const auto& voice = engine.voices()[(size_t) record.voiceIndex];
         record.voiceChanged = voice.order == 0
                               || (record.processingState != nullptr
                                   && voice.order != record.processingState->render.voiceSerial);
@@ -436,7 +436,7 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
 
         if (step.followsVoice)
         {
-            const auto& voice = engine.voices[(size_t) module.voiceIndex];
+            const auto& voice = engine.voices()[(size_t) module.voiceIndex];
             if (voice.order == 0 || voice.killed)
             {
                 if (! moduleState.render.silenced)

@@ -122,14 +122,14 @@ int representativeVoiceOf (const GraphEngine& engine, const RuntimeModule& first
     const auto voices = first.voiceCount;
     if (voices == 1 || first.kind == kind::arpeggiator)
         return 0;
-    auto chosen = std::min (engine.newestVoice, voices - 1);
+    auto chosen = std::min (engine.newestVoice(), voices - 1);
     if (first.kind != kind::midi || ! first.displayRequested)
         return chosen;
 
     const EngineVoice* best = nullptr;
     for (int v = 0; v < voices; ++v)
     {
-        const auto& voice = engine.voices[(size_t) v];
+        const auto& voice = engine.voices()[(size_t) v];
         if (voice.order == 0 || (first.midiChannel != 0 && voice.channel != first.midiChannel))
             continue;
         if (best == nullptr || (voice.active && ! best->active)
@@ -193,7 +193,7 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
         socketMask |= slot.meterRequestMask.load (std::memory_order_relaxed);
 
     const auto k = module.kind;
-    const auto newest = std::min (engine.newestVoice, module.voiceCount - 1);
+    const auto newest = std::min (engine.newestVoice(), module.voiceCount - 1);
     const auto& representative =
         graph->entries[(size_t) (module.firstRecordIndex + (module.voiceCount > 1 ? newest : 0))];
     const void* writer = representative.processingState.get();
@@ -513,7 +513,7 @@ void BlockRenderPass::publishSlot (RuntimeModule& first, DisplaySlot& slot, doub
             slot.voiceStatus[v] = gate ? 3 : 0;
             continue;
         }
-        const auto& voice = engine.voices[(size_t) v];
+        const auto& voice = engine.voices()[(size_t) v];
         slot.voiceStatus[v] = voice.order != 0 ? (voice.active ? 3 : 1) : 0;
     }
 

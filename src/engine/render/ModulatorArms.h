@@ -98,7 +98,8 @@ inline bool takeNewNote (ModuleContext& c) noexcept
     holds its note, else 0; always 0 with one voice. */
 inline float polyGateDefault (const ModuleContext& c) noexcept
 {
-    return c.module.voiceCount > 1 && c.pass.engine.voices[(size_t) c.module.voiceIndex].active ? 1.0f : 0.0f;
+    const bool held = c.module.voiceCount > 1 && c.pass.engine.voices()[(size_t) c.module.voiceIndex].active;
+    return held ? 1.0f : 0.0f;
 }
 
 /** ADSR (kind 4). The gate's edges open and close the envelope; Amount and its CV scale ENV. */

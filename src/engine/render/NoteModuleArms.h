@@ -105,14 +105,14 @@ forcedinline void renderMidiIn (ModuleContext& c) noexcept
     else
     {
         const auto wheelChannel = ownChannel != 0 ? ownChannel : std::clamp (c.pass.filterInEffect, 0, 16);
-        modulationValue = engine.modWheel[(size_t) wheelChannel];
+        modulationValue = engine.modWheel()[(size_t) wheelChannel];
         const auto noteChannel = (size_t) std::clamp (midi.midiChannel, 0, 16);
         if (several)
             pressureValue = midi.midiGate && (ownChannel == 0 || ownChannel == midi.midiChannel)
-                                ? engine.channelPressure[noteChannel]
+                                ? engine.channelPressure()[noteChannel]
                                 : 0.0f;
         else
-            pressureValue = engine.channelPressure[midi.midiGate ? noteChannel : (size_t) ownChannel];
+            pressureValue = engine.channelPressure()[midi.midiGate ? noteChannel : (size_t) ownChannel];
     }
 
     out[gate] = gateOn ? 1.0f : 0.0f;

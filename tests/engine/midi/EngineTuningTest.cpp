@@ -69,7 +69,7 @@ TEST_F (EngineTuningTest, WithoutAnMtsEspLibraryThePatchPlaysItsOwnTuning)
     auto patch = test::midiInPatch (1);
     patch.tuning.mtsEsp = true;
     plain.load (patch);
-    EXPECT_FALSE (plain.engine->perChannelTuningActive);
+    EXPECT_FALSE (plain.engine->perChannelTuningActive());
     EXPECT_FLOAT_EQ (plain.engine->tunedPitch (60.0f, 1), 60.0f);
 }
 
@@ -79,7 +79,7 @@ TEST_F (EngineTuningTest, PerChannelDetuneFollowsTheSource)
     source.channel3Cents = 100.0;
     loadMtsEspPatch();
 
-    EXPECT_TRUE (rig.engine->perChannelTuningActive);
+    EXPECT_TRUE (rig.engine->perChannelTuningActive());
     EXPECT_NEAR (rig.engine->tunedPitch (60.0f, 1), 60.5f, 1.0e-4f);
     EXPECT_NEAR (rig.engine->tunedPitch (60.0f, 4), 61.5f, 1.0e-4f);
     // The nearest key's detune; the fraction stays.
@@ -135,7 +135,7 @@ TEST_F (EngineTuningTest, AnUnchangedTuningAsksAgainButKeepsItsTable)
     source.frequencyCalls = 0;
     rig.nextBlock();
     EXPECT_EQ (source.frequencyCalls, 16 * 128);
-    EXPECT_TRUE (rig.engine->perChannelTuningActive);
+    EXPECT_TRUE (rig.engine->perChannelTuningActive());
 }
 
 TEST_F (EngineTuningTest, AFilteredKeyStartsNothingAndIsNeverChosen)
@@ -154,14 +154,14 @@ TEST_F (EngineTuningTest, LosingTheSourceOrInstallingAnotherTuningReturnsToThePr
     loadMtsEspPatch();
     source.connected = false;
     rig.nextBlock();
-    EXPECT_FALSE (rig.engine->perChannelTuningActive);
+    EXPECT_FALSE (rig.engine->perChannelTuningActive());
     EXPECT_FLOAT_EQ (rig.engine->tunedPitch (60.0f, 1), 60.0f);
 
     source.connected = true;
     rig.nextBlock();
-    EXPECT_TRUE (rig.engine->perChannelTuningActive);
+    EXPECT_TRUE (rig.engine->perChannelTuningActive());
     rig.edit (test::midiInPatch (1));
-    EXPECT_FALSE (rig.engine->perChannelTuningActive);
+    EXPECT_FALSE (rig.engine->perChannelTuningActive());
 }
 } // namespace
 } // namespace nodewharf

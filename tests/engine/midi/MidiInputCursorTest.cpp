@@ -26,7 +26,7 @@ TEST (MidiInputCursor, EventsTakeEffectAtTheirSampleAndSystemMessagesNeverArrive
     }
     EXPECT_EQ (gates,
                (std::vector<bool> { false, false, false, true, true, true, true, false, false, false }));
-    EXPECT_EQ (rig.engine->noteOrderCounter, 1u);
+    EXPECT_EQ (rig.engine->noteOrderCounter(), 1u);
 }
 
 TEST (MidiInputCursor, PassesTheChannelFilter)

@@ -91,21 +91,21 @@ struct MidiRig
         return const_cast<MidiModuleState&> (module (id, voice));
     }
 
-    const EngineVoice& voice (int v) const { return engine->voices[(size_t) v]; }
+    const EngineVoice& voice (int v) const { return engine->voices()[(size_t) v]; }
 
     /** The voice index playing `note` on `channel` and active, or -1. */
     int voiceOf (int note, int channel = 1) const
     {
         for (int v = 0; v < maxVoices; ++v)
-            if (engine->voices[(size_t) v].active && engine->voices[(size_t) v].note == note &&
-                engine->voices[(size_t) v].channel == channel)
+            if (engine->voices()[(size_t) v].active && engine->voices()[(size_t) v].note == note &&
+                engine->voices()[(size_t) v].channel == channel)
                 return v;
         return -1;
     }
 
     bool isHeld (int note, int channel = 1) const
     {
-        return engine->heldNotes[(size_t) channel - 1].test (note);
+        return engine->heldNotes()[(size_t) channel - 1].test (note);
     }
 };
 

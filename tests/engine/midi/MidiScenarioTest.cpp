@@ -380,11 +380,11 @@ const MidiCase midiCases[] = {
       { bend (1, 12288), pressure (1, 64), cc (1, 1, 100), cc (1, 121, 0) },
       [] (const MidiRig& r)
       {
-          EXPECT_EQ (r.engine->channelPressure[1], 0.0f);
-          EXPECT_EQ (r.engine->channelPressure[0], 0.0f);
-          EXPECT_EQ (r.engine->modWheel[1], 0.0f);
-          EXPECT_EQ (r.engine->modWheel[0], 0.0f);
-          EXPECT_FLOAT_EQ (r.engine->channelBend[0], 0.5f);
+          EXPECT_EQ (r.engine->channelPressure()[1], 0.0f);
+          EXPECT_EQ (r.engine->channelPressure()[0], 0.0f);
+          EXPECT_EQ (r.engine->modWheel()[1], 0.0f);
+          EXPECT_EQ (r.engine->modWheel()[0], 0.0f);
+          EXPECT_FLOAT_EQ (r.engine->channelBend()[0], 0.5f);
       } },
     { "CC 123 ends the channel's notes and its sustain, not other channels",
       poly4,
@@ -394,7 +394,7 @@ const MidiCase midiCases[] = {
       [] (const MidiRig& r)
       {
           EXPECT_FALSE (r.isHeld (60));
-          EXPECT_FALSE (r.engine->sustain[0]);
+          EXPECT_FALSE (r.engine->sustain()[0]);
           EXPECT_TRUE (r.isHeld (62, 2));
       } },
     { "system exclusive and real-time messages change nothing",
@@ -404,7 +404,7 @@ const MidiCase midiCases[] = {
       { M::createSysExMessage ("\x01\x02", 2), M::midiClock(), M (0xFE), M::midiStart() },
       [] (const MidiRig& r)
       {
-          EXPECT_EQ (r.engine->noteOrderCounter, 0u);
+          EXPECT_EQ (r.engine->noteOrderCounter(), 0u);
           EXPECT_FALSE (r.module (1).midiGate);
       } },
     { "on-screen wheels without MPE set every channel",
@@ -414,9 +414,9 @@ const MidiCase midiCases[] = {
       { Step (Step::pitchWheel, 0), Step (Step::modulationWheel, 127), block },
       [] (const MidiRig& r)
       {
-          for (const auto b : r.engine->channelBend)
+          for (const auto b : r.engine->channelBend())
               EXPECT_EQ (b, -1.0f);
-          for (const auto m : r.engine->modWheel)
+          for (const auto m : r.engine->modWheel())
               EXPECT_EQ (m, 1.0f);
       } },
 
@@ -507,7 +507,7 @@ const MidiCase midiCases[] = {
           EXPECT_FALSE (r.isHeld (60, 2));
           EXPECT_EQ (r.voice (0).order, 0u);
           EXPECT_FALSE (r.module (1, 0).midiGate);
-          EXPECT_EQ (r.engine->voiceTable.zoneLayout().upperMembers, 7);
+          EXPECT_EQ (r.engine->voiceTable().zoneLayout().upperMembers, 7);
       } },
 
     // Sustain and sostenuto under MPE
@@ -613,8 +613,8 @@ const MidiCase midiCases[] = {
         off (2, 60), cc (2, 20, 64), on (2, 62, 100) },
       [] (const MidiRig& r)
       {
-          EXPECT_FLOAT_EQ (r.engine->noteTable[1][60].level, 100.0f / 127.0f);
-          EXPECT_FLOAT_EQ (r.engine->noteTable[1][62].level, 64.0f / 127.0f);
+          EXPECT_FLOAT_EQ (r.engine->noteTable()[1][60].level, 100.0f / 127.0f);
+          EXPECT_FLOAT_EQ (r.engine->noteTable()[1][62].level, 64.0f / 127.0f);
       } },
     { "strike sensitivity 200 doubles the velocity and clamps it",
       poly4,
@@ -624,8 +624,8 @@ const MidiCase midiCases[] = {
         on (3, 62, 100) },
       [] (const MidiRig& r)
       {
-          EXPECT_FLOAT_EQ (r.engine->noteTable[1][60].level, 80.0f / 127.0f);
-          EXPECT_FLOAT_EQ (r.engine->noteTable[2][62].level, 1.0f);
+          EXPECT_FLOAT_EQ (r.engine->noteTable()[1][60].level, 80.0f / 127.0f);
+          EXPECT_FLOAT_EQ (r.engine->noteTable()[2][62].level, 1.0f);
       } },
     { "glide sensitivity 50 halves the member bend",
       poly4,

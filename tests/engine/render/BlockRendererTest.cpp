@@ -107,7 +107,7 @@ TEST_F (BlockRendererTest, PostedPitchWheelSetsTheGlobalBend)
         SCOPED_TRACE (c.posted);
         engine.pendingPitchWheel.store (c.posted);
         harness.render (engine, 16);
-        for (const auto bend : engine.channelBend)
+        for (const auto bend : engine.channelBend())
             EXPECT_EQ (bend, c.bend);
         EXPECT_EQ (engine.pendingPitchWheel.load(), -1) << "the post is taken once";
     }
@@ -235,31 +235,12 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
     {
         if (k == kind::text || k == kind::externalModule)
             continue;
-        ModuleRecord probe;
-        probe.kind = k;
-        const auto* descriptor = getModuleDescriptor (probe);
-        SCOPED_TRACE (descriptor->name);
-        test::TestPatch patch;
-        const auto midi = patch.add (kind::midi);
-        const auto source = patch.add (kind::oscillator);
-        const auto module = patch.add (k);
-        const auto output = patch.add (kind::output);
-        patch.connect (midi, 0, source, 0);
-        for (size_t input = 0; input < descriptor->inputs.size(); ++input)
-        {
-            const auto& socket = descriptor->inputs[input];
-            if (socket.signal == Signal::gate)
-                patch.connect (midi, 1, module, (int) input);
-            else if (socket.isNote)
-                patch.connect (midi, 0, module, (int) input);
-            else
-                patch.connect (source, 0, module, (int) input);
-        }
-        for (int port = 0; port < std::min (2, (int) descriptor->outputs.size()); ++port)
-            patch.connect (module, port, output, port);
+        auto played = test::makeOneKindPatch (k);
+        const auto module = played.module;
+        SCOPED_TRACE (getModuleDescriptor (played.patch.module (module))->name);
 
         GraphEngine one;
-        one.prepareLocked (48000.0, patch.patch);
+        one.prepareLocked (48000.0, played.patch.patch);
         test::RenderHarness h;
         for (int channel = 0; channel < 2; ++channel)
             juce::FloatVectorOperations::fill (h.input.getWritePointer (channel), 0.25f,
@@ -334,7 +315,7 @@ TEST_F (BlockRendererTest, MidiReachesTheNoteStateButSystemMessagesDoNot)
         harness.midiIn.clear();
         harness.midiIn.addEvent (c.bytes.data(), (int) c.bytes.size(), 5);
         harness.render (engine, 16);
-        EXPECT_EQ (engine.noteTable[0][60].keyHeld, c.held);
+        EXPECT_EQ (engine.noteTable()[0][60].keyHeld, c.held);
     }
 }
 
@@ -364,7 +345,7 @@ TEST_F (BlockRendererTest, VoiceModulesAreSilentUntilTheirVoiceGetsANote)
         if (! state.silenced)
         {
             ++sounding;
-            EXPECT_EQ (state.voiceSerial, engine.voices[(size_t) v].order) << "the new note was seen";
+            EXPECT_EQ (state.voiceSerial, engine.voices()[(size_t) v].order) << "the new note was seen";
         }
     }
     EXPECT_EQ (sounding, 1);

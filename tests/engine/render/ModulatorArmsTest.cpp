@@ -356,13 +356,13 @@ TEST (ModulatorArms, AResetRestartsTheLfoAndAPolyLfoRestartsWithEveryNote)
         poly.harness.midiIn.clear();
         poly.harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
         poly.step();
-        EXPECT_NEAR (poly.state (polyLfo, poly.engine.newestVoice).lfo.phase, 7.0 / 48000.0, 1e-9);
+        EXPECT_NEAR (poly.state (polyLfo, poly.engine.newestVoice()).lfo.phase, 7.0 / 48000.0, 1e-9);
         poly.harness.midiIn.clear();
         poly.run (1000);
         poly.harness.midiIn.addEvent (juce::MidiMessage::noteOff (1, note), 0);
         poly.step();
     }
-    EXPECT_EQ (poly.engine.newestVoice, 0);
+    EXPECT_EQ (poly.engine.newestVoice(), 0);
 }
 } // namespace
 } // namespace nodewharf

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "catalogue/ModuleCatalogue.h"
+#include "document/DocumentState.h"
 #include "document/Patch.h"
 #include "document/RecordHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace nodewharf::test
 {
@@ -39,4 +44,104 @@ struct TestPatch
 
     ModuleRecord& module (int32_t id) { return *findModuleById (patch, id); }
 };
+
+/** The index of the input, output or parameter of `k` that the catalogue names `name` (a parameter by its
+    id); a failure and 0 when there is none. */
+inline int inputOf (Kind k, const juce::String& name)
+{
+    const auto& inputs = findModuleDescriptor (k)->inputs;
+    for (size_t i = 0; i < inputs.size(); ++i)
+        if (inputs[i].name == name)
+            return (int) i;
+    ADD_FAILURE() << "kind " << k << " has no input " << name;
+    return 0;
+}
+
+inline int outputOf (Kind k, const juce::String& name)
+{
+    const auto& outputs = findModuleDescriptor (k)->outputs;
+    for (size_t i = 0; i < outputs.size(); ++i)
+        if (outputs[i].name == name)
+            return (int) i;
+    ADD_FAILURE() << "kind " << k << " has no output " << name;
+    return 0;
+}
+
+inline size_t parameterOf (Kind k, const juce::String& id)
+{
+    const auto& parameters = findModuleDescriptor (k)->parameters;
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].id == id)
+            return i;
+    ADD_FAILURE() << "kind " << k << " has no parameter " << id;
+    return 0;
+}
+
+/** A TestPatch wired and set by the catalogue's names, so that a patch reads as its wiring. */
+struct NamedPatch
+{
+    TestPatch patch;
+
+    /** Adds a module of `k` with some parameters changed from their defaults. */
+    int32_t add (Kind k, std::initializer_list<std::pair<const char*, float>> values = {})
+    {
+        const auto id = patch.add (k);
+        for (const auto& [parameter, value] : values)
+            set (id, parameter, value);
+        return id;
+    }
+
+    void set (int32_t id, const char* parameter, float value)
+    {
+        auto& module = patch.module (id);
+        module.values[parameterOf (module.kind, parameter)] = value;
+    }
+
+    void connect (int32_t from, const char* output, int32_t to, const char* input, bool feedback = false)
+    {
+        patch.connect (from, outputOf (patch.module (from).kind, output), to,
+                       inputOf (patch.module (to).kind, input), feedback);
+    }
+
+    DocumentState document() const
+    {
+        DocumentState state;
+        state.patch = patch.patch;
+        return state;
+    }
+};
+
+/** One kind played by a held note: MIDI In plays an oscillator; the kind's gate inputs take the note's
+    gate, its note inputs the note and its other inputs the oscillator; its first two outputs go to an
+    output module. */
+struct OneKindPatch
+{
+    TestPatch patch;
+    int32_t midi = 0, source = 0, module = 0, output = 0;
+};
+
+inline OneKindPatch makeOneKindPatch (Kind k)
+{
+    OneKindPatch p;
+    auto& patch = p.patch;
+    p.midi = patch.add (kind::midi);
+    p.source = patch.add (kind::oscillator);
+    p.module = patch.add (k);
+    p.output = patch.add (kind::output);
+    patch.connect (p.midi, 0, p.source, 0);
+    const auto* descriptor = getModuleDescriptor (patch.module (p.module));
+    for (size_t input = 0; input < descriptor->inputs.size(); ++input)
+    {
+        const auto& socket = descriptor->inputs[input];
+        if (socket.signal == Signal::gate)
+            patch.connect (p.midi, 1, p.module, (int) input);
+        else if (socket.isNote)
+            patch.connect (p.midi, 0, p.module, (int) input);
+        else
+            patch.connect (p.source, 0, p.module, (int) input);
+    }
+    for (int port = 0; port < std::min (2, (int) descriptor->outputs.size()); ++port)
+        patch.connect (p.module, port, p.output, port);
+    return p;
+}
 } // namespace nodewharf::test

@@ -1,12 +1,12 @@
 #include "editor/model/WindowLayout.h"
 
-#include "engine/processor/NodewharfAudioProcessor.h"
+#include "engine/processor/EditorPort.h"
 
 namespace nodewharf::ui
 {
 namespace
 {
-using Flags = NodewharfAudioProcessor::UiFlag;
+using Flags = EditorPort::UiFlag;
 
 constexpr int topBarBottom = 46;
 constexpr int gutter = 2;

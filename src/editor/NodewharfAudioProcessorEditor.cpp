@@ -164,12 +164,8 @@ void NodewharfAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
         resized();
         return;
     }
+    // Stores "HostedWindowWidth" and "HostedWindowHeight" too, re-reading the settings first.
     port.setHostedWindowSize (getWidth(), getHeight());
-    auto& settings = port.getSettings();
-    settings.reload();
-    settings.setInt ("HostedWindowWidth", getWidth(), false);
-    settings.setInt ("HostedWindowHeight", getHeight(), false);
-    settings.save();
 }
 
 bool NodewharfAudioProcessorEditor::keyPressed (const juce::KeyPress& key)

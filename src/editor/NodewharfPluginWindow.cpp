@@ -21,8 +21,7 @@ bool isStandalone()
 } // namespace
 
 NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfAudioProcessorEditor& owner)
-    : random (juce::Random::getSystemRandom().nextInt64())
-    , port (editorPort)
+    : port (editorPort)
     , editor (owner)
     , canvas (port.getDocument(), port.getDisplayExchange(), getSharedWavetableFolder())
     , performanceBar (port.getKeyboardState(), port.getDisplayExchange())

@@ -89,7 +89,6 @@ private:
     int topInset = 0;
     /** The width the top bar was last laid out for. */
     int topBarWidth = ui::standaloneBaseWidth;
-    juce::Random random;
     EditorPort& port;
     NodewharfAudioProcessorEditor& editor;
 

@@ -114,6 +114,22 @@ TEST_F (WindowTest, NavigationButtonsHaveTheirIdsTooltipsOrderAndFirstStates)
     EXPECT_EQ (button ("workspaceHandTool").getRadioGroupId(), NodewharfPluginWindow::toolRadioGroup);
 }
 
+TEST_F (WindowTest, PanelsStartFromTheStoredSettings)
+{
+    processor->setPatchLabelsMode (2);
+    processor->setRenderQuality (2);
+    processor->setUiFlag (EditorPort::savedGroupsSelected, true);
+    open();
+    EXPECT_EQ (window().getCanvas().getPatchLabels(), 2);
+    EXPECT_EQ (window().getCanvas().getRenderQuality(), 2);
+    for (auto* c : window().getChildren())
+        if (auto* browser = dynamic_cast<ModuleBrowser*> (c))
+        {
+            EXPECT_EQ (browser->getPatchLabelStyle(), 2);
+            EXPECT_EQ (browser->getActiveTab(), ModuleBrowser::savedGroupsTab);
+        }
+}
+
 TEST_F (WindowTest, TheStandaloneFitButtonNamesItsKey)
 {
     const nodewharf::test::AsStandalone standalone;

@@ -11,6 +11,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange&,
     : ui::PlaceholderPanel ("Patch canvas")
     , document (documentToShow)
 {
+    setWantsKeyboardFocus (true);
     document.addChangeListener (this);
     changeListenerCallback (nullptr);
 }
@@ -66,9 +67,15 @@ void PatchCanvas::setCablesLocked (bool locked, bool)
     refreshDetail();
 }
 
-void PatchCanvas::setRenderQuality (int) {}
+void PatchCanvas::setRenderQuality (int quality)
+{
+    renderQuality = juce::jlimit (0, 2, quality);
+}
 
-void PatchCanvas::setPatchLabels (int) {}
+void PatchCanvas::setPatchLabels (int style)
+{
+    patchLabels = style;
+}
 
 void PatchCanvas::layoutModuleHelpPanel() {}
 

@@ -44,8 +44,10 @@ public:
     bool areCablesLocked() const noexcept { return cablesLocked; }
     /** 0..2 */
     void setRenderQuality (int quality);
+    int getRenderQuality() const noexcept { return renderQuality; }
     /** 1 descriptive, 2 hardware convention, 0 none chosen. */
     void setPatchLabels (int style);
+    int getPatchLabels() const noexcept { return patchLabels; }
     /** Re-place the module help panel and the floating panels after the window changed. */
     void layoutModuleHelpPanel();
     void layoutSidePanels();
@@ -76,6 +78,8 @@ private:
     PatchDocument& document;
     View view;
     int workspaceTool = 0;
+    int renderQuality = 1;
+    int patchLabels = 0;
     bool temporarySelectionTool = false;
     bool cablesLocked = false;
 };

@@ -26,13 +26,16 @@ target_compile_definitions(nodewharf_juce_options INTERFACE
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_VST=0
+    JUCE_PLUGINHOST_VST=1
     JUCE_PLUGINHOST_LADSPA=0
     JUCE_PLUGINHOST_LV2=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
     JUCE_USE_MP3AUDIOFORMAT=0)
+
+# JUCE's VST2 hosting includes the VST2 interface by the SDK's paths; our own declaration of it answers them.
+target_include_directories(nodewharf_juce_options SYSTEM INTERFACE "${PROJECT_SOURCE_DIR}/src/hosting/vst2")
 
 # Headers and definitions of the modules, without their sources.
 add_library(nodewharf_juce_headers INTERFACE)

@@ -7,14 +7,15 @@
 #   NODEWHARF_FUZZ_BUILD_DIR  build folder (default ./build-fuzz)
 #   NODEWHARF_FUZZ_SECONDS    time per target (default 120)
 #   NODEWHARF_FUZZ_JOBS       parallel compile jobs (default 4)
-#   NODEWHARF_FUZZ_TARGETS    readers to run (default: WavetableFile WavetableXml Tuning SampleFile)
+#   NODEWHARF_FUZZ_TARGETS    readers to run (default: WavetableFile WavetableXml Tuning SampleFile MidiFile
+#                             PatchState)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${NODEWHARF_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${NODEWHARF_FUZZ_SECONDS:-120}"
 jobs="${NODEWHARF_FUZZ_JOBS:-4}"
-read -r -a readers <<< "${NODEWHARF_FUZZ_TARGETS:-WavetableFile WavetableXml Tuning SampleFile}"
+read -r -a readers <<< "${NODEWHARF_FUZZ_TARGETS:-WavetableFile WavetableXml Tuning SampleFile MidiFile PatchState}"
 
 "$root/scripts/install-deps.sh"
 if ! dpkg-query -W -f='${Status}' clang libclang-rt-14-dev 2>/dev/null | grep -c "install ok installed" | grep -q 2; then
@@ -45,6 +46,17 @@ folder_of() {
         WavetableXml) echo wavetable-xml ;;
         Tuning) echo tuning ;;
         SampleFile) echo sample-file ;;
+        MidiFile) echo midi-file ;;
+        PatchState) echo patch-state ;;
+    esac
+}
+
+# The seeds of the newer readers are files that their tests read.
+seeds_of() {
+    case "$1" in
+        MidiFile) echo "$root/tests/tools/render/midi" ;;
+        PatchState) echo "$root/tests/engine/processor/kept" ;;
+        *) echo "$root/fuzz/assets/seeds/$(folder_of "$1")" ;;
     esac
 }
 
@@ -55,7 +67,7 @@ for reader in "${readers[@]}"; do
     artifacts="$build/artifacts/$folder"
     mkdir -p "$corpus" "$artifacts"
     echo "== $reader: $seconds s"
-    if ! "$build/fuzz/fuzz_$reader" "$corpus" "$root/fuzz/assets/seeds/$folder" "$root/tests/assets/regressions/$folder" \
+    if ! "$build/fuzz/fuzz_$reader" "$corpus" "$(seeds_of "$reader")" "$root/tests/assets/regressions/$folder" \
         -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=65536 \
         -artifact_prefix="$artifacts/" -print_final_stats=1 > "$build/$folder.log" 2>&1; then
         failed+=("$reader")

@@ -177,7 +177,8 @@ bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed)
     state.deEmphasisMix = state.emphasisGain / (state.emphasisGain + 1.0f);
     state.dcCoeff = lowpassCoefficient (28.0, sr);
 
-    const auto rampLength = (int) std::floor (0.01 * sr);
+    // A rate far beyond any real one must not overflow the ramp's length; such a state gets no tape below.
+    const auto rampLength = (int) std::min (std::floor (0.01 * sr), (double) std::numeric_limits<int>::max());
     state.feedbackLowpass.reset (rampLength);
     state.feedbackLowpass.setCurrentAndTargetValue (1.0f);
     state.noise.reset (rampLength);

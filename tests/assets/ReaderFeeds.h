@@ -6,8 +6,10 @@
 namespace nodewharf::test
 {
 // Each feed hands raw outside bytes to one reader and checks what it hands back: a complete, valid asset on
-// success and an untouched output on failure. The fuzz targets and the regression test share them, so a
-// kept input replays exactly as the fuzzer found it. Each answers false when a check fails.
+// success and an untouched output on failure. The fuzz targets and the regression tests share them, so a
+// kept input replays exactly as the fuzzer found it. Each answers false when a check fails. The feeds of
+// assets are in ReaderFeeds.cpp; `feedMidiFile` is in tests/tools/render (it needs the renderers' library)
+// and `feedPatchState` in tests/engine/processor (it needs an edition).
 
 /** Byte 0 picks the import mode; the rest is the file given to `loadWavetableFile`. */
 bool feedWavetableFile (const uint8_t* data, size_t size);
@@ -21,4 +23,12 @@ bool feedTuning (const uint8_t* data, size_t size);
 
 /** Byte 0 chooses the octave copies; the rest is a sample file decoded through the basic audio formats. */
 bool feedSampleFile (const uint8_t* data, size_t size);
+
+/** The bytes are a MIDI file given to the offline renderer's reader; what it reads is then handed out in
+    blocks as a render would. */
+bool feedMidiFile (const uint8_t* data, size_t size);
+
+/** Bytes that start like a host's processor state ("VC2!") are given to a processor's
+    `setStateInformation`, any others as patch text to the patch reader. Needs a JUCE message manager. */
+bool feedPatchState (const uint8_t* data, size_t size);
 } // namespace nodewharf::test

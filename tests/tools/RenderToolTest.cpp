@@ -1,49 +1,186 @@
+#include "document/PatchXml.h"
+#include "document/PatchXmlFiles.h"
+#include "engine/support/TestPatches.h"
+#include "plugin/Edition.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cerrno>
+#include <cmath>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nodewharf::test
+{
 namespace
 {
-struct Run
+struct RenderRun
 {
     int exitCode = -1;
     juce::String output;
 };
 
-/** Runs this edition's offline renderer with `arguments` and waits for it. */
-Run runRenderer (juce::StringArray arguments)
+/** Runs this edition's offline renderer with `arguments` (empty ones too, which juce::ChildProcess drops) and
+    waits for it; its standard output and error together. */
+RenderRun runRenderer (const juce::StringArray& arguments)
 {
-    arguments.insert (0, NODEWHARF_RENDER_TOOL);
-    juce::ChildProcess process;
-    Run run;
-    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    std::vector<std::string> texts{ NODEWHARF_RENDER_TOOL };
+    for (const auto& argument : arguments)
+        texts.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& text : texts)
+        argv.push_back (text.data());
+    argv.push_back (nullptr);
+
+    RenderRun run;
+    int output[2];
+    if (::pipe (output) != 0)
         return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = (int) process.getExitCode();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, output[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose (&actions, output[0]);
+    posix_spawn_file_actions_addclose (&actions, output[1]);
+    pid_t child = 0;
+    const auto spawned = ::posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (output[1]);
+
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; spawned && (n = ::read (output[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            text.append (buffer, (size_t) n);
+        else if (errno != EINTR)
+            break;
+    ::close (output[0]);
+    int status = 0;
+    if (spawned && ::waitpid (child, &status, 0) == child && WIFEXITED (status))
+        run.exitCode = WEXITSTATUS (status);
+    run.output = juce::String::fromUTF8 (text.data(), (int) text.size());
     return run;
+}
+
+std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
+{
+    juce::WavAudioFormat format;
+    return std::unique_ptr<juce::AudioFormatReader> (
+        format.createReaderFor (new juce::FileInputStream (file), true));
+}
+
+/** A test tone: 440 Hz at half scale on the left, 660 Hz at a quarter on the right. */
+juce::AudioBuffer<float> tone (int channels, int frames, double rate)
+{
+    juce::AudioBuffer<float> audio (channels, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int channel = 0; channel < channels; ++channel)
+            audio.setSample (channel, i,
+                             (channel == 0 ? 0.5f : 0.25f) *
+                                 (float) std::sin (juce::MathConstants<double>::twoPi *
+                                                   (440.0 + 220.0 * channel) * i / rate));
+    return audio;
+}
+
+void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+{
+    file.deleteFile();
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+        new juce::FileOutputStream (file), rate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+}
+
+void writePatch (const juce::File& file, const juce::XmlElement& root)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_EQ (writePatchXmlFile (root, file), "");
+}
+
+/** What is at a path, as `lstat` sees it, with the bytes and time of a regular file: equal when untouched. */
+struct PathState
+{
+    bool exists = false;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    dev_t device = 0;
+    juce::Time modified;
+    std::string bytes;
+
+    bool operator== (const PathState& other) const
+    {
+        return exists == other.exists && mode == other.mode && inode == other.inode &&
+               device == other.device && modified == other.modified && bytes == other.bytes;
+    }
+};
+
+PathState stateAt (const juce::File& path)
+{
+    PathState state;
+    struct stat info
+    {
+    };
+    if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
+        return state;
+    state.exists = true;
+    state.mode = info.st_mode;
+    state.inode = info.st_ino;
+    state.device = info.st_rdev;
+    // A folder's own time moves with whatever else its neighbours do; its content is not at stake.
+    if (S_ISREG (info.st_mode))
+    {
+        state.modified = path.getLastModificationTime();
+        juce::MemoryBlock bytes;
+        path.loadFileAsData (bytes);
+        state.bytes.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    }
+    return state;
 }
 
 class RenderTool : public ::testing::Test
 {
 protected:
-    void SetUp() override { folder.createDirectory(); }
+    void SetUp() override
+    {
+        folder.createDirectory();
+        if (isEffectEdition)
+            writeWav (input, tone (2, inputFrames, inputRate), inputRate);
+    }
+
     void TearDown() override { folder.deleteRecursively(); }
 
+    /** Runs the renderer; the effect's is fed the test tone unless the arguments name an input. */
+    RenderRun render (juce::StringArray arguments) const
+    {
+        if (isEffectEdition && !arguments.contains ("--in"))
+        {
+            arguments.insert (0, input.getFullPathName());
+            arguments.insert (0, "--in");
+        }
+        return runRenderer (arguments);
+    }
+
+    static constexpr double inputRate = 44100.0;
+    static constexpr int inputFrames = 4410;
     juce::File folder = juce::File::createTempFile ("render");
+    juce::File input = folder.getChildFile ("input.wav");
 };
 } // namespace
 
 TEST_F (RenderTool, WritesTheMainOutputAndItsRealTimeFactor)
 {
     const auto wav = folder.getChildFile ("notes.wav");
-    const auto run = runRenderer ({ "--note", "60:100:0:0.25", "--note", "64", "--rate", "44100", "--block",
-                                    "100", "--seconds", "0.5", "--out", wav.getFullPathName() });
+    const auto run = render ({ "--note", "60:100:0:0.25", "--note", "64", "--rate", "44100", "--block", "100",
+                               "--seconds", "0.5", "--out", wav.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (run.output.contains ("times faster than real time")) << run.output;
 
-    juce::WavAudioFormat format;
-    const std::unique_ptr<juce::AudioFormatReader> reader (
-        format.createReaderFor (new juce::FileInputStream (wav), true));
+    const auto reader = readWav (wav);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->sampleRate, 44100.0);
     EXPECT_EQ (reader->numChannels, 2u);
@@ -51,7 +188,7 @@ TEST_F (RenderTool, WritesTheMainOutputAndItsRealTimeFactor)
     EXPECT_TRUE (reader->usesFloatingPointData);
 }
 
-TEST_F (RenderTool, PlaysAMidiFile)
+TEST_F (RenderTool, LastsForTheMidiAndItsReleaseOrTheInputAndItsTail)
 {
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 90), 0.0);
@@ -66,14 +203,15 @@ TEST_F (RenderTool, PlaysAMidiFile)
     }
 
     const auto wav = folder.getChildFile ("phrase.wav");
-    const auto run = runRenderer ({ "--midi", midi.getFullPathName(), "--out", wav.getFullPathName() });
+    const auto run = render ({ "--midi", midi.getFullPathName(), "--out", wav.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
-    juce::WavAudioFormat format;
-    const std::unique_ptr<juce::AudioFormatReader> reader (
-        format.createReaderFor (new juce::FileInputStream (wav), true));
+    const auto reader = readWav (wav);
     ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->lengthInSamples, 48000 * 5 / 2)
-        << "half a second at 120 bpm and two seconds of release";
+    if (isEffectEdition)
+        EXPECT_EQ (reader->lengthInSamples, inputFrames + 2 * 44100) << "the input and a tail of two seconds";
+    else
+        EXPECT_EQ (reader->lengthInSamples, 48000 * 5 / 2)
+            << "half a second at 120 bpm and two seconds of release";
 }
 
 TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
@@ -91,25 +229,312 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
         int exitCode;
         const char* message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         { "no output", { "--note", "60" }, 2, "Name the WAV file to write with --out." },
         { "a rate of 0", { "--rate", "0", "--out", out }, 2, "The sample rate must be" },
+        { "a rate the WAV header cannot hold",
+          { "--rate", "44100.5", "--out", out },
+          2,
+          "The sample rate must be" },
+        { "a rate past a double", { "--rate", "1e999", "--out", out }, 2, "The sample rate must be" },
+        { "a rate with a space", { "--rate", "48000 ", "--out", out }, 2, "The sample rate must be" },
         { "a block of 0", { "--block", "0", "--out", out }, 2, "The block size must be" },
+        { "a block past 32 bits", { "--block", "4294967297", "--out", out }, 2, "The block size must be" },
+        { "a block with letters after it",
+          { "--block", "256abc", "--out", out },
+          2,
+          "The block size must be" },
+        { "a length that is not a number", { "--seconds", "nan", "--out", out }, 2, "The length must be" },
+        { "a length past the limit", { "--seconds", "3600.5", "--out", out }, 2, "The length must be" },
         { "a note above 127", { "--note", "128", "--out", out }, 2, "is not NOTE" },
+        { "a note velocity past 32 bits", { "--note", "60:4294967396", "--out", out }, 2, "is not NOTE" },
+        { "a note length past the limit", { "--note", "60:100:0:1e400", "--out", out }, 2, "is not NOTE" },
         { "an unknown option", { "--speed", "2", "--out", out }, 2, "Unknown option --speed." },
         { "an unknown last option", { "--out", out, "--bogus" }, 2, "Unknown option --bogus." },
         { "a missing value", { "--out" }, 2, "needs a value" },
-        { "an unreadable patch", { "--patch", notAPatch.getFullPathName(), "--out", out }, 1,
+        { "an empty patch name",
+          { "--patch", "", "--out", out },
+          2,
+          "The option --patch needs a file name." },
+        { "an unreadable patch",
+          { "--patch", notAPatch.getFullPathName(), "--out", out },
+          1,
           "could not be loaded: This patch could not be read." },
-        { "an unreadable MIDI file", { "--midi", notMidi.getFullPathName(), "--out", out }, 1,
+        { "an unreadable MIDI file",
+          { "--midi", notMidi.getFullPathName(), "--out", out },
+          1,
+          "could not be read." },
+        { "a MIDI file that is a folder",
+          { "--midi", folder.getFullPathName(), "--out", out },
+          1,
           "could not be read." },
     };
+    if (isEffectEdition)
+    {
+        const auto mono96k = folder.getChildFile ("mono96k.wav");
+        writeWav (mono96k, tone (1, 100, 96000.0), 96000.0);
+        const auto channels = folder.getChildFile ("three.wav");
+        writeWav (channels, tone (3, 100, inputRate), inputRate);
+        cases.push_back (
+            { "no input", { "--in", "", "--out", out }, 2, "The option --in needs a file name." });
+        cases.push_back ({ "an input at another rate",
+                           { "--rate", "48000", "--out", out },
+                           1,
+                           "is at 44100 Hz, the render at 48000 Hz: the renderer does not resample" });
+        cases.push_back ({ "a sidechain at another rate",
+                           { "--sidechain", mono96k.getFullPathName(), "--out", out },
+                           1,
+                           "is at 96000 Hz, the render at 44100 Hz" });
+        cases.push_back ({ "an input of three channels",
+                           { "--in", channels.getFullPathName(), "--out", out },
+                           1,
+                           "has 3 channels: the effect takes a mono or a stereo file." });
+        cases.push_back ({ "an input that is not audio",
+                           { "--in", notMidi.getFullPathName(), "--out", out },
+                           1,
+                           "is not a WAV, AIFF, FLAC or Ogg Vorbis file." });
+    }
+    else
+    {
+        cases.push_back ({ "an effect option",
+                           { "--in", input.getFullPathName(), "--out", out },
+                           2,
+                           "Unknown option --in." });
+    }
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto run = runRenderer (c.arguments);
+        const auto run = render (c.arguments);
         EXPECT_EQ (run.exitCode, c.exitCode);
         EXPECT_TRUE (run.output.contains (c.message)) << run.output;
     }
     EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
 }
+
+TEST_F (RenderTool, TheEffectRefusesToRunWithoutAnInput)
+{
+    if (!isEffectEdition)
+        GTEST_SKIP() << "the instrument needs no input";
+    const auto run =
+        runRenderer ({ "--note", "60", "--out", folder.getChildFile ("out.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_TRUE (run.output.contains (
+        "The effect renderer plays an audio file through the effect: name it with --in."))
+        << run.output;
+    EXPECT_TRUE (run.output.contains ("--in FILE")) << "its own help follows";
+}
+
+TEST_F (RenderTool, ReplacesARegularFileWholeAndLeavesAnythingElseAsItWas)
+{
+    const auto regular = folder.getChildFile ("old.wav");
+    regular.replaceWithText ("an older render");
+    const auto existingFolder = folder.getChildFile ("folder.wav");
+    existingFolder.getChildFile ("inside").createDirectory();
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    // A device node of its own where that is allowed (as root); else the system's, which no one else may
+    // replace.
+    auto device = folder.getChildFile ("null.wav");
+    if (::mknod (device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) != 0)
+        device = juce::File ("/dev/null");
+    const auto link = folder.getChildFile ("link.wav");
+    const auto linked = folder.getChildFile ("linked.txt");
+    linked.replaceWithText ("the link's target");
+    ASSERT_TRUE (linked.createSymbolicLink (link, true));
+    // Root may write anywhere: there the folder no one may write in is one of the kernel's.
+    auto lockedFolder = folder.getChildFile ("locked");
+    lockedFolder.createDirectory();
+    ::chmod (lockedFolder.getFullPathName().toRawUTF8(), 0555);
+    if (::geteuid() == 0)
+        lockedFolder = juce::File ("/proc");
+
+    struct Case
+    {
+        const char* what;
+        juce::String out;
+        bool replaced;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "a regular file", regular.getFullPathName(), true, 0, "Rendered" },
+        { "a folder", existingFolder.getFullPathName(), false, 1,
+          "is a folder, not a regular file: it is left as it is." },
+        { "a pipe", pipe.getFullPathName(), false, 1, "is a pipe, not a regular file: it is left as it is." },
+        { "a device node", device.getFullPathName(), false, 1,
+          "is a device, not a regular file: it is left as it is." },
+        { "a symbolic link", link.getFullPathName(), false, 1,
+          "is a symbolic link, not a regular file: it is left as it is." },
+        { "an empty name", "", false, 2, "The option --out needs a file name." },
+        { "a folder that cannot be written", lockedFolder.getChildFile ("new.wav").getFullPathName(), false,
+          1, "could not be written" },
+        { "a missing folder", folder.getChildFile ("missing/new.wav").getFullPathName(), false, 1,
+          "could not be written: its folder does not exist." },
+        { "another extension", folder.getChildFile ("old.txt").getFullPathName(), false, 2,
+          "The file to write must end in .wav: the renderer writes only WAV files." },
+    };
+    folder.getChildFile ("old.txt").replaceWithText ("not audio");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // An empty name must not reach the working folder, which it would name.
+        const auto target = c.out.isEmpty() ? juce::File::getCurrentWorkingDirectory() : juce::File (c.out);
+        const auto before = stateAt (target);
+        const auto linkedBefore = stateAt (linked);
+
+        const auto run = render ({ "--note", "60", "--seconds", "0.05", "--out", c.out });
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.output;
+        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
+
+        const auto after = stateAt (target);
+        if (c.replaced)
+        {
+            EXPECT_TRUE (S_ISREG (after.mode));
+            EXPECT_NE (after.inode, before.inode) << "a new file took the old one's name";
+            const auto reader = readWav (target);
+            ASSERT_NE (reader, nullptr);
+            EXPECT_GT (reader->lengthInSamples, 0);
+        }
+        else
+        {
+            EXPECT_TRUE (after == before);
+        }
+        EXPECT_TRUE (stateAt (linked) == linkedBefore) << "a link's target is never written through";
+        EXPECT_EQ (folder.getNumberOfChildFiles (
+                       juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+                   folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
+            << "no temporary file is left behind";
+    }
+    ::chmod (folder.getChildFile ("locked").getFullPathName().toRawUTF8(), 0755);
+}
+
+TEST_F (RenderTool, AMidiFileWithAHugeTimeStopsAtTheLimit)
+{
+    if (isEffectEdition)
+        GTEST_SKIP() << "the effect lasts as long as its input";
+    // An output module alone renders quickly, so the hour of the limit takes a moment at 8 kHz.
+    TestPatch patch;
+    patch.add (kind::output);
+    DocumentState state;
+    state.patch = patch.patch;
+    const auto patchFile = folder.getChildFile ("quiet.qsp");
+    writePatch (patchFile, *writePatchXml (state, folder.getFullPathName()));
+
+    const auto wav = folder.getChildFile ("long.wav");
+    const auto run =
+        render ({ "--patch", patchFile.getFullPathName(), "--midi",
+                  juce::File (NODEWHARF_MIDI_FILES).getChildFile ("huge-delta.mid").getFullPathName(),
+                  "--rate", "8000", "--block", "8192", "--out", wav.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains (
+        "Warning: The MIDI file asks for 279622.3 seconds: the render stops at the limit of 3600 seconds."))
+        << run.output;
+    const auto reader = readWav (wav);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 3600 * 8000);
+}
+
+TEST_F (RenderTool, TheEffectsDefaultPatchWritesItsInputBackSampleForSample)
+{
+    if (!isEffectEdition)
+        GTEST_SKIP() << "the instrument takes no input";
+    const auto stereo = tone (2, inputFrames, inputRate);
+    const auto mono = folder.getChildFile ("mono.wav");
+    writeWav (mono, tone (1, inputFrames, inputRate), inputRate);
+
+    struct Case
+    {
+        const char* what;
+        juce::File in;
+        const char* block;
+        juce::StringArray extra;
+    };
+    const Case cases[] = {
+        { "stereo in blocks of 64", input, "64", {} },
+        { "stereo in blocks of 1000, which do not divide the input", input, "1000", {} },
+        { "mono, into both channels", mono, "256", {} },
+        { "with a sidechain", input, "256", { "--sidechain", mono.getFullPathName() } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto wav = folder.getChildFile ("through.wav");
+        auto arguments =
+            juce::StringArray{ "--in",  c.in.getFullPathName(), "--tail", "0", "--block", c.block,
+                               "--out", wav.getFullPathName() };
+        arguments.addArray (c.extra);
+        const auto run = render (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto reader = readWav (wav);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->sampleRate, inputRate) << "the input's rate";
+        ASSERT_EQ (reader->lengthInSamples, inputFrames);
+        juce::AudioBuffer<float> written (2, inputFrames);
+        ASSERT_TRUE (reader->read (&written, 0, inputFrames, 0, true, true));
+        const auto monoInput = c.in == mono;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < inputFrames; ++i)
+                ASSERT_EQ (written.getSample (channel, i), stereo.getSample (monoInput ? 0 : channel, i))
+                    << "channel " << channel << ", sample " << i;
+    }
+}
+
+TEST_F (RenderTool, PlaysAPatchWithRefusedSamplesAndWarnsOncePerReference)
+{
+    const auto outside = folder.getChildFile ("outside.wav");
+    writeWav (outside, tone (1, 100, 48000.0), 48000.0);
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto sampleFolder = folder.getChildFile ("folder.wav");
+    sampleFolder.createDirectory();
+    const juce::String climbingMarker ("climbs-out");
+
+    TestPatch patch;
+    patch.add (kind::output);
+    const juce::String references[] = { pipe.getFullPathName(),
+                                        "/dev/zero",
+                                        sampleFolder.getFullPathName(),
+                                        folder.getChildFile ("gone.wav").getFullPathName(),
+                                        climbingMarker,
+                                        "/dev/zero" };
+    for (const auto& reference : references)
+        patch.module (patch.add (kind::samplePlayer)).samplePath = reference;
+    DocumentState state;
+    state.patch = patch.patch;
+    const auto patchFile = folder.getChildFile ("patches/samples.qsp");
+    auto root = writePatchXml (state, patchFile.getParentDirectory().getFullPathName());
+    // The outside file, named by a relative path that climbs out of the patch's folder.
+    std::function<void (juce::XmlElement&)> climbOut = [&] (juce::XmlElement& element)
+    {
+        if (element.getStringAttribute ("samplePath") == climbingMarker)
+        {
+            element.setAttribute ("samplePath", "/gone/outside.wav");
+            element.setAttribute ("relativeSamplePath", "../outside.wav");
+        }
+        for (auto* child : element.getChildIterator())
+            climbOut (*child);
+    };
+    climbOut (*root);
+    writePatch (patchFile, *root);
+
+    const auto wav = folder.getChildFile ("samples.wav");
+    const auto run = render (
+        { "--patch", patchFile.getFullPathName(), "--seconds", "0.1", "--out", wav.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (wav.existsAsFile());
+    const auto lines = juce::StringArray::fromLines (run.output);
+    int warnings = 0;
+    for (const auto& line : lines)
+        warnings += line.startsWith ("Warning: the sample \"") ? 1 : 0;
+    EXPECT_EQ (warnings, 5) << run.output;
+    for (const auto& reference :
+         { pipe.getFullPathName(), juce::String ("/dev/zero"), sampleFolder.getFullPathName(),
+           folder.getChildFile ("gone.wav").getFullPathName(), juce::String ("/gone/outside.wav") })
+        EXPECT_TRUE (
+            run.output.contains ("Warning: the sample \"" + reference + "\" was refused or is missing"))
+            << reference << "\n"
+            << run.output;
+}
+} // namespace nodewharf::test

@@ -1,14 +1,23 @@
+#include "catalogue/KindTraits.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "plugin/Edition.h"
+#include "render/AudioInput.h"
+#include "render/OutputFile.h"
+#include "render/RenderMidi.h"
 #include "render/RenderOptions.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <chrono>
 #include <iostream>
+#include <set>
 
 namespace
 {
 using namespace nodewharf;
+
+constexpr auto rendererKind =
+    isEffectEdition ? render::RendererKind::effect : render::RendererKind::instrument;
+/** The effect edition's input buses. */
+constexpr int mainInputBus = 0, sidechainBus = 1;
 
 int fail (const juce::String& message)
 {
@@ -16,18 +25,64 @@ int fail (const juce::String& message)
     return 1;
 }
 
-double defaultLength (const juce::MidiMessageSequence& midi)
+void warn (const juce::String& message)
 {
-    const auto last = midi.getNumEvents() > 0 ? midi.getEndTime() : 0.0;
-    return last + 2.0;
+    std::cerr << "Warning: " << message << std::endl;
+}
+
+// The patch still plays when the reader refused a sample (a folder, a device, a pipe, a path that climbs out
+// of the patch's folder) or found none: say which, once per reference.
+void warnOfUnavailableSamples (const Patch& patch)
+{
+    std::set<juce::String> reported;
+    for (const auto& module : patch.modules)
+        if (usesSampleKind (module.kind) && module.samplePath.isNotEmpty() && module.sample == nullptr &&
+            reported.insert (module.samplePath).second)
+            warn ("the sample \"" + module.samplePath +
+                  "\" was refused or is missing (only regular audio files are read); its module plays "
+                  "without it.");
+}
+
+/** The effect's audio files and where they go in the processor's buffer. */
+struct EffectInputs
+{
+    render::AudioInput main, sidechain;
+    bool hasSidechain = false;
+};
+
+juce::String openEffectInputs (const render::RenderOptions& options, EffectInputs& inputs)
+{
+    if (auto error = inputs.main.open (options.input, "input"); error.isNotEmpty())
+        return error;
+    inputs.hasSidechain = options.sidechain != juce::File();
+    if (inputs.hasSidechain)
+        return inputs.sidechain.open (options.sidechain, "sidechain");
+    return {};
 }
 
 int run (const render::RenderOptions& options)
 {
+    render::OutputFile output (options.output);
+    if (auto problem = output.checkTarget(); problem.isNotEmpty())
+        return fail (problem);
+
     juce::String error;
     const auto midi = render::collectMidi (options, error);
-    if (! midi)
+    if (!midi)
         return fail (error);
+
+    EffectInputs inputs;
+    auto sampleRate = options.sampleRate.value_or (render::defaultRate);
+    if (isEffectEdition)
+    {
+        if (error = openEffectInputs (options, inputs); error.isNotEmpty())
+            return fail (error);
+        sampleRate = options.sampleRate.value_or (inputs.main.getSampleRate());
+        if (error = inputs.main.checkRate (sampleRate); error.isNotEmpty())
+            return fail (error);
+        if (inputs.hasSidechain && (error = inputs.sidechain.checkRate (sampleRate)).isNotEmpty())
+            return fail (error);
+    }
 
     NodewharfAudioProcessor processor;
     if (options.patch != juce::File())
@@ -35,60 +90,77 @@ int run (const render::RenderOptions& options)
         error = processor.loadPreset (options.patch);
         if (error.isNotEmpty())
             return fail ("The patch " + options.patch.getFullPathName() + " could not be loaded: " + error);
+        warnOfUnavailableSamples (processor.getDocument().copyState().patch);
     }
 
-    const auto totalSamples = (juce::int64) std::ceil (options.seconds.value_or (defaultLength (*midi))
-                                                       * options.sampleRate);
-    const auto outputs = juce::jmin (2, processor.getMainBusNumOutputChannels());
+    const auto length =
+        isEffectEdition
+            ? render::renderLength (options,
+                                    (double) inputs.main.getLength() + options.tailSeconds * sampleRate,
+                                    "The input with its tail", sampleRate)
+            : render::renderLength (
+                  options, (render::lastEventTime (*midi) + render::releaseSeconds) * sampleRate,
+                  options.midiFile != juce::File() ? "The MIDI file" : "The notes", sampleRate);
+    if (length.notice.isNotEmpty())
+        warn (length.notice);
 
-    options.output.deleteFile();
-    auto stream = options.output.createOutputStream();
-    if (stream == nullptr)
-        return fail ("The file " + options.output.getFullPathName() + " could not be written.");
+    if (error = output.create(); error.isNotEmpty())
+        return fail (error);
+    const auto outputs = juce::jmin (2, processor.getMainBusNumOutputChannels());
+    auto stream = output.makeStream();
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), options.sampleRate, (unsigned int) outputs, 32, {}, 0));
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) outputs, 32, {}, 0));
     if (writer == nullptr)
         return fail ("The file " + options.output.getFullPathName() + " could not be written.");
     stream.release(); // the writer owns it now
 
+    if (inputs.hasSidechain && !processor.getBus (true, sidechainBus)->enable (true))
+        return fail ("The effect's sidechain input could not be switched on.");
     processor.setNonRealtime (true);
-    processor.prepareToPlay (options.sampleRate, options.blockSize);
-    juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
-                                                 processor.getTotalNumOutputChannels()),
-                                     options.blockSize);
+    processor.prepareToPlay (sampleRate, options.blockSize);
+    juce::AudioBuffer<float> buffer (
+        juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+        options.blockSize);
+    const auto channelOf = [&] (int bus, int channel)
+    { return processor.getChannelIndexInProcessBlockBuffer (true, bus, channel); };
     juce::MidiBuffer block;
-    int nextEvent = 0;
+    render::BlockMidiFeed feed (*midi, sampleRate);
     double renderSeconds = 0.0;
 
-    for (juce::int64 position = 0; position < totalSamples; position += options.blockSize)
+    for (juce::int64 position = 0; position < length.samples; position += options.blockSize)
     {
-        const auto samples = (int) juce::jmin ((juce::int64) options.blockSize, totalSamples - position);
-        const auto blockEnd = (double) (position + samples) / options.sampleRate;
-        block.clear();
-        for (; nextEvent < midi->getNumEvents(); ++nextEvent)
-        {
-            const auto& message = midi->getEventPointer (nextEvent)->message;
-            if (message.getTimeStamp() >= blockEnd)
-                break;
-            const auto offset = (int) (message.getTimeStamp() * options.sampleRate) - (int) position;
-            block.addEvent (message, juce::jlimit (0, samples - 1, offset));
-        }
-
+        const auto samples = (int) juce::jmin ((juce::int64) options.blockSize, length.samples - position);
+        feed.fillBlock (block, position, samples);
         buffer.setSize (buffer.getNumChannels(), samples, false, false, true);
         buffer.clear();
+        if (isEffectEdition)
+        {
+            const auto readInto = [&] (render::AudioInput& input, int bus)
+            {
+                return input.read (buffer.getWritePointer (channelOf (bus, 0)),
+                                   buffer.getWritePointer (channelOf (bus, 1)), position, samples);
+            };
+            if (!readInto (inputs.main, mainInputBus) ||
+                (inputs.hasSidechain && !readInto (inputs.sidechain, sidechainBus)))
+                return fail ("An input file could not be decoded at " +
+                             juce::String (position / sampleRate, 3) + " s.");
+        }
+
         const auto start = std::chrono::steady_clock::now();
         processor.processBlock (buffer, block);
         renderSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, samples))
+        if (!writer->writeFromAudioSampleBuffer (buffer, 0, samples))
             return fail ("The file " + options.output.getFullPathName() + " could not be written.");
     }
     processor.releaseResources();
     writer.reset();
+    if (error = output.commit(); error.isNotEmpty())
+        return fail (error);
 
-    const auto audioSeconds = (double) totalSamples / options.sampleRate;
-    std::cout << "Rendered " << audioSeconds << " s at " << options.sampleRate << " Hz in blocks of "
+    const auto audioSeconds = (double) length.samples / sampleRate;
+    std::cout << "Rendered " << audioSeconds << " s at " << sampleRate << " Hz in blocks of "
               << options.blockSize << " to " << options.output.getFullPathName() << std::endl;
     std::cout << "Real-time factor: "
               << (renderSeconds > 0.0 ? juce::String (audioSeconds / renderSeconds, 1)
@@ -107,15 +179,15 @@ int main (int argc, char** argv)
 
     if (arguments.contains ("--help") || arguments.contains ("-h"))
     {
-        std::cout << render::renderUsage (programName);
+        std::cout << render::renderUsage (programName, rendererKind);
         return 0;
     }
 
     juce::String error;
-    const auto options = render::parseRenderOptions (arguments, error);
-    if (! options)
+    const auto options = render::parseRenderOptions (arguments, rendererKind, error);
+    if (!options)
     {
-        std::cerr << error << "\n\n" << render::renderUsage (programName);
+        std::cerr << error << "\n\n" << render::renderUsage (programName, rendererKind);
         return 2;
     }
 

@@ -1,34 +1,42 @@
 #include "render/RenderOptions.h"
 
-#include "assets/RegularFile.h"
-
+#include <charconv>
 #include <cmath>
 
 namespace nodewharf::render
 {
 namespace
 {
-constexpr double minimumRate = 8000.0, maximumRate = 384000.0;
-constexpr int maximumBlock = 8192;
-constexpr double maximumSeconds = 3600.0;
-/** Larger MIDI files are refused before they are read. */
-constexpr juce::int64 maximumMidiFileBytes = 16 * 1024 * 1024;
-
+// The whole text must be the number: "12abc", "1-2", "0x10" and spaces are refused, and a value too large for
+// its type is refused instead of wrapping.
 std::optional<double> readNumber (const juce::String& text)
 {
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789.-+eE"))
+    const std::string bytes = text.toStdString();
+    double value = 0.0;
+    const auto* end = bytes.data() + bytes.size();
+    const auto [stop, failure] = std::from_chars (bytes.data(), end, value, std::chars_format::general);
+    if (bytes.empty() || failure != std::errc() || stop != end || !std::isfinite (value))
         return std::nullopt;
-    const auto value = trimmed.getDoubleValue();
-    return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+    return value;
 }
 
-std::optional<int> readInteger (const juce::String& text)
+std::optional<int> readInteger (const juce::String& text, int minimum, int maximum)
 {
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789-+"))
+    const std::string bytes = text.toStdString();
+    long long value = 0;
+    const auto* end = bytes.data() + bytes.size();
+    const auto [stop, failure] = std::from_chars (bytes.data(), end, value);
+    if (bytes.empty() || failure != std::errc() || stop != end || value < minimum || value > maximum)
         return std::nullopt;
-    return trimmed.getIntValue();
+    return (int) value;
+}
+
+std::optional<double> readSeconds (const juce::String& text, double minimum, bool minimumAllowed)
+{
+    const auto value = readNumber (text);
+    if (!value || *value < minimum || (*value == minimum && !minimumAllowed) || *value > maximumRenderSeconds)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<NoteRequest> readNote (const juce::String& text)
@@ -37,56 +45,109 @@ std::optional<NoteRequest> readNote (const juce::String& text)
     if (fields.isEmpty() || fields.size() > 4)
         return std::nullopt;
     NoteRequest request;
-    const auto note = readInteger (fields[0]);
-    if (! note || *note < 0 || *note > 127)
+    const auto note = readInteger (fields[0], 0, 127);
+    if (!note)
         return std::nullopt;
     request.note = *note;
     if (fields.size() > 1)
     {
-        const auto velocity = readInteger (fields[1]);
-        if (! velocity || *velocity < 1 || *velocity > 127)
+        const auto velocity = readInteger (fields[1], 1, 127);
+        if (!velocity)
             return std::nullopt;
         request.velocity = *velocity;
     }
     if (fields.size() > 2)
     {
-        const auto start = readNumber (fields[2]);
-        if (! start || *start < 0.0 || *start > maximumSeconds)
+        const auto start = readSeconds (fields[2], 0.0, true);
+        if (!start)
             return std::nullopt;
         request.start = *start;
     }
     if (fields.size() > 3)
     {
-        const auto length = readNumber (fields[3]);
-        if (! length || *length <= 0.0 || *length > maximumSeconds)
+        const auto length = readSeconds (fields[3], 0.0, false);
+        if (!length)
             return std::nullopt;
         request.length = *length;
     }
     return request;
 }
-} // namespace
 
-juce::String renderUsage (const juce::String& programName)
+juce::StringArray optionNames (RendererKind kind)
 {
-    return "Usage: " + programName +
-           " --out FILE.wav [--patch FILE.qsp] [--note NOTE[:VELOCITY[:START[:LENGTH]]]]... [--midi "
-           "FILE.mid]\n"
-           "       [--rate HZ] [--block SAMPLES] [--seconds SECONDS]\n"
-           "Plays notes or a MIDI file through the processor offline and writes its main output as a 32-bit\n"
-           "float WAV file. Without --patch it plays the processor's default patch. A note starts at 0 s "
-           "and\n"
-           "lasts 1 s at velocity 100 unless given; rate 8000 to 384000 Hz (48000), block 1 to 8192\n"
-           "samples (256), length up to 3600 s (the last note's end plus 2 s).\n";
+    juce::StringArray names{ "--out", "--patch", "--midi", "--note", "--rate", "--block", "--seconds" };
+    if (kind == RendererKind::effect)
+        names.addArray ({ "--in", "--sidechain", "--tail" });
+    return names;
 }
 
-std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error)
+bool isFileOption (const juce::String& name)
 {
+    return juce::StringArray{ "--out", "--patch", "--midi", "--in", "--sidechain" }.contains (name);
+}
+} // namespace
+
+juce::String renderUsage (const juce::String& programName, RendererKind kind)
+{
+    const juce::String noteOptions =
+        "  --note NOTE[:VELOCITY[:START[:LENGTH]]]\n"
+        "                     plays MIDI note 0 to 127 at velocity 1 to 127 (100) from START seconds (0) "
+        "for\n"
+        "                     LENGTH seconds (1); give it again for more notes\n"
+        "  --midi FILE.mid    plays the channel messages of a Standard MIDI File of at most 16 MiB\n";
+    const juce::String commonOptions =
+        "  --patch FILE.qsp   the patch to play (default: the processor's default patch)\n"
+        "  --block SAMPLES    the block size, 1 to 8192 (256)\n";
+    const juce::String outputOption =
+        "  --out FILE.wav     the WAV file to write; it is written beside the target and renamed over it "
+        "when\n"
+        "                     the render is complete. A target that exists and is not a regular file (a\n"
+        "                     folder, a device, a pipe, a symbolic link) is refused and left as it is\n";
+
+    if (kind == RendererKind::instrument)
+        return "Usage: " + programName +
+               " --out FILE.wav [--patch FILE.qsp] [--note ...]... [--midi FILE.mid]\n"
+               "       [--rate HZ] [--block SAMPLES] [--seconds SECONDS]\n"
+               "Plays notes or a MIDI file through the instrument offline, block by block, and writes its "
+               "main\n"
+               "output as a 32-bit float WAV file.\n\n" +
+               outputOption + commonOptions + noteOptions +
+               "  --rate HZ          the sample rate, a whole number from 8000 to 384000 (48000)\n"
+               "  --seconds SECONDS  the length, above 0 and at most 3600 (default: the end of the last "
+               "note\n"
+               "                     or MIDI event plus 2 seconds, stopped at 3600 seconds with a message)\n";
+
+    return "Usage: " + programName +
+           " --in FILE --out FILE.wav [--sidechain FILE] [--tail SECONDS]\n"
+           "       [--patch FILE.qsp] [--note ...]... [--midi FILE.mid] [--rate HZ] [--block SAMPLES]\n"
+           "       [--seconds SECONDS]\n"
+           "Plays an audio file through the effect offline, block by block, and writes its main output as a\n"
+           "32-bit float WAV file.\n\n"
+           "  --in FILE          the audio for the effect's main input (required): a mono or stereo WAV, "
+           "AIFF,\n"
+           "                     FLAC or Ogg Vorbis file; a mono file feeds both channels\n"
+           "  --sidechain FILE   the audio for the sidechain input, in the same forms, at the input's rate\n"
+           "  --tail SECONDS     what is rendered after the input ends, 0 to 3600 (2)\n" +
+           outputOption + commonOptions + noteOptions +
+           "  --rate HZ          the sample rate, a whole number from 8000 to 384000 (default: the "
+           "input's).\n"
+           "                     Files are not resampled: one at another rate is refused\n"
+           "  --seconds SECONDS  the length, above 0 and at most 3600 (default: the input's length plus the\n"
+           "                     tail, stopped at 3600 seconds with a message)\n";
+}
+
+std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, RendererKind kind,
+                                                 juce::String& error)
+{
+    const auto names = optionNames (kind);
+    const auto fileIn = [] (const juce::String& value)
+    { return juce::File::getCurrentWorkingDirectory().getChildFile (value); };
+
     RenderOptions options;
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& name = arguments[i];
-        if (! juce::StringArray { "--out", "--patch", "--midi", "--note", "--rate", "--block", "--seconds" }
-                  .contains (name))
+        if (!names.contains (name))
         {
             error = "Unknown option " + name + ".";
             return std::nullopt;
@@ -97,49 +158,77 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             return std::nullopt;
         }
         const auto value = arguments[++i];
+        // An empty name would resolve to the working folder itself.
+        if (isFileOption (name) && value.isEmpty())
+        {
+            error = "The option " + name + " needs a file name.";
+            return std::nullopt;
+        }
 
         if (name == "--out")
-            options.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        {
+            options.output = fileIn (value);
+            if (!options.output.hasFileExtension ("wav"))
+            {
+                error = "The file to write must end in .wav: the renderer writes only WAV files.";
+                return std::nullopt;
+            }
+        }
         else if (name == "--patch")
-            options.patch = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            options.patch = fileIn (value);
         else if (name == "--midi")
-            options.midiFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            options.midiFile = fileIn (value);
+        else if (name == "--in")
+            options.input = fileIn (value);
+        else if (name == "--sidechain")
+            options.sidechain = fileIn (value);
         else if (name == "--note")
         {
             const auto note = readNote (value);
-            if (! note)
+            if (!note)
             {
                 error = "The note \"" + value +
                         "\" is not NOTE[:VELOCITY[:START[:LENGTH]]] with a note 0 to 127, "
-                        "a velocity 1 to 127 and times in seconds.";
+                        "a velocity 1 to 127 and times in seconds up to 3600.";
                 return std::nullopt;
             }
             options.notes.push_back (*note);
         }
         else if (name == "--rate")
         {
+            // The WAV header keeps the rate as a whole number.
             const auto rate = readNumber (value);
-            if (! rate || *rate < minimumRate || *rate > maximumRate)
+            if (!rate || *rate < minimumRate || *rate > maximumRate || *rate != std::floor (*rate))
             {
-                error = "The sample rate must be a number from 8000 to 384000.";
+                error = "The sample rate must be a whole number from 8000 to 384000.";
                 return std::nullopt;
             }
             options.sampleRate = *rate;
         }
         else if (name == "--block")
         {
-            const auto block = readInteger (value);
-            if (! block || *block < 1 || *block > maximumBlock)
+            const auto block = readInteger (value, 1, maximumBlock);
+            if (!block)
             {
                 error = "The block size must be a whole number from 1 to 8192.";
                 return std::nullopt;
             }
             options.blockSize = *block;
         }
+        else if (name == "--tail")
+        {
+            const auto tail = readSeconds (value, 0.0, true);
+            if (!tail)
+            {
+                error = "The tail must be a number of seconds from 0 to 3600.";
+                return std::nullopt;
+            }
+            options.tailSeconds = *tail;
+        }
         else // --seconds
         {
-            const auto seconds = readNumber (value);
-            if (! seconds || *seconds <= 0.0 || *seconds > maximumSeconds)
+            const auto seconds = readSeconds (value, 0.0, false);
+            if (!seconds)
             {
                 error = "The length must be a number of seconds above 0 and at most 3600.";
                 return std::nullopt;
@@ -153,42 +242,32 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         error = "Name the WAV file to write with --out.";
         return std::nullopt;
     }
+    if (kind == RendererKind::effect && options.input == juce::File())
+    {
+        error = "The effect renderer plays an audio file through the effect: name it with --in.";
+        return std::nullopt;
+    }
     return options;
 }
 
-std::optional<juce::MidiMessageSequence> collectMidi (const RenderOptions& options, juce::String& error)
+RenderLength renderLength (const RenderOptions& options, double impliedSamples, const juce::String& source,
+                           double sampleRate)
 {
-    juce::MidiMessageSequence sequence;
-    for (const auto& note : options.notes)
+    RenderLength length;
+    if (options.seconds)
     {
-        sequence.addEvent (juce::MidiMessage::noteOn (1, note.note, (juce::uint8) note.velocity), note.start);
-        sequence.addEvent (juce::MidiMessage::noteOff (1, note.note), note.start + note.length);
+        length.samples = (juce::int64) std::ceil (*options.seconds * sampleRate);
+        return length;
     }
-
-    if (options.midiFile != juce::File())
+    // Compared before any conversion: a MIDI time can be far beyond what a sample count holds.
+    const auto limit = maximumRenderSeconds * sampleRate;
+    if (impliedSamples > limit)
     {
-        const auto unreadable = "The MIDI file " + options.midiFile.getFullPathName() + " could not be read.";
-        // Only a regular file is opened: a device or a pipe could block the program for ever.
-        const auto size = regularFileSize (options.midiFile);
-        if (! size || *size > maximumMidiFileBytes)
-        {
-            error = unreadable;
-            return std::nullopt;
-        }
-        juce::FileInputStream stream (options.midiFile);
-        juce::MidiFile file;
-        if (! stream.openedOk() || ! file.readFrom (stream))
-        {
-            error = unreadable;
-            return std::nullopt;
-        }
-        file.convertTimestampTicksToSeconds();
-        for (int track = 0; track < file.getNumTracks(); ++track)
-            for (const auto* event : *file.getTrack (track))
-                if (! event->message.isMetaEvent())
-                    sequence.addEvent (event->message);
+        length.notice = source + " asks for " + juce::String (impliedSamples / sampleRate, 1) +
+                        " seconds: the render stops at the limit of 3600 seconds.";
+        impliedSamples = limit;
     }
-    sequence.sort();
-    return sequence;
+    length.samples = (juce::int64) std::ceil (impliedSamples);
+    return length;
 }
 } // namespace nodewharf::render

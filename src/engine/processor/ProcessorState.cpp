@@ -1,9 +1,11 @@
 #include "catalogue/KindTraits.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
+#include "document/PatchXmlText.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "assets/RegularFile.h"
 
+#include <cmath>
 #include <new>
 
 namespace nodewharf
@@ -32,6 +34,16 @@ bool isMessageThread()
 {
     const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
     return manager != nullptr && manager->isThisTheMessageThread();
+}
+
+/** The restored "Bypass": the number clamped to 0..1, the parameter's default when absent or when the text is
+    not a finite number. The host must never read anything else. */
+float restoredBypass (const juce::XmlElement& root, float defaultValue)
+{
+    const auto value = parseWholeNumber (root.getStringAttribute ("Bypass"));
+    if (! value || ! std::isfinite (*value))
+        return defaultValue;
+    return *value > 0.0 ? (float) juce::jmin (1.0, *value) : 0.0f;
 }
 
 int countMissingSamples (const Patch& patch)
@@ -217,7 +229,7 @@ void NodewharfAudioProcessor::setStateInformation (const void* data, int sizeInB
     currentPresetPath = root->getStringAttribute ("Preset", "(Init)");
     document.replaceState (std::move (state), true);
 
-    bypassParameter->setValue ((float) root->getDoubleAttribute ("Bypass", 1.0));
+    bypassParameter->setValue (restoredBypass (*root, bypassParameter->getDefaultValue()));
     // The host shows the restored value only when told; tell it from the message thread.
     bypassRestored.store (true);
     triggerAsyncUpdate();

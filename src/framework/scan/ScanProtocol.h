@@ -16,4 +16,7 @@ extern const juce::MemoryBlock scanPingMessage;
 extern const juce::MemoryBlock scanHelloMessage;
 /** Opens a folder-discovery request. Never change. */
 extern const juce::String scanDiscoveryMarker;
+/** The magic number at the head of every frame on the scan pipe ("QsSc" read as a little-endian word).
+    Never change. */
+constexpr juce::uint32 scanMessageMagic = 0x63537351;
 } // namespace torvel

@@ -464,7 +464,7 @@ TEST_F (InputCountEdits, MetersOfDroppedPadsFallBackOrGo)
         load (patch);
 
         document.setPadCount (counted, 4, true);
-        const auto& after = document.copyState().patch.performanceElements[0];
+        const auto after = document.copyState().patch.performanceElements[0];
         EXPECT_EQ (after.sourceModule, c.expectedModule);
         EXPECT_EQ (after.sourcePort, c.expectedPort);
         EXPECT_EQ (after.sourceRightPort, c.expectedRight);

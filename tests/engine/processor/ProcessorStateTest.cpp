@@ -6,6 +6,7 @@
 #include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
 
+#include <cmath>
 #include <thread>
 
 namespace nodewharf::test
@@ -167,6 +168,101 @@ TEST_F (ProcessorStateTest, DataThatIsNotAReadablePatchChangesNothing)
     processor.setStateInformation (deepState.getData(), (int) deepState.getSize());
     EXPECT_EQ (stateOf (processor), before);
     EXPECT_EQ (processor.getBypassParameter().getValue(), 0.0f);
+}
+
+TEST_F (ProcessorStateTest, RestoredBypassAndMacroValuesStayWithinTheirRange)
+{
+    // The host reads these back as normalised values: never NaN, infinity or anything below 0 (not even -0).
+    const auto readsAs = [] (float value, float expected)
+    { return value == expected && ! std::signbit (value); };
+
+    struct BypassCase
+    {
+        const char* text;
+        float expected;
+    };
+    const BypassCase bypassCases[] = {
+        { "0.25", 0.25f }, { "0", 0.0f },   { "-0", 0.0f },   { "-3", 0.0f },    { "7", 1.0f },
+        { "nan", 1.0f },   { "inf", 1.0f }, { "-inf", 1.0f }, { "1e999", 1.0f }, { "not a number", 1.0f },
+    };
+    NodewharfAudioProcessor processor;
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (stateOf (processor).getData(),
+                                                               (int) stateOf (processor).getSize());
+    ASSERT_NE (saved, nullptr);
+    for (const auto& c : bypassCases)
+    {
+        SCOPED_TRACE (c.text);
+        processor.getBypassParameter().setValue (0.5f);
+        auto state = std::make_unique<juce::XmlElement> (*saved);
+        state->setAttribute ("Bypass", c.text);
+        restore (processor, binaryOf (*state));
+        EXPECT_TRUE (readsAs (processor.getBypassParameter().getValue(), c.expected))
+            << processor.getBypassParameter().getValue();
+    }
+
+    // A macro value outside 0..1 or not a number makes the patch unreadable, which changes nothing; the others
+    // reach the host within 0..1 (-0 as 0).
+    processor.getDocument().edit ([] (DocumentState& state)
+    {
+        MacroTarget target;
+        target.moduleId = state.patch.modules.front().id;
+        state.patch.macros[2].targets = { target };
+        state.patch.macros[2].value = 0.5f;
+    }, 1, 0);
+    processor.refreshMacroParameters();
+    const auto withMacro = juce::AudioProcessor::getXmlFromBinary (stateOf (processor).getData(),
+                                                                   (int) stateOf (processor).getSize());
+    ASSERT_NE (withMacro, nullptr);
+    struct MacroCase
+    {
+        const char* text;
+        bool readable;
+    };
+    const MacroCase macroCases[] = {
+        { "nan", false }, { "inf", false }, { "-1", false }, { "2", false }, { "-0", true }, { "1e-60", true },
+    };
+    for (const auto& c : macroCases)
+    {
+        SCOPED_TRACE (c.text);
+        auto state = std::make_unique<juce::XmlElement> (*withMacro);
+        for (auto* macro : state->getChildByName ("GRAPH")->getChildWithTagNameIterator ("MACRO"))
+            if (macro->getIntAttribute ("index") == 2)
+                macro->setAttribute ("value", c.text);
+        const auto before = processor.getMacroParameter (2).getValue();
+        restore (processor, binaryOf (*state));
+        const auto value = processor.getMacroParameter (2).getValue();
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f && ! std::signbit (value)) << value;
+        if (! c.readable)
+        {
+            EXPECT_EQ (value, before);
+        }
+    }
+}
+
+// Files saved by an earlier build, one pair per edition; they are the patch and state fuzzing seeds too
+// (scripts/run-fuzzers.sh). A macro named "Brightness" on slot 2 with one target, 133 bpm, and in the state
+// Bypass off.
+TEST_F (ProcessorStateTest, KeptPresetsAndStatesStillRestore)
+{
+    const auto kept = juce::File (NODEWHARF_KEPT_STATES).getChildFile (isEffectEdition ? "macro-effect"
+                                                                                         : "macro-instrument");
+    NodewharfAudioProcessor fromPreset;
+    ASSERT_EQ (fromPreset.loadPreset (kept.withFileExtension ("qsp")), "");
+
+    NodewharfAudioProcessor fromState;
+    juce::MemoryBlock state;
+    ASSERT_TRUE (kept.withFileExtension ("state").loadFileAsData (state));
+    restore (fromState, state);
+    EXPECT_EQ (fromState.getBypassParameter().getValue(), 0.0f);
+
+    for (auto* processor : { &fromPreset, &fromState })
+    {
+        const auto patch = processor->getDocument().copyState().patch;
+        EXPECT_EQ (patch.bpm, 133.0f);
+        EXPECT_EQ (patch.macros[2].name, "Brightness");
+        EXPECT_EQ (patch.macros[2].targets.size(), 1u);
+        EXPECT_EQ (processor->getMacroParameter (2).getValue(), patch.macros[2].value);
+    }
 }
 
 TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesUnappliedMacroValuesAndLearn)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds both editions' tests and the offline renderers with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer in a build folder of their own (NODEWHARF_ASAN_BUILD_DIR, default ./build-asan)
+# and runs the whole test suite. No plug-ins and no benchmarks, and light optimisation with line tables only,
+# so the build stays short. Fails on a build failure, a failing test or any sanitizer report.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${NODEWHARF_ASAN_BUILD_DIR:-$root/build-asan}"
+jobs="${NODEWHARF_ASAN_JOBS:-$(nproc)}"
+
+"$root/scripts/install-deps.sh"
+# UndefinedBehaviorSanitizer's checks stay recoverable so that its suppressions apply; halt_on_error stops the
+# test at the first report that is not suppressed.
+sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
+    -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF
+cmake --build "$build" --parallel "$jobs"
+
+# allocator_may_return_null: a test that asks for more memory than the machine has (a tape echo at an absurd
+# rate) checks that the allocation fails cleanly, so the allocator must answer it with null (bad_alloc in
+# operator new), not end the test.
+export ASAN_OPTIONS="detect_leaks=1 detect_stack_use_after_return=1 check_initialization_order=1 strict_init_order=1 allocator_may_return_null=1 abort_on_error=1 ${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 suppressions=$root/scripts/ubsan-suppressions.txt ${UBSAN_OPTIONS:-}"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace nodewharf
+{
+/** Any thread. The worker executable "NodewharfHost" in the folder of the module that holds this code (the
+    program, or the plug-in's binary inside its bundle), found through `dladdr`. When the loader knows the
+    module only by a relative name, which it does for the program itself, the program's own path is used. */
+juce::File scanWorkerExecutable();
+
+/** Any thread; blocks up to about 1 s. Kills the process if it still runs and waits for it to end, polling
+    every 2 ms for at most 1000 ms. */
+void terminateWorkerProcess (juce::ChildProcess& process);
+
+/** A fresh folder only this user can enter (mode 0700) for one scan pipe: an absolute path without blanks,
+    under the temporary folder when that path has none, else under "/tmp". An empty File when it cannot be
+    made. The caller removes it. */
+juce::File makePrivatePipeFolder();
+} // namespace nodewharf

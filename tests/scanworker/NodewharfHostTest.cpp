@@ -1,0 +1,219 @@
+#include "hosting/support/ScanTestSupport.h"
+#include "scanworker/support/WorkerHarness.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// These tests start the real worker (the copy beside the test binary) on a pipe of their own. Bounds on time
+// are generous: they only keep a broken worker from hanging the test.
+
+using namespace nodewharf;
+using namespace nodewharf::test;
+
+namespace
+{
+constexpr int startBoundMs = 10000;
+constexpr int replyBoundMs = 20000;
+constexpr int exitBoundMs = 20000;
+
+juce::MemoryBlock probe (const juce::String& format, const juce::String& file)
+{
+    return PluginScan::makeProbeRequest (format, file);
+}
+} // namespace
+
+TEST (NodewharfHost, StartsOnlyWithTheSwitchAndAPipeAndOtherwiseExitsWithCode1)
+{
+    struct Case
+    {
+        const char* what;
+        WorkerHarness::Arguments arguments;
+        bool greets;
+    };
+    const Case cases[] = {
+        { "the switch and the pipe", [] (auto& pipe) { return juce::StringArray{ pipe }; }, true },
+        { "further words after a blank are ignored",
+          [] (auto& pipe) {
+              return juce::StringArray{ pipe, "further", "words" };
+          },
+          true },
+        { "no arguments", [] (auto&) { return juce::StringArray(); }, false },
+        { "another switch", [] (auto&) { return juce::StringArray{ "--scan:NodewharfScan0" }; }, false },
+        { "the switch in other letter case",
+          [] (auto& pipe) { return juce::StringArray{ pipe.toUpperCase() }; }, false },
+        { "an empty pipe name", [] (auto&) { return juce::StringArray{ torvel::scanWorkerSwitch }; }, false },
+        { "a pipe nobody made",
+          [] (auto&)
+          { return juce::StringArray{ torvel::scanWorkerSwitch + "/nonexistent/NodewharfScan0" }; },
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        WorkerHarness worker (c.arguments);
+        ASSERT_TRUE (worker.started());
+        EXPECT_EQ (worker.waitForGreeting (c.greets ? startBoundMs : 500), c.greets);
+        if (c.greets)
+            worker.closePipe();
+        EXPECT_EQ (worker.waitForExit (exitBoundMs), std::optional<int> (c.greets ? 0 : 1));
+    }
+}
+
+TEST (NodewharfHost, EchoesHeartbeatsWhileAPluginHangsAndEndsWhenThePipeCloses)
+{
+    WorkerHarness worker;
+    ASSERT_TRUE (worker.waitForGreeting (startBoundMs));
+    worker.startHeartbeat();
+
+    ASSERT_TRUE (worker.send (probe ("VST", fixturePlugin ("Hanging").getFullPathName())));
+    ASSERT_TRUE (worker.send (probe ("VST", fixturePlugin ("Healthy").getFullPathName())))
+        << "queued behind it";
+
+    // The message thread is stuck in the plug-in; the connection thread still answers every heartbeat.
+    const int echoesBefore = worker.echoCount();
+    EXPECT_TRUE (waitUntil ([&] { return worker.echoCount() >= echoesBefore + 3; }, replyBoundMs));
+    EXPECT_FALSE (worker.nextReply (0).has_value());
+
+    worker.closePipe();
+    EXPECT_EQ (worker.waitForExit (exitBoundMs), std::optional<int> (0)) << "queued requests are dropped";
+}
+
+TEST (NodewharfHost, EndsWithCode0AfterTheHeartbeatsStop)
+{
+    // Nothing is sent after the greeting: the worker gives the connection up after its read time-out.
+    WorkerHarness worker;
+    ASSERT_TRUE (worker.waitForGreeting (startBoundMs));
+    EXPECT_EQ (worker.waitForExit (exitBoundMs), std::optional<int> (0));
+}
+
+TEST (NodewharfHost, AnswersRequestsInTheOrderTheyArrived)
+{
+    TemporaryFolder folder;
+    const auto extra = placeFixtures (folder / "extra", { "Healthy" });
+    ScopedEnvironment environment;
+    environment.set ("NODEWHARF_FIXTURE_HANG_MS", "1500");
+
+    WorkerHarness worker;
+    ASSERT_TRUE (worker.waitForGreeting (startBoundMs));
+    worker.startHeartbeat();
+
+    // Two requests arrive while the first probe still sleeps in the plug-in.
+    ASSERT_TRUE (worker.send (probe ("VST", fixturePlugin ("Hanging").getFullPathName())));
+    ASSERT_TRUE (worker.send (probe ("LADSPA", fixturePlugin ("Healthy").getFullPathName())));
+    ASSERT_TRUE (worker.send (PluginScan::makeDiscoveryRequest (
+        "VST", juce::FileSearchPath ((folder / "extra").getFullPathName()))));
+
+    const auto first = worker.nextReplyXml (replyBoundMs);
+    ASSERT_NE (first, nullptr);
+    ASSERT_EQ (first->getNumChildElements(), 1);
+    EXPECT_EQ (first->getChildElement (0)->getStringAttribute ("descriptiveName"), "Fixture Hanging");
+
+    const auto second = worker.nextReplyXml (replyBoundMs);
+    ASSERT_NE (second, nullptr);
+    EXPECT_TRUE (second->hasTagName ("LIST"));
+    EXPECT_EQ (second->getNumChildElements(), 0) << "a format the worker does not have";
+
+    const auto third = worker.nextReplyXml (replyBoundMs);
+    ASSERT_NE (third, nullptr);
+    EXPECT_TRUE (third->hasTagName ("DISCOVERY"));
+    EXPECT_NE (third->getChildByAttribute ("id", extra[0]), nullptr);
+}
+
+TEST (NodewharfHost, ProbesDescribeThePluginOrAnswerAnEmptyListForFilesItRefuses)
+{
+    TemporaryFolder folder;
+    // A VST3 bundle's own binary, and a Windows library below a "vst3" folder: support files, not VST2.
+    const auto inBundle = placeFixtures (folder / "Other.vst3/Contents/x86_64-linux", { "Healthy" })[0];
+    const auto dllBelowVst3 = folder / "lib/vst3/helper.dll";
+    dllBelowVst3.create();
+    auto elf32 = folder / "old/Old32.so";
+    elf32.create();
+    elf32.replaceWithData ("\x7f"
+                           "ELF\x01\x01\x01\0\0\0\0\0\0\0\0\0",
+                           16);
+    const auto notAPlugin = folder / "text/NotAPlugin.so";
+    notAPlugin.create();
+    notAPlugin.replaceWithText ("no code here");
+
+    struct Case
+    {
+        const char* what;
+        juce::String format, file;
+        int types;
+        juce::String rejection; // the reason logged, or nothing when none is logged
+    };
+    const Case cases[] = {
+        { "the healthy instrument", "VST", fixturePlugin ("Healthy").getFullPathName(), 1, {} },
+        { "the noisy effect", "VST", fixturePlugin ("Noisy").getFullPathName(), 1, {} },
+        { "a format the worker lacks", "AU", fixturePlugin ("Healthy").getFullPathName(), 0, {} },
+        { "the binary inside a VST3 bundle", "VST", inBundle, 0, "VST3 support DLL" },
+        { "a library below a vst3 folder", "VST", dllBelowVst3.getFullPathName(), 0, "VST3 support DLL" },
+        { "a 32-bit library", "VST", elf32.getFullPathName(), 0, "32-bit Linux binary" },
+        { "a library that is no plug-in", "VST", notAPlugin.getFullPathName(), 0, {} },
+    };
+
+    WorkerHarness worker;
+    ASSERT_TRUE (worker.waitForGreeting (startBoundMs));
+    worker.startHeartbeat();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const LogWatch log;
+        ASSERT_TRUE (worker.send (probe (c.format, c.file)));
+        const auto reply = worker.nextReplyXml (replyBoundMs);
+        ASSERT_NE (reply, nullptr);
+        EXPECT_TRUE (reply->hasTagName ("LIST"));
+        EXPECT_EQ (reply->getNumChildElements(), c.types);
+        EXPECT_TRUE (log.contains ("Scan worker: findAllTypesForFile complete; format=" + c.format +
+                                   ", file=" + c.file + ", types=" + juce::String (c.types)));
+        EXPECT_EQ (log.contains ("Probe rejected by worker metadata check; file=" + c.file +
+                                 ", reason=" + c.rejection),
+                   c.rejection.isNotEmpty());
+    }
+
+    const auto description = [&]
+    {
+        worker.send (probe ("VST", fixturePlugin ("Healthy").getFullPathName()));
+        juce::PluginDescription d;
+        if (auto reply = worker.nextReplyXml (replyBoundMs);
+            reply != nullptr && reply->getNumChildElements() == 1)
+            d.loadFromXml (*reply->getChildElement (0));
+        return d;
+    }();
+    // JUCE names a VST2 plug-in after its file and keeps the plug-in's own name as the descriptive one.
+    EXPECT_EQ (description.name, "NodewharfFixtureHealthy");
+    EXPECT_EQ (description.descriptiveName, "Fixture Healthy");
+    EXPECT_EQ (description.pluginFormatName, "VST");
+    EXPECT_EQ (description.manufacturerName, "Nodewharf Tests");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST (NodewharfHost, LogsItsStartAndWhatPluginsPrintWithinTheBudget)
+{
+    const LogWatch log;
+    WorkerHarness worker;
+    ASSERT_TRUE (worker.waitForGreeting (startBoundMs));
+    worker.startHeartbeat();
+    EXPECT_TRUE (log.contains ("Scan worker started: version=0.1.1, OS=Linux, process architecture=x86_64"));
+
+    // The noisy plug-in prints 200,000 bytes at once; one second's budget is 65,536 bytes.
+    ASSERT_TRUE (worker.send (probe ("VST", fixturePlugin ("Noisy").getFullPathName())));
+    const auto reply = worker.nextReplyXml (replyBoundMs);
+    ASSERT_NE (reply, nullptr);
+    EXPECT_EQ (reply->getNumChildElements(), 1);
+
+    // The drain logs on its own thread: the budget of the window it started is all it may log.
+    EXPECT_TRUE (waitUntil ([&] { return log.text().contains ("nodewharf-noise"); }, replyBoundMs));
+    juce::Thread::sleep (200);
+    size_t logged = 0;
+    for (const auto& message : log.messages())
+        if (message.startsWith ("Worker stderr: "))
+            logged += message.fromFirstOccurrenceOf ("Worker stderr: ", false, false).getNumBytesAsUTF8();
+    EXPECT_GE (logged, 65536u);
+    EXPECT_LE (logged, 2u * 65536u) << "at most two windows' worth, should the print straddle a window's end";
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+namespace nodewharf::render
+{
+/** An audio file that feeds one of the effect's input buses, block by block, as it is: the renderer does not
+    resample, so a file must be at the render's rate. */
+class AudioInput
+{
+public:
+    /** Allocates. Opens `file`, a regular mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file whose rate is a
+        whole number of hertz from 8000 to 384000; `role` ("input" or "sidechain") names it in the message.
+        "" or the message. */
+    juce::String open (const juce::File& file, const juce::String& role);
+
+    /** "" when the file's rate is `sampleRate`, else the message that refuses it. */
+    juce::String checkRate (double sampleRate) const;
+
+    double getSampleRate() const noexcept { return reader->sampleRate; }
+    juce::int64 getLength() const noexcept { return reader->lengthInSamples; }
+
+    /** Writes frames [position, position + samples) into `left` and `right`, zeros past the file's end; a
+       mono file feeds both. False when the file cannot be decoded there. */
+    bool read (float* left, float* right, juce::int64 position, int samples);
+
+private:
+    juce::String describe() const;
+
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::File file;
+    juce::String role;
+};
+} // namespace nodewharf::render

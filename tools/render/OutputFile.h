@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace nodewharf::render
+{
+/** The file a render writes. It is written as a temporary file beside the target, which is only ever
+    replaced whole, by renaming the finished temporary file over it; a target that exists and is not a
+    regular file (a folder, a device, a pipe, a socket or a symbolic link) is never touched. An unfinished
+    temporary file is removed. Linux only. */
+class OutputFile
+{
+public:
+    explicit OutputFile (const juce::File& target);
+    /** Removes the temporary file unless `commit` succeeded. */
+    ~OutputFile();
+
+    /** "" when the target may be written: its folder exists and it names nothing or a regular file. Else the
+        message, which says that the target is left as it is. */
+    juce::String checkTarget() const;
+
+    /** Checks the target and creates the temporary file beside it (with the permissions of the file it
+        replaces, or those a new file gets); "" or the message. */
+    juce::String create();
+
+    /** After a successful `create`: a buffered stream into the temporary file, for a writer that takes
+        ownership of it. It must be destroyed before `commit`. */
+    std::unique_ptr<juce::OutputStream> makeStream();
+
+    /** Writes the temporary file out and renames it over the target, checked once more; "" or the message.
+        The target is left as it was when anything failed. */
+    juce::String commit();
+
+private:
+    class DescriptorStream;
+
+    juce::String cannotWrite (const char* reason) const;
+
+    const juce::File target;
+    juce::String temporary;
+    int descriptor = -1;
+    /** Set by the stream when a write fails. */
+    bool writeFailed = false;
+    bool committed = false;
+
+    JUCE_DECLARE_NON_COPYABLE (OutputFile)
+};
+} // namespace nodewharf::render

@@ -13,7 +13,7 @@ namespace
 juce::MemoryBlock peImage (int optionalMagic, int headerOffset = 64, int size = 90,
                            const char* signature = "PE\0\0")
 {
-    juce::MemoryBlock image ((size_t) juce::jmax (size, headerOffset + 26));
+    juce::MemoryBlock image ((size_t) juce::jmax (size, headerOffset + 26), true);
     auto* bytes = static_cast<char*> (image.getData());
     bytes[0] = 'M';
     bytes[1] = 'Z';

@@ -181,6 +181,10 @@ TEST_F (EditorTest, FitOnOpenRunsOnceWhenAPresetAskedForIt)
 TEST_F (EditorTest, AnAcceleratedEditorDrawsThroughOpenGL)
 {
     // The one smoke run of the OpenGL context: software Mesa under the virtual display.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "JUCE's Linux GL set-up and Mesa's driver keep allocations to the end of the process, "
+                    "which the leak check reports; the plain build runs this";
+#endif
     {
         torvel::GlobalSettings settings;
         settings.setMakerInt ("QS-AccelerateGUI", 1);

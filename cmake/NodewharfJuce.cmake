@@ -80,8 +80,8 @@ function(nodewharf_add_plugin target)
         target_link_libraries(${target} PRIVATE juce::${module})
     endforeach()
     target_compile_definitions(${target} PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=0)
-    # The edition library refers to JUCE symbols that live in the shared-code archive, and the
-    # shared code refers to createPluginFilter in the edition library: link them as one group.
+    # Our libraries refer to JUCE symbols that live in the shared-code archive, and the shared code
+    # refers to createPluginFilter in the core: link them as one group.
     get_target_property(formats ${target} JUCE_ACTIVE_PLUGIN_TARGETS)
     foreach(format_target IN LISTS formats)
         target_link_libraries(${format_target} PRIVATE

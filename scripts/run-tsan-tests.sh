@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the instrument edition's tests with ThreadSanitizer in a build folder of its own
-# (NODEWHARF_TSAN_BUILD_DIR, default ./build-tsan) and runs the engine tests, whose stress test renders while
-# another thread edits. Fails on a build failure, a failing test or a reported race.
+# Builds the core tests with ThreadSanitizer in a build folder of its own (NODEWHARF_TSAN_BUILD_DIR, default
+# ./build-tsan) and runs the engine tests among them, whose stress test renders while another thread edits.
+# Fails on a build failure, a failing test or a reported race.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,8 +11,8 @@ jobs="${NODEWHARF_TSAN_JOBS:-$(nproc)}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODEWHARF_SANITIZE_THREAD=ON \
     -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --parallel "$jobs" --target nodewharf_instrument_tests
+cmake --build "$build" --parallel "$jobs" --target nodewharf_core_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-    -R '^instrument\.(GraphEngine|GraphCompiler|EngineStress|LatencyPlan|RenderAllocation|CableReads|RuntimeModule|MidiStress|MidiScenario|MidiAllocation|MidiInputCursor|EngineTuning|GraphMidiControl|BlockRenderer|DisplayPublishing|DisplayExchangeStress|SnapshotMorph|ParameterPushes)'
+    -R '^core\.(GraphEngine|GraphCompiler|EngineStress|LatencyPlan|RenderAllocation|CableReads|RuntimeModule|MidiStress|MidiScenario|MidiAllocation|MidiInputCursor|EngineTuning|GraphMidiControl|BlockRenderer|DisplayPublishing|DisplayExchangeStress|SnapshotMorph|ParameterPushes)'

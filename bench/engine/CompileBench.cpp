@@ -1,4 +1,7 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "engine/graph/GraphEngine.h"
 
@@ -35,8 +38,10 @@ Patch makeLargestPatch()
         cable.to = { to + 1, input, false };
         patch.cables.push_back (cable);
     };
-    // Oscillators take pitch and FM (inputs 0, 1), filters L and R (0, 3), VCAs L and R (0, 2).
-    const int firstInput[] = { 0, 0, 0 }, secondInput[] = { 1, 3, 2 };
+    // Oscillators take pitch and FM, filters and VCAs L and R; the rest of the cables go to a control input.
+    const int firstInput[] = { oscillatorModule::pitch, multimodeFilterModule::left, vcaModule::left };
+    const int secondInput[] = { oscillatorModule::fm, multimodeFilterModule::right, vcaModule::right };
+    const int controlInput[] = { oscillatorModule::pwm, multimodeFilterModule::res, vcaModule::cv };
     for (int i = 0; i + 1 < maxModules && (int) patch.cables.size() < maxCables; ++i)
     {
         connect (i, i + 1, firstInput[(i + 1) % 3]);
@@ -44,7 +49,7 @@ Patch makeLargestPatch()
             connect (i, i + 2, secondInput[(i + 2) % 3]);
     }
     for (int i = 0; (int) patch.cables.size() < maxCables; ++i)
-        connect (i, i + 3, (i + 3) % 3 == 2 ? 1 : 2);
+        connect (i, i + 3, controlInput[(i + 3) % 3]);
     return patch;
 }
 
@@ -61,7 +66,7 @@ void recompileAfterAKnobTurn (benchmark::State& state)
     for (auto _ : state)
     {
         cutoff = cutoff > 5000.0f ? 1000.0f : cutoff + 1.0f;
-        patch.modules[1].values[0] = cutoff;
+        patch.modules[1].values[multimodeFilterModule::cutoff] = cutoff;
         engine.applyPatch (patch, std::nullopt);
         engine.collectRetiredRuntimes();
     }

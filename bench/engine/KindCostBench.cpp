@@ -1,5 +1,7 @@
-#include "catalogue/ModuleCatalogue.h"
 #include "BenchModules.h"
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 
@@ -27,8 +29,8 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
     {
         patch.modules.push_back (makeBenchModule (kind::oscillator, source));
         CableRecord note;
-        note.from = { 1, 0, true };
-        note.to = { source, 0, false };
+        note.from = { 1, midiInModule::note, true };
+        note.to = { source, oscillatorModule::pitch, false };
         patch.cables.push_back (note);
     }
     for (int n = 0; n < copies; ++n)

@@ -1,5 +1,7 @@
-#include "catalogue/ModuleCatalogue.h"
 #include "BenchModules.h"
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphEngine.h"
@@ -21,7 +23,7 @@ Patch makeEightVoicePatch()
     Patch patch;
     patch.voices = voices;
     auto arpeggiator = makeBenchModule (kind::arpeggiator, 1);
-    arpeggiator.values[3] = 2.0f; // chord order: the arpeggiator is a voice source
+    arpeggiator.values[arpeggiatorModule::order] = 2.0f; // chord order: the arpeggiator is a voice source
     patch.modules.push_back (arpeggiator);
 
     const Kind chain[] = { kind::oscillator, kind::filter, kind::vca };
@@ -36,7 +38,7 @@ Patch makeEightVoicePatch()
         cable.to = { to, input, false };
         patch.cables.push_back (cable);
     };
-    connect (1, 0, 2, 0);
+    connect (1, arpeggiatorModule::note, 2, oscillatorModule::pitch);
     for (int id = 2; id < maxModules; ++id)
         connect (id, 0, id + 1, 0);
     return patch;

@@ -2,6 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/SpecBuilders.h"
+#include "catalogue/entries/CountedIndexes.h"
 
 #include <array>
 
@@ -40,7 +41,7 @@ ModuleDescriptor makeMixer (Kind kind, int channels)
     for (int j = 0; j < channels; ++j)
     {
         const auto letter = channelLetter (j);
-        const auto layout = mixerControlLayout (kind, j, 2);
+        const auto layout = mixerControlLayout (kind, j, mixerGroupedChannels);
 
         if (stereo)
         {
@@ -67,7 +68,8 @@ ModuleDescriptor makeMixer (Kind kind, int channels)
     }
 
     if (advanced)
-        d.parameters[4] = spec::value ("master", "Master", "%", 0.0f, 1.0f, 1.0f);
+        d.parameters[(size_t) quadMixerModule::master] =
+            spec::value ("master", "Master", "%", 0.0f, 1.0f, 1.0f);
 
     if (stereo || advanced)
         d.outputs = { spec::audio ("L"), spec::audio ("R") };
@@ -109,7 +111,7 @@ ModuleDescriptor makeSequentialSwitch (int inputs)
     d.colour = 0xFFBCA5EB;
     d.inputs = { spec::control ("A"), spec::control ("B"),    spec::control ("C"),     spec::control ("D"),
                  spec::gate ("CLOCK"), spec::gate ("RESET"), spec::control ("SELECT") };
-    for (int j = 4; j < inputs; ++j)
+    for (int j = sequentialSwitchModule::minInputs; j < inputs; ++j)
         d.inputs.push_back (spec::control (channelLetter (j)));
     d.outputs = { spec::control ("OUT"), spec::control ("POS"), spec::gate ("TRIG") };
     d.parameters = { spec::stepped ("steps", "Steps", {}, 1.0f, (float) inputs, (float) inputs),
@@ -164,7 +166,7 @@ std::array<ModuleDescriptor, size> makeTable (int firstCount, Make&& make)
     return table;
 }
 
-using MixerTable = std::array<ModuleDescriptor, 7>;
+using MixerTable = std::array<ModuleDescriptor, mixerMaxChannels - mixerMinChannels + 1>;
 
 const MixerTable& cvMixerTable (bool withSubmixOutputs)
 {
@@ -172,18 +174,18 @@ const MixerTable& cvMixerTable (bool withSubmixOutputs)
     {
         MixerTable table;
         auto d = makeCvMixerBase();
-        for (int j = 0; j < 8; ++j)
+        for (int j = 0; j < mixerMaxChannels; ++j)
         {
             const auto letter = channelLetter (j);
             d.inputs.push_back (spec::control (letter));
             d.parameters.push_back (spec::value (letter.toLowerCase(), "Amount " + letter, "%", -1.0f, 1.0f, 1.0f));
-            if (j == 1)
+            if (j == cvMixerModule::amountB)
             {
                 d.parameters.push_back (spec::value ("offset", "Offset", {}, -2.0f, 2.0f, 0.0f));
                 d.parameters.push_back (spec::value ("master", "Master", "%", 0.0f, 1.0f, 1.0f));
             }
-            if (j >= 1)
-                table[(size_t) (j - 1)] = d;
+            if (j + 1 >= mixerMinChannels)
+                table[(size_t) (j + 1 - mixerMinChannels)] = d;
         }
         return table;
     }();
@@ -210,7 +212,8 @@ const ModuleDescriptor* getMixerDescriptor (Kind kind, int channelCount)
         std::array<MixerTable, 4> all;
         const Kind kinds[] = { kind::mixer, kind::stereoMixer, kind::quadMixer, kind::stereoQuadMixer };
         for (size_t k = 0; k < 4; ++k)
-            all[k] = makeTable<7> (2, [&] (int n) { return makeMixer (kinds[k], n); });
+            all[k] = makeTable<std::tuple_size_v<MixerTable>> (mixerMinChannels, [&] (int n)
+                                                               { return makeMixer (kinds[k], n); });
         return all;
     }();
 
@@ -218,29 +221,34 @@ const ModuleDescriptor* getMixerDescriptor (Kind kind, int channelCount)
                          : kind == kind::quadMixer       ? 2
                          : kind == kind::stereoQuadMixer ? 3
                                                          : 0;
-    return &tables[table][(size_t) (juce::jlimit (2, 8, channelCount) - 2)];
+    return &tables[table][(size_t) (juce::jlimit (mixerMinChannels, mixerMaxChannels, channelCount) -
+                                    mixerMinChannels)];
 }
 
 const ModuleDescriptor* getCvMixerDescriptor (int channelCount, bool withSubmixOutputs)
 {
-    return &cvMixerTable (withSubmixOutputs)[(size_t) (juce::jlimit (2, 8, channelCount) - 2)];
+    const auto count = juce::jlimit (mixerMinChannels, mixerMaxChannels, channelCount);
+    return &cvMixerTable (withSubmixOutputs)[(size_t) (count - mixerMinChannels)];
 }
 
 const ModuleDescriptor* getPassiveMixerDescriptor (int inputCount)
 {
-    static const auto table = makeTable<15> (2, makePassiveMixer);
-    return &table[(size_t) (juce::jlimit (2, 16, inputCount) - 2)];
+    constexpr auto first = passiveMixerModule::minInputs, last = passiveMixerModule::maxInputs;
+    static const auto table = makeTable<last - first + 1> (first, makePassiveMixer);
+    return &table[(size_t) (juce::jlimit (first, last, inputCount) - first)];
 }
 
 const ModuleDescriptor* getSequentialSwitchDescriptor (int inputCount)
 {
-    static const auto table = makeTable<13> (4, makeSequentialSwitch);
-    return &table[(size_t) (juce::jlimit (4, 16, inputCount) - 4)];
+    constexpr auto first = sequentialSwitchModule::minInputs, last = sequentialSwitchModule::maxInputs;
+    static const auto table = makeTable<last - first + 1> (first, makeSequentialSwitch);
+    return &table[(size_t) (juce::jlimit (first, last, inputCount) - first)];
 }
 
 const ModuleDescriptor* getGateButtonsDescriptor (int buttonCount)
 {
-    static const auto table = makeTable<8> (1, makeGateButtons);
-    return &table[(size_t) (juce::jlimit (1, 8, buttonCount) - 1)];
+    constexpr auto first = gateButtonsModule::minButtons, last = gateButtonsModule::maxButtons;
+    static const auto table = makeTable<last - first + 1> (first, makeGateButtons);
+    return &table[(size_t) (juce::jlimit (first, last, buttonCount) - first)];
 }
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "catalogue/KindTraits.h"
 
+#include "catalogue/entries/KindIndexes.h"
 #include "dsp/Rounding.h"
 
 #include <algorithm>
@@ -50,7 +51,10 @@ bool isFilterKind (Kind k)
                          wavetableFilter });
 }
 
-bool isFeedbackDelayInput (Kind k, int input) { return k == feedbackDelay && (unsigned) input < 2u; }
+bool isFeedbackDelayInput (Kind k, int input)
+{
+    return k == feedbackDelay && (unsigned) input <= (unsigned) feedbackDelayModule::right;
+}
 
 bool usesDryMix (Kind k)
 {
@@ -59,25 +63,38 @@ bool usesDryMix (Kind k)
 
 int padCountForKind (Kind k)
 {
-    return k == pads ? 16 : k == pads4 ? 4 : k == pads8 ? 8 : 0;
+    return k == pads    ? padsModule::padCount
+           : k == pads4 ? pads4Module::padCount
+           : k == pads8 ? pads8Module::padCount
+                        : 0;
 }
 
-int baseInputCount (Kind k) { return k == sequentialSwitch ? 4 : 2; }
-int maximumInputCount (Kind k) { return k == sequentialSwitch || k == passiveMixer ? 16 : 8; }
-int sequentialSwitchOutputSocket (int step) { return step <= 3 ? step : step + 3; }
+int baseInputCount (Kind k)
+{
+    return k == sequentialSwitch ? sequentialSwitchModule::minInputs : mixerMinChannels;
+}
+
+int maximumInputCount (Kind k)
+{
+    return k == sequentialSwitch ? sequentialSwitchModule::maxInputs
+           : k == passiveMixer   ? passiveMixerModule::maxInputs
+                                 : mixerMaxChannels;
+}
+
+int sequentialSwitchOutputSocket (int step) { return sequentialSwitchModule::signalInput (step); }
 int controlIndexAfter (int a, int b) { return a + b + 3; }
 
 int runControlIndex (Kind k)
 {
     switch (k)
     {
-        case stepSequencer:    return 4;
-        case pinSequencer4030: return 4;
-        case euclidean:        return 5;
-        case arpeggiator:      return 11;
-        case clockUtility:     return 9;
-        case randomNotes:      return 21;
-        case patternBuilder:   return 3;
+        case stepSequencer:    return stepSequencerModule::run;
+        case pinSequencer4030: return pinSequencer4030Module::run;
+        case euclidean:        return euclideanModule::run;
+        case arpeggiator:      return arpeggiatorModule::run;
+        case clockUtility:     return clockUtilityModule::run;
+        case randomNotes:      return randomNotesModule::run;
+        case patternBuilder:   return patternBuilderModule::run;
         default:               return -1;
     }
 }
@@ -86,26 +103,26 @@ int syncControlIndex (Kind k)
 {
     switch (k)
     {
-        case lfo:
-        case advancedLfo:      return 3;
-        case echo:
-        case digitalDelay:
-        case patternBuilder:   return 4;
-        case stepSequencer:    return 21;
-        case euclidean:
-        case phaser:
-        case decimator:
-        case ringModulator:
-        case clockUtility:
-        case bbdEcho:          return 6;
-        case tapEcho:          return 24;
-        case random:           return 8;
-        case slopePair:        return 12;
-        case flanger:
-        case arpeggiator:
-        case geigerCounter:    return 9;
-        case randomNotes:      return 23;
-        case pitchRelay:       return 7;
+        case lfo:              return lfoModule::sync;
+        case advancedLfo:      return advancedLfoModule::sync;
+        case echo:             return tapeEchoModule::sync;
+        case digitalDelay:     return digitalDelayModule::sync;
+        case patternBuilder:   return patternBuilderModule::sync;
+        case stepSequencer:    return stepSequencerModule::sync;
+        case euclidean:        return euclideanModule::sync;
+        case phaser:           return phaserModule::sync;
+        case decimator:        return decimatorModule::sync;
+        case ringModulator:    return ringModulatorModule::sync;
+        case clockUtility:     return clockUtilityModule::sync;
+        case bbdEcho:          return bbdEchoModule::sync;
+        case tapEcho:          return tapEchoModule::sync;
+        case random:           return randomModule::sync;
+        case slopePair:        return slopePairModule::sync;
+        case flanger:          return flangerModule::sync;
+        case arpeggiator:      return arpeggiatorModule::sync;
+        case geigerCounter:    return geigerCounterModule::sync;
+        case randomNotes:      return randomNotesModule::sync;
+        case pitchRelay:       return pitchRelayModule::sync;
         default:               return -1;
     }
 }
@@ -114,12 +131,12 @@ int hostPositionControlIndex (Kind k)
 {
     switch (k)
     {
-        case stepSequencer:  return 71;
-        case euclidean:      return 40;
-        case arpeggiator:    return 12;
-        case clockUtility:   return 8;
-        case randomNotes:    return 25;
-        case patternBuilder: return 6;
+        case stepSequencer:  return stepSequencerModule::host;
+        case euclidean:      return euclideanModule::host;
+        case arpeggiator:    return arpeggiatorModule::host;
+        case clockUtility:   return clockUtilityModule::host;
+        case randomNotes:    return randomNotesModule::host;
+        case patternBuilder: return patternBuilderModule::host;
         default:             return -1;
     }
 }
@@ -175,15 +192,16 @@ double delayTimeInSamples (double sampleRate, const float* values)
         sampleRate = 0.0;
     const auto cap = std::max (2.0 * sampleRate, 1.0);
 
-    if (values[3] > 0.5f)
+    using namespace feedbackDelayModule;
+    if (values[timeUnit] > 0.5f)
     {
-        const auto n = std::isnan (values[2]) ? 0.0 : std::round ((double) values[2]);
+        const auto n = std::isnan (values[timeSamples]) ? 0.0 : std::round ((double) values[timeSamples]);
         if (n < 1.0)
             return 1.0;
         return std::min ({ std::floor (cap), 16777216.0, n });
     }
 
-    const auto t = std::isnan (values[0]) ? 0.0 : (double) values[0] * sampleRate;
+    const auto t = std::isnan (values[time]) ? 0.0 : (double) values[time] * sampleRate;
     if (t < 1.0)
         return 1.0;
     return std::min (cap, t);
@@ -198,37 +216,16 @@ float noteFromOctaves (float octaves)
 
 MixerChannelLayout mixerControlLayout (Kind k, int a, int g)
 {
-    const int s = isStereoMixerKind (k) ? 1 : 0;
-    const int v = isAdvancedMixerKind (k) ? 1 : 0;
-    MixerChannelLayout layout {};
-
-    if (a < g)
-    {
-        layout.input = a * (1 + s);
-        layout.levelCv = a + g * (1 + s);
-        layout.panCv = v ? layout.levelCv + g : -1;
-        layout.levelControl = a;
-        layout.panControl = v ? a + g : -1;
-    }
-    else
-    {
-        layout.input = a * (2 + s + v);
-        layout.levelCv = layout.input + 1 + s;
-        layout.panCv = v ? layout.levelCv + 1 : -1;
-        layout.levelControl = v ? 2 * a + 1 : a;
-        layout.panControl = v ? 2 * a + 2 : -1;
-    }
-    layout.rightInput = s ? layout.input + 1 : -1;
-    return layout;
+    return mixerChannelLayout (isStereoMixerKind (k), isAdvancedMixerKind (k), a, g);
 }
 
 uint32_t scaleMaskFromControls (const float* values, int offset)
 {
     uint32_t mask = 0;
-    for (int n = 0; n < 12; ++n)
-        if (values[offset + 6 + n] > 0.5f)
+    for (int n = 0; n < midiRangeModule::keyCount; ++n)
+        if (values[offset + midiRangeModule::keyParam (n)] > 0.5f)
             mask |= 1u << n;
-    if (mask != 0 && values[offset + 18] > 0.5f)
+    if (mask != 0 && values[offset + midiRangeModule::selection] > 0.5f)
         mask ^= 0xFFFu;
     return mask;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ModuleDescriptor.h"
+#include "catalogue/entries/CountedIndexes.h"
 
 #include <vector>
 
@@ -71,23 +72,12 @@ double delayTimeInSamples (double sampleRate, const float* values);
 /** A pitch in octaves relative to middle C as a MIDI note number, kept finite. */
 float noteFromOctaves (float octaves);
 
-/** The sockets and controls of one mixer channel; -1 where the kind has no such item. */
-struct MixerChannelLayout
-{
-    int input, rightInput, levelCv, panCv, levelControl, panControl;
-
-    bool operator== (const MixerChannelLayout& o) const
-    {
-        return input == o.input && rightInput == o.rightInput && levelCv == o.levelCv && panCv == o.panCv
-               && levelControl == o.levelControl && panControl == o.panControl;
-    }
-};
-
-/** Mixer channel layout: the first `groupedCount` channels keep their sockets grouped by role, every further
-    channel brings its own sockets as one block (every caller passes 2). */
+/** Mixer channel layout of `kind` (`mixerChannelLayout` for its stereo and advanced flags); every caller
+    passes `mixerGroupedChannels`. */
 MixerChannelLayout mixerControlLayout (Kind kind, int channel, int groupedCount);
 
-/** 12-bit pitch-class mask from the twelve note switches at values[offset + 6 ..], inverted within 12 bits
-    when the mask is not 0 and the invert switch values[offset + 18] is on. */
+/** 12-bit pitch-class mask from MIDI Range's twelve key switches at values[offset + firstKey ..], inverted
+    within 12 bits when the mask is not 0 and its Selected Notes switch (at offset + selection) is "Reject".
+ */
 uint32_t scaleMaskFromControls (const float* values, int offset);
 } // namespace nodewharf

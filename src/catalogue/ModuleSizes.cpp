@@ -1,7 +1,7 @@
 #include "catalogue/ModuleSizes.h"
 
 #include "catalogue/KindTraits.h"
-#include "plugin/Edition.h"
+#include "catalogue/entries/CatalogueEntries.h"
 
 namespace nodewharf
 {
@@ -30,7 +30,7 @@ PanelSize getModuleBodySize (Kind k)
         case sequentialSwitch:    return { 512, 368 };
         case lfo:                 return { 416, 368 };
         case echo:                return { 464, 592 };
-        case output:              return { isEffectEdition ? 384 : 272, 304 };
+        case output:              return audioOutputBodySize();
         case stepSequencer:       return { 432, 512 };
         case euclidean:           return { 504, 656 };
         case samplePlayer:        return { 448, 416 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/entries/PadsMotionIndexes.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,7 +11,7 @@ namespace nodewharf
 struct CvShaperPoints
 {
     /** Most points a CV Shaper holds. */
-    static constexpr int maxPoints = 9;
+    static constexpr int maxPoints = cvShaperModule::maxPoints;
 
     struct Point
     {

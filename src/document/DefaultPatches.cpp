@@ -2,6 +2,12 @@
 
 #include "assets/FactoryWavetables.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 
 namespace nodewharf
@@ -51,21 +57,21 @@ Patch makeDefaultInstrumentPatch()
     };
 
     patch.cables = {
-        makeCable (midiIn, 0, oscillator, 0),  // NOTE -> PITCH
-        makeCable (midiIn, 1, envelope, 0),    // GATE -> GATE
-        makeCable (oscillator, 0, filter, 0),  // OUT -> L
-        makeCable (filter, 0, vca, 0),         // L -> L
-        makeCable (envelope, 0, vca, 1),       // ENV -> CV
-        makeCable (lfo, 0, filter, 1),         // MIX -> FREQ
-        makeCable (vca, 0, echo, 0),           // L -> L
-        makeCable (echo, 0, output, 0),        // L -> L
-        makeCable (echo, 0, output, 1),        // L -> R
+        makeCable (midiIn, midiInModule::note, oscillator, oscillatorModule::pitch),
+        makeCable (midiIn, midiInModule::gate, envelope, adsrModule::gate),
+        makeCable (oscillator, oscillatorModule::out, filter, multimodeFilterModule::left),
+        makeCable (filter, multimodeFilterModule::leftOut, vca, vcaModule::left),
+        makeCable (envelope, adsrModule::envelope, vca, vcaModule::cv),
+        makeCable (lfo, lfoModule::mix, filter, multimodeFilterModule::freq),
+        makeCable (vca, vcaModule::leftOut, echo, tapeEchoModule::left),
+        makeCable (echo, tapeEchoModule::leftOut, output, outputModule::left),
+        makeCable (echo, tapeEchoModule::leftOut, output, outputModule::right),
     };
 
-    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[0];
-    assignMacro (patch, 0, filter, 0, cutoff.convertTo0to1 (2400.0f));
-    assignMacro (patch, 1, filter, 1, 0.28f);
-    assignMacro (patch, 2, echo, 2, 0.25f);
+    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[multimodeFilterModule::cutoff];
+    assignMacro (patch, 0, filter, multimodeFilterModule::cutoff, cutoff.convertTo0to1 (2400.0f));
+    assignMacro (patch, 1, filter, multimodeFilterModule::resonance, 0.28f);
+    assignMacro (patch, 2, echo, tapeEchoModule::mix, 0.25f);
 
     patch.initialEmptyMacro = findFirstEmptyMacroSlot (patch);
     return patch;
@@ -78,9 +84,10 @@ Patch makeDefaultEffectPatch()
     Patch patch;
     patch.modules = { makeModuleRecord (kind::audioInput, input, { 0, 0 }),
                       makeModuleRecord (kind::output, output, { 416, 0 }) };
-    patch.modules[1].values[0] = 0.0f; // level 0 dB: the effect passes its input unchanged
+    patch.modules[1].values[outputModule::level] = 0.0f; // 0 dB: the effect passes its input unchanged
 
-    patch.cables = { makeCable (input, 0, output, 0), makeCable (input, 1, output, 1) };
+    patch.cables = { makeCable (input, audioInputModule::leftOut, output, outputModule::left),
+                     makeCable (input, audioInputModule::rightOut, output, outputModule::right) };
     return patch;
 }
 } // namespace nodewharf

@@ -2,6 +2,7 @@
 
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ControllerIndexes.h"
 #include "document/PatchValidation.h"
 #include "document/PatchXmlText.h"
 #include "hosting/HostedPlugin.h"
@@ -19,7 +20,6 @@ constexpr size_t maxStateBlockBytes = 1024 * 1024;
 // The Base64 length of a 1 MiB block.
 constexpr int maxStateBlockText = 1398104;
 constexpr int maxHostedIdLength = 1024;
-constexpr int hostCvInputs = 8;
 
 const char* signalWord (int32_t signal)
 {
@@ -233,7 +233,8 @@ juce::String readHostedPluginElement (const juce::XmlElement& element, ModuleRec
         const auto parameter = cv->getStringAttribute ("parameter");
         const auto input = cv->getIntAttribute ("input");
         const HostCvAssignment assignment { input - 1, cv->getBoolAttribute ("bipolar") };
-        if (parameter.isEmpty() || parameter.length() > maxHostedIdLength || input < 1 || input > hostCvInputs
+        if (parameter.isEmpty() || parameter.length() > maxHostedIdLength || input < 1
+            || input > hostModule::cvCount
             || ! assignments.emplace (parameter, assignment).second)
             return "Invalid Host CV assignment.";
     }

@@ -2,11 +2,22 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/MacroXml.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchXmlText.h"
 #include "document/RecordHelpers.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +97,12 @@ juce::String convertAmplifier (const juce::XmlElement& element, ModuleRecord& mo
         return {};
 
     const auto boost = element.getDoubleAttribute ("boost", 0.0);
-    const auto gain = element.hasAttribute ("gain") ? (double) value (module, 0) : 0.8;
+    const auto gain = element.hasAttribute ("gain") ? (double) value (module, vcaModule::gain) : 0.8;
     if (! isIn (boost, 0.0, 12.0) || ! isIn (gain, 0.0, 1.0))
         return "Invalid legacy Amplifier gain.";
 
     const auto factor = std::pow (10.0, boost / 20.0);
-    value (module, 0) = (float) std::min (2.0, factor * gain);
+    value (module, vcaModule::gain) = (float) std::min (2.0, factor * gain);
     notes.amplifierFactor[module.id] = (float) factor;
     return {};
 }
@@ -108,8 +119,9 @@ juce::String convertFrequencyShifter (const juce::XmlElement& element, ModuleRec
         return "Invalid legacy Frequency Shifter fine shift.";
 
     constexpr double maxShift = 5000.0;
-    if (std::abs (value (module, 0)) <= maxShift)
-        value (module, 0) = (float) juce::jlimit (-maxShift, maxShift, value (module, 0) + fine);
+    auto& shift = value (module, frequencyShifterModule::shift);
+    if (std::abs (shift) <= maxShift)
+        shift = (float) juce::jlimit (-maxShift, maxShift, shift + fine);
     notes.frequencyShifterFine[module.id] = fine != 0.0;
     return {};
 }
@@ -128,14 +140,17 @@ juce::String convertTrio (const juce::XmlElement& element, ModuleRecord& module,
     if (! isIn (dial, 10.0, 100.0) || ! isIn (range, 0.0, 3.0))
         return "Invalid legacy Trio tuning.";
 
-    value (module, 1) = (float) range;
-    value (module, 0) = (float) (dial * std::pow (10.0, range) / choiceToPowerOfTwo (value (module, 1)));
+    value (module, trioAg203Module::range) = (float) range;
+    value (module, trioAg203Module::dial) =
+        (float) (dial * std::pow (10.0, range) / choiceToPowerOfTwo (value (module, trioAg203Module::range)));
     notes.trioTuning.insert (module.id);
     return {};
 }
 
+// The step sequencer and the euclidean sequencer, whose rates come first.
 juce::String convertSequencerTempo (const juce::XmlElement& element, ModuleRecord& module, LegacyNotes& notes)
 {
+    static_assert ((int) euclideanModule::rate == stepSequencerModule::rate);
     const auto sync = syncControlIndex (module.kind);
     if (! element.hasAttribute ("rate"))
     {
@@ -144,10 +159,10 @@ juce::String convertSequencerTempo (const juce::XmlElement& element, ModuleRecor
             return "Invalid legacy sequencer tempo.";
 
         // Older sequencers ran at sixteenth notes of their own tempo.
-        value (module, 0) = (float) (tempo / 15.0);
+        value (module, stepSequencerModule::rate) = (float) (tempo / 15.0);
         value (module, sync) = 0.0f;
         if (module.kind == kind::stepSequencer && ! element.hasAttribute ("length"))
-            value (module, 1) = 8.0f;
+            value (module, stepSequencerModule::length) = 8.0f;
         notes.sequencerTempo.insert (module.id);
     }
 
@@ -161,14 +176,15 @@ void convertGeigerCounter (const juce::XmlElement& element, ModuleRecord& module
     if (element.getBoolAttribute ("twoStyles"))
         return;
 
-    if (value (module, 2) == 1.0f)
+    auto& style = value (module, geigerCounterModule::style);
+    if (style == 1.0f)
     {
-        value (module, 2) = 0.0f;
-        value (module, 6) = 0.0f;
+        style = 0.0f;
+        value (module, geigerCounterModule::chaos) = 0.0f;
     }
-    else if (value (module, 2) == 2.0f)
+    else if (style == 2.0f)
     {
-        value (module, 2) = 1.0f;
+        style = 1.0f;
     }
     notes.geigerOneStyle.insert (module.id);
 }
@@ -179,9 +195,9 @@ void convertPulsePalette (const juce::XmlElement& element, ModuleRecord& module)
     if (element.getIntAttribute ("pulsePalette", 0) >= currentPalette)
         return;
 
-    for (int p = 70; p <= 73; ++p)
+    for (int lane = 0; lane < pinSequencer4030Module::laneCount; ++lane)
     {
-        auto& v = value (module, p);
+        auto& v = value (module, pinSequencer4030Module::pulseParam (lane));
         v = v == 11.0f ? 5.0f : v == 12.0f ? 6.0f : v >= 5.0f ? 0.0f : v;
     }
 }
@@ -322,14 +338,14 @@ juce::String convertTarget (Macro& macro, MacroTarget& target, const ModuleRecor
 
     p = macroTargetModuleIndex (k, p);
 
-    if (noted (notes.pitchShifterTwoModes, id) && p == 4)
+    if (noted (notes.pitchShifterTwoModes, id) && p == pitchShifterModule::mode)
     {
         if (! rangeInUnit (target))
             return "Invalid legacy pitch mode macro range.";
         convertRange (target, [] (float x) { return x * 0.5f; });
     }
 
-    if (noted (notes.pitchShifterFormantMode, id) && p == 2)
+    if (noted (notes.pitchShifterFormantMode, id) && p == pitchShifterModule::formantMode)
     {
         if (! rangeInUnit (target))
             return "Invalid legacy formant macro range.";
@@ -344,23 +360,24 @@ juce::String convertTarget (Macro& macro, MacroTarget& target, const ModuleRecor
         }
     }
 
-    if (k == kind::snapshotSwitch && p == 0 && snapshotMorphMaxMs > 0 && snapshotMorphMaxMs != 60000
-        && rangeInUnit (target))
+    if (k == kind::snapshotSwitch && p == snapshotSwitchModule::morphTime && snapshotMorphMaxMs > 0
+        && snapshotMorphMaxMs != 60000 && rangeInUnit (target))
     {
         const auto scale = (float) snapshotMorphMaxMs / 60000.0f;
         convertRange (target, [scale] (float x) { return std::min (1.0f, x * scale); });
         if (singleFullRange && target.isFullRange())
-            macro.value = normalisedCurrent (module, 0);
+            macro.value = normalisedCurrent (module, snapshotSwitchModule::morphTime);
         if (snapshotMorphMaxMs > 60000)
             capMorphTimeEntries (target.values);
     }
 
-    if (const auto factor = notes.amplifierFactor.find (id); factor != notes.amplifierFactor.end() && p == 0
-        && rangeInUnit (target))
-        convertRange (target, [&] (float x) { return normalised (module, 0, factor->second * x); });
+    if (const auto factor = notes.amplifierFactor.find (id);
+        factor != notes.amplifierFactor.end() && p == vcaModule::gain && rangeInUnit (target))
+        convertRange (target,
+                      [&] (float x) { return normalised (module, vcaModule::gain, factor->second * x); });
 
-    const bool retrigger = noted (notes.midiRetrigger, id) && p == 2;
-    const bool priority = noted (notes.midiPriority, id) && p == 3;
+    const bool retrigger = noted (notes.midiRetrigger, id) && p == midiInModule::legato;
+    const bool priority = noted (notes.midiPriority, id) && p == midiInModule::keyPriority;
     if (retrigger || priority)
     {
         if (singleFullRange)
@@ -381,44 +398,49 @@ juce::String convertTarget (Macro& macro, MacroTarget& target, const ModuleRecor
         }
     }
 
-    if (noted (notes.eddyFilter, id) && p == 2)
+    if (noted (notes.eddyFilter, id) && p == wakeFilterModule::drive)
     {
         if (singleFullRange)
-            macro.value = normalisedCurrent (module, 2);
+            macro.value = normalisedCurrent (module, wakeFilterModule::drive);
         else if (rangeInUnit (target))
-            convertRange (target, [&] (float x) { return normalised (module, 2, x * 5.0f); });
+            convertRange (target,
+                          [&] (float x) { return normalised (module, wakeFilterModule::drive, x * 5.0f); });
     }
 
-    if (noted (notes.chorusMode, id) && p == 1)
+    if (noted (notes.chorusMode, id) && p == chorusModule::mode)
     {
         if (! singleFullRange && rangeInUnit (target))
             convertRange (target, [] (float x) { return x <= 1.0f / 3.0f ? 0.0f : (3.0f * x - 1.0f) / 2.0f; });
         if (macro.targets.size() == 1 && target.isFullRange())
-            macro.value = normalisedCurrent (module, 1);
+            macro.value = normalisedCurrent (module, chorusModule::mode);
     }
 
     if (const auto fine = notes.frequencyShifterFine.find (id); fine != notes.frequencyShifterFine.end())
     {
+        // The older shifter kept Regen at 3 and Mix at 5.
         if (p == 3)
-            p = 1;
+            p = frequencyShifterModule::feedback;
         else if (p == 5)
-            p = 2;
-        else if (singleFullRange && p == 0 && fine->second)
-            macro.value = normalisedCurrent (module, 0);
+            p = frequencyShifterModule::mix;
+        else if (singleFullRange && p == frequencyShifterModule::shift && fine->second)
+            macro.value = normalisedCurrent (module, frequencyShifterModule::shift);
     }
 
-    target.unipolarAmount = target.unipolarAmount && k == kind::lfo && p == 1;
+    target.unipolarAmount = target.unipolarAmount && k == kind::lfo && p == lfoModule::depth;
 
     if (singleFullRange)
     {
-        if (noted (notes.trioTuning, id) && p == 0)
-            macro.value = normalisedCurrent (module, 0);
-        if (noted (notes.geigerOneStyle, id) && p == 2)
+        if (noted (notes.trioTuning, id) && p == trioAg203Module::dial)
+            macro.value = normalisedCurrent (module, trioAg203Module::dial);
+        if (noted (notes.geigerOneStyle, id) && p == geigerCounterModule::style)
             macro.value = macro.value >= 0.75f ? 1.0f : 0.0f;
-        if ((k == kind::echo || k == kind::tapEcho || k == kind::bbdEcho) && p == 1)
-            macro.value = normalisedCurrent (module, 1);
-        if (noted (notes.sequencerTempo, id) && p == 0)
-            macro.value = normalised (module, 0, (macro.value * 280.0f + 20.0f) / 15.0f);
+        if ((k == kind::echo && p == tapeEchoModule::feedback)
+            || (k == kind::tapEcho && p == tapEchoModule::tail)
+            || (k == kind::bbdEcho && p == bbdEchoModule::feedback))
+            macro.value = normalisedCurrent (module, p);
+        if (noted (notes.sequencerTempo, id) && p == stepSequencerModule::rate)
+            macro.value =
+                normalised (module, stepSequencerModule::rate, (macro.value * 280.0f + 20.0f) / 15.0f);
     }
     return {};
 }
@@ -438,8 +460,8 @@ juce::String convertLegacyModule (const juce::XmlElement& element, ModuleRecord&
             if (! element.hasAttribute ("manualX") && ! element.hasAttribute ("manualY")
                 && std::abs (module.x) <= 1.0f && std::abs (module.y) <= 1.0f)
             {
-                value (module, 3) = module.x;
-                value (module, 4) = module.y;
+                value (module, tiltModule::x) = module.x;
+                value (module, tiltModule::y) = module.y;
             }
             return {};
 
@@ -458,8 +480,9 @@ juce::String convertLegacyModule (const juce::XmlElement& element, ModuleRecord&
         case kind::wakeFilter:
             if (isEddyFilter)
             {
-                if (value (module, 2) >= 0.0f && value (module, 2) < 1.0f)
-                    value (module, 2) = 1.0f;
+                auto& drive = value (module, wakeFilterModule::drive);
+                if (drive >= 0.0f && drive < 1.0f)
+                    drive = 1.0f;
                 notes.eddyFilter.insert (id);
             }
             return {};
@@ -468,7 +491,7 @@ juce::String convertLegacyModule (const juce::XmlElement& element, ModuleRecord&
             if (! element.getBoolAttribute ("threeModes"))
                 notes.pitchShifterTwoModes.insert (id);
             if (! element.hasAttribute ("mode"))
-                value (module, 4) = 1.0f;
+                value (module, pitchShifterModule::mode) = 1.0f;
             return {};
 
         case kind::frequencyShifter:
@@ -489,8 +512,8 @@ juce::String convertLegacyModule (const juce::XmlElement& element, ModuleRecord&
             return convertTrio (element, module, notes);
 
         case kind::bk2107:
-            if (value (module, 2) == 2.0f)
-                value (module, 2) = 0.0f;
+            if (value (module, bk2107Module::function) == 2.0f)
+                value (module, bk2107Module::function) = 0.0f;
             return {};
 
         case kind::stepSequencer:
@@ -498,7 +521,7 @@ juce::String convertLegacyModule (const juce::XmlElement& element, ModuleRecord&
             return convertSequencerTempo (element, module, notes);
 
         case kind::output:
-            if (isEffectEdition && ! element.hasAttribute ("mix"))
+            if (isEffectEditionLinked() && ! element.hasAttribute ("mix"))
                 notes.outputWithoutMix.insert (id);
             return {};
 
@@ -510,11 +533,9 @@ juce::String convertLegacyModule (const juce::XmlElement& element, ModuleRecord&
 juce::String convertLegacyMidiArticulation (const juce::XmlElement& element, ModuleRecord& module,
                                             LegacyNotes& notes)
 {
-    constexpr int retriggerParameter = 2, priorityParameter = 3;
-
-    if (! readLegacyArticulation (element, module, "retrigger", retriggerParameter, retriggerSetting,
+    if (! readLegacyArticulation (element, module, "retrigger", midiInModule::legato, retriggerSetting,
                                   notes.midiRetrigger)
-        || ! readLegacyArticulation (element, module, "priority", priorityParameter, prioritySetting,
+        || ! readLegacyArticulation (element, module, "priority", midiInModule::keyPriority, prioritySetting,
                                      notes.midiPriority))
         return "Invalid legacy MIDI In articulation.";
 
@@ -525,15 +546,14 @@ juce::String convertLegacyMidiArticulation (const juce::XmlElement& element, Mod
 
 juce::String convertLegacyFormants (const juce::XmlElement& element, ModuleRecord& module, LegacyNotes& notes)
 {
-    constexpr int formantModeParameter = 2;
     if (element.hasAttribute ("formantMode"))
         return {};
 
     const auto formants = element.getDoubleAttribute ("formants", 0.0);
     if (! isIn (formants, 0.0, 1.0))
         return "Invalid legacy formant mode.";
-    value (module, formantModeParameter) = formants > 0.5 ? 2.0f : 1.0f;
-    readCompanions (element, module, formantModeParameter, "formants");
+    value (module, pitchShifterModule::formantMode) = formants > 0.5 ? 2.0f : 1.0f;
+    readCompanions (element, module, pitchShifterModule::formantMode, "formants");
     notes.pitchShifterFormantMode.insert (module.id);
     return {};
 }
@@ -550,7 +570,7 @@ juce::String convertLegacyChorus (const juce::XmlElement& element, ModuleRecord&
     // Mode 0 of the older chorus was off.
     if (mode == 0.0)
         module.bypassed = true;
-    value (module, 1) = (float) std::max (0.0, mode - 1.0);
+    value (module, chorusModule::mode) = (float) std::max (0.0, mode - 1.0);
     notes.chorusMode.insert (module.id);
     return {};
 }
@@ -561,10 +581,13 @@ juce::String convertLegacyMultiOutInput (CableRecord& cable, const LegacyNotes& 
     if (destination == notes.multiOutDestination.end())
         return {};
 
+    // The older module had one pair, L and R, then LEVEL and PAN.
+    constexpr int oldLevel = 2, oldInputs = 4;
     auto& input = cable.to.port;
-    if (input < 0 || input >= 4)
+    if (input < 0 || input >= oldInputs)
         return "Invalid legacy Audio Multi Out input.";
-    input += input < 2 ? 2 * destination->second : 16;
+    input = input < oldLevel ? multiOutModule::busLeft (destination->second) + input
+                             : multiOutModule::levelCv + input - oldLevel;
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "document/RecordHelpers.h"
 
 #include <algorithm>
@@ -11,15 +13,12 @@ namespace nodewharf
 {
 namespace
 {
-// The pin sequencer's four rates (0..3) each have a synced twin at 78 + p, switched by 74 + p.
-constexpr int pinRateCount = 4;
-constexpr int pinSwitchBase = 74;
-constexpr int pinSyncedBase = 78;
+// The pin sequencer's lane times each have a synced twin, the lane's division, switched by the lane's sync.
+using pinSequencer4030Module::laneCount, pinSequencer4030Module::firstTime, pinSequencer4030Module::firstSync,
+    pinSequencer4030Module::firstDivision;
 
-constexpr int lfoDepthParameter = 1;
-
-bool isPinRate (int p) { return p >= 0 && p < pinRateCount; }
-bool isPinSyncedRate (int p) { return p >= pinSyncedBase && p < pinSyncedBase + pinRateCount; }
+bool isPinRate (int p) { return p >= firstTime && p < firstTime + laneCount; }
+bool isPinSyncedRate (int p) { return p >= firstDivision && p < firstDivision + laneCount; }
 
 // Index of the band x falls in, out of n (n > 0), walked backwards when reversed.
 int listIndexAt (float x, int n, bool reversed)
@@ -59,7 +58,9 @@ int MacroTarget::switchParameterIndex (Kind kind) const
 {
     const int p = parameterIndex;
     if (kind == kind::pinSequencer4030)
-        return isPinRate (p) ? pinSwitchBase + p : isPinSyncedRate (p) ? p - pinSyncedBase + pinSwitchBase : -1;
+        return isPinRate (p)         ? firstSync + p - firstTime
+               : isPinSyncedRate (p) ? firstSync + p - firstDivision
+                                     : -1;
 
     const int s = syncControlIndex (kind);
     return s >= 0 && (p == 0 || p == s + 1) ? s : -1;
@@ -69,7 +70,9 @@ int MacroTarget::alternateParameterIndex (Kind kind) const
 {
     const int p = parameterIndex;
     if (kind == kind::pinSequencer4030)
-        return isPinRate (p) ? pinSyncedBase + p : isPinSyncedRate (p) ? p - pinSyncedBase : -1;
+        return isPinRate (p)         ? firstDivision + p - firstTime
+               : isPinSyncedRate (p) ? firstTime + p - firstDivision
+                                     : -1;
 
     const int s = syncControlIndex (kind);
     if (s < 0)
@@ -95,11 +98,11 @@ const ParameterSpec* MacroTarget::getParameterSpec (const ModuleRecord& module) 
         return nullptr;
 
     const auto* spec = &parameters[(size_t) parameterIndex];
-    if (unipolarAmount && module.kind == kind::lfo && parameterIndex == lfoDepthParameter)
+    if (unipolarAmount && module.kind == kind::lfo && parameterIndex == lfoModule::depth)
     {
         static const ParameterSpec unipolarDepth = []
         {
-            auto copy = findModuleDescriptor (kind::lfo)->parameters[(size_t) lfoDepthParameter];
+            auto copy = findModuleDescriptor (kind::lfo)->parameters[(size_t) lfoModule::depth];
             copy.min = 0.0f;
             return copy;
         }();

@@ -1,8 +1,10 @@
 #include "document/MacroXml.h"
 
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
 #include "document/ModuleXml.h"
-#include "document/PerformanceElements.h"
 #include "document/PatchXmlText.h"
+#include "document/PerformanceElements.h"
 #include "document/RecordHelpers.h"
 
 #include <array>
@@ -13,10 +15,22 @@ namespace
 {
 constexpr size_t maxTargetsPerMacro = 12288;
 constexpr size_t maxValueEntries = 128;
-constexpr int lfoDepthParameter = 1;
 
-// Quad mixers: the file keeps the level and pan controls of the first channels grouped by role.
-constexpr std::array<int, 9> quadMixerFileOrder { 0, 1, 4, 5, 8, 2, 6, 3, 7 };
+// Advanced mixers: the file keeps the controls of the first four channels grouped by role, the levels, then
+// the pans, then Master (both advanced mixers number them alike).
+constexpr int fileChannels = 4;
+constexpr std::array<int, quadMixerModule::paramCount (fileChannels)> quadMixerFileOrder = []
+{
+    using namespace quadMixerModule;
+    std::array<int, paramCount (fileChannels)> file {};
+    for (int j = 0; j < fileChannels; ++j)
+    {
+        file[(size_t) levelParam (j)] = j;
+        file[(size_t) panParam (j)] = fileChannels + j;
+    }
+    file[(size_t) master] = 2 * fileChannels;
+    return file;
+}();
 
 juce::String colourText (uint32_t colour)
 {
@@ -80,8 +94,10 @@ bool readRanges (const juce::String& text, std::vector<MacroValueRange>& ranges)
 
 int macroTargetFileIndex (Kind kind, int parameterIndex)
 {
-    if (kind == kind::cvMixer && parameterIndex >= 2 && parameterIndex <= 5)
-        return parameterIndex < 4 ? parameterIndex + 2 : parameterIndex - 2;
+    // The CV mixer's file keeps the amounts of A to D together, then Offset and Master.
+    if (kind == kind::cvMixer && parameterIndex >= cvMixerModule::offset
+        && parameterIndex <= cvMixerModule::amountParam (3))
+        return parameterIndex < cvMixerModule::amountParam (2) ? parameterIndex + 2 : parameterIndex - 2;
     if ((kind == kind::quadMixer || kind == kind::stereoQuadMixer) && parameterIndex >= 0
         && parameterIndex < (int) quadMixerFileOrder.size())
         return quadMixerFileOrder[(size_t) parameterIndex];
@@ -160,7 +176,7 @@ void writeMacroTarget (const Patch& patch, juce::XmlElement& element, const Macr
     element.setAttribute ("parameter", macroTargetFileIndex (k, target.parameterIndex));
     if (target.inverted)
         element.setAttribute ("inverted", "1");
-    if (k == kind::lfo && target.parameterIndex == lfoDepthParameter && ! target.unipolarAmount)
+    if (k == kind::lfo && target.parameterIndex == lfoModule::depth && ! target.unipolarAmount)
         element.setAttribute ("bipolarAmount", "1");
     writeMacroValueList (element, target.values);
     if (target.alternateRateValues.mode != MacroValueList::noList)

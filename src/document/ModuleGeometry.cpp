@@ -3,6 +3,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
+#include "catalogue/entries/CountedIndexes.h"
 #include "document/GroupGeometry.h"
 #include "document/RecordHelpers.h"
 #include "hosting/HostedPlugin.h"
@@ -108,11 +109,17 @@ ModuleSize getModuleStoredSize (const ModuleRecord& module)
     if (isMixerKind (module.kind) || module.kind == kind::cvMixer)
         size.width = (float) mixerPanelWidth (module.kind, inputs);
     else if (module.kind == kind::sequentialSwitch)
-        size.width = (float) std::clamp (inputs, 4, 16) * 48.0f + 320.0f;
+    {
+        using namespace sequentialSwitchModule;
+        size.width = (float) std::clamp (inputs, minInputs, maxInputs) * 48.0f + 320.0f;
+    }
     else if (module.kind == kind::gateButtons)
         size.width = std::max ((float) module.buttons * 100.0f + 32.0f, 176.0f);
     else if (module.kind == kind::passiveMixer)
-        size.width = (float) std::clamp (inputs, 2, 16) * 48.0f + 176.0f;
+    {
+        using namespace passiveMixerModule;
+        size.width = (float) std::clamp (inputs, minInputs, maxInputs) * 48.0f + 176.0f;
+    }
 
     if (module.minimized)
         size.height = (float) minimizedPanelHeight (module.kind);

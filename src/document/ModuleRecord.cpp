@@ -1,6 +1,7 @@
 #include "document/ModuleRecord.h"
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/model/ShapeTable.h"
 
@@ -44,8 +45,8 @@ bool ModuleRecord::isMeterableOutput (int outputIndex) const
         return false;
 
     // The per-pad outputs that follow the shared NOTE, GATE and TRIG.
-    constexpr int firstPadOutput = 3;
-    if (isPadsKind (kind) && outputIndex >= firstPadOutput && outputIndex < firstPadOutput + getPadCount())
+    using padsLayout::firstPadNote;
+    if (isPadsKind (kind) && outputIndex >= firstPadNote && outputIndex < firstPadNote + getPadCount())
         return false;
     return true;
 }

@@ -7,6 +7,8 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ExternalModuleXml.h"
 #include "document/ModuleGeometry.h"
@@ -29,11 +31,6 @@ constexpr float hostReadWidth = 448.0f, hostReadHeight = 330.0f;
 constexpr float oldHostMinimumWidth = 320.0f;
 constexpr int defaultHostBufferSize = 64;
 constexpr int formantRows = 2, formantColumns = 3;
-
-// Tilt: the manual axes, which older files stored as "x" and "y".
-constexpr int tiltManualX = 3, tiltManualY = 4;
-// Pitch shifter: the mode whose MIDI CC may switch binary.
-constexpr int pitchShifterMode = 4;
 
 int defaultInputCount (Kind k)
 {
@@ -245,9 +242,10 @@ juce::String sanitiseSingleLine (const juce::String& text)
 
 juce::String parameterAttributeName (Kind kind, int parameterIndex, const ParameterSpec& spec)
 {
-    if (kind == kind::tilt && parameterIndex == tiltManualX)
+    // Tilt: the manual axes, which older files stored as "x" and "y".
+    if (kind == kind::tilt && parameterIndex == tiltModule::x)
         return "manualX";
-    if (kind == kind::tilt && parameterIndex == tiltManualY)
+    if (kind == kind::tilt && parameterIndex == tiltModule::y)
         return "manualY";
     return spec.id;
 }
@@ -336,7 +334,7 @@ juce::String readModuleElement (const juce::XmlElement& element, Patch& patch, M
 
     if (k == kind::pitchShifter)
     {
-        if (module.midiCC[(size_t) pitchShifterMode] >= 0)
+        if (module.midiCC[(size_t) pitchShifterModule::mode] >= 0)
             module.binaryModeCC = context.notes.pitchShifterTwoModes.count (id) > 0
                                   || element.getBoolAttribute ("binaryModeCC");
         if (auto error = convertLegacyFormants (element, module, context.notes); error.isNotEmpty())

@@ -1,11 +1,12 @@
 #include "document/PatchDocument.h"
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/MacroSync.h"
 #include "document/ModuleGeometry.h"
 #include "document/WiringBaseline.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ uint64_t filledSlotMask (const DocumentState& state)
 
 PatchDocument::PatchDocument (Clock c)
     : clock (c ? std::move (c) : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); }))
-    , effectEdition (isEffectEdition)
+    , effectEdition (isEffectEditionLinked())
 {
     state.patch = effectEdition ? makeDefaultEffectPatch() : makeDefaultInstrumentPatch();
     assignInstanceTokens();
@@ -283,11 +284,11 @@ void PatchDocument::carryLockedParameters (const Patch& livePatch, Patch& incomi
         if (module.kind != kind::samplePlayer)
             continue;
 
-        auto& start = module.values[samplePlayerStart];
-        auto& end = module.values[samplePlayerEnd];
+        auto& start = module.values[samplePlayerModule::start];
+        auto& end = module.values[samplePlayerModule::end];
         if (start < end)
             continue;
-        if (module.locked[samplePlayerStart])
+        if (module.locked[samplePlayerModule::start])
             end = std::min (start + sampleBoundsGap, 1.0f);
         else
             start = std::max (end - sampleBoundsGap, 0.0f);

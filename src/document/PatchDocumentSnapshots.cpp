@@ -1,3 +1,5 @@
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/MacroSync.h"
 #include "document/PatchDocument.h"
 #include "document/WiringBaseline.h"
@@ -9,9 +11,6 @@ namespace nodewharf
 namespace
 {
 constexpr int maxSnapshotNameLength = 64;
-
-// The Snapshot Switch's "morphTime", in milliseconds.
-constexpr size_t morphTimeParameter = 0;
 
 juce::String cleanSnapshotName (const juce::String& name)
 {
@@ -32,14 +31,14 @@ bool glides (const ParameterSpec& spec)
 // A recalled start at or after the end is moved off it, on the side that is not locked.
 void keepSampleBoundsOrdered (ParameterValues& values, const ModuleRecord& module)
 {
-    auto& start = values[samplePlayerStart];
-    auto& end = values[samplePlayerEnd];
+    auto& start = values[samplePlayerModule::start];
+    auto& end = values[samplePlayerModule::end];
     if (start < end)
         return;
 
-    if (! module.locked[samplePlayerStart])
+    if (! module.locked[samplePlayerModule::start])
         start = std::max (end - sampleBoundsGap, 0.0f);
-    else if (! module.locked[samplePlayerEnd])
+    else if (! module.locked[samplePlayerModule::end])
         end = start + sampleBoundsGap > end ? std::min (start + sampleBoundsGap, 1.0f) : std::min (end, 1.0f);
 }
 
@@ -185,9 +184,9 @@ bool PatchDocument::recallSnapshot (int slot, std::optional<int64_t> requestGene
                                          { return m.kind == kind::snapshotSwitch && ! m.bypassed; });
         timer = first != modules.end() ? &*first : nullptr;
     }
-    const auto timing =
-        timer != nullptr ? TimingSwitch { timer->values[morphTimeParameter], timer->id, timer->instanceToken }
-                         : TimingSwitch {};
+    const auto timing = timer != nullptr ? TimingSwitch { timer->values[snapshotSwitchModule::morphTime],
+                                                          timer->id, timer->instanceToken }
+                                         : TimingSwitch {};
 
     std::map<int32_t, std::bitset<maxParameterValues>> masks;
     std::vector<std::pair<size_t, ParameterValues>> changes;

@@ -5,6 +5,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ControllerIndexes.h"
 #include "document/GroupGeometry.h"
 #include "document/ModuleGeometry.h"
 #include "document/PerformanceElements.h"
@@ -22,7 +23,6 @@ namespace
 constexpr int maxTextLength = 128;
 constexpr int maxNotesLength = 8192;
 constexpr int maxHostParameterIdLength = 1024;
-constexpr int hostCvInputCount = 8;
 constexpr float minGroupWidth = 48.0f;
 constexpr float minGroupHeight = 72.0f;
 constexpr int32_t groupColourCount = 8;
@@ -73,7 +73,7 @@ juce::String checkHostModule (const ModuleRecord& module)
         return "Host CV assignments require a plugin.";
     for (auto& [parameterId, assignment] : module.hostCvAssignments)
         if (parameterId.isEmpty() || parameterId.length() > maxHostParameterIdLength
-            || ! within (assignment.input, 0, hostCvInputCount - 1))
+            || ! within (assignment.input, 0, hostModule::cvCount - 1))
             return "Invalid Host CV assignment.";
     return {};
 }

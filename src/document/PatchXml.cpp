@@ -4,6 +4,8 @@
 #include "assets/SampleReferences.h"
 #include "assets/TuningState.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/MacroXml.h"
 #include "document/PatchValidation.h"
 #include "document/PatchXmlText.h"
@@ -28,13 +30,40 @@ constexpr int defaultMorphMaxMs = 5000, writtenMorphMaxMs = 60000, maxSnapshotFa
 constexpr double minZoom = 0.1, maxZoom = 2.0, maxPan = 200000.0;
 constexpr int maxMacroOrderText = 191;
 
-constexpr std::array<int, 12> quadMixerFileInputs { 0, 1, 4, 5, 8, 9, 2, 6, 10, 3, 7, 11 };
-constexpr std::array<int, 16> stereoQuadMixerFileInputs { 0, 1, 2, 3,   8, 9, 12, 13,
-                                                           4, 5, 10, 14, 6, 7, 11, 15 };
+// The advanced mixers' files number the sockets of four channels by role: the channel inputs (left and right
+// in turn for the stereo form), then the level CVs, then the pan CVs.
+constexpr int fileChannels = 4;
+
+constexpr std::array<int, quadMixerModule::inputCount (fileChannels)> quadMixerFileInputs = []
+{
+    using namespace quadMixerModule;
+    std::array<int, inputCount (fileChannels)> file {};
+    for (int j = 0; j < fileChannels; ++j)
+    {
+        file[(size_t) channelInput (j)] = j;
+        file[(size_t) levelCv (j)] = fileChannels + j;
+        file[(size_t) panCv (j)] = 2 * fileChannels + j;
+    }
+    return file;
+}();
+
+constexpr std::array<int, stereoQuadMixerModule::inputCount (fileChannels)> stereoQuadMixerFileInputs = []
+{
+    using namespace stereoQuadMixerModule;
+    std::array<int, inputCount (fileChannels)> file {};
+    for (int j = 0; j < fileChannels; ++j)
+    {
+        file[(size_t) leftInput (j)] = 2 * j;
+        file[(size_t) rightInput (j)] = 2 * j + 1;
+        file[(size_t) levelCv (j)] = 2 * fileChannels + j;
+        file[(size_t) panCv (j)] = 3 * fileChannels + j;
+    }
+    return file;
+}();
 
 int quadMixerModuleInput (Kind kind, int fileInput)
 {
-    for (int input = 0; input < 16; ++input)
+    for (int input = 0; input < (int) stereoQuadMixerFileInputs.size(); ++input)
         if (quadMixerInputFileIndex (kind, input) == fileInput)
             return input;
     return fileInput;
@@ -45,7 +74,7 @@ constexpr int wakeFileLeft = 0, wakeFileLeftTwin = 1, wakeFileLast = 6, wakeFile
 
 int wakeFilterFileInput (int input)
 {
-    return input == 0 ? 0 : input + 1;
+    return input == wakeFilterModule::left ? wakeFileLeft : input + 1;
 }
 
 bool isIntoWakeFilter (const Patch& patch, const CableRecord& cable)
@@ -92,11 +121,11 @@ void mergeWakeFilterInputs (Patch& patch)
             continue;
         auto& input = cable.to.port;
         if (input == wakeFileLeftTwin)
-            input = 0;
-        else if (input >= 2 && input <= wakeFileLast)
+            input = wakeFilterModule::left;
+        else if (input > wakeFileLeftTwin && input <= wakeFileLast)
             input -= 1;
         else if (input == wakeFileLastTwin)
-            input = 5;
+            input = wakeFilterModule::right;
     }
 }
 
@@ -167,8 +196,8 @@ CableRecord readCable (const juce::XmlElement& e)
 // A cv-mixer whose submix outputs are in use has them, whatever its "submixes" said.
 void markUsedSubmixes (Patch& patch)
 {
-    constexpr int firstSubmixOutput = 2, lastSubmixOutput = 3;
-    const auto isSubmix = [] (int port) { return port >= firstSubmixOutput && port <= lastSubmixOutput; };
+    const auto isSubmix = [] (int port)
+    { return port == cvMixerModule::aPlusB || port == cvMixerModule::cPlusD; };
 
     for (auto& module : patch.modules)
     {

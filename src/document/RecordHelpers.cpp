@@ -4,6 +4,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/TapEchoIndexes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,10 +79,10 @@ int stepCountForKind (Kind kind)
 {
     switch (kind)
     {
-        case kind::stepSequencer:
-        case kind::euclidean:      return maxSequencerSteps;
-        case kind::patternBuilder:
-        case kind::tapEcho:        return 16;
+        case kind::stepSequencer:  return stepSequencerModule::stepCount;
+        case kind::euclidean:      return euclideanModule::stepCount;
+        case kind::patternBuilder: return patternBuilderModule::stepCount;
+        case kind::tapEcho:        return tapEchoModule::tapCount;
         default:                   return 0;
     }
 }
@@ -93,10 +94,10 @@ int stepParameterIndex (Kind kind, int step)
 
     switch (kind)
     {
-        case kind::stepSequencer:  return step < 8 ? 5 + step : 15 + step;
-        case kind::euclidean:
-        case kind::tapEcho:        return 8 + step;
-        case kind::patternBuilder: return 7 + step;
+        case kind::stepSequencer:  return stepSequencerModule::noteParam (step);
+        case kind::euclidean:      return euclideanModule::noteParam (step);
+        case kind::tapEcho:        return tapEchoModule::tapParam (step);
+        case kind::patternBuilder: return patternBuilderModule::stepParam (step);
         default:                   return -1;
     }
 }

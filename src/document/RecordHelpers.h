@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/SequencerIndexes.h"
 #include "document/Patch.h"
 
 namespace nodewharf
@@ -37,13 +38,11 @@ bool changesMinimizedForm (const ModuleRecord& module, bool minimized);
 /** Puts the module in its small form or its full form; nothing else changes. */
 void setMinimizedForm (ModuleRecord& module, bool minimized);
 
-/** The sample player's start and end parameters (normalised), which the edits keep in order: start below
-    end by at least `sampleBoundsGap`. */
-constexpr int samplePlayerStart = 3, samplePlayerEnd = 4;
+/** How far apart the edits keep the sample player's start below its end (normalised). */
 constexpr float sampleBoundsGap = 0.000001f;
 
 /** Number of steps a sequencer module can hold. */
-constexpr int maxSequencerSteps = 32;
+constexpr int maxSequencerSteps = stepSequencerModule::stepCount;
 
 /** Any thread. The steps that are parameters of a kind: 32 for the step sequencer and the euclidean
     sequencer, 16 for the pattern builder and for the tap echo's tap levels, else 0. */

@@ -2,6 +2,10 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 
@@ -12,6 +16,10 @@ namespace nodewharf
 {
 namespace
 {
+// Every sound source takes its pitch at its first input and gives its sound at its first output; the one
+// stereo source, the granular oscillator, gives its right side at its second.
+constexpr int32_t sourcePitch = 0, sourceOut = 0, sourceRightOut = granularOscillatorModule::rightOut;
+
 int32_t outputNamed (Kind k, const char* name)
 {
     return indexOfNamedEntry (findModuleDescriptor (k)->outputs, name);
@@ -112,15 +120,15 @@ bool isNoteSourceKind (Kind k)
 std::vector<CableRecord> makeVoiceCables (const VoiceModules& v)
 {
     std::vector<CableRecord> cables {
-        makeCable (v.noteSource, v.notePort, v.oscillator, 0),
-        makeCable (v.noteSource, v.gatePort, v.envelope, 0),
-        makeCable (v.oscillator, 0, v.amplifier, 0),
-        makeCable (v.envelope, 0, v.amplifier, 1),
-        makeCable (v.amplifier, 0, v.output, 0),
-        makeCable (v.amplifier, 1, v.output, 1),
+        makeCable (v.noteSource, v.notePort, v.oscillator, sourcePitch),
+        makeCable (v.noteSource, v.gatePort, v.envelope, adsrModule::gate),
+        makeCable (v.oscillator, sourceOut, v.amplifier, vcaModule::left),
+        makeCable (v.envelope, adsrModule::envelope, v.amplifier, vcaModule::cv),
+        makeCable (v.amplifier, vcaModule::leftOut, v.output, outputModule::left),
+        makeCable (v.amplifier, vcaModule::rightOut, v.output, outputModule::right),
     };
     if (v.stereoOscillator)
-        cables.push_back (makeCable (v.oscillator, 1, v.amplifier, 2));
+        cables.push_back (makeCable (v.oscillator, sourceRightOut, v.amplifier, vcaModule::right));
     return cables;
 }
 
@@ -140,7 +148,7 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
         v.oscillator = searchModules (*this, source, isSoundSourceKind,
                                       [&] (const ModuleRecord& m, bool near) -> Rank
                                       {
-                                          switch (feedOf (*this, m.id, 0, note))
+                                          switch (feedOf (*this, m.id, sourcePitch, note))
                                           {
                                               case Feed::expected: return -2;
                                               case Feed::none:     return near ? Rank (0) : std::nullopt;
@@ -156,7 +164,7 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
                                       [&] (const ModuleRecord& m, bool near) -> Rank
                                       {
                                           const SocketRef note { m.id, v.notePort, true };
-                                          if (hasCable (*this, note, { source.id, 0, false }))
+                                          if (hasCable (*this, note, { source.id, sourcePitch, false }))
                                               return -2;
                                           return near ? Rank (0) : std::nullopt;
                                       });
@@ -167,13 +175,18 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
 
     const SocketRef gate { v.noteSource, v.gatePort, true };
     const auto usableEnvelope = [&] (const ModuleRecord& m)
-    { return m.kind == kind::adsr && ! m.bypassed && feedOf (*this, m.id, 0, gate) != Feed::other; };
+    {
+        return m.kind == kind::adsr && ! m.bypassed
+               && feedOf (*this, m.id, adsrModule::gate, gate) != Feed::other;
+    };
 
     v.amplifier = searchModules (*this, source, isKind<kind::vca>,
                                  [&] (const ModuleRecord& m, bool near) -> Rank
                                  {
-                                     const auto left = feedOf (*this, m.id, 0, { v.oscillator, 0, true });
-                                     const auto right = feedOf (*this, m.id, 2, { v.oscillator, 1, true });
+                                     const SocketRef sound { v.oscillator, sourceOut, true };
+                                     const SocketRef soundRight { v.oscillator, sourceRightOut, true };
+                                     const auto left = feedOf (*this, m.id, vcaModule::left, sound);
+                                     const auto right = feedOf (*this, m.id, vcaModule::right, soundRight);
                                      if (left == Feed::other || right == Feed::other
                                          || (right != Feed::none && ! v.stereoOscillator))
                                          return std::nullopt;
@@ -181,7 +194,7 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
                                      bool envelopeCables = false, fromUsableEnvelope = false;
                                      for (auto& cable : cables)
                                      {
-                                         if (cable.to != SocketRef { m.id, 1, false })
+                                         if (cable.to != SocketRef { m.id, vcaModule::cv, false })
                                              continue;
                                          envelopeCables = true;
                                          const auto* from = findModuleById (*this, cable.from.moduleId);
@@ -200,9 +213,10 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
                                 {
                                     if (! usableEnvelope (m))
                                         return std::nullopt;
-                                    if (hasCable (*this, { m.id, 0, true }, { v.amplifier, 1, false }))
+                                    if (hasCable (*this, { m.id, adsrModule::envelope, true },
+                                                  { v.amplifier, vcaModule::cv, false }))
                                         return -3;
-                                    if (feedOf (*this, m.id, 0, gate) == Feed::expected)
+                                    if (feedOf (*this, m.id, adsrModule::gate, gate) == Feed::expected)
                                     {
                                         if (fromNotes)
                                             return -2;
@@ -215,8 +229,10 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
     v.output = searchModules (*this, source, isKind<kind::output>,
                               [&] (const ModuleRecord& m, bool near) -> Rank
                               {
-                                  const auto left = feedOf (*this, m.id, 0, { v.amplifier, 0, true });
-                                  const auto right = feedOf (*this, m.id, 1, { v.amplifier, 1, true });
+                                  const auto left = feedOf (*this, m.id, outputModule::left,
+                                                            { v.amplifier, vcaModule::leftOut, true });
+                                  const auto right = feedOf (*this, m.id, outputModule::right,
+                                                             { v.amplifier, vcaModule::rightOut, true });
                                   if (left == Feed::other || right == Feed::other)
                                       return std::nullopt;
                                   if (left == Feed::expected || right == Feed::expected)

@@ -1,5 +1,6 @@
 #include "document/VoiceCounts.h"
 
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "document/RecordHelpers.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ using namespace kind;
 constexpr int32_t autoVoiceMode = 0;
 constexpr int32_t polyVoiceMode = 2;
 constexpr float chordOrderThreshold = 1.5f;
-constexpr int arpeggiatorOrderParameter = 3;
 
 
 // Modules that run once whatever the patch voices are.
@@ -34,7 +34,7 @@ bool isVoiceSource (const ModuleRecord& module)
         return false;
     return module.kind == midi || module.kind == mpeControls
            || (module.kind == arpeggiator
-               && module.values[(size_t) arpeggiatorOrderParameter] > chordOrderThreshold);
+               && module.values[(size_t) arpeggiatorModule::order] > chordOrderThreshold);
 }
 
 // Auto-mode modules that take on the voices of what feeds them; effects, clocks, sequencers and controllers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/SourceIndexes.h"
 #include "dsp/NoteIncrement.h"
 #include "dsp/PhaseModulator.h"
 
@@ -8,50 +9,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Complex Oscillator module. Stored in patches; never change. */
-namespace complexOscillatorModule
-{
-enum Input
-{
-    pitch,
-    modPitch,
-    fm,
-    foldCv,
-    symmetryCv,
-    orderCv,
-    indexCv,
-    sync,
-    pm
-};
-constexpr int inputCount = 9;
-
-enum Output
-{
-    out,
-    sine,
-    square,
-    mod,
-    cvMod
-};
-constexpr int outputCount = 5;
-
-enum Param
-{
-    tune,
-    timbre,
-    symmetry,
-    order,
-    modTune,
-    modWave,
-    range,
-    index,
-    fmDepth,
-    timbreDepth,
-    amDepth,
-    externalFm
-};
-} // namespace complexOscillatorModule
-
 /** The Mod Range choices. Stored in patches; never change. */
 namespace complexOscillatorRange
 {

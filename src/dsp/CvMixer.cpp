@@ -1,5 +1,6 @@
 #include "dsp/CvMixer.h"
 
+#include "catalogue/entries/CountedIndexes.h"
 #include "dsp/Smoothing.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ void cvMixerPrepare (CvMixerState& state, double sampleRate)
 std::array<float, 4> cvMixerInputs (CvMixerState& s, const float* inputsLeft, const float* parameters,
                                     uint32_t stereoBits, int count, bool submix) noexcept
 {
-    using namespace cvMixerOutputs;
+    using namespace cvMixerModule;
     count = std::clamp (count, 0, maxCvMixerInputs);
 
     const float offsetTarget = parameters[offsetParameter];
@@ -81,7 +82,7 @@ std::array<float, 4> cvMixerInputs (CvMixerState& s, const float* inputsLeft, co
 std::array<float, 4> cvMixerApplyGains (const CvMixerState& s, const float* inputsRight,
                                         bool submix) noexcept
 {
-    using namespace cvMixerOutputs;
+    using namespace cvMixerModule;
     std::array<float, maxCvMixerInputs> right {};
     float total = s.master * s.offset;
     for (int i = 0; i < s.activeInputs; ++i)

@@ -1,24 +1,14 @@
 #pragma once
 
+#include "catalogue/entries/CountedIndexes.h"
+
 #include <array>
 #include <cstdint>
 
 namespace nodewharf
 {
 /** Most inputs of a CV mixer. */
-constexpr int maxCvMixerInputs = 8;
-
-/** Outputs of the CV mixer, in socket order (A+B and C+D only on the submix variant). */
-namespace cvMixerOutputs
-{
-enum Output
-{
-    sum,
-    inv,
-    aPlusB,
-    cPlusD
-};
-} // namespace cvMixerOutputs
+constexpr int maxCvMixerInputs = mixerMaxChannels;
 
 /** One voice of the CV mixer. */
 struct CvMixerState
@@ -33,7 +23,7 @@ struct CvMixerState
     int32_t activeInputs = 0;
     /** Bit per input that is stereo and heard (amount and master not 0). */
     int32_t stereoInputs = 0;
-    /** Bit per output (`cvMixerOutputs`) that carries a right side. */
+    /** Bit per output (`cvMixerModule::Output`) that carries a right side. */
     int32_t outputStereo = 0;
     float k = 1.0f;
     bool initialised = false;

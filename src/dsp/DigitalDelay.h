@@ -6,30 +6,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Digital Delay module. Stored in patches; never change. */
-namespace digitalDelayModule
-{
-enum Input
-{
-    left,
-    right,
-    timeCv,
-    feedbackCv,
-    mixCv,
-    panCv
-};
-
-enum Param
-{
-    time,
-    feedback,
-    mix,
-    pan,
-    sync,
-    division
-};
-} // namespace digitalDelayModule
-
 struct DigitalDelayState;
 
 /** The head that the Digital Delay shares with the all-pass filter: the history and the two ramps both

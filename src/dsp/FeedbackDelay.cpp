@@ -1,6 +1,7 @@
 #include "dsp/FeedbackDelay.h"
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "dsp/RampTarget.h"
 #include "dsp/SampleRate.h"
 

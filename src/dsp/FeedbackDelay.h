@@ -9,26 +9,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Feedback Delay module. Stored in patches; never change. */
-namespace feedbackDelayModule
-{
-enum Input
-{
-    left,
-    right,
-    timeCv,
-    levelCv
-};
-
-enum Param
-{
-    time,
-    level,
-    timeSamples,
-    timeUnit
-};
-} // namespace feedbackDelayModule
-
 /** State of one Feedback Delay, the return through which a patch sends a signal back to an earlier module:
     up to two seconds of history per patched input, written by the engine after every module has run and
     read by the tick. Message thread to make; audio thread afterwards. */

@@ -1,5 +1,7 @@
 #include "dsp/KindConversions.h"
 
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "dsp/Rounding.h"
 
 #include <algorithm>
@@ -30,17 +32,18 @@ bool isSmallEffectGroupKind (Kind k)
 
 bool isSignalInputOfMathOrRectifier (Kind k, int inputPort)
 {
-    return (k == signalMath && (inputPort == 0 || inputPort == 1)) || k == rectifier;
+    return (k == signalMath && (inputPort == signalMathModule::a || inputPort == signalMathModule::b))
+           || k == rectifier;
 }
 
 int phaseModInputIndexForKind (Kind k)
 {
     switch (k)
     {
-        case oscillator:
-        case wavetableOscillator: return 4;
-        case simpleOscillator:    return 2;
-        case complexOscillator:   return 8;
+        case oscillator:          return oscillatorModule::pm;
+        case wavetableOscillator: return wavetableOscillatorModule::pm;
+        case simpleOscillator:    return simpleOscillatorModule::pm;
+        case complexOscillator:   return complexOscillatorModule::pm;
         default:                  return -1;
     }
 }

@@ -1,5 +1,6 @@
 #include "dsp/MultimodeFilter.h"
 
+#include "catalogue/entries/ToneIndexes.h"
 #include "dsp/FilterCutoff.h"
 #include "dsp/RampTarget.h"
 #include "dsp/Rounding.h"

@@ -10,25 +10,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Multimode Filter module. Stored in patches; never change. */
-namespace multimodeFilterModule
-{
-enum Input
-{
-    left,
-    freq,
-    res,
-    right
-};
-
-enum Param
-{
-    cutoff,
-    resonance,
-    mode
-};
-} // namespace multimodeFilterModule
-
 /** The filter's own response numbers (not the order of the Mode choices). Even ones below 8 run the 12 dB
     stage, odd ones the 24 dB cascade. */
 namespace multimodeResponse

@@ -4,23 +4,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Signal Math module. Stored in patches; never change. */
-namespace signalMathModule
-{
-enum Input
-{
-    a,
-    b
-};
-
-enum Param
-{
-    operation,
-    constant,
-    attenuator
-};
-} // namespace signalMathModule
-
 /** Operations of Signal Math, in the order of its choices. Stored in patches; never change. */
 namespace signalMathOps
 {

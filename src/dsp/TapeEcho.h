@@ -9,34 +9,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Tape Echo module (id "echo"). Stored in patches; never change. */
-namespace tapeEchoModule
-{
-enum Input
-{
-    left,
-    timeCv,
-    right,
-    feedbackCv,
-    feedbackCutoffCv,
-    mixCv,
-    flutterCv,
-    noiseCv
-};
-
-enum Param
-{
-    time,
-    feedback,
-    mix,
-    flutter,
-    sync,
-    division,
-    noise,
-    feedbackCutoff
-};
-} // namespace tapeEchoModule
-
 /** One channel of the tape: 32 s of tape with room for the flutter, its hiss generator and the filter
     memories of its feedback path. */
 struct TapeEchoChannel

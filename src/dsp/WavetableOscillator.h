@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/Wavetable.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "dsp/PhaseModulator.h"
 
 #include <array>
@@ -8,27 +9,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Wavetable Oscillator module. Stored in patches; never change. */
-namespace wavetableOscillatorModule
-{
-enum Input
-{
-    pitch,
-    positionCv,
-    fm,
-    sync,
-    pm
-};
-constexpr int inputCount = 5;
-
-enum Param
-{
-    position,
-    tune,
-    fine
-};
-} // namespace wavetableOscillatorModule
-
 /** The wavetable oscillator's values in the engine's runtime record of the module, shared by its voices:
     the increment cache keyed on the note, the band-limited level for that increment and the frame position
     for the last position read. Plain and copyable; no heap. */

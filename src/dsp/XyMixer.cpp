@@ -29,7 +29,7 @@ XyMixerFrame xyMixerSettings (XyMixerState& s, const std::array<CableSample, 4>&
                               float cvY, const float* parameters) noexcept
 {
     using namespace xyMixerModule;
-    for (size_t i = 0; i < (size_t) parameterCount; ++i)
+    for (size_t i = 0; i < (size_t) paramCount; ++i)
     {
         const float target = parameters[i];
         s.settings[i] = s.settingsInitialised ? smoothTowardWithSnap (s.settings[i], target, s.k) : target;

@@ -1,51 +1,17 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
 #include "dsp/CableSample.h"
 
 #include <array>
 
 namespace nodewharf
 {
-/** Sockets and parameters of the XY Mixer module. Stored in patches; never change. */
-namespace xyMixerModule
-{
-/** Inputs A to D are 0..3. */
-enum Input
-{
-    inputA,
-    inputB,
-    inputC,
-    inputD,
-    cvX,
-    cvY
-};
-
-enum Output
-{
-    mixOut,
-    xOut,
-    yOut
-};
-
-enum Param
-{
-    mixX,
-    mixY,
-    level,
-    law,
-    trimA,
-    trimB,
-    trimC,
-    trimD
-};
-constexpr int parameterCount = 8;
-} // namespace xyMixerModule
-
 /** One voice of the XY mixer. */
 struct XyMixerState
 {
     /** The eight settings, smoothed, in parameter order. */
-    std::array<float, xyMixerModule::parameterCount> settings {};
+    std::array<float, xyMixerModule::paramCount> settings {};
     /** The effective position, 0..1 each. */
     float x = 0.0f;
     float y = 0.0f;

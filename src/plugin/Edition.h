@@ -1,9 +1,10 @@
 #pragma once
 
-// Edition code only: the edition libraries define NODEWHARF_EFFECT_EDITION, the core does not, so a core
-// file that includes this header fails to build instead of silently picking one edition.
+// Edition code only: the edition libraries and edition test binaries define NODEWHARF_EFFECT_EDITION, the
+// core and the core tests do not, so a core file that includes this header fails to build instead of
+// silently picking one edition. Core code asks `isEffectEditionLinked` (plugin/LinkedEdition.h).
 #ifndef NODEWHARF_EFFECT_EDITION
- #error "Edition.h is for edition code: add this file with nodewharf_edition_sources"
+ #error "Edition.h is for edition code: list the file in nodewharf_edition_sources or nodewharf_edition_tests"
 #endif
 
 namespace nodewharf

@@ -1,5 +1,7 @@
 #include "catalogue/KindTraits.h"
 
+#include "catalogue/entries/NoteUtilityIndexes.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -82,11 +84,11 @@ TEST (KindTraits, ScaleMaskFromNoteSwitches)
 {
     float values[20] = {};
     EXPECT_EQ (scaleMaskFromControls (values, 0), 0u);
-    values[18] = 1.0f;
+    values[midiRangeModule::selection] = 1.0f;
     EXPECT_EQ (scaleMaskFromControls (values, 0), 0u) << "an empty mask stays empty when inverted";
-    values[6] = 1.0f;
+    values[midiRangeModule::keyParam (0)] = 1.0f;
     EXPECT_EQ (scaleMaskFromControls (values, 0), 0xFFEu);
-    values[18] = 0.0f;
+    values[midiRangeModule::selection] = 0.0f;
     EXPECT_EQ (scaleMaskFromControls (values, 0), 1u);
     EXPECT_EQ (scaleMaskFromControls (values, 1), 0u) << "random notes read one index further on";
 }

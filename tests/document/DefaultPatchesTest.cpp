@@ -1,5 +1,7 @@
-#include "document/DefaultPatches.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/CablePlans.h"
+#include "document/DefaultPatches.h"
 #include "document/PatchValidation.h"
 
 #include "catalogue/ModuleCatalogue.h"
@@ -71,7 +73,7 @@ TEST (DefaultPatches, InstrumentPatchIsASimpleVoice)
         EXPECT_EQ (portName (patch, cable.to), w.inName);
     }
 
-    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[0];
+    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[multimodeFilterModule::cutoff];
     struct Slot
     {
         int32_t module, parameter;
@@ -113,7 +115,7 @@ TEST (DefaultPatches, EffectPatchPassesItsInputThrough)
     EXPECT_EQ (patch.modules[1].kind, kind::output);
     EXPECT_EQ (patch.modules[1].id, 2);
     EXPECT_EQ (patch.modules[1].x, 416.0f);
-    EXPECT_EQ (patch.modules[1].values[0], 0.0f) << "output level 0 dB";
+    EXPECT_EQ (patch.modules[1].values[outputModule::level], 0.0f) << "output level 0 dB";
 
     ASSERT_EQ (patch.cables.size(), 2u);
     EXPECT_EQ (portName (patch, patch.cables[0].from), "L");

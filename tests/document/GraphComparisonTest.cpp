@@ -1,5 +1,7 @@
 #include "document/GraphComparison.h"
 
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
 #include "support/FakeHostedPlugin.h"
 
@@ -25,8 +27,8 @@ TEST (GraphComparison, OnlyWhatTheEngineUsesCounts)
           {
               p.modules[2].customLabel = "Main";
               p.modules[2].minimized = true;
-              p.modules[2].locked[0] = true;
-              p.modules[2].midiCC[0] = 7;
+              p.modules[2].locked[multimodeFilterModule::cutoff] = true;
+              p.modules[2].midiCC[multimodeFilterModule::cutoff] = 7;
               p.modules[2].instanceToken = 99;
           },
           true },
@@ -38,7 +40,8 @@ TEST (GraphComparison, OnlyWhatTheEngineUsesCounts)
           true },
         { "the tuning's names", [] (Patch& p) { p.tuning.scaleName = "Just"; }, true },
         { "module order", [] (Patch& p) { std::swap (p.modules[0], p.modules[7]); }, true },
-        { "a parameter value", [] (Patch& p) { p.modules[2].values[0] = 1000.0f; }, false },
+        { "a parameter value",
+          [] (Patch& p) { p.modules[2].values[multimodeFilterModule::cutoff] = 1000.0f; }, false },
         { "bypass", [] (Patch& p) { p.modules[2].bypassed = true; }, false },
         { "the order of the cables", [] (Patch& p) { std::swap (p.cables[0], p.cables[1]); }, false },
         { "a feedback flag", [] (Patch& p) { p.cables[3].feedback = true; }, false },
@@ -83,10 +86,10 @@ TEST (GraphComparison, ModuleRecords)
 
     auto steps = makeModuleRecord (kind::stepSequencer, 1, {});
     auto lockedStep = steps;
-    lockedStep.locked[5] = true;
+    lockedStep.locked[stepSequencerModule::noteParam (0)] = true;
     EXPECT_FALSE (moduleRecordsEqual (steps, lockedStep)) << "a step lock changes what the sequencer plays";
     auto lockedControl = steps;
-    lockedControl.locked[0] = true;
+    lockedControl.locked[stepSequencerModule::rate] = true;
     EXPECT_TRUE (moduleRecordsEqual (steps, lockedControl));
 
     auto host = makeModuleRecord (kind::host, 1, {});

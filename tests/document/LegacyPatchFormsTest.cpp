@@ -3,6 +3,15 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleXml.h"
 #include "document/PatchXml.h"
 #include "document/RecordHelpers.h"
@@ -66,38 +75,40 @@ std::vector<LegacyCase> legacyCases()
     using kind::pitchShifter;
     return {
         { "amplifier boost and gain",
-          graph (moduleElement (1, "vca", "boost=\"6\" " + p (kind::vca, 0, "0.5"))
+          graph (moduleElement (1, "vca", "boost=\"6\" " + p (kind::vca, vcaModule::gain, "0.5"))
                  + macro (0, target (1, 2)) + macro (1, target (1, 0, "start=\"0\" end=\"0.5\""))),
           [] (const DocumentState& s)
           {
-              EXPECT_NEAR (module (s, 1).values[0], 0.5 * std::pow (10.0, 0.3), 1e-5);
+              EXPECT_NEAR (module (s, 1).values[vcaModule::gain], 0.5 * std::pow (10.0, 0.3), 1e-5);
               EXPECT_TRUE (s.patch.macros[0].targets.empty());
               EXPECT_EQ (s.patch.macros[0].value, 0.0f);
-              const auto& spec = findModuleDescriptor (kind::vca)->parameters[0];
+              const auto& spec = findModuleDescriptor (kind::vca)->parameters[vcaModule::gain];
               const auto end = spec.convertTo0to1 (0.5f * std::pow (10.0f, 0.3f));
               EXPECT_NEAR (s.patch.macros[1].targets[0].end, end, 1e-5);
           } },
         { "tilt axes stored as x and y", graph (moduleElement (1, "tilt", "x=\"0.5\" y=\"-0.25\"")),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[3], 0.5f);
-              EXPECT_EQ (module (s, 1).values[4], -0.25f);
+              EXPECT_EQ (module (s, 1).values[tiltModule::x], 0.5f);
+              EXPECT_EQ (module (s, 1).values[tiltModule::y], -0.25f);
           } },
-        { "eddy filter", graph (moduleElement (1, "eddy-filter", p (kind::wakeFilter, 2, "0.5"))),
+        { "eddy filter",
+          graph (moduleElement (1, "eddy-filter", p (kind::wakeFilter, wakeFilterModule::drive, "0.5"))),
           [] (const DocumentState& s)
           {
               EXPECT_EQ (module (s, 1).kind, kind::wakeFilter);
-              EXPECT_EQ (module (s, 1).values[2], 1.0f);
+              EXPECT_EQ (module (s, 1).values[wakeFilterModule::drive], 1.0f);
               const auto written = writePatchXml (s, {});
               EXPECT_EQ (written->getChildByName ("GRAPH")->getChildByName ("MODULE")->getStringAttribute ("type"),
                          "wake-filter");
           } },
         { "pitch shifter with two modes",
-          graph (moduleElement (1, "pitch-shifter", p (pitchShifter, 2, "1") + "cc_mode=\"5\"")
+          graph (moduleElement (1, "pitch-shifter",
+                                p (pitchShifter, pitchShifterModule::formantMode, "1") + "cc_mode=\"5\"")
                  + macro (0, target (1, 4))),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[4], 1.0f);
+              EXPECT_EQ (module (s, 1).values[pitchShifterModule::mode], 1.0f);
               EXPECT_TRUE (module (s, 1).binaryModeCC);
               EXPECT_EQ (s.patch.macros[0].targets[0].end, 0.5f);
           } },
@@ -106,16 +117,18 @@ std::vector<LegacyCase> legacyCases()
                                 "threeModes=\"1\" formants=\"0.8\" lock_formants=\"1\" cc_formants=\"7\"")),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[2], 2.0f);
-              EXPECT_TRUE (module (s, 1).locked[2]);
-              EXPECT_EQ (module (s, 1).midiCC[2], 7);
+              EXPECT_EQ (module (s, 1).values[pitchShifterModule::formantMode], 2.0f);
+              EXPECT_TRUE (module (s, 1).locked[pitchShifterModule::formantMode]);
+              EXPECT_EQ (module (s, 1).midiCC[pitchShifterModule::formantMode], 7);
           } },
         { "frequency shifter fine shift",
-          graph (moduleElement (1, "frequency-shifter", p (kind::frequencyShifter, 0, "100") + "fine=\"5\"")
+          graph (moduleElement (1, "frequency-shifter",
+                                p (kind::frequencyShifter, frequencyShifterModule::shift, "100")
+                                    + "fine=\"5\"")
                  + macro (0, target (1, 3)) + macro (1, target (1, 2))),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[0], 105.0f);
+              EXPECT_EQ (module (s, 1).values[frequencyShifterModule::shift], 105.0f);
               EXPECT_EQ (s.patch.macros[0].targets[0].parameterIndex, 1);
               EXPECT_TRUE (s.patch.macros[1].targets.empty());
           } },
@@ -132,35 +145,41 @@ std::vector<LegacyCase> legacyCases()
           } },
         { "geiger counter with one style",
           graph (moduleElement (1, "geiger-counter",
-                                p (kind::geigerCounter, 2, "1") + p (kind::geigerCounter, 6, "0.5"))
-                 + moduleElement (2, "geiger-counter", p (kind::geigerCounter, 2, "2"))),
+                                p (kind::geigerCounter, geigerCounterModule::style, "1")
+                                + p (kind::geigerCounter, geigerCounterModule::chaos, "0.5"))
+                 + moduleElement (2, "geiger-counter",
+                                  p (kind::geigerCounter, geigerCounterModule::style, "2"))),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[2], 0.0f);
-              EXPECT_EQ (module (s, 1).values[6], 0.0f);
-              EXPECT_EQ (module (s, 2).values[2], 1.0f);
+              EXPECT_EQ (module (s, 1).values[geigerCounterModule::style], 0.0f);
+              EXPECT_EQ (module (s, 1).values[geigerCounterModule::chaos], 0.0f);
+              EXPECT_EQ (module (s, 2).values[geigerCounterModule::style], 1.0f);
           } },
         { "pin sequencer pulse palette",
-          graph (moduleElement (1, "pin-sequencer-4030", p (kind::pinSequencer4030, 70, "11")
-                                                             + p (kind::pinSequencer4030, 71, "12")
-                                                             + p (kind::pinSequencer4030, 72, "7")
-                                                             + p (kind::pinSequencer4030, 73, "3"))),
+          graph (moduleElement (1, "pin-sequencer-4030",
+                                p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (0), "11")
+                                + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (1), "12")
+                                + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (2), "7")
+                                + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (3), "3"))),
           [] (const DocumentState& s)
           {
               const auto& v = module (s, 1).values;
-              EXPECT_EQ (v[70], 5.0f);
-              EXPECT_EQ (v[71], 6.0f);
-              EXPECT_EQ (v[72], 0.0f);
-              EXPECT_EQ (v[73], 3.0f);
+              EXPECT_EQ (v[pinSequencer4030Module::pulseParam (0)], 5.0f);
+              EXPECT_EQ (v[pinSequencer4030Module::pulseParam (1)], 6.0f);
+              EXPECT_EQ (v[pinSequencer4030Module::pulseParam (2)], 0.0f);
+              EXPECT_EQ (v[pinSequencer4030Module::pulseParam (3)], 3.0f);
           } },
         { "trio dial and range", graph (moduleElement (1, "trio-ag-203", "dial=\"44\" range=\"1\"")),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[1], 1.0f);
-              EXPECT_NEAR (module (s, 1).values[0], 440.0 / choiceToPowerOfTwo (1.0f), 1e-3);
+              EXPECT_EQ (module (s, 1).values[trioAg203Module::range], 1.0f);
+              EXPECT_NEAR (module (s, 1).values[trioAg203Module::dial], 440.0 / choiceToPowerOfTwo (1.0f),
+                           1e-3);
           } },
-        { "bk-2107 third choice", graph (moduleElement (1, "bk-2107", p (kind::bk2107, 2, "2"))),
-          [] (const DocumentState& s) { EXPECT_EQ (module (s, 1).values[2], 0.0f); } },
+        { "bk-2107 third choice",
+          graph (moduleElement (1, "bk-2107", p (kind::bk2107, bk2107Module::function, "2"))),
+          [] (const DocumentState& s)
+          { EXPECT_EQ (module (s, 1).values[bk2107Module::function], 0.0f); } },
         { "sequencer tempo",
           graph (moduleElement (1, "step-sequencer",
                                 "tempo=\"120\" " + p (kind::stepSequencer, syncControlIndex (kind::stepSequencer), "1"))
@@ -168,11 +187,12 @@ std::vector<LegacyCase> legacyCases()
           [] (const DocumentState& s)
           {
               const auto& m = module (s, 1);
-              EXPECT_EQ (m.values[0], 8.0f);
-              EXPECT_EQ (m.values[1], 8.0f);
+              EXPECT_EQ (m.values[stepSequencerModule::rate], 8.0f);
+              EXPECT_EQ (m.values[stepSequencerModule::length], 8.0f);
               EXPECT_EQ (m.values[(size_t) syncControlIndex (kind::stepSequencer)], 0.0f);
               EXPECT_EQ (m.values[(size_t) hostPositionControlIndex (kind::stepSequencer)], 0.0f);
-              const auto& spec = findModuleDescriptor (kind::stepSequencer)->parameters[0];
+              const auto& spec
+                  = findModuleDescriptor (kind::stepSequencer)->parameters[stepSequencerModule::rate];
               EXPECT_NEAR (s.patch.macros[0].value, spec.convertTo0to1 ((0.5f * 280.0f + 20.0f) / 15.0f), 1e-6);
           } },
         { "MIDI In articulation",
@@ -180,9 +200,9 @@ std::vector<LegacyCase> legacyCases()
                  + macro (0, target (1, 4))),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[2], 1.0f);
-              EXPECT_EQ (module (s, 1).values[3], 1.0f);
-              EXPECT_TRUE (module (s, 1).locked[2]);
+              EXPECT_EQ (module (s, 1).values[midiInModule::legato], 1.0f);
+              EXPECT_EQ (module (s, 1).values[midiInModule::keyPriority], 1.0f);
+              EXPECT_TRUE (module (s, 1).locked[midiInModule::legato]);
               EXPECT_TRUE (s.patch.macros[0].targets.empty());
           } },
         { "chorus modes",
@@ -190,9 +210,9 @@ std::vector<LegacyCase> legacyCases()
           [] (const DocumentState& s)
           {
               EXPECT_TRUE (module (s, 1).bypassed);
-              EXPECT_EQ (module (s, 1).values[1], 0.0f);
+              EXPECT_EQ (module (s, 1).values[chorusModule::mode], 0.0f);
               EXPECT_FALSE (module (s, 2).bypassed);
-              EXPECT_EQ (module (s, 2).values[1], 2.0f);
+              EXPECT_EQ (module (s, 2).values[chorusModule::mode], 2.0f);
           } },
         { "visualizer minimized", graph (moduleElement (1, "visualizer", "minimized=\"1\"")),
           [] (const DocumentState& s)
@@ -228,14 +248,15 @@ std::vector<LegacyCase> legacyCases()
                  "snapshotMorphMaxMs=\"120000\""),
           [] (const DocumentState& s)
           {
-              EXPECT_EQ (module (s, 1).values[0], 60000.0f);
+              EXPECT_EQ (module (s, 1).values[snapshotSwitchModule::morphTime], 60000.0f);
               const auto& list = s.patch.macros[0].targets[0].values;
               ASSERT_EQ (list.entries.size(), 2u);
               EXPECT_EQ (list.entries[1].value, 60000.0f);
               EXPECT_TRUE (list.entries[1].selected);
           } },
         { "morph fade from the graph", graph (moduleElement (1, "snapshot-switch"), "snapshotFadeMs=\"9000\""),
-          [] (const DocumentState& s) { EXPECT_EQ (module (s, 1).values[0], 5000.0f); } },
+          [] (const DocumentState& s)
+          { EXPECT_EQ (module (s, 1).values[snapshotSwitchModule::morphTime], 5000.0f); } },
         { "wake filter twin inputs",
           graph (moduleElement (1, "oscillator") + moduleElement (2, "wake-filter")
                  + "<CABLE from=\"1\" out=\"0\" to=\"2\" in=\"0\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"1\"/>"
@@ -254,9 +275,11 @@ std::vector<LegacyCase> legacyCases()
           [] (const DocumentState& s) { EXPECT_FALSE (s.patch.hasModuleOutsideGroup()); } },
         { "snapshots that kept whole graphs",
           graph (moduleElement (1, "oscillator") + moduleElement (2, "snapshot-switch"), {},
-                 "<SNAPSHOT slot=\"0\" name=\"A\">" + moduleElement (1, "oscillator", p (kind::oscillator, 1, "3"))
+                 "<SNAPSHOT slot=\"0\" name=\"A\">"
+                     + moduleElement (1, "oscillator", p (kind::oscillator, oscillatorModule::tune, "3"))
                      + moduleElement (2, "snapshot-switch") + "</SNAPSHOT><SNAPSHOT slot=\"1\">"
-                     + moduleElement (1, "oscillator", p (kind::oscillator, 1, "-2")) + "</SNAPSHOT>"),
+                     + moduleElement (1, "oscillator", p (kind::oscillator, oscillatorModule::tune, "-2"))
+                     + "</SNAPSHOT>"),
           [] (const DocumentState& s)
           {
               const auto moduleKey = module (s, 1).snapshotKey;
@@ -265,7 +288,7 @@ std::vector<LegacyCase> legacyCases()
               ASSERT_NE (s.snapshots[0], nullptr);
               ASSERT_NE (s.snapshots[1], nullptr);
               EXPECT_EQ (s.snapshots[0]->moduleParameters.size(), 1u);
-              const auto id = findModuleDescriptor (kind::oscillator)->parameters[1].id;
+              const auto id = findModuleDescriptor (kind::oscillator)->parameters[oscillatorModule::tune].id;
               EXPECT_EQ (s.snapshots[0]->moduleParameters.at (moduleKey).at (id), 3.0f);
               EXPECT_EQ (s.snapshots[1]->moduleParameters.at (moduleKey).at (id), -2.0f);
               EXPECT_EQ (s.snapshotNames[0], "A");
@@ -316,7 +339,7 @@ TEST (LegacyPatchForms, ACurrentFileIsNotConverted)
                     kind::geigerCounter, kind::pinSequencer4030, kind::trioAg203, kind::stepSequencer,
                     kind::euclidean, kind::midi, kind::chorus, kind::pads, kind::quadMixer })
         addModule (state.patch, k, (int32_t) state.patch.modules.size() + 1);
-    state.patch.modules[1].values[3] = 0.25f; // tilt manual x, which older files stored as "x"
+    state.patch.modules[1].values[tiltModule::x] = 0.25f; // tilt manual x, which older files stored as "x"
 
     DocumentState read;
     ASSERT_EQ (readPatchXml (*writePatchXml (state, {}), read, false, {}), "");
@@ -330,13 +353,13 @@ TEST (LegacyPatchForms, AShiftOutsideTheOlderRangeIgnoresTheFineShift)
 {
     const auto element = juce::parseXML ("<MODULE id=\"1\" type=\"frequency-shifter\" fine=\"5\"/>");
     auto module = makeModuleRecord (kind::frequencyShifter, 1, {});
-    module.values[0] = 6000.0f;
+    module.values[frequencyShifterModule::shift] = 6000.0f;
     LegacyNotes notes;
     EXPECT_EQ (convertLegacyModule (*element, module, false, notes), "");
-    EXPECT_EQ (module.values[0], 6000.0f);
+    EXPECT_EQ (module.values[frequencyShifterModule::shift], 6000.0f);
 
-    module.values[0] = 4998.0f;
+    module.values[frequencyShifterModule::shift] = 4998.0f;
     EXPECT_EQ (convertLegacyModule (*element, module, false, notes), "");
-    EXPECT_EQ (module.values[0], 5000.0f);
+    EXPECT_EQ (module.values[frequencyShifterModule::shift], 5000.0f);
 }
 } // namespace nodewharf

@@ -1,6 +1,10 @@
 #include "document/MacroRecords.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -36,47 +40,49 @@ MacroValueList rangeList (std::vector<MacroValueRange> ranges, int32_t mode = Ma
 
 TEST (MacroTargets, SyncedRatesSwitchWithTheirControl)
 {
-    constexpr int lfoRate = 0, lfoSync = 3, lfoSyncedRate = 4;
     auto lfo = makeModuleRecord (kind::lfo, 1, {});
 
     Macro macro;
-    auto rate = targetOf (lfoRate);
+    auto rate = targetOf (lfoModule::rate);
     rate.values = entryList ({ 0.5f });
     rate.alternateRateValues = rangeList ({ { 2, 5 } });
     macro.targets = { rate };
 
-    lfo.values[lfoSync] = 0.0f;
-    EXPECT_EQ (macroTargetsResolvedCopy (macro, rate, lfo).parameterIndex, lfoRate);
+    lfo.values[lfoModule::sync] = 0.0f;
+    EXPECT_EQ (macroTargetsResolvedCopy (macro, rate, lfo).parameterIndex, lfoModule::rate);
 
-    lfo.values[lfoSync] = 1.0f;
+    lfo.values[lfoModule::sync] = 1.0f;
     const auto resolved = macroTargetsResolvedCopy (macro, rate, lfo);
-    EXPECT_EQ (resolved.parameterIndex, lfoSyncedRate);
+    EXPECT_EQ (resolved.parameterIndex, lfoModule::division);
     EXPECT_EQ (resolved.values, rate.alternateRateValues) << "the list follows the parameter it drives";
     EXPECT_EQ (resolved.alternateRateValues, rate.values);
 
-    macro.targets.push_back (targetOf (lfoSyncedRate));
-    EXPECT_EQ (macroTargetsResolvedCopy (macro, rate, lfo).parameterIndex, lfoRate)
+    macro.targets.push_back (targetOf (lfoModule::division));
+    EXPECT_EQ (macroTargetsResolvedCopy (macro, rate, lfo).parameterIndex, lfoModule::rate)
         << "a macro that drives both rates keeps each on its own";
 
     auto pins = makeModuleRecord (kind::pinSequencer4030, 1, {});
-    const auto pinRate = targetOf (2);
+    const auto pinRate = targetOf (pinSequencer4030Module::timeParam (2));
     EXPECT_EQ (pinRate.switchParameterIndex (kind::pinSequencer4030), 76);
     EXPECT_EQ (pinRate.resolveParameterIndex (kind::pinSequencer4030, pins.values), 2);
-    pins.values[76] = 1.0f;
+    pins.values[pinSequencer4030Module::syncParam (2)] = 1.0f;
     EXPECT_EQ (pinRate.resolveParameterIndex (kind::pinSequencer4030, pins.values), 80);
-    EXPECT_EQ (targetOf (80).alternateParameterIndex (kind::pinSequencer4030), 2);
-    EXPECT_EQ (targetOf (74).alternateParameterIndex (kind::pinSequencer4030), -1);
+    const auto pinDivision = targetOf (pinSequencer4030Module::divisionParam (2));
+    EXPECT_EQ (pinDivision.alternateParameterIndex (kind::pinSequencer4030), 2);
+    const auto pinSync = targetOf (pinSequencer4030Module::syncParam (0));
+    EXPECT_EQ (pinSync.alternateParameterIndex (kind::pinSequencer4030), -1);
 
-    EXPECT_EQ (targetOf (0).alternateParameterIndex (kind::oscillator), -1) << "no sync control";
-    EXPECT_EQ (targetOf (1).alternateParameterIndex (kind::lfo), -1);
+    EXPECT_EQ (targetOf (oscillatorModule::wave).alternateParameterIndex (kind::oscillator), -1)
+        << "no sync control";
+    EXPECT_EQ (targetOf (lfoModule::depth).alternateParameterIndex (kind::lfo), -1);
 }
 
 TEST (MacroTargets, RangeSweepAndItsEnds)
 {
     const auto filter = makeModuleRecord (kind::filter, 1, {});
-    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[0];
+    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[multimodeFilterModule::cutoff];
 
-    auto target = targetOf (0);
+    auto target = targetOf (multimodeFilterModule::cutoff);
     EXPECT_TRUE (target.isFullRange());
     EXPECT_EQ (target.valueAt (filter, 0.0f), cutoff.min);
     EXPECT_EQ (target.valueAt (filter, 1.0f), cutoff.max);
@@ -89,14 +95,15 @@ TEST (MacroTargets, RangeSweepAndItsEnds)
     EXPECT_FLOAT_EQ (target.valueAt (filter, 0.0f), cutoff.convertFrom0to1 (0.8f));
     EXPECT_FLOAT_EQ (target.valueAt (filter, 1.0f), cutoff.convertFrom0to1 (0.2f));
 
-    constexpr int lfoDepth = 1;
     const auto lfo = makeModuleRecord (kind::lfo, 1, {});
-    auto depth = targetOf (lfoDepth);
+    auto depth = targetOf (lfoModule::depth);
     EXPECT_EQ (depth.valueAt (lfo, 0.0f), -1.0f);
     depth.unipolarAmount = true;
     EXPECT_EQ (depth.valueAt (lfo, 0.0f), 0.0f) << "a unipolar depth starts at 0";
-    EXPECT_EQ (depth.getParameterSpec (lfo)->max, findModuleDescriptor (kind::lfo)->parameters[lfoDepth].max);
-    EXPECT_EQ (depth.getParameterSpec (filter), &findModuleDescriptor (kind::filter)->parameters[lfoDepth])
+    EXPECT_EQ (depth.getParameterSpec (lfo)->max,
+               findModuleDescriptor (kind::lfo)->parameters[lfoModule::depth].max);
+    EXPECT_EQ (depth.getParameterSpec (filter),
+               &findModuleDescriptor (kind::filter)->parameters[lfoModule::depth])
         << "only an LFO's depth";
 
     EXPECT_EQ (targetOf (99).getParameterSpec (filter), nullptr);

@@ -1,6 +1,8 @@
 #include "DocumentTestHelpers.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "plugin/Edition.h"
 
@@ -9,14 +11,14 @@ using namespace nodewharf;
 namespace
 {
 constexpr int32_t oscillatorId = 1, filterId = 2;
-constexpr size_t tune = 1;
+using oscillatorModule::tune;
 
 Patch twoModules()
 {
     Patch patch;
     addModule (patch, kind::oscillator, oscillatorId).x = 16.0f;
     addModule (patch, kind::filter, filterId);
-    connect (patch, oscillatorId, 0, filterId, 0);
+    connect (patch, oscillatorId, oscillatorModule::out, filterId, multimodeFilterModule::left);
     return patch;
 }
 
@@ -278,7 +280,7 @@ TEST_F (DocumentTest, UndoingALayoutStepRederivesAMacroWhoseTargetsChanged)
     auto patch = twoModules();
     MacroTarget target;
     target.moduleId = filterId;
-    target.parameterIndex = 0;
+    target.parameterIndex = multimodeFilterModule::cutoff;
     patch.macros[0].targets = { target };
     load (patch);
 
@@ -286,7 +288,7 @@ TEST_F (DocumentTest, UndoingALayoutStepRederivesAMacroWhoseTargetsChanged)
     document.edit ([] (DocumentState& s) { s.patch.macros[0].targets.clear(); }, 0, 0);
     {
         const PatchDocument::HistorySuppression suppressed (document);
-        setValue (filterId, 0, 20000.0f);
+        setValue (filterId, multimodeFilterModule::cutoff, 20000.0f);
     }
     document.undo();
     EXPECT_EQ (document.copyState().patch.macros[0].value, 1.0f);
@@ -410,7 +412,7 @@ TEST_F (DocumentTest, AnUndoableReplacementIsOneStepAfterAnOpenTransaction)
 
 TEST_F (DocumentTest, AnUndoableReplacementCarriesLockedParameters)
 {
-    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[0];
+    const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[multimodeFilterModule::cutoff];
 
     struct CarryCase
     {
@@ -451,7 +453,8 @@ TEST_F (DocumentTest, AnUndoableReplacementCarriesLockedParameters)
 
 TEST_F (DocumentTest, AnUndoableReplacementKeepsSampleBoundsOrdered)
 {
-    constexpr size_t start = 3, end = 4;
+    using samplePlayerModule::end;
+    using samplePlayerModule::start;
     struct BoundsCase
     {
         const char* what;
@@ -492,7 +495,7 @@ TEST_F (DocumentTest, AnUndoableReplacementFollowsSingleTargetMacrosAndTheLocked
 
     DocumentState incoming;
     auto& filter = addModule (incoming.patch, kind::filter, 2);
-    filter.values[0] = 20000.0f;
+    filter.values[multimodeFilterModule::cutoff] = 20000.0f;
     MacroTarget target;
     target.moduleId = 2;
     incoming.patch.macros[3].targets = { target };

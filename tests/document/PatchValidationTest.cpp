@@ -1,6 +1,12 @@
 #include "document/PatchValidation.h"
 
 #include "catalogue/ExternalModuleTypes.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PerformanceElements.h"
 #include "support/FakeHostedPlugin.h"
@@ -28,27 +34,9 @@ enum Index
     echo,
     output
 };
-enum FilterParam
-{
-    cutoff,
-    resonance,
-    mode
-};
-enum OscillatorInput
-{
-    pitchIn,
-    fmIn,
-    pwmIn,
-    syncIn
-};
-enum LfoParam
-{
-    lfoRate,
-    lfoDepth,
-    lfoWave,
-    lfoSync,
-    lfoDivision
-};
+using multimodeFilterModule::cutoff;
+using multimodeFilterModule::mode;
+using multimodeFilterModule::resonance;
 
 // A chain of VCAs joined left to left and right to right, plus control cables from the first one.
 Patch vcaChain (int modules, int cables)
@@ -58,12 +46,12 @@ Patch vcaChain (int modules, int cables)
         addModule (patch, kind::vca, i);
     for (int i = 1; i < modules && (int) patch.cables.size() < cables; ++i)
     {
-        connect (patch, i, 0, i + 1, 0);
+        connect (patch, i, vcaModule::leftOut, i + 1, vcaModule::left);
         if ((int) patch.cables.size() < cables)
-            connect (patch, i, 1, i + 1, 2);
+            connect (patch, i, vcaModule::rightOut, i + 1, vcaModule::right);
     }
     for (int target = 3; (int) patch.cables.size() < cables; ++target)
-        connect (patch, 1, (int) patch.cables.size() % 2, target, 1);
+        connect (patch, 1, (int) patch.cables.size() % 2, target, vcaModule::cv);
     return patch;
 }
 
@@ -90,6 +78,12 @@ void addElement (Patch& patch, PerformanceElementKind kind, int32_t id)
 ModuleGroup groupOf (int32_t id, std::vector<int32_t> members)
 {
     return { id, std::move (members), 0.0f, 0.0f, 400.0f, 300.0f, "", 0 };
+}
+
+/** Closes the default patch's audio path into a loop: the filter's left output into the oscillator's sync. */
+void filterIntoSync (Patch& patch, bool feedback = false)
+{
+    connect (patch, 3, multimodeFilterModule::leftOut, 2, oscillatorModule::sync, feedback);
 }
 
 MacroValueList ranges (std::vector<MacroValueRange> list)
@@ -351,34 +345,35 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
               p.cables.back().feedback = true;
           },
           "Duplicate cable between the same sockets." },
-        { "an audio loop", [] (Patch& p) { connect (p, 3, 0, 2, syncIn); },
+        { "an audio loop", [] (Patch& p) { filterIntoSync (p); },
           "This feedback loop needs a sample delay." },
-        { "an audio loop through a control cable", [] (Patch& p) { connect (p, 4, 0, 5, 1); },
+        { "an audio loop through a control cable",
+          [] (Patch& p) { connect (p, 4, vcaModule::leftOut, 5, lfoModule::rateCv); },
           "This feedback loop needs a sample delay." },
-        { "an audio loop broken by a feedback cable", [] (Patch& p) { connect (p, 3, 0, 2, syncIn, true); },
+        { "an audio loop broken by a feedback cable", [] (Patch& p) { filterIntoSync (p, true); },
           "" },
         { "a control-only loop",
           [] (Patch& p)
           {
               addModule (p, kind::slew, 9);
-              connect (p, 5, 0, 9, 0);
-              connect (p, 9, 0, 5, 1);
+              connect (p, 5, lfoModule::mix, 9, slewModule::input);
+              connect (p, 9, slewModule::out, 5, lfoModule::rateCv);
           },
           "" },
         { "a loop through a Feedback Delay",
           [] (Patch& p)
           {
               addModule (p, kind::feedbackDelay, 9);
-              connect (p, 3, 0, 9, 1);
-              connect (p, 9, 1, 2, syncIn);
+              connect (p, 3, multimodeFilterModule::leftOut, 9, feedbackDelayModule::right);
+              connect (p, 9, feedbackDelayModule::rightOut, 2, oscillatorModule::sync);
           },
           "" },
         { "a loop through a Feedback Delay's time input",
           [] (Patch& p)
           {
               addModule (p, kind::feedbackDelay, 9);
-              connect (p, 3, 0, 9, 2);
-              connect (p, 9, 1, 2, syncIn);
+              connect (p, 3, multimodeFilterModule::leftOut, 9, feedbackDelayModule::timeCv);
+              connect (p, 9, feedbackDelayModule::rightOut, 2, oscillatorModule::sync);
           },
           "This feedback loop needs a sample delay." },
 
@@ -417,26 +412,28 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           "Invalid selection of macro target values." },
         { "alternate values for a synced rate",
           [] (Patch& p) {
-              p.macros[3].targets = { { 5, lfoRate, 0, 1, false, false, {}, ranges ({ { 0, 21 } }) } };
+              p.macros[3].targets
+                  = { { 5, lfoModule::rate, 0, 1, false, false, {}, ranges ({ { 0, 21 } }) } };
           },
           "" },
         { "alternate values past the divisions",
           [] (Patch& p) {
-              p.macros[3].targets = { { 5, lfoRate, 0, 1, false, false, {}, ranges ({ { 0, 22 } }) } };
+              p.macros[3].targets
+                  = { { 5, lfoModule::rate, 0, 1, false, false, {}, ranges ({ { 0, 22 } }) } };
           },
           "Invalid selection of macro target values." },
         { "a unipolar LFO depth list from 0",
           [] (Patch& p)
           {
               MacroValueList list { MacroValueList::listInUse, {}, { { 0.0f, true }, { 1.0f, true } } };
-              p.macros[3].targets = { { 5, lfoDepth, 0, 1, true, false, list, {} } };
+              p.macros[3].targets = { { 5, lfoModule::depth, 0, 1, true, false, list, {} } };
           },
           "" },
         { "a unipolar LFO depth list from -1",
           [] (Patch& p)
           {
               MacroValueList list { MacroValueList::listInUse, {}, { { -1.0f, true }, { 1.0f, true } } };
-              p.macros[3].targets = { { 5, lfoDepth, 0, 1, true, false, list, {} } };
+              p.macros[3].targets = { { 5, lfoModule::depth, 0, 1, true, false, list, {} } };
           },
           "Invalid selection of macro target values." },
         { "macro order with a repeated slot", [] (Patch& p) { p.macroOrder[10] = 11; },
@@ -476,8 +473,8 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           {
               addElement (p, elementKind::stereoPpmMeter, 1);
               p.performanceElements[0].sourceModule = 3;
-              p.performanceElements[0].sourcePort = 0;
-              p.performanceElements[0].sourceRightPort = 1;
+              p.performanceElements[0].sourcePort = multimodeFilterModule::leftOut;
+              p.performanceElements[0].sourceRightPort = multimodeFilterModule::rightOut;
           },
           "" },
         { "a meter on a note output",
@@ -485,7 +482,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           {
               addElement (p, elementKind::vuMeter, 1);
               p.performanceElements[0].sourceModule = 1;
-              p.performanceElements[0].sourcePort = 0;
+              p.performanceElements[0].sourcePort = midiInModule::note;
           },
           "Invalid performance element." },
         { "a meter on a missing module",
@@ -501,7 +498,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           {
               addElement (p, elementKind::label, 1);
               p.performanceElements[0].sourceModule = 3;
-              p.performanceElements[0].sourcePort = 0;
+              p.performanceElements[0].sourcePort = multimodeFilterModule::leftOut;
           },
           "Invalid performance element." },
         { "a label below its smallest size",
@@ -565,16 +562,16 @@ TEST (PatchValidation, LoopFlagAndDelayedCables)
     // The default patch has cables 0 to 8; the cases append from index 9.
     const Case cases[] = {
         { "no loop", [] (Patch&) {}, false, {} },
-        { "an audio loop", [] (Patch& p) { connect (p, 3, 0, 2, syncIn); }, true, {} },
-        { "a feedback cable closes it", [] (Patch& p) { connect (p, 3, 0, 2, syncIn, true); }, false, { 9 } },
+        { "an audio loop", [] (Patch& p) { filterIntoSync (p); }, true, {} },
+        { "a feedback cable closes it", [] (Patch& p) { filterIntoSync (p, true); }, false, { 9 } },
         { "a feedback cable outside any loop", [] (Patch& p) { p.cables[8].feedback = true; }, false, { 8 } },
         { "a control loop, closed where the search meets it",
           [] (Patch& p)
           {
               addModule (p, kind::slew, 9);
               addModule (p, kind::slew, 10);
-              connect (p, 9, 0, 10, 0);
-              connect (p, 10, 0, 9, 0);
+              connect (p, 9, slewModule::out, 10, slewModule::input);
+              connect (p, 10, slewModule::out, 9, slewModule::input);
           },
           false,
           { 10 } },
@@ -583,8 +580,8 @@ TEST (PatchValidation, LoopFlagAndDelayedCables)
           {
               addModule (p, kind::slew, 9);
               addModule (p, kind::slew, 10);
-              connect (p, 10, 0, 9, 0);
-              connect (p, 9, 0, 10, 0);
+              connect (p, 10, slewModule::out, 9, slewModule::input);
+              connect (p, 9, slewModule::out, 10, slewModule::input);
           },
           false,
           { 10 } },
@@ -592,7 +589,7 @@ TEST (PatchValidation, LoopFlagAndDelayedCables)
           [] (Patch& p)
           {
               addModule (p, kind::slew, 9);
-              connect (p, 9, 0, 9, 1);
+              connect (p, 9, slewModule::out, 9, slewModule::upCv);
               p.macros[0].value = 3.0f;
           },
           false,

@@ -1,3 +1,10 @@
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/DocumentStateExpect.h"
 #include "document/PatchTestHelpers.h"
 
@@ -106,7 +113,7 @@ TEST_F (RoundTrip, WhatTheFormatDoesNotCarry)
     auto state = makeRichState();
     state.patch.macros[5].value = 0.4f; // no targets
     state.patch.performanceElements[1].text = "Meter";
-    findModuleById (state.patch, kind::pitchShifter + 1)->midiCC[4] = -1;
+    findModuleById (state.patch, kind::pitchShifter + 1)->midiCC[pitchShifterModule::mode] = -1;
 
     const auto written = writePatchXml (state, {});
     const auto read = readBack (*written);

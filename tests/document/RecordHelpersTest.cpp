@@ -3,6 +3,7 @@
 #include "catalogue/CountedDescriptors.h"
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "document/DocumentState.h"
 #include "support/FakeHostedPlugin.h"
 
@@ -137,8 +138,8 @@ TEST (RecordHelpers, SequencerStepsComeFromTheirParameters)
     ModuleRecord module;
     for (size_t i = 0; i < module.values.size(); ++i)
         module.values[i] = (float) i;
-    module.locked[5] = true;
-    module.locked[23] = true;
+    module.locked[stepSequencerModule::noteParam (0)] = true;
+    module.locked[stepSequencerModule::noteParam (8)] = true;
     module.stepRevision = { 7, 0 };
 
     module.kind = kind::stepSequencer;

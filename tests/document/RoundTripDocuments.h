@@ -6,6 +6,13 @@
 #include "assets/Wavetable.h"
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/DocumentState.h"
 #include "document/PerformanceElements.h"
 #include "document/RecordHelpers.h"
@@ -88,8 +95,8 @@ inline DocumentState makeRichState()
 
     auto* oscillator = findModuleById (patch, oscillatorId);
     oscillator->customLabel = "Lead";
-    oscillator->locked[1] = true;
-    oscillator->midiCC[1] = 74;
+    oscillator->locked[oscillatorModule::tune] = true;
+    oscillator->midiCC[oscillatorModule::tune] = 74;
     oscillator->snapshotKey = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
     oscillator->bypassed = true;
 
@@ -110,7 +117,7 @@ inline DocumentState makeRichState()
     findModuleById (patch, kind::filter + 1)->formants[1][2] = 12000.0f;
 
     auto* pitchShifter = findModuleById (patch, kind::pitchShifter + 1);
-    pitchShifter->midiCC[4] = 20;
+    pitchShifter->midiCC[pitchShifterModule::mode] = 20;
     pitchShifter->binaryModeCC = true;
 
     auto* host = findModuleById (patch, hostId);
@@ -131,12 +138,13 @@ inline DocumentState makeRichState()
 
     findModuleById (patch, samplePlayerId)->samplePath = "sample-library:kick.wav";
 
-    connect (patch, oscillatorId, 0, kind::filter + 1, 0);
-    connect (patch, kind::filter + 1, 0, oscillatorId, 1, true);
-    connect (patch, oscillatorId, 0, quadMixerId, 6);
-    connect (patch, oscillatorId, 0, wakeFilterId, 3);
-    connect (patch, oscillatorId, 0, wakeFilterId, 0);
-    connect (patch, cvMixerId, 2, kind::vca + 1, 1);
+    connect (patch, oscillatorId, oscillatorModule::out, kind::filter + 1, multimodeFilterModule::left);
+    connect (patch, kind::filter + 1, multimodeFilterModule::leftOut, oscillatorId, oscillatorModule::fm,
+             true);
+    connect (patch, oscillatorId, oscillatorModule::out, quadMixerId, quadMixerModule::channelInput (2));
+    connect (patch, oscillatorId, oscillatorModule::out, wakeFilterId, wakeFilterModule::res);
+    connect (patch, oscillatorId, oscillatorModule::out, wakeFilterId, wakeFilterModule::left);
+    connect (patch, cvMixerId, cvMixerModule::aPlusB, kind::vca + 1, vcaModule::cv);
 
     ModuleGroup group;
     group.id = 7;
@@ -152,7 +160,7 @@ inline DocumentState makeRichState()
     // A choice parameter with ranges, a continuous one with entries, an inverted range and an LFO depth.
     MacroTarget wave;
     wave.moduleId = oscillatorId;
-    wave.parameterIndex = 0;
+    wave.parameterIndex = oscillatorModule::wave;
     wave.values.mode = MacroValueList::listInUse;
     wave.values.ranges = { { 0, 1 }, { 2, 4 } };
     patch.macros[0].targets = { wave };
@@ -162,14 +170,14 @@ inline DocumentState makeRichState()
 
     MacroTarget depth;
     depth.moduleId = lfoId;
-    depth.parameterIndex = 1;
+    depth.parameterIndex = lfoModule::depth;
     depth.start = 0.2f;
     depth.end = 0.8f;
     depth.inverted = true;
     depth.unipolarAmount = true;
     MacroTarget tune;
     tune.moduleId = oscillatorId;
-    tune.parameterIndex = 1;
+    tune.parameterIndex = oscillatorModule::tune;
     tune.values.mode = MacroValueList::listOff;
     tune.values.entries = { { -12.0f, true }, { 0.0f, false }, { 7.0f, true } };
     patch.macros[1].targets = { depth, tune };
@@ -177,7 +185,7 @@ inline DocumentState makeRichState()
 
     MacroTarget full;
     full.moduleId = oscillatorId;
-    full.parameterIndex = 1;
+    full.parameterIndex = oscillatorModule::tune;
     full.start = 1.0f;
     full.end = 0.0f;
     full.inverted = true;
@@ -208,8 +216,8 @@ inline DocumentState makeRichState()
     meter.height = getPerformanceElementDefaultSize (elementKind::stereoPpmMeter).height;
     meter.text = "Label";
     meter.sourceModule = kind::filter + 1;
-    meter.sourcePort = 0;
-    meter.sourceRightPort = 1;
+    meter.sourcePort = multimodeFilterModule::leftOut;
+    meter.sourceRightPort = multimodeFilterModule::rightOut;
     patch.performanceElements = { label, meter };
 
     patch.bpm = 97.5f;
@@ -240,10 +248,10 @@ inline DocumentState makeTiltAndEmptyHostState()
     auto& tilt = addModule (state.patch, kind::tilt, 1);
     tilt.x = 320.0f;
     tilt.y = -48.0f;
-    tilt.values[3] = 0.5f;
-    tilt.values[4] = -0.25f;
-    tilt.locked[3] = true;
-    tilt.midiCC[4] = 9;
+    tilt.values[tiltModule::x] = 0.5f;
+    tilt.values[tiltModule::y] = -0.25f;
+    tilt.locked[tiltModule::x] = true;
+    tilt.midiCC[tiltModule::y] = 9;
     addModule (state.patch, kind::host, 2);
     return state;
 }

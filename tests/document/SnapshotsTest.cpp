@@ -1,6 +1,9 @@
 #include "DocumentTestHelpers.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 
 using namespace nodewharf;
 
@@ -8,11 +11,14 @@ namespace
 {
 constexpr int32_t oscillatorId = 1, playerId = 2, switchId = 3, rangeId = 4;
 // Oscillator: a choice, then two continuous parameters.
-constexpr size_t wave = 0, tune = 1, fine = 2;
+using oscillatorModule::fine;
+using oscillatorModule::tune;
+using oscillatorModule::wave;
 // Sample player: start and end.
-constexpr size_t start = 3, end = 4;
+using samplePlayerModule::end;
+using samplePlayerModule::start;
 // MIDI range: "noteMin", stepped in notes.
-constexpr size_t noteMin = 0;
+using midiRangeModule::noteMin;
 
 constexpr float morphTime = 250.0f;
 
@@ -21,7 +27,7 @@ Patch scene()
     Patch patch;
     addModule (patch, kind::oscillator, oscillatorId);
     addModule (patch, kind::samplePlayer, playerId);
-    addModule (patch, kind::snapshotSwitch, switchId).values[0] = morphTime;
+    addModule (patch, kind::snapshotSwitch, switchId).values[snapshotSwitchModule::morphTime] = morphTime;
     addModule (patch, kind::midiRange, rangeId);
     return patch;
 }

@@ -1,5 +1,10 @@
 #include "document/VoiceCounts.h"
 
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +25,10 @@ Patch voiceChain (int32_t voices)
     addModule (patch, kind::filter, 3);
     addModule (patch, kind::vca, 4);
     addModule (patch, kind::lfo, 5);
-    connect (patch, 1, 0, 2, 0);
-    connect (patch, 2, 0, 3, 0);
-    connect (patch, 3, 0, 4, 0);
-    connect (patch, 1, 2, 5, 1);
+    connect (patch, 1, midiInModule::note, 2, oscillatorModule::pitch);
+    connect (patch, 2, oscillatorModule::out, 3, multimodeFilterModule::left);
+    connect (patch, 3, multimodeFilterModule::leftOut, 4, vcaModule::left);
+    connect (patch, 1, midiInModule::velocity, 5, lfoModule::rateCv);
     return patch;
 }
 
@@ -60,15 +65,15 @@ TEST (VoiceCounts, PolyphonySpreadsFromTheNoteSources)
           {
               p.modules[0].voiceMode = monoMode;
               p.modules[1] = makeModuleRecord (kind::arpeggiator, 2, {});
-              p.modules[1].values[3] = 2.0f;
-              p.cables[0] = { { 2, 0, true }, { 3, 0, false }, false };
+              p.modules[1].values[arpeggiatorModule::order] = 2.0f;
+              p.cables[0] = cable (2, arpeggiatorModule::note, 3, multimodeFilterModule::left);
           },
           { 1, 4, 4, 4, 1 } },
         { "the output never runs per voice",
           [] (Patch& p)
           {
               addModule (p, kind::output, 6);
-              connect (p, 4, 0, 6, 0);
+              connect (p, 4, vcaModule::leftOut, 6, outputModule::left);
           },
           { 4, 4, 4, 4, 1, 1 } },
     };

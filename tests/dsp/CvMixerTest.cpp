@@ -1,12 +1,14 @@
 #include "dsp/CvMixer.h"
 
+#include "catalogue/entries/CountedIndexes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 using namespace nodewharf;
-using namespace nodewharf::cvMixerOutputs;
+using namespace nodewharf::cvMixerModule;
 
 namespace
 {
@@ -117,7 +119,7 @@ TEST (CvMixer, InputCountChangesTakeEffectOnTheNextSample)
     EXPECT_FLOAT_EQ (cvMixerInputs (state, inputs, parameters.data(), 0, 2, true)[cPlusD], 0.0f)
         << "dropped inputs stop contributing";
 
-    parameters[0] = -1.0f;
+    parameters[amountA] = -1.0f;
     const float glided = cvMixerInputs (state, inputs, parameters.data(), 0, 2, true)[sum];
     EXPECT_GT (glided, 1.9f) << "a changed amount glides";
     EXPECT_LT (glided, 2.0f);
@@ -129,9 +131,9 @@ TEST (CvMixer, AmountOffsetAndMasterGlideAfterTheFirstSample)
     // whichever setting changed.
     struct Case { const char* what; int parameter; float to; float sumAfter; };
     const Case cases[] = {
-        { "amount A", 0, -1.0f, -1.0f },
-        { "offset", 2, 1.0f, 2.0f },
-        { "master", 3, 0.0f, 0.0f },
+        { "amount A", amountA, -1.0f, -1.0f },
+        { "offset", offset, 1.0f, 2.0f },
+        { "master", master, 0.0f, 0.0f },
     };
     const float inputs[] = { 1.0f, 0.0f };
     const double k = 1.0 - std::exp (-1.0 / (0.005 * 48000.0));

@@ -1,5 +1,6 @@
 #include "dsp/FeedbackDelay.h"
 
+#include "catalogue/entries/DelayIndexes.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,7 @@ TEST (FeedbackDelay, TickingNeverAllocates)
     {
         if (n % 512 == 0)
         {
-            values[0] = 0.1f + 0.0001f * (float) n;
+            values[feedbackDelayModule::time] = 0.1f + 0.0001f * (float) n;
             FeedbackDelay::setDelayTime (state, values.data(), n % 1024 == 0);
         }
         cycle (state, std::sin (0.01f * (float) n), 0.5f, 0.001f * (float) (n % 100), 0.9f);

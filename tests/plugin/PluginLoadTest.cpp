@@ -1,3 +1,5 @@
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
@@ -28,10 +30,10 @@ juce::MemoryBlock playingState()
     const auto midi = patch.add (nodewharf::kind::midi);
     const auto oscillator = patch.add (nodewharf::kind::oscillator);
     const auto output = patch.add (nodewharf::kind::output);
-    patch.module (output).values[0] = 0.0f;
-    patch.connect (midi, 0, oscillator, 0);
-    patch.connect (oscillator, 0, output, 0);
-    patch.connect (oscillator, 0, output, 1);
+    patch.module (output).values[nodewharf::outputModule::level] = 0.0f;
+    patch.connect (midi, nodewharf::midiInModule::note, oscillator, nodewharf::oscillatorModule::pitch);
+    patch.connect (oscillator, nodewharf::oscillatorModule::out, output, nodewharf::outputModule::left);
+    patch.connect (oscillator, nodewharf::oscillatorModule::out, output, nodewharf::outputModule::right);
 
     nodewharf::NodewharfAudioProcessor processor;
     processor.getDocument().edit ([&patch] (nodewharf::DocumentState& state) { state.patch = patch.patch; }, 1,

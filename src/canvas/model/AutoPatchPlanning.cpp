@@ -2,6 +2,10 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchValidation.h"
 #include "document/RecordHelpers.h"
@@ -88,8 +92,13 @@ void addMidiRangeCompanions (const Patch& patch, const ModuleRecord& module, con
     for (size_t p = 0; p < sourceOutputs.size(); ++p)
     {
         const auto& port = sourceOutputs[p];
-        const int k = port.name == "GATE" ? 1 : port.name == "VEL" ? 2 : 0;
-        if (k == 0 || (size_t) k >= moduleInputs.size() || port.signal != moduleInputs[(size_t) k].signal)
+        // The Range's GATE and VEL inputs and outputs share their indexes.
+        static_assert ((int) midiRangeModule::gateOut == midiRangeModule::gate
+                       && (int) midiRangeModule::velocityOut == midiRangeModule::velocity);
+        const int k = port.name == "GATE"  ? midiRangeModule::gate
+                      : port.name == "VEL" ? midiRangeModule::velocity
+                                           : -1;
+        if (k < 0 || (size_t) k >= moduleInputs.size() || port.signal != moduleInputs[(size_t) k].signal)
             continue;
 
         const SocketRef output { source.id, (int32_t) p, true };
@@ -103,7 +112,8 @@ void addMidiRangeCompanions (const Patch& patch, const ModuleRecord& module, con
 
         const auto* target = findModuleById (patch, line.to.moduleId);
         const auto* targetPort = target != nullptr ? target->getPortSpec (line.to) : nullptr;
-        if (targetPort == nullptr || (k == 1 && ! isOneOf (targetPort->name, { "GATE", "TRIG" })))
+        if (targetPort == nullptr
+            || (k == midiRangeModule::gate && ! isOneOf (targetPort->name, { "GATE", "TRIG" })))
             continue;
         if (inputHasCable (patch, module.id, k) || outputHasCable (patch, module.id, k))
             continue;
@@ -213,13 +223,16 @@ bool signalAccepts (Kind k, int32_t input, int32_t inSignal, int32_t outSignal)
 
     switch (k)
     {
-        case kind::oscillator:
-        case kind::wavetableOscillator: return input == 3;
-        case kind::simpleOscillator:    return input == 1;
-        case kind::complexOscillator:   return input == 7;
-        case kind::logicComparator:     return input == 0 || input == 1;
-        case kind::sampleHold:          return input == 0;
-        case kind::sequentialSwitch:    return input >= 0 && (input < 4 || input > 6);
+        case kind::oscillator:          return input == oscillatorModule::sync;
+        case kind::wavetableOscillator: return input == wavetableOscillatorModule::sync;
+        case kind::simpleOscillator:    return input == simpleOscillatorModule::sync;
+        case kind::complexOscillator:   return input == complexOscillatorModule::sync;
+        case kind::logicComparator:     return input == logicComparatorModule::a
+                                               || input == logicComparatorModule::b;
+        case kind::sampleHold:          return input == sampleHoldModule::input;
+        case kind::sequentialSwitch:
+            return input >= 0
+                   && (input < sequentialSwitchModule::clock || input > sequentialSwitchModule::select);
         default:                        return false;
     }
 }

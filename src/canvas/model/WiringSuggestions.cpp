@@ -3,6 +3,8 @@
 #include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 
@@ -163,8 +165,11 @@ private:
 
                 // An audio input may still be joined to an output whose first two inputs are free.
                 const bool intoOutput = Y.module->kind == kind::output || Y.module->kind == kind::multiOut;
-                const bool inputToOutput = X.module->kind == kind::audioInput && intoOutput && isFree (y, 0)
-                                           && isFree (y, 1);
+                static_assert (multiOutModule::busLeft (0) == outputModule::left
+                               && multiOutModule::busRight (0) == outputModule::right);
+                const bool inputToOutput = X.module->kind == kind::audioInput && intoOutput
+                                           && isFree (y, outputModule::left)
+                                           && isFree (y, outputModule::right);
                 if (! inputToOutput && connected[(size_t) x] && connected[(size_t) y])
                     continue;
 
@@ -380,7 +385,7 @@ private:
     struct OutputSources
     {
         std::vector<SocketRef> left, right;
-        int32_t pair = 9;
+        int32_t pair = multiOutModule::busCount;
     };
 
     // Per output module, the sources of its lowest patched input pair, left and right.
@@ -391,7 +396,10 @@ private:
         {
             const auto to = indexOf (cable.to.moduleId);
             const auto k = nodes[(size_t) to].module->kind;
-            const auto last = k == kind::output ? 1 : k == kind::multiOut ? 17 : -1;
+            // The output's one pair counts as bus 0 of a multi-out.
+            const auto last = k == kind::output     ? (int32_t) outputModule::right
+                              : k == kind::multiOut ? multiOutModule::busRight (multiOutModule::busCount - 1)
+                                                    : -1;
             if (cable.to.port < 0 || cable.to.port > last)
                 return;
 
@@ -459,7 +467,8 @@ private:
             if (! totalBelowLimit (left.size() + right.size()))
                 continue;
 
-            for (auto [sources, input] : { std::make_pair (&left, 0), std::make_pair (&right, 1) })
+            for (auto [sources, input] : { std::make_pair (&left, visualizerModule::channelInput (0)),
+                                           std::make_pair (&right, visualizerModule::channelInput (1)) })
             {
                 for (auto& source : *sources)
                 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ModuleDescriptor.h"
+#include "catalogue/ModuleSizes.h"
 
 #include <vector>
 
@@ -12,8 +13,15 @@ namespace nodewharf
 /** The base forms of the counted types: mixers, CV mixer, passive mixer, sequential switch, gate buttons. */
 std::vector<ModuleDescriptor> makeCountedBaseEntries();
 
-/** MIDI In, Audio Output (which differs by edition), Audio Input, Sidechain Input, Multi Out, MIDI Out. */
+/** MIDI In, Audio Output, Audio Input, Sidechain Input, Multi Out, MIDI Out. */
 std::vector<ModuleDescriptor> makeInputOutputEntries();
+
+/** The Audio Output, the one entry that differs by edition (the effect edition's has a Mix); each edition
+    library defines it, with its body size. */
+ModuleDescriptor makeAudioOutputEntry();
+
+/** The Audio Output's body: 384 x 304 in the effect edition, 272 x 304 in the instrument edition. */
+PanelSize audioOutputBodySize();
 
 /** VCA, clock utilities, logic, sample and hold, MIDI Transpose, signal math, rectifier, arpeggiator. */
 std::vector<ModuleDescriptor> makeSignalToolEntries();

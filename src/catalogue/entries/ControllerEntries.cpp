@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/ControllerIndexes.h"
 
 namespace nodewharf
 {
@@ -17,8 +18,12 @@ ModuleDescriptor makeXyMixer()
         "audio rate. X/Y outputs activate when any input is patched.";
     d.label = "XY";
     d.colour = 0xFF8ECAC2;
-    d.inputs = { spec::audio ("A"), spec::audio ("B"),         spec::audio ("C"),
-                 spec::audio ("D"), spec::control ("CV X", 0), spec::control ("CV Y", 1) };
+    d.inputs = { spec::audio ("A"),
+                 spec::audio ("B"),
+                 spec::audio ("C"),
+                 spec::audio ("D"),
+                 spec::control ("CV X", xyMixerModule::mixX),
+                 spec::control ("CV Y", xyMixerModule::mixY) };
     d.outputs = { spec::audio ("MIX"), spec::control ("X"), spec::control ("Y") };
     d.parameters = { spec::value ("mixX", "X", "%", 0.0f, 1.0f, 0.5f),
                      spec::value ("mixY", "Y", "%", 0.0f, 1.0f, 0.5f),
@@ -78,7 +83,7 @@ ModuleDescriptor makeHost()
     d.inputs = { spec::audio ("L"),   spec::audio ("R"),    spec::control ("PITCH"),
                  spec::gate ("GATE"), spec::audio ("SC L"), spec::audio ("SC R") };
     // The CV inputs modulate the hosted plug-in's parameters, which the descriptor does not list.
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= hostModule::cvCount; ++n)
         d.inputs.push_back (spec::control ("CV " + juce::String (n)));
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     return d;
@@ -154,10 +159,10 @@ ModuleDescriptor makeSnapshotSwitch()
     d.colour = 0xFFE6C37E;
     // One trigger per snapshot slot, with SELECT between the fourth and the fifth: stored cables address
     // the inputs by index, so that order is fixed.
-    for (int n = 1; n <= 64; ++n)
+    for (int n = 1; n <= snapshotSwitchModule::triggerCount; ++n)
     {
         d.inputs.push_back (spec::gate ("TRIG " + juce::String (n)));
-        if (n == 4)
+        if ((int) d.inputs.size() == snapshotSwitchModule::select)
             d.inputs.push_back (spec::control ("SELECT"));
     }
     d.parameters = { spec::value ("morphTime", "Morph Time", "ms", 0.0f, 60000.0f, 0.0f) };

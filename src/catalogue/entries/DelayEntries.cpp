@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/DelayIndexes.h"
 
 namespace nodewharf
 {
@@ -18,9 +19,14 @@ ModuleDescriptor makeTapeEcho()
         "darken each trip through the feedback loop.";
     d.label = "DLY";
     d.colour = 0xFFEFA589;
-    d.inputs = { spec::audio ("L"),         spec::control ("TIME", 0),  spec::audio ("R"),
-                 spec::control ("FDBK", 1), spec::control ("FB LP", 7), spec::control ("MIX", 2),
-                 spec::control ("FLUT", 3), spec::control ("NOISE", 6) };
+    d.inputs = { spec::audio ("L"),
+                 spec::control ("TIME", tapeEchoModule::time),
+                 spec::audio ("R"),
+                 spec::control ("FDBK", tapeEchoModule::feedback),
+                 spec::control ("FB LP", tapeEchoModule::feedbackCutoff),
+                 spec::control ("MIX", tapeEchoModule::mix),
+                 spec::control ("FLUT", tapeEchoModule::flutter),
+                 spec::control ("NOISE", tapeEchoModule::noise) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("time", "Time", "s", 0.03f, 2.0f, 0.375f, true),
                      spec::value ("feedback", "Feedback", "%", 0.0f, 1.0f, 0.35f),
@@ -45,8 +51,9 @@ ModuleDescriptor makeBbdEcho()
         "the delay time.";
     d.label = "BBD";
     d.colour = 0xFFD6AF82;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", 0), spec::control ("FB", 1),
-                 spec::control ("MOD", 5) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", bbdEchoModule::time),
+                 spec::control ("FB", bbdEchoModule::feedback),
+                 spec::control ("MOD", bbdEchoModule::modDepth) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("time", "Time", "ms", 20.0f, 1200.0f, 300.0f, true),
                      spec::value ("feedback", "Feedback", "%", 0.0f, 1.0f, 0.4f),
@@ -72,8 +79,8 @@ ModuleDescriptor makeFeedbackDelay()
         "opens the loop.";
     d.label = "FDBK";
     d.colour = 0xFFD4AD7F;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", 0),
-                 spec::control ("LEVEL", 1) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", feedbackDelayModule::time),
+                 spec::control ("LEVEL", feedbackDelayModule::level) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
 
     // Whole samples up to 2^24; stepped and logarithmic at once, which no shorthand builds.
@@ -100,8 +107,12 @@ ModuleDescriptor makePitchRelay()
         "input feeds both channels.";
     d.label = "RELAY";
     d.colour = 0xFFC99FEB;
-    d.inputs = { spec::audio ("L"),          spec::audio ("R"),          spec::control ("TIME", 0),
-                 spec::control ("SHIFT", 1), spec::control ("REGEN", 4), spec::control ("MIX", 5) };
+    d.inputs = { spec::audio ("L"),
+                 spec::audio ("R"),
+                 spec::control ("TIME", pitchRelayModule::time),
+                 spec::control ("SHIFT", pitchRelayModule::transpose),
+                 spec::control ("REGEN", pitchRelayModule::feedback),
+                 spec::control ("MIX", pitchRelayModule::mix) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("time", "Time", "s", 0.02f, 4.0f, 0.28f, true),
                      spec::stepped ("transpose", "Transpose", "st", -24.0f, 24.0f, 7.0f),
@@ -130,8 +141,12 @@ ModuleDescriptor makeDigitalDelay()
         "feeds both channels.";
     d.label = "DIG DLY";
     d.colour = 0xFF91CFC5;
-    d.inputs = { spec::audio ("L"),         spec::audio ("R"),        spec::control ("TIME", 0),
-                 spec::control ("FDBK", 1), spec::control ("MIX", 2), spec::control ("PAN", 3) };
+    d.inputs = { spec::audio ("L"),
+                 spec::audio ("R"),
+                 spec::control ("TIME", digitalDelayModule::time),
+                 spec::control ("FDBK", digitalDelayModule::feedback),
+                 spec::control ("MIX", digitalDelayModule::mix),
+                 spec::control ("PAN", digitalDelayModule::pan) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("time", "Time", "s", 0.001f, 2.0f, 0.375f, true),
                      spec::value ("feedback", "Feedback", "%", 0.0f, 0.99f, 0.35f),
@@ -156,9 +171,14 @@ ModuleDescriptor makeGranularFx()
     d.label = "GRN FX";
     d.colour = 0xFFA9D6CA;
     // FREEZE is a gate of its own beside the Freeze switch, so it modulates no parameter.
-    d.inputs = { spec::audio ("L"),         spec::audio ("R"),         spec::control ("TIME", 0),
-                 spec::control ("SIZE", 1), spec::control ("DENS", 2), spec::control ("TUNE", 3),
-                 spec::control ("MIX", 8),  spec::gate ("FREEZE") };
+    d.inputs = { spec::audio ("L"),
+                 spec::audio ("R"),
+                 spec::control ("TIME", granularFxModule::lookback),
+                 spec::control ("SIZE", granularFxModule::size),
+                 spec::control ("DENS", granularFxModule::density),
+                 spec::control ("TUNE", granularFxModule::tune),
+                 spec::control ("MIX", granularFxModule::mix),
+                 spec::gate ("FREEZE") };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("lookback", "Lookback", "ms", 1.0f, 1000.0f, 60.0f, true),
                      spec::value ("size", "Size", "ms", 5.0f, 200.0f, 65.0f, true),

@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/EffectIndexes.h"
 
 namespace nodewharf
 {
@@ -15,8 +16,8 @@ ModuleDescriptor makeWaveshaper()
     d.description = "Fennick's antialiased saturation and sine folding, with asymmetric harmonics.";
     d.label = "SHAPE";
     d.colour = 0xFFEDA889;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("DRIVE", 0),
-                 spec::control ("FOLD", 1) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("DRIVE", waveshaperModule::drive),
+                 spec::control ("FOLD", waveshaperModule::fold) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("drive", "Drive", "%", 0.0f, 1.0f, 0.58f),
                      spec::value ("fold", "Fold", "%", 0.0f, 1.0f, 0.36f),
@@ -38,8 +39,8 @@ ModuleDescriptor makePhaser()
                     "feedback.";
     d.label = "PHASE";
     d.colour = 0xFF9FB6EB;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", 0), spec::control ("DEPTH", 1),
-                 spec::control ("FB", 2) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", phaserModule::rate),
+                 spec::control ("DEPTH", phaserModule::depth), spec::control ("FB", phaserModule::feedback) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("rate", "Rate", "Hz", 0.001f, 32.0f, 0.4f, true),
                      spec::value ("depth", "Depth", "%", 0.0f, 1.0f, 0.75f),
@@ -63,8 +64,9 @@ ModuleDescriptor makeDecimator()
         "Clocked stereo sample holding, quantisation and jitter. From lo-fi grit to synced steps.";
     d.label = "BITS";
     d.colour = 0xFFE0BA8F;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", 0), spec::control ("BITS", 1),
-                 spec::control ("JITTER", 2) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", decimatorModule::rate),
+                 spec::control ("BITS", decimatorModule::bits),
+                 spec::control ("JITTER", decimatorModule::jitter) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("rate", "Rate", "Hz", 0.02f, 48000.0f, 8000.0f, true),
                      spec::stepped ("bits", "Bits", "", 2.0f, 16.0f, 10.0f),
@@ -87,8 +89,8 @@ ModuleDescriptor makeRingModulator()
     d.description = "Stereo ring/AM modulation with an internal carrier or any patched audio source.";
     d.label = "RING";
     d.colour = 0xFFD7A0BD;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", 0), spec::control ("BIAS", 1),
-                 spec::audio ("CARRIER") };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", ringModulatorModule::rate),
+                 spec::control ("BIAS", ringModulatorModule::bias), spec::audio ("CARRIER") };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("rate", "Rate", "Hz", 0.02f, 8000.0f, 120.0f, true),
                      spec::value ("bias", "Bias", "%", 0.0f, 1.0f, 0.0f),
@@ -111,8 +113,9 @@ ModuleDescriptor makeFlanger()
     d.description = "Stereo BBD flanger with depth, bipolar regeneration and tone.";
     d.label = "FLANGE";
     d.colour = 0xFFDFBE76;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", 0), spec::control ("DEPTH", 1),
-                 spec::control ("REGEN", 2) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", flangerModule::rate),
+                 spec::control ("DEPTH", flangerModule::depth),
+                 spec::control ("REGEN", flangerModule::feedback) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("rate", "Rate", "Hz", 0.001f, 32.0f, 0.4f, true),
                      spec::value ("depth", "Depth", "%", 0.0f, 1.0f, 0.5f),
@@ -139,7 +142,7 @@ ModuleDescriptor makeDiode()
         "Stereo single-diode clipping with audio-rate Drive modulation and an adjustable RC cutoff.";
     d.label = "DIODE";
     d.colour = 0xFFE9AB77;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("DRIVE", 0) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("DRIVE", diodeModule::drive) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("drive", "Drive", "dB", 0.0f, 24.0f, 6.0f),
                      spec::choice ("diodeType", "Diode Type", 0.0f, { "1N4148", "1N4002", "1N34", "BAT54" }),
@@ -159,7 +162,8 @@ ModuleDescriptor makeChorus()
         "noise.";
     d.label = "CHORUS";
     d.colour = 0xFFA8C7E9;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", 0), spec::control ("MIX", 4) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("RATE", chorusModule::rate),
+                 spec::control ("MIX", chorusModule::mix) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("rate", "Rate", "x", 0.1f, 4.0f, 1.0f, true),
                      spec::choice ("mode", "Mode", 0.0f, { "I", "II", "I+II" }),
@@ -181,8 +185,9 @@ ModuleDescriptor makeFrequencyShifter()
         "adds 1 kHz. A lone L input feeds both channels.";
     d.label = "FREQ";
     d.colour = 0xFF83D9D0;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("SHIFT", 0), spec::control ("REGEN", 1),
-                 spec::control ("MIX", 2) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("SHIFT", frequencyShifterModule::shift),
+                 spec::control ("REGEN", frequencyShifterModule::feedback),
+                 spec::control ("MIX", frequencyShifterModule::mix) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     // Logarithmic across zero: 0 Hz sits at the centre of the control, each side logarithmic.
     d.parameters = { spec::value ("shift", "Shift", "Hz", -5000.0f, 5000.0f, 50.0f, true),
@@ -207,8 +212,12 @@ ModuleDescriptor makePitchShifter()
         "input of +1 adds 100 cents. A SHIFT input of +1 adds 12 semitones to Formant Shift.";
     d.label = "PITCH";
     d.colour = 0xFFA9B8F7;
-    d.inputs = { spec::audio ("L"),        spec::audio ("R"),          spec::control ("TRANSPOSE", 0),
-                 spec::control ("MIX", 3), spec::control ("SHIFT", 5), spec::control ("FINE", 1) };
+    d.inputs = { spec::audio ("L"),
+                 spec::audio ("R"),
+                 spec::control ("TRANSPOSE", pitchShifterModule::transpose),
+                 spec::control ("MIX", pitchShifterModule::mix),
+                 spec::control ("SHIFT", pitchShifterModule::formantShift),
+                 spec::control ("FINE", pitchShifterModule::fine) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::stepped ("transpose", "Transpose", "st", -24.0f, 24.0f, 0.0f),
                      spec::value ("fine", "Fine", "ct", -100.0f, 100.0f, 0.0f),
@@ -256,9 +265,13 @@ ModuleDescriptor makeCassette()
     d.label = "TAPE";
     d.colour = 0xFFE2AD87;
     // Stored socket order; it does not follow the parameter order.
-    d.inputs = { spec::audio ("L"),        spec::audio ("R"),          spec::control ("WOBBLE", 1),
-                 spec::control ("MIX", 4), spec::control ("NOISE", 3), spec::control ("DRIVE", 2),
-                 spec::control ("RATE", 5) };
+    d.inputs = { spec::audio ("L"),
+                 spec::audio ("R"),
+                 spec::control ("WOBBLE", cassetteModule::wobble),
+                 spec::control ("MIX", cassetteModule::mix),
+                 spec::control ("NOISE", cassetteModule::noise),
+                 spec::control ("DRIVE", cassetteModule::drive),
+                 spec::control ("RATE", cassetteModule::wobbleRate) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::choice ("tape", "Tape", 1.0f, { "Chrome", "Ferric", "Worn" }),
                      spec::value ("wobble", "Wobble", "%", 0.0f, 1.0f, 0.6f),

@@ -1,6 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
-#include "plugin/Edition.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 
 namespace nodewharf
 {
@@ -29,34 +29,6 @@ ModuleDescriptor makeMidiIn()
         spec::choice ("legato", "Legato", 1.0f, { "Off", "On" }),
         spec::choice ("keyPriority", "Key Priority", 0.0f, { "Last", "Lowest", "Highest" }),
     };
-    return d;
-}
-
-ModuleDescriptor makeAudioOutput()
-{
-    ModuleDescriptor d;
-    d.kind = kind::output;
-    d.id = "output";
-    d.name = "Audio Output";
-    d.category = "Output";
-    d.label = "OUT";
-    d.colour = 0xFF9EBBE1;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("LEVEL", 0), spec::control ("PAN", 1) };
-
-    if (isEffectEdition)
-    {
-        d.description = "Stereo output to your host. Mix blends the main audio input with this module's "
-                        "incoming signal before Level and Pan modulation.";
-        d.parameters = { spec::value ("level", "Level", "dB", -60.0f, 6.0f, 0.0f),
-                         spec::value ("pan", "Pan", {}, -1.0f, 1.0f, 0.0f),
-                         spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 1.0f) };
-    }
-    else
-    {
-        d.description = "Stereo output to your host with inputs to modulate Level and Pan.";
-        d.parameters = { spec::value ("level", "Level", "dB", -60.0f, 6.0f, -6.0f),
-                         spec::value ("pan", "Pan", {}, -1.0f, 1.0f, 0.0f) };
-    }
     return d;
 }
 
@@ -103,13 +75,13 @@ ModuleDescriptor makeMultiOut()
     d.colour = 0xFF9EBBE1;
 
     d.inputs = { spec::audio ("Main L"), spec::audio ("Main R") };
-    for (int pair = 2; pair <= 9; ++pair)
+    for (int pair = 2; pair <= multiOutModule::busCount; ++pair)
     {
         d.inputs.push_back (spec::audio (juce::String (pair) + " L"));
         d.inputs.push_back (spec::audio (juce::String (pair) + " R"));
     }
-    d.inputs.push_back (spec::control ("LEVEL", 0));
-    d.inputs.push_back (spec::control ("PAN", 1));
+    d.inputs.push_back (spec::control ("LEVEL", multiOutModule::level));
+    d.inputs.push_back (spec::control ("PAN", multiOutModule::pan));
 
     d.parameters = { spec::value ("level", "Level", "dB", -60.0f, 6.0f, 0.0f),
                      spec::value ("pan", "Pan", {}, -1.0f, 1.0f, 0.0f) };
@@ -135,7 +107,7 @@ ModuleDescriptor makeMidiOut()
 
 std::vector<ModuleDescriptor> makeInputOutputEntries()
 {
-    return { makeMidiIn(),         makeAudioOutput(), makeAudioInput(),
-             makeSidechainInput(), makeMultiOut(),    makeMidiOut() };
+    return { makeMidiIn(),         makeAudioOutputEntry(), makeAudioInput(),
+             makeSidechainInput(), makeMultiOut(),         makeMidiOut() };
 }
 } // namespace nodewharf

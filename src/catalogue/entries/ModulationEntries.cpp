@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/ModulationIndexes.h"
 
 namespace nodewharf
 {
@@ -19,7 +20,7 @@ ModuleDescriptor makeAdsr()
                     "to 100%. Bipolar CV at AMOUNT offsets the knob within that range.";
     d.label = "ENV";
     d.colour = 0xFFBBA5EB;
-    d.inputs = { spec::gate ("GATE"), spec::control ("AMOUNT", 7) };
+    d.inputs = { spec::gate ("GATE"), spec::control ("AMOUNT", adsrModule::level) };
     d.outputs = { spec::control ("ENV") };
     d.parameters = { spec::value ("attack", "Attack", "s", 0.001f, 10.0f, 0.02f, true),
                      spec::value ("decay", "Decay", "s", 0.01f, 10.0f, 0.4f, true),
@@ -43,8 +44,8 @@ ModuleDescriptor makeLfo()
                     "NEG split MIX by polarity.";
     d.label = "LFO";
     d.colour = 0xFF89CADF;
-    d.inputs = { spec::gate ("RESET"), spec::control ("RATE", 0), spec::control ("AMT", 1),
-                 spec::control ("OFFSET", 5) };
+    d.inputs = { spec::gate ("RESET"), spec::control ("RATE", lfoModule::rate),
+                 spec::control ("AMT", lfoModule::depth), spec::control ("OFFSET", lfoModule::offset) };
     d.outputs = { spec::control ("MIX"), spec::control ("POS"), spec::control ("NEG") };
     d.parameters = { spec::value ("rate", "Rate", "Hz", 0.02f, 20000.0f, 0.7f, true),
                      spec::value ("depth", "Amount", "%", -1.0f, 1.0f, 1.0f),
@@ -66,7 +67,8 @@ ModuleDescriptor makeRandom()
                     "to clock, reset or hold the motion.";
     d.label = "RND";
     d.colour = 0xFFB4C9EF;
-    d.inputs = { spec::gate ("CLK"), spec::gate ("RESET"), spec::gate ("HOLD"), spec::control ("RATE", 0) };
+    d.inputs = { spec::gate ("CLK"), spec::gate ("RESET"), spec::gate ("HOLD"),
+                 spec::control ("RATE", randomModule::rate) };
     d.outputs = { spec::control ("STEP"), spec::control ("FLOW"), spec::gate ("TRIG") };
 
     juce::StringArray loopLengths{ "Off" };
@@ -98,8 +100,9 @@ ModuleDescriptor makeAdvancedLfo()
                     "after Delay, with zero output while waiting. POS and NEG split MIX by polarity.";
     d.label = "DRAW";
     d.colour = 0xFFBD9CE7;
-    d.inputs = { spec::gate ("GATE"), spec::gate ("RESET"), spec::control ("RATE", 0),
-                 spec::control ("AMT", 1), spec::control ("OFFSET", 6) };
+    d.inputs = { spec::gate ("GATE"), spec::gate ("RESET"), spec::control ("RATE", advancedLfoModule::rate),
+                 spec::control ("AMT", advancedLfoModule::amount),
+                 spec::control ("OFFSET", advancedLfoModule::offset) };
     d.outputs = { spec::control ("MIX"), spec::control ("POS"), spec::control ("NEG") };
     d.parameters = { spec::value ("rate", "Rate", "Hz", 0.02f, 20000.0f, 1.0f, true),
                      spec::value ("amount", "Amount", "%", -1.0f, 1.0f, 0.5f),
@@ -145,8 +148,12 @@ ModuleDescriptor makeSlopePair()
                     "combinations.";
     d.label = "SLOPE";
     d.colour = 0xFFD9BD88;
-    d.inputs = { spec::control ("IN A"), spec::gate ("TRIG A"),      spec::control ("IN B"),
-                 spec::gate ("TRIG B"),  spec::control ("SPEED", 0), spec::gate ("HOLD") };
+    d.inputs = { spec::control ("IN A"),
+                 spec::gate ("TRIG A"),
+                 spec::control ("IN B"),
+                 spec::gate ("TRIG B"),
+                 spec::control ("SPEED", slopePairModule::rate),
+                 spec::gate ("HOLD") };
     d.outputs = { spec::control ("A"), spec::control ("B"), spec::control ("COMB"), spec::gate ("END B") };
     d.parameters = {
         spec::value ("rate", "Rate A", "Hz", 0.02f, 100.0f, 1.0f, true),
@@ -202,7 +209,8 @@ ModuleDescriptor makeSlew()
                     "of +1 at UP or DOWN adds the full knob range to that time. Zero time is immediate.";
     d.label = "SLEW";
     d.colour = 0xFFD9BD88;
-    d.inputs = { spec::control ("IN"), spec::control ("UP", 1), spec::control ("DOWN", 2) };
+    d.inputs = { spec::control ("IN"), spec::control ("UP", slewModule::up),
+                 spec::control ("DOWN", slewModule::down) };
     d.outputs = { spec::control ("OUT") };
     d.parameters = { spec::value ("time", "Time", "s", 0.0f, 10.0f, 0.15f, true),
                      spec::value ("up", "Up", "s", 0.0f, 10.0f, 0.15f, true),

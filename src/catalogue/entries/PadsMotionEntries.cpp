@@ -1,6 +1,7 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
 
 namespace nodewharf
 {
@@ -87,7 +88,7 @@ ModuleDescriptor makeMotionController (Kind kind)
 
 ModuleDescriptor makeCvShaper()
 {
-    constexpr int maximumPoints = 9;
+    constexpr int maximumPoints = cvShaperModule::maxPoints;
 
     ModuleDescriptor d;
     d.kind = kind::cvShaper;

@@ -1,16 +1,21 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/PercussionIndexes.h"
 
 namespace nodewharf
 {
 namespace
 {
 // Kick, Snare and Clapper share the sockets: a trigger, the accent (which modulates no parameter), pitch on
-// parameter 0 and decay on parameter 1, and the audio and envelope outputs.
+// the tune and decay on the decay, and the audio and envelope outputs.
 std::vector<PortSpec> oneTriggerVoiceInputs()
 {
-    return { spec::gate ("TRIG"), spec::control ("ACC"), spec::control ("PITCH", 0),
-             spec::control ("DECAY", 1) };
+    static_assert ((int) snareModule::frequency == kickModule::frequency
+                   && (int) clapperModule::frequency == kickModule::frequency
+                   && (int) snareModule::decay == kickModule::decay
+                   && (int) clapperModule::decay == kickModule::decay);
+    return { spec::gate ("TRIG"), spec::control ("ACC"), spec::control ("PITCH", kickModule::frequency),
+             spec::control ("DECAY", kickModule::decay) };
 }
 
 std::vector<PortSpec> voiceOutputs()
@@ -81,8 +86,12 @@ ModuleDescriptor makeTinware()
     d.label = "TINWARE";
     d.colour = 0xFFB6CBA1;
     // DECAY acts on the closed decay (parameter 0), not on the open one.
-    d.inputs = { spec::gate ("CLOSED"), spec::gate ("OPEN"),        spec::gate ("CHOKE"),
-                 spec::control ("ACC"), spec::control ("COLOR", 2), spec::control ("DECAY", 0) };
+    d.inputs = { spec::gate ("CLOSED"),
+                 spec::gate ("OPEN"),
+                 spec::gate ("CHOKE"),
+                 spec::control ("ACC"),
+                 spec::control ("COLOR", tinwareModule::color),
+                 spec::control ("DECAY", tinwareModule::decay) };
     d.outputs = voiceOutputs();
     d.parameters = { spec::value ("decay", "Closed", "s", 0.015f, 0.5f, 0.07f, true),
                      spec::value ("openDecay", "Open", "s", 0.08f, 3.0f, 0.7f, true),

@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/ReverbIndexes.h"
 
 namespace nodewharf
 {
@@ -15,8 +16,9 @@ ModuleDescriptor makeDiffuser()
     d.description = "A stereo diffusion network with a long tail, width control and a patchable freeze.";
     d.label = "SPACE";
     d.colour = 0xFFA6C6DF;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("SIZE", 0), spec::control ("DECAY", 1),
-                 spec::gate ("FREEZE", 5) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("SIZE", diffuserModule::size),
+                 spec::control ("DECAY", diffuserModule::decay),
+                 spec::gate ("FREEZE", diffuserModule::freeze) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("size", "Size", "%", 0.0f, 1.0f, 0.6f),
                      spec::value ("decay", "Decay", "s", 0.2f, 20.0f, 3.0f, true),
@@ -38,8 +40,9 @@ ModuleDescriptor makeResonator()
         "Fennick's physical-material resonator: nine materials, transient excitation and stereo chorus.";
     d.label = "RES";
     d.colour = 0xFFD4BD80;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("SIZE", 0), spec::control ("DENS", 1),
-                 spec::control ("BRIGHT", 2) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("SIZE", resonatorModule::size),
+                 spec::control ("DENS", resonatorModule::density),
+                 spec::control ("BRIGHT", resonatorModule::brightness) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("size", "Size", "%", 0.0f, 1.0f, 0.55f),
                      spec::value ("density", "Density", "%", 0.0f, 1.0f, 0.58f),
@@ -65,7 +68,8 @@ ModuleDescriptor makeSpringReverb()
         "Coilworth' algorithmic dispersive tank. Click a spring to excite it; length sets the decay.";
     d.label = "SPRING";
     d.colour = 0xFFBCB8B0;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("DISP", 2), spec::control ("DAMP", 3) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("DISP", springReverbModule::dispersion),
+                 spec::control ("DAMP", springReverbModule::damping) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::stepped ("springs", "Springs", "", 1.0f, 6.0f, 3.0f),
                      spec::value ("length", "Length", "cm", 8.0f, 40.0f, 28.0f),
@@ -87,7 +91,7 @@ ModuleDescriptor makeRoomReverb()
     d.description = "Stereo room ambience with a live drawing of its dimensions and reflections.";
     d.label = "ROOM";
     d.colour = 0xFF8ED6BE;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("MIX", 5) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("MIX", roomReverbModule::mix) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("size", "Size", "m", 3.5f, 14.0f, 7.0f),
                      spec::value ("shape", "Shape", "x", 0.65f, 1.65f, 1.0f),
@@ -127,7 +131,8 @@ ModuleDescriptor makeHallReverb()
     d.description = "Expansive modulated stereo reverb with long decays and playable reverse swells.";
     d.label = "HALL";
     d.colour = 0xFFB4A1F2;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("MIX", 6), spec::gate ("REV", 7) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("MIX", hallReverbModule::mix),
+                 spec::gate ("REV", hallReverbModule::direction) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("size", "Size", "%", 0.0f, 1.0f, 0.78f),
                      spec::value ("decay", "Decay", "s", 0.5f, 30.0f, 9.0f, true),

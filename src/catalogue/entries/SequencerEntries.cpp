@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/SequencerIndexes.h"
 
 #include <iterator>
 
@@ -77,12 +78,13 @@ ModuleDescriptor makeStepSequencer()
     p.push_back (makeRunSpec ("Transport"));
 
     // Values are stored by index, so the first eight steps keep their place ahead of the tempo controls.
-    addNoteSteps (p, 1, 8);
-    addGateSteps (p, 1, 8);
+    using stepSequencerModule::leadingSteps, stepSequencerModule::stepCount;
+    addNoteSteps (p, 1, leadingSteps);
+    addGateSteps (p, 1, leadingSteps);
     p.push_back (makeSyncParameterSpec (true));
     p.push_back (makeDivisionParameterSpec (14, "Rate"));
-    addNoteSteps (p, 9, 32);
-    addGateSteps (p, 9, 32);
+    addNoteSteps (p, leadingSteps + 1, stepCount);
+    addGateSteps (p, leadingSteps + 1, stepCount);
     p.push_back (makeHostSpec ("Host", true));
     return d;
 }
@@ -101,8 +103,12 @@ ModuleDescriptor makeEuclidean()
         "MIDI C4 or zero CV is neutral, and +1 CV raises it an octave.";
     d.label = "EUC";
     d.colour = 0xFF8DD5BD;
-    d.inputs = { spec::gate ("CLOCK"),      spec::gate ("RESET"),        spec::gate ("RANDOM"),
-                 spec::control ("HITS", 2), spec::control ("OFFSET", 3), spec::control ("PITCH") };
+    d.inputs = { spec::gate ("CLOCK"),
+                 spec::gate ("RESET"),
+                 spec::gate ("RANDOM"),
+                 spec::control ("HITS", euclideanModule::hits),
+                 spec::control ("OFFSET", euclideanModule::rotate),
+                 spec::control ("PITCH") };
     d.outputs = { spec::gate ("GATE"), spec::gate ("CLOCK"), spec::gate ("CYCLE"),
                   makeControlPortSpec ("NOTE") };
     d.parameters = {
@@ -115,7 +121,7 @@ ModuleDescriptor makeEuclidean()
         makeSyncParameterSpec (true),
         makeDivisionParameterSpec (14, "Rate"),
     };
-    addNoteSteps (d.parameters, 1, 32);
+    addNoteSteps (d.parameters, 1, euclideanModule::stepCount);
     d.parameters.push_back (makeHostSpec ("Host", true));
     return d;
 }
@@ -182,8 +188,8 @@ bool pinStartsIn (int lane, int pin)
 
 ModuleDescriptor makePinSequencer()
 {
-    constexpr int lanes = 4;
-    constexpr int pinsPerLane = 16;
+    constexpr int lanes = pinSequencer4030Module::laneCount;
+    constexpr int pinsPerLane = pinSequencer4030Module::pinsPerLane;
     static constexpr float timeDefaultsMs[lanes] = { 125.0f, 200.0f, 300.0f, 500.0f };
     static constexpr int divisionDefaults[lanes] = { 14, 11, 8, 5 };
 
@@ -279,7 +285,7 @@ ModuleDescriptor makePatternBuilder()
     p.push_back (makeDivisionParameterSpec (14, "Rate"));
     p.push_back (makeHostSpec ("Host", false));
 
-    for (int k = 1; k <= 16; ++k)
+    for (int k = 1; k <= patternBuilderModule::stepCount; ++k)
     {
         const juce::String number (k);
         p.push_back (spec::value ("step" + number, "Step " + number, {}, -1.0f, 1.0f, 0.0f));

@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 
 namespace nodewharf
 {
@@ -17,7 +18,7 @@ ModuleDescriptor makeVca()
         "when Right is unpatched.";
     d.label = "VCA";
     d.colour = 0xFFE6A4BE;
-    d.inputs = { spec::audio ("L"), spec::control ("CV", 0), spec::audio ("R") };
+    d.inputs = { spec::audio ("L"), spec::control ("CV", vcaModule::gain), spec::audio ("R") };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("gain", "Gain", "%", 0.0f, 2.0f, 1.0f),
                      spec::choice ("response", "Response", 0.0f, { "Linear", "Exponential" }),

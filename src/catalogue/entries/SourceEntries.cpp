@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/SourceIndexes.h"
 
 namespace nodewharf
 {
@@ -16,7 +17,8 @@ ModuleDescriptor makeOscillator()
                     "modulation for the square wave.";
     d.label = "OSC";
     d.colour = 0xFFF2CE7C;
-    d.inputs = { spec::control ("PITCH", 1), spec::control ("FM", 1), spec::control ("PWM", 3),
+    d.inputs = { spec::control ("PITCH", oscillatorModule::tune),
+                 spec::control ("FM", oscillatorModule::tune), spec::control ("PWM", oscillatorModule::width),
                  spec::audio ("SYNC"), spec::audio ("PM") };
     d.outputs = { spec::audio ("OUT") };
     d.parameters = { spec::choice ("wave", "Wave", 2.0f, { "Sine", "Triangle", "Saw", "Square" }),
@@ -37,7 +39,7 @@ ModuleDescriptor makeNoise()
     d.description = "White, pink and brown noise with voltage-controlled output level.";
     d.label = "NSE";
     d.colour = 0xFFDCB78B;
-    d.inputs = { spec::control ("LEVEL", 1) };
+    d.inputs = { spec::control ("LEVEL", noiseModule::level) };
     d.outputs = { spec::audio ("OUT") };
     d.parameters = { spec::choice ("colour", "Colour", 0.0f, { "White", "Pink", "Brown" }),
                      spec::value ("level", "Level", "%", 0.0f, 1.0f, 0.25f) };
@@ -55,7 +57,8 @@ ModuleDescriptor makeSamplePlayer()
                     "playback starts with POS.";
     d.label = "SMP";
     d.colour = 0xFFD6A7DC;
-    d.inputs = { spec::gate ("TRIG"), spec::control ("PITCH", 0), spec::control ("POS") };
+    d.inputs = { spec::gate ("TRIG"), spec::control ("PITCH", samplePlayerModule::tune),
+                 spec::control ("POS") };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("tune", "Tune", "st", -24.0f, 24.0f, 0.0f),
                      spec::value ("level", "Level", "%", 0.0f, 1.0f, 0.8f),
@@ -76,7 +79,8 @@ ModuleDescriptor makeSimpleOscillator()
                     "and audio-rate phase modulation.";
     d.label = "VCO";
     d.colour = 0xFFEDC894;
-    d.inputs = { spec::control ("PITCH", 0), spec::audio ("SYNC"), spec::audio ("PM") };
+    d.inputs = { spec::control ("PITCH", simpleOscillatorModule::tune), spec::audio ("SYNC"),
+                 spec::audio ("PM") };
     d.outputs = { spec::audio ("SIN"), spec::audio ("TRI"), spec::audio ("SAW"), spec::audio ("SQR") };
     d.parameters = { spec::value ("tune", "Tune", "st", -24.0f, 24.0f, 0.0f),
                      spec::value ("fine", "Fine", "ct", -100.0f, 100.0f, 0.0f) };
@@ -94,8 +98,10 @@ ModuleDescriptor makeGranularOscillator()
                     "timing jitter, position scatter and stereo spread.";
     d.label = "GRN";
     d.colour = 0xFFA9D6CA;
-    d.inputs = { spec::control ("PITCH", 5), spec::gate ("GATE"), spec::control ("POS", 0),
-                 spec::control ("SIZE", 1), spec::control ("DENS", 2) };
+    d.inputs = { spec::control ("PITCH", granularOscillatorModule::tune), spec::gate ("GATE"),
+                 spec::control ("POS", granularOscillatorModule::position),
+                 spec::control ("SIZE", granularOscillatorModule::size),
+                 spec::control ("DENS", granularOscillatorModule::density) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("position", "Position", "%", 0.0f, 1.0f, 0.5f),
                      spec::value ("size", "Size", "ms", 5.0f, 200.0f, 65.0f, true),
@@ -119,8 +125,10 @@ ModuleDescriptor makeWavetableOscillator()
                     "modulate Position or phase.";
     d.label = "WT";
     d.colour = 0xFFDDB2DF;
-    d.inputs = { spec::control ("PITCH", 1), spec::control ("POS", 0), spec::control ("FM", 1),
-                 spec::audio ("SYNC"), spec::audio ("PM") };
+    d.inputs = { spec::control ("PITCH", wavetableOscillatorModule::tune),
+                 spec::control ("POS", wavetableOscillatorModule::position),
+                 spec::control ("FM", wavetableOscillatorModule::tune), spec::audio ("SYNC"),
+                 spec::audio ("PM") };
     d.outputs = { spec::audio ("OUT") };
     d.parameters = { spec::value ("position", "Position", "%", 0.0f, 1.0f, 0.0f),
                      spec::value ("tune", "Tune", "st", -24.0f, 24.0f, 0.0f),
@@ -139,9 +147,15 @@ ModuleDescriptor makeComplexOscillator()
                     "fold modulation and AM.";
     d.label = "CXO";
     d.colour = 0xFFEDB48D;
-    d.inputs = { spec::control ("PITCH", 0), spec::control ("MOD P", 4), spec::audio ("FM"),
-                 spec::control ("FOLD", 1),  spec::control ("SYM", 2),   spec::control ("ORDER", 3),
-                 spec::control ("INDEX", 7), spec::audio ("SYNC"),       spec::audio ("PM") };
+    d.inputs = { spec::control ("PITCH", complexOscillatorModule::tune),
+                 spec::control ("MOD P", complexOscillatorModule::modTune),
+                 spec::audio ("FM"),
+                 spec::control ("FOLD", complexOscillatorModule::timbre),
+                 spec::control ("SYM", complexOscillatorModule::symmetry),
+                 spec::control ("ORDER", complexOscillatorModule::order),
+                 spec::control ("INDEX", complexOscillatorModule::index),
+                 spec::audio ("SYNC"),
+                 spec::audio ("PM") };
     d.outputs = { spec::audio ("OUT"), spec::audio ("SIN"), spec::audio ("SQR"), spec::audio ("MOD"),
                   spec::control ("CV MOD") };
     d.parameters = { spec::value ("tune", "Tune", "st", -48.0f, 48.0f, 0.0f),

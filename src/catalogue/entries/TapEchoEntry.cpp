@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/TapEchoIndexes.h"
 
 #include <iterator>
 
@@ -23,7 +24,8 @@ ModuleDescriptor makeTapEcho()
         "Sixteen-tap stereo echo with Gizmet Taps' per-tap L/R ping-pong routing and pendulum repeats.";
     d.label = "TAPS";
     d.colour = 0xFFD8B578;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", 0), spec::control ("TAIL", 1) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", tapEchoModule::time),
+                 spec::control ("TAIL", tapEchoModule::tail) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = {
         spec::value ("time", "Time", "s", 0.02f, 4.0f, 0.375f, true),

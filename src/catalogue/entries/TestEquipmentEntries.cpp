@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
 
 namespace nodewharf
 {
@@ -41,7 +42,7 @@ ModuleDescriptor makeTrioAg203()
         "follows MIDI notes; Frequency sets the reference for incoming C4.";
     d.label = "203";
     d.colour = 0xFFC6BDA6;
-    d.inputs = { spec::control ("PITCH"), spec::control ("FM", 0), spec::gate ("GATE") };
+    d.inputs = { spec::control ("PITCH"), spec::control ("FM", trioAg203Module::dial), spec::gate ("GATE") };
     d.outputs = { spec::audio ("OUT") };
     d.parameters = { spec::value ("dial", "Frequency", "Hz", 0.1f, 20000.0f, 261.62558f, true),
                      spec::choice ("range", "Octave", 0.0f, { "0", "+1", "+2", "+3" }),
@@ -63,7 +64,7 @@ ModuleDescriptor makeBk2107()
         "meter. Audio-band model.";
     d.label = "2107";
     d.colour = 0xFFA8C5B1;
-    d.inputs = { spec::audio ("IN"), spec::control ("FREQ", 0) };
+    d.inputs = { spec::audio ("IN"), spec::control ("FREQ", bk2107Module::frequency) };
     d.outputs = { spec::audio ("OUT") };
     d.parameters = {
         spec::value ("frequency", "Frequency Tuning", "Hz", 20.0f, 20000.0f, 1000.0f, true),
@@ -89,7 +90,8 @@ ModuleDescriptor makeKrohnHite3550()
         "band-reject. L feeds an unpatched R.";
     d.label = "3550";
     d.colour = 0xFFB4B7AA;
-    d.inputs = { spec::audio ("L"), spec::control ("HP", 0), spec::control ("LP", 1), spec::audio ("R") };
+    d.inputs = { spec::audio ("L"), spec::control ("HP", krohnHite3550Module::highpass),
+                 spec::control ("LP", krohnHite3550Module::lowpass), spec::audio ("R") };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = {
         spec::value ("highpass", "High Pass", "Hz", 2.0f, 20000.0f, 200.0f, true),
@@ -162,7 +164,7 @@ ModuleDescriptor makeBk1024()
         "external level regulation.";
     d.label = "1024";
     d.colour = 0xFFB2C2AC;
-    d.inputs = { spec::control ("PITCH"), spec::control ("FM", 0), spec::gate ("RESET"),
+    d.inputs = { spec::control ("PITCH"), spec::control ("FM", bk1024Module::frequency), spec::gate ("RESET"),
                  spec::audio ("COMPR") };
     d.outputs = { spec::audio ("OUT"), spec::control ("ENV") };
     d.parameters = {
@@ -191,7 +193,7 @@ ModuleDescriptor makeHp3581a()
         "envelope and relay rhythm outputs.";
     d.label = "3581A";
     d.colour = 0xFFC8C8B9;
-    d.inputs = { spec::audio ("IN"),  spec::control ("PITCH"), spec::control ("FM", 0),
+    d.inputs = { spec::audio ("IN"),  spec::control ("PITCH"), spec::control ("FM", hp3581aModule::frequency),
                  spec::gate ("TRIG"), spec::gate ("RESET"),    spec::gate ("AFC") };
     d.outputs = { spec::audio ("BAND"),    spec::audio ("TRACK"), spec::control ("ENV"),
                   spec::control ("SWEEP"), spec::gate ("CYCLE"),  spec::audio ("RELAY") };
@@ -225,7 +227,7 @@ ModuleDescriptor makePar124a()
                     "reference, ring product and a detector output that can go positive or negative.";
     d.label = "124A";
     d.colour = 0xFFB6C3C9;
-    d.inputs = { spec::audio ("IN"), spec::audio ("REF"), spec::control ("FREQ", 0) };
+    d.inputs = { spec::audio ("IN"), spec::audio ("REF"), spec::control ("FREQ", par124aModule::frequency) };
     d.outputs = { spec::audio ("MON"), spec::audio ("MIX"), spec::control ("DC"), spec::audio ("REF") };
     d.parameters = {
         spec::value ("frequency", "Tuning / Int. Ref", "Hz", 2.0f, 20000.0f, 440.0f, true),
@@ -254,8 +256,12 @@ ModuleDescriptor makeGeigerCounter()
         "four octaves.";
     d.label = "GM";
     d.colour = 0xFFE8BA25;
-    d.inputs = { spec::gate ("CLOCK"),     spec::gate ("TRIG"),       spec::gate ("RESET"),
-                 spec::control ("ACT", 1), spec::control ("TONE", 4), spec::control ("ACC") };
+    d.inputs = { spec::gate ("CLOCK"),
+                 spec::gate ("TRIG"),
+                 spec::gate ("RESET"),
+                 spec::control ("ACT", geigerCounterModule::activity),
+                 spec::control ("TONE", geigerCounterModule::tone),
+                 spec::control ("ACC") };
     d.outputs = { spec::gate ("TRIG"), spec::control ("ENV"), spec::control ("VEL"), spec::audio ("OUT") };
     d.parameters = {
         spec::value ("rate", "Clock", "Hz", 0.02f, 200.0f, 8.0f, true),

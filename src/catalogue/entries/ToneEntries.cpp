@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "editor/model/TextHelpers.h"
 
 #include <iterator>
@@ -19,7 +20,8 @@ ModuleDescriptor makeMultimodeFilter()
         "Stereo resonant tone shaping. RES adds a bipolar CV offset to Resonance. L feeds an unpatched R.";
     d.label = "VCF";
     d.colour = 0xFF9ED5B0;
-    d.inputs = { spec::audio ("L"), spec::control ("FREQ", 0), spec::control ("RES", 1), spec::audio ("R") };
+    d.inputs = { spec::audio ("L"), spec::control ("FREQ", multimodeFilterModule::cutoff),
+                 spec::control ("RES", multimodeFilterModule::resonance), spec::audio ("R") };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     // The mode order is stored in patches: it does not group the modes by slope.
     d.parameters = { spec::value ("cutoff", "Cutoff", "Hz", 20.0f, 20000.0f, 2400.0f, true),
@@ -43,8 +45,9 @@ ModuleDescriptor makeQuadPeakFilter()
         "per side. Resonance and Drive have panel controls.";
     d.label = "QUAD";
     d.colour = 0xFF8ED7D4;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("FREQ", 0), spec::control ("SP L", 2),
-                 spec::control ("SP R", 3) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("FREQ", quadPeakFilterModule::cutoff),
+                 spec::control ("SP L", quadPeakFilterModule::spreadL),
+                 spec::control ("SP R", quadPeakFilterModule::spreadR) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("cutoff", "Cutoff", "Hz", 20.0f, 18000.0f, 1100.0f, true),
                      spec::value ("resonance", "Resonance", "%", 0.0f, 1.0f, 0.65f),
@@ -65,7 +68,8 @@ ModuleDescriptor makeCombResonator()
     d.description = "Stereo pitched feedback comb: metallic filtering, damped strings and sequencer pings.";
     d.label = "COMB";
     d.colour = 0xFFD8B3ED;
-    d.inputs = { spec::audio ("L"), spec::control ("PITCH", 0), spec::control ("FB", 1), spec::gate ("PING"),
+    d.inputs = { spec::audio ("L"), spec::control ("PITCH", combResonatorModule::frequency),
+                 spec::control ("FB", combResonatorModule::feedback), spec::gate ("PING"),
                  spec::audio ("R") };
     d.outputs = { spec::audio ("L"), spec::audio ("WET L"), spec::audio ("R"), spec::audio ("WET R") };
     d.parameters = { spec::value ("frequency", "Spacing", "Hz", 20.0f, 2000.0f, 220.0f, true),
@@ -88,8 +92,12 @@ ModuleDescriptor makeIronFilter()
                     "resonance.";
     d.label = "IRON";
     d.colour = 0xFFB8B896;
-    d.inputs = { spec::audio ("L"),          spec::control ("FM", 0), spec::control ("RES", 1),
-                 spec::control ("DRIVE", 2), spec::gate ("PING"),     spec::audio ("R") };
+    d.inputs = { spec::audio ("L"),
+                 spec::control ("FM", ironFilterModule::cutoff),
+                 spec::control ("RES", ironFilterModule::resonance),
+                 spec::control ("DRIVE", ironFilterModule::drive),
+                 spec::gate ("PING"),
+                 spec::audio ("R") };
     d.outputs = { spec::audio ("LP L"), spec::audio ("BP L"), spec::audio ("LP R"), spec::audio ("BP R") };
     d.parameters = { spec::value ("cutoff", "Cutoff", "Hz", 20.0f, 18000.0f, 1200.0f, true),
                      spec::value ("resonance", "Resonance", "%", 0.0f, 1.0f, 0.45f),
@@ -112,8 +120,9 @@ ModuleDescriptor makeLadderFilter()
         "both channels when R is unpatched.";
     d.label = "LADDER";
     d.colour = 0xFFE9BB81;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("FREQ", 0), spec::control ("RES", 1),
-                 spec::control ("DRIVE", 2) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("FREQ", ladderFilterModule::cutoff),
+                 spec::control ("RES", ladderFilterModule::resonance),
+                 spec::control ("DRIVE", ladderFilterModule::drive) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("cutoff", "Cutoff", "Hz", 20.0f, 20000.0f, 1200.0f, true),
                      spec::value ("resonance", "Resonance", "%", 0.0f, 1.0f, 0.35f),
@@ -133,8 +142,12 @@ ModuleDescriptor makeWakeFilter()
         "and a low-pass VCA. L feeds an unpatched R.";
     d.label = "DROPS";
     d.colour = 0xFF83CFC8;
-    d.inputs = { spec::audio ("L"),        spec::control ("PITCH", 0), spec::control ("FM", 0),
-                 spec::control ("RES", 1), spec::control ("LEVEL", 4), spec::audio ("R") };
+    d.inputs = { spec::audio ("L"),
+                 spec::control ("PITCH", wakeFilterModule::cutoff),
+                 spec::control ("FM", wakeFilterModule::cutoff),
+                 spec::control ("RES", wakeFilterModule::resonance),
+                 spec::control ("LEVEL", wakeFilterModule::level),
+                 spec::audio ("R") };
     d.outputs = { spec::audio ("LP L"), spec::audio ("BP L"), spec::audio ("HP L"),
                   spec::audio ("LP R"), spec::audio ("BP R"), spec::audio ("HP R") };
     d.parameters = { spec::value ("cutoff", "Cutoff", "Hz", 20.0f, 20000.0f, 1200.0f, true),
@@ -159,8 +172,9 @@ ModuleDescriptor makeWavetableFilter()
         "unpatched R.";
     d.label = "WT FLT";
     d.colour = 0xFFA6CDDC;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("POS", 0), spec::control ("FREQ", 1),
-                 spec::control ("MIX", 2) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("POS", wavetableFilterModule::position),
+                 spec::control ("FREQ", wavetableFilterModule::frequency),
+                 spec::control ("MIX", wavetableFilterModule::mix) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("position", "Position", "%", 0.0f, 1.0f, 0.4f),
                      spec::value ("frequency", "Frequency", "Hz", 40.0f, 16000.0f, 1200.0f, true),
@@ -181,8 +195,8 @@ ModuleDescriptor makeAllPassFilter()
         "magnitude. A TIME input of +1 doubles the delay, and a lone L input feeds both channels.";
     d.label = "ALLPASS";
     d.colour = 0xFFAAC7E7;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", 0),
-                 spec::control ("COEFF", 1) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TIME", allPassFilterModule::time),
+                 spec::control ("COEFF", allPassFilterModule::coefficient) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("time", "Time", "s", 0.00025f, 0.1f, 0.007f, true),
                      spec::value ("coefficient", "Coefficient", "%", -0.9f, 0.9f, 0.6f) };
@@ -238,12 +252,11 @@ ModuleDescriptor makeParametricEq()
     d.inputs = { spec::audio ("L"), spec::audio ("R") };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
 
-    const float defaultHz[] = { 120.0f, 500.0f, 2200.0f, 10000.0f };
-    const int bandCount = (int) std::size (defaultHz);
+    using namespace parametricEqModule;
+    const float defaultHz[bandCount] = { 120.0f, 500.0f, 2200.0f, 10000.0f };
     for (int band = 0; band < bandCount; ++band)
     {
         const auto number = juce::String (band + 1);
-        const auto first = (int32_t) d.parameters.size();
         d.parameters.push_back (spec::value ("frequency" + number, "Band " + number + " Frequency", "Hz",
                                              20.0f, 20000.0f, defaultHz[band], true));
         d.parameters.push_back (
@@ -251,9 +264,9 @@ ModuleDescriptor makeParametricEq()
         d.parameters.push_back (
             spec::value ("q" + number, "Band " + number + " Q", "", 0.1f, 10.0f, 1.0f, true));
 
-        d.inputs.push_back (spec::control (number + " FREQ", first));
-        d.inputs.push_back (spec::control (number + " GAIN", first + 1));
-        d.inputs.push_back (spec::control (number + " Q", first + 2));
+        d.inputs.push_back (spec::control (number + " FREQ", bandParam (band, bandFrequency)));
+        d.inputs.push_back (spec::control (number + " GAIN", bandParam (band, bandGain)));
+        d.inputs.push_back (spec::control (number + " Q", bandParam (band, bandQ)));
     }
     for (int band = 0; band < bandCount; ++band)
     {
@@ -278,8 +291,8 @@ ModuleDescriptor makeBrevo()
         "octave. A lone L input feeds both channels.";
     d.label = "BREVO";
     d.colour = 0xFFA4D3BF;
-    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TILT", 0),
-                 spec::control ("CUTOFF", 1) };
+    d.inputs = { spec::audio ("L"), spec::audio ("R"), spec::control ("TILT", brevoModule::tilt),
+                 spec::control ("CUTOFF", brevoModule::pivot) };
     d.outputs = { spec::audio ("L"), spec::audio ("R") };
     d.parameters = { spec::value ("tilt", "Tilt", "dB", -24.0f, 24.0f, 0.0f),
                      spec::value ("pivot", "Cutoff", "Hz", 50.0f, 10000.0f, 1000.0f, true),

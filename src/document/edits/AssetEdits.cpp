@@ -1,13 +1,17 @@
 #include "assets/SampleReferences.h"
 #include "assets/WavetableFiles.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchDocument.h"
 
 namespace nodewharf
 {
 namespace
 {
-constexpr int wavetablePosition = 0;
+// Both wavetable kinds keep their position at the same index.
+constexpr int wavetablePosition = wavetableOscillatorModule::position;
+static_assert ((int) wavetableFilterModule::position == wavetablePosition);
 constexpr float middlePosition = 0.5f;
 constexpr int32_t builtinWavetableCount = 18;
 

@@ -1,4 +1,5 @@
 #include "canvas/model/AutoPatchPlanning.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModulePlacement.h"
 #include "document/PatchDocument.h"
@@ -12,9 +13,6 @@ const char* const feedbackChangedText = "The feedback path changed. Patch the ca
 const char* const noRoomForDelayText = "There is no room in this patch for a Feedback Delay and its cables.";
 
 // The inserted Feedback Delay: a one-sample delay at 0% level.
-constexpr int delayLevel = 1;
-constexpr int delayTimeSamples = 2;
-constexpr int delayTimeUnit = 3;
 constexpr float timeUnitSamples = 1.0f;
 
 void addToken (const Patch& patch, int32_t moduleId, std::map<int32_t, uint64_t>& tokens)
@@ -104,9 +102,9 @@ juce::String PatchDocument::connectWithFeedbackDelay (const FeedbackConnectReque
 
         const auto id = smallestFreeModuleId (*copy);
         auto delay = makeModuleRecord (kind::feedbackDelay, id, feedbackDelayPosition (*copy, *target));
-        delay.values[delayLevel] = 0.0f;
-        delay.values[delayTimeSamples] = 1.0f;
-        delay.values[delayTimeUnit] = timeUnitSamples;
+        delay.values[feedbackDelayModule::level] = 0.0f;
+        delay.values[feedbackDelayModule::timeSamples] = 1.0f;
+        delay.values[feedbackDelayModule::timeUnit] = timeUnitSamples;
         copy->modules.push_back (delay);
 
         // Before a right-hand input the delay uses its R ports, else its L ports.

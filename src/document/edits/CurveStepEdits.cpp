@@ -1,6 +1,8 @@
 #include "document/PatchDocument.h"
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
 #include "document/MacroSync.h"
 #include "document/edits/StepRandomisation.h"
 #include "dsp/Rounding.h"
@@ -15,10 +17,6 @@ namespace
 {
 constexpr int lastLfoPoint = lfoPointCount - 1;
 constexpr int lastLfoPreset = (int) shape::randomSteps;
-// The active step count: the tap echo's "Taps", the pattern builder's "Steps".
-constexpr size_t tapEchoTapCount = 4;
-constexpr size_t patternStepCount = 1;
-constexpr int maxActiveSteps = 16;
 
 using LfoPoints = std::array<float, lfoPointCount>;
 
@@ -240,8 +238,10 @@ bool PatchDocument::randomizeSteps (int32_t moduleId, uint64_t instanceToken)
         || module->instanceToken != instanceToken || module->minimized || module->bypassed)
         return false;
 
-    const auto count = module->values[module->kind == kind::tapEcho ? tapEchoTapCount : patternStepCount];
-    const auto active = roundHalfEvenInRange (count, 1, maxActiveSteps);
+    // The active step count: the tap echo's "Taps", the pattern builder's "Steps".
+    const auto count = module->values[module->kind == kind::tapEcho ? (size_t) tapEchoModule::length
+                                                                    : (size_t) patternBuilderModule::length];
+    const auto active = roundHalfEvenInRange (count, 1, stepCountForKind (module->kind));
     const auto values = randomActiveSteps (*module, active, juce::Random::getSystemRandom());
     if (! values.has_value() || *values == module->values)
         return false;

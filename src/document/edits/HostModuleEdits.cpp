@@ -1,5 +1,6 @@
 #include "document/PatchDocument.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "hosting/HostedPlugin.h"
 
@@ -10,7 +11,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int hostCvInputs = 8;
 constexpr int maxHostParameterIdLength = 1024;
 
 // Another instance of the same plug-in keeps the CV assignments; anything else clears them.
@@ -71,7 +71,7 @@ void PatchDocument::setHostCvAssignment (int32_t moduleId, HostedPlugin* plugin,
     const auto current = assignments.find (parameterId);
     if (assignment.has_value())
     {
-        if (assignment->input < 0 || assignment->input >= hostCvInputs
+        if (assignment->input < 0 || assignment->input >= hostModule::cvCount
             || ! isAssignableParameter (*plugin, parameterId)
             || (current != assignments.end() && current->second == *assignment))
             return;

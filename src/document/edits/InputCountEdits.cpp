@@ -1,6 +1,8 @@
 #include "document/PatchDocument.h"
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
 #include "document/MacroSync.h"
 #include "document/ModuleGeometry.h"
 
@@ -11,12 +13,6 @@ namespace nodewharf
 {
 namespace
 {
-// Every caller of the mixer layout keeps the first two channels grouped by role.
-constexpr int groupedChannels = 2;
-constexpr size_t sequentialSwitchSteps = 0;
-// Outputs 0..2 of a pads module (NOTE, GATE, TRIG) are shared by all pads.
-constexpr int sharedPadOutputs = 3;
-
 // Socket or parameter indices from `begin` up to, not including, `end`.
 struct IndexRun
 {
@@ -28,12 +24,13 @@ IndexRun inputsOfChannels (Kind kind, int lo, int hi)
 {
     // The switch's CLOCK, RESET and SELECT sit between its first four inputs and the rest.
     if (kind == kind::sequentialSwitch)
-        return { lo + 3, hi + 3 };
+        return { sequentialSwitchModule::signalInput (lo), sequentialSwitchModule::signalInput (hi) };
 
     if (! isMixerKind (kind))
         return { lo, hi };
-    const int perChannel = 2 + (int) isStereoMixerKind (kind) + (int) isAdvancedMixerKind (kind);
-    return { perChannel * lo, perChannel * hi };
+    // Each channel past the grouped ones is one block of sockets, from its input on.
+    return { mixerControlLayout (kind, lo, mixerGroupedChannels).input,
+             mixerControlLayout (kind, hi, mixerGroupedChannels).input };
 }
 
 // The parameters that channels [lo, hi) own; none for the kinds whose inputs have no controls.
@@ -41,13 +38,13 @@ std::optional<IndexRun> parametersOfChannels (Kind kind, int lo, int hi)
 {
     if (isMixerKind (kind))
     {
-        const int first = mixerControlLayout (kind, lo, groupedChannels).levelControl;
+        const int first = mixerControlLayout (kind, lo, mixerGroupedChannels).levelControl;
         return IndexRun { first, first + (hi - lo) * (isAdvancedMixerKind (kind) ? 2 : 1) };
     }
     // The CV mixer's offset and master follow its first two amounts.
     if (kind == kind::cvMixer)
     {
-        const int first = lo <= 1 ? lo : lo + 2;
+        const int first = cvMixerModule::amountParam (lo);
         return IndexRun { first, first + (hi - lo) };
     }
     return std::nullopt;
@@ -107,8 +104,8 @@ void raiseInputCount (Patch& patch, int32_t moduleId, int count)
 
     // A switch that stepped through all its inputs goes on doing so.
     const bool isSwitch = module.kind == kind::sequentialSwitch;
-    if (isSwitch && module.values[sequentialSwitchSteps] == (float) oldCount)
-        module.values[sequentialSwitchSteps] = (float) count;
+    if (isSwitch && module.values[sequentialSwitchModule::steps] == (float) oldCount)
+        module.values[sequentialSwitchModule::steps] = (float) count;
 
     const auto& parameters = getModuleDescriptor (module)->parameters;
     for (auto i = oldParameters; i < std::min (parameters.size(), (size_t) maxParameterValues); ++i)
@@ -155,7 +152,7 @@ void removeChannels (Patch& patch, int32_t moduleId, int lo, int hi)
     if (module.kind == kind::sequentialSwitch)
     {
         const auto before = module.values;
-        auto& steps = module.values[sequentialSwitchSteps];
+        auto& steps = module.values[sequentialSwitchModule::steps];
         steps = std::min (steps, (float) module.getInputCount());
         syncMacrosFromModule (patch, module, before);
     }
@@ -177,8 +174,8 @@ std::vector<int> mapMixerInputs (const Patch& patch, const ModuleRecord& module,
 
     for (int channel = 0; channel < module.getInputCount(); ++channel)
     {
-        const auto before = mixerControlLayout (module.kind, channel, groupedChannels);
-        const auto after = mixerControlLayout (newKind, channel, groupedChannels);
+        const auto before = mixerControlLayout (module.kind, channel, mixerGroupedChannels);
+        const auto after = mixerControlLayout (newKind, channel, mixerGroupedChannels);
         mapInput (before.input, after.input);
         mapInput (before.levelCv, after.levelCv);
         if (before.panCv >= 0)
@@ -219,7 +216,7 @@ void switchMixerForm (Patch& patch, int32_t moduleId, Kind newKind, const std::v
         if (singleOutput && cable.from.moduleId == moduleId)
         {
             // Both sides now leave from the one output: the first cable to each socket stays.
-            cable.from.port = 0;
+            cable.from.port = mixerModule::out;
             if (std::find (fedFromHere.begin(), fedFromHere.end(), cable.to) != fedFromHere.end())
                 continue;
             fedFromHere.push_back (cable.to);
@@ -246,19 +243,23 @@ int padOutputAfter (const ModuleRecord& module, int newCount, int output)
     if (module.kind == kind::gateButtons)
         return output < newCount ? output : -1;
 
-    if (output < sharedPadOutputs)
+    // NOTE, GATE and TRIG are shared by all pads.
+    using namespace padsLayout;
+    if (output < firstPadNote)
         return output;
-    const int pad = output - sharedPadOutputs;
+    const int pad = output - firstPadNote;
     if (pad < oldCount)
-        return pad < newCount ? sharedPadOutputs + pad : -1;
+        return pad < newCount ? padNoteOutput (pad) : -1;
     if (pad < 2 * oldCount)
-        return pad - oldCount < newCount ? sharedPadOutputs + newCount + pad - oldCount : -1;
+        return pad - oldCount < newCount ? padTriggerOutput (pad - oldCount, newCount) : -1;
     return -1;
 }
 
 Kind padsKindForCount (int count)
 {
-    return count == 4 ? kind::pads4 : count == 8 ? kind::pads8 : kind::pads;
+    return count == pads4Module::padCount   ? kind::pads4
+           : count == pads8Module::padCount ? kind::pads8
+                                            : kind::pads;
 }
 
 void changePadCount (Patch& patch, int32_t moduleId, int newCount)
@@ -382,7 +383,8 @@ bool PatchDocument::setMixerStereo (int32_t moduleId, bool stereo, bool force)
     if (! force)
         for (auto& cable : state.patch.cables)
             if ((cable.to.moduleId == moduleId && mappedInput (inputMap, cable.to.port) < 0)
-                || (newKind == kind::mixer && cable.from.moduleId == moduleId && cable.from.port != 0))
+                || (newKind == kind::mixer && cable.from.moduleId == moduleId
+                    && cable.from.port != mixerModule::out))
                 return false;
 
     edit ([moduleId, newKind, inputMap] (DocumentState& s)

@@ -1,3 +1,4 @@
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/MacroSync.h"
 #include "document/ModuleXml.h"
 #include "document/PatchDocument.h"
@@ -118,16 +119,15 @@ void PatchDocument::setMacroValue (int32_t slot, float position)
     for (auto& write : writes)
         copies[write.moduleId][(size_t) write.index] = write.value;
 
-    constexpr int sampleStart = 3, sampleEnd = 4;
     for (auto& [id, values] : copies)
     {
         const auto* module = findModuleById (state.patch, id);
         if (module->kind != kind::samplePlayer)
             continue;
-        if (findTarget (macro, id, sampleStart) != nullptr)
-            values[sampleStart] = limitSampleBounds (module->kind, values, sampleStart, values[sampleStart]);
-        if (findTarget (macro, id, sampleEnd) != nullptr)
-            values[sampleEnd] = limitSampleBounds (module->kind, values, sampleEnd, values[sampleEnd]);
+        for (const int bound : { samplePlayerModule::start, samplePlayerModule::end })
+            if (findTarget (macro, id, bound) != nullptr)
+                values[(size_t) bound] =
+                    limitSampleBounds (module->kind, values, bound, values[(size_t) bound]);
     }
 
     // A single full-range target shows where its parameter ended up (a stepped value snaps).

@@ -1,4 +1,7 @@
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "document/MacroSync.h"
 #include "document/PatchDocument.h"
 #include "document/PatchValidation.h"
@@ -12,17 +15,12 @@ namespace
 {
 constexpr int32_t polyMode = 2;
 
-constexpr int feedbackDelayTime = 0, feedbackDelaySamples = 2, feedbackDelayUnit = 3;
 constexpr int32_t unitMilliseconds = 0, unitSamples = 1;
 constexpr double maxFeedbackDelaySeconds = 2.0;
 constexpr double maxFeedbackDelaySamples = 16777216.0;
 
-constexpr int cvShaperPreset = 1, cvShaperPointCount = 2, cvShaperFirstPoint = 3;
 constexpr float cvShaperCustomPreset = 5.0f;
 constexpr int32_t cvShaperMinPoints = 2;
-
-constexpr int patternFirstStep = 7;
-constexpr int32_t patternStepCount = 16;
 
 constexpr float minFormantHz = 20.0f, maxFormantHz = 20000.0f;
 
@@ -75,7 +73,8 @@ void PatchDocument::setFeedbackDelayUnit (int32_t moduleId, int32_t unit, double
         || (unit != unitMilliseconds && unit != unitSamples))
         return;
 
-    const int32_t current = module->values[feedbackDelayUnit] > 0.5f ? unitSamples : unitMilliseconds;
+    const int32_t current =
+        module->values[feedbackDelayModule::timeUnit] > 0.5f ? unitSamples : unitMilliseconds;
     if (unit == current)
         return;
 
@@ -85,13 +84,13 @@ void PatchDocument::setFeedbackDelayUnit (int32_t moduleId, int32_t unit, double
     {
         const double limit =
             std::min (std::floor (std::max (2.0 * sampleRate, 1.0)), maxFeedbackDelaySamples);
-        values[feedbackDelaySamples] = (float) std::min (std::round (delay), limit);
+        values[feedbackDelayModule::timeSamples] = (float) std::min (std::round (delay), limit);
     }
     else
     {
-        values[feedbackDelayTime] = (float) std::min (delay / sampleRate, maxFeedbackDelaySeconds);
+        values[feedbackDelayModule::time] = (float) std::min (delay / sampleRate, maxFeedbackDelaySeconds);
     }
-    values[feedbackDelayUnit] = (float) unit;
+    values[feedbackDelayModule::timeUnit] = (float) unit;
     editModuleValues (*this, moduleId, values);
 }
 
@@ -99,7 +98,7 @@ void PatchDocument::setCvShaperCurve (int32_t moduleId, uint64_t instanceToken, 
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleWithToken (state.patch, moduleId, kind::cvShaper, instanceToken);
-    if (module == nullptr || module->bypassed || module->locked[cvShaperPreset]
+    if (module == nullptr || module->bypassed || module->locked[cvShaperModule::preset]
         || points.count < cvShaperMinPoints || points.count > CvShaperPoints::maxPoints)
         return;
 
@@ -114,11 +113,11 @@ void PatchDocument::setCvShaperCurve (int32_t moduleId, uint64_t instanceToken, 
     { return std::clamp (v, parameters[(size_t) index].min, parameters[(size_t) index].max); };
 
     auto values = module->values;
-    values[cvShaperPreset] = cvShaperCustomPreset;
-    values[cvShaperPointCount] = (float) points.count;
+    values[cvShaperModule::preset] = cvShaperCustomPreset;
+    values[cvShaperModule::pointCount] = (float) points.count;
     for (int i = 0; i < points.count; ++i)
     {
-        const int xIndex = cvShaperFirstPoint + 2 * i, yIndex = xIndex + 1;
+        const int xIndex = cvShaperModule::pointXParam (i), yIndex = cvShaperModule::pointYParam (i);
         values[(size_t) xIndex] = inRange (xIndex, points.points[(size_t) i].x);
         values[(size_t) yIndex] = inRange (yIndex, points.points[(size_t) i].y);
     }
@@ -132,7 +131,7 @@ void PatchDocument::drawPatternSteps (int32_t moduleId, uint64_t instanceToken, 
 {
     const juce::ScopedLock sl (lock);
     const auto* module = findModuleWithToken (state.patch, moduleId, kind::patternBuilder, instanceToken);
-    const auto isStep = [] (int32_t step) { return step >= 0 && step < patternStepCount; };
+    const auto isStep = [] (int32_t step) { return step >= 0 && step < patternBuilderModule::stepCount; };
     if (module == nullptr || module->bypassed || module->minimized || ! isStep (firstStep)
         || ! isStep (secondStep) || ! std::isfinite (firstValue) || ! std::isfinite (secondValue))
         return;
@@ -144,9 +143,9 @@ void PatchDocument::drawPatternSteps (int32_t moduleId, uint64_t instanceToken, 
 
     auto values = module->values;
     for (int32_t i = lo.first; i < hi.first; ++i)
-        values[(size_t) (patternFirstStep + i)] =
+        values[(size_t) patternBuilderModule::stepParam (i)] =
             lo.second + (float) (i - lo.first) * (hi.second - lo.second) / (float) (hi.first - lo.first);
-    values[(size_t) (patternFirstStep + hi.first)] = hi.second;
+    values[(size_t) patternBuilderModule::stepParam (hi.first)] = hi.second;
 
     if (values != module->values)
         editModuleValues (*this, moduleId, values);

@@ -1,3 +1,10 @@
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
 #include "document/MacroSync.h"
 #include "document/PatchDocument.h"
 #include "document/edits/ParameterWrites.h"
@@ -11,13 +18,7 @@ namespace
 {
 constexpr float smallestChange = 0.000001f;
 
-constexpr int lfoDepth = 1;
-constexpr int trioDial = 0;
-constexpr int feedbackDelaySamples = 2;
-constexpr int quantizerScale = 1, quantizerFirstNote = 6;
 constexpr float quantizerPresetLimit = 7.5f;
-constexpr int pitchShifterBinaryControl = 4;
-constexpr int cvMixerFixedFirst = 2, cvMixerFixedLast = 3;
 
 // Randomised values stay inside the middle of each control's travel.
 constexpr float randomFloor = 0.1f, randomSpan = 0.8f;
@@ -46,11 +47,11 @@ bool tokenMatches (const ModuleRecord& module, std::optional<uint64_t> token)
 // What the control would show for a typed or reported value.
 float normaliseValue (Kind kind, int index, const ParameterSpec& spec, float v)
 {
-    if (kind == kind::feedbackDelay && index == feedbackDelaySamples)
+    if (kind == kind::feedbackDelay && index == feedbackDelayModule::timeSamples)
         return std::round (std::clamp (v, spec.min, spec.max));
     // These controls take any value of their range, not only what a control position can reach.
-    if (kind == kind::snapshotSwitch || (kind == kind::trioAg203 && index == trioDial)
-        || (kind == kind::lfo && index == lfoDepth))
+    if (kind == kind::snapshotSwitch || (kind == kind::trioAg203 && index == trioAg203Module::dial)
+        || (kind == kind::lfo && index == lfoModule::depth))
         return std::clamp (v, spec.min, spec.max);
     return spec.convertFrom0to1 (spec.convertTo0to1 (v));
 }
@@ -63,15 +64,15 @@ bool isRandomised (Kind kind)
 // Randomisation keeps a Sample Player's end above its start, moving whichever side is not locked.
 void orderSampleBounds (ModuleRecord& module)
 {
-    auto& s = module.values[samplePlayerStart];
-    auto& e = module.values[samplePlayerEnd];
+    auto& s = module.values[samplePlayerModule::start];
+    auto& e = module.values[samplePlayerModule::end];
     if (s > e)
     {
-        if (module.locked[samplePlayerStart])
+        if (module.locked[samplePlayerModule::start])
         {
             e = s + sampleBoundsGap;
         }
-        else if (module.locked[samplePlayerEnd])
+        else if (module.locked[samplePlayerModule::end])
         {
             s = std::max (e - sampleBoundsGap, 0.0f);
             e = std::max (s + sampleBoundsGap, e);
@@ -97,7 +98,7 @@ void Patch::unassignMidiCC (int32_t controller)
 
     for (auto& module : modules)
     {
-        if (module.kind == kind::pitchShifter && module.midiCC[pitchShifterBinaryControl] == controller)
+        if (module.kind == kind::pitchShifter && module.midiCC[pitchShifterModule::mode] == controller)
             module.binaryModeCC = false;
         std::replace (module.midiCC.begin(), module.midiCC.end(), controller, -1);
     }
@@ -120,8 +121,9 @@ void PatchDocument::setParameterValue (int32_t moduleId, int32_t parameterIndex,
     v = limitSampleBounds (module->kind, module->values, parameterIndex, v);
 
     // A note switch written while a preset scale is selected always changes the scale.
-    const bool startsCustomScale = module->kind == kind::quantizer && parameterIndex >= quantizerFirstNote
-                                   && module->values[quantizerScale] < quantizerPresetLimit;
+    const bool startsCustomScale = module->kind == kind::quantizer
+                                   && parameterIndex >= quantizerModule::firstNote
+                                   && module->values[quantizerModule::scale] < quantizerPresetLimit;
     // A stored NaN is never "close": any finite value replaces it.
     if (std::abs (module->values[(size_t) parameterIndex] - v) < smallestChange && ! startsCustomScale)
         return;
@@ -195,7 +197,7 @@ void PatchDocument::setParameterMidiCC (int32_t moduleId, int32_t parameterIndex
         {
             s.patch.unassignMidiCC (controller);
             auto* m = findModuleById (s.patch, moduleId);
-            if (m->kind == kind::pitchShifter && parameterIndex == pitchShifterBinaryControl)
+            if (m->kind == kind::pitchShifter && parameterIndex == pitchShifterModule::mode)
                 m->binaryModeCC = false;
             m->midiCC[(size_t) parameterIndex] = controller;
         },
@@ -246,8 +248,8 @@ void PatchDocument::randomizeParameters()
                 const auto count = std::min (parameters.size(), (size_t) maxParameterValues);
                 for (size_t i = 0; i < count; ++i)
                 {
-                    const bool fixed =
-                        module.kind == kind::cvMixer && i >= cvMixerFixedFirst && i <= cvMixerFixedLast;
+                    const bool fixed = module.kind == kind::cvMixer
+                                       && (i == cvMixerModule::offset || i == cvMixerModule::master);
                     if (module.locked[i] || fixed)
                         continue;
                     const float u = std::min (random.nextFloat(), largestDraw);

@@ -1,5 +1,7 @@
 #include "canvas/model/WiringSuggestions.h"
 #include "catalogue/ModuleSizes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/ModulePlacement.h"
@@ -115,13 +117,16 @@ void PatchDocument::makeStarterPatch (Patch& out) const
         makeModuleRecord (kind::output, output, { 1168, 192 }),
     };
     patch.modules[0].voiceMode = 1;
-    const float envelopeShape[] = { 0.01f, 0.24f, 0.7f, 0.22f }; // attack, decay, sustain, release
-    std::copy (std::begin (envelopeShape), std::end (envelopeShape), patch.modules[2].values.begin());
+    auto& shape = patch.modules[2].values;
+    shape[adsrModule::attack] = 0.01f;
+    shape[adsrModule::decay] = 0.24f;
+    shape[adsrModule::sustain] = 0.7f;
+    shape[adsrModule::release] = 0.22f;
 
     VoiceModules voice;
     voice.noteSource = midiIn;
-    voice.notePort = 0;
-    voice.gatePort = 1;
+    voice.notePort = midiInModule::note;
+    voice.gatePort = midiInModule::gate;
     voice.oscillator = oscillator;
     voice.envelope = envelope;
     voice.amplifier = amplifier;

@@ -38,6 +38,9 @@ struct CompiledGraph
     std::vector<HistoryRef> historyList;
     /** Effect edition: the host input's left and right channel delayed by the rack latency; else null. */
     std::array<std::shared_ptr<HostAlignmentDelay<float>>, 2> alignmentDelays;
+    /** Effect edition: every Audio Output that is not bypassed mixes the host's main input in at its Mix, and
+        the alignment delays exist when the rack has latency. */
+    bool mixesMainInput = false;
 
     /** Per module position: Host buffer size plus plug-in latency, or 0. */
     std::array<int32_t, maxModules> hostLatencies {};

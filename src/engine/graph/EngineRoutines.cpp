@@ -1,5 +1,6 @@
 #include "engine/graph/EngineRoutines.h"
 
+#include "catalogue/entries/TapEchoIndexes.h"
 #include "dsp/ClockRatios.h"
 #include "hosting/HostedPlugin.h"
 
@@ -8,20 +9,15 @@
 
 namespace nodewharf
 {
-namespace
-{
-constexpr int tapEchoTime = 0, tapEchoSync = 24, tapEchoDivision = 25;
-} // namespace
-
 float tapEchoTimeSeconds (const ParameterValues& values, double tempo, float modulation) noexcept
 {
-    if (values[tapEchoSync] > 0.5f)
+    if (values[tapEchoModule::sync] > 0.5f)
     {
-        const auto period = syncedPeriodSeconds (tempo, values[tapEchoDivision], modulation);
+        const auto period = syncedPeriodSeconds (tempo, values[tapEchoModule::division], modulation);
         return (float) std::clamp (period, 0.02, 32.0);
     }
     const auto octaves = std::clamp (2.0f * modulation, -8.0f, 8.0f);
-    return std::clamp (values[tapEchoTime] * std::exp2 (octaves), 0.02f, 4.0f);
+    return std::clamp (values[tapEchoModule::time] * std::exp2 (octaves), 0.02f, 4.0f);
 }
 
 std::array<int32_t, maxModules> buildLatencyTable (const Patch& patch)

@@ -2,13 +2,14 @@
 
 #include "assets/FactoryWavetables.h"
 #include "assets/ScalaTuning.h"
+#include "catalogue/entries/KindIndexes.h"
 #include "document/PatchValidation.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/KindSetup.h"
 #include "engine/graph/LatencyPlan.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,18 +34,19 @@ bool takesSourceSignal (Kind k, int input)
     switch (k)
     {
         case kind::oscillator:
+            return input == oscillatorModule::sync;
         case kind::wavetableOscillator:
-            return input == 3;
+            return input == wavetableOscillatorModule::sync;
         case kind::simpleOscillator:
-            return input == 1;
+            return input == simpleOscillatorModule::sync;
         case kind::complexOscillator:
-            return input == 7;
+            return input == complexOscillatorModule::sync;
         case kind::logicComparator:
-            return input == 0 || input == 1;
+            return input == logicComparatorModule::a || input == logicComparatorModule::b;
         case kind::sampleHold:
-            return input == 0;
+            return input == sampleHoldModule::input;
         case kind::sequentialSwitch:
-            return input < 4 || input > 6;
+            return input < sequentialSwitchModule::clock || input > sequentialSwitchModule::select;
         default:
             return isSignalInputOfMathOrRectifier (k, input);
     }
@@ -87,6 +89,7 @@ public:
         graph->tempo = (double) patch.bpm;
         graph->voices = patch.voices;
         graph->mtsEsp = patch.tuning.mtsEsp;
+        graph->mixesMainInput = isEffectEditionLinked();
         // A tuning the reader refuses leaves the equal-tempered table the record was made with.
         buildTuningTable (patch.tuning, graph->pitchTable);
         fillTuningOffsets (graph->pitchTable, graph->tuningOffsets);
@@ -367,8 +370,10 @@ private:
                 takesSourceSignal (module.kind, in.targetInput)
                     ? descriptors[(size_t) in.sourcePosition]->outputs[(size_t) in.sourceOutput].signal
                     : descriptor.inputs[(size_t) in.targetInput].signal;
-            cable.switchClockFromLfo = module.kind == kind::sequentialSwitch && in.targetInput == 6 &&
-                                       in.sourceOutput == 0 &&
+            static_assert ((int) advancedLfoModule::mix == lfoModule::mix);
+            cable.switchClockFromLfo = module.kind == kind::sequentialSwitch &&
+                                       in.targetInput == sequentialSwitchModule::select &&
+                                       in.sourceOutput == lfoModule::mix &&
                                        (source.kind == kind::lfo || source.kind == kind::advancedLfo);
 
             auto& list = inputCableList (module, in.targetInput);
@@ -399,7 +404,8 @@ private:
                 {
                     const bool combine =
                         cable.sourceVoiceCount >= 2 &&
-                        (module.voiceCount == 1 || (module.kind == kind::patternBuilder && port == 2));
+                        (module.voiceCount == 1
+                         || (module.kind == kind::patternBuilder && port == patternBuilderModule::random));
                     cable.fixedVoice = combine || cable.sourceVoiceCount < 2 ? 0 : voice;
                     if (gate)
                         cable.readMode =
@@ -424,11 +430,14 @@ private:
         switch (module.kind)
         {
             case kind::feedbackDelay:
-                return CableList::sameTopology (old.inputs[0], module.inputs[0]) &&
-                       CableList::sameTopology (old.inputs[1], module.inputs[1]);
+            {
+                using namespace feedbackDelayModule;
+                return CableList::sameTopology (old.inputs[left], module.inputs[left]) &&
+                       CableList::sameTopology (old.inputs[right], module.inputs[right]);
+            }
             case kind::pitchShifter:
-                return qualityModeFromParam (old.targetValues[4]) ==
-                       qualityModeFromParam (module.targetValues[4]);
+                return qualityModeFromParam (old.targetValues[pitchShifterModule::mode]) ==
+                       qualityModeFromParam (module.targetValues[pitchShifterModule::mode]);
             case kind::snapshotSwitch:
             case kind::visualizer:
                 return RuntimeModule::sameInputTopology (old, module);
@@ -459,7 +468,8 @@ private:
             button = nullptr;
             if (b >= module.padCount)
                 continue;
-            const auto mode = roundHalfEvenInRange (module.values[(size_t) b], 0, 2);
+            const auto mode =
+                roundHalfEvenInRange (module.values[(size_t) gateButtonsModule::modeParam (b)], 0, 2);
             if (old != nullptr && old->gateButtons[(size_t) b] != nullptr &&
                 old->gateButtons[(size_t) b]->mode == mode)
             {
@@ -531,10 +541,14 @@ private:
         for (auto& entry : graph->entries)
         {
             const auto k = entry.kind;
+            // The note modules' note input comes first.
+            static_assert ((int) midiRangeModule::note == quantizerModule::input
+                           && (int) midiTransposeModule::note == quantizerModule::input);
             const bool passesInput =
                 (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose) &&
-                !entry.inputs[0].cables.empty();
-            if (entry.bypassed && (passesInput || (k == kind::quantizer && entry.values[4] > 0.5f)))
+                !entry.inputs[quantizerModule::input].cables.empty();
+            if (entry.bypassed
+                && (passesInput || (k == kind::quantizer && entry.values[quantizerModule::inputMode] > 0.5f)))
                 entry.fixedPairedOutputs = 0;
         }
 
@@ -607,7 +621,7 @@ private:
     void buildAlignmentLines()
     {
         const auto rackLatency = graph->compensation.latency;
-        if (!isEffectEdition || rackLatency <= 0)
+        if (!graph->mixesMainInput || rackLatency <= 0)
             return;
         for (size_t channel = 0; channel < graph->alignmentDelays.size(); ++channel)
         {
@@ -648,7 +662,8 @@ private:
         trigger.sourcePort = cable.sourcePort;
         trigger.fixedVoice = cable.fixedVoice;
         trigger.voicesToScan = cable.readMode == CableReadMode::gateOfAnyVoice ? cable.sourceVoiceCount : 1;
-        trigger.snapshotIndex = port < 4 ? port : port - 1;
+        // SELECT sits between the fourth and the fifth trigger.
+        trigger.snapshotIndex = port < snapshotSwitchModule::select ? port : port - 1;
         entry.snapshotTriggerInputs.push_back (trigger);
     }
 
@@ -662,7 +677,7 @@ private:
                 {
                     if (list.cables.empty())
                         return;
-                    if (entry.kind == kind::snapshotSwitch && port != 4)
+                    if (entry.kind == kind::snapshotSwitch && port != snapshotSwitchModule::select)
                     {
                         addSnapshotTrigger (entry, port, list);
                         return;
@@ -732,7 +747,7 @@ private:
         {
             const auto& module = patch.modules[(size_t) driver];
             if (module.kind == kind::snapshotSwitch && module.instanceToken == graph->morphModuleToken)
-                graph->morphTime = module.values[0];
+                graph->morphTime = module.values[snapshotSwitchModule::morphTime];
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "engine/graph/GraphMidiControl.h"
 
+#include "catalogue/entries/EffectIndexes.h"
 #include "document/RecordHelpers.h"
 
 namespace nodewharf
@@ -9,7 +10,6 @@ namespace
 constexpr int timerIntervalMs = 20;
 constexpr int32_t learnIdle = -1;
 constexpr int32_t learnArmed = -2;
-constexpr int pitchShifterMode = 4;
 
 int64_t stampedValue (int64_t generation, int value) noexcept
 {
@@ -115,7 +115,7 @@ void GraphMidiControl::applyPendingControlChanges()
             if (v < 0)
                 continue;
             auto x = (double) descriptor->parameters[i].convertFrom0to1 ((float) v / 127.0f);
-            if (module.kind == kind::pitchShifter && (int) i == pitchShifterMode)
+            if (module.kind == kind::pitchShifter && (int) i == pitchShifterModule::mode)
             {
                 // The mode knob runs backwards on a controller; a binary controller switches two modes.
                 const auto d = (int) x;

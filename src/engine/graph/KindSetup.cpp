@@ -1,9 +1,10 @@
 #include "engine/graph/KindSetup.h"
 
+#include "catalogue/entries/KindIndexes.h"
 #include "dsp/CurveControlPoints.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
-#include "plugin/Edition.h"
+#include "plugin/LinkedEdition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,13 +47,18 @@ uint32_t noteSwitchMask (const ParameterValues& v, int first)
 
 void setSequencerSettings (RuntimeModule& module, const ModuleRecord& record)
 {
+    // The three sequencers keep their length, and the two with one their direction, at the same index.
+    using stepSequencerModule::length, stepSequencerModule::direction;
+    static_assert ((int) euclideanModule::length == length && (int) patternBuilderModule::length == length
+                   && (int) patternBuilderModule::direction == direction);
+
     const auto& v = record.values;
     module.sequencerSteps = captureSequencerSteps (record);
-    module.stepCount = roundedValue (v[1]);
-    module.stepDirection = record.kind == kind::euclidean ? 0 : roundedValue (v[2]);
+    module.stepCount = roundedValue (v[length]);
+    module.stepDirection = record.kind == kind::euclidean ? 0 : roundedValue (v[direction]);
     if (record.kind == kind::stepSequencer)
-        for (int k = 0; k < maxSequencerSteps; ++k)
-            if (v[(size_t) (k < 8 ? 13 + k : 39 + k)] > 0.5f)
+        for (int k = 0; k < stepSequencerModule::stepCount; ++k)
+            if (v[(size_t) stepSequencerModule::gateParam (k)] > 0.5f)
                 module.stepGateMask |= 1u << k;
 }
 
@@ -62,7 +68,9 @@ void setWavetableOscillatorSettings (RuntimeModule& module, const ModuleRecord& 
     module.patchedInputMask = maskOfPatchedInputs (patched);
     if (module.wavetable != nullptr)
         wavetableOscillatorPrepare (module.wavetableOscillator, *module.wavetable, sampleRate,
-                                    record.values.data(), isPatched (patched, 0) || isPatched (patched, 2));
+                                    record.values.data(),
+                                    isPatched (patched, wavetableOscillatorModule::pitch)
+                                        || isPatched (patched, wavetableOscillatorModule::fm));
 }
 
 /** A voice's own xorshift start: the module id and voice index mixed, never 0. */
@@ -89,8 +97,8 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
     switch (record.kind)
     {
         case kind::midi:
-            module.midiChannel = roundedValue (v[1]);
-            module.midiKeyPriority = roundedValue (v[3]);
+            module.midiChannel = roundedValue (v[midiInModule::channel]);
+            module.midiKeyPriority = roundedValue (v[midiInModule::keyPriority]);
             break;
         case kind::oscillator:
         case kind::simpleOscillator:
@@ -105,8 +113,9 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
         case kind::quadMixer:
         case kind::stereoMixer:
         case kind::stereoQuadMixer:
-            for (int channel = 0; channel < record.extraInputs + 2; ++channel)
-                module.mixerChannelLayouts.push_back (mixerControlLayout (record.kind, channel, 2));
+            for (int channel = 0; channel < record.extraInputs + mixerMinChannels; ++channel)
+                module.mixerChannelLayouts.push_back (
+                    mixerControlLayout (record.kind, channel, mixerGroupedChannels));
             break;
         case kind::stepSequencer:
         case kind::euclidean:
@@ -120,23 +129,29 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             module.lfoCurve.shape = record.lfoPreset;
             break;
         case kind::cvMixer:
-            module.cvMixerInputCount = record.extraInputs + 2;
+            module.cvMixerInputCount = record.extraInputs + mixerMinChannels;
             break;
         case kind::slew:
             module.slewSpecs = &getModuleDescriptor (record)->parameters;
             break;
         case kind::quantizer:
-            module.scaleMask = scaleNoteMask (roundedValue (v[1]), noteSwitchMask (v, 6));
+            module.scaleMask = scaleNoteMask (roundedValue (v[quantizerModule::scale]),
+                                              noteSwitchMask (v, quantizerModule::firstNote));
             break;
         case kind::midiRange:
         case kind::randomNotes:
-            module.scaleMask = scaleMaskFromControls (v.data(), record.kind == kind::midiRange ? 0 : 1);
+        {
+            // Random Notes keeps MIDI Range's controls one place further on, behind its rate.
+            const auto offset =
+                record.kind == kind::midiRange ? 0 : randomNotesModule::firstKey - midiRangeModule::firstKey;
+            module.scaleMask = scaleMaskFromControls (v.data(), offset);
             break;
+        }
         case kind::host:
             if (record.hostedPlugin != nullptr && !record.bypassed)
                 module.hostCvAssignments = record.hostCvAssignments;
-            for (int n = 0; n < 8; ++n)
-                if (isPatched (patched, 6 + n) &&
+            for (int n = 0; n < hostModule::cvCount; ++n)
+                if (isPatched (patched, hostModule::cvInput (n)) &&
                     ((hostCvInputMask (record.hostCvAssignments) >> n) & 1u) != 0)
                     module.hostCvMask |= 1 << n;
             break;
@@ -144,25 +159,27 @@ void applyKindSettings (RuntimeModule& module, const ModuleRecord& record, const
             setWavetableOscillatorSettings (module, record, patched, sampleRate);
             break;
         case kind::passiveMixer:
-            module.patchedInputs = patchedInputsFrom (patched, 0);
+            module.patchedInputs = patchedInputsFrom (patched, passiveMixerModule::channelInput (0));
             break;
         case kind::parametricEq:
-            module.patchedInputs = patchedInputsFrom (patched, 2);
-            for (int band = 0; band < 4; ++band)
-                if (isPatched (patched, 3 + 3 * band))
+            module.patchedInputs = patchedInputsFrom (patched, parametricEqModule::firstBandCv);
+            for (int band = 0; band < parametricEqModule::bandCount; ++band)
+                if (isPatched (patched, parametricEqModule::bandCv (band, parametricEqModule::bandGain)))
                     module.gainCvBands |= 1 << band;
             break;
         case kind::tilt:
         case kind::motion:
-            module.motionOutputCount = record.kind == kind::tilt ? 3 : 6;
-            if (!record.bypassed && v[0] == 0.0f)
+            static_assert ((int) motionModule::source == tiltModule::source);
+            module.motionOutputCount =
+                record.kind == kind::tilt ? tiltModule::outputCount : motionModule::outputCount;
+            if (!record.bypassed && v[tiltModule::source] == 0.0f)
                 graph.motionSensorsWanted = true;
             break;
         case kind::cvShaper:
             if (!record.bypassed)
             {
-                module.cvShaperBipolar = v[0] >= 0.5f;
-                module.cvShaperIsLinear = roundedValue (v[1]) == 0;
+                module.cvShaperBipolar = v[cvShaperModule::range] >= 0.5f;
+                module.cvShaperIsLinear = roundedValue (v[cvShaperModule::preset]) == 0;
             }
             break;
         case kind::midiOut:
@@ -178,9 +195,11 @@ void shareEnvelopeCurves (RuntimeModule& module, const RuntimeModule* previous)
 {
     if (module.kind != kind::adsr && module.kind != kind::ahd)
         return;
-    // ADSR: attack, decay and release curves from value 4; DAHD: attack and decay curves from value 3.
-    const int first = module.kind == kind::adsr ? 4 : 3;
-    const int count = module.kind == kind::adsr ? 3 : 2;
+    // ADSR: the attack, decay and release curves; DAHD: the attack and decay curves.
+    const bool adsr = module.kind == kind::adsr;
+    const int first = adsr ? (int) adsrModule::attackCurve : (int) dahdModule::attackCurve;
+    const int count = adsr ? adsrModule::releaseCurve - adsrModule::attackCurve + 1
+                           : dahdModule::decayCurve - dahdModule::attackCurve + 1;
     const auto* old = previous != nullptr && previous->kind == module.kind ? previous->envelopeCurves.get()
                                                                            : nullptr;
 
@@ -207,9 +226,12 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
     switch (module.kind)
     {
         case kind::adsr:
-            adsrSetParameters (state.adsr, module.values[0], module.values[1], module.values[2],
-                               module.values[3]);
+        {
+            using namespace adsrModule;
+            const auto& v = module.values;
+            adsrSetParameters (state.adsr, v[attack], v[decay], v[sustain], v[release]);
             break;
+        }
         case kind::ahd:
             dahdPrepare (state.dahd, std::max (1.0, sampleRate));
             break;
@@ -257,8 +279,8 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::feedbackDelay:
         {
             // Only its cables into L and R give the delay something to remember.
-            const bool left = ! module.inputs[0].cables.empty();
-            const bool right = ! module.inputs[1].cables.empty();
+            const bool left = ! module.inputs[feedbackDelayModule::left].cables.empty();
+            const bool right = ! module.inputs[feedbackDelayModule::right].cables.empty();
             if (! module.bypassed && (left || right))
                 state.feedbackDelay =
                     std::make_unique<FeedbackDelayState> (sampleRate, module.values.data(), left, right);
@@ -281,8 +303,8 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::output:
             // The effect edition's output mixes the dry input in through a 5 ms ramp that starts where
             // its Mix parameter stands.
-            if (isEffectEdition)
-                state.fadeRamps[0].setCurrentAndTargetValue (module.values[2]);
+            if (isEffectEditionLinked())
+                state.fadeRamps[0].setCurrentAndTargetValue (module.values[outputModule::mix]);
             break;
         default:
             break;

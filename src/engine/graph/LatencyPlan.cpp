@@ -1,5 +1,6 @@
 #include "engine/graph/LatencyPlan.h"
 
+#include "catalogue/entries/TestEquipmentIndexes.h"
 #include "document/RecordHelpers.h"
 #include "dsp/KindConversions.h"
 
@@ -32,7 +33,8 @@ bool bypassPassesInput (const ModuleRecord& module, int input)
     if (isKindOneOf (k, { 4, 30, 32, 33, 37, 38, 39, 48, 51, 52, 55, 77, 78, 103 }))
         return input == 0;
     if (k == kind::bk1405)
-        return input == 0 && module.values[0] >= 4.0f;
+        // Only its external modes, from "-3 dB/oct" on, pass EXT.
+        return input == bk1405Module::external && module.values[bk1405Module::mode] >= 4.0f;
     return k == kind::midiRange || k == kind::passiveMixer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/DelayIndexes.h"
 #include "dsp/ClockRatios.h"
 #include "dsp/DigitalDelay.h"
 #include "dsp/FeedbackDelay.h"
@@ -55,19 +56,20 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
     const auto delay = tapeEchoDelaySeconds (*echo);
     if (c.publishes)
     {
-        render.displayScalars[0] = (float) delay;
-        c.setDisplayValue (1, synced ? (float) clockRatioIndex (v[division], timeIn, true) : (float) delay);
-        c.setDisplayValue (3, fb);
-        c.setDisplayValue (4, cutoff);
-        c.setDisplayValue (5, wet);
-        c.setDisplayValue (6, wobble);
-        c.setDisplayValue (7, hiss);
+        render.displayScalars[delayReadout] = (float) delay;
+        c.setDisplayValue (timeShown,
+                           synced ? (float) clockRatioIndex (v[division], timeIn, true) : (float) delay);
+        c.setDisplayValue (feedbackShown, fb);
+        c.setDisplayValue (feedbackCutoffShown, cutoff);
+        c.setDisplayValue (mixShown, wet);
+        c.setDisplayValue (flutterShown, wobble);
+        c.setDisplayValue (noiseShown, hiss);
     }
     // The reels turn faster for short delays.
     const auto turn = std::clamp (0.12 / std::max (delay, 1.0e-6), 0.15, 2.0) / echo->sampleRate;
     render.displayPosition = (float) wrapPhase (render.displayPosition + turn, 1.0);
     if (module.displayRequested)
-        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[0]));
+        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
 }
 
 /** Feedback delay (kind 76): the history the engine writes at the end of each sample, read back after the
@@ -92,10 +94,10 @@ forcedinline void renderFeedbackDelay (ModuleContext& c) noexcept
     {
         const auto samples = feedbackDelaySamples (*delay);
         const auto seconds = (float) (samples / delay->sampleRate);
-        c.state.render.displayScalars[0] = seconds;
-        c.state.render.displayScalars[1] = (float) samples;
-        c.setDisplayValue (2, seconds);
-        c.setDisplayValue (3, feedbackDelayLevel (*delay));
+        c.state.render.displayScalars[secondsReadout] = seconds;
+        c.state.render.displayScalars[samplesReadout] = (float) samples;
+        c.setDisplayValue (timeShown, seconds);
+        c.setDisplayValue (levelShown, feedbackDelayLevel (*delay));
     }
     c.trackPeaks (0.0f);
 }
@@ -153,13 +155,13 @@ forcedinline void renderDigitalDelay (ModuleContext& c) noexcept
 
     if (c.publishes)
     {
-        c.setDisplayValue (2, synced ? (float) clockRatioIndex (v[division], timeIn, true)
-                                     : DelayEffectState::delaySeconds (delay->head));
-        c.setDisplayValue (3, DelayEffectState::feedbackValue (delay->head));
-        c.setDisplayValue (4, DelayEffectState::mixValue (*delay));
-        c.setDisplayValue (5, DelayEffectState::panValue (*delay));
+        c.setDisplayValue (timeShown, synced ? (float) clockRatioIndex (v[division], timeIn, true)
+                                             : DelayEffectState::delaySeconds (delay->head));
+        c.setDisplayValue (feedbackShown, DelayEffectState::feedbackValue (delay->head));
+        c.setDisplayValue (mixShown, DelayEffectState::mixValue (*delay));
+        c.setDisplayValue (panShown, DelayEffectState::panValue (*delay));
     }
     if (module.displayRequested)
-        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[0]));
+        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
 }
 } // namespace nodewharf

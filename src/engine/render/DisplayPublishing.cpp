@@ -1,5 +1,7 @@
 #include "engine/render/BlockRenderPass.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "dsp/KindConversions.h"
 #include "engine/render/MixerMeters.h"
 
@@ -211,7 +213,7 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
     uint8_t channelMask = 0;
     if (! module.bypassed)
     {
-        if (k == kind::visualizer && module.values[7] < 0.5f)
+        if (k == kind::visualizer && module.values[visualizerModule::hold] < 0.5f)
             channelMask = (uint8_t) ((parts >> 2) & 0x3F);
         else if (isSpectrumDisplayKind (k) && (parts & 0x200) != 0)
             channelMask = k == kind::brevo ? 3 : 15;
@@ -222,7 +224,8 @@ void BlockRenderPass::requestModuleDisplay (RuntimeModule& module) noexcept
     {
         const auto& voiceZero = graph->entries[(size_t) module.firstRecordIndex];
         const void* ringWriter = isSpectrumDisplayKind (k) ? writer : voiceZero.processingState.get();
-        const bool held = k == kind::visualizer && module.values[7] >= 0.5f && ! module.bypassed && continuing;
+        const bool held = k == kind::visualizer && module.values[visualizerModule::hold] >= 0.5f
+                          && ! module.bypassed && continuing;
         for (int r = 0; r < EngineDisplayExchange::scopeInputsPerSlot; ++r)
         {
             auto& ring = exchange->scopeInputs[slotIndex][(size_t) r];
@@ -574,9 +577,11 @@ void BlockRenderPass::publishGrains (const RuntimeModule& first, DisplaySlot& sl
     if (first.kind == kind::granularFx && fxState != nullptr && fxState->granularFx != nullptr)
     {
         auto& fx = *fxState->granularFx;
+        using namespace granularFxModule;
         const auto& shown = fxState->render.displayValues;
-        const auto window = granularFxDisplayWindow (shown[2], shown[3], shown[5], first.values[6] * 250.0f,
-                                                     shown[7] > 0.5f);
+        const auto window =
+            granularFxDisplayWindow (shown[lookbackShown], shown[sizeShown], shown[tuneShown],
+                                     first.values[scatter] * 250.0f, shown[freezeShown] > 0.5f);
         if (restart || fx.peaksFrames != fx.samplesWritten || fx.peaksWindow != window.window)
         {
             fx.peaksFrames = fx.samplesWritten;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/ToneIndexes.h"
 #include "dsp/MultimodeFilter.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
@@ -21,8 +22,8 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     auto* pair = c.state.multimodeFilter.get();
     if (module.bypassed || pair == nullptr)
     {
-        module.outputValue[0] = inL;
-        module.outputValue[1] = inR;
+        module.outputValue[leftOut] = inL;
+        module.outputValue[rightOut] = inR;
         return;
     }
 
@@ -31,14 +32,14 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     settings.cutoff =
         (float) filterCutoffHz (module.memo[0], module.values[cutoff], fm, pair->left.sampleRate);
     settings.resonance = std::clamp (module.values[resonance] + c.readInput (res, 0.0f), 0.0f, 1.0f);
-    c.setDisplayValue (1, settings.cutoff);
-    c.setDisplayValue (2, settings.resonance);
+    c.setDisplayValue (cutoffShown, settings.cutoff);
+    c.setDisplayValue (resonanceShown, settings.resonance);
     c.state.render.auxWord = settings.cutoff;
 
     float outL = 0.0f, outR = 0.0f;
     multimodeFilterPairTick (*pair, inL, inR, rightPatched, settings, outL, outR);
-    module.outputValue[0] = finiteOrZero (outL);
-    module.outputValue[1] = finiteOrZero (outR);
-    c.pushFilterScope (0.5f * (module.outputValue[0] + module.outputValue[1]));
+    module.outputValue[leftOut] = finiteOrZero (outL);
+    module.outputValue[rightOut] = finiteOrZero (outR);
+    c.pushFilterScope (0.5f * (module.outputValue[leftOut] + module.outputValue[rightOut]));
 }
 } // namespace nodewharf

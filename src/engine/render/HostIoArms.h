@@ -1,57 +1,27 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "dsp/DecibelGain.h"
 #include "engine/render/BlockRenderPass.h"
-#include "plugin/Edition.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Audio Output (kind 9). Stored in patches; never change. */
-namespace outputModule
-{
-enum Input
-{
-    left,
-    right,
-    levelCv,
-    panCv
-};
-enum Param
-{
-    level,
-    pan,
-    /** Effect edition only. */
-    mix
-};
-} // namespace outputModule
-
-/** Sockets of the Audio Multi Out (kind 75): bus k's pair on inputs 2k and 2k + 1, then LEVEL and PAN. */
-namespace multiOutModule
-{
-constexpr int levelCv = 2 * multiOutPairCount;
-constexpr int panCv = levelCv + 1;
-} // namespace multiOutModule
-
-/** Sockets of the Host module (kind 64). */
-namespace hostModule
-{
-enum Input
-{
-    left,
-    right
-};
-} // namespace hostModule
-
 /** The output level after Level and LEVEL: the level ramp heads for the gain the block's pushes worked out,
     or, while a morph moves the level, for the morphed dB worked out here and reached at once. */
 forcedinline float levelGain (ModuleContext& c) noexcept
 {
-    const bool morphing = c.module.morphingMask.test (0);
-    const auto target = morphing ? gainAboveFloor (c.module.values[0]) : c.module.outputGain;
-    return smoothedParameter (c.state.render.parameterRamps[0], target, c.state.render.rampLength, morphing);
+    // The outputs' Level and the inputs' Gain come first.
+    constexpr int level = outputModule::level;
+    static_assert ((int) multiOutModule::level == level && (int) audioInputModule::gain == level
+                   && (int) sidechainInputModule::gain == level);
+    const bool morphing = c.module.morphingMask.test (level);
+    const auto target = morphing ? gainAboveFloor (c.module.values[level]) : c.module.outputGain;
+    auto& ramp = c.state.render.parameterRamps[level];
+    return smoothedParameter (ramp, target, c.state.render.rampLength, morphing);
 }
 
 /** Left and right gains of a pan -1..1: a side fades only as the pan moves away from it. */
@@ -94,7 +64,7 @@ forcedinline void renderOutput (ModuleContext& c) noexcept
 
     auto l = c.readInput (Input::left, 0.0f);
     auto r = c.isInputPatched (Input::right) ? c.readInput (Input::right, 0.0f) : 0.0f;
-    if (isEffectEdition && ! c.module.bypassed)
+    if (c.graph.mixesMainInput && ! c.module.bypassed)
     {
         auto& ramp = c.state.fadeRamps[0];
         if (c.module.morphingMask.test (mix))
@@ -130,7 +100,8 @@ inline void prepareMultiOutBlock (RuntimeModule& module, const BlockRenderPass& 
     for (int a = 0; a < pass.activeBusCount; ++a)
     {
         const auto bus = pass.activeBuses[(size_t) a];
-        if (! inputCableList (module, 2 * bus).cables.empty() || ! inputCableList (module, 2 * bus + 1).cables.empty())
+        if (! inputCableList (module, multiOutModule::busLeft (bus)).cables.empty()
+            || ! inputCableList (module, multiOutModule::busRight (bus)).cables.empty())
             module.activeOutputPairs[(size_t) module.activeOutputPairCount++] = bus;
     }
 }
@@ -147,8 +118,10 @@ forcedinline void renderMultiOut (ModuleContext& c) noexcept
     for (int n = 0; n < module.activeOutputPairCount; ++n)
     {
         const auto bus = module.activeOutputPairs[(size_t) n];
-        const auto l = c.readInput (2 * bus, 0.0f);
-        const auto r = c.isInputPatched (2 * bus + 1) ? c.readInput (2 * bus + 1, 0.0f) : l;
+        const auto l = c.readInput (multiOutModule::busLeft (bus), 0.0f);
+        const auto r = c.isInputPatched (multiOutModule::busRight (bus))
+                           ? c.readInput (multiOutModule::busRight (bus), 0.0f)
+                           : l;
         const auto outLeft = level * l * gains.left;
         const auto outRight = level * r * gains.right;
         c.busAccumulator[(size_t) bus][0] += outLeft;
@@ -182,7 +155,8 @@ forcedinline void renderHostInput (ModuleContext& c, bool sidechain) noexcept
     const auto gain = c.module.bypassed ? 0.0f : levelGain (c);
     const auto l = gain * (sidechain ? c.host.sidechainLeft : c.host.mainLeft);
     const auto r = gain * (sidechain ? c.host.sidechainRight : c.host.mainRight);
-    c.module.outputValue[1] = finiteOrZero (r);
+    static_assert ((int) sidechainInputModule::rightOut == audioInputModule::rightOut);
+    c.module.outputValue[audioInputModule::rightOut] = finiteOrZero (r);
     if (sidechain && c.module.metered)
     {
         const auto fl = finiteOrZero (l), fr = finiteOrZero (r);
@@ -202,7 +176,7 @@ forcedinline void renderHostModule (ModuleContext& c) noexcept
     const auto l = c.readInput (left, 0.0f);
     const auto r = c.readInput (right, l);
     const bool passes = c.module.bypassed || c.module.hostedPlugin == nullptr;
-    c.module.outputValue[1] = passes ? r : 0.0f;
+    c.module.outputValue[rightOut] = passes ? r : 0.0f;
     c.finishSingleValue (passes ? l : 0.0f);
 }
 } // namespace nodewharf

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/Phase.h"
 #include "dsp/Smoothing.h"
 #include "engine/render/BlockRenderPass.h"
@@ -9,24 +12,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the VCA. Stored in patches; never change. */
-namespace vcaModule
-{
-enum Input
-{
-    left,
-    cv,
-    right
-};
-
-enum Param
-{
-    gain,
-    response,
-    gainUnit
-};
-} // namespace vcaModule
-
 /** Audio thread. `sample` with a first value that is not finite replaced by 0. */
 inline CableSample withFiniteFirst (CableSample sample) noexcept
 {
@@ -53,8 +38,8 @@ forcedinline void renderVca (ModuleContext& c) noexcept
 
     const auto outL = withFiniteFirst (a.scaled (gainA));
     const auto outR = withFiniteFirst (b.scaled (gainB));
-    writeOutputValue (module, 0, outL);
-    writeOutputValue (module, 1, outR);
+    writeOutputValue (module, leftOut, outL);
+    writeOutputValue (module, rightOut, outR);
 
     if (! module.displayRequested || ! c.isRepresentativeVoice())
         return;
@@ -129,15 +114,20 @@ forcedinline void renderMixer (ModuleContext& c) noexcept
 
     if ((k == kind::quadMixer || k == kind::stereoQuadMixer) && ! module.bypassed)
     {
-        const auto target = module.values[4];
+        static_assert ((int) stereoQuadMixerModule::master == quadMixerModule::master);
+        const auto target = module.values[quadMixerModule::master];
         mixer.master = mixer.master < 0.0f ? target : smoothTowardWithSnap (mixer.master, target, mixer.k);
         bus[0] = bus[0].scaled (mixer.master);
         bus[1] = bus[1].scaled (mixer.master);
     }
 
-    writeOutputValue (module, 0, withFiniteFirst (bus[0]));
+    // The mono mixer's one output sits where the others' left output does.
+    static_assert ((int) mixerModule::out == quadMixerModule::leftOut
+                   && (int) stereoMixerModule::rightOut == quadMixerModule::rightOut
+                   && (int) stereoQuadMixerModule::rightOut == quadMixerModule::rightOut);
+    writeOutputValue (module, quadMixerModule::leftOut, withFiniteFirst (bus[0]));
     if (k != kind::mixer)
-        writeOutputValue (module, 1, withFiniteFirst (bus[1]));
+        writeOutputValue (module, quadMixerModule::rightOut, withFiniteFirst (bus[1]));
     if (module.displayRequested)
     {
         module.peakLeft = std::max (module.peakLeft, std::abs (bus[0].left));
@@ -154,12 +144,12 @@ forcedinline void renderCvMixer (ModuleContext& c) noexcept
     if (module.bypassed)
         return;
 
-    const auto count = std::clamp (module.cvMixerInputCount, 2, maxCvMixerInputs);
+    const auto count = std::clamp (module.cvMixerInputCount, mixerMinChannels, maxCvMixerInputs);
     std::array<float, maxCvMixerInputs> lefts {}, rights {};
     uint32_t pairs = 0;
     for (int i = 0; i < count; ++i)
     {
-        const auto s = c.readStereoInput (i);
+        const auto s = c.readStereoInput (cvMixerModule::channelInput (i));
         lefts[(size_t) i] = s.left;
         rights[(size_t) i] = s.right;
         pairs |= s.stereo ? 1u << i : 0u;
@@ -202,19 +192,17 @@ forcedinline void renderXyMixer (ModuleContext& c) noexcept
     writeOutputValue (module, xOut, monoCableSample (anyPatched ? frame.x : 0.0f));
     writeOutputValue (module, yOut, monoCableSample (anyPatched ? frame.y : 0.0f));
 
-    c.setDisplayValue (4, frame.x);
-    c.setDisplayValue (5, frame.y);
+    c.setDisplayValue (xShown, frame.x);
+    c.setDisplayValue (yShown, frame.y);
     if (module.displayRequested)
     {
         auto& scalars = c.state.render.displayScalars;
-        scalars = { frame.x,
-                    frame.y,
-                    state.settings[(size_t) law],
-                    state.settings[(size_t) level],
-                    state.weights[0],
-                    state.weights[1],
-                    state.weights[2],
-                    state.weights[3] };
+        scalars[xReadout] = frame.x;
+        scalars[yReadout] = frame.y;
+        scalars[lawReadout] = state.settings[(size_t) law];
+        scalars[levelReadout] = state.settings[(size_t) level];
+        for (int corner = 0; corner < 4; ++corner)
+            scalars[(size_t) weightReadout (corner)] = state.weights[(size_t) corner];
     }
 }
 
@@ -231,7 +219,7 @@ forcedinline void renderPassiveMixer (ModuleContext& c) noexcept
         if (module.displayRequested && port < (int32_t) peaks.size())
             peaks[(size_t) port] = std::max (peaks[(size_t) port], std::abs (s.right));
     }
-    writeOutputValue (module, 0, withFiniteFirst (sum));
+    writeOutputValue (module, passiveMixerModule::out, withFiniteFirst (sum));
     if (module.displayRequested)
         module.peakLeft = std::max (module.peakLeft, std::abs (sum.left));
 }

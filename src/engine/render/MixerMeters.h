@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/CountedIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/DisplaySlot.h"
 #include "engine/runtime/ModuleRuntime.h"
@@ -37,7 +38,9 @@ inline void publishMixerMeters (CompiledGraph& graph, const RuntimeModule& first
     const auto channels = first.mixerChannelLayouts.size();
     for (size_t j = 0; j < levels.size(); ++j)
     {
-        const bool hasInput = passive ? j < first.inputCount && ! inputCableList (first, (int) j).cables.empty()
+        const auto input = passiveMixerModule::channelInput ((int) j);
+        const bool hasInput = passive ? (uint64_t) input < first.inputCount
+                                            && ! inputCableList (first, input).cables.empty()
                                       : j / 2 < channels;
         slot.displayPeaks[j] = hasInput ? levels[j] : 0.0f;
     }
@@ -51,7 +54,8 @@ inline void publishCvMixerLevels (const RuntimeModule& first, const GraphEngine:
                                   DisplaySlot& slot) noexcept
 {
     slot.cvMixerLevel = first.bypassed ? 0.0f : state.cvMixer.master;
-    for (size_t i = 0; i < 8; ++i)
-        slot.displayScalars[i] = first.bypassed ? 0.0f : state.cvMixer.amount[i];
+    for (int i = 0; i < cvMixerModule::readoutCount; ++i)
+        slot.displayScalars[cvMixerModule::amountReadout (i)] =
+            first.bypassed ? 0.0f : state.cvMixer.amount[(size_t) i];
 }
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/ModulationIndexes.h"
 #include "dsp/ClockRatios.h"
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
@@ -12,69 +13,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the ADSR envelope. Stored in patches; never change. */
-namespace adsrModule
-{
-enum Input
-{
-    gate,
-    amount
-};
-
-enum Param
-{
-    attack,
-    decay,
-    sustain,
-    release,
-    attackCurve,
-    decayCurve,
-    releaseCurve,
-    level
-};
-} // namespace adsrModule
-
-/** Sockets and parameters of the DAHD envelope. Stored in patches; never change. */
-namespace dahdModule
-{
-enum Input
-{
-    trigger
-};
-
-enum Param
-{
-    attack,
-    hold,
-    decay,
-    attackCurve,
-    decayCurve,
-    delay
-};
-} // namespace dahdModule
-
-/** Sockets and parameters of the LFO. Stored in patches; never change. */
-namespace lfoModule
-{
-enum Input
-{
-    reset,
-    rateCv,
-    amountCv,
-    offsetCv
-};
-
-enum Param
-{
-    rate,
-    depth,
-    wave,
-    sync,
-    division,
-    offset
-};
-} // namespace lfoModule
-
 /** Which of a voice's note flags (cleared by every new note on the voice) each kind keeps. */
 namespace noteFlag
 {
@@ -126,7 +64,7 @@ forcedinline void renderAdsr (ModuleContext& c) noexcept
     adsr.gateWasHigh = high;
 
     const auto gain = std::clamp (c.smoothedParameter (level) + c.readInput (amount, 0.0f), 0.0f, 1.0f);
-    c.setDisplayValue (1, gain);
+    c.setDisplayValue (amountShown, gain);
 
     // While a snapshot morph moves the curve parameters the segments follow them, not the tables.
     const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
@@ -199,9 +137,9 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
     {
         const auto index = cv != 0.0f ? clockRatioIndex (v[division], cv, false)
                                       : roundHalfEvenInRange (v[division], 0, clockRatioCount - 1);
-        c.setDisplayValue (1, synced ? (float) index : (float) rate);
-        c.setDisplayValue (2, amount);
-        c.setDisplayValue (3, shift);
+        c.setDisplayValue (rateShown, synced ? (float) index : (float) rate);
+        c.setDisplayValue (amountShown, amount);
+        c.setDisplayValue (offsetShown, shift);
     }
 
     if (synced)

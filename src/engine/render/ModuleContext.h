@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/ModulationIndexes.h"
 #include "engine/midi/ParameterSmoother.h"
 #include "engine/render/RendererState.h"
 #include "engine/runtime/CableReads.h"
@@ -115,8 +116,10 @@ struct ModuleContext
         module.outputValue[0] = v;
         if (module.kind == kind::lfo || module.kind == kind::advancedLfo)
         {
-            module.outputValue[1] = std::max (0.0f, v);
-            module.outputValue[2] = std::min (0.0f, v);
+            static_assert ((int) advancedLfoModule::positive == lfoModule::positive
+                           && (int) advancedLfoModule::negative == lfoModule::negative);
+            module.outputValue[lfoModule::positive] = std::max (0.0f, v);
+            module.outputValue[lfoModule::negative] = std::min (0.0f, v);
         }
         if (module.displayRequested && module.kind != kind::output && module.kind != kind::multiOut)
             module.peakLeft = std::max (module.peakLeft, std::abs (v));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/Rounding.h"
 #include "engine/render/BlockRenderPass.h"
 
@@ -7,44 +10,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of MIDI In (kind 0). Stored in patches; never change. */
-namespace midiInModule
-{
-enum Output
-{
-    note,
-    gate,
-    velocity,
-    pressure,
-    slide,
-    glide,
-    lift,
-    modulation,
-    trigger
-};
-enum Param
-{
-    octave,
-    channel,
-    legato,
-    keyPriority
-};
-} // namespace midiInModule
-
-/** Sockets and parameters of MPE Controls (kind 88): each output is its depth times the note's value. */
-namespace mpeControlsModule
-{
-enum Output
-{
-    strike,
-    glide,
-    slide,
-    press,
-    lift
-};
-constexpr int outputCount = 5;
-} // namespace mpeControlsModule
-
 /** Audio thread. MIDI In: the note the voice routines chose as NOTE (tuned, octave and bend added), its
     gate with the one-sample gap of a retrigger, a one-sample TRIG on attacks (a second one a sample later
     when two fall together), velocity and the expression values. Evaluated only when the MIDI state moved or
@@ -143,10 +108,14 @@ forcedinline void renderMpeControls (ModuleContext& c) noexcept
     {
         const auto& v = c.module.values;
         const auto& e = midi.midiExpression;
-        values = { v[strike] * midi.midiLevel, v[glide] * e.noteBend, v[slide] * e.slide, v[press] * e.pressure,
-                   v[lift] * e.liftVelocity };
+        values[strike] = v[strikeDepth] * midi.midiLevel;
+        values[glide] = v[glideDepth] * e.noteBend;
+        values[slide] = v[slideDepth] * e.slide;
+        values[press] = v[pressDepth] * e.pressure;
+        values[lift] = v[liftDepth] * e.liftVelocity;
     }
-    std::copy (values.begin() + 1, values.end(), c.module.outputValue.begin() + 1);
+    // STRIKE goes through the common tail; the outputs after it are written here.
+    std::copy (values.begin() + strike + 1, values.end(), c.module.outputValue.begin() + strike + 1);
     c.finishSingleValue (values[strike]);
 }
 
@@ -154,15 +123,15 @@ forcedinline void renderMpeControls (ModuleContext& c) noexcept
     notes 0..127; bypassed it passes NOTE (a cable sample as it came). The face shows the input note. */
 forcedinline void renderMidiTranspose (ModuleContext& c) noexcept
 {
-    constexpr int noteInput = 0, transposeParam = 0;
-    const auto note = c.readPitchInput (noteInput);
-    c.setDisplayValue (noteInput, note);
+    using namespace midiTransposeModule;
+    const auto in = c.readPitchInput (note);
+    c.setDisplayValue (noteShown, in);
     if (c.module.bypassed)
     {
-        writeOutputValue (c.module, 0, c.isInputPatched (noteInput) ? c.readStereoInput (noteInput)
-                                                                     : monoCableSample (60.0f));
+        writeOutputValue (c.module, noteOut,
+                          c.isInputPatched (note) ? c.readStereoInput (note) : monoCableSample (60.0f));
         return;
     }
-    c.finishSingleValue (std::clamp (roundHalfEven (c.module.values[transposeParam]) + note, 0.0f, 127.0f));
+    c.finishSingleValue (std::clamp (roundHalfEven (c.module.values[transpose]) + in, 0.0f, 127.0f));
 }
 } // namespace nodewharf

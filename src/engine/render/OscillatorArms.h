@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/SourceIndexes.h"
 #include "dsp/NoteIncrement.h"
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
@@ -11,55 +12,6 @@
 
 namespace nodewharf
 {
-/** Sockets and parameters of the Oscillator (kind 1). Stored in patches; never change. */
-namespace oscillatorModule
-{
-enum Input
-{
-    pitch,
-    fm,
-    pwm,
-    sync,
-    pm
-};
-enum Param
-{
-    wave,
-    tune,
-    fine,
-    width,
-    pwmDepth
-};
-} // namespace oscillatorModule
-
-/** Sockets and parameters of the Simple Oscillator (kind 34): one phase, four shapes. */
-namespace simpleOscillatorModule
-{
-enum Input
-{
-    pitch,
-    sync,
-    pm
-};
-enum Param
-{
-    tune,
-    fine
-};
-constexpr int shapeCount = 4;
-} // namespace simpleOscillatorModule
-
-/** Sockets and parameters of the Noise module (kind 6). */
-namespace noiseModule
-{
-enum Param
-{
-    colour,
-    level
-};
-constexpr int levelInput = 0;
-} // namespace noiseModule
-
 /** What every waveform leaves the 0.4 of headroom below full scale. */
 constexpr float oscillatorAmplitude = 0.4f;
 
@@ -132,8 +84,8 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
     const auto fmOctaves = (patched & (1 << fm)) != 0 ? c.readInput (fm, 0.0f) * 12.0f : 0.0f;
     const auto note = std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f + fmOctaves,
                                   -60.0f, 160.0f);
-    c.setDisplayValue (0, note - 60.0f - v[fine] / 100.0f);
-    c.setDisplayValue (1, note - 60.0f - v[fine] / 100.0f);
+    c.setDisplayValue (pitchShown, note - 60.0f - v[fine] / 100.0f);
+    c.setDisplayValue (fmShown, note - 60.0f - v[fine] / 100.0f);
 
     double increment = 0.0, displayIncrement = 0.0;
     oscillatorIncrements (c.module, note, c.state.sampleRate, increment, displayIncrement);
@@ -141,7 +93,7 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
 
     const auto pwmOffset = (patched & (1 << pwm)) != 0 ? c.readInput (pwm, 0.0f) * v[pwmDepth] * 0.45f : 0.0f;
     const auto pulseWidth = std::clamp (v[width] + pwmOffset, 0.05f, 0.95f);
-    c.setDisplayValue (2, pulseWidth);
+    c.setDisplayValue (widthShown, pulseWidth);
 
     const auto shape = (int) roundHalfEven (v[wave]);
     const auto out = lfoWaveSample (read.phase, shape, read.increment, pulseWidth) * oscillatorAmplitude;
@@ -167,21 +119,23 @@ forcedinline void renderSimpleOscillator (ModuleContext& c) noexcept
 
     const auto& v = c.module.values;
     const auto note = std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f, -60.0f, 160.0f);
-    c.setDisplayValue (0, note - 60.0f - v[fine] / 100.0f);
+    c.setDisplayValue (pitchShown, note - 60.0f - v[fine] / 100.0f);
 
     double increment = 0.0, displayIncrement = 0.0;
     oscillatorIncrements (c.module, note, c.state.sampleRate, increment, displayIncrement);
     const auto read = oscillatorReadPosition (c, sync, increment);
 
+    // Output n plays shape n; SIN goes through the common tail.
     const auto needed = c.publishes ? (1 << shapeCount) - 1 : c.module.activeOutputMask;
-    for (int shape = 1; shape < shapeCount; ++shape)
+    for (int shape = triangle; shape < shapeCount; ++shape)
         if ((needed & (1 << shape)) != 0)
             out[(size_t) shape] = lfoWaveSample (read.phase, shape, read.increment, 0.5f) * oscillatorAmplitude;
-    const auto sine = (needed & 1) != 0
-                          ? lfoWaveSample (read.phase, lfoShape::sine, read.increment, 0.5f) * oscillatorAmplitude
-                          : out[0];
+    const auto sineOut =
+        (needed & (1 << sine)) != 0
+            ? lfoWaveSample (read.phase, lfoShape::sine, read.increment, 0.5f) * oscillatorAmplitude
+            : out[sine];
     advanceOscillatorPhases (c, increment, displayIncrement);
-    c.finishSingleValue (sine);
+    c.finishSingleValue (sineOut);
 }
 
 /** Audio thread. Complex Oscillator: the kernel's carrier with its modulator, fold, morph and AM, fed the
@@ -218,14 +172,15 @@ forcedinline void renderComplexOscillator (ModuleContext& c) noexcept
     const auto frame = complexOscillatorTick (voice->core, oscillator.phaseModulator, oscillator.syncHigh,
                                               voice->caches, c.module.complexOscSettings, inputs,
                                               c.state.sampleRate);
-    std::copy (frame.outputs.begin() + 1, frame.outputs.end(), out.begin() + 1);
+    // OUT goes through the common tail; the outputs after it are written here.
+    std::copy (frame.outputs.begin() + io::out + 1, frame.outputs.end(), out.begin() + io::out + 1);
 
-    c.setDisplayValue (0, frame.carrierSemitones);
-    c.setDisplayValue (1, frame.modulatorSemitones);
-    c.setDisplayValue (3, frame.fold);
-    c.setDisplayValue (4, frame.symmetry);
-    c.setDisplayValue (5, frame.order);
-    c.setDisplayValue (6, frame.index);
+    c.setDisplayValue (io::pitchShown, frame.carrierSemitones);
+    c.setDisplayValue (io::modPitchShown, frame.modulatorSemitones);
+    c.setDisplayValue (io::foldShown, frame.fold);
+    c.setDisplayValue (io::symmetryShown, frame.symmetry);
+    c.setDisplayValue (io::orderShown, frame.order);
+    c.setDisplayValue (io::indexShown, frame.index);
     c.finishSingleValue (frame.outputs[io::out]);
 }
 
@@ -258,9 +213,9 @@ forcedinline void renderWavetableOscillator (ModuleContext& c) noexcept
     const auto frame = wavetableOscillatorTick (c.module.wavetableOscillator, *table, oscillator.phase,
                                                 oscillator.phaseModulator, oscillator.syncHigh, inputs,
                                                 c.state.sampleRate);
-    c.setDisplayValue (0, frame.semitones);
-    c.setDisplayValue (1, frame.position);
-    c.setDisplayValue (2, frame.semitones);
+    c.setDisplayValue (io::pitchShown, frame.semitones);
+    c.setDisplayValue (io::positionShown, frame.position);
+    c.setDisplayValue (io::fmShown, frame.semitones);
     c.finishSingleValue (frame.out);
 }
 
@@ -285,8 +240,8 @@ forcedinline void renderNoise (ModuleContext& c) noexcept
     const auto pink = noise.pink.process (white);
     noise.brown = white * noise.gain + noise.leak * noise.brown;
 
-    const auto gain = std::clamp (c.readInput (levelInput, 1.0f), 0.0f, 1.0f) * c.smoothedParameter (level);
-    c.setDisplayValue (0, gain);
+    const auto gain = std::clamp (c.readInput (levelCv, 1.0f), 0.0f, 1.0f) * c.smoothedParameter (level);
+    c.setDisplayValue (levelShown, gain);
 
     const auto choice = c.module.values[colour];
     const auto sample = choice < 0.5f ? white : choice < 1.5f ? pink : std::clamp (noise.brown, -1.0f, 1.0f);

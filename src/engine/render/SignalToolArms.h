@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/Rounding.h"
 #include "dsp/SignalMath.h"
 #include "engine/render/ModuleContext.h"
@@ -21,30 +22,32 @@ forcedinline void renderSignalMath (ModuleContext& c) noexcept
     if (bPatched)
         second = second.scaled (first.stereo || second.stereo ? v[attenuator] : smoothed);
 
-    auto out = module.bypassed ? first : signalMathTick (first, second, roundHalfEvenInRange (v[operation], 0, 5));
-    out.left = finiteOrZero (out.left);
-    writeOutputValue (module, 0, out);
+    auto result =
+        module.bypassed ? first : signalMathTick (first, second, roundHalfEvenInRange (v[operation], 0, 5));
+    result.left = finiteOrZero (result.left);
+    writeOutputValue (module, out, result);
 
     if (module.displayRequested)
     {
-        c.state.render.displayScalars[0] = first.left;
-        c.state.render.displayScalars[1] = second.left;
+        c.state.render.displayScalars[aReadout] = first.left;
+        c.state.render.displayScalars[bReadout] = second.left;
     }
 }
 
 /** Rectifier (kind 78): IN shaped by the mode; 0 while IN is open. */
 forcedinline void renderRectifier (ModuleContext& c) noexcept
 {
+    using namespace rectifierModule;
     auto& module = c.module;
-    if (! c.isInputPatched (0))
+    if (! c.isInputPatched (input))
     {
         c.finishSingleValue (0.0f);
         return;
     }
-    const auto in = c.readStereoInput (0);
-    auto out = module.bypassed ? in : rectifierTick (in, roundHalfEvenInRange (module.values[0], 0, 5));
-    out.left = finiteOrZero (out.left);
-    writeOutputValue (module, 0, out);
-    c.setDisplayValue (0, in.left);
+    const auto in = c.readStereoInput (input);
+    auto result = module.bypassed ? in : rectifierTick (in, roundHalfEvenInRange (module.values[mode], 0, 5));
+    result.left = finiteOrZero (result.left);
+    writeOutputValue (module, out, result);
+    c.setDisplayValue (inputShown, in.left);
 }
 } // namespace nodewharf

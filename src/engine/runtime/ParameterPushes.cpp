@@ -1,4 +1,5 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/KindIndexes.h"
 #include "dsp/ClockRatios.h"
 #include "dsp/DecibelGain.h"
 #include "dsp/Rounding.h"
@@ -29,37 +30,39 @@ const std::vector<ParameterSpec>& slewParameters (const RuntimeModule& module)
 
 void setSpringSettings (RuntimeModule& module)
 {
+    using namespace springReverbModule;
     const auto& v = module.values;
-    const auto length = v[1];
+    const auto springLength = v[length];
     auto& s = module.springSettings;
     s = {};
-    s[0] = std::clamp (length, 8.0f, 40.0f) / 28.0f * 2.844697f;
-    s[1] = std::clamp (0.2f * std::log2 (length / 28.0f) + 0.5f, 0.0f, 1.0f);
-    s[2] = length / 28.0f;
-    s[3] = v[0];
-    s[4] = v[2];
-    s[5] = v[3];
+    s[0] = std::clamp (springLength, 8.0f, 40.0f) / 28.0f * 2.844697f;
+    s[1] = std::clamp (0.2f * std::log2 (springLength / 28.0f) + 0.5f, 0.0f, 1.0f);
+    s[2] = springLength / 28.0f;
+    s[3] = v[springs];
+    s[4] = v[dispersion];
+    s[5] = v[damping];
     s[6] = 0.12f;
     s[7] = 0.7f;
-    s[8] = v[4];
+    s[8] = v[mix];
     s[9] = 1.0f;
 }
 
 void setTapEchoSettings (RuntimeModule& module, double bpm)
 {
+    using namespace tapEchoModule;
     const auto& v = module.values;
     auto& t = module.tapEchoSettings;
     t.time = tapEchoTimeSeconds (v, bpm, 0.0f);
-    t.tail = v[1];
-    t.tone = v[2];
-    t.mix = v[3];
-    t.taps = roundedValue (v[4]);
-    t.pingPong = isOn (v[5]);
-    t.pendulum = isOn (v[6]);
-    for (size_t i = 0; i < 16; ++i)
+    t.tail = v[tail];
+    t.tone = v[tone];
+    t.mix = v[mix];
+    t.taps = roundedValue (v[length]);
+    t.pingPong = isOn (v[routing]);
+    t.pendulum = isOn (v[repeat]);
+    for (int i = 0; i < tapCount; ++i)
     {
-        t.tapLevels[i] = v[8 + i];
-        t.tapPanInverted[i] = isOn (v[26 + i]);
+        t.tapLevels[(size_t) i] = v[(size_t) tapParam (i)];
+        t.tapPanInverted[(size_t) i] = isOn (v[(size_t) panFlipParam (i)]);
     }
 }
 } // namespace
@@ -69,18 +72,19 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
     const auto& v = values;
 
     if (kind == kind::bouncePad)
-        bounceDecay = std::exp (-7.0 * (double) v[0] / fs);
+        bounceDecay = std::exp (-7.0 * (double) v[bouncePadModule::friction] / fs);
 
     if (motionOutputCount != 0)
     {
-        const auto n = (double) v[2] * fs * 0.001;
+        static_assert ((int) motionModule::smoothing == tiltModule::smoothing);
+        const auto n = (double) v[tiltModule::smoothing] * fs * 0.001;
         motionSmoothing = n > 0.0 ? (float) (1.0 - std::exp (-1.0 / n)) : 1.0f;
     }
 
     if (kind == kind::patternBuilder)
     {
-        patternStep = (double) v[0] / fs;
-        patternGlideLength = std::llrint ((double) v[23] * fs);
+        patternStep = (double) v[patternBuilderModule::rate] / fs;
+        patternGlideLength = std::llrint ((double) v[patternBuilderModule::glide] * fs);
     }
 
     if (kind == kind::complexOscillator)
@@ -93,16 +97,29 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
     }
 
     if (kind == kind::random)
-        randomSettings = { v[0], v[1], v[2], v[3], roundedValue (v[4]), roundedValue (v[5]),
-                           v[6], roundedValue (v[7]) };
+    {
+        using namespace randomModule;
+        randomSettings = { v[rate], v[glide], v[amount], v[offset], roundedValue (v[motion]),
+                           roundedValue (v[loop]), v[mutation], roundedValue (v[seed]) };
+    }
     else if (isAudioOutputKind (kind) || kind == kind::audioInput || kind == kind::sidechainInput)
-        outputGain = gainAboveFloor (v[0]);
+    {
+        // The outputs' level and the inputs' gain come first.
+        static_assert ((int) multiOutModule::level == outputModule::level
+                       && (int) audioInputModule::gain == outputModule::level
+                       && (int) sidechainInputModule::gain == outputModule::level);
+        outputGain = gainAboveFloor (v[outputModule::level]);
+    }
 
+    // The level of the output-level group of effects, in dB.
+    static_assert ((int) phaserModule::level == waveshaperModule::level
+                   && (int) resonatorModule::level == waveshaperModule::level
+                   && (int) flangerModule::level == waveshaperModule::level);
     if (kind == kind::tapEcho)
-        outputGain = gainAboveFloor (v[7]);
+        outputGain = gainAboveFloor (v[tapEchoModule::level]);
     else if (kind == kind::waveshaper || kind == kind::phaser || kind == kind::resonator ||
              kind == kind::flanger)
-        outputGain = gainAboveFloor (v[5]);
+        outputGain = gainAboveFloor (v[waveshaperModule::level]);
 
     switch (kind)
     {
@@ -113,14 +130,24 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
             setTapEchoSettings (*this, bpm);
             break;
         case kind::waveshaper:
-            waveshaperSettings = { v[0], v[1], v[2], v[3], isOn (v[4]), true };
+        {
+            using namespace waveshaperModule;
+            waveshaperSettings = { v[drive], v[fold], v[tone], v[mix], isOn (v[asymmetric]), true };
             break;
+        }
         case kind::resonator:
-            resonatorSettings = { roundedValue (v[4]), v[0], v[1], v[2], v[3], true, isOn (v[6]), isOn (v[7]) };
+        {
+            using namespace resonatorModule;
+            resonatorSettings = { roundedValue (v[material]), v[size], v[density], v[brightness], v[mix],
+                                  true, isOn (v[transient]), isOn (v[chorus]) };
             break;
+        }
         case kind::phaser:
-            phaserSettings = { v[0], v[1], v[2], v[3], roundedValue (v[4]), true };
+        {
+            using namespace phaserModule;
+            phaserSettings = { v[rate], v[depth], v[feedback], v[mix], roundedValue (v[stages]), true };
             break;
+        }
         default:
             break;
     }
@@ -139,6 +166,7 @@ void RuntimeModule::setTempo (double bpm) noexcept
     const auto index = kind == kind::advancedLfo ? clockRatioIndex (division, 0.0f, false)
                                                  : roundHalfEvenInRange (division, 0, clockRatioCount - 1);
     syncRatio = clockRatioForIndex (std::clamp (index, 0, clockRatioCount - 1));
+    // Every clocked kind keeps its free rate first.
     syncedRate = isOn (values[(size_t) i]) ? bpm / (60.0 * syncRatio) : (double) values[0];
 }
 
@@ -149,8 +177,14 @@ void RuntimeModule::pushEnvelopeSettings() noexcept
     auto& state = *processingState;
     const auto& v = values;
     if (kind == kind::adsr)
-        adsrSetParameters (state.adsr, v[0], v[1], v[2], v[3]);
+    {
+        using namespace adsrModule;
+        adsrSetParameters (state.adsr, v[attack], v[decay], v[sustain], v[release]);
+    }
     else if (kind == kind::ahd)
-        dahdSetTimes (state.dahd, v[0], v[1], v[2], v[5]);
+    {
+        using namespace dahdModule;
+        dahdSetTimes (state.dahd, v[attack], v[hold], v[decay], v[delay]);
+    }
 }
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "engine/runtime/RuntimeModule.h"
 
+#include "catalogue/entries/KindIndexes.h"
 #include "dsp/Rounding.h"
 
 namespace nodewharf
@@ -9,6 +10,12 @@ namespace
 bool hasBit (uint64_t mask, int bit)
 {
     return bit >= 0 && bit < 64 && ((mask >> bit) & 1u) != 0;
+}
+
+/** The mask bit of socket `index`. */
+constexpr uint64_t bitOf (int index)
+{
+    return 1ull << index;
 }
 
 bool hasCables (const RuntimeModule& module, int port)
@@ -28,30 +35,35 @@ uint64_t mixerPairs (const RuntimeModule& module, uint64_t paired)
         anyLeft = anyLeft || left;
         anyRight = anyRight || right;
     }
-    return (anyLeft ? 1u : 0u) | (anyRight && module.kind != kind::mixer ? 2u : 0u);
+    // The mono mixer's one output sits where the others' left output does.
+    static_assert ((int) mixerModule::out == quadMixerModule::leftOut);
+    return (anyLeft ? bitOf (quadMixerModule::leftOut) : 0u)
+           | (anyRight && module.kind != kind::mixer ? bitOf (quadMixerModule::rightOut) : 0u);
 }
 
 uint64_t cvMixerPairs (const RuntimeModule& module, uint64_t paired)
 {
+    using namespace cvMixerModule;
     const uint64_t inputs = paired & ((1ull << inPlaceInputCount) - 1);
     if (module.bypassed || inputs == 0)
         return 0;
+    uint64_t outputs = bitOf (sum) | bitOf (inv);
     if (!module.submixes)
-        return 0b11;
-    uint64_t outputs = 0b11;
-    if (hasBit (paired, 2) || hasBit (paired, 3))
-        outputs |= 1u << 3;
-    if (hasBit (paired, 0) || hasBit (paired, 1))
-        outputs |= 1u << 2;
+        return outputs;
+    if (hasBit (paired, channelInput (2)) || hasBit (paired, channelInput (3)))
+        outputs |= bitOf (cPlusD);
+    if (hasBit (paired, channelInput (0)) || hasBit (paired, channelInput (1)))
+        outputs |= bitOf (aPlusB);
     return outputs;
 }
 
 uint64_t switchPairs (const RuntimeModule& module, uint64_t paired)
 {
-    const int selectable = module.bypassed ? 1 : roundHalfEvenInRange (module.values[0], 1, 16);
+    using namespace sequentialSwitchModule;
+    const int selectable = module.bypassed ? 1 : roundHalfEvenInRange (module.values[steps], 1, maxInputs);
     for (int i = 0; i < selectable; ++i)
-        if (hasBit (paired, i < 4 ? i : i + 3))
-            return 1;
+        if (hasBit (paired, signalInput (i)))
+            return bitOf (out);
     return 0;
 }
 } // namespace
@@ -69,42 +81,71 @@ bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModu
 uint64_t RuntimeModule::stereoOutputMask (const RuntimeModule& module, uint64_t paired)
 {
     const auto k = module.kind;
+    // A bypassed note module passes its note input to its note output.
+    static_assert ((int) midiRangeModule::note == quantizerModule::input
+                   && (int) midiTransposeModule::note == quantizerModule::input
+                   && (int) midiRangeModule::noteOut == quantizerModule::note
+                   && (int) midiTransposeModule::noteOut == quantizerModule::note);
     if (module.bypassed && (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose) &&
-        hasCables (module, 0))
-        return paired & 1u;
+        hasCables (module, quantizerModule::input))
+        return hasBit (paired, quantizerModule::input) ? bitOf (quantizerModule::note) : 0;
 
     switch (k)
     {
         case kind::vca:
-            if (!hasCables (module, 2))
-                return hasBit (paired, 0) ? 0b11 : 0;
-            return (hasBit (paired, 0) ? 1u : 0u) | (hasBit (paired, 2) ? 2u : 0u);
+        {
+            using namespace vcaModule;
+            if (!hasCables (module, right))
+                return hasBit (paired, left) ? bitOf (leftOut) | bitOf (rightOut) : 0;
+            return (hasBit (paired, left) ? bitOf (leftOut) : 0u)
+                   | (hasBit (paired, right) ? bitOf (rightOut) : 0u);
+        }
         case kind::mixer:
         case kind::quadMixer:
         case kind::stereoMixer:
         case kind::stereoQuadMixer:
             return mixerPairs (module, paired);
         case kind::slopePair:
-            return module.bypassed ? 0 : 0b111;
+        {
+            using namespace slopePairModule;
+            return module.bypassed ? 0 : bitOf (a) | bitOf (b) | bitOf (comb);
+        }
         case kind::cvMixer:
             return cvMixerPairs (module, paired);
         case kind::xyMixer:
-            return (paired & 0b1111) != 0 ? 1 : 0;
+        {
+            using namespace xyMixerModule;
+            const auto corners = bitOf (inputA) | bitOf (inputB) | bitOf (inputC) | bitOf (inputD);
+            return (paired & corners) != 0 ? bitOf (mixOut) : 0;
+        }
         case kind::vintageScope:
+            return hasBit (paired, vintageScopeModule::y) ? bitOf (vintageScopeModule::through) : 0;
         case kind::slew:
-            return paired & 1u;
+            return hasBit (paired, slewModule::input) ? bitOf (slewModule::out) : 0;
         case kind::sampleHold:
-            return module.bypassed && !hasBit (paired, 0) ? 0 : 1;
+        {
+            using namespace sampleHoldModule;
+            return module.bypassed && !hasBit (paired, input) ? 0 : bitOf (hold);
+        }
         case kind::sequentialSwitch:
             return switchPairs (module, paired);
         case kind::signalMath:
-            return hasBit (paired, 0) || (!module.bypassed && hasBit (paired, 1)) ? 1 : 0;
+        {
+            using namespace signalMathModule;
+            return hasBit (paired, a) || (!module.bypassed && hasBit (paired, b)) ? bitOf (out) : 0;
+        }
         case kind::rectifier:
-            return hasBit (paired, 0) && (module.bypassed || module.values[0] < 4.0f) ? 1 : 0;
+        {
+            // The modes from "To Unipolar" on give a plain control value.
+            using namespace rectifierModule;
+            const bool pairs = hasBit (paired, input) && (module.bypassed || module.values[mode] < 4.0f);
+            return pairs ? bitOf (out) : 0;
+        }
         case kind::passiveMixer:
-            return paired != 0 ? 1 : 0;
+            return paired != 0 ? bitOf (passiveMixerModule::out) : 0;
         case kind::cvShaper:
-            return module.bypassed && hasBit (paired, 0) ? 1 : 0;
+            return module.bypassed && hasBit (paired, cvShaperModule::input) ? bitOf (cvShaperModule::out)
+                                                                             : 0;
         default:
             return 0;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "document/RecordHelpers.h"
 #include "dsp/CableSample.h"
 #include "dsp/ComplexOscillator.h"
@@ -23,9 +25,9 @@ constexpr int inPlaceInputCount = 32;
 /** Highest input port that can be a gate input, plus one. */
 constexpr int maxGateInputs = 65;
 /** Buttons of a gate-buttons module. */
-constexpr int maxGateButtons = 8;
+constexpr int maxGateButtons = gateButtonsModule::maxButtons;
 /** Input pairs of a multi-out module: the main output and outputs 2 to 9. */
-constexpr int multiOutPairCount = 9;
+constexpr int multiOutPairCount = multiOutModule::busCount;
 
 /** An advanced LFO's drawn curve as the renderer reads it. */
 struct LfoCurve

@@ -1,5 +1,12 @@
 #include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PatchValidation.h"
@@ -161,9 +168,9 @@ TEST (DirectConnection, FeedsBothSidesWherePartnersAllow)
     }
 
     auto busy = patch;
-    connect (busy, 3, 0, 4, 1);
+    connect (busy, 3, vcaModule::leftOut, 4, outputModule::right);
     ASSERT_EQ (planDirectConnection (busy, osc, out, -1).size(), 1u) << "the partner input has a cable";
-    connect (busy, 3, 0, 4, 0);
+    connect (busy, 3, vcaModule::leftOut, 4, outputModule::left);
     EXPECT_TRUE (planDirectConnection (busy, osc, out, -1).empty()) << "the chosen input has a cable";
     EXPECT_EQ (planDirectConnection (patch, osc, vca, 2)[0].cable, cableOf (1, 0, 3, 2)) << "a given input";
 }
@@ -213,8 +220,8 @@ TEST_F (InsertIntoCable, StereoPairIsSplitInOneDrop)
 {
     place (patch, kind::filter, 1, 0);
     place (patch, kind::output, 2, 800);
-    connect (patch, 1, 0, 2, 0);
-    connect (patch, 1, 1, 2, 1);
+    connect (patch, 1, multimodeFilterModule::leftOut, 2, outputModule::left);
+    connect (patch, 1, multimodeFilterModule::rightOut, 2, outputModule::right);
 
     const auto plan = insert (kind::chorus, patch.cables[0]);
     ASSERT_EQ (plan.size(), 2u);
@@ -248,7 +255,7 @@ TEST_F (InsertIntoCable, MidiRangeTakesTheNoteGateAndVelocityLines)
 
     // A second cable from NOTE leaves the gate and velocity lines where they are.
     place (patch, kind::oscillator, 3, 400);
-    connect (patch, 1, 0, 3, 0);
+    connect (patch, 1, midiInModule::note, 3, oscillatorModule::pitch);
     EXPECT_EQ (insert (kind::midiRange, patch.cables[0]).size(), 1u);
 }
 
@@ -257,8 +264,8 @@ TEST_F (InsertIntoCable, OscillatorOnANoteCableContinuesOnlyIntoAudio)
     place (patch, kind::midi, 1, 0);
     place (patch, kind::vca, 2, 800);
     place (patch, kind::filter, 3, 800, 600);
-    connect (patch, 1, 0, 2, 0); // NOTE -> VCA L (audio)
-    connect (patch, 1, 0, 3, 1); // NOTE -> filter FREQ (control)
+    connect (patch, 1, midiInModule::note, 2, vcaModule::left);             // NOTE -> VCA L (audio)
+    connect (patch, 1, midiInModule::note, 3, multimodeFilterModule::freq); // NOTE -> filter FREQ (control)
 
     const auto intoAudio = insert (kind::oscillator, patch.cables[0]);
     ASSERT_EQ (intoAudio.size(), 1u);
@@ -271,7 +278,7 @@ TEST_F (InsertIntoCable, GateCablePassesOnlyThroughAClockOutput)
 {
     place (patch, kind::stepSequencer, 1, 0);
     place (patch, kind::adsr, 2, 800);
-    connect (patch, 1, 2, 2, 0); // CLOCK -> GATE
+    connect (patch, 1, stepSequencerModule::clockOut, 2, adsrModule::gate); // CLOCK -> GATE
 
     EXPECT_TRUE (insert (kind::clockUtility, patch.cables[0]).empty()) << "its outputs are OUT, /2, /4, /8";
     const auto plan = insert (kind::arpeggiator, patch.cables[0]);
@@ -284,7 +291,7 @@ TEST_F (InsertIntoCable, RefusalsGiveNoPlan)
 {
     place (patch, kind::oscillator, 1, 0);
     place (patch, kind::output, 2, 800);
-    connect (patch, 1, 0, 2, 0);
+    connect (patch, 1, oscillatorModule::out, 2, outputModule::left);
     const auto cable = patch.cables[0];
 
     auto bypassed = makeModuleRecord (kind::filter, 50, {});
@@ -305,8 +312,9 @@ TEST_F (InsertIntoCable, PlanThatWouldCloseALoopIsRefused)
     place (patch, kind::oscillator, 1, 0);
     place (patch, kind::filter, 2, 400);
     place (patch, kind::chorus, 3, 800);
-    connect (patch, 1, 0, 2, 0); // the cable to split
-    connect (patch, 2, 1, 3, 1); // filter R -> chorus R: the filter already feeds the chorus
+    connect (patch, 1, oscillatorModule::out, 2, multimodeFilterModule::left); // the cable to split
+    // filter R -> chorus R: the filter already feeds the chorus
+    connect (patch, 2, multimodeFilterModule::rightOut, 3, chorusModule::right);
     ASSERT_EQ (validatePatch (patch), juce::String());
 
     const auto& chorus = patch.modules[2];
@@ -410,9 +418,9 @@ protected:
         place (patch, kind::oscillator, 1, 0);
         place (patch, kind::filter, 2, 400);
         place (patch, kind::output, 3, 800);
-        connect (patch, 1, 0, 2, 0);
-        connect (patch, 2, 0, 3, 0);
-        connect (patch, 2, 1, 3, 1);
+        connect (patch, 1, oscillatorModule::out, 2, multimodeFilterModule::left);
+        connect (patch, 2, multimodeFilterModule::leftOut, 3, outputModule::left);
+        connect (patch, 2, multimodeFilterModule::rightOut, 3, outputModule::right);
     }
 };
 
@@ -430,15 +438,16 @@ TEST_F (ReconnectAround, CarriesFeedbackAndSkipsWhatExists)
     EXPECT_EQ (planReconnectAroundModule (patch, 2),
                (std::vector<CableRecord> { cableOf (1, 0, 3, 0), cableOf (1, 0, 3, 1, true) }));
 
-    connect (patch, 1, 0, 3, 0);
+    connect (patch, 1, oscillatorModule::out, 3, outputModule::left);
     EXPECT_EQ (planReconnectAroundModule (patch, 2), (std::vector<CableRecord> { cableOf (1, 0, 3, 1, true) }));
 }
 
 TEST_F (ReconnectAround, ControlInputsAndTargetsAreNotBridged)
 {
     place (patch, kind::lfo, 4, 0, 600);
-    connect (patch, 4, 0, 2, 1);          // LFO -> FREQ: not a main input
-    patch.cables[1].to = { 3, 2, false }; // filter L -> output LEVEL: a modulating input
+    connect (patch, 4, lfoModule::mix, 2, multimodeFilterModule::freq); // LFO -> FREQ: not a main input
+    // filter L -> output LEVEL: a modulating input
+    patch.cables[1].to = { 3, outputModule::levelCv, false };
     EXPECT_EQ (planReconnectAroundModule (patch, 2), (std::vector<CableRecord> { cableOf (1, 0, 3, 1) }));
 }
 

@@ -1,4 +1,9 @@
 #include "canvas/model/WiringSuggestions.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PatchValidation.h"
@@ -80,7 +85,7 @@ TEST (WiringSuggestions, NothingOutsideThePatchLimits)
     place (dangling, kind::oscillator, 1, 0);
     place (dangling, kind::filter, 2, 400);
     place (dangling, kind::output, 3, 800);
-    connect (dangling, 1, 0, 7, 0);
+    connect (dangling, 1, oscillatorModule::out, 7, 0);
     EXPECT_TRUE (suggestWiring (dangling).empty()) << "a cable to a missing module";
 }
 
@@ -155,14 +160,14 @@ TEST (WiringSuggestions, NeverClosesALoop)
     place (patch, kind::filter, 1, 0);
     place (patch, kind::chorus, 2, 400);
     place (patch, kind::phaser, 3, 800);
-    connect (patch, 1, 0, 2, 0);
+    connect (patch, 1, multimodeFilterModule::leftOut, 2, chorusModule::left);
 
     // The missing right side first, then the chain onward; the phaser never feeds back into the filter.
     EXPECT_EQ (suggest (patch), (std::vector<CableRecord> { cableOf (1, 1, 2, 1), cableOf (2, 0, 3, 0),
                                                             cableOf (2, 1, 3, 1) }));
 
     // A loop the patch already has (through a feedback cable) is left alone.
-    patch.cables.push_back ({ { 2, 0, true }, { 1, 3, false }, true });
+    connect (patch, 2, chorusModule::leftOut, 1, multimodeFilterModule::right, true);
     const auto cables = suggest (patch);
     EXPECT_TRUE (std::none_of (cables.begin(), cables.end(),
                                [] (const CableRecord& c) { return c.to.moduleId == 1; }));
@@ -182,9 +187,9 @@ TEST (WiringSuggestions, VisualizerTapsTheNearestOutput)
         place (patch, c.stereo ? kind::filter : kind::oscillator, 1, 0);
         place (patch, kind::output, 2, 400);
         place (patch, kind::visualizer, 3, 400, 600);
-        connect (patch, 1, 0, 2, 0);
+        connect (patch, 1, 0, 2, outputModule::left);
         if (c.stereo)
-            connect (patch, 1, 1, 2, 1);
+            connect (patch, 1, multimodeFilterModule::rightOut, 2, outputModule::right);
         EXPECT_EQ (suggest (patch), c.cables);
     }
 
@@ -202,8 +207,9 @@ TEST (WiringSuggestions, AudioInputReachesAnOutputWhoseMainInputsAreFree)
     place (patch, kind::chorus, 2, 400, 600);
     place (patch, kind::lfo, 3, 400, -600);
     place (patch, kind::output, 4, 800);
-    connect (patch, 1, 0, 2, 0); // both ends of the join below already have cables
-    connect (patch, 3, 0, 4, 2);
+    // both ends of the join below already have cables
+    connect (patch, 1, audioInputModule::leftOut, 2, chorusModule::left);
+    connect (patch, 3, lfoModule::mix, 4, outputModule::levelCv);
 
     EXPECT_EQ (suggestWiring (patch), (std::vector<CableRecord> { cableOf (1, 1, 2, 1), cableOf (1, 0, 4, 0),
                                                                   cableOf (1, 1, 4, 1) }));

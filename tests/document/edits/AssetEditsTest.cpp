@@ -2,6 +2,7 @@
 
 #include "assets/AssetTestFiles.h"
 #include "assets/SampleReferences.h"
+#include "catalogue/entries/SourceIndexes.h"
 
 #include <functional>
 
@@ -10,7 +11,7 @@ using namespace nodewharf;
 namespace
 {
 constexpr int32_t oscillatorId = 1, wavetableFilterId = 2, filterId = 3, samplerId = 4, granularId = 5;
-constexpr int position = 0;
+using wavetableOscillatorModule::position;
 
 WavetablePtr silentTable()
 {

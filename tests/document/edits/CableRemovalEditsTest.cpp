@@ -1,5 +1,10 @@
 #include "document/EditChecks.h"
 
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
+
 using namespace nodewharf;
 
 namespace
@@ -13,11 +18,11 @@ Patch wiredPatch()
     addModule (patch, kind::filter, filterId);
     addModule (patch, kind::vca, vcaId);
     addModule (patch, kind::mixer, mixerId);
-    connect (patch, oscillatorId, 0, filterId, 0);
-    connect (patch, oscillatorId, 0, vcaId, 0);
-    connect (patch, filterId, 0, mixerId, 0);
-    connect (patch, oscillatorId, 0, mixerId, 1);
-    connect (patch, vcaId, 0, filterId, 1, true);
+    connect (patch, oscillatorId, oscillatorModule::out, filterId, multimodeFilterModule::left);
+    connect (patch, oscillatorId, oscillatorModule::out, vcaId, vcaModule::left);
+    connect (patch, filterId, multimodeFilterModule::leftOut, mixerId, mixerModule::channelInput (0));
+    connect (patch, oscillatorId, oscillatorModule::out, mixerId, mixerModule::channelInput (1));
+    connect (patch, vcaId, vcaModule::leftOut, filterId, multimodeFilterModule::freq, true);
     return patch;
 }
 
@@ -47,7 +52,7 @@ TEST_F (CableRemovalEdits, ACableGoesOnlyWhenEveryFieldMatches)
     auto notFeedback = cables[4];
     notFeedback.feedback = false;
     auto otherPort = cables[0];
-    otherPort.to.port = 2;
+    otherPort.to.port = multimodeFilterModule::res;
 
     for (const auto& cable : { asFeedback, notFeedback, otherPort })
         expectNoEdit ([&] { document.removeCable (cable); });
@@ -67,9 +72,11 @@ TEST_F (CableRemovalEdits, DisconnectingASocketRemovesAllItsCablesInOneStep)
         std::vector<CableRecord> left;
     };
     const SocketCase cases[] = {
-        { "an output with three cables", { oscillatorId, 0, true }, without ({ 0, 1, 3 }) },
-        { "an input with one cable", { filterId, 1, false }, without ({ 4 }) },
-        { "the input side of an output's cable", { mixerId, 1, false }, without ({ 3 }) },
+        { "an output with three cables", { oscillatorId, oscillatorModule::out, true },
+          without ({ 0, 1, 3 }) },
+        { "an input with one cable", { filterId, multimodeFilterModule::freq, false }, without ({ 4 }) },
+        { "the input side of an output's cable", { mixerId, mixerModule::channelInput (1), false },
+          without ({ 3 }) },
     };
 
     for (const auto& c : cases)
@@ -82,8 +89,8 @@ TEST_F (CableRemovalEdits, DisconnectingASocketRemovesAllItsCablesInOneStep)
 
     load (wiredPatch());
     // The oscillator's output 0 as an input, an unused input, and a socket of a missing module.
-    for (const auto& socket : { SocketRef { oscillatorId, 0, false }, SocketRef { vcaId, 1, false },
-                                SocketRef { 99, 0, true } })
+    for (const auto& socket : { SocketRef { oscillatorId, 0, false },
+                                SocketRef { vcaId, vcaModule::cv, false }, SocketRef { 99, 0, true } })
         expectNoEdit ([&] { document.disconnectSocket (socket); });
 }
 

@@ -1,5 +1,7 @@
 #include "document/EditChecks.h"
 
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
 #include "document/edits/StepRandomisation.h"
 #include "faces/model/ShapeTable.h"
 
@@ -11,7 +13,6 @@ using namespace nodewharf;
 namespace
 {
 constexpr int32_t lfoId = 1, sequencerId = 2, patternId = 3, tapEchoId = 4, oscillatorId = 5;
-constexpr size_t tapCount = 4, patternLength = 1;
 
 using Points = std::array<float, lfoPointCount>;
 
@@ -262,7 +263,9 @@ TEST_F (CurveStepEdits, StaleOrBrokenEngineReportsAreDropped)
 TEST_F (CurveStepEdits, AfterAUserEditTheEnginesOlderPatternIsIgnored)
 {
     const auto report = nextReport (sequencerId, 50.0f);
-    document.edit ([] (DocumentState& s) { findModuleById (s.patch, sequencerId)->values[5] = 70.0f; }, 1, 0);
+    document.edit (
+        [] (DocumentState& s)
+        { findModuleById (s.patch, sequencerId)->values[stepSequencerModule::noteParam (0)] = 70.0f; }, 1, 0);
 
     expectNoEdit ([&] { document.applyEngineStepValues (sequencerId, report); });
 }
@@ -270,7 +273,7 @@ TEST_F (CurveStepEdits, AfterAUserEditTheEnginesOlderPatternIsIgnored)
 TEST_F (CurveStepEdits, ASingleTargetMacroFollowsReportedSteps)
 {
     auto patch = stepModules();
-    patch.macros[0].targets = { macroTarget (patternId, 7) };
+    patch.macros[0].targets = { macroTarget (patternId, patternBuilderModule::firstStep) };
     load (patch);
 
     document.applyEngineStepValues (patternId, nextReport (patternId, 0.5f));
@@ -399,10 +402,10 @@ TEST_F (CurveStepEdits, RandomStepsOnlyTouchTheActiveSteps)
         int active;
     };
     const ActiveCase cases[] = {
-        { "a tap count of 0 counts as one tap", tapEchoId, tapCount, 0.0f, 1 },
-        { "a tap count rounds half to even", tapEchoId, tapCount, 2.5f, 2 },
-        { "four pattern steps", patternId, patternLength, 4.0f, 4 },
-        { "a step count above sixteen", patternId, patternLength, 40.0f, 16 },
+        { "a tap count of 0 counts as one tap", tapEchoId, tapEchoModule::length, 0.0f, 1 },
+        { "a tap count rounds half to even", tapEchoId, tapEchoModule::length, 2.5f, 2 },
+        { "four pattern steps", patternId, patternBuilderModule::length, 4.0f, 4 },
+        { "a step count above sixteen", patternId, patternBuilderModule::length, 40.0f, 16 },
     };
 
     for (const auto& c : cases)
@@ -439,7 +442,7 @@ TEST_F (CurveStepEdits, RandomStepsAreRefusedWhenNothingMayChange)
 {
     auto patch = stepModules();
     auto& pattern = *findModuleById (patch, patternId);
-    pattern.values[patternLength] = 3.0f;
+    pattern.values[patternBuilderModule::length] = 3.0f;
     for (int k = 0; k < 3; ++k)
         pattern.locked[(size_t) stepParameterIndex (kind::patternBuilder, k)] = true;
     findModuleById (patch, tapEchoId)->minimized = true;
@@ -459,11 +462,11 @@ TEST_F (CurveStepEdits, RandomStepsAreRefusedWhenNothingMayChange)
 TEST_F (CurveStepEdits, ASingleTargetMacroFollowsRandomSteps)
 {
     auto patch = stepModules();
-    findModuleById (patch, patternId)->values[patternLength] = 1.0f;
-    patch.macros[0].targets = { macroTarget (patternId, 7) };
+    findModuleById (patch, patternId)->values[patternBuilderModule::length] = 1.0f;
+    patch.macros[0].targets = { macroTarget (patternId, patternBuilderModule::firstStep) };
     load (patch);
 
     document.randomizeSteps (patternId, module (patternId).instanceToken);
-    const auto step = module (patternId).values[7];
+    const auto step = module (patternId).values[patternBuilderModule::firstStep];
     EXPECT_FLOAT_EQ (document.copyState().patch.macros[0].value, (step + 1.0f) / 2.0f);
 }

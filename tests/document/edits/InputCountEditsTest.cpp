@@ -1,6 +1,9 @@
 #include "document/EditChecks.h"
 
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 
 using namespace nodewharf;
@@ -121,9 +124,9 @@ TEST_F (InputCountEdits, CablesOnRemovedInputsNeedForce)
 {
     // Mixer channel k of eight: audio input 2k, level input 2k + 1.
     auto patch = countedModule (kind::mixer, 8);
-    connect (patch, source, 0, counted, 0);
-    connect (patch, source, 0, counted, 12);
-    connect (patch, other, 0, counted, 15);
+    connect (patch, source, oscillatorModule::out, counted, mixerModule::channelInput (0));
+    connect (patch, source, oscillatorModule::out, counted, mixerModule::channelInput (6));
+    connect (patch, other, oscillatorModule::out, counted, mixerModule::levelCv (7));
     load (patch);
     const auto token = module (counted).instanceToken;
 
@@ -142,15 +145,16 @@ TEST_F (InputCountEdits, RemovingAMiddleChannelMovesTheLaterOnesDown)
     // 9..11 and parameters 7 and 8.
     auto patch = countedModule (kind::quadMixer, 4);
     auto& mixer = patch.modules[0];
-    mixer.values[7] = 0.7f;
-    mixer.values[8] = -0.8f;
-    mixer.midiCC[7] = 17;
-    mixer.locked[8] = true;
-    connect (patch, source, 0, counted, 7);
-    connect (patch, source, 0, counted, 9);
-    connect (patch, other, 0, counted, 11);
-    patch.macros[0].targets = { macroTarget (counted, 7) };
-    patch.macros[1].targets = { macroTarget (counted, 5), macroTarget (source, 1) };
+    mixer.values[quadMixerModule::levelParam (3)] = 0.7f;
+    mixer.values[quadMixerModule::panParam (3)] = -0.8f;
+    mixer.midiCC[quadMixerModule::levelParam (3)] = 17;
+    mixer.locked[quadMixerModule::panParam (3)] = true;
+    connect (patch, source, oscillatorModule::out, counted, quadMixerModule::levelCv (2));
+    connect (patch, source, oscillatorModule::out, counted, quadMixerModule::channelInput (3));
+    connect (patch, other, oscillatorModule::out, counted, quadMixerModule::panCv (3));
+    patch.macros[0].targets = { macroTarget (counted, quadMixerModule::levelParam (3)) };
+    patch.macros[1].targets = { macroTarget (counted, quadMixerModule::levelParam (2)),
+                                macroTarget (source, oscillatorModule::tune) };
     patch.macros[1].value = 0.9f;
     load (patch);
 
@@ -174,8 +178,9 @@ TEST_F (InputCountEdits, RemovingAMiddleChannelMovesTheLaterOnesDown)
     // The macro kept one target and follows it: the oscillator's tune.
     ASSERT_EQ (state.patch.macros[1].targets, (std::vector<MacroTarget> { macroTarget (source, 1) }));
     const auto& oscillator = *findModuleById (state.patch, source);
-    const auto& tune = getModuleDescriptor (oscillator)->parameters[1];
-    EXPECT_FLOAT_EQ (state.patch.macros[1].value, tune.convertTo0to1 (oscillator.values[1]));
+    const auto& tune = getModuleDescriptor (oscillator)->parameters[oscillatorModule::tune];
+    EXPECT_FLOAT_EQ (state.patch.macros[1].value,
+                     tune.convertTo0to1 (oscillator.values[oscillatorModule::tune]));
 }
 
 TEST_F (InputCountEdits, LoweringAQuadMixerDropsTheChannelsLevelAndPan)
@@ -187,9 +192,9 @@ TEST_F (InputCountEdits, LoweringAQuadMixerDropsTheChannelsLevelAndPan)
         patch.modules[0].midiCC[i] = (int) i;
         patch.modules[0].locked[i] = true;
     }
-    patch.macros[0].targets = { macroTarget (counted, 8) };
+    patch.macros[0].targets = { macroTarget (counted, quadMixerModule::panParam (3)) };
     patch.macros[0].value = 0.75f;
-    patch.macros[1].targets = { macroTarget (counted, 4) };
+    patch.macros[1].targets = { macroTarget (counted, quadMixerModule::master) };
     load (patch);
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setModuleInputCount (counted, 2, false)); });
@@ -228,13 +233,13 @@ TEST_F (InputCountEdits, TheSwitchKeepsSteppingThroughAllItsInputs)
     {
         SCOPED_TRACE (c.what);
         auto patch = countedModule (kind::sequentialSwitch, 8);
-        patch.modules[0].values[0] = (float) c.steps;
-        patch.macros[0].targets = { macroTarget (counted, 0) };
+        patch.modules[0].values[sequentialSwitchModule::steps] = (float) c.steps;
+        patch.macros[0].targets = { macroTarget (counted, sequentialSwitchModule::steps) };
         patch.macros[0].value = (float) (c.steps - 1) / 7.0f;
         load (patch);
 
         expectOneUndoStep ([&] { EXPECT_TRUE (document.setModuleInputCount (counted, c.to, true)); });
-        EXPECT_EQ (module (counted).values[0], (float) c.expectedSteps);
+        EXPECT_EQ (module (counted).values[sequentialSwitchModule::steps], (float) c.expectedSteps);
         EXPECT_FLOAT_EQ (document.copyState().patch.macros[0].value, c.expectedMacro);
     }
 }
@@ -243,8 +248,8 @@ TEST_F (InputCountEdits, SwitchInputsAboveTheFourthSitAfterItsControls)
 {
     // Inputs 4..6 are CLOCK, RESET and SELECT; input E (the fifth) is socket 7.
     auto patch = countedModule (kind::sequentialSwitch, 6);
-    connect (patch, source, 0, counted, 4);
-    connect (patch, source, 0, counted, 8);
+    connect (patch, source, oscillatorModule::out, counted, sequentialSwitchModule::clock);
+    connect (patch, source, oscillatorModule::out, counted, sequentialSwitchModule::signalInput (5));
     load (patch);
 
     expectNoEdit ([&] { document.removeModuleInput (counted, 5, false); });
@@ -307,7 +312,7 @@ TEST_F (InputCountEdits, StereoToMonoKeepsWhatTheMonoFormCanHold)
         SCOPED_TRACE (c.what);
         auto patch = countedModule (kind::stereoMixer, 2);
         for (auto input : c.inputs)
-            connect (patch, source, 0, counted, input);
+            connect (patch, source, oscillatorModule::out, counted, input);
         load (patch);
 
         if (c.accepted)
@@ -323,14 +328,14 @@ TEST_F (InputCountEdits, StereoToMonoKeepsWhatTheMonoFormCanHold)
 TEST_F (InputCountEdits, TheMonoMixerHasOneOutput)
 {
     auto patch = countedModule (kind::stereoMixer, 2);
-    connect (patch, counted, 0, other, 0);
-    connect (patch, counted, 1, other, 0);
-    connect (patch, counted, 1, other, 1);
+    connect (patch, counted, stereoMixerModule::leftOut, other, oscillatorModule::pitch);
+    connect (patch, counted, stereoMixerModule::rightOut, other, oscillatorModule::pitch);
+    connect (patch, counted, stereoMixerModule::rightOut, other, oscillatorModule::fm);
     PerformanceElement meter;
     meter.id = 1;
     meter.sourceModule = counted;
-    meter.sourcePort = 0;
-    meter.sourceRightPort = 1;
+    meter.sourcePort = stereoMixerModule::leftOut;
+    meter.sourceRightPort = stereoMixerModule::rightOut;
     patch.performanceElements = { meter };
     load (patch);
 
@@ -349,7 +354,7 @@ TEST_F (InputCountEdits, TheMonoMixerHasOneOutput)
 TEST_F (InputCountEdits, TheStereoAdvancedMixerKeepsBothOutputsInMono)
 {
     auto patch = countedModule (kind::stereoQuadMixer, 2);
-    connect (patch, counted, 1, other, 0);
+    connect (patch, counted, stereoQuadMixerModule::rightOut, other, oscillatorModule::pitch);
     load (patch);
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setMixerStereo (counted, false, false)); });
@@ -362,7 +367,7 @@ TEST_F (InputCountEdits, MonoToStereoNeverRefusesAndKeepsTheCentre)
     // Mono mixer: inputs A 0, B 1, CV A 2, CV B 3; stereo: A L 0, B L 2, CV A 4, CV B 5.
     auto patch = countedModule (kind::mixer, 2);
     for (int input = 0; input < 4; ++input)
-        connect (patch, source, 0, counted, input);
+        connect (patch, source, oscillatorModule::out, counted, input);
     load (patch);
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setMixerStereo (counted, true, false)); });
@@ -386,15 +391,16 @@ TEST_F (InputCountEdits, FewerPadsKeepTheirOutputsAndDropTheRest)
 {
     // Sixteen pads: block one at 3..18, block two at 19..34. Four pads: 3..6 and 7..10.
     auto patch = countedModule (kind::pads, 2);
-    patch.modules[0].values[10] = 50.0f;
-    patch.modules[0].midiCC[10] = 3;
-    patch.modules[0].locked[10] = true;
-    connect (patch, counted, 5, other, 0);
-    connect (patch, counted, 21, other, 1);
-    connect (patch, counted, 12, other, 2);
-    patch.macros[0].targets = { macroTarget (counted, 10) };
+    patch.modules[0].values[padsModule::noteParam (10)] = 50.0f;
+    patch.modules[0].midiCC[padsModule::noteParam (10)] = 3;
+    patch.modules[0].locked[padsModule::noteParam (10)] = true;
+    connect (patch, counted, padsModule::padNoteOutput (2), other, oscillatorModule::pitch);
+    connect (patch, counted, padsModule::padTriggerOutput (2, padsModule::padCount), other,
+             oscillatorModule::fm);
+    connect (patch, counted, padsModule::padNoteOutput (9), other, oscillatorModule::pwm);
+    patch.macros[0].targets = { macroTarget (counted, padsModule::noteParam (10)) };
     patch.macros[0].value = 0.4f;
-    patch.macros[1].targets = { macroTarget (counted, 2) };
+    patch.macros[1].targets = { macroTarget (counted, padsModule::noteParam (2)) };
     load (patch);
     const auto token = module (counted).instanceToken;
 
@@ -422,7 +428,8 @@ TEST_F (InputCountEdits, FewerPadsKeepTheirOutputsAndDropTheRest)
 TEST_F (InputCountEdits, MorePadsStartAtTheirDefaultNotes)
 {
     auto patch = countedModule (kind::pads4, 2);
-    connect (patch, counted, 8, other, 0);
+    connect (patch, counted, pads4Module::padTriggerOutput (1, pads4Module::padCount), other,
+             oscillatorModule::pitch);
     load (patch);
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.setPadCount (counted, 16, false)); });
@@ -507,9 +514,9 @@ TEST_F (InputCountEdits, GateButtonsCountOneToEight)
 TEST_F (InputCountEdits, FewerButtonsDropTheirOutputsAndModes)
 {
     auto patch = countedModule (kind::gateButtons, 2);
-    patch.modules[0].values[3] = 2.0f;
-    connect (patch, counted, 1, other, 0);
-    connect (patch, counted, 3, other, 1);
+    patch.modules[0].values[gateButtonsModule::modeParam (3)] = 2.0f;
+    connect (patch, counted, gateButtonsModule::buttonOutput (1), other, oscillatorModule::pitch);
+    connect (patch, counted, gateButtonsModule::buttonOutput (3), other, oscillatorModule::fm);
     load (patch);
     const auto token = module (counted).instanceToken;
 
@@ -519,7 +526,7 @@ TEST_F (InputCountEdits, FewerButtonsDropTheirOutputsAndModes)
     const auto buttons = module (counted);
     EXPECT_EQ (buttons.buttons, 2);
     EXPECT_EQ (getModuleDescriptor (buttons)->outputs.size(), 2u);
-    EXPECT_EQ (buttons.values[3], 0.0f);
+    EXPECT_EQ (buttons.values[gateButtonsModule::modeParam (3)], 0.0f);
     EXPECT_EQ (outputsLeaving (cables(), counted), (std::vector<int> { 1 }));
     // Buttons keep their instance; only a new pad grid starts a new one.
     EXPECT_EQ (buttons.instanceToken, token);

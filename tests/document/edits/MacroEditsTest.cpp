@@ -1,6 +1,9 @@
 #include "document/EditChecks.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 
 #include <cmath>
 #include <limits>
@@ -11,10 +14,13 @@ namespace
 {
 constexpr int32_t lfoId = 1, filterId = 2, slewId = 3, sampleId = 4;
 
-enum LfoParam { lfoRate, lfoDepth, lfoWave, lfoSync, lfoDivision };
-enum FilterParam { cutoff, resonance };
-enum SlewParam { slewTime, slewUp, slewDown, slewTiming };
-constexpr int sampleStart = 3, sampleEnd = 4;
+constexpr int lfoRate = lfoModule::rate, lfoDepth = lfoModule::depth, lfoWave = lfoModule::wave,
+              lfoSync = lfoModule::sync, lfoDivision = lfoModule::division;
+using multimodeFilterModule::cutoff;
+using multimodeFilterModule::resonance;
+constexpr int slewTime = slewModule::time, slewUp = slewModule::up, slewDown = slewModule::down,
+              slewTiming = slewModule::timing;
+constexpr int sampleStart = samplePlayerModule::start, sampleEnd = samplePlayerModule::end;
 
 Macro macroOf (std::vector<MacroTarget> targets)
 {

@@ -1,5 +1,9 @@
 #include "document/EditChecks.h"
 
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+
 #include <limits>
 
 using namespace nodewharf;
@@ -9,9 +13,11 @@ namespace
 enum Id : int32_t { filterId = 1, switchId, delayId, shaperId, patternId };
 
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr int delayTime = 0, delaySamples = 2, delayUnit = 3;
-constexpr int shaperPreset = 1, shaperCount = 2, shaperFirstPoint = 3;
-constexpr int patternFirstStep = 7;
+constexpr int delayTime = feedbackDelayModule::time, delaySamples = feedbackDelayModule::timeSamples,
+              delayUnit = feedbackDelayModule::timeUnit;
+constexpr int shaperPreset = cvShaperModule::preset, shaperCount = cvShaperModule::pointCount,
+              shaperFirstPoint = cvShaperModule::firstPoint;
+constexpr int patternFirstStep = patternBuilderModule::firstStep;
 
 Patch dataPatch()
 {

@@ -1,6 +1,14 @@
 #include "document/EditChecks.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchValidation.h"
 
 #include <limits>
@@ -11,13 +19,15 @@ namespace
 {
 enum Id : int32_t { delayId = 1, sampleId, lfoId, switchId, slewId, quantizerId, shifterId, filterId, trioId };
 
-constexpr int delayTime = 0, delaySamples = 2;
-constexpr int sampleStart = 3, sampleEnd = 4;
-constexpr int lfoDepth = 1, lfoWave = 2;
-constexpr int slewTime = 0, slewUp = 1, slewDown = 2, slewTiming = 3;
-constexpr int quantizerScale = 1, quantizerFirstNote = 6;
-constexpr int shifterTranspose = 0, shifterMode = 4;
-constexpr int filterCutoff = 0, filterResonance = 1;
+constexpr int delayTime = feedbackDelayModule::time, delaySamples = feedbackDelayModule::timeSamples;
+constexpr int sampleStart = samplePlayerModule::start, sampleEnd = samplePlayerModule::end;
+constexpr int lfoDepth = lfoModule::depth, lfoWave = lfoModule::wave;
+constexpr int slewTime = slewModule::time, slewUp = slewModule::up, slewDown = slewModule::down,
+              slewTiming = slewModule::timing;
+constexpr int quantizerScale = quantizerModule::scale, quantizerFirstNote = quantizerModule::firstNote;
+constexpr int shifterTranspose = pitchShifterModule::transpose, shifterMode = pitchShifterModule::mode;
+constexpr int filterCutoff = multimodeFilterModule::cutoff;
+constexpr int filterResonance = multimodeFilterModule::resonance;
 
 const ParameterSpec& parameterSpec (Kind k, int index)
 {
@@ -69,8 +79,8 @@ TEST_F (ParameterEditsTest, ValuesAreKeptToWhatTheirControlShows)
         { "a stepped value snaps", shifterId, shifterTranspose, 3.6f, 4.0f },
         { "an LFO depth is only clamped", lfoId, lfoDepth, -5.0f, -1.0f },
         { "an LFO depth inside its range stays as typed", lfoId, lfoDepth, -0.3f, -0.3f },
-        { "a morph time is only clamped", switchId, 0, 1234.567f, 1234.567f },
-        { "a dial frequency is only clamped", trioId, 0, 440.123f, 440.123f },
+        { "a morph time is only clamped", switchId, snapshotSwitchModule::morphTime, 1234.567f, 1234.567f },
+        { "a dial frequency is only clamped", trioId, trioAg203Module::dial, 440.123f, 440.123f },
         { "a start above the end stays just below it", sampleId, sampleStart, 0.8f, 0.5f - 0.000001f, 0.5f },
         { "an end below the start stays just above it", sampleId, sampleEnd, 0.2f, 0.3f + 0.000001f, 0.3f },
     };
@@ -221,7 +231,7 @@ TEST_F (ParameterEditsTest, GroupLocks)
         const auto locks = module (id).locked;
         EXPECT_TRUE (std::all_of (locks.begin(), locks.end(), [] (bool l) { return l; }));
     }
-    EXPECT_FALSE (module (delayId).locked[0]);
+    EXPECT_FALSE (module (delayId).locked[delayTime]);
 
     // Asked again, it is an edit that changes nothing, as asked.
     const auto revision = document.getStateRevision();

@@ -1,3 +1,5 @@
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/EditChecks.h"
 #include "document/ModuleGeometry.h"
 #include "document/ModulePlacement.h"
@@ -121,7 +123,7 @@ TEST_F (PlacementEdits, AddModuleWiresIntoTheCableUnderIt)
     Patch patch;
     patch.modules = { makeModuleRecord (kind::oscillator, 1, { 0, 0 }),
                       makeModuleRecord (kind::output, 2, { 1200, 0 }) };
-    connect (patch, 1, 0, 2, 0);
+    connect (patch, 1, oscillatorModule::out, 2, outputModule::left);
     load (patch);
     const auto cable = document.copyState().patch.cables[0];
 
@@ -133,7 +135,7 @@ TEST_F (PlacementEdits, AddModuleWiresIntoTheCableUnderIt)
 
     // A cable that is not in the patch: the module is placed unwired.
     load (patch);
-    const CableRecord elsewhere { { 1, 0, true }, { 2, 1, false }, false };
+    const CableRecord elsewhere { { 1, oscillatorModule::out, true }, { 2, outputModule::right, false }, false };
     document.addModule (kind::filter, { 600, 0 }, elsewhere, 0, false);
     EXPECT_EQ (document.copyState().patch.cables, patch.cables);
 }

@@ -1,5 +1,8 @@
 #include "document/edits/EditTestHelpers.h"
 
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchValidation.h"
 #include "plugin/Edition.h"
 
@@ -8,7 +11,7 @@ using namespace nodewharf;
 namespace
 {
 using Point = juce::Point<float>;
-constexpr int resonance = 1;
+using multimodeFilterModule::resonance;
 
 // Filters 1 and 2 in group 1, filter 3 alone, cabled 1 -> 2 -> 3.
 Patch threeFilters()
@@ -16,8 +19,8 @@ Patch threeFilters()
     Patch patch;
     for (int32_t id = 1; id <= 3; ++id)
         addModule (patch, kind::filter, id).x = (float) (id - 1) * 500.0f;
-    connect (patch, 1, 0, 2, 0);
-    connect (patch, 2, 0, 3, 0);
+    connect (patch, 1, multimodeFilterModule::leftOut, 2, multimodeFilterModule::left);
+    connect (patch, 2, multimodeFilterModule::leftOut, 3, multimodeFilterModule::left);
     addGroup (patch, 1, { 1, 2 }, { -24, -24, 940, 600 });
     return patch;
 }
@@ -155,18 +158,18 @@ TEST_F (LayoutEditTest, InsertionRefusalsNameTheirReasonAndChangeNothing)
     Patch manyCables;
     addModule (manyCables, kind::vca, 1);
     addModule (manyCables, kind::vca, 2);
-    manyCables.cables.assign (255, cable (1, 0, 2, 0));
+    manyCables.cables.assign (255, cable (1, vcaModule::leftOut, 2, vcaModule::left));
 
     Patch dangling;
     addModule (dangling, kind::vca, 1);
-    connect (dangling, 1, 0, 9, 0);
+    connect (dangling, 1, vcaModule::leftOut, 9, 0);
 
     Patch everySlotTaken = oneModule;
     for (auto& macro : everySlotTaken.macros)
         macro.name = "Taken";
 
     auto withMacro = threeFilters();
-    withMacro.macros[0].targets = { macroTarget (1, 0) };
+    withMacro.macros[0].targets = { macroTarget (1, multimodeFilterModule::cutoff) };
 
     struct RefusalCase
     {
@@ -215,7 +218,7 @@ TEST_F (LayoutEditTest, DuplicatesAreNewInstancesBesideTheOriginals)
 {
     const FakePluginFactoryScope factory;
     auto patch = threeFilters();
-    patch.macros[0].targets = { macroTarget (1, 0) };
+    patch.macros[0].targets = { macroTarget (1, multimodeFilterModule::cutoff) };
     auto& host = addModule (patch, kind::host, 4);
     juce::PluginDescription description;
     description.name = "Hosted";
@@ -261,8 +264,8 @@ TEST_F (LayoutEditTest, RemovingModulesTakesEverythingThatRefersToThem)
     PerformanceElement meter;
     meter.id = 1;
     meter.sourceModule = 2;
-    meter.sourcePort = 0;
-    meter.sourceRightPort = 1;
+    meter.sourcePort = multimodeFilterModule::leftOut;
+    meter.sourceRightPort = multimodeFilterModule::rightOut;
     patch.performanceElements.push_back (meter);
 
     const auto after = editWithOneUndoStep (patch, [&] { document.removeModules ({ 2 }, false); });
@@ -292,9 +295,9 @@ TEST_F (LayoutEditTest, AutoPatchOnRemoveReconnectsAroundOneModule)
     addModule (loop, kind::filter, 1);
     addModule (loop, kind::filter, 2);
     addModule (loop, kind::feedbackDelay, 3);
-    connect (loop, 1, 0, 2, 0);
-    connect (loop, 2, 0, 3, 0);
-    connect (loop, 3, 0, 1, 0);
+    connect (loop, 1, multimodeFilterModule::leftOut, 2, multimodeFilterModule::left);
+    connect (loop, 2, multimodeFilterModule::leftOut, 3, feedbackDelayModule::left);
+    connect (loop, 3, feedbackDelayModule::leftOut, 1, multimodeFilterModule::left);
 
     struct RemoveCase
     {

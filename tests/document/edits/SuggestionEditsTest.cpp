@@ -1,4 +1,8 @@
 #include "canvas/model/WiringSuggestions.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/EditChecks.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchValidation.h"
@@ -72,7 +76,7 @@ TEST_F (SuggestionEdits, StarterPatchIsAValidVoice)
     ASSERT_EQ (starter.modules.size(), 5u);
     EXPECT_EQ (starter.modules[0].voiceMode, 1);
     EXPECT_EQ (starter.modules[2].kind, kind::adsr);
-    EXPECT_EQ (starter.modules[2].values[3], 0.22f);
+    EXPECT_EQ (starter.modules[2].values[adsrModule::release], 0.22f);
     const std::vector<CableRecord> voice { cable (1, 0, 2, 0), cable (1, 1, 3, 0), cable (2, 0, 4, 0),
                                            cable (3, 0, 4, 1), cable (4, 0, 5, 0), cable (4, 1, 5, 1) };
     EXPECT_EQ (starter.cables, voice);
@@ -133,13 +137,13 @@ TEST_F (SuggestionEdits, VoiceModulesFarAndNear)
     // A MIDI In 600 units left of the oscillator is too far to reuse unless its NOTE already feeds it.
     auto patch = modulesAt ({ { kind::midi, 1, { 0, 0 } }, { kind::oscillator, 2, { 272 + 600, 0 } } });
     EXPECT_EQ (patch.findVoiceModules (patch.modules[1]).noteSource, 0);
-    connect (patch, 1, 0, 2, 0);
+    connect (patch, 1, midiInModule::note, 2, oscillatorModule::pitch);
     EXPECT_EQ (patch.findVoiceModules (patch.modules[1]).noteSource, 1);
 
     // An oscillator played by another note source is never taken.
     auto taken = modulesAt ({ { kind::stepSequencer, 1, { 0, 0 } }, { kind::randomNotes, 2, { 0, 600 } },
                               { kind::oscillator, 3, { 700, 0 } } });
-    connect (taken, 1, 0, 3, 0);
+    connect (taken, 1, stepSequencerModule::note, 3, oscillatorModule::pitch);
     EXPECT_EQ (taken.findVoiceModules (taken.modules[0]).oscillator, 3);
     EXPECT_EQ (taken.findVoiceModules (taken.modules[1]).oscillator, 0);
 }

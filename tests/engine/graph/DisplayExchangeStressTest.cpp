@@ -1,3 +1,4 @@
+#include "catalogue/entries/ToneIndexes.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/graph/SequenceCounter.h"
@@ -107,7 +108,7 @@ TEST (DisplayExchangeStress, CanvasReadsWhileTheRendererPublishes)
 
         if (round % 25 == 0)
         {
-            patch.module (2).values[0] = 300.0f + (float) round;
+            patch.module (2).values[multimodeFilterModule::cutoff] = 300.0f + (float) round; // a filter
             engine.applyPatch (patch.patch, std::nullopt);
             engine.collectRetiredRuntimes();
         }

@@ -1,5 +1,7 @@
 #include "engine/graph/EngineRoutines.h"
 
+#include "catalogue/entries/TapEchoIndexes.h"
+
 #include <gtest/gtest.h>
 
 namespace nodewharf
@@ -25,9 +27,9 @@ TEST (EngineRoutines, TapEchoTimeStaysInItsRange)
     {
         SCOPED_TRACE (c.what);
         ParameterValues values {};
-        values[0] = c.time;
-        values[24] = c.sync;
-        values[25] = c.division;
+        values[tapEchoModule::time] = c.time;
+        values[tapEchoModule::sync] = c.sync;
+        values[tapEchoModule::division] = c.division;
         EXPECT_NEAR (tapEchoTimeSeconds (values, 120.0, c.modulation), c.expected, 1.0e-5);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST (EngineStress, EditingWhileRendering)
 
     for (int edit = 0; edit < 400; ++edit)
     {
-        patch.modules[2].values[0] = 200.0f + (float) edit;
+        patch.modules[2].values[multimodeFilterModule::cutoff] = 200.0f + (float) edit; // the filter's
         patch.modules[3].bypassed = (edit % 7) == 0;
         engine.applyPatch (patch, std::nullopt);
         if (edit % 3 == 0)

@@ -1,5 +1,11 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/support/EngineProbe.h"
 #include "engine/support/TestPatches.h"
@@ -42,20 +48,20 @@ TEST (GraphCompiler, FeedbackCableReadsOneSampleIntoThePast)
     TestPatch t;
     const auto a = t.add (kind::vca);
     const auto b = t.add (kind::vca);
-    t.connect (a, 0, b, 0);
-    t.connect (b, 0, a, 0, true);
+    t.connect (a, vcaModule::leftOut, b, vcaModule::left);
+    t.connect (b, vcaModule::leftOut, a, vcaModule::left, true);
 
     GraphEngine engine;
     const auto* graph = compile (engine, t.patch);
     ASSERT_NE (graph, nullptr);
 
-    const auto& back = findEntry (graph, a)->inputs[0].cables.at (0);
+    const auto& back = findEntry (graph, a)->inputs[vcaModule::left].cables.at (0);
     EXPECT_TRUE (back.feedback);
     EXPECT_TRUE (back.clampToUnit) << "a user-flagged cable between audio ports";
     EXPECT_EQ (back.alignmentDelay, 1);
     ASSERT_NE (findEntry (graph, b)->outputAlignmentDelays[0], nullptr);
     EXPECT_EQ (findEntry (graph, b)->outputAlignmentDelays[0]->length(), 1);
-    EXPECT_EQ (findEntry (graph, a)->inputs[0].directCount, 0) << "a delayed cable has no fast path";
+    EXPECT_EQ (findEntry (graph, a)->inputs[vcaModule::left].directCount, 0) << "a delayed cable has no fast path";
 }
 
 TEST (GraphCompiler, ModulesRunAfterTheirSourcesInPatchOrderPerPass)
@@ -63,7 +69,7 @@ TEST (GraphCompiler, ModulesRunAfterTheirSourcesInPatchOrderPerPass)
     TestPatch t;
     const auto a = t.add (kind::vca), b = t.add (kind::vca), c = t.add (kind::vca), d = t.add (kind::vca),
                e = t.add (kind::vca);
-    t.connect (b, 0, a, 0);
+    t.connect (b, vcaModule::leftOut, a, vcaModule::left);
 
     GraphEngine engine;
     EXPECT_EQ (test::evaluationOrder (compile (engine, t.patch)), (std::vector<int32_t> { b, c, d, e, a }));
@@ -98,14 +104,14 @@ TEST (GraphCompiler, VoicesAreReadByWhatTheReaderIs)
         bool followsVoice;
     };
     const Case cases[] = {
-        { "poly audio into a mono filter sums", kind::oscillator, 0, kind::filter, 0, mono,
-          CableReadMode::sumOfVoices, false },
-        { "poly audio into a poly filter follows the voice", kind::oscillator, 0, kind::filter, 0, poly,
-          CableReadMode::fixedVoice, true },
-        { "poly gate into a mono gate input opens on any voice", kind::midi, 1, kind::adsr, 0, mono,
-          CableReadMode::gateOfAnyVoice, false },
-        { "poly gate into a poly gate input reads its voice", kind::midi, 1, kind::adsr, 0, poly,
-          CableReadMode::gateOfFixedVoice, true },
+        { "poly audio into a mono filter sums", kind::oscillator, oscillatorModule::out, kind::filter,
+          multimodeFilterModule::left, mono, CableReadMode::sumOfVoices, false },
+        { "poly audio into a poly filter follows the voice", kind::oscillator, oscillatorModule::out, kind::filter,
+          multimodeFilterModule::left, poly, CableReadMode::fixedVoice, true },
+        { "poly gate into a mono gate input opens on any voice", kind::midi, midiInModule::gate, kind::adsr,
+          adsrModule::gate, mono, CableReadMode::gateOfAnyVoice, false },
+        { "poly gate into a poly gate input reads its voice", kind::midi, midiInModule::gate, kind::adsr,
+          adsrModule::gate, poly, CableReadMode::gateOfFixedVoice, true },
     };
 
     for (const auto& c : cases)
@@ -143,8 +149,8 @@ TEST (GraphCompiler, MonoMidiInputsJoinTheChannelMaskOfTheirKeyPriority)
     {
         TestPatch t;
         const auto midi = t.add (kind::midi);
-        t.module (midi).values[1] = c.channel;
-        t.module (midi).values[3] = c.keyPriority;
+        t.module (midi).values[midiInModule::channel] = c.channel;
+        t.module (midi).values[midiInModule::keyPriority] = c.keyPriority;
 
         GraphEngine engine;
         const auto* graph = compile (engine, t.patch);
@@ -201,10 +207,10 @@ TEST (GraphCompiler, StepGateMaskFollowsTheGateSwitches)
     TestPatch t;
     const auto sequencer = t.add (kind::stepSequencer);
     auto& values = t.module (sequencer).values;
-    for (int k = 0; k < 32; ++k)
-        values[(size_t) (k < 8 ? 13 + k : 39 + k)] = 0.0f;
-    values[13] = 1.0f;
-    values[47] = 1.0f;
+    for (int k = 0; k < stepSequencerModule::stepCount; ++k)
+        values[(size_t) stepSequencerModule::gateParam (k)] = 0.0f;
+    values[(size_t) stepSequencerModule::gateParam (0)] = 1.0f;
+    values[(size_t) stepSequencerModule::gateParam (8)] = 1.0f;
 
     GraphEngine engine;
     EXPECT_EQ (findEntry (compile (engine, t.patch), sequencer)->stepGateMask, 0x101u);
@@ -245,7 +251,7 @@ TEST (GraphCompiler, AnEditedParameterStopsMorphing)
     EXPECT_EQ (findEntry (engine.getLatestGraph(), filter)->morphMask.count(), 2u);
     EXPECT_EQ (engine.getLatestGraph()->morphSerial, 1u);
 
-    t.module (filter).values[0] = 1234.0f;
+    t.module (filter).values[multimodeFilterModule::cutoff] = 1234.0f;
     engine.applyPatch (t.patch, std::nullopt);
     const auto* graph = engine.getLatestGraph();
     EXPECT_FALSE (findEntry (graph, filter)->morphMask.test (0));
@@ -260,21 +266,21 @@ TEST (GraphCompiler, PlainCablesReadTheirSourceDirectly)
     const auto b = t.add (kind::oscillator);
     const auto vca = t.add (kind::vca);
     const auto output = t.add (kind::output);
-    t.connect (a, 0, vca, 0);
-    t.connect (vca, 0, output, 0);
-    t.connect (a, 0, output, 1);
-    t.connect (b, 0, output, 1);
+    t.connect (a, oscillatorModule::out, vca, vcaModule::left);
+    t.connect (vca, vcaModule::leftOut, output, outputModule::left);
+    t.connect (a, oscillatorModule::out, output, outputModule::right);
+    t.connect (b, oscillatorModule::out, output, outputModule::right);
 
     GraphEngine engine;
     const auto* graph = compile (engine, t.patch);
-    const auto& single = findEntry (graph, vca)->inputs[0];
+    const auto& single = findEntry (graph, vca)->inputs[vcaModule::left];
     EXPECT_EQ (single.directCount, 1);
-    EXPECT_EQ (single.direct, &findEntry (graph, a)->outputValue[0]);
+    EXPECT_EQ (single.direct, &findEntry (graph, a)->outputValue[oscillatorModule::out]);
 
-    const auto& pair = findEntry (graph, output)->inputs[1];
+    const auto& pair = findEntry (graph, output)->inputs[outputModule::right];
     ASSERT_EQ (pair.directCount, 2);
-    EXPECT_EQ (pair.directList[0], &findEntry (graph, a)->outputValue[0]);
-    EXPECT_EQ (pair.directList[1], &findEntry (graph, b)->outputValue[0]);
+    EXPECT_EQ (pair.directList[0], &findEntry (graph, a)->outputValue[oscillatorModule::out]);
+    EXPECT_EQ (pair.directList[1], &findEntry (graph, b)->outputValue[oscillatorModule::out]);
 }
 } // namespace
 } // namespace nodewharf

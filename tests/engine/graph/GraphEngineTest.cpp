@@ -1,5 +1,9 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchValidation.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/support/EngineProbe.h"
@@ -25,8 +29,8 @@ struct SimpleVoice
 
     SimpleVoice()
     {
-        t.connect (oscillator, 0, filter, 0);
-        t.connect (filter, 0, output, 0);
+        t.connect (oscillator, oscillatorModule::out, filter, multimodeFilterModule::left);
+        t.connect (filter, multimodeFilterModule::leftOut, output, outputModule::left);
     }
 };
 
@@ -49,14 +53,15 @@ TEST_F (GraphEngineTest, InvalidOrCyclicPatchKeepsTheProgram)
 
     auto cyclic = voice.t;
     const auto vca = cyclic.add (kind::vca);
-    cyclic.connect (voice.filter, 0, vca, 0);
-    cyclic.connect (vca, 0, voice.filter, 3); // audio back into the filter without a sample delay
+    cyclic.connect (voice.filter, multimodeFilterModule::leftOut, vca, vcaModule::left);
+    // Audio back into the filter without a sample delay.
+    cyclic.connect (vca, vcaModule::leftOut, voice.filter, multimodeFilterModule::right);
     ASSERT_EQ (validatePatch (cyclic.patch), "This feedback loop needs a sample delay.");
     engine.applyPatch (cyclic.patch, std::nullopt);
     EXPECT_EQ (latest(), before);
 
     auto invalid = voice.t;
-    invalid.connect (voice.filter, 0, 999, 0); // no such module
+    invalid.connect (voice.filter, multimodeFilterModule::leftOut, 999, 0); // no such module
     engine.applyPatch (invalid.patch, std::nullopt);
     EXPECT_EQ (latest(), before);
     EXPECT_EQ (engine.getPatchCopy()->cables.size(), voice.t.patch.cables.size());
@@ -71,7 +76,7 @@ TEST_F (GraphEngineTest, ProcessingStateSurvivesOnlyEditsThatLeaveTheModuleAsItW
         bool keepsState;
     };
     const Edit edits[] = {
-        { "knob turn", [] (TestPatch& t, int32_t f) { t.module (f).values[0] = 800.0f; }, true },
+        { "knob turn", [] (TestPatch& t, int32_t f) { t.module (f).values[multimodeFilterModule::cutoff] = 800.0f; }, true },
         { "moved on the canvas", [] (TestPatch& t, int32_t f) { t.module (f).x += 64.0f; }, true },
         { "bypassed", [] (TestPatch& t, int32_t f) { t.module (f).bypassed = true; }, false },
         { "deleted and added again with the same id",
@@ -100,10 +105,10 @@ TEST_F (GraphEngineTest, FilterMemoryRunsOnThroughAKnobTurn)
 {
     auto* stateBefore = findEntry (latest(), voice.filter)->processingState.get();
     auto edited = voice.t;
-    edited.module (voice.filter).values[1] = 0.7f;
+    edited.module (voice.filter).values[multimodeFilterModule::resonance] = 0.7f;
     engine.applyPatch (edited.patch, std::nullopt);
     EXPECT_EQ (findEntry (latest(), voice.filter)->processingState.get(), stateBefore);
-    EXPECT_EQ (findEntry (latest(), voice.filter)->values[1], 0.7f);
+    EXPECT_EQ (findEntry (latest(), voice.filter)->values[multimodeFilterModule::resonance], 0.7f);
 }
 
 TEST_F (GraphEngineTest, WhenAPatchCompilesAgain)
@@ -127,15 +132,15 @@ TEST_F (GraphEngineTest, WhenAPatchCompilesAgain)
 TEST_F (GraphEngineTest, AudioThreadTakesOnlyTheNewestOfTwoCompiles)
 {
     auto first = voice.t;
-    first.module (voice.filter).values[0] = 500.0f;
+    first.module (voice.filter).values[multimodeFilterModule::cutoff] = 500.0f;
     engine.applyPatch (first.patch, std::nullopt);
     auto second = voice.t;
-    second.module (voice.filter).values[0] = 900.0f;
+    second.module (voice.filter).values[multimodeFilterModule::cutoff] = 900.0f;
     engine.applyPatch (second.patch, std::nullopt);
 
     auto* taken = engine.takePendingRuntime();
     ASSERT_EQ (taken, latest());
-    EXPECT_EQ (findEntry (taken, voice.filter)->values[0], 900.0f);
+    EXPECT_EQ (findEntry (taken, voice.filter)->values[multimodeFilterModule::cutoff], 900.0f);
     EXPECT_EQ (engine.takePendingRuntime(), nullptr);
     engine.retireRuntime (taken);
     engine.collectRetiredRuntimes();
@@ -148,7 +153,7 @@ TEST_F (GraphEngineTest, RenderingTakesThePendingProgramAndRetiresTheOldOne)
     EXPECT_EQ (playing, latest());
 
     auto edited = voice.t;
-    edited.module (voice.filter).values[0] = 300.0f;
+    edited.module (voice.filter).values[multimodeFilterModule::cutoff] = 300.0f;
     engine.applyPatch (edited.patch, std::nullopt);
     EXPECT_EQ (engine.getCurrentGraph(), playing) << "nothing changes before the next block";
 

@@ -1,5 +1,7 @@
 #include "engine/graph/GraphMidiControl.h"
 
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "engine/support/TestPatches.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +34,10 @@ struct GraphMidiControlTest : ::testing::Test
     {
         test::TestPatch p;
         const auto shifter = p.add (kind::pitchShifter);
-        p.module (shifter).midiCC[4] = 20;
+        p.module (shifter).midiCC[pitchShifterModule::mode] = 20;
         p.module (shifter).binaryModeCC = binaryMode;
         const auto midiIn = p.add (kind::midi);
-        p.module (midiIn).midiCC[0] = 21;
+        p.module (midiIn).midiCC[midiInModule::octave] = 21;
         DocumentState state;
         state.patch = p.patch;
         document.replaceState (state, true);

@@ -1,5 +1,10 @@
 #include "engine/graph/LatencyPlan.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "engine/support/TestPatches.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +27,9 @@ struct DryAndHosted
 
     explicit DryAndHosted (int32_t hostLatency)
     {
-        t.connect (oscillator, 0, host, 0);   // cable 0
-        t.connect (host, 0, output, 0);       // cable 1
-        t.connect (oscillator, 0, output, 1); // cable 2, the dry path
+        t.connect (oscillator, oscillatorModule::out, host, hostModule::left);      // cable 0
+        t.connect (host, hostModule::leftOut, output, outputModule::left);         // cable 1
+        t.connect (oscillator, oscillatorModule::out, output, outputModule::right); // cable 2, the dry path
         latency[1] = hostLatency;
         voices.fill (1);
     }
@@ -79,11 +84,12 @@ TEST (LatencyPlan, TooLongAPathTurnsCompensationOff)
     for (int i = 0; i < 3; ++i)
     {
         const auto host = t.add (kind::host);
-        t.connect (previous, 0, host, 0);
+        static_assert ((int) hostModule::leftOut == oscillatorModule::out);
+        t.connect (previous, oscillatorModule::out, host, hostModule::left); // and each host's L after it
         latency[(size_t) host - 1] = 30000;
         previous = host;
     }
-    t.connect (previous, 0, t.add (kind::output), 0);
+    t.connect (previous, hostModule::leftOut, t.add (kind::output), outputModule::left);
 
     const auto plan = planLatencyCompensation (t.patch, latency, voices, 1);
     EXPECT_EQ (plan.status.state, compensationState::delayLimit);
@@ -106,10 +112,10 @@ TEST (LatencyPlan, LatencyInsideALoop)
         const auto host = t.add (kind::host);
         const auto vca = t.add (kind::vca);
         const auto output = t.add (kind::output);
-        t.connect (host, 0, vca, 0);
-        t.connect (vca, 0, host, 0, true);
+        t.connect (host, hostModule::leftOut, vca, vcaModule::left);
+        t.connect (vca, vcaModule::leftOut, host, hostModule::left, true);
         if (c.loopReachesOutput)
-            t.connect (vca, 0, output, 0);
+            t.connect (vca, vcaModule::leftOut, output, outputModule::left);
         std::array<int32_t, maxModules> latency {};
         latency[0] = 128;
         ModuleVoiceCounts voices {};
@@ -127,10 +133,10 @@ TEST (LatencyPlan, ALoopWithoutLatencyIsCompensatedAsAWhole)
     DryAndHosted patch (256);
     const auto vca = patch.t.add (kind::vca);
     const auto filter = patch.t.add (kind::filter);
-    patch.t.connect (patch.oscillator, 0, vca, 0); // cable 3
-    patch.t.connect (vca, 0, filter, 0);           // cable 4
-    patch.t.connect (filter, 0, vca, 2, true);     // cable 5, inside the loop
-    patch.t.connect (filter, 0, patch.output, 1);  // cable 6
+    patch.t.connect (patch.oscillator, oscillatorModule::out, vca, vcaModule::left);   // cable 3
+    patch.t.connect (vca, vcaModule::leftOut, filter, multimodeFilterModule::left);     // cable 4
+    patch.t.connect (filter, multimodeFilterModule::leftOut, vca, vcaModule::right, true); // cable 5, in the loop
+    patch.t.connect (filter, multimodeFilterModule::leftOut, patch.output, outputModule::right); // cable 6
     const auto plan = patch.plan();
     EXPECT_EQ (plan.status.state, compensationState::normal);
     EXPECT_EQ (plan.cableDelay[4], 0);
@@ -144,9 +150,9 @@ TEST (LatencyPlan, MultiOutPairsCountOnlyWhileTheirBusHasChannels)
     const auto oscillator = t.add (kind::oscillator);
     const auto host = t.add (kind::host);
     const auto multiOut = t.add (kind::multiOut);
-    t.connect (oscillator, 0, host, 0);
-    t.connect (host, 0, multiOut, 2);       // pair 1
-    t.connect (oscillator, 0, multiOut, 3); // pair 1, dry
+    t.connect (oscillator, oscillatorModule::out, host, hostModule::left);
+    t.connect (host, hostModule::leftOut, multiOut, multiOutModule::busLeft (1));
+    t.connect (oscillator, oscillatorModule::out, multiOut, multiOutModule::busRight (1)); // dry
     std::array<int32_t, maxModules> latency {};
     latency[1] = 100;
     ModuleVoiceCounts voices {};
@@ -163,7 +169,7 @@ TEST (LatencyPlan, MemoryLimitCountsEveryVoice)
     // Eight dry sources each keep 65000 samples: within the limit with one voice, beyond it with sixteen.
     DryAndHosted patch (65000);
     for (int i = 0; i < 7; ++i)
-        patch.t.connect (patch.t.add (kind::oscillator), 0, patch.output, 1);
+        patch.t.connect (patch.t.add (kind::oscillator), oscillatorModule::out, patch.output, outputModule::right);
     EXPECT_EQ (patch.plan().status.state, compensationState::normal);
 
     for (size_t m = 0; m < patch.t.patch.modules.size(); ++m)

@@ -1,5 +1,12 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
 #include "engine/support/EngineProbe.h"
 #include "engine/support/RenderHarness.h"
@@ -45,33 +52,35 @@ Patch playingPatch()
     const auto host = next (kind::host);
     const auto multi = next (kind::multiOut);
     const auto output = next (kind::output);
-    patch.connect (midi, 0, transpose, 0);
-    patch.connect (transpose, 0, simple, 0);
-    patch.connect (transpose, 0, complex, 0);
-    patch.connect (midi, 0, wavetable, 0);
-    patch.connect (midi, 1, wavetable, 3);
-    patch.connect (noise, 0, wavetable, 4);
-    patch.connect (noise, 0, simple, 2);
-    patch.connect (mpe, 0, complex, 3);
-    for (int shape = 0; shape < 4; ++shape)
+    patch.connect (midi, midiInModule::note, transpose, midiTransposeModule::note);
+    patch.connect (transpose, midiTransposeModule::noteOut, simple, simpleOscillatorModule::pitch);
+    patch.connect (transpose, midiTransposeModule::noteOut, complex, complexOscillatorModule::pitch);
+    patch.connect (midi, midiInModule::note, wavetable, wavetableOscillatorModule::pitch);
+    patch.connect (midi, midiInModule::gate, wavetable, wavetableOscillatorModule::sync);
+    patch.connect (noise, noiseModule::out, wavetable, wavetableOscillatorModule::pm);
+    patch.connect (noise, noiseModule::out, simple, simpleOscillatorModule::pm);
+    patch.connect (mpe, mpeControlsModule::strike, complex, complexOscillatorModule::foldCv);
+    // The four shapes into the main pair and the pair of output 2.
+    for (int shape = 0; shape < simpleOscillatorModule::shapeCount; ++shape)
         patch.connect (simple, shape, multi, shape);
-    patch.connect (complex, 0, multi, 4);
-    patch.connect (wavetable, 0, host, 0);
-    patch.connect (input, 0, host, 1);
-    patch.connect (host, 0, output, 0);
-    patch.connect (host, 1, output, 1);
-    patch.connect (sidechain, 0, output, 2);
+    patch.connect (complex, complexOscillatorModule::out, multi, multiOutModule::busLeft (2));
+    patch.connect (wavetable, wavetableOscillatorModule::out, host, hostModule::left);
+    patch.connect (input, audioInputModule::leftOut, host, hostModule::right);
+    patch.connect (host, hostModule::leftOut, output, outputModule::left);
+    patch.connect (host, hostModule::rightOut, output, outputModule::right);
+    patch.connect (sidechain, sidechainInputModule::leftOut, output, outputModule::levelCv);
 
     const auto dahd = next (kind::ahd);
-    patch.connect (midi, 1, dahd, 0);
+    patch.connect (midi, midiInModule::gate, dahd, dahdModule::trigger);
+    // Into each module's first input.
     for (const Kind k : { kind::mixer, kind::quadMixer, kind::stereoMixer, kind::stereoQuadMixer, kind::cvMixer,
                           kind::xyMixer, kind::passiveMixer, kind::signalMath, kind::rectifier })
-        patch.connect (simple, 0, next (k), 0);
+        patch.connect (simple, simpleOscillatorModule::sine, next (k), 0);
     const auto feedback = next (kind::feedbackDelay);
     const auto digital = next (kind::digitalDelay);
-    patch.connect (simple, 0, feedback, 0);
-    patch.connect (feedback, 0, digital, 0);
-    patch.connect (dahd, 0, digital, 1);
+    patch.connect (simple, simpleOscillatorModule::sine, feedback, feedbackDelayModule::left);
+    patch.connect (feedback, feedbackDelayModule::leftOut, digital, digitalDelayModule::left);
+    patch.connect (dahd, dahdModule::envelope, digital, digitalDelayModule::right);
     return patch.patch;
 }
 
@@ -98,7 +107,7 @@ TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
             ASSERT_EQ (test::evaluationOrder (engine.getCurrentGraph()).size(), patch.modules.size());
 
             auto edited = patch;
-            edited.modules[2].values[0] = 700.0f;
+            edited.modules[2].values[multimodeFilterModule::cutoff] = 700.0f; // the default patch's filter
             engine.applyPatch (edited, std::nullopt);
             {
                 const test::AllocationCounter counter;
@@ -136,14 +145,14 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
             harness.midiIn.addEvent (juce::MidiMessage::pitchWheel (1, 9000), block - 1);
 
             auto morphed = patch;
-            morphed.modules[2].values[0] = 3000.0f;
+            morphed.modules[2].values[multimodeFilterModule::cutoff] = 3000.0f;
             SnapshotMorph morph;
             morph.morphTimeMs = 20.0f;
-            morph.morphMasks[morphed.modules[2].id].set (0);
+            morph.morphMasks[morphed.modules[2].id].set (multimodeFilterModule::cutoff);
             auto& lastOutput = *std::find_if (morphed.modules.rbegin(), morphed.modules.rend(),
                                               [] (const ModuleRecord& m) { return m.kind == kind::output; });
-            lastOutput.values[0] = -12.0f;
-            morph.morphMasks[lastOutput.id].set (0);
+            lastOutput.values[outputModule::level] = -12.0f;
+            morph.morphMasks[lastOutput.id].set (outputModule::level);
 
             {
                 const test::AllocationCounter counter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/graph/GraphMidiControl.h"
@@ -114,8 +115,8 @@ inline Patch midiInPatch (int voices, int channel = 0, int keyPriority = 0)
 {
     TestPatch p;
     const auto id = p.add (kind::midi);
-    p.module (id).values[1] = (float) channel;
-    p.module (id).values[3] = (float) keyPriority;
+    p.module (id).values[midiInModule::channel] = (float) channel;
+    p.module (id).values[midiInModule::keyPriority] = (float) keyPriority;
     p.patch.voices = voices;
     return p.patch;
 }

@@ -1,5 +1,6 @@
 #include "engine/midi/MidiInputCursor.h"
 
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "engine/midi/MidiRig.h"
 
 #include <thread>
@@ -10,7 +11,7 @@ namespace
 {
 Patch withMidiCc (Patch patch)
 {
-    patch.modules[0].midiCC[0] = 7;
+    patch.modules[0].midiCC[midiInModule::octave] = 7;
     return patch;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/processor/MacroParameter.h"
 
 #include "catalogue/Kind.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/support/TestPatches.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,8 @@ namespace nodewharf::test
 {
 namespace
 {
-enum OscillatorParam
-{
-    wave,
-    tune
-};
+using oscillatorModule::tune;
+using oscillatorModule::wave;
 
 struct ListenerCount : juce::AudioProcessorParameter::Listener
 {

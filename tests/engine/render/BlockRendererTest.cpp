@@ -1,4 +1,7 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/runtime/ModuleRuntime.h"
@@ -324,7 +327,7 @@ TEST_F (BlockRendererTest, VoiceModulesAreSilentUntilTheirVoiceGetsANote)
     test::TestPatch patch;
     const auto midi = patch.add (kind::midi);
     const auto vca = patch.add (kind::vca);
-    patch.connect (midi, 1, vca, 1);
+    patch.connect (midi, midiInModule::gate, vca, vcaModule::cv);
     patch.patch.voices = 4;
     prepare (patch.patch);
     harness.render (engine, 16);

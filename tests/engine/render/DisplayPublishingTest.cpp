@@ -1,3 +1,4 @@
+#include "catalogue/entries/ToneIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/runtime/ModuleRuntime.h"
@@ -133,7 +134,7 @@ TEST_F (DisplayPublishingTest, ARunningMorphIsShownAndAFinishedOneCleared)
     prepare();
     harness.render (engine, 16);
 
-    patch.module (id).values[0] = 5000.0f;
+    patch.module (id).values[multimodeFilterModule::cutoff] = 5000.0f;
     SnapshotMorph morph;
     morph.morphTimeMs = 10.0f;
     morph.toSlot = 2;

@@ -1,3 +1,6 @@
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
 
@@ -16,15 +19,16 @@ struct FilterRig : ArmRig
     {
         source = addLfo (hz);
         filter = patch.add (kind::filter);
+        using namespace multimodeFilterModule;
         auto& v = patch.module (filter).values;
-        v[0] = cutoff;
-        v[1] = resonance;
-        v[2] = mode;
-        patch.connect (source, 0, filter, 0);
+        v[Param::cutoff] = cutoff;
+        v[Param::resonance] = resonance;
+        v[Param::mode] = mode;
+        patch.connect (source, lfoModule::mix, filter, left);
     }
 
     /** Gain in dB of the filter's output `port` over the input, once the filter settled. */
-    double gainDb (int port = 0)
+    double gainDb (int port = multimodeFilterModule::leftOut)
     {
         std::vector<float> in, out;
         for (int i = 0; i < 9600; ++i)
@@ -83,11 +87,12 @@ TEST (FilterArms, CutoffModulationIsHeldWithinItsRange)
         SCOPED_TRACE (c.what);
         FilterRig rig (100.0f, 0.0f, c.cutoff);
         rig.rate = c.rate;
-        rig.patch.connect (rig.addConstant (c.freqCv), 0, rig.filter, 1);
+        rig.patch.connect (rig.addConstant (c.freqCv), signalMathModule::out, rig.filter, multimodeFilterModule::freq);
         auto& exchange = rig.harness.withExchange();
         rig.start();
         rig.harness.render (rig.engine, 16);
-        EXPECT_NEAR (exchange.slots[rig.entry (rig.filter).slot].displayValues[1].load(), c.expectedHz,
+        const auto& slot = exchange.slots[rig.entry (rig.filter).slot];
+        EXPECT_NEAR (slot.displayValues[multimodeFilterModule::cutoffShown].load(), c.expectedHz,
                      c.expectedHz * 1e-5f);
     }
 }
@@ -95,11 +100,12 @@ TEST (FilterArms, CutoffModulationIsHeldWithinItsRange)
 TEST (FilterArms, ResonanceCvAddsToTheKnob)
 {
     FilterRig rig (100.0f, 0.0f, 1000.0f, 0.5f);
-    rig.patch.connect (rig.addConstant (0.8f), 0, rig.filter, 2);
+    rig.patch.connect (rig.addConstant (0.8f), signalMathModule::out, rig.filter, multimodeFilterModule::res);
     auto& exchange = rig.harness.withExchange();
     rig.start();
     rig.harness.render (rig.engine, 16);
-    EXPECT_EQ (exchange.slots[rig.entry (rig.filter).slot].displayValues[2].load(), 1.0f) << "held at 1";
+    const auto& slot = exchange.slots[rig.entry (rig.filter).slot];
+    EXPECT_EQ (slot.displayValues[multimodeFilterModule::resonanceShown].load(), 1.0f) << "held at 1";
 }
 
 TEST (FilterArms, TheRightChannelFollowsLeftUntilRIsPatched)
@@ -107,15 +113,16 @@ TEST (FilterArms, TheRightChannelFollowsLeftUntilRIsPatched)
     FilterRig rig (440.0f, 0.0f, 1000.0f);
     rig.start();
     rig.run (200);
-    EXPECT_EQ (rig.value (rig.filter, 1), rig.value (rig.filter, 0)) << "L feeds an unpatched R";
+    using namespace multimodeFilterModule;
+    EXPECT_EQ (rig.value (rig.filter, rightOut), rig.value (rig.filter, leftOut)) << "L feeds an unpatched R";
 
     // Patched with silence, the right channel rings out from the left channel's state and then falls quiet.
-    rig.patch.connect (rig.addConstant (0.0f), 0, rig.filter, 3);
+    rig.patch.connect (rig.addConstant (0.0f), signalMathModule::out, rig.filter, right);
     rig.apply();
-    const auto left = rig.output (rig.filter, 0, 4800);
-    const auto right = rig.output (rig.filter, 1, 4800);
-    EXPECT_GT (test::rms (left), 0.3);
-    EXPECT_LT (std::abs (right.back()), 1e-4f);
+    const auto leftSide = rig.output (rig.filter, leftOut, 4800);
+    const auto rightSide = rig.output (rig.filter, rightOut, 4800);
+    EXPECT_GT (test::rms (leftSide), 0.3);
+    EXPECT_LT (std::abs (rightSide.back()), 1e-4f);
 }
 
 TEST (FilterArms, BypassPassesBothChannels)
@@ -123,12 +130,12 @@ TEST (FilterArms, BypassPassesBothChannels)
     ArmRig rig;
     const auto filter = rig.patch.add (kind::filter);
     rig.patch.module (filter).bypassed = true;
-    rig.patch.connect (rig.addConstant (0.3f), 0, filter, 0);
-    rig.patch.connect (rig.addConstant (-0.7f), 0, filter, 3);
+    rig.patch.connect (rig.addConstant (0.3f), signalMathModule::out, filter, multimodeFilterModule::left);
+    rig.patch.connect (rig.addConstant (-0.7f), signalMathModule::out, filter, multimodeFilterModule::right);
     rig.start();
     rig.run (2);
-    EXPECT_EQ (rig.value (filter, 0), 0.3f);
-    EXPECT_EQ (rig.value (filter, 1), -0.7f);
+    EXPECT_EQ (rig.value (filter, multimodeFilterModule::leftOut), 0.3f);
+    EXPECT_EQ (rig.value (filter, multimodeFilterModule::rightOut), -0.7f);
 }
 
 TEST (FilterArms, TheScopeShowsTheFilteredSignal)
@@ -139,7 +146,8 @@ TEST (FilterArms, TheScopeShowsTheFilteredSignal)
     rig.harness.render (rig.engine, 64);
     const auto& ring = exchange.analysisRings[rig.entry (rig.filter).slot];
     ASSERT_EQ (ring.publishedCount.load(), 64);
-    EXPECT_EQ (ring.samples[63].load(), rig.value (rig.filter, 0)) << "the mean of two equal channels";
+    EXPECT_EQ (ring.samples[63].load(), rig.value (rig.filter, multimodeFilterModule::leftOut))
+        << "the mean of two equal channels";
 }
 } // namespace
 } // namespace nodewharf

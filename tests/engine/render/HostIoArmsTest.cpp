@@ -1,5 +1,7 @@
 #include "engine/support/ArmRig.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "plugin/Edition.h"
 #include "support/FakeHostedPlugin.h"
 
@@ -45,10 +47,10 @@ protected:
     {
         const auto input = patch.add (kind::audioInput);
         const auto output = patch.add (kind::output);
-        patch.module (output).values[0] = 0.0f;
-        patch.connect (input, 0, output, 0);
+        patch.module (output).values[outputModule::level] = 0.0f;
+        patch.connect (input, audioInputModule::leftOut, output, outputModule::left);
         if (patchRight)
-            patch.connect (input, 1, output, 1);
+            patch.connect (input, audioInputModule::rightOut, output, outputModule::right);
         return output;
     }
 
@@ -72,8 +74,8 @@ TEST_F (HostIoArmsTest, OutputLevelAndPan)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto output = inputToOutput (patch, c.patchRight);
-        patch.module (output).values[0] = c.level;
-        patch.module (output).values[1] = c.pan;
+        patch.module (output).values[outputModule::level] = c.level;
+        patch.module (output).values[outputModule::pan] = c.pan;
         const auto [left, right] = play (patch.patch);
         EXPECT_NEAR (left, c.expectLeft, 1e-6f);
         EXPECT_NEAR (right, c.expectRight, 1e-6f);
@@ -97,7 +99,7 @@ TEST_F (HostIoArmsTest, LevelAndPanInputsAreHeldWithinTheirRanges)
         test::TestPatch patch;
         const auto output = inputToOutput (patch);
         const auto cv = patch.add (kind::sidechainInput);
-        patch.connect (cv, 0, output, c.port);
+        patch.connect (cv, sidechainInputModule::leftOut, output, c.port);
         const auto [left, right] = play (patch.patch);
         EXPECT_NEAR (left, c.expectLeft, 1e-6f);
         EXPECT_NEAR (right, c.expectRight, 1e-6f);
@@ -118,12 +120,12 @@ TEST_F (HostIoArmsTest, InputsReadTheHostsMainAndSidechainAtTheirGain)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto input = patch.add (c.k);
-        patch.module (input).values[0] = c.gain;
+        patch.module (input).values[sidechainInputModule::gain] = c.gain;
         patch.module (input).bypassed = c.bypassed;
         const auto output = patch.add (kind::output);
-        patch.module (output).values[0] = 0.0f;
-        patch.connect (input, 0, output, 0);
-        patch.connect (input, 1, output, 1);
+        patch.module (output).values[outputModule::level] = 0.0f;
+        patch.connect (input, sidechainInputModule::leftOut, output, outputModule::left);
+        patch.connect (input, sidechainInputModule::rightOut, output, outputModule::right);
         const auto [left, right] = play (patch.patch);
         EXPECT_NEAR (left, c.expectLeft, 1e-6f);
         EXPECT_NEAR (right, c.expectRight, 1e-6f);
@@ -133,8 +135,8 @@ TEST_F (HostIoArmsTest, InputsReadTheHostsMainAndSidechainAtTheirGain)
     test::TestPatch patch;
     const auto input = patch.add (kind::sidechainInput);
     const auto output = patch.add (kind::output);
-    patch.module (output).values[0] = 0.0f;
-    patch.connect (input, 0, output, 0);
+    patch.module (output).values[outputModule::level] = 0.0f;
+    patch.connect (input, sidechainInputModule::leftOut, output, outputModule::left);
     EXPECT_EQ (play (patch.patch).first, 0.0f) << "a host without a sidechain gives silence";
 }
 
@@ -147,10 +149,10 @@ TEST_F (HostIoArmsTest, MultiOutRoutesEachPairToItsBus)
     test::TestPatch patch;
     const auto input = patch.add (kind::audioInput);
     const auto multi = patch.add (kind::multiOut);
-    patch.connect (input, 0, multi, 2 * 2);     // output 3 L only
-    patch.connect (input, 0, multi, 2 * 3);     // output 4 L
-    patch.connect (input, 1, multi, 2 * 3 + 1); // and R
-    patch.connect (input, 0, multi, 2 * 5);     // output 6 has no host channels
+    patch.connect (input, audioInputModule::leftOut, multi, 2 * 2);     // output 3 L only
+    patch.connect (input, audioInputModule::leftOut, multi, 2 * 3);     // output 4 L
+    patch.connect (input, audioInputModule::rightOut, multi, 2 * 3 + 1); // and R
+    patch.connect (input, audioInputModule::leftOut, multi, 2 * 5);     // output 6 has no host channels
     const auto [left, right] = play (patch.patch);
 
     EXPECT_EQ (left, 0.0f) << "nothing patched to the main pair";
@@ -179,12 +181,12 @@ TEST_F (HostIoArmsTest, AHostModuleWithoutALoadedPlugInPassesOrSilences)
             patch.module (host).hostedPlugin = std::make_shared<FakeHostedPlugin>();
         patch.module (host).bypassed = c.bypassed;
         const auto output = patch.add (kind::output);
-        patch.module (output).values[0] = 0.0f;
-        patch.connect (input, 0, host, 0);
+        patch.module (output).values[outputModule::level] = 0.0f;
+        patch.connect (input, audioInputModule::leftOut, host, hostModule::left);
         if (c.patchRight)
-            patch.connect (input, 1, host, 1);
-        patch.connect (host, 0, output, 0);
-        patch.connect (host, 1, output, 1);
+            patch.connect (input, audioInputModule::rightOut, host, hostModule::right);
+        patch.connect (host, hostModule::leftOut, output, outputModule::left);
+        patch.connect (host, hostModule::rightOut, output, outputModule::right);
         const auto [left, right] = play (patch.patch);
         EXPECT_NEAR (left, c.expectLeft, 1e-6f);
         EXPECT_NEAR (right, c.expectRight, 1e-6f);
@@ -208,10 +210,10 @@ TEST_F (HostIoArmsTest, TheEffectOutputMixesTheMainInputIn)
         test::TestPatch patch;
         const auto input = patch.add (kind::sidechainInput);
         const auto output = patch.add (kind::output);
-        patch.module (output).values[0] = 0.0f;
-        patch.module (output).values[2] = c.mix;
-        patch.connect (input, 0, output, 0);
-        patch.connect (input, 1, output, 1);
+        patch.module (output).values[outputModule::level] = 0.0f;
+        patch.module (output).values[outputModule::mix] = c.mix;
+        patch.connect (input, sidechainInputModule::leftOut, output, outputModule::left);
+        patch.connect (input, sidechainInputModule::rightOut, output, outputModule::right);
         const auto [left, right] = play (patch.patch);
         EXPECT_NEAR (left, c.expectLeft, 1e-6f);
         EXPECT_NEAR (right, c.expectRight, 1e-6f);

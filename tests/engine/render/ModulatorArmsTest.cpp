@@ -1,3 +1,5 @@
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
 
@@ -24,12 +26,13 @@ struct EnvelopeRig : ArmRig
         envelope = patch.add (k);
         for (const auto& [index, value] : values)
             patch.module (envelope).values[(size_t) index] = value;
-        patch.connect (gate, 0, envelope, 0);
+        static_assert ((int) dahdModule::trigger == adsrModule::gate);
+        patch.connect (gate, signalMathModule::out, envelope, adsrModule::gate);
     }
 
     void setGate (float level)
     {
-        patch.module (gate).values[1] = level;
+        patch.module (gate).values[signalMathModule::constant] = level;
         apply();
     }
 };
@@ -37,12 +40,13 @@ struct EnvelopeRig : ArmRig
 TEST (ModulatorArms, AdsrPlaysItsStagesAndFallsSilentAfterRelease)
 {
     // Attack 10 ms, decay 100 ms, sustain 0.5, release 50 ms: 480, 4800 and 2400 samples at 48 kHz.
-    EnvelopeRig rig (kind::adsr, { { 0, 0.01f }, { 1, 0.1f }, { 2, 0.5f }, { 3, 0.05f } });
+    using namespace adsrModule;
+    EnvelopeRig rig (kind::adsr, { { attack, 0.01f }, { decay, 0.1f }, { sustain, 0.5f }, { release, 0.05f } });
     rig.start();
     rig.setGate (1.0f);
-    const auto held = rig.output (rig.envelope, 0, 8000);
+    const auto held = rig.output (rig.envelope, envelope, 8000);
     rig.setGate (0.0f);
-    const auto released = rig.output (rig.envelope, 0, 4000);
+    const auto released = rig.output (rig.envelope, envelope, 4000);
 
     struct Checkpoint
     {
@@ -91,12 +95,13 @@ TEST (ModulatorArms, AdsrAmountAndCurvesShapeTheEnvelope)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EnvelopeRig rig (kind::adsr, { { 0, 0.02f }, { 4, c.attackCurve }, { 7, c.amount } });
+        using namespace adsrModule;
+        EnvelopeRig rig (kind::adsr, { { attack, 0.02f }, { attackCurve, c.attackCurve }, { level, c.amount } });
         const auto cv = rig.addConstant (c.amountCv);
-        rig.patch.connect (cv, 0, rig.envelope, 1);
-        rig.patch.module (rig.gate).values[1] = 1.0f;
+        rig.patch.connect (cv, signalMathModule::out, rig.envelope, amount);
+        rig.patch.module (rig.gate).values[signalMathModule::constant] = 1.0f;
         rig.start();
-        const auto values = rig.output (rig.envelope, 0, 481);
+        const auto values = rig.output (rig.envelope, envelope, 481);
         EXPECT_NEAR (values[480], c.expected, c.tolerance);
     }
 }
@@ -104,13 +109,14 @@ TEST (ModulatorArms, AdsrAmountAndCurvesShapeTheEnvelope)
 TEST (ModulatorArms, DahdWaitsRisesHoldsAndDecaysOnceTriggered)
 {
     // Delay 5 ms, attack 10 ms, hold 5 ms, decay 20 ms: 240, 480, 240 and 960 samples at 48 kHz.
-    EnvelopeRig rig (kind::ahd, { { 0, 0.01f }, { 1, 0.005f }, { 2, 0.02f }, { 5, 0.005f } });
+    using namespace dahdModule;
+    EnvelopeRig rig (kind::ahd, { { attack, 0.01f }, { hold, 0.005f }, { decay, 0.02f }, { delay, 0.005f } });
     rig.start();
     rig.setGate (1.0f);
     rig.step();
     // A trigger shorter than the envelope still plays all of it.
     rig.setGate (0.0f);
-    const auto values = rig.output (rig.envelope, 0, 2400);
+    const auto values = rig.output (rig.envelope, envelope, 2400);
 
     struct Checkpoint
     {
@@ -135,7 +141,8 @@ TEST (ModulatorArms, DahdWaitsRisesHoldsAndDecaysOnceTriggered)
 
 TEST (ModulatorArms, CurveTablesStayWhileTheirParametersDo)
 {
-    EnvelopeRig rig (kind::adsr, { { 4, 0.5f } });
+    using namespace adsrModule;
+    EnvelopeRig rig (kind::adsr, { { attackCurve, 0.5f } });
     rig.start();
     rig.step();
     const auto* tables = rig.entry (rig.envelope).envelopeCurves.get();
@@ -143,12 +150,12 @@ TEST (ModulatorArms, CurveTablesStayWhileTheirParametersDo)
     EXPECT_EQ ((*tables)[0].curvature, 0.5f);
 
     rig.patch.module (rig.envelope).x += 100.0f;
-    rig.patch.module (rig.envelope).values[3] = 2.0f;
+    rig.patch.module (rig.envelope).values[release] = 2.0f;
     rig.apply();
     rig.step();
     EXPECT_EQ (rig.entry (rig.envelope).envelopeCurves.get(), tables) << "other values leave the tables alone";
 
-    rig.patch.module (rig.envelope).values[5] = -0.25f;
+    rig.patch.module (rig.envelope).values[decayCurve] = -0.25f;
     rig.apply();
     rig.step();
     const auto& rebuilt = *rig.entry (rig.envelope).envelopeCurves;
@@ -159,10 +166,11 @@ TEST (ModulatorArms, CurveTablesStayWhileTheirParametersDo)
 
 TEST (ModulatorArms, AHighTriggerDoesNotRestartTheDahd)
 {
-    EnvelopeRig rig (kind::ahd, { { 0, 0.001f }, { 1, 0.0f }, { 2, 0.002f } });
+    using namespace dahdModule;
+    EnvelopeRig rig (kind::ahd, { { attack, 0.001f }, { hold, 0.0f }, { decay, 0.002f } });
     rig.start();
     rig.setGate (1.0f);
-    const auto values = rig.output (rig.envelope, 0, 1000);
+    const auto values = rig.output (rig.envelope, envelope, 1000);
     EXPECT_GT (*std::max_element (values.begin(), values.end()), 0.9f);
     EXPECT_EQ (values.back(), 0.0f) << "the envelope ran once and stopped though the trigger stayed high";
 }
@@ -174,7 +182,7 @@ struct PolyEnvelopeRig : EnvelopeRig
     {
         patch.patch.voices = 2;
         patch.module (envelope).voiceMode = 2;
-        patch.module (gate).values[1] = 1.0f;
+        patch.module (gate).values[signalMathModule::constant] = 1.0f;
     }
 
     void play (int note)
@@ -200,10 +208,10 @@ TEST (ModulatorArms, ANewNoteRestartsAnEnvelopeFromWhereItStands)
         ASSERT_GT (before, 0.3f);
 
         rig.play (60); // the same key takes the same voice again
-        const auto after = rig.output (rig.envelope, 0, 480);
+        const auto after = rig.output (rig.envelope, adsrModule::envelope, 480);
         EXPECT_GE (after.front(), before - 0.01f) << "no jump down to 0";
         EXPECT_GT (after.back(), after.front()) << "a new attack";
-        EXPECT_EQ (rig.value (rig.envelope, 0, 1), 0.0f) << "the unused voice stays silent";
+        EXPECT_EQ (rig.value (rig.envelope, adsrModule::envelope, 1), 0.0f) << "the unused voice stays silent";
     }
 }
 
@@ -215,7 +223,7 @@ TEST (ModulatorArms, BypassedEnvelopesPassTheirGate)
         {
             SCOPED_TRACE (juce::String (k) + " at " + juce::String (level));
             EnvelopeRig rig (k, {});
-            rig.patch.module (rig.gate).values[1] = level;
+            rig.patch.module (rig.gate).values[signalMathModule::constant] = level;
             rig.patch.module (rig.envelope).bypassed = true;
             rig.start();
             rig.run (10);
@@ -245,7 +253,7 @@ TEST (ModulatorArms, LfoRatesAndTheirLimits)
         rig.rate = c.rate;
         const auto lfo = rig.addLfo (c.knob);
         const auto cv = rig.addConstant (c.rateCv);
-        rig.patch.connect (cv, 0, lfo, 1);
+        rig.patch.connect (cv, signalMathModule::out, lfo, lfoModule::rateCv);
         rig.start();
         rig.run (2);
         const auto phase = rig.state (lfo).lfo.phase;
@@ -257,7 +265,7 @@ TEST (ModulatorArms, LfoRatesAndTheirLimits)
     ArmRig rig;
     const auto lfo = rig.addLfo (100.0f);
     rig.start();
-    EXPECT_NEAR (test::crossingFrequency (rig.output (lfo, 0, 4800), rig.rate), 100.0, 0.1)
+    EXPECT_NEAR (test::crossingFrequency (rig.output (lfo, lfoModule::mix, 4800), rig.rate), 100.0, 0.1)
         << "what comes out matches the phase";
 }
 
@@ -281,20 +289,20 @@ TEST (ModulatorArms, LfoShapesAmountAndOffset)
         SCOPED_TRACE (c.what);
         ArmRig rig;
         const auto lfo = rig.addLfo (100.0f);
-        rig.patch.module (lfo).values[1] = c.amount;
-        rig.patch.module (lfo).values[5] = c.offset;
+        rig.patch.module (lfo).values[lfoModule::depth] = c.amount;
+        rig.patch.module (lfo).values[lfoModule::offset] = c.offset;
         const auto cv = rig.addConstant (c.offsetCv);
-        rig.patch.connect (cv, 0, lfo, 3);
+        rig.patch.connect (cv, signalMathModule::out, lfo, lfoModule::offsetCv);
         rig.start();
         float high = -2.0f, low = 2.0f;
         for (int i = 0; i < 960; ++i)
         {
             rig.step();
-            const auto mix = rig.value (lfo, 0);
+            const auto mix = rig.value (lfo, lfoModule::mix);
             high = std::max (high, mix);
             low = std::min (low, mix);
-            ASSERT_EQ (rig.value (lfo, 1), std::max (0.0f, mix)) << "POS";
-            ASSERT_EQ (rig.value (lfo, 2), std::min (0.0f, mix)) << "NEG";
+            ASSERT_EQ (rig.value (lfo, lfoModule::positive), std::max (0.0f, mix)) << "POS";
+            ASSERT_EQ (rig.value (lfo, lfoModule::negative), std::min (0.0f, mix)) << "NEG";
         }
         EXPECT_NEAR (high, c.expectedMax, 0.01f);
         EXPECT_NEAR (low, c.expectedMin, 0.01f);
@@ -306,8 +314,8 @@ TEST (ModulatorArms, ASyncedLfoFollowsTheHostPosition)
     // Division 8 is a quarter note: one cycle per beat. A triangle is -1 at the start of its cycle.
     ArmRig rig;
     const auto lfo = rig.addLfo (1.0f, 1.0f);
-    rig.patch.module (lfo).values[3] = 1.0f;
-    rig.patch.module (lfo).values[4] = 8.0f;
+    rig.patch.module (lfo).values[lfoModule::sync] = 1.0f;
+    rig.patch.module (lfo).values[lfoModule::division] = 8.0f;
     rig.start();
     rig.harness.transport.followHost = rig.harness.transport.ppqValid = true;
     rig.harness.transport.bpm = 120.0;
@@ -332,11 +340,11 @@ TEST (ModulatorArms, AResetRestartsTheLfoAndAPolyLfoRestartsWithEveryNote)
     ArmRig rig;
     const auto lfo = rig.addLfo (7.0f, 2.0f); // a saw starts at -1
     const auto reset = rig.addConstant (0.0f);
-    rig.patch.connect (reset, 0, lfo, 0);
+    rig.patch.connect (reset, signalMathModule::out, lfo, lfoModule::reset);
     rig.start();
     rig.run (1000);
     ASSERT_GT (rig.state (lfo).lfo.phase, 0.1);
-    rig.patch.module (reset).values[1] = 1.0f;
+    rig.patch.module (reset).values[signalMathModule::constant] = 1.0f;
     rig.apply();
     rig.step();
     EXPECT_NEAR (rig.state (lfo).lfo.phase, 7.0 / 48000.0, 1e-9) << "the rising edge restarted the phase";

@@ -1,15 +1,16 @@
 #include "engine/support/ArmRig.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+
 #include <gtest/gtest.h>
 
 namespace nodewharf
 {
 namespace
 {
-namespace out
-{
-constexpr int note = 0, gate = 1, velocity = 2, pressure = 3, modulation = 7, trigger = 8;
-}
+namespace out = midiInModule;
 
 juce::MidiMessage on (int key, int velocity = 100, int channel = 1)
 {
@@ -53,7 +54,7 @@ TEST_F (NoteModuleArmsTest, LegatoDecidesWhetherANewNoteRetriggersTheGate)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto midi = midiInPatch (patch);
-        patch.module (midi).values[2] = c.legato;
+        patch.module (midi).values[midiInModule::legato] = c.legato;
         rig.prepare (patch.patch);
         const test::TimedMidi notes = { { 100, on (60) }, { 200, on (64) } };
         const auto gate = rig.output (midi, out::gate, 210, notes);
@@ -113,7 +114,7 @@ TEST_F (NoteModuleArmsTest, NoteCarriesOctaveAndBendAndOutlivesItsGate)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto midi = midiInPatch (patch);
-        patch.module (midi).values[0] = c.octave;
+        patch.module (midi).values[midiInModule::octave] = c.octave;
         rig.prepare (patch.patch);
         test::TimedMidi events = { { 2, on (62, 127) }, { 20, off (62) } };
         if (c.wheel >= 0)
@@ -157,7 +158,7 @@ TEST_F (NoteModuleArmsTest, ModulationAndPressureComeFromTheChannelsInEffect)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto midi = midiInPatch (patch);
-        patch.module (midi).values[1] = c.moduleChannel;
+        patch.module (midi).values[midiInModule::channel] = c.moduleChannel;
         rig.harness.channelFilter = c.filter;
         rig.prepare (patch.patch);
         const auto channel = c.filter > 0 ? c.filter : (c.moduleChannel > 0 ? (int) c.moduleChannel : 4);
@@ -180,13 +181,13 @@ TEST_F (NoteModuleArmsTest, MpeControlsScaleTheNotesValuesByTheirDepths)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto mpe = patch.add (kind::mpeControls);
-        patch.module (mpe).values[0] = c.strike;
+        patch.module (mpe).values[mpeControlsModule::strikeDepth] = c.strike;
         patch.module (mpe).bypassed = c.bypassed;
         rig.prepare (patch.patch);
         test::TimedMidi events;
         if (c.played)
             events.push_back ({ 3, on (60, 100) });
-        EXPECT_NEAR (rig.output (mpe, 0, 8, events)[7], c.expect, 1e-6f);
+        EXPECT_NEAR (rig.output (mpe, mpeControlsModule::strike, 8, events)[7], c.expect, 1e-6f);
     }
 }
 
@@ -206,21 +207,21 @@ TEST_F (NoteModuleArmsTest, TransposeMovesTheNoteInWholeSemitonesWithinTheMidiRa
         test::TestPatch patch;
         const auto midi = patch.add (kind::midi);
         const auto transpose = patch.add (kind::midiTranspose);
-        patch.module (transpose).values[0] = c.transpose;
+        patch.module (transpose).values[midiTransposeModule::transpose] = c.transpose;
         patch.module (transpose).bypassed = c.bypassed;
-        patch.connect (midi, out::note, transpose, 0);
+        patch.connect (midi, out::note, transpose, midiTransposeModule::note);
         rig.prepare (patch.patch);
         test::TimedMidi events = { { 2, on (c.key) } };
         if (c.wheel >= 0)
             events.push_back ({ 1, juce::MidiMessage::pitchWheel (1, c.wheel) });
-        EXPECT_NEAR (rig.output (transpose, 0, 6, events)[5], c.expect, 1e-4f);
+        EXPECT_NEAR (rig.output (transpose, midiTransposeModule::noteOut, 6, events)[5], c.expect, 1e-4f);
     }
 
     test::TestPatch unpatched;
     const auto alone = unpatched.add (kind::midiTranspose);
-    unpatched.module (alone).values[0] = -3.0f;
+    unpatched.module (alone).values[midiTransposeModule::transpose] = -3.0f;
     rig.prepare (unpatched.patch);
-    EXPECT_EQ (rig.output (alone, 0, 2)[1], 57.0f) << "an unpatched NOTE is C4";
+    EXPECT_EQ (rig.output (alone, midiTransposeModule::noteOut, 2)[1], 57.0f) << "an unpatched NOTE is C4";
 }
 } // namespace
 } // namespace nodewharf

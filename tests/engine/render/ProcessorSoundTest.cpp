@@ -1,3 +1,5 @@
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/processor/ProcessorFixture.h"
 #include "engine/support/SignalChecks.h"
 #include "engine/support/TestPatches.h"
@@ -64,13 +66,13 @@ Patch playedSine (bool followNotes)
     TestPatch patch;
     const auto midi = patch.add (kind::midi);
     const auto osc = patch.add (kind::oscillator);
-    patch.module (osc).values[0] = 0.0f;
+    patch.module (osc).values[oscillatorModule::wave] = 0.0f;
     const auto output = patch.add (kind::output);
-    patch.module (output).values[0] = 0.0f;
+    patch.module (output).values[outputModule::level] = 0.0f;
     if (followNotes)
-        patch.connect (midi, 0, osc, 0);
-    patch.connect (osc, 0, output, 0);
-    patch.connect (osc, 0, output, 1);
+        patch.connect (midi, midiInModule::note, osc, oscillatorModule::pitch);
+    patch.connect (osc, oscillatorModule::out, output, outputModule::left);
+    patch.connect (osc, oscillatorModule::out, output, outputModule::right);
     return patch.patch;
 }
 
@@ -146,8 +148,9 @@ TEST_F (ProcessorSoundTest, ARestoredStatePlaysTheSameAudio)
 {
     NodewharfAudioProcessor original;
     auto patch = playedSine (true);
-    patch.modules[1].values[0] = 2.0f; // a saw, richer than the sine
-    patch.modules[1].values[2] = 17.0f;
+    auto& oscillator = patch.modules[1].values;
+    oscillator[oscillatorModule::wave] = 2.0f; // a saw, richer than the sine
+    oscillator[oscillatorModule::fine] = 17.0f;
     usePatch (original, patch);
     const auto saved = stateOf (original);
     const std::vector<NotePlay> notes = { { 64, 100, 3000 }, { 67, 2000, 6000 } };

@@ -1,3 +1,4 @@
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
 
@@ -33,12 +34,12 @@ TEST (SignalToolArms, SignalMathOperations)
         ArmRig rig;
         const auto math = rig.patch.add (kind::signalMath);
         auto& v = rig.patch.module (math).values;
-        v[0] = c.operation;
-        v[1] = c.b;
-        v[2] = c.attenuator;
-        rig.patch.connect (rig.addConstant (c.a), 0, math, 0);
+        v[signalMathModule::operation] = c.operation;
+        v[signalMathModule::constant] = c.b;
+        v[signalMathModule::attenuator] = c.attenuator;
+        rig.patch.connect (rig.addConstant (c.a), signalMathModule::out, math, signalMathModule::a);
         if (c.bPatched)
-            rig.patch.connect (rig.addConstant (c.b), 0, math, 1);
+            rig.patch.connect (rig.addConstant (c.b), signalMathModule::out, math, signalMathModule::b);
         rig.start();
         rig.run (2);
         EXPECT_FLOAT_EQ (rig.value (math), c.expected);
@@ -68,8 +69,8 @@ TEST (SignalToolArms, RectifierModes)
         SCOPED_TRACE (c.what);
         ArmRig rig;
         const auto rectifier = rig.patch.add (kind::rectifier);
-        rig.patch.module (rectifier).values[0] = c.mode;
-        rig.patch.connect (rig.addConstant (c.in), 0, rectifier, 0);
+        rig.patch.module (rectifier).values[rectifierModule::mode] = c.mode;
+        rig.patch.connect (rig.addConstant (c.in), signalMathModule::out, rectifier, rectifierModule::input);
         rig.start();
         rig.run (2);
         EXPECT_FLOAT_EQ (rig.value (rectifier), c.expected);
@@ -80,7 +81,7 @@ TEST (SignalToolArms, RectifierModes)
         SCOPED_TRACE ("IN unpatched, mode " + juce::String (mode));
         ArmRig rig;
         const auto rectifier = rig.patch.add (kind::rectifier);
-        rig.patch.module (rectifier).values[0] = (float) mode;
+        rig.patch.module (rectifier).values[rectifierModule::mode] = (float) mode;
         rig.start();
         rig.run (2);
         EXPECT_EQ (rig.value (rectifier), 0.0f);

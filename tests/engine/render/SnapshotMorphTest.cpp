@@ -1,3 +1,5 @@
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/support/EngineProbe.h"
@@ -13,6 +15,8 @@ namespace nodewharf
 namespace
 {
 constexpr double rate = 48000.0;
+// The filter's parameters the morphs move.
+constexpr int cutoffParam = multimodeFilterModule::cutoff, resonanceParam = multimodeFilterModule::resonance;
 
 bool sameBits (float a, float b)
 {
@@ -30,8 +34,8 @@ protected:
     void SetUp() override
     {
         filter = patch.add (kind::filter);
-        patch.module (filter).values[0] = 400.0f;
-        patch.module (filter).values[1] = 0.2f;
+        patch.module (filter).values[cutoffParam] = 400.0f;
+        patch.module (filter).values[resonanceParam] = 0.2f;
         engine.prepareLocked (rate, patch.patch);
         harness.render (engine, 16);
     }
@@ -39,11 +43,11 @@ protected:
     /** Recalls a snapshot that moves cutoff and resonance, both allowed to glide over `ms`. */
     void recall (float cutoff, float resonance, float ms)
     {
-        patch.module (filter).values[0] = cutoff;
-        patch.module (filter).values[1] = resonance;
+        patch.module (filter).values[cutoffParam] = cutoff;
+        patch.module (filter).values[resonanceParam] = resonance;
         SnapshotMorph morph;
         morph.morphTimeMs = ms;
-        morph.morphMasks[filter].set (0).set (1);
+        morph.morphMasks[filter].set (cutoffParam).set (resonanceParam);
         engine.applyPatch (patch.patch, morph);
     }
 
@@ -55,13 +59,13 @@ TEST_F (SnapshotMorphTest, AMorphOfLengthNReachesItsTargetsBitForBit)
     recall (3000.0f, 0.9f, 2.0f); // 96 samples at 48 kHz
     harness.render (engine, 48);
     EXPECT_EQ (engine.renderer.morphLength, 96);
-    EXPECT_GT (record().values[0], 400.0f);
-    EXPECT_LT (record().values[0], 3000.0f);
-    EXPECT_NEAR (record().values[0], 400.0f + (3000.0f - 400.0f) * 0.5f, 0.01f);
+    EXPECT_GT (record().values[cutoffParam], 400.0f);
+    EXPECT_LT (record().values[cutoffParam], 3000.0f);
+    EXPECT_NEAR (record().values[cutoffParam], 400.0f + (3000.0f - 400.0f) * 0.5f, 0.01f);
 
     harness.render (engine, 48);
-    EXPECT_TRUE (sameBits (record().values[0], 3000.0f));
-    EXPECT_TRUE (sameBits (record().values[1], 0.9f));
+    EXPECT_TRUE (sameBits (record().values[cutoffParam], 3000.0f));
+    EXPECT_TRUE (sameBits (record().values[resonanceParam], 0.9f));
     EXPECT_EQ (record().morphCount, 0u) << "the morph ends with its last sample";
 }
 
@@ -69,32 +73,32 @@ TEST_F (SnapshotMorphTest, AnEditDuringTheMorphDropsThatParameterFromIt)
 {
     recall (3000.0f, 0.9f, 2.0f);
     harness.render (engine, 48);
-    const auto cutoffMidway = record().values[0];
+    const auto cutoffMidway = record().values[cutoffParam];
 
-    patch.module (filter).values[1] = 0.5f; // the user turns resonance while the morph runs
+    patch.module (filter).values[resonanceParam] = 0.5f; // the user turns resonance while the morph runs
     engine.applyPatch (patch.patch, std::nullopt);
     harness.render (engine, 1);
-    EXPECT_EQ (record().values[1], 0.5f) << "the edited parameter takes the edited value at once";
-    EXPECT_FALSE (record().morphingMask.test (1));
-    EXPECT_GT (record().values[0], cutoffMidway) << "the other one glides on from where it was";
+    EXPECT_EQ (record().values[resonanceParam], 0.5f) << "the edited parameter takes the edited value at once";
+    EXPECT_FALSE (record().morphingMask.test (resonanceParam));
+    EXPECT_GT (record().values[cutoffParam], cutoffMidway) << "the other one glides on from where it was";
 
     harness.render (engine, 47);
-    EXPECT_TRUE (sameBits (record().values[0], 3000.0f));
-    EXPECT_EQ (record().values[1], 0.5f);
+    EXPECT_TRUE (sameBits (record().values[cutoffParam], 3000.0f));
+    EXPECT_EQ (record().values[resonanceParam], 0.5f);
 }
 
 TEST_F (SnapshotMorphTest, ASwitchBackDuringAMorphStartsFromTheValuesBeingProduced)
 {
     recall (3000.0f, 0.9f, 2.0f);
     harness.render (engine, 48);
-    const auto produced = record().values[0];
+    const auto produced = record().values[cutoffParam];
 
     recall (400.0f, 0.2f, 2.0f); // back to where it came from, as a new snapshot switch
     harness.render (engine, 1);
     EXPECT_EQ (record().morphStartValues[0], produced);
-    EXPECT_LT (record().values[0], produced);
+    EXPECT_LT (record().values[cutoffParam], produced);
     harness.render (engine, 95);
-    EXPECT_TRUE (sameBits (record().values[0], 400.0f));
+    EXPECT_TRUE (sameBits (record().values[cutoffParam], 400.0f));
 }
 
 TEST_F (SnapshotMorphTest, MorphLengths)
@@ -120,8 +124,8 @@ TEST_F (SnapshotMorphTest, MorphLengths)
         EXPECT_EQ (engine.renderer.morphLength, c.length);
         if (c.length == 0)
         {
-            EXPECT_EQ (record().values[0], cutoff);
-            EXPECT_TRUE (record().morphingMask.test (0)) << "the marked set is the transition set";
+            EXPECT_EQ (record().values[cutoffParam], cutoff);
+            EXPECT_TRUE (record().morphingMask.test (cutoffParam)) << "the marked set is the transition set";
         }
         harness.render (engine, 512); // let a long morph be replaced by the next case
     }
@@ -133,10 +137,10 @@ TEST_F (SnapshotMorphTest, ASwapWithoutANewTransitionAndNoMorphRunningAppliesAtO
     harness.render (engine, 64);
     ASSERT_EQ (engine.renderer.morphRemaining, 0);
 
-    patch.module (filter).values[0] = 1234.0f;
+    patch.module (filter).values[cutoffParam] = 1234.0f;
     engine.applyPatch (patch.patch, std::nullopt);
     harness.render (engine, 1);
-    EXPECT_EQ (record().values[0], 1234.0f);
+    EXPECT_EQ (record().values[cutoffParam], 1234.0f);
 }
 
 TEST_F (SnapshotMorphTest, ANewModuleInstanceDoesNotMorph)
@@ -145,26 +149,26 @@ TEST_F (SnapshotMorphTest, ANewModuleInstanceDoesNotMorph)
     recall (3000.0f, 0.9f, 2.0f);
     harness.render (engine, 1);
     EXPECT_EQ (engine.renderer.morphRemaining, 0) << "no module matched, so the morph ends at once";
-    EXPECT_EQ (record().values[0], 3000.0f);
+    EXPECT_EQ (record().values[cutoffParam], 3000.0f);
 }
 
 TEST_F (SnapshotMorphTest, AChangedMorphTimeHalfwayLastsHalfTheNewTime)
 {
     const auto switchId = patch.add (kind::snapshotSwitch);
-    patch.module (switchId).values[0] = 2.0f;
+    patch.module (switchId).values[snapshotSwitchModule::morphTime] = 2.0f;
     engine.prepareLocked (rate, patch.patch);
     harness.render (engine, 16);
 
-    patch.module (filter).values[0] = 3000.0f;
+    patch.module (filter).values[cutoffParam] = 3000.0f;
     SnapshotMorph morph;
     morph.morphTimeMs = 2.0f;
     morph.switchModuleId = switchId;
     morph.switchToken = patch.module (switchId).instanceToken;
-    morph.morphMasks[filter].set (0);
+    morph.morphMasks[filter].set (cutoffParam);
     engine.applyPatch (patch.patch, morph);
     harness.render (engine, 48); // halfway through 96 samples
 
-    patch.module (switchId).values[0] = 10.0f;
+    patch.module (switchId).values[snapshotSwitchModule::morphTime] = 10.0f;
     engine.applyPatch (patch.patch, std::nullopt);
     harness.render (engine, 1);
     EXPECT_EQ (engine.renderer.morphLength, 240) << "(1 - 0.5) x 48000 x 10 ms";

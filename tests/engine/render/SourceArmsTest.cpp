@@ -1,3 +1,5 @@
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
 
@@ -15,9 +17,9 @@ constexpr double middleC = 261.6255653;
 int32_t addOutputFrom (test::TestPatch& patch, int32_t source, int port, int rightPort = -1)
 {
     const auto output = patch.add (kind::output);
-    patch.module (output).values[0] = 0.0f;
-    patch.connect (source, port, output, 0);
-    patch.connect (source, rightPort < 0 ? port : rightPort, output, 1);
+    patch.module (output).values[outputModule::level] = 0.0f;
+    patch.connect (source, port, output, outputModule::left);
+    patch.connect (source, rightPort < 0 ? port : rightPort, output, outputModule::right);
     return output;
 }
 
@@ -55,7 +57,7 @@ TEST_F (SourceArmsTest, AnUnpatchedOscillatorPlaysMiddleCAtFourTenths)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto osc = patch.add (kind::oscillator);
-        patch.module (osc).values[0] = c.wave;
+        patch.module (osc).values[oscillatorModule::wave] = c.wave;
         addOutputFrom (patch, osc, 0);
         rig.prepare (patch.patch);
         const auto left = rig.bus (0, 1 << 16);
@@ -93,15 +95,15 @@ TEST_F (SourceArmsTest, PitchFollowsItsInputsTuneAndFineWithinItsLimits)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto midi = patch.add (kind::midi);
-        patch.module (midi).values[0] = c.key == 127 ? 24.0f : 0.0f;
+        patch.module (midi).values[midiInModule::octave] = c.key == 127 ? 24.0f : 0.0f;
         const auto osc = patch.add (kind::oscillator);
         auto& values = patch.module (osc).values;
-        values[0] = 0.0f;
-        values[1] = c.tune;
-        values[2] = c.fine;
-        patch.connect (midi, 0, osc, 0);
+        values[oscillatorModule::wave] = 0.0f;
+        values[oscillatorModule::tune] = c.tune;
+        values[oscillatorModule::fine] = c.fine;
+        patch.connect (midi, midiInModule::note, osc, oscillatorModule::pitch);
         if (c.velocityToFm)
-            patch.connect (midi, 2, osc, 1);
+            patch.connect (midi, midiInModule::velocity, osc, oscillatorModule::fm);
         addOutputFrom (patch, osc, 0);
         rig.prepare (patch.patch);
 
@@ -128,11 +130,11 @@ TEST_F (SourceArmsTest, PulseWidthFollowsWidthAndPwmWithinItsLimits)
         const auto midi = patch.add (kind::midi);
         const auto osc = patch.add (kind::oscillator);
         auto& values = patch.module (osc).values;
-        values[0] = 3.0f;
-        values[3] = c.width;
-        values[4] = c.pwm;
+        values[oscillatorModule::wave] = 3.0f;
+        values[oscillatorModule::width] = c.width;
+        values[oscillatorModule::pwmDepth] = c.pwm;
         if (c.velocityToPwm)
-            patch.connect (midi, 2, osc, 2);
+            patch.connect (midi, midiInModule::velocity, osc, oscillatorModule::pwm);
         addOutputFrom (patch, osc, 0);
         rig.prepare (patch.patch);
 
@@ -146,8 +148,8 @@ TEST_F (SourceArmsTest, HardSyncRestartsThePhaseOnItsRisingEdgeOnly)
     test::TestPatch patch;
     const auto midi = patch.add (kind::midi);
     const auto osc = patch.add (kind::oscillator);
-    patch.module (osc).values[0] = 0.0f;
-    patch.connect (midi, 1, osc, 3); // GATE into SYNC
+    patch.module (osc).values[oscillatorModule::wave] = 0.0f;
+    patch.connect (midi, midiInModule::gate, osc, oscillatorModule::sync); // GATE into SYNC
     addOutputFrom (patch, osc, 0);
     rig.prepare (patch.patch);
 
@@ -206,8 +208,8 @@ TEST_F (SourceArmsTest, NoiseColoursAndLevel)
         SCOPED_TRACE (c.what);
         test::TestPatch patch;
         const auto noise = patch.add (kind::noise);
-        patch.module (noise).values[0] = c.colour;
-        patch.module (noise).values[1] = 0.5f;
+        patch.module (noise).values[noiseModule::colour] = c.colour;
+        patch.module (noise).values[noiseModule::level] = 0.5f;
         addOutputFrom (patch, noise, 0);
         rig.prepare (patch.patch);
 
@@ -232,8 +234,8 @@ TEST_F (SourceArmsTest, NoiseFollowsItsLevelInputWithinZeroToOne)
         test::TestPatch patch;
         const auto midi = patch.add (kind::midi);
         const auto noise = patch.add (kind::noise);
-        patch.module (noise).values[1] = 0.5f;
-        patch.connect (midi, 2, noise, 0);
+        patch.module (noise).values[noiseModule::level] = 0.5f;
+        patch.connect (midi, midiInModule::velocity, noise, noiseModule::levelCv);
         addOutputFrom (patch, noise, 0);
         rig.prepare (patch.patch);
         rig.bus (0, 512, { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) c.key) } });

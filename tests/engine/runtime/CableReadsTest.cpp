@@ -1,5 +1,8 @@
 #include "engine/runtime/CableReads.h"
 
+#include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+
 #include <gtest/gtest.h>
 
 namespace nodewharf
@@ -156,9 +159,9 @@ TEST (RuntimeModule, PairedOutputsOfAVca)
 {
     RuntimeModule vca;
     vca.kind = kind::vca;
-    vca.inputCount = 3;
+    vca.inputCount = vcaModule::inputCount;
     EXPECT_EQ (RuntimeModule::stereoOutputMask (vca, 0b001), 0b11u) << "nothing on R: both outputs";
-    vca.inputs[2].cables.emplace_back();
+    vca.inputs[vcaModule::right].cables.emplace_back();
     EXPECT_EQ (RuntimeModule::stereoOutputMask (vca, 0b001), 0b01u) << "a mono source on R";
 }
 
@@ -167,9 +170,9 @@ TEST (RuntimeModule, BypassedQuantizerPassesAPairOnlyWithACable)
     RuntimeModule quantizer;
     quantizer.kind = kind::quantizer;
     quantizer.bypassed = true;
-    quantizer.inputCount = 1;
+    quantizer.inputCount = quantizerModule::inputCount;
     EXPECT_EQ (RuntimeModule::stereoOutputMask (quantizer, 0b1), 0u);
-    quantizer.inputs[0].cables.emplace_back();
+    quantizer.inputs[quantizerModule::input].cables.emplace_back();
     EXPECT_EQ (RuntimeModule::stereoOutputMask (quantizer, 0b1), 1u);
 }
 

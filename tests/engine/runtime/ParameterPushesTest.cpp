@@ -1,4 +1,12 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/ReverbIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/runtime/RuntimeModule.h"
 
@@ -31,10 +39,13 @@ TEST (ParameterPushes, OutputGainFromDecibels)
         float db, gain;
     };
     const GainCase cases[] = {
-        { kind::output, 0, -60.0f, 0.001f },  { kind::output, 0, -100.0f, 0.0f },
-        { kind::multiOut, 0, 0.0f, 1.0f },    { kind::sidechainInput, 0, -120.0f, 0.0f },
-        { kind::tapEcho, 7, -20.0f, 0.1f },   { kind::waveshaper, 5, 6.0f, 1.9952623f },
-        { kind::flanger, 5, -6.0f, 0.5011872f },
+        { kind::output, outputModule::level, -60.0f, 0.001f },
+        { kind::output, outputModule::level, -100.0f, 0.0f },
+        { kind::multiOut, multiOutModule::level, 0.0f, 1.0f },
+        { kind::sidechainInput, sidechainInputModule::gain, -120.0f, 0.0f },
+        { kind::tapEcho, tapEchoModule::level, -20.0f, 0.1f },
+        { kind::waveshaper, waveshaperModule::level, 6.0f, 1.9952623f },
+        { kind::flanger, flangerModule::level, -6.0f, 0.5011872f },
     };
     for (const auto& c : cases)
     {
@@ -63,7 +74,9 @@ TEST (ParameterPushes, TapEchoTime)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto module = recordOf (kind::tapEcho, { { 0, c.time }, { 24, c.sync }, { 25, c.division } });
+        using namespace tapEchoModule;
+        auto module =
+            recordOf (kind::tapEcho, { { time, c.time }, { sync, c.sync }, { division, c.division } });
         module.updateForSampleRate (48000.0, c.bpm);
         EXPECT_NEAR (module.tapEchoSettings.time, c.seconds, 1e-6f);
     }
@@ -71,7 +84,7 @@ TEST (ParameterPushes, TapEchoTime)
 
 TEST (ParameterPushes, SpringReverbLength)
 {
-    auto module = recordOf (kind::springReverb, { { 1, 8.0f } });
+    auto module = recordOf (kind::springReverb, { { springReverbModule::length, 8.0f } });
     module.updateForSampleRate (48000.0, 120.0);
     EXPECT_NEAR (module.springSettings[0], 8.0f / 28.0f * 2.844697f, 1e-6f);
     EXPECT_NEAR (module.springSettings[1], 0.13853f, 1e-5f);
@@ -81,20 +94,21 @@ TEST (ParameterPushes, SpringReverbLength)
 
 TEST (ParameterPushes, RateDependentRecordSettings)
 {
-    auto bounce = recordOf (kind::bouncePad, { { 0, 2.0f } });
+    auto bounce = recordOf (kind::bouncePad, { { bouncePadModule::friction, 2.0f } });
     bounce.updateForSampleRate (48000.0, 120.0);
     EXPECT_DOUBLE_EQ (bounce.bounceDecay, std::exp (-14.0 / 48000.0));
 
-    auto pattern = recordOf (kind::patternBuilder, { { 0, 4.0f }, { 23, 0.5f } });
+    using patternBuilderModule::glide;
+    auto pattern = recordOf (kind::patternBuilder, { { patternBuilderModule::rate, 4.0f }, { glide, 0.5f } });
     pattern.updateForSampleRate (48000.0, 120.0);
     EXPECT_DOUBLE_EQ (pattern.patternStep, 4.0 / 48000.0);
     EXPECT_EQ (pattern.patternGlideLength, 24000);
 
-    auto motion = recordOf (kind::motion, { { 2, 0.0f } });
+    auto motion = recordOf (kind::motion, { { motionModule::smoothing, 0.0f } });
     motion.motionOutputCount = 6;
     motion.updateForSampleRate (48000.0, 120.0);
     EXPECT_EQ (motion.motionSmoothing, 1.0f) << "no smoothing time: follow at once";
-    motion.values[2] = 10.0f;
+    motion.values[motionModule::smoothing] = 10.0f;
     motion.updateForSampleRate (48000.0, 120.0);
     EXPECT_NEAR (motion.motionSmoothing, 1.0 - std::exp (-1.0 / 480.0), 1e-7);
 }
@@ -123,14 +137,17 @@ TEST (ParameterPushes, TempoSyncedRates)
         EXPECT_TRUE (std::isnan (lfo.memo[0].key)) << "the cached rate is worked out again";
     }
 
-    auto free = recordOf (kind::lfo, { { 0, 3.5f }, { sync, 0.0f } });
+    auto free = recordOf (kind::lfo, { { lfoModule::rate, 3.5f }, { sync, 0.0f } });
     free.setTempo (120.0);
     EXPECT_DOUBLE_EQ (free.syncedRate, 3.5) << "sync off keeps the free rate";
 }
 
 TEST (ParameterPushes, EnvelopeTimesReachTheProcessingState)
 {
-    auto dahd = recordOf (kind::ahd, { { 0, 0.0f }, { 1, 0.0f }, { 2, 0.01f }, { 5, 0.0f } });
+    auto dahd = recordOf (kind::ahd, { { dahdModule::attack, 0.0f },
+                                       { dahdModule::hold, 0.0f },
+                                       { dahdModule::decay, 0.01f },
+                                       { dahdModule::delay, 0.0f } });
     dahd.processingState = std::make_shared<GraphEngine::Runtime>();
     dahdPrepare (dahd.processingState->dahd, 48000.0);
     dahd.pushEnvelopeSettings();
@@ -140,7 +157,10 @@ TEST (ParameterPushes, EnvelopeTimesReachTheProcessingState)
     EXPECT_EQ (times.decaySamples, 480);
     EXPECT_EQ (times.delaySamples, 0);
 
-    auto adsr = recordOf (kind::adsr, { { 0, 0.25f }, { 1, 0.5f }, { 2, 0.6f }, { 3, 1.5f } });
+    auto adsr = recordOf (kind::adsr, { { adsrModule::attack, 0.25f },
+                                       { adsrModule::decay, 0.5f },
+                                       { adsrModule::sustain, 0.6f },
+                                       { adsrModule::release, 1.5f } });
     adsr.processingState = std::make_shared<GraphEngine::Runtime>();
     adsr.pushEnvelopeSettings();
     const auto held = adsr.processingState->adsr.core.getParameters();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/runtime/CableReads.h"
@@ -44,8 +46,8 @@ struct ArmRig
     int32_t addConstant (float value)
     {
         const auto id = patch.add (kind::signalMath);
-        patch.module (id).values[0] = 1.0f;
-        patch.module (id).values[1] = value;
+        patch.module (id).values[signalMathModule::operation] = 1.0f;
+        patch.module (id).values[signalMathModule::constant] = value;
         return id;
     }
 
@@ -53,8 +55,8 @@ struct ArmRig
     int32_t addLfo (float hz, float wave = 0.0f)
     {
         const auto id = patch.add (kind::lfo);
-        patch.module (id).values[0] = hz;
-        patch.module (id).values[2] = wave;
+        patch.module (id).values[lfoModule::rate] = hz;
+        patch.module (id).values[lfoModule::wave] = wave;
         return id;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/DocumentState.h"
 #include "document/Patch.h"
 #include "document/RecordHelpers.h"
@@ -128,17 +130,17 @@ inline OneKindPatch makeOneKindPatch (Kind k)
     p.source = patch.add (kind::oscillator);
     p.module = patch.add (k);
     p.output = patch.add (kind::output);
-    patch.connect (p.midi, 0, p.source, 0);
+    patch.connect (p.midi, midiInModule::note, p.source, oscillatorModule::pitch);
     const auto* descriptor = getModuleDescriptor (patch.module (p.module));
     for (size_t input = 0; input < descriptor->inputs.size(); ++input)
     {
         const auto& socket = descriptor->inputs[input];
         if (socket.signal == Signal::gate)
-            patch.connect (p.midi, 1, p.module, (int) input);
+            patch.connect (p.midi, midiInModule::gate, p.module, (int) input);
         else if (socket.isNote)
-            patch.connect (p.midi, 0, p.module, (int) input);
+            patch.connect (p.midi, midiInModule::note, p.module, (int) input);
         else
-            patch.connect (p.source, 0, p.module, (int) input);
+            patch.connect (p.source, oscillatorModule::out, p.module, (int) input);
     }
     for (int port = 0; port < std::min (2, (int) descriptor->outputs.size()); ++port)
         patch.connect (p.module, port, p.output, port);

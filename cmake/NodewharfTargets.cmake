@@ -5,6 +5,9 @@
 # `nodewharf_edition_sources`.
 
 set(NODEWHARF_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+# No multiply-adds fused by the compiler: the fast functions' scalar and lane forms must round alike wherever
+# they are inlined, even in a file built for a processor with FMA.
+list(APPEND NODEWHARF_WARNINGS -ffp-contract=off)
 set(NODEWHARF_EDITIONS instrument effect)
 
 function(nodewharf_apply_code_settings target)
@@ -57,6 +60,16 @@ endfunction()
 function(nodewharf_core_sources)
     foreach(file IN LISTS ARGN)
         target_sources(nodewharf_core PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    endforeach()
+endfunction()
+
+# Files of the core compiled for AVX2. Their code runs only after the processor was found to have it, and
+# they use no inline function that files for the baseline processor use too (the linker keeps one copy).
+function(nodewharf_core_avx2_sources)
+    foreach(file IN LISTS ARGN)
+        target_sources(nodewharf_core PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+        set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}" TARGET_DIRECTORY nodewharf_core
+            PROPERTIES COMPILE_OPTIONS -mavx2)
     endforeach()
 endfunction()
 

@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 namespace nodewharf
 {
+class HostedPluginAudio;
+
 /** Input pairs of a multi-out module: the main output and outputs 2 to 9. */
 constexpr int multiOutPairCount = multiOutModule::busCount;
 
@@ -26,5 +29,13 @@ struct HostIoRecordFields
     /** Multi-out: bus b channel c at 2b + c, peak and sum of squares over the block. */
     std::array<float, 18> busPeaks {};
     std::array<double, 18> busSumSquares {};
+};
+
+/** What a Host module voice keeps in its processing state (`GraphEngine::Runtime::hostIo`); its plug-in is
+    the state's shared `hostedPlugin`. */
+struct HostIoStateFields
+{
+    /** Host module with a plug-in: the bridge between the per-sample engine and the plug-in's blocks. */
+    std::unique_ptr<HostedPluginAudio> hostAudio;
 };
 } // namespace nodewharf

@@ -5,6 +5,7 @@
 #include "dsp/DecibelGain.h"
 #include "dsp/KindConversions.h"
 #include "engine/runtime/ModuleRuntime.h"
+#include "hosting/HostedPluginAudio.h"
 #include "plugin/LinkedEdition.h"
 
 #include <algorithm>
@@ -72,7 +73,11 @@ void setUpOutputState (GraphEngine::Runtime& state, const RuntimeModule& module,
 
 void setUpHostState (GraphEngine::Runtime& state, const RuntimeModule& module, double)
 {
+    if (module.hostedPlugin == nullptr)
+        return;
+    state.hostIo.hostAudio = std::make_unique<HostedPluginAudio> (module.hostBufferSize);
     state.hostedPlugin = module.hostedPlugin;
+    state.hostedPlugin->acquireForRuntime();
 }
 
 void updateHostIoForSampleRate (RuntimeModule& module, double, double) noexcept

@@ -17,7 +17,8 @@ void applyHostSettings (RuntimeModule& module, const KindSetup& setup);
 /** Compile step, a new processing state: the effect edition's output mixes the dry input in through a 5 ms
     ramp that starts where its Mix parameter stands. */
 void setUpOutputState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
-/** Compile step, a new processing state: the Host module's plug-in. */
+/** Compile step, a new processing state: the Host module's plug-in, acquired for the state, and with one
+    the bridge to its blocks at the module's buffer size. Allocates. */
 void setUpHostState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
 /** Rate set-up: the level of an output or the gain of an input as a gain. */

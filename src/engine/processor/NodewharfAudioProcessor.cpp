@@ -2,7 +2,6 @@
 
 #include "assets/MtsEspClient.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
-#include "engine/processor/NeighbourSeams.h"
 #include "plugin/Edition.h"
 
 #include <framework/resources/BinaryData.h>
@@ -85,6 +84,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     }
 
     copyFactoryTunings();
+    lookAndFeel = std::make_unique<NodewharfLookAndFeel>();
     keyboardState.addListener (this);
     createParameters();
     loadInitialPreset (presetPath);
@@ -181,12 +181,7 @@ void NodewharfAudioProcessor::timerCallback (int timerId)
     if (timerId != interfaceTimerId)
         return;
 
-    bool pluginStateChanged = false;
-    {
-        const juce::ScopedLock sl (document.getLock());
-        pluginStateChanged = takeHostedPluginStateChanges (document.copyState().patch);
-    }
-    if (pluginStateChanged)
+    if (document.takeHostedPluginStateChanges())
         markStateChanged();
 
     pollSnapshotRequest();

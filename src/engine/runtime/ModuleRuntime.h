@@ -4,6 +4,7 @@
 #include "engine/graph/GraphEngine.h"
 #include "engine/kinds/DelayFields.h"
 #include "engine/kinds/FilterFields.h"
+#include "engine/kinds/HostIoFields.h"
 #include "engine/kinds/MixerFields.h"
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
@@ -33,9 +34,16 @@ struct GraphEngine::Runtime
         std::array<bool, maxVoices> open {};
     };
 
-    /** Host module: the attached plug-in; null for every other kind. Kept first so that a freed program
-        can hand its hosted states over without looking further. */
+    /** Host module: the attached plug-in, acquired by the compile step and released when the state goes;
+        null for every other kind. Kept first so that a freed program can hand its hosted states over
+        without looking further. */
     std::shared_ptr<HostedPlugin> hostedPlugin;
+
+    Runtime();
+    /** Releases the hosted plug-in, outside the engine mutex (see `HostedStateList`). */
+    ~Runtime();
+    Runtime (const Runtime&) = delete;
+    Runtime& operator= (const Runtime&) = delete;
 
     /** MIDI In and MPE Controls (kinds 0 and 88): the note this voice plays, written by the note state. */
     MidiModuleState midi;
@@ -63,6 +71,7 @@ struct GraphEngine::Runtime
     MixerStateFields mixers;
     FilterStateFields filters;
     DelayStateFields delays;
+    HostIoStateFields hostIo;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

@@ -28,30 +28,6 @@ struct IncomingCable
     bool audioFeedback = false;
 };
 
-/** Inputs that take on the signal kind of whatever feeds them. */
-bool takesSourceSignal (Kind k, int input)
-{
-    switch (k)
-    {
-        case kind::oscillator:
-            return input == oscillatorModule::sync;
-        case kind::wavetableOscillator:
-            return input == wavetableOscillatorModule::sync;
-        case kind::simpleOscillator:
-            return input == simpleOscillatorModule::sync;
-        case kind::complexOscillator:
-            return input == complexOscillatorModule::sync;
-        case kind::logicComparator:
-            return input == logicComparatorModule::a || input == logicComparatorModule::b;
-        case kind::sampleHold:
-            return input == sampleHoldModule::input;
-        case kind::sequentialSwitch:
-            return input < sequentialSwitchModule::clock || input > sequentialSwitchModule::select;
-        default:
-            return isSignalInputOfMathOrRectifier (k, input);
-    }
-}
-
 CableReadMode summedMode (int signalType)
 {
     if (signalType == Signal::control)

@@ -1,5 +1,7 @@
 #include "engine/kinds/KindSetup.h"
 
+#include "catalogue/entries/SourceIndexes.h"
+#include "dsp/KindConversions.h"
 #include "engine/kinds/ControllerKinds.h"
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/FilterKinds.h"
@@ -98,6 +100,25 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::digitalDelay:        setUpDigitalDelayState (state, module, sampleRate); break;
         case kind::granularFx:          setUpGranularFxState (state, module, sampleRate); break;
         default:                        break;
+    }
+    // clang-format on
+}
+
+bool takesSourceSignal (Kind k, int input) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::oscillator:          return input == oscillatorModule::sync;
+        case kind::simpleOscillator:    return input == simpleOscillatorModule::sync;
+        case kind::logicComparator:     return logicComparatorTakesSourceSignal (input);
+        case kind::sampleHold:          return sampleHoldTakesSourceSignal (input);
+        case kind::sequentialSwitch:    return sequentialSwitchTakesSourceSignal (input);
+        case kind::wavetableOscillator: return input == wavetableOscillatorModule::sync;
+        case kind::signalMath:          return isSignalInputOfMathOrRectifier (k, input);
+        case kind::rectifier:           return isSignalInputOfMathOrRectifier (k, input);
+        case kind::complexOscillator:   return input == complexOscillatorModule::sync;
+        default:                        return false;
     }
     // clang-format on
 }

@@ -46,6 +46,11 @@ void applyKindSettings (RuntimeModule& module, const KindSetup& setup);
     not built yet get none. */
 void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
+/** Compile step. Whether input `input` of a module of kind `k` takes on the signal kind of whatever feeds it
+    instead of its catalogue port's (the oscillators' sync, the signal tools' signal inputs): one line per
+    kind with such inputs. */
+bool takesSourceSignal (Kind k, int input) noexcept;
+
 /** Compile step, message thread. Whether voice `module` may keep the processing state of `old`, the same
     voice of the same module in the program being replaced, as far as its kind decides (the compile step
     checks what every kind shares): one line per kind with a rule of its own, naming its family's rule. */

@@ -7,6 +7,21 @@
 
 namespace nodewharf
 {
+bool logicComparatorTakesSourceSignal (int input) noexcept
+{
+    return input == logicComparatorModule::a || input == logicComparatorModule::b;
+}
+
+bool sampleHoldTakesSourceSignal (int input) noexcept
+{
+    return input == sampleHoldModule::input;
+}
+
+bool sequentialSwitchTakesSourceSignal (int input) noexcept
+{
+    return input < sequentialSwitchModule::clock || input > sequentialSwitchModule::select;
+}
+
 uint64_t sampleHoldPairs (const RuntimeModule& module, uint64_t paired) noexcept
 {
     using namespace sampleHoldModule;

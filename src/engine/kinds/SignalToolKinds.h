@@ -8,6 +8,12 @@ namespace nodewharf
 // pushes, resets and display publishing, as far as they need any. Compile-step functions run on the message
 // thread and may allocate where they say so; the others run on the audio thread and never allocate.
 
+/** Compile step: the inputs that take on the signal kind of what feeds them, the logic comparator's A and
+    B, the sample-hold's input, and the sequential switch's signal inputs (all but clock, reset and select). */
+bool logicComparatorTakesSourceSignal (int input) noexcept;
+bool sampleHoldTakesSourceSignal (int input) noexcept;
+bool sequentialSwitchTakesSourceSignal (int input) noexcept;
+
 /** Compile step, pairs: the sample-hold's output holds a pair (always while not bypassed), the sequential
     switch's output any selectable input's, signal math's output A's (or B's while not bypassed), the
     rectifier's output its input's in the modes that keep a signal's sign. */

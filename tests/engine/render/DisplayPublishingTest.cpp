@@ -152,8 +152,8 @@ TEST_F (DisplayPublishingTest, GrainsArePublishedAtTwiceTheFrameRate)
     const auto id = patch.add (kind::granularFx);
     prepare();
     auto* state = test::findEntry (engine.getLatestGraph(), id)->processingState.get();
-    ASSERT_NE (state->granularFx, nullptr);
-    auto& fx = *state->granularFx;
+    ASSERT_NE (state->samples.granularFx, nullptr);
+    auto& fx = *state->samples.granularFx;
     const FxGrainParameters p;
 
     std::vector<int> publishedAt;

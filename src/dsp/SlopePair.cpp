@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -31,13 +32,7 @@ double snapped (double x) noexcept
     return std::abs (x - nearest) < 1.0e-9 ? nearest : x;
 }
 
-/** What one slope reads of the parameters on this sample. */
-struct SlopeSettings
-{
-    int mode;
-    float rise, curve;
-    double rate, ratio;
-};
+using SlopeSettings = SlopePairState::SlopeSettings;
 
 SlopeSettings slopeSettings (const float* v, int which) noexcept
 {
@@ -52,6 +47,20 @@ SlopeSettings slopeSettings (const float* v, int which) noexcept
     s.rate = std::clamp (s.ratio * std::clamp ((double) v[rate], 0.001, 400.0), 0.001, 800.0);
     if (! std::isfinite (s.rate))
         s.rate = 0.001;
+    return s;
+}
+
+/** The settings of `v`, made again only when a value differs bit for bit from the last ones. */
+const SlopePairState::Settings& settingsFor (SlopePairState::Settings& s, const float* v) noexcept
+{
+    using namespace slopePairModule;
+    if (s.made && std::memcmp (s.from.data(), v, sizeof (s.from)) == 0)
+        return s;
+    std::memcpy (s.from.data(), v, sizeof (s.from));
+    s.made = true;
+    s.slopes = { slopeSettings (v, slopeA), slopeSettings (v, slopeB) };
+    s.link = roundHalfEvenInRange (v[link], slopeLink::parallel, slopeLink::alternate);
+    s.combine = roundHalfEvenInRange (v[combine], slopeCombine::blend, slopeCombine::multiply);
     return s;
 }
 
@@ -247,9 +256,9 @@ SlopePairOutputs slopePairTick (SlopePairState& s, const float* v, const CableSa
 {
     using namespace slopePairModule;
     const auto fs = s.sampleRate;
-    const SlopeSettings settings[2] = { slopeSettings (v, slopeA), slopeSettings (v, slopeB) };
-    const int link =
-        roundHalfEvenInRange (v[slopePairModule::link], slopeLink::parallel, slopeLink::alternate);
+    const auto& made = settingsFor (s.settings, v);
+    const auto& settings = made.slopes;
+    const int link = made.link;
 
     if (link != s.link && ! hold)
     {
@@ -392,8 +401,7 @@ SlopePairOutputs slopePairTick (SlopePairState& s, const float* v, const CableSa
     SlopePairOutputs out;
     out.a = { s.levelA * a.value, s.levelA * (followsA ? a.followValue : a.value), followsA };
     out.b = { s.levelB * b.value, s.levelB * (followsB ? b.followValue : b.value), followsB };
-    out.comb = combined (roundHalfEvenInRange (v[combine], slopeCombine::blend, slopeCombine::multiply),
-                         out.a, out.b, followsA || followsB);
+    out.comb = combined (made.combine, out.a, out.b, followsA || followsB);
     out.endB = s.endPulseSamples > 0 && ! hold ? 1.0f : 0.0f;
     if (s.endPulseSamples > 0)
         --s.endPulseSamples;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/ModulationIndexes.h"
 #include "dsp/CableSample.h"
 #include "dsp/ClockPosition.h"
 
@@ -83,7 +84,26 @@ struct SlopePairState
         int32_t followFlags = 0;
     };
 
+    /** What a slope reads of the parameters: its mode, rise and curve limited, its ratio and its rate. */
+    struct SlopeSettings
+    {
+        int32_t mode = 0;
+        float rise = 0.5f, curve = 0.0f;
+        double rate = 1.0, ratio = 1.0;
+    };
+
+    /** The settings of the parameter values last seen, made again only when a value changes: the choices
+        are rounded and the rates limited once per change, not per sample. */
+    struct Settings
+    {
+        std::array<float, slopePairModule::paramCount> from {};
+        bool made = false;
+        std::array<SlopeSettings, 2> slopes {};
+        int32_t link = 0, combine = 0;
+    };
+
     std::array<Slope, 2> slopes {};
+    Settings settings;
     double sampleRate = 44100.0;
     /** Levels, gliding toward their parameters over 5 ms. */
     float levelA = 1.0f, levelB = 1.0f;

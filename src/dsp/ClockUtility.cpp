@@ -236,4 +236,15 @@ ClockUtilityOutputs clockUtilityTick (ClockUtilityState& s, double sampleRate, d
     ++s.now;
     return out;
 }
+
+void clockUtilityProcessBlock (ClockUtilityState& state, double sampleRate, double rateHz, int ratioIndex,
+                               float swing, float chance, float delay, float width, bool external,
+                               bool running, const float* clock, const float* reset,
+                               const ClockPosition* positions, ClockUtilityOutputs* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = clockUtilityTick (state, sampleRate, rateHz, ratioIndex, swing, chance, delay, width,
+                                   external, clock[i] > 0.5f, reset[i] > 0.5f, running,
+                                   positions != nullptr ? positions + i : nullptr);
+}
 } // namespace nodewharf

@@ -74,4 +74,11 @@ ClockUtilityOutputs clockUtilityTick (ClockUtilityState& state, double sampleRat
                                       int ratioIndex, float swing, float chance, float delay, float width,
                                       bool external, bool clockHigh, bool resetHigh, bool running,
                                       const ClockPosition* position) noexcept;
+
+/** Audio thread. `clockUtilityTick` over `n` samples with fixed settings: gate levels high above 0.5,
+    `positions` one per sample while synced, else null; the four outputs per sample. */
+void clockUtilityProcessBlock (ClockUtilityState& state, double sampleRate, double rateHz, int ratioIndex,
+                               float swing, float chance, float delay, float width, bool external,
+                               bool running, const float* clock, const float* reset,
+                               const ClockPosition* positions, ClockUtilityOutputs* out, int n) noexcept;
 } // namespace nodewharf

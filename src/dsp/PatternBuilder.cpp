@@ -40,4 +40,23 @@ PatternBuilderOutputs patternBuilderTick (PatternBuilderState& s, const StepPatt
 
     return { std::clamp (value + settings.offset, -1.0f, 1.0f), s.clock.clockOut };
 }
+
+bool patternBuilderProcessBlock (PatternBuilderState& state, StepPattern& pattern, uint32_t& randomState,
+                                 const PatternBuilderSettings& settings, const float* clock,
+                                 const float* reset, const float* random, const ClockPosition* positions,
+                                 bool firstSample, float* cv, float* clockOut, int n) noexcept
+{
+    bool changed = false;
+    for (int i = 0; i < n; ++i)
+    {
+        if (random != nullptr)
+            changed |= pattern.randomizeCvOnTrigger (random[i] > 0.5f, randomState, settings.steps);
+        const auto out =
+            patternBuilderTick (state, pattern, settings, clock[i] > 0.5f, reset[i] > 0.5f,
+                                positions != nullptr ? positions + i : nullptr, firstSample && i == 0);
+        cv[i] = out.cv;
+        clockOut[i] = out.clock ? 1.0f : 0.0f;
+    }
+    return changed;
+}
 } // namespace nodewharf

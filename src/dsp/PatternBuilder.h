@@ -58,4 +58,15 @@ PatternBuilderOutputs patternBuilderTick (PatternBuilderState& state, const Step
                                           const PatternBuilderSettings& settings, bool clockHigh,
                                           bool resetHigh, const ClockPosition* position,
                                           bool firstSample) noexcept;
+
+/** Audio thread. `patternBuilderTick` over `n` samples: gate levels high above 0.5, `positions` one per
+    sample while synced (else null), `firstSample` when the block starts a render block. With `random`
+    (RANDOM's levels; null while unpatched) each sample first fills `pattern` from `randomState`, as the
+    engine does once per module and sample; that is the ticks' result for the first voice, whose pattern
+    every voice plays, so the other voices of such a module take the per-sample ticks. Returns whether a fill
+    changed a value. */
+bool patternBuilderProcessBlock (PatternBuilderState& state, StepPattern& pattern, uint32_t& randomState,
+                                 const PatternBuilderSettings& settings, const float* clock,
+                                 const float* reset, const float* random, const ClockPosition* positions,
+                                 bool firstSample, float* cv, float* clockOut, int n) noexcept;
 } // namespace nodewharf

@@ -84,4 +84,15 @@ RandomNotesOutputs randomNotesTick (RandomNotesState& s, double sampleRate, doub
     out.velocity = running ? s.velocityOut : 0.0f;
     return out;
 }
+
+void randomNotesProcessBlock (RandomNotesState& state, double sampleRate, double rateHz, const float* values,
+                              uint32_t mask, bool clockPatched, bool running, const float* clock,
+                              const float* reset, const ClockPosition* positions, int voice,
+                              const NoteRangeList* list, RandomNotesOutputs* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = randomNotesTick (state, sampleRate, rateHz, values, mask, clockPatched, clock[i] > 0.5f,
+                                  reset[i] > 0.5f, running, positions != nullptr ? positions + i : nullptr,
+                                  voice, list);
+}
 } // namespace nodewharf

@@ -54,4 +54,11 @@ RandomNotesOutputs randomNotesTick (RandomNotesState& state, double sampleRate, 
                                     const float* values, uint32_t mask, bool clockPatched, bool clockHigh,
                                     bool resetHigh, bool running, const ClockPosition* position, int voice,
                                     const NoteRangeList* list) noexcept;
+
+/** Audio thread. `randomNotesTick` over `n` samples with fixed parameter values: gate levels high above 0.5
+    (zeros while unpatched), `positions` one per sample while synced, else null; the outputs before tuning. */
+void randomNotesProcessBlock (RandomNotesState& state, double sampleRate, double rateHz, const float* values,
+                              uint32_t mask, bool clockPatched, bool running, const float* clock,
+                              const float* reset, const ClockPosition* positions, int voice,
+                              const NoteRangeList* list, RandomNotesOutputs* out, int n) noexcept;
 } // namespace nodewharf

@@ -417,4 +417,14 @@ SlopePairOutputs slopePairTick (SlopePairState& s, const float* v, const CableSa
     shown.followFlags = (followsA ? 1 : 0) | (followsB ? 2 : 0);
     return out;
 }
+
+void slopePairProcessBlock (SlopePairState& state, const float* parameters, const CableSample* inA,
+                            const CableSample* inB, const float* triggerA, const float* triggerB,
+                            const float* hold, const ClockPosition* positions, SlopePairOutputs* out,
+                            int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = slopePairTick (state, parameters, inA[i], inB[i], triggerA[i] > 0.5f, triggerB[i] > 0.5f,
+                                hold[i] > 0.5f, positions != nullptr ? positions + i : nullptr);
+}
 } // namespace nodewharf

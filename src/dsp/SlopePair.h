@@ -138,4 +138,12 @@ SlopePairOutputs slopePairTick (SlopePairState& state, const float* parameters, 
 
 /** Audio thread. A voice's new note: both slopes forget their remembered triggers. */
 void clearSlopePairTriggers (SlopePairState& state) noexcept;
+
+/** Audio thread. `slopePairTick` over `n` samples with fixed parameter values: the inputs as cable samples,
+    trigger and HOLD levels (high above 0.5), `positions` one per sample while synced cycling applies, else
+    null. */
+void slopePairProcessBlock (SlopePairState& state, const float* parameters, const CableSample* inA,
+                            const CableSample* inB, const float* triggerA, const float* triggerB,
+                            const float* hold, const ClockPosition* positions, SlopePairOutputs* out,
+                            int n) noexcept;
 } // namespace nodewharf

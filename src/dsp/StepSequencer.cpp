@@ -54,4 +54,28 @@ StepSequencerOutputs stepSequencerOutputs (StepSequencerVoice& v, float transpos
         --v.clock.cycleTriggerSamples;
     return out;
 }
+
+void stepSequencerProcessBlock (StepSequencerVoice& v, uint32_t& randomState, const StepSequencerSettings& s,
+                                const StepSequencerBlockInputs& in, const StepSequencerBlockOutputs& out,
+                                int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        StepSequencerInputs sample;
+        sample.clockHigh = in.clock[i] > 0.5f;
+        sample.resetHigh = in.reset[i] > 0.5f;
+        sample.randomHigh = in.random != nullptr && in.random[i] > 0.5f;
+        sample.hitsCv = in.hitsCv != nullptr ? in.hitsCv[i] : 0.0f;
+        sample.rotateCv = in.rotateCv != nullptr ? in.rotateCv[i] : 0.0f;
+        sample.position = in.positions != nullptr ? in.positions + i : nullptr;
+        stepSequencerTick (v, randomState, s, sample);
+
+        out.heldNote[i] = v.heldNote;
+        out.gate[i] = v.clock.gate && v.sounds ? 1.0f : 0.0f;
+        out.clock[i] = v.clock.clockOut ? 1.0f : 0.0f;
+        out.cycle[i] = v.clock.cycleTriggerSamples >= 1 ? 1.0f : 0.0f;
+        if (v.clock.cycleTriggerSamples > 0)
+            --v.clock.cycleTriggerSamples;
+    }
+}
 } // namespace nodewharf

@@ -80,4 +80,34 @@ bool stepSequencerTick (StepSequencerVoice& voice, uint32_t& randomState,
     clock's gate on a sounding, mapped step, CLOCK = the clock pulse, CYCLE = the pass-start pulse, which it
     then counts down. */
 StepSequencerOutputs stepSequencerOutputs (StepSequencerVoice& voice, float transpose) noexcept;
+
+/** The inputs of a block, one value per sample: gate levels (high above 0.5; zeros while unpatched), the
+    HITS and OFFSET controls (null while neither has a cable) and the positions while synced, else null. */
+struct StepSequencerBlockInputs
+{
+    const float* clock = nullptr;
+    const float* reset = nullptr;
+    const float* random = nullptr;
+    const float* hitsCv = nullptr;
+    const float* rotateCv = nullptr;
+    const ClockPosition* positions = nullptr;
+};
+
+/** The outputs of a block before tuning: the held note (a whole number), the gate of a sounding step (1 or
+    0), CLOCK and CYCLE. The arm makes NOTE = tuned pitch of the held note + transpose and keeps the gate
+    only where the tuning maps the note; the tuning holds for the block, so this is what the ticks give. */
+struct StepSequencerBlockOutputs
+{
+    float* heldNote = nullptr;
+    float* gate = nullptr;
+    float* clock = nullptr;
+    float* cycle = nullptr;
+};
+
+/** Audio thread. `stepSequencerTick` and `stepSequencerOutputs` over `n` samples, the note left untuned.
+    The random fills of one module's voices share `randomState`: while RANDOM has a cable and the module has
+    several voices, the arm runs the voices sample by sample so that they draw in the same order. */
+void stepSequencerProcessBlock (StepSequencerVoice& voice, uint32_t& randomState,
+                                const StepSequencerSettings& settings, const StepSequencerBlockInputs& in,
+                                const StepSequencerBlockOutputs& out, int n) noexcept;
 } // namespace nodewharf

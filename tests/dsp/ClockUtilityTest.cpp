@@ -221,3 +221,51 @@ TEST (ClockUtility, AFullQueueDropsPulses)
     scheduled = (int) s->pulseCounter;
     EXPECT_GT (scheduled, ClockUtilityState::queueCapacity);
 }
+
+TEST (ClockUtility, BlockEqualsSamples)
+{
+    constexpr int n = 6000;
+    std::vector<float> clock (n), reset (n);
+    std::vector<ClockPosition> positions;
+    for (int i = 0; i < n; ++i)
+    {
+        clock[(size_t) i] = i % 300 < 150 ? 1.0f : 0.0f;
+        reset[(size_t) i] = i == 3500 ? 1.0f : 0.0f;
+        positions.push_back (clockPositionAt (i * 0.0021, 0.5, false, i == 0));
+    }
+
+    struct Case
+    {
+        const char* what;
+        bool external, synced;
+        int ratio;
+        float swing, chance;
+    };
+    const Case cases[] = {
+        { "free, swung x4 with chance", false, false, ratio::times4, 0.3f, 0.7f },
+        { "external x3", true, false, ratio::times3, 0.0f, 1.0f },
+        { "external /3", true, false, ratio::divide3, 0.2f, 1.0f },
+        { "synced x2", false, true, ratio::times2, 0.5f, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto block = makeState();
+        auto single = makeState();
+        std::vector<ClockUtilityOutputs> out (n);
+        clockUtilityProcessBlock (*block, fs, 40.0, c.ratio, c.swing, c.chance, 0.002f, 0.003f, c.external,
+                                  true, clock.data(), reset.data(), c.synced ? positions.data() : nullptr,
+                                  out.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto o = clockUtilityTick (*single, fs, 40.0, c.ratio, c.swing, c.chance, 0.002f, 0.003f,
+                                             c.external, clock[(size_t) i] > 0.5f, reset[(size_t) i] > 0.5f,
+                                             true, c.synced ? &positions[(size_t) i] : nullptr);
+            const auto& b = out[(size_t) i];
+            ASSERT_EQ (b.out, o.out) << i;
+            ASSERT_EQ (b.byTwo, o.byTwo) << i;
+            ASSERT_EQ (b.byFour, o.byFour) << i;
+            ASSERT_EQ (b.byEight, o.byEight) << i;
+        }
+    }
+}

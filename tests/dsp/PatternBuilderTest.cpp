@@ -104,3 +104,64 @@ TEST (PatternBuilder, ResetAndStop)
     EXPECT_FALSE (out.clock);
     EXPECT_NEAR (out.cv, 0.1f, 1e-6f) << "stopping holds the step's value";
 }
+
+TEST (PatternBuilder, BlockEqualsSamples)
+{
+    constexpr int n = 2000, blockLength = 256;
+    std::vector<float> clock (n), reset (n), random (n);
+    std::vector<ClockPosition> positions;
+    for (int i = 0; i < n; ++i)
+    {
+        clock[(size_t) i] = (i / 45) % 2 ? 1.0f : 0.0f;
+        reset[(size_t) i] = i == 1100 ? 1.0f : 0.0f;
+        random[(size_t) i] = (i / 600) % 2 ? 1.0f : 0.0f;
+        positions.push_back (clockPositionAt (i * 0.009, 0.25, true, i == 0));
+    }
+
+    struct Case
+    {
+        const char* what;
+        bool external, synced, random;
+        int64_t glide;
+    };
+    const Case cases[] = {
+        { "free with glide and fills", false, false, true, 30 },
+        { "external clock", true, false, false, 0 },
+        { "synced with glide", false, true, false, 12 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto settings = settingsFor (5, 0.2f);
+        settings.direction = playDirection::pendulum;
+        settings.external = c.external;
+        auto blockPattern = patternOf ({ -0.5f, 0.25f, 0.75f, -1.0f, 0.0f });
+        auto singlePattern = blockPattern;
+        uint32_t blockRandom = 5, singleRandom = 5;
+        PatternBuilderState block, single;
+        patternBuilderSyncHold (block, c.glide);
+        patternBuilderSyncHold (single, c.glide);
+
+        std::vector<float> cv (n), clockOut (n);
+        bool blockChanged = false, singleChanged = false;
+        for (int start = 0; start < n; start += blockLength)
+            blockChanged |= patternBuilderProcessBlock (
+                block, blockPattern, blockRandom, settings, clock.data() + start, reset.data() + start,
+                c.random ? random.data() + start : nullptr, c.synced ? positions.data() + start : nullptr,
+                true, cv.data() + start, clockOut.data() + start, std::min (blockLength, n - start));
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (c.random)
+                singleChanged |= singlePattern.randomizeCvOnTrigger (random[(size_t) i] > 0.5f, singleRandom,
+                                                                     settings.steps);
+            const auto o = patternBuilderTick (
+                single, singlePattern, settings, clock[(size_t) i] > 0.5f, reset[(size_t) i] > 0.5f,
+                c.synced ? &positions[(size_t) i] : nullptr, i % blockLength == 0);
+            ASSERT_EQ (cv[(size_t) i], o.cv) << i;
+            ASSERT_EQ (clockOut[(size_t) i] > 0.5f, o.clock) << i;
+        }
+        EXPECT_EQ (blockChanged, singleChanged);
+        EXPECT_EQ (blockChanged, c.random);
+    }
+}

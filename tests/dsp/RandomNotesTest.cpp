@@ -148,3 +148,50 @@ TEST (RandomNotes, TheRangeLimitsTheDrawnNoteAtOnce)
                                     nullptr, 0, nullptr);
     EXPECT_EQ (o.note, 90.0f) << "a range change limits the held note without waiting for a step";
 }
+
+TEST (RandomNotes, BlockEqualsSamples)
+{
+    constexpr int n = 3000;
+    std::vector<float> clock (n), reset (n);
+    std::vector<ClockPosition> positions;
+    for (int i = 0; i < n; ++i)
+    {
+        clock[(size_t) i] = (i / 50) % 2 ? 1.0f : 0.0f;
+        reset[(size_t) i] = i == 1700 ? 1.0f : 0.0f;
+        positions.push_back (clockPositionAt (i * 0.004, 0.5, true, false));
+    }
+    auto v = defaults();
+    v[randomNotesModule::silence] = 0.3f;
+
+    struct Case
+    {
+        const char* what;
+        bool clockPatched, synced;
+        int voice;
+    };
+    const Case cases[] = {
+        { "free, voice 0", false, false, 0 },
+        { "external clock, voice 2", true, false, 2 },
+        { "synced, voice 1", false, true, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RandomNotesState block, single;
+        std::vector<RandomNotesOutputs> out (n);
+        randomNotesProcessBlock (block, fs, fs / samplesPerStep, v.data(), 0xFFF, c.clockPatched, true,
+                                 clock.data(), reset.data(), c.synced ? positions.data() : nullptr, c.voice,
+                                 nullptr, out.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto o = randomNotesTick (single, fs, fs / samplesPerStep, v.data(), 0xFFF, c.clockPatched,
+                                            clock[(size_t) i] > 0.5f, reset[(size_t) i] > 0.5f, true,
+                                            c.synced ? &positions[(size_t) i] : nullptr, c.voice, nullptr);
+            const auto& b = out[(size_t) i];
+            ASSERT_EQ (b.note, o.note) << i;
+            ASSERT_EQ (b.gate, o.gate) << i;
+            ASSERT_EQ (b.velocity, o.velocity) << i;
+            ASSERT_EQ (b.clock, o.clock) << i;
+        }
+    }
+}

@@ -263,3 +263,80 @@ TEST (SlopePair, SyncedCyclesFollowThePosition)
     }
     EXPECT_GT (s.endPulseSamples, 0) << "B's cycle index moved with the position";
 }
+
+TEST (SlopePair, BlockEqualsSamples)
+{
+    using namespace slopePairModule;
+    constexpr int n = 3000;
+    std::vector<CableSample> inA (n), inB (n);
+    std::vector<float> trigA (n), trigB (n), hold (n);
+    std::vector<ClockPosition> positions;
+    for (int i = 0; i < n; ++i)
+    {
+        inA[(size_t) i] = monoCableSample ((float) std::sin (i * 0.003) * 2.0f);
+        inB[(size_t) i] = { (float) (i / 500) * 7.0f, (float) (i / 500) * 7.0f / 127.0f, true };
+        trigA[(size_t) i] = (i / 240) % 2 ? 1.0f : 0.0f;
+        trigB[(size_t) i] = (i / 700) % 2 ? 1.0f : 0.0f;
+        hold[(size_t) i] = i > 2000 && i < 2100 ? 1.0f : 0.0f;
+        positions.push_back (clockPositionAt (i * 0.0011, 1.0, true, i == 0));
+    }
+
+    struct Case
+    {
+        const char* what;
+        int modeA, modeB, link;
+        bool synced;
+    };
+    const Case cases[] = {
+        { "cycles in cascade", slopeMode::cycle, slopeMode::cycle, slopeLink::cascade, false },
+        { "trigger and slew", slopeMode::trigger, slopeMode::slew, slopeLink::parallel, false },
+        { "gate and cycle in turns", slopeMode::gate, slopeMode::cycle, slopeLink::alternate, false },
+        { "synced in turns", slopeMode::cycle, slopeMode::cycle, slopeLink::alternate, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto v = defaults();
+        v[modeA] = (float) c.modeA;
+        v[modeB] = (float) c.modeB;
+        v[slopePairModule::link] = (float) c.link;
+        v[curveA] = 0.4f;
+        v[combine] = (float) slopeCombine::maximum;
+        auto block = prepared();
+        auto single = prepared();
+        std::vector<SlopePairOutputs> out (n);
+        slopePairProcessBlock (block, v.data(), inA.data(), inB.data(), trigA.data(), trigB.data(),
+                               hold.data(), c.synced ? positions.data() : nullptr, out.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto o =
+                slopePairTick (single, v.data(), inA[(size_t) i], inB[(size_t) i], trigA[(size_t) i] > 0.5f,
+                               trigB[(size_t) i] > 0.5f, hold[(size_t) i] > 0.5f,
+                               c.synced ? &positions[(size_t) i] : nullptr);
+            const auto& b = out[(size_t) i];
+            ASSERT_EQ (b.a.left, o.a.left) << i;
+            ASSERT_EQ (b.a.right, o.a.right) << i;
+            ASSERT_EQ (b.b.left, o.b.left) << i;
+            ASSERT_EQ (b.b.right, o.b.right) << i;
+            ASSERT_EQ (b.b.stereo, o.b.stereo) << i;
+            ASSERT_EQ (b.comb.left, o.comb.left) << i;
+            ASSERT_EQ (b.endB, o.endB) << i;
+        }
+    }
+}
+
+TEST (SlopePair, AParameterChangeTakesEffectOnTheNextSample)
+{
+    // The settings are derived again only when a value changes; a change must still be seen at once.
+    using namespace slopePairModule;
+    auto v = defaults();
+    auto s = prepared();
+    run (s, v, 100);
+    v[combine] = (float) slopeCombine::sum;
+    const auto summed = slopePairTick (s, v.data(), {}, {}, false, false, false, nullptr);
+    EXPECT_EQ (summed.comb.left, summed.a.left + summed.b.left);
+    v[levelA] = 0.0f;
+    run (s, v, (int) fs);
+    EXPECT_EQ (slopePairTick (s, v.data(), {}, {}, false, false, false, nullptr).a.left, 0.0f)
+        << "level A glided to 0";
+}

@@ -193,3 +193,77 @@ TEST (StepSequencer, NotesAreEvaluatedOnStepsFillsAndBlockStarts)
     stepSequencerTick (unpatched, random, s, fill);
     EXPECT_EQ (unpatched.pattern.randomSerial, 0u) << "RANDOM without a cable fills nothing";
 }
+
+TEST (StepSequencer, BlockEqualsSamples)
+{
+    constexpr int n = 2500;
+    std::vector<float> clock (n), reset (n), random (n), hits (n), rotate (n);
+    std::vector<ClockPosition> positions;
+    for (int i = 0; i < n; ++i)
+    {
+        clock[(size_t) i] = (i / 37) % 2 ? 1.0f : 0.0f;
+        reset[(size_t) i] = i == 1200 ? 1.0f : 0.0f;
+        random[(size_t) i] = (i / 900) % 2 ? 1.0f : 0.0f;
+        hits[(size_t) i] = (float) (i % 400) / 400.0f * 0.3f;
+        rotate[(size_t) i] = (float) (i % 300) / 300.0f * 0.2f;
+        positions.push_back (clockPositionAt (i * 0.013, 0.25, true, false));
+    }
+
+    struct Case
+    {
+        const char* what;
+        bool euclidean, external, synced, random, controls;
+        int direction;
+    };
+    const Case cases[] = {
+        { "free, pendulum, random fills", false, false, false, true, false, playDirection::pendulum },
+        { "external clock, reverse", false, true, false, false, false, playDirection::reverse },
+        { "synced euclidean with its controls", true, false, true, false, true, playDirection::forward },
+        { "free euclidean, random fills", true, false, false, true, false, playDirection::forward },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto settings = freeSettings (c.euclidean ? 13 : 7);
+        settings.direction = c.direction;
+        settings.external = c.external;
+        settings.randomPatched = c.random;
+        settings.stepMask = 0b1011011u;
+        settings.euclidean = c.euclidean;
+        settings.hitsRotatePatched = c.controls;
+        settings.hitsKnob = 4.0f;
+        auto block = voiceWithNotes ({ 60, 62, 64, 67, 69, 67, 64 });
+        auto single = block;
+        uint32_t blockRandom = 77, singleRandom = 77;
+
+        StepSequencerBlockInputs in;
+        in.clock = clock.data();
+        in.reset = reset.data();
+        in.random = c.random ? random.data() : nullptr;
+        in.hitsCv = c.controls ? hits.data() : nullptr;
+        in.rotateCv = c.controls ? rotate.data() : nullptr;
+        in.positions = c.synced ? positions.data() : nullptr;
+        std::vector<float> held (n), gate (n), clockOut (n), cycle (n);
+        stepSequencerProcessBlock (block, blockRandom, settings, in,
+                                   { held.data(), gate.data(), clockOut.data(), cycle.data() }, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            StepSequencerInputs sample;
+            sample.clockHigh = clock[(size_t) i] > 0.5f;
+            sample.resetHigh = reset[(size_t) i] > 0.5f;
+            sample.randomHigh = c.random && random[(size_t) i] > 0.5f;
+            sample.hitsCv = c.controls ? hits[(size_t) i] : 0.0f;
+            sample.rotateCv = c.controls ? rotate[(size_t) i] : 0.0f;
+            sample.position = c.synced ? &positions[(size_t) i] : nullptr;
+            if (stepSequencerTick (single, singleRandom, settings, sample))
+                single.tunedPitch = single.heldNote;
+            const auto o = stepSequencerOutputs (single, 0.0f);
+            ASSERT_EQ (held[(size_t) i], o.note) << i;
+            ASSERT_EQ (gate[(size_t) i] > 0.5f, o.gate) << i;
+            ASSERT_EQ (clockOut[(size_t) i] > 0.5f, o.clock) << i;
+            ASSERT_EQ (cycle[(size_t) i] > 0.5f, o.cycle) << i;
+        }
+        EXPECT_EQ (blockRandom, singleRandom);
+    }
+}

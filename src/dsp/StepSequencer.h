@@ -105,8 +105,8 @@ struct StepSequencerBlockOutputs
 };
 
 /** Audio thread. `stepSequencerTick` and `stepSequencerOutputs` over `n` samples, the note left untuned.
-    The random fills of one module's voices share `randomState`: while RANDOM has a cable and the module has
-    several voices, the arm runs the voices sample by sample so that they draw in the same order. */
+    `randomState` is the voice's own random word; a word that several voices shared would see their fills
+    in voice order per block rather than in sample order. */
 void stepSequencerProcessBlock (StepSequencerVoice& voice, uint32_t& randomState,
                                 const StepSequencerSettings& settings, const StepSequencerBlockInputs& in,
                                 const StepSequencerBlockOutputs& out, int n) noexcept;

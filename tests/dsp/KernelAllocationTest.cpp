@@ -1,13 +1,35 @@
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/AdvancedLfo.h"
+#include "dsp/Arpeggiator.h"
+#include "dsp/ClockUtility.h"
 #include "dsp/CvMixer.h"
+#include "dsp/CvShaper.h"
 #include "dsp/DahdEnvelope.h"
+#include "dsp/LogicComparator.h"
+#include "dsp/MidiRange.h"
 #include "dsp/MixerChannel.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/PatternBuilder.h"
+#include "dsp/Quantizer.h"
+#include "dsp/RandomModule.h"
+#include "dsp/RandomNotes.h"
+#include "dsp/SampleHold.h"
+#include "dsp/SequentialSwitch.h"
 #include "dsp/SineTable.h"
+#include "dsp/Slew.h"
+#include "dsp/SlopePair.h"
+#include "dsp/SnapshotSwitch.h"
+#include "dsp/StepSequencer.h"
 #include "dsp/XyMixer.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
 
 using namespace nodewharf;
 
@@ -62,6 +84,118 @@ TEST (KernelAllocation, PreparedKernelsTickWithoutAllocating)
             cvMixerApplyGains (cvMixer, inputs, true);
             xyMixerSettings (xyMixer, { monoCableSample (outL), monoCableSample (outR), {}, {} }, inputs[i % 8],
                              0.0f, xyParameters);
+        }
+        EXPECT_EQ (allocations.count(), 0u);
+    }
+}
+
+// The modulators, sequencers, clocks and note and logic tools: the heap-held states (arpeggiator, clock
+// utility) are made first, as the compile step makes them; then no tick reaches the heap, MIDI, pattern
+// fills and restarts included.
+TEST (KernelAllocation, ModulatorsSequencersAndToolsTickWithoutAllocating)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        RandomModuleState random;
+        RandomModuleSettings randomSettings;
+        randomSettings.rate = 40.0f;
+        randomSettings.loop = 4;
+        randomSettings.mutation = 0.5f;
+        AdvancedLfoVoice lfo;
+        advancedLfoVoicePrepare (lfo, rate, 7);
+        std::array<float, AdvancedLfo::pointCount> points {};
+        points[3] = 1.0f;
+        AdvancedLfoVoiceSettings lfoSettings;
+        lfoSettings.rateHz = 30.0;
+        lfoSettings.randomShape = true;
+        lfoSettings.points = points.data();
+        lfoSettings.delaySeconds = 0.01f;
+        SlopePairState slopes;
+        slopePairPrepare (slopes, rate);
+        std::array<float, slopePairModule::paramCount> slopeParameters {};
+        slopeParameters[slopePairModule::rate] = 50.0f;
+        slopeParameters[slopePairModule::ratioB] = 2.0f;
+        slopeParameters[slopePairModule::link] = 1.0f;
+        SlewState slew;
+        slewInit (slew, rate);
+        std::array<float, cvShaperModule::paramCount> shaperParameters {};
+        shaperParameters[cvShaperModule::preset] = 3.0f;
+        const auto curve = buildCvShaperCurve (shaperParameters.data());
+
+        StepSequencerVoice sequencer;
+        StepSequencerSettings sequencerSettings;
+        sequencerSettings.sampleRate = rate;
+        sequencerSettings.rateHz = 40.0;
+        sequencerSettings.randomPatched = true;
+        uint32_t moduleRandom = 1;
+        PatternBuilderState pattern;
+        patternBuilderSyncHold (pattern, 20);
+        PatternBuilderSettings patternSettings;
+        patternSettings.increment = 40.0 / rate;
+        auto clockUtility = std::make_unique<ClockUtilityState>();
+        auto arpeggiator = std::make_unique<ArpeggiatorState>();
+        ArpeggiatorSettings arpeggiatorSettings;
+        arpeggiatorSettings.sampleRate = rate;
+        arpeggiatorSettings.rateHz = 40.0;
+        arpeggiatorSettings.order = arpeggiatorOrder::play;
+
+        QuantizerState quantizer;
+        QuantizerSettings quantizerSettings;
+        quantizerSettings.sampleRate = rate;
+        std::array<float, randomNotesModule::paramCount> noteParameters {};
+        noteParameters[randomNotesModule::noteMin] = 40.0f;
+        noteParameters[randomNotesModule::noteMax] = 80.0f;
+        noteParameters[randomNotesModule::velocityMax] = 127.0f;
+        noteParameters[randomNotesModule::width] = 0.5f;
+        noteParameters[randomNotesModule::silence] = 0.2f;
+        MidiRangeState midiRange;
+        RandomNotesState randomNotes;
+        LogicState logic;
+        SampleHoldState sampleHold;
+        SwitchState sequentialSwitch;
+        SnapshotSwitchState snapshotSwitch;
+
+        test::AllocationCounter allocations;
+        for (int i = 0; i < 4096; ++i)
+        {
+            const bool clock = (i / 50) % 2 == 0;
+            const bool reset = i % 1500 == 0;
+            const auto x = sineLookup (i * 0.0007);
+            const auto position = clockPositionAt (i * 0.001, 0.25, true, false);
+
+            randomModuleTick (random, rate, randomSettings, i > 2000, clock, reset, false, nullptr);
+            advancedLfoVoiceTick (lfo, lfoSettings, clock, reset, nullptr, 0.0);
+            slopePairTick (slopes, slopeParameters.data(), monoCableSample (x), {}, reset, false, false,
+                           nullptr);
+            slewTick (slew, x, 0.01f, 0.02f);
+            cvShaperTick (curve, false, true, x);
+
+            stepSequencerTick (sequencer, moduleRandom, sequencerSettings,
+                               { false, reset, clock, 0.0f, 0.0f, nullptr });
+            stepSequencerOutputs (sequencer, 0.0f);
+            pattern.pattern.randomizeCvOnTrigger (clock, moduleRandom, 16);
+            patternBuilderTick (pattern, pattern.pattern, patternSettings, false, reset, &position,
+                                i % 64 == 0);
+            clockUtilityTick (*clockUtility, rate, 30.0, 7, 0.3f, 0.8f, 0.001f, 0.002f, false, false, reset,
+                              true, nullptr);
+            if (i % 300 == 0)
+                arpeggiator->handleMidi (0x90, (uint8_t) (40 + i % 40), 100);
+            if (i % 700 == 0)
+                arpeggiator->handleMidi (0xB0, 123, 0);
+            arpeggiatorTick (*arpeggiator, arpeggiatorSettings, false, reset, nullptr, 0.0);
+
+            quantizerTick (quantizer, quantizerSettings, 60.0f + 24.0f * x, true);
+            midiRangeModuleTick (midiRange, noteParameters.data() + randomNotesModule::noteMin, 0xAB5,
+                                 { 60.0f + 24.0f * x, 1.0f, 0.5f });
+            randomNotesTick (randomNotes, rate, 40.0, noteParameters.data(), 0xFFF, false, false, reset, true,
+                             nullptr, 1, nullptr);
+            logicComparatorTick (logic, x, 0.2f, logicOperation::xorGate, 0.1f, 0.05f, rate);
+            sampleHoldTick (sampleHold, monoCableSample (x), clock, reset, sampleHoldMode::sample, 0.0f,
+                            false, rate);
+            sequentialSwitchTick (sequentialSwitch, clock, reset, false, 0.0f, 8, playDirection::pendulum,
+                                  rate);
+            snapshotSwitchRisingTriggers (snapshotSwitch, clock ? 0b101u : 0b010u);
         }
         EXPECT_EQ (allocations.count(), 0u);
     }

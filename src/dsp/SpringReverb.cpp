@@ -1,5 +1,6 @@
 #include "dsp/SpringReverb.h"
 
+#include "catalogue/entries/ReverbIndexes.h"
 #include "dsp/Rounding.h"
 
 #include <algorithm>
@@ -360,6 +361,27 @@ SpringSettings defaultSpringSettings() noexcept
     SpringSettings settings;
     for (size_t i = 0; i < settings.size(); ++i)
         settings[i] = settingLimits[i].fallback;
+    return settings;
+}
+
+SpringSettings springReverbSettingsFromParameters (const float* parameterValues) noexcept
+{
+    using P = springReverbModule::Param;
+    // A 28 cm spring is the reference: its decay base, the middle length position and a length ratio of 1.
+    constexpr float referenceLength = 28.0f;
+    const float length = parameterValues[P::length];
+    SpringSettings settings {};
+    settings[S::decayBase] =
+        std::clamp (length, 8.0f, 40.0f) / referenceLength * settingLimits[S::decayBase].fallback;
+    settings[S::lengthPosition] = std::clamp (0.5f + 0.2f * std::log2 (length / referenceLength), 0.0f, 1.0f);
+    settings[S::lengthRatio] = length / referenceLength;
+    settings[S::springCount] = parameterValues[P::springs];
+    settings[S::dispersion] = parameterValues[P::dispersion];
+    settings[S::damping] = parameterValues[P::damping];
+    settings[S::coupling] = 0.12f;
+    settings[S::spread] = 0.7f;
+    settings[S::mix] = parameterValues[P::mix];
+    settings[S::level] = 1.0f;
     return settings;
 }
 

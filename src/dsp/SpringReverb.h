@@ -124,6 +124,11 @@ struct SpringReverbState
 /** The settings with nothing applied yet: every entry at the value a non-finite one takes. */
 SpringSettings defaultSpringSettings() noexcept;
 
+/** The tank's settings of a Spring Reverb module from its parameter values (indexed by
+    `springReverbModule::Param`): the length sets the decay base, the length position and the length ratio;
+    coupling, spread and level are fixed. Any thread. */
+SpringSettings springReverbSettingsFromParameters (const float* parameterValues) noexcept;
+
 /** Message thread; allocates every line. Returns false, leaving the state unprepared (its tick passes the
     input through), for a rate that is not finite or lies outside 8000..192000 Hz. Ends with the design of
     the default settings in use. */

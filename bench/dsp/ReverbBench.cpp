@@ -1,3 +1,4 @@
+#include "catalogue/entries/ReverbIndexes.h"
 #include "dsp/ChirpSection.h"
 #include "dsp/Diffuser.h"
 #include "dsp/HallReverb.h"
@@ -161,12 +162,18 @@ void BM_HallReverbTick (benchmark::State& state)
 }
 BENCHMARK (BM_HallReverbTick);
 
+/** A Spring Reverb module's settings at its defaults but for the number of springs. */
 SpringSettings springModuleSettings (float springs)
 {
-    auto settings = defaultSpringSettings();
-    settings[springSetting::springCount] = springs;
-    settings[springSetting::mix] = 0.5f;
-    return settings;
+    float values[springReverbModule::paramCount] {};
+    using P = springReverbModule::Param;
+    values[P::springs] = springs;
+    values[P::length] = 28.0f;
+    values[P::dispersion] = 0.7f;
+    values[P::damping] = 0.25f;
+    values[P::mix] = 0.5f;
+    values[P::noiseEnvelope] = 1.0f;
+    return springReverbSettingsFromParameters (values);
 }
 
 /** The tank with a stereo input; argument: the number of springs. */

@@ -1,6 +1,7 @@
 #include "dsp/Diffuser.h"
 
 #include "DecayMeasure.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -298,4 +299,20 @@ TEST (Diffuser, RatesAndNonFiniteInput)
         EXPECT_TRUE (finite);
         EXPECT_TRUE (heard);
     }
+}
+
+TEST (Diffuser, TickingNeverAllocates)
+{
+    auto state = preparedDiffuser (96000.0);
+    const auto input = seededNoise (8192, 31);
+    auto values = defaults();
+    test::AllocationCounter allocations;
+    for (size_t n = 0; n < input.size(); ++n)
+    {
+        values[P::size] = (float) (n % 3000) / 3000.0f;
+        values[P::decay] = n < 4000 ? 3.0f : 0.5f;
+        values[P::freeze] = n > 6000 ? 1.0f : 0.0f;
+        diffuserTick (*state, input[n], -input[n], values);
+    }
+    EXPECT_EQ (allocations.count(), (size_t) 0);
 }

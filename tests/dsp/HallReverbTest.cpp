@@ -1,6 +1,7 @@
 #include "dsp/HallReverb.h"
 
 #include "DecayMeasure.h"
+#include "support/AllocationCounter.h"
 #include "catalogue/entries/ReverbIndexes.h"
 
 #include <gtest/gtest.h>
@@ -456,4 +457,25 @@ TEST (HallReverb, NonFiniteInputCountsAsSilence)
         heard = heard || out.left != 0.0f;
     }
     EXPECT_TRUE (heard);
+}
+
+TEST (HallReverb, TickingNeverAllocatesAcrossAReset)
+{
+    auto state = preparedHall (96000.0);
+    const auto input = seededNoise (16384, 33);
+    HallReverbSettings settings;
+    test::AllocationCounter allocations;
+    for (size_t n = 0; n < input.size(); ++n)
+    {
+        if (n % 64 == 0)
+        {
+            settings.size = 0.3f + 0.5f * (float) (n % 4096) / 4096.0f;
+            settings.reverse = n > 8000;
+            hallReverbSetParameters (*state, settings);
+        }
+        if (n == 12000)
+            hallReverbReset (*state);
+        hallReverbTick (*state, input[n], -input[n], 0.0f, n % 5000 < 2000);
+    }
+    EXPECT_EQ (allocations.count(), (size_t) 0);
 }

@@ -1,6 +1,7 @@
 #include "dsp/RoomReverb.h"
 
 #include "DecayMeasure.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +289,23 @@ TEST (RoomReverb, NonFiniteInputCountsAsSilence)
         heard = heard || out.left != 0.0f;
     }
     EXPECT_TRUE (heard);
+}
+
+TEST (RoomReverb, TickingNeverAllocatesAcrossCrossfades)
+{
+    auto state = preparedRoom (96000.0);
+    const auto input = seededNoise (16384, 32);
+    auto room = defaults();
+    test::AllocationCounter allocations;
+    for (size_t n = 0; n < input.size(); ++n)
+    {
+        // Once per 64-sample block, as the engine pushes; a new size every few blocks keeps designs pending.
+        if (n % 64 == 0)
+        {
+            room[0] = 5.0f + (float) (n / 1024);
+            roomReverbSetParameters (*state, room, 0.4f);
+        }
+        roomReverbTick (*state, input[n], 0.5f * input[n], 0.1f);
+    }
+    EXPECT_EQ (allocations.count(), (size_t) 0);
 }

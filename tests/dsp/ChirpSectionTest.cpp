@@ -321,3 +321,52 @@ TEST (ChirpSection, AfterAClearItSoundsAsPrepared)
     // The line and the end states are the owner's to clear.
     EXPECT_EQ (used.filled, lineLength);
 }
+
+TEST (ChirpSection, HigherFrequenciesArriveLater)
+{
+    // Each stretched all-pass delays w by K (1 - c^2) / (1 + 2 c cos Kw + c^2): little at DC, most at the
+    // spring's corner fs / 2K. The group delay is measured from the phase of the impulse response.
+    const double stretch = 7.0, c = 0.62;
+    const int read = 10;
+    ChirpSection section;
+    prepareLowSection (section, lineLength, stretch, rate);
+    std::vector<double> response (32768);
+    for (size_t n = 0; n < response.size(); ++n)
+    {
+        const ChirpInput in { n == 0 ? 1.0f : 0.0f, (float) read, (float) c, 0.0f, 0.0f, 0.0f };
+        response[n] = processLowSection (section, in);
+    }
+    const auto phaseAt = [&] (double hz)
+    {
+        const double w = 2.0 * M_PI * hz / rate;
+        double re = 0.0, im = 0.0;
+        for (size_t n = 0; n < response.size(); ++n)
+        {
+            re += response[n] * std::cos (w * (double) n);
+            im -= response[n] * std::sin (w * (double) n);
+        }
+        return std::atan2 (im, re);
+    };
+
+    struct Case
+    {
+        const char* what;
+        double hz;
+    };
+    const Case cases[] = { { "low", 200.0 }, { "middle", 1500.0 }, { "near the corner", 3300.0 } };
+    double previous = 0.0;
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        const double w = 2.0 * M_PI * k.hz / rate, dw = 2.0 * M_PI * 1.0 / rate;
+        double difference = phaseAt (k.hz + 0.5) - phaseAt (k.hz - 0.5);
+        difference = std::remainder (difference, 2.0 * M_PI);
+        const double measured = -difference / dw;
+        const double expected =
+            read
+            + lowChirpStages * stretch * (1.0 - c * c) / (1.0 + 2.0 * c * std::cos (stretch * w) + c * c);
+        EXPECT_NEAR (measured, expected, 0.01 * expected);
+        EXPECT_GT (measured, previous);
+        previous = measured;
+    }
+}

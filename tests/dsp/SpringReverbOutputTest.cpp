@@ -132,6 +132,42 @@ TEST (SpringReverbOutput, TheLevelFadesInOverTenMilliseconds)
     EXPECT_TRUE (stage->running);
 }
 
+TEST (SpringReverbOutput, TheHumSitsOnItsHarmonicsOfAbout50Hz)
+{
+    // Without the envelope and at full level, the hum's table harmonics stand out of the hiss.
+    const double rate = 48000.0, fundamental = 102367.750144 / 2048.0;
+    auto stage = preparedStage (rate, 1.0f, false);
+    for (int n = 0; n < (int) (0.5 * rate); ++n)
+        stage->process (0.0f, 0.0f, 1.0f, false);
+    std::vector<double> noise ((size_t) (4.0 * rate));
+    for (auto& x : noise)
+        x = stage->process (0.0f, 0.0f, 1.0f, false);
+
+    struct Case
+    {
+        const char* what;
+        int harmonic;
+        double magnitude, tolerance;
+    };
+    const Case cases[] = {
+        { "the fundamental", 1, 0.0154821, 0.0015 },
+        { "the strongest, the second", 2, 0.0907688, 0.003 },
+        { "the fourth", 4, 0.0198662, 0.0015 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const double w = 2.0 * M_PI * fundamental * c.harmonic / rate;
+        double re = 0.0, im = 0.0;
+        for (size_t n = 0; n < noise.size(); ++n)
+        {
+            re += noise[n] * std::cos (w * (double) n);
+            im += noise[n] * std::sin (w * (double) n);
+        }
+        EXPECT_NEAR (2.0 * std::hypot (re, im) / (double) noise.size(), c.magnitude, c.tolerance);
+    }
+}
+
 TEST (SpringReverbOutput, UnpreparedIsSilent)
 {
     SpringReverbOutput stage;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace nodewharf
 {
@@ -28,54 +29,54 @@ constexpr double phaseDifference[20] = {
 constexpr int sections = 6;
 constexpr int chainSections = 10;
 
-/** Streams of the doubled-rate signal through the phase-difference network. */
+/** Streams of the doubled-rate signal through the phase-difference network, each a (left, right) pair. */
 enum Stream
 {
-    aLeft,
-    aRight,
-    bLeft,
-    bRight
+    streamA,
+    streamB
 };
 
-/** Six half-band sections of one branch: (c + z^-1) / (1 + c z^-1) each. */
-double halfBandBranch (double x, double* memory, int branch) noexcept
+/** Six half-band sections of one branch, (c + z^-1) / (1 + c z^-1) each, on a (left, right) pair. */
+__m128d halfBandBranch (__m128d x, double* memory, int branch) noexcept
 {
     for (int i = 0; i < sections; ++i)
     {
-        const double c = halfBand[2 * i + branch];
-        const double y = c * x + memory[i];
-        memory[i] = x - c * y;
+        const __m128d c = _mm_set1_pd (halfBand[2 * i + branch]);
+        double* m = memory + 2 * i;
+        const __m128d y = _mm_add_pd (_mm_mul_pd (c, x), _mm_loadu_pd (m));
+        _mm_storeu_pd (m, _mm_sub_pd (x, _mm_mul_pd (c, y)));
         x = y;
     }
     return x;
 }
 
-/** Ten phase-difference sections of one chain: (c - z^-1) / (1 - c z^-1) on the phase stream. */
-double phaseChain (double x, double* memory, int chain) noexcept
+/** Ten phase-difference sections of one chain, (c - z^-1) / (1 - c z^-1) each, on a (left, right) pair. */
+__m128d phaseChain (__m128d x, double* memory, int chain) noexcept
 {
     for (int i = 0; i < chainSections; ++i)
     {
-        const double c = phaseDifference[2 * i + chain];
-        const double y = c * x + memory[i];
-        memory[i] = c * y - x;
+        const __m128d c = _mm_set1_pd (phaseDifference[2 * i + chain]);
+        double* m = memory + 2 * i;
+        const __m128d y = _mm_add_pd (_mm_mul_pd (c, x), _mm_loadu_pd (m));
+        _mm_storeu_pd (m, _mm_sub_pd (_mm_mul_pd (c, y), x));
         x = y;
     }
     return x;
 }
 
-double* upsampler (FrequencyShifterState& s, int channel, int branch) noexcept
+double* upsampler (FrequencyShifterState& s, int branch) noexcept
 {
-    return s.upsamplerState.data() + channel * 2 * sections + branch * sections;
+    return s.upsamplerState.data() + branch * 2 * sections;
 }
 
-double* downsampler (FrequencyShifterState& s, int channel, int branch) noexcept
+double* downsampler (FrequencyShifterState& s, int branch) noexcept
 {
-    return s.downsamplerState.data() + channel * 2 * sections + branch * sections;
+    return s.downsamplerState.data() + branch * 2 * sections;
 }
 
 double* chainMemory (FrequencyShifterState& s, Stream stream, int chain) noexcept
 {
-    return s.hilbertState.data() + (int) stream * 2 * chainSections + chain * chainSections;
+    return s.hilbertState.data() + (int) stream * 4 * chainSections + chain * 2 * chainSections;
 }
 
 void oscillatorStep (FrequencyShifterState& s, float& sine, float& cosine) noexcept
@@ -157,34 +158,32 @@ inline StereoFrame tick (FrequencyShifterState& s, float inL, float inR,
     const double xL = (double) fb * s.feedbackLeft + std::clamp (inL, -32.0f, 32.0f);
     const double xR = (double) fb * s.feedbackRight + std::clamp (inR, -32.0f, 32.0f);
 
-    const double upAL = halfBandBranch (xL, upsampler (s, 0, 0), 0);
-    const double upAR = halfBandBranch (xR, upsampler (s, 1, 0), 0);
-    const double upBL = halfBandBranch (xL, upsampler (s, 0, 1), 1);
-    const double upBR = halfBandBranch (xR, upsampler (s, 1, 1), 1);
-
-    const double iAL = phaseChain (upAL, chainMemory (s, aLeft, 0), 0);
-    const double qAL = phaseChain (upAL, chainMemory (s, aLeft, 1), 1);
-    const double iAR = phaseChain (upAR, chainMemory (s, aRight, 0), 0);
-    const double qAR = phaseChain (upAR, chainMemory (s, aRight, 1), 1);
-    const double iBL = phaseChain (upBL, chainMemory (s, bLeft, 0), 0);
-    const double qBL = phaseChain (upBL, chainMemory (s, bLeft, 1), 1);
-    const double iBR = phaseChain (upBR, chainMemory (s, bRight, 0), 0);
-    const double qBR = phaseChain (upBR, chainMemory (s, bRight, 1), 1);
+    // Left and right run side by side in the two lanes of each step, exactly as two scalar chains would.
+    const __m128d x = _mm_set_pd (xR, xL);
+    const __m128d upA = halfBandBranch (x, upsampler (s, 0), 0);
+    const __m128d upB = halfBandBranch (x, upsampler (s, 1), 1);
+    const __m128d iA = phaseChain (upA, chainMemory (s, streamA, 0), 0);
+    const __m128d qA = phaseChain (upA, chainMemory (s, streamA, 1), 1);
+    const __m128d iB = phaseChain (upB, chainMemory (s, streamB, 0), 0);
+    const __m128d qB = phaseChain (upB, chainMemory (s, streamB, 1), 1);
 
     // The quadrature chain is used one doubled-rate step late, which squares its phase with the other.
-    const double yAL = iAL * c1 - s.lastQuadratureLeft * s1;
-    const double yAR = iAR * c1 - s.lastQuadratureRight * s1;
-    const double yBL = iBL * c2 - qAL * s2;
-    const double yBR = iBR * c2 - qAR * s2;
-    s.lastQuadratureLeft = qBL;
-    s.lastQuadratureRight = qBR;
+    const __m128d lastQuadrature = _mm_set_pd (s.lastQuadratureRight, s.lastQuadratureLeft);
+    const __m128d yA = _mm_sub_pd (_mm_mul_pd (iA, _mm_set1_pd ((double) c1)),
+                                   _mm_mul_pd (lastQuadrature, _mm_set1_pd ((double) s1)));
+    const __m128d yB =
+        _mm_sub_pd (_mm_mul_pd (iB, _mm_set1_pd ((double) c2)), _mm_mul_pd (qA, _mm_set1_pd ((double) s2)));
+    alignas (16) double quadrature[2];
+    _mm_store_pd (quadrature, qB);
+    s.lastQuadratureLeft = quadrature[0];
+    s.lastQuadratureRight = quadrature[1];
 
-    const auto shiftedL = (float) (0.5
-                                   * (halfBandBranch (yAL, downsampler (s, 0, 1), 1)
-                                      + halfBandBranch (yBL, downsampler (s, 0, 0), 0)));
-    const auto shiftedR = (float) (0.5
-                                   * (halfBandBranch (yAR, downsampler (s, 1, 1), 1)
-                                      + halfBandBranch (yBR, downsampler (s, 1, 0), 0)));
+    alignas (16) double shifted[2];
+    _mm_store_pd (shifted,
+                  _mm_mul_pd (_mm_set1_pd (0.5), _mm_add_pd (halfBandBranch (yA, downsampler (s, 1), 1),
+                                                             halfBandBranch (yB, downsampler (s, 0), 0))));
+    const auto shiftedL = (float) shifted[0];
+    const auto shiftedR = (float) shifted[1];
 
     s.feedbackLeft = feedbackSample (shiftedL, s.dcLastInputLeft, s.dcLastOutputLeft, s.dcPole);
     s.feedbackRight = feedbackSample (shiftedR, s.dcLastInputRight, s.dcLastOutputRight, s.dcPole);

@@ -21,10 +21,10 @@ struct FrequencyShifterTargets
     DC-blocked, softly limited regeneration path. Plain and copyable; no heap. */
 struct FrequencyShifterState
 {
-    /** Phase-difference network: 10 sections x 2 chains per stream, streams A left, A right, B left,
-        B right (the earlier and later sample of each doubled-rate pair). */
+    /** Phase-difference network: per stream (A and B, the earlier and later sample of each doubled-rate
+        pair), 2 chains x 10 sections x (left, right). */
     std::array<double, 80> hilbertState {};
-    /** Half-band up- and downsampler: 6 sections x 2 branches x 2 channels each. */
+    /** Half-band up- and downsampler: 2 branches x 6 sections x (left, right) each. */
     std::array<double, 24> upsamplerState {};
     std::array<double, 24> downsamplerState {};
     /** Quadrature output of phase B of the previous sample, used one doubled-rate step late. */

@@ -325,6 +325,12 @@ TEST (Resonator, AMonoBufferExcitesWithItsOneChannelAndWritesOnlyIt)
     }
     juce::AudioBuffer<float> empty (0, 0);
     resonatorTick (*mono.state, empty, p);
+
+    // Before prepare the buffer is left alone.
+    ResonatorState unprepared;
+    buffer.setSample (0, 0, 0.25f);
+    resonatorTick (unprepared, buffer, p);
+    EXPECT_EQ (buffer.getSample (0, 0), 0.25f);
 }
 
 TEST (Resonator, SpringsBypassTheModeBankAndRing)

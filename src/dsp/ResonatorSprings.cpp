@@ -77,11 +77,11 @@ void updateLineCoefficients (ResonatorSpringsState& state, float size, float den
     state.coefficientsValid = true;
 }
 
-void updateResonators (ResonatorSpringsState& state, float size, float density, float brightness,
-                       float drive) noexcept
+/** Decays and gains of the eight resonators: they follow size, density and brightness only. */
+void updateResonatorDecays (ResonatorSpringsState& state, float size, float density,
+                            float brightness) noexcept
 {
     const auto rate = (float) state.sampleRate;
-    const float shift = std::exp2 ((0.55f - size) * 0.72f) * (1.0f + 0.105f * drive);
     const std::array<float, 8> densityGain {
         1.0f,
         1.0f,
@@ -92,20 +92,42 @@ void updateResonators (ResonatorSpringsState& state, float size, float density, 
         0.22f + 0.78f * smoothstepBetween (density, 0.28f, 0.6f),
         0.12f + 0.88f * smoothstepBetween (density, 0.42f, 0.56f),
     };
+    const float logThousandth = std::log (0.001f);
     for (size_t j = 0; j < state.resonators.size(); ++j)
     {
         auto& resonator = state.resonators[j];
         const float a = (float) j / 7.0f;
-        const float frequency = std::clamp (shift * resonatorBaseHz[j], 45.0f, 2600.0f);
-        const float omega = (float) twoPi * frequency / rate;
         const float t60 = (1.0f + 0.22f * a * brightness) * (0.58f * size + 0.72f) * (0.16f * density + 0.88f)
                           * resonatorDecay[j];
-        resonator.r = std::exp (std::log (0.001f) / (t60 * rate));
-        resonator.cosW = std::cos (omega);
-        resonator.sinW = std::sin (omega);
+        resonator.r = std::exp (logThousandth / (t60 * rate));
         resonator.inputGain = 0.34f * std::sqrt (std::max (1.0f - resonator.r * resonator.r, 0.0f));
         resonator.outputGain =
             densityGain[j] * resonatorGain[j] * std::pow (0.58f * brightness + 0.62f, 1.45f * a);
+    }
+    state.sizeShift = std::exp2 ((0.55f - size) * 0.72f);
+    state.resonatorsMadeForSize = size;
+    state.resonatorsMadeForDensity = density;
+    state.resonatorsMadeForBrightness = brightness;
+    state.resonatorDecaysValid = true;
+}
+
+/** The resonators' coefficients, every 16 samples: their tuning follows the drive's envelope, so it is
+    recomputed each time; decays and gains only when size, density or brightness moved. */
+void updateResonators (ResonatorSpringsState& state, float size, float density, float brightness,
+                       float drive) noexcept
+{
+    if (! state.resonatorDecaysValid || size != state.resonatorsMadeForSize
+        || density != state.resonatorsMadeForDensity || brightness != state.resonatorsMadeForBrightness)
+        updateResonatorDecays (state, size, density, brightness);
+    const auto rate = (float) state.sampleRate;
+    const float shift = state.sizeShift * (1.0f + 0.105f * drive);
+    for (size_t j = 0; j < state.resonators.size(); ++j)
+    {
+        auto& resonator = state.resonators[j];
+        const float frequency = std::clamp (shift * resonatorBaseHz[j], 45.0f, 2600.0f);
+        const float omega = (float) twoPi * frequency / rate;
+        resonator.cosW = std::cos (omega);
+        resonator.sinW = std::sin (omega);
     }
 }
 } // namespace
@@ -149,6 +171,7 @@ void resonatorSpringsClear (ResonatorSpringsState& state) noexcept
     state.outputLow = state.low52 = state.envelope = 0.0f;
     state.coefficientCountdown = state.resonatorCountdown = 0;
     state.coefficientsValid = false;
+    state.resonatorDecaysValid = false;
 }
 
 void resonatorSpringsProcess (ResonatorSpringsState& state, float e, float size, float density,

@@ -56,6 +56,10 @@ struct ResonatorSpringsState
     /** Size, density and brightness the line coefficients were made for. */
     float madeForSize = 0.0f, madeForDensity = 0.0f, madeForBrightness = 0.0f;
     bool coefficientsValid = false;
+    /** The resonators' decays and gains, and 2^((0.55 - size) 0.72), with what they were made for. */
+    float sizeShift = 1.0f;
+    float resonatorsMadeForSize = 0.0f, resonatorsMadeForDensity = 0.0f, resonatorsMadeForBrightness = 0.0f;
+    bool resonatorDecaysValid = false;
     int32_t coefficientCountdown = 0;
     int32_t resonatorCountdown = 0;
 

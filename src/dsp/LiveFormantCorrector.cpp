@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace nodewharf
 {
@@ -89,7 +90,10 @@ void LiveFormantCorrector::prepare (double rate)
 void LiveFormantCorrector::reset() noexcept
 {
     envelope = {};
-    analysisStates = {};
+    analysisS1Left = {};
+    analysisS2Left = {};
+    analysisS1Right = {};
+    analysisS2Right = {};
     for (auto& band : bands)
     {
         band.s1Left = band.s1Right = band.s2Left = band.s2Right = 0.0f;
@@ -121,12 +125,26 @@ StereoFrame LiveFormantCorrector::process (StereoFrame dry, StereoFrame shifted,
         }
     }
 
-    for (size_t k = 0; k < bandCount; ++k)
+    // The analysis bands are independent: four at a time, each lane as the scalar step would be.
+    const __m128 xL = _mm_set1_ps (dry.left), xR = _mm_set1_ps (dry.right);
+    const __m128 smoothing = _mm_set1_ps (envelopeCoefficient);
+    for (size_t b = 0; b < bandCount; b += 4)
     {
-        auto& st = analysisStates[k];
-        const float yL = bandPassStep (dry.left, analysisB0[k], analysisC1[k], analysisC2[k], st[0], st[1]);
-        const float yR = bandPassStep (dry.right, analysisB0[k], analysisC1[k], analysisC2[k], st[2], st[3]);
-        envelope[k] += ((yL * yL + yR * yR) - envelope[k]) * envelopeCoefficient;
+        const __m128 b0 = _mm_loadu_ps (&analysisB0[b]);
+        const __m128 c1 = _mm_loadu_ps (&analysisC1[b]);
+        const __m128 c2 = _mm_loadu_ps (&analysisC2[b]);
+        const __m128 b0xL = _mm_mul_ps (b0, xL), b0xR = _mm_mul_ps (b0, xR);
+        const __m128 yL = _mm_add_ps (b0xL, _mm_loadu_ps (&analysisS1Left[b]));
+        const __m128 yR = _mm_add_ps (b0xR, _mm_loadu_ps (&analysisS1Right[b]));
+        _mm_storeu_ps (&analysisS1Left[b],
+                       _mm_add_ps (_mm_mul_ps (c1, yL), _mm_loadu_ps (&analysisS2Left[b])));
+        _mm_storeu_ps (&analysisS1Right[b],
+                       _mm_add_ps (_mm_mul_ps (c1, yR), _mm_loadu_ps (&analysisS2Right[b])));
+        _mm_storeu_ps (&analysisS2Left[b], _mm_sub_ps (_mm_mul_ps (c2, yL), b0xL));
+        _mm_storeu_ps (&analysisS2Right[b], _mm_sub_ps (_mm_mul_ps (c2, yR), b0xR));
+        const __m128 power = _mm_add_ps (_mm_mul_ps (yL, yL), _mm_mul_ps (yR, yR));
+        const __m128 e = _mm_loadu_ps (&envelope[b]);
+        _mm_storeu_ps (&envelope[b], _mm_add_ps (e, _mm_mul_ps (_mm_sub_ps (power, e), smoothing)));
     }
 
     if (--updateCountdown <= 0)

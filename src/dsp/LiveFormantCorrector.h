@@ -41,13 +41,18 @@ struct LiveFormantCorrector
     StereoFrame process (StereoFrame dry, StereoFrame shifted, float semitones, bool preserveFormants,
                          float formantShift) noexcept;
 
+    /** The analysis runs four bands at a time; the bands past `bandCount` have zero coefficients and stay
+        silent. */
+    static constexpr int laneBands = 24;
+    using AnalysisLanes = std::array<float, laneBands>;
+
     uint64_t bandCount = 0;
     /** Analysis band-pass per band (Q about 1.8). */
-    std::array<float, maxBands> analysisB0 {}, analysisC1 {}, analysisC2 {};
+    AnalysisLanes analysisB0 {}, analysisC1 {}, analysisC2 {};
     /** Smoothed band power of the input, left^2 + right^2 of the band output. */
-    std::array<float, maxBands> envelope {};
-    /** Per band: s1 left, s2 left, s1 right, s2 right. */
-    std::array<std::array<float, 4>, maxBands> analysisStates {};
+    AnalysisLanes envelope {};
+    /** Analysis states per band. */
+    AnalysisLanes analysisS1Left {}, analysisS2Left {}, analysisS1Right {}, analysisS2Right {};
     /** The reshaping cascade (Q 6.25). */
     std::array<FormantBand, maxBands> bands {};
     /** 12 ms envelope and 3 ms gain one-poles. */

@@ -1,13 +1,19 @@
 #include "dsp/AdsrEnvelope.h"
 #include "dsp/CvMixer.h"
 #include "dsp/DahdEnvelope.h"
+#include "dsp/GranularFx.h"
+#include "dsp/GranularOscillator.h"
 #include "dsp/MixerChannel.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/SamplePlayer.h"
 #include "dsp/SineTable.h"
 #include "dsp/XyMixer.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace nodewharf;
 
@@ -64,5 +70,52 @@ TEST (KernelAllocation, PreparedKernelsTickWithoutAllocating)
                              0.0f, xyParameters);
         }
         EXPECT_EQ (allocations.count(), 0u);
+    }
+}
+
+// The sample and grain kernels, with grains starting and ending at the cap of 48 and the sample read
+// through every path of the resampler.
+TEST (KernelAllocation, SampleAndGrainKernelsTickWithoutAllocating)
+{
+    SampleData sample;
+    sample.sampleRate = 44100.0;
+    sample.audio.setSize (2, 20000);
+    for (int n = 0; n < 20000; ++n)
+        for (int c = 0; c < 2; ++c)
+            sample.audio.setSample (c, n, std::sin (0.01f * (float) (n + 100 * c)));
+    buildSampleOctaves (sample);
+
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        SamplePlayerState player;
+        GranularOscillator withSample (rate, 1, 0), sine (rate, 1, 1);
+        GranularFx fx (rate, 2, 0);
+        const auto longest =
+            granularOscillatorParameters (12.0f, 0.5f, 200.0f, 1.0f, 1.0f, 72.0f, 0.0f, 0.0f);
+        const auto fxLongest = granularFxParameters (500.0f, 200.0f, 24.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+
+        // The effect's density alone never fills it: its first grains are started by hand.
+        for (int g = 0; g < maxLiveGrains - 2; ++g)
+            fx.spawnGrain (fxLongest);
+
+        int most = 0;
+        test::AllocationCounter allocations;
+        for (int i = 0; i < 48000; ++i)
+        {
+            const auto semitones = (float) ((i / 4000) * 7 % 80) - 20.0f;
+            samplePlayerTick (player, sample, rate, semitones, 0.8f, 0.1f, i > 24000, true,
+                              (i / 5000) % 2 == 0, 0.9f, 0.0f, true);
+            if (i % 7000 == 0)
+                player.pendingSeek = 0.5f;
+            const bool gate = (i / 20000) % 2 == 0;
+            withSample.process (&sample, 100.0f, 0.0f, 0.6f, gate, i % 50 == 0, [&] { return longest; });
+            sine.process (nullptr, 100.0f, 0.35f, 0.6f, gate, i % 50 == 0, [&] { return longest; });
+            fx.process (std::sin (0.01f * (float) i), 0.0f, 100.0f, 0.0f, 0.5f, (i / 10000) % 2 == 1,
+                        fxLongest);
+            most = std::max ({ most, withSample.grainCount, sine.grainCount, fx.grainCount });
+        }
+        EXPECT_EQ (allocations.count(), 0u);
+        EXPECT_EQ (most, maxLiveGrains) << "grains started and ended at the cap";
     }
 }

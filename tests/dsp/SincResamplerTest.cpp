@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace nodewharf
@@ -28,6 +30,44 @@ std::vector<float> sine (int frames, double cyclesPerFrame, double phase = 0.0)
     for (int n = 0; n < frames; ++n)
         x[(size_t) n] = (float) std::sin (twoPi * (cyclesPerFrame * n + phase));
     return x;
+}
+
+/** The general case as written out: frame n = i - N + 1 + m weighs the table entry at (base + m step) >> 15,
+    frames outside the region held or wrapped one at a time, sums in double, then the linear blend. */
+StereoFrame readPlainly (const SincResampler& r, const std::vector<float>& c0, const std::vector<float>& c1,
+                         double p, int32_t start, int32_t end, int32_t loopStart)
+{
+    const auto* table = getSincTable();
+    const auto i = (int32_t) std::floor (p);
+    const auto f = p - i;
+    const auto frame = [&] (int32_t n)
+    {
+        if (loopStart < 0)
+            return std::clamp (n, start, end - 1);
+        while (n >= end)
+            n -= end - loopStart;
+        while (n < start)
+            n += end - loopStart;
+        return n;
+    };
+    const auto base =
+        (int64_t) (1 - r.taps) * r.step - std::llround ((double) r.step * f) + 30720ll * 32768 + 16384;
+    double weights = 0.0, left = 0.0, right = 0.0;
+    for (int32_t m = 0; m < 2 * r.taps; ++m)
+    {
+        const auto w = (double) table[(size_t) ((base + m * (int64_t) r.step) >> 15)];
+        const auto n = (size_t) frame (i - r.taps + 1 + m);
+        weights += w;
+        left += w * c0[n];
+        right += w * c1[n];
+    }
+    auto sincLeft = (float) (left / weights), sincRight = (float) (right / weights);
+    const auto j = (size_t) (i + 1 < end ? i + 1 : (loopStart >= 0 ? loopStart : i));
+    const auto t = (float) f;
+    const auto linearLeft = c0[(size_t) i] + (c0[j] - c0[(size_t) i]) * t;
+    const auto linearRight = c1[(size_t) i] + (c1[j] - c1[(size_t) i]) * t;
+    return { linearLeft + (sincLeft - linearLeft) * r.blend,
+             linearRight + (sincRight - linearRight) * r.blend };
 }
 
 TEST (SincResampler, ConfigureTapsStepAndBlend)
@@ -57,15 +97,57 @@ TEST (SincResampler, ConfigureTapsStepAndBlend)
     }
 }
 
+TEST (SincResampler, GeneralCaseMatchesTheWeightsWrittenOut)
+{
+    // Seeded noise, so that every tap's weight shows; positions in the middle and at both edges of a region
+    // that is held or looped, on a stereo and a mono source.
+    std::mt19937 random (3581);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::vector<float> left (1200), right (1200);
+    for (size_t n = 0; n < left.size(); ++n)
+    {
+        left[n] = noise (random);
+        right[n] = noise (random);
+    }
+    struct ReadCase
+    {
+        const char* what;
+        double a, ratio;
+    };
+    const ReadCase cases[] = {
+        { "unit stretch, blended just above unit speed", 1.0, 1.005 },
+        { "1.3 frames per sample, 19 taps a side", 1.3, 2.0 },
+        { "1.5 frames per sample, 21 taps a side", 1.5, 1.5 },
+        { "2.7 frames per sample", 2.7, 2.7 },
+        { "13 frames per sample, 182 taps a side", 13.0, 13.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto r = configured (c.a, c.ratio);
+        for (const int32_t loopStart : { -1, 300 })
+            for (const double p : { 300.0, 301.37, 640.5, 897.9, 899.25 })
+            {
+                SCOPED_TRACE (p);
+                const auto expected = readPlainly (r, left, right, p, 300, 900, loopStart);
+                const auto both = r.read (left.data(), right.data(), p, 300, 900, loopStart);
+                EXPECT_NEAR (both.left, expected.left, 2e-5f);
+                EXPECT_NEAR (both.right, expected.right, 2e-5f);
+                EXPECT_NEAR (r.read (right.data(), right.data(), p, 300, 900, loopStart).left, expected.right,
+                             2e-5f);
+            }
+    }
+}
+
 TEST (SincResampler, UnitSpeedReadsOneRowOfTheTable)
 {
     const auto x = sine (300, 0.013);
     const auto r = configured (1.0, 2.0);
     const float* row = getSincTable() + sincPrototypeSize + 614 * sincTapsPerPhase; // round (2048 x 0.3)
-    float expected = 0.0f;
+    double expected = 0.0;
     for (int k = 0; k < sincTapsPerPhase; ++k)
-        expected += row[k] * x[(size_t) (100 - 13 + k)];
-    EXPECT_EQ (r.read (x.data(), x.data(), 100.3, 0, 300, -1).left, expected);
+        expected += (double) row[k] * x[(size_t) (100 - 13 + k)];
+    EXPECT_NEAR (r.read (x.data(), x.data(), 100.3, 0, 300, -1).left, expected, 1e-6);
 }
 
 TEST (SincResampler, ReadsPassbandTonesAndKeepsDcAtEveryStretch)

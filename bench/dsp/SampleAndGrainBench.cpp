@@ -127,8 +127,9 @@ void runGranularOscillator (benchmark::State& state, Source source, bool crowded
     int sampleIndex = 0;
     for (auto _ : state)
         for (int n = 0; n < blockSize; ++n, ++sampleIndex)
-            benchmark::DoNotOptimize (voice.process (sample.get(), density, 0.35f, 0.6f, true,
-                                                     crowded && sampleIndex % 50 == 0, [&] { return p; }));
+            benchmark::DoNotOptimize (voice.scheduleGrains (sample.get(), density, 0.35f, 0.6f, true,
+                                                            crowded && sampleIndex % 50 == 0,
+                                                            [&] { return p; }));
     state.SetItemsProcessed (state.iterations() * blockSize);
     state.counters["grains"] = voice.grainCount;
 }
@@ -163,7 +164,7 @@ void runGranularFx (benchmark::State& state, FxLoad load)
                 while (fx.grainCount < maxLiveGrains)
                     fx.spawnGrain (p);
             const auto x = (float) std::sin (phase);
-            benchmark::DoNotOptimize (fx.process (x, -x, density, 0.35f, 0.5f, false, p));
+            benchmark::DoNotOptimize (granularFxTick (fx, x, -x, density, 0.35f, 0.5f, false, p));
         }
     state.SetItemsProcessed (state.iterations() * blockSize);
     state.counters["grains"] = fx.grainCount;

@@ -117,19 +117,20 @@ StereoFrame GranularFx::renderAndCapture (float inLeft, float inRight, float mix
     return { (float) ((1.0 - mix) * dryLeft + norm * left), (float) ((1.0 - mix) * dryRight + norm * right) };
 }
 
-void GranularFx::processBlock (const GranularFxInputs& in, float* outL, float* outR, int n) noexcept
+void granularFxProcessBlock (GranularFx& fx, const GranularFxInputs& in, float* outL, float* outR,
+                             int n) noexcept
 {
     using namespace granularFxModule;
     const auto* p = in.parameters;
     for (int k = 0; k < n; ++k)
     {
-        const auto frame =
-            process (in.left[k], in.right[k], in.density[k], p[jitter], in.mix[k], in.frozen[k],
-                     [&]
-                     {
-                         return granularFxParameters (p[lookback], p[size], p[tune], p[scatter], p[spread],
-                                                      in.timeInput[k], in.sizeInput[k], in.tuneInput[k]);
-                     });
+        const auto frame = granularFxTick (
+            fx, in.left[k], in.right[k], in.density[k], p[jitter], in.mix[k], in.frozen[k],
+            [&]
+            {
+                return granularFxParameters (p[lookback], p[size], p[tune], p[scatter], p[spread],
+                                             in.timeInput[k], in.sizeInput[k], in.tuneInput[k]);
+            });
         outL[k] = frame.left;
         outR[k] = frame.right;
     }

@@ -85,32 +85,8 @@ struct GranularFx
     /** Audio thread. Starts one grain with `parameters`; the caller makes sure fewer than 48 play. */
     void spawnGrain (const FxGrainParameters& parameters) noexcept;
 
-    /** Audio thread. One sample: schedule (a grain with the parameters `readParameters()` returns, read only
-        when one starts), sum the grains, capture the input unless `freeze`, and mix by `mix` (0 dry .. 1
-        grains only). A non-finite input counts as 0. */
-    template <typename ReadParameters, typename = std::enable_if_t<std::is_invocable_v<ReadParameters&>>>
-    StereoFrame process (float inLeft, float inRight, float density, float jitter, float mix, bool freeze,
-                         ReadParameters&& readParameters) noexcept
-    {
-        const bool due = clock.countdown <= 0.0;
-        if (due && grainCount < maxLiveGrains)
-            spawnGrain (readParameters());
-        clock.advance (due, density, jitter, sampleRate);
-        return renderAndCapture (inLeft, inRight, mix, freeze);
-    }
-
-    /** Audio thread. `process` with parameters formed already. */
-    StereoFrame process (float inLeft, float inRight, float density, float jitter, float mix, bool freeze,
-                         const FxGrainParameters& parameters) noexcept
-    {
-        return process (inLeft, inRight, density, jitter, mix, freeze, [&parameters] { return parameters; });
-    }
-
-    /** Audio thread. `n` samples of `process`, bit for bit, into `outL` and `outR`, the grain parameters
-        formed from `inputs` only when a grain starts. */
-    void processBlock (const GranularFxInputs& inputs, float* outL, float* outR, int n) noexcept;
-
-    /** Audio thread. The grains' sum and the capture of one sample, after the scheduling. */
+    /** Audio thread. The grains' sum and the capture of one sample, after the scheduling of
+        `granularFxTick`. */
     StereoFrame renderAndCapture (float inLeft, float inRight, float mix, bool freeze) noexcept;
 
     /** Audio thread. Grain `n` (below `grainCount`) for the face. */
@@ -139,4 +115,42 @@ struct GranularFx
     uint64_t peaksFrames = ~0ull;
     float peaksWindow = -1.0f;
 };
+
+/** Any thread that owns the state, as the face reads it: the grains playing, and the frames captured so far
+    (which tells whether new input arrived since the peaks were last worked out). */
+inline int32_t granularFxGrainCount (const GranularFx& fx) noexcept
+{
+    return fx.grainCount;
+}
+inline uint64_t granularFxSamplesWritten (const GranularFx& fx) noexcept
+{
+    return fx.samplesWritten;
+}
+
+/** Audio thread. One sample of `fx`: schedule (a grain with the parameters `readParameters()` returns, read
+    only when one starts), sum the grains, capture the input unless `frozen`, and mix by `mix` (0 dry .. 1
+    grains only). A non-finite input counts as 0. */
+template <typename ReadParameters, typename = std::enable_if_t<std::is_invocable_v<ReadParameters&>>>
+StereoFrame granularFxTick (GranularFx& fx, float inLeft, float inRight, float density, float jitter,
+                            float mix, bool frozen, ReadParameters&& readParameters) noexcept
+{
+    const bool due = fx.clock.countdown <= 0.0;
+    if (due && fx.grainCount < maxLiveGrains)
+        fx.spawnGrain (readParameters());
+    fx.clock.advance (due, density, jitter, fx.sampleRate);
+    return fx.renderAndCapture (inLeft, inRight, mix, frozen);
+}
+
+/** Audio thread. `granularFxTick` with parameters formed already. */
+inline StereoFrame granularFxTick (GranularFx& fx, float inLeft, float inRight, float density, float jitter,
+                                   float mix, bool frozen, const FxGrainParameters& parameters) noexcept
+{
+    return granularFxTick (fx, inLeft, inRight, density, jitter, mix, frozen,
+                           [&parameters] { return parameters; });
+}
+
+/** Audio thread. `n` samples of `granularFxTick`, bit for bit, into `outL` and `outR`, the grain parameters
+    formed from `inputs` only when a grain starts. */
+void granularFxProcessBlock (GranularFx& fx, const GranularFxInputs& inputs, float* outL, float* outR,
+                             int n) noexcept;
 } // namespace nodewharf

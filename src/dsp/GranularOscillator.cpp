@@ -214,14 +214,15 @@ StereoFrame GranularOscillator::renderGrains (float level) noexcept
     }
 }
 
-void GranularOscillator::processBlock (const SampleData* sample, const GranularOscillatorInputs& in,
-                                       float* outL, float* outR, int n) noexcept
+void granularOscillatorProcessBlock (GranularOscillator& oscillator, const SampleData* sample,
+                                     const GranularOscillatorInputs& in, float* outL, float* outR,
+                                     int n) noexcept
 {
     using namespace granularOscillatorModule;
     const auto* p = in.parameters;
     for (int k = 0; k < n; ++k)
     {
-        const auto frame = process (
+        const auto frame = oscillator.scheduleGrains (
             sample, in.density[k], p[jitter], in.level[k], in.gate[k], in.noteStart[k],
             [&]
             {

@@ -107,8 +107,8 @@ struct GranularOscillator
         only then; then the grains are rendered. The gate low stops new grains and lets the last ones
         fade. */
     template <typename ReadParameters>
-    StereoFrame process (const SampleData* sample, float density, float jitter, float level, bool gate,
-                         bool noteStart, ReadParameters&& readParameters) noexcept
+    StereoFrame scheduleGrains (const SampleData* sample, float density, float jitter, float level, bool gate,
+                                bool noteStart, ReadParameters&& readParameters) noexcept
     {
         if (! gate || noteStart)
             clock.countdown = 0.0;
@@ -121,11 +121,6 @@ struct GranularOscillator
         }
         return renderGrains (level);
     }
-
-    /** Audio thread. `n` samples of `process`, bit for bit, into `outL` and `outR`, the grain parameters
-        formed from `inputs` only when a grain starts. */
-    void processBlock (const SampleData* sample, const GranularOscillatorInputs& inputs, float* outL,
-                       float* outR, int n) noexcept;
 
     /** Audio thread. Grain `n` (below `grainCount`) for the face: start, current and end fractions. */
     GrainInfo grainInfo (int n) const noexcept;
@@ -141,4 +136,25 @@ struct GranularOscillator
     /** Start fraction of the newest grain: the face's playhead. */
     float lastStartPosition = 0.0f;
 };
+
+/** Any thread that owns the state, as the face's grain display reads it: whether grains play, how many, and
+    where the newest one started (fraction of the source, or sine phase). */
+inline bool isGrainDisplayActive (const GranularOscillator& oscillator) noexcept
+{
+    return oscillator.grainCount != 0;
+}
+inline int32_t granularGrainCount (const GranularOscillator& oscillator) noexcept
+{
+    return oscillator.grainCount;
+}
+inline float granularOscillatorPosition (const GranularOscillator& oscillator) noexcept
+{
+    return oscillator.lastStartPosition;
+}
+
+/** Audio thread. `n` samples of `GranularOscillator::scheduleGrains`, bit for bit, into `outL` and `outR`,
+    the grain parameters formed from `inputs` only when a grain starts. */
+void granularOscillatorProcessBlock (GranularOscillator& oscillator, const SampleData* sample,
+                                     const GranularOscillatorInputs& inputs, float* outL, float* outR,
+                                     int n) noexcept;
 } // namespace nodewharf

@@ -64,7 +64,7 @@ TEST (GranularFx, NoMoreThan48GrainsPlay)
     int most = 0;
     for (int i = 0; i < 48000; ++i)
     {
-        fx.process (0.1f, 0.1f, 100.0f, 0.0f, 1.0f, false, p);
+        granularFxTick (fx, 0.1f, 0.1f, 100.0f, 0.0f, 1.0f, false, p);
         most = std::max (most, fx.grainCount);
     }
     EXPECT_LE (most, maxLiveGrains);
@@ -78,7 +78,7 @@ TEST (GranularFx, MixAndFreeze)
     for (int i = 0; i < 4800; ++i)
     {
         const auto x = std::sin (0.01f * (float) i);
-        const auto out = fx.process (x, -x, 32.0f, 0.35f, 0.0f, false, p);
+        const auto out = granularFxTick (fx, x, -x, 32.0f, 0.35f, 0.0f, false, p);
         ASSERT_EQ (out.left, x) << "mix 0 passes the input unchanged";
         ASSERT_EQ (out.right, -x);
     }
@@ -87,7 +87,7 @@ TEST (GranularFx, MixAndFreeze)
     bool heard = false;
     for (int i = 0; i < 4800; ++i)
     {
-        const auto out = fx.process (0.0f, 0.0f, 32.0f, 0.35f, 1.0f, true, p);
+        const auto out = granularFxTick (fx, 0.0f, 0.0f, 32.0f, 0.35f, 1.0f, true, p);
         heard = heard || std::abs (out.left) > 1e-4f;
     }
     EXPECT_EQ (fx.samplesWritten, 4800u) << "freeze stops the recording";
@@ -107,7 +107,7 @@ TEST (GranularFx, FrozenItKeepsSoundingAfterItsInputStopsAndOtherwiseFades)
             const bool playing = i < 24000;
             const auto x = playing ? (float) (0.5 * std::sin (twoPi * 441.0 * i / rate)) : 0.0f;
             // Freeze once the history holds half a second of the tone.
-            const auto out = fx.process (x, x, 32.0f, 0.35f, 1.0f, frozen && ! playing, p);
+            const auto out = granularFxTick (fx, x, x, 32.0f, 0.35f, 1.0f, frozen && ! playing, p);
             if (i >= 2 * 48000)
                 late.push_back (out.left);
         }
@@ -134,7 +134,7 @@ TEST (GranularFx, TunedGrainsShiftThePitch)
             {
                 const auto x = (float) (0.5 * std::sin (2.0 * M_PI * 441.0 * i / sampleRate));
                 const auto before = fx.grainCount;
-                out.push_back (fx.process (x, x, 1.0f, 0.0f, 1.0f, false, p).left);
+                out.push_back (granularFxTick (fx, x, x, 1.0f, 0.0f, 1.0f, false, p).left);
                 if (i > 0 && fx.grainCount > before && second < 0)
                 {
                     second = i;
@@ -207,13 +207,14 @@ TEST (GranularFx, LevelBinsAndGrainInfo)
     FxGrainParameters p;
     p.size = 200.0f;
     for (int i = 0; i < 4800; ++i) // 100 ms of a loud input, then 100 ms of a quiet one
-        fx.process (i < 2400 ? 0.9f : 0.1f, 0.0f, 1.0f, 0.0f, 0.0f, false, p);
+        granularFxTick (fx, i < 2400 ? 0.9f : 0.1f, 0.0f, 1.0f, 0.0f, 0.0f, false, p);
     const auto bins = fx.levelBins (1000.0f); // 375 frames per bin
     EXPECT_NEAR (bins[127], 0.1f, 1e-6f) << "the newest bin holds the quiet input";
     EXPECT_NEAR (bins[127 - 8], 0.9f, 1e-6f) << "bins 7 to 12 behind hold the loud part";
     EXPECT_EQ (bins[0], 0.0f) << "a bin with no data is 0";
 
-    ASSERT_EQ (fx.grainCount, 1);
+    EXPECT_EQ (granularFxSamplesWritten (fx), 4800u);
+    ASSERT_EQ (granularFxGrainCount (fx), 1);
     const auto& g = fx.grains[0];
     const auto info = fx.grainInfo (0);
     const auto ms = 1000.0 / rate;
@@ -231,8 +232,8 @@ TEST (GranularFx, ANonFiniteInputIsSilenceAndPassesOn)
     {
         const auto x = (float) std::sin (0.02 * i);
         const auto bad = i % 1000 == 0 ? std::numeric_limits<float>::quiet_NaN() : x;
-        const auto a = clean.process (i % 1000 == 0 ? 0.0f : x, x, 32.0f, 0.35f, 0.5f, false, p);
-        const auto b = dirty.process (bad, x, 32.0f, 0.35f, 0.5f, false, p);
+        const auto a = granularFxTick (clean, i % 1000 == 0 ? 0.0f : x, x, 32.0f, 0.35f, 0.5f, false, p);
+        const auto b = granularFxTick (dirty, bad, x, 32.0f, 0.35f, 0.5f, false, p);
         ASSERT_EQ (a.left, b.left) << i;
         ASSERT_EQ (a.right, b.right) << i;
     }
@@ -247,8 +248,8 @@ TEST (GranularFx, InvalidRatesCountAs44100)
         FxGrainParameters p;
         float loudest = 0.0f;
         for (int i = 0; i < 20000; ++i)
-            loudest =
-                std::max (loudest, std::abs (fx.process (0.5f, 0.5f, 32.0f, 0.35f, 1.0f, false, p).left));
+            loudest = std::max (
+                loudest, std::abs (granularFxTick (fx, 0.5f, 0.5f, 32.0f, 0.35f, 1.0f, false, p).left));
         EXPECT_GT (loudest, 0.1f);
         EXPECT_LE (loudest, 0.5f);
     }
@@ -280,13 +281,13 @@ TEST (GranularFx, BlockEqualsTicks)
         const GranularFxInputs in { left.data() + i,      right.data() + i,     timeInput.data() + i,
                                     sizeInput.data() + i, tuneInput.data() + i, density.data() + i,
                                     mix.data() + i,       frozen.get() + i,     parameters.data() };
-        blocked.processBlock (in, outL.data() + i, outR.data() + i, 64);
+        granularFxProcessBlock (blocked, in, outL.data() + i, outR.data() + i, 64);
     }
     for (int i = 0; i < n; ++i)
     {
-        const auto frame = ticked.process (
-            left[(size_t) i], right[(size_t) i], density[(size_t) i], parameters[jitter], mix[(size_t) i],
-            frozen[(size_t) i],
+        const auto frame = granularFxTick (
+            ticked, left[(size_t) i], right[(size_t) i], density[(size_t) i], parameters[jitter],
+            mix[(size_t) i], frozen[(size_t) i],
             granularFxParameters (parameters[lookback], parameters[size], parameters[tune],
                                   parameters[scatter], parameters[spread], timeInput[(size_t) i],
                                   sizeInput[(size_t) i], tuneInput[(size_t) i]));

@@ -48,7 +48,8 @@ std::array<std::vector<float>, 2> render (GranularOscillator& voice, const Sampl
     std::array<std::vector<float>, 2> out;
     for (int i = 0; i < samples; ++i)
     {
-        const auto frame = voice.process (sample, density, 0.35f, 0.6f, true, false, [&] { return p; });
+        const auto frame =
+            voice.scheduleGrains (sample, density, 0.35f, 0.6f, true, false, [&] { return p; });
         out[0].push_back (frame.left);
         out[1].push_back (frame.right);
     }
@@ -64,7 +65,8 @@ std::array<std::vector<float>, 2> loneGrain (GranularOscillator& voice, const Sa
     length = 0;
     for (int i = 0; i < gateOn + 40000; ++i)
     {
-        const auto frame = voice.process (sample, 1.0f, 0.0f, 0.6f, i >= gateOn, false, [&] { return p; });
+        const auto frame =
+            voice.scheduleGrains (sample, 1.0f, 0.0f, 0.6f, i >= gateOn, false, [&] { return p; });
         if (i == gateOn)
             length = voice.grains[0].length;
         out[0].push_back (frame.left);
@@ -94,7 +96,8 @@ TEST (GranularOscillator, StartsGrainsAtTheDensityRateFromTheGateOn)
     const auto p = grainAt (0.0f, 0.5f, 5.0f);
     const auto starts = grainStarts (
         voice, 24000,
-        [&] (int i) { voice.process (nullptr, 10.0f, 0.0f, 1.0f, i >= 1000, false, [&] { return p; }); });
+        [&] (int i)
+        { voice.scheduleGrains (nullptr, 10.0f, 0.0f, 1.0f, i >= 1000, false, [&] { return p; }); });
     ASSERT_GE (starts.size(), 4u);
     EXPECT_EQ (starts[0], 1000) << "the first grain starts in the sample the gate rises";
     for (size_t n = 1; n < starts.size(); ++n)
@@ -112,17 +115,17 @@ TEST (GranularOscillator, ANoteStartStartsAGrainAtOnceAndAGateOffStopsThem)
         return p;
     };
     for (int i = 0; i < 100; ++i)
-        voice.process (nullptr, 10.0f, 0.0f, 1.0f, true, false, read);
+        voice.scheduleGrains (nullptr, 10.0f, 0.0f, 1.0f, true, false, read);
     EXPECT_EQ (reads, 1) << "the parameters are read only when a grain starts";
     const auto before = voice.grainCount;
-    voice.process (nullptr, 10.0f, 0.0f, 1.0f, true, true, read);
+    voice.scheduleGrains (nullptr, 10.0f, 0.0f, 1.0f, true, true, read);
     EXPECT_EQ (voice.grainCount, before + 1) << "a new note on the voice starts a grain at once";
 
     for (int i = 0; i < 2000; ++i)
-        voice.process (nullptr, 10.0f, 0.0f, 1.0f, false, false, read);
+        voice.scheduleGrains (nullptr, 10.0f, 0.0f, 1.0f, false, false, read);
     EXPECT_EQ (voice.grainCount, 0) << "with the gate low the last grains fade out and none start";
     EXPECT_EQ (voice.sourceKinds, 0);
-    EXPECT_EQ (voice.process (nullptr, 10.0f, 0.0f, 1.0f, false, false, read).left, 0.0f);
+    EXPECT_EQ (voice.scheduleGrains (nullptr, 10.0f, 0.0f, 1.0f, false, false, read).left, 0.0f);
     EXPECT_EQ (reads, 2);
 }
 
@@ -134,7 +137,7 @@ TEST (GranularOscillator, NoMoreThan48GrainsPlayAndTheirSumIsNormalised)
     float loudest = 0.0f;
     for (int i = 0; i < 48000; ++i)
     {
-        const auto out = voice.process (nullptr, 100.0f, 0.0f, 0.6f, true, false, [&] { return p; });
+        const auto out = voice.scheduleGrains (nullptr, 100.0f, 0.0f, 0.6f, true, false, [&] { return p; });
         most = std::max (most, voice.grainCount);
         loudest = std::max ({ loudest, std::abs (out.left), std::abs (out.right) });
     }
@@ -149,7 +152,7 @@ TEST (GranularOscillator, NoMoreThan48GrainsPlayAndTheirSumIsNormalised)
     {
         const auto before = crowded.grainCount;
         const bool restart = i % 100 == 0;
-        crowded.process (nullptr, 100.0f, 0.0f, 0.6f, true, restart, [&] { return longest; });
+        crowded.scheduleGrains (nullptr, 100.0f, 0.0f, 0.6f, true, restart, [&] { return longest; });
         skipped += restart && before == maxLiveGrains ? 1 : 0;
         ASSERT_LE (crowded.grainCount, maxLiveGrains);
     }
@@ -365,6 +368,9 @@ TEST (GranularOscillator, GrainInfoForTheFace)
     voice.spawnGrain (nullptr, grainAt (0.0f, 0.75f, 10.0f));
     for (int i = 0; i < 100; ++i)
         voice.renderMixedGrains (1.0f);
+    EXPECT_TRUE (isGrainDisplayActive (voice));
+    EXPECT_EQ (granularGrainCount (voice), 2);
+    EXPECT_FLOAT_EQ (granularOscillatorPosition (voice), 0.75f) << "the newest grain's start is the playhead";
     const auto s = voice.grainInfo (0);
     EXPECT_FLOAT_EQ (s.start, 0.5f);
     EXPECT_FLOAT_EQ (s.current, 5100.0f / 10000.0f);
@@ -450,20 +456,20 @@ TEST (GranularOscillator, BlockEqualsTicks)
                                                 sizeInput.data() + i, density.data() + i,
                                                 level.data() + i,     gate.get() + i,
                                                 noteStart.get() + i,  parameters.data() };
-            blocked.processBlock (source, in, outL.data() + i, outR.data() + i, 128);
+            granularOscillatorProcessBlock (blocked, source, in, outL.data() + i, outR.data() + i, 128);
         }
         for (int i = 0; i < n; ++i)
         {
             const auto frame =
-                ticked.process (source, density[(size_t) i], parameters[jitter], level[(size_t) i],
-                                gate[(size_t) i], noteStart[(size_t) i],
-                                [&]
-                                {
-                                    return granularOscillatorParameters (
-                                        parameters[tune], parameters[position], parameters[size],
-                                        parameters[scatter], parameters[spread], pitch[(size_t) i],
-                                        positionInput[(size_t) i], sizeInput[(size_t) i]);
-                                });
+                ticked.scheduleGrains (source, density[(size_t) i], parameters[jitter], level[(size_t) i],
+                                       gate[(size_t) i], noteStart[(size_t) i],
+                                       [&]
+                                       {
+                                           return granularOscillatorParameters (
+                                               parameters[tune], parameters[position], parameters[size],
+                                               parameters[scatter], parameters[spread], pitch[(size_t) i],
+                                               positionInput[(size_t) i], sizeInput[(size_t) i]);
+                                       });
             ASSERT_EQ (frame.left, outL[(size_t) i]) << i;
             ASSERT_EQ (frame.right, outR[(size_t) i]) << i;
         }

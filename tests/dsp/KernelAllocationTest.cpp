@@ -109,10 +109,11 @@ TEST (KernelAllocation, SampleAndGrainKernelsTickWithoutAllocating)
             if (i % 7000 == 0)
                 player.pendingSeek = 0.5f;
             const bool gate = (i / 20000) % 2 == 0;
-            withSample.process (&sample, 100.0f, 0.0f, 0.6f, gate, i % 50 == 0, [&] { return longest; });
-            sine.process (nullptr, 100.0f, 0.35f, 0.6f, gate, i % 50 == 0, [&] { return longest; });
-            fx.process (std::sin (0.01f * (float) i), 0.0f, 100.0f, 0.0f, 0.5f, (i / 10000) % 2 == 1,
-                        fxLongest);
+            withSample.scheduleGrains (&sample, 100.0f, 0.0f, 0.6f, gate, i % 50 == 0,
+                                       [&] { return longest; });
+            sine.scheduleGrains (nullptr, 100.0f, 0.35f, 0.6f, gate, i % 50 == 0, [&] { return longest; });
+            granularFxTick (fx, std::sin (0.01f * (float) i), 0.0f, 100.0f, 0.0f, 0.5f, (i / 10000) % 2 == 1,
+                            fxLongest);
             most = std::max ({ most, withSample.grainCount, sine.grainCount, fx.grainCount });
         }
         EXPECT_EQ (allocations.count(), 0u);

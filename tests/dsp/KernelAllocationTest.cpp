@@ -8,6 +8,8 @@
 #include "dsp/CvMixer.h"
 #include "dsp/CvShaper.h"
 #include "dsp/DahdEnvelope.h"
+#include "dsp/GranularFx.h"
+#include "dsp/GranularOscillator.h"
 #include "dsp/LogicComparator.h"
 #include "dsp/MidiRange.h"
 #include "dsp/MixerChannel.h"
@@ -17,6 +19,7 @@
 #include "dsp/RandomModule.h"
 #include "dsp/RandomNotes.h"
 #include "dsp/SampleHold.h"
+#include "dsp/SamplePlayer.h"
 #include "dsp/SequentialSwitch.h"
 #include "dsp/SineTable.h"
 #include "dsp/Slew.h"
@@ -28,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 using namespace nodewharf;
@@ -198,5 +203,53 @@ TEST (KernelAllocation, ModulatorsSequencersAndToolsTickWithoutAllocating)
             snapshotSwitchRisingTriggers (snapshotSwitch, clock ? 0b101u : 0b010u);
         }
         EXPECT_EQ (allocations.count(), 0u);
+    }
+}
+
+// The sample and grain kernels, with grains starting and ending at the cap of 48 and the sample read
+// through every path of the resampler.
+TEST (KernelAllocation, SampleAndGrainKernelsTickWithoutAllocating)
+{
+    SampleData sample;
+    sample.sampleRate = 44100.0;
+    sample.audio.setSize (2, 20000);
+    for (int n = 0; n < 20000; ++n)
+        for (int c = 0; c < 2; ++c)
+            sample.audio.setSample (c, n, std::sin (0.01f * (float) (n + 100 * c)));
+    buildSampleOctaves (sample);
+
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        SamplePlayerState player;
+        GranularOscillator withSample (rate, 1, 0), sine (rate, 1, 1);
+        GranularFx fx (rate, 2, 0);
+        const auto longest =
+            granularOscillatorParameters (12.0f, 0.5f, 200.0f, 1.0f, 1.0f, 72.0f, 0.0f, 0.0f);
+        const auto fxLongest = granularFxParameters (500.0f, 200.0f, 24.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+
+        // The effect's density alone never fills it: its first grains are started by hand.
+        for (int g = 0; g < maxLiveGrains - 2; ++g)
+            fx.spawnGrain (fxLongest);
+
+        int most = 0;
+        test::AllocationCounter allocations;
+        for (int i = 0; i < 48000; ++i)
+        {
+            const auto semitones = (float) ((i / 4000) * 7 % 80) - 20.0f;
+            samplePlayerTick (player, sample, rate, semitones, 0.8f, 0.1f, i > 24000, true,
+                              (i / 5000) % 2 == 0, 0.9f, 0.0f, true);
+            if (i % 7000 == 0)
+                player.pendingSeek = 0.5f;
+            const bool gate = (i / 20000) % 2 == 0;
+            withSample.scheduleGrains (&sample, 100.0f, 0.0f, 0.6f, gate, i % 50 == 0,
+                                       [&] { return longest; });
+            sine.scheduleGrains (nullptr, 100.0f, 0.35f, 0.6f, gate, i % 50 == 0, [&] { return longest; });
+            granularFxTick (fx, std::sin (0.01f * (float) i), 0.0f, 100.0f, 0.0f, 0.5f, (i / 10000) % 2 == 1,
+                            fxLongest);
+            most = std::max ({ most, withSample.grainCount, sine.grainCount, fx.grainCount });
+        }
+        EXPECT_EQ (allocations.count(), 0u);
+        EXPECT_EQ (most, maxLiveGrains) << "grains started and ended at the cap";
     }
 }

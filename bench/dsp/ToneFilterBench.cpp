@@ -1,0 +1,76 @@
+#include "dsp/LadderFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+using namespace nodewharf;
+
+// The filters of the tone family per frame, on noise: mono (R following L, as with R unpatched) and stereo,
+// tick by tick and through the block entry point.
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 64;
+
+const std::vector<float>& noise (unsigned seed)
+{
+    static std::vector<float> samples[2];
+    auto& v = samples[seed % 2];
+    if (v.empty())
+    {
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+        v.resize (4096);
+        for (auto& x : v)
+            x = values (random);
+    }
+    return v;
+}
+
+/** Runs `process (inL, inR, outL, outR, n)` over the noise, `n` frames at a time. */
+template <typename Process>
+void runFrames (benchmark::State& state, bool stereo, int n, Process process)
+{
+    const auto& left = noise (1);
+    const auto& right = stereo ? noise (2) : left;
+    std::vector<float> outL ((size_t) n), outR ((size_t) n);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        process (&left[i], &right[i], outL.data(), outR.data(), n);
+        benchmark::DoNotOptimize (outL[0]);
+        i = (i + (size_t) n) % (left.size() - (size_t) n);
+    }
+    state.SetItemsProcessed (n * state.iterations());
+}
+
+void BM_LadderFilter (benchmark::State& state)
+{
+    LadderFilter filter;
+    ladderFilterPrepare (filter, rate);
+    const LadderFilterSettings settings { 1200.0f, (float) state.range (1) / 100.0f, 0.15f };
+    const bool stereo = state.range (0) != 0;
+    runFrames (state, stereo, 1,
+               [&] (const float* l, const float* r, float* oL, float* oR, int)
+               {
+                   const auto out = ladderFilterTick (filter, *l, *r, settings);
+                   *oL = out.left;
+                   *oR = out.right;
+               });
+}
+
+void BM_LadderFilterBlock (benchmark::State& state)
+{
+    LadderFilter filter;
+    ladderFilterPrepare (filter, rate);
+    const LadderFilterSettings settings { 1200.0f, 0.35f, 0.15f };
+    runFrames (state, state.range (0) != 0, block,
+               [&] (const float* l, const float* r, float* oL, float* oR, int n)
+               { ladderFilterProcessBlock (filter, settings, l, r, oL, oR, n); });
+}
+} // namespace
+
+BENCHMARK (BM_LadderFilter)->ArgsProduct ({ { 0, 1 }, { 35, 100 } });
+BENCHMARK (BM_LadderFilterBlock)->Arg (0)->Arg (1);

@@ -1,3 +1,4 @@
+#include "dsp/DropsVcf.h"
 #include "dsp/LadderFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +71,44 @@ void BM_LadderFilterBlock (benchmark::State& state)
                [&] (const float* l, const float* r, float* oL, float* oR, int n)
                { ladderFilterProcessBlock (filter, settings, l, r, oL, oR, n); });
 }
+/** Two channels, as the module runs them. */
+void BM_DropsVcf (benchmark::State& state)
+{
+    DropsVcfChannel left, right;
+    for (auto* channel : { &left, &right })
+    {
+        wakeFilterPrepare (*channel, rate);
+        wakeFilterSetParameters (*channel, { 1200.0f, 0.26f, 1.0f, 0.25f, 1.0f, 1.0f });
+    }
+    const DropsVcfModulation modulation;
+    runFrames (state, true, 1,
+               [&] (const float* l, const float* r, float* oL, float* oR, int)
+               {
+                   *oL = wakeFilterTick (left, *l, modulation).lowPass;
+                   *oR = wakeFilterTick (right, *r, modulation).lowPass;
+               });
+}
+
+void BM_DropsVcfBlock (benchmark::State& state)
+{
+    DropsVcfChannel left, right;
+    for (auto* channel : { &left, &right })
+    {
+        wakeFilterPrepare (*channel, rate);
+        wakeFilterSetParameters (*channel, { 1200.0f, 0.26f, 1.0f, 0.25f, 1.0f, 1.0f });
+    }
+    const DropsVcfModulation modulation;
+    float bandPass[block], highPass[block];
+    runFrames (state, true, block,
+               [&] (const float* l, const float* r, float* oL, float* oR, int n)
+               {
+                   wakeFilterProcessBlock (left, modulation, l, oL, bandPass, highPass, n);
+                   wakeFilterProcessBlock (right, modulation, r, oR, bandPass, highPass, n);
+               });
+}
 } // namespace
 
 BENCHMARK (BM_LadderFilter)->ArgsProduct ({ { 0, 1 }, { 35, 100 } });
 BENCHMARK (BM_LadderFilterBlock)->Arg (0)->Arg (1);
+BENCHMARK (BM_DropsVcf);
+BENCHMARK (BM_DropsVcfBlock);

@@ -1,4 +1,5 @@
 #include "dsp/DropsVcf.h"
+#include "dsp/IronVcf.h"
 #include "dsp/LadderFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -106,9 +107,38 @@ void BM_DropsVcfBlock (benchmark::State& state)
                    wakeFilterProcessBlock (right, modulation, r, oR, bandPass, highPass, n);
                });
 }
+void BM_IronVcf (benchmark::State& state)
+{
+    IronVcfPair pair;
+    ironFilterPairPrepare (pair, rate, 0x4723AB19u);
+    const IronVcfSettings settings;
+    const bool stereo = state.range (0) != 0;
+    runFrames (state, stereo, 1,
+               [&] (const float* l, const float* r, float* oL, float* oR, int)
+               {
+                   const auto out = ironFilterPairTick (pair, *l, *r, stereo, false, settings);
+                   *oL = out.lowPassLeft;
+                   *oR = out.lowPassRight;
+               });
+}
+
+void BM_IronVcfBlock (benchmark::State& state)
+{
+    IronVcfPair pair;
+    ironFilterPairPrepare (pair, rate, 0x4723AB19u);
+    const IronVcfSettings settings;
+    const bool stereo = state.range (0) != 0;
+    float bandL[block], bandR[block];
+    runFrames (state, stereo, block,
+               [&] (const float* l, const float* r, float* oL, float* oR, int n) {
+                   ironFilterPairProcessBlock (pair, settings, stereo, false, l, r, oL, bandL, oR, bandR, n);
+               });
+}
 } // namespace
 
 BENCHMARK (BM_LadderFilter)->ArgsProduct ({ { 0, 1 }, { 35, 100 } });
 BENCHMARK (BM_LadderFilterBlock)->Arg (0)->Arg (1);
 BENCHMARK (BM_DropsVcf);
 BENCHMARK (BM_DropsVcfBlock);
+BENCHMARK (BM_IronVcf)->Arg (0)->Arg (1);
+BENCHMARK (BM_IronVcfBlock)->Arg (0)->Arg (1);

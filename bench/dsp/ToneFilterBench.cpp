@@ -1,6 +1,9 @@
+#include "dsp/AllPassFilter.h"
+#include "dsp/CombResonator.h"
 #include "dsp/DropsVcf.h"
 #include "dsp/IronVcf.h"
 #include "dsp/LadderFilter.h"
+#include "dsp/QuadPeakFilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +137,81 @@ void BM_IronVcfBlock (benchmark::State& state)
                    ironFilterPairProcessBlock (pair, settings, stereo, false, l, r, oL, bandL, oR, bandR, n);
                });
 }
+void BM_QuadPeakFilter (benchmark::State& state)
+{
+    QuadPeakState filter;
+    quadPeakFilterPrepare (filter, rate);
+    const QuadPeakSettings settings;
+    runFrames (state, true, 1,
+               [&] (const float* l, const float* r, float* oL, float* oR, int)
+               {
+                   const auto out = quadPeakFilterTick (filter, *l, *r, settings);
+                   *oL = out.left;
+                   *oR = out.right;
+               });
+}
+
+void BM_QuadPeakFilterBlock (benchmark::State& state)
+{
+    QuadPeakState filter;
+    quadPeakFilterPrepare (filter, rate);
+    const QuadPeakSettings settings;
+    runFrames (state, true, block,
+               [&] (const float* l, const float* r, float* oL, float* oR, int n)
+               { quadPeakFilterProcessBlock (filter, settings, l, r, oL, oR, n); });
+}
+
+/** Two channels, as the module runs them. */
+void BM_CombResonator (benchmark::State& state)
+{
+    CombChannel left, right;
+    combResonatorPrepare (left, rate);
+    combResonatorPrepare (right, rate);
+    const CombSettings settings;
+    runFrames (state, true, 1,
+               [&] (const float* l, const float* r, float* oL, float* oR, int)
+               {
+                   *oL = combResonatorTick (left, *l, false, settings).out;
+                   *oR = combResonatorTick (right, *r, false, settings).out;
+               });
+}
+
+void BM_CombResonatorBlock (benchmark::State& state)
+{
+    CombChannel left, right;
+    combResonatorPrepare (left, rate);
+    combResonatorPrepare (right, rate);
+    const CombSettings settings;
+    float wet[block];
+    runFrames (state, true, block,
+               [&] (const float* l, const float* r, float* oL, float* oR, int n)
+               {
+                   combResonatorProcessBlock (left, settings, false, l, oL, wet, n);
+                   combResonatorProcessBlock (right, settings, false, r, oR, wet, n);
+               });
+}
+
+void BM_AllPassFilter (benchmark::State& state)
+{
+    AllPassFilterState filter (rate);
+    const double delay = 0.007 * rate;
+    runFrames (state, true, 1,
+               [&] (const float* l, const float* r, float* oL, float* oR, int)
+               {
+                   const auto out = allPassFilterTick (filter, *l, *r, delay, 0.6f);
+                   *oL = out.left;
+                   *oR = out.right;
+               });
+}
+
+void BM_AllPassFilterBlock (benchmark::State& state)
+{
+    AllPassFilterState filter (rate);
+    const double delay = 0.007 * rate;
+    runFrames (state, true, block,
+               [&] (const float* l, const float* r, float* oL, float* oR, int n)
+               { allPassFilterProcessBlock (filter, delay, 0.6f, l, r, oL, oR, n); });
+}
 } // namespace
 
 BENCHMARK (BM_LadderFilter)->ArgsProduct ({ { 0, 1 }, { 35, 100 } });
@@ -142,3 +220,9 @@ BENCHMARK (BM_DropsVcf);
 BENCHMARK (BM_DropsVcfBlock);
 BENCHMARK (BM_IronVcf)->Arg (0)->Arg (1);
 BENCHMARK (BM_IronVcfBlock)->Arg (0)->Arg (1);
+BENCHMARK (BM_QuadPeakFilter);
+BENCHMARK (BM_QuadPeakFilterBlock);
+BENCHMARK (BM_CombResonator);
+BENCHMARK (BM_CombResonatorBlock);
+BENCHMARK (BM_AllPassFilter);
+BENCHMARK (BM_AllPassFilterBlock);

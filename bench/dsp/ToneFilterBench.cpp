@@ -4,9 +4,11 @@
 #include "dsp/IronVcf.h"
 #include "dsp/LadderFilter.h"
 #include "dsp/QuadPeakFilter.h"
+#include "dsp/WavetableFilter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -212,6 +214,46 @@ void BM_AllPassFilterBlock (benchmark::State& state)
                [&] (const float* l, const float* r, float* oL, float* oR, int n)
                { allPassFilterProcessBlock (filter, delay, 0.6f, l, r, oL, oR, n); });
 }
+/** A table of eight frames of decaying harmonics, each frame with a different slope. */
+const Wavetable& benchTable()
+{
+    static const Wavetable table = []
+    {
+        std::vector<float> samples (8 * (size_t) wavetableFrameSize);
+        for (size_t f = 0; f < 8; ++f)
+            for (size_t i = 0; i < (size_t) wavetableFrameSize; ++i)
+                for (int h = 1; h <= 16; ++h)
+                    samples[f * (size_t) wavetableFrameSize + i] +=
+                        (float) (std::sin (6.283185307179586 * h * (double) i / wavetableFrameSize)
+                                 / std::pow (h, 0.5 + 0.25 * (double) f));
+        return Wavetable ("bench", std::move (samples));
+    }();
+    return table;
+}
+
+void BM_WavetableFilter (benchmark::State& state)
+{
+    WavetableFilter filter;
+    wavetableFilterPrepare (filter, rate);
+    WavetableFilter::loadFrame (filter, benchTable(), { 3, 0.5f });
+    runFrames (state, true, 1,
+               [&] (const float* l, const float* r, float* oL, float* oR, int)
+               {
+                   const auto out = wavetableFilterTick (filter, *l, *r, 1200.0f, 1.0f);
+                   *oL = out.left;
+                   *oR = out.right;
+               });
+}
+
+void BM_WavetableFilterBlock (benchmark::State& state)
+{
+    WavetableFilter filter;
+    wavetableFilterPrepare (filter, rate);
+    WavetableFilter::loadFrame (filter, benchTable(), { 3, 0.5f });
+    runFrames (state, true, block,
+               [&] (const float* l, const float* r, float* oL, float* oR, int n)
+               { wavetableFilterProcessBlock (filter, 1200.0f, 1.0f, l, r, oL, oR, n); });
+}
 } // namespace
 
 BENCHMARK (BM_LadderFilter)->ArgsProduct ({ { 0, 1 }, { 35, 100 } });
@@ -226,3 +268,5 @@ BENCHMARK (BM_CombResonator);
 BENCHMARK (BM_CombResonatorBlock);
 BENCHMARK (BM_AllPassFilter);
 BENCHMARK (BM_AllPassFilterBlock);
+BENCHMARK (BM_WavetableFilter);
+BENCHMARK (BM_WavetableFilterBlock);

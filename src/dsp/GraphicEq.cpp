@@ -75,21 +75,28 @@ void graphicEqSetSettings (GraphicEqState& state, const GraphicEqSettings& setti
     for (int b = 0; b < state.bandCount; ++b)
     {
         auto& band = state.bands[(size_t) b];
-        const float gain = settings.gains[(size_t) b];
-        const float q = settings.qs[(size_t) b];
-        const double a = std::pow (10.0, (std::isfinite (gain) ? (double) gain : 0.0) / 40.0);
-        const double u = a * a - 1.0;
-        const double w =
-            band.s / ((std::isfinite (q) ? (double) std::clamp (q, lowestQ, highestQ) : 1.0) * a + band.s);
-        if (state.pushed)
+        const float gain = std::isfinite (settings.gains[(size_t) b]) ? settings.gains[(size_t) b] : 0.0f;
+        const float q = std::isfinite (settings.qs[(size_t) b])
+                            ? std::clamp (settings.qs[(size_t) b], lowestQ, highestQ)
+                            : 1.0f;
+        if (gain != band.gain || q != band.q)
         {
-            setRampTarget (band.u, u);
-            setRampTarget (band.w, w);
-        }
-        else
-        {
-            band.u.setCurrentAndTargetValue (u);
-            band.w.setCurrentAndTargetValue (w);
+            band.gain = gain;
+            band.q = q;
+            const double a = std::pow (10.0, (double) gain / 40.0);
+            const double u = a * a - 1.0;
+            const double w = band.s / ((double) q * a + band.s);
+            // A band that is flat and at rest has nothing to glide from.
+            if (state.pushed && (u != 0.0 || band.u.isSmoothing() || band.u.getCurrentValue() != 0.0))
+            {
+                setRampTarget (band.u, u);
+                setRampTarget (band.w, w);
+            }
+            else
+            {
+                band.u.setCurrentAndTargetValue (u);
+                band.w.setCurrentAndTargetValue (w);
+            }
         }
         if (band.u.isSmoothing() || band.u.getTargetValue() != 0.0)
         {

@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <limits>
 
 namespace nodewharf
 {
@@ -21,6 +22,9 @@ struct GraphicEqBand
     /** The gain term u = A^2 - 1 and the bandwidth term w = s / (Q A + s), each over 20 ms. */
     Ramp u;
     Ramp w;
+    /** The gain (dB) and Q the targets were computed for (NaN: none yet). */
+    float gain = std::numeric_limits<float>::quiet_NaN();
+    float q = std::numeric_limits<float>::quiet_NaN();
     /** Two states for each of L and R. */
     std::array<std::array<double, 2>, 2> states {};
 };
@@ -53,8 +57,9 @@ struct GraphicEqState
     centre is below half the rate, all flat. */
 void graphicEqPrepare (GraphicEqState& state, double sampleRate);
 
-/** Audio thread. The block's gains and Qs become the ramps' targets (taken at once on the first push); the
-    processing range shrinks to the bands that ramp or are not flat. */
+/** Audio thread. The block's gains and Qs become the ramps' targets: taken at once on the first push and
+    by a band that is flat and at rest, glided otherwise. The processing range shrinks to the bands that
+    ramp or are not flat. */
 void graphicEqSetSettings (GraphicEqState& state, const GraphicEqSettings& settings) noexcept;
 
 /** Audio thread; never allocates, locks or throws. One frame through the bands in order; with every band

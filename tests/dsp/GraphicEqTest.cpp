@@ -121,6 +121,11 @@ TEST (GraphicEq, GainChangesGlideAndABandFadedToZeroGoesQuiet)
     for (size_t i = 480; i < input.size(); ++i)
         ASSERT_EQ (out[i], input[i]) << i;
     EXPECT_EQ (state.bands[5].states, (std::array<std::array<double, 2>, 2> {}));
+
+    graphicEqSetSettings (state, oneBand (5, 0.0f, 6.0f));
+    EXPECT_FALSE (state.bands[5].w.isSmoothing()) << "a flat band at rest takes a new Q at once";
+    graphicEqSetSettings (state, oneBand (5, 6.0f, 6.0f));
+    EXPECT_TRUE (state.bands[5].u.isSmoothing()) << "and glides into a gain";
 }
 
 TEST (GraphicEq, NonFiniteInputIsSilenceThenPlayResumes)

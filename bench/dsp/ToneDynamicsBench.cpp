@@ -83,7 +83,7 @@ void BM_ParametricEq (benchmark::State& state)
 {
     ParametricEqState eq;
     parametricEqInit (eq, rate);
-    parametricEqSetSettings (eq, { { { 120.0f, 4.0f, 0.7f, false },
+    parametricEqSetParameters (eq, { { { 120.0f, 4.0f, 0.7f, false },
                                      { 500.0f, -3.0f, 1.0f, false },
                                      { 2200.0f, 5.0f, 2.0f, false },
                                      { 10000.0f, -6.0f, 0.7f, false } } });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Rounding.h"
 #include "dsp/StereoDelayLine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -34,6 +35,12 @@ enum CassetteTapeValue
 };
 
 using CassetteTapeValues = std::array<float, tapeValueCount>;
+
+/** The Tape parameter as a `CassetteTape`: nearest, ties to even, within the three tapes. */
+inline int cassetteTapeType (float value) noexcept
+{
+    return roundHalfEvenInRange (value, cassetteChrome, cassetteWorn);
+}
 
 /** Per-sample settings from the render arm: the tape (`CassetteTape`), wobble, drive, noise and mix 0..1,
     and the wobble rate 0.25..4. */

@@ -147,7 +147,7 @@ void parametricEqInit (ParametricEqState& state, double sampleRate)
     }
 }
 
-void parametricEqSetSettings (ParametricEqState& state, const ParametricEqSettings& settings) noexcept
+void parametricEqSetParameters (ParametricEqState& state, const ParametricEqSettings& settings) noexcept
 {
     for (int b = 0; b < bandCount; ++b)
     {

@@ -74,7 +74,7 @@ struct ParametricEqState
 void parametricEqInit (ParametricEqState& state, double sampleRate);
 
 /** Audio thread. The block's settings become the ramps' targets (taken at once on the first push). */
-void parametricEqSetSettings (ParametricEqState& state, const ParametricEqSettings& settings) noexcept;
+void parametricEqSetParameters (ParametricEqState& state, const ParametricEqSettings& settings) noexcept;
 
 /** Audio thread; never allocates, locks or throws. One frame through the active bands; `cvMask` marks the
     patched CV inputs (a band with a patched input runs even at 0 dB). A non-finite input counts as

@@ -203,3 +203,17 @@ TEST (Cassette, BlockEqualsTicks)
                 << pass << ", " << n;
     }
 }
+
+TEST (Cassette, TheTapeParameterRoundsToATape)
+{
+    struct Case
+    {
+        float value;
+        int tape;
+    };
+    const Case cases[] = { { 0.0f, cassetteChrome }, { 0.5f, cassetteChrome }, { 0.51f, cassetteFerric },
+                           { 1.5f, cassetteWorn },   { 7.0f, cassetteWorn },   { -3.0f, cassetteChrome },
+                           { std::numeric_limits<float>::quiet_NaN(), cassetteChrome } };
+    for (const auto& c : cases)
+        EXPECT_EQ (cassetteTapeType (c.value), c.tape) << c.value;
+}

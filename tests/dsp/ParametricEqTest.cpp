@@ -28,7 +28,7 @@ ParametricEqState eqWith (double rate, const ParametricEqSettings& settings)
 {
     ParametricEqState state;
     parametricEqInit (state, rate);
-    parametricEqSetSettings (state, settings);
+    parametricEqSetParameters (state, settings);
     return state;
 }
 
@@ -137,7 +137,7 @@ TEST (ParametricEq, BypassingABandFadesItOutInFiveMilliseconds)
     const auto tone = sineWave (4800, 2000.0, 48000.0, 0.1f);
     runLeft (state, tone);
     settings[2].bypassed = true;
-    parametricEqSetSettings (state, settings);
+    parametricEqSetParameters (state, settings);
     const auto fading = runLeft (state, std::vector<float> (tone.begin(), tone.begin() + 240));
     EXPECT_LT (largestStep (fading), 0.1f * 4.0f * 0.27f * 1.2f) << "no click as it fades";
     EXPECT_FALSE (state.bands[2].active);
@@ -184,8 +184,8 @@ TEST (ParametricEq, BlockEqualsTicks)
         {
             settings[3].bypassed = false;
             settings[0].gain = -6.0f;
-            parametricEqSetSettings (ticked, settings);
-            parametricEqSetSettings (blocked, settings);
+            parametricEqSetParameters (ticked, settings);
+            parametricEqSetParameters (blocked, settings);
         }
         parametricEqProcessBlock (blocked, left.data(), right.data(), cvs, mask, outL.data(), outR.data(),
                                   256);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace nodewharf
 {
@@ -80,31 +81,37 @@ inline double averaged (LimiterState::MovingAverage& average, double value) noex
     return std::min (average.sum / (double) average.values.size(), 1.0);
 }
 
-/** The largest interpolated magnitude of one channel at the fractions 1/8 .. 7/8 between the centre
-    frames of `window`. */
+/** The largest interpolated magnitude of either channel at the fractions 1/8 .. 7/8 between the centre
+    frames of `window`; both channels side by side in one register. */
 inline double interpolatedPeak (const LimiterInterpolationTable& table,
-                                const LimiterState::DetectorFrame* window,
-                                double LimiterState::DetectorFrame::*channel) noexcept
+                                const LimiterState::DetectorFrame* window) noexcept
 {
-    std::array<double, fractions> sym {};
-    std::array<double, fractions - 1> anti {};
+    // Named accumulators, so that all seven stay in registers.
+    __m128d sym1 = _mm_setzero_pd(), sym2 = sym1, sym3 = sym1, sym4 = sym1;
+    __m128d anti1 = sym1, anti2 = sym1, anti3 = sym1;
     for (int i = 0; i < limiterTapPairs; ++i)
     {
-        const double early = window[i].*channel;
-        const double late = window[limiterDetectorTaps - 1 - i].*channel;
-        const double sum = early + late;
-        const double difference = early - late;
-        const auto& s = table.symmetric[(size_t) i];
-        const auto& d = table.antisymmetric[(size_t) i];
-        for (int a = 0; a < fractions; ++a)
-            sym[(size_t) a] += s[(size_t) a] * sum;
-        for (int a = 0; a < fractions - 1; ++a)
-            anti[(size_t) a] += d[(size_t) a] * difference;
+        const __m128d early = _mm_loadu_pd (&window[i].left);
+        const __m128d late = _mm_loadu_pd (&window[limiterDetectorTaps - 1 - i].left);
+        const __m128d sum = _mm_add_pd (early, late);
+        const __m128d difference = _mm_sub_pd (early, late);
+        const double* s = table.symmetric[(size_t) i].data();
+        const double* d = table.antisymmetric[(size_t) i].data();
+        sym1 = _mm_add_pd (sym1, _mm_mul_pd (_mm_set1_pd (s[0]), sum));
+        sym2 = _mm_add_pd (sym2, _mm_mul_pd (_mm_set1_pd (s[1]), sum));
+        sym3 = _mm_add_pd (sym3, _mm_mul_pd (_mm_set1_pd (s[2]), sum));
+        sym4 = _mm_add_pd (sym4, _mm_mul_pd (_mm_set1_pd (s[3]), sum));
+        anti1 = _mm_add_pd (anti1, _mm_mul_pd (_mm_set1_pd (d[0]), difference));
+        anti2 = _mm_add_pd (anti2, _mm_mul_pd (_mm_set1_pd (d[1]), difference));
+        anti3 = _mm_add_pd (anti3, _mm_mul_pd (_mm_set1_pd (d[2]), difference));
     }
-    double peak = std::abs (sym[fractions - 1]);
-    for (int a = 0; a < fractions - 1; ++a)
-        peak = std::max (peak, std::abs (sym[(size_t) a]) + std::abs (anti[(size_t) a]));
-    return peak;
+    const __m128d sign = _mm_set1_pd (-0.0);
+    const auto magnitude = [sign] (__m128d v) { return _mm_andnot_pd (sign, v); };
+    __m128d peak = magnitude (sym4);
+    peak = _mm_max_pd (peak, _mm_add_pd (magnitude (sym1), magnitude (anti1)));
+    peak = _mm_max_pd (peak, _mm_add_pd (magnitude (sym2), magnitude (anti2)));
+    peak = _mm_max_pd (peak, _mm_add_pd (magnitude (sym3), magnitude (anti3)));
+    return std::max (_mm_cvtsd_f64 (peak), _mm_cvtsd_f64 (_mm_unpackhi_pd (peak, peak)));
 }
 
 /** The detector's peak, relative to the ceiling, for the newest frame (x, y). */
@@ -136,10 +143,7 @@ inline double detect (LimiterState& s, const LimiterInterpolationTable& table, d
         const double samplePeak = std::max ({ peak, std::abs (next.left), std::abs (next.right) });
         if (std::max (s.previousMaxSlope, s.maxSlope) * table.slopeBound + samplePeak >= 1.0 / margin)
         {
-            const double between =
-                std::max (interpolatedPeak (table, window, &LimiterState::DetectorFrame::left),
-                          interpolatedPeak (table, window, &LimiterState::DetectorFrame::right));
-            peak = std::max (peak, margin * between);
+            peak = std::max (peak, margin * interpolatedPeak (table, window));
         }
     }
     return peak;

@@ -60,8 +60,8 @@ struct WavetableFilter
     WavetableFilterKernel increments {};
     int kernelCountdown = 0;
 
-    std::array<float, sections> memoryLeft {};
-    std::array<float, sections> memoryRight {};
+    /** Each section's memory for L and R, side by side. */
+    std::array<StereoFrame, sections> memory {};
 
     /** The cutoff the warp target was computed for (-1: none), the warp m was computed for (2: none) and
         m = sqrt(1 - warp^2). */

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -232,8 +233,10 @@ TEST (WavetableFilter, BlockEqualsTicks)
     const auto table = tableWithKernels ({ rampKernel(), kernelOf ({ { 2, 0.7f } }) });
     auto ticked = preparedFilter (44100.0, table);
     auto blocked = ticked;
-    const auto left = seededNoise (256, 1.0f, 1);
-    const auto right = seededNoise (256, 1.0f, 2);
+    auto left = seededNoise (256, 1.0f, 1);
+    auto right = seededNoise (256, 1.0f, 2);
+    left[50] = std::numeric_limits<float>::quiet_NaN();
+    right[77] = -std::numeric_limits<float>::infinity();
     std::vector<float> outL (256), outR (256);
     for (int pass = 0; pass < 4; ++pass)
     {
@@ -244,8 +247,10 @@ TEST (WavetableFilter, BlockEqualsTicks)
         }
         const float cutoff = pass == 0 ? 800.0f : 3000.0f;
         const float mix = pass == 3 ? 0.3f : 1.0f;
-        wavetableFilterProcessBlock (blocked, cutoff, mix, left.data(), right.data(), outL.data(),
-                                     outR.data(), 256);
+        // Uneven pieces: the steady run takes whole groups of four, single ticks the rest.
+        for (int from = 0; from < 256; from += 37)
+            wavetableFilterProcessBlock (blocked, cutoff, mix, left.data() + from, right.data() + from,
+                                         outL.data() + from, outR.data() + from, std::min (37, 256 - from));
         for (size_t n = 0; n < 256; ++n)
         {
             const auto out = wavetableFilterTick (ticked, left[n], right[n], cutoff, mix);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace nodewharf
 {
@@ -21,7 +22,8 @@ inline double finiteOrZero (float x) noexcept
 
 inline StereoFrame tick (GraphicEqState& state, float left, float right) noexcept
 {
-    double x[2] = { finiteOrZero (left), finiteOrZero (right) };
+    // L and R side by side in two lanes.
+    __m128d x = _mm_setr_pd (finiteOrZero (left), finiteOrZero (right));
     for (int b = state.first; b <= state.last; ++b)
     {
         auto& band = state.bands[(size_t) b];
@@ -36,17 +38,18 @@ inline StereoFrame tick (GraphicEqState& state, float left, float right) noexcep
             band.w.setCurrentAndTargetValue (band.w.getTargetValue());
             continue;
         }
-        const double h = (1.0 - w) * band.c;
-        for (int c = 0; c < 2; ++c)
-        {
-            auto& s = band.states[(size_t) c];
-            const double bp = w * x[c] + s[0];
-            s[0] = s[1] - bp * h;
-            s[1] = -w * x[c] - (1.0 - 2.0 * w) * bp;
-            x[c] += u * bp;
-        }
+        const __m128d h = _mm_set1_pd ((1.0 - w) * band.c);
+        const __m128d wv = _mm_set1_pd (w);
+        const __m128d s1 = _mm_loadu_pd (band.states[0].data());
+        const __m128d s2 = _mm_loadu_pd (band.states[1].data());
+        const __m128d wx = _mm_mul_pd (wv, x);
+        const __m128d bp = _mm_add_pd (wx, s1);
+        _mm_storeu_pd (band.states[0].data(), _mm_sub_pd (s2, _mm_mul_pd (bp, h)));
+        _mm_storeu_pd (band.states[1].data(), _mm_sub_pd (_mm_sub_pd (_mm_setzero_pd(), wx),
+                                                          _mm_mul_pd (_mm_set1_pd (1.0 - 2.0 * w), bp)));
+        x = _mm_add_pd (x, _mm_mul_pd (_mm_set1_pd (u), bp));
     }
-    return { (float) x[0], (float) x[1] };
+    return { (float) _mm_cvtsd_f64 (x), (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (x, x)) };
 }
 } // namespace
 

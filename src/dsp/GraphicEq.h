@@ -25,7 +25,7 @@ struct GraphicEqBand
     /** The gain (dB) and Q the targets were computed for (NaN: none yet). */
     float gain = std::numeric_limits<float>::quiet_NaN();
     float q = std::numeric_limits<float>::quiet_NaN();
-    /** Two states for each of L and R. */
+    /** The two states, each for L and R side by side. */
     std::array<std::array<double, 2>, 2> states {};
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace nodewharf
 {
@@ -54,7 +55,7 @@ void updateBand (ParametricEqState& state, ParametricEqBand& band, int b, const 
     if (! active)
     {
         if (band.active)
-            band.memory = {};
+            band.states = {};
         band.active = false;
         return;
     }
@@ -116,17 +117,25 @@ inline StereoFrame tick (ParametricEqState& state, float left, float right, cons
     if (state.rampsActive || ! state.updated || mask != state.lastMask || cvs != state.lastCvs)
         update (state, cvs, mask);
 
-    double x[2] = { finiteOrZero (left), finiteOrZero (right) };
+    // L and R side by side in two lanes, each band's section in its trapezoidal form.
+    __m128d x = _mm_setr_pd (finiteOrZero (left), finiteOrZero (right));
     if (state.activeBands > 0)
         for (auto& band : state.bands)
         {
             if (! band.active)
                 continue;
-            for (int c = 0; c < 2; ++c)
-                x[c] += band.gainTerm
-                        * trapezoidalSvfTick (band.memory[(size_t) c], band.coefficients, x[c]).band;
+            const auto& c = band.coefficients;
+            const __m128d a1 = _mm_set1_pd (c.a1), a2 = _mm_set1_pd (c.a2), a3 = _mm_set1_pd (c.a3);
+            const __m128d s1 = _mm_loadu_pd (band.states[0].data());
+            const __m128d s2 = _mm_loadu_pd (band.states[1].data());
+            const __m128d e = _mm_sub_pd (x, s2);
+            const __m128d bp = _mm_add_pd (_mm_mul_pd (a1, s1), _mm_mul_pd (a2, e));
+            const __m128d lp = _mm_add_pd (_mm_add_pd (s2, _mm_mul_pd (a2, s1)), _mm_mul_pd (a3, e));
+            _mm_storeu_pd (band.states[0].data(), _mm_sub_pd (_mm_add_pd (bp, bp), s1));
+            _mm_storeu_pd (band.states[1].data(), _mm_sub_pd (_mm_add_pd (lp, lp), s2));
+            x = _mm_add_pd (x, _mm_mul_pd (_mm_set1_pd (band.gainTerm), bp));
         }
-    return { (float) x[0], (float) x[1] };
+    return { (float) _mm_cvtsd_f64 (x), (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (x, x)) };
 }
 } // namespace
 

@@ -39,7 +39,8 @@ struct ParametricEqBand
     TrapezoidalSvfCoefficients coefficients;
     /** activeMix x k (A^2 - 1): the band-pass's weight. */
     double gainTerm = 0.0;
-    std::array<TrapezoidalSvfMemory, 2> memory {};
+    /** The section's states s1 and s2, each for L and R side by side. */
+    std::array<std::array<double, 2>, 2> states {};
     bool active = false;
 };
 

@@ -84,9 +84,9 @@ void BM_ParametricEq (benchmark::State& state)
     ParametricEqState eq;
     parametricEqInit (eq, rate);
     parametricEqSetParameters (eq, { { { 120.0f, 4.0f, 0.7f, false },
-                                     { 500.0f, -3.0f, 1.0f, false },
-                                     { 2200.0f, 5.0f, 2.0f, false },
-                                     { 10000.0f, -6.0f, 0.7f, false } } });
+                                       { 500.0f, -3.0f, 1.0f, false },
+                                       { 2200.0f, 5.0f, 2.0f, false },
+                                       { 10000.0f, -6.0f, 0.7f, false } } });
     const std::array<const float*, parametricEqCvCount> cvs {};
     runFrames (state, framesOf (state), 0.5f,
                [&] (const float* l, const float* r, float* oL, float* oR, int n)

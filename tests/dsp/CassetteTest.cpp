@@ -211,8 +211,12 @@ TEST (Cassette, TheTapeParameterRoundsToATape)
         float value;
         int tape;
     };
-    const Case cases[] = { { 0.0f, cassetteChrome }, { 0.5f, cassetteChrome }, { 0.51f, cassetteFerric },
-                           { 1.5f, cassetteWorn },   { 7.0f, cassetteWorn },   { -3.0f, cassetteChrome },
+    const Case cases[] = { { 0.0f, cassetteChrome },
+                           { 0.5f, cassetteChrome },
+                           { 0.51f, cassetteFerric },
+                           { 1.5f, cassetteWorn },
+                           { 7.0f, cassetteWorn },
+                           { -3.0f, cassetteChrome },
                            { std::numeric_limits<float>::quiet_NaN(), cassetteChrome } };
     for (const auto& c : cases)
         EXPECT_EQ (cassetteTapeType (c.value), c.tape) << c.value;

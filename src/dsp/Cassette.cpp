@@ -52,6 +52,9 @@ inline float saturated (float x, float amount) noexcept
 
 inline void takeSettings (CassetteState& s, const CassetteSettings& settings) noexcept
 {
+    if (s.started && settings == s.received)
+        return;
+    s.received = settings;
     const float values[] = { (float) std::clamp (settings.tape, (int) cassetteChrome, (int) cassetteWorn),
                              settings.wobble,
                              settings.drive,

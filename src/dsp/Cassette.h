@@ -52,6 +52,12 @@ struct CassetteSettings
     float noise = 0.25f;
     float mix = 1.0f;
     float wobbleRate = 1.0f;
+
+    bool operator== (const CassetteSettings& o) const noexcept
+    {
+        return tape == o.tape && wobble == o.wobble && drive == o.drive && noise == o.noise && mix == o.mix
+               && wobbleRate == o.wobbleRate;
+    }
 };
 
 /** The state of one cassette: a 20 ms stereo line read at a wobbling delay, seeded random drift and
@@ -110,6 +116,8 @@ struct CassetteState
     Ramp noise;
     Ramp mix;
     Ramp wobbleRate;
+    /** The settings the ramps last took; once started, an unchanged set costs one comparison. */
+    CassetteSettings received;
     bool started = false;
 
     std::array<CassetteTapeValues, 3> presets {};

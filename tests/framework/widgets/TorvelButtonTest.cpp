@@ -29,8 +29,8 @@ TEST (TorvelButton, ScaleDivisorSizesTheButtonFromItsImage)
         SCOPED_TRACE (c.what);
         torvel::TorvelButton button;
         button.setImages (imageOf (62, 50), imageOf (62, 50), 704, 9);
-        button.setScaleDivisor (c.divisor);
-        EXPECT_EQ (button.getScaleDivisor(), c.expectedDivisor);
+        button.setScaleFactor (c.divisor);
+        EXPECT_EQ (button.getScaleFactor(), c.expectedDivisor);
         EXPECT_EQ (button.getBounds(),
                    juce::Rectangle<int> (704, 9, 62 / c.expectedDivisor, 50 / c.expectedDivisor));
     }
@@ -42,7 +42,7 @@ TEST (TorvelButton, TheBadgeSitsOverTheButtonsCornerInItsParent)
     torvel::TorvelButton button;
     parent.addAndMakeVisible (button);
     button.setImages (imageOf (40, 40), imageOf (40, 40), 100, 12);
-    button.setScaleDivisor (2);
+    button.setScaleFactor (2);
     button.setBadgeEnabled (true);
 
     const auto& badge = button.getBadge();

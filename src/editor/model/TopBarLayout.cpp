@@ -16,7 +16,8 @@ const R savePreset { 704, 9, 31, 25 }, deletePreset { 736, 9, 31, 25 }, randomiz
 const R rightBox { 1154, 8, 152, 29 };
 const R voicesBox { 1038, 8, 108, 29 };
 const R tempoBox { 916, 8, 114, 29 };
-constexpr int transportWidth = 60, transportTempoRight = 848, transportPluginRight = 970;
+/** The transport box's left edge: 130 left of the voices box with the tempo field between, else 68. */
+constexpr int transportWidth = 60, transportTempoX = 848, transportPluginX = 970;
 const R undo { 1159, 10, 24, 24 }, redo { 1189, 10, 24, 24 };
 const R notifications { 1219, 12, 20, 20 }, settings { 1249, 12, 20, 20 }, bypass { 1279, 12, 20, 20 };
 constexpr int badgeWidth = 11, badgeHeight = 16;
@@ -43,9 +44,8 @@ TopBarLayout layoutTopBar (int width, bool withTempoField)
 
     items[rightBoxItem] = moveRight (rightBox);
     items[voicesBoxItem] = items[voicesButtonItem] = moveRight (voicesBox);
-    const auto transportRight = withTempoField ? transportTempoRight : transportPluginRight;
-    items[transportBoxItem] = items[transportButtonItem] =
-        moveRight ({ transportRight - transportWidth, 8, transportWidth, 29 });
+    const auto transportX = withTempoField ? transportTempoX : transportPluginX;
+    items[transportBoxItem] = items[transportButtonItem] = moveRight ({ transportX, 8, transportWidth, 29 });
     if (withTempoField)
         items[tempoBoxItem] = items[tempoFieldItem] =
             tempoBox.withPosition (items[transportBoxItem].getRight() + 8, items[transportBoxItem].getY());

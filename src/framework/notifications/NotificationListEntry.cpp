@@ -52,7 +52,7 @@ NotificationList::NotificationEntry::~NotificationEntry() = default;
 
 bool NotificationList::NotificationEntry::hasLink() const
 {
-    return link.isNotEmpty() && link != "#";
+    return isOpenableWebLink (link);
 }
 
 void NotificationList::NotificationEntry::mouseEnter (const juce::MouseEvent&)

@@ -15,7 +15,7 @@ public:
                        const juce::String& id);
     ~NotificationEntry() override;
 
-    /** The link opens on a click; false for an empty link or "#". */
+    /** The link opens on a click: only an http or https address, never "#" or an empty link. */
     bool hasLink() const;
     const juce::String& getLink() const noexcept { return link; }
     const juce::AttributedString& getText() const noexcept { return text; }

@@ -98,7 +98,8 @@ void ComboboxSubmenu::selectPreviousPreset()
 
 void ComboboxSubmenu::selectNextPreset()
 {
-    const auto id = currentIndex + 1;
+    // Before anything was shown the index is -1: the first step goes to the first item.
+    const auto id = juce::jmax (currentIndex, 0) + 1;
     selectPreset (id >= nextItemId ? 1 : id);
 }
 

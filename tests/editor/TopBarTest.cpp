@@ -214,24 +214,26 @@ TEST_F (TopBarTest, RandomizeAndTheTransportMakeOneUndoStepEachAndTheHistoryButt
     EXPECT_FALSE (titled ("Redo").isEnabled());
     EXPECT_EQ (transport.getButtonText(), "Play");
 
-    press (titled ("Randomize Patch"));
-    EXPECT_EQ (undoSteps(), 1);
-    EXPECT_TRUE (titled ("Undo").isEnabled());
-
     transport.triggerClick();
     pumpMessages();
-    EXPECT_EQ (undoSteps(), 2);
+    EXPECT_EQ (undoSteps(), 1);
     EXPECT_EQ (document.copyState().patch.getTempoSyncUsage(), 2);
     EXPECT_EQ (transport.getButtonText(), "Stop");
     EXPECT_TRUE (transport.getToggleState());
+    EXPECT_TRUE (titled ("Undo").isEnabled());
 
     press (titled ("Undo"));
     EXPECT_EQ (document.copyState().patch.getTempoSyncUsage(), 1);
     EXPECT_EQ (transport.getButtonText(), "Play");
+    EXPECT_FALSE (titled ("Undo").isEnabled());
     EXPECT_TRUE (titled ("Redo").isEnabled());
     press (titled ("Redo"));
     EXPECT_EQ (document.copyState().patch.getTempoSyncUsage(), 2);
     EXPECT_FALSE (titled ("Redo").isEnabled());
+
+    // Randomize may start or stop the sequencer too, as one more step.
+    press (titled ("Randomize Patch"));
+    EXPECT_EQ (undoSteps(), 2);
 
     // Without clocked modules the transport is off and does nothing.
     startWith (test::TestPatch().patch);

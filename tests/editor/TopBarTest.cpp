@@ -4,6 +4,7 @@
 #include "document/PatchXmlFiles.h"
 #include "editor/WindowFixture.h"
 #include "engine/support/TestPatches.h"
+#include "editor/widgets/TopBarTempoControlStepButton.h"
 #include "framework/notifications/NotificationListEntry.h"
 #include "framework/platform/TextClipboard.h"
 #include "framework/platform/XdgTrash.h"
@@ -506,5 +507,62 @@ TEST_F (TopBarTest, TheRadarButtonSwitchesTheRadarOffAndOn)
         EXPECT_EQ (window().getCanvas().radarShown, shown);
         EXPECT_EQ (radar.getTooltip().startsWith ("Hide"), shown);
     }
+}
+} // namespace
+
+namespace
+{
+/** Runs xdotool with these arguments (never through a shell) and waits for it. */
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+}
+
+juce::StringArray at (juce::Point<int> screen)
+{
+    return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) };
+}
+
+TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
+{
+    const nodewharf::test::AsStandalone standalone;
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    pumpMessages (100);
+    auto* tempo = dynamic_cast<ui::TopBarTempoControl*> (findById (window(), "standaloneTempo"));
+    ASSERT_NE (tempo, nullptr);
+    tempo->showTempo (120.0);
+
+    // Held: one step at once, the first repeat only after 420 ms, then faster.
+    auto& increase = tempo->getIncreaseButton();
+    ASSERT_TRUE (xdotool (at (increase.getScreenBounds().getCentre())));
+    ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+    pumpMessages (250);
+    EXPECT_EQ (tempo->getTempo(), 121.0);
+    pumpMessages (1200);
+    ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+    pumpMessages (50);
+    const auto held = tempo->getTempo();
+    EXPECT_GE (held, 126.0);
+    pumpMessages (200);
+    EXPECT_EQ (tempo->getTempo(), held);
+    EXPECT_EQ (processor->getStandaloneTempo (0.0), held);
+
+    // Typing, then pressing on the canvas, commits the text.
+    auto& field = tempo->getEditor();
+    ASSERT_TRUE (xdotool (at (field.getScreenBounds().getCentre())));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    field.setText ("98.25", juce::dontSendNotification);
+    ASSERT_TRUE (xdotool (at (window().getCanvas().getScreenBounds().getCentre())));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    EXPECT_FALSE (field.hasKeyboardFocus (false));
+    EXPECT_EQ (tempo->getTempo(), 98.25);
+    EXPECT_EQ (processor->getStandaloneTempo (0.0), 98.25);
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "framework/notifications/NotificationWindow.h"
 #include "framework/notifications/PluginNotifications.h"
 #include "framework/notifications/TorvelTopNotificationAmount.h"
+#include "framework/platform/DesktopOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -237,5 +238,35 @@ TEST (NotificationWindowTest, OnlyWebLinksShowTheHandAndTheBadgeCountsWhenAboveZ
         badge.paintEntireComponent (g, false);
     }
     EXPECT_EQ (empty.getPixelAt (3, 3).getAlpha(), 0);
+}
+} // namespace
+
+namespace
+{
+TEST (NotificationWindowTest, AClickOnARowOpensOnlyAWebLink)
+{
+    struct Recorder : torvel::DesktopOpener
+    {
+        bool open (const juce::String& target) override
+        {
+            opened.add (target);
+            return true;
+        }
+        juce::StringArray opened;
+    } recorder;
+    torvel::setDesktopOpener (&recorder);
+
+    torvel::NotificationList list;
+    list.setSize (280, 0);
+    for (const auto* link : { "#", "file:///etc/passwd", "https://www.quillsound.example/account/" })
+        list.addEntry ("T", "x", link, "id");
+    for (int i = 0; i < list.getNumEntries(); ++i)
+    {
+        auto& row = *list.getEntry (i);
+        row.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
+                                         0.0f, 0.0f, 0.0f, &row, &row, juce::Time(), {}, juce::Time(), 1, false));
+    }
+    EXPECT_EQ (recorder.opened, juce::StringArray ("https://www.quillsound.example/account/"));
+    torvel::setDesktopOpener (nullptr);
 }
 } // namespace

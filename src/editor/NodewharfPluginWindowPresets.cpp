@@ -86,7 +86,6 @@ void NodewharfPluginWindow::showNews()
     if (list.isEmpty())
         notificationWindow.addNotification ("No News Today", "Please, check back later to get news and updates.",
                                             "#", torvel::PluginNotifications::blankFaceMarker);
-    notificationWindow.setBounds (getLocalBounds());
     notificationWindow.show();
     notificationWindow.toFront (false);
     notificationBadge.setCount (0);

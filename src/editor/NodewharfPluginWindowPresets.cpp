@@ -42,18 +42,18 @@ juce::PopupMenu NodewharfPluginWindow::makeVoicesMenu() const
 void NodewharfPluginWindow::showVoicesMenu()
 {
     const auto voices = port.getDocument().copyState().patch.voices;
-    makeVoicesMenu().showMenuAsync (juce::PopupMenu::Options()
-                                        .withTargetComponent (&voicesButton)
-                                        .withInitiallySelectedItem (voices)
-                                        .withItemThatMustBeVisible (voices)
-                                        .withStandardItemHeight (voicesMenuItemHeight)
-                                        .withMaximumNumColumns (1),
-                                    [safeThis = juce::Component::SafePointer<NodewharfPluginWindow> (this)] (
-                                        int result)
-                                    {
-                                        if (safeThis != nullptr)
-                                            safeThis->chooseVoices (result);
-                                    });
+    makeVoicesMenu().showMenuAsync (
+        juce::PopupMenu::Options()
+            .withTargetComponent (&voicesButton)
+            .withInitiallySelectedItem (voices)
+            .withItemThatMustBeVisible (voices)
+            .withStandardItemHeight (voicesMenuItemHeight)
+            .withMaximumNumColumns (1),
+        [safeThis = juce::Component::SafePointer<NodewharfPluginWindow> (this)] (int result)
+        {
+            if (safeThis != nullptr)
+                safeThis->chooseVoices (result);
+        });
 }
 
 void NodewharfPluginWindow::chooseVoices (int result)
@@ -84,8 +84,9 @@ void NodewharfPluginWindow::showNews()
     for (const auto& notice : list)
         notificationWindow.addNotification (notice.title, notice.text, notice.link, notice.id);
     if (list.isEmpty())
-        notificationWindow.addNotification ("No News Today", "Please, check back later to get news and updates.",
-                                            "#", torvel::PluginNotifications::blankFaceMarker);
+        notificationWindow.addNotification ("No News Today",
+                                            "Please, check back later to get news and updates.", "#",
+                                            torvel::PluginNotifications::blankFaceMarker);
     notificationWindow.show();
     notificationWindow.toFront (false);
     notificationBadge.setCount (0);
@@ -127,9 +128,9 @@ juce::String NodewharfPluginWindow::savePresetAs (const torvel::PresetInfo& info
 {
     if (info.bank.equalsIgnoreCase (savedGroupsBank) || info.category.equalsIgnoreCase (savedGroupsBank))
         return "Saved Groups is reserved for module selections.";
-    for (const auto& [text, what, optional] : { std::tuple (info.bank, "bank", false),
-                                                std::tuple (info.category, "category", true),
-                                                std::tuple (info.name, "preset", false) })
+    for (const auto& [text, what, optional] :
+         { std::tuple (info.bank, "bank", false), std::tuple (info.category, "category", true),
+           std::tuple (info.name, "preset", false) })
         if (const auto problem = checkPresetNamePart (text, what, optional); problem.isNotEmpty())
             return problem;
 
@@ -169,15 +170,15 @@ void NodewharfPluginWindow::confirmDeletePreset()
         return;
     }
     const auto name = juce::File (found->file).getFileName();
-    ui::showOkCancelBoxAsync (this, "Delete Preset", juce::String (juce::CharPointer_UTF8 ("Move \xe2\x80\x9c"))
-                                                         + name + juce::String (juce::CharPointer_UTF8 (
-                                                             "\xe2\x80\x9d to the Trash?")),
-                              [safeThis = juce::Component::SafePointer<NodewharfPluginWindow> (this),
-                               asked = *found] (int)
-                              {
-                                  if (safeThis != nullptr)
-                                      safeThis->finishDeletePreset (asked);
-                              });
+    ui::showOkCancelBoxAsync (
+        this, "Delete Preset",
+        juce::String (juce::CharPointer_UTF8 ("Move \xe2\x80\x9c")) + name
+            + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d to the Trash?")),
+        [safeThis = juce::Component::SafePointer<NodewharfPluginWindow> (this), asked = *found] (int)
+        {
+            if (safeThis != nullptr)
+                safeThis->finishDeletePreset (asked);
+        });
 }
 
 void NodewharfPluginWindow::finishDeletePreset (const torvel::PresetFileIdentity& asked)

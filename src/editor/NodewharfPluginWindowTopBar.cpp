@@ -34,8 +34,9 @@ bool isStandalone()
 
 void NodewharfPluginWindow::loadTopBarIcons()
 {
-    const auto pair = [] (const char* normal, int normalSize, const char* pressed, int pressedSize)
-    { return ImagePair { decode (normal, normalSize), decode (pressed, pressedSize) }; };
+    const auto pair = [] (const char* normal, int normalSize, const char* pressed, int pressedSize) {
+        return ImagePair { decode (normal, normalSize), decode (pressed, pressedSize) };
+    };
     using namespace BinaryData;
     topBarImages[prevImage] = pair (prev_off_2x_png, prev_off_2x_pngSize, prev_on_2x_png, prev_on_2x_pngSize);
     topBarImages[nextImage] = pair (next_off_2x_png, next_off_2x_pngSize, next_on_2x_png, next_on_2x_pngSize);
@@ -44,7 +45,8 @@ void NodewharfPluginWindow::loadTopBarIcons()
         pair (delete_off_2x_png, delete_off_2x_pngSize, delete_on_2x_png, delete_on_2x_pngSize);
     topBarImages[randomImage] =
         pair (random_off_2x_png, random_off_2x_pngSize, random_on_2x_png, random_on_2x_pngSize);
-    topBarImages[settingsImage] = pair (more_off_2x_png, more_off_2x_pngSize, more_on_2x_png, more_on_2x_pngSize);
+    topBarImages[settingsImage] =
+        pair (more_off_2x_png, more_off_2x_pngSize, more_on_2x_png, more_on_2x_pngSize);
     topBarImages[bellImage] = pair (bell_off_2x_png, bell_off_2x_pngSize, bell_on_2x_png, bell_on_2x_pngSize);
     topBarImages[bypassImage] =
         pair (bypass_off_2x_png, bypass_off_2x_pngSize, bypass_on_2x_png, bypass_on_2x_pngSize);
@@ -174,7 +176,8 @@ void NodewharfPluginWindow::buildRightGroup()
     placeButton (settingsButton, settingsImage, "Settings");
 
     auto& bypass = port.getBypassParameter();
-    bypassButton.attachParameter (&bypass, topBarImages[bypassImage].normal, topBarImages[bypassImage].pressed, 0);
+    bypassButton.attachParameter (&bypass, topBarImages[bypassImage].normal,
+                                  topBarImages[bypassImage].pressed, 0);
     bypassButton.setBadgeEnabled (false);
     bypassButton.setScaleFactor (imageScale);
     bypassButton.setTitle ("Bypass");

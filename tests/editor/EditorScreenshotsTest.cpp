@@ -137,9 +137,9 @@ TEST_F (EditorScreenshots, TheTopBarPlacesEachPartAtEveryWidth)
         int width;
         bool standalone;
     } cases[] = {
-        { "top-bar-plugin-1320", 1320, false },     { "top-bar-plugin-1600", 1600, false },
-        { "top-bar-plugin-1000", 1000, false },     { "top-bar-standalone-1320", 1320, true },
-        { "top-bar-standalone-1600", 1600, true },  { "top-bar-standalone-1000", 1000, true },
+        { "top-bar-plugin-1320", 1320, false },    { "top-bar-plugin-1600", 1600, false },
+        { "top-bar-plugin-1000", 1000, false },    { "top-bar-standalone-1320", 1320, true },
+        { "top-bar-standalone-1600", 1600, true }, { "top-bar-standalone-1000", 1000, true },
     };
     for (const auto& c : cases)
     {
@@ -170,15 +170,16 @@ TEST_F (EditorScreenshots, TheTopBarPlacesEachPartAtEveryWidth)
                        { "transport box", { layout[ui::transportBoxItem].getRight() - 3, 22 }, boxFill },
                        { "top bar", { layout[ui::rightBoxItem].getX() - 4, 40 }, topBar } });
         if (c.standalone)
-            expectAreas (image, 1.0, { { "tempo box", { layout[ui::tempoBoxItem].getX() + 3, 22 }, boxFill } });
+            expectAreas (image, 1.0,
+                         { { "tempo box", { layout[ui::tempoBoxItem].getX() + 3, 22 }, boxFill } });
 
         // Every image button draws its motif inside its own bounds.
         for (auto item : { ui::prevPresetItem, ui::nextPresetItem, ui::savePresetItem, ui::deletePresetItem,
-                           ui::randomizeItem, ui::undoItem, ui::redoItem, ui::notificationsItem, ui::settingsItem,
-                           ui::bypassItem })
+                           ui::randomizeItem, ui::undoItem, ui::redoItem, ui::notificationsItem,
+                           ui::settingsItem, ui::bypassItem })
         {
-            const auto lit = nodewharf::test::countPixels (image, layout[item], [] (juce::Colour p)
-                                                           { return p.getBrightness() > 0.3f; });
+            const auto lit = nodewharf::test::countPixels (
+                image, layout[item], [] (juce::Colour p) { return p.getBrightness() > 0.3f; });
             EXPECT_GT (lit, 12) << "item " << item;
         }
         EXPECT_EQ (findById (window(), "standaloneTempo") != nullptr, c.standalone);

@@ -28,8 +28,9 @@ TEST (LinksMenuTest, EachItemHasItsIconAndOpensItsWebAddress)
         ASSERT_TRUE (item.action != nullptr);
         item.action();
     }
-    EXPECT_EQ (texts.joinIntoString ("|"), "www.quillsound.example|Join our Discord server|Follow us on Instagram|"
-                                           "Follow us on Bluesky|Follow us on Facebook|Watch us on Youtube");
+    EXPECT_EQ (texts.joinIntoString ("|"),
+               "www.quillsound.example|Join our Discord server|Follow us on Instagram|"
+               "Follow us on Bluesky|Follow us on Facebook|Watch us on Youtube");
     ASSERT_EQ (recorder.opened.size(), 6);
     for (const auto& address : recorder.opened)
         EXPECT_TRUE (address.startsWith ("https://www.quillsound.example/")) << address;

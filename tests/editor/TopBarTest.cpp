@@ -3,8 +3,8 @@
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "editor/WindowFixture.h"
-#include "engine/support/TestPatches.h"
 #include "editor/widgets/TopBarTempoControlStepButton.h"
+#include "engine/support/TestPatches.h"
 #include "framework/notifications/NotificationListEntry.h"
 #include "framework/platform/TextClipboard.h"
 #include "framework/platform/XdgTrash.h"
@@ -80,7 +80,9 @@ protected:
         state.patch = preset.patch;
         const auto file = presets.getChildFile (relative);
         file.getParentDirectory().createDirectory();
-        EXPECT_EQ (writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file), "");
+        EXPECT_EQ (
+            writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file),
+            "");
         return file;
     }
 
@@ -142,14 +144,16 @@ TEST_F (TopBarTest, PrevAndNextStepThroughThePresetFolderAndWrap)
         const char* button;
         const char* preset;
         float bpm;
-    } steps[] = { { "Next Preset", "a", 100.0f }, { "Next Preset", "b", 110.0f }, { "Next Preset", "c", 120.0f },
-                  { "Next Preset", "a", 100.0f }, { "Prev Preset", "c", 120.0f }, { "Prev Preset", "b", 110.0f } };
+    } steps[] = { { "Next Preset", "a", 100.0f }, { "Next Preset", "b", 110.0f },
+                  { "Next Preset", "c", 120.0f }, { "Next Preset", "a", 100.0f },
+                  { "Prev Preset", "c", 120.0f }, { "Prev Preset", "b", 110.0f } };
     for (const auto& s : steps)
     {
         SCOPED_TRACE (juce::String (s.button) + " to " + s.preset);
         press (titled (s.button));
         pumpMessages (10);
-        EXPECT_EQ (processor->getCurrentPresetPath(), presets.getChildFile (juce::String (s.preset) + ".qsp").getFullPathName());
+        EXPECT_EQ (processor->getCurrentPresetPath(),
+                   presets.getChildFile (juce::String (s.preset) + ".qsp").getFullPathName());
         EXPECT_EQ (processor->getDocument().copyState().patch.bpm, s.bpm);
         EXPECT_EQ (presetBox().getText(), s.preset);
     }
@@ -161,13 +165,15 @@ TEST_F (TopBarTest, APresetWithWarningsShowsItsNoteAndALoadErrorKeepsTheBox)
     presets.getChildFile ("broken.qsp").replaceWithText ("not a patch");
     open();
     presetBox().rebuildMenu();
-    const auto idOf = [this] (const juce::File& f) { return presetBox().getPresetFiles().indexOf (f.getFullPathName()) + 1; };
+    const auto idOf = [this] (const juce::File& f)
+    { return presetBox().getPresetFiles().indexOf (f.getFullPathName()) + 1; };
 
     processor->getDocument().setVoices (4);
     pumpMessages();
     presetBox().selectPreset (idOf (warned));
     pumpMessages (10);
-    EXPECT_EQ (answerBox (1), "Preset loaded. A sample is unavailable. Use Load in the affected module to find it.");
+    EXPECT_EQ (answerBox (1),
+               "Preset loaded. A sample is unavailable. Use Load in the affected module to find it.");
     EXPECT_EQ (processor->getCurrentPresetPath(), warned.getFullPathName());
     EXPECT_EQ (presetBox().getText(), "warned");
     EXPECT_FALSE (processor->isPresetModified());
@@ -247,8 +253,14 @@ TEST_F (TopBarTest, BypassSetsTheHostParameterInsideOneGestureAndFollowsIt)
 {
     struct Recorder : juce::AudioProcessorParameter::Listener
     {
-        void parameterValueChanged (int, float value) override { events.add ("value " + juce::String (value)); }
-        void parameterGestureChanged (int, bool starting) override { events.add (starting ? "begin" : "end"); }
+        void parameterValueChanged (int, float value) override
+        {
+            events.add ("value " + juce::String (value));
+        }
+        void parameterGestureChanged (int, bool starting) override
+        {
+            events.add (starting ? "begin" : "end");
+        }
         juce::StringArray events;
     } recorder;
     auto& bypass = processor->getBypassParameter();
@@ -289,8 +301,9 @@ TEST_F (TopBarTest, TheVoicesMenuListsItsItemsAndAChoiceIsOneUndoStep)
     {
         int choice, voices, steps;
         const char* text;
-    } choices[] = { { 0, 1, 0, "Voices: Mono" },      { 1, 1, 0, "Voices: Mono" },     { 16, 16, 1, "Voices: Poly 16" },
-                    { 16, 16, 1, "Voices: Poly 16" }, { 17, 16, 1, "Voices: Poly 16" }, { 8, 8, 2, "Voices: Poly 8" } };
+    } choices[] = { { 0, 1, 0, "Voices: Mono" },      { 1, 1, 0, "Voices: Mono" },
+                    { 16, 16, 1, "Voices: Poly 16" }, { 16, 16, 1, "Voices: Poly 16" },
+                    { 17, 16, 1, "Voices: Poly 16" }, { 8, 8, 2, "Voices: Poly 8" } };
     for (const auto& c : choices)
     {
         window().chooseVoices (c.choice);
@@ -395,11 +408,14 @@ TEST_F (TopBarTest, DeleteMovesThePresetToTheTrashUnlessItChanged)
     window().loadPreset (gone.getFullPathName());
     pumpMessages();
     press (titled ("Delete Preset"));
-    EXPECT_EQ (answerBox (1), juce::String (juce::CharPointer_UTF8 ("Delete Preset. Move \xe2\x80\x9cgone.qsp\xe2\x80\x9d to the Trash?")));
+    EXPECT_EQ (answerBox (1), juce::String (juce::CharPointer_UTF8 (
+                                  "Delete Preset. Move \xe2\x80\x9cgone.qsp\xe2\x80\x9d to the Trash?")));
     EXPECT_FALSE (gone.exists());
     const auto trash = torvel::homeTrashFolder();
     EXPECT_TRUE (trash.getChildFile ("files/gone.qsp").existsAsFile());
-    EXPECT_TRUE (trash.getChildFile ("info/gone.qsp.trashinfo").loadFileAsString().contains ("Path=" + gone.getFullPathName()));
+    EXPECT_TRUE (trash.getChildFile ("info/gone.qsp.trashinfo")
+                     .loadFileAsString()
+                     .contains ("Path=" + gone.getFullPathName()));
     EXPECT_EQ (processor->getCurrentPresetPath(), "");
 
     // A file rewritten between the question and the answer stays.

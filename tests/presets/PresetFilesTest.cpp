@@ -110,8 +110,11 @@ TEST_F (PresetMetadataTest, TheFirstMetadataElementOrTheRootAttributesAreRead)
         { "lower-case element first",
           "<Nodewharf><metadata rating=\"2\"/><PresetMetadata rating=\"4\"/></Nodewharf>",
           { 2, {}, {} } },
-        { "root attributes", "<Nodewharf presetRating=\"3\" presetTags=\"t\" presetAuthor=\"a\"/>", { 3, "t", "a" } },
-        { "exact name before another case", "<Nodewharf><Metadata Rating=\"1\" rating=\"5\"/></Nodewharf>",
+        { "root attributes",
+          "<Nodewharf presetRating=\"3\" presetTags=\"t\" presetAuthor=\"a\"/>",
+          { 3, "t", "a" } },
+        { "exact name before another case",
+          "<Nodewharf><Metadata Rating=\"1\" rating=\"5\"/></Nodewharf>",
           { 5, {}, {} } },
         { "only another case", "<Nodewharf><Metadata RATING=\"4\"/></Nodewharf>", { 4, {}, {} } },
         { "not XML", "not xml", {} },
@@ -122,8 +125,8 @@ TEST_F (PresetMetadataTest, TheFirstMetadataElementOrTheRootAttributesAreRead)
 
 TEST_F (PresetMetadataTest, WritingClampsKeepsThePatchAndRefusesWhatIsNotXml)
 {
-    const auto file =
-        write ("Bank/W.qsp", "<Nodewharf presetRating=\"1\"><GRAPH a=\"1\"/><Metadata RATING=\"4\"/></Nodewharf>");
+    const auto file = write (
+        "Bank/W.qsp", "<Nodewharf presetRating=\"1\"><GRAPH a=\"1\"/><Metadata RATING=\"4\"/></Nodewharf>");
     EXPECT_EQ (torvel::writePresetMetadata (file, { 9, "tag", "author" }), "");
     EXPECT_EQ (torvel::readPresetMetadata (file), (torvel::PresetMetadata { 5, "tag", "author" }));
     const auto text = file.loadFileAsString();

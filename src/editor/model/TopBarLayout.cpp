@@ -58,11 +58,11 @@ TopBarLayout layoutTopBar (int width, bool withTempoField)
     items[notificationBadgeItem] = { bell.getX() + 12, bell.getY() - 3, badgeWidth, badgeHeight };
     layout.notificationAnchor = { bell.getX() + 19, bell.getY() + 3 };
 
-    const auto shift = centreGroupX (width, items[transportBoxItem].getX(), withTempoField) - centreBox.getX();
+    const auto shift =
+        centreGroupX (width, items[transportBoxItem].getX(), withTempoField) - centreBox.getX();
     const std::pair<TopBarItem, R> centreGroup[] = {
-        { centreBoxItem, centreBox },       { prevPresetItem, prevPreset },
-        { nextPresetItem, nextPreset },     { presetBoxItem, presetBox },
-        { savePresetItem, savePreset },     { deletePresetItem, deletePreset },
+        { centreBoxItem, centreBox }, { prevPresetItem, prevPreset }, { nextPresetItem, nextPreset },
+        { presetBoxItem, presetBox }, { savePresetItem, savePreset }, { deletePresetItem, deletePreset },
         { randomizeItem, randomize },
     };
     for (const auto& [item, bounds] : centreGroup)

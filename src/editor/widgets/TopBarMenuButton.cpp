@@ -35,8 +35,8 @@ void TopBarMenuButton::paintButton (juce::Graphics& g, bool highlighted, bool do
         g.fillRoundedRectangle (2.0f, 2.0f, w - 4.0f, h - 4.0f, 3.0f);
     }
 
-    const auto colour = torvel::withAlphaScaled (palette::text, isShownEnabled (*this) ? 1.0f
-                                                                                        : disabledContentAlpha);
+    const auto colour =
+        torvel::withAlphaScaled (palette::text, isShownEnabled (*this) ? 1.0f : disabledContentAlpha);
     const auto textWidth = juce::jmax (juce::jmax (w - 24.0f, 0.0f) - 16.0f, 0.0f);
     g.setColour (colour);
     g.setFont (makeLookAndFeelFont (getLookAndFeel(), fontHeight, juce::Font::plain));

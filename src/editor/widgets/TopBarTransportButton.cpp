@@ -25,7 +25,8 @@ void TopBarTransportButton::setTransportState (int state)
     setEnabled (state != noClockedModule);
     setToggleState (running, juce::dontSendNotification);
     setButtonText (running ? "Stop" : "Play");
-    setTitle (running ? "Stop all sequencers and Clock Utilities" : "Play all sequencers and Clock Utilities");
+    setTitle (running ? "Stop all sequencers and Clock Utilities"
+                      : "Play all sequencers and Clock Utilities");
     setTooltip (isShownEnabled (*this) ? getTitle()
                                        : juce::String ("No sequencers or Clock Utilities in this preset"));
 }

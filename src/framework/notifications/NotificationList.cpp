@@ -8,8 +8,8 @@ NotificationList::NotificationList() = default;
 
 NotificationList::~NotificationList() = default;
 
-void NotificationList::addEntry (const juce::String& title, const juce::String& text, const juce::String& link,
-                                 const juce::String& id)
+void NotificationList::addEntry (const juce::String& title, const juce::String& text,
+                                 const juce::String& link, const juce::String& id)
 {
     if (auto* previous = entries.getLast())
         previous->isLast = false;

@@ -56,8 +56,8 @@ juce::String candidateName (const juce::File& file, int attempt)
         return file.getFileName();
     // A folder or a hidden file keeps its whole name as the stem.
     const auto name = file.getFileName();
-    const auto extension = file.isDirectory() || name.lastIndexOfChar ('.') <= 0 ? juce::String()
-                                                                                  : file.getFileExtension();
+    const auto extension =
+        file.isDirectory() || name.lastIndexOfChar ('.') <= 0 ? juce::String() : file.getFileExtension();
     return name.dropLastCharacters (extension.length()) + " " + juce::String (attempt) + extension;
 }
 

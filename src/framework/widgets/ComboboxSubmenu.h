@@ -56,7 +56,8 @@ public:
     void resized() override;
 
 private:
-    void addFolderToMenu (juce::PopupMenu& target, const juce::File& folder, juce::Array<juce::File>& ancestors);
+    void addFolderToMenu (juce::PopupMenu& target, const juce::File& folder,
+                          juce::Array<juce::File>& ancestors);
     void addPresetFiles (juce::PopupMenu& target, const juce::File& folder);
 
     const juce::File root;

@@ -124,8 +124,9 @@ const juce::PopupMenu& TorvelButton::buildContextMenu()
         contextMenu.addItem (unlockItem, "Unlock", true, false,
                              padlockIcon (BinaryData::locksolid_svg, BinaryData::locksolid_svgSize, colour));
     else
-        contextMenu.addItem (lockItem, "Lock", true, false,
-                             padlockIcon (BinaryData::unlocksolid_svg, BinaryData::unlocksolid_svgSize, colour));
+        contextMenu.addItem (
+            lockItem, "Lock", true, false,
+            padlockIcon (BinaryData::unlocksolid_svg, BinaryData::unlocksolid_svgSize, colour));
     contextMenu.addSeparator();
     contextMenu.addItem (lockAllItem, "Lock All");
     contextMenu.addItem (unlockAllItem, "Unlock All");

@@ -16,10 +16,7 @@ using nodewharf::ui::TopBarTransportButton;
 /** A tempo field wired like the top bar's: requests clamped to 20..300 and counted. */
 struct TempoField
 {
-    TempoField()
-    {
-        control.setSize (114, 29);
-    }
+    TempoField() { control.setSize (114, 29); }
     std::vector<double> requests;
     TopBarTempoControl control { 120.0, [this] (double bpm)
                                  {
@@ -36,9 +33,9 @@ TEST (TopBarTempoControlTest, TypedTextsCommitOrComeBack)
         const char* shown;
         int requests;
     } cases[] = {
-        { "120.50", "120.5", 1 }, { "500", "300", 1 },  { "5", "20", 1 },     { "0", "120", 0 },
-        { "", "120", 0 },         { "1.2.3", "120", 0 }, { "120", "120", 0 }, { "99.999", "100", 1 },
-        { ".5", "20", 1 },
+        { "120.50", "120.5", 1 }, { "500", "300", 1 },    { "5", "20", 1 },
+        { "0", "120", 0 },        { "", "120", 0 },       { "1.2.3", "120", 0 },
+        { "120", "120", 0 },      { "99.999", "100", 1 }, { ".5", "20", 1 },
     };
     for (const auto& c : cases)
     {

@@ -17,9 +17,9 @@ TEST (PluginNotificationsTest, VersionsCompareByTheirNumberedParts)
         const char *a, *b;
         bool newer;
     } cases[] = {
-        { "1.0", "0.9.1", true },     { "0.9.1.1", "0.9.1", true }, { "0.10", "0.9.1", true },
-        { "0.9.1", "0.9.1", false },  { "0.9", "0.9.1", false },    { "", "0.9.1", false },
-        { "0.9.1.0", "0.9.1", false }, { "1..0", "0.9", true },     { "x.9.2", "0.9.1", true },
+        { "1.0", "0.9.1", true },      { "0.9.1.1", "0.9.1", true }, { "0.10", "0.9.1", true },
+        { "0.9.1", "0.9.1", false },   { "0.9", "0.9.1", false },    { "", "0.9.1", false },
+        { "0.9.1.0", "0.9.1", false }, { "1..0", "0.9", true },      { "x.9.2", "0.9.1", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (torvel::isNewerVersion (c.a, c.b), c.newer) << c.a << " against " << c.b;
@@ -42,7 +42,10 @@ public:
         listener.close();
         stopThread (2000);
     }
-    juce::String address() const { return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/"; }
+    juce::String address() const
+    {
+        return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/";
+    }
     juce::String lastRequestLine() const
     {
         const juce::ScopedLock sl (lock);
@@ -64,8 +67,9 @@ private:
                 requestLine = juce::String (request).upToFirstOccurrenceOf ("\r\n", false, false);
             }
             const auto utf8 = body.toStdString();
-            const auto reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
-                               + std::to_string (utf8.size()) + "\r\n\r\n" + utf8;
+            const auto reply =
+                "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
+                + std::to_string (utf8.size()) + "\r\n\r\n" + utf8;
             client->write (reply.data(), (int) reply.size());
         }
     }
@@ -94,8 +98,8 @@ protected:
     static juce::String notice (const juce::String& version, const juce::String& id)
     {
         return "<?xml version=\"1.0\"?>\n<" + juce::String (PluginNotifications::documentRootName) + " "
-               + PluginNotifications::versionAttribute + "=\"" + version + "\" " + PluginNotifications::idAttribute
-               + "=\"" + id + "\"/>\n";
+               + PluginNotifications::versionAttribute + "=\"" + version + "\" "
+               + PluginNotifications::idAttribute + "=\"" + id + "\"/>\n";
     }
 
     torvel::GlobalSettings settings;
@@ -263,8 +267,9 @@ TEST (NotificationWindowTest, AClickOnARowOpensOnlyAWebLink)
     for (int i = 0; i < list.getNumEntries(); ++i)
     {
         auto& row = *list.getEntry (i);
-        row.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
-                                         0.0f, 0.0f, 0.0f, &row, &row, juce::Time(), {}, juce::Time(), 1, false));
+        row.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f,
+                                         0.0f, 0.0f, 0.0f, 0.0f, &row, &row, juce::Time(), {}, juce::Time(),
+                                         1, false));
     }
     EXPECT_EQ (recorder.opened, juce::StringArray ("https://www.quillsound.example/account/"));
     torvel::setDesktopOpener (nullptr);

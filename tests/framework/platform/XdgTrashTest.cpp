@@ -31,7 +31,8 @@ TEST_F (XdgTrashTest, AFileMovesInWithItsInfoFile)
 
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (trash.getChildFile ("files/My Preset.qsp").loadFileAsString(), "patch");
-    const auto info = juce::StringArray::fromLines (trash.getChildFile ("info/My Preset.qsp.trashinfo").loadFileAsString());
+    const auto info =
+        juce::StringArray::fromLines (trash.getChildFile ("info/My Preset.qsp.trashinfo").loadFileAsString());
     ASSERT_GE (info.size(), 3);
     EXPECT_EQ (info[0], "[Trash Info]");
     EXPECT_EQ (info[1], "Path=" + file.getFullPathName().replace (" ", "%20"));
@@ -53,11 +54,14 @@ TEST_F (XdgTrashTest, TakenNamesGetANumberBeforeTheExtension)
     {
         const char* name;
         const char* text;
-    } entries[] = { { "a.qsp", "0" }, { "a 2.qsp", "1" }, { "a 3.qsp", "2" }, { ".hidden", "x" }, { ".hidden 2", "x" } };
+    } entries[] = {
+        { "a.qsp", "0" }, { "a 2.qsp", "1" }, { "a 3.qsp", "2" }, { ".hidden", "x" }, { ".hidden 2", "x" }
+    };
     for (const auto& e : entries)
     {
         EXPECT_EQ (trash.getChildFile ("files").getChildFile (e.name).loadFileAsString(), e.text) << e.name;
-        EXPECT_TRUE (trash.getChildFile ("info").getChildFile (juce::String (e.name) + ".trashinfo").existsAsFile())
+        EXPECT_TRUE (
+            trash.getChildFile ("info").getChildFile (juce::String (e.name) + ".trashinfo").existsAsFile())
             << e.name;
     }
 }
@@ -124,8 +128,8 @@ TEST (DesktopOpenerTest, TheSystemOpenerHandsTheTargetOverAsOneArgument)
     const auto log = folder.getChildFile ("args.txt");
     const auto marker = folder.getChildFile ("ran");
     const auto script = folder.getChildFile ("xdg-open");
-    script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + log.getFullPathName() + "'\n", false, false,
-                           "\n");
+    script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + log.getFullPathName() + "'\n",
+                            false, false, "\n");
     script.setExecutePermission (true);
 
     const auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});

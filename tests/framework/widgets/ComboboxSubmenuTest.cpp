@@ -85,7 +85,10 @@ TEST_F (ComboboxSubmenuTest, StepsWrapBothWaysAndEachStepAnnouncesItself)
     int changes = 0;
     struct Counter : juce::ChangeListener
     {
-        explicit Counter (int& n) : count (n) {}
+        explicit Counter (int& n)
+            : count (n)
+        {
+        }
         void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
         int& count;
     } counter (changes);

@@ -120,9 +120,12 @@ TEST (TorvelButton, LockMenuChoicesLockAndReportThemselves)
         const char* message;
         const char* firstItem;
     } cases[] = {
-        { 1, true, "LockParameterUpdate", "Unlock" }, { 2, false, "LockParameterUpdate", "Lock" },
-        { 3, false, "LockParameterAll", "Lock" },     { 4, false, "unLockParameterAll", "Lock" },
-        { 0, false, nullptr, "Lock" },                { 9, false, nullptr, "Lock" },
+        { 1, true, "LockParameterUpdate", "Unlock" },
+        { 2, false, "LockParameterUpdate", "Lock" },
+        { 3, false, "LockParameterAll", "Lock" },
+        { 4, false, "unLockParameterAll", "Lock" },
+        { 0, false, nullptr, "Lock" },
+        { 9, false, nullptr, "Lock" },
     };
     for (const auto& c : cases)
     {
@@ -132,11 +135,14 @@ TEST (TorvelButton, LockMenuChoicesLockAndReportThemselves)
         {
         }
         EXPECT_EQ (button.isLocked(), c.locked) << c.result;
-        EXPECT_EQ (recorder.messages, c.message != nullptr ? juce::StringArray (c.message) : juce::StringArray())
+        EXPECT_EQ (recorder.messages,
+                   c.message != nullptr ? juce::StringArray (c.message) : juce::StringArray())
             << c.result;
         juce::StringArray items;
         for (juce::PopupMenu::MenuItemIterator it (button.buildContextMenu()); it.next();)
-            items.add (it.getItem().isSeparator ? "-" : juce::String (it.getItem().itemID) + " " + it.getItem().text);
+            items.add (it.getItem().isSeparator
+                           ? "-"
+                           : juce::String (it.getItem().itemID) + " " + it.getItem().text);
         EXPECT_EQ (items.joinIntoString (", "),
                    juce::String (c.locked ? "2 " : "1 ") + c.firstItem + ", -, 3 Lock All, 4 Unlock All")
             << c.result;
@@ -151,21 +157,25 @@ TEST (TorvelButton, TheWheelTogglesAndALinkedParameterGivesTheStartingState)
     {
         float dx, dy;
         bool on;
-    } wheel[] = { { 0.0f, 0.5f, true }, { 0.0f, 0.005f, true }, { 0.5f, 0.0f, false },
-                  { -0.5f, 0.0f, true }, { 0.0f, -0.02f, false } };
+    } wheel[] = { { 0.0f, 0.5f, true },
+                  { 0.0f, 0.005f, true },
+                  { 0.5f, 0.0f, false },
+                  { -0.5f, 0.0f, true },
+                  { 0.0f, -0.02f, false } };
     for (const auto& w : wheel)
     {
         juce::MouseWheelDetails details {};
         details.deltaX = w.dx;
         details.deltaY = w.dy;
-        button.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f,
-                                                 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, juce::Time(), {},
-                                                 juce::Time(), 1, false),
+        button.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {},
+                                                 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, juce::Time(),
+                                                 {}, juce::Time(), 1, false),
                                details);
         EXPECT_EQ (button.getToggleState(), w.on) << w.dx << ", " << w.dy;
     }
 
-    juce::AudioParameterBool parameter ({ "bypass", 1 }, "A parameter with a long name that goes on and on", true);
+    juce::AudioParameterBool parameter ({ "bypass", 1 }, "A parameter with a long name that goes on and on",
+                                        true);
     torvel::TorvelButton linked;
     linked.attachParameter (&parameter, imageOf (40, 40), imageOf (40, 40), 1279);
     EXPECT_EQ (linked.getParameter(), &parameter);

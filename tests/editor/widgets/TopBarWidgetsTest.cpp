@@ -2,7 +2,9 @@
 #include "editor/widgets/TopBarTempoControl.h"
 #include "editor/widgets/TopBarTempoControlStepButton.h"
 #include "editor/widgets/TopBarTransportButton.h"
+#include "framework/lookandfeel/TorvelLookAndFeel.h"
 #include "support/GeometryPrinters.h"
+#include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
 
@@ -131,5 +133,47 @@ TEST (TopBarTransportButtonTest, FollowsTheClockedModules)
     };
     EXPECT_EQ (iconPixel (2).withAlpha (1.0f), juce::Colour (0xFFF2CE7C));
     EXPECT_EQ (iconPixel (1).withAlpha (1.0f), juce::Colour (0xFFD2D2D2));
+}
+} // namespace
+
+namespace
+{
+using nodewharf::test::RecordingGraphicsContext;
+
+TEST (TopBarWidgetsPainting, TextsAreUpperCaseAndDimWhenDisabled)
+{
+    const juce::Colour text { 0xFFD2D2D2 };
+    torvel::TorvelLookAndFeel lookAndFeel;
+    juce::Component parent;
+    parent.setLookAndFeel (&lookAndFeel);
+    nodewharf::ui::TopBarMenuButton voices ("Voices: Poly 16");
+    parent.addAndMakeVisible (voices);
+    voices.setSize (108, 29);
+    auto context = RecordingGraphicsContext::record (voices);
+    const auto* label = context->findText ("VOICES: POLY 16");
+    ASSERT_NE (label, nullptr) << context->describe();
+    EXPECT_EQ (label->colour, text);
+    // The longest voices text fits the text box, centred in it.
+    EXPECT_NEAR (label->bounds.getX(), 8.0f, 0.5f);
+    EXPECT_NEAR (label->bounds.getRight(), 8.0f + 68.0f, 0.5f);
+    // The menu's triangle, centred on 12 from the right.
+    ASSERT_EQ (context->fillsOfColour (text).size(), 1u) << context->describe();
+    EXPECT_FLOAT_EQ (context->fillsOfColour (text)[0]->bounds.getCentreX(), 96.0f);
+
+    voices.setEnabled (false);
+    context = RecordingGraphicsContext::record (voices);
+    ASSERT_NE (context->findText ("VOICES: POLY 16"), nullptr);
+    EXPECT_EQ (context->findText ("VOICES: POLY 16")->colour, text.withMultipliedAlpha (0.35f));
+
+    TempoField field;
+    parent.addAndMakeVisible (field.control);
+    context = RecordingGraphicsContext::record (field.control);
+    const auto* unit = context->findText ("BPM");
+    ASSERT_NE (unit, nullptr) << context->describe();
+    EXPECT_EQ (unit->colour, text.withAlpha ((juce::uint8) 0xB8));
+    EXPECT_GE (unit->bounds.getX(), 68.0f);
+    EXPECT_NE (context->findText ("120"), nullptr);
+    parent.removeAllChildren();
+    parent.setLookAndFeel (nullptr);
 }
 } // namespace

@@ -93,11 +93,12 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     numChannelsChanged();
 
     // The document calls the listener at once: the first program is compiled here, on this thread.
-    document.setPatchListener ([this] (const Patch& patch, const std::optional<SnapshotMorph>& morph)
-    {
-        engine.applyPatch (patch, morph);
-        triggerAsyncUpdate();
-    });
+    document.setPatchListener (
+        [this] (const Patch& patch, const std::optional<SnapshotMorph>& morph)
+        {
+            engine.applyPatch (patch, morph);
+            triggerAsyncUpdate();
+        });
     document.setChangeCallback ([this] { markStateChanged(); });
     notifications.startThread();
 }
@@ -134,9 +135,9 @@ void NodewharfAudioProcessor::copyFactoryTunings()
 
 void NodewharfAudioProcessor::createParameters()
 {
-    auto bypass = std::make_unique<torvel::TorvelParameterBool> (juce::ParameterID ("Bypass", 1), "Bypass",
-                                                                 [] (const juce::String&, float) {},
-                                                                 juce::StringArray { "off", "on" });
+    auto bypass = std::make_unique<torvel::TorvelParameterBool> (
+        juce::ParameterID ("Bypass", 1), "Bypass", [] (const juce::String&, float) {},
+        juce::StringArray { "off", "on" });
     bypassParameter = bypass.get();
     addParameter (bypass.release());
 
@@ -170,7 +171,10 @@ juce::File NodewharfAudioProcessor::getPresetsFolder()
     return settings.getPresetsFolder (editionProductName);
 }
 
-bool NodewharfAudioProcessor::isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
+bool NodewharfAudioProcessor::isStandalone() const noexcept
+{
+    return wrapperType == wrapperType_Standalone;
+}
 
 void NodewharfAudioProcessor::markStateChanged()
 {

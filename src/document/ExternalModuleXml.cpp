@@ -239,7 +239,7 @@ juce::String readHostedPluginElement (const juce::XmlElement& element, ModuleRec
             return "Invalid Host CV assignment.";
     }
 
-    module.hostedPlugin = makeHostedPlugin (description, stateText, edits);
+    module.hostedPlugin = std::make_shared<HostedPlugin> (description, stateText, edits);
     module.hostCvAssignments = std::move (assignments);
     return {};
 }

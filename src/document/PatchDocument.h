@@ -342,6 +342,10 @@ public:
     /** Message thread. The block length fed to a Host module's plug-in: 16, 32 or 64 samples. */
     void setHostBufferSize (int32_t moduleId, int size);
 
+    /** Message thread (the processor's timer), under the document lock. Takes every hosted plug-in's request
+        to tell the host that its state changed; true when any was raised. */
+    bool takeHostedPluginStateChanges();
+
     /** Message thread. A Host module's editor area, limited to 704..1600 x 250..1200; grows its group. */
     void resizeHostModule (int32_t moduleId, float width, float height);
 

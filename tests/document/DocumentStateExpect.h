@@ -2,7 +2,6 @@
 
 #include "document/DocumentState.h"
 #include "hosting/HostedPlugin.h"
-#include "support/FakeHostedPlugin.h"
 
 #include "assets/Wavetable.h"
 #include "catalogue/ExternalModuleTypes.h"
@@ -318,15 +317,4 @@ inline void expectSameState (const DocumentState& a, const DocumentState& b,
     EXPECT_TRUE (sameState (a, b, comparison));
 }
 
-/** Installs a factory of fake plug-ins for the lifetime of the object. */
-struct FakePluginFactoryScope
-{
-    FakePluginFactoryScope()
-    {
-        setHostedPluginFactory ([] (const juce::PluginDescription& d, const juce::String& state,
-                                    const std::map<juce::String, float>& values)
-                                { return std::make_shared<FakeHostedPlugin> (d, state, values); });
-    }
-    ~FakePluginFactoryScope() { setHostedPluginFactory ({}); }
-};
 } // namespace nodewharf

@@ -3,7 +3,7 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,9 @@ TEST (GraphComparison, OnlyWhatTheEngineUsesCounts)
         { "an LFO point", [] (Patch& p) { p.modules[4].lfoPoints[3] = 0.0f; }, false },
         { "a formant", [] (Patch& p) { p.modules[2].formants[1][0] = 900.0f; }, false },
         { "a hosted plug-in",
-          [] (Patch& p) { p.modules[0].hostedPlugin = std::make_shared<FakeHostedPlugin>(); }, false },
+          [] (Patch& p)
+          { p.modules[0].hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {}); },
+          false },
     };
 
     const auto base = makeDefaultInstrumentPatch();

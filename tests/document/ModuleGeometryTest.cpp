@@ -3,7 +3,7 @@
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/DefaultPatches.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -181,8 +181,8 @@ TEST (ModuleGeometry, HostSizeFollowsAnOpenEditor)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto plugin = std::make_shared<FakeHostedPlugin>();
-        plugin->editorSize = c.editor;
+        auto plugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
+        plugin->setEditorSize (c.editor);
         auto module = makeModuleRecord (kind::host, 1, {});
         module.hostedPlugin = plugin;
         module.hostWidth = c.storedWidth;

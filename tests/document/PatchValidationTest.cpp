@@ -9,7 +9,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PerformanceElements.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +232,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           [] (Patch& p)
           {
               auto& host = addModule (p, kind::host, 9);
-              host.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+              host.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
               host.hostCvAssignments["gain"] = { 8, false };
           },
           "Invalid Host CV assignment." },
@@ -240,7 +240,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           [] (Patch& p)
           {
               auto& host = addModule (p, kind::host, 9);
-              host.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+              host.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
               host.hostCvAssignments[""] = { 0, false };
           },
           "Invalid Host CV assignment." },
@@ -248,7 +248,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           [] (Patch& p)
           {
               auto& host = addModule (p, kind::host, 9);
-              host.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+              host.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
               host.hostCvAssignments["gain"] = { 7, true };
           },
           "" },

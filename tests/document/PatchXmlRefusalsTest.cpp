@@ -364,7 +364,6 @@ std::vector<Reading> readings()
 
 TEST (PatchXmlRefusals, ValuesAtTheirLimitsRead)
 {
-    FakePluginFactoryScope factory;
     for (auto& c : readings())
     {
         SCOPED_TRACE (c.what);
@@ -378,8 +377,6 @@ TEST (PatchXmlRefusals, ValuesAtTheirLimitsRead)
 
 TEST (PatchXmlRefusals, EveryRefusalNamesItsFaultAndChangesNothing)
 {
-    FakePluginFactoryScope factory;
-
     DocumentState original;
     original.patch = makeDefaultInstrumentPatch();
     original.currentSnapshot = -1;
@@ -410,14 +407,6 @@ TEST (PatchXmlRefusals, ExternalModuleLimitsThatStillRead)
 
 TEST (PatchXmlRefusals, HostedStateIsBoundedBeforeAPluginIsMade)
 {
-    int made = 0;
-    setHostedPluginFactory ([&made] (const juce::PluginDescription&, const juce::String&,
-                                     const std::map<juce::String, float>&) -> std::shared_ptr<HostedPlugin>
-                            {
-                                ++made;
-                                return nullptr;
-                            });
-
     const auto root = juce::parseXML ("<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"host\">"
                                       "<HOSTED_PLUGIN/></MODULE></GRAPH></Nodewharf>");
     auto* moduleElement = root->getChildByName ("GRAPH")->getChildByName ("MODULE");
@@ -431,12 +420,13 @@ TEST (PatchXmlRefusals, HostedStateIsBoundedBeforeAPluginIsMade)
 
     DocumentState state;
     EXPECT_EQ (readPatchXml (*root, state, false, {}), "The hosted plugin state is too large.");
-    EXPECT_EQ (made, 0);
+    EXPECT_TRUE (state.patch.modules.empty());
 
     stateElement->deleteAllChildElements();
     stateElement->addTextElement ("c3RhdGU=");
     EXPECT_EQ (readPatchXml (*root, state, false, {}), "");
-    EXPECT_EQ (made, 1);
-    setHostedPluginFactory ({});
+    ASSERT_EQ (state.patch.modules.size(), 1u);
+    ASSERT_NE (state.patch.modules[0].hostedPlugin, nullptr);
+    EXPECT_EQ (state.patch.modules[0].hostedPlugin->getSavedState().stateText, "c3RhdGU=");
 }
 } // namespace nodewharf

@@ -32,8 +32,6 @@ namespace
 {
 struct RoundTrip : ::testing::Test
 {
-    FakePluginFactoryScope factory;
-
     static DocumentState readBack (const juce::XmlElement& root)
     {
         DocumentState read;

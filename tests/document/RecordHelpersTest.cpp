@@ -5,7 +5,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "document/DocumentState.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST (RecordHelpers, CopiesShareAssetsAndPluginsButNotValues)
 {
     ModuleRecord module;
     module.kind = kind::host;
-    module.hostedPlugin = std::make_shared<FakeHostedPlugin>();
+    module.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
     module.hostCvAssignments["gain"] = { 2, true };
 
     auto copy = module;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/PatchTestHelpers.h"
-#include "support/FakeHostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include "assets/Wavetable.h"
 #include "catalogue/ExternalModuleTypes.h"
@@ -121,8 +121,8 @@ inline DocumentState makeRichState()
     pitchShifter->binaryModeCC = true;
 
     auto* host = findModuleById (patch, hostId);
-    host->hostedPlugin = std::make_shared<FakeHostedPlugin> (
-        makeDescription(), "c3RhdGU=", std::map<juce::String, float>{ { "cutoff", 0.25f } });
+    host->hostedPlugin = std::make_shared<HostedPlugin> (
+        makeDescription(), "c3RhdGU=", std::map<juce::String, float> { { "cutoff", 0.25f } });
     host->hostCvAssignments = { { "cutoff", { 2, true } }, { "resonance", { 0, false } } };
     host->hostBufferSize = 32;
 
@@ -282,12 +282,13 @@ inline juce::PluginDescription makeDistantSynthDescription()
     return description;
 }
 
-/** A host module keeping a plug-in, its state and a CV assignment, made without a plug-in host. */
+/** A host module keeping a plug-in that is not loaded, its state and a CV assignment. */
 inline DocumentState makeUnhostedPluginState()
 {
     DocumentState state;
     auto& host = addModule (state.patch, kind::host, 1);
-    host.hostedPlugin = makeHostedPlugin (makeDistantSynthDescription(), "c3RhdGU=", { { "cutoff", 0.5f } });
+    host.hostedPlugin = std::make_shared<HostedPlugin> (
+        makeDistantSynthDescription(), "c3RhdGU=", std::map<juce::String, float> { { "cutoff", 0.5f } });
     host.hostCvAssignments = { { "cutoff", { 2, true } } };
     return state;
 }

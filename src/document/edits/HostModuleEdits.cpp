@@ -5,7 +5,6 @@
 #include "hosting/HostedPlugin.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace nodewharf
 {
@@ -23,15 +22,6 @@ bool isSamePlugin (const HostedPlugin* a, const HostedPlugin* b)
     return da.pluginFormatName == db.pluginFormatName && da.isDuplicateOf (db);
 }
 
-bool isAssignableParameter (HostedPlugin& plugin, const juce::String& parameterId)
-{
-    const std::lock_guard<std::mutex> guard (plugin.getLoadMutex());
-    if (plugin.getPublishedInstance() == nullptr)
-        return false;
-    const auto& index = plugin.getParameterIndex();
-    const auto slot = index.find (parameterId);
-    return slot != index.end() && slot->second.index >= 0;
-}
 } // namespace
 
 void PatchDocument::setHostedPlugin (int32_t moduleId, std::shared_ptr<HostedPlugin> plugin,
@@ -72,7 +62,7 @@ void PatchDocument::setHostCvAssignment (int32_t moduleId, HostedPlugin* plugin,
     if (assignment.has_value())
     {
         if (assignment->input < 0 || assignment->input >= hostModule::cvCount
-            || ! isAssignableParameter (*plugin, parameterId)
+            || ! plugin->isParameterAssignable (parameterId)
             || (current != assignments.end() && current->second == *assignment))
             return;
     }
@@ -103,6 +93,16 @@ void PatchDocument::setHostBufferSize (int32_t moduleId, int size)
 
     edit ([moduleId, size] (DocumentState& s) { findModuleById (s.patch, moduleId)->hostBufferSize = size; },
           1, 0);
+}
+
+bool PatchDocument::takeHostedPluginStateChanges()
+{
+    const juce::ScopedLock sl (lock);
+    bool changed = false;
+    for (const auto& module : state.patch.modules)
+        if (module.kind == kind::host && module.hostedPlugin != nullptr)
+            changed = module.hostedPlugin->takeHostNotifyPending() || changed;
+    return changed;
 }
 
 void PatchDocument::resizeHostModule (int32_t moduleId, float width, float height)

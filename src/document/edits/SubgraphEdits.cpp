@@ -36,13 +36,6 @@ int32_t takeLowestFreeId (std::set<int32_t>& used, int32_t from)
     return from;
 }
 
-// A pasted Host module gets an instance of its own, so that the two modules never share one.
-std::shared_ptr<HostedPlugin> copyHostedPlugin (HostedPlugin& source)
-{
-    const auto saved = source.getSavedState();
-    return makeHostedPlugin (source.getDescription(), saved.stateText, saved.parameterValues);
-}
-
 // Everything that refers to the removed modules goes with them.
 void removeFromPatch (Patch& patch, const std::set<int32_t>& ids)
 {
@@ -216,8 +209,9 @@ SubgraphInsertResult PatchDocument::insertSubgraph (const Patch& subgraph, juce:
         module.snapshotKey = {};
         module.x += offset.x;
         module.y += offset.y;
+        // A pasted Host module gets a plug-in of its own: two modules never share one.
         if (module.hostedPlugin != nullptr)
-            module.hostedPlugin = copyHostedPlugin (*module.hostedPlugin);
+            module.hostedPlugin = module.hostedPlugin->cloneForDocument();
         if (! effectEdition && module.kind == kind::audioInput)
             module.kind = kind::sidechainInput;
 

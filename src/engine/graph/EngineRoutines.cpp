@@ -29,9 +29,8 @@ std::array<int32_t, maxModules> buildLatencyTable (const Patch& patch)
         if (module.kind != kind::host || module.bypassed || module.hostedPlugin == nullptr)
             continue;
 
-        const std::lock_guard<std::mutex> lock (module.hostedPlugin->getLoadMutex());
-        if (const auto* instance = module.hostedPlugin->getPublishedInstance())
-            table[i] = module.hostBufferSize + instance->getLatencySamples();
+        if (module.hostedPlugin->isInstancePublished())
+            table[i] = module.hostBufferSize + module.hostedPlugin->getLatencySamples();
     }
     return table;
 }

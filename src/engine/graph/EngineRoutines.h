@@ -12,8 +12,7 @@ namespace nodewharf
     0.02..32 s; free the time value 0 x 2^(2m, within -8..8), within 0.02..4 s. */
 float tapEchoTimeSeconds (const ParameterValues& values, double tempo, float modulation) noexcept;
 
-/** Message thread; takes each hosted plug-in's load mutex briefly. Per module position: for a Host module
-    that is not bypassed and whose plug-in has a published instance, its buffer size plus the latency the
-    instance reports; 0 for every other position. */
+/** Any thread. Per module position: for a Host module that is not bypassed and whose plug-in has a
+    published instance, its buffer size plus the latency the instance reports; 0 for every other position. */
 std::array<int32_t, maxModules> buildLatencyTable (const Patch& patch);
 } // namespace nodewharf

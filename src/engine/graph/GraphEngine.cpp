@@ -4,11 +4,25 @@
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/GraphCompiler.h"
 #include "engine/render/RenderSteps.h"
+#include "hosting/HostedPlugin.h"
 
 #include <cmath>
 
 namespace nodewharf
 {
+namespace
+{
+/** The plug-ins of the patch's Host modules; with `playingOnly` only those of modules not bypassed. */
+std::vector<std::shared_ptr<HostedPlugin>> hostedPluginsOf (const Patch& patch, bool playingOnly)
+{
+    std::vector<std::shared_ptr<HostedPlugin>> plugins;
+    for (const auto& module : patch.modules)
+        if (module.kind == kind::host && module.hostedPlugin != nullptr && ! (playingOnly && module.bypassed))
+            plugins.push_back (module.hostedPlugin);
+    return plugins;
+}
+} // namespace
+
 GraphEngine::GraphEngine()
     : GraphEngine (TuningClientOps {})
 {
@@ -127,19 +141,35 @@ void GraphEngine::releaseResources()
 void GraphEngine::reprepare()
 {
     HostedStateList hosted;
+    std::vector<std::shared_ptr<HostedPlugin>> plugins;
     {
         const std::lock_guard<std::mutex> lock (mutex);
         if (!patchCopy.has_value() || released)
             return;
         const Patch copy = *patchCopy;
+        plugins = hostedPluginsOf (copy, false);
         prepare (hosted, sampleRate, copy, false);
     }
+    for (const auto& plugin : plugins)
+        plugin->resetInstance();
     hosted.clear();
 }
 
-CompensationStatus GraphEngine::refreshHostedPlugins (bool /*finishLoading*/)
+CompensationStatus GraphEngine::refreshHostedPlugins (bool finishLoading)
 {
-    // Loading hosted plug-ins inline for offline renders joins here once hosting can wait for a load.
+    if (finishLoading)
+    {
+        std::vector<std::shared_ptr<HostedPlugin>> waiting;
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (patchCopy.has_value())
+                waiting = hostedPluginsOf (*patchCopy, true);
+        }
+        for (const auto& plugin : waiting)
+            if (! plugin->isInstancePublished())
+                plugin->waitForLoadOffline();
+    }
+
     HostedStateList hosted;
     CompensationStatus status;
     {
@@ -185,10 +215,9 @@ CompiledGraph* GraphEngine::takePendingRuntime() noexcept
     return pendingGraph.exchange (nullptr);
 }
 
-void GraphEngine::compileRuntime (HostedStateList& hosted, const Patch& patch, bool /*preparePlugins*/,
+void GraphEngine::compileRuntime (HostedStateList& hosted, const Patch& patch, bool preparePlugins,
                                   const std::optional<SnapshotMorph>& morph)
 {
-    // Hosted plug-ins are asked to load (and, with preparePlugins, to prepare again) here once hosting can.
     CompileContext context;
     context.sampleRate = sampleRate;
     context.latest = latestGraph;
@@ -206,5 +235,10 @@ void GraphEngine::compileRuntime (HostedStateList& hosted, const Patch& patch, b
     motionSensorsWanted = graph->motionSensorsWanted;
     latestGraph = graph.release();
     collectHostedPlugins (hosted, pendingGraph.exchange (latestGraph));
+
+    // The new program holds its plug-ins now: those that have no instance load, the others prepare again
+    // for a new rate or when asked to.
+    for (const auto& plugin : hostedPluginsOf (patch, false))
+        plugin->requestPluginLoad (sampleRate, preparePlugins);
 }
 } // namespace nodewharf

@@ -4,6 +4,7 @@
 #include "dsp/CurveControlPoints.h"
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
+#include "hosting/HostedPluginAudio.h"
 #include "plugin/LinkedEdition.h"
 
 #include <algorithm>
@@ -246,7 +247,12 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
                     std::make_unique<GranularOscillator> (sampleRate, module.moduleId, module.voiceIndex);
             break;
         case kind::host:
-            state.hostedPlugin = module.hostedPlugin;
+            if (module.hostedPlugin != nullptr)
+            {
+                state.hostAudio = std::make_unique<HostedPluginAudio> (module.hostBufferSize);
+                state.hostedPlugin = module.hostedPlugin;
+                state.hostedPlugin->acquireForRuntime();
+            }
             break;
         case kind::filter:
             state.multimodeFilter = std::make_unique<MultimodeFilterPair>();

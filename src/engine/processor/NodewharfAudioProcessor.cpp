@@ -2,7 +2,6 @@
 
 #include "assets/MtsEspClient.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
-#include "engine/processor/NeighbourSeams.h"
 #include "plugin/Edition.h"
 
 #include <framework/resources/BinaryData.h>
@@ -181,12 +180,7 @@ void NodewharfAudioProcessor::timerCallback (int timerId)
     if (timerId != interfaceTimerId)
         return;
 
-    bool pluginStateChanged = false;
-    {
-        const juce::ScopedLock sl (document.getLock());
-        pluginStateChanged = takeHostedPluginStateChanges (document.copyState().patch);
-    }
-    if (pluginStateChanged)
+    if (document.takeHostedPluginStateChanges())
         markStateChanged();
 
     pollSnapshotRequest();

@@ -191,16 +191,19 @@ void BlockRenderPass::takeOverPendingProgram() noexcept
     if (previous != nullptr && state.morphRemaining > 0)
         carryMorphTargets (*next, *previous, newTransition);
 
-    // A change of the compensation plan fades the outputs out and back in. Hosted plug-ins whose latency
-    // grows will lengthen the silent gap here once hosting reports their block lengths.
+    // A change of the compensation plan, or of a Host module's block length, fades the outputs out and
+    // back in, silent until the new alignment holds.
+    const auto hostWait = applyHostBlockLengths (*next);
     if (! transport.offline && state.heldSamplesValid && previous != nullptr
-        && std::memcmp (&next->compensation, &previous->compensation, sizeof (CompensationStatus)) != 0)
+        && (hostWait > 0
+            || std::memcmp (&next->compensation, &previous->compensation, sizeof (CompensationStatus)) != 0))
     {
         const auto latencyChanged = next->compensation.latency != previous->compensation.latency;
         state.fadeFrom = state.heldSamples;
         state.fadePosition = 0;
         state.fadeLength = std::max (1, (int) std::lround (sampleRate * 0.003));
-        state.fadeDelay = latencyChanged ? std::max (0, (int) next->compensation.latency) : 0;
+        state.fadeDelay =
+            std::max (latencyChanged ? std::max (0, (int) next->compensation.latency) : 0, hostWait);
     }
 
     engine.retireRuntime (previous);

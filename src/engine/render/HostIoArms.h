@@ -4,6 +4,7 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "dsp/DecibelGain.h"
 #include "engine/render/BlockRenderPass.h"
+#include "hosting/HostedPluginAudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,16 +168,90 @@ forcedinline void renderHostInput (ModuleContext& c, bool sidechain) noexcept
     c.finishSingleValue (l);
 }
 
+/** Audio thread. The notes of a Host module's PITCH and GATE: with GATE patched one voice per source voice
+    of either (at most 16), each gate above 0 holding its pitch; with PITCH alone the note of the newest
+    voice, which every incoming MIDI note plays. */
+forcedinline void readHostNotes (ModuleContext& c, bool gateMode, HostNoteInput& notes) noexcept
+{
+    using namespace hostModule;
+    auto& pitchList = inputCableList (c.module, pitch);
+    if (gateMode)
+    {
+        auto& gateList = inputCableList (c.module, gate);
+        notes.voiceCount = std::min (std::max (pitchList.maxSourceVoices, gateList.maxSourceVoices),
+                                     (int32_t) hostNoteVoices);
+        for (int v = 0; v < notes.voiceCount; ++v)
+        {
+            notes.pitch[(size_t) v] = readInputAsNote (c.graph, pitchList, v);
+            notes.gate[(size_t) v] = readInputWithDefault (c.graph, gateList, v, 0.0f).left > 0.0f;
+        }
+    }
+    else if (! pitchList.cables.empty())
+    {
+        const auto note = readInputAsNote (c.graph, pitchList, c.pass.engine.newestVoice());
+        notes.mappedNote = (int) std::lround (std::clamp (finiteOrZero (note), 0.0f, 127.0f));
+    }
+}
+
 /** Audio thread. Host module: L and R (R defaults to L) pass through while bypassed or without a plug-in.
-    With one, its output would come from the plug-in bridge, which no build carries yet, so it plays what
-    the bridge plays while no instance is published: silence. */
+    With one, the bridge plays them through it one block late, with MIDI and the notes of PITCH and GATE,
+    and at a block's last sample the CV inputs that drive assigned parameters. */
 forcedinline void renderHostModule (ModuleContext& c) noexcept
 {
     using namespace hostModule;
     const auto l = c.readInput (left, 0.0f);
     const auto r = c.readInput (right, l);
-    const bool passes = c.module.bypassed || c.module.hostedPlugin == nullptr;
-    c.module.outputValue[rightOut] = passes ? r : 0.0f;
-    c.finishSingleValue (passes ? l : 0.0f);
+    auto* bridge = c.state.hostAudio.get();
+    if (c.module.bypassed || c.state.hostedPlugin == nullptr || bridge == nullptr)
+    {
+        c.module.outputValue[rightOut] = finiteOrZero (r);
+        c.finishSingleValue (l);
+        return;
+    }
+
+    const bool gateMode = c.isInputPatched (gate);
+    HostNoteInput notes;
+    readHostNotes (c, gateMode, notes);
+
+    HostCvEdits edits;
+    const bool readsCv = c.module.hostCvMask != 0 && bridge->isLastSampleOfBlock();
+    if (readsCv)
+    {
+        edits.assignments = &c.module.hostCvAssignments;
+        edits.activeSlots = (uint32_t) c.module.hostCvMask;
+        for (int n = 0; n < cvCount; ++n)
+            if (((edits.activeSlots >> n) & 1u) != 0)
+                edits.values[(size_t) n] = c.readInput (cvInput (n), 0.0f);
+    }
+
+    const auto scLeft = c.readInput (sidechainLeft, 0.0f);
+    const auto scRight = c.readInput (sidechainRight, scLeft);
+    const bool hasNotes = gateMode || notes.mappedNote.has_value();
+    const auto out =
+        bridge->processSample (*c.state.hostedPlugin, l, r, gateMode, c.pass.midiIn, c.timing.sampleIndex,
+                               c.pass.filterInEffect, c.pass.transport, c.pass.sampleRate, c.graph.tempo,
+                               hasNotes ? &notes : nullptr, scLeft, scRight, readsCv ? &edits : nullptr);
+    c.module.outputValue[rightOut] = finiteOrZero (out.right);
+    c.finishSingleValue (out.left);
+}
+
+/** Audio thread, when `next` takes over. Every playing Host module's bridge takes its block length for the
+    coming blocks; the longest wait until a published plug-in plays at its new length, in samples (0 when
+    none changed), lengthens the latency fade's silent gap. */
+inline int applyHostBlockLengths (CompiledGraph& next) noexcept
+{
+    int longest = 0;
+    for (auto& entry : next.entries)
+    {
+        if (entry.kind != kind::host || entry.bypassed || entry.processingState == nullptr)
+            continue;
+        auto& state = *entry.processingState;
+        if (state.hostAudio == nullptr || state.hostedPlugin == nullptr)
+            continue;
+        const auto wait = state.hostAudio->setBlockLength (entry.hostBufferSize);
+        if (wait > 0 && state.hostedPlugin->isInstancePublished())
+            longest = std::max (longest, wait);
+    }
+    return longest;
 }
 } // namespace nodewharf

@@ -1,7 +1,17 @@
 #include "engine/runtime/ModuleRuntime.h"
 
+#include "hosting/HostedPluginAudio.h"
+
 namespace nodewharf
 {
+GraphEngine::Runtime::Runtime() = default;
+
+GraphEngine::Runtime::~Runtime()
+{
+    if (hostedPlugin != nullptr)
+        hostedPlugin->releaseFromRuntime();
+}
+
 void GraphEngine::Runtime::resetDspState() noexcept
 {
     // A delay forgets its history: reads beyond what was written since give silence.

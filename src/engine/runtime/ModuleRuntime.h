@@ -22,6 +22,7 @@
 namespace nodewharf
 {
 class HostedPlugin;
+class HostedPluginAudio;
 
 /** The processing state of one module voice: the kernel states its kind needs, held in place or owned
     through a pointer, and the fields every kind shares. Made by the compile step with `std::make_shared`
@@ -37,9 +38,18 @@ struct GraphEngine::Runtime
         std::array<bool, maxVoices> open {};
     };
 
-    /** Host module: the attached plug-in; null for every other kind. Kept first so that a freed program
-        can hand its hosted states over without looking further. */
+    /** Host module: the attached plug-in, acquired by the compile step and released when the state goes;
+        null for every other kind. Kept first so that a freed program can hand its hosted states over
+        without looking further. */
     std::shared_ptr<HostedPlugin> hostedPlugin;
+    /** Host module with a plug-in: the bridge between the per-sample engine and the plug-in's blocks. */
+    std::unique_ptr<HostedPluginAudio> hostAudio;
+
+    Runtime();
+    /** Releases the hosted plug-in, outside the engine mutex (see `HostedStateList`). */
+    ~Runtime();
+    Runtime (const Runtime&) = delete;
+    Runtime& operator= (const Runtime&) = delete;
 
     /** MIDI In and MPE Controls (kinds 0 and 88): the note this voice plays, written by the note state. */
     MidiModuleState midi;

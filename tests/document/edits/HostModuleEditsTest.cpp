@@ -1,6 +1,6 @@
 #include "document/EditChecks.h"
 
-#include "support/FakeHostedPlugin.h"
+#include "support/TestPluginFormat.h"
 
 using namespace nodewharf;
 
@@ -8,54 +8,26 @@ namespace
 {
 constexpr int32_t hostId = 1, oscillatorId = 2;
 
-/** An instance that does nothing: the document only asks whether one is loaded. */
-class SilentInstance : public juce::AudioPluginInstance
+juce::PluginDescription describe (const juce::String& identifier, int uniqueId = 1,
+                                  const char* format = "VST3")
 {
-public:
-    void fillInPluginDescription (juce::PluginDescription&) const override {}
-    const juce::String getName() const override { return "Silent"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
-/** A fake plug-in that can be made to look loaded. */
-class LoadablePlugin : public FakeHostedPlugin
-{
-public:
-    explicit LoadablePlugin (const juce::String& identifier, int uniqueId = 1)
-    {
-        description.pluginFormatName = "VST3";
-        description.fileOrIdentifier = identifier;
-        description.uniqueId = uniqueId;
-        description.deprecatedUid = uniqueId;
-    }
-
-    juce::AudioPluginInstance* getPublishedInstance() const override { return loaded ? &instance : nullptr; }
-
-    bool loaded = true;
-    mutable SilentInstance instance;
-};
-
-std::shared_ptr<LoadablePlugin> pluginWith (const juce::String& identifier,
-                                            std::map<juce::String, HostedParameterSlot> parameters = {})
-{
-    auto plugin = std::make_shared<LoadablePlugin> (identifier);
-    plugin->parameterIndex = std::move (parameters);
-    return plugin;
+    juce::PluginDescription d;
+    d.name = "A";
+    d.pluginFormatName = format;
+    d.fileOrIdentifier = identifier;
+    d.uniqueId = d.deprecatedUid = uniqueId;
+    return d;
 }
+
+/** Parameters "cutoff" and "mix", which CV inputs may drive, and "hidden", which they may not. */
+test::TestPluginSpec assignableSpec()
+{
+    test::TestPluginSpec spec;
+    spec.uniqueId = 1;
+    spec.parameters = { { "cutoff", "Cutoff" }, { "mix", "Mix" }, { "hidden", "Hidden", 0, false, false } };
+    return spec;
+}
+} // namespace
 
 class HostModuleEdits : public EditTest
 {
@@ -70,6 +42,14 @@ protected:
 
     ModuleRecord host() { return module (hostId); }
 
+    /** A plug-in of the test library's "/plugins/A.vst3", loaded. */
+    std::shared_ptr<HostedPlugin> loadedPlugin()
+    {
+        auto plugin = std::make_shared<HostedPlugin> (library);
+        EXPECT_TRUE (test::loadForRuntime (*plugin));
+        return plugin;
+    }
+
     /** Attaches `plugin` with CV input 2 on its parameter "cutoff". */
     void attachWithAssignment (const std::shared_ptr<HostedPlugin>& plugin)
     {
@@ -77,12 +57,14 @@ protected:
         document.setHostCvAssignment (hostId, plugin.get(), "cutoff", HostCvAssignment { 2, true });
         ASSERT_EQ (host().hostCvAssignments.size(), 1u);
     }
+
+    test::TestPluginScope plugins;
+    const juce::PluginDescription library = plugins.list ("/plugins/A.vst3", assignableSpec());
 };
-} // namespace
 
 TEST_F (HostModuleEdits, AttachingAPluginIsOneUndoStep)
 {
-    const auto plugin = pluginWith ("/plugins/A.vst3");
+    const auto plugin = std::make_shared<HostedPlugin> (describe ("/plugins/A.vst3"));
     const auto token = host().instanceToken;
 
     expectOneUndoStep ([&] { document.setHostedPlugin (hostId, plugin, token); });
@@ -97,7 +79,7 @@ TEST_F (HostModuleEdits, AttachingAPluginIsOneUndoStep)
 
 TEST_F (HostModuleEdits, AttachingIsRefusedForAnotherModuleOrTheSamePointer)
 {
-    const auto plugin = pluginWith ("/plugins/A.vst3");
+    const auto plugin = std::make_shared<HostedPlugin> (describe ("/plugins/A.vst3"));
     expectNoEdit ([&] { document.setHostedPlugin (oscillatorId, plugin); });
     expectNoEdit ([&] { document.setHostedPlugin (99, plugin); });
     expectNoEdit ([&] { document.setHostedPlugin (hostId, plugin, host().instanceToken + 1); });
@@ -115,20 +97,14 @@ TEST_F (HostModuleEdits, OnlyAnotherInstanceOfTheSamePluginKeepsTheAssignments)
         std::function<std::shared_ptr<HostedPlugin>()> replacement;
         bool keeps;
     };
+    const auto other = [] (juce::PluginDescription d) { return std::make_shared<HostedPlugin> (d); };
     const ReplaceCase cases[] = {
-        { "a reloaded instance", [] { return pluginWith ("/plugins/A.vst3"); }, true },
-        { "another plug-in", [] { return pluginWith ("/plugins/B.vst3"); }, false },
-        { "another plug-in in the same file",
-          [] { return std::make_shared<LoadablePlugin> ("/plugins/A.vst3", 2); },
+        { "another instance", [&] { return other (describe ("/plugins/A.vst3")); }, true },
+        { "another plug-in", [&] { return other (describe ("/plugins/B.vst3")); }, false },
+        { "another plug-in in the same file", [&] { return other (describe ("/plugins/A.vst3", 2)); },
           false },
         { "the same plug-in in another format",
-          []
-          {
-              auto plugin = pluginWith ("/plugins/A.vst3");
-              plugin->description.pluginFormatName = "VST";
-              return plugin;
-          },
-          false },
+          [&] { return other (describe ("/plugins/A.vst3", 1, "VST")); }, false },
         { "no plug-in", [] { return nullptr; }, false },
     };
 
@@ -136,7 +112,7 @@ TEST_F (HostModuleEdits, OnlyAnotherInstanceOfTheSamePluginKeepsTheAssignments)
     {
         SCOPED_TRACE (c.what);
         SetUp();
-        attachWithAssignment (pluginWith ("/plugins/A.vst3", { { "cutoff", { 3, 0 } } }));
+        attachWithAssignment (loadedPlugin());
 
         expectOneUndoStep ([&] { document.setHostedPlugin (hostId, c.replacement()); });
         EXPECT_EQ (host().hostCvAssignments.size(), c.keeps ? 1u : 0u);
@@ -145,9 +121,9 @@ TEST_F (HostModuleEdits, OnlyAnotherInstanceOfTheSamePluginKeepsTheAssignments)
 
 TEST_F (HostModuleEdits, AssignmentsNeedAListedParameterOfTheLoadedInstance)
 {
-    const auto plugin = pluginWith ("/plugins/A.vst3", { { "cutoff", { 3, 0 } }, { "hidden", { -1, 0 } } });
+    const auto plugin = loadedPlugin();
     document.setHostedPlugin (hostId, plugin);
-    const auto other = pluginWith ("/plugins/A.vst3", { { "cutoff", { 3, 0 } } });
+    const auto other = loadedPlugin();
 
     struct AssignCase
     {
@@ -175,9 +151,9 @@ TEST_F (HostModuleEdits, AssignmentsNeedAListedParameterOfTheLoadedInstance)
 
     const auto assignCutoff = [&] (int32_t moduleId)
     { document.setHostCvAssignment (moduleId, plugin.get(), "cutoff", HostCvAssignment { 3 }); };
-    plugin->loaded = false;
-    expectNoEdit ([&] { assignCutoff (hostId); });
-    plugin->loaded = true;
+    plugin->releaseFromRuntime();
+    expectNoEdit ([&] { assignCutoff (hostId); }); // not loaded
+    ASSERT_TRUE (test::loadForRuntime (*plugin));
     expectNoEdit ([&] { assignCutoff (oscillatorId); });
 
     expectOneUndoStep ([&] { assignCutoff (hostId); });
@@ -186,7 +162,7 @@ TEST_F (HostModuleEdits, AssignmentsNeedAListedParameterOfTheLoadedInstance)
 
 TEST_F (HostModuleEdits, TheSameAssignmentTwiceIsOneStepAndAChangeIsAnother)
 {
-    const auto plugin = pluginWith ("/plugins/A.vst3", { { "cutoff", { 3, 0 } }, { "mix", { 4, 0 } } });
+    const auto plugin = loadedPlugin();
     document.setHostedPlugin (hostId, plugin);
 
     const auto assign = [&] (const juce::String& parameter, HostCvAssignment assignment)
@@ -205,25 +181,12 @@ TEST_F (HostModuleEdits, TheSameAssignmentTwiceIsOneStepAndAChangeIsAnother)
 
 TEST_F (HostModuleEdits, ClearingRemovesOnlyAnExistingAssignment)
 {
-    const auto plugin = pluginWith ("/plugins/A.vst3", { { "cutoff", { 3, 0 } } });
+    const auto plugin = loadedPlugin();
     attachWithAssignment (plugin);
 
     expectNoEdit ([&] { document.setHostCvAssignment (hostId, plugin.get(), "mix", std::nullopt); });
     expectOneUndoStep ([&] { document.setHostCvAssignment (hostId, plugin.get(), "cutoff", std::nullopt); });
     EXPECT_TRUE (host().hostCvAssignments.empty());
-}
-
-TEST_F (HostModuleEdits, TheLoadMutexIsFreeAfterEveryLookUp)
-{
-    const auto plugin = pluginWith ("/plugins/A.vst3", { { "cutoff", { 3, 0 } } });
-    document.setHostedPlugin (hostId, plugin);
-
-    document.setHostCvAssignment (hostId, plugin.get(), "missing", HostCvAssignment { 1 });
-    EXPECT_TRUE (plugin->mutex.try_lock());
-    plugin->mutex.unlock();
-    document.setHostCvAssignment (hostId, plugin.get(), "cutoff", HostCvAssignment { 1 });
-    EXPECT_TRUE (plugin->mutex.try_lock());
-    plugin->mutex.unlock();
 }
 
 TEST_F (HostModuleEdits, BufferSizesAreSixteenThirtyTwoOrSixtyFour)

@@ -216,14 +216,13 @@ TEST_F (LayoutEditTest, InsertionRefusalsNameTheirReasonAndChangeNothing)
 
 TEST_F (LayoutEditTest, DuplicatesAreNewInstancesBesideTheOriginals)
 {
-    const FakePluginFactoryScope factory;
     auto patch = threeFilters();
     patch.macros[0].targets = { macroTarget (1, multimodeFilterModule::cutoff) };
     auto& host = addModule (patch, kind::host, 4);
     juce::PluginDescription description;
     description.name = "Hosted";
     host.hostedPlugin =
-        std::make_shared<FakeHostedPlugin> (description, "state", std::map<juce::String, float> {});
+        std::make_shared<HostedPlugin> (description, "state", std::map<juce::String, float> {});
 
     std::vector<int32_t> ids;
     const auto after = editWithOneUndoStep (patch, [&] { ids = document.duplicateModules ({ 1, 2, 4 }); });

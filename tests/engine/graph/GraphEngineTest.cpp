@@ -9,6 +9,7 @@
 #include "engine/support/EngineProbe.h"
 #include "engine/support/TestPatches.h"
 #include "hosting/HostedPlugin.h"
+#include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -226,30 +227,14 @@ TEST (GraphEngineTuningClient, IsCreatedWithTheEngineAndDestroyedWithIt)
     EXPECT_EQ (destroyed, 1);
 }
 
-/** A hosted plug-in that never loads: enough for the engine to hold and drop. */
-class IdlePlugin : public HostedPlugin
-{
-public:
-    std::mutex& getLoadMutex() override { return mutex; }
-    juce::AudioPluginInstance* getPublishedInstance() const override { return nullptr; }
-    const std::map<juce::String, HostedParameterSlot>& getParameterIndex() const override { return index; }
-    const juce::PluginDescription& getDescription() const override { return description; }
-    HostedEditorSize getEditorSize() const override { return {}; }
-    SavedPluginState getSavedState() override { return {}; }
-
-private:
-    std::mutex mutex;
-    std::map<juce::String, HostedParameterSlot> index;
-    juce::PluginDescription description;
-};
-
 TEST (GraphEngineLifetime, DestroyingTheEngineDropsEveryProgramAndHostedState)
 {
     std::weak_ptr<HostedPlugin> watched;
     {
         TestPatch t;
         const auto host = t.add (kind::host);
-        auto plugin = std::make_shared<IdlePlugin>();
+        // Not in the plug-in library, so it never loads.
+        auto plugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
         watched = plugin;
         t.module (host).hostedPlugin = std::move (plugin);
 
@@ -267,6 +252,7 @@ TEST (GraphEngineLifetime, DestroyingTheEngineDropsEveryProgramAndHostedState)
         t.patch.modules.clear();
         EXPECT_FALSE (watched.expired());
     }
+    test::pumpMessages(); // the load it asked for holds it until it ran
     EXPECT_TRUE (watched.expired());
 }
 } // namespace

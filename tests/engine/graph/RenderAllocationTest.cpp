@@ -12,6 +12,7 @@
 #include "engine/support/RenderHarness.h"
 #include "engine/support/TestPatches.h"
 #include "support/AllocationCounter.h"
+#include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,10 @@ namespace
 /** The default instrument patch with every source, note and host-audio module added and wired: noise
     phase-modulates the wavetable oscillator, MIDI In syncs it and drives the others' pitch through MIDI
     Transpose, and everything ends in a multi-out, with the inputs feeding the output's level and a Host
-    module. The simple oscillator also feeds every mixer, the signal tools and the two delays in a chain,
-    and MIDI In's gate triggers a DAHD envelope. */
-Patch playingPatch()
+    module that plays `hosted` with MIDI In's pitch and gate and a CV-driven parameter. The simple oscillator
+    also feeds every mixer, the signal tools and the two delays in a chain, and MIDI In's gate triggers a
+    DAHD envelope. */
+Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
 {
     test::TestPatch patch;
     patch.patch = makeDefaultInstrumentPatch();
@@ -66,6 +68,12 @@ Patch playingPatch()
     patch.connect (complex, complexOscillatorModule::out, multi, multiOutModule::busLeft (2));
     patch.connect (wavetable, wavetableOscillatorModule::out, host, hostModule::left);
     patch.connect (input, audioInputModule::leftOut, host, hostModule::right);
+    patch.module (host).hostedPlugin = hosted;
+    patch.module (host).hostBufferSize = 32;
+    patch.module (host).hostCvAssignments["gain"] = { 0, true };
+    patch.connect (midi, midiInModule::note, host, hostModule::pitch);
+    patch.connect (midi, midiInModule::gate, host, hostModule::gate);
+    patch.connect (noise, noiseModule::out, host, hostModule::cvInput (0));
     patch.connect (host, hostModule::leftOut, output, outputModule::left);
     patch.connect (host, hostModule::rightOut, output, outputModule::right);
     patch.connect (sidechain, sidechainInputModule::leftOut, output, outputModule::levelCv);
@@ -84,9 +92,33 @@ Patch playingPatch()
     return patch.patch;
 }
 
+/** A plug-in for the patch's Host module, loaded once an engine asks for it. */
+struct HostedEffect
+{
+    HostedEffect()
+    {
+        test::TestPluginSpec spec;
+        spec.latency = 7;
+        spec.parameters = { { "gain", "Gain" } };
+        plugin = std::make_shared<HostedPlugin> (plugins.list ("effect", spec));
+    }
+
+    /** Message thread: lets the plug-in load and the engine compile with its latency. */
+    void load (GraphEngine& engine) const
+    {
+        test::pumpMessagesUntil ([this] { return plugin->isInstancePublished(); });
+        EXPECT_TRUE (plugin->isInstancePublished());
+        engine.refreshHostedPlugins (false);
+    }
+
+    test::TestPluginScope plugins;
+    std::shared_ptr<HostedPlugin> plugin;
+};
+
 TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
 {
-    const auto patch = playingPatch();
+    const HostedEffect hosted;
+    const auto patch = playingPatch (hosted.plugin);
 
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
         for (const int block : { 1, 64, 512 })
@@ -94,25 +126,29 @@ TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
             SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (block) + " samples");
             GraphEngine engine;
             engine.prepareLocked (rate, patch);
+            hosted.load (engine);
             juce::AudioBuffer<float> audio (2, block);
             juce::MidiBuffer midi;
             midi.ensureSize (4096);
 
+            // Enough blocks for the Host module's plug-in to play two of its own.
+            const auto blocks = std::max (2, 64 / block);
             {
                 const test::AllocationCounter counter;
-                engine.renderBlock (audio, midi); // takes the first program
-                engine.renderBlock (audio, midi);
+                for (int b = 0; b < blocks; ++b)
+                    engine.renderBlock (audio, midi); // the first takes the program
                 EXPECT_EQ (counter.count(), 0u);
             }
             ASSERT_EQ (test::evaluationOrder (engine.getCurrentGraph()).size(), patch.modules.size());
+            EXPECT_GE (hosted.plugins.lab().latest()->processCount.load(), 2);
 
             auto edited = patch;
             edited.modules[2].values[multimodeFilterModule::cutoff] = 700.0f; // the default patch's filter
             engine.applyPatch (edited, std::nullopt);
             {
                 const test::AllocationCounter counter;
-                engine.renderBlock (audio, midi); // takes the new program and retires the old one
-                engine.renderBlock (audio, midi);
+                for (int b = 0; b < blocks; ++b)
+                    engine.renderBlock (audio, midi); // the first takes the new program, retiring the old
                 EXPECT_EQ (counter.count(), 0u);
             }
             engine.collectRetiredRuntimes();
@@ -122,7 +158,8 @@ TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
 // editor with display publishing and meters, a snapshot morph and a program swap in the middle of it.
 TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
 {
-    const auto patch = playingPatch();
+    const HostedEffect hosted;
+    const auto patch = playingPatch (hosted.plugin);
 
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
         for (const int block : { 1, 64, 512 })
@@ -130,6 +167,7 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
             SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (block) + " samples");
             GraphEngine engine;
             engine.prepareLocked (rate, patch);
+            hosted.load (engine);
             test::RenderHarness harness;
             auto& exchange = harness.withExchange();
             exchange.editorOpen.store (true);
@@ -165,12 +203,13 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
             engine.applyPatch (morphed, morph);
             {
                 const test::AllocationCounter counter;
-                for (int b = 0; b < 4; ++b)
+                for (int b = 0; b < std::max (4, 64 / block); ++b)
                 {
                     harness.transport.ppqPosition += 0.25;
                     harness.render (engine, block);
                 }
                 EXPECT_EQ (counter.count(), 0u);
+                EXPECT_GE (hosted.plugins.lab().latest()->processCount.load(), 2);
             }
             engine.collectRetiredRuntimes();
         }

@@ -2,8 +2,8 @@
 
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "hosting/HostedPlugin.h"
 #include "plugin/Edition.h"
-#include "support/FakeHostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +178,7 @@ TEST_F (HostIoArmsTest, AHostModuleWithoutALoadedPlugInPassesOrSilences)
         const auto input = patch.add (kind::audioInput);
         const auto host = patch.add (kind::host);
         if (c.plugIn)
-            patch.module (host).hostedPlugin = std::make_shared<FakeHostedPlugin>();
+            patch.module (host).hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription {});
         patch.module (host).bypassed = c.bypassed;
         const auto output = patch.add (kind::output);
         patch.module (output).values[outputModule::level] = 0.0f;

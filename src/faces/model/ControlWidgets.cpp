@@ -257,9 +257,7 @@ bool captionsWholeCell (Kind k, int n)
 
 Rect getControlInteractionBounds (Kind k, int n, int b, int d)
 {
-    const auto passCounts = k == sequentialSwitch && n == sequentialSwitchModule::direction;
-    const auto c = passCounts ? getControlBounds (k, n, 32, b, d) : getControlBounds (k, n);
-    return widget (k, n, b, c);
+    return widget (k, n, b, getControlBounds (k, n, 32, b, d));
 }
 
 Rect getControlBoundsWithLabels (Kind k, int n, int s, int b, int d)
@@ -276,13 +274,13 @@ Rect getControlBoundsWithLabels (Kind k, int n, int s, int b, int d)
     return bounds;
 }
 
-Rect getControlValueBoxBounds (Kind k, int n)
+Rect getControlValueBoxBounds (Kind k, int n, int s, int b, int d)
 {
     using namespace patternBuilderModule;
     if (k == patternBuilder && n >= firstStep && n < firstStep + stepCount)
         return getPatternFooterBounds (n - firstStep);
 
-    const auto c = getControlBounds (k, n);
+    const auto c = getControlBounds (k, n, s, b, d);
     const auto h = c.getHeight();
     const auto y = h >= 100.0f && h <= 108.0f ? c.getY() + 88.0f : c.getBottom() - valueBoxHeight;
     const auto x = c.getCentreX() - 38.0f;

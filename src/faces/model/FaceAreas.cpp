@@ -32,10 +32,7 @@ bool isDrumKind (Kind k) { return isKindOneOf (k, { kick, snare, tinware, clappe
 
 bool hasReadyPlugin (const ModuleRecord& module)
 {
-    if (module.hostedPlugin == nullptr)
-        return false;
-    const std::lock_guard<std::mutex> lock (module.hostedPlugin->getLoadMutex());
-    return module.hostedPlugin->getPublishedInstance() != nullptr;
+    return module.hostedPlugin != nullptr && module.hostedPlugin->isInstancePublished();
 }
 } // namespace
 

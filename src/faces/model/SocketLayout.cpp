@@ -1,5 +1,6 @@
 #include "faces/model/SocketLayout.h"
 
+#include "catalogue/CountedDescriptors.h"
 #include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
@@ -49,6 +50,8 @@ float sideMargin (Kind k) { return isTestEquipmentKind (k) ? 32.0f : 16.0f; }
 
 const ModuleDescriptor& layoutDescriptor (const SocketLayout& l)
 {
+    if (l.kind == gateButtons)
+        return *getGateButtonsDescriptor (l.buttonCount);
     return *findModuleDescriptor (l.kind, l.channelCount, l.submix);
 }
 
@@ -448,8 +451,11 @@ Rect getSnapshotSwitchSocketBounds (const ModuleRecord& module, int port)
     const auto slot = port < select ? port : port - 1;
     const auto below = module.snapshotSlotMask & ((uint64_t (1) << slot) - 1);
     const auto rank = juce::countNumberOfBits ((juce::uint64) below);
-    constexpr float triggerWidth = 55.333332f;
-    return { (float) (rank % 6) * triggerWidth + 16.0f, (float) (rank / 6) * 52.0f + base - rowRise, triggerWidth, rowHeight };
+    // Six triggers to a row, rows one row pitch apart and as high, so that two rows do not overlap; the jack
+    // and the caption keep their places in the slot.
+    constexpr float triggerWidth = 55.333332f, triggerRowPitch = 52.0f;
+    return { (float) (rank % 6) * triggerWidth + 16.0f, (float) (rank / 6) * triggerRowPitch + base - rowRise,
+             triggerWidth, triggerRowPitch };
 }
 
 Rect getExternalSocketBounds (const ModuleRecord& module, int port, bool isOutput)

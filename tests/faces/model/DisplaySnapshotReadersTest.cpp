@@ -309,13 +309,17 @@ TEST_F (DisplaySnapshotReaders, AgainstAWriterThreadOnlyWholeCopiesAreKept)
         }
 
         if (readAnalysisRing (exchange->analysisRings[0], moduleId, *ring, token))
+        {
             for (int k = 2047 - 63; k < 2048; ++k)
                 ASSERT_EQ (ring->samples[(size_t) k], ring->samples[2047]);
+        }
         ASSERT_FALSE (readAnalysisRing (exchange->analysisRings[0], moduleId, *wrongRing, token + 1));
 
         if (GrainSnapshotReader (*exchange, moduleId, token, grains).read (2))
+        {
             for (size_t g = 0; g < (size_t) grains.grainCount; ++g)
                 ASSERT_EQ (grains.grains[g].start, (float) grains.activeGrains);
+        }
         ASSERT_FALSE (GrainSnapshotReader (*exchange, moduleId + 1, token, wrongGrains).read (2));
     }
 

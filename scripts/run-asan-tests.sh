@@ -25,4 +25,9 @@ cmake --build "$build" --parallel "$jobs"
 # operator new), not end the test.
 export ASAN_OPTIONS="detect_leaks=1 detect_stack_use_after_return=1 check_initialization_order=1 strict_init_order=1 allocator_may_return_null=1 abort_on_error=1 ${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 suppressions=$root/scripts/ubsan-suppressions.txt ${UBSAN_OPTIONS:-}"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+# Plug-ins of other makers loaded into the test process (Debian's VST2s) leak on unloading, and once unloaded
+# their frames cannot be named for a suppression: that test runs alone without leak checking, every other
+# check on.
+realPlugins='RealVst2sLoadPlayAndRestoreInProcess'
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -E "$realPlugins"
+ASAN_OPTIONS="$ASAN_OPTIONS detect_leaks=0" ctest --test-dir "$build" --output-on-failure -R "$realPlugins"

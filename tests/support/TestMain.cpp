@@ -4,6 +4,21 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
+
+namespace
+{
+/** Xlib's default error handler ends the process, and a bare X server lacks the window-manager atoms that
+    JUCE's windows refer to. JUCE installs a forgiving handler only in a standalone program; a test that opens
+    windows is a host, and installs one the same way. */
+void forgiveXErrors()
+{
+    using Handler = int (*) (void*, void*);
+    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
+        if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
+            setHandler ([] (void*, void*) { return 0; });
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -16,6 +31,14 @@ int main (int argc, char** argv)
     setenv (torvel::userDataFolderVariable, folders.getChildFile ("user").getFullPathName().toRawUTF8(), 1);
     setenv (torvel::sharedDataFolderVariable, folders.getChildFile ("shared").getFullPathName().toRawUTF8(), 1);
     setenv (torvel::userConfigFolderVariable, folders.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+
+    // Tests that open windows draw on the virtual display that CTest started (scripts/virtual-display.sh),
+    // never on the desktop of whoever runs them.
+    if (const auto* displayFile = std::getenv ("NODEWHARF_DISPLAY_FILE"))
+    {
+        setenv ("DISPLAY", juce::File (displayFile).loadFileAsString().trim().toRawUTF8(), 1);
+        forgiveXErrors();
+    }
 
     int result = 0;
     {

@@ -4,6 +4,19 @@
 #include <locale>
 #include <sstream>
 
+namespace nodewharf
+{
+juce::String appendDashedSuffix (const juce::String& text, const juce::String& suffix)
+{
+    return suffix.isEmpty() ? text : text + " - " + suffix;
+}
+
+juce::String macroDisplayName (const Macro& macro, int slot)
+{
+    return macro.name.isNotEmpty() ? macro.name : "Macro " + juce::String (slot + 1);
+}
+} // namespace nodewharf
+
 namespace nodewharf::ui
 {
 juce::String formatCompactNumber (double value)
@@ -22,9 +35,17 @@ juce::String formatCompactNumber (double value)
     return result == "-0" ? juce::String ("0") : result;
 }
 
-void appendDashedSuffix (const ModuleRecord& module, juce::String& text)
+juce::String tightenUnitSuffix (const juce::String& text)
 {
-    if (module.customLabel.isNotEmpty())
-        text << " - " << module.customLabel;
+    static const char* const units[] = { "Hz", "kHz", "dB", "dBFS", "dB/s", "dB/oct", "ms", "us", "s" };
+    for (const auto* unit : units)
+    {
+        if (text == unit)
+            return text;
+        const auto suffix = juce::String (" ") + unit;
+        if (text.endsWith (suffix))
+            return text.dropLastCharacters (suffix.length()).toUpperCase() + suffix;
+    }
+    return text.toUpperCase();
 }
 } // namespace nodewharf::ui

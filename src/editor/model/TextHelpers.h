@@ -1,8 +1,18 @@
 #pragma once
 
-#include "document/ModuleRecord.h"
+#include "document/MacroRecords.h"
 
 #include <juce_core/juce_core.h>
+
+namespace nodewharf
+{
+/** Any thread; allocates. `text` + " - " + `suffix`, or `text` unchanged when `suffix` is empty. A caller
+    holding a module passes its custom label. */
+juce::String appendDashedSuffix (const juce::String& text, const juce::String& suffix);
+
+/** Any thread; allocates. The macro's name, or "Macro " and the 1-based `slot` when it has none. */
+juce::String macroDisplayName (const Macro& macro, int slot);
+} // namespace nodewharf
 
 namespace nodewharf::ui
 {
@@ -11,7 +21,8 @@ namespace nodewharf::ui
     A NaN or an infinity gives "0", so no text ever reads "nan" or "inf". */
 juce::String formatCompactNumber (double value);
 
-/** Any thread; allocates. Appends " - " and the module's custom label to `text` when the module has a label;
-    leaves `text` as it is otherwise. */
-void appendDashedSuffix (const ModuleRecord& module, juce::String& text);
+/** Any thread; allocates. A value text in upper case but for its unit: "440 Hz" stays, "-3.5 dB" stays,
+    "12 ms" stays, "sine" becomes "SINE" and a bare unit ("dB") is left alone. The units are "Hz", "kHz",
+    "dB", "dBFS", "dB/s", "dB/oct", "ms", "us" and "s", after a space. */
+juce::String tightenUnitSuffix (const juce::String& text);
 } // namespace nodewharf::ui

@@ -4,6 +4,7 @@
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphMidiControl.h"
 #include "engine/processor/MacroParameter.h"
+#include "framework/lookandfeel/TorvelLookAndFeel.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/settings/GlobalSettings.h"
 #include "standalone/model/MpeSettings.h"
@@ -61,6 +62,9 @@ public:
     virtual torvel::TorvelParameterBool& getBypassParameter() noexcept = 0;
     /** Macro `index` (0..63) as the host sees it. */
     virtual MacroParameter& getMacroParameter (int index) noexcept = 0;
+    /** The product's look-and-feel, which every window and panel uses; made with the processor, so it
+        outlives every editor. */
+    virtual torvel::TorvelLookAndFeel& getLookAndFeel() noexcept = 0;
 
     // Live gestures to the audio thread, addressed by module id and the instance token the face showed; each
     // takes the engine mutex, and a post for a module the engine does not play is dropped

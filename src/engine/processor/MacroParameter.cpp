@@ -190,7 +190,7 @@ bool MacroParameter::refreshFromPatch (const Patch& patch)
                     newModuleId = exposed->moduleId;
                     newParameter = exposed->parameterIndex;
                     newSpec = *spec;
-                    ui::appendDashedSuffix (*module, newSpec->name);
+                    newSpec->name = appendDashedSuffix (newSpec->name, module->customLabel);
                     if (asValueList)
                         newValueList = exposed;
                 }

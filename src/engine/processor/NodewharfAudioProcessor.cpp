@@ -84,6 +84,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     }
 
     copyFactoryTunings();
+    lookAndFeel = std::make_unique<NodewharfLookAndFeel>();
     keyboardState.addListener (this);
     createParameters();
     loadInitialPreset (presetPath);

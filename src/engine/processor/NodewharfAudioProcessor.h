@@ -213,6 +213,7 @@ public:
     }
     juce::CriticalSection& getProcessorLock() noexcept override { return processorLock; }
     torvel::GlobalSettings& getSettings() noexcept override { return settings; }
+    torvel::TorvelLookAndFeel& getLookAndFeel() noexcept override { return *lookAndFeel; }
     /** Any thread. Bit c - 1 of entry n while the on-screen keyboard holds note n on channel c. */
     uint32_t getNoteChannelMask (int note) const noexcept { return noteChannelMasks[(size_t) note].load(); }
 
@@ -270,6 +271,8 @@ private:
     std::array<std::atomic<uint32_t>, 128> noteChannelMasks {};
     std::atomic<int> midiChannelFilter { -1 };
     std::atomic<int> renderQuality { 1 };
+    /** The product's look-and-feel (a `NodewharfLookAndFeel`), gone after the engine. */
+    std::unique_ptr<torvel::TorvelLookAndFeel> lookAndFeel;
     GraphEngine engine;
 
     /** A snapshot recall asked for on the audio thread: word 0 module id << 32 | value << 16 | index, word 1

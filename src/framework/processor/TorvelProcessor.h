@@ -14,6 +14,9 @@ namespace torvel
 class TorvelProcessor : public virtual juce::AudioProcessor
 {
 public:
+    /** The period of an editor's refresh timer. */
+    static constexpr int interfaceRefreshMilliseconds = 55;
+
     /** `productName` is what `getName` answers ("Nodewharf" or "Nodewharf FX"). */
     explicit TorvelProcessor (const juce::String& productName);
     ~TorvelProcessor() override;

@@ -37,3 +37,47 @@ TEST (FormatCompactNumber, NonFiniteNumbersReadAsZero)
     EXPECT_EQ (formatCompactNumber (std::numeric_limits<double>::infinity()), "0");
     EXPECT_EQ (formatCompactNumber (-std::numeric_limits<double>::infinity()), "0");
 }
+
+TEST (AppendDashedSuffix, JoinsOnlyANonEmptySuffix)
+{
+    EXPECT_EQ (nodewharf::appendDashedSuffix ("Cutoff", "Lead filter"), "Cutoff - Lead filter");
+    EXPECT_EQ (nodewharf::appendDashedSuffix ("Cutoff", ""), "Cutoff");
+    EXPECT_EQ (nodewharf::appendDashedSuffix ("", "Lead"), " - Lead");
+}
+
+TEST (MacroDisplayName, AnUnnamedMacroIsNamedAfterItsSlot)
+{
+    nodewharf::Macro unnamed;
+    EXPECT_EQ (nodewharf::macroDisplayName (unnamed, 0), "Macro 1");
+    EXPECT_EQ (nodewharf::macroDisplayName (unnamed, 63), "Macro 64");
+    nodewharf::Macro named;
+    named.name = "Brightness";
+    EXPECT_EQ (nodewharf::macroDisplayName (named, 5), "Brightness");
+}
+
+TEST (TightenUnitSuffix, UpperCasesEverythingButAKnownUnit)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "a bare unit stays", "dB", "dB" },
+        { "a bare second stays", "s", "s" },
+        { "milliseconds keep their unit", "12.5 ms", "12.5 ms" },
+        { "kilohertz", "1.2 kHz", "1.2 kHz" },
+        { "decibels per octave", "-12 dB/oct", "-12 dB/oct" },
+        { "full scale", "-6 dBFS", "-6 dBFS" },
+        { "letters before the unit are upper-cased", "inf dB", "INF dB" },
+        { "no unit: all upper case", "sine", "SINE" },
+        { "a unit needs its space", "12ms", "12MS" },
+        { "microseconds", "40 us", "40 us" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (nodewharf::ui::tightenUnitSuffix (c.text), c.expected);
+    }
+}

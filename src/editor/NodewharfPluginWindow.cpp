@@ -1,0 +1,245 @@
+#include "editor/NodewharfPluginWindow.h"
+
+#include "assets/WavetableLibrary.h"
+#include "framework/processor/TorvelProcessor.h"
+
+namespace nodewharf
+{
+namespace
+{
+using Flag = EditorPort::UiFlag;
+
+const juce::Colour navigationColour { 0xF5171A1F };
+const juce::Colour readoutText { 0xFFA2AAB3 };
+constexpr int navigationMargin = 12;
+constexpr float zoomOutFactor = 0.86956525f, zoomInFactor = 1.15f;
+
+bool isStandalone()
+{
+    return juce::JUCEApplicationBase::isStandaloneApp();
+}
+} // namespace
+
+NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfAudioProcessorEditor& owner)
+    : port (editorPort)
+    , editor (owner)
+    , canvas (port.getDocument(), port.getDisplayExchange(), getSharedWavetableFolder())
+    , performanceBar (port.getKeyboardState(), port.getDisplayExchange())
+    , macroPanel (port)
+    , snapshotPanel (port)
+    , navigationPanel (navigationMargin, navigationColour)
+    , zoomOutButton ("Zoom out", ui::zoomOutIcon, true)
+    , zoomInButton ("Zoom in", ui::zoomInIcon, true)
+    , fitButton ("Fit patch", ui::fitIcon, true)
+    , browserButton ("Hide module browser", ui::browserPanelIcon, false)
+    , keyboardButton ("Hide keyboard", ui::keyboardPanelIcon, false)
+    , macrosButton ("Show Macros and Snapshots", ui::macroPanelIcon, false)
+    , radarButton ("Hide patch radar (appears when items are outside the view)", ui::radarIcon, false)
+    , signalFlowButton ("Show signal flow (output to input)", ui::signalFlowIcon, false)
+    , cableLockButton ("Lock cables", ui::cableLockIcon, false)
+    , handToolButton ("Normal tool", ui::handToolIcon, true)
+    , selectionToolButton ("Selection tool (Shift to add)", ui::selectionToolIcon, true)
+    , zoomToolButton ("Zoom tool (right-click or double-tap to zoom out; drag up/down)", ui::zoomToolIcon,
+                      true)
+{
+    setLookAndFeel (&port.getLookAndFeel());
+    setOpaque (true);
+    getProperties().set ("popupHostComponent", true);
+
+    addAndMakeVisible (moduleBrowser);
+    addAndMakeVisible (canvas);
+    if (isStandalone())
+    {
+        canvas.standalone = true;
+        fitButton.setTitleAndTooltip ("Fit patch (F)");
+    }
+
+    addChildComponent (canvas.cableInsertionBadge);
+    addAndMakeVisible (performanceBar);
+    addChildComponent (macroPanel);
+    addChildComponent (snapshotPanel);
+    addChildComponent (macrosTab);
+    addChildComponent (snapshotsTab);
+    macrosTab.setComponentID ("workspaceMacrosTab");
+    snapshotsTab.setComponentID ("workspaceSnapshotsTab");
+    macrosTab.onClick = [this] { selectSideTab (false, false); };
+    snapshotsTab.onClick = [this] { selectSideTab (true, false); };
+
+    navigationPanel.setComponentID ("workspaceNavigation");
+    addAndMakeVisible (navigationPanel);
+    addNavigationButtons();
+    wireNavigationButtons();
+
+    zoomReadout.setJustificationType (juce::Justification::centred);
+    zoomReadout.setBorderSize ({});
+    zoomReadout.setColour (juce::Label::textColourId, readoutText);
+    zoomReadout.setComponentID ("workspaceZoomReadout");
+    zoomReadout.onDragZoom = [this] (float zoom)
+    {
+        canvas.readoutDragging = true;
+        canvas.setZoomAround (zoom, canvas.getLocalBounds().toFloat().getCentre());
+    };
+    zoomReadout.onDragEnd = [this] { canvas.readoutDragging = false; };
+    navigationPanel.addAndMakeVisible (zoomReadout);
+
+    buildTopBar();
+
+    const auto labels = port.getPatchLabelsMode();
+    canvas.setPatchLabels (labels);
+    moduleBrowser.setPatchLabelStyle (labels);
+
+    addChildComponent (presetBrowser);
+    addChildComponent (presetSaveWindow);
+    addChildComponent (aboutWindow);
+    addChildComponent (notificationWindow);
+
+    port.getDocument().addChangeListener (this);
+    canvas.setRenderQuality (port.getRenderQuality());
+
+    startTimer (refreshTimerId, torvel::TorvelProcessor::interfaceRefreshMilliseconds);
+    changeListenerCallback (nullptr);
+}
+
+NodewharfPluginWindow::~NodewharfPluginWindow()
+{
+    stopTimer (refreshTimerId);
+    port.getDocument().removeChangeListener (this);
+    setLookAndFeel (nullptr);
+    mpeResponsePanel.reset();
+}
+
+void NodewharfPluginWindow::addNavigationButtons()
+{
+    for (auto* button : { &browserButton, &keyboardButton, &macrosButton, &radarButton, &handToolButton,
+                          &selectionToolButton, &zoomToolButton, &signalFlowButton, &cableLockButton,
+                          &fitButton, &zoomOutButton, &zoomInButton })
+        navigationPanel.addAndMakeVisible (button);
+}
+
+void NodewharfPluginWindow::wireNavigationButtons()
+{
+    voicesButton.setComponentID ("patchVoices");
+
+    const auto centre = [this] { return canvas.getLocalBounds().toFloat().getCentre(); };
+    zoomOutButton.onClick = [this, centre]
+    { canvas.setZoomAround (canvas.getZoom() * zoomOutFactor, centre()); };
+    zoomInButton.onClick = [this, centre]
+    { canvas.setZoomAround (canvas.getZoom() * zoomInFactor, centre()); };
+    fitButton.onClick = [this] { canvas.zoomToFit (true); };
+
+    browserButton.setComponentID ("toggleWorkspaceBrowser");
+    browserButton.onClick = [this]
+    {
+        const auto show = ! browserButton.getToggleState();
+        port.setUiFlag (Flag::moduleBrowserVisible, show);
+        resized();
+        if (! show && canvas.isShowing())
+            canvas.grabKeyboardFocus();
+        repaint();
+    };
+    keyboardButton.setComponentID ("toggleWorkspaceKeyboard");
+    keyboardButton.onClick = [this] { toggleUiFlag (Flag::keyboardVisible); };
+    macrosButton.setComponentID ("toggleMacroPanel");
+    macrosButton.onClick = [this]
+    {
+        const auto show = (port.getUiFlags() & Flag::macroPanelVisible) == 0;
+        port.setUiFlag (Flag::macroPanelVisible, show);
+        resized();
+        if (! show && canvas.isShowing())
+            canvas.grabKeyboardFocus();
+        repaint();
+    };
+
+    radarButton.setComponentID ("togglePatchRadar");
+    radarButton.setToggleState (true, juce::dontSendNotification);
+    radarButton.setClickingTogglesState (true);
+    radarButton.onClick = [this]
+    {
+        port.setUiFlag (Flag::radarEnabled, radarButton.getToggleState());
+        setRadarShown (radarButton.getToggleState());
+    };
+    signalFlowButton.setComponentID ("toggleSignalFlow");
+    signalFlowButton.setClickingTogglesState (true);
+    signalFlowButton.onClick = [this]
+    {
+        port.setSignalFlowEnabled (signalFlowButton.getToggleState());
+        syncSignalFlowButton();
+    };
+    cableLockButton.setComponentID ("toggleCableLock");
+    cableLockButton.setClickingTogglesState (true);
+    cableLockButton.onClick = [this]
+    {
+        port.setCablesLocked (cableLockButton.getToggleState());
+        syncCableLockButton (true);
+    };
+
+    const std::pair<ui::WorkspaceIconButton*, int> tools[] = { { &handToolButton, 0 },
+                                                               { &selectionToolButton, 1 },
+                                                               { &zoomToolButton, 2 } };
+    for (const auto& [button, tool] : tools)
+    {
+        button->setRadioGroupId (toolRadioGroup);
+        button->setClickingTogglesState (true);
+        button->onClick = [this, tool = tool]
+        {
+            canvas.setWorkspaceTool (tool);
+            syncToolButtons (juce::ModifierKeys::getCurrentModifiers());
+        };
+    }
+    handToolButton.setToggleState (true, juce::dontSendNotification);
+    handToolButton.setComponentID ("workspaceHandTool");
+    selectionToolButton.setComponentID ("workspaceSelectionTool");
+    zoomToolButton.setComponentID ("workspaceZoomTool");
+    zoomInButton.setComponentID ("workspaceZoomIn");
+    zoomOutButton.setComponentID ("workspaceZoomOut");
+    fitButton.setComponentID ("workspaceFit");
+}
+
+void NodewharfPluginWindow::toggleUiFlag (int flag)
+{
+    port.setUiFlag (flag, (port.getUiFlags() & flag) == 0);
+    resized();
+    repaint();
+}
+
+void NodewharfPluginWindow::selectSideTab (bool snapshots, bool openPanel)
+{
+    const auto uiFlags = port.getUiFlags();
+    if (openPanel && (uiFlags & Flag::macroPanelVisible) == 0)
+    {
+        port.setUiFlag (Flag::snapshotsSelected, snapshots);
+        port.setUiFlag (Flag::macroPanelVisible, true);
+        resized();
+        repaint();
+        return;
+    }
+    if (((uiFlags & Flag::snapshotsSelected) != 0) == snapshots)
+        return;
+
+    port.setUiFlag (Flag::snapshotsSelected, snapshots);
+    resized();
+    const auto left = macrosTab.getBounds(), right = snapshotsTab.getBounds();
+    repaint (left.isEmpty() ? right : right.isEmpty() ? left : left.getUnion (right));
+}
+
+void NodewharfPluginWindow::setMpeResponsePanel (std::unique_ptr<juce::Component> panel)
+{
+    mpeResponsePanel = std::move (panel);
+    if (mpeResponsePanel != nullptr)
+    {
+        addAndMakeVisible (*mpeResponsePanel);
+        resized();
+    }
+}
+
+bool NodewharfPluginWindow::isMpeResponsePanelShowing() const
+{
+    return mpeResponsePanel != nullptr && mpeResponsePanel->isVisible();
+}
+
+void NodewharfPluginWindow::hideMpeResponsePanel()
+{
+    if (mpeResponsePanel != nullptr)
+        mpeResponsePanel->setVisible (false);
+}
+} // namespace nodewharf

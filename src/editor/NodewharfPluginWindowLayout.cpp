@@ -1,0 +1,123 @@
+#include "editor/NodewharfPluginWindow.h"
+
+#include "editor/painting/EditorPalette.h"
+#include "editor/painting/SharedPainters.h"
+
+namespace nodewharf
+{
+namespace
+{
+const juce::Colour windowBackground { 0xFF15191F };
+const juce::Colour topBarFill { 0xFF242428 };
+const juce::Colour tabStripFill { 0xFF1D232B };
+const juce::Colour tabStripEdge { 0xFF343F4B };
+
+void place (juce::Component& component, juce::Rectangle<int> bounds, bool visible)
+{
+    component.setBounds (bounds);
+    component.setVisible (visible);
+}
+} // namespace
+
+void NodewharfPluginWindow::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    if (mpeResponsePanel != nullptr)
+        mpeResponsePanel->setBounds (0, 0, w, h);
+    layoutTopBar();
+
+    const auto uiFlags = port.getUiFlags();
+    layoutFlagsSeen = uiFlags;
+    const auto layout = ui::layoutWindow (w, h, uiFlags, ui::toolboxFactor (port.getToolboxSize()));
+
+    place (moduleBrowser, layout.moduleBrowser, layout.moduleBrowserVisible);
+    moduleBrowser.setActiveTab (layout.savedGroupsTab ? ModuleBrowser::savedGroupsTab
+                                                      : ModuleBrowser::modulesTab);
+    browserButton.setToggleState (layout.moduleBrowserVisible, juce::dontSendNotification);
+    browserButton.setTitleAndTooltip (layout.moduleBrowserVisible ? "Hide module browser"
+                                                                  : "Show module browser");
+
+    const auto radarEnabled = (uiFlags & EditorPort::radarEnabled) != 0;
+    if (radarButton.getToggleState() != radarEnabled)
+        setRadarShown (radarEnabled);
+
+    place (macrosTab, layout.macrosTab, layout.tabsVisible);
+    place (snapshotsTab, layout.snapshotsTab, layout.tabsVisible);
+    macrosTab.setToggleState (! layout.snapshotsSelected, juce::dontSendNotification);
+    snapshotsTab.setToggleState (layout.snapshotsSelected, juce::dontSendNotification);
+    place (macroPanel, layout.sidePanel, layout.macroPanelVisible);
+    place (snapshotPanel, layout.sidePanel, layout.snapshotPanelVisible);
+    macrosButton.setToggleState (layout.tabsVisible, juce::dontSendNotification);
+    macrosButton.setTitleAndTooltip (layout.tabsVisible ? "Hide Macros and Snapshots"
+                                                        : "Show Macros and Snapshots");
+
+    canvas.setBounds (layout.canvas);
+    canvas.cableInsertionBadge.setBounds (layout.cableInsertionBadge);
+    layoutNavigationPanel (layout);
+
+    const auto keyboardShown = layout.performanceBarVisible;
+    keyboardButton.setToggleState (keyboardShown, juce::dontSendNotification);
+    keyboardButton.setTitleAndTooltip (keyboardShown ? "Hide keyboard" : "Show keyboard");
+    place (performanceBar, layout.performanceBar, keyboardShown);
+
+    const auto panel = ui::presetBrowserPanelSize (w, h, presetBrowser.getPreferredPanelWidth());
+    presetBrowser.panelWidth = panel.x;
+    presetBrowser.panelHeight = panel.y;
+    for (auto* cover : std::initializer_list<juce::Component*> { &presetBrowser, &presetSaveWindow,
+                                                                 &aboutWindow, &notificationWindow })
+        cover->setBounds (getLocalBounds());
+}
+
+void NodewharfPluginWindow::layoutNavigationPanel (const ui::WindowLayout& layout)
+{
+    if (! layout.toolbox)
+        return;
+    const auto& toolbox = *layout.toolbox;
+
+    navigationPanel.setClampedBounds (toolbox.allowedArea, toolbox.innerSize);
+    const std::pair<ui::ToolboxButton, ui::WorkspaceIconButton*> buttons[] = {
+        { ui::browserButton, &browserButton },     { ui::keyboardButton, &keyboardButton },
+        { ui::macrosButton, &macrosButton },       { ui::radarButton, &radarButton },
+        { ui::handToolButton, &handToolButton },   { ui::selectionToolButton, &selectionToolButton },
+        { ui::zoomToolButton, &zoomToolButton },   { ui::signalFlowButton, &signalFlowButton },
+        { ui::cableLockButton, &cableLockButton }, { ui::fitButton, &fitButton },
+        { ui::zoomOutButton, &zoomOutButton },     { ui::zoomInButton, &zoomInButton },
+    };
+    for (const auto& [index, button] : buttons)
+        button->setBounds (toolbox.buttons[(size_t) index]);
+    zoomReadout.setBounds (toolbox.readout);
+    if (toolbox.readoutFontHeight)
+        zoomReadout.setFont (
+            ui::makeLookAndFeelFont (getLookAndFeel(), *toolbox.readoutFontHeight, juce::Font::plain));
+    navigationPanel.setSeparators (toolbox.separators);
+
+    topInset = toolbox.topInset;
+    canvas.toolboxInsetHeight = toolbox.toolboxInsetHeight;
+    canvas.toolboxInsetWidth = toolbox.toolboxInsetWidth;
+    canvas.layoutModuleHelpPanel();
+    canvas.layoutSidePanels();
+}
+
+void NodewharfPluginWindow::paint (juce::Graphics& g)
+{
+    const auto w = getWidth(), h = getHeight();
+    g.fillAll (windowBackground);
+    g.setColour (topBarFill);
+    g.fillRect (2, 2, w - 4, 44);
+    g.setColour (ui::palette::black);
+    g.drawRect (0, 0, w, h, 2);
+    if (w > 0)
+        g.fillRect (0, 45, w, 1);
+
+    if (macrosTab.isVisible())
+    {
+        const auto left = macrosTab.getBounds(), right = snapshotsTab.getBounds();
+        const auto strip = left.isEmpty() ? right : right.isEmpty() ? left : left.getUnion (right);
+        g.setColour (tabStripFill);
+        g.fillRect (strip);
+        ui::drawSidePanelBackground (g, strip.toFloat());
+        g.setColour (tabStripEdge);
+        g.fillRect (strip.getX(), strip.getY(), 1, strip.getHeight());
+    }
+}
+} // namespace nodewharf

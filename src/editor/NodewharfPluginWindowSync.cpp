@@ -1,0 +1,143 @@
+#include "editor/NodewharfPluginWindow.h"
+
+#include "editor/model/EditorKeys.h"
+
+namespace nodewharf
+{
+namespace
+{
+constexpr double radarShowMs = 2000.0;
+
+bool focusIsInTextEditor()
+{
+    for (auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
+            return true;
+    return false;
+}
+} // namespace
+
+bool NodewharfPluginWindow::keyPressed (const juce::KeyPress& key)
+{
+    ui::KeyContext context;
+    context.standalone = juce::JUCEApplicationBase::isStandaloneApp();
+    context.mpePanelShowing = isMpeResponsePanelShowing();
+    context.blockedByModal = isCurrentlyBlockedByAnotherModalComponent();
+    context.textEditorFocused = focusIsInTextEditor();
+
+    switch (ui::routeKey (key, context))
+    {
+        case ui::KeyRoute::hideMpePanel:
+            hideMpeResponsePanel();
+            return true;
+        case ui::KeyRoute::savePreset:
+            savePresetButton.triggerClick();
+            return true;
+        case ui::KeyRoute::toCanvas:
+            return canvas.keyPressed (key);
+        case ui::KeyRoute::toggleFullScreen:
+        case ui::KeyRoute::notUsed:
+            break;
+    }
+    return false;
+}
+
+void NodewharfPluginWindow::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    syncToolButtons (modifiers);
+}
+
+void NodewharfPluginWindow::timerCallback (int timerId)
+{
+    if (timerId == refreshTimerId)
+        syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
+}
+
+void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto& document = port.getDocument();
+    if (source == &document)
+    {
+        if (! layoutFlagsSeen || port.getUiFlags() != *layoutFlagsSeen)
+        {
+            resized();
+            repaint();
+        }
+        fitPatchIfRequested();
+    }
+
+    if (port.areCablesLocked() != cableLockButton.getToggleState())
+        syncCableLockButton (false);
+    if (port.isSignalFlowEnabled() != signalFlowButton.getToggleState())
+        syncSignalFlowButton();
+
+    const auto state = document.copyState();
+    voicesButton.setButtonText (state.patch.voices == 1
+                                    ? juce::String ("Voices: Mono")
+                                    : "Voices: Poly " + juce::String (state.patch.voices));
+
+    shownZoom = state.zoom;
+    zoomReadout.currentZoom = shownZoom;
+    zoomReadout.setText (juce::String (juce::roundToInt (shownZoom * 100.0f)) + "%",
+                         juce::dontSendNotification);
+    zoomOutButton.setEnabled (shownZoom > PatchCanvas::minimumZoom);
+    zoomInButton.setEnabled (shownZoom < PatchCanvas::maximumZoom);
+}
+
+void NodewharfPluginWindow::syncToolButtons (juce::ModifierKeys modifiers)
+{
+    for (auto* button : { &handToolButton, &selectionToolButton, &zoomToolButton })
+        button->setEnabled (true);
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const auto temporary =
+        modifiers.isCtrlDown() && focused != nullptr && (focused == this || isParentOf (focused));
+    if (temporary != canvas.isTemporarySelectionTool())
+        canvas.setTemporarySelectionTool (temporary);
+
+    const auto tool = temporary ? 1 : canvas.getWorkspaceTool();
+    handToolButton.setToggleState (tool == 0, juce::dontSendNotification);
+    selectionToolButton.setToggleState (tool == 1, juce::dontSendNotification);
+    zoomToolButton.setToggleState (tool == 2, juce::dontSendNotification);
+}
+
+void NodewharfPluginWindow::syncCableLockButton (bool animate)
+{
+    const auto locked = port.areCablesLocked();
+    cableLockButton.setToggleState (locked, juce::dontSendNotification);
+    cableLockButton.setTitleAndTooltip (locked ? "Unlock cables" : "Lock cables");
+    canvas.setCablesLocked (locked, animate);
+}
+
+void NodewharfPluginWindow::syncSignalFlowButton()
+{
+    const auto shown = port.isSignalFlowEnabled();
+    signalFlowButton.setToggleState (shown, juce::dontSendNotification);
+    if (shown != canvas.signalFlowShown)
+    {
+        canvas.signalFlowShown = shown;
+        canvas.signalFlowStartMs = juce::Time::getMillisecondCounterHiRes();
+        canvas.repaint();
+    }
+    signalFlowButton.setTitleAndTooltip (shown ? "Hide signal flow" : "Show signal flow (output to input)");
+}
+
+void NodewharfPluginWindow::setRadarShown (bool shown)
+{
+    radarButton.setToggleState (shown, juce::dontSendNotification);
+    if (! shown)
+        canvas.radarShowUntilMs = 0.0;
+    else if (! canvas.radarShown)
+        canvas.radarShowUntilMs = juce::Time::getMillisecondCounterHiRes() + radarShowMs;
+    canvas.radarShown = shown;
+    canvas.layoutSidePanels();
+    radarButton.setTitleAndTooltip (shown ? "Hide patch radar (appears when items are outside the view)"
+                                          : "Show patch radar (appears when items are outside the view)");
+}
+
+void NodewharfPluginWindow::fitPatchIfRequested()
+{
+    if (canvas.getWidth() > 64 && canvas.getHeight() > 64 + topInset && port.takeZoomToFitPending())
+        canvas.zoomToFit (false);
+}
+} // namespace nodewharf

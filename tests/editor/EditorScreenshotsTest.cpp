@@ -1,0 +1,126 @@
+#include "editor/WindowFixture.h"
+#include "support/PixelProbes.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+using namespace nodewharf;
+using nodewharf::test::isNear;
+using nodewharf::test::pumpMessages;
+
+namespace
+{
+const juce::Colour topBar { 0xFF242428 };
+const juce::Colour panelFill { 0xFF1A1F26 };
+const juce::Colour background { 0xFF15191F };
+
+struct Probe
+{
+    const char* area;
+    /** In window units. */
+    juce::Point<int> at;
+    juce::Colour colour;
+};
+
+/** Checks that each probe, scaled into the editor's pixels, shows its area's colour. */
+void expectAreas (const juce::Image& image, double scale, std::initializer_list<Probe> probes)
+{
+    for (const auto& probe : probes)
+    {
+        SCOPED_TRACE (probe.area);
+        const auto x = juce::roundToInt (probe.at.x * scale), y = juce::roundToInt (probe.at.y * scale);
+        const auto pixel = image.getPixelAt (x, y);
+        EXPECT_TRUE (isNear (pixel, probe.colour, 3))
+            << pixel.toDisplayString (true) << " at " << x << ", " << y;
+    }
+}
+
+using EditorScreenshots = nodewharf::test::WindowFixture;
+} // namespace
+
+TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
+{
+    struct Case
+    {
+        const char* name;
+        double scale;
+        int flags;
+        std::initializer_list<Probe> probes;
+    };
+    const auto defaultFlags = EditorPort::moduleBrowserVisible | EditorPort::radarEnabled;
+    const auto everything = defaultFlags | EditorPort::keyboardVisible | EditorPort::macroPanelVisible;
+    const Case cases[] = {
+        { "editor-base-size",
+          1.0,
+          defaultFlags,
+          { { "top bar", { 300, 30 }, topBar },
+            { "module browser", { 100, 300 }, panelFill },
+            { "canvas", { 800, 600 }, panelFill },
+            { "bottom gutter", { 800, 749 }, juce::Colours::black } } },
+        { "editor-smallest-scale",
+          0.65,
+          defaultFlags,
+          { { "top bar", { 300, 30 }, topBar },
+            { "module browser", { 100, 300 }, panelFill },
+            { "canvas", { 800, 600 }, panelFill } } },
+        { "editor-keyboard-and-macros",
+          1.0,
+          everything,
+          { { "top bar", { 300, 30 }, topBar },
+            { "module browser", { 100, 300 }, panelFill },
+            { "canvas", { 800, 500 }, panelFill },
+            { "macro panel", { 1190, 300 }, panelFill },
+            { "tab strip well", { 1196, 612 }, background },
+            { "performance bar", { 600, 700 }, panelFill },
+            { "window outline", { 1, 400 }, juce::Colours::black } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor.reset();
+        processor->setWindowScale (c.scale);
+        processor->setUiFlag (~0, false);
+        processor->setUiFlag (c.flags, true);
+        open();
+        nodewharf::test::OnDesktop shown (*editor);
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        EXPECT_TRUE (nodewharf::test::saveScreenshot (image, c.name));
+        expectAreas (image, c.scale, c.probes);
+    }
+}
+
+#ifdef NODEWHARF_VST3_BINARY
+TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
+{
+    juce::AudioPluginFormatManager formats;
+    formats.addDefaultFormats();
+    const auto bundle =
+        juce::File (NODEWHARF_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    juce::OwnedArray<juce::PluginDescription> found;
+    for (auto* format : formats.getFormats())
+        if (format->getName() == "VST3")
+            format->findAllTypesForFile (found, bundle.getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+
+    juce::String error;
+    auto instance = formats.createPluginInstance (*found[0], 48000.0, 256, error);
+    ASSERT_NE (instance, nullptr) << error;
+    std::unique_ptr<juce::AudioProcessorEditor> hosted (instance->createEditor());
+    ASSERT_NE (hosted, nullptr);
+    EXPECT_EQ (hosted->getWidth(), 1320);
+    EXPECT_EQ (hosted->getHeight(), 750);
+
+    {
+        nodewharf::test::OnDesktop shown (*hosted, { 0, 0 });
+        pumpMessages (1500);
+        const auto file = nodewharf::test::captureScreen (hosted->getScreenBounds(), "vst3-editor-in-host");
+        ASSERT_TRUE (file.existsAsFile());
+        const auto image = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (image.isValid());
+        expectAreas (image, 1.0,
+                     { { "top bar", { 300, 30 }, topBar }, { "canvas", { 800, 600 }, panelFill } });
+    }
+    hosted.reset();
+    instance.reset();
+    pumpMessages();
+}
+#endif

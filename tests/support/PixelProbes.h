@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace nodewharf::test
+{
+/** A software ARGB image of `width` x `height`, cleared to `background`, after `paint` drew into it. */
+inline juce::Image paintImage (int width, int height, const std::function<void (juce::Graphics&)>& paint,
+                               juce::Colour background = juce::Colours::transparentBlack)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    image.clear (image.getBounds(), background);
+    juce::Graphics g (image);
+    paint (g);
+    return image;
+}
+
+/** `component` and its children painted into a software image of its size. */
+inline juce::Image paintImage (juce::Component& component,
+                               juce::Colour background = juce::Colours::transparentBlack)
+{
+    return paintImage (
+        component.getWidth(), component.getHeight(),
+        [&component] (juce::Graphics& g) { component.paintEntireComponent (g, true); }, background);
+}
+
+/** Every channel, alpha included, within `tolerance` of `expected` (the image keeps premultiplied pixels, so
+    partly transparent colours come back rounded). */
+inline bool isNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
+{
+    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+    return near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+           && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue());
+}
+
+/** How many pixels of `area` satisfy `test`. */
+inline int countPixels (const juce::Image& image, juce::Rectangle<int> area,
+                        const std::function<bool (juce::Colour)>& test)
+{
+    int count = 0;
+    const auto clipped = area.getIntersection (image.getBounds());
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            if (test (image.getPixelAt (x, y)))
+                ++count;
+    return count;
+}
+
+/** The smallest rectangle holding every pixel whose alpha is above 0. */
+inline juce::Rectangle<int> paintedBounds (const juce::Image& image)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                bounds =
+                    bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+    return bounds;
+}
+} // namespace nodewharf::test

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace juce
+{
+// The test binaries build JUCE without modal loops; this is the step runDispatchLoopUntil would repeat.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+/** Helpers of the tests that open windows on the virtual display (the window test binary). */
+namespace nodewharf::test
+{
+/** Delivers every pending message and display event, then keeps doing so for `milliseconds`. */
+inline void pumpMessages (int milliseconds = 0)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    do
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        if (milliseconds > 0)
+            juce::Thread::sleep (5);
+    } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+
+/** The build folder's screenshot folder, created when missing. */
+inline juce::File screenshotFolder()
+{
+    const juce::File folder (NODEWHARF_SCREENSHOT_DIR);
+    folder.createDirectory();
+    return folder;
+}
+
+/** Writes `image` as `name`.png into the screenshot folder; true when written. */
+inline bool saveScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const auto file = screenshotFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+/** Captures `area` of the display (screen pixels) as `name`.png in the screenshot folder with ImageMagick's
+    `import`, which sees native child windows too (a hosted plug-in's editor). The file, or none. */
+inline juce::File captureScreen (juce::Rectangle<int> area, const juce::String& name)
+{
+    const auto file = screenshotFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    const auto geometry = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
+                          + juce::String (area.getX()) + "+" + juce::String (area.getY());
+    juce::ChildProcess import;
+    if (! import.start (
+            juce::StringArray { "import", "-window", "root", "-crop", geometry, file.getFullPathName() })
+        || ! import.waitForProcessToFinish (20000))
+        return {};
+    return file.existsAsFile() ? file : juce::File();
+}
+
+/** Puts `component` on the display as a window of its own for the life of the host. */
+struct OnDesktop
+{
+    explicit OnDesktop (juce::Component& componentToShow, juce::Point<int> position = { 40, 40 })
+        : component (componentToShow)
+    {
+        component.setTopLeftPosition (position);
+        component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        component.setVisible (true);
+        pumpMessages (200);
+    }
+
+    ~OnDesktop()
+    {
+        component.removeFromDesktop();
+        pumpMessages();
+    }
+
+    juce::Component& component;
+};
+} // namespace nodewharf::test

@@ -1,11 +1,16 @@
 #include "faces/model/SocketLabels.h"
 
 #include "faces/model/FaceValues.h"
+#include "framework/lookandfeel/TorvelTypefaces.h"
 
 namespace nodewharf
 {
 namespace
 {
+// Captions are drawn 14.7 high and may be squeezed to three quarters of their width.
+constexpr float captionFontHeight = 14.7f;
+constexpr float narrowestScale = 0.75f;
+
 // The two filter inputs that modulate the cutoff under another name.
 bool isCutoffAlias (const ModuleDescriptor& d, const PortSpec& port)
 {
@@ -54,5 +59,22 @@ juce::String getShortSocketLabel (const ModuleDescriptor& d, const PortSpec& por
     if (isCutoffAlias (d, port))
         return descriptive ? "CUTOFF" : "FREQ";
     return descriptive ? descriptiveLabel (d, port) : port.name;
+}
+
+juce::String getCompactSocketLabel (const ModuleDescriptor& d, const PortSpec& port, int style, float availableWidth)
+{
+    const auto label = getShortSocketLabel (d, port, style);
+    const auto plain = isCutoffAlias (d, port) ? juce::String ("FREQ") : port.name;
+    if (plain.length() >= label.length())
+        return label;
+
+    const auto font = torvel::makeEmbeddedFont (captionFontHeight, juce::Font::plain);
+    if (narrowestScale * font.getStringWidthFloat (label) <= availableWidth)
+        return label;
+    if (label.startsWith ("LEVEL "))
+        return "LVL " + label.fromFirstOccurrenceOf ("LEVEL ", false, false);
+    if (label == "CONTROL")
+        return "CTRL";
+    return plain;
 }
 } // namespace nodewharf

@@ -337,7 +337,9 @@ SocketLayout getSocketLayout (const ModuleRecord& module)
     l.channelCount = module.getInputCount();
     l.submix = module.submixes;
     l.buttonCount = module.buttons;
-    if (isKindOneOf (module.kind, { visualizer, bouncePad, cvShaper }))
+    // The freely sized modules, and the Host whose size follows its plug-in's editor, lay out their band
+    // across their current size.
+    if (isKindOneOf (module.kind, { visualizer, bouncePad, cvShaper, host }))
     {
         const auto size = getModuleSize (module);
         l.width = size.width;

@@ -22,7 +22,8 @@ struct SocketLayout
     bool submix = false;
     /** Gate Buttons' button count. */
     int buttonCount = 4;
-    /** The current size of the freely sized Visualizer, Bounce Pad and CV Shaper; 0 means the kind's size. */
+    /** The current size of the freely sized Visualizer, Bounce Pad and CV Shaper and of the Host; 0 means
+        the kind's size. */
     float width = 0.0f, height = 0.0f;
 };
 

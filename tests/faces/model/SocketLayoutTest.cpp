@@ -169,5 +169,35 @@ TEST (SocketLabels, CaptionsInEachLabelStyle)
         EXPECT_EQ (getShortSocketLabel (d, port, labelStyle::notChosen), c.other);
     }
 }
+TEST (SocketLabels, CompactCaptionsFitTheirWidth)
+{
+    struct Case
+    {
+        Kind kind;
+        bool isOutput;
+        int port;
+        float width;
+        const char* compact;
+    };
+    const Case cases[] = {
+        { kind::mixer, false, mixerModule::levelCv (1), 200.0f, "LEVEL B" },
+        { kind::mixer, false, mixerModule::levelCv (1), 30.0f, "LVL B" },
+        { kind::complexOscillator, true, complexOscillatorModule::cvMod, 200.0f, "CONTROL" },
+        { kind::complexOscillator, true, complexOscillatorModule::cvMod, 30.0f, "CTRL" },
+        { kind::ahd, false, dahdModule::trigger, 200.0f, "TRIGGER" },
+        { kind::ahd, false, dahdModule::trigger, 30.0f, "TRIG" },
+        { kind::ironFilter, false, ironFilterModule::fm, 20.0f, "FREQ" },
+        { kind::adsr, false, adsrModule::gate, 5.0f, "GATE" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto& d = *findModuleDescriptor (c.kind);
+        const auto& port = (c.isOutput ? d.outputs : d.inputs)[(size_t) c.port];
+        SCOPED_TRACE (port.name);
+        EXPECT_EQ (getCompactSocketLabel (d, port, labelStyle::descriptive, c.width), c.compact);
+        // The other styles show the port's own name, which is never longer.
+        EXPECT_EQ (getCompactSocketLabel (d, port, labelStyle::hardware, c.width), getShortSocketLabel (d, port, labelStyle::hardware));
+    }
+}
 } // namespace
 } // namespace nodewharf

@@ -14,7 +14,12 @@ struct PathPieces
     {
         juce::Point<float> from, to;
     };
+    struct Cubic
+    {
+        juce::Point<float> from, control1, control2, to;
+    };
     std::vector<Line> lines;
+    std::vector<Cubic> cubicSegments;
     std::vector<juce::Point<float>> points;
     int cubics = 0, quadratics = 0, subPaths = 0;
 
@@ -53,6 +58,7 @@ inline PathPieces piecesOf (const juce::Path& path)
                 break;
             case juce::Path::Iterator::cubicTo:
                 ++pieces.cubics;
+                pieces.cubicSegments.push_back ({ current, { it.x1, it.y1 }, { it.x2, it.y2 }, { it.x3, it.y3 } });
                 current = { it.x3, it.y3 };
                 pieces.points.push_back (current);
                 break;

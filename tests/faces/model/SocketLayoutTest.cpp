@@ -181,7 +181,7 @@ TEST (SocketLabels, CompactCaptionsFitTheirWidth)
     };
     const Case cases[] = {
         { kind::mixer, false, mixerModule::levelCv (1), 200.0f, "LEVEL B" },
-        { kind::mixer, false, mixerModule::levelCv (1), 30.0f, "LVL B" },
+        { kind::mixer, false, mixerModule::levelCv (1), 29.0f, "LVL B" },
         { kind::complexOscillator, true, complexOscillatorModule::cvMod, 200.0f, "CONTROL" },
         { kind::complexOscillator, true, complexOscillatorModule::cvMod, 30.0f, "CTRL" },
         { kind::ahd, false, dahdModule::trigger, 200.0f, "TRIGGER" },

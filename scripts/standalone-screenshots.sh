@@ -15,15 +15,38 @@ trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "
 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" >"$home/program.log" 2>&1 &
 pid=$!
 
-window="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name 'Nodewharf' | head -n 1)"
-[ -n "$window" ] || { echo "the standalone window did not appear" >&2; exit 1; }
-sleep 2
-import -window "$window" "$shots/standalone-base-size.png"
+window="$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'Nodewharf' | head -n 1)"
+[ -n "$window" ] || { echo "the standalone window did not appear" >&2; cat "$home/program.log" >&2; exit 1; }
 
 # The editor sits in the window's content area: a border on each side and the title bar above.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 border=$(((WIDTH - 1320) / 2))
 top=$((HEIGHT - 750 - border))
+
+pixel() { import -window "$window" "$1" && convert "$1" -format "%[hex:p{$((border + $2)),$((top + $3))}]" info:; }
+
+# Waits (up to a minute: the test suite may be loading the machine) until the probe at window units (x, y)
+# shows the colour; echoes the last colour seen.
+waitForPixel() {
+    local shot="$1" x="$2" y="$3" wanted="$4" seen=""
+    for _ in $(seq 120); do
+        seen="$(pixel "$shot" "$x" "$y")"
+        case "$seen" in "$wanted"*) echo "$seen"; return 0 ;; esac
+        sleep 0.5
+    done
+    echo "$seen"
+    return 1
+}
+
+# The probe sits where the side panel's tab strip opens: the canvas shows there until the toggles are pressed.
+probeX=1196
+probeY=612
+canvas=1A1F26
+well=15191F
+
+seen="$(waitForPixel "$shots/standalone-base-size.png" $probeX $probeY $canvas)" \
+    || { echo "the editor did not paint its canvas (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
+
 # The keyboard and macro toggles are the navigation panel's second and third buttons, centred at window units
 # (280, 78) and (312, 78): the panel sits 12 inside the canvas at (216, 46), its buttons 18 inside the panel,
 # 28 wide with gaps of 4.
@@ -31,13 +54,9 @@ for x in 280 312; do
     xdotool mousemove --window "$window" $((border + x)) $((top + 78)) click 1
     sleep 0.5
 done
-sleep 1
-shot="$shots/standalone-keyboard-and-macros.png"
-import -window "$window" "$shot"
 
 # The side panel's tab strip now shows its dark well where the canvas was.
-well="$(convert "$shot" -format "%[hex:p{$((border + 1196)),$((top + 612))}]" info:)"
-case "$well" in
-    15191F*) echo "screenshots in $shots" ;;
-    *) echo "the toggles did not open the side panel (pixel $well)" >&2; exit 1 ;;
-esac
+shot="$shots/standalone-keyboard-and-macros.png"
+seen="$(waitForPixel "$shot" $probeX $probeY $well)" \
+    || { echo "the toggles did not open the side panel (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
+echo "screenshots in $shots"

@@ -3,6 +3,7 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/KindIndexes.h"
+#include "document/PatchLimits.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
@@ -10,6 +11,7 @@
 #include "faces/model/KnobGrid.h"
 #include "faces/model/NoteKeyboard.h"
 #include "faces/model/PanelGeometry.h"
+#include "faces/model/RectangleMemo.h"
 #include "faces/model/SequencerAreas.h"
 
 #include <algorithm>
@@ -589,15 +591,7 @@ Rect defaultRules (Kind k, int n, int s)
     }
     return cell (k, n);
 }
-} // namespace
-
-Rect getMixerChannelColumnBounds (Kind k, int channel, bool secondRow)
-{
-    const auto w = (float) mixerChannelWidth (k);
-    return { 16.0f + (float) channel * w, 114.0f + (secondRow ? knobRowPitch : 0.0f), w, 114.0f };
-}
-
-Rect getControlBounds (Kind k, int n, int s, int b, int d)
+Rect computeControlBounds (Kind k, int n, int s, int b, int d)
 {
     Rect out;
     if (ownLayout (k, n, d, out) || secondLayout (k, n, out))
@@ -611,5 +605,59 @@ Rect getControlBounds (Kind k, int n, int s, int b, int d)
     if (mainSwitch (k, n, b, out))
         return out;
     return defaultRules (k, n, s);
+}
+
+// The counted kinds' places among the kept layouts; -1 for the kinds that read no count.
+int countedKindSlot (Kind k)
+{
+    switch (k)
+    {
+        case sequentialSwitch:
+            return 0;
+        case quadMixer:
+            return 1;
+        case stereoQuadMixer:
+            return 2;
+        case cvMixer:
+            return 3;
+        case gateButtons:
+            return 4;
+        case euclidean:
+            return 5;
+        default:
+            return -1;
+    }
+}
+
+RectangleMemo<controlLayoutKeyCount> controlMemo;
+} // namespace
+
+size_t getControlLayoutKey (Kind k, int n, int s, int b, int d)
+{
+    if (k < 0 || k > kind::last || n < 0 || n >= maxParameterValues)
+        return noControlLayoutKey;
+    const auto slot = countedKindSlot (k);
+    if (slot < 0)
+        return (size_t) k * maxParameterValues + (size_t) n;
+
+    // Each counted kind reads one count: the Euclidean Sequencer its steps, Gate Buttons their buttons, the
+    // others their channels.
+    const auto count = k == euclidean ? s : k == gateButtons ? b : d;
+    if (count < 0 || count >= (int) keptLayoutCounts)
+        return noControlLayoutKey;
+    return ((size_t) kind::last + 1 + (size_t) slot * keptLayoutCounts + (size_t) count) * maxParameterValues
+           + (size_t) n;
+}
+
+Rect getMixerChannelColumnBounds (Kind k, int channel, bool secondRow)
+{
+    const auto w = (float) mixerChannelWidth (k);
+    return { 16.0f + (float) channel * w, 114.0f + (secondRow ? knobRowPitch : 0.0f), w, 114.0f };
+}
+
+Rect getControlBounds (Kind k, int n, int s, int b, int d)
+{
+    return controlMemo.get (getControlLayoutKey (k, n, s, b, d),
+                            [=] { return computeControlBounds (k, n, s, b, d); });
 }
 } // namespace nodewharf

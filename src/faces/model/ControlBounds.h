@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Kind.h"
+#include "document/PatchLimits.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -13,6 +14,20 @@ namespace nodewharf
     record's values; other callers the defaults. Panel units; pure; any thread. */
 juce::Rectangle<float> getControlBounds (Kind kind, int param, int stepCount = 32, int buttonCount = 4,
                                          int channelCount = 0);
+
+/** Control layouts are computed once and kept, under one key per kind and parameter, and for the kinds
+    whose layout reads a count (the Euclidean Sequencer its steps, Gate Buttons their buttons, the Sequential
+    Switch, the quad mixers and the CV Mixer their channels) per count as well. */
+constexpr size_t countedLayoutKinds = 6;
+/** Counts 0 to 32 are kept, which holds every count a module can take. */
+constexpr size_t keptLayoutCounts = 33;
+constexpr size_t controlLayoutKeyCount =
+    ((size_t) kind::last + 1 + countedLayoutKinds * keptLayoutCounts) * maxParameterValues;
+constexpr size_t noControlLayoutKey = controlLayoutKeyCount;
+
+/** The key of a control's kept layout at these counts; `noControlLayoutKey` for arguments that are not kept,
+    whose rectangles are computed on every ask. */
+size_t getControlLayoutKey (Kind kind, int param, int stepCount, int buttonCount, int channelCount);
 
 /** Mixer channel strip i's column, in the first or second control row. */
 juce::Rectangle<float> getMixerChannelColumnBounds (Kind kind, int channel, bool secondRow);

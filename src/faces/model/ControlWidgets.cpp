@@ -1,6 +1,7 @@
 #include "faces/model/ControlWidgets.h"
 
 #include "catalogue/entries/KindIndexes.h"
+#include "document/PatchLimits.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
@@ -8,6 +9,7 @@
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/NoteKeyboard.h"
+#include "faces/model/RectangleMemo.h"
 #include "faces/model/SequencerAreas.h"
 
 #include <algorithm>
@@ -253,28 +255,7 @@ bool captionsWholeCell (Kind k, int n)
     return (k == oscillator && n == oscillatorModule::wave) || (k == noise && n == noiseModule::colour)
            || (k == lfo && n == lfoModule::wave) || (k == complexOscillator && n == complexOscillatorModule::modWave);
 }
-} // namespace
-
-Rect getControlInteractionBounds (Kind k, int n, int b, int d)
-{
-    return widget (k, n, b, getControlBounds (k, n, 32, b, d));
-}
-
-Rect getControlBoundsWithLabels (Kind k, int n, int s, int b, int d)
-{
-    auto bounds = getControlBounds (k, n, s, b, d);
-    if (! hasOptionCaptions (k, n))
-        return bounds;
-    for (int option = 0; option < getParameterSpec (k, n).choices.size(); ++option)
-    {
-        const auto caption = getOptionLabelBounds (k, n, option);
-        if (! caption.isEmpty())
-            bounds = bounds.getUnion (caption);
-    }
-    return bounds;
-}
-
-Rect getControlValueBoxBounds (Kind k, int n, int s, int b, int d)
+Rect computeValueBoxBounds (Kind k, int n, int s, int b, int d)
 {
     using namespace patternBuilderModule;
     if (k == patternBuilder && n >= firstStep && n < firstStep + stepCount)
@@ -299,17 +280,7 @@ Rect getControlValueBoxBounds (Kind k, int n, int s, int b, int d)
     return { x, y, 76.0f, valueBoxHeight };
 }
 
-Rect getDigitimerValueBounds (int n, Rect cell)
-{
-    using namespace pinSequencer4030Module;
-    if (n >= firstTime && n < firstTime + laneCount)
-        return { cell.getX() + 7.0f, cell.getY() + 8.0f, positive (cell.getWidth() - 14.0f), positive (cell.getHeight() - 16.0f) };
-    if (n >= firstLevel && n < firstLevel + laneCount)
-        return { cell.getX() + 50.0f, cell.getCentreY() - 11.0f, 70.0f, 22.0f };
-    return { (cell.getWidth() - 66.0f) / 2.0f + cell.getX(), cell.getBottom() - 22.0f, 66.0f, 22.0f };
-}
-
-Rect getControlCaptionBounds (Kind k, int n, int s, int d)
+Rect computeCaptionBounds (Kind k, int n, int s, int d)
 {
     if (hasNoCaption (k, n))
         return {};
@@ -341,6 +312,53 @@ Rect getControlCaptionBounds (Kind k, int n, int s, int d)
     if (isDiscreteChoiceControl (k, n) && ! captionsWholeCell (k, n))
         return { w.getX(), w.getY() - 26.0f, w.getWidth(), 18.0f };
     return { c.getX(), c.getY(), c.getWidth(), 18.0f };
+}
+
+// Kept under the keys of the control layouts they derive from.
+RectangleMemo<controlLayoutKeyCount> valueBoxMemo, captionMemo;
+} // namespace
+
+Rect getControlValueBoxBounds (Kind k, int n, int s, int b, int d)
+{
+    return valueBoxMemo.get (getControlLayoutKey (k, n, s, b, d),
+                             [=] { return computeValueBoxBounds (k, n, s, b, d); });
+}
+
+Rect getControlCaptionBounds (Kind k, int n, int s, int d)
+{
+    // Captions are laid out at the default button count.
+    return captionMemo.get (getControlLayoutKey (k, n, s, 4, d),
+                            [=] { return computeCaptionBounds (k, n, s, d); });
+}
+
+Rect getControlInteractionBounds (Kind k, int n, int b, int d)
+{
+    return widget (k, n, b, getControlBounds (k, n, 32, b, d));
+}
+
+Rect getControlBoundsWithLabels (Kind k, int n, int s, int b, int d)
+{
+    auto bounds = getControlBounds (k, n, s, b, d);
+    if (! hasOptionCaptions (k, n))
+        return bounds;
+    for (int option = 0; option < getParameterSpec (k, n).choices.size(); ++option)
+    {
+        const auto caption = getOptionLabelBounds (k, n, option);
+        if (! caption.isEmpty())
+            bounds = bounds.getUnion (caption);
+    }
+    return bounds;
+}
+
+Rect getDigitimerValueBounds (int n, Rect cell)
+{
+    using namespace pinSequencer4030Module;
+    if (n >= firstTime && n < firstTime + laneCount)
+        return { cell.getX() + 7.0f, cell.getY() + 8.0f, positive (cell.getWidth() - 14.0f),
+                 positive (cell.getHeight() - 16.0f) };
+    if (n >= firstLevel && n < firstLevel + laneCount)
+        return { cell.getX() + 50.0f, cell.getCentreY() - 11.0f, 70.0f, 22.0f };
+    return { (cell.getWidth() - 66.0f) / 2.0f + cell.getX(), cell.getBottom() - 22.0f, 66.0f, 22.0f };
 }
 
 Rect getSamplePlayButtonBounds()

@@ -8,9 +8,11 @@
 #include "catalogue/entries/KindIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/model/RectangleMemo.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace nodewharf
 {
@@ -303,6 +305,39 @@ Rect ownSocketBounds (const ModuleRecord& module, int port, bool isOutput)
 }
 
 bool hasOwnSockets (Kind k) { return isKindOneOf (k, { snapshotSwitch, externalModule, host }); }
+
+// Sockets of the layouts that read only the kind and the minimised flag, by kind, flag, side and port.
+constexpr size_t memoPorts = 64;
+RectangleMemo<(size_t) (kind::last + 1) * 4 * memoPorts> socketMemo, centreMemo;
+
+bool readsOnlyKind (const SocketLayout& l)
+{
+    if (l.width > 0.0f || l.height > 0.0f)
+        return false;
+    // A switch rather than a list: this is asked for every socket of every frame.
+    switch (l.kind)
+    {
+        case mixer:
+        case quadMixer:
+        case stereoMixer:
+        case stereoQuadMixer:
+        case cvMixer:
+        case passiveMixer:
+        case sequentialSwitch:
+        case gateButtons:
+            return false;
+        default:
+            return true;
+    }
+}
+
+size_t memoKey (const SocketLayout& l, int port, bool isOutput)
+{
+    if (! readsOnlyKind (l) || port < 0 || port >= (int) memoPorts)
+        return std::numeric_limits<size_t>::max();
+    return (((size_t) l.kind * 2 + (l.minimised ? 1 : 0)) * 2 + (isOutput ? 1 : 0)) * memoPorts
+           + (size_t) port;
+}
 } // namespace
 
 float getSocketPanelWidth (const SocketLayout& l)
@@ -375,7 +410,9 @@ SocketRow getSocketRowBounds (const SocketLayout& l)
     }
 }
 
-Rect getSocketBoundsInRow (const SocketLayout& l, int k, bool isOutput)
+namespace
+{
+Rect computeSocketBoundsInRow (const SocketLayout& l, int k, bool isOutput)
 {
     const auto& d = layoutDescriptor (l);
     const auto count = (int) (isOutput ? d.outputs.size() : d.inputs.size());
@@ -419,12 +456,26 @@ Rect getSocketBoundsInRow (const SocketLayout& l, int k, bool isOutput)
         return specialOutputSlot (l.kind, a, outputSlot (d, l.kind, k), count);
     return specialInputSlot (l, a, inputSlot (l, k, count), count, k);
 }
+} // namespace
+
+Rect getSocketBoundsInRow (const SocketLayout& l, int port, bool isOutput)
+{
+    return socketMemo.get (memoKey (l, port, isOutput),
+                           [&] { return computeSocketBoundsInRow (l, port, isOutput); });
+}
 
 Point getSocketCentre (const SocketLayout& l, int port, bool isOutput)
 {
-    const auto slot = getSocketBoundsInRow (l, port, isOutput);
-    const auto y = hasTwoRowLayout (l.kind) ? slot.getY() + jackDrop : getSocketPanelHeight (l) - 43.0f;
-    return { slot.getCentreX(), y };
+    const auto centre = centreMemo.get (memoKey (l, port, isOutput),
+                                        [&]
+                                        {
+                                            const auto slot = getSocketBoundsInRow (l, port, isOutput);
+                                            const auto y = hasTwoRowLayout (l.kind)
+                                                               ? slot.getY() + jackDrop
+                                                               : getSocketPanelHeight (l) - 43.0f;
+                                            return Rect (slot.getCentreX(), y, 0.0f, 0.0f);
+                                        });
+    return centre.getPosition();
 }
 
 Point getSocketPosition (const ModuleRecord& module, int port, bool isOutput)

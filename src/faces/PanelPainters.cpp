@@ -96,6 +96,13 @@ void paintTriggersCaption (juce::Graphics& g, const ModuleRecord& module, bool i
 void paintSocketBase (juce::Graphics& g, Point centre, juce::Colour c, bool highlighted, bool lit)
 {
     const auto x0 = centre.x - 11.0f, y0 = centre.y - 11.0f;
+    // Everything lies within the highlight ring and the shadow below it. Clipped to that square, each of the
+    // fills below spans a few rows rather than the whole clip.
+    const auto extent = Rect (x0 - 2.0f, y0 - 2.0f, 27.0f, 27.0f).getSmallestIntegerContainer();
+    if (! g.clipRegionIntersects (extent))
+        return;
+    juce::Graphics::ScopedSaveState clipped (g);
+    g.reduceClipRegion (extent);
 
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
     g.fillEllipse (x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f);

@@ -10,8 +10,8 @@ namespace nodewharf
 /** The rectangles of a pure layout function under a dense key, each computed on its first ask and kept. A
     full repaint asks every control and socket rectangle of up to 128 modules, while the answers change only
     with the kind. Safe on any thread without a lock: an entry's four floats are published by its flag, and
-    two threads that compute one entry at once store the same values. Meant for static storage, where it
-    starts empty without any initialisation code; it never allocates. */
+    two threads that compute one entry at once store the same values. It starts empty in static storage,
+    without any initialisation code, or value-initialised (`{}`); it never allocates. */
 template <size_t Size>
 class RectangleMemo
 {

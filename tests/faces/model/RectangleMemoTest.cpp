@@ -18,7 +18,7 @@ using Rect = juce::Rectangle<float>;
 
 TEST (RectangleMemo, KeepsTheFirstAnswerOfEachKeyAndComputesKeysOutsideEveryTime)
 {
-    static RectangleMemo<4> memo;
+    RectangleMemo<4> memo {};
     int computed = 0;
     const auto ask = [&] (size_t key, float x)
     {
@@ -44,18 +44,23 @@ TEST (RectangleMemo, KeepsTheFirstAnswerOfEachKeyAndComputesKeysOutsideEveryTime
 TEST (RectangleMemo, ThreadsAskingTheSameKeysGetWholeRectangles)
 {
     constexpr size_t keys = 512;
-    static RectangleMemo<keys> memo;
+    RectangleMemo<keys> memo {};
     const auto expected = [] (size_t key)
     { return Rect ((float) key, 2.0f * (float) key, 3.0f, (float) key + 1.0f); };
 
     std::atomic<int> wrong { 0 };
+    std::atomic<bool> go { false };
     const auto askAll = [&]
     {
+        while (! go.load())
+            std::this_thread::yield();
         for (size_t key = 0; key < keys; ++key)
             if (memo.get (key, [&] { return expected (key); }) != expected (key))
                 ++wrong;
     };
+    // Both start together, so that they meet on the same fresh keys.
     std::thread other (askAll);
+    go = true;
     askAll();
     other.join();
     EXPECT_EQ (wrong.load(), 0);

@@ -4,8 +4,11 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/kinds/SoundingKinds.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace nodewharf
 {
@@ -82,33 +85,13 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
                             benchmark::Counter::kIs1000);
 }
 
-BENCHMARK_CAPTURE (renderOneKind, oscillator, kind::oscillator);
-BENCHMARK_CAPTURE (renderOneKind, simpleOscillator, kind::simpleOscillator);
-BENCHMARK_CAPTURE (renderOneKind, complexOscillator, kind::complexOscillator);
-BENCHMARK_CAPTURE (renderOneKind, wavetableOscillator, kind::wavetableOscillator);
-BENCHMARK_CAPTURE (renderOneKind, noise, kind::noise);
-BENCHMARK_CAPTURE (renderOneKind, midiIn, kind::midi);
-BENCHMARK_CAPTURE (renderOneKind, mpeControls, kind::mpeControls);
-BENCHMARK_CAPTURE (renderOneKind, midiTranspose, kind::midiTranspose);
-BENCHMARK_CAPTURE (renderOneKind, output, kind::output);
-BENCHMARK_CAPTURE (renderOneKind, audioInput, kind::audioInput);
-BENCHMARK_CAPTURE (renderOneKind, host, kind::host);
-BENCHMARK_CAPTURE (renderOneKind, adsr, kind::adsr);
-BENCHMARK_CAPTURE (renderOneKind, dahd, kind::ahd);
-BENCHMARK_CAPTURE (renderOneKind, lfo, kind::lfo);
-BENCHMARK_CAPTURE (renderOneKind, vca, kind::vca, true);
-BENCHMARK_CAPTURE (renderOneKind, mixer, kind::mixer, true);
-BENCHMARK_CAPTURE (renderOneKind, quadMixer, kind::quadMixer, true);
-BENCHMARK_CAPTURE (renderOneKind, stereoMixer, kind::stereoMixer, true);
-BENCHMARK_CAPTURE (renderOneKind, stereoQuadMixer, kind::stereoQuadMixer, true);
-BENCHMARK_CAPTURE (renderOneKind, cvMixer, kind::cvMixer, true);
-BENCHMARK_CAPTURE (renderOneKind, xyMixer, kind::xyMixer, true);
-BENCHMARK_CAPTURE (renderOneKind, passiveMixer, kind::passiveMixer, true);
-BENCHMARK_CAPTURE (renderOneKind, signalMath, kind::signalMath, true);
-BENCHMARK_CAPTURE (renderOneKind, rectifier, kind::rectifier, true);
-BENCHMARK_CAPTURE (renderOneKind, multimodeFilter, kind::filter, true);
-BENCHMARK_CAPTURE (renderOneKind, tapeEcho, kind::echo, true);
-BENCHMARK_CAPTURE (renderOneKind, feedbackDelay, kind::feedbackDelay, true);
-BENCHMARK_CAPTURE (renderOneKind, digitalDelay, kind::digitalDelay, true);
+// One benchmark per sounding kind, named after it; the processing kinds are fed.
+const bool registered = []
+{
+    for (const auto& sounding : soundingKinds)
+        benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + sounding.name).c_str(), renderOneKind,
+                                      sounding.kind, sounding.processesInput);
+    return true;
+}();
 } // namespace
 } // namespace nodewharf

@@ -41,7 +41,7 @@ const IncludeCase includeCases[] = {
     { "the canvas includes the graph engine", "canvas/PatchCanvas.cpp",
       "#include \"engine/graph/GraphEngine.h\"", "engine-internals" },
     { "a macro panel includes a render arm", "performance/MacroPanel.cpp",
-      "#include \"engine/render/KindDispatch.h\"", "engine-internals" },
+      "#include \"engine/kinds/KindDispatch.h\"", "engine-internals" },
     { "the standalone window includes the MIDI voice table", "standalone/MainWindow.cpp",
       "#include \"engine/midi/MidiVoiceTable.h\"", "engine-internals" },
 

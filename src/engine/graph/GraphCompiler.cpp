@@ -7,8 +7,8 @@
 #include "dsp/KindConversions.h"
 #include "dsp/Rounding.h"
 #include "engine/graph/EngineRoutines.h"
-#include "engine/graph/KindSetup.h"
 #include "engine/graph/LatencyPlan.h"
+#include "engine/kinds/KindSetup.h"
 #include "plugin/LinkedEdition.h"
 
 #include <algorithm>
@@ -27,30 +27,6 @@ struct IncomingCable
     bool inFeedbackSet = false;
     bool audioFeedback = false;
 };
-
-/** Inputs that take on the signal kind of whatever feeds them. */
-bool takesSourceSignal (Kind k, int input)
-{
-    switch (k)
-    {
-        case kind::oscillator:
-            return input == oscillatorModule::sync;
-        case kind::wavetableOscillator:
-            return input == wavetableOscillatorModule::sync;
-        case kind::simpleOscillator:
-            return input == simpleOscillatorModule::sync;
-        case kind::complexOscillator:
-            return input == complexOscillatorModule::sync;
-        case kind::logicComparator:
-            return input == logicComparatorModule::a || input == logicComparatorModule::b;
-        case kind::sampleHold:
-            return input == sampleHoldModule::input;
-        case kind::sequentialSwitch:
-            return input < sequentialSwitchModule::clock || input > sequentialSwitchModule::select;
-        default:
-            return isSignalInputOfMathOrRectifier (k, input);
-    }
-}
 
 CableReadMode summedMode (int signalType)
 {
@@ -289,11 +265,6 @@ private:
         module.bypassed = record.bypassed;
         module.arpeggiatorChain = record.kind == kind::arpeggiator;
         module.submixes = record.submixes;
-        if (record.kind == kind::host)
-        {
-            module.hostedPlugin = record.hostedPlugin;
-            module.hostBufferSize = record.hostBufferSize;
-        }
         module.sampleData = record.sample;
         module.filteredPlayback = record.filteredPlayback;
         module.sampleMissing = record.sample == nullptr && record.samplePath.isNotEmpty();
@@ -305,8 +276,6 @@ private:
         if (module.inputCount > (uint64_t) inPlaceInputCount)
             module.overflowInputs.resize ((size_t) module.inputCount - inPlaceInputCount);
         module.fixedPairedOutputs = fixedPairedOutputMask (record.kind, descriptor);
-        if (record.kind == kind::simpleOscillator || record.kind == kind::complexOscillator)
-            module.patchedOutputMask = (int32_t) usedOutputs[(size_t) p];
         module.targetValues = record.values;
         module.values = record.values;
         setMorphMask (module, old);
@@ -317,8 +286,7 @@ private:
                 patched[(size_t) in.targetInput] = true;
         module.phaseModInput = phaseModInputIndexForKind (record.kind);
         module.phaseModPatched = module.phaseModInput >= 0 && patched[(size_t) module.phaseModInput];
-        applyKindSettings (module, record, patched, *graph, sampleRate);
-        shareEnvelopeCurves (module, old);
+        applyKindSettings (module, { record, patched, usedOutputs[(size_t) p], old, *graph, sampleRate });
         module.updateForSampleRate (sampleRate, (double) patch.bpm);
 
         buildInputLists (module, p, descriptor);
@@ -427,23 +395,7 @@ private:
             old.sampleMissing != module.sampleMissing || !(arpeggiatorVoiceZero || voicesKept))
             return false;
 
-        switch (module.kind)
-        {
-            case kind::feedbackDelay:
-            {
-                using namespace feedbackDelayModule;
-                return CableList::sameTopology (old.inputs[left], module.inputs[left]) &&
-                       CableList::sameTopology (old.inputs[right], module.inputs[right]);
-            }
-            case kind::pitchShifter:
-                return qualityModeFromParam (old.targetValues[pitchShifterModule::mode]) ==
-                       qualityModeFromParam (module.targetValues[pitchShifterModule::mode]);
-            case kind::snapshotSwitch:
-            case kind::visualizer:
-                return RuntimeModule::sameInputTopology (old, module);
-            default:
-                return true;
-        }
+        return keepsProcessingState (module, old);
     }
 
     std::shared_ptr<GraphEngine::Runtime> makeProcessingState (const RuntimeModule& module, int voice)
@@ -452,6 +404,7 @@ private:
         for (auto& ramp : state->fadeRamps)
             ramp.reset ((int) std::floor (0.005 * sampleRate));
         state->creationSerial = context.stateSerialCounter++;
+        state->kind = module.kind;
         state->sampleRate = sampleRate;
         state->render.rampLength = (int32_t) std::floor (0.005 * sampleRate);
         setUpProcessingState (*state, module, sampleRate);
@@ -529,11 +482,11 @@ private:
 
     void addChannelMask (const RuntimeModule& module)
     {
-        const auto channel = module.midiChannel;
+        const auto channel = module.notes.midiChannel;
         if (channel < 0 || channel > 16)
             return;
         const int32_t mask = channel == 0 ? 0xFFFF : 1 << (channel - 1);
-        graph->channelMasks[(size_t) std::clamp (module.midiKeyPriority, 0, 2)] |= mask;
+        graph->channelMasks[(size_t) std::clamp (module.notes.midiKeyPriority, 0, 2)] |= mask;
     }
 
     void analyseStereo()

@@ -194,8 +194,8 @@ void EngineNoteState::refreshMidiModules() noexcept
 
         if (entry.voiceCount == 1)
         {
-            const auto& winner = winners[(size_t) std::clamp (entry.midiKeyPriority, 0, 2)]
-                                        [(size_t) std::clamp (entry.midiChannel, 0, 16)];
+            const auto& winner = winners[(size_t) std::clamp (entry.notes.midiKeyPriority, 0, 2)]
+                                        [(size_t) std::clamp (entry.notes.midiChannel, 0, 16)];
             m.midiGate = winner.record != nullptr;
             if (m.midiGate)
             {
@@ -209,8 +209,9 @@ void EngineNoteState::refreshMidiModules() noexcept
         else
         {
             const auto& voice = voices[(size_t) std::clamp (entry.voiceIndex, 0, maxVoices - 1)];
-            const bool accepted = (mpeOn || channelFilter < 1 || voice.channel == channelFilter) &&
-                                  (entry.midiChannel == 0 || entry.midiChannel == voice.channel);
+            const bool accepted =
+                (mpeOn || channelFilter < 1 || voice.channel == channelFilter)
+                && (entry.notes.midiChannel == 0 || entry.notes.midiChannel == voice.channel);
             m.midiNote = voice.note;
             if (accepted)
             {

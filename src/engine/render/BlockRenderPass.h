@@ -7,6 +7,7 @@
 namespace nodewharf
 {
 class MidiInputCursor;
+struct SlotPublisher;
 
 /** One call of `GraphEngine::renderBlock`: the block's arguments, the values worked out at its start, and
     the steps of the block in the order the renderer runs them. Lives on the audio thread's stack for one
@@ -110,7 +111,10 @@ struct BlockRenderPass
     void publishDisplays() noexcept;
     void publishSlot (RuntimeModule& first, DisplaySlot& slot, double peakDecay, double attack,
                       double release, double listDecay) noexcept;
-    void publishGrains (const RuntimeModule& first, DisplaySlot& slot, bool sameModule) noexcept;
+    /** What every kind's slot gets alike: the rings and output meters with the header, and for a shown
+        face its display values and peaks, outputs and voice rows; the kind's publisher adds the rest. */
+    void publishMetersAndHeader (SlotPublisher& publisher) noexcept;
+    void publishFace (SlotPublisher& publisher) noexcept;
 };
 
 inline bool ModuleContext::isRepresentativeVoice() const noexcept

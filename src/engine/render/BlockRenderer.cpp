@@ -2,8 +2,8 @@
 
 #include "dsp/KindConversions.h"
 #include "engine/midi/MidiInputCursor.h"
-#include "engine/render/DelayArms.h"
-#include "engine/render/KindDispatch.h"
+#include "engine/kinds/DelayArms.h"
+#include "engine/kinds/KindDispatch.h"
 #include "engine/render/RenderSteps.h"
 
 #include <algorithm>
@@ -309,19 +309,8 @@ void BlockRenderPass::prepareModules() noexcept
         if (module.tempo != tempo)
             module.setTempo (tempo);
 
-        if ((module.kind == kind::ringModulator || module.kind == kind::noise) && ! module.bypassed
-            && module.processingState != nullptr)
-        {
-            const auto periods = module.kind == kind::ringModulator ? 4.0 : 3.0;
-            auto& phase = module.processingState->render.displayPhase;
-            phase = std::fmod (phase + (double) blockLength / (periods * sampleRate), 1.0);
-        }
-
         prepareMetering (module);
-        prepareOscillatorBlock (module);
-        if (module.kind == kind::multiOut)
-            prepareMultiOutBlock (module, *this);
-        multiOutMeters = multiOutMeters || (module.kind == kind::multiOut && module.metered);
+        prepareKindBlock (module.kind, module, *this);
         if (module.meteredOutputCount > 0)
             graph->entryScratch.push_back ((uint64_t) e);
     }

@@ -42,7 +42,7 @@ struct RenderStepTable
         {
             if (record.processingState == nullptr || count >= steps.size())
                 continue;
-            if (record.processingState->feedbackDelay != nullptr)
+            if (record.processingState->delays.feedbackDelay != nullptr)
                 feedbackDelays[feedbackDelayCount++] = &record;
             steps[count++] = { &record, record.processingState.get(), record.kind,
                                record.voiceCount > 1 && ! record.arpeggiatorChain,

@@ -5,13 +5,22 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "document/RecordHelpers.h"
 #include "dsp/CableSample.h"
-#include "dsp/ComplexOscillator.h"
-#include "dsp/EnvelopeCurve.h"
-#include "dsp/WavetableOscillator.h"
 #include "engine/graph/GateButton.h"
+#include "engine/kinds/ControllerFields.h"
+#include "engine/kinds/DelayFields.h"
+#include "engine/kinds/DistortionFields.h"
+#include "engine/kinds/FilterFields.h"
+#include "engine/kinds/HostIoFields.h"
+#include "engine/kinds/MixerFields.h"
+#include "engine/kinds/ModulationEffectFields.h"
+#include "engine/kinds/ModulatorFields.h"
+#include "engine/kinds/NoteFields.h"
+#include "engine/kinds/OscillatorFields.h"
+#include "engine/kinds/PitchFields.h"
+#include "engine/kinds/ReverbFields.h"
+#include "engine/kinds/SequencerFields.h"
 #include "engine/runtime/CableList.h"
 #include "engine/runtime/HostAlignmentDelay.h"
-#include "engine/runtime/PushedSettings.h"
 
 #include <bitset>
 #include <cmath>
@@ -26,17 +35,6 @@ constexpr int inPlaceInputCount = 32;
 constexpr int maxGateInputs = 65;
 /** Buttons of a gate-buttons module. */
 constexpr int maxGateButtons = gateButtonsModule::maxButtons;
-/** Input pairs of a multi-out module: the main output and outputs 2 to 9. */
-constexpr int multiOutPairCount = multiOutModule::busCount;
-
-/** An advanced LFO's drawn curve as the renderer reads it. */
-struct LfoCurve
-{
-    std::array<float, lfoPointCount> points {};
-    int32_t loopStart = 0;
-    int32_t loopEnd = lfoPointCount - 1;
-    int32_t shape = 0;
-};
 
 /** A value derived from a parameter, recomputed only when the parameter differs from the key. A NaN key
     (the default) forces the first computation. */
@@ -92,21 +90,16 @@ struct RuntimeModule
     /** The second values of the outputs written as pairs. */
     std::array<float, maxModuleOutputs> outputSecond {};
 
-    // Host module and mixer layout
+    // Host module and the module record's assets, filled for every kind
     std::shared_ptr<HostedPlugin> hostedPlugin;
     int32_t hostBufferSize = 64;
-    /** Host module with a plug-in, not bypassed: hosted parameter id to CV input. */
-    std::map<juce::String, HostCvAssignment> hostCvAssignments;
-    /** Bit n: host CV input n (input port 6 + n) has a cable and drives an assigned parameter. */
-    int32_t hostCvMask = 0;
-    /** Mixers: one layout per channel. */
-    std::vector<MixerChannelLayout> mixerChannelLayouts;
-    int32_t cvMixerInputCount = 0;
     bool submixes = false;
-    /** Parametric EQ: bit b when band b's gain CV input has a cable. */
-    int32_t gainCvBands = 0;
-    /** Passive mixer: every input with a cable; parametric EQ: those from port 2 on. Ascending. */
-    std::vector<int32_t> patchedInputs;
+    std::shared_ptr<const SampleData> sampleData;
+    std::shared_ptr<const Wavetable> wavetable;
+    bool filteredPlayback = true;
+    /** A sample path is set but no usable sample is loaded. */
+    bool sampleMissing = false;
+    int32_t padCount = 0;
 
     // Flags
     /** Input ports of gate type that have a cable. */
@@ -114,9 +107,6 @@ struct RuntimeModule
     uint64_t inputCount = 0;
     /** One past the highest port in `gateInputs`, 0 when none. */
     uint64_t gateScanEnd = 0;
-    /** MIDI In: channel 0 (omni) .. 16 and key priority 0 Last, 1 Lowest, 2 Highest. */
-    int32_t midiChannel = 0;
-    int32_t midiKeyPriority = 0;
 
     // Parameter values
     /** The module record's values; during a snapshot morph, its targets. */
@@ -130,53 +120,34 @@ struct RuntimeModule
     std::bitset<maxParameterValues> morphingMask;
     std::array<uint8_t, maxParameterValues> morphList {};
 
-    // Settings worked out per kind
-    /** CV shaper, not bypassed: Linear preset and bipolar range. */
-    bool cvShaperIsLinear = false;
-    bool cvShaperBipolar = false;
-    /** Sequencers: the captured steps with their locks and revision. */
-    StepBlock sequencerSteps;
-    /** Step and euclidean sequencers: bit s when step s sounds. */
-    uint32_t stepGateMask = 0;
-    int32_t stepCount = 0;
-    /** 0 forward, 1 reverse, 2 pendulum. */
-    int32_t stepDirection = 0;
-    /** Filter. */
-    MultimodeFilterSettings filterSettings;
-    /** Oscillators: bit p when input port p has a cable. */
+    // Settings that kinds of several families read
+    /** Oscillators and the XY mixer: bit p when input port p has a cable. */
     int32_t patchedInputMask = 0;
-    /** Simple and complex oscillators: bit p when output port p has a cable. */
-    int32_t patchedOutputMask = 0;
-    /** Renderer: outputs to compute this block. */
-    int32_t activeOutputMask = 0;
+    /** Passive mixer: every input with a cable; parametric EQ: those from port 2 on. Ascending. */
+    std::vector<int32_t> patchedInputs;
+    /** The phase-modulation input of the kind, -1 for none, and whether it has a cable. */
     int32_t phaseModInput = -1;
     bool phaseModPatched = false;
-    /** Slew: the parameter entries of its descriptor. */
-    const std::vector<ParameterSpec>* slewSpecs = nullptr;
-    /** Tilt and motion: output values, the count in use and whether they still move. */
-    std::array<float, 6> motionValues {};
-    uint8_t motionOutputCount = 0;
-    bool motionMoving = false;
-    /** Quantizer, MIDI range and random notes: 12-bit note mask. */
-    uint32_t scaleMask = 0xFFF;
-    LfoCurve lfoCurve;
-    /** ADSR and DAHD: the curve tables of the segments, shared by the voices and by later programs while
-        the curve parameters stay. */
-    std::shared_ptr<const fennick::EnvelopeCurveSet> envelopeCurves;
-    std::shared_ptr<const SampleData> sampleData;
-    std::shared_ptr<const Wavetable> wavetable;
-    /** Wavetable oscillator: the increment cache keyed on the note, its level, the frame position and
-        whether PITCH or FM has a cable. */
-    WavetableOscillatorValues wavetableOscillator;
-    bool filteredPlayback = true;
-    /** A sample path is set but no usable sample is loaded. */
-    bool sampleMissing = false;
-    int32_t padCount = 0;
     /** Derived values cached on their parameter (oscillator and simple oscillator: slot 0 pitch to phase
         increment, slot 1 the same pitch to the display phase increment). */
     std::array<MemoSlot, 4> memo {};
     /** Gate buttons: one state per button. */
     std::array<std::shared_ptr<GateButton>, maxGateButtons> gateButtons;
+
+    // Settings worked out per kind, one member per family (engine/kinds/<Family>Fields.h)
+    NoteRecordFields notes;
+    OscillatorRecordFields oscillators;
+    ModulatorRecordFields modulators;
+    SequencerRecordFields sequencers;
+    MixerRecordFields mixers;
+    ControllerRecordFields controllers;
+    FilterRecordFields filters;
+    DelayRecordFields delays;
+    ModulationEffectRecordFields modulationEffects;
+    DistortionRecordFields distortion;
+    ReverbRecordFields reverbs;
+    PitchRecordFields pitch;
+    HostIoRecordFields hostIo;
 
     // Inputs, outputs and processing state
     std::array<CableList, inPlaceInputCount> inputs;
@@ -206,34 +177,11 @@ struct RuntimeModule
     std::array<double, maxModuleOutputs> meterSumSquares {};
     /** Sums of squares of the module's first two summed outputs over the block. */
     std::array<double, 2> sumSquares {};
-    /** Multi-out: bus b channel c at 2b + c, peak and sum of squares over the block. */
-    std::array<float, 18> busPeaks {};
-    std::array<double, 18> busSumSquares {};
-    /** Multi-out: the buses whose host channels exist and whose L or R input has a cable, in bus order. */
-    std::array<int32_t, multiOutPairCount> activeOutputPairs {};
-    int32_t activeOutputPairCount = 0;
 
     // Settings worked out by `updateForSampleRate` and `setTempo`
 
     /** Output, multi-out, audio and sidechain inputs, and the levelled effects: the level as a gain. */
     float outputGain = 1.0f;
-    /** Bounce pad: the friction as a per-sample factor. */
-    double bounceDecay = 1.0;
-    /** Tilt and motion: the per-sample smoothing coefficient, 1 for none. */
-    float motionSmoothing = 1.0f;
-    /** Pattern builder: rate over sample rate, and the glide in samples. */
-    double patternStep = 0.0;
-    int64_t patternGlideLength = 0;
-    ComplexOscillatorSettings complexOscSettings;
-    /** Slew: rise, fall and shape as control positions 0..1. */
-    std::array<float, 3> slewPositions {};
-    RandomSettings randomSettings;
-    /** Spring reverb: the sixteen settings of its core. */
-    std::array<float, 16> springSettings {};
-    TapEchoSettings tapEchoSettings;
-    WaveshaperSettings waveshaperSettings;
-    ResonatorSettings resonatorSettings;
-    PhaserSettings phaserSettings;
     /** Beats per minute the record was last set to; 0 until the first block sets it. */
     double tempo = 0.0;
     /** Tempo-synced kinds: the division's beat length, and the rate in Hz (synced, or the free rate). */
@@ -267,7 +215,7 @@ struct RuntimeModule
     static bool sameInputTopology (const RuntimeModule& a, const RuntimeModule& b);
 
     /** The outputs of `module` that carry a pair when the inputs in `pairedInputs` (bit p: input port p)
-        receive one. */
+        receive one: one line per kind, naming its family's rule (engine/kinds/KindSetup.cpp). */
     static uint64_t stereoOutputMask (const RuntimeModule& module, uint64_t pairedInputs);
 };
 

@@ -213,7 +213,7 @@ TEST (GraphCompiler, StepGateMaskFollowsTheGateSwitches)
     values[(size_t) stepSequencerModule::gateParam (8)] = 1.0f;
 
     GraphEngine engine;
-    EXPECT_EQ (findEntry (compile (engine, t.patch), sequencer)->stepGateMask, 0x101u);
+    EXPECT_EQ (findEntry (compile (engine, t.patch), sequencer)->sequencers.stepGateMask, 0x101u);
 }
 
 TEST (GraphCompiler, MoreGateButtonsKeepTheButtonsThatRemain)

@@ -8,6 +8,7 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
+#include "engine/kinds/SoundingKinds.h"
 #include "engine/support/EngineProbe.h"
 #include "engine/support/RenderHarness.h"
 #include "engine/support/TestPatches.h"
@@ -27,7 +28,7 @@ namespace
     Transpose, and everything ends in a multi-out, with the inputs feeding the output's level and a Host
     module that plays `hosted` with MIDI In's pitch and gate and a CV-driven parameter. The simple oscillator
     also feeds every mixer, the signal tools and the two delays in a chain, and MIDI In's gate triggers a
-    DAHD envelope. */
+    DAHD envelope. Every other sounding kind is added beside them. */
 Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
 {
     test::TestPatch patch;
@@ -89,6 +90,16 @@ Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
     patch.connect (simple, simpleOscillatorModule::sine, feedback, feedbackDelayModule::left);
     patch.connect (feedback, feedbackDelayModule::leftOut, digital, digitalDelayModule::left);
     patch.connect (dahd, dahdModule::envelope, digital, digitalDelayModule::right);
+
+    // A kind that starts to sound plays here too, its first input fed when it processes one.
+    for (const auto& sounding : soundingKinds)
+        if (std::none_of (patch.patch.modules.begin(), patch.patch.modules.end(),
+                          [&] (const ModuleRecord& m) { return m.kind == sounding.kind; }))
+        {
+            const auto added = next (sounding.kind);
+            if (sounding.processesInput)
+                patch.connect (simple, simpleOscillatorModule::sine, added, 0);
+        }
     return patch.patch;
 }
 

@@ -4,6 +4,7 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/kinds/SoundingKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 #include "engine/support/EngineProbe.h"
 #include "engine/support/RenderHarness.h"
@@ -216,24 +217,8 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
 {
     // Each kind in a patch of its own with a held note: its gate inputs take the note's gate, its note
     // inputs the note, its other inputs an oscillator playing it; its first two outputs go to an output
-    // module; the host inputs carry a steady level. Nothing may turn into infinities or runaway values, and
-    // every kind makes something at its outputs or on the host bus except those still rendering silence,
-    // named here.
-    const std::set<Kind> silent = {
-        kind::stepSequencer, kind::euclidean, kind::samplePlayer, kind::quadPeakFilter, kind::combResonator,
-        kind::tapEcho, kind::waveshaper, kind::phaser, kind::random, kind::advancedLfo, kind::decimator,
-        kind::diffuser, kind::ringModulator, kind::envelopeFollower, kind::slopePair, kind::ironFilter,
-        kind::trioAg203, kind::bk2107, kind::krohnHite3550, kind::vintageScope, kind::bk1405, kind::bk1024,
-        kind::hp3581a, kind::slew, kind::par124a, kind::visualizer, kind::resonator, kind::flanger,
-        kind::springReverb, kind::arpeggiator, kind::kick, kind::snare, kind::tinware, kind::quantizer,
-        kind::clockUtility, kind::logicComparator, kind::sampleHold, kind::sequentialSwitch, kind::midiRange,
-        kind::randomNotes, kind::pinSequencer4030, kind::geigerCounter, kind::pads, kind::clapper,
-        kind::diode, kind::bbdEcho, kind::chorus, kind::pads4, kind::pads8, kind::roomReverb,
-        kind::gateButtons, kind::granularOscillator, kind::midiOut, kind::frequencyShifter,
-        kind::pitchShifter, kind::ladderFilter, kind::pitchRelay, kind::wakeFilter, kind::wavetableFilter,
-        kind::allPassFilter, kind::graphicEq, kind::tilt, kind::motion, kind::bouncePad, kind::limiter,
-        kind::granularFx, kind::imager, kind::parametricEq, kind::brevo, kind::patternBuilder,
-        kind::snapshotSwitch, kind::cvShaper, kind::hallReverb, kind::cassette };
+    // module; the host inputs carry a steady level. Nothing may turn into infinities or runaway values; the
+    // sounding kinds make something at their outputs or on the host bus, and every other kind stays silent.
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -273,10 +258,10 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         }
         EXPECT_LE (largest, 128.0f) << "a note is at most 127";
         EXPECT_LE (bus, 1.0f);
-        if (silent.count (k) != 0)
-            EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";
-        else
+        if (isSoundingKind (k))
             EXPECT_GT (std::max (largest, bus), 0.0f) << "kind " << k << " stays silent";
+        else
+            EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "document/PatchXmlFiles.h"
 #include "document/RoundTripDocuments.h"
 #include "document/Snapshots.h"
+#include "engine/kinds/SoundingKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,51 +258,50 @@ DocumentStep recallAt (int frame, int slot)
     return { frame, [slot] (PatchDocument& document) { EXPECT_TRUE (document.recallSnapshot (slot)); } };
 }
 
-// Every kind that sounds today alone with a held note (the silent ones are listed in BlockRendererTest), the
-// delays long enough to repeat; then patches for what the engine does between and inside blocks.
+/** Seconds a sounding kind plays alone with a held note: long enough for the envelopes to move and the
+    delays to repeat. */
+double kindRowSeconds (Kind k)
+{
+    switch (k)
+    {
+        case kind::adsr:
+        case kind::lfo:
+            return 0.5;
+        case kind::ahd:
+            return 0.3;
+        case kind::feedbackDelay:
+            return 0.6;
+        case kind::echo:
+        case kind::digitalDelay:
+            return 1.0;
+        default:
+            return 0.2;
+    }
+}
+
+// The default patch, every sounding kind alone with a held note, then patches for what the engine does
+// between and inside blocks.
 const std::vector<ReferenceCase>& referenceCases()
 {
-    // clang-format off
-    static const std::vector<ReferenceCase> cases = {
-        // name                  match            secs  document                             midi
-        { "DefaultPatch",        Match::bitExact, 1.2,  {},                                  noteAndRelease },
-        { "MidiIn",              Match::bitExact, 0.2,  oneKind (kind::midi),                heldNote },
-        { "Oscillator",          Match::bitExact, 0.2,  oneKind (kind::oscillator),          heldNote },
-        { "Filter",              Match::bitExact, 0.2,  oneKind (kind::filter),              heldNote },
-        { "Vca",                 Match::bitExact, 0.2,  oneKind (kind::vca),                 heldNote },
-        { "Adsr",                Match::bitExact, 0.5,  oneKind (kind::adsr),                heldNote },
-        { "Lfo",                 Match::bitExact, 0.5,  oneKind (kind::lfo),                 heldNote },
-        { "Noise",               Match::bitExact, 0.2,  oneKind (kind::noise),               heldNote },
-        { "Mixer",               Match::bitExact, 0.2,  oneKind (kind::mixer),               heldNote },
-        { "TapeEcho",            Match::bitExact, 1.0,  oneKind (kind::echo),                heldNote },
-        { "AudioOutput",         Match::bitExact, 0.2,  oneKind (kind::output),              heldNote },
-        { "QuadMixer",           Match::bitExact, 0.2,  oneKind (kind::quadMixer),           heldNote },
-        { "CvMixer",             Match::bitExact, 0.2,  oneKind (kind::cvMixer),             heldNote },
-        { "XyMixer",             Match::bitExact, 0.2,  oneKind (kind::xyMixer),             heldNote },
-        { "Dahd",                Match::bitExact, 0.3,  oneKind (kind::ahd),                 heldNote },
-        { "SimpleOscillator",    Match::bitExact, 0.2,  oneKind (kind::simpleOscillator),    heldNote },
-        { "MidiTranspose",       Match::bitExact, 0.2,  oneKind (kind::midiTranspose),       heldNote },
-        { "StereoMixer",         Match::bitExact, 0.2,  oneKind (kind::stereoMixer),         heldNote },
-        { "StereoQuadMixer",     Match::bitExact, 0.2,  oneKind (kind::stereoQuadMixer),     heldNote },
-        { "AudioInput",          Match::bitExact, 0.2,  oneKind (kind::audioInput),          heldNote },
-        { "SidechainInput",      Match::bitExact, 0.2,  oneKind (kind::sidechainInput),      heldNote },
-        { "Host",                Match::bitExact, 0.2,  oneKind (kind::host),                heldNote },
-        { "WavetableOscillator", Match::bitExact, 0.2,  oneKind (kind::wavetableOscillator), heldNote },
-        { "MultiOut",            Match::bitExact, 0.2,  oneKind (kind::multiOut),            heldNote },
-        { "FeedbackDelay",       Match::bitExact, 0.6,  oneKind (kind::feedbackDelay),       heldNote },
-        { "SignalMath",          Match::bitExact, 0.2,  oneKind (kind::signalMath),          heldNote },
-        { "Rectifier",           Match::bitExact, 0.2,  oneKind (kind::rectifier),           heldNote },
-        { "ComplexOscillator",   Match::bitExact, 0.2,  oneKind (kind::complexOscillator),   heldNote },
-        { "PassiveMixer",        Match::bitExact, 0.2,  oneKind (kind::passiveMixer),        heldNote },
-        { "MpeControls",         Match::bitExact, 0.2,  oneKind (kind::mpeControls),         heldNote },
-        { "DigitalDelay",        Match::bitExact, 1.0,  oneKind (kind::digitalDelay),        heldNote },
-        { "FeedbackLoops",       Match::bitExact, 0.5,  feedbackLoops,                       heldNote },
-        { "MidiSplit",           Match::bitExact, 0.5,  midiVoice,                           busyMidi },
-        { "SnapshotMorph",       Match::bitExact, 0.75, morphingVoice,                       heldNote,
-          { recallAt (4096, 0), recallAt (12288, 1) } },
-        { "Polyphony",           Match::bitExact, 0.75, fourVoices,                          chords },
-    };
-    // clang-format on
+    static const std::vector<ReferenceCase> cases = []
+    {
+        std::vector<ReferenceCase> rows { { "DefaultPatch", Match::bitExact, 1.2, {}, noteAndRelease } };
+        for (const auto& sounding : soundingKinds)
+            rows.push_back ({ sounding.name, Match::bitExact, kindRowSeconds (sounding.kind),
+                              oneKind (sounding.kind), heldNote });
+        // clang-format off
+        const std::vector<ReferenceCase> patches = {
+            // name                  match            secs  document                             midi
+            { "FeedbackLoops",       Match::bitExact, 0.5,  feedbackLoops,                       heldNote },
+            { "MidiSplit",           Match::bitExact, 0.5,  midiVoice,                           busyMidi },
+            { "SnapshotMorph",       Match::bitExact, 0.75, morphingVoice,                       heldNote,
+              { recallAt (4096, 0), recallAt (12288, 1) } },
+            { "Polyphony",           Match::bitExact, 0.75, fourVoices,                          chords },
+        };
+        // clang-format on
+        rows.insert (rows.end(), patches.begin(), patches.end());
+        return rows;
+    }();
     return cases;
 }
 

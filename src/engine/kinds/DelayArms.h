@@ -1,0 +1,169 @@
+#pragma once
+
+#include "catalogue/entries/DelayIndexes.h"
+#include "dsp/ClockRatios.h"
+#include "dsp/DigitalDelay.h"
+#include "dsp/FeedbackDelay.h"
+#include "dsp/Phase.h"
+#include "dsp/TapeEcho.h"
+#include "engine/midi/ParameterConversions.h"
+#include "engine/render/ModuleContext.h"
+#include "engine/render/RenderSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+/** Audio thread. Writes `frame` to outputs L (0) and R (1), each 0 when not finite. */
+inline void writeStereoFrame (RuntimeModule& module, StereoFrame frame) noexcept
+{
+    module.outputValue[0] = finiteOrZero (frame.left);
+    module.outputValue[1] = finiteOrZero (frame.right);
+}
+
+/** Tape echo (kind 8): a stereo tape loop whose time glides, with wow, flutter, hiss and a saturating,
+    filtered feedback path. */
+forcedinline void renderTapeEcho (ModuleContext& c) noexcept
+{
+    using namespace tapeEchoModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (tapeEchoModule::left, 0.0f);
+    const auto inR = c.readInput (tapeEchoModule::right, inL);
+    auto* echo = c.state.delays.tapeEcho.get();
+    if (module.bypassed || echo == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    const bool synced = v[sync] > 0.5f;
+    const auto timeIn = c.readInput (timeCv, 0.0f);
+    const auto seconds = echoTimeSeconds (module.memo[0], v[time], timeIn, { synced, v[division], module.tempo });
+    const auto fb = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 1.0f);
+    const auto wet = std::clamp (c.smoothedParameter (mix) + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
+    const auto wobble = std::clamp (v[flutter] + c.readInput (flutterCv, 0.0f), 0.0f, 1.0f);
+    const auto hiss = std::clamp (v[noise] + c.readInput (noiseCv, 0.0f), 0.0f, 1.0f);
+    const auto shift = std::clamp (c.readInput (feedbackCutoffCv, 0.0f), -1.0f, 1.0f);
+    const auto cutoff = shift != 0.0f
+                            ? std::clamp (v[feedbackCutoff] * std::pow (200.0f, shift), 100.0f, 20000.0f)
+                            : v[feedbackCutoff];
+
+    writeStereoFrame (module, tapeEchoTick (*echo, inL, inR, seconds, fb, wet, wobble, hiss, cutoff));
+
+    auto& render = c.state.render;
+    const auto delay = tapeEchoDelaySeconds (*echo);
+    if (c.publishes)
+    {
+        render.displayScalars[delayReadout] = (float) delay;
+        c.setDisplayValue (timeShown,
+                           synced ? (float) clockRatioIndex (v[division], timeIn, true) : (float) delay);
+        c.setDisplayValue (feedbackShown, fb);
+        c.setDisplayValue (feedbackCutoffShown, cutoff);
+        c.setDisplayValue (mixShown, wet);
+        c.setDisplayValue (flutterShown, wobble);
+        c.setDisplayValue (noiseShown, hiss);
+    }
+    // The reels turn faster for short delays.
+    const auto turn = std::clamp (0.12 / std::max (delay, 1.0e-6), 0.15, 2.0) / echo->sampleRate;
+    render.displayPosition = (float) wrapPhase (render.displayPosition + turn, 1.0);
+    if (module.displayRequested)
+        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
+}
+
+/** Feedback delay (kind 76): the history the engine writes at the end of each sample, read back after the
+    delay, so that a patch can send a signal to a module evaluated earlier. Without a history (bypassed, or
+    nothing patched into L or R) both outputs are 0. */
+forcedinline void renderFeedbackDelay (ModuleContext& c) noexcept
+{
+    using namespace feedbackDelayModule;
+    auto& module = c.module;
+    auto* delay = c.state.delays.feedbackDelay.get();
+    if (delay == nullptr)
+    {
+        writeStereoFrame (module, {});
+        return;
+    }
+
+    if (module.morphCount != 0)
+        FeedbackDelay::setDelayTime (*delay, module.values.data(), true);
+    writeStereoFrame (module, feedbackDelayTick (*delay, c.readInput (timeCv, 0.0f), c.readInput (levelCv, 1.0f)));
+
+    if (c.publishes)
+    {
+        const auto samples = feedbackDelaySamples (*delay);
+        const auto seconds = (float) (samples / delay->sampleRate);
+        c.state.render.displayScalars[secondsReadout] = seconds;
+        c.state.render.displayScalars[samplesReadout] = (float) samples;
+        c.setDisplayValue (timeShown, seconds);
+        c.setDisplayValue (levelShown, feedbackDelayLevel (*delay));
+    }
+    c.trackPeaks (0.0f);
+}
+
+/** Audio thread, block start: every feedback delay glides towards the time and level of its parameters. */
+inline void aimFeedbackDelays (const RenderStepTable& table) noexcept
+{
+    for (size_t d = 0; d < table.feedbackDelayCount; ++d)
+    {
+        auto& module = *table.feedbackDelays[d];
+        FeedbackDelay::setDelayTime (*module.processingState->delays.feedbackDelay, module.values.data(),
+                                     false);
+    }
+}
+
+/** Audio thread, after every module of the sample ran: each sounding feedback delay stores what arrives
+    at its L and R inputs. */
+inline void writeFeedbackDelays (const CompiledGraph& graph, const RenderStepTable& table) noexcept
+{
+    for (size_t d = 0; d < table.feedbackDelayCount; ++d)
+    {
+        auto& module = *table.feedbackDelays[d];
+        auto& state = *module.processingState;
+        if (state.render.silenced)
+            continue;
+        const auto voice = module.voiceIndex;
+        FeedbackDelay::write (
+            *state.delays.feedbackDelay,
+            readInputSample (graph, voice, module.inputs[feedbackDelayModule::left], 0.0f),
+            readInputSample (graph, voice, module.inputs[feedbackDelayModule::right], 0.0f));
+    }
+}
+
+/** Digital delay (kind 90): a clean stereo echo with feedback, mix and a pan that moves only the echoes. */
+forcedinline void renderDigitalDelay (ModuleContext& c) noexcept
+{
+    using namespace digitalDelayModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (digitalDelayModule::left, 0.0f);
+    const auto inR = c.readInput (digitalDelayModule::right, inL);
+    auto* delay = c.state.delays.digitalDelay.get();
+    if (module.bypassed || delay == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    const bool synced = v[sync] > 0.5f;
+    const auto timeIn = c.readInput (timeCv, 0.0f);
+    const auto samples = digitalDelaySamples (module.memo[0], v[time], timeIn, delay->head.sampleRate,
+                                              { synced, v[division], module.tempo });
+    const auto fb = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 0.99f);
+    const auto wet = std::clamp (v[mix] + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
+    writeStereoFrame (module, digitalDelayTick (*delay, inL, inR, samples, fb, wet, v[pan],
+                                                c.readInput (panCv, 0.0f)));
+
+    if (c.publishes)
+    {
+        c.setDisplayValue (timeShown, synced ? (float) clockRatioIndex (v[division], timeIn, true)
+                                             : DelayEffectState::delaySeconds (delay->head));
+        c.setDisplayValue (feedbackShown, DelayEffectState::feedbackValue (delay->head));
+        c.setDisplayValue (mixShown, DelayEffectState::mixValue (*delay));
+        c.setDisplayValue (panShown, DelayEffectState::panValue (*delay));
+    }
+    if (module.displayRequested)
+        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
+}
+} // namespace nodewharf

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "engine/kinds/DelayArms.h"
+#include "engine/kinds/FilterArms.h"
+#include "engine/kinds/HostIoArms.h"
+#include "engine/kinds/MixerArms.h"
+#include "engine/kinds/ModulationEffectKinds.h"
+#include "engine/kinds/ModulatorArms.h"
+#include "engine/kinds/NoteArms.h"
+#include "engine/kinds/OscillatorArms.h"
+#include "engine/kinds/SignalToolArms.h"
+#include "engine/kinds/SilenceArm.h"
+#include "engine/kinds/SlotPublisher.h"
+
+namespace nodewharf
+{
+/** Audio thread, block start, after the record's display request and metering. Prepares one module voice
+    for the block by its kind `k` (the record's): one line per kind that has block work, in type-code order,
+    each naming its family's preparation. */
+forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPass& pass) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::oscillator:          prepareOscillatorBlock (module); break;
+        case kind::noise:               prepareNoiseBlock (module, pass); break;
+        case kind::ringModulator:       prepareRingModulatorBlock (module, pass); break;
+        case kind::simpleOscillator:    prepareOscillatorOutputs (module); break;
+        case kind::wavetableOscillator: prepareOscillatorBlock (module); break;
+        case kind::multiOut:            prepareMultiOutBlock (module, pass); break;
+        case kind::pitchRelay:          restartHiddenLevelHistories (module, pass); break;
+        case kind::complexOscillator:   prepareOscillatorOutputs (module); break;
+        case kind::limiter:             restartHiddenLevelHistories (module, pass); break;
+        default:                        break;
+    }
+    // clang-format on
+}
+
+/** Audio thread. Evaluates one module voice for one sample by its kind `k` (the record's): one line per
+    kind, in type-code order, each naming the arm that renders it; a code above the last kind renders
+    silence. */
+forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::midi:                renderMidiIn (context); break;
+        case kind::oscillator:          renderOscillator (context); break;
+        case kind::filter:              renderMultimodeFilter (context); break;
+        case kind::vca:                 renderVca (context); break;
+        case kind::adsr:                renderAdsr (context); break;
+        case kind::lfo:                 renderLfo (context); break;
+        case kind::noise:               renderNoise (context); break;
+        case kind::mixer:               renderMixer (context); break;
+        case kind::echo:                renderTapeEcho (context); break;
+        case kind::output:              renderOutput (context); break;
+        case kind::stepSequencer:       renderSilence (context); break;
+        case kind::euclidean:           renderSilence (context); break;
+        case kind::samplePlayer:        renderSilence (context); break;
+        case kind::quadPeakFilter:      renderSilence (context); break;
+        case kind::combResonator:       renderSilence (context); break;
+        case kind::tapEcho:             renderSilence (context); break;
+        case kind::waveshaper:          renderSilence (context); break;
+        case kind::phaser:              renderSilence (context); break;
+        case kind::random:              renderSilence (context); break;
+        case kind::advancedLfo:         renderSilence (context); break;
+        case kind::decimator:           renderSilence (context); break;
+        case kind::diffuser:            renderSilence (context); break;
+        case kind::ringModulator:       renderSilence (context); break;
+        case kind::envelopeFollower:    renderSilence (context); break;
+        case kind::slopePair:           renderSilence (context); break;
+        case kind::ironFilter:          renderSilence (context); break;
+        case kind::quadMixer:           renderMixer (context); break;
+        case kind::cvMixer:             renderCvMixer (context); break;
+        case kind::xyMixer:             renderXyMixer (context); break;
+        case kind::trioAg203:           renderSilence (context); break;
+        case kind::bk2107:              renderSilence (context); break;
+        case kind::krohnHite3550:       renderSilence (context); break;
+        case kind::vintageScope:        renderSilence (context); break;
+        case kind::ahd:                 renderDahd (context); break;
+        case kind::simpleOscillator:    renderSimpleOscillator (context); break;
+        case kind::bk1405:              renderSilence (context); break;
+        case kind::bk1024:              renderSilence (context); break;
+        case kind::hp3581a:             renderSilence (context); break;
+        case kind::slew:                renderSilence (context); break;
+        case kind::par124a:             renderSilence (context); break;
+        case kind::visualizer:          renderSilence (context); break;
+        case kind::resonator:           renderSilence (context); break;
+        case kind::flanger:             renderSilence (context); break;
+        case kind::springReverb:        renderSilence (context); break;
+        case kind::arpeggiator:         renderSilence (context); break;
+        case kind::kick:                renderSilence (context); break;
+        case kind::snare:               renderSilence (context); break;
+        case kind::tinware:             renderSilence (context); break;
+        case kind::quantizer:           renderSilence (context); break;
+        case kind::clockUtility:        renderSilence (context); break;
+        case kind::logicComparator:     renderSilence (context); break;
+        case kind::sampleHold:          renderSilence (context); break;
+        case kind::sequentialSwitch:    renderSilence (context); break;
+        case kind::midiRange:           renderSilence (context); break;
+        case kind::randomNotes:         renderSilence (context); break;
+        case kind::midiTranspose:       renderMidiTranspose (context); break;
+        case kind::pinSequencer4030:    renderSilence (context); break;
+        case kind::geigerCounter:       renderSilence (context); break;
+        case kind::pads:                renderSilence (context); break;
+        case kind::stereoMixer:         renderMixer (context); break;
+        case kind::stereoQuadMixer:     renderMixer (context); break;
+        case kind::audioInput:          renderHostInput (context, false); break;
+        case kind::sidechainInput:      renderHostInput (context, true); break;
+        case kind::clapper:             renderSilence (context); break;
+        case kind::host:                renderHostModule (context); break;
+        case kind::diode:               renderSilence (context); break;
+        case kind::bbdEcho:             renderSilence (context); break;
+        case kind::chorus:              renderSilence (context); break;
+        case kind::pads4:               renderSilence (context); break;
+        case kind::pads8:               renderSilence (context); break;
+        case kind::roomReverb:          renderSilence (context); break;
+        case kind::gateButtons:         renderSilence (context); break;
+        case kind::granularOscillator:  renderSilence (context); break;
+        case kind::wavetableOscillator: renderWavetableOscillator (context); break;
+        case kind::text:                renderSilence (context); break;
+        case kind::multiOut:            renderMultiOut (context); break;
+        case kind::feedbackDelay:       renderFeedbackDelay (context); break;
+        case kind::signalMath:          renderSignalMath (context); break;
+        case kind::rectifier:           renderRectifier (context); break;
+        case kind::midiOut:             renderSilence (context); break;
+        case kind::frequencyShifter:    renderSilence (context); break;
+        case kind::pitchShifter:        renderSilence (context); break;
+        case kind::ladderFilter:        renderSilence (context); break;
+        case kind::pitchRelay:          renderSilence (context); break;
+        case kind::complexOscillator:   renderComplexOscillator (context); break;
+        case kind::wakeFilter:          renderSilence (context); break;
+        case kind::wavetableFilter:     renderSilence (context); break;
+        case kind::passiveMixer:        renderPassiveMixer (context); break;
+        case kind::mpeControls:         renderMpeControls (context); break;
+        case kind::externalModule:      renderSilence (context); break;
+        case kind::digitalDelay:        renderDigitalDelay (context); break;
+        case kind::allPassFilter:       renderSilence (context); break;
+        case kind::graphicEq:           renderSilence (context); break;
+        case kind::tilt:                renderSilence (context); break;
+        case kind::motion:              renderSilence (context); break;
+        case kind::bouncePad:           renderSilence (context); break;
+        case kind::limiter:             renderSilence (context); break;
+        case kind::granularFx:          renderSilence (context); break;
+        case kind::imager:              renderSilence (context); break;
+        case kind::parametricEq:        renderSilence (context); break;
+        case kind::brevo:               renderSilence (context); break;
+        case kind::patternBuilder:      renderSilence (context); break;
+        case kind::snapshotSwitch:      renderSilence (context); break;
+        case kind::cvShaper:            renderSilence (context); break;
+        case kind::hallReverb:          renderSilence (context); break;
+        case kind::cassette:            renderSilence (context); break;
+        default:                        renderSilence (context); break;
+    }
+    // clang-format on
+}
+} // namespace nodewharf

@@ -1,0 +1,32 @@
+#include "engine/kinds/DelayKinds.h"
+#include "engine/kinds/ModulatorKinds.h"
+#include "engine/runtime/ModuleRuntime.h"
+
+namespace nodewharf
+{
+void GraphEngine::Runtime::resetDspState() noexcept
+{
+    render.noteFlags = {};
+    // clang-format off
+    switch (kind)
+    {
+        case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
+        case kind::digitalDelay:        resetDigitalDelay (*this); break;
+        default:                        break;
+    }
+    // clang-format on
+}
+
+void GraphEngine::Runtime::silenceVoice() noexcept
+{
+    resetDspState();
+    // clang-format off
+    switch (kind)
+    {
+        case kind::adsr:                silenceAdsr (*this); break;
+        case kind::ahd:                 silenceDahd (*this); break;
+        default:                        break;
+    }
+    // clang-format on
+}
+} // namespace nodewharf

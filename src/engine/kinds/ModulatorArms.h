@@ -1,0 +1,175 @@
+#pragma once
+
+#include "catalogue/entries/ModulationIndexes.h"
+#include "dsp/ClockRatios.h"
+#include "dsp/Phase.h"
+#include "dsp/Rounding.h"
+#include "dsp/Waveforms.h"
+#include "engine/midi/ParameterConversions.h"
+#include "engine/render/BlockRenderPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+/** Which of a voice's note flags (cleared by every new note on the voice) each kind keeps. */
+namespace noteFlag
+{
+/** Envelopes: the arm has seen the voice's current note. */
+constexpr size_t noteSeen = 0;
+/** LFO: the RESET input was above 0.5 on the previous sample. */
+constexpr size_t resetWasHigh = 0;
+} // namespace noteFlag
+
+/** Audio thread. True once per note of a polyphonic voice: on the first sample after the voice began a
+    new note (and on the first sample of a new processing state). */
+inline bool takeNewNote (ModuleContext& c) noexcept
+{
+    auto& seen = c.state.render.noteFlags[noteFlag::noteSeen];
+    const bool fresh = ! seen;
+    seen = true;
+    return fresh;
+}
+
+/** The value an unpatched gate or reset input reads in a polyphonic module: 1 while the module's voice
+    holds its note, else 0; always 0 with one voice. */
+inline float polyGateDefault (const ModuleContext& c) noexcept
+{
+    const bool held = c.module.voiceCount > 1 && c.pass.engine.voices()[(size_t) c.module.voiceIndex].active;
+    return held ? 1.0f : 0.0f;
+}
+
+/** ADSR (kind 4). The gate's edges open and close the envelope; Amount and its CV scale ENV. */
+forcedinline void renderAdsr (ModuleContext& c) noexcept
+{
+    using namespace adsrModule;
+    auto& module = c.module;
+    auto& adsr = c.state.modulators.adsr;
+    const auto gateLevel = c.readInput (gate, 0.0f);
+    if (module.bypassed)
+    {
+        c.finishSingleValue (gateLevel);
+        return;
+    }
+
+    // A new note on a voice whose gate is still high opens the envelope again.
+    if (takeNewNote (c))
+        adsr.gateWasHigh = false;
+    const bool high = gateLevel > 0.5f;
+    if (high && ! adsr.gateWasHigh)
+        adsrGateOn (adsr);
+    else if (! high && adsr.gateWasHigh)
+        adsrGateOff (adsr);
+    adsr.gateWasHigh = high;
+
+    const auto gain = std::clamp (c.smoothedParameter (level) + c.readInput (amount, 0.0f), 0.0f, 1.0f);
+    c.setDisplayValue (amountShown, gain);
+
+    // While a snapshot morph moves the curve parameters the segments follow them, not the tables.
+    const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
+    const auto shaped = adsrTick (adsr, module.modulators.envelopeCurves.get(), bends);
+
+    c.state.render.stageWord = adsrStage (adsr);
+    c.state.render.displayPosition = adsrStageProgress (adsr);
+    c.finishSingleValue (gain * shaped);
+}
+
+/** DAHD envelope (kind 33). A rising trigger, or a new note on a voice whose trigger is high, starts it. */
+forcedinline void renderDahd (ModuleContext& c) noexcept
+{
+    using namespace dahdModule;
+    auto& module = c.module;
+    auto& dahd = c.state.modulators.dahd;
+    const auto triggerLevel = c.readInput (trigger, 0.0f);
+    if (module.bypassed)
+    {
+        c.finishSingleValue (triggerLevel);
+        return;
+    }
+
+    const bool retrigger = takeNewNote (c);
+    const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
+    const auto level =
+        dahdTick (dahd, triggerLevel > 0.5f, retrigger, module.modulators.envelopeCurves.get(), bends);
+
+    c.state.render.stageWord = dahdStage (dahd);
+    c.state.render.displayPosition = dahdProgress (dahd);
+    c.finishSingleValue (level);
+}
+
+/** LFO (kind 5): a band-limited sine, triangle, saw or square, free or locked to the tempo. */
+forcedinline void renderLfo (ModuleContext& c) noexcept
+{
+    using namespace lfoModule;
+    auto& module = c.module;
+    auto& lfo = c.state.modulators.lfo;
+    auto& render = c.state.render;
+    const auto& v = module.values;
+    if (module.bypassed)
+    {
+        c.finishSingleValue (0.0f);
+        return;
+    }
+
+    const bool resetHigh = c.readInput (reset, polyGateDefault (c)) > 0.5f;
+    const bool restart = resetHigh && ! render.noteFlags[noteFlag::resetWasHigh];
+    render.noteFlags[noteFlag::resetWasHigh] = resetHigh;
+
+    // A rate CV of exactly 0 keeps the rate and division worked out at block start.
+    const bool synced = v[sync] > 0.5f;
+    const auto cv = c.readInput (rateCv, 0.0f);
+    double rate = module.syncedRate;
+    double ratio = module.syncRatio;
+    if (cv != 0.0f)
+    {
+        if (synced)
+            ratio = memoised (module.memo[1], cv,
+                              [&] { return clockRatioForIndex (clockRatioIndex (v[division], cv, false)); });
+        rate = synced ? memoised (module.memo[0], cv, [&] { return module.tempo / (60.0 * ratio); })
+                      : lfoRateHz (module.memo[0], v[lfoModule::rate], cv);
+    }
+    const auto fs = c.state.sampleRate;
+    rate = std::min (rate, 0.45 * fs);
+
+    const auto amount = std::clamp (v[depth] + c.readInput (amountCv, 0.0f), -1.0f, 1.0f);
+    const auto shift = std::clamp (v[offset] + c.readInput (offsetCv, 0.0f), -1.0f, 1.0f);
+    if (c.publishes)
+    {
+        const auto index = cv != 0.0f ? clockRatioIndex (v[division], cv, false)
+                                      : roundHalfEvenInRange (v[division], 0, clockRatioCount - 1);
+        c.setDisplayValue (rateShown, synced ? (float) index : (float) rate);
+        c.setDisplayValue (amountShown, amount);
+        c.setDisplayValue (offsetShown, shift);
+    }
+
+    if (synced)
+    {
+        const auto& t = c.timing;
+        const bool followsHost = t.hostPositionValid && t.hostPlaying;
+        const auto cycles = (followsHost ? t.samplePosition : t.beatClock) / ratio;
+        if (followsHost && t.jumped && t.sampleIndex == 0)
+            lfo.syncOffset = 0.0;
+        if (restart)
+            lfo.syncOffset = -cycles;
+        lfo.phase = phaseFraction (cycles + lfo.syncOffset);
+    }
+    else if (restart)
+        lfo.phase = 0.0;
+
+    const auto increment = rate / fs;
+    const auto shapingIncrement = std::max (increment, std::min (rate * 0.0015, 0.02));
+    const auto shape = roundHalfEvenInRange (v[wave], 0, 3);
+    const auto out =
+        std::clamp (lfoWaveSample (lfo.phase, shape, shapingIncrement, 0.5f) * amount + shift, -1.0f, 1.0f);
+    if (! synced)
+        lfo.phase = wrapPhase (lfo.phase + increment, 1.0);
+
+    // Above 6 Hz the face's dot would blur, so it circles at 6 Hz on its own.
+    if (rate <= 6.0)
+        render.displayPhase = lfo.phase;
+    else
+        render.displayPhase = restart ? 0.0 : wrapPhase (render.displayPhase + 6.0 / fs, 1.0);
+    c.finishSingleValue (out);
+}
+} // namespace nodewharf

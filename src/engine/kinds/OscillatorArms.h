@@ -1,0 +1,264 @@
+#pragma once
+
+#include "catalogue/entries/SourceIndexes.h"
+#include "dsp/NoteIncrement.h"
+#include "dsp/Phase.h"
+#include "dsp/Rounding.h"
+#include "dsp/Waveforms.h"
+#include "engine/render/BlockRenderPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+/** What every waveform leaves the 0.4 of headroom below full scale. */
+constexpr float oscillatorAmplitude = 0.4f;
+
+/** The increments of `pitch` (semitones, already limited): carrier cycles per sample, and the face's slower
+    display phase step; recomputed only when the pitch moves (a morph clears the keys). */
+forcedinline void oscillatorIncrements (RuntimeModule& module, float pitch, double sampleRate, double& increment,
+                                        double& displayIncrement) noexcept
+{
+    auto& main = module.memo[0];
+    auto& display = module.memo[1];
+    if (main.key != pitch || display.key != pitch)
+    {
+        main = { pitch, carrierIncrement (pitch, sampleRate) };
+        const auto speed = std::clamp (0.3125 * std::exp2 (((double) pitch - 60.0) / 24.0), 0.0625, 1.0);
+        display = { pitch, speed / sampleRate };
+    }
+    increment = main.value;
+    displayIncrement = display.value;
+}
+
+/** Where a plain oscillator voice reads this sample and how fast: the phase after a hard-sync edge on
+    `syncInput`, moved by the PM input when it has a cable. */
+forcedinline PhaseModulation oscillatorReadPosition (ModuleContext& c, int syncInput, double increment) noexcept
+{
+    auto& voice = c.state.oscillators.oscillator;
+    const bool rising =
+        oscillatorSyncRises (voice.syncHigh, c.isInputPatched (syncInput), c.readInput (syncInput, 0.0f));
+    if (rising)
+        voice.phase = 0.0;
+    if (c.module.phaseModPatched)
+        return phaseModulate (voice.phaseModulator, voice.phase, increment,
+                              c.readInput (c.module.phaseModInput, 0.0f), rising);
+    return { voice.phase, increment };
+}
+
+/** The stored phase moves on by the unmodulated increment, the face's phase by its own. */
+forcedinline void advanceOscillatorPhases (ModuleContext& c, double increment, double displayIncrement) noexcept
+{
+    c.state.oscillators.oscillator.phase = wrapPhase (c.state.oscillators.oscillator.phase + increment, 1.0);
+    auto& displayPhase = c.state.render.displayPhase;
+    displayPhase = wrapPhase (displayPhase + displayIncrement, 1.0);
+}
+
+/** Audio thread, at block start. A fresh phase-modulation memory for an oscillator whose PM input has no
+    cable, so a cable patched later starts without a step. */
+inline void prepareOscillatorBlock (RuntimeModule& module) noexcept
+{
+    if (module.phaseModInput >= 0 && ! module.phaseModPatched && module.processingState != nullptr)
+        resetPhaseModulator (module.processingState->oscillators.oscillator.phaseModulator);
+}
+
+/** Audio thread, at block start. The simple and complex oscillators: as `prepareOscillatorBlock`, and the
+    outputs they compute this block (their cables, OUT while shown, and the outputs the editor meters). */
+inline void prepareOscillatorOutputs (RuntimeModule& module) noexcept
+{
+    module.oscillators.activeOutputMask = module.oscillators.patchedOutputMask
+                                          | (int32_t) module.meteredOutputMask
+                                          | (module.displayRequested ? 1 : 0);
+    prepareOscillatorBlock (module);
+}
+
+/** Audio thread. Oscillator: sine, triangle, saw or square (pulse width with PWM) at PITCH + Tune + Fine
+    + 12 x FM, hard sync and phase modulation; silent while bypassed. */
+forcedinline void renderOscillator (ModuleContext& c) noexcept
+{
+    using namespace oscillatorModule;
+    if (c.module.bypassed)
+    {
+        c.finishSingleValue (0.0f);
+        return;
+    }
+
+    const auto& v = c.module.values;
+    const auto patched = c.module.patchedInputMask;
+    const auto fmOctaves = (patched & (1 << fm)) != 0 ? c.readInput (fm, 0.0f) * 12.0f : 0.0f;
+    const auto note = std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f + fmOctaves,
+                                  -60.0f, 160.0f);
+    c.setDisplayValue (pitchShown, note - 60.0f - v[fine] / 100.0f);
+    c.setDisplayValue (fmShown, note - 60.0f - v[fine] / 100.0f);
+
+    double increment = 0.0, displayIncrement = 0.0;
+    oscillatorIncrements (c.module, note, c.state.sampleRate, increment, displayIncrement);
+    const auto read = oscillatorReadPosition (c, sync, increment);
+
+    const auto pwmOffset = (patched & (1 << pwm)) != 0 ? c.readInput (pwm, 0.0f) * v[pwmDepth] * 0.45f : 0.0f;
+    const auto pulseWidth = std::clamp (v[width] + pwmOffset, 0.05f, 0.95f);
+    c.setDisplayValue (widthShown, pulseWidth);
+
+    const auto shape = (int) roundHalfEven (v[wave]);
+    const auto out = lfoWaveSample (read.phase, shape, read.increment, pulseWidth) * oscillatorAmplitude;
+    advanceOscillatorPhases (c, increment, displayIncrement);
+    c.finishSingleValue (out);
+}
+
+/** Audio thread. Simple Oscillator: one phase read as SIN, TRI, SAW and SQR, each computed only when it is
+    read (or the face is published); the others keep their last values. Bypassed: all outputs, the phase and
+    the PM memory cleared. */
+forcedinline void renderSimpleOscillator (ModuleContext& c) noexcept
+{
+    using namespace simpleOscillatorModule;
+    auto& out = c.module.outputValue;
+    if (c.module.bypassed)
+    {
+        std::fill (out.begin(), out.begin() + shapeCount, 0.0f);
+        c.state.oscillators.oscillator.phase = 0.0;
+        resetPhaseModulator (c.state.oscillators.oscillator.phaseModulator);
+        c.finishSingleValue (0.0f);
+        return;
+    }
+
+    const auto& v = c.module.values;
+    const auto note = std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f, -60.0f, 160.0f);
+    c.setDisplayValue (pitchShown, note - 60.0f - v[fine] / 100.0f);
+
+    double increment = 0.0, displayIncrement = 0.0;
+    oscillatorIncrements (c.module, note, c.state.sampleRate, increment, displayIncrement);
+    const auto read = oscillatorReadPosition (c, sync, increment);
+
+    // Output n plays shape n; SIN goes through the common tail.
+    const auto needed = c.publishes ? (1 << shapeCount) - 1 : c.module.oscillators.activeOutputMask;
+    for (int shape = triangle; shape < shapeCount; ++shape)
+        if ((needed & (1 << shape)) != 0)
+            out[(size_t) shape] = lfoWaveSample (read.phase, shape, read.increment, 0.5f) * oscillatorAmplitude;
+    const auto sineOut =
+        (needed & (1 << sine)) != 0
+            ? lfoWaveSample (read.phase, lfoShape::sine, read.increment, 0.5f) * oscillatorAmplitude
+            : out[sine];
+    advanceOscillatorPhases (c, increment, displayIncrement);
+    c.finishSingleValue (sineOut);
+}
+
+/** Audio thread. Complex Oscillator: the kernel's carrier with its modulator, fold, morph and AM, fed the
+    module's inputs; OUT through the common tail, SIN, SQR, MOD and CV MOD beside it. Bypassed (no kernel
+    state then): every output and the PM memory cleared. */
+forcedinline void renderComplexOscillator (ModuleContext& c) noexcept
+{
+    namespace io = complexOscillatorModule;
+    auto& out = c.module.outputValue;
+    auto* voice = c.state.oscillators.complexOscillator.get();
+    if (c.module.bypassed || voice == nullptr)
+    {
+        std::fill (out.begin(), out.begin() + io::outputCount, 0.0f);
+        resetPhaseModulator (c.state.oscillators.oscillator.phaseModulator);
+        c.finishSingleValue (0.0f);
+        return;
+    }
+
+    const auto& v = c.module.values;
+    ComplexOscillatorInputs inputs;
+    inputs.patched = (uint32_t) c.module.patchedInputMask;
+    inputs.values[io::pitch] = c.readPitchInput (io::pitch);
+    inputs.values[io::modPitch] = c.readPitchInput (io::modPitch);
+    for (int i = io::fm; i < io::inputCount; ++i)
+        if ((inputs.patched & (1u << i)) != 0)
+            inputs.values[(size_t) i] = c.readInput (i, 0.0f);
+    inputs.tune = v[io::tune];
+    inputs.modTune = v[io::modTune];
+    inputs.externalFm = v[io::externalFm];
+    inputs.neededOutputs = (uint32_t) c.module.oscillators.activeOutputMask;
+    inputs.displayActive = c.publishes;
+
+    auto& oscillator = c.state.oscillators.oscillator;
+    const auto frame =
+        complexOscillatorTick (voice->core, oscillator.phaseModulator, oscillator.syncHigh, voice->caches,
+                               c.module.oscillators.complexOscSettings, inputs, c.state.sampleRate);
+    // OUT goes through the common tail; the outputs after it are written here.
+    std::copy (frame.outputs.begin() + io::out + 1, frame.outputs.end(), out.begin() + io::out + 1);
+
+    c.setDisplayValue (io::pitchShown, frame.carrierSemitones);
+    c.setDisplayValue (io::modPitchShown, frame.modulatorSemitones);
+    c.setDisplayValue (io::foldShown, frame.fold);
+    c.setDisplayValue (io::symmetryShown, frame.symmetry);
+    c.setDisplayValue (io::orderShown, frame.order);
+    c.setDisplayValue (io::indexShown, frame.index);
+    c.finishSingleValue (frame.outputs[io::out]);
+}
+
+/** Audio thread. Wavetable Oscillator: the module's table at Position (+ POS), band-limited for the note
+    of PITCH, Tune, Fine and FM or for PM's faster motion, with hard sync; silent while bypassed or without
+    a table. */
+forcedinline void renderWavetableOscillator (ModuleContext& c) noexcept
+{
+    namespace io = wavetableOscillatorModule;
+    const auto* table = c.module.wavetable.get();
+    if (c.module.bypassed || table == nullptr)
+    {
+        c.finishSingleValue (0.0f);
+        return;
+    }
+
+    const auto& v = c.module.values;
+    WavetableOscillatorInputs inputs;
+    inputs.patched = (uint32_t) c.module.patchedInputMask;
+    inputs.values[io::pitch] = c.readPitchInput (io::pitch);
+    for (int i = io::positionCv; i < io::inputCount; ++i)
+        if ((inputs.patched & (1u << i)) != 0)
+            inputs.values[(size_t) i] = c.readInput (i, 0.0f);
+    inputs.position = c.smoothedParameter (io::position);
+    inputs.tune = v[io::tune];
+    inputs.fine = v[io::fine];
+    inputs.parametersChanging = c.module.morphCount != 0;
+
+    auto& oscillator = c.state.oscillators.oscillator;
+    const auto frame =
+        wavetableOscillatorTick (c.module.oscillators.wavetableOscillator, *table, oscillator.phase,
+                                 oscillator.phaseModulator, oscillator.syncHigh, inputs, c.state.sampleRate);
+    c.setDisplayValue (io::pitchShown, frame.semitones);
+    c.setDisplayValue (io::positionShown, frame.position);
+    c.setDisplayValue (io::fmShown, frame.semitones);
+    c.finishSingleValue (frame.out);
+}
+
+/** Audio thread, at block start. The noise's face turns once in three seconds while it plays. */
+inline void prepareNoiseBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+{
+    if (module.bypassed || module.processingState == nullptr)
+        return;
+    auto& phase = module.processingState->render.displayPhase;
+    phase = std::fmod (phase + (double) pass.blockLength / (3.0 * pass.sampleRate), 1.0);
+}
+
+/** Audio thread. Noise: white from a 32-bit xorshift, pink through the module's filter (fed every sample,
+    whatever the colour) or brown from a 20 Hz leaky integrator, at Level times the LEVEL input (0..1). */
+forcedinline void renderNoise (ModuleContext& c) noexcept
+{
+    using namespace noiseModule;
+    if (c.module.bypassed)
+    {
+        c.finishSingleValue (0.0f);
+        return;
+    }
+
+    auto& noise = c.state.oscillators.noise;
+    auto x = noise.generator;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    noise.generator = x;
+    const auto white = (float) ((double) x * 0x1p-31 - 1.0);
+    const auto pink = noise.pink.process (white);
+    noise.brown = white * noise.gain + noise.leak * noise.brown;
+
+    const auto gain = std::clamp (c.readInput (levelCv, 1.0f), 0.0f, 1.0f) * c.smoothedParameter (level);
+    c.setDisplayValue (levelShown, gain);
+
+    const auto choice = c.module.values[colour];
+    const auto sample = choice < 0.5f ? white : choice < 1.5f ? pink : std::clamp (noise.brown, -1.0f, 1.0f);
+    c.finishSingleValue (gain * sample);
+}
+} // namespace nodewharf

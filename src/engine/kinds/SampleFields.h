@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/midi/GrainScheduling.h"
+
+#include <memory>
+
+namespace nodewharf
+{
+/** What a voice of a sample or grain module keeps in its processing state (`GraphEngine::Runtime::samples`). */
+struct SampleStateFields
+{
+    /** Granular FX (kind 97), made while not bypassed. */
+    std::unique_ptr<GranularFx> granularFx;
+    /** Granular oscillator (kind 72), made while not bypassed and no sample is missing. */
+    std::unique_ptr<GranularOscillator> granularOscillator;
+};
+} // namespace nodewharf

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "catalogue/Kind.h"
+
+#include <array>
+
+namespace nodewharf
+{
+/** A kind whose render arm makes a signal. */
+struct SoundingKind
+{
+    Kind kind;
+    /** The kind's name in tests and benchmarks; its reference renders are stored under it, so never change
+        it. */
+    const char* name;
+    /** A processing kind: played alone it gets a source at its first input, since it has nothing of its
+        own to work on. */
+    bool processesInput;
+};
+
+/** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
+    held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
+    each kind listed here; a kind that starts to sound gets its line. */
+constexpr std::array<SoundingKind, 30> soundingKinds { {
+    // clang-format off
+    { kind::midi,                "MidiIn",              false },
+    { kind::oscillator,          "Oscillator",          false },
+    { kind::filter,              "Filter",              true },
+    { kind::vca,                 "Vca",                 true },
+    { kind::adsr,                "Adsr",                false },
+    { kind::lfo,                 "Lfo",                 false },
+    { kind::noise,               "Noise",               false },
+    { kind::mixer,               "Mixer",               true },
+    { kind::echo,                "TapeEcho",            true },
+    { kind::output,              "AudioOutput",         false },
+    { kind::quadMixer,           "QuadMixer",           true },
+    { kind::cvMixer,             "CvMixer",             true },
+    { kind::xyMixer,             "XyMixer",             true },
+    { kind::ahd,                 "Dahd",                false },
+    { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::midiTranspose,       "MidiTranspose",       false },
+    { kind::stereoMixer,         "StereoMixer",         true },
+    { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
+    { kind::audioInput,          "AudioInput",          false },
+    { kind::sidechainInput,      "SidechainInput",      false },
+    { kind::host,                "Host",                false },
+    { kind::wavetableOscillator, "WavetableOscillator", false },
+    { kind::multiOut,            "MultiOut",            true },
+    { kind::feedbackDelay,       "FeedbackDelay",       true },
+    { kind::signalMath,          "SignalMath",          true },
+    { kind::rectifier,           "Rectifier",           true },
+    { kind::complexOscillator,   "ComplexOscillator",   false },
+    { kind::passiveMixer,        "PassiveMixer",        true },
+    { kind::mpeControls,         "MpeControls",         false },
+    { kind::digitalDelay,        "DigitalDelay",        true },
+    // clang-format on
+} };
+
+static_assert (
+    []
+    {
+        for (size_t i = 1; i < soundingKinds.size(); ++i)
+            if (soundingKinds[i - 1].kind >= soundingKinds[i].kind)
+                return false;
+        return true;
+    }(),
+    "the sounding kinds are listed once each, in type-code order");
+
+/** `k` is listed in `soundingKinds`. */
+constexpr bool isSoundingKind (Kind k) noexcept
+{
+    for (const auto& sounding : soundingKinds)
+        if (sounding.kind == k)
+            return true;
+    return false;
+}
+} // namespace nodewharf

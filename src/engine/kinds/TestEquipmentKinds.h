@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/kinds/SlotPublisher.h"
+
+namespace nodewharf
+{
+// The test instruments' code beside their render arms (not written yet): compile-step set-up, rate and block
+// pushes, resets and display publishing, as far as they need any. Compile-step functions run on the message
+// thread and may allocate where they say so; the others run on the audio thread and never allocate.
+
+/** Compile step, pairs: the vintage scope's THRU output as its Y input. */
+uint64_t vintageScopePairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
+
+/** Compile step: a visualizer keeps its captures while its cables stay. */
+bool visualizerKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
+
+/** Display: the visualizer's traces are valid. */
+void publishVisualizerSlot (SlotPublisher& p) noexcept;
+} // namespace nodewharf

@@ -304,7 +304,33 @@ Rect ownSocketBounds (const ModuleRecord& module, int port, bool isOutput)
     }
 }
 
-bool hasOwnSockets (Kind k) { return isKindOneOf (k, { snapshotSwitch, externalModule, host }); }
+// Switches rather than lists: these are asked for every socket of every frame.
+bool hasOwnSockets (Kind k)
+{
+    switch (k)
+    {
+        case snapshotSwitch:
+        case externalModule:
+        case host:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool laysOutAcrossCurrentSize (Kind k)
+{
+    switch (k)
+    {
+        case visualizer:
+        case bouncePad:
+        case cvShaper:
+        case host:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Sockets of the layouts that read only the kind and the minimised flag, by kind, flag, side and port.
 constexpr size_t memoPorts = 64;
@@ -314,7 +340,6 @@ bool readsOnlyKind (const SocketLayout& l)
 {
     if (l.width > 0.0f || l.height > 0.0f)
         return false;
-    // A switch rather than a list: this is asked for every socket of every frame.
     switch (l.kind)
     {
         case mixer:
@@ -374,7 +399,7 @@ SocketLayout getSocketLayout (const ModuleRecord& module)
     l.buttonCount = module.buttons;
     // The freely sized modules, and the Host whose size follows its plug-in's editor, lay out their band
     // across their current size.
-    if (isKindOneOf (module.kind, { visualizer, bouncePad, cvShaper, host }))
+    if (laysOutAcrossCurrentSize (module.kind))
     {
         const auto size = getModuleSize (module);
         l.width = size.width;

@@ -35,9 +35,9 @@ const juce::Colour mutedInk { 0xffa2aab3 };
 const juce::Colour valueBoxInk { 0xfff2ce7c };
 const juce::Colour gridInk { 0xff343f4b };
 
-// Jacks by signal kind: audio, control, gate.
-const juce::Colour socketColours[] { juce::Colour (0xff6fc3df), juce::Colour (0xffe9a16b),
-                                     juce::Colour (0xff9bd37a) };
+// Jacks in the canvas's signal colours: audio, control, gate.
+const juce::Colour socketColours[] { juce::Colour (0xffefb082), juce::Colour (0xffbca5eb),
+                                     juce::Colour (0xff8dd5bd) };
 
 // Socket captions are a 14.7 plain font, control captions bold 11.2: fitted label sizes are a 1.4th of that.
 constexpr float socketCaptionSize = 10.5f;

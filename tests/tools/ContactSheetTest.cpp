@@ -34,8 +34,8 @@ float brightnessAt (const juce::Image& image, juce::Point<float> p)
     return image.getPixelAt ((int) std::floor (p.x), (int) std::floor (p.y)).getBrightness();
 }
 
-// Each kind's first output jack lies where the socket geometry says: a dark core at its centre inside a
-// brighter body, mapped through the cell's placement on the sheet.
+// Each kind's first output jack lies where the socket geometry says, mapped through the cell's placement on
+// the sheet: a dark core around its centre inside a brighter body.
 TEST (ContactSheet, JacksAreDrawnAtTheirSocketPositions)
 {
     const auto sheet = renderContactSheet (sheetWidth, pixelsPerUnit, labelStyle::descriptive);
@@ -46,9 +46,11 @@ TEST (ContactSheet, JacksAreDrawnAtTheirSocketPositions)
         SCOPED_TRACE ((int) cell.module.kind);
         const auto centre =
             cell.panel.getPosition() + getSocketPosition (cell.module, 0, true) * pixelsPerUnit;
+        // Beside the lit dot at the very centre, inside the dark core; then out in the jack's coloured body.
+        const auto core = centre.translated (3.5f * pixelsPerUnit, 0.0f);
         const auto body = centre.translated (0.0f, 9.4f * pixelsPerUnit);
-        EXPECT_LT (brightnessAt (sheet, centre), 0.35f);
-        EXPECT_GT (brightnessAt (sheet, body), brightnessAt (sheet, centre) + 0.2f);
+        EXPECT_LT (brightnessAt (sheet, core), 0.15f);
+        EXPECT_GT (brightnessAt (sheet, body), brightnessAt (sheet, core) + 0.4f);
     }
 }
 } // namespace

@@ -76,14 +76,15 @@ int hitTestFace (const ModuleRecord& module, juce::Point<float> point)
     const auto& d = *getModuleDescriptor (module);
     for (const auto isOutput : { false, true })
         for (int port = 0; port < (int) (isOutput ? d.outputs.size() : d.inputs.size()); ++port)
-            if (getSocketPosition (module, port, isOutput).getDistanceFrom (point) < socketPickRadius)
+            if (getSocketPosition (module, port, isOutput).getDistanceSquaredFrom (point)
+                < socketPickRadius * socketPickRadius)
                 return 1000 + port;
 
     const auto steps = roundedValue (module.values[1]);
+    const auto channels = module.getInputCount();
     for (int n = 0; n < (int) d.parameters.size(); ++n)
         if (isControlVisible (module.kind, n)
-            && getControlBounds (module.kind, n, steps, module.buttons, module.getInputCount())
-                   .contains (point))
+            && getControlBounds (module.kind, n, steps, module.buttons, channels).contains (point))
             return n;
     return -1;
 }

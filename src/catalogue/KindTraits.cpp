@@ -10,13 +10,17 @@ namespace nodewharf
 {
 using namespace kind;
 
+// clang-format off
 bool isTiltOrMotionKind (Kind k) { return isKindOneOf (k, { tilt, motion }); }
 bool isMotionControllerKind (Kind k) { return isKindOneOf (k, { tilt, motion, bouncePad }); }
+// clang-format off
 bool isMidiSourceKind (Kind k) { return isKindOneOf (k, { midi, mpeControls }); }
 bool usesWavetableKind (Kind k) { return isKindOneOf (k, { wavetableOscillator, wavetableFilter }); }
 bool isAudioOutputKind (Kind k) { return isKindOneOf (k, { output, multiOut }); }
 bool usesSampleKind (Kind k) { return isKindOneOf (k, { samplePlayer, granularOscillator }); }
 bool isPadsKind (Kind k) { return isKindOneOf (k, { pads, pads4, pads8 }); }
+// clang-format on
+// clang-format on
 
 bool isTestEquipmentKind (Kind k)
 {
@@ -24,19 +28,25 @@ bool isTestEquipmentKind (Kind k)
                          pinSequencer4030, geigerCounter });
 }
 
+// clang-format off
 bool isStereoMixerKind (Kind k) { return isKindOneOf (k, { stereoMixer, stereoQuadMixer }); }
 bool isAdvancedMixerKind (Kind k) { return isKindOneOf (k, { quadMixer, stereoQuadMixer }); }
 bool isMixerKind (Kind k) { return isKindOneOf (k, { mixer, quadMixer, stereoMixer, stereoQuadMixer }); }
+// clang-format on
 
 bool hasVariableInputCount (Kind k)
 {
     return isKindOneOf (k, { mixer, quadMixer, cvMixer, sequentialSwitch, stereoMixer, stereoQuadMixer, passiveMixer });
 }
 
+// clang-format off
 bool isStepSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean }); }
 bool isPatternSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean, patternBuilder }); }
+// clang-format off
 bool isMixCvEffectKind (Kind k) { return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger }); }
 bool isShifterKind (Kind k) { return isKindOneOf (k, { frequencyShifter, pitchShifter }); }
+// clang-format on
+// clang-format on
 
 bool isStereoEffectKind (Kind k)
 {
@@ -81,11 +91,14 @@ int maximumInputCount (Kind k)
                                  : mixerMaxChannels;
 }
 
+// clang-format off
 int sequentialSwitchOutputSocket (int step) { return sequentialSwitchModule::signalInput (step); }
 int controlIndexAfter (int a, int b) { return a + b + 3; }
+// clang-format on
 
 int runControlIndex (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case stepSequencer:    return stepSequencerModule::run;
@@ -97,10 +110,12 @@ int runControlIndex (Kind k)
         case patternBuilder:   return patternBuilderModule::run;
         default:               return -1;
     }
+    // clang-format on
 }
 
 int syncControlIndex (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case lfo:              return lfoModule::sync;
@@ -125,10 +140,12 @@ int syncControlIndex (Kind k)
         case pitchRelay:       return pitchRelayModule::sync;
         default:               return -1;
     }
+    // clang-format on
 }
 
 int hostPositionControlIndex (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case stepSequencer:  return stepSequencerModule::host;
@@ -139,6 +156,7 @@ int hostPositionControlIndex (Kind k)
         case patternBuilder: return patternBuilderModule::host;
         default:             return -1;
     }
+    // clang-format on
 }
 
 int indexOfNamedEntry (const std::vector<PortSpec>& ports, const juce::String& name)
@@ -160,6 +178,7 @@ int minimizedPanelHeight (Kind k)
 {
     if (isPadsKind (k))
         return 254;
+    // clang-format off
     switch (k)
     {
         case host: return 150;
@@ -167,6 +186,7 @@ int minimizedPanelHeight (Kind k)
         case midi: return 194;
         default:   return 122;
     }
+    // clang-format on
 }
 
 float moduleScaleForKind (Kind k)

@@ -11,6 +11,7 @@ namespace nodewharf
 namespace
 {
 // Catalogue order: every walk over the catalogue (browser, help, tests) sees the entries in this order.
+// clang-format off
 const char* const catalogueOrder[] = {
     "midi-transpose", "midi-range", "random-notes", "quantizer", "clock-utility", "logic-comparator",
     "sample-hold", "sequential-switch", "geiger-counter", "kick", "snare", "clapper", "tinware", "arpeggiator",
@@ -28,6 +29,7 @@ const char* const catalogueOrder[] = {
     "sidechainInput", "output", "multi-out", "digital-delay", "granular-fx", "feedback-delay", "signal-math",
     "rectifier", "midi-out",
 };
+// clang-format on
 
 std::vector<ModuleDescriptor> buildCatalogue()
 {
@@ -112,6 +114,7 @@ const ModuleDescriptor& getExternalModuleDescriptor()
 
 const ModuleDescriptor* findModuleDescriptor (Kind kind, int inputCount, bool withSubmixOutputs)
 {
+    // clang-format off
     switch (kind)
     {
         case kind::externalModule:   return &getExternalModuleDescriptor();
@@ -124,6 +127,7 @@ const ModuleDescriptor* findModuleDescriptor (Kind kind, int inputCount, bool wi
         case kind::passiveMixer:     return getPassiveMixerDescriptor (inputCount);
         default:                     break;
     }
+    // clang-format on
 
     const auto& index = kindIndex();
     if ((size_t) (uint32_t) kind < index.size() && index[(size_t) kind] != nullptr)
@@ -151,11 +155,13 @@ const ModuleDescriptor* findModuleDescriptorById (juce::StringRef id)
 
 uint32_t signalColour (int signalKind)
 {
+    // clang-format off
     switch (signalKind)
     {
         case Signal::audio:   return 0xffefb082;
         case Signal::control: return 0xffbca5eb;
         default:              return 0xff8dd5bd;
     }
+    // clang-format on
 }
 } // namespace nodewharf

@@ -23,12 +23,14 @@ constexpr int maxHostedIdLength = 1024;
 
 const char* signalWord (int32_t signal)
 {
+    // clang-format off
     switch (signal)
     {
         case Signal::audio:   return "audio";
         case Signal::control: return "control";
         default:              return "event";
     }
+    // clang-format on
 }
 
 std::optional<int32_t> signalFromWord (const juce::String& word)

@@ -71,8 +71,10 @@ const juce::String& parameterId (const ModuleRecord& module, int parameter)
     return getModuleDescriptor (module)->parameters[(size_t) parameter].id;
 }
 
+// clang-format off
 float retriggerSetting (double v) { return v < 1.5 ? 1.0f : 0.0f; }
 float prioritySetting (double v) { return (float) std::max (0.0, std::round (v) - 1.0); }
+// clang-format on
 
 // Reads an old MIDI In articulation attribute into its parameter, unless the file stores the parameter
 // itself; false for a value out of range.
@@ -280,6 +282,7 @@ juce::Rectangle<float> olderRectangle (const ModuleRecord& module, juce::Rectang
 bool isObsoleteTarget (const ModuleRecord& module, int parameter, const LegacyNotes& notes)
 {
     const auto id = module.id;
+    // clang-format off
     switch (module.kind)
     {
         case kind::pads:             return parameter == 16;
@@ -293,6 +296,7 @@ bool isObsoleteTarget (const ModuleRecord& module, int parameter, const LegacyNo
                    && (parameter == 1 || parameter == 2 || parameter == 4);
         default:                     return false;
     }
+    // clang-format on
 }
 
 bool rangeInUnit (const MacroTarget& target)

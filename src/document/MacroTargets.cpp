@@ -17,8 +17,10 @@ namespace
 using pinSequencer4030Module::laneCount, pinSequencer4030Module::firstTime, pinSequencer4030Module::firstSync,
     pinSequencer4030Module::firstDivision;
 
+// clang-format off
 bool isPinRate (int p) { return p >= firstTime && p < firstTime + laneCount; }
 bool isPinSyncedRate (int p) { return p >= firstDivision && p < firstDivision + laneCount; }
+// clang-format on
 
 // Index of the band x falls in, out of n (n > 0), walked backwards when reversed.
 int listIndexAt (float x, int n, bool reversed)

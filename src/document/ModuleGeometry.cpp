@@ -43,6 +43,7 @@ ModuleSize externalModuleSize (const ModuleRecord& module)
 
 ModuleSize startingSize (const ModuleRecord& module)
 {
+    // clang-format off
     switch (module.kind)
     {
         case kind::host:     return { module.hostWidth, module.hostHeight };
@@ -54,6 +55,7 @@ ModuleSize startingSize (const ModuleRecord& module)
             return { (float) panel.width, (float) panel.height };
         }
     }
+    // clang-format on
 }
 
 // The size of a Host module whose plug-in editor is open at `editor` pixels.

@@ -33,8 +33,10 @@ constexpr size_t maxExternalStateBytes = 1048576;
 constexpr size_t maxExternalPorts = 8;
 
 bool within (float v, float lo, float hi) { return v >= lo && v <= hi; } // false for NaN
+// clang-format off
 bool within (int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool isValidId (int32_t id) { return within (id, 1, maxRecordId); }
+// clang-format on
 
 bool isValidCoordinate (float v, float limit) { return std::isfinite (v) && std::abs (v) <= limit; }
 

@@ -148,12 +148,14 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
         v.oscillator = searchModules (*this, source, isSoundSourceKind,
                                       [&] (const ModuleRecord& m, bool near) -> Rank
                                       {
+                                          // clang-format off
                                           switch (feedOf (*this, m.id, sourcePitch, note))
                                           {
                                               case Feed::expected: return -2;
                                               case Feed::none:     return near ? Rank (0) : std::nullopt;
                                               case Feed::other:    return std::nullopt;
                                           }
+                                          // clang-format on
                                           return std::nullopt;
                                       });
     }

@@ -16,9 +16,11 @@ bool isSignalToolKind (Kind k)
                          midiTranspose, signalMath, rectifier, midiOut });
 }
 
+// clang-format off
 bool isMidiRangeFamilyKind (Kind k) { return isKindOneOf (k, { midiRange, randomNotes }); }
 bool isPercussionKind (Kind k) { return isKindOneOf (k, { kick, snare, tinware, clapper }); }
 bool isMixerFaceGroupKind (Kind k) { return isKindOneOf (k, { quadMixer, cvMixer, xyMixer, stereoQuadMixer }); }
+// clang-format on
 
 bool isSpectrumDisplayKind (Kind k)
 {
@@ -38,6 +40,7 @@ bool isSignalInputOfMathOrRectifier (Kind k, int inputPort)
 
 int phaseModInputIndexForKind (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case oscillator:          return oscillatorModule::pm;
@@ -46,6 +49,7 @@ int phaseModInputIndexForKind (Kind k)
         case complexOscillator:   return complexOscillatorModule::pm;
         default:                  return -1;
     }
+    // clang-format on
 }
 
 int cassetteTapeType (float tapeParameter) { return roundHalfEvenInRange (tapeParameter, 0, 2); }

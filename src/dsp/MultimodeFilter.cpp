@@ -41,14 +41,17 @@ Group groupOf (int response)
     return (response & 1) != 0 ? Group::twentyFour : Group::twelve;
 }
 
+// clang-format off
 bool isTwelve (int response) { return response < formant1 && (response & 1) == 0; }
 bool isTwentyFour (int response) { return response < formant1 && (response & 1) != 0; }
+// clang-format on
 
 /** 0 low, 1 high, 2 band, 3 notch: which output of a stage a response below 8 takes. */
 int outputKindOf (int response) { return response / 2; }
 
 float pick (const SvfOutputs& o, int outputKind)
 {
+    // clang-format off
     switch (outputKind)
     {
         case 0:  return o.low;
@@ -56,6 +59,7 @@ float pick (const SvfOutputs& o, int outputKind)
         case 2:  return o.band;
         default: return o.notch;
     }
+    // clang-format on
 }
 
 int validResponse (int32_t mode) { return mode >= 0 && mode < count ? (int) mode : lowPass12; }

@@ -56,6 +56,7 @@ std::complex<double> stageResponse (int outputKind, double hz, double cutoff, do
 {
     const std::complex<double> s (0.0, std::tan (pi * hz / sampleRate) / std::tan (pi * cutoff / sampleRate));
     const auto denominator = s * s + s / quality + 1.0;
+    // clang-format off
     switch (outputKind)
     {
         case 0:  return 1.0 / denominator;
@@ -63,6 +64,7 @@ std::complex<double> stageResponse (int outputKind, double hz, double cutoff, do
         case 2:  return s / quality / denominator;
         default: return (s * s + 1.0) / denominator;
     }
+    // clang-format on
 }
 
 /** Formant filter n: three band-pass stages at the default formants scaled by cutoff / 20000, weighted and

@@ -206,6 +206,7 @@ bool isChainInput (Kind k, const PortSpec& port)
     if (k == kind::passiveMixer || isOneOf (port.name, { "IN", "L", "R", "A", "IN A", "Y", "CLOCK", "CLK" }))
         return true;
 
+    // clang-format off
     switch (k)
     {
         case kind::multiOut:        return port.signal == Signal::audio;
@@ -214,6 +215,7 @@ bool isChainInput (Kind k, const PortSpec& port)
         case kind::midiTranspose:   return port.name == "NOTE";
         default:                    return false;
     }
+    // clang-format on
 }
 
 bool signalAccepts (Kind k, int32_t input, int32_t inSignal, int32_t outSignal)
@@ -221,6 +223,7 @@ bool signalAccepts (Kind k, int32_t input, int32_t inSignal, int32_t outSignal)
     if (inSignal == outSignal || (outSignal == Signal::control && inSignal == Signal::audio))
         return true;
 
+    // clang-format off
     switch (k)
     {
         case kind::oscillator:          return input == oscillatorModule::sync;
@@ -235,6 +238,7 @@ bool signalAccepts (Kind k, int32_t input, int32_t inSignal, int32_t outSignal)
                    && (input < sequentialSwitchModule::clock || input > sequentialSwitchModule::select);
         default:                        return false;
     }
+    // clang-format on
 }
 
 int32_t firstChainInput (Kind k)

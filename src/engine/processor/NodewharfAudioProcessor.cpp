@@ -251,6 +251,7 @@ bool NodewharfAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout)
     return mainInput >= 1 && mainInput <= 2 && mainInput <= mainOutput && layout.inputBuses[1].size() <= 2;
 }
 
+// clang-format off
 bool NodewharfAudioProcessor::acceptsMidi() const { return true; }
 bool NodewharfAudioProcessor::producesMidi() const { return true; }
 bool NodewharfAudioProcessor::supportsMPE() const { return true; }
@@ -260,6 +261,7 @@ int NodewharfAudioProcessor::getNumPrograms() { return 1; }
 int NodewharfAudioProcessor::getCurrentProgram() { return 0; }
 void NodewharfAudioProcessor::setCurrentProgram (int) {}
 void NodewharfAudioProcessor::changeProgramName (int, const juce::String&) {}
+// clang-format on
 
 juce::AudioProcessorEditor* NodewharfAudioProcessor::createEditor()
 {

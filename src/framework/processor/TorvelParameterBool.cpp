@@ -43,10 +43,12 @@ void TorvelParameterBool::setValue (float newValue)
         changeCallback (getName (50), getValue());
 }
 
+// clang-format off
 float TorvelParameterBool::getDefaultValue() const { return defaultValue; }
 int TorvelParameterBool::getNumSteps() const { return 2; }
 bool TorvelParameterBool::isDiscrete() const { return true; }
 bool TorvelParameterBool::isBoolean() const { return true; }
+// clang-format on
 
 juce::String TorvelParameterBool::getText (float v, int maximumLength) const
 {

@@ -12,9 +12,11 @@ const juce::String noRoomText = "There is no room in this patch for a Feedback D
 constexpr auto asCable = FeedbackDelayPlacement::feedbackCable;
 constexpr auto asModule = FeedbackDelayPlacement::delayModule;
 
+// clang-format off
 SocketRef out (int32_t id, int32_t port) { return { id, port, true }; }
 SocketRef in (int32_t id, int32_t port) { return { id, port, false }; }
 CableRecord cable (SocketRef from, SocketRef to, bool feedback = false) { return { from, to, feedback }; }
+// clang-format on
 
 /** A filter (1) at the origin feeding a VCA (2) at x 600, L to L. */
 class ConnectionEdits : public EditTest

@@ -18,8 +18,10 @@ struct Entry
     int size;
 };
 
+// clang-format off
 #define NODEWHARF_RESOURCE(identifier, fileName) \
     { #identifier, fileName, BinaryData::identifier, BinaryData::identifier##Size }
+// clang-format on
 
 // The look-up lists in the order callers walk them.
 const Entry resourcesInOrder[] = {

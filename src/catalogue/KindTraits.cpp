@@ -25,7 +25,7 @@ bool isPadsKind (Kind k) { return isKindOneOf (k, { pads, pads4, pads8 }); }
 bool isTestEquipmentKind (Kind k)
 {
     return isKindOneOf (k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, par124a,
-                         pinSequencer4030, geigerCounter });
+                             pinSequencer4030, geigerCounter });
 }
 
 // clang-format off
@@ -36,7 +36,8 @@ bool isMixerKind (Kind k) { return isKindOneOf (k, { mixer, quadMixer, stereoMix
 
 bool hasVariableInputCount (Kind k)
 {
-    return isKindOneOf (k, { mixer, quadMixer, cvMixer, sequentialSwitch, stereoMixer, stereoQuadMixer, passiveMixer });
+    return isKindOneOf (
+        k, { mixer, quadMixer, cvMixer, sequentialSwitch, stereoMixer, stereoQuadMixer, passiveMixer });
 }
 
 // clang-format off
@@ -50,15 +51,17 @@ bool isShifterKind (Kind k) { return isKindOneOf (k, { frequencyShifter, pitchSh
 
 bool isStereoEffectKind (Kind k)
 {
-    return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger, springReverb, diode, bbdEcho, chorus,
-                         roomReverb, frequencyShifter, pitchShifter, pitchRelay, digitalDelay, allPassFilter,
-                         graphicEq, limiter, granularFx, imager, parametricEq, brevo, hallReverb, cassette });
+    return isKindOneOf (k,
+                        { tapEcho,    waveshaper,   phaser,        resonator,  flanger,          springReverb,
+                          diode,      bbdEcho,      chorus,        roomReverb, frequencyShifter, pitchShifter,
+                          pitchRelay, digitalDelay, allPassFilter, graphicEq,  limiter,          granularFx,
+                          imager,     parametricEq, brevo,         hallReverb, cassette });
 }
 
 bool isFilterKind (Kind k)
 {
-    return isKindOneOf (k, { filter, quadPeakFilter, combResonator, ironFilter, ladderFilter, wakeFilter,
-                         wavetableFilter });
+    return isKindOneOf (
+        k, { filter, quadPeakFilter, combResonator, ironFilter, ladderFilter, wakeFilter, wavetableFilter });
 }
 
 bool isFeedbackDelayInput (Kind k, int input)
@@ -169,10 +172,14 @@ int indexOfNamedEntry (const std::vector<PortSpec>& ports, const juce::String& n
 
 int mixerChannelWidth (Kind k)
 {
-    return (isStereoMixerKind (k) ? 44 : 0) + (isKindOneOf (k, { quadMixer, cvMixer, stereoQuadMixer }) ? 140 : 96);
+    return (isStereoMixerKind (k) ? 44 : 0)
+           + (isKindOneOf (k, { quadMixer, cvMixer, stereoQuadMixer }) ? 140 : 96);
 }
 
-int mixerPanelWidth (Kind k, int channelCount) { return 156 + channelCount * mixerChannelWidth (k); }
+int mixerPanelWidth (Kind k, int channelCount)
+{
+    return 156 + channelCount * mixerChannelWidth (k);
+}
 
 int minimizedPanelHeight (Kind k)
 {

@@ -34,11 +34,12 @@ const char* const catalogueOrder[] = {
 std::vector<ModuleDescriptor> buildCatalogue()
 {
     std::map<juce::String, ModuleDescriptor> byId;
-    for (auto&& family : { makeCountedBaseEntries(), makeSequencerEntries(), makeNoteUtilityEntries(),
-                           makePadsMotionEntries(), makeTapEchoEntries(), makeToneEntries(), makeDelayEntries(),
-                           makeReverbEntries(), makeEffectEntries(), makePercussionEntries(),
-                           makeInputOutputEntries(), makeSourceEntries(), makeModulationEntries(),
-                           makeSignalToolEntries(), makeControllerEntries(), makeTestEquipmentEntries() })
+    for (auto&& family :
+         { makeCountedBaseEntries(), makeSequencerEntries(), makeNoteUtilityEntries(),
+           makePadsMotionEntries(), makeTapEchoEntries(), makeToneEntries(), makeDelayEntries(),
+           makeReverbEntries(), makeEffectEntries(), makePercussionEntries(), makeInputOutputEntries(),
+           makeSourceEntries(), makeModulationEntries(), makeSignalToolEntries(), makeControllerEntries(),
+           makeTestEquipmentEntries() })
         for (auto& entry : family)
         {
             jassert (byId.count (entry.id) == 0);
@@ -70,7 +71,8 @@ const std::vector<const ModuleDescriptor*>& idIndex()
         for (auto& descriptor : getModuleCatalogue())
             byId.push_back (&descriptor);
         std::sort (byId.begin(), byId.end(),
-                   [] (auto* a, auto* b) { return a->id.getCharPointer().compare (b->id.getCharPointer()) < 0; });
+                   [] (auto* a, auto* b)
+                   { return a->id.getCharPointer().compare (b->id.getCharPointer()) < 0; });
         return byId;
     }();
     return index;
@@ -146,7 +148,8 @@ const ModuleDescriptor* findModuleDescriptorById (juce::StringRef id)
     }
 
     const auto& index = idIndex();
-    const auto found = std::lower_bound (index.begin(), index.end(), id, [] (auto* descriptor, juce::StringRef text)
+    const auto found = std::lower_bound (index.begin(), index.end(), id,
+                                         [] (auto* descriptor, juce::StringRef text)
                                          { return descriptor->id.getCharPointer().compare (text.text) < 0; });
     if (found != index.end() && (*found)->id == id)
         return *found;

@@ -236,8 +236,7 @@ juce::String readHostedPluginElement (const juce::XmlElement& element, ModuleRec
         const auto input = cv->getIntAttribute ("input");
         const HostCvAssignment assignment { input - 1, cv->getBoolAttribute ("bipolar") };
         if (parameter.isEmpty() || parameter.length() > maxHostedIdLength || input < 1
-            || input > hostModule::cvCount
-            || ! assignments.emplace (parameter, assignment).second)
+            || input > hostModule::cvCount || ! assignments.emplace (parameter, assignment).second)
             return "Invalid Host CV assignment.";
     }
 

@@ -114,7 +114,8 @@ bool isSoundSourceKind (Kind k)
 
 bool isNoteSourceKind (Kind k)
 {
-    return k == kind::stepSequencer || k == kind::euclidean || k == kind::arpeggiator || k == kind::randomNotes;
+    return k == kind::stepSequencer || k == kind::euclidean || k == kind::arpeggiator
+           || k == kind::randomNotes;
 }
 
 std::vector<CableRecord> makeVoiceCables (const VoiceModules& v)
@@ -210,23 +211,23 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
                                      return near ? Rank (0) : std::nullopt;
                                  });
 
-    v.envelope = searchModules (*this, source, isKind<kind::adsr>,
-                                [&] (const ModuleRecord& m, bool near) -> Rank
-                                {
-                                    if (! usableEnvelope (m))
-                                        return std::nullopt;
-                                    if (hasCable (*this, { m.id, adsrModule::envelope, true },
-                                                  { v.amplifier, vcaModule::cv, false }))
-                                        return -3;
-                                    if (feedOf (*this, m.id, adsrModule::gate, gate) == Feed::expected)
-                                    {
-                                        if (fromNotes)
-                                            return -2;
-                                        if (near)
-                                            return -1;
-                                    }
-                                    return near ? Rank (0) : std::nullopt;
-                                });
+    v.envelope = searchModules (
+        *this, source, isKind<kind::adsr>,
+        [&] (const ModuleRecord& m, bool near) -> Rank
+        {
+            if (! usableEnvelope (m))
+                return std::nullopt;
+            if (hasCable (*this, { m.id, adsrModule::envelope, true }, { v.amplifier, vcaModule::cv, false }))
+                return -3;
+            if (feedOf (*this, m.id, adsrModule::gate, gate) == Feed::expected)
+            {
+                if (fromNotes)
+                    return -2;
+                if (near)
+                    return -1;
+            }
+            return near ? Rank (0) : std::nullopt;
+        });
 
     v.output = searchModules (*this, source, isKind<kind::output>,
                               [&] (const ModuleRecord& m, bool near) -> Rank

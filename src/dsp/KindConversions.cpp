@@ -12,8 +12,8 @@ using namespace kind;
 
 bool isSignalToolKind (Kind k)
 {
-    return isKindOneOf (k, { quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
-                         midiTranspose, signalMath, rectifier, midiOut });
+    return isKindOneOf (k, { quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch,
+                             midiRange, midiTranspose, signalMath, rectifier, midiOut });
 }
 
 // clang-format off
@@ -52,7 +52,10 @@ int phaseModInputIndexForKind (Kind k)
     // clang-format on
 }
 
-int cassetteTapeType (float tapeParameter) { return roundHalfEvenInRange (tapeParameter, 0, 2); }
+int cassetteTapeType (float tapeParameter)
+{
+    return roundHalfEvenInRange (tapeParameter, 0, 2);
+}
 
 float frequencyShiftHz (float knobHz, float control)
 {
@@ -71,5 +74,8 @@ int qualityModeFromParam (float modeParameter)
     return modeParameter >= 0.5f ? 1 : 0;
 }
 
-int displayPointCount (int renderQuality) { return renderQuality == 0 ? 24 : 64; }
+int displayPointCount (int renderQuality)
+{
+    return renderQuality == 0 ? 24 : 64;
+}
 } // namespace nodewharf

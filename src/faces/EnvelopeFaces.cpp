@@ -28,11 +28,15 @@ void paintLiveMarker (juce::Graphics& g, Point at, float bottom, juce::Colour co
     paintGlowDot (g, at, colour);
 }
 
-juce::Colour accentOf (const ModuleRecord& module) { return juce::Colour (findModuleDescriptor (module.kind)->colour); }
+juce::Colour accentOf (const ModuleRecord& module)
+{
+    return juce::Colour (findModuleDescriptor (module.kind)->colour);
+}
 } // namespace
 
-void paintAdsrGraph (juce::Graphics& g, Rect area, const std::array<float, 4>& v, juce::Colour colour, float strokeWidth,
-                     float handleSize, float livePhase, const std::array<float, 3>& curvatures)
+void paintAdsrGraph (juce::Graphics& g, Rect area, const std::array<float, 4>& v, juce::Colour colour,
+                     float strokeWidth, float handleSize, float livePhase,
+                     const std::array<float, 3>& curvatures)
 {
     using namespace adsrModule;
     const auto p = computeAdsrPoints (area, v[attack], v[decay], v[sustain], v[release]);
@@ -42,12 +46,14 @@ void paintAdsrGraph (juce::Graphics& g, Rect area, const std::array<float, 4>& v
         paintLiveMarker (g, *at, area.getBottom(), colour);
 }
 
-void paintDahdGraph (juce::Graphics& g, Rect area, const std::array<float, 4>& times, juce::Colour colour, float strokeWidth,
-                     float handleSize, int liveStage, float liveFraction, const std::array<float, 2>& curvatures)
+void paintDahdGraph (juce::Graphics& g, Rect area, const std::array<float, 4>& times, juce::Colour colour,
+                     float strokeWidth, float handleSize, int liveStage, float liveFraction,
+                     const std::array<float, 2>& curvatures)
 {
     constexpr size_t delay = 0, hold = 2;
     const auto p = computeDahdPoints (area, times);
-    fillUnderCurve (g, buildDahdPath (area, p, times[delay], curvatures), area, area.getBottom(), colour, strokeWidth);
+    fillUnderCurve (g, buildDahdPath (area, p, times[delay], curvatures), area, area.getBottom(), colour,
+                    strokeWidth);
     if (times[hold] > 0.0f)
         paintHandles (g, { p[1], p[2], p[3], p[4] }, handleSize, colour);
     else
@@ -69,8 +75,9 @@ void paintDahdFace (juce::Graphics& g, const FaceContext& face)
 {
     const auto& v = face.module.values;
     const auto live = face.hasLiveData();
-    paintDahdGraph (g, getEnvelopeInnerBounds (kind::ahd), getDahdTimes (face.module), accentOf (face.module), graphStroke,
-                    graphHandle, live ? face.snapshot.state : 0, live ? face.snapshot.progress : 0.0f,
+    paintDahdGraph (g, getEnvelopeInnerBounds (kind::ahd), getDahdTimes (face.module), accentOf (face.module),
+                    graphStroke, graphHandle, live ? face.snapshot.state : 0,
+                    live ? face.snapshot.progress : 0.0f,
                     { v[dahdModule::attackCurve], v[dahdModule::decayCurve] });
 }
 } // namespace nodewharf

@@ -26,6 +26,9 @@ struct FaceContext
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }
 
     /** Input n has a cable. */
-    bool isPatched (int input) const { return input >= 0 && input < 32 && ((patchedInputs >> input) & 1u) != 0; }
+    bool isPatched (int input) const
+    {
+        return input >= 0 && input < 32 && ((patchedInputs >> input) & 1u) != 0;
+    }
 };
 } // namespace nodewharf

@@ -9,13 +9,26 @@ bool paintFaceBody (juce::Graphics& g, const FaceContext& face)
 {
     switch (face.module.kind)
     {
-        case kind::oscillator:    paintOscillatorFace (g, face);  return true;
-        case kind::adsr:          paintAdsrFace (g, face);        return true;
-        case kind::lfo:           paintLfoFace (g, face);         return true;
-        case kind::noise:         paintNoiseModuleFace (g, face); return true;
-        case kind::ahd:           paintDahdFace (g, face);        return true;
-        case kind::allPassFilter: paintAllPassFace (g, face);     return true;
-        default:                  return false;
+        case kind::oscillator:
+            paintOscillatorFace (g, face);
+            return true;
+        case kind::adsr:
+            paintAdsrFace (g, face);
+            return true;
+        case kind::lfo:
+            paintLfoFace (g, face);
+            return true;
+        case kind::noise:
+            paintNoiseModuleFace (g, face);
+            return true;
+        case kind::ahd:
+            paintDahdFace (g, face);
+            return true;
+        case kind::allPassFilter:
+            paintAllPassFace (g, face);
+            return true;
+        default:
+            return false;
     }
 }
 } // namespace nodewharf

@@ -33,8 +33,8 @@ struct WavetableIconPaths
 
         juce::Path square;
         square.startNewSubPath (3.0f, 21.0f);
-        for (auto p : { Point (6, 21), Point (6, 17.4f), Point (12, 17.4f), Point (12, 21), Point (18, 21), Point (18, 17.4f),
-                        Point (21, 17.4f) })
+        for (auto p : { Point (6, 21), Point (6, 17.4f), Point (12, 17.4f), Point (12, 21), Point (18, 21),
+                        Point (18, 17.4f), Point (21, 17.4f) })
             square.lineTo (p);
 
         const juce::Path* lines[] = { &sine, &triangle, &square };
@@ -52,14 +52,15 @@ const WavetableIconPaths& wavetableIconPaths()
 bool hasDrawingElement (const juce::Path& path)
 {
     for (juce::Path::Iterator it (path); it.next();)
-        if (it.elementType != juce::Path::Iterator::startNewSubPath && it.elementType != juce::Path::Iterator::closePath)
+        if (it.elementType != juce::Path::Iterator::startNewSubPath
+            && it.elementType != juce::Path::Iterator::closePath)
             return true;
     return false;
 }
 } // namespace
 
-void fillUnderCurve (juce::Graphics& g, const juce::Path& curve, Rect area, float baselineY, juce::Colour colour,
-                     float strokeWidth)
+void fillUnderCurve (juce::Graphics& g, const juce::Path& curve, Rect area, float baselineY,
+                     juce::Colour colour, float strokeWidth)
 {
     if (g.getClipBounds().isEmpty() || ! hasDrawingElement (curve))
         return;
@@ -101,7 +102,8 @@ void paintNoteGlyph (juce::Graphics& g, Rect r, juce::Colour colour)
     glyph.cubicTo (x + 0.69f * w, y + 0.33f * h, x + 0.59f * w, y + 0.27f * h, x + 0.5f * w, y + 0.24f * h);
     glyph.closeSubPath();
 
-    glyph.applyTransform (juce::AffineTransform::translation (r.getCentreX() + 0.55f - glyph.getBounds().getCentreX(), 0.0f));
+    glyph.applyTransform (
+        juce::AffineTransform::translation (r.getCentreX() + 0.55f - glyph.getBounds().getCentreX(), 0.0f));
 
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x1c));
     g.fillPath (glyph, juce::AffineTransform::translation (0.0f, 0.7f));
@@ -109,24 +111,30 @@ void paintNoteGlyph (juce::Graphics& g, Rect r, juce::Colour colour)
     g.fillPath (glyph);
 }
 
-void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, bool hovered, bool pressed, bool envelopeIcon)
+void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, bool hovered, bool pressed,
+                      bool envelopeIcon)
 {
-    const Rect inner { r.getX() + 1.0f, r.getY() + 1.0f, std::max (r.getWidth() - 2.0f, 0.0f), std::max (r.getHeight() - 2.0f, 0.0f) };
+    const Rect inner { r.getX() + 1.0f, r.getY() + 1.0f, std::max (r.getWidth() - 2.0f, 0.0f),
+                       std::max (r.getHeight() - 2.0f, 0.0f) };
 
     auto fill = lit ? accent.withAlpha ((juce::uint8) juce::roundToInt (255.0f * (pressed ? 0.62f : 0.88f)))
                     : juce::Colour (0xff151a20);
     if (hovered)
     {
-        const auto brighten = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * 10.0f / 11.0f); };
-        fill = juce::Colour (brighten (fill.getRed()), brighten (fill.getGreen()), brighten (fill.getBlue()), fill.getAlpha());
+        const auto brighten = [] (juce::uint8 v)
+        { return (juce::uint8) (255.0f - (255.0f - (float) v) * 10.0f / 11.0f); };
+        fill = juce::Colour (brighten (fill.getRed()), brighten (fill.getGreen()), brighten (fill.getBlue()),
+                             fill.getAlpha());
     }
     g.setColour (fill);
     g.fillRoundedRectangle (inner, 6.0f);
 
     if (lit)
     {
-        const auto brighten = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * 0.8f); };
-        g.setColour (juce::Colour (brighten (accent.getRed()), brighten (accent.getGreen()), brighten (accent.getBlue()), accent.getAlpha()));
+        const auto brighten = [] (juce::uint8 v)
+        { return (juce::uint8) (255.0f - (255.0f - (float) v) * 0.8f); };
+        g.setColour (juce::Colour (brighten (accent.getRed()), brighten (accent.getGreen()),
+                                   brighten (accent.getBlue()), accent.getAlpha()));
         g.drawRoundedRectangle (inner, 6.0f, 1.4f);
     }
     else
@@ -140,7 +148,8 @@ void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, 
     const auto symbolColour = juce::Colour (lit ? 0xff071014 : 0xffa5afb9);
     if (! envelopeIcon)
     {
-        paintNoteGlyph (g, Rect (s * 7.0f / 9.0f, s * 7.0f / 9.0f).withCentre (symbol.getCentre()), symbolColour);
+        paintNoteGlyph (g, Rect (s * 7.0f / 9.0f, s * 7.0f / 9.0f).withCentre (symbol.getCentre()),
+                        symbolColour);
         return;
     }
 
@@ -153,20 +162,22 @@ void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, 
     outline.lineTo (x0 + 0.72f * b, y0 + 0.5f * b);
     outline.lineTo (x0 + b, y0 + b);
     g.setColour (symbolColour);
-    g.strokePath (outline, juce::PathStrokeType (1.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (outline,
+                  juce::PathStrokeType (1.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 void paintWavetableIcon (juce::Graphics& g, Rect r, juce::Colour colour)
 {
     const auto m = std::min (r.getWidth(), r.getHeight());
     const juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform::scale (m / 24.0f).translated ((r.getWidth() - m) / 2.0f + r.getX(),
-                                                                          (r.getHeight() - m) / 2.0f + r.getY()));
+    g.addTransform (juce::AffineTransform::scale (m / 24.0f).translated (
+        (r.getWidth() - m) / 2.0f + r.getX(), (r.getHeight() - m) / 2.0f + r.getY()));
     const std::array<float, 3> strengths { 0.52f, 0.75f, 1.0f };
     const auto& paths = wavetableIconPaths().outlines;
     for (size_t i = 0; i < paths.size(); ++i)
     {
-        g.setColour (colour.withAlpha ((juce::uint8) juce::roundToInt ((float) colour.getAlpha() * strengths[i])));
+        g.setColour (
+            colour.withAlpha ((juce::uint8) juce::roundToInt ((float) colour.getAlpha() * strengths[i])));
         g.fillPath (paths[i]);
     }
 }

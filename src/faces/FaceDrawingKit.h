@@ -21,8 +21,8 @@ void paintNoteGlyph (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
 
 /** The round-cornered toggle of the tempo-sync switches, lit in the accent; it carries a note, or with
     `envelopeIcon` an attack-decay-sustain-release outline. */
-void paintNoteButton (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent, bool lit, bool hovered,
-                      bool pressed, bool envelopeIcon);
+void paintNoteButton (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent, bool lit,
+                      bool hovered, bool pressed, bool envelopeIcon);
 
 /** The wavetable icon (a sine, a triangle and a square of growing strength), fitted and centred. */
 void paintWavetableIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);

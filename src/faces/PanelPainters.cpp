@@ -19,13 +19,15 @@ constexpr float captionSize = 9.5f;
 
 juce::Colour bandInk (bool instrumentStyle)
 {
-    return instrumentStyle ? juce::Colour (48, 54, 50).withAlpha (0.25f) : juce::Colour (224, 220, 227).withAlpha (0.22f);
+    return instrumentStyle ? juce::Colour (48, 54, 50).withAlpha (0.25f)
+                           : juce::Colour (224, 220, 227).withAlpha (0.22f);
 }
 
 // Each channel moved towards white by `keep` of its distance, or towards black, in floats and truncated.
 juce::Colour lightened (juce::Colour c, float keep)
 {
-    const auto channel = [keep] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * keep); };
+    const auto channel = [keep] (juce::uint8 v)
+    { return (juce::uint8) (255.0f - (255.0f - (float) v) * keep); };
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
@@ -37,14 +39,14 @@ juce::Colour darkened (juce::Colour c, float keep)
 
 void caption (juce::Graphics& g, const juce::String& text, Rect box, juce::Colour ink)
 {
-    nodewharf::ui::drawFittedLabel (g, text, box, captionSize, ink.withAlpha (captionAlpha), juce::Justification::centred,
-                                    juce::Font::bold);
+    nodewharf::ui::drawFittedLabel (g, text, box, captionSize, ink.withAlpha (captionAlpha),
+                                    juce::Justification::centred, juce::Font::bold);
 }
 
 bool hasWideBandMargin (Kind k, bool minimised)
 {
-    return isKindOneOf (k, { kind::trioAg203, kind::bk2107, kind::krohnHite3550, kind::vintageScope, kind::bk1405,
-                             kind::bk1024, kind::hp3581a, kind::par124a, kind::geigerCounter })
+    return isKindOneOf (k, { kind::trioAg203, kind::bk2107, kind::krohnHite3550, kind::vintageScope,
+                             kind::bk1405, kind::bk1024, kind::hp3581a, kind::par124a, kind::geigerCounter })
            || (k == kind::pinSequencer4030 && minimised);
 }
 } // namespace
@@ -72,14 +74,17 @@ void paintSocketPanel (juce::Graphics& g, const SocketLayout& layout, bool instr
     const auto row = getSocketRowBounds (layout);
 
     g.setColour (ink);
-    g.fillRect (Rect (margin, getPanelContentHeight (layout.kind, layout.minimised, h), w - 2.0f * margin, 1.0f));
+    g.fillRect (
+        Rect (margin, getPanelContentHeight (layout.kind, layout.minimised, h), w - 2.0f * margin, 1.0f));
     if (! row.inputs.isEmpty() && ! row.outputs.isEmpty())
         g.fillRect (Rect ((row.inputs.getRight() + row.outputs.getX()) / 2.0f, h - 74.0f, 1.0f, 58.0f));
 
     if (! row.inputs.isEmpty())
-        caption (g, "INPUTS", { row.inputs.getX(), row.inputs.getY() - 0.65f, row.inputs.getWidth(), 13.3f }, ink);
+        caption (g, "INPUTS", { row.inputs.getX(), row.inputs.getY() - 0.65f, row.inputs.getWidth(), 13.3f },
+                 ink);
     if (! row.outputs.isEmpty())
-        caption (g, "OUTPUTS", { row.outputs.getX(), row.outputs.getY() - 0.65f, row.outputs.getWidth(), 13.3f }, ink);
+        caption (g, "OUTPUTS",
+                 { row.outputs.getX(), row.outputs.getY() - 0.65f, row.outputs.getWidth(), 13.3f }, ink);
 }
 
 void paintTriggersCaption (juce::Graphics& g, const ModuleRecord& module, bool instrumentStyle)
@@ -109,7 +114,8 @@ void paintSocketBase (juce::Graphics& g, Point centre, juce::Colour c, bool high
     g.setColour (juce::Colour (0xff101216));
     g.fillEllipse (x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f);
 
-    g.setGradientFill (juce::ColourGradient (lightened (c, 0.8f), centre.x, y0, darkened (c, 0.8f), centre.x, y0 + 22.0f, false));
+    g.setGradientFill (juce::ColourGradient (lightened (c, 0.8f), centre.x, y0, darkened (c, 0.8f), centre.x,
+                                             y0 + 22.0f, false));
     g.fillEllipse (x0, y0, 22.0f, 22.0f);
 
     g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));

@@ -12,7 +12,8 @@ namespace nodewharf
 
 /** A header button's hover box in the low 24 bits of `rgb`: faint at rest, stronger while hovered, strongest
     while the module is bypassed. */
-void fillHighlightBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 rgb, bool bypassed, bool hovered);
+void fillHighlightBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 rgb, bool bypassed,
+                       bool hovered);
 
 /** The randomise icon centred on `centre` in the current colour: a rounded square with five dots. */
 void paintDiceIcon (juce::Graphics& g, juce::Point<float> centre);
@@ -26,7 +27,8 @@ void paintTriggersCaption (juce::Graphics& g, const ModuleRecord& snapshotSwitch
 
 /** One jack centred on `centre` in the socket's colour, lit (inner ring and dot in the colour) or not, with a
     ring around it while highlighted. */
-void paintSocketBase (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, bool highlighted, bool lit);
+void paintSocketBase (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, bool highlighted,
+                      bool lit);
 
 /** The resize corner at the bottom right of the current size: two strokes, larger on the counted kinds. */
 void paintResizeCorner (juce::Graphics& g, const ModuleRecord& module);

@@ -18,9 +18,15 @@ namespace
 {
 constexpr float waveStroke = 1.8f;
 
-juce::PathStrokeType roundStroke (float width) { return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }; }
+juce::PathStrokeType roundStroke (float width)
+{
+    return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+}
 
-juce::Colour accentOf (const ModuleRecord& module) { return juce::Colour (findModuleDescriptor (module.kind)->colour); }
+juce::Colour accentOf (const ModuleRecord& module)
+{
+    return juce::Colour (findModuleDescriptor (module.kind)->colour);
+}
 
 // Pictures span the display less 7 at the sides and 6 at top and bottom; the rounded displays less 0.5 at
 // the sides.
@@ -33,10 +39,14 @@ Rect pictureArea (Kind k)
 // A parameter, or the live value of the input that modulates it while that input has a cable.
 float shownValue (const FaceContext& face, int param, int input)
 {
-    return face.hasLiveData() && face.isPatched (input) ? face.snapshot.stepValues[(size_t) input] : face.module.values[(size_t) param];
+    return face.hasLiveData() && face.isPatched (input) ? face.snapshot.stepValues[(size_t) input]
+                                                        : face.module.values[(size_t) param];
 }
 
-float livePhase (const FaceContext& face) { return face.hasLiveData() ? face.snapshot.position : 0.0f; }
+float livePhase (const FaceContext& face)
+{
+    return face.hasLiveData() ? face.snapshot.position : 0.0f;
+}
 } // namespace
 
 void paintNoiseFace (juce::Graphics& g, Rect area, int colourIndex, float amplitude, float phase)
@@ -50,7 +60,8 @@ void paintNoiseFace (juce::Graphics& g, Rect area, int colourIndex, float amplit
     fill.lineTo (area.getBottomLeft());
     fill.closeSubPath();
     g.setGradientFill (juce::ColourGradient (c.withAlpha ((juce::uint8) 46), area.getCentreX(), area.getY(),
-                                             c.withAlpha ((juce::uint8) 3), area.getCentreX(), area.getBottom(), false));
+                                             c.withAlpha ((juce::uint8) 3), area.getCentreX(),
+                                             area.getBottom(), false));
     g.fillPath (fill);
 
     g.setColour (c.withAlpha ((juce::uint8) 0x1a));
@@ -59,7 +70,8 @@ void paintNoiseFace (juce::Graphics& g, Rect area, int colourIndex, float amplit
     g.strokePath (line, roundStroke (1.5f));
 }
 
-void paintAllPassDisplay (juce::Graphics& g, Rect area, float timePosition, float coefficient, juce::Colour colour)
+void paintAllPassDisplay (juce::Graphics& g, Rect area, float timePosition, float coefficient,
+                          juce::Colour colour)
 {
     constexpr size_t middle = 4;
     const auto lines = buildAllPassLines (area, timePosition, coefficient);
@@ -81,8 +93,9 @@ void paintOscillatorFace (juce::Graphics& g, const FaceContext& face)
 {
     using namespace oscillatorModule;
     const auto area = pictureArea (kind::oscillator);
-    const auto path = buildLfoWavePath (area, roundedValue (face.module.values[wave]), 2, shownValue (face, width, widthShown),
-                                        livePhase (face), 1.0f, 0.5f, 0.0f, face.detail);
+    const auto path = buildLfoWavePath (area, roundedValue (face.module.values[wave]), 2,
+                                        shownValue (face, width, widthShown), livePhase (face), 1.0f, 0.5f,
+                                        0.0f, face.detail);
     fillUnderCurve (g, path, area, area.getCentreY(), accentOf (face.module), waveStroke);
 }
 
@@ -90,24 +103,25 @@ void paintLfoFace (juce::Graphics& g, const FaceContext& face)
 {
     using namespace lfoModule;
     const auto area = pictureArea (kind::lfo);
-    const auto path = buildLfoWavePath (area, roundedValue (face.module.values[wave]), 2, 0.5f, livePhase (face),
-                                        shownValue (face, depth, amountShown), 0.42f, shownValue (face, offset, offsetShown),
-                                        face.detail);
+    const auto path = buildLfoWavePath (area, roundedValue (face.module.values[wave]), 2, 0.5f,
+                                        livePhase (face), shownValue (face, depth, amountShown), 0.42f,
+                                        shownValue (face, offset, offsetShown), face.detail);
     fillUnderCurve (g, path, area, area.getCentreY(), accentOf (face.module), waveStroke);
 }
 
 void paintNoiseModuleFace (juce::Graphics& g, const FaceContext& face)
 {
     using namespace noiseModule;
-    paintNoiseFace (g, pictureArea (kind::noise), roundedValue (face.module.values[colour]), face.module.values[level],
-                    livePhase (face));
+    paintNoiseFace (g, pictureArea (kind::noise), roundedValue (face.module.values[colour]),
+                    face.module.values[level], livePhase (face));
 }
 
 void paintAllPassFace (juce::Graphics& g, const FaceContext& face)
 {
     using namespace allPassFilterModule;
     const auto& timeSpec = getParameterSpec (kind::allPassFilter, time);
-    paintAllPassDisplay (g, pictureArea (kind::allPassFilter), timeSpec.convertTo0to1 (shownValue (face, time, timeShown)),
+    paintAllPassDisplay (g, pictureArea (kind::allPassFilter),
+                         timeSpec.convertTo0to1 (shownValue (face, time, timeShown)),
                          shownValue (face, coefficient, coefficientShown), accentOf (face.module));
 }
 } // namespace nodewharf

@@ -8,11 +8,12 @@ namespace nodewharf
 // Noise module's line and the All-Pass Filter's bent lines. Message thread.
 
 /** The Noise face in the area: the noise line of the colour over a fading fill, with a soft glow. */
-void paintNoiseFace (juce::Graphics& g, juce::Rectangle<float> area, int colourIndex, float amplitude, float phase);
+void paintNoiseFace (juce::Graphics& g, juce::Rectangle<float> area, int colourIndex, float amplitude,
+                     float phase);
 
 /** The All-Pass display: nine lines bent by a packet at `timePosition` (0..1), the middle one filled. */
-void paintAllPassDisplay (juce::Graphics& g, juce::Rectangle<float> area, float timePosition, float coefficient,
-                          juce::Colour colour);
+void paintAllPassDisplay (juce::Graphics& g, juce::Rectangle<float> area, float timePosition,
+                          float coefficient, juce::Colour colour);
 
 /** The Oscillator's face: two cycles of its wave at its live phase. */
 void paintOscillatorFace (juce::Graphics& g, const FaceContext& face);

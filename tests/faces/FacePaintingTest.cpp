@@ -3,9 +3,9 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
-#include "document/ModuleGeometry.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "document/DefaultPatches.h"
+#include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "dsp/CurveControlPoints.h"
 #include "faces/EnvelopeFaces.h"
@@ -43,14 +43,16 @@ std::vector<Point> discsOf (const Recorder& r, juce::Colour colour, float diamet
 {
     std::vector<Point> centres;
     for (const auto* fill : r.fillsOfColour (colour))
-        if (std::abs (fill->bounds.getWidth() - diameter) < 0.05f && std::abs (fill->bounds.getHeight() - diameter) < 0.05f)
+        if (std::abs (fill->bounds.getWidth() - diameter) < 0.05f
+            && std::abs (fill->bounds.getHeight() - diameter) < 0.05f)
             centres.push_back (fill->bounds.getCentre());
     return centres;
 }
 
 bool hasPointNear (const std::vector<Point>& points, Point p)
 {
-    return std::any_of (points.begin(), points.end(), [p] (Point q) { return q.getDistanceFrom (p) < 0.05f; });
+    return std::any_of (points.begin(), points.end(),
+                        [p] (Point q) { return q.getDistanceFrom (p) < 0.05f; });
 }
 
 // The straight pieces of a filled area, less the two closing lines down to its baseline.
@@ -86,8 +88,10 @@ TEST (FacePainting, CurvedSegmentsCarryTheirControlPoints)
         for (const auto& s : segments)
         {
             const auto d = s.to - s.from;
-            EXPECT_LT (s.control1.getDistanceFrom (s.from + Point (d.x * points.x1, d.y * points.y1)), 1.0e-3f);
-            EXPECT_LT (s.control2.getDistanceFrom (s.from + Point (d.x * points.x2, d.y * points.y2)), 1.0e-3f);
+            EXPECT_LT (s.control1.getDistanceFrom (s.from + Point (d.x * points.x1, d.y * points.y1)),
+                       1.0e-3f);
+            EXPECT_LT (s.control2.getDistanceFrom (s.from + Point (d.x * points.x2, d.y * points.y2)),
+                       1.0e-3f);
             // The opposite curvature's points are these, reflected through the segment's centre.
             EXPECT_NEAR (mirrored.x1, 1.0f - points.x2, 1.0e-6f);
             EXPECT_NEAR (mirrored.y2, 1.0f - points.y1, 1.0e-6f);
@@ -115,7 +119,8 @@ TEST (FacePainting, EnvelopeGraphsDrawTheirBreakpointsAndSubdividedJoins)
     // Without a hold the DAHD draws three handles.
     const auto dahdArea = getEnvelopeInnerBounds (kind::ahd);
     Recording dahd;
-    paintDahdGraph (dahd.g, dahdArea, { 0.2f, 0.5f, 0.0f, 1.0f }, accent, 1.8f, 12.0f, 0, 0.0f, { 0.0f, 0.0f });
+    paintDahdGraph (dahd.g, dahdArea, { 0.2f, 0.5f, 0.0f, 1.0f }, accent, 1.8f, 12.0f, 0, 0.0f,
+                    { 0.0f, 0.0f });
     EXPECT_EQ (discsOf (dahd.context, accent, 12.0f).size(), 3u);
     EXPECT_LE (steepestCurvePiece (areaFill (dahd.context, accent)->path), 4.0f + 1.0e-3f);
 }
@@ -161,7 +166,8 @@ TEST (FacePainting, DragsThatLeaveTheGraphDrawInsideIt)
 
     Recording rec;
     paintAdsrFace (rec.g, { module, emptyModuleDisplaySnapshot(), false });
-    const auto handles = discsOf (rec.context, juce::Colour (findModuleDescriptor (kind::adsr)->colour), 12.0f);
+    const auto handles =
+        discsOf (rec.context, juce::Colour (findModuleDescriptor (kind::adsr)->colour), 12.0f);
     ASSERT_EQ (handles.size(), 3u);
     for (auto h : handles)
         EXPECT_TRUE (area.expanded (0.01f).contains (h)) << h.toString();
@@ -196,7 +202,8 @@ TEST (FacePainting, WaveFacesHaveNoSteepStraightPieces)
         module.values[oscillatorModule::wave] = (float) wave;
         Recording rec;
         paintOscillatorFace (rec.g, { module, emptyModuleDisplaySnapshot(), false });
-        const auto* fill = areaFill (rec.context, juce::Colour (findModuleDescriptor (kind::oscillator)->colour));
+        const auto* fill =
+            areaFill (rec.context, juce::Colour (findModuleDescriptor (kind::oscillator)->colour));
         ASSERT_NE (fill, nullptr);
         EXPECT_LE (steepestCurvePiece (fill->path), 4.0f + 1.0e-3f);
     }
@@ -216,7 +223,9 @@ TEST (FacePainting, WaveFacesHaveNoSteepStraightPieces)
     paintAllPassDisplay (allPass.g, area, 0.5f, 0.3f, accent);
     EXPECT_EQ (allPass.context.fillsOfColour (accent.withAlpha ((juce::uint8) 0x1a)).size(), 1u);
     // The outermost lines are the faintest.
-    EXPECT_EQ (allPass.context.fillsOfColour (accent.withAlpha ((juce::uint8) juce::roundToInt (0.45f * 255))).size(), 2u);
+    EXPECT_EQ (allPass.context.fillsOfColour (accent.withAlpha ((juce::uint8) juce::roundToInt (0.45f * 255)))
+                   .size(),
+               2u);
     for (const auto* fill : allPass.context.fills())
         EXPECT_TRUE (area.expanded (2.0f).contains (fill->bounds)) << fill->bounds.toString();
 }
@@ -227,15 +236,18 @@ TEST (FacePainting, Jacks)
     const juce::Colour colour { 0xff77aadd };
     Recording lit;
     paintSocketBase (lit.g, centre, colour, true, true);
-    EXPECT_TRUE (Rect (27, 27).withCentre (centre).contains (lit.context.markedArea())) << lit.context.markedArea().toString();
+    EXPECT_TRUE (Rect (27, 27).withCentre (centre).contains (lit.context.markedArea()))
+        << lit.context.markedArea().toString();
     EXPECT_EQ (discsOf (lit.context, colour.withAlpha ((juce::uint8) 89), 3.0f).size(), 1u);
-    EXPECT_FALSE (lit.context.fillsOfColour (juce::Colour (0xffece8df).withAlpha ((juce::uint8) 230)).empty());
+    EXPECT_FALSE (
+        lit.context.fillsOfColour (juce::Colour (0xffece8df).withAlpha ((juce::uint8) 230)).empty());
     EXPECT_TRUE (lit.context.fillsOfColour (juce::Colour (0xffd9dcd5)).empty());
 
     Recording plain;
     paintSocketBase (plain.g, centre, colour, false, false);
     EXPECT_TRUE (discsOf (plain.context, colour.withAlpha ((juce::uint8) 89), 3.0f).empty());
-    EXPECT_TRUE (plain.context.fillsOfColour (juce::Colour (0xffece8df).withAlpha ((juce::uint8) 230)).empty());
+    EXPECT_TRUE (
+        plain.context.fillsOfColour (juce::Colour (0xffece8df).withAlpha ((juce::uint8) 230)).empty());
     EXPECT_FALSE (plain.context.fillsOfColour (juce::Colour (0xffd9dcd5)).empty());
     EXPECT_EQ (discsOf (plain.context, juce::Colour (0xff090c10), 13.8f).size(), 1u);
 }
@@ -282,7 +294,8 @@ TEST (FacePainting, SocketBandCaptionsAndDividers)
 TEST (FacePainting, HeaderAndCornerMarks)
 {
     Recording box;
-    for (auto [bypassed, hovered] : { std::pair { false, false }, std::pair { false, true }, std::pair { true, false } })
+    for (auto [bypassed, hovered] :
+         { std::pair { false, false }, std::pair { false, true }, std::pair { true, false } })
         fillHighlightBox (box.g, { 10, 7, 24, 23 }, 0x12345678, bypassed, hovered);
     const auto boxes = box.context.fills();
     ASSERT_EQ (boxes.size(), 3u);
@@ -323,7 +336,8 @@ TEST (FacePainting, EveryFacePaintsInsideItsPanel)
 
         const auto& d = *getModuleDescriptor (module);
         for (int port = 0; port < (int) d.inputs.size(); ++port)
-            paintSocketBase (rec.g, getSocketPosition (module, port, false), juce::Colours::grey, false, true);
+            paintSocketBase (rec.g, getSocketPosition (module, port, false), juce::Colours::grey, false,
+                             true);
         for (int port = 0; port < (int) d.outputs.size(); ++port)
             paintSocketBase (rec.g, getSocketPosition (module, port, true), juce::Colours::grey, false, true);
         if (! module.minimized && (getResizeCount (module) != 0 || isFreelyResizedKind (module.kind)))

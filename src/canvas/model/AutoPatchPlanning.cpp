@@ -158,7 +158,8 @@ bool planTouchesUsedSockets (const Patch& patch, int32_t moduleId, const std::ve
 bool isNeighbourInputForPair (Kind k, const PortSpec& port)
 {
     return port.modulatedParameter < 0
-           && (k == kind::passiveMixer || isOneOf (port.name, { "IN", "L", "A", "IN A", "Y", "CLOCK", "CLK" }));
+           && (k == kind::passiveMixer
+               || isOneOf (port.name, { "IN", "L", "A", "IN A", "Y", "CLOCK", "CLK" }));
 }
 
 // Cost of `neighbour` as the module's left (or right) partner: the squared distance of the centres when it
@@ -318,8 +319,8 @@ std::vector<PlannedCable> planInsertIntoCable (const Patch& patch, const ModuleR
         if (isMidiRange && ! forced)
             continue;
 
-        const bool pitchMatch = in.name == "PITCH" && src->signal == Signal::control && srcIsNote
-                                && isPitchModule (module.kind);
+        const bool pitchMatch =
+            in.name == "PITCH" && src->signal == Signal::control && srcIsNote && isPitchModule (module.kind);
         const bool signalFits = src->signal == in.signal || (existing && ! srcIsNote && src->name != "VEL");
         const auto inSide = stereoSideOfPort (in);
         if (! signalFits || ! (isChainInput (module.kind, in) || pitchMatch || forced)
@@ -505,7 +506,8 @@ std::vector<CableRecord> planReconnectAroundModule (const Patch& patch, int32_t 
         {
             const auto* from = findModuleById (patch, n.from.moduleId);
             const auto* port = from != nullptr ? from->getPortSpec (n.from) : nullptr;
-            return n.to == feeding.front().to && port != nullptr && (isDelay || port->signal == Signal::audio);
+            return n.to == feeding.front().to && port != nullptr
+                   && (isDelay || port->signal == Signal::audio);
         };
         if (! std::all_of (feeding.begin(), feeding.end(), usableSource))
             continue;

@@ -92,11 +92,12 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     numChannelsChanged();
 
     // The document calls the listener at once: the first program is compiled here, on this thread.
-    document.setPatchListener ([this] (const Patch& patch, const std::optional<SnapshotMorph>& morph)
-    {
-        engine.applyPatch (patch, morph);
-        triggerAsyncUpdate();
-    });
+    document.setPatchListener (
+        [this] (const Patch& patch, const std::optional<SnapshotMorph>& morph)
+        {
+            engine.applyPatch (patch, morph);
+            triggerAsyncUpdate();
+        });
     document.setChangeCallback ([this] { markStateChanged(); });
 }
 
@@ -132,9 +133,9 @@ void NodewharfAudioProcessor::copyFactoryTunings()
 
 void NodewharfAudioProcessor::createParameters()
 {
-    auto bypass = std::make_unique<torvel::TorvelParameterBool> (juce::ParameterID ("Bypass", 1), "Bypass",
-                                                                 [] (const juce::String&, float) {},
-                                                                 juce::StringArray { "off", "on" });
+    auto bypass = std::make_unique<torvel::TorvelParameterBool> (
+        juce::ParameterID ("Bypass", 1), "Bypass", [] (const juce::String&, float) {},
+        juce::StringArray { "off", "on" });
     bypassParameter = bypass.get();
     addParameter (bypass.release());
 
@@ -163,7 +164,10 @@ void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
     zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
 }
 
-bool NodewharfAudioProcessor::isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
+bool NodewharfAudioProcessor::isStandalone() const noexcept
+{
+    return wrapperType == wrapperType_Standalone;
+}
 
 void NodewharfAudioProcessor::markStateChanged()
 {

@@ -18,7 +18,10 @@ using namespace kind;
 
 namespace
 {
-int optionCount (Kind k, int n) { return getParameterSpec (k, n).choices.size(); }
+int optionCount (Kind k, int n)
+{
+    return getParameterSpec (k, n).choices.size();
+}
 
 bool isTwoColumnWave (Kind k, int n)
 {
@@ -30,32 +33,43 @@ bool hasRowsOf28 (Kind k, int n)
 {
     switch (k)
     {
-        case stepSequencer:    return n == stepSequencerModule::direction;
-        case ringModulator:    return n == ringModulatorModule::shape;
-        case combResonator:    return n == combResonatorModule::polarity;
-        case envelopeFollower: return n == envelopeFollowerModule::mode;
-        case arpeggiator:      return n == arpeggiatorModule::direction;
-        case patternBuilder:   return n == patternBuilderModule::direction;
-        case random:           return n == randomModule::motion;
-        default:               return false;
+        case stepSequencer:
+            return n == stepSequencerModule::direction;
+        case ringModulator:
+            return n == ringModulatorModule::shape;
+        case combResonator:
+            return n == combResonatorModule::polarity;
+        case envelopeFollower:
+            return n == envelopeFollowerModule::mode;
+        case arpeggiator:
+            return n == arpeggiatorModule::direction;
+        case patternBuilder:
+            return n == patternBuilderModule::direction;
+        case random:
+            return n == randomModule::motion;
+        default:
+            return false;
     }
 }
 
 juce::String fixedOptionText (Kind k, int n, int option)
 {
-    static const std::array<const char*, 6> noiseModes { "White\nwide", "White\n20k", "Pink", "Pink\n-10 dB",
-                                                         "Ext.\n-3 dB/oct", "Compr.\nonly" };
+    static const std::array<const char*, 6> noiseModes { "White\nwide",  "White\n20k",      "Pink",
+                                                         "Pink\n-10 dB", "Ext.\n-3 dB/oct", "Compr.\nonly" };
     static const std::array<const char*, 7> speeds { "Off", "3", "10", "30", "100", "300", "1000" };
     constexpr int attenuatorSteps = 6;
 
-    const auto pick = [option] (const auto& list)
-    { return option >= 0 && option < (int) list.size() ? juce::String (list[(size_t) option]) : juce::String(); };
+    const auto pick = [option] (const auto& list) {
+        return option >= 0 && option < (int) list.size() ? juce::String (list[(size_t) option])
+                                                         : juce::String();
+    };
 
     if (k == bk1405 && n == bk1405Module::mode)
         return pick (noiseModes);
     if ((k == bk1405 && n == bk1405Module::speed) || (k == bk1024 && n == bk1024Module::speed))
         return pick (speeds);
-    if ((k == trioAg203 && n == trioAg203Module::attenuator) || (k == bk1024 && n == bk1024Module::attenuator))
+    if ((k == trioAg203 && n == trioAg203Module::attenuator)
+        || (k == bk1024 && n == bk1024Module::attenuator))
         return option >= 0 && option < attenuatorSteps ? juce::String (-10 * option) : juce::String();
     return {};
 }
@@ -95,7 +109,8 @@ Rect getChoiceSegmentBounds (Kind k, int n, int option, int d)
     if (k == clockUtility && n == clockUtilityModule::ratio)
     {
         const auto e = (w.getWidth() - 8.0f) / 3.0f, f = (w.getHeight() - 8.0f) / 3.0f;
-        return { w.getX() + (float) (option % 3) * (e + 4.0f), w.getY() + (float) (option / 3) * (f + 4.0f), e, f };
+        return { w.getX() + (float) (option % 3) * (e + 4.0f), w.getY() + (float) (option / 3) * (f + 4.0f),
+                 e, f };
     }
     if (isButtonControl (k, n))
     {
@@ -106,17 +121,20 @@ Rect getChoiceSegmentBounds (Kind k, int n, int option, int d)
     }
     if (isSwitchControl (k, n))
     {
-        const auto row = k == pitchShifter && n == pitchShifterModule::mode ? (option == 0 ? 0 : 3 - option) : option;
+        const auto row =
+            k == pitchShifter && n == pitchShifterModule::mode ? (option == 0 ? 0 : 3 - option) : option;
         const auto h = w.getHeight() / count;
         return { w.getX(), w.getY() + (float) row * h, w.getWidth(), h };
     }
     if (isTwoColumnWave (k, n))
     {
         const auto g = (w.getWidth() - 6.0f) / 2.0f;
-        return { w.getX() + (g + 6.0f) * (float) (option % 2), w.getY() + 41.0f * (float) (option / 2), g, 35.0f };
+        return { w.getX() + (g + 6.0f) * (float) (option % 2), w.getY() + 41.0f * (float) (option / 2), g,
+                 35.0f };
     }
     if (k == samplePlayer && n == samplePlayerModule::mode)
-        return { w.getX() + (float) option * w.getWidth() / 2.0f, w.getY(), w.getWidth() / 2.0f, w.getHeight() };
+        return { w.getX() + (float) option * w.getWidth() / 2.0f, w.getY(), w.getWidth() / 2.0f,
+                 w.getHeight() };
     if (hasRowsOf28 (k, n))
         return { w.getX(), w.getY() + 28.0f * (float) option, w.getWidth(), 28.0f };
     return getRadioOptionBounds (k, n, option);
@@ -156,7 +174,8 @@ Rect getOptionLabelBounds (Kind k, int n, int option)
     const auto angle = k == trioAg203 ? (0.5f - t) * pi : (1.52f * t - 0.76f) * pi;
     const auto radius = k == bk1405 && n == bk1405Module::mode ? 43.0f : k == trioAg203 ? 49.0f : 40.0f;
 
-    auto centre = juce::Point<float> (knob.getCentreX() + radius * std::sin (angle), knob.getCentreY() - radius * std::cos (angle));
+    auto centre = juce::Point<float> (knob.getCentreX() + radius * std::sin (angle),
+                                      knob.getCentreY() - radius * std::cos (angle));
     constexpr int shiftedOption = 4;
     if (k == bk1405 && n == bk1405Module::mode && option == shiftedOption)
         centre.x += 6.0f;

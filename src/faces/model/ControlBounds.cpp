@@ -25,10 +25,22 @@ using namespace kind;
 
 namespace
 {
-float designWidth (Kind k) { return (float) getModulePanelSize (k).width; }
-float displayBottom (Kind k) { return getDisplayBounds (k).getBottom(); }
-Rect cell (Kind k, int n) { return getKnobCellBounds (k, n); }
-Rect floorCell (Kind k, int n) { return placeCellAtPanelBottom (k, cell (k, n)); }
+float designWidth (Kind k)
+{
+    return (float) getModulePanelSize (k).width;
+}
+float displayBottom (Kind k)
+{
+    return getDisplayBounds (k).getBottom();
+}
+Rect cell (Kind k, int n)
+{
+    return getKnobCellBounds (k, n);
+}
+Rect floorCell (Kind k, int n)
+{
+    return placeCellAtPanelBottom (k, cell (k, n));
+}
 
 // A cell by a table of cell numbers indexed by the parameter; past the table the parameter's own cell.
 template <size_t N>
@@ -74,19 +86,22 @@ bool ownLayout (Kind k, int n, int d, Rect& out)
                 return false;
             return true;
         }
-        case snapshotSwitch: out = placeCellAtPanelBottom (k, { 306.0f, 0.0f, 110.0f, 114.0f }); return true;
+        case snapshotSwitch:
+            out = placeCellAtPanelBottom (k, { 306.0f, 0.0f, 110.0f, 114.0f });
+            return true;
         case cassette:
         {
             using namespace cassetteModule;
             const auto display = getDisplayBounds (k);
-            out = n == tape         ? Rect (display.getX(), display.getBottom() + 7.0f, display.getWidth(), 30.0f)
+            out = n == tape ? Rect (display.getX(), display.getBottom() + 7.0f, display.getWidth(), 30.0f)
                   : n == wobbleRate ? floorCell (k, 1)
                   : n == wobble     ? floorCell (k, 0)
                                     : floorCell (k, n);
             return true;
         }
         case cvShaper:
-            out = n == cvShaperModule::range || n == cvShaperModule::preset ? cell (k, n).withHeight (62.0f) : Rect();
+            out = n == cvShaperModule::range || n == cvShaperModule::preset ? cell (k, n).withHeight (62.0f)
+                                                                            : Rect();
             return true;
         case vca:
         {
@@ -103,7 +118,8 @@ bool ownLayout (Kind k, int n, int d, Rect& out)
             using namespace sequentialSwitchModule;
             const auto P = (48.0f * (float) std::clamp (d, minInputs, maxInputs) + 320.0f - 432.0f) / 2.0f;
             const auto K = cell (k, 0);
-            out = n == steps ? Rect (P, K.getY(), 104.0f, K.getHeight()) : Rect (P + 120.0f, K.getY(), 312.0f, K.getHeight());
+            out = n == steps ? Rect (P, K.getY(), 104.0f, K.getHeight())
+                             : Rect (P + 120.0f, K.getY(), 312.0f, K.getHeight());
             return true;
         }
         case quadMixer:
@@ -119,8 +135,11 @@ bool ownLayout (Kind k, int n, int d, Rect& out)
             return true;
         }
         case mixer:
-        case stereoMixer:   out = mixerChannelControl (k, n); return true;
-        default:            return false;
+        case stereoMixer:
+            out = mixerChannelControl (k, n);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -129,9 +148,22 @@ Rect complexOscillatorControl (Kind k, int n)
     // Column and row of each parameter on the four-column grid: the oscillator's sound in column 2, the
     // modulator in columns 0 and 1, the external FM on its own.
     using namespace complexOscillatorModule;
-    struct Place { int col, row; };
-    constexpr std::array<Place, paramCount> places { {
-        { 2, 0 }, { 2, 1 }, { 2, 2 }, { 2, 3 }, { 0, 0 }, { 0, 1 }, { 0, 2 }, { 1, 0 }, { 1, 1 }, { 1, 2 }, { 1, 3 }, { 3, 0 } } };
+    struct Place
+    {
+        int col, row;
+    };
+    constexpr std::array<Place, paramCount> places { { { 2, 0 },
+                                                       { 2, 1 },
+                                                       { 2, 2 },
+                                                       { 2, 3 },
+                                                       { 0, 0 },
+                                                       { 0, 1 },
+                                                       { 0, 2 },
+                                                       { 1, 0 },
+                                                       { 1, 1 },
+                                                       { 1, 2 },
+                                                       { 1, 3 },
+                                                       { 3, 0 } } };
     if (n < 0 || n >= paramCount)
         return cell (k, n);
     const auto place = places[(size_t) n];
@@ -144,9 +176,10 @@ Rect parametricEqControl (Kind k, int n)
     const auto D = getDisplayBounds (k);
     const auto step = (D.getWidth() - 84.0f) / 12.0f;
     if (n < bypassParam (0))
-        return { D.getX() + (float) n * step + 28.0f * (float) (n / valuesPerBand), D.getBottom() + 30.0f, step, 114.0f };
-    return { D.getX() + (float) (n - bypassParam (0)) * (3.0f * step + 28.0f) + 1.5f * step + 15.0f, D.getBottom() + 2.0f,
-             28.0f, 26.0f };
+        return { D.getX() + (float) n * step + 28.0f * (float) (n / valuesPerBand), D.getBottom() + 30.0f,
+                 step, 114.0f };
+    return { D.getX() + (float) (n - bypassParam (0)) * (3.0f * step + 28.0f) + 1.5f * step + 15.0f,
+             D.getBottom() + 2.0f, 28.0f, 26.0f };
 }
 
 Rect graphicEqControl (Kind k, int n)
@@ -154,7 +187,8 @@ Rect graphicEqControl (Kind k, int n)
     using namespace graphicEqModule;
     const auto G = getGraphicEqGraphBounds();
     const auto band = n % bandCount;
-    const auto x = G.getX() + G.getWidth() * std::log10 (graphicEqBandFrequency (band) / 20.0f) / 3.0f - 30.0f;
+    const auto x =
+        G.getX() + G.getWidth() * std::log10 (graphicEqBandFrequency (band) / 20.0f) / 3.0f - 30.0f;
     const auto floor = getPanelBottomBand (k);
     return n < qParam (0) ? Rect (x, floor - 68.0f, 60.0f, 42.0f) : Rect (x, floor - 20.0f, 60.0f, 20.0f);
 }
@@ -171,7 +205,13 @@ bool secondLayout (Kind k, int n, Rect& out)
             if (n == octave)
                 out = { 12.0f, getPanelBottomBand (k) - 114.0f, 110.0f, 114.0f };
             else
-                out = { 136.0f, E + 16.0f + 62.0f * (float) (n == channel ? 0 : n == keyPriority ? 1 : 2), 124.0f, 50.0f };
+                out = { 136.0f,
+                        E + 16.0f
+                            + 62.0f
+                                  * (float) (n == channel       ? 0
+                                             : n == keyPriority ? 1
+                                                                : 2),
+                        124.0f, 50.0f };
             return true;
         }
         case sidechainInput:
@@ -181,7 +221,8 @@ bool secondLayout (Kind k, int n, Rect& out)
             return true;
         }
         case diode:
-            out = n == diodeModule::diodeType ? cell (k, n).withY (E + 6.0f).withHeight (138.0f) : cell (k, n).withY (E + 12.0f);
+            out = n == diodeModule::diodeType ? cell (k, n).withY (E + 6.0f).withHeight (138.0f)
+                                              : cell (k, n).withY (E + 12.0f);
             return true;
         case feedbackDelay:
         {
@@ -198,7 +239,8 @@ bool secondLayout (Kind k, int n, Rect& out)
         {
             const auto D = getDisplayBounds (k);
             const auto H = (float) getModulePanelSize (k).height;
-            out = { D.getX() + 12.0f, E + (H - 78.0f - E - 24.0f) / 2.0f, std::max (D.getWidth() - 24.0f, 0.0f), 24.0f };
+            out = { D.getX() + 12.0f, E + (H - 78.0f - E - 24.0f) / 2.0f,
+                    std::max (D.getWidth() - 24.0f, 0.0f), 24.0f };
             return true;
         }
         case pitchShifter:
@@ -207,7 +249,9 @@ bool secondLayout (Kind k, int n, Rect& out)
             out = cellFromTable (k, n, std::array<int, paramCount> { 1, 2, 3, 5, 0, 4 });
             return true;
         }
-        case complexOscillator: out = complexOscillatorControl (k, n); return true;
+        case complexOscillator:
+            out = complexOscillatorControl (k, n);
+            return true;
         case digitalDelay:
         {
             using namespace digitalDelayModule;
@@ -216,9 +260,15 @@ bool secondLayout (Kind k, int n, Rect& out)
             out = cell (k, n == mix ? 3 : 2);
             return true;
         }
-        case graphicEq:         out = graphicEqControl (k, n); return true;
-        case imager:            out = cell (k, n).withY (54.0f); return true;
-        case parametricEq:      out = parametricEqControl (k, n); return true;
+        case graphicEq:
+            out = graphicEqControl (k, n);
+            return true;
+        case imager:
+            out = cell (k, n).withY (54.0f);
+            return true;
+        case parametricEq:
+            out = parametricEqControl (k, n);
+            return true;
         case brevo:
         {
             using namespace brevoModule;
@@ -230,7 +280,8 @@ bool secondLayout (Kind k, int n, Rect& out)
                 return false;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -242,17 +293,28 @@ Rect geigerCounterControl (Kind k, int n)
     switch (n)
     {
         case rate:
-        case division: return getFirstKnobCellBounds (k);
-        case sync:     return getKnobModBadgeBounds (k);
-        case activity: return { 386.0f, 200.0f, 140.0f, 114.0f };
-        case style:    return { 358.0f, 330.0f, 196.0f, 70.0f };
-        case sound:    return { 34.0f, 414.0f, 140.0f, 114.0f };
-        case tone:     return { 218.0f, 414.0f, 140.0f, 114.0f };
-        case decay:    return { 402.0f, 414.0f, 140.0f, 114.0f };
-        case chaos:    return placeCellAtPanelBottom (k, { 34.0f, 546.0f, 140.0f, 114.0f });
-        case level:    return placeCellAtPanelBottom (k, { 218.0f, 546.0f, 140.0f, 114.0f });
-        case run:      return { 402.0f, 542.0f, 140.0f, 44.0f };
-        default:       return { 402.0f, 596.0f, 140.0f, 44.0f };
+        case division:
+            return getFirstKnobCellBounds (k);
+        case sync:
+            return getKnobModBadgeBounds (k);
+        case activity:
+            return { 386.0f, 200.0f, 140.0f, 114.0f };
+        case style:
+            return { 358.0f, 330.0f, 196.0f, 70.0f };
+        case sound:
+            return { 34.0f, 414.0f, 140.0f, 114.0f };
+        case tone:
+            return { 218.0f, 414.0f, 140.0f, 114.0f };
+        case decay:
+            return { 402.0f, 414.0f, 140.0f, 114.0f };
+        case chaos:
+            return placeCellAtPanelBottom (k, { 34.0f, 546.0f, 140.0f, 114.0f });
+        case level:
+            return placeCellAtPanelBottom (k, { 218.0f, 546.0f, 140.0f, 114.0f });
+        case run:
+            return { 402.0f, 542.0f, 140.0f, 44.0f };
+        default:
+            return { 402.0f, 596.0f, 140.0f, 44.0f };
     }
 }
 
@@ -273,7 +335,8 @@ Rect digitimerControl (Kind k, int n)
     if (n >= firstLevel && n < firstLevel + laneCount)
         return { 792.0f, 172.0f + 48.0f * (float) (n - firstLevel), 120.0f, 48.0f };
     const auto pin = n - firstPin;
-    return { 298.0f + 29.5f * (float) (pin % pinsPerLane), 182.0f + 48.0f * (float) (pin / pinsPerLane), 24.0f, 28.0f };
+    return { 298.0f + 29.5f * (float) (pin % pinsPerLane), 182.0f + 48.0f * (float) (pin / pinsPerLane),
+             24.0f, 28.0f };
 }
 
 Rect noteRangeControl (Kind k, int n)
@@ -289,17 +352,28 @@ Rect noteRangeControl (Kind k, int n)
     switch (n)
     {
         case rate:
-        case division:    return getFirstKnobCellBounds (k);
-        case sync:        return getKnobModBadgeBounds (k);
-        case noteMin:     return cell (k, 3);
-        case noteMax:     return cell (k, 4);
-        case transpose:   return cell (k, 2);
-        case velocityMin: return cell (k, 6);
-        case velocityMax: return cell (k, 7);
-        case width:       return cell (k, 1);
-        case seed:        return cell (k, 8);
-        case silence:     return cell (k, 5);
-        default:          return {};
+        case division:
+            return getFirstKnobCellBounds (k);
+        case sync:
+            return getKnobModBadgeBounds (k);
+        case noteMin:
+            return cell (k, 3);
+        case noteMax:
+            return cell (k, 4);
+        case transpose:
+            return cell (k, 2);
+        case velocityMin:
+            return cell (k, 6);
+        case velocityMax:
+            return cell (k, 7);
+        case width:
+            return cell (k, 1);
+        case seed:
+            return cell (k, 8);
+        case silence:
+            return cell (k, 5);
+        default:
+            return {};
     }
 }
 
@@ -309,20 +383,29 @@ Rect arpeggiatorControl (Kind k, int n)
     switch (n)
     {
         case rate:
-        case division:  return getFirstKnobCellBounds (k);
-        case sync:      return getKnobModBadgeBounds (k);
-        case direction: return cell (k, 0).withHeight (138.0f);
-        case octaves:   return floorCell (k, 1);
-        case width:     return floorCell (k, 2);
-        case channel:   return floorCell (k, 3);
-        case order:     return cell (k, 1).withHeight (110.0f);
-        case velocity:  return cell (k, 2).withHeight (76.0f);
+        case division:
+            return getFirstKnobCellBounds (k);
+        case sync:
+            return getKnobModBadgeBounds (k);
+        case direction:
+            return cell (k, 0).withHeight (138.0f);
+        case octaves:
+            return floorCell (k, 1);
+        case width:
+            return floorCell (k, 2);
+        case channel:
+            return floorCell (k, 3);
+        case order:
+            return cell (k, 1).withHeight (110.0f);
+        case velocity:
+            return cell (k, 2).withHeight (76.0f);
         case barReset:
         {
             const auto row = cell (k, 0).getUnion (cell (k, 3));
             return { row.getX(), 350.0f, row.getWidth(), 32.0f };
         }
-        default:        return cell (k, 3).withHeight (76.0f);
+        default:
+            return cell (k, 3).withHeight (76.0f);
     }
 }
 
@@ -342,7 +425,9 @@ bool mainSwitch (Kind k, int n, int b, Rect& out)
         case ahd:
             out = ! isControlVisible (k, n) ? Rect() : cell (k, n == dahdModule::delay ? 0 : n + 1);
             return true;
-        case gateButtons: out = getButtonRowCellBounds (n, b); return true;
+        case gateButtons:
+            out = getButtonRowCellBounds (n, b);
+            return true;
         case patternBuilder:
         {
             using namespace patternBuilderModule;
@@ -362,11 +447,19 @@ bool mainSwitch (Kind k, int n, int b, Rect& out)
         }
         case pads:
         case pads4:
-        case pads8:            out = getPadNoteLabelBounds (k, n); return true;
-        case geigerCounter:    out = geigerCounterControl (k, n); return true;
-        case pinSequencer4030: out = digitimerControl (k, n); return true;
+        case pads8:
+            out = getPadNoteLabelBounds (k, n);
+            return true;
+        case geigerCounter:
+            out = geigerCounterControl (k, n);
+            return true;
+        case pinSequencer4030:
+            out = digitimerControl (k, n);
+            return true;
         case midiRange:
-        case randomNotes:      out = noteRangeControl (k, n); return true;
+        case randomNotes:
+            out = noteRangeControl (k, n);
+            return true;
         case oscillator:
         {
             if (n < oscillatorModule::fine)
@@ -398,20 +491,24 @@ bool mainSwitch (Kind k, int n, int b, Rect& out)
                 out = cellFromTable (k, n, std::array<int, transient> { 0, 1, 2, 5, 4, 3 });
                 return true;
             }
-            out = { (designWidth (k) - 244.0f) / 2.0f + 132.0f * (float) (n - transient), cell (k, 3).getBottom() + 18.0f,
-                    112.0f, 48.0f };
+            out = { (designWidth (k) - 244.0f) / 2.0f + 132.0f * (float) (n - transient),
+                    cell (k, 3).getBottom() + 18.0f, 112.0f, 48.0f };
             return true;
         }
         case springReverb:
         {
             using namespace springReverbModule;
             out = n == noiseEnvelope ? getSpringReverbBadgeBounds()
-                                     : cellFromTable (k, std::min (n, (int) springReverbModule::noise), std::array<int, 6> { 3, 0, 1, 2, 5, 4 });
+                                     : cellFromTable (k, std::min (n, (int) springReverbModule::noise),
+                                                      std::array<int, 6> { 3, 0, 1, 2, 5, 4 });
             return true;
         }
-        case arpeggiator: out = arpeggiatorControl (k, n); return true;
+        case arpeggiator:
+            out = arpeggiatorControl (k, n);
+            return true;
         case quantizer:
-            out = n < quantizerModule::firstNote ? cell (k, n) : getPianoKeyBounds (n - quantizerModule::firstNote);
+            out = n < quantizerModule::firstNote ? cell (k, n)
+                                                 : getPianoKeyBounds (n - quantizerModule::firstNote);
             return true;
         case clockUtility:
         {
@@ -429,7 +526,8 @@ bool mainSwitch (Kind k, int n, int b, Rect& out)
             return true;
         }
         case quadPeakFilter:
-            out = cellFromTable (k, std::min (n, (int) quadPeakFilterModule::drive), std::array<int, 6> { 0, 1, 3, 4, 5, 2 });
+            out = cellFromTable (k, std::min (n, (int) quadPeakFilterModule::drive),
+                                 std::array<int, 6> { 0, 1, 3, 4, 5, 2 });
             return true;
         case trioAg203:
         case bk2107:
@@ -438,8 +536,11 @@ bool mainSwitch (Kind k, int n, int b, Rect& out)
         case bk1405:
         case bk1024:
         case hp3581a:
-        case par124a:     out = getInstrumentControlBounds (k, n); return true;
-        default:          return false;
+        case par124a:
+            out = getInstrumentControlBounds (k, n);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -489,12 +590,18 @@ Rect defaultRules (Kind k, int n, int s)
             using namespace tapeEchoModule;
             switch (n)
             {
-                case feedback:       return cell (k, 1);
-                case mix:            return cell (k, 5);
-                case flutter:        return cell (k, 4);
-                case tapeEchoModule::noise:         return cell (k, 3);
-                case feedbackCutoff: return cell (k, 2);
-                default:             break;
+                case feedback:
+                    return cell (k, 1);
+                case mix:
+                    return cell (k, 5);
+                case flutter:
+                    return cell (k, 4);
+                case tapeEchoModule::noise:
+                    return cell (k, 3);
+                case feedbackCutoff:
+                    return cell (k, 2);
+                default:
+                    break;
             }
             break;
         }
@@ -549,7 +656,8 @@ Rect defaultRules (Kind k, int n, int s)
             if (n == pitchRelayModule::direction)
                 return cell (k, 6).getUnion (cell (k, 7));
             break;
-        case chorus: return chorusControl (k, n);
+        case chorus:
+            return chorusControl (k, n);
         case lfo:
             if (n == lfoModule::wave)
                 return cell (k, 3);
@@ -571,10 +679,12 @@ Rect defaultRules (Kind k, int n, int s)
             break;
         }
         case stepSequencer:
-        case euclidean: return stepSequencerControl (k, n, s);
+        case euclidean:
+            return stepSequencerControl (k, n, s);
         case slopePair:
             if (n < slopePairModule::modeA)
-                return cell (k, n % 4).withY (getFirstKnobCellBounds (k).getY() + knobRowPitch * (float) (n / 4));
+                return cell (k, n % 4).withY (getFirstKnobCellBounds (k).getY()
+                                              + knobRowPitch * (float) (n / 4));
             return cell (k, n % 4);
         case flanger:
         {
@@ -587,7 +697,8 @@ Rect defaultRules (Kind k, int n, int s)
                 return cell (k, 5);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return cell (k, n);
 }

@@ -24,16 +24,26 @@ bool isNamedSwitch (Kind k, int n)
 {
     switch (k)
     {
-        case vca:               return n == vcaModule::response;
-        case diode:             return n == diodeModule::diodeType;
-        case noise:             return n == noiseModule::colour;
-        case visualizer:        return n == visualizerModule::palette;
-        case resonator:         return n == resonatorModule::transient || n == resonatorModule::chorus;
-        case arpeggiator:       return n == arpeggiatorModule::order;
-        case quantizer:         return n == quantizerModule::rounding;
-        case pitchShifter:      return n == pitchShifterModule::formantMode || n == pitchShifterModule::mode;
-        case complexOscillator: return n == complexOscillatorModule::range;
-        default:                return false;
+        case vca:
+            return n == vcaModule::response;
+        case diode:
+            return n == diodeModule::diodeType;
+        case noise:
+            return n == noiseModule::colour;
+        case visualizer:
+            return n == visualizerModule::palette;
+        case resonator:
+            return n == resonatorModule::transient || n == resonatorModule::chorus;
+        case arpeggiator:
+            return n == arpeggiatorModule::order;
+        case quantizer:
+            return n == quantizerModule::rounding;
+        case pitchShifter:
+            return n == pitchShifterModule::formantMode || n == pitchShifterModule::mode;
+        case complexOscillator:
+            return n == complexOscillatorModule::range;
+        default:
+            return false;
     }
 }
 
@@ -43,11 +53,16 @@ bool isExcludedSwitch (Kind k, int n)
         return true;
     switch (k)
     {
-        case samplePlayer:     return n == samplePlayerModule::mode;
-        case ringModulator:    return n == ringModulatorModule::shape;
-        case combResonator:    return n == combResonatorModule::polarity;
-        case envelopeFollower: return n == envelopeFollowerModule::mode;
-        default:               return false;
+        case samplePlayer:
+            return n == samplePlayerModule::mode;
+        case ringModulator:
+            return n == ringModulatorModule::shape;
+        case combResonator:
+            return n == combResonatorModule::polarity;
+        case envelopeFollower:
+            return n == envelopeFollowerModule::mode;
+        default:
+            return false;
     }
 }
 
@@ -63,22 +78,35 @@ bool isControlVisible (Kind k, int n)
 {
     switch (k)
     {
-        case adsr:             return n < adsrModule::attackCurve || n == adsrModule::level;
-        case samplePlayer:     return n < samplePlayerModule::start;
+        case adsr:
+            return n < adsrModule::attackCurve || n == adsrModule::level;
+        case samplePlayer:
+            return n < samplePlayerModule::start;
         case random:
-            return ! isKindOneOf (n, { randomModule::offset, randomModule::loop, randomModule::mutation, randomModule::seed });
-        case decimator:        return n != decimatorModule::sync;
-        case cvMixer:          return n != cvMixerModule::offset;
-        case krohnHite3550:    return n != krohnHite3550Module::response;
-        case vintageScope:     return n != vintageScopeModule::coupling;
-        case bk1405:           return n != bk1405Module::stop;
-        case ahd:              return n < dahdModule::attackCurve || n == dahdModule::delay;
-        case slew:             return n != slewModule::time;
+            return ! isKindOneOf (
+                n, { randomModule::offset, randomModule::loop, randomModule::mutation, randomModule::seed });
+        case decimator:
+            return n != decimatorModule::sync;
+        case cvMixer:
+            return n != cvMixerModule::offset;
+        case krohnHite3550:
+            return n != krohnHite3550Module::response;
+        case vintageScope:
+            return n != vintageScopeModule::coupling;
+        case bk1405:
+            return n != bk1405Module::stop;
+        case ahd:
+            return n < dahdModule::attackCurve || n == dahdModule::delay;
+        case slew:
+            return n != slewModule::time;
         case flanger:
             return ! isKindOneOf (n, { flangerModule::center, flangerModule::width, flangerModule::curve });
-        case randomNotes:      return n != randomNotesModule::mode;
-        case cvShaper:         return n < cvShaperModule::pointCount;
-        default:               return true;
+        case randomNotes:
+            return n != randomNotesModule::mode;
+        case cvShaper:
+            return n < cvShaperModule::pointCount;
+        default:
+            return true;
     }
 }
 
@@ -88,18 +116,30 @@ bool isButtonControl (Kind k, int n)
         return true;
     switch (k)
     {
-        case midi:             return n == midiInModule::legato;
-        case vca:              return n == vcaModule::gainUnit;
-        case advancedLfo:      return n == advancedLfoModule::keyReset;
-        case geigerCounter:    return n == geigerCounterModule::style;
-        case arpeggiator:      return n == arpeggiatorModule::barReset;
-        case sequentialSwitch: return n == sequentialSwitchModule::direction;
-        case chorus:           return n == chorusModule::mode || n == chorusModule::model;
-        case pitchRelay:       return n == pitchRelayModule::direction;
-        case cassette:         return n == cassetteModule::tape;
-        case midiRange:        return n == midiRangeModule::selection;
-        case randomNotes:      return n == randomNotesModule::selection;
-        default:               return false;
+        case midi:
+            return n == midiInModule::legato;
+        case vca:
+            return n == vcaModule::gainUnit;
+        case advancedLfo:
+            return n == advancedLfoModule::keyReset;
+        case geigerCounter:
+            return n == geigerCounterModule::style;
+        case arpeggiator:
+            return n == arpeggiatorModule::barReset;
+        case sequentialSwitch:
+            return n == sequentialSwitchModule::direction;
+        case chorus:
+            return n == chorusModule::mode || n == chorusModule::model;
+        case pitchRelay:
+            return n == pitchRelayModule::direction;
+        case cassette:
+            return n == cassetteModule::tape;
+        case midiRange:
+            return n == midiRangeModule::selection;
+        case randomNotes:
+            return n == randomNotesModule::selection;
+        default:
+            return false;
     }
 }
 
@@ -120,23 +160,40 @@ bool isSegmentedChoice (Kind k, int n)
         return true;
     switch (k)
     {
-        case trioAg203:         return n == trioAg203Module::range || n == trioAg203Module::wave;
-        case bk2107:            return n == bk2107Module::function;
-        case par124a:           return n == par124aModule::mode || n == par124aModule::slope;
-        case oscillator:        return n == oscillatorModule::wave;
-        case noise:             return n == noiseModule::colour;
-        case lfo:               return n == lfoModule::wave;
-        case stepSequencer:     return n == stepSequencerModule::direction;
-        case samplePlayer:      return n == samplePlayerModule::mode;
-        case ringModulator:     return n == ringModulatorModule::shape;
-        case patternBuilder:    return n == patternBuilderModule::direction;
-        case combResonator:     return n == combResonatorModule::polarity;
-        case random:            return n == randomModule::motion;
-        case envelopeFollower:  return n == envelopeFollowerModule::mode;
-        case arpeggiator:       return n == arpeggiatorModule::direction;
-        case clockUtility:      return n == clockUtilityModule::ratio;
-        case complexOscillator: return n == complexOscillatorModule::modWave;
-        default:                return false;
+        case trioAg203:
+            return n == trioAg203Module::range || n == trioAg203Module::wave;
+        case bk2107:
+            return n == bk2107Module::function;
+        case par124a:
+            return n == par124aModule::mode || n == par124aModule::slope;
+        case oscillator:
+            return n == oscillatorModule::wave;
+        case noise:
+            return n == noiseModule::colour;
+        case lfo:
+            return n == lfoModule::wave;
+        case stepSequencer:
+            return n == stepSequencerModule::direction;
+        case samplePlayer:
+            return n == samplePlayerModule::mode;
+        case ringModulator:
+            return n == ringModulatorModule::shape;
+        case patternBuilder:
+            return n == patternBuilderModule::direction;
+        case combResonator:
+            return n == combResonatorModule::polarity;
+        case random:
+            return n == randomModule::motion;
+        case envelopeFollower:
+            return n == envelopeFollowerModule::mode;
+        case arpeggiator:
+            return n == arpeggiatorModule::direction;
+        case clockUtility:
+            return n == clockUtilityModule::ratio;
+        case complexOscillator:
+            return n == complexOscillatorModule::modWave;
+        default:
+            return false;
     }
 }
 
@@ -144,28 +201,39 @@ bool isDiscreteChoiceControl (Kind k, int n)
 {
     switch (k)
     {
-        case trioAg203:     return n == trioAg203Module::range || n == trioAg203Module::wave;
-        case bk2107:        return n == bk2107Module::function;
-        case krohnHite3550: return n == krohnHite3550Module::response;
+        case trioAg203:
+            return n == trioAg203Module::range || n == trioAg203Module::wave;
+        case bk2107:
+            return n == bk2107Module::function;
+        case krohnHite3550:
+            return n == krohnHite3550Module::response;
         case vintageScope:
-            return isKindOneOf (n, { vintageScopeModule::mode, vintageScopeModule::coupling, vintageScopeModule::hold });
-        case bk1405:        return false;
-        case bk1024:        return n == bk1024Module::stop;
+            return isKindOneOf (
+                n, { vintageScopeModule::mode, vintageScopeModule::coupling, vintageScopeModule::hold });
+        case bk1405:
+            return false;
+        case bk1024:
+            return n == bk1024Module::stop;
         case hp3581a:
             return isKindOneOf (n, { hp3581aModule::scale, hp3581aModule::afc, hp3581aModule::retrace });
-        case par124a:       return n == par124aModule::mode || n == par124aModule::slope;
-        case springReverb:  return n == springReverbModule::springs || isDiscreteByChoices (k, n);
+        case par124a:
+            return n == par124aModule::mode || n == par124aModule::slope;
+        case springReverb:
+            return n == springReverbModule::springs || isDiscreteByChoices (k, n);
         case pinSequencer4030:
         {
             using namespace pinSequencer4030Module;
             return n == run || (n >= firstPin && n < firstPulse) || (n >= firstSync && n < firstDivision);
         }
         case geigerCounter:
-            return isKindOneOf (n, { geigerCounterModule::style, geigerCounterModule::run, geigerCounterModule::host });
+            return isKindOneOf (
+                n, { geigerCounterModule::style, geigerCounterModule::run, geigerCounterModule::host });
         case pads:
         case pads4:
-        case pads8:         return true;
-        default:            return isDiscreteByChoices (k, n);
+        case pads8:
+            return true;
+        default:
+            return isDiscreteByChoices (k, n);
     }
 }
 
@@ -173,11 +241,17 @@ bool hasOptionCaptions (Kind k, int n)
 {
     switch (k)
     {
-        case bk1405:    return n == bk1405Module::mode || n == bk1405Module::speed;
-        case bk1024:    return isKindOneOf (n, { bk1024Module::bandwidth, bk1024Module::attenuator, bk1024Module::speed });
-        case bk2107:    return n == bk2107Module::selectivity;
-        case trioAg203: return n == trioAg203Module::attenuator;
-        default:        return false;
+        case bk1405:
+            return n == bk1405Module::mode || n == bk1405Module::speed;
+        case bk1024:
+            return isKindOneOf (n,
+                                { bk1024Module::bandwidth, bk1024Module::attenuator, bk1024Module::speed });
+        case bk2107:
+            return n == bk2107Module::selectivity;
+        case trioAg203:
+            return n == trioAg203Module::attenuator;
+        default:
+            return false;
     }
 }
 
@@ -185,10 +259,14 @@ bool isInstrumentPushButtonGroup (Kind k, int n)
 {
     switch (k)
     {
-        case trioAg203: return n == trioAg203Module::range || n == trioAg203Module::wave;
-        case bk2107:    return n == bk2107Module::function;
-        case par124a:   return n == par124aModule::mode || n == par124aModule::slope;
-        default:        return false;
+        case trioAg203:
+            return n == trioAg203Module::range || n == trioAg203Module::wave;
+        case bk2107:
+            return n == bk2107Module::function;
+        case par124a:
+            return n == par124aModule::mode || n == par124aModule::slope;
+        default:
+            return false;
     }
 }
 } // namespace nodewharf

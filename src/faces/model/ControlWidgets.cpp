@@ -23,20 +23,30 @@ namespace
 {
 constexpr float valueBoxHeight = 20.0f;
 
-float positive (float v) { return std::max (v, 0.0f); }
+float positive (float v)
+{
+    return std::max (v, 0.0f);
+}
 
-Rect strip (const Rect& c, float height) { return { c.getX(), c.getY() + 26.0f, c.getWidth(), height }; }
+Rect strip (const Rect& c, float height)
+{
+    return { c.getX(), c.getY() + 26.0f, c.getWidth(), height };
+}
 
 Rect centred (const Rect& c, float width, float height, float dy)
 {
     return { c.getX() + (c.getWidth() - width) / 2.0f, c.getY() + dy, width, height };
 }
 
-float choiceCount (Kind k, int n) { return (float) getParameterSpec (k, n).choices.size(); }
+float choiceCount (Kind k, int n)
+{
+    return (float) getParameterSpec (k, n).choices.size();
+}
 
 bool isListedInstrument (Kind k)
 {
-    return isKindOneOf (k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, par124a });
+    return isKindOneOf (k,
+                        { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, par124a });
 }
 
 // The widgets that are their control rectangle itself.
@@ -46,12 +56,19 @@ bool widgetIsControl (Kind k, int n)
         return true;
     switch (k)
     {
-        case vca:       return n == vcaModule::response;
-        case tapEcho:   return n >= tapEchoModule::firstPanFlip && n < tapEchoModule::firstPanFlip + tapEchoModule::tapCount;
-        case slew:      return n == slewModule::timing;
-        case resonator: return n >= resonatorModule::transient;
-        case quantizer: return n >= quantizerModule::firstNote;
-        default:        return false;
+        case vca:
+            return n == vcaModule::response;
+        case tapEcho:
+            return n >= tapEchoModule::firstPanFlip
+                   && n < tapEchoModule::firstPanFlip + tapEchoModule::tapCount;
+        case slew:
+            return n == slewModule::timing;
+        case resonator:
+            return n >= resonatorModule::transient;
+        case quantizer:
+            return n >= quantizerModule::firstNote;
+        default:
+            return false;
     }
 }
 
@@ -110,7 +127,8 @@ Rect widget (Kind k, int n, int b, const Rect& c)
             break;
         case diode:
             if (n == diodeModule::diodeType)
-                return { c.getX() + 10.0f, c.getY() + 26.0f, positive (c.getWidth() - 20.0f), positive (c.getHeight() - 26.0f) };
+                return { c.getX() + 10.0f, c.getY() + 26.0f, positive (c.getWidth() - 20.0f),
+                         positive (c.getHeight() - 26.0f) };
             break;
         case oscillator:
             if (n == oscillatorModule::wave)
@@ -192,7 +210,8 @@ Rect widget (Kind k, int n, int b, const Rect& c)
             if (n == patternBuilderModule::direction)
                 return centred (c, 76.0f, 84.0f, 26.0f);
             break;
-        default: break;
+        default:
+            break;
     }
 
     if (isSwitchControl (k, n))
@@ -216,8 +235,10 @@ Rect widget (Kind k, int n, int b, const Rect& c)
             if (n == vintageScopeModule::mode || n == vintageScopeModule::hold)
                 return { c.getX(), c.getY() + 20.0f, c.getWidth(), 24.0f };
             break;
-        case rectifier: return { c.getRight() - 164.0f, c.getY(), 164.0f, c.getHeight() };
-        default:        break;
+        case rectifier:
+            return { c.getRight() - 164.0f, c.getY(), 164.0f, c.getHeight() };
+        default:
+            break;
     }
 
     if (isListedInstrument (k))
@@ -234,18 +255,30 @@ bool hasNoCaption (Kind k, int n)
         return true;
     switch (k)
     {
-        case graphicEq:    return n >= graphicEqModule::qParam (0);
-        case parametricEq: return n >= parametricEqModule::bypassParam (0);
-        case brevo:        return n == brevoModule::softClip;
-        case cassette:     return n == cassetteModule::tape;
-        case midiRange:    return n == midiRangeModule::selection;
-        case randomNotes:  return n == randomNotesModule::selection;
-        case vca:          return n != vcaModule::gain;
-        case tapEcho:      return n == tapEchoModule::routing || n == tapEchoModule::repeat;
-        case slew:         return n == slewModule::timing;
-        case resonator:    return n >= resonatorModule::transient;
-        case quantizer:    return n >= quantizerModule::firstNote;
-        default:           return false;
+        case graphicEq:
+            return n >= graphicEqModule::qParam (0);
+        case parametricEq:
+            return n >= parametricEqModule::bypassParam (0);
+        case brevo:
+            return n == brevoModule::softClip;
+        case cassette:
+            return n == cassetteModule::tape;
+        case midiRange:
+            return n == midiRangeModule::selection;
+        case randomNotes:
+            return n == randomNotesModule::selection;
+        case vca:
+            return n != vcaModule::gain;
+        case tapEcho:
+            return n == tapEchoModule::routing || n == tapEchoModule::repeat;
+        case slew:
+            return n == slewModule::timing;
+        case resonator:
+            return n >= resonatorModule::transient;
+        case quantizer:
+            return n >= quantizerModule::firstNote;
+        default:
+            return false;
     }
 }
 
@@ -253,7 +286,8 @@ bool hasNoCaption (Kind k, int n)
 bool captionsWholeCell (Kind k, int n)
 {
     return (k == oscillator && n == oscillatorModule::wave) || (k == noise && n == noiseModule::colour)
-           || (k == lfo && n == lfoModule::wave) || (k == complexOscillator && n == complexOscillatorModule::modWave);
+           || (k == lfo && n == lfoModule::wave)
+           || (k == complexOscillator && n == complexOscillatorModule::modWave);
 }
 Rect computeValueBoxBounds (Kind k, int n, int s, int b, int d)
 {
@@ -289,13 +323,17 @@ Rect computeCaptionBounds (Kind k, int n, int s, int d)
     const auto w = getControlInteractionBounds (k, n, 4, d);
 
     if (k == rectifier)
-        return { std::min (w.getX() - 8.0f, c.getX()), c.getY(), positive (w.getX() - 8.0f - c.getX()), c.getHeight() };
-    if ((k == trioAg203 && (n == trioAg203Module::range || n == trioAg203Module::wave)) || (k == bk2107 && n == bk2107Module::function))
-        return { w.getX() + (w.getWidth() - 20.0f) / 2.0f - 16.0f, w.getY() - 4.0f - (n == 1 ? 26.0f : 16.0f), 80.0f, 12.0f };
+        return { std::min (w.getX() - 8.0f, c.getX()), c.getY(), positive (w.getX() - 8.0f - c.getX()),
+                 c.getHeight() };
+    if ((k == trioAg203 && (n == trioAg203Module::range || n == trioAg203Module::wave))
+        || (k == bk2107 && n == bk2107Module::function))
+        return { w.getX() + (w.getWidth() - 20.0f) / 2.0f - 16.0f, w.getY() - 4.0f - (n == 1 ? 26.0f : 16.0f),
+                 80.0f, 12.0f };
     if (k == par124a)
         return n == par124aModule::phase ? Rect (c.getCentreX() - 84.0f, c.getY(), 168.0f, 12.0f)
                                          : Rect (c.getX(), c.getY(), c.getWidth(), 12.0f);
-    if (isKindOneOf (k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, geigerCounter }))
+    if (isKindOneOf (
+            k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, geigerCounter }))
     {
         if (isDiscreteChoiceControl (k, n))
             return { w.getX(), w.getY() - 16.0f, w.getWidth(), 12.0f };

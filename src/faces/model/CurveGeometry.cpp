@@ -14,7 +14,10 @@ constexpr double phaseMs = 100.0;
 // Where the second phase of a two-phase tween starts.
 constexpr float secondPhaseStart = 0.5f;
 
-float skewSpan (const ParameterSpec& spec, float skew) { return std::log1p ((spec.max - spec.min) / skew); }
+float skewSpan (const ParameterSpec& spec, float skew)
+{
+    return std::log1p ((spec.max - spec.min) / skew);
+}
 } // namespace
 
 void addCurvedSegment (juce::Path& path, juce::Point<float> end, float curvature)
@@ -25,11 +28,12 @@ void addCurvedSegment (juce::Path& path, juce::Point<float> end, float curvature
     const auto start = path.getCurrentPosition();
     const auto d = end - start;
     const auto p = getCurveControlPoints (curvature);
-    path.cubicTo (start + juce::Point<float> (d.x * p.x1, d.y * p.y1), start + juce::Point<float> (d.x * p.x2, d.y * p.y2),
-                  end);
+    path.cubicTo (start + juce::Point<float> (d.x * p.x1, d.y * p.y1),
+                  start + juce::Point<float> (d.x * p.x2, d.y * p.y2), end);
 }
 
-juce::Point<float> pointOnCurveSegment (juce::Point<float> start, juce::Point<float> end, float t, float curvature)
+juce::Point<float> pointOnCurveSegment (juce::Point<float> start, juce::Point<float> end, float t,
+                                        float curvature)
 {
     t = std::clamp (t, 0.0f, 1.0f);
     const auto x = start.x + (end.x - start.x) * t;

@@ -17,7 +17,8 @@ namespace nodewharf
 void addCurvedSegment (juce::Path& path, juce::Point<float> end, float curvature);
 
 /** The point at horizontal fraction t (limited to 0..1) of the segment from `start` to `end`. */
-juce::Point<float> pointOnCurveSegment (juce::Point<float> start, juce::Point<float> end, float t, float curvature);
+juce::Point<float> pointOnCurveSegment (juce::Point<float> start, juce::Point<float> end, float t,
+                                        float curvature);
 
 /** Position 0..1 of a parameter value (limited to its range) on a skewed scale: log1p((v - min) / skew)
     over log1p((max - min) / skew); the smaller the skew (in the parameter's unit), the more of the graph the

@@ -19,13 +19,16 @@ constexpr float markerWidth = 12.0f, markerHeight = 14.0f;
 // Marker lines closer than this put the end handle at the bottom of the waveform.
 constexpr float markerCrowding = 24.0f;
 
-constexpr std::array<float, 10> graphicEqFrequencies { 31.5f, 63.0f,   125.0f,  250.0f,  500.0f,
+constexpr std::array<float, 10> graphicEqFrequencies { 31.5f,   63.0f,   125.0f,  250.0f,  500.0f,
                                                        1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f };
 
 constexpr int lfoLastPoint = 127;
 constexpr int lfoShapeButtons = 7;
 
-float positive (float v) { return std::max (v, 0.0f); }
+float positive (float v)
+{
+    return std::max (v, 0.0f);
+}
 
 // A marker line's 12-wide column over the waveform's height, centred on the line.
 Rect markerColumn (float x, const Rect& waveform)
@@ -108,7 +111,10 @@ int hitTestSampleWaveform (juce::Point<float> point, float start, float end)
     return -1;
 }
 
-bool isFilterWithTypeRow (Kind k) { return isKindOneOf (k, { filter, ironFilter, ladderFilter, wakeFilter }); }
+bool isFilterWithTypeRow (Kind k)
+{
+    return isKindOneOf (k, { filter, ironFilter, ladderFilter, wakeFilter });
+}
 
 Rect getFilterResponseBounds (Kind k)
 {

@@ -34,7 +34,8 @@ void copySlot (const DisplaySlot& slot, ModuleDisplaySnapshot& to) noexcept
     to.output = slot.levelValue;
     // The envelopes publish the progress through their stage as their display position.
     const auto kind = slot.kind.load();
-    to.progress = kind == kind::adsr || kind == kind::ahd ? slot.phaseValue.load() : slot.envelopeValue.load();
+    to.progress =
+        kind == kind::adsr || kind == kind::ahd ? slot.phaseValue.load() : slot.envelopeValue.load();
     to.peakLeft = slot.peakLeft;
     to.peakRight = slot.peakRight;
     to.auxValue = slot.auxValue;
@@ -103,7 +104,8 @@ bool copyAllSlots (const EngineDisplayExchange& exchange, DisplaySnapshotBank& d
     return endSequenceRead (exchange.frameSequence, sequence);
 }
 
-bool copyRing (const ScopeBuffer& ring, int32_t moduleId, std::optional<uint64_t> token, AnalysisSnapshot& local)
+bool copyRing (const ScopeBuffer& ring, int32_t moduleId, std::optional<uint64_t> token,
+               AnalysisSnapshot& local)
 {
     const auto sequence = beginSequenceRead (ring.sequence);
     if (isSequenceWriting (sequence))
@@ -118,7 +120,8 @@ bool copyRing (const ScopeBuffer& ring, int32_t moduleId, std::optional<uint64_t
     local.sourceTag = (uint64_t) reinterpret_cast<uintptr_t> (ring.sourceOwner.load());
     for (int k = 0; k < n; ++k)
     {
-        const auto from = ((w - n + k) % ScopeBuffer::capacity + ScopeBuffer::capacity) % ScopeBuffer::capacity;
+        const auto from =
+            ((w - n + k) % ScopeBuffer::capacity + ScopeBuffer::capacity) % ScopeBuffer::capacity;
         local.samples[(size_t) (AnalysisSnapshot::capacity - n + k)] = ring.samples[from];
     }
     return endSequenceRead (ring.sequence, sequence);
@@ -168,8 +171,8 @@ bool readAnalysisRing (const ScopeBuffer& ring, int32_t moduleId, AnalysisSnapsh
     return false;
 }
 
-GrainSnapshotReader::GrainSnapshotReader (const EngineDisplayExchange& e, int32_t id, std::optional<uint64_t> token,
-                                          GrainSnapshot& c)
+GrainSnapshotReader::GrainSnapshotReader (const EngineDisplayExchange& e, int32_t id,
+                                          std::optional<uint64_t> token, GrainSnapshot& c)
     : exchange (e)
     , moduleId (id)
     , instanceToken (token)
@@ -186,7 +189,8 @@ bool GrainSnapshotReader::read (int slotIndex)
     const auto sequence = beginSequenceRead (slot.grainSequence);
     if (isSequenceWriting (sequence))
         return false;
-    if (slot.grainModuleId != moduleId || (instanceToken.has_value() && slot.grainInstanceToken != *instanceToken))
+    if (slot.grainModuleId != moduleId
+        || (instanceToken.has_value() && slot.grainInstanceToken != *instanceToken))
         return false;
 
     const auto cached = cache.moduleId == moduleId && cache.slotIndex == slotIndex;
@@ -198,7 +202,8 @@ bool GrainSnapshotReader::read (int slotIndex)
     fresh.sequence = sequence;
     fresh.slotIndex = slotIndex;
     fresh.activeGrains = slot.grainSource;
-    fresh.grainCount = (uint64_t) std::clamp<int64_t> (slot.grainCount.load(), 0, GrainSnapshot::maximumGrains);
+    fresh.grainCount =
+        (uint64_t) std::clamp<int64_t> (slot.grainCount.load(), 0, GrainSnapshot::maximumGrains);
 
     // The window and peaks belong to the Granular FX only, which keeps its level above 0.
     const auto span = slot.grainWindow[2].load();

@@ -33,8 +33,8 @@ class GrainSnapshotReader
 {
 public:
     /** `cache` is the module's cached snapshot, owned by the canvas and kept by the reader. */
-    GrainSnapshotReader (const EngineDisplayExchange& exchange, int32_t moduleId, std::optional<uint64_t> instanceToken,
-                         GrainSnapshot& cache);
+    GrainSnapshotReader (const EngineDisplayExchange& exchange, int32_t moduleId,
+                         std::optional<uint64_t> instanceToken, GrainSnapshot& cache);
 
     /** True when the cache holds the consistent grain state of slot `slot` (0..127), already or newly
         copied; false leaves the cache as it was. */

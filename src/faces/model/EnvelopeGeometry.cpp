@@ -28,7 +28,8 @@ constexpr float releaseEdge = 2.0f;
 constexpr float dahdSkew = 0.08f;
 constexpr std::array<float, 4> dahdScale { 0.17f, 0.15f, 0.24f, 0.16f };
 constexpr std::array<float, 4> dahdOffset { 0.0f, 0.08f, 0.0f, 0.17f };
-constexpr std::array<int, 4> dahdParams { dahdModule::delay, dahdModule::attack, dahdModule::hold, dahdModule::decay };
+constexpr std::array<int, 4> dahdParams { dahdModule::delay, dahdModule::attack, dahdModule::hold,
+                                          dahdModule::decay };
 
 enum DahdStage
 {
@@ -50,14 +51,20 @@ enum DahdLiveStage
 // The breakpoint that starts the next stage wins a tie when it lies left of the point.
 constexpr int adsrTieBreakpoint = 1, dahdTieBreakpoint = 2;
 
-float pad (const Rect& a) { return std::min (0.012f * a.getWidth(), 4.0f); }
-float span (const Rect& a) { return timeSpan * a.getWidth() - pad (a); }
+float pad (const Rect& a)
+{
+    return std::min (0.012f * a.getWidth(), 4.0f);
+}
+float span (const Rect& a)
+{
+    return timeSpan * a.getWidth() - pad (a);
+}
 
 EnvelopePoints adsrPointsOf (const ModuleRecord& m)
 {
     using namespace adsrModule;
-    return computeAdsrPoints (getEnvelopeInnerBounds (kind::adsr), m.values[attack], m.values[decay], m.values[sustain],
-                              m.values[release]);
+    return computeAdsrPoints (getEnvelopeInnerBounds (kind::adsr), m.values[attack], m.values[decay],
+                              m.values[sustain], m.values[release]);
 }
 
 EnvelopePoints dahdPointsOf (const ModuleRecord& m)
@@ -69,7 +76,8 @@ EnvelopePoints dahdPointsOf (const ModuleRecord& m)
 Rect getEnvelopeInnerBounds (Kind k)
 {
     const auto r = getFilterResponseBounds (k);
-    return { r.getX() + 1.0f, r.getY() + 2.0f, std::max (r.getWidth() - 2.0f, 0.0f), std::max (r.getHeight() - 4.0f, 0.0f) };
+    return { r.getX() + 1.0f, r.getY() + 2.0f, std::max (r.getWidth() - 2.0f, 0.0f),
+             std::max (r.getHeight() - 4.0f, 0.0f) };
 }
 
 std::array<float, 4> getDahdTimes (const ModuleRecord& m)
@@ -82,14 +90,17 @@ EnvelopePoints computeAdsrPoints (Rect a, float attack, float decay, float susta
 {
     using namespace adsrModule;
     const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight();
-    const auto n = [] (int param, float v, float skew) { return normalisedParamPosition (kind::adsr, param, v, skew); };
+    const auto n = [] (int param, float v, float skew)
+    { return normalisedParamPosition (kind::adsr, param, v, skew); };
 
     const Point p0 { x, y + h };
     const Point p1 { x + pad (a) + n (adsrModule::attack, attack, attackSkew) * span (a), y };
-    const Point p2 { p1.x + (decayBase + decayRange * n (adsrModule::decay, decay, decaySkew)) * w, y + h - h * sustain };
-    const auto releaseX = std::min (std::max (x + w - pad (a) - n (adsrModule::release, release, releaseSkew) * span (a),
-                                              p2.x + releaseGap * w),
-                                    x + w - releaseEdge);
+    const Point p2 { p1.x + (decayBase + decayRange * n (adsrModule::decay, decay, decaySkew)) * w,
+                     y + h - h * sustain };
+    const auto releaseX =
+        std::min (std::max (x + w - pad (a) - n (adsrModule::release, release, releaseSkew) * span (a),
+                            p2.x + releaseGap * w),
+                  x + w - releaseEdge);
     return { p0, p1, p2, Point { releaseX, p2.y }, Point { x + w, y + h } };
 }
 
@@ -97,7 +108,8 @@ EnvelopePoints computeDahdPoints (Rect a, const std::array<float, 4>& times)
 {
     std::array<float, 4> widths {};
     for (size_t i = 0; i < widths.size(); ++i)
-        widths[i] = (dahdOffset[i] + dahdScale[i] * normalisedParamPosition (kind::ahd, dahdParams[i], times[i], dahdSkew))
+        widths[i] = (dahdOffset[i]
+                     + dahdScale[i] * normalisedParamPosition (kind::ahd, dahdParams[i], times[i], dahdSkew))
                     * a.getWidth();
 
     const Point p0 { a.getX(), a.getBottom() };
@@ -131,7 +143,8 @@ int nearestEnvelopeBreakpoint (const ModuleRecord& m, Point point, float radius)
     for (int i = 0; i < count; ++i)
     {
         const auto distance = points[(size_t) i].getDistanceFrom (point);
-        if (distance < bestDistance || (distance == bestDistance && i == tie && points[(size_t) i].x < point.x))
+        if (distance < bestDistance
+            || (distance == bestDistance && i == tie && points[(size_t) i].x < point.x))
         {
             best = i;
             bestDistance = distance;
@@ -151,7 +164,8 @@ std::array<float, 4> envelopeDragValue (const ModuleRecord& m, int breakpoint, P
         const auto points = dahdPointsOf (m);
         const auto i = (size_t) breakpoint;
         const auto left = breakpoint == 0 ? a.getX() : points[i].x;
-        const auto position = a.getWidth() > 0.0f ? ((point.x - left) / a.getWidth() - dahdOffset[i]) / dahdScale[i] : 0.0f;
+        const auto position =
+            a.getWidth() > 0.0f ? ((point.x - left) / a.getWidth() - dahdOffset[i]) / dahdScale[i] : 0.0f;
         times[i] = paramValueFromNormalised (kind::ahd, dahdParams[i], position, dahdSkew);
         return times;
     }
@@ -167,18 +181,20 @@ std::array<float, 4> envelopeDragValue (const ModuleRecord& m, int breakpoint, P
     switch (breakpoint)
     {
         case 0:
-            values[attack] = paramValueFromNormalised (kind::adsr, attack, (point.x - a.getX() - pad (a)) / span (a), attackSkew);
+            values[attack] = paramValueFromNormalised (kind::adsr, attack,
+                                                       (point.x - a.getX() - pad (a)) / span (a), attackSkew);
             break;
         case 1:
-            values[decay] = paramValueFromNormalised (kind::adsr, decay, (point.x - points[1].x - decayBase * w) / (decayRange * w),
-                                                      decaySkew);
+            values[decay] = paramValueFromNormalised (
+                kind::adsr, decay, (point.x - points[1].x - decayBase * w) / (decayRange * w), decaySkew);
             values[sustain] = std::clamp ((a.getBottom() - point.y) / h, 0.0f, 1.0f);
             break;
         case 2:
-            values[release] = paramValueFromNormalised (kind::adsr, release, (a.getRight() - pad (a) - point.x) / span (a),
-                                                        releaseSkew);
+            values[release] = paramValueFromNormalised (
+                kind::adsr, release, (a.getRight() - pad (a) - point.x) / span (a), releaseSkew);
             break;
-        default: break;
+        default:
+            break;
     }
     return values;
 }
@@ -187,7 +203,8 @@ int envelopeBendParameterAt (const ModuleRecord& m, Point point)
 {
     if ((m.kind != kind::adsr && m.kind != kind::ahd) || m.bypassed || m.minimized)
         return -1;
-    const auto inControl = [&] (int param) { return containsHalfOpen (getControlBoundsWithLabels (m.kind, param), point); };
+    const auto inControl = [&] (int param)
+    { return containsHalfOpen (getControlBoundsWithLabels (m.kind, param), point); };
     const auto inDisplay = containsHalfOpen (getDisplayBounds (m.kind), point);
 
     if (m.kind == kind::ahd)
@@ -248,7 +265,8 @@ juce::Path buildDahdPath (Rect area, const EnvelopePoints& p, float delay, const
     return path;
 }
 
-std::optional<Point> adsrLivePoint (const EnvelopePoints& p, float release, const std::array<float, 3>& c, float phase)
+std::optional<Point> adsrLivePoint (const EnvelopePoints& p, float release, const std::array<float, 3>& c,
+                                    float phase)
 {
     if (! (phase >= 0.0f))
         return std::nullopt;
@@ -266,15 +284,21 @@ std::optional<Point> adsrLivePoint (const EnvelopePoints& p, float release, cons
     return pointOnCurveSegment (p[3], p[4], (k - s) / (1.0f - s), c[2]);
 }
 
-std::optional<Point> dahdLivePoint (const EnvelopePoints& p, int stage, float fraction, const std::array<float, 2>& c)
+std::optional<Point> dahdLivePoint (const EnvelopePoints& p, int stage, float fraction,
+                                    const std::array<float, 2>& c)
 {
     switch (stage)
     {
-        case liveAttack: return pointOnCurveSegment (p[1], p[2], fraction, c[0]);
-        case liveHold:   return pointOnCurveSegment (p[2], p[3], fraction, 0.0f);
-        case liveDecay:  return pointOnCurveSegment (p[3], p[4], fraction, c[1]);
-        case liveDelay:  return pointOnCurveSegment (p[0], p[1], fraction, 0.0f);
-        default:         return std::nullopt;
+        case liveAttack:
+            return pointOnCurveSegment (p[1], p[2], fraction, c[0]);
+        case liveHold:
+            return pointOnCurveSegment (p[2], p[3], fraction, 0.0f);
+        case liveDecay:
+            return pointOnCurveSegment (p[3], p[4], fraction, c[1]);
+        case liveDelay:
+            return pointOnCurveSegment (p[0], p[1], fraction, 0.0f);
+        default:
+            return std::nullopt;
     }
 }
 } // namespace nodewharf

@@ -26,7 +26,8 @@ std::array<float, 4> getDahdTimes (const ModuleRecord& module);
 
 /** The ADSR's breakpoints for attack, decay, sustain and release: the peak P1, the sustain start P2, the
     release start P3 (at least 0.08 of the width right of P2, at most 2 from the right edge). */
-EnvelopePoints computeAdsrPoints (juce::Rectangle<float> area, float attack, float decay, float sustain, float release);
+EnvelopePoints computeAdsrPoints (juce::Rectangle<float> area, float attack, float decay, float sustain,
+                                  float release);
 
 /** The DAHD's breakpoints for its stage times (delay, attack, hold, decay). */
 EnvelopePoints computeDahdPoints (juce::Rectangle<float> area, const std::array<float, 4>& times);

@@ -28,7 +28,10 @@ enum HostButton
     pluginButton = 2
 };
 
-bool isDrumKind (Kind k) { return isKindOneOf (k, { kick, snare, tinware, clapper }); }
+bool isDrumKind (Kind k)
+{
+    return isKindOneOf (k, { kick, snare, tinware, clapper });
+}
 
 bool hasReadyPlugin (const ModuleRecord& module)
 {
@@ -58,11 +61,20 @@ Rect getButtonRowCellBounds (int button, int buttonCount)
     return { (panel - 100.0f * b) / 2.0f + 100.0f * (float) button + 2.0f, 156.0f, 96.0f, 32.0f };
 }
 
-Rect getSnapshotRowBounds (int row) { return { 16.0f, 51.0f + 34.0f * (float) row, 284.0f, 34.0f }; }
+Rect getSnapshotRowBounds (int row)
+{
+    return { 16.0f, 51.0f + 34.0f * (float) row, 284.0f, 34.0f };
+}
 
-Rect getOpenSnapshotsButtonBounds() { return { 72.0f, 53.0f, 172.0f, 30.0f }; }
+Rect getOpenSnapshotsButtonBounds()
+{
+    return { 72.0f, 53.0f, 172.0f, 30.0f };
+}
 
-Rect getRandomNotesDisplayBounds() { return { 12.0f, 92.0f, 488.0f, 178.0f }; }
+Rect getRandomNotesDisplayBounds()
+{
+    return { 12.0f, 92.0f, 488.0f, 178.0f };
+}
 
 Rect getMpeCurveBounds()
 {

@@ -15,7 +15,8 @@ namespace nodewharf
 namespace
 {
 constexpr std::array<juce::uint32, 3> noiseColours { 0xffece8df, 0xffe0a5bf, 0xffbb8e68 };
-constexpr std::array<const char*, 12> pitchClassNames { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+constexpr std::array<const char*, 12> pitchClassNames { "C",  "C#", "D",  "D#", "E",  "F",
+                                                        "F#", "G",  "G#", "A",  "A#", "B" };
 constexpr int highestNote = 127;
 
 const ModuleDescriptor& faceDescriptor (Kind k)

@@ -38,7 +38,8 @@ Rect instrumentKnob (Kind k, int n, const Rect& c)
                        ? centredSquare (c, 64.0f, 38.0f)
                        : Rect();
         case bk1405:
-            return n == bk1405Module::mode || n == bk1405Module::speed ? centredSquare (c, 64.0f, 48.0f) : Rect();
+            return n == bk1405Module::mode || n == bk1405Module::speed ? centredSquare (c, 64.0f, 48.0f)
+                                                                       : Rect();
         case krohnHite3550:
             if (n == krohnHite3550Module::function)
                 return centredSquare (c, 52.0f, 38.0f);
@@ -54,7 +55,8 @@ Rect instrumentKnob (Kind k, int n, const Rect& c)
                 return { c.getX() + 6.0f, c.getCentreY() - 16.0f, 32.0f, 32.0f };
             return {};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 } // namespace
@@ -63,11 +65,43 @@ int getKnobColumnCount (Kind k)
 {
     if (isKindOneOf (k, { midiTranspose, rectifier, midiOut, imager }))
         return 1;
-    if (isKindOneOf (k, { filter, echo, samplePlayer, quadPeakFilter, combResonator, waveshaper, phaser, decimator,
-                          diffuser, ringModulator, envelopeFollower, ironFilter, resonator, flanger, springReverb,
-                          kick, snare, tinware, quantizer, logicComparator, sampleHold, midiRange, randomNotes,
-                          clapper, diode, bbdEcho, chorus, roomReverb, wavetableOscillator, feedbackDelay,
-                          frequencyShifter, ladderFilter, wakeFilter, wavetableFilter, tilt, motion, limiter,
+    if (isKindOneOf (k, { filter,
+                          echo,
+                          samplePlayer,
+                          quadPeakFilter,
+                          combResonator,
+                          waveshaper,
+                          phaser,
+                          decimator,
+                          diffuser,
+                          ringModulator,
+                          envelopeFollower,
+                          ironFilter,
+                          resonator,
+                          flanger,
+                          springReverb,
+                          kick,
+                          snare,
+                          tinware,
+                          quantizer,
+                          logicComparator,
+                          sampleHold,
+                          midiRange,
+                          randomNotes,
+                          clapper,
+                          diode,
+                          bbdEcho,
+                          chorus,
+                          roomReverb,
+                          wavetableOscillator,
+                          feedbackDelay,
+                          frequencyShifter,
+                          ladderFilter,
+                          wakeFilter,
+                          wavetableFilter,
+                          tilt,
+                          motion,
+                          limiter,
                           brevo }))
         return 3;
     if (isKindOneOf (k, { lfo, tapEcho, random, slopePair, quadMixer, cvMixer, xyMixer, ahd, visualizer,
@@ -86,7 +120,8 @@ Rect getKnobCellBounds (Kind k, int n)
     const int columns = getKnobColumnCount (k);
     const int col = n % columns, row = n / columns;
     const auto margin = k == mpeControls ? 22.0f : 12.0f;
-    const auto available = (float) getModulePanelSize (k).width - 2.0f * margin - columnGap * (float) (columns - 1);
+    const auto available =
+        (float) getModulePanelSize (k).width - 2.0f * margin - columnGap * (float) (columns - 1);
 
     auto width = available / (float) columns;
     auto pitchWidth = width;
@@ -98,7 +133,8 @@ Rect getKnobCellBounds (Kind k, int n)
 
     const auto d = getDisplayBounds (k);
     const auto top = k == randomNotes ? randomNotesGridTop : d.getBottom() + 18.0f;
-    return { margin + (float) col * (pitchWidth + columnGap), top + knobRowPitch * (float) row, width, knobCellHeight };
+    return { margin + (float) col * (pitchWidth + columnGap), top + knobRowPitch * (float) row, width,
+             knobCellHeight };
 }
 
 Rect placeCellAtPanelBottom (Kind k, Rect cell)
@@ -112,13 +148,19 @@ Rect getFirstKnobCellBounds (Kind k)
     const auto floor = getPanelBottomBand (k);
     switch (k)
     {
-        case stepSequencer: return { 12.0f, floor - knobCellHeight, 93.0f, knobCellHeight };
-        case euclidean:     return { 12.0f, floor - knobCellHeight, 72.0f, knobCellHeight };
-        case slopePair:     return placeCellAtPanelBottom (k, getKnobCellBounds (k, 0)).translated (0.0f, -knobRowPitch);
+        case stepSequencer:
+            return { 12.0f, floor - knobCellHeight, 93.0f, knobCellHeight };
+        case euclidean:
+            return { 12.0f, floor - knobCellHeight, 72.0f, knobCellHeight };
+        case slopePair:
+            return placeCellAtPanelBottom (k, getKnobCellBounds (k, 0)).translated (0.0f, -knobRowPitch);
         case arpeggiator:
-        case chorus:        return placeCellAtPanelBottom (k, getKnobCellBounds (k, 0));
-        case geigerCounter: return { 386.0f, 68.0f, 140.0f, knobCellHeight };
-        default:            return getKnobCellBounds (k, 0);
+        case chorus:
+            return placeCellAtPanelBottom (k, getKnobCellBounds (k, 0));
+        case geigerCounter:
+            return { 386.0f, 68.0f, 140.0f, knobCellHeight };
+        default:
+            return getKnobCellBounds (k, 0);
     }
 }
 

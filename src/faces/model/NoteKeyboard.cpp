@@ -18,7 +18,8 @@ constexpr float keyTop = 100.0f;
 
 // For each semitone: the index of its white key, or of the white key to its left for a black key.
 constexpr std::array<int, semitones> whiteIndex { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
-constexpr std::array<bool, semitones> isBlack { false, true, false, true, false, false, true, false, true, false, true, false };
+constexpr std::array<bool, semitones> isBlack { false, true,  false, true,  false, false,
+                                                true,  false, true,  false, true,  false };
 constexpr std::array<int, 5> blackKeys { 1, 3, 6, 8, 10 };
 constexpr std::array<int, 7> whiteKeys { 0, 2, 4, 5, 7, 9, 11 };
 
@@ -26,10 +27,14 @@ int firstNoteKey (Kind k)
 {
     switch (k)
     {
-        case kind::quantizer:   return quantizerModule::firstNote;
-        case kind::midiRange:   return midiRangeModule::firstKey;
-        case kind::randomNotes: return randomNotesModule::firstKey;
-        default:                return -1;
+        case kind::quantizer:
+            return quantizerModule::firstNote;
+        case kind::midiRange:
+            return midiRangeModule::firstKey;
+        case kind::randomNotes:
+            return randomNotesModule::firstKey;
+        default:
+            return -1;
     }
 }
 } // namespace

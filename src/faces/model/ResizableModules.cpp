@@ -23,7 +23,10 @@ std::vector<int> countRange (int from, int to)
     return counts;
 }
 
-Kind padsKindFor (int pads) { return pads == pads4Module::padCount ? pads4 : pads == pads8Module::padCount ? pads8 : kind::pads; }
+Kind padsKindFor (int pads)
+{
+    return pads == pads4Module::padCount ? pads4 : pads == pads8Module::padCount ? pads8 : kind::pads;
+}
 
 float distanceSquared (juce::Point<float> p, juce::Point<float> corner)
 {
@@ -45,23 +48,31 @@ int getResizeCount (const ModuleRecord& m)
 const std::vector<int>& getAllowedCounts (Kind k)
 {
     static const auto channels = countRange (mixerMinChannels, mixerMaxChannels);
-    static const auto switchInputs = countRange (sequentialSwitchModule::minInputs, sequentialSwitchModule::maxInputs);
-    static const auto passiveInputs = countRange (passiveMixerModule::minInputs, passiveMixerModule::maxInputs);
+    static const auto switchInputs =
+        countRange (sequentialSwitchModule::minInputs, sequentialSwitchModule::maxInputs);
+    static const auto passiveInputs =
+        countRange (passiveMixerModule::minInputs, passiveMixerModule::maxInputs);
     static const auto buttons = countRange (gateButtonsModule::minButtons, gateButtonsModule::maxButtons);
-    static const std::vector<int> padCounts { pads4Module::padCount, pads8Module::padCount, padsModule::padCount };
+    static const std::vector<int> padCounts { pads4Module::padCount, pads8Module::padCount,
+                                              padsModule::padCount };
     static const std::vector<int> none;
 
     if (isMixerKind (k) || k == cvMixer)
         return channels;
     switch (k)
     {
-        case sequentialSwitch: return switchInputs;
-        case passiveMixer:     return passiveInputs;
-        case gateButtons:      return buttons;
+        case sequentialSwitch:
+            return switchInputs;
+        case passiveMixer:
+            return passiveInputs;
+        case gateButtons:
+            return buttons;
         case kind::pads:
         case pads4:
-        case pads8:            return padCounts;
-        default:               return none;
+        case pads8:
+            return padCounts;
+        default:
+            return none;
     }
 }
 
@@ -79,10 +90,19 @@ juce::Point<float> getPanelSizeForCount (Kind k, int n)
     switch (k)
     {
         case sequentialSwitch:
-            return { 320.0f + 48.0f * (float) std::clamp (n, sequentialSwitchModule::minInputs, sequentialSwitchModule::maxInputs), height };
+            return { 320.0f
+                         + 48.0f
+                               * (float) std::clamp (n, sequentialSwitchModule::minInputs,
+                                                     sequentialSwitchModule::maxInputs),
+                     height };
         case passiveMixer:
-            return { 176.0f + 48.0f * (float) std::clamp (n, passiveMixerModule::minInputs, passiveMixerModule::maxInputs), height };
-        case gateButtons: return { std::max (100.0f * (float) n + 32.0f, 176.0f), height };
+            return { 176.0f
+                         + 48.0f
+                               * (float) std::clamp (n, passiveMixerModule::minInputs,
+                                                     passiveMixerModule::maxInputs),
+                     height };
+        case gateButtons:
+            return { std::max (100.0f * (float) n + 32.0f, 176.0f), height };
         default:
         {
             const auto size = getModulePanelSize (k);
@@ -114,7 +134,8 @@ juce::String describeElementCount (Kind k, int n)
     if (isPadsKind (k))
     {
         const auto columns = n == pads4Module::padCount ? 2 : 4;
-        return juce::String (columns) + juce::String (juce::CharPointer_UTF8 (" \xc3\x97 ")) + juce::String (n / columns);
+        return juce::String (columns) + juce::String (juce::CharPointer_UTF8 (" \xc3\x97 "))
+               + juce::String (n / columns);
     }
     if (k == gateButtons)
         return juce::String (n) + (n == 1 ? " button" : " buttons");
@@ -129,5 +150,8 @@ juce::Rectangle<float> getResizeCornerBounds (const ModuleRecord& m)
     return { size.width - cornerSize, size.height - cornerSize, cornerSize, cornerSize };
 }
 
-bool isFreelyResizedKind (Kind k) { return isKindOneOf (k, { bouncePad, cvShaper, text }); }
+bool isFreelyResizedKind (Kind k)
+{
+    return isKindOneOf (k, { bouncePad, cvShaper, text });
+}
 } // namespace nodewharf

@@ -27,9 +27,15 @@ constexpr int smallMarkerSteps = 25;
 constexpr float transportY = 46.0f, transportHeight = 40.0f, runWidth = 84.0f, resetWidth = 44.0f;
 constexpr float selectorWidth = 104.0f, transportGap = 8.0f;
 
-float positive (float v) { return std::max (v, 0.0f); }
+float positive (float v)
+{
+    return std::max (v, 0.0f);
+}
 
-float columnPitch (const Rect& d) { return positive (d.getWidth() - 2.0f * columnInset) / (float) sixteenColumnCount; }
+float columnPitch (const Rect& d)
+{
+    return positive (d.getWidth() - 2.0f * columnInset) / (float) sixteenColumnCount;
+}
 
 Rect column (const Rect& d, int i, float height)
 {
@@ -37,7 +43,10 @@ Rect column (const Rect& d, int i, float height)
     return { d.getX() + columnInset + (float) i * c, d.getY() + columnInset, c - columnGap, height };
 }
 
-float tapArea() { return positive (getDisplayBounds (tapEcho).getHeight() - 2.0f * columnInset); }
+float tapArea()
+{
+    return positive (getDisplayBounds (tapEcho).getHeight() - 2.0f * columnInset);
+}
 } // namespace
 
 Rect getTapColumnBounds (int tap, bool withToggles)

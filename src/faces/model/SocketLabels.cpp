@@ -14,7 +14,8 @@ constexpr float narrowestScale = 0.75f;
 // The two filter inputs that modulate the cutoff under another name.
 bool isCutoffAlias (const ModuleDescriptor& d, const PortSpec& port)
 {
-    return (d.kind == kind::ironFilter && port.name == "FM") || (d.kind == kind::wakeFilter && port.name == "PITCH");
+    return (d.kind == kind::ironFilter && port.name == "FM")
+           || (d.kind == kind::wakeFilter && port.name == "PITCH");
 }
 
 bool modulatesCutoff (const ModuleDescriptor& d, const PortSpec& port)
@@ -61,7 +62,8 @@ juce::String getShortSocketLabel (const ModuleDescriptor& d, const PortSpec& por
     return descriptive ? descriptiveLabel (d, port) : port.name;
 }
 
-juce::String getCompactSocketLabel (const ModuleDescriptor& d, const PortSpec& port, int style, float availableWidth)
+juce::String getCompactSocketLabel (const ModuleDescriptor& d, const PortSpec& port, int style,
+                                    float availableWidth)
 {
     const auto label = getShortSocketLabel (d, port, style);
     const auto plain = isCutoffAlias (d, port) ? juce::String ("FREQ") : port.name;

@@ -23,10 +23,10 @@ using namespace kind;
 namespace
 {
 constexpr float rowHeight = 56.0f;
-constexpr float rowRise = 74.0f;       // the row's top above the panel's bottom edge
-constexpr float jackDrop = 31.0f;      // the jack's centre below the row's top
-constexpr float sideGap = 28.0f;       // between the input and the output area
-constexpr float singleArea = 80.0f;    // the area of a side with one socket
+constexpr float rowRise = 74.0f;    // the row's top above the panel's bottom edge
+constexpr float jackDrop = 31.0f;   // the jack's centre below the row's top
+constexpr float sideGap = 28.0f;    // between the input and the output area
+constexpr float singleArea = 80.0f; // the area of a side with one socket
 constexpr float widestSlot = 48.0f;
 
 // Slots set aside from the shared width, with the widths they take.
@@ -40,15 +40,23 @@ Reserved reservedSlots (Kind k)
 {
     switch (k)
     {
-        case euclidean:         return { 2, 0, 102.0f, 0.0f };
-        case patternBuilder:    return { 1, 0, 54.0f, 0.0f };
-        case wakeFilter:        return { 1, 0, 48.0f, 0.0f };
-        case complexOscillator: return { 0, 1, 0.0f, 56.0f };
-        default:                return {};
+        case euclidean:
+            return { 2, 0, 102.0f, 0.0f };
+        case patternBuilder:
+            return { 1, 0, 54.0f, 0.0f };
+        case wakeFilter:
+            return { 1, 0, 48.0f, 0.0f };
+        case complexOscillator:
+            return { 0, 1, 0.0f, 56.0f };
+        default:
+            return {};
     }
 }
 
-float sideMargin (Kind k) { return isTestEquipmentKind (k) ? 32.0f : 16.0f; }
+float sideMargin (Kind k)
+{
+    return isTestEquipmentKind (k) ? 32.0f : 16.0f;
+}
 
 const ModuleDescriptor& layoutDescriptor (const SocketLayout& l)
 {
@@ -57,9 +65,15 @@ const ModuleDescriptor& layoutDescriptor (const SocketLayout& l)
     return *findModuleDescriptor (l.kind, l.channelCount, l.submix);
 }
 
-float gateButtonsPanelWidth (int buttons) { return std::max (176.0f, 100.0f * (float) buttons + 32.0f); }
+float gateButtonsPanelWidth (int buttons)
+{
+    return std::max (176.0f, 100.0f * (float) buttons + 32.0f);
+}
 
-bool isSocketMixer (Kind k) { return isMixerKind (k) || k == cvMixer; }
+bool isSocketMixer (Kind k)
+{
+    return isMixerKind (k) || k == cvMixer;
+}
 
 SocketRow mixerRow (const SocketLayout& l, float y)
 {
@@ -104,8 +118,9 @@ SocketRow generalRow (const SocketLayout& l, float y)
         if (l.kind == pitchShifter)
             row.inputs.setWidth (std::min (row.outputs.getX() - sideGap - m, 70.0f * (float) i));
         else if (l.kind == parametricEq)
-            row.inputs.setWidth (row.inputs.getWidth()
-                                 + std::min (96.0f, std::max (row.outputs.getX() - sideGap - row.inputs.getRight(), 0.0f)));
+            row.inputs.setWidth (
+                row.inputs.getWidth()
+                + std::min (96.0f, std::max (row.outputs.getX() - sideGap - row.inputs.getRight(), 0.0f)));
     }
     return row;
 }
@@ -121,15 +136,22 @@ int inputSlot (const SocketLayout& l, int k, int count)
 {
     switch (l.kind)
     {
-        case pitchShifter:  return slotFromTable (k, std::array<int, 6> { 0, 1, 2, 5, 4, 3 });
-        case cassette:      return slotFromTable (k, std::array<int, 7> { 0, 1, 2, 6, 5, 4, 3 });
-        case echo:          return slotFromTable (k, std::array<int, 8> { 0, 2, 1, 3, 4, 7, 6, 5 });
+        case pitchShifter:
+            return slotFromTable (k, std::array<int, 6> { 0, 1, 2, 5, 4, 3 });
+        case cassette:
+            return slotFromTable (k, std::array<int, 7> { 0, 1, 2, 6, 5, 4, 3 });
+        case echo:
+            return slotFromTable (k, std::array<int, 8> { 0, 2, 1, 3, 4, 7, 6, 5 });
         case filter:
-        case krohnHite3550: return slotFromTable (k, std::array<int, 4> { 0, 2, 3, 1 });
-        case vca:           return slotFromTable (k, std::array<int, 3> { 0, 2, 1 });
+        case krohnHite3550:
+            return slotFromTable (k, std::array<int, 4> { 0, 2, 3, 1 });
+        case vca:
+            return slotFromTable (k, std::array<int, 3> { 0, 2, 1 });
         case combResonator:
-        case ironFilter:    return k == count - 1 ? 1 : k == 0 ? 0 : k + 1;
-        case wakeFilter:    return k == wakeFilterModule::right ? 1 : k == wakeFilterModule::left ? 0 : k + 1;
+        case ironFilter:
+            return k == count - 1 ? 1 : k == 0 ? 0 : k + 1;
+        case wakeFilter:
+            return k == wakeFilterModule::right ? 1 : k == wakeFilterModule::left ? 0 : k + 1;
         case multiOut:
         {
             using namespace multiOutModule;
@@ -144,7 +166,8 @@ int inputSlot (const SocketLayout& l, int k, int count)
                 return count - 3 + (k - clock);
             return k - 3;
         }
-        default: return k;
+        default:
+            return k;
     }
 }
 
@@ -153,12 +176,17 @@ int tableOutputSlot (Kind kind, int k)
     switch (kind)
     {
         case lfo:
-        case advancedLfo:    return slotFromTable (k, std::array<int, 3> { 2, 0, 1 });
+        case advancedLfo:
+            return slotFromTable (k, std::array<int, 3> { 2, 0, 1 });
         case combResonator:
-        case ironFilter:     return slotFromTable (k, std::array<int, 4> { 0, 2, 1, 3 });
-        case wakeFilter:     return 2 * k - 5 * (k / 3);
-        case patternBuilder: return k == patternBuilderModule::cv ? 1 : 0;
-        default:             return k;
+        case ironFilter:
+            return slotFromTable (k, std::array<int, 4> { 0, 2, 1, 3 });
+        case wakeFilter:
+            return 2 * k - 5 * (k / 3);
+        case patternBuilder:
+            return k == patternBuilderModule::cv ? 1 : 0;
+        default:
+            return k;
     }
 }
 
@@ -236,9 +264,11 @@ Rect specialInputSlot (const SocketLayout& l, const Rect& a, int slot, int count
         case patternBuilder:
         {
             const auto b = (a.getWidth() - 54.0f) / (float) (count - 1);
-            return { a.getX() + (float) k * b, a.getY(), k == patternBuilderModule::random ? 54.0f : b, a.getHeight() };
+            return { a.getX() + (float) k * b, a.getY(), k == patternBuilderModule::random ? 54.0f : b,
+                     a.getHeight() };
         }
-        default: return equalSlice (a, slot, count);
+        default:
+            return equalSlice (a, slot, count);
     }
 }
 
@@ -250,7 +280,8 @@ Rect specialOutputSlot (Kind kind, const Rect& a, int slot, int count)
         {
             const auto sixth = a.getWidth() / 6.0f;
             constexpr std::array<float, 4> starts { 0.0f, 1.0f, 2.0f, 4.0f };
-            return { a.getX() + starts[(size_t) slot] * sixth, a.getY(), sixth * (slot < 2 ? 1.0f : 2.0f), a.getHeight() };
+            return { a.getX() + starts[(size_t) slot] * sixth, a.getY(), sixth * (slot < 2 ? 1.0f : 2.0f),
+                     a.getHeight() };
         }
         case complexOscillator:
         {
@@ -262,9 +293,11 @@ Rect specialOutputSlot (Kind kind, const Rect& a, int slot, int count)
         case bouncePad:
         {
             const auto quarter = a.getWidth() / 4.0f;
-            return { a.getX() + (float) slot * quarter, a.getY(), quarter * (slot == 2 ? 2.0f : 1.0f), a.getHeight() };
+            return { a.getX() + (float) slot * quarter, a.getY(), quarter * (slot == 2 ? 2.0f : 1.0f),
+                     a.getHeight() };
         }
-        default: return equalSlice (a, slot, count);
+        default:
+            return equalSlice (a, slot, count);
     }
 }
 
@@ -290,17 +323,24 @@ Rect padsOutput (const SocketLayout& l, const Rect& a, int k)
     return { a.getX() + (float) (j % pads) * width, j < pads ? h - 146.0f : h - rowRise, width, rowHeight };
 }
 
-bool hasTwoRowLayout (Kind k) { return k == midi || isPadsKind (k); }
+bool hasTwoRowLayout (Kind k)
+{
+    return k == midi || isPadsKind (k);
+}
 
 // The sockets of the kinds that place them with a function of their own.
 Rect ownSocketBounds (const ModuleRecord& module, int port, bool isOutput)
 {
     switch (module.kind)
     {
-        case snapshotSwitch: return isOutput ? Rect() : getSnapshotSwitchSocketBounds (module, port);
-        case externalModule: return getExternalSocketBounds (module, port, isOutput);
-        case host:           return getHostSocketBounds (module, port, isOutput);
-        default:             return {};
+        case snapshotSwitch:
+            return isOutput ? Rect() : getSnapshotSwitchSocketBounds (module, port);
+        case externalModule:
+            return getExternalSocketBounds (module, port, isOutput);
+        case host:
+            return getHostSocketBounds (module, port, isOutput);
+        default:
+            return {};
     }
 }
 
@@ -374,11 +414,19 @@ float getSocketPanelWidth (const SocketLayout& l)
     switch (l.kind)
     {
         case sequentialSwitch:
-            return 48.0f * (float) std::clamp (l.channelCount, sequentialSwitchModule::minInputs, sequentialSwitchModule::maxInputs) + 320.0f;
+            return 48.0f
+                       * (float) std::clamp (l.channelCount, sequentialSwitchModule::minInputs,
+                                             sequentialSwitchModule::maxInputs)
+                   + 320.0f;
         case passiveMixer:
-            return 48.0f * (float) std::clamp (l.channelCount, passiveMixerModule::minInputs, passiveMixerModule::maxInputs) + 176.0f;
-        case gateButtons:    return gateButtonsPanelWidth (l.buttonCount);
-        default:             return (float) getModulePanelSize (l.kind).width;
+            return 48.0f
+                       * (float) std::clamp (l.channelCount, passiveMixerModule::minInputs,
+                                             passiveMixerModule::maxInputs)
+                   + 176.0f;
+        case gateButtons:
+            return gateButtonsPanelWidth (l.buttonCount);
+        default:
+            return (float) getModulePanelSize (l.kind).width;
     }
 }
 
@@ -421,17 +469,21 @@ SocketRow getSocketRowBounds (const SocketLayout& l)
         case passiveMixer:
             return { { 16.0f, y, 48.0f * (float) l.channelCount, rowHeight },
                      { 48.0f * (float) std::clamp (l.channelCount, 2, 16) + 80.0f, y, 80.0f, rowHeight } };
-        case gateButtons: return { {}, { 16.0f, y, gateButtonsPanelWidth (l.buttonCount) - 32.0f, rowHeight } };
-        case midi:        return { {}, { 16.0f, h - 146.0f, 240.0f, 128.0f } };
+        case gateButtons:
+            return { {}, { 16.0f, y, gateButtonsPanelWidth (l.buttonCount) - 32.0f, rowHeight } };
+        case midi:
+            return { {}, { 16.0f, h - 146.0f, 240.0f, 128.0f } };
         case pads:
         case pads4:
-        case pads8:       return { {}, { 16.0f, h - 214.0f, w - 32.0f, 196.0f } };
+        case pads8:
+            return { {}, { 16.0f, h - 214.0f, w - 32.0f, 196.0f } };
         case bouncePad:
         {
             const auto m = std::min ((w - 200.0f) / 2.0f, 16.0f);
             return { { m, y, 96.0f, rowHeight }, { w - m - 96.0f, y, 96.0f, rowHeight } };
         }
-        default:          return generalRow (l, y);
+        default:
+            return generalRow (l, y);
     }
 }
 
@@ -463,18 +515,24 @@ Rect computeSocketBoundsInRow (const SocketLayout& l, int k, bool isOutput)
         case mixer:
         case quadMixer:
         case stereoMixer:
-        case stereoQuadMixer: return isOutput ? equalSlice (a, k, count) : mixerInput (l, a, k);
-        case passiveMixer:    return isOutput ? a : Rect (a.getX() + 48.0f * (float) k, a.getY(), 48.0f, a.getHeight());
+        case stereoQuadMixer:
+            return isOutput ? equalSlice (a, k, count) : mixerInput (l, a, k);
+        case passiveMixer:
+            return isOutput ? a : Rect (a.getX() + 48.0f * (float) k, a.getY(), 48.0f, a.getHeight());
         case gateButtons:
         {
             const auto b = (float) l.buttonCount;
-            return { (gateButtonsPanelWidth (l.buttonCount) - 100.0f * b) / 2.0f + 100.0f * (float) k, h - rowRise, 100.0f, rowHeight };
+            return { (gateButtonsPanelWidth (l.buttonCount) - 100.0f * b) / 2.0f + 100.0f * (float) k,
+                     h - rowRise, 100.0f, rowHeight };
         }
-        case midi:            return midiInOutput (l, k);
+        case midi:
+            return midiInOutput (l, k);
         case pads:
         case pads4:
-        case pads8:           return padsOutput (l, a, k);
-        default:              break;
+        case pads8:
+            return padsOutput (l, a, k);
+        default:
+            break;
     }
 
     if (isOutput)
@@ -543,7 +601,8 @@ Rect getExternalSocketBounds (const ModuleRecord& module, int port, bool isOutpu
     if (port < 0 || port >= count)
         return {};
     const auto size = getModuleSize (module);
-    const auto x = isOutput ? size.width - 16.0f - 48.0f * (float) count + 48.0f * (float) port : 16.0f + 48.0f * (float) port;
+    const auto x = isOutput ? size.width - 16.0f - 48.0f * (float) count + 48.0f * (float) port
+                            : 16.0f + 48.0f * (float) port;
     return { x, size.height - rowRise, 48.0f, rowHeight };
 }
 

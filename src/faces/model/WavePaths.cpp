@@ -32,10 +32,14 @@ float rawWave (int shape, float r, float pulseWidth)
 {
     switch (shape)
     {
-        case LfoShape::triangle: return 1.0f - 4.0f * std::abs (r - 0.5f);
-        case LfoShape::saw:      return 2.0f * r - 1.0f;
-        case LfoShape::square:   return r < pulseWidth ? 1.0f : -1.0f;
-        default:                 return (float) std::sin (twoPi * r);
+        case LfoShape::triangle:
+            return 1.0f - 4.0f * std::abs (r - 0.5f);
+        case LfoShape::saw:
+            return 2.0f * r - 1.0f;
+        case LfoShape::square:
+            return r < pulseWidth ? 1.0f : -1.0f;
+        default:
+            return (float) std::sin (twoPi * r);
     }
 }
 
@@ -57,9 +61,9 @@ NoiseTables makeNoiseTables()
     return tables;
 }
 
-constexpr std::array<std::array<float, 4>, 3> octaveWeights { { { 0.1f, 0.15f, 0.25f, 0.5f },
-                                                                { 0.35f, 0.3f, 0.22f, 0.13f },
-                                                                { 0.7f, 0.2f, 0.08f, 0.02f } } };
+constexpr std::array<std::array<float, 4>, 3> octaveWeights {
+    { { 0.1f, 0.15f, 0.25f, 0.5f }, { 0.35f, 0.3f, 0.22f, 0.13f }, { 0.7f, 0.2f, 0.08f, 0.02f } }
+};
 
 struct FoldBreak
 {
@@ -77,8 +81,8 @@ float LfoShape::evaluate (float r) const
     return std::clamp (rawWave (shape, r, pulseWidth) * amount + offset, -1.0f, 1.0f);
 }
 
-juce::Path buildLfoWavePath (juce::Rectangle<float> area, int shape, int cycles, float pulseWidth, float phase,
-                             float amount, float verticalScale, float offset, float detail)
+juce::Path buildLfoWavePath (juce::Rectangle<float> area, int shape, int cycles, float pulseWidth,
+                             float phase, float amount, float verticalScale, float offset, float detail)
 {
     const LfoShape wave { shape, pulseWidth, amount, offset };
     const auto n = sampleCount (area.getWidth(), detail);
@@ -91,7 +95,8 @@ juce::Path buildLfoWavePath (juce::Rectangle<float> area, int shape, int cycles,
 
     // The straight shapes: the square always, the triangle and saw while nothing clips.
     const auto straight = shape == LfoShape::square
-                          || ((shape == LfoShape::triangle || shape == LfoShape::saw) && std::abs (amount) + std::abs (offset) <= 1.0f);
+                          || ((shape == LfoShape::triangle || shape == LfoShape::saw)
+                              && std::abs (amount) + std::abs (offset) <= 1.0f);
 
     juce::Path path;
     for (int i = 0; i <= n; ++i)
@@ -124,7 +129,8 @@ juce::Path buildLfoWavePath (juce::Rectangle<float> area, int shape, int cycles,
     return path;
 }
 
-juce::Path buildRandomWavePath (juce::Rectangle<float> area, int colourIndex, float amplitude, float phase, float detail)
+juce::Path buildRandomWavePath (juce::Rectangle<float> area, int colourIndex, float amplitude, float phase,
+                                float detail)
 {
     const auto tables = makeNoiseTables();
     const auto& weights = octaveWeights[(size_t) std::clamp (colourIndex, 0, 2)];
@@ -165,7 +171,8 @@ double wavefolderTransfer (double x)
     return x < 0.0 ? -y : y;
 }
 
-juce::Path buildComplexOscillatorWavePath (juce::Rectangle<float> area, float fold, float symmetry, float order)
+juce::Path buildComplexOscillatorWavePath (juce::Rectangle<float> area, float fold, float symmetry,
+                                           float order)
 {
     constexpr int points = 160;
     std::array<double, points + 1> values {};
@@ -190,7 +197,8 @@ juce::Path buildComplexOscillatorWavePath (juce::Rectangle<float> area, float fo
     return path;
 }
 
-std::array<juce::Path, 9> buildAllPassLines (juce::Rectangle<float> area, float timePosition, float coefficient)
+std::array<juce::Path, 9> buildAllPassLines (juce::Rectangle<float> area, float timePosition,
+                                             float coefficient)
 {
     // A design 145 high stretched onto the area; the lines rest 78 / 8 apart from 33 down.
     constexpr float designHeight = 145.0f;
@@ -207,9 +215,11 @@ std::array<juce::Path, 9> buildAllPassLines (juce::Rectangle<float> area, float 
         for (int j = 1; j <= steps; ++j)
         {
             const auto u = (float) j / (float) steps;
-            const auto e = size * std::pow (std::max (std::sin (juce::MathConstants<float>::pi * u), 0.0f), 1.4f)
+            const auto e = size
+                           * std::pow (std::max (std::sin (juce::MathConstants<float>::pi * u), 0.0f), 1.4f)
                            * std::exp (-(u - centre) * (u - centre) / 0.055f);
-            const auto bend = e * std::sin (9.0f * (u - centre) + 2.9f * (float) k / 8.0f + 1.9f * coefficient);
+            const auto bend =
+                e * std::sin (9.0f * (u - centre) + 2.9f * (float) k / 8.0f + 1.9f * coefficient);
             addSubdividedLineTo (lines[k], { x + w * u, y + h * (rest - bend) / designHeight });
         }
     }

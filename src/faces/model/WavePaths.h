@@ -37,21 +37,24 @@ struct LfoShape
 /** `cycles` cycles of a shape across the area, starting at `phase` (in cycles); a value of 1 lies
     `verticalScale` of the height above the centre line. `detail` is the physical pixels per unit. Straight
     runs of the piecewise-linear shapes are drawn from their ends only. */
-juce::Path buildLfoWavePath (juce::Rectangle<float> area, int shape, int cycles, float pulseWidth, float phase,
-                             float amount, float verticalScale, float offset, float detail);
+juce::Path buildLfoWavePath (juce::Rectangle<float> area, int shape, int cycles, float pulseWidth,
+                             float phase, float amount, float verticalScale, float offset, float detail);
 
 /** The Noise module's line: four octaves of seeded value noise weighted by the colour (0 white, 1 pink,
     2 brown; limited), scrolled by `phase` (whole cycles repeat). */
-juce::Path buildRandomWavePath (juce::Rectangle<float> area, int colourIndex, float amplitude, float phase, float detail);
+juce::Path buildRandomWavePath (juce::Rectangle<float> area, int colourIndex, float amplitude, float phase,
+                                float detail);
 
 /** The Complex Oscillator's static fold: slope 1 up to 1, folded back at 1, 3, 4.99, 6.8 and 9.1. */
 double wavefolderTransfer (double x);
 
 /** One cycle of the Complex Oscillator's wave for its fold, symmetry and order, scaled to fill the area's
     height. */
-juce::Path buildComplexOscillatorWavePath (juce::Rectangle<float> area, float fold, float symmetry, float order);
+juce::Path buildComplexOscillatorWavePath (juce::Rectangle<float> area, float fold, float symmetry,
+                                           float order);
 
 /** The All-Pass Filter display's nine lines, bent by a wave packet at `timePosition` (0..1) whose size and
     phase follow `coefficient`. */
-std::array<juce::Path, 9> buildAllPassLines (juce::Rectangle<float> area, float timePosition, float coefficient);
+std::array<juce::Path, 9> buildAllPassLines (juce::Rectangle<float> area, float timePosition,
+                                             float coefficient);
 } // namespace nodewharf

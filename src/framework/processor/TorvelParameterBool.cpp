@@ -34,7 +34,10 @@ TorvelParameterBool::TorvelParameterBool (const juce::ParameterID& identifier,
 
 TorvelParameterBool::~TorvelParameterBool() = default;
 
-float TorvelParameterBool::getValue() const { return value.load(); }
+float TorvelParameterBool::getValue() const
+{
+    return value.load();
+}
 
 void TorvelParameterBool::setValue (float newValue)
 {
@@ -60,5 +63,8 @@ float TorvelParameterBool::getValueForText (const juce::String& text) const
     return textToBool (text) ? 1.0f : 0.0f;
 }
 
-const juce::NormalisableRange<float>& TorvelParameterBool::getNormalisableRange() const { return range; }
+const juce::NormalisableRange<float>& TorvelParameterBool::getNormalisableRange() const
+{
+    return range;
+}
 } // namespace torvel

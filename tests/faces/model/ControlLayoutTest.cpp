@@ -23,7 +23,10 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 
-float floorOf (Kind k) { return getPanelBottomBand (k); }
+float floorOf (Kind k)
+{
+    return getPanelBottomBand (k);
+}
 
 TEST (ControlLayout, KnobGridRows)
 {
@@ -38,19 +41,32 @@ TEST (ControlLayout, KnobGridRows)
         { "the LFO's last column is 112 wide", getKnobCellBounds (kind::lfo, 3), { 292, 176, 112, 114 } },
         { "and its others share the rest", getKnobCellBounds (kind::lfo, 0), { 12, 176, 81.33333f, 114 } },
         { "so is the Advanced LFO's", getKnobCellBounds (kind::advancedLfo, 4), { 436, 222, 112, 114 } },
-        { "Random Notes starts below its notes", getKnobCellBounds (kind::randomNotes, 0), { 12, 288, 154.66667f, 114 } },
-        { "MPE Controls keeps 22 at the sides", getKnobCellBounds (kind::mpeControls, 0).withHeight (0), { 22, 121, 84, 0 } },
-        { "a 104-high cell sits as if 108", placeCellAtPanelBottom (kind::adsr, { 5, 0, 50, 104 }), { 5, floorOf (kind::adsr) - 108, 50, 104 } },
-        { "a 114-high cell sits on the floor", placeCellAtPanelBottom (kind::adsr, { 5, 0, 50, 114 }), { 5, floorOf (kind::adsr) - 114, 50, 114 } },
-        { "the Step Sequencer's first knob", getFirstKnobCellBounds (kind::stepSequencer), { 12, floorOf (kind::stepSequencer) - 114, 93, 114 } },
-        { "the Slope Pair's first knob a row above the floor", getFirstKnobCellBounds (kind::slopePair),
+        { "Random Notes starts below its notes",
+          getKnobCellBounds (kind::randomNotes, 0),
+          { 12, 288, 154.66667f, 114 } },
+        { "MPE Controls keeps 22 at the sides",
+          getKnobCellBounds (kind::mpeControls, 0).withHeight (0),
+          { 22, 121, 84, 0 } },
+        { "a 104-high cell sits as if 108",
+          placeCellAtPanelBottom (kind::adsr, { 5, 0, 50, 104 }),
+          { 5, floorOf (kind::adsr) - 108, 50, 104 } },
+        { "a 114-high cell sits on the floor",
+          placeCellAtPanelBottom (kind::adsr, { 5, 0, 50, 114 }),
+          { 5, floorOf (kind::adsr) - 114, 50, 114 } },
+        { "the Step Sequencer's first knob",
+          getFirstKnobCellBounds (kind::stepSequencer),
+          { 12, floorOf (kind::stepSequencer) - 114, 93, 114 } },
+        { "the Slope Pair's first knob a row above the floor",
+          getFirstKnobCellBounds (kind::slopePair),
           { 12, floorOf (kind::slopePair) - 114 - 126, 113, 114 } },
         { "dial of a 114-high cell", getKnobDialBounds ({ 0, 0, 100, 114 }), { 18, 24, 64, 64 } },
         { "dial of a tall cell", getKnobDialBounds ({ 0, 0, 224, 252 }), { 12, 22, 200, 200 } },
         { "dial of a short cell", getKnobDialBounds ({ 0, 0, 100, 76 }), { 28, 14, 44, 44 } },
         { "dial of a 108-high cell", getKnobDialBounds ({ 0, 0, 100, 108 }), { 18, 18, 64, 64 } },
         { "the rate's mod badge", getKnobModBadgeBounds (kind::lfo), { 76.66667f, 194, 16, 16 } },
-        { "an instrument knob of its own", getKnobBounds (kind::trioAg203, trioAg203Module::attenuator), { 68, 412, 80, 80 } },
+        { "an instrument knob of its own",
+          getKnobBounds (kind::trioAg203, trioAg203Module::attenuator),
+          { 68, 412, 80, 80 } },
     };
     for (const auto& c : cases)
     {
@@ -71,38 +87,67 @@ TEST (ControlLayout, ControlRectanglesByRule)
         Rect actual, expected;
     };
     const Case cases[] = {
-        { "tempo sync: the division takes the rate's cell", getControlBounds (kind::echo, tapeEchoModule::division),
+        { "tempo sync: the division takes the rate's cell",
+          getControlBounds (kind::echo, tapeEchoModule::division),
           getControlBounds (kind::echo, tapeEchoModule::time) },
-        { "tempo sync: the switch is the badge", getControlBounds (kind::echo, tapeEchoModule::sync), getKnobModBadgeBounds (kind::echo) },
-        { "Tape Echo's mix in cell 5", getControlBounds (kind::echo, tapeEchoModule::mix), getKnobCellBounds (kind::echo, 5) },
-        { "ADSR level in cell 4", getControlBounds (kind::adsr, adsrModule::level), getKnobCellBounds (kind::adsr, 4) },
+        { "tempo sync: the switch is the badge", getControlBounds (kind::echo, tapeEchoModule::sync),
+          getKnobModBadgeBounds (kind::echo) },
+        { "Tape Echo's mix in cell 5", getControlBounds (kind::echo, tapeEchoModule::mix),
+          getKnobCellBounds (kind::echo, 5) },
+        { "ADSR level in cell 4", getControlBounds (kind::adsr, adsrModule::level),
+          getKnobCellBounds (kind::adsr, 4) },
         { "ADSR curves have no control", getControlBounds (kind::adsr, adsrModule::releaseCurve), {} },
-        { "DAHD delay first", getControlBounds (kind::ahd, dahdModule::delay), getKnobCellBounds (kind::ahd, 0) },
-        { "DAHD attack after it", getControlBounds (kind::ahd, dahdModule::attack), getKnobCellBounds (kind::ahd, 1) },
-        { "Step Sequencer step 9", getControlBounds (kind::stepSequencer, stepSequencerModule::noteParam (9)), { 65.5f, 164, 43.5f, 26 } },
-        { "Step Sequencer gate 9", getControlBounds (kind::stepSequencer, stepSequencerModule::gateParam (9)), { 95, 149, 15, 14 } },
-        { "Step Sequencer length beside the first knob", getControlBounds (kind::stepSequencer, stepSequencerModule::length),
+        { "DAHD delay first", getControlBounds (kind::ahd, dahdModule::delay),
+          getKnobCellBounds (kind::ahd, 0) },
+        { "DAHD attack after it", getControlBounds (kind::ahd, dahdModule::attack),
+          getKnobCellBounds (kind::ahd, 1) },
+        { "Step Sequencer step 9",
+          getControlBounds (kind::stepSequencer, stepSequencerModule::noteParam (9)),
+          { 65.5f, 164, 43.5f, 26 } },
+        { "Step Sequencer gate 9",
+          getControlBounds (kind::stepSequencer, stepSequencerModule::gateParam (9)),
+          { 95, 149, 15, 14 } },
+        { "Step Sequencer length beside the first knob",
+          getControlBounds (kind::stepSequencer, stepSequencerModule::length),
           { 117, stepFloor - 114, 93, 114 } },
-        { "run switch in the transport row", getControlBounds (kind::stepSequencer, stepSequencerModule::run), { 12, 46, 84, 40 } },
-        { "clock source after reset", getControlBounds (kind::stepSequencer, stepSequencerModule::host), { 156, 46, 104, 40 } },
-        { "a centred transport row", getControlBounds (kind::arpeggiator, arpeggiatorModule::run), { 132, 46, 84, 40 } },
-        { "Euclidean step 8 of 8 has no place", getControlBounds (kind::euclidean, euclideanModule::noteParam (8), 8), {} },
+        { "run switch in the transport row",
+          getControlBounds (kind::stepSequencer, stepSequencerModule::run),
+          { 12, 46, 84, 40 } },
+        { "clock source after reset",
+          getControlBounds (kind::stepSequencer, stepSequencerModule::host),
+          { 156, 46, 104, 40 } },
+        { "a centred transport row",
+          getControlBounds (kind::arpeggiator, arpeggiatorModule::run),
+          { 132, 46, 84, 40 } },
+        { "Euclidean step 8 of 8 has no place",
+          getControlBounds (kind::euclidean, euclideanModule::noteParam (8), 8),
+          {} },
         { "Euclidean step 7 of 8", getControlBounds (kind::euclidean, euclideanModule::noteParam (7), 8),
           Rect (34, 20).withCentre ({ 252 - 158 * 0.70710678f, 276 - 158 * 0.70710678f }) },
-        { "a mixer of 0 channels puts its master as for 2", getControlBounds (kind::quadMixer, quadMixerModule::master, 32, 4, 0),
+        { "a mixer of 0 channels puts its master as for 2",
+          getControlBounds (kind::quadMixer, quadMixerModule::master, 32, 4, 0),
           getControlBounds (kind::quadMixer, quadMixerModule::master, 32, 4, 2) },
-        { "and of 5 right of its fifth channel", getControlBounds (kind::quadMixer, quadMixerModule::master, 32, 4, 5), { 728, 114, 112, 114 } },
+        { "and of 5 right of its fifth channel",
+          getControlBounds (kind::quadMixer, quadMixerModule::master, 32, 4, 5),
+          { 728, 114, 112, 114 } },
         { "a mixer pan in the second row", getControlBounds (kind::quadMixer, quadMixerModule::panParam (3)),
           getMixerChannelColumnBounds (kind::quadMixer, 3, true) },
-        { "Geiger Counter parameter 20 as 11", getControlBounds (kind::geigerCounter, 20), { 402, 596, 140, 44 } },
+        { "Geiger Counter parameter 20 as 11",
+          getControlBounds (kind::geigerCounter, 20),
+          { 402, 596, 140, 44 } },
         { "Geiger Counter parameter -1", getControlBounds (kind::geigerCounter, -1), {} },
-        { "an instrument row at the floor", getControlBounds (kind::trioAg203, trioAg203Module::amplitude),
+        { "an instrument row at the floor",
+          getControlBounds (kind::trioAg203, trioAg203Module::amplitude),
           { 206, floorOf (kind::trioAg203) - 108, 140, 108 } },
-        { "an instrument index past the table", getControlBounds (kind::trioAg203, 9), getControlBounds (kind::trioAg203, 4) },
+        { "an instrument index past the table", getControlBounds (kind::trioAg203, 9),
+          getControlBounds (kind::trioAg203, 4) },
         { "Slew's timing switch", getControlBounds (kind::slew, slewModule::timing), { 116, 220, 40, 24 } },
-        { "the Visualizer's palette reaches up 44", getControlBounds (kind::visualizer, visualizerModule::palette),
-          getKnobCellBounds (kind::visualizer, 5).withTop (getKnobCellBounds (kind::visualizer, 5).getY() - 44) },
-        { "Quantizer note keys on the keyboard", getControlBounds (kind::quantizer, quantizerModule::noteParam (1)), getPianoKeyBounds (1) },
+        { "the Visualizer's palette reaches up 44",
+          getControlBounds (kind::visualizer, visualizerModule::palette),
+          getKnobCellBounds (kind::visualizer, 5)
+              .withTop (getKnobCellBounds (kind::visualizer, 5).getY() - 44) },
+        { "Quantizer note keys on the keyboard",
+          getControlBounds (kind::quantizer, quantizerModule::noteParam (1)), getPianoKeyBounds (1) },
         { "pads: the note label", getControlBounds (kind::pads4, 2), { 44, 251, 66, 25 } },
         { "Bass Mono at y 54", getControlBounds (kind::imager, imagerModule::cutoff), { 12, 54, 248, 114 } },
     };
@@ -119,30 +164,38 @@ TEST (ControlLayout, ControlRectanglesByRule)
 TEST (ControlLayout, WidgetsValueBoxesAndCaptions)
 {
     const auto knob = getKnobCellBounds (kind::adsr, 0);
-    EXPECT_EQ (getControlValueBoxBounds (kind::adsr, adsrModule::attack), Rect (knob.getCentreX() - 38, knob.getBottom() - 20, 76, 20));
+    EXPECT_EQ (getControlValueBoxBounds (kind::adsr, adsrModule::attack),
+               Rect (knob.getCentreX() - 38, knob.getBottom() - 20, 76, 20));
     EXPECT_EQ (getControlCaptionBounds (kind::adsr, adsrModule::attack), knob.withHeight (18));
-    EXPECT_EQ (getControlInteractionBounds (kind::adsr, adsrModule::attack), Rect (knob.getX(), knob.getY() + 36, knob.getWidth(), 24));
+    EXPECT_EQ (getControlInteractionBounds (kind::adsr, adsrModule::attack),
+               Rect (knob.getX(), knob.getY() + 36, knob.getWidth(), 24));
 
     // A 108-high instrument knob puts its readout 88 below its top, the instruments' boxes at most 112 wide.
     const auto dial = getControlBounds (kind::bk2107, bk2107Module::meterGain);
-    EXPECT_EQ (getControlValueBoxBounds (kind::bk2107, bk2107Module::meterGain), Rect (dial.getCentreX() - 52, dial.getY() + 88, 104, 20));
+    EXPECT_EQ (getControlValueBoxBounds (kind::bk2107, bk2107Module::meterGain),
+               Rect (dial.getCentreX() - 52, dial.getY() + 88, 104, 20));
 
     // Discrete controls caption their widget, the segmented wave selectors their whole cell.
     const auto direction = getControlInteractionBounds (kind::lfo, lfoModule::wave);
     EXPECT_EQ (direction, getControlBounds (kind::lfo, lfoModule::wave).withTrimmedTop (26).withHeight (76));
-    EXPECT_EQ (getControlCaptionBounds (kind::lfo, lfoModule::wave), getControlBounds (kind::lfo, lfoModule::wave).withHeight (18));
+    EXPECT_EQ (getControlCaptionBounds (kind::lfo, lfoModule::wave),
+               getControlBounds (kind::lfo, lfoModule::wave).withHeight (18));
     const auto motion = getControlInteractionBounds (kind::random, randomModule::motion);
-    EXPECT_EQ (getControlCaptionBounds (kind::random, randomModule::motion), Rect (motion.getX(), motion.getY() - 26, motion.getWidth(), 18));
+    EXPECT_EQ (getControlCaptionBounds (kind::random, randomModule::motion),
+               Rect (motion.getX(), motion.getY() - 26, motion.getWidth(), 18));
 
     EXPECT_TRUE (getControlCaptionBounds (kind::stepSequencer, stepSequencerModule::run).isEmpty());
     EXPECT_TRUE (getControlCaptionBounds (kind::quantizer, quantizerModule::noteParam (0)).isEmpty());
     EXPECT_TRUE (getControlCaptionBounds (kind::pinSequencer4030, pinSequencer4030Module::width).isEmpty());
 
     const auto playMode = getControlInteractionBounds (kind::samplePlayer, samplePlayerModule::mode);
-    EXPECT_EQ (getSamplePlayButtonBounds(), Rect (playMode.getCentreX() - 42, playMode.getBottom() + 8, 84, 40));
+    EXPECT_EQ (getSamplePlayButtonBounds(),
+               Rect (playMode.getCentreX() - 42, playMode.getBottom() + 8, 84, 40));
 
-    EXPECT_EQ (getDigitimerValueBounds (pinSequencer4030Module::timeParam (0), { 64, 177, 164, 38 }), Rect (71, 185, 150, 22));
-    EXPECT_EQ (getDigitimerValueBounds (pinSequencer4030Module::levelParam (0), { 792, 172, 120, 48 }), Rect (842, 185, 70, 22));
+    EXPECT_EQ (getDigitimerValueBounds (pinSequencer4030Module::timeParam (0), { 64, 177, 164, 38 }),
+               Rect (71, 185, 150, 22));
+    EXPECT_EQ (getDigitimerValueBounds (pinSequencer4030Module::levelParam (0), { 792, 172, 120, 48 }),
+               Rect (842, 185, 70, 22));
 }
 
 TEST (ControlLayout, PredicatesOfSomeControls)
@@ -169,8 +222,10 @@ TEST (ControlLayout, ClockSourceSegmentsRunRightToLeft)
 {
     using namespace stepSequencerModule;
     const auto selector = getControlBounds (kind::stepSequencer, host);
-    EXPECT_EQ (getChoiceSegmentBounds (kind::stepSequencer, host, 0), selector.withTrimmedLeft (selector.getWidth() / 2));
-    EXPECT_EQ (getChoiceSegmentBounds (kind::stepSequencer, host, 1), selector.withWidth (selector.getWidth() / 2));
+    EXPECT_EQ (getChoiceSegmentBounds (kind::stepSequencer, host, 0),
+               selector.withTrimmedLeft (selector.getWidth() / 2));
+    EXPECT_EQ (getChoiceSegmentBounds (kind::stepSequencer, host, 1),
+               selector.withWidth (selector.getWidth() / 2));
 }
 
 TEST (ControlLayout, PianoKeys)
@@ -244,11 +299,19 @@ TEST (ControlLayout, EverySegmentHitsAtItsCentre)
     }
     // The gaps the layouts leave between segments hit nothing.
     const auto wave0 = getChoiceSegmentBounds (kind::oscillator, oscillatorModule::wave, 0);
-    EXPECT_EQ (hitTestChoiceSegment (kind::oscillator, oscillatorModule::wave, { wave0.getRight() + 3, wave0.getCentreY() }), -1);
-    EXPECT_EQ (hitTestChoiceSegment (kind::oscillator, oscillatorModule::wave, { wave0.getCentreX(), wave0.getBottom() + 3 }), -1);
+    EXPECT_EQ (hitTestChoiceSegment (kind::oscillator, oscillatorModule::wave,
+                                     { wave0.getRight() + 3, wave0.getCentreY() }),
+               -1);
+    EXPECT_EQ (hitTestChoiceSegment (kind::oscillator, oscillatorModule::wave,
+                                     { wave0.getCentreX(), wave0.getBottom() + 3 }),
+               -1);
     const auto ratio0 = getChoiceSegmentBounds (kind::clockUtility, clockUtilityModule::ratio, 0);
-    EXPECT_EQ (hitTestChoiceSegment (kind::clockUtility, clockUtilityModule::ratio, { ratio0.getRight() + 2, ratio0.getCentreY() }), -1);
-    EXPECT_EQ (hitTestChoiceSegment (kind::adsr, adsrModule::attack, getControlBounds (kind::adsr, adsrModule::attack).getCentre()), -1);
+    EXPECT_EQ (hitTestChoiceSegment (kind::clockUtility, clockUtilityModule::ratio,
+                                     { ratio0.getRight() + 2, ratio0.getCentreY() }),
+               -1);
+    EXPECT_EQ (hitTestChoiceSegment (kind::adsr, adsrModule::attack,
+                                     getControlBounds (kind::adsr, adsrModule::attack).getCentre()),
+               -1);
 }
 
 TEST (ControlLayout, EveryOptionCaptionHitsAtItsCentre)
@@ -260,7 +323,8 @@ TEST (ControlLayout, EveryOptionCaptionHitsAtItsCentre)
                 continue;
             SCOPED_TRACE ("kind " + std::to_string (k) + " parameter " + std::to_string (n));
             for (int option = 0; option < getParameterSpec (k, n).choices.size(); ++option)
-                EXPECT_EQ (hitTestOptionLabel (k, n, getOptionLabelBounds (k, n, option).getCentre()), option);
+                EXPECT_EQ (hitTestOptionLabel (k, n, getOptionLabelBounds (k, n, option).getCentre()),
+                           option);
         }
 }
 } // namespace

@@ -27,9 +27,11 @@ TEST (CurveGeometry, ControlPointsOfTheCurvature)
     EXPECT_EQ (late.y1, 0.0f);
     EXPECT_EQ (late.y2, 0.0f);
 
-    for (auto beyond : { 3.0f, -7.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    for (auto beyond :
+         { 3.0f, -7.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
     {
-        const auto expected = getCurveControlPoints (std::isfinite (beyond) ? (beyond > 0 ? 1.0f : -1.0f) : 0.0f);
+        const auto expected =
+            getCurveControlPoints (std::isfinite (beyond) ? (beyond > 0 ? 1.0f : -1.0f) : 0.0f);
         const auto actual = getCurveControlPoints (beyond);
         EXPECT_EQ (actual.x1, expected.x1);
         EXPECT_EQ (actual.y2, expected.y2);
@@ -83,9 +85,21 @@ TEST (CurveGeometry, CurvedSegmentsAndSubdividedJoins)
     };
     const Case cases[] = {
         { "an empty path starts at the origin", [] (juce::Path&) {}, { 10, 9 }, 3, { 0, 0 } },
-        { "a level line is one piece", [] (juce::Path& p) { p.startNewSubPath (5, 5); }, { 200, 5 }, 1, { 5, 5 } },
-        { "exactly 4 up is one piece", [] (juce::Path& p) { p.startNewSubPath (0, 10); }, { 3, 6 }, 1, { 0, 10 } },
-        { "just over 4 is two", [] (juce::Path& p) { p.startNewSubPath (0, 10); }, { 3, 5.9f }, 2, { 0, 10 } },
+        { "a level line is one piece",
+          [] (juce::Path& p) { p.startNewSubPath (5, 5); },
+          { 200, 5 },
+          1,
+          { 5, 5 } },
+        { "exactly 4 up is one piece",
+          [] (juce::Path& p) { p.startNewSubPath (0, 10); },
+          { 3, 6 },
+          1,
+          { 0, 10 } },
+        { "just over 4 is two",
+          [] (juce::Path& p) { p.startNewSubPath (0, 10); },
+          { 3, 5.9f },
+          2,
+          { 0, 10 } },
         { "after a closed sub-path from its start",
           [] (juce::Path& p)
           {
@@ -94,7 +108,9 @@ TEST (CurveGeometry, CurvedSegmentsAndSubdividedJoins)
               p.lineTo (50, 60);
               p.closeSubPath();
           },
-          { 20, 50 }, 5, { 20, 30 } },
+          { 20, 50 },
+          5,
+          { 20, 30 } },
     };
     for (const auto& c : cases)
     {
@@ -123,8 +139,9 @@ TEST (CurveGeometry, SkewedPositionsOfParameterValues)
     // Short values take most of the graph.
     EXPECT_GT (normalisedParamPosition (kind::adsr, release, 1.0f, 0.25f), 0.3f);
     for (auto v : { 0.02f, 0.5f, 3.0f, 19.0f })
-        EXPECT_NEAR (paramValueFromNormalised (kind::adsr, release, normalisedParamPosition (kind::adsr, release, v, 0.25f), 0.25f), v,
-                     v * 1.0e-4f);
+        EXPECT_NEAR (paramValueFromNormalised (
+                         kind::adsr, release, normalisedParamPosition (kind::adsr, release, v, 0.25f), 0.25f),
+                     v, v * 1.0e-4f);
     EXPECT_FLOAT_EQ (paramValueFromNormalised (kind::adsr, release, 7.0f, 0.25f), spec.max);
     EXPECT_FLOAT_EQ (paramValueFromNormalised (kind::adsr, release, -1.0f, 0.25f), spec.min);
 }

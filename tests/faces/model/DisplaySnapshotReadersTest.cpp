@@ -265,20 +265,21 @@ TEST_F (DisplaySnapshotReaders, AgainstAWriterThreadOnlyWholeCopiesAreKept)
                 join();
         }
     };
-    Joined writer ([this, &stop]
-    {
-        auto& ring = exchange->analysisRings[0];
-        int marker = 0;
-        for (int n = 2; ! stop.load(); ++n)
+    Joined writer (
+        [this, &stop]
         {
-            publishFrame (*exchange, n);
-            publishGrains (exchange->slots[2], n % 64, n % 3 == 0);
-            ring.setSource (moduleId, &marker, token);
-            for (int i = 0; i < 64; ++i)
-                ring.push ((float) n);
-            ring.publish();
-        }
-    });
+            auto& ring = exchange->analysisRings[0];
+            int marker = 0;
+            for (int n = 2; ! stop.load(); ++n)
+            {
+                publishFrame (*exchange, n);
+                publishGrains (exchange->slots[2], n % 64, n % 3 == 0);
+                ring.setSource (moduleId, &marker, token);
+                for (int i = 0; i < 64; ++i)
+                    ring.push ((float) n);
+                ring.publish();
+            }
+        });
 
     int accepted = 0, refused = 0;
     auto ring = std::make_unique<AnalysisSnapshot>();

@@ -24,7 +24,8 @@ constexpr auto unlimited = std::numeric_limits<float>::max();
 void expectAt (std::optional<Point> actual, Point expected)
 {
     ASSERT_TRUE (actual.has_value());
-    EXPECT_LT (actual->getDistanceFrom (expected), 1.0e-3f) << actual->toString() << " " << expected.toString();
+    EXPECT_LT (actual->getDistanceFrom (expected), 1.0e-3f)
+        << actual->toString() << " " << expected.toString();
 }
 
 ModuleRecord adsrWith (float attack, float decay, float sustain, float release)
@@ -48,8 +49,14 @@ ModuleRecord dahdWith (float delay, float attack, float hold, float decay)
     return m;
 }
 
-float minOf (Kind k, int p) { return getParameterSpec (k, p).min; }
-float maxOf (Kind k, int p) { return getParameterSpec (k, p).max; }
+float minOf (Kind k, int p)
+{
+    return getParameterSpec (k, p).min;
+}
+float maxOf (Kind k, int p)
+{
+    return getParameterSpec (k, p).max;
+}
 
 TEST (EnvelopeGeometry, AdsrBreakpoints)
 {
@@ -67,7 +74,8 @@ TEST (EnvelopeGeometry, AdsrBreakpoints)
 
     // With every time at its maximum the release still starts 0.08 of the width after the decay ends, and never
     // closer than 2 to the right edge.
-    const auto slow = computeAdsrPoints (area, maxOf (kind::adsr, attack), maxOf (kind::adsr, decay), 1.0f, maxOf (kind::adsr, release));
+    const auto slow = computeAdsrPoints (area, maxOf (kind::adsr, attack), maxOf (kind::adsr, decay), 1.0f,
+                                         maxOf (kind::adsr, release));
     EXPECT_GE (slow[3].x, slow[2].x + 0.08f * area.getWidth() - 1.0e-3f);
     EXPECT_LE (slow[3].x, area.getRight() - 2.0f);
     EXPECT_EQ (slow[3].y, slow[2].y);
@@ -165,10 +173,13 @@ TEST (EnvelopeGeometry, DragsStayInTheirRanges)
     v = envelopeDragValue (adsr, 1, { points[1].x - 100, area.getBottom() + 50 });
     EXPECT_EQ (v[sustain], 0.0f);
     EXPECT_EQ (v[decay], minOf (kind::adsr, decay));
-    EXPECT_FLOAT_EQ (envelopeDragValue (adsr, 0, { area.getRight() + 400, 0 })[attack], maxOf (kind::adsr, attack));
-    EXPECT_FLOAT_EQ (envelopeDragValue (adsr, 0, { area.getX() - 400, 0 })[attack], minOf (kind::adsr, attack));
+    EXPECT_FLOAT_EQ (envelopeDragValue (adsr, 0, { area.getRight() + 400, 0 })[attack],
+                     maxOf (kind::adsr, attack));
+    EXPECT_FLOAT_EQ (envelopeDragValue (adsr, 0, { area.getX() - 400, 0 })[attack],
+                     minOf (kind::adsr, attack));
     EXPECT_FLOAT_EQ (envelopeDragValue (adsr, 2, { area.getX(), 0 })[release], maxOf (kind::adsr, release));
-    EXPECT_FLOAT_EQ (envelopeDragValue (adsr, 2, { area.getRight(), 0 })[release], minOf (kind::adsr, release));
+    EXPECT_FLOAT_EQ (envelopeDragValue (adsr, 2, { area.getRight(), 0 })[release],
+                     minOf (kind::adsr, release));
     // Dragging a breakpoint onto itself keeps its value.
     EXPECT_NEAR (envelopeDragValue (adsr, 0, points[0])[attack], 0.2f, 1.0e-4f);
     EXPECT_NEAR (envelopeDragValue (adsr, 2, points[2])[release], 1.0f, 1.0e-3f);
@@ -192,8 +203,10 @@ TEST (EnvelopeGeometry, BendParameterUnderThePointer)
     using namespace adsrModule;
     auto adsr = adsrWith (0.2f, 0.3f, 0.6f, 1.0f);
     const auto p = computeAdsrPoints (getEnvelopeInnerBounds (kind::adsr), 0.2f, 0.3f, 0.6f, 1.0f);
-    EXPECT_EQ (envelopeBendParameterAt (adsr, getControlBounds (kind::adsr, attack).getCentre()), attackCurve);
-    EXPECT_EQ (envelopeBendParameterAt (adsr, getControlBounds (kind::adsr, release).getCentre()), releaseCurve);
+    EXPECT_EQ (envelopeBendParameterAt (adsr, getControlBounds (kind::adsr, attack).getCentre()),
+               attackCurve);
+    EXPECT_EQ (envelopeBendParameterAt (adsr, getControlBounds (kind::adsr, release).getCentre()),
+               releaseCurve);
     EXPECT_EQ (envelopeBendParameterAt (adsr, getControlBounds (kind::adsr, sustain).getCentre()), -1);
     EXPECT_EQ (envelopeBendParameterAt (adsr, { p[1].x - 2, p[1].y + 10 }), attackCurve);
     EXPECT_EQ (envelopeBendParameterAt (adsr, { p[2].x - 2, p[1].y + 10 }), decayCurve);
@@ -209,8 +222,10 @@ TEST (EnvelopeGeometry, BendParameterUnderThePointer)
 
     const auto dahd = dahdWith (0.5f, 0.5f, 0.3f, 1.0f);
     const auto d = computeDahdPoints (getEnvelopeInnerBounds (kind::ahd), getDahdTimes (dahd));
-    EXPECT_EQ (envelopeBendParameterAt (dahd, getControlBounds (kind::ahd, dahdModule::decay).getCentre()), dahdModule::decayCurve);
-    EXPECT_EQ (envelopeBendParameterAt (dahd, { (d[1].x + d[2].x) / 2, d[2].y + 5 }), dahdModule::attackCurve);
+    EXPECT_EQ (envelopeBendParameterAt (dahd, getControlBounds (kind::ahd, dahdModule::decay).getCentre()),
+               dahdModule::decayCurve);
+    EXPECT_EQ (envelopeBendParameterAt (dahd, { (d[1].x + d[2].x) / 2, d[2].y + 5 }),
+               dahdModule::attackCurve);
     EXPECT_EQ (envelopeBendParameterAt (dahd, { (d[2].x + d[3].x) / 2, d[2].y + 5 }), -1);
     EXPECT_EQ (envelopeBendParameterAt (dahd, { d[3].x + 1, d[2].y + 5 }), dahdModule::decayCurve);
     EXPECT_EQ (envelopeBendParameterAt (makeModuleRecord (kind::lfo, 3, {}), { 100, 100 }), -1);

@@ -20,9 +20,15 @@ using Rect = juce::Rectangle<float>;
 // Rounding of the fractional layouts stays far below this.
 constexpr float slack = 0.01f;
 
-bool liesInside (const Rect& inner, const Rect& outer) { return outer.expanded (slack).contains (inner); }
+bool liesInside (const Rect& inner, const Rect& outer)
+{
+    return outer.expanded (slack).contains (inner);
+}
 
-bool overlaps (const Rect& a, const Rect& b) { return a.reduced (slack).intersects (b.reduced (slack)); }
+bool overlaps (const Rect& a, const Rect& b)
+{
+    return a.reduced (slack).intersects (b.reduced (slack));
+}
 
 // Knobs show their value in a box under the dial; switches, buttons, cells, columns and badges show it
 // themselves.
@@ -61,7 +67,10 @@ std::vector<Socket> socketsOf (const ModuleRecord& module)
     return sockets;
 }
 
-std::string nameOf (const Socket& s) { return (s.isOutput ? "output " : "input ") + std::to_string (s.port); }
+std::string nameOf (const Socket& s)
+{
+    return (s.isOutput ? "output " : "input ") + std::to_string (s.port);
+}
 
 TEST (EveryFaceLayout, VisibleControlsAndValueBoxesLieInsideThePanel)
 {
@@ -79,15 +88,18 @@ TEST (EveryFaceLayout, VisibleControlsAndValueBoxesLieInsideThePanel)
             if (! isControlVisible (module.kind, n))
                 continue;
             SCOPED_TRACE ("parameter " + std::to_string (n));
-            const auto control = getControlBounds (module.kind, n, counts.steps, counts.buttons, counts.channels);
+            const auto control =
+                getControlBounds (module.kind, n, counts.steps, counts.buttons, counts.channels);
             if (control.isEmpty())
                 continue;
-            EXPECT_TRUE (liesInside (control, panel)) << "control " << control.toString() << " panel " << panel.toString();
+            EXPECT_TRUE (liesInside (control, panel))
+                << "control " << control.toString() << " panel " << panel.toString();
             EXPECT_GE (control.getY(), titleBandHeight - slack) << "control " << control.toString();
 
             if (! showsValueBox (module.kind, n, control))
                 continue;
-            const auto value = getControlValueBoxBounds (module.kind, n, counts.steps, counts.buttons, counts.channels);
+            const auto value =
+                getControlValueBoxBounds (module.kind, n, counts.steps, counts.buttons, counts.channels);
             EXPECT_TRUE (liesInside (value, panel)) << "value box " << value.toString();
         }
     }
@@ -106,7 +118,8 @@ TEST (EveryFaceLayout, EverySocketHasAPlaceInsideThePanelAndNoneOverlaps)
             const auto& s = sockets[i];
             SCOPED_TRACE (nameOf (s));
             ASSERT_FALSE (s.bounds.isEmpty());
-            EXPECT_TRUE (liesInside (s.bounds, panel)) << s.bounds.toString() << " panel " << panel.toString();
+            EXPECT_TRUE (liesInside (s.bounds, panel))
+                << s.bounds.toString() << " panel " << panel.toString();
 
             // The jack lies in its slot, 11 units round, and cables end at the same point.
             const auto centre = getSocketPosition (module, s.port, s.isOutput);
@@ -115,7 +128,8 @@ TEST (EveryFaceLayout, EverySocketHasAPlaceInsideThePanelAndNoneOverlaps)
 
             for (size_t j = i + 1; j < sockets.size(); ++j)
                 EXPECT_FALSE (overlaps (s.bounds, sockets[j].bounds))
-                    << s.bounds.toString() << " and " << nameOf (sockets[j]) << " " << sockets[j].bounds.toString();
+                    << s.bounds.toString() << " and " << nameOf (sockets[j]) << " "
+                    << sockets[j].bounds.toString();
         }
     }
 }
@@ -132,9 +146,11 @@ TEST (EveryFaceLayout, SocketAreasHoldTheirSocketsAndKeepApart)
 
         EXPECT_EQ (row.inputs.isEmpty(), d.inputs.empty());
         EXPECT_EQ (row.outputs.isEmpty(), d.outputs.empty());
-        EXPECT_FALSE (overlaps (row.inputs, row.outputs)) << row.inputs.toString() << " " << row.outputs.toString();
+        EXPECT_FALSE (overlaps (row.inputs, row.outputs))
+            << row.inputs.toString() << " " << row.outputs.toString();
         for (const auto& s : socketsOf (module))
-            EXPECT_TRUE (liesInside (s.bounds, s.isOutput ? row.outputs : row.inputs)) << nameOf (s) << " " << s.bounds.toString();
+            EXPECT_TRUE (liesInside (s.bounds, s.isOutput ? row.outputs : row.inputs))
+                << nameOf (s) << " " << s.bounds.toString();
     }
 }
 } // namespace

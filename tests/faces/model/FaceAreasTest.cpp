@@ -21,7 +21,8 @@ TEST (FaceAreas, PadGridsAndButtonRows)
 {
     const auto pad0 = getPadGridCellBounds (kind::pads, 0);
     EXPECT_EQ (getPadGridCellBounds (kind::pads, 5), pad0.translated (118, 118));
-    EXPECT_EQ (getPadGridCellBounds (kind::pads4, 2).getY(), getPadGridCellBounds (kind::pads4, 0).getY() + 118);
+    EXPECT_EQ (getPadGridCellBounds (kind::pads4, 2).getY(),
+               getPadGridCellBounds (kind::pads4, 0).getY() + 118);
     EXPECT_EQ (getPadGridCellBounds (kind::pads4, 2).getX(), getPadGridCellBounds (kind::pads4, 0).getX());
     EXPECT_EQ (getPadNoteLabelBounds (kind::pads, 0), Rect (pad0.getX() + 22, pad0.getY() + 77, 66, 25));
     // A Gate Buttons cell is 4 wider on each side than its pad.
@@ -68,7 +69,8 @@ TEST (FaceAreas, SampleMarkers)
     EXPECT_EQ (getSampleMarkerBounds (-0.5f, 1.5f, false).getX(), v.getX());
     EXPECT_EQ (getSampleMarkerBounds (-0.5f, 1.5f, true).getRight(), v.getRight());
     EXPECT_EQ (hitTestSampleWaveform ({ v.getX() + 2, v.getCentreY() }, -0.5f, 0.9f), -1);
-    EXPECT_EQ (hitTestSampleWaveform (getSampleMarkerBounds (-0.5f, 0.9f, false).getCentre(), -0.5f, 0.9f), sampleMarker::start);
+    EXPECT_EQ (hitTestSampleWaveform (getSampleMarkerBounds (-0.5f, 0.9f, false).getCentre(), -0.5f, 0.9f),
+               sampleMarker::start);
     EXPECT_EQ (sampleWaveformX (0.5f), v.getX() + std::nearbyint (v.getWidth() / 2));
 }
 
@@ -77,11 +79,13 @@ TEST (FaceAreas, FilterAndEqualiserGraphs)
     const auto brevo = getDisplayBounds (kind::brevo);
     EXPECT_EQ (getTiltEqGraphBounds(), Rect (24, 56, brevo.getWidth() - 24, 80));
     const auto ladder = getDisplayBounds (kind::ladderFilter);
-    EXPECT_EQ (getFilterResponseBounds (kind::ladderFilter), Rect (ladder.getX() + 7, ladder.getY() + 6, ladder.getWidth() - 14, 84));
+    EXPECT_EQ (getFilterResponseBounds (kind::ladderFilter),
+               Rect (ladder.getX() + 7, ladder.getY() + 6, ladder.getWidth() - 14, 84));
     EXPECT_EQ (getFilterResponseBounds (kind::quadPeakFilter).getHeight(), 98.0f);
 
     const auto g = getGraphicEqGraphBounds();
-    EXPECT_NEAR (getGraphicEqBandColumnBounds (5).getCentreX(), g.getX() + g.getWidth() * std::log10 (50.0f) / 3.0f, 1.0e-3f);
+    EXPECT_NEAR (getGraphicEqBandColumnBounds (5).getCentreX(),
+                 g.getX() + g.getWidth() * std::log10 (50.0f) / 3.0f, 1.0e-3f);
     EXPECT_EQ (getEqViewTabBounds (true).getX(), getEqViewTabBounds (false).getRight());
     EXPECT_GT (getParametricEqGraphBounds().getHeight(), 0.0f);
     EXPECT_EQ (getWavetableGraphBounds().getY(), getWavetableHeaderBounds().getBottom() + 8);
@@ -137,7 +141,8 @@ TEST (FaceAreas, TransportRow)
     const auto w = (float) getModulePanelSize (kind::patternBuilder).width;
     EXPECT_EQ (getTransportButtonBounds (kind::patternBuilder).getX(), (w - 248) / 2);
     EXPECT_EQ (getClockSourceSelectorBounds (kind::patternBuilder).getRight(), (w + 248) / 2);
-    EXPECT_EQ (getSequencerCornerButtonBounds (kind::euclidean).getRight(), (float) getModulePanelSize (kind::euclidean).width - 12);
+    EXPECT_EQ (getSequencerCornerButtonBounds (kind::euclidean).getRight(),
+               (float) getModulePanelSize (kind::euclidean).width - 12);
     EXPECT_TRUE (getSequencerCornerButtonBounds (kind::patternBuilder).isEmpty());
 
     EXPECT_TRUE (isTransportParam (kind::patternBuilder, patternBuilderModule::run));
@@ -149,7 +154,8 @@ TEST (FaceAreas, TransportRow)
 
 TEST (FaceAreas, MiscellaneousAreas)
 {
-    EXPECT_EQ (getXyPadBounds(), Rect (12 + (getDisplayBounds (kind::xyMixer).getWidth() - 264) / 2, 72, 264, 192));
+    EXPECT_EQ (getXyPadBounds(),
+               Rect (12 + (getDisplayBounds (kind::xyMixer).getWidth() - 264) / 2, 72, 264, 192));
     const auto mpe = getDisplayBounds (kind::mpeControls);
     EXPECT_EQ (getMpeCurveBounds(), Rect (mpe.getRight() - 160, mpe.getY() + 9, 150, mpe.getHeight() - 18));
     EXPECT_EQ (getSnapshotRowBounds (2), Rect (16, 119, 284, 34));

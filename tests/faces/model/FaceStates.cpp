@@ -75,7 +75,8 @@ std::string describeState (const ModuleRecord& m)
     return "kind " + std::to_string (m.kind) + (m.minimized ? " minimised" : "") + " inputs "
            + std::to_string (m.getInputCount()) + " buttons " + std::to_string (m.buttons)
            + (m.submixes ? " submix" : "") + " steps " + std::to_string (roundedValue (m.values[1]))
-           + " slots " + std::to_string (m.snapshotSlotCount) + " width " + std::to_string ((int) getModuleSize (m).width);
+           + " slots " + std::to_string (m.snapshotSlotCount) + " width "
+           + std::to_string ((int) getModuleSize (m).width);
 }
 
 ControlCounts controlCountsOf (const ModuleRecord& m)
@@ -87,10 +88,14 @@ juce::Rectangle<float> socketBoundsOf (const ModuleRecord& m, int port, bool isO
 {
     switch (m.kind)
     {
-        case kind::snapshotSwitch: return isOutput ? juce::Rectangle<float>() : getSnapshotSwitchSocketBounds (m, port);
-        case kind::externalModule: return getExternalSocketBounds (m, port, isOutput);
-        case kind::host:           return getHostSocketBounds (m, port, isOutput);
-        default:                   return getSocketBoundsInRow (getSocketLayout (m), port, isOutput);
+        case kind::snapshotSwitch:
+            return isOutput ? juce::Rectangle<float>() : getSnapshotSwitchSocketBounds (m, port);
+        case kind::externalModule:
+            return getExternalSocketBounds (m, port, isOutput);
+        case kind::host:
+            return getHostSocketBounds (m, port, isOutput);
+        default:
+            return getSocketBoundsInRow (getSocketLayout (m), port, isOutput);
     }
 }
 

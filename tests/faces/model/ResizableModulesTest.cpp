@@ -87,7 +87,8 @@ TEST (ResizableModules, CornerFollowsTheCurrentSize)
 {
     const auto module = withCount (kind::mixer, 5);
     const auto size = getModuleSize (module);
-    EXPECT_EQ (getResizeCornerBounds (module), juce::Rectangle<float> (size.width - 20, size.height - 20, 20, 20));
+    EXPECT_EQ (getResizeCornerBounds (module),
+               juce::Rectangle<float> (size.width - 20, size.height - 20, 20, 20));
     EXPECT_TRUE (isFreelyResizedKind (kind::text));
     EXPECT_FALSE (isFreelyResizedKind (kind::mixer));
 }

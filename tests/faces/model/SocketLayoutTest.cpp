@@ -25,7 +25,10 @@ SocketLayout layoutOf (Kind k, int channels = 2, bool submix = false)
     return l;
 }
 
-float centreX (const SocketLayout& l, int port, bool isOutput) { return getSocketCentre (l, port, isOutput).x; }
+float centreX (const SocketLayout& l, int port, bool isOutput)
+{
+    return getSocketCentre (l, port, isOutput).x;
+}
 
 TEST (SocketLayout, AreasOfTheSocketBand)
 {
@@ -36,17 +39,35 @@ TEST (SocketLayout, AreasOfTheSocketBand)
         Rect inputs, outputs;
     };
     const Case cases[] = {
-        { "a mixer of 2", getSocketRowBounds (layoutOf (kind::mixer)), { 16, 258, 192, 56 }, { 236, 258, 96, 56 } },
-        { "a mixer of 0 as of 2", getSocketRowBounds (layoutOf (kind::mixer, 0)), { 16, 258, 192, 56 }, { 236, 258, 96, 56 } },
-        { "submix outputs take 96 from the inputs", getSocketRowBounds (layoutOf (kind::mixer, 2, true)), { 16, 258, 96, 56 },
+        { "a mixer of 2",
+          getSocketRowBounds (layoutOf (kind::mixer)),
+          { 16, 258, 192, 56 },
+          { 236, 258, 96, 56 } },
+        { "a mixer of 0 as of 2",
+          getSocketRowBounds (layoutOf (kind::mixer, 0)),
+          { 16, 258, 192, 56 },
+          { 236, 258, 96, 56 } },
+        { "submix outputs take 96 from the inputs",
+          getSocketRowBounds (layoutOf (kind::mixer, 2, true)),
+          { 16, 258, 96, 56 },
           { 140, 258, 192, 56 } },
-        { "one input and one output: 80 each at the margins", getSocketRowBounds (layoutOf (kind::noise)), { 16, 320, 80, 56 },
+        { "one input and one output: 80 each at the margins",
+          getSocketRowBounds (layoutOf (kind::noise)),
+          { 16, 320, 80, 56 },
           { 176, 320, 80, 56 } },
-        { "no outputs: no output area", getSocketRowBounds (layoutOf (kind::output)), { 16, 265, 192, 56 }, {} },
-        { "Gate Buttons: outputs only", getSocketRowBounds (layoutOf (kind::gateButtons)), {}, { 16, 216, 400, 56 } },
+        { "no outputs: no output area",
+          getSocketRowBounds (layoutOf (kind::output)),
+          { 16, 265, 192, 56 },
+          {} },
+        { "Gate Buttons: outputs only",
+          getSocketRowBounds (layoutOf (kind::gateButtons)),
+          {},
+          { 16, 216, 400, 56 } },
         { "MIDI In: two rows", getSocketRowBounds (layoutOf (kind::midi)), {}, { 16, 312, 240, 128 } },
-        { "the Euclidean Sequencer keeps 102 for two inputs", getSocketRowBounds (layoutOf (kind::euclidean)),
-          { 16, 608, 273, 56 }, { 317, 608, 171, 56 } },
+        { "the Euclidean Sequencer keeps 102 for two inputs",
+          getSocketRowBounds (layoutOf (kind::euclidean)),
+          { 16, 608, 273, 56 },
+          { 317, 608, 171, 56 } },
     };
     for (const auto& c : cases)
     {
@@ -70,8 +91,10 @@ TEST (SocketLayout, SlotsInTheirOrder)
     EXPECT_LT (centreX (lfo, lfoModule::positive, true), centreX (lfo, lfoModule::negative, true));
     EXPECT_LT (centreX (lfo, lfoModule::negative, true), centreX (lfo, lfoModule::mix, true));
     const auto multiOut = layoutOf (kind::multiOut);
-    EXPECT_LT (centreX (multiOut, multiOutModule::levelCv, false), centreX (multiOut, multiOutModule::busLeft (0), false));
-    EXPECT_GT (centreX (multiOut, multiOutModule::panCv, false), centreX (multiOut, multiOutModule::busRight (8), false));
+    EXPECT_LT (centreX (multiOut, multiOutModule::levelCv, false),
+               centreX (multiOut, multiOutModule::busLeft (0), false));
+    EXPECT_GT (centreX (multiOut, multiOutModule::panCv, false),
+               centreX (multiOut, multiOutModule::busRight (8), false));
 
     // The Sequential Switch keeps its signal inputs together and CLOCK, RESET and SELECT at the end.
     const auto switch6 = layoutOf (kind::sequentialSwitch, 6);
@@ -91,10 +114,12 @@ TEST (SocketLayout, SlotsInTheirOrder)
     const auto complexOsc = layoutOf (kind::complexOscillator);
     const auto cvMod = getSocketBoundsInRow (complexOsc, complexOscillatorModule::cvMod, true);
     EXPECT_EQ (cvMod.getWidth(), 56.0f);
-    EXPECT_EQ (cvMod.getRight(), getSocketBoundsInRow (complexOsc, complexOscillatorModule::out, true).getX());
+    EXPECT_EQ (cvMod.getRight(),
+               getSocketBoundsInRow (complexOsc, complexOscillatorModule::out, true).getX());
 
     // MIDI In's trigger takes the fourth place of the upper row.
-    EXPECT_EQ (getSocketBoundsInRow (layoutOf (kind::midi), midiInModule::trigger, true), Rect (196, 312, 60, 56));
+    EXPECT_EQ (getSocketBoundsInRow (layoutOf (kind::midi), midiInModule::trigger, true),
+               Rect (196, 312, 60, 56));
     EXPECT_EQ (getSocketCentre (layoutOf (kind::midi), midiInModule::trigger, true), Point (226, 343));
     EXPECT_EQ (getSocketCentre (layoutOf (kind::midi), midiInModule::lift, true).y, 458 - 43);
 }
@@ -129,7 +154,9 @@ TEST (SocketLayout, PositionsOfRecords)
     const auto comb = makeModuleRecord (kind::combResonator, 4, {});
     const auto slot = getSocketBoundsInRow (getSocketLayout (comb), combResonatorModule::wetLeft, true);
     const auto label = getSocketLabelBounds (comb, combResonatorModule::wetLeft, true);
-    EXPECT_EQ (label, Rect (slot.getX() + 4, getSocketPosition (comb, combResonatorModule::wetLeft, true).y + 15, slot.getWidth() - 8, 14));
+    EXPECT_EQ (label,
+               Rect (slot.getX() + 4, getSocketPosition (comb, combResonatorModule::wetLeft, true).y + 15,
+                     slot.getWidth() - 8, 14));
 }
 
 TEST (SocketLabels, CaptionsInEachLabelStyle)
@@ -196,7 +223,8 @@ TEST (SocketLabels, CompactCaptionsFitTheirWidth)
         SCOPED_TRACE (port.name);
         EXPECT_EQ (getCompactSocketLabel (d, port, labelStyle::descriptive, c.width), c.compact);
         // The other styles show the port's own name, which is never longer.
-        EXPECT_EQ (getCompactSocketLabel (d, port, labelStyle::hardware, c.width), getShortSocketLabel (d, port, labelStyle::hardware));
+        EXPECT_EQ (getCompactSocketLabel (d, port, labelStyle::hardware, c.width),
+                   getShortSocketLabel (d, port, labelStyle::hardware));
     }
 }
 } // namespace

@@ -58,7 +58,8 @@ inline PathPieces piecesOf (const juce::Path& path)
                 break;
             case juce::Path::Iterator::cubicTo:
                 ++pieces.cubics;
-                pieces.cubicSegments.push_back ({ current, { it.x1, it.y1 }, { it.x2, it.y2 }, { it.x3, it.y3 } });
+                pieces.cubicSegments.push_back (
+                    { current, { it.x1, it.y1 }, { it.x2, it.y2 }, { it.x3, it.y3 } });
                 current = { it.x3, it.y3 };
                 pieces.points.push_back (current);
                 break;

@@ -139,8 +139,8 @@ Picture die()
     p.strokeWidth = 0.07f;
     p.stroke.addRoundedRectangle (0.12f, 0.12f, 0.76f, 0.76f, 0.14f);
 
-    for (auto [x, y] : { std::pair { 0.32f, 0.32f }, { 0.68f, 0.32f }, { 0.5f, 0.5f }, { 0.32f, 0.68f },
-                         { 0.68f, 0.68f } })
+    for (auto [x, y] :
+         { std::pair { 0.32f, 0.32f }, { 0.68f, 0.32f }, { 0.5f, 0.5f }, { 0.32f, 0.68f }, { 0.68f, 0.68f } })
         p.fill.addEllipse (x - 0.065f, y - 0.065f, 0.13f, 0.13f);
 
     return p;

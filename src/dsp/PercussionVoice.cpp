@@ -241,7 +241,9 @@ void updatePercussionParameters (PercussionState& s, const PercussionParameters&
         s.bandpassB0 = (float) (alpha / (1.0 + alpha));
         s.bandpassA1 = (float) (-2.0 * std::cos (w0) / (1.0 + alpha));
         s.bandpassA2 = (float) ((1.0 - alpha) / (1.0 + alpha));
-        s.clapSpacing = p[clapperModule::spacing] * 0.001;
+        // Held to the knob's 5..50 ms: a spacing of 0 would divide by zero in the burst.
+        const double spacingMs = p[clapperModule::spacing];
+        s.clapSpacing = (spacingMs > 5.0 ? (spacingMs < 50.0 ? spacingMs : 50.0) : 5.0) * 0.001;
         s.clapDecay = 0.65 * s.clapSpacing;
         s.clapCount = roundHalfEvenInRange (p[clapperModule::repeats], 1, 6);
         s.burstLength = (s.clapCount - 1) * s.clapSpacing;

@@ -208,6 +208,27 @@ TEST (PercussionVoice, ClapCountRoundsHalfToEvenWithinOneToSix)
     }
 }
 
+TEST (PercussionVoice, ClapSpacingOutsideTheKnobIsHeldToIt)
+{
+    const struct
+    {
+        float spacingMs;
+        double expected;
+    } cases[] = { { 12.0f, 0.012 }, { 0.0f, 0.005 }, { -3.0f, 0.005 }, { NAN, 0.005 }, { 500.0f, 0.05 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.spacingMs);
+        PercussionState s;
+        percussionPrepare (s, 48000.0, kind::clapper, 1);
+        auto p = clapperDefaults;
+        p[clapperModule::spacing] = c.spacingMs;
+        const auto r = renderHit (s, p, 4800);
+        EXPECT_NEAR (s.clapSpacing, c.expected, 1.0e-12);
+        for (const auto v : r.out)
+            ASSERT_TRUE (std::isfinite (v));
+    }
+}
+
 TEST (PercussionVoice, RetriggerRestartsEnvelopesWithoutASecondFadeIn)
 {
     PercussionState s;

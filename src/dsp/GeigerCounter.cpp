@@ -109,23 +109,28 @@ bool internalEvent (GeigerCounter& s, int style, double rate, double chaos,
 double renderVoices (GeigerCounter& s, double& envelope) noexcept
 {
     double sum = 0.0;
-    for (auto& v : s.voices)
+    // Ascending voice order, as the noise draws must come.
+    for (auto mask = s.soundingMask; mask != 0; mask &= mask - 1)
     {
-        if (! (v.level >= silentVoice))
-            continue;
+        const auto index = (size_t) __builtin_ctz (mask);
+        auto& v = s.voices[index];
+        double partials = 0.0;
         for (auto& p : v.partials)
         {
             const double y = p.a1 * p.y1 - p.a2 * p.y2;
             p.y2 = p.y1;
             p.y1 = y;
-            sum += y;
+            partials += y;
         }
         const double noise = (2.0 * draw (s.noiseRandom) - 1.0) * v.noiseLevel;
         v.noiseLevel *= v.noiseDecay;
-        sum += noise - v.lastNoise;
+        // Each voice's sum first: one addition per voice in the chain through all voices.
+        sum += partials + (noise - v.lastNoise);
         v.lastNoise = noise;
         envelope = std::max (envelope, v.level);
         v.level *= v.levelDecay;
+        if (! (v.level >= silentVoice))
+            s.soundingMask &= ~(1u << index);
     }
     return sum;
 }
@@ -177,6 +182,7 @@ void GeigerCounter::reset() noexcept
     if (noiseRandom == 0)
         noiseRandom = 2;
     voices = {};
+    soundingMask = 0;
     velocity = countLevel = lampLevel = 0.0f;
     meter.position = meter.velocity = meter.dwell = 0.0;
     meter.pendingDirection = 0;
@@ -222,6 +228,8 @@ void GeigerCounter::strike (const float* p, float hitVelocity) noexcept
     voice->levelDecay = std::exp (-1.0 / (d * sampleRate));
     voice->noiseLevel = hitVelocity * sound.noiseGain;
     voice->noiseDecay = std::exp (-1.0 / (std::min (0.25 * d, 0.003) * sampleRate));
+    const auto bit = 1u << (uint32_t) (voice - voices.data());
+    soundingMask = voice->level >= silentVoice ? soundingMask | bit : soundingMask & ~bit;
 }
 
 void geigerCounterInit (GeigerCounter& state) noexcept

@@ -122,6 +122,8 @@ struct GeigerCounter
     bool hadPosition = false;
     bool periodValid = false;
     bool burstStarted = false;
+    /** Bit v set while voice v sounds (`level` at least 1e-7), so silent voices cost nothing. */
+    uint32_t soundingMask = 0;
 
     /** Audio thread. Restarts the random streams from `seed` and clears the voices, counters, meter and
         event source; the next tick sets the event source up again, so the ticks after a reset repeat. */

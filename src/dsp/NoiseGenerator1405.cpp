@@ -20,12 +20,12 @@ constexpr double maxReductionDb = 80.0;
 
 enum Mode
 {
-    whiteWide,
-    white20k,
-    pink,
-    pinkMinus10,
-    externalPinked,
-    externalPlain
+    whiteWideMode,
+    white20kMode,
+    pinkMode,
+    pinkMinus10Mode,
+    externalPinkedMode,
+    externalPlainMode
 };
 
 double whiteTop (double fs) noexcept
@@ -61,7 +61,7 @@ NoiseGenerator1405Outputs noiseGenerator1405Tick (NoiseGenerator1405State& state
                                                   float compressor, bool compressorPatched, bool stopGate,
                                                   const float* parameters) noexcept
 {
-    const int m = roundHalfEvenInRange (parameters[p::mode], whiteWide, externalPlain);
+    const int m = roundHalfEvenInRange (parameters[p::mode], whiteWideMode, externalPlainMode);
 
     const double n = noiseScale * state.noise.next();
     state.dcState += (n - state.dcState) * state.dcCoefficient;
@@ -81,10 +81,11 @@ NoiseGenerator1405Outputs noiseGenerator1405Tick (NoiseGenerator1405State& state
         w[(size_t) k] = state.modeWeights[(size_t) k].stepToward (m == k ? 1.0 : 0.0);
 
     // Run/Stop mutes only the internal noise: the external modes always pass.
-    const double generated = run
-                                 * (white * w[whiteWide] + white20k * w[white20k] + pinkNoise * w[pink]
-                                    + pinkMinus10Db * pinkNoise * w[pinkMinus10])
-                             + externalPink * w[externalPinked] + external * w[externalPlain];
+    const double generated =
+        run
+            * (white * w[whiteWideMode] + white20k * w[white20kMode] + pinkNoise * w[pinkMode]
+               + pinkMinus10Db * pinkNoise * w[pinkMinus10Mode])
+        + externalPink * w[externalPinkedMode] + external * w[externalPlainMode];
 
     const double sidechain = compressorPatched ? (double) compressor : state.lastOutput;
     const double gain =

@@ -1,5 +1,7 @@
 #include "dsp/BandLimitedSquare.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,7 @@ double harmonicTaper (double x) noexcept
         return 1.0;
     if (x >= 0.5)
         return 0.0;
-    return 0.5 + 0.5 * std::cos ((x - 0.46) * pi / 0.04);
+    return 0.5 + 0.5 * fastmath::sin ((x - 0.46) * pi / 0.04 + pi / 2.0);
 }
 
 double bandLimitedSquare (const BlepTable& table, double phase, double increment) noexcept
@@ -68,8 +70,8 @@ double bandLimitedSquare (const BlepTable& table, double phase, double increment
 
     // Odd partials by the recurrence sin((n + 2)x) = 2 cos(2x) sin(nx) - sin((n - 2)x).
     const double x = 2.0 * pi * phase;
-    const double twiceCos2x = 2.0 * std::cos (2.0 * x);
-    double previous = -std::sin (x);
+    const double twiceCos2x = 2.0 * fastmath::sin (2.0 * x + pi / 2.0);
+    double previous = -fastmath::sin (x);
     double sine = -previous;
     double sum = 0.0;
     for (int n = 1; n == 1 || n * increment < 0.5; n += 2)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/FastMath.h"
 #include "dsp/Xorshift32.h"
 
 #include <cmath>
@@ -30,11 +31,14 @@ struct GaussianNoise
         xorshift32 (u2);
         state = u2;
         constexpr double twoPowMinus32 = 1.0 / 4294967296.0;
-        const double r = std::sqrt (-2.0 * std::log ((u1 + 0.5) * twoPowMinus32));
-        const double theta = 2.0 * 3.14159265358979323846 * (u2 + 0.5) * twoPowMinus32;
-        spare = r * std::sin (theta);
+        constexpr double twoLn2 = 1.3862943611198906;
+        // The uniform draws are 32-bit, so a float logarithm loses nothing that matters to the tails.
+        const double r = std::sqrt (-twoLn2 * fastmath::log2 ((float) ((u1 + 0.5) * twoPowMinus32)));
+        constexpr double twoPi = 2.0 * 3.14159265358979323846;
+        const double turns = (u2 + 0.5) * twoPowMinus32;
+        spare = r * fastmath::sin (twoPi * turns);
         hasSpare = true;
-        return r * std::cos (theta);
+        return r * fastmath::sin (twoPi * (turns + 0.25));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "dsp/LockInAmplifier.h"
 
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "dsp/FastMath.h"
 #include "dsp/SampleRate.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ double fractionalPart (double x) noexcept
 /** One step of the tuned amplifier at twice the rate: tanh, the flat or unity-peak band-pass, tanh again. */
 double lockInAmplifier (LockIn124State& state, double u, double mode) noexcept
 {
-    const double t = std::tanh (u);
+    const double t = fastmath::tanh ((float) u);
     SvfState s { state.ampState1, state.ampState2 };
     const double band = svfStep (state.ampSection, s, t).band;
     state.ampState1 = s.s1;
@@ -46,7 +47,7 @@ double lockInAmplifier (LockIn124State& state, double u, double mode) noexcept
     const double y = t + mode * (state.ampSection.damping * band - t);
     if (std::abs (y) > 1.0)
         state.overload = true;
-    return std::tanh (y);
+    return fastmath::tanh ((float) y);
 }
 
 /** The switching reference at `theta` cycles: a band-limited square with its third and fifth harmonics
@@ -58,8 +59,8 @@ double lockInReference (const BlepTable& table, const LockInHistoryEntry& h, dou
     const double f = fractionalPart (theta);
     const double d = h.increment / 2.0;
     return pi / 2.0 * bandLimitedSquare (table, f, d)
-           + 0.033333333333333326 * harmonicTaper (3.0 * d) * std::sin (6.0 * pi * f)
-           - 0.10000000000000003 * harmonicTaper (5.0 * d) * std::sin (10.0 * pi * f);
+           + 0.033333333333333326 * harmonicTaper (3.0 * d) * fastmath::sin (6.0 * pi * f)
+           - 0.10000000000000003 * harmonicTaper (5.0 * d) * fastmath::sin (10.0 * pi * f);
 }
 
 void restartTracker (LockIn124State& state, bool referencePatched) noexcept
@@ -167,7 +168,7 @@ LockIn124Outputs lockInAmplifierTick (LockIn124State& state, float input, float 
     }
 
     const double detectorPhase = state.phaseSmoother.stepToward (parameters[p::phase]) / 360.0;
-    const double referenceOut = state.locked ? std::sin (twoPi * state.referencePhase) : 0.0;
+    const double referenceOut = state.locked ? fastmath::sin (twoPi * state.referencePhase) : 0.0;
     double increment = state.frequency / fs;
     if (referencePatched)
         increment = state.period > 0.0 ? 1.0 / state.period : 0.0;

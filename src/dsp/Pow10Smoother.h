@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FastMath.h"
+
 #include <cmath>
 #include <limits>
 
@@ -30,7 +32,7 @@ struct Pow10Smoother
         if (! (exponent == lastExponent))
         {
             lastExponent = exponent;
-            target = std::pow (10.0, exponent);
+            target = fastmath::exp2 (exponent * 3.321928094887362);
         }
         return stepToward (target);
     }

@@ -1,5 +1,7 @@
 #include "dsp/ServoCompressor.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,8 +32,9 @@ double ServoCompressor::next (double sidechain, double referenceDb, int speedInd
     double reduction = 0.0;
     if (index != 0)
     {
-        const double error =
-            std::clamp ((20.0 * std::log10 (std::max (level, 1e-12)) - referenceDb) / 6.0, -1.0, 1.0);
+        // 20 log10(x) = 6.0206 log2(x); a float logarithm is ample for a servo error held to +-1.
+        const double levelDb = 6.020599913279624 * fastmath::log2 ((float) std::max (level, 1e-12));
+        const double error = std::clamp ((levelDb - referenceDb) / 6.0, -1.0, 1.0);
         reduction = std::clamp (gainReductionDb + servoSpeeds[(size_t) index] / sampleRate * error, 0.0,
                                 maxReductionDb);
     }

@@ -1,6 +1,7 @@
 #include "dsp/SineRandom1024.h"
 
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "dsp/FastMath.h"
 #include "dsp/Rounding.h"
 #include "dsp/SampleRate.h"
 
@@ -126,38 +127,46 @@ SineRandom1024Outputs sineRandom1024Tick (SineRandom1024State& state, float note
         state.phase = 0.0;
     state.previousReset = reset;
 
-    const double c = std::cos (2.0 * pi * state.phase);
-    const double s = std::sin (2.0 * pi * state.phase);
-    const double nI = state.noise.next();
-    const double nQ = state.noise.next();
-    const double nW = state.noise.next();
+    const double c = fastmath::sin (2.0 * pi * (state.phase + 0.25));
+    const double s = fastmath::sin (2.0 * pi * state.phase);
+    std::array<double, SineRandom1024State::choiceCount> w {};
+    bool noisy = false;
+    for (int k = 0; k < SineRandom1024State::choiceCount; ++k)
+    {
+        w[(size_t) k] = state.modeWeights[(size_t) k].stepToward (m == k ? 1.0 : 0.0);
+        noisy = noisy || (k != sine && w[(size_t) k] > 0.0);
+    }
 
-    const double x = nW * state.noiseGain;
-    state.noiseHighpassState += (x - state.noiseHighpassState) * state.noiseHighpassCoefficient;
-    double wide = x - state.noiseHighpassState;
-    if (state.highRate)
-        for (int k = 0; k < SineRandom1024State::wideSections; ++k)
-            wide = svfStep (state.wideLowpass[(size_t) k], state.wideStates[(size_t) k], wide).low;
+    // The pure sine draws no noise: three Gaussian values cost more than the rest of the sample.
+    double nI = 0.0, nQ = 0.0, wide = 0.0;
+    if (noisy)
+    {
+        nI = state.noise.next();
+        nQ = state.noise.next();
+        const double x = state.noise.next() * state.noiseGain;
+        state.noiseHighpassState += (x - state.noiseHighpassState) * state.noiseHighpassCoefficient;
+        wide = x - state.noiseHighpassState;
+        if (state.highRate)
+            for (int k = 0; k < SineRandom1024State::wideSections; ++k)
+                wide = svfStep (state.wideLowpass[(size_t) k], state.wideStates[(size_t) k], wide).low;
+    }
 
-    double signal = state.modeWeights[wideNoise].stepToward (m == wideNoise ? 1.0 : 0.0) * wide
-                    + state.modeWeights[sine].stepToward (m == sine ? 1.0 : 0.0) * s;
-
+    double signal = w[wideNoise] * wide + w[sine] * s;
     for (int b = 0; b < SineRandom1024State::bandCount; ++b)
     {
         auto& band = state.bands[(size_t) b];
-        const int choice = firstBand + b;
-        const double w = state.modeWeights[(size_t) choice].stepToward (m == choice ? 1.0 : 0.0);
-        if (w > 0.0)
+        const double weight = w[(size_t) (firstBand + b)];
+        if (weight > 0.0)
         {
             const double i = filterBandChannel (band, band.iStates, band.iOnePole, nI);
             const double q = filterBandChannel (band, band.qStates, band.qOnePole, nQ);
-            signal += (i * c - q * s) * bandMix * w;
+            signal += (i * c - q * s) * bandMix * weight;
         }
         else if (state.bandActive[(size_t) b])
         {
             clearBand (band);
         }
-        state.bandActive[(size_t) b] = w > 0.0;
+        state.bandActive[(size_t) b] = weight > 0.0;
     }
 
     const double sidechain = compressorPatched ? (double) compressor : state.lastOutput;

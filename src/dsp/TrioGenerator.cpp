@@ -1,6 +1,7 @@
 #include "dsp/TrioGenerator.h"
 
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "dsp/FastMath.h"
 #include "dsp/Rounding.h"
 #include "dsp/SampleRate.h"
 
@@ -56,7 +57,7 @@ float trioGeneratorTick (TrioGeneratorState& state, const float* parameters, flo
         state.phase = 0.0;
     state.previousGate = gate;
 
-    const double sine = std::sin (twoPi * state.phase);
+    const double sine = fastmath::sin (twoPi * state.phase);
     const double w = state.waveSmoother.stepToward (parameters[p::wave]);
     const double square = w != 0.0 ? bandLimitedSquare (*state.blepTable, state.phase, increment) : sine;
     const int step = roundHalfEvenInRange (parameters[p::attenuator], 0, (int) attenuatorSteps.size() - 1);

@@ -1,6 +1,7 @@
 #include "dsp/WaveAnalyzer3581.h"
 
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "dsp/FastMath.h"
 #include "dsp/Rounding.h"
 #include "dsp/SampleRate.h"
 
@@ -223,8 +224,8 @@ WaveAnalyzer3581Outputs waveAnalyzer3581Tick (WaveAnalyzer3581State& state, floa
     state.ifLowpass.setCutoff (cutoff, fs);
     state.ifSection.update (cutoff, 2.002178797 - 0.592766423 * wide, fs);
 
-    const double c = std::cos (twoPi * state.trackingPhase);
-    const double s = std::sin (twoPi * state.trackingPhase);
+    const double c = fastmath::sin (twoPi * (state.trackingPhase + 0.25));
+    const double s = fastmath::sin (twoPi * state.trackingPhase);
     const double g = state.rangeGain.next (-parameters[p::range] / 20.0f);
     const double xi = 2.0 * c * g * input;
     const double xq = -2.0 * s * g * input;
@@ -258,8 +259,8 @@ WaveAnalyzer3581Outputs waveAnalyzer3581Tick (WaveAnalyzer3581State& state, floa
     double relay = 0.0;
     if (state.relayEnvelope != 0.0)
     {
-        relay =
-            state.relayEnvelope * (0.45 * std::sin (1.73 * state.relayPhase) + std::sin (state.relayPhase));
+        relay = state.relayEnvelope
+                * (0.45 * fastmath::sin (1.73 * state.relayPhase) + fastmath::sin (state.relayPhase));
         state.relayPhase =
             std::fmod (state.relayPhase + twoPi * std::min (0.1 * fs, 2400.0) / fs, 628.3185307179587);
         state.relayEnvelope *= state.relayDecay;

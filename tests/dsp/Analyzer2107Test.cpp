@@ -74,7 +74,7 @@ TEST (Analyzer2107, FreqInputMovesTheTuning)
         { "+1 four octaves up", 100.0f, 1.0f, 1600.0 },
         { "-1 four octaves down", 1000.0f, -1.0f, 62.5 },
         { "+4 sixteen octaves, held at 20 kHz", 20.0f, 4.0f, 20000.0 },
-        { "-5 no further than -4", 20000.0f, -5.0f, 20000.0 / 65536.0 < 2.0 ? 2.0 : 0.0 },
+        { "-1 from 20 Hz held at the 2 Hz floor", 20.0f, -1.0f, 2.0 },
     };
     for (const auto& c : cases)
     {

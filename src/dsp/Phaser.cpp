@@ -1,5 +1,6 @@
 #include "dsp/Phaser.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/SampleRate.h"
 
 #include <algorithm>
@@ -40,8 +41,8 @@ float runChannel (PhaserState& state, int k, float x, float r, float span, float
                   float wet, float dry, float a) noexcept
 {
     auto& stages = state.stageStates[(size_t) k];
-    float s = x + saturation * std::tanh (fb * state.feedbackMemory[(size_t) k] / saturation);
-    const float w = (float) std::sin (twoPi * state.phaseCycles[(size_t) k]) * span;
+    float s = x + saturation * fastmath::tanh (fb * state.feedbackMemory[(size_t) k] / saturation);
+    const float w = (float) fastmath::sin (twoPi * state.phaseCycles[(size_t) k]) * span;
     const float coeffA = lookup (state, w - stagger);
     const float coeffB = lookup (state, w + stagger);
     for (int j = 0; j < count; ++j)

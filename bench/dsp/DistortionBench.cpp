@@ -1,4 +1,5 @@
 #include "dsp/Decimator.h"
+#include "dsp/Diode.h"
 #include "dsp/EnvelopeFollower.h"
 #include "dsp/RingModulator.h"
 #include "dsp/Waveshaper.h"
@@ -6,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // Per-sample cost of the distortion, ring and level kernels at 48 kHz, per module (both channels). Each
@@ -86,4 +88,22 @@ void BM_WaveshaperTick (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 BENCHMARK (BM_WaveshaperTick)->Arg (0)->Arg (1);
+
+// Per render quality (2x, 8x, 16x); the default is 1. Stereo input, so both channels run.
+void BM_DiodeBlock (benchmark::State& state)
+{
+    auto diode = std::make_unique<DiodeState>();
+    diodePrepare (*diode, rate, 0, 19000.0f, (int) state.range (0));
+    const auto left = testSignal (440.0);
+    const auto right = testSignal (660.0);
+    std::vector<float> outL (blockSize), outR (blockSize);
+    for (auto _ : state)
+    {
+        diodeProcessBlock (*diode, 2.0f, true, left.data(), right.data(), outL.data(), outR.data(),
+                           blockSize);
+        benchmark::DoNotOptimize (outL.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_DiodeBlock)->Arg (0)->Arg (1)->Arg (2);
 } // namespace

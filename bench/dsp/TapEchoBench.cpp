@@ -33,7 +33,7 @@ void BM_TapEchoTick (benchmark::State& state)
         signal[(size_t) n] = 0.5f * (float) std::sin (0.05 * n);
     for (auto _ : state)
     {
-        tapEchoBeginBlock (*echo, true, false);
+        TapEcho::beginBlock (*echo, true, false);
         for (const float x : signal)
         {
             float l = x, r = -x;

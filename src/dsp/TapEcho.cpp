@@ -286,7 +286,9 @@ void tapEchoRelease (TapEchoState& s)
     resetState (s);
 }
 
-void tapEchoBeginBlock (TapEchoState& s, bool displayActive, bool nonRealtime) noexcept
+namespace TapEcho
+{
+void beginBlock (TapEchoState& s, bool displayActive, bool nonRealtime) noexcept
 {
     s.displayActive = displayActive;
     s.nonRealtime = nonRealtime;
@@ -294,6 +296,7 @@ void tapEchoBeginBlock (TapEchoState& s, bool displayActive, bool nonRealtime) n
     s.history.publishAllocated();
     s.tapActivity = {};
 }
+} // namespace TapEcho
 
 void tapEchoProcess (TapEchoState& s, float* const* channels, int numChannels, int numFrames,
                      const TapEchoSettings& settings, bool blockConst) noexcept

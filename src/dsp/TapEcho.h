@@ -78,8 +78,12 @@ struct TapEchoState
     `sampleRate` (not finite or not above 0: 44100) and resets. Without memory the echo passes its input. */
 void tapEchoPrepare (TapEchoState& state, double sampleRate, const TapEchoSettings& settings);
 
-/** Audio thread, at the start of every block: publishes the blocks the pool has made since. */
-void tapEchoBeginBlock (TapEchoState& state, bool displayActive, bool nonRealtime) noexcept;
+namespace TapEcho
+{
+/** Audio thread, at the start of every block: publishes the blocks the pool has made since, and has the tap
+    pattern examined again at the next process call. */
+void beginBlock (TapEchoState& state, bool displayActive, bool nonRealtime) noexcept;
+} // namespace TapEcho
 
 /** Audio thread; never allocates in real-time rendering. `numFrames` frames of up to two channels in place.
     `blockConst` (no morph, TIME and TAIL unpatched) lets the settings be examined once per block. */

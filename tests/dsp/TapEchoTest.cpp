@@ -52,7 +52,7 @@ Rendered renderImpulse (TapEchoState& s, const TapEchoSettings& settings, int fr
     for (int i = 0; i < frames; ++i)
     {
         if (i % 64 == 0)
-            tapEchoBeginBlock (s, true, false);
+            TapEcho::beginBlock (s, true, false);
         float l = i == 0 ? leftIn : 0.0f, r = i == 0 ? rightIn : 0.0f;
         tapEchoTick (s, l, r, settings, true);
         out.left[(size_t) i] = l;
@@ -192,7 +192,7 @@ TEST (TapEcho, TimeChangesCrossfadeOrGlide)
     auto settings = taps ({ 0 }, 1, 0.5f);
     auto s = makeEcho (settings);
     float l = 0.0f, r = 0.0f;
-    tapEchoBeginBlock (*s, false, false);
+    TapEcho::beginBlock (*s, false, false);
     tapEchoTick (*s, l, r, settings, false);
     // With TIME unpatched a new time crossfades over 25 ms (1200 frames) and then takes over.
     settings.time = 0.25f;
@@ -223,7 +223,7 @@ TEST (TapEcho, HistoryBeforeALongSilenceReadsAsSilence)
     for (int i = 0; i < 12 * n; ++i)
     {
         if (i % 64 == 0)
-            tapEchoBeginBlock (*s, false, false);
+            TapEcho::beginBlock (*s, false, false);
         if (i == 4 * n)
             settings.time = 0.5f; // would reach back to the impulse at frame 0 around frame 10 n
         float l = i == 0 ? 1.0f : 0.0f, r = l;
@@ -245,7 +245,7 @@ TEST (TapEcho, ReleasedOrUnpreparedPassesTheInput)
     TapEchoState never;
     for (auto* echo : { s.get(), &never })
     {
-        tapEchoBeginBlock (*echo, false, false);
+        TapEcho::beginBlock (*echo, false, false);
         for (int i = 0; i < 100; ++i)
         {
             float l = 0.3f, r = -0.2f;
@@ -291,7 +291,7 @@ TEST (TapEcho, RealTimeRenderingNeverAllocates)
     for (int i = 0; i < 20000; ++i)
     {
         if (i % 64 == 0)
-            tapEchoBeginBlock (*s, true, false);
+            TapEcho::beginBlock (*s, true, false);
         if (i == 5000)
             settings.time = 32.0f;
         float l = std::sin (0.01f * (float) i), r = 0.5f * l;
@@ -317,10 +317,10 @@ TEST (TapEcho, BlockEqualsOneFrameCalls)
     auto blockL = left, blockR = right;
     for (int start = 0; start < 4096; start += 256)
     {
-        tapEchoBeginBlock (*b, true, false);
+        TapEcho::beginBlock (*b, true, false);
         float* channels[] = { blockL.data() + start, blockR.data() + start };
         tapEchoProcess (*b, channels, 2, 256, settings, true);
-        tapEchoBeginBlock (*a, true, false);
+        TapEcho::beginBlock (*a, true, false);
         for (int i = start; i < start + 256; ++i)
         {
             float l = left[(size_t) i], r = right[(size_t) i];

@@ -1,5 +1,7 @@
 #include "dsp/BucketBrigadeLine.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,25 @@ namespace nodewharf
 namespace
 {
 constexpr double pi = 3.141592653589793;
+
+/** atan within 2e-8 rad: an odd polynomial on -1..1 (Abramowitz and Stegun 4.4.49) and pi/2 - atan (1/x)
+    beyond. The clipper runs on every sample that leaves the line, where the library's atan is the largest
+    single cost. */
+float fastAtan (float x) noexcept
+{
+    const float a = std::abs (x);
+    const bool outside = a > 1.0f;
+    const float t = outside ? 1.0f / a : a;
+    const float t2 = t * t;
+    float p = -0.0040540580f;
+    for (const float c : { 0.0218612288f, -0.0559098861f, 0.0964200441f, -0.1390853351f, 0.1994653599f,
+                           -0.3332985605f, 0.9999993329f })
+        p = p * t2 + c;
+    float r = p * t;
+    if (outside)
+        r = 1.5707963267948966f - r;
+    return x < 0.0f ? -r : r;
+}
 
 /** The Q of pole pair k of an eighth-order Butterworth low-pass. */
 float butterworthSectionQ (int k)
@@ -55,7 +76,7 @@ void BucketBrigadeLine::setClockRate (double hz) noexcept
 
 void BucketBrigadeLine::setFilterCutoff (float hz) noexcept
 {
-    const float gw = hz == maxCutoff ? maxCutoffTan : (float) std::tan (hz * pi / sampleRate);
+    const float gw = hz == maxCutoff ? maxCutoffTan : (float) fastmath::tan (hz * pi / sampleRate);
     for (auto& s : sections)
         s.setCutoff (hz, gw);
 }
@@ -142,7 +163,7 @@ float BucketBrigadeLine::read (int channel) noexcept
         if (shelfOn)
             y = outputShelf.process (channel, y);
     }
-    return postGain * std::atan (preGain * y);
+    return postGain * fastAtan (preGain * y);
 }
 
 void BucketBrigadeLine::write (int channel, float x) noexcept

@@ -1,5 +1,6 @@
 #include "dsp/Chorus.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/SampleRate.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace
 constexpr double pi = 3.141592653589793;
 constexpr int stages = 256;
 constexpr float wetBoost = 1.4125375f; // +3 dB
+/** log2 of 3.22289156626506: the triangle sweeps the delay from 1.66 to 5.35 ms exponentially. */
+constexpr double log2DelaySpan = 1.6883556499415844;
 
 /** LFO rates in Hz by model ("J6", "J60") and mode (I, II, I+II). */
 constexpr float modeRates[2][3] = { { 0.4f, 0.67f, 8.06f }, { 0.513f, 0.863f, 9.75f } };
@@ -104,7 +107,7 @@ StereoFrame chorusTick (ChorusState& s, float inL, float inR, int mode, bool mod
     {
         const double p = s.lfoPhase + 0.5 * i - std::floor (s.lfoPhase + 0.5 * i);
         const double tri = 1.0 - 2.0 * std::abs (p - 0.5);
-        const double d = 0.00166 * std::pow (3.22289156626506, tri);
+        const double d = 0.00166 * fastmath::exp2 (tri * log2DelaySpan);
         const double T = d + (vibrato - d) * cross;
         s.line.setClockRate ((double) stages / (2.0 * T));
         s.line.updateClock();

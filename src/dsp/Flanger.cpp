@@ -1,6 +1,7 @@
 #include "dsp/Flanger.h"
 
 #include "dsp/DecibelGain.h"
+#include "dsp/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +165,7 @@ float flangerProcessChannel (FlangerState& s, int k, float x) noexcept
     if (s.companderOn)
         e = s.compressor.compress (k, e);
     const float fb = s.feedbackSmoother.next (k);
-    s.line.write (k, std::tanh (fb * y + e));
+    s.line.write (k, fastmath::tanh (fb * y + e));
     if (s.companderOn)
         y = s.expander.expand (k, y);
     return s.deEmphasis.process (k, y);

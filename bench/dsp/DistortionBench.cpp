@@ -89,13 +89,15 @@ void BM_WaveshaperTick (benchmark::State& state)
 }
 BENCHMARK (BM_WaveshaperTick)->Arg (0)->Arg (1);
 
-// Per render quality (2x, 8x, 16x); the default is 1. Stereo input, so both channels run.
+// Per render quality (2x, 8x, 16x; the default is 1), with a stereo input (both channels run) and a mono
+// one (only the left channel runs, copied right).
 void BM_DiodeBlock (benchmark::State& state)
 {
     auto diode = std::make_unique<DiodeState>();
     diodePrepare (*diode, rate, 0, 19000.0f, (int) state.range (0));
+    const bool mono = state.range (1) != 0;
     const auto left = testSignal (440.0);
-    const auto right = testSignal (660.0);
+    const auto right = mono ? left : testSignal (660.0);
     std::vector<float> outL (blockSize), outR (blockSize);
     for (auto _ : state)
     {
@@ -105,5 +107,5 @@ void BM_DiodeBlock (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
-BENCHMARK (BM_DiodeBlock)->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (BM_DiodeBlock)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } });
 } // namespace

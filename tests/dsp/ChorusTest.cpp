@@ -47,6 +47,20 @@ TEST (Chorus, ModesSweepTheDelayLaw)
     }
 }
 
+TEST (Chorus, SwitchingModesCrossfadesTheDelayLawOverTenMilliseconds)
+{
+    ChorusState s (48000.0, 2);
+    for (int i = 0; i < 100; ++i)
+        chorusTick (s, 0.0f, 0.0f, 0, false, 1.0f, 0.0f, 0.5f);
+    for (int i = 0; i < 240; ++i)
+        chorusTick (s, 0.0f, 0.0f, 2, false, 1.0f, 0.0f, 0.5f);
+    EXPECT_NEAR (s.crossRamp.getCurrentValue(), 0.5f, 1e-3f);
+    for (int i = 0; i < 240; ++i)
+        chorusTick (s, 0.0f, 0.0f, 2, false, 1.0f, 0.0f, 0.5f);
+    EXPECT_EQ (s.crossRamp.getCurrentValue(), 1.0f);
+    EXPECT_NEAR (s.lfoRateRamp.getCurrentValue(), 8.06f, 1e-4f);
+}
+
 TEST (Chorus, MixGainsAndHissLevel)
 {
     const double rate = 48000.0;

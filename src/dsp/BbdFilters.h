@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -91,4 +92,30 @@ struct IirFilter
     /** Audio thread (once designed). One sample of `channel`; 0 while not enabled. */
     float process (int channel, float x) noexcept;
 };
+
+inline float TptSvfSection::process (int channel, float x) noexcept
+{
+    float& s1 = state1[(size_t) channel];
+    float& s2 = state2[(size_t) channel];
+    const float hp = (x - gPlusDamping * s1 - s2) * h;
+    const float bp = g * hp + s1;
+    s1 = g * hp + bp;
+    const float lp = g * bp + s2;
+    s2 = g * bp + lp;
+    switch (type)
+    {
+        case bandPass:
+            return bp;
+        case bandPassUnity:
+            return bp * damping;
+        case highPass:
+            return hp;
+        case allOutputs:
+            return bp * damping + hp + lp;
+        case notch:
+            return lp + hp;
+        default:
+            return lp;
+    }
+}
 } // namespace nodewharf

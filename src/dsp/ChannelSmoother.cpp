@@ -37,13 +37,4 @@ void ChannelSmoother::setTarget (float x) noexcept
     }
 }
 
-float ChannelSmoother::next (int channel) noexcept
-{
-    const auto c = (size_t) channel;
-    if (countdown[c] <= 0)
-        return target[c];
-    --countdown[c];
-    current[c] += step[c];
-    return current[c];
-}
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,4 +23,14 @@ struct ChannelSmoother
     /** Audio thread. The channel's next value. */
     float next (int channel) noexcept;
 };
+
+inline float ChannelSmoother::next (int channel) noexcept
+{
+    const auto c = (size_t) channel;
+    if (countdown[c] <= 0)
+        return target[c];
+    --countdown[c];
+    current[c] += step[c];
+    return current[c];
+}
 } // namespace nodewharf

@@ -74,15 +74,4 @@ void MultimodeSvf::reset()
         mix->reset (sampleRate, 0.05, channels);
 }
 
-float MultimodeSvf::process (int channel, float x) noexcept
-{
-    float& s1 = state1[(size_t) channel];
-    float& s2 = state2[(size_t) channel];
-    const float hp = (x - gPlusDamping * s1 - s2) * h;
-    const float bp = g * hp + s1;
-    s1 = bp + g * hp;
-    const float lp = g * bp + s2;
-    s2 = g * bp + lp;
-    return lowMix.next (channel) * lp + bandMix.next (channel) * bp + highMix.next (channel) * hp;
-}
 } // namespace nodewharf

@@ -2,6 +2,7 @@
 
 #include "dsp/ChannelSmoother.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,4 +47,16 @@ struct MultimodeSvf
     /** Audio thread. One sample of `channel`. */
     float process (int channel, float x) noexcept;
 };
+
+inline float MultimodeSvf::process (int channel, float x) noexcept
+{
+    float& s1 = state1[(size_t) channel];
+    float& s2 = state2[(size_t) channel];
+    const float hp = (x - gPlusDamping * s1 - s2) * h;
+    const float bp = g * hp + s1;
+    s1 = bp + g * hp;
+    const float lp = g * bp + s2;
+    s2 = g * bp + lp;
+    return lowMix.next (channel) * lp + bandMix.next (channel) * bp + highMix.next (channel) * hp;
+}
 } // namespace nodewharf

@@ -11,25 +11,6 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 
-/** atan within 2e-8 rad: an odd polynomial on -1..1 (Abramowitz and Stegun 4.4.49) and pi/2 - atan (1/x)
-    beyond. The clipper runs on every sample that leaves the line, where the library's atan is the largest
-    single cost. */
-float fastAtan (float x) noexcept
-{
-    const float a = std::abs (x);
-    const bool outside = a > 1.0f;
-    const float t = outside ? 1.0f / a : a;
-    const float t2 = t * t;
-    float p = -0.0040540580f;
-    for (const float c : { 0.0218612288f, -0.0559098861f, 0.0964200441f, -0.1390853351f, 0.1994653599f,
-                           -0.3332985605f, 0.9999993329f })
-        p = p * t2 + c;
-    float r = p * t;
-    if (outside)
-        r = 1.5707963267948966f - r;
-    return x < 0.0f ? -r : r;
-}
-
 /** The Q of pole pair k of an eighth-order Butterworth low-pass. */
 float butterworthSectionQ (int k)
 {
@@ -66,12 +47,6 @@ void BucketBrigadeLine::setCutoffFactor (float factor) noexcept
     if (factor != cutoffFactor)
         appliedClock = 0.0;
     cutoffFactor = factor;
-}
-
-void BucketBrigadeLine::setClockRate (double hz) noexcept
-{
-    // Also catches NaN: a clock that is not above the minimum takes the minimum.
-    clockRate = hz > minClockRate ? hz : minClockRate;
 }
 
 void BucketBrigadeLine::setFilterCutoff (float hz) noexcept
@@ -120,54 +95,4 @@ void BucketBrigadeLine::reset() noexcept
         s.clear();
 }
 
-void BucketBrigadeLine::updateClock() noexcept
-{
-    if (clockRate == appliedClock)
-        return;
-    appliedClock = clockRate;
-
-    const float d = std::max ((float) ((double) stageCount / (2.0 * clockRate) * sampleRate), 1.0f);
-    delayLine.setDelay (std::min (d, (float) maxDelaySamples));
-
-    float fc = maxCutoff;
-    if (cutoffFactor > 0.0f)
-    {
-        const float e = (float) clockRate * 0.5f * cutoffFactor;
-        fc = e < 20.0f ? 20.0f : std::min (maxCutoff, e);
-    }
-    // Most clocks pin the cutoff at 0.49 fs, where the tangent is cached.
-    if (fc != sections[0].cutoff)
-        setFilterCutoff (fc);
-
-    const double ratio = sampleRate / clockRate;
-    hold.holdPeriod = ratio < 1.0 ? 1 : (int32_t) std::min (ratio, 100.0);
-    hold.holdPeriod = std::clamp (hold.holdPeriod, 1, 100);
-}
-
-float BucketBrigadeLine::read (int channel) noexcept
-{
-    float y = delayLine.popSample (channel);
-    if (filtersOn)
-    {
-        y = sections[0].process (channel, y);
-        auto& counter = hold.holdCounters[(size_t) channel];
-        if (++counter >= hold.holdPeriod)
-        {
-            counter = 0;
-            hold.heldValues[(size_t) channel] = y;
-        }
-        y += (hold.heldValues[(size_t) channel] - y) * holdMix;
-        y = sections[1].process (channel, y);
-        y = sections[2].process (channel, y);
-        y = sections[3].process (channel, y);
-        if (shelfOn)
-            y = outputShelf.process (channel, y);
-    }
-    return postGain * fastAtan (preGain * y);
-}
-
-void BucketBrigadeLine::write (int channel, float x) noexcept
-{
-    delayLine.pushSample (channel, x);
-}
 } // namespace nodewharf

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "dsp/BbdFilters.h"
+#include "dsp/FastMath.h"
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -75,4 +78,78 @@ struct BucketBrigadeLine
     /** Audio thread. The next input sample of `channel`. */
     void write (int channel, float x) noexcept;
 };
+/** atan within 2e-8 rad: an odd polynomial on -1..1 (Abramowitz and Stegun 4.4.49) and pi/2 - atan (1/x)
+    beyond. The line's clipper runs on every sample that leaves it, where the library's atan costs most. */
+inline float bbdFastAtan (float x) noexcept
+{
+    const float a = std::abs (x);
+    const bool outside = a > 1.0f;
+    const float t = outside ? 1.0f / a : a;
+    const float t2 = t * t;
+    float p = -0.0040540580f;
+    for (const float c : { 0.0218612288f, -0.0559098861f, 0.0964200441f, -0.1390853351f, 0.1994653599f,
+                           -0.3332985605f, 0.9999993329f })
+        p = p * t2 + c;
+    float r = p * t;
+    if (outside)
+        r = 1.5707963267948966f - r;
+    return x < 0.0f ? -r : r;
+}
+
+inline void BucketBrigadeLine::setClockRate (double hz) noexcept
+{
+    // Also catches NaN: a clock that is not above the minimum takes the minimum.
+    clockRate = hz > minClockRate ? hz : minClockRate;
+}
+
+inline void BucketBrigadeLine::updateClock() noexcept
+{
+    if (clockRate == appliedClock)
+        return;
+    appliedClock = clockRate;
+
+    const float d = std::max ((float) ((double) stageCount / (2.0 * clockRate) * sampleRate), 1.0f);
+    delayLine.setDelay (std::min (d, (float) maxDelaySamples));
+
+    float fc = maxCutoff;
+    if (cutoffFactor > 0.0f)
+    {
+        const float e = (float) clockRate * 0.5f * cutoffFactor;
+        fc = e < 20.0f ? 20.0f : std::min (maxCutoff, e);
+    }
+    // Most clocks pin the cutoff at 0.49 fs, where the tangent is cached.
+    if (fc != sections[0].cutoff)
+        setFilterCutoff (fc);
+
+    const double ratio = sampleRate / clockRate;
+    hold.holdPeriod = ratio < 1.0 ? 1 : (int32_t) std::min (ratio, 100.0);
+    hold.holdPeriod = std::clamp (hold.holdPeriod, 1, 100);
+}
+
+inline float BucketBrigadeLine::read (int channel) noexcept
+{
+    float y = delayLine.popSample (channel);
+    if (filtersOn)
+    {
+        y = sections[0].process (channel, y);
+        auto& counter = hold.holdCounters[(size_t) channel];
+        if (++counter >= hold.holdPeriod)
+        {
+            counter = 0;
+            hold.heldValues[(size_t) channel] = y;
+        }
+        y += (hold.heldValues[(size_t) channel] - y) * holdMix;
+        y = sections[1].process (channel, y);
+        y = sections[2].process (channel, y);
+        y = sections[3].process (channel, y);
+        if (shelfOn)
+            y = outputShelf.process (channel, y);
+    }
+    return postGain * bbdFastAtan (preGain * y);
+}
+
+inline void BucketBrigadeLine::write (int channel, float x) noexcept
+{
+    delayLine.pushSample (channel, x);
+}
 } // namespace nodewharf

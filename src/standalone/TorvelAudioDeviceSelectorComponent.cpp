@@ -90,9 +90,9 @@ void TickListBox::returnKeyPressed (int row)
     flipEnablement (row);
 }
 
-void TickListBox::paint (juce::Graphics& g)
+void TickListBox::paintOverChildren (juce::Graphics& g)
 {
-    juce::ListBox::paint (g);
+    juce::ListBox::paintOverChildren (g);
     if (items.isEmpty())
     {
         g.setColour (juce::Colours::grey);

@@ -92,7 +92,7 @@ public:
     void listBoxItemClicked (int row, const juce::MouseEvent& e) override;
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
     void returnKeyPressed (int row) override;
-    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
 
 protected:
     virtual bool isRowEnabled (int row) const = 0;

@@ -122,8 +122,8 @@ void AudioDeviceSettingsPanel::resized()
     if (inputDeviceDropDown != nullptr)
     {
         auto row = r.removeFromTop (h);
-        inputLevelMeter->setBounds (row.removeFromRight (testButton != nullptr ? testButton->getWidth()
-                                                                               : row.getWidth() / 6));
+        inputLevelMeter->setBounds (
+            row.removeFromRight (testButton != nullptr ? testButton->getWidth() : row.getWidth() / 6));
         row.removeFromRight (space);
         inputDeviceDropDown->setBounds (row);
         r.removeFromTop (space);
@@ -208,12 +208,13 @@ void AudioDeviceSettingsPanel::updateAllControls()
 
     if (auto* device = setup.manager.getCurrentAudioDevice())
     {
-        if (setup.maxNumOutputChannels > 0 && setup.minNumOutputChannels < device->getOutputChannelNames().size())
+        if (setup.maxNumOutputChannels > 0
+            && setup.minNumOutputChannels < device->getOutputChannelNames().size())
         {
             if (outputChanList == nullptr)
             {
-                outputChanList =
-                    std::make_unique<ChannelSelectorListBox> (setup, false, "(no audio output channels found)");
+                outputChanList = std::make_unique<ChannelSelectorListBox> (
+                    setup, false, "(no audio output channels found)");
                 addAndMakeVisible (*outputChanList);
                 outputChanLabel = std::make_unique<juce::Label> (juce::String(), "Active output channels:");
                 outputChanLabel->setJustificationType (juce::Justification::centredRight);
@@ -227,7 +228,8 @@ void AudioDeviceSettingsPanel::updateAllControls()
             outputChanList = nullptr;
         }
 
-        if (setup.maxNumInputChannels > 0 && setup.minNumInputChannels < device->getInputChannelNames().size())
+        if (setup.maxNumInputChannels > 0
+            && setup.minNumInputChannels < device->getInputChannelNames().size())
         {
             if (inputChanList == nullptr)
             {
@@ -333,7 +335,8 @@ void AudioDeviceSettingsPanel::updateSampleRateComboBox (juce::AudioIODevice& de
         const auto intRate = juce::roundToInt (rate);
         sampleRateDropDown->addItem (juce::String (intRate) + " Hz", intRate);
     }
-    sampleRateDropDown->setSelectedId (juce::roundToInt (device.getCurrentSampleRate()), juce::dontSendNotification);
+    sampleRateDropDown->setSelectedId (juce::roundToInt (device.getCurrentSampleRate()),
+                                       juce::dontSendNotification);
     sampleRateDropDown->onChange = [this] { updateConfig (false, false, true, false); };
 }
 
@@ -356,8 +359,8 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice& de
     if (currentRate == 0)
         currentRate = 48000.0;
     for (const auto size : device.getAvailableBufferSizes())
-        bufferSizeDropDown->addItem (juce::String (size) + " samples (" + juce::String (size * 1000.0 / currentRate, 1)
-                                         + " ms)",
+        bufferSizeDropDown->addItem (juce::String (size) + " samples ("
+                                         + juce::String (size * 1000.0 / currentRate, 1) + " ms)",
                                      size);
     bufferSizeDropDown->setSelectedId (device.getCurrentBufferSizeSamples(), juce::dontSendNotification);
     bufferSizeDropDown->onChange = [this] { updateConfig (false, false, false, true); };

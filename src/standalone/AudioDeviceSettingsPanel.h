@@ -35,7 +35,8 @@ private:
     class ChannelSelectorListBox;
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void updateConfig (bool updateOutputDevice, bool updateInputDevice, bool updateSampleRate, bool updateBufferSize);
+    void updateConfig (bool updateOutputDevice, bool updateInputDevice, bool updateSampleRate,
+                       bool updateBufferSize);
     void updateOutputsComboBox();
     void updateInputsComboBox();
     void updateSampleRateComboBox (juce::AudioIODevice& device);
@@ -47,9 +48,10 @@ private:
     const Setup setup;
     const int itemHeight;
 
-    std::unique_ptr<juce::ComboBox> outputDeviceDropDown, inputDeviceDropDown, sampleRateDropDown, bufferSizeDropDown;
-    std::unique_ptr<juce::Label> outputDeviceLabel, inputDeviceLabel, sampleRateLabel, bufferSizeLabel, inputChanLabel,
-        outputChanLabel;
+    std::unique_ptr<juce::ComboBox> outputDeviceDropDown, inputDeviceDropDown, sampleRateDropDown,
+        bufferSizeDropDown;
+    std::unique_ptr<juce::Label> outputDeviceLabel, inputDeviceLabel, sampleRateLabel, bufferSizeLabel,
+        inputChanLabel, outputChanLabel;
     std::unique_ptr<juce::TextButton> testButton;
     std::unique_ptr<TorvelSimpleDeviceManagerInputLevelMeter> inputLevelMeter;
     std::unique_ptr<ChannelSelectorListBox> outputChanList, inputChanList;

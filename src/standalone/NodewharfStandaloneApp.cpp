@@ -56,7 +56,8 @@ void NodewharfStandaloneApp::initialise (const juce::String&)
     const auto background =
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
 
-    mainWindow = std::make_unique<torvel::TorvelStandaloneFilterWindow> ("Nodewharf", background, settings, false);
+    mainWindow =
+        std::make_unique<torvel::TorvelStandaloneFilterWindow> ("Nodewharf", background, settings, false);
     mainWindow->setVisible (true);
 
     if (auto* editor = dynamic_cast<NodewharfAudioProcessorEditor*> (
@@ -70,7 +71,8 @@ void NodewharfStandaloneApp::saveState (bool force)
 {
     if (mainWindow == nullptr)
         return;
-    auto* processor = dynamic_cast<NodewharfAudioProcessor*> (mainWindow->getPluginHolder()->player.getCurrentProcessor());
+    auto* processor =
+        dynamic_cast<NodewharfAudioProcessor*> (mainWindow->getPluginHolder()->player.getCurrentProcessor());
     if (processor != nullptr)
         autosaver.saveIfChanged (*processor, *appProperties.getUserSettings(), force);
 }

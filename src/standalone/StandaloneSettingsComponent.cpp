@@ -6,7 +6,8 @@ namespace torvel
 {
 StandaloneSettingsComponent::StandaloneSettingsComponent (TorvelStandalonePluginHolder& holder,
                                                           juce::AudioDeviceManager& deviceManager,
-                                                          int maxAudioInputChannels, int maxAudioOutputChannels)
+                                                          int maxAudioInputChannels,
+                                                          int maxAudioOutputChannels)
     : owner (holder)
     , deviceSelector (deviceManager, maxAudioInputChannels, maxAudioOutputChannels,
                       holder.processor != nullptr && holder.processor->producesMidi())
@@ -38,7 +39,8 @@ void StandaloneSettingsComponent::resized()
     if (owner.getProcessorHasPotentialFeedbackLoop())
     {
         const auto itemHeight = deviceSelector.getItemHeight();
-        shouldMuteButton.setBounds ((int) (getWidth() * 0.35), itemHeight / 2, (int) (getWidth() * 0.6), itemHeight);
+        shouldMuteButton.setBounds ((int) (getWidth() * 0.35), itemHeight / 2, (int) (getWidth() * 0.6),
+                                    itemHeight);
         area.removeFromTop (itemHeight + itemHeight / 2);
     }
     deviceSelector.setBounds (area);

@@ -11,8 +11,9 @@ class TorvelStandalonePluginHolder;
 class StandaloneSettingsComponent : public juce::Component
 {
 public:
-    StandaloneSettingsComponent (TorvelStandalonePluginHolder& holder, juce::AudioDeviceManager& deviceManager,
-                                 int maxAudioInputChannels, int maxAudioOutputChannels);
+    StandaloneSettingsComponent (TorvelStandalonePluginHolder& holder,
+                                 juce::AudioDeviceManager& deviceManager, int maxAudioInputChannels,
+                                 int maxAudioOutputChannels);
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -46,7 +46,8 @@ TickListBox::TickListBox (const juce::String& message)
 int TickListBox::getBestHeight (int preferredHeight)
 {
     const auto extra = getOutlineThickness() * 2;
-    return juce::jmax (getRowHeight() * 2 + extra, juce::jmin (getRowHeight() * getNumRows() + extra, preferredHeight));
+    return juce::jmax (getRowHeight() * 2 + extra,
+                       juce::jmin (getRowHeight() * getNumRows() + extra, preferredHeight));
 }
 
 int TickListBox::getClampedHeight()
@@ -69,7 +70,8 @@ void TickListBox::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     getLookAndFeel().drawTickBox (g, *this, (float) x - tickW, ((float) height - tickW) * 0.5f, tickW, tickW,
                                   isRowEnabled (row), true, true, false);
     g.setFont ((float) height * 0.6f);
-    g.setColour (findColour (juce::ListBox::textColourId, true).withMultipliedAlpha (isEnabled() ? 1.0f : 0.6f));
+    g.setColour (
+        findColour (juce::ListBox::textColourId, true).withMultipliedAlpha (isEnabled() ? 1.0f : 0.6f));
     g.drawText (items[row], x + 5, 0, width - x - 5, height, juce::Justification::centredLeft, true);
 }
 
@@ -133,7 +135,8 @@ private:
         if (juce::isPositiveAndBelow (row, devices.size()))
         {
             const auto identifier = devices[row].identifier;
-            deviceManager.setMidiInputDeviceEnabled (identifier, ! deviceManager.isMidiInputDeviceEnabled (identifier));
+            deviceManager.setMidiInputDeviceEnabled (identifier,
+                                                     ! deviceManager.isMidiInputDeviceEnabled (identifier));
         }
     }
 
@@ -163,7 +166,8 @@ TorvelAudioDeviceSelectorComponent::TorvelAudioDeviceSelectorComponent (juce::Au
         deviceTypeDropDownLabel->attachToComponent (deviceTypeDropDown.get(), true);
     }
 
-    midiInputsList = std::make_unique<MidiInputSelectorComponentListBox> (deviceManager, "(No MIDI inputs available)");
+    midiInputsList =
+        std::make_unique<MidiInputSelectorComponentListBox> (deviceManager, "(No MIDI inputs available)");
     addAndMakeVisible (*midiInputsList);
     midiInputsLabel = std::make_unique<juce::Label> (juce::String(), "Active MIDI inputs:");
     midiInputsLabel->setJustificationType (juce::Justification::topRight);
@@ -221,7 +225,8 @@ void TorvelAudioDeviceSelectorComponent::updateAllControls()
     if (deviceTypeDropDown != nullptr)
         deviceTypeDropDown->setText (deviceManager.getCurrentAudioDeviceType(), juce::dontSendNotification);
 
-    if (audioDeviceSettingsComp == nullptr || audioDeviceSettingsCompType != deviceManager.getCurrentAudioDeviceType())
+    if (audioDeviceSettingsComp == nullptr
+        || audioDeviceSettingsCompType != deviceManager.getCurrentAudioDeviceType())
     {
         audioDeviceSettingsCompType = deviceManager.getCurrentAudioDeviceType();
         audioDeviceSettingsComp = nullptr;
@@ -231,8 +236,8 @@ void TorvelAudioDeviceSelectorComponent::updateAllControls()
             AudioDeviceSettingsPanel::Setup setup { deviceManager,     minInputChannels,
                                                     maxInputChannels,  minOutputChannels,
                                                     maxOutputChannels, showChannelsAsStereoPairs };
-            audioDeviceSettingsComp = std::make_unique<AudioDeviceSettingsPanel> (*type, setup, itemHeight,
-                                                                                  hideAdvancedOptionsWithButton);
+            audioDeviceSettingsComp = std::make_unique<AudioDeviceSettingsPanel> (
+                *type, setup, itemHeight, hideAdvancedOptionsWithButton);
             addAndMakeVisible (*audioDeviceSettingsComp);
             audioDeviceSettingsComp->resized();
         }
@@ -272,9 +277,8 @@ void TorvelAudioDeviceSelectorComponent::resized()
     if (audioDeviceSettingsComp != nullptr)
     {
         audioDeviceSettingsComp->resized();
-        audioDeviceSettingsComp->setBounds (r.removeFromTop (audioDeviceSettingsComp->getHeight())
-                                                .withX (0)
-                                                .withWidth (getWidth()));
+        audioDeviceSettingsComp->setBounds (
+            r.removeFromTop (audioDeviceSettingsComp->getHeight()).withX (0).withWidth (getWidth()));
         r.removeFromTop (space);
     }
 

@@ -4,8 +4,8 @@ namespace torvel
 {
 /** Shows the processor's editor at its own size and tells the user once that the input is muted. */
 class TorvelStandaloneFilterWindow::MainContentComponent : public juce::Component,
-                                                            private juce::Value::Listener,
-                                                            private juce::ComponentListener
+                                                           private juce::Value::Listener,
+                                                           private juce::ComponentListener
 {
 public:
     explicit MainContentComponent (TorvelStandaloneFilterWindow& window)
@@ -46,12 +46,14 @@ public:
     {
         if (editor == nullptr)
             return;
-        const auto position = juce::Point<int> {}.toFloat().transformedBy (editor->getTransform().inverted()).roundToInt();
+        const auto position =
+            juce::Point<int> {}.toFloat().transformedBy (editor->getTransform().inverted()).roundToInt();
         if (preventResizingEditor)
             editor->setTopLeftPosition (position);
         else
-            editor->setBoundsConstrained (
-                editor->getLocalArea (this, getLocalBounds().toFloat()).withPosition (position.toFloat()).toNearestInt());
+            editor->setBoundsConstrained (editor->getLocalArea (this, getLocalBounds().toFloat())
+                                              .withPosition (position.toFloat())
+                                              .toNearestInt());
     }
 
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
@@ -65,7 +67,8 @@ private:
         feedbackNoticeShown = true;
         juce::NativeMessageBox::showOkCancelBox (
             juce::MessageBoxIconType::NoIcon, "Feedback Loop Prevention",
-            "Audio input is muted to avoid feedback loop.\nDo you want to change your Audio Settings?", nullptr,
+            "Audio input is muted to avoid feedback loop.\nDo you want to change your Audio Settings?",
+            nullptr,
             juce::ModalCallbackFunction::create (
                 [safe = juce::Component::SafePointer<MainContentComponent> (this)] (int result)
                 {
@@ -114,22 +117,23 @@ TorvelStandaloneFilterWindow::TorvelStandaloneFilterWindow (
 {
     setUsingNativeTitleBar (true);
     setConstrainer (&decoratorConstrainer);
-    setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+    setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
+                                false);
 
     juce::Component::addAndMakeVisible (optionsButton);
     optionsButton.addListener (this);
     optionsButton.setTriggeredOnMouseDown (true);
 
-    pluginHolder = std::make_unique<TorvelStandalonePluginHolder> (settingsToUse, takeOwnershipOfSettings,
-                                                                   preferredDefaultDeviceName, preferredSetup,
-                                                                   channels);
+    pluginHolder = std::make_unique<TorvelStandalonePluginHolder> (
+        settingsToUse, takeOwnershipOfSettings, preferredDefaultDeviceName, preferredSetup, channels);
     updateContent();
 
     std::optional<juce::Point<int>> stored;
     if (auto* settings = pluginHolder->settings.get();
         settings != nullptr && settings->containsKey (windowXKey) && settings->containsKey (windowYKey))
     {
-        const juce::Point<int> position { settings->getIntValue (windowXKey), settings->getIntValue (windowYKey) };
+        const juce::Point<int> position { settings->getIntValue (windowXKey),
+                                          settings->getIntValue (windowYKey) };
         if (position.x != noPosition && position.y != noPosition)
             stored = position;
     }
@@ -154,7 +158,7 @@ TorvelStandaloneFilterWindow::~TorvelStandaloneFilterWindow()
 }
 
 juce::Point<int> TorvelStandaloneFilterWindow::placementFor (std::optional<juce::Point<int>> stored,
-                                                            juce::Point<int> size)
+                                                             juce::Point<int> size)
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     if (stored.has_value())
@@ -162,8 +166,10 @@ juce::Point<int> TorvelStandaloneFilterWindow::placementFor (std::optional<juce:
         if (const auto* display = displays.getDisplayForRect ({ stored->x, stored->y, size.x, size.y }))
         {
             const auto area = display->userArea;
-            return { juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - size.x), stored->x),
-                     juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - size.y), stored->y) };
+            return {
+                juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - size.x), stored->x),
+                juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - size.y), stored->y)
+            };
         }
     }
     const auto* primary = displays.getPrimaryDisplay();
@@ -228,24 +234,35 @@ void TorvelStandaloneFilterWindow::handleMenuResult (int result)
 {
     switch (result)
     {
-        case audioSettingsItem: pluginHolder->showAudioSettingsDialog(); break;
-        case saveStateItem: pluginHolder->askUserToSaveState(); break;
-        case loadStateItem: pluginHolder->askUserToLoadState(); break;
-        case resetItem: resetToDefaultState(); break;
-        default: break;
+        case audioSettingsItem:
+            pluginHolder->showAudioSettingsDialog();
+            break;
+        case saveStateItem:
+            pluginHolder->askUserToSaveState();
+            break;
+        case loadStateItem:
+            pluginHolder->askUserToLoadState();
+            break;
+        case resetItem:
+            resetToDefaultState();
+            break;
+        default:
+            break;
     }
 }
 
 void TorvelStandaloneFilterWindow::DecoratorConstrainer::checkBounds (
-    juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds, const juce::Rectangle<int>& limits,
-    bool isStretchingTop, bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
+    juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+    const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft, bool isStretchingBottom,
+    bool isStretchingRight)
 {
     auto* editor = contentComponent != nullptr ? contentComponent->getEditor() : nullptr;
     auto* editorConstrainer = editor != nullptr ? editor->getConstrainer() : nullptr;
     if (editorConstrainer == nullptr)
     {
         juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
-                                                      isStretchingLeft, isStretchingBottom, isStretchingRight);
+                                                       isStretchingLeft, isStretchingBottom,
+                                                       isStretchingRight);
         return;
     }
 
@@ -254,7 +271,8 @@ void TorvelStandaloneFilterWindow::DecoratorConstrainer::checkBounds (
         if (const auto reported = peer->getFrameSizeIfPresent())
             frame = *reported;
     const auto content = owner.getContentComponentBorder();
-    const juce::BorderSize<int> border { frame.getTop() + content.getTop(), frame.getLeft() + content.getLeft(),
+    const juce::BorderSize<int> border { frame.getTop() + content.getTop(),
+                                         frame.getLeft() + content.getLeft(),
                                          frame.getBottom() + content.getBottom(),
                                          frame.getRight() + content.getRight() };
 

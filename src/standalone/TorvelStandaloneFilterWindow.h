@@ -27,11 +27,11 @@ public:
 
     /** Creates the holder (the processor and the audio device) and the content, then places the window at
         its stored position, pulled onto a display, or centres it. */
-    TorvelStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
-                                  juce::PropertySet* settingsToUse, bool takeOwnershipOfSettings,
-                                  const juce::String& preferredDefaultDeviceName = {},
-                                  const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup = nullptr,
-                                  const juce::Array<TorvelStandalonePluginHolder::PluginInOuts>& channels = {});
+    TorvelStandaloneFilterWindow (
+        const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
+        bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName = {},
+        const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup = nullptr,
+        const juce::Array<TorvelStandalonePluginHolder::PluginInOuts>& channels = {});
     /** Stores the position, stops playing, deletes the content and then the holder. */
     ~TorvelStandaloneFilterWindow() override;
 
@@ -60,7 +60,10 @@ private:
     class DecoratorConstrainer : public juce::ComponentBoundsConstrainer
     {
     public:
-        explicit DecoratorConstrainer (TorvelStandaloneFilterWindow& window) : owner (window) {}
+        explicit DecoratorConstrainer (TorvelStandaloneFilterWindow& window)
+            : owner (window)
+        {
+        }
 
         void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                           const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,

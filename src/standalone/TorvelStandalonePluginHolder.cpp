@@ -38,13 +38,14 @@ void TorvelStandalonePluginHolder::CallbackMaxSizeEnforcer::audioDeviceIOCallbac
             storedInputChannels[(size_t) channel] = inputChannelData[channel] + position;
         for (int channel = 0; channel < outputs; ++channel)
             storedOutputChannels[(size_t) channel] = outputChannelData[channel] + position;
-        inner.audioDeviceIOCallbackWithContext (storedInputChannels.data(), inputs, storedOutputChannels.data(),
-                                                outputs, length, context);
+        inner.audioDeviceIOCallbackWithContext (storedInputChannels.data(), inputs,
+                                                storedOutputChannels.data(), outputs, length, context);
         position += length;
     }
 }
 
-void TorvelStandalonePluginHolder::CallbackMaxSizeEnforcer::audioDeviceAboutToStart (juce::AudioIODevice* device)
+void TorvelStandalonePluginHolder::CallbackMaxSizeEnforcer::audioDeviceAboutToStart (
+    juce::AudioIODevice* device)
 {
     maximumSize = device->getCurrentBufferSizeSamples();
     storedInputChannels.resize ((size_t) countActiveChannels (device->getActiveInputChannels()));
@@ -58,8 +59,10 @@ void TorvelStandalonePluginHolder::CallbackMaxSizeEnforcer::audioDeviceStopped()
 }
 
 TorvelStandalonePluginHolder::TorvelStandalonePluginHolder (
-    juce::PropertySet* settingsToUse, bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName,
-    const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup, const juce::Array<PluginInOuts>& channels)
+    juce::PropertySet* settingsToUse, bool takeOwnershipOfSettings,
+    const juce::String& preferredDefaultDeviceName,
+    const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup,
+    const juce::Array<PluginInOuts>& channels)
     : settings (settingsToUse, takeOwnershipOfSettings)
     , channelConfiguration (channels)
 {
@@ -68,8 +71,8 @@ TorvelStandalonePluginHolder::TorvelStandalonePluginHolder (
 
     createPlugin();
 
-    const auto inputChannels =
-        channelConfiguration.size() > 0 ? (int) channelConfiguration[0].numIns : processor->getMainBusNumInputChannels();
+    const auto inputChannels = channelConfiguration.size() > 0 ? (int) channelConfiguration[0].numIns
+                                                               : processor->getMainBusNumInputChannels();
     if (preferredSetup != nullptr)
         options = std::make_unique<juce::AudioDeviceManager::AudioDeviceSetup> (*preferredSetup);
 
@@ -87,7 +90,8 @@ TorvelStandalonePluginHolder::~TorvelStandalonePluginHolder()
     shouldMuteInput.removeListener (this);
 }
 
-void TorvelStandalonePluginHolder::init (bool enableAudioInput, const juce::String& preferredDefaultDeviceName)
+void TorvelStandalonePluginHolder::init (bool enableAudioInput,
+                                         const juce::String& preferredDefaultDeviceName)
 {
     deviceManager.addAudioCallback (&maxSizeEnforcer);
     deviceManager.addMidiInputDeviceCallback ({}, &player);
@@ -170,12 +174,13 @@ void TorvelStandalonePluginHolder::askUserToLoadState (const juce::String& fileS
 
 void TorvelStandalonePluginHolder::launchStateChooser (bool saving, const juce::String& fileSuffix)
 {
-    stateFileChooser = std::make_unique<juce::FileChooser> (saving ? "Save current state" : "Load a saved state",
-                                                            getLastFile(),
-                                                            filePatternsFor (fileSuffix).joinIntoString (";"));
-    const auto flags = saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                    | juce::FileBrowserComponent::warnAboutOverwriting
-                              : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    stateFileChooser = std::make_unique<juce::FileChooser> (
+        saving ? "Save current state" : "Load a saved state", getLastFile(),
+        filePatternsFor (fileSuffix).joinIntoString (";"));
+    const auto flags =
+        saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                     | juce::FileBrowserComponent::warnAboutOverwriting
+               : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 
     stateFileChooser->launchAsync (
         flags,
@@ -221,7 +226,8 @@ void TorvelStandalonePluginHolder::showAudioSettingsDialog()
     if (auto* bus = processor->getBus (false, 0))
         maxOutputs = bus->getDefaultLayout().size();
 
-    auto content = std::make_unique<StandaloneSettingsComponent> (*this, deviceManager, maxInputs, maxOutputs);
+    auto content =
+        std::make_unique<StandaloneSettingsComponent> (*this, deviceManager, maxInputs, maxOutputs);
     content->setSize (500, 550);
     content->setToRecommendedSize();
 
@@ -279,10 +285,11 @@ void TorvelStandalonePluginHolder::reloadAudioDeviceState (
     if (inputs == 0 && outputs == 0 && processor != nullptr && processor->isMidiEffect())
         outputs = 1;
 
-    const auto* restored = savedState != nullptr && savedState->hasTagName ("DEVICESETUP") ? savedState.get() : nullptr;
+    const auto* restored =
+        savedState != nullptr && savedState->hasTagName ("DEVICESETUP") ? savedState.get() : nullptr;
     // No sound card is no failure: the program runs without a device and the settings dialog says why.
-    deviceManager.initialise (enableAudioInput ? inputs : 0, outputs, restored, true, preferredDefaultDeviceName,
-                              preferredSetup);
+    deviceManager.initialise (enableAudioInput ? inputs : 0, outputs, restored, true,
+                              preferredDefaultDeviceName, preferredSetup);
 }
 
 TorvelStandalonePluginHolder* TorvelStandalonePluginHolder::getInstance()

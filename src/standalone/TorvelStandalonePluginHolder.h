@@ -33,7 +33,10 @@ public:
     class CallbackMaxSizeEnforcer : public juce::AudioIODeviceCallback
     {
     public:
-        explicit CallbackMaxSizeEnforcer (juce::AudioIODeviceCallback& callback) : inner (callback) {}
+        explicit CallbackMaxSizeEnforcer (juce::AudioIODeviceCallback& callback)
+            : inner (callback)
+        {
+        }
 
         void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
                                                float* const* outputChannelData, int numOutputChannels,

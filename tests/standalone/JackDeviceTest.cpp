@@ -1,3 +1,4 @@
+#include "standalone/AudioDeviceSettingsPanel.h"
 #include "standalone/TorvelStandalonePluginHolder.h"
 
 #include "support/ScopedEnvironment.h"
@@ -9,11 +10,13 @@ namespace
 /** A JACK server of the test's own on the dummy driver, so no sound card is needed; stopped at the end. */
 struct DummyJackServer
 {
-    DummyJackServer()
+    /** `outputs` and `inputs`: the dummy device's playback and capture channels. */
+    explicit DummyJackServer (int outputs = 2, int inputs = 2)
     {
         environment.set ("JACK_DEFAULT_SERVER", name.toRawUTF8());
         started = server.start (juce::StringArray { "jackd", "--no-realtime", "--name", name, "-d", "dummy",
-                                                    "-r", "48000", "-p", "256" },
+                                                    "-r", "48000", "-p", "256", "-P", juce::String (outputs),
+                                                    "-C", juce::String (inputs) },
                                 0);
     }
 
@@ -36,6 +39,29 @@ juce::AudioIODeviceType* jackType (juce::AudioDeviceManager& manager)
             return type;
     return nullptr;
 }
+
+/** Waits until the server lists its "system" device; false after ten seconds. */
+bool waitForSystemDevice (juce::AudioIODeviceType& type)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        type.scanForDevices();
+        if (type.getDeviceNames (false).contains ("system"))
+            return true;
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
+
+/** Makes JACK's "system" device the manager's current one; the error text. */
+juce::String openSystemDevice (juce::AudioDeviceManager& manager)
+{
+    manager.setCurrentAudioDeviceType ("JACK", true);
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.outputDeviceName = "system";
+    setup.inputDeviceName = "system";
+    return manager.setAudioDeviceSetup (setup, true);
+}
 } // namespace
 
 TEST (JackDevices, ADummyServerIsFoundAndOpened)
@@ -46,22 +72,10 @@ TEST (JackDevices, ADummyServerIsFoundAndOpened)
     juce::AudioDeviceManager manager;
     auto* type = jackType (manager);
     ASSERT_NE (type, nullptr) << "JUCE was built without JACK";
-
     // The server needs a moment before it accepts clients.
-    juce::StringArray outputs;
-    for (int attempt = 0; attempt < 100 && ! outputs.contains ("system"); ++attempt)
-    {
-        juce::Thread::sleep (100);
-        type->scanForDevices();
-        outputs = type->getDeviceNames (false);
-    }
-    ASSERT_TRUE (outputs.contains ("system")) << outputs.joinIntoString (", ");
+    ASSERT_TRUE (waitForSystemDevice (*type)) << type->getDeviceNames (false).joinIntoString (", ");
 
-    manager.setCurrentAudioDeviceType ("JACK", true);
-    juce::AudioDeviceManager::AudioDeviceSetup setup;
-    setup.outputDeviceName = "system";
-    setup.inputDeviceName = "system";
-    EXPECT_EQ (manager.setAudioDeviceSetup (setup, true), "");
+    EXPECT_EQ (openSystemDevice (manager), "");
     auto* device = manager.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
@@ -80,4 +94,43 @@ TEST (JackDevices, WithoutAServerTheHolderStillStarts)
         EXPECT_EQ (holder.player.getCurrentProcessor(), holder.processor.get());
     }
     file.deleteFile();
+}
+
+TEST (JackDevices, TheSelectorListsTwoToFourChannelRows)
+{
+    DummyJackServer jack (8, 1);
+    ASSERT_TRUE (jack.started);
+    juce::AudioDeviceManager manager;
+    manager.initialise (1, 8, nullptr, false);
+    ASSERT_TRUE (waitForSystemDevice (*jackType (manager)));
+    ASSERT_EQ (openSystemDevice (manager), "");
+
+    torvel::TorvelAudioDeviceSelectorComponent selector (manager, 2, 8, true);
+    selector.setSize (500, 600);
+    auto* panel = selector.getSettingsPanel();
+    ASSERT_NE (panel, nullptr);
+
+    // Eight outputs show four rows and scroll; one input shows two rows.
+    auto* outputs = panel->getOutputChannelList();
+    auto* inputs = panel->getInputChannelList();
+    ASSERT_NE (outputs, nullptr);
+    ASSERT_NE (inputs, nullptr);
+    EXPECT_EQ (outputs->getNumRows(), 8);
+    EXPECT_EQ (outputs->getHeight(), 4 * outputs->getRowHeight() + 2);
+    EXPECT_EQ (inputs->getNumRows(), 1);
+    EXPECT_EQ (inputs->getHeight(), 2 * inputs->getRowHeight() + 2);
+
+    ASSERT_NE (panel->getSampleRateBox(), nullptr);
+    EXPECT_EQ (panel->getSampleRateBox()->getText(), "48000 Hz");
+    ASSERT_NE (panel->getBufferSizeBox(), nullptr);
+    EXPECT_EQ (panel->getBufferSizeBox()->getText(), "256 samples (5.3 ms)");
+    ASSERT_NE (panel->getOutputDeviceBox(), nullptr);
+    EXPECT_EQ (panel->getOutputDeviceBox()->getText(), "system");
+
+    // No MIDI output is chosen, so the box shows nothing; its none entry comes first.
+    auto* midiOutput = selector.getMidiOutputBox();
+    ASSERT_NE (midiOutput, nullptr);
+    EXPECT_EQ (midiOutput->getText(), "");
+    EXPECT_EQ (midiOutput->getItemId (0), torvel::TorvelAudioDeviceSelectorComponent::noMidiOutputId);
+    manager.closeAudioDevice();
 }

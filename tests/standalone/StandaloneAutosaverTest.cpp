@@ -50,18 +50,38 @@ TEST_F (AutosaverTest, EveryFingerprintedChangeIsWrittenAndNothingElse)
         std::function<void()> change;
     };
     const Case cases[] = {
-        { "a patch edit", [&] { document.edit ([] (DocumentState& state) { addModule (state.patch, kind::oscillator, 900); }, 1, 0); } },
+        { "a patch edit",
+          [&] {
+              document.edit ([] (DocumentState& state) { addModule (state.patch, kind::oscillator, 900); }, 1,
+                             0);
+          } },
         { "an undo", [&] { document.undo(); } },
         { "a redo", [&] { document.redo(); } },
         { "a pan of the canvas", [&] { document.setView (40.0f, 0.0f, 1.0f, false); } },
         { "a preset change", [&] { processor.setCurrentPresetPath ("/presets/Pad.qsp"); } },
-        { "Bypass", [&] { auto& bypass = processor.getBypassParameter(); bypass.setValueNotifyingHost (1.0f - bypass.getValue()); } },
-        { "an interface flag", [&] { processor.setUiFlag (EditorPort::keyboardVisible, ! (processor.getUiFlags() & EditorPort::keyboardVisible)); } },
+        { "Bypass",
+          [&]
+          {
+              auto& bypass = processor.getBypassParameter();
+              bypass.setValueNotifyingHost (1.0f - bypass.getValue());
+          } },
+        { "an interface flag",
+          [&]
+          {
+              processor.setUiFlag (EditorPort::keyboardVisible,
+                                   ! (processor.getUiFlags() & EditorPort::keyboardVisible));
+          } },
         { "CablesLocked", [&] { processor.setCablesLocked (true); } },
         { "SignalFlowEnabled", [&] { processor.setSignalFlowEnabled (! processor.isSignalFlowEnabled()); } },
         { "SidechainFromMain", [&] { processor.setSidechainFromMain (true); } },
         { "MtsEspLocked", [&] { document.setMtsEspLocked (true); } },
-        { "the MPE zones", [&] { auto zones = processor.getMpeZoneSettings(); zones.enabled = ! zones.enabled; processor.setMpeZoneSettings (zones); } },
+        { "the MPE zones",
+          [&]
+          {
+              auto zones = processor.getMpeZoneSettings();
+              zones.enabled = ! zones.enabled;
+              processor.setMpeZoneSettings (zones);
+          } },
     };
     for (const auto& c : cases)
     {

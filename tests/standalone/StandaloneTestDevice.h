@@ -9,7 +9,10 @@ class StandaloneTestDevice : public juce::AudioIODevice
 {
 public:
     StandaloneTestDevice (int inputs, int outputs, int bufferSize)
-        : juce::AudioIODevice ("test", "test"), numInputs (inputs), numOutputs (outputs), buffer (bufferSize)
+        : juce::AudioIODevice ("test", "test")
+        , numInputs (inputs)
+        , numOutputs (outputs)
+        , buffer (bufferSize)
     {
     }
 

@@ -106,7 +106,8 @@ TEST (StandaloneApp, OpensItsWindowInFullScreenAndSavesWhenTheClockTicks)
     EXPECT_TRUE (window->isOnDesktop());
     EXPECT_EQ (window->getName(), "Nodewharf");
     EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), window);
-    EXPECT_EQ (window->getBounds(), juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
+    EXPECT_EQ (window->getBounds(),
+               juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
     EXPECT_TRUE (t.clock->running);
     EXPECT_EQ (t.clock->interval, 5000);
     nodewharf::test::captureScreen (window->getScreenBounds(), "standalone-app-full-screen");
@@ -179,7 +180,13 @@ TEST (StandaloneWindow, AStoredPositionIsPulledOntoTheDisplay)
     {
         const char* what;
         int x, y;
-        enum Where { asStored, bottomRight, topLeft, centred } where;
+        enum Where
+        {
+            asStored,
+            bottomRight,
+            topLeft,
+            centred
+        } where;
     };
     const Case cases[] = {
         { "on screen", 100, 80, Case::asStored },
@@ -191,11 +198,12 @@ TEST (StandaloneWindow, AStoredPositionIsPulledOntoTheDisplay)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        OpenWindow w ([&] (juce::PropertiesFile& settings)
-                      {
-                          settings.setValue ("windowX", c.x);
-                          settings.setValue ("windowY", c.y);
-                      });
+        OpenWindow w (
+            [&] (juce::PropertiesFile& settings)
+            {
+                settings.setValue ("windowX", c.x);
+                settings.setValue ("windowY", c.y);
+            });
         const auto bounds = w.window->getBounds();
         const juce::Point<int> expected[] = {
             { c.x, c.y },
@@ -207,11 +215,12 @@ TEST (StandaloneWindow, AStoredPositionIsPulledOntoTheDisplay)
         EXPECT_TRUE (area.contains (bounds)) << bounds.toString();
     }
     // Closing stores where the window was.
-    OpenWindow w ([] (juce::PropertiesFile& settings)
-                  {
-                      settings.setValue ("windowX", 120);
-                      settings.setValue ("windowY", 90);
-                  });
+    OpenWindow w (
+        [] (juce::PropertiesFile& settings)
+        {
+            settings.setValue ("windowX", 120);
+            settings.setValue ("windowY", 90);
+        });
     w.window.reset();
     EXPECT_EQ (w.settings.getIntValue ("windowX"), 120);
     EXPECT_EQ (w.settings.getIntValue ("windowY"), 90);
@@ -225,7 +234,8 @@ TEST (StandaloneWindow, TheSettingsDialogShowsTheSelectorWithoutTheMuteToggle)
     w.window->handleMenuResult (TorvelStandaloneFilterWindow::audioSettingsItem);
     pumpMessages (300);
 
-    auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    auto* dialog =
+        dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getName(), "Audio/MIDI Settings");
     auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
@@ -290,13 +300,15 @@ TEST (StandaloneWindow, UnderAWindowManagerFullScreenDropsTheTitleBar)
     EXPECT_GT ((*frame).getTop(), 0) << "the window manager draws the native title bar";
     nodewharf::test::captureScreen (w.window->getScreenBounds().expanded (40), "standalone-window-manager");
 
-    auto* editor = dynamic_cast<NodewharfAudioProcessorEditor*> (w.window->getAudioProcessor()->getActiveEditor());
+    auto* editor =
+        dynamic_cast<NodewharfAudioProcessorEditor*> (w.window->getAudioProcessor()->getActiveEditor());
     ASSERT_NE (editor, nullptr);
     editor->setFullScreen (true);
     pumpMessages (1000);
     EXPECT_TRUE (editor->isFullScreen());
     EXPECT_FALSE (w.window->isUsingNativeTitleBar());
-    EXPECT_EQ (w.window->getScreenBounds(), juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
+    EXPECT_EQ (w.window->getScreenBounds(),
+               juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
     nodewharf::test::captureScreen (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea,
                                     "standalone-window-manager-full-screen");
 

@@ -28,7 +28,8 @@ struct RecordingCallback : juce::AudioIODeviceCallback
                                            int numOutputs, int numSamples,
                                            const juce::AudioIODeviceCallbackContext&) override
     {
-        blocks.push_back ({ numSamples, numInputs > 0 ? inputs[0] : nullptr, numOutputs > 0 ? outputs[0] : nullptr });
+        blocks.push_back (
+            { numSamples, numInputs > 0 ? inputs[0] : nullptr, numOutputs > 0 ? outputs[0] : nullptr });
     }
     void audioDeviceAboutToStart (juce::AudioIODevice*) override { ++starts; }
     void audioDeviceStopped() override {}
@@ -75,7 +76,8 @@ struct InputRecorder : juce::AudioProcessor
 struct DeviceBuffers
 {
     DeviceBuffers (int channels, int samples, float inputValue)
-        : input (channels, samples), output (channels, samples)
+        : input (channels, samples)
+        , output (channels, samples)
     {
         for (int c = 0; c < channels; ++c)
             juce::FloatVectorOperations::fill (input.getWritePointer (c), inputValue, samples);
@@ -85,8 +87,8 @@ struct DeviceBuffers
     void drive (juce::AudioIODeviceCallback& callback, int samples)
     {
         callback.audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), input.getNumChannels(),
-                                                   output.getArrayOfWritePointers(), output.getNumChannels(), samples,
-                                                   {});
+                                                   output.getArrayOfWritePointers(), output.getNumChannels(),
+                                                   samples, {});
     }
 
     juce::AudioBuffer<float> input, output;
@@ -135,7 +137,8 @@ TEST (CallbackMaxSizeEnforcer, SplitsLongBlocksIntoTheAnnouncedSize)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.announced) + " announced, " + juce::String (c.delivered) + " delivered");
+        SCOPED_TRACE (juce::String (c.announced) + " announced, " + juce::String (c.delivered)
+                      + " delivered");
         RecordingCallback inner;
         TorvelStandalonePluginHolder::CallbackMaxSizeEnforcer enforcer (inner);
         StandaloneTestDevice device (2, 2, c.announced);

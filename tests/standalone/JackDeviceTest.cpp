@@ -5,30 +5,44 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
-/** A JACK server of the test's own on the dummy driver, so no sound card is needed; stopped at the end. */
+/** A JACK server of the test's own on the dummy driver, so no sound card is needed. It is stopped with SIGTERM
+    at the end: a killed server stays in JACK's shared registry, which holds only a few. */
 struct DummyJackServer
 {
     /** `outputs` and `inputs`: the dummy device's playback and capture channels. */
     explicit DummyJackServer (int outputs = 2, int inputs = 2)
     {
         environment.set ("JACK_DEFAULT_SERVER", name.toRawUTF8());
-        started = server.start (juce::StringArray { "jackd", "--no-realtime", "--name", name, "-d", "dummy",
-                                                    "-r", "48000", "-p", "256", "-P", juce::String (outputs),
-                                                    "-C", juce::String (inputs) },
-                                0);
+        const std::string playback = std::to_string (outputs), capture = std::to_string (inputs);
+        const std::string serverName = name.toStdString();
+        const char* arguments[] = { "jackd", "--no-realtime", "--name", serverName.c_str(),
+                                    "-d",    "dummy",         "-r",     "48000",
+                                    "-p",    "256",           "-P",     playback.c_str(),
+                                    "-C",    capture.c_str(), nullptr };
+        started =
+            posix_spawnp (&pid, "jackd", nullptr, nullptr, const_cast<char* const*> (arguments), environ)
+            == 0;
     }
 
     ~DummyJackServer()
     {
-        server.kill();
-        server.waitForProcessToFinish (5000);
+        if (! started)
+            return;
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
     }
 
-    const juce::String name = "nodewharf-test-" + juce::String (juce::Time::getHighResolutionTicks());
+    const juce::String name = "nodewharf-test-" + juce::String (getpid());
     ScopedEnvironment environment;
-    juce::ChildProcess server;
+    pid_t pid = 0;
     bool started = false;
 };
 
@@ -40,10 +54,10 @@ juce::AudioIODeviceType* jackType (juce::AudioDeviceManager& manager)
     return nullptr;
 }
 
-/** Waits until the server lists its "system" device; false after ten seconds. */
+/** Waits until the server lists its "system" device; false after thirty seconds. */
 bool waitForSystemDevice (juce::AudioIODeviceType& type)
 {
-    for (int attempt = 0; attempt < 100; ++attempt)
+    for (int attempt = 0; attempt < 300; ++attempt)
     {
         type.scanForDevices();
         if (type.getDeviceNames (false).contains ("system"))
@@ -64,46 +78,24 @@ juce::String openSystemDevice (juce::AudioDeviceManager& manager)
 }
 } // namespace
 
-TEST (JackDevices, ADummyServerIsFoundAndOpened)
+// One server for every check: tests run in parallel, and two servers starting at once may contend.
+TEST (JackDevices, ADummyServerIsFoundOpenedAndShownInTheSelector)
 {
-    DummyJackServer jack;
+    DummyJackServer jack (8, 1);
     ASSERT_TRUE (jack.started) << "jackd is missing: scripts/install-deps.sh installs it";
 
     juce::AudioDeviceManager manager;
+    manager.initialise (1, 8, nullptr, false);
     auto* type = jackType (manager);
     ASSERT_NE (type, nullptr) << "JUCE was built without JACK";
     // The server needs a moment before it accepts clients.
-    ASSERT_TRUE (waitForSystemDevice (*type)) << type->getDeviceNames (false).joinIntoString (", ");
+    ASSERT_TRUE (waitForSystemDevice (*type));
 
-    EXPECT_EQ (openSystemDevice (manager), "");
+    ASSERT_EQ (openSystemDevice (manager), "");
     auto* device = manager.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
     EXPECT_EQ (device->getCurrentBufferSizeSamples(), 256);
-    manager.closeAudioDevice();
-}
-
-TEST (JackDevices, WithoutAServerTheHolderStillStarts)
-{
-    ScopedEnvironment environment;
-    environment.set ("JACK_DEFAULT_SERVER", "nodewharf-no-such-server");
-    const auto file = juce::File::createTempFile (".settings");
-    {
-        torvel::TorvelStandalonePluginHolder holder (new juce::PropertiesFile (file, {}), true);
-        EXPECT_NE (holder.processor, nullptr);
-        EXPECT_EQ (holder.player.getCurrentProcessor(), holder.processor.get());
-    }
-    file.deleteFile();
-}
-
-TEST (JackDevices, TheSelectorListsTwoToFourChannelRows)
-{
-    DummyJackServer jack (8, 1);
-    ASSERT_TRUE (jack.started);
-    juce::AudioDeviceManager manager;
-    manager.initialise (1, 8, nullptr, false);
-    ASSERT_TRUE (waitForSystemDevice (*jackType (manager)));
-    ASSERT_EQ (openSystemDevice (manager), "");
 
     torvel::TorvelAudioDeviceSelectorComponent selector (manager, 2, 8, true);
     selector.setSize (500, 600);
@@ -133,4 +125,17 @@ TEST (JackDevices, TheSelectorListsTwoToFourChannelRows)
     EXPECT_EQ (midiOutput->getText(), "");
     EXPECT_EQ (midiOutput->getItemId (0), torvel::TorvelAudioDeviceSelectorComponent::noMidiOutputId);
     manager.closeAudioDevice();
+}
+
+TEST (JackDevices, WithoutAServerTheHolderStillStarts)
+{
+    ScopedEnvironment environment;
+    environment.set ("JACK_DEFAULT_SERVER", "nodewharf-no-such-server");
+    const auto file = juce::File::createTempFile (".settings");
+    {
+        torvel::TorvelStandalonePluginHolder holder (new juce::PropertiesFile (file, {}), true);
+        EXPECT_NE (holder.processor, nullptr);
+        EXPECT_EQ (holder.player.getCurrentProcessor(), holder.processor.get());
+    }
+    file.deleteFile();
 }

@@ -41,7 +41,10 @@ Signal stereoSignal()
     return s;
 }
 
-void perSample (benchmark::State& state) { state.SetItemsProcessed (state.iterations() * blockSize); }
+void perSample (benchmark::State& state)
+{
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
 
 void BM_ReverbReferenceTapeEcho (benchmark::State& state)
 {
@@ -50,13 +53,16 @@ void BM_ReverbReferenceTapeEcho (benchmark::State& state)
     const auto signal = stereoSignal();
     for (auto _ : state)
         for (int n = 0; n < blockSize; ++n)
-            benchmark::DoNotOptimize (tapeEchoTick (tape, signal.left[(size_t) n], signal.right[(size_t) n], 0.375,
-                                                    0.6f, 0.3f, 0.5f, 0.5f, 8000.0f));
+            benchmark::DoNotOptimize (tapeEchoTick (tape, signal.left[(size_t) n], signal.right[(size_t) n],
+                                                    0.375, 0.6f, 0.3f, 0.5f, 0.5f, 8000.0f));
     perSample (state);
 }
 BENCHMARK (BM_ReverbReferenceTapeEcho);
 
-DiffuserValues diffuserDefaults() { return { 0.6f, 3.0f, 0.45f, 1.0f, 0.3f, 0.0f }; }
+DiffuserValues diffuserDefaults()
+{
+    return { 0.6f, 3.0f, 0.45f, 1.0f, 0.3f, 0.0f };
+}
 
 void BM_DiffuserTick (benchmark::State& state)
 {
@@ -81,15 +87,18 @@ void BM_DiffuserBlock (benchmark::State& state)
     std::vector<float> outL (blockSize), outR (blockSize);
     for (auto _ : state)
     {
-        diffuserProcessBlock (*diffuser, values, nullptr, nullptr, nullptr, signal.left.data(), signal.right.data(),
-                              outL.data(), outR.data(), blockSize);
+        diffuserProcessBlock (*diffuser, values, nullptr, nullptr, nullptr, signal.left.data(),
+                              signal.right.data(), outL.data(), outR.data(), blockSize);
         benchmark::DoNotOptimize (outL.data());
     }
     perSample (state);
 }
 BENCHMARK (BM_DiffuserBlock);
 
-RoomReverbParameters roomDefaults() { return { 7.0f, 1.0f, 3.2f, 0.95f, 0.42f }; }
+RoomReverbParameters roomDefaults()
+{
+    return { 7.0f, 1.0f, 3.2f, 0.95f, 0.42f };
+}
 
 /** Argument: steady parameters (0), or Size moving every block so that every sample crossfades (1). */
 void BM_RoomReverbBlock (benchmark::State& state)
@@ -108,8 +117,8 @@ void BM_RoomReverbBlock (benchmark::State& state)
             parameters[0] = 6.0f + (float) (++block % 2);
             roomReverbSetParameters (*room, parameters, 0.25f);
         }
-        roomReverbProcessBlock (*room, signal.left.data(), signal.right.data(), nullptr, outL.data(), outR.data(),
-                                blockSize);
+        roomReverbProcessBlock (*room, signal.left.data(), signal.right.data(), nullptr, outL.data(),
+                                outR.data(), blockSize);
         benchmark::DoNotOptimize (outL.data());
     }
     perSample (state);
@@ -187,8 +196,8 @@ void BM_SpringReverbBlock (benchmark::State& state)
     std::vector<float> outL (blockSize), outR (blockSize);
     for (auto _ : state)
     {
-        springReverbProcessBlock (*spring, signal.left.data(), signal.right.data(), nullptr, nullptr, outL.data(),
-                                  outR.data(), blockSize);
+        springReverbProcessBlock (*spring, signal.left.data(), signal.right.data(), nullptr, nullptr,
+                                  outL.data(), outR.data(), blockSize);
         benchmark::DoNotOptimize (outL.data());
     }
     perSample (state);
@@ -208,8 +217,8 @@ void BM_SpringReverbWithNoiseBlock (benchmark::State& state)
     std::vector<float> outL (blockSize), outR (blockSize), noise (blockSize);
     for (auto _ : state)
     {
-        springReverbProcessBlock (*spring, signal.left.data(), signal.right.data(), nullptr, nullptr, outL.data(),
-                                  outR.data(), blockSize);
+        springReverbProcessBlock (*spring, signal.left.data(), signal.right.data(), nullptr, nullptr,
+                                  outL.data(), outR.data(), blockSize);
         output.processBlock (outL.data(), outR.data(), 0.5f, true, noise.data(), blockSize);
         benchmark::DoNotOptimize (noise.data());
     }
@@ -230,7 +239,9 @@ void BM_LowChirpSection (benchmark::State& state)
         for (int n = 0; n < blockSize; ++n)
         {
             const ChirpInput in { signal.left[(size_t) n] + a.reflection, 2400.0f, 0.62f, 0.9f, 0.5f, 0.2f };
-            const ChirpInput inB { signal.right[(size_t) n] + b.reflection, 2500.0f, 0.62f, 0.9f, 0.5f, 0.2f };
+            const ChirpInput inB {
+                signal.right[(size_t) n] + b.reflection, 2500.0f, 0.62f, 0.9f, 0.5f, 0.2f
+            };
             if (pair)
                 benchmark::DoNotOptimize (processLowSectionPair (a, in, b, inB));
             else

@@ -39,6 +39,7 @@ BiquadCoefficients cookbookPeak (double hz, double q, double gainDb, double samp
 {
     const auto [c, alpha] = angleOf (hz, q, sampleRate);
     const double a = std::pow (10.0, gainDb / 40.0);
-    return normalised (1.0 + alpha * a, -2.0 * c, 1.0 - alpha * a, 1.0 + alpha / a, -2.0 * c, 1.0 - alpha / a);
+    return normalised (1.0 + alpha * a, -2.0 * c, 1.0 - alpha * a, 1.0 + alpha / a, -2.0 * c,
+                       1.0 - alpha / a);
 }
 } // namespace nodewharf

@@ -27,8 +27,8 @@ void prepareSection (ChirpSection& s, int stages, int64_t lineLength, double str
     if (s.fractional)
     {
         perStage = (1.0 - o * o) / (1.0 + 2.0 * o * std::cos (w) + o * o) + slots;
-        phase = std::atan2 (-std::sin (w), std::cos (w) + o) - std::atan2 (-o * std::sin (w), 1.0 + o * std::cos (w))
-                - slots * w;
+        phase = std::atan2 (-std::sin (w), std::cos (w) + o)
+                - std::atan2 (-o * std::sin (w), 1.0 + o * std::cos (w)) - slots * w;
     }
     else
     {
@@ -104,13 +104,14 @@ struct StagePairs
     __m128 u;
 
     StagePairs (ChirpSection& s, float coefficient, float x, float u1) noexcept
-        : slot (s.cascade.data() + s.slotIndex * s.stages * 2),
-          fractionalState (s.fractionalState.data()),
-          c (_mm_set1_ps (coefficient)),
-          cLow (_mm_set_ps (coefficient, coefficient, 0.0f, 0.0f)),
-          cSquared (_mm_set_ps (coefficient * coefficient, coefficient * coefficient, coefficient, coefficient)),
-          o (_mm_set1_ps (s.thiranCoefficient)),
-          u (_mm_set_ps (u1, x, u1, x))
+        : slot (s.cascade.data() + s.slotIndex * s.stages * 2)
+        , fractionalState (s.fractionalState.data())
+        , c (_mm_set1_ps (coefficient))
+        , cLow (_mm_set_ps (coefficient, coefficient, 0.0f, 0.0f))
+        , cSquared (
+              _mm_set_ps (coefficient * coefficient, coefficient * coefficient, coefficient, coefficient))
+        , o (_mm_set1_ps (s.thiranCoefficient))
+        , u (_mm_set_ps (u1, x, u1, x))
     {
     }
 
@@ -145,7 +146,8 @@ float processOne (ChirpSection& s, const ChirpInput& in) noexcept
 
 /** Both springs' cascades in one loop, so that the two chains of dependent stages overlap. */
 template <int stages, bool firstFractional, bool secondFractional>
-ChirpPairOutput processTwo (ChirpSection& a, const ChirpInput& inA, ChirpSection& b, const ChirpInput& inB) noexcept
+ChirpPairOutput processTwo (ChirpSection& a, const ChirpInput& inA, ChirpSection& b,
+                            const ChirpInput& inB) noexcept
 {
     const auto endsA = readEnds (a, inA);
     const auto endsB = readEnds (b, inB);
@@ -169,7 +171,8 @@ float processSection (ChirpSection& s, const ChirpInput& in) noexcept
 }
 
 template <int stages>
-ChirpPairOutput processPair (ChirpSection& a, const ChirpInput& inA, ChirpSection& b, const ChirpInput& inB) noexcept
+ChirpPairOutput processPair (ChirpSection& a, const ChirpInput& inA, ChirpSection& b,
+                             const ChirpInput& inB) noexcept
 {
     if (a.fractional)
         return b.fractional ? processTwo<stages, true, true> (a, inA, b, inB)
@@ -193,9 +196,15 @@ void prepareHighSection (ChirpSection& section, int64_t lineLength, double stret
     prepareSection (section, highChirpStages, lineLength, stretch, sampleRate);
 }
 
-void clearLowCascade (ChirpSection& section) noexcept { clearCascade (section); }
+void clearLowCascade (ChirpSection& section) noexcept
+{
+    clearCascade (section);
+}
 
-void clearHighCascade (ChirpSection& section) noexcept { clearCascade (section); }
+void clearHighCascade (ChirpSection& section) noexcept
+{
+    clearCascade (section);
+}
 
 void clearChirpSection (ChirpSection& section) noexcept
 {

@@ -20,9 +20,15 @@ constexpr int evaluationPeriod = 32;
 /** Seconds of each line at Size 0.35 / (1.65 + 0.35), that is the base length at scale 1. */
 constexpr std::array<double, DiffuserState::lineCount> baseLengths { 0.0297, 0.0371, 0.0411, 0.0437 };
 
-float flushTiny (float x) noexcept { return std::abs (x) < 1.0e-20f ? 0.0f : x; }
+float flushTiny (float x) noexcept
+{
+    return std::abs (x) < 1.0e-20f ? 0.0f : x;
+}
 
-bool isFrozen (const DiffuserValues& v) noexcept { return v[P::freeze] > 0.5f; }
+bool isFrozen (const DiffuserValues& v) noexcept
+{
+    return v[P::freeze] > 0.5f;
+}
 
 void setReadPosition (DiffuserLine& line) noexcept
 {
@@ -104,7 +110,10 @@ float allPass (DiffuserAllPass& a, float in) noexcept
     return out;
 }
 
-float lineInput (float x) noexcept { return std::clamp (flushTiny (x), -8.0f, 8.0f); }
+float lineInput (float x) noexcept
+{
+    return std::clamp (flushTiny (x), -8.0f, 8.0f);
+}
 
 StereoFrame tickOnce (DiffuserState& s, float inL, float inR, const DiffuserValues& v) noexcept
 {

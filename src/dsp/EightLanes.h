@@ -12,7 +12,8 @@ struct EightLanes
 
     static EightLanes load (const float* p) noexcept { return { _mm_loadu_ps (p), _mm_loadu_ps (p + 4) }; }
     static EightLanes broadcast (float x) noexcept { return { _mm_set1_ps (x), _mm_set1_ps (x) }; }
-    static EightLanes of (float a0, float a1, float a2, float a3, float a4, float a5, float a6, float a7) noexcept
+    static EightLanes of (float a0, float a1, float a2, float a3, float a4, float a5, float a6,
+                          float a7) noexcept
     {
         return { _mm_setr_ps (a0, a1, a2, a3), _mm_setr_ps (a4, a5, a6, a7) };
     }

@@ -28,7 +28,10 @@ constexpr std::array<float, lineCount> lineSeconds { 0.0437f, 0.0559f, 0.0617f, 
 constexpr std::array<std::array<double, HallReverbState::allPassCount>, 2> allPassSeconds {
     { { 0.0053, 0.0117, 0.0211 }, { 0.0071, 0.0137, 0.0239 } }
 };
-int rampSteps (double seconds, double fs) { return (int) std::max (1.0, std::floor (seconds * fs)); }
+int rampSteps (double seconds, double fs)
+{
+    return (int) std::max (1.0, std::floor (seconds * fs));
+}
 
 void prepareRamp (HallReverbState::Ramp& ramp, int steps, float value)
 {
@@ -59,7 +62,8 @@ EightLanes readLateLines (const HallReverbLateLines& lines, EightLanes positions
                   _mm_min_ps (_mm_max_ps (positions.hi, shortest), longest) };
 
     const __m128i w = _mm_set1_epi32 (lines.writeIndex), capacity = _mm_set1_epi32 (lines.capacity);
-    const __m128i filled = _mm_set1_epi32 (lines.filled), one = _mm_set1_epi32 (1), zero = _mm_setzero_si128();
+    const __m128i filled = _mm_set1_epi32 (lines.filled), one = _mm_set1_epi32 (1),
+                  zero = _mm_setzero_si128();
     alignas (16) int32_t newer[lineCount], older[lineCount];
     alignas (16) float newerValid[lineCount], olderValid[lineCount];
     const auto steps = [&] (__m128 position, int first) -> __m128
@@ -71,21 +75,25 @@ EightLanes readLateLines (const HallReverbLateLines& lines, EightLanes positions
         k = _mm_add_epi32 (k, _mm_and_si128 (_mm_cmplt_epi32 (k, zero), capacity));
         _mm_store_si128 ((__m128i*) (newer + first), j);
         _mm_store_si128 ((__m128i*) (older + first), k);
-        _mm_store_ps (newerValid + first, _mm_castsi128_ps (_mm_cmpgt_epi32 (_mm_add_epi32 (filled, one), whole)));
+        _mm_store_ps (newerValid + first,
+                      _mm_castsi128_ps (_mm_cmpgt_epi32 (_mm_add_epi32 (filled, one), whole)));
         _mm_store_ps (olderValid + first, _mm_castsi128_ps (_mm_cmpgt_epi32 (filled, whole)));
         return _mm_sub_ps (position, _mm_cvtepi32_ps (whole));
     };
     const EightLanes fraction { steps (positions.lo, 0), steps (positions.hi, 4) };
 
     const float* f = lines.frames.data();
-    const auto at = [f] (const int32_t* step, int line) { return f[(size_t) step[line] * lineCount + (size_t) line]; };
-    const auto valid = [] (EightLanes v, const float* mask)
-    { return EightLanes { _mm_and_ps (v.lo, _mm_load_ps (mask)), _mm_and_ps (v.hi, _mm_load_ps (mask + 4)) }; };
-    const auto p0 = valid (EightLanes::of (at (newer, 0), at (newer, 1), at (newer, 2), at (newer, 3), at (newer, 4),
-                                           at (newer, 5), at (newer, 6), at (newer, 7)),
+    const auto at = [f] (const int32_t* step, int line)
+    { return f[(size_t) step[line] * lineCount + (size_t) line]; };
+    const auto valid = [] (EightLanes v, const float* mask) {
+        return EightLanes { _mm_and_ps (v.lo, _mm_load_ps (mask)),
+                            _mm_and_ps (v.hi, _mm_load_ps (mask + 4)) };
+    };
+    const auto p0 = valid (EightLanes::of (at (newer, 0), at (newer, 1), at (newer, 2), at (newer, 3),
+                                           at (newer, 4), at (newer, 5), at (newer, 6), at (newer, 7)),
                            newerValid);
-    const auto p1 = valid (EightLanes::of (at (older, 0), at (older, 1), at (older, 2), at (older, 3), at (older, 4),
-                                           at (older, 5), at (older, 6), at (older, 7)),
+    const auto p1 = valid (EightLanes::of (at (older, 0), at (older, 1), at (older, 2), at (older, 3),
+                                           at (older, 4), at (older, 5), at (older, 6), at (older, 7)),
                            olderValid);
     return p0 + (p1 - p0) * fraction;
 }
@@ -148,7 +156,8 @@ StereoFrame reverseSwell (HallReverbState& s, StereoFrame forward, float amount)
     }
     if constexpr (! read)
         return {};
-    return { forward.left + (g.left - forward.left) * amount, forward.right + (g.right - forward.right) * amount };
+    return { forward.left + (g.left - forward.left) * amount,
+             forward.right + (g.right - forward.right) * amount };
 }
 
 float reverseAmount (HallReverbState& s, bool reverseGate) noexcept
@@ -243,8 +252,8 @@ StereoFrame tickOnce (HallReverbState& s, float inL, float inR, float mixOffset,
 HallReverbSettings hallReverbSettingsFromParameters (const float* v) noexcept
 {
     using P = hallReverbModule::Param;
-    return { v[P::size], v[P::decay],   v[P::damping],     v[P::modulation],
-             v[P::preDelay], v[P::mix], v[P::reverseTime], v[P::direction] > 0.5f };
+    return { v[P::size],     v[P::decay], v[P::damping],     v[P::modulation],
+             v[P::preDelay], v[P::mix],   v[P::reverseTime], v[P::direction] > 0.5f };
 }
 
 void hallReverbInit (HallReverbState& state, double sampleRate, const HallReverbSettings& settings)
@@ -403,13 +412,15 @@ StereoFrame applyReverseSwell (HallReverbState& state, StereoFrame forward, floa
     return reverseSwell<true> (state, forward, amount);
 }
 
-StereoFrame hallReverbTick (HallReverbState& state, float inL, float inR, float mixOffset, bool reverseGate) noexcept
+StereoFrame hallReverbTick (HallReverbState& state, float inL, float inR, float mixOffset,
+                            bool reverseGate) noexcept
 {
     return tickOnce (state, inL, inR, mixOffset, reverseGate);
 }
 
-void hallReverbProcessBlock (HallReverbState& state, const float* inL, const float* inR, const float* mixOffset,
-                             const float* reverseIn, float* outL, float* outR, int count) noexcept
+void hallReverbProcessBlock (HallReverbState& state, const float* inL, const float* inR,
+                             const float* mixOffset, const float* reverseIn, float* outL, float* outR,
+                             int count) noexcept
 {
     for (int n = 0; n < count; ++n)
     {

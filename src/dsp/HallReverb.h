@@ -142,6 +142,7 @@ StereoFrame hallReverbTick (HallReverbState& state, float inL, float inR, float 
 
 /** Audio thread. `count` frames, exactly as `count` ticks; `mixOffset` may be null (0), and `reverseIn` (the
     REV input, high above 0.5) may be null (low). `out` may be `in`. */
-void hallReverbProcessBlock (HallReverbState& state, const float* inL, const float* inR, const float* mixOffset,
-                             const float* reverseIn, float* outL, float* outR, int count) noexcept;
+void hallReverbProcessBlock (HallReverbState& state, const float* inL, const float* inR,
+                             const float* mixOffset, const float* reverseIn, float* outL, float* outR,
+                             int count) noexcept;
 } // namespace nodewharf

@@ -35,13 +35,27 @@ struct Point
 constexpr std::array<Point, 2> sources { { { 0.30, 0.28, 0.42 }, { 0.68, 0.33, 0.46 } } };
 constexpr std::array<Point, 2> listeners { { { 0.43, 0.64, 0.50 }, { 0.57, 0.69, 0.53 } } };
 /** Mirror codes of the image sources in tap order: six first-order images, then eight second-order ones. */
-constexpr std::array<std::array<int, 3>, RoomReverbDesign::tapCount> mirrors { {
-    { -1, 0, 0 }, { 1, 0, 0 }, { 0, -1, 0 }, { 0, 1, 0 }, { 0, 0, -1 }, { 0, 0, 1 }, { -1, -1, 0 },
-    { 1, 1, 0 }, { -1, 1, 0 }, { 1, -1, 0 }, { -1, 0, -1 }, { 1, 0, 1 }, { 0, -1, 1 }, { 0, 1, -1 } } };
+constexpr std::array<std::array<int, 3>, RoomReverbDesign::tapCount> mirrors { { { -1, 0, 0 },
+                                                                                 { 1, 0, 0 },
+                                                                                 { 0, -1, 0 },
+                                                                                 { 0, 1, 0 },
+                                                                                 { 0, 0, -1 },
+                                                                                 { 0, 0, 1 },
+                                                                                 { -1, -1, 0 },
+                                                                                 { 1, 1, 0 },
+                                                                                 { -1, 1, 0 },
+                                                                                 { 1, -1, 0 },
+                                                                                 { -1, 0, -1 },
+                                                                                 { 1, 0, 1 },
+                                                                                 { 0, -1, 1 },
+                                                                                 { 0, 1, -1 } } };
 constexpr int firstOrderImages = 6;
 
 /** [factor x fs], the factor a single-precision constant multiplied in double precision. */
-double samplesFor (float seconds, double fs) { return roundHalfEven ((double) seconds * fs); }
+double samplesFor (float seconds, double fs)
+{
+    return roundHalfEven ((double) seconds * fs);
+}
 
 RoomReverbLine makeLine (double samples)
 {
@@ -54,7 +68,10 @@ RoomReverbLine makeLine (double samples)
     return line;
 }
 
-double mirrored (double u, int code) noexcept { return code == 0 ? u : (code < 0 ? -u : 2.0 - u); }
+double mirrored (double u, int code) noexcept
+{
+    return code == 0 ? u : (code < 0 ? -u : 2.0 - u);
+}
 
 float interpolatedRead (const RoomReverbLine& line, int32_t delay, float fraction) noexcept
 {
@@ -81,9 +98,15 @@ float diffuse (std::array<RoomReverbAllPass, RoomReverbState::allPassCount>& cha
     return t;
 }
 
-float blend (float a, float b, float c) noexcept { return a + (b - a) * c; }
+float blend (float a, float b, float c) noexcept
+{
+    return a + (b - a) * c;
+}
 
-EightLanes blend (EightLanes a, EightLanes b, float c) noexcept { return a + (b - a) * EightLanes::broadcast (c); }
+EightLanes blend (EightLanes a, EightLanes b, float c) noexcept
+{
+    return a + (b - a) * EightLanes::broadcast (c);
+}
 
 /** The eight lines read at `positions` samples back (whole part and fraction), before this step's write. */
 EightLanes readLateLines (const RoomReverbLateLines& lines, EightLanes positions) noexcept
@@ -104,7 +127,8 @@ EightLanes readLateLines (const RoomReverbLateLines& lines, EightLanes positions
     steps (wholeHi, newer + 4, older + 4);
 
     const float* f = lines.frames.data();
-    const auto at = [f] (const int32_t* step, int line) { return f[(size_t) step[line] * lateCount + (size_t) line]; };
+    const auto at = [f] (const int32_t* step, int line)
+    { return f[(size_t) step[line] * lateCount + (size_t) line]; };
     const auto p0 = EightLanes::of (at (newer, 0), at (newer, 1), at (newer, 2), at (newer, 3), at (newer, 4),
                                     at (newer, 5), at (newer, 6), at (newer, 7));
     const auto p1 = EightLanes::of (at (older, 0), at (older, 1), at (older, 2), at (older, 3), at (older, 4),
@@ -146,17 +170,19 @@ StereoFrame finishTick (RoomReverbState& s, float inL, float inR, float m, const
     const float dR = diffuse (s.diffusers[1], 0.36f * s.earlyFilter[1] + y[1]);
 
     // A triangle from -depth at phase 0 to +depth at phase 0.5, taken before the phases advance.
-    const auto offset = (EightLanes::broadcast (1.0f)
-                         - EightLanes::broadcast (4.0f)
-                               * absLanes (EightLanes::load (s.lfoPhase.data()) - EightLanes::broadcast (0.5f)))
-                        * EightLanes::broadcast (s.modulationDepth);
+    const auto offset =
+        (EightLanes::broadcast (1.0f)
+         - EightLanes::broadcast (4.0f)
+               * absLanes (EightLanes::load (s.lfoPhase.data()) - EightLanes::broadcast (0.5f)))
+        * EightLanes::broadcast (s.modulationDepth);
     advanceRoomReverbLfos (s);
 
     auto r = readLateLines (s.lateLines, EightLanes::load (cur.lateDelay.data()) + offset);
     if (fading && s.delaysChanged)
         r = blend (r, readLateLines (s.lateLines, EightLanes::load (tgt.lateDelay.data()) + offset), c);
-    const auto gain = fading ? blend (EightLanes::load (cur.lateGain.data()), EightLanes::load (tgt.lateGain.data()), c)
-                             : EightLanes::load (cur.lateGain.data());
+    const auto gain =
+        fading ? blend (EightLanes::load (cur.lateGain.data()), EightLanes::load (tgt.lateGain.data()), c)
+               : EightLanes::load (cur.lateGain.data());
     auto filter = EightLanes::load (s.lateFilter.data());
     filter = filter + (r - filter) * EightLanes::broadcast (lateDamping);
     filter.store (s.lateFilter.data());
@@ -179,7 +205,10 @@ StereoFrame finishTick (RoomReverbState& s, float inL, float inR, float m, const
              (0.36f * lateR + s.earlyFilter[1]) * m + (1.0f - m) * inR };
 }
 
-float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
+float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
 
 StereoFrame tickOnce (RoomReverbState& s, float inL, float inR, float mixOffset) noexcept
 {
@@ -249,10 +278,13 @@ void earlyReflectionsOfStretch (const RoomReverbState& s, int count, float* left
                 else
                 {
                     const auto sample = [&] (int32_t k) { return buf[(size_t) (k & line.mask)]; };
-                    p0 = _mm_setr_ps (sample (newest), sample (newest + 1), sample (newest + 2), sample (newest + 3));
-                    p1 = _mm_setr_ps (sample (newest - 1), sample (newest), sample (newest + 1), sample (newest + 2));
+                    p0 = _mm_setr_ps (sample (newest), sample (newest + 1), sample (newest + 2),
+                                      sample (newest + 3));
+                    p1 = _mm_setr_ps (sample (newest - 1), sample (newest), sample (newest + 1),
+                                      sample (newest + 2));
                 }
-                const __m128 read = _mm_add_ps (p0, _mm_mul_ps (_mm_sub_ps (p1, p0), _mm_set1_ps (tap.fraction)));
+                const __m128 read =
+                    _mm_add_ps (p0, _mm_mul_ps (_mm_sub_ps (p1, p0), _mm_set1_ps (tap.fraction)));
                 sum = _mm_add_ps (sum, _mm_mul_ps (_mm_set1_ps (tap.gain), read));
             }
             _mm_storeu_ps (out + i, sum);
@@ -273,9 +305,13 @@ void earlyReflectionsOfStretch (const RoomReverbState& s, int count, float* left
 }
 } // namespace
 
-void clearRoomReverbDesign (RoomReverbDesign& design) noexcept { design = RoomReverbDesign {}; }
+void clearRoomReverbDesign (RoomReverbDesign& design) noexcept
+{
+    design = RoomReverbDesign {};
+}
 
-void roomReverbPrepare (RoomReverbState& state, double sampleRate, const RoomReverbParameters& room, float mix)
+void roomReverbPrepare (RoomReverbState& state, double sampleRate, const RoomReverbParameters& room,
+                        float mix)
 {
     const double fs = validSampleRate (sampleRate);
     state.sampleRate = (float) fs;
@@ -336,7 +372,8 @@ void roomReverbSetParameters (RoomReverbState& state, const RoomReverbParameters
         startRoomReverbCrossfade (state);
 }
 
-RoomReverbDesign computeRoomReverbDesign (const RoomReverbState& state, const RoomReverbParameters& room) noexcept
+RoomReverbDesign computeRoomReverbDesign (const RoomReverbState& state,
+                                          const RoomReverbParameters& room) noexcept
 {
     RoomReverbDesign design;
     clearRoomReverbDesign (design);
@@ -383,8 +420,10 @@ RoomReverbDesign computeRoomReverbDesign (const RoomReverbState& state, const Ro
     }
 
     const double damping = room[P::damping];
-    design.earlyDamping = (float) (1.0 - std::exp (-twoPi * std::min (0.45 * fs, 11000.0 - 7700.0 * damping) / fs));
-    design.lateDamping = (float) (1.0 - std::exp (-twoPi * std::min (0.45 * fs, 6700.0 - 5100.0 * damping) / fs));
+    design.earlyDamping =
+        (float) (1.0 - std::exp (-twoPi * std::min (0.45 * fs, 11000.0 - 7700.0 * damping) / fs));
+    design.lateDamping =
+        (float) (1.0 - std::exp (-twoPi * std::min (0.45 * fs, 6700.0 - 5100.0 * damping) / fs));
     design.dampingBlend = (float) (0.18 + 0.66 * damping);
     return design;
 }
@@ -393,8 +432,9 @@ void startRoomReverbCrossfade (RoomReverbState& state) noexcept
 {
     state.target = state.pending;
     // Written as negations so that a NaN counts as a change.
-    state.tapsChanged = ! (state.target.size == state.current.size && state.target.shape == state.current.shape
-                           && state.target.height == state.current.height);
+    state.tapsChanged =
+        ! (state.target.size == state.current.size && state.target.shape == state.current.shape
+           && state.target.height == state.current.height);
     state.delaysChanged = ! (state.target.lateDelay == state.current.lateDelay);
     state.crossfadeRemaining = state.crossfadeLength;
     state.pendingDesign = false;
@@ -436,8 +476,8 @@ StereoFrame roomReverbTick (RoomReverbState& state, float inL, float inR, float 
     return tickOnce (state, inL, inR, mixOffset);
 }
 
-void roomReverbProcessBlock (RoomReverbState& state, const float* inL, const float* inR, const float* mixOffset,
-                             float* outL, float* outR, int count) noexcept
+void roomReverbProcessBlock (RoomReverbState& state, const float* inL, const float* inR,
+                             const float* mixOffset, float* outL, float* outR, int count) noexcept
 {
     constexpr int stretchLength = 64;
     int n = 0;
@@ -460,8 +500,8 @@ void roomReverbProcessBlock (RoomReverbState& state, const float* inL, const flo
         std::array<float, 2> conditioned[stretchLength];
         for (int i = 0; i < length; ++i)
         {
-            mix[i] = std::clamp (state.mixRamp.getNextValue() + (mixOffset != nullptr ? mixOffset[n + i] : 0.0f),
-                                 0.0f, 1.0f);
+            mix[i] = std::clamp (
+                state.mixRamp.getNextValue() + (mixOffset != nullptr ? mixOffset[n + i] : 0.0f), 0.0f, 1.0f);
             conditioned[i] = conditionInput (state, finiteOrZero (inL[n + i]), finiteOrZero (inR[n + i]));
         }
         earlyReflectionsOfStretch (state, length, earlyL, earlyR);

@@ -117,7 +117,8 @@ struct RoomReverbState
 
 /** Message thread; allocates and clears every buffer for `sampleRate` (not finite or not above 0: 44100),
     and takes the room parameters and the mix (parameter 5) at once. */
-void roomReverbPrepare (RoomReverbState& state, double sampleRate, const RoomReverbParameters& room, float mix);
+void roomReverbPrepare (RoomReverbState& state, double sampleRate, const RoomReverbParameters& room,
+                        float mix);
 
 /** Audio thread, once per block. Aims the 15 ms mix ramp at `mix`; when the room parameters differ from the
     ones last applied, computes their design and crossfades to it, at once when no crossfade runs, else after
@@ -125,7 +126,8 @@ void roomReverbPrepare (RoomReverbState& state, double sampleRate, const RoomRev
 void roomReverbSetParameters (RoomReverbState& state, const RoomReverbParameters& room, float mix) noexcept;
 
 /** Any thread. The design of the room parameters at the state's sample rate. */
-RoomReverbDesign computeRoomReverbDesign (const RoomReverbState& state, const RoomReverbParameters& room) noexcept;
+RoomReverbDesign computeRoomReverbDesign (const RoomReverbState& state,
+                                          const RoomReverbParameters& room) noexcept;
 
 /** Audio thread. Makes the pending design the target and starts a 55 ms crossfade to it. */
 void startRoomReverbCrossfade (RoomReverbState& state) noexcept;
@@ -138,8 +140,9 @@ void advanceRoomReverbCrossfade (RoomReverbState& state) noexcept;
 void advanceRoomReverbLfos (RoomReverbState& state) noexcept;
 
 /** Audio thread. The left and right sums of one tap set over the input lines as they stand. */
-StereoFrame sumEarlyReflections (const RoomReverbState& state,
-                                 const std::array<std::array<RoomReverbTap, RoomReverbDesign::tapCount>, 2>& taps) noexcept;
+StereoFrame sumEarlyReflections (
+    const RoomReverbState& state,
+    const std::array<std::array<RoomReverbTap, RoomReverbDesign::tapCount>, 2>& taps) noexcept;
 
 /** Audio thread; never allocates, locks or throws. One frame through the room; `mixOffset` (the MIX input) is
     added to the ramped mix, the sum limited to 0..1. A non-finite input counts as 0. */
@@ -147,6 +150,6 @@ StereoFrame roomReverbTick (RoomReverbState& state, float inL, float inR, float 
 
 /** Audio thread. `count` frames, exactly as `count` ticks; `mixOffset` may be null for an unpatched MIX
     input (0). `out` may be `in`. */
-void roomReverbProcessBlock (RoomReverbState& state, const float* inL, const float* inR, const float* mixOffset,
-                             float* outL, float* outR, int count) noexcept;
+void roomReverbProcessBlock (RoomReverbState& state, const float* inL, const float* inR,
+                             const float* mixOffset, float* outL, float* outR, int count) noexcept;
 } // namespace nodewharf

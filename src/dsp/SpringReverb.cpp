@@ -53,15 +53,16 @@ float limitedSetting (int index, float value) noexcept
 }
 
 constexpr float SpringDesign::Spring::*springFields[] {
-    &SpringDesign::Spring::readLow,     &SpringDesign::Spring::readHigh,     &SpringDesign::Spring::coefLow,
-    &SpringDesign::Spring::coefHigh,    &SpringDesign::Spring::feedbackLow,  &SpringDesign::Spring::feedbackHigh,
-    &SpringDesign::Spring::gain,        &SpringDesign::Spring::pan,          &SpringDesign::Spring::rotationCos,
-    &SpringDesign::Spring::rotationSin,
+    &SpringDesign::Spring::readLow,     &SpringDesign::Spring::readHigh,
+    &SpringDesign::Spring::coefLow,     &SpringDesign::Spring::coefHigh,
+    &SpringDesign::Spring::feedbackLow, &SpringDesign::Spring::feedbackHigh,
+    &SpringDesign::Spring::gain,        &SpringDesign::Spring::pan,
+    &SpringDesign::Spring::rotationCos, &SpringDesign::Spring::rotationSin,
 };
 constexpr float SpringDesign::*designFields[] {
-    &SpringDesign::b0,          &SpringDesign::b1,           &SpringDesign::b2,         &SpringDesign::a1,
-    &SpringDesign::a2,          &SpringDesign::dampingPole,  &SpringDesign::dampingBlend, &SpringDesign::outputGain,
-    &SpringDesign::spread,      &SpringDesign::mix,          &SpringDesign::level,
+    &SpringDesign::b0,     &SpringDesign::b1,          &SpringDesign::b2,           &SpringDesign::a1,
+    &SpringDesign::a2,     &SpringDesign::dampingPole, &SpringDesign::dampingBlend, &SpringDesign::outputGain,
+    &SpringDesign::spread, &SpringDesign::mix,         &SpringDesign::level,
 };
 
 /** `f (value of a, value of b)` for every value of two designs. */
@@ -119,7 +120,10 @@ float nextExcitation (SpringExcitation& e) noexcept
     return (r * 0.45f * t2 + x * e.amplitude) * 0.7f * t2;
 }
 
-float inputValue (float x) noexcept { return std::isfinite (x) ? std::clamp (x, -32.0f, 32.0f) : 0.0f; }
+float inputValue (float x) noexcept
+{
+    return std::isfinite (x) ? std::clamp (x, -32.0f, 32.0f) : 0.0f;
+}
 
 void advanceDesign (SpringReverbState& s) noexcept
 {
@@ -136,7 +140,8 @@ void advanceDesign (SpringReverbState& s) noexcept
             springReverbDesign (s);
             s.designStep = s.nextDesign;
             forEachDesignValue (s.designStep, s.design,
-                                [] (float& step, float from) { step = (step - from) / (float) designPeriod; });
+                                [] (float& step, float from)
+                                { step = (step - from) / (float) designPeriod; });
             s.dirty = moving;
         }
     }
@@ -174,8 +179,8 @@ bool springIsLive (SpringReverbState& s, int j) noexcept
 
 float magnitudeOf (const SpringUnit& unit, float low, float high) noexcept
 {
-    return std::max ({ std::abs (low), std::abs (high), std::abs (unit.low.reflection),
-                       std::abs (unit.high.reflection) });
+    return std::max (
+        { std::abs (low), std::abs (high), std::abs (unit.low.reflection), std::abs (unit.high.reflection) });
 }
 
 /** The sections to run this sample, with what each is given: the live springs in order, then the side
@@ -221,7 +226,8 @@ struct Runs
     float voice (int k, float highLevel) noexcept
     {
         auto& unit = *units[(size_t) k];
-        return unit.lowPass2.process (unit.lowPass1.process (lowOut[(size_t) k])) + highLevel * highOut[(size_t) k];
+        return unit.lowPass2.process (unit.lowPass1.process (lowOut[(size_t) k]))
+               + highLevel * highOut[(size_t) k];
     }
 };
 
@@ -252,7 +258,8 @@ StereoFrame tickOnce (SpringReverbState& s, float rawL, float rawR) noexcept
 
     int n = maxSprings;
     if (! s.fading)
-        while (n > 1 && d.springs[(size_t) n - 1].gain == 0.0f && s.springs[(size_t) n - 1].idleCountdown == 0)
+        while (n > 1 && d.springs[(size_t) n - 1].gain == 0.0f
+               && s.springs[(size_t) n - 1].idleCountdown == 0)
             --n;
 
     std::array<float, maxSprings> lowFeedback {}, highFeedback {};
@@ -287,8 +294,8 @@ StereoFrame tickOnce (SpringReverbState& s, float rawL, float rawR) noexcept
         const float u = spring.gain * (((1.0f - p) * xL + (1.0f + p) * xR) / 2.0f + excitation[(size_t) j]);
         live[(size_t) runs.count] = j;
         runs.add (s.springs[(size_t) j],
-                  { spring.gain * lowFeedback[(size_t) j] + u, spring.readLow, spring.coefLow, spring.feedbackLow,
-                    d.dampingPole, d.dampingBlend },
+                  { spring.gain * lowFeedback[(size_t) j] + u, spring.readLow, spring.coefLow,
+                    spring.feedbackLow, d.dampingPole, d.dampingBlend },
                   { spring.gain * highFeedback[(size_t) j] + u, spring.readHigh, spring.coefHigh,
                     spring.feedbackHigh, d.dampingPole, d.dampingBlend });
     }
@@ -327,7 +334,8 @@ StereoFrame tickOnce (SpringReverbState& s, float rawL, float rawR) noexcept
         const float v = runs.voice (springRuns, s.highLevel) * w * d.outputGain * d.spread;
         sumL -= v;
         sumR += v;
-        const float magnitude = magnitudeOf (side, runs.lowOut[(size_t) springRuns], runs.highOut[(size_t) springRuns]);
+        const float magnitude =
+            magnitudeOf (side, runs.lowOut[(size_t) springRuns], runs.highOut[(size_t) springRuns]);
         loudest = std::max (loudest, magnitude);
         if (w > 0.0f && (difference != 0.0f || magnitude > quietLevel))
             side.idleCountdown = s.silenceLimit;
@@ -458,7 +466,8 @@ void springReverbExcite (SpringReverbState& state, int index, float position) no
 
     // Lowest and loudest in the middle of the spring.
     const double middle = 1.0 - std::abs (2.0 * p - 1.0);
-    const double hz = ((1.0 - middle) * 110.0 + 95.0) / std::sqrt ((double) state.currentSettings[S::lengthRatio]);
+    const double hz =
+        ((1.0 - middle) * 110.0 + 95.0) / std::sqrt ((double) state.currentSettings[S::lengthRatio]);
     e.rotCos = (float) std::cos (twoPi * hz / state.sampleRate);
     e.rotSin = (float) std::sin (twoPi * hz / state.sampleRate);
     e.amplitude = (float) (0.65 + 0.35 * middle);

@@ -32,7 +32,8 @@ void springReverbDesign (SpringReverbState& state) noexcept
 
     const double ratio = a[S::lengthRatio];
     const double t = std::clamp ((ratio - 1.0) / (3.0 / 7.0), 0.0, 1.0);
-    const double highPassHz = std::clamp (ratio <= 1.0 ? 1100.0 / ratio : 1100.0 * std::pow (0.1, t), 55.0, 2200.0);
+    const double highPassHz =
+        std::clamp (ratio <= 1.0 ? 1100.0 / ratio : 1100.0 * std::pow (0.1, t), 55.0, 2200.0);
     const auto hp = cookbookHighPass (highPassHz, 1.0 / std::sqrt (2.0), fs);
     d.b0 = (float) hp.b0;
     d.b1 = (float) hp.b1;
@@ -63,12 +64,13 @@ void springReverbDesign (SpringReverbState& state) noexcept
         if (i == 0)
             pan *= std::min (springCount - 1.0, 1.0);
         spring.pan = (float) pan;
-        const double angle = (double) a[S::coupling] * 0.38 * spring.gain
-                             * std::clamp (springCount - (i + 1), 0.0, 1.0);
+        const double angle =
+            (double) a[S::coupling] * 0.38 * spring.gain * std::clamp (springCount - (i + 1), 0.0, 1.0);
         spring.rotationCos = (float) std::cos (angle);
         spring.rotationSin = (float) std::sin (angle);
 
-        const double l = std::clamp ((double) a[S::lengthPosition] + a[(size_t) (S::lengthOffset + i)], 0.0, 1.0);
+        const double l =
+            std::clamp ((double) a[S::lengthPosition] + a[(size_t) (S::lengthOffset + i)], 0.0, 1.0);
         const double scale = unit.lengthFactor * ratio * std::exp2 (0.85 * (0.5 - l));
         spring.readLow = (float) std::clamp (0.058 * scale * fs, 1.0, 0.4 * fs);
         spring.readHigh = (float) std::clamp (0.039 * scale * fs, 1.0, 0.4 * fs);

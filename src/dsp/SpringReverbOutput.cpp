@@ -17,12 +17,14 @@ struct Harmonic
 };
 /** The hum's harmonics 1..24 of about 50 Hz. */
 constexpr std::array<Harmonic, 24> humHarmonics { {
-    { 0.0154821, 2.8651 },     { 0.0907688, 0.767687 },   { 0.00971727, -0.404029 }, { 0.0198662, 2.85435 },
-    { 0.00527901, -1.28783 },  { 0.00351093, -1.01447 },  { 0.00219642, -1.96346 },  { 0.000368048, 0.309097 },
-    { 0.00324496, 2.52525 },   { 0.000534761, 0.872018 }, { 0.00206832, 1.22268 },   { 0.000288239, 2.83689 },
-    { 0.00120516, 3.02205 },   { 0.000178206, -2.01927 }, { 0.00043393, -2.44023 },  { 0.000151119, -1.5619 },
-    { 0.000538859, -2.52635 }, { 0.000114863, 0.507156 }, { 0.000404302, -2.12566 }, { 0.0000889752, 2.46323 },
-    { 0.000117717, -1.46108 }, { 0.000109556, -2.8985 },  { 0.000636821, 1.1734 },   { 0.000120893, -2.48967 },
+    { 0.0154821, 2.8651 },     { 0.0907688, 0.767687 },   { 0.00971727, -0.404029 },
+    { 0.0198662, 2.85435 },    { 0.00527901, -1.28783 },  { 0.00351093, -1.01447 },
+    { 0.00219642, -1.96346 },  { 0.000368048, 0.309097 }, { 0.00324496, 2.52525 },
+    { 0.000534761, 0.872018 }, { 0.00206832, 1.22268 },   { 0.000288239, 2.83689 },
+    { 0.00120516, 3.02205 },   { 0.000178206, -2.01927 }, { 0.00043393, -2.44023 },
+    { 0.000151119, -1.5619 },  { 0.000538859, -2.52635 }, { 0.000114863, 0.507156 },
+    { 0.000404302, -2.12566 }, { 0.0000889752, 2.46323 }, { 0.000117717, -1.46108 },
+    { 0.000109556, -2.8985 },  { 0.000636821, 1.1734 },   { 0.000120893, -2.48967 },
 } };
 
 struct Band
@@ -75,7 +77,10 @@ double nextHissValue (uint64_t& state) noexcept
     return (double) (product >> 40) * 0x1p-23 - 1.0;
 }
 
-float limitedPeak (float x) noexcept { return std::isfinite (x) ? std::min (std::abs (x), 32.0f) : 0.0f; }
+float limitedPeak (float x) noexcept
+{
+    return std::isfinite (x) ? std::min (std::abs (x), 32.0f) : 0.0f;
+}
 } // namespace
 
 void SpringReverbOutput::prepare (double sampleRate, float level, bool followEnvelope) noexcept
@@ -153,7 +158,9 @@ float SpringReverbOutput::process (float tankL, float tankR, float level, bool f
     const auto j = (size_t) humPhase;
     const double t = humPhase - (double) j;
     const double p0 = humTable[j], p1 = humTable[j + 1], p2 = humTable[j + 2], p3 = humTable[j + 3];
-    const double hum = p1 + 0.5 * t * (p2 - p0 + t * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + t * (3.0 * (p1 - p2) + p3 - p0)));
+    const double hum =
+        p1
+        + 0.5 * t * (p2 - p0 + t * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + t * (3.0 * (p1 - p2) + p3 - p0)));
     humPhase += humStep;
     if (humPhase >= (double) humTableSize)
         humPhase -= (double) humTableSize;
@@ -167,8 +174,8 @@ float SpringReverbOutput::process (float tankL, float tankR, float level, bool f
     return (float) y * fade * envelopeGain * v;
 }
 
-void SpringReverbOutput::processBlock (const float* tankL, const float* tankR, float level, bool followEnvelope,
-                                       float* noise, int count) noexcept
+void SpringReverbOutput::processBlock (const float* tankL, const float* tankR, float level,
+                                       bool followEnvelope, float* noise, int count) noexcept
 {
     for (int n = 0; n < count; ++n)
         noise[n] = process (tankL[n], tankR[n], level, followEnvelope);

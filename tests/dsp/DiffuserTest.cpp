@@ -17,7 +17,10 @@ namespace
 {
 using P = diffuserModule::Param;
 
-DiffuserValues defaults() { return { 0.6f, 3.0f, 0.45f, 1.0f, 0.3f, 0.0f }; }
+DiffuserValues defaults()
+{
+    return { 0.6f, 3.0f, 0.45f, 1.0f, 0.3f, 0.0f };
+}
 
 std::unique_ptr<DiffuserState> preparedDiffuser (double rate)
 {
@@ -56,7 +59,11 @@ TEST (Diffuser, LineLengthsAndGainsFollowSizeAndDecay)
     };
     // Size 0 gives 0.35 times the base lengths, size 1 twice them; gains fall 60 dB over Decay seconds.
     const Case cases[] = {
-        { "size 0.6, decay 3 s", 0.6f, 3.0f, { 39.798, 49.714, 55.074, 58.558 }, { 0.9124, 0.8918, 0.8809, 0.8739 } },
+        { "size 0.6, decay 3 s",
+          0.6f,
+          3.0f,
+          { 39.798, 49.714, 55.074, 58.558 },
+          { 0.9124, 0.8918, 0.8809, 0.8739 } },
         { "size 0", 0.0f, 3.0f, { 10.395, 12.985, 14.385, 15.295 }, { 0.9763, 0.9705, 0.9674, 0.9654 } },
         { "size 1", 1.0f, 1.0f, { 59.4, 74.2, 82.2, 87.4 }, { 0.6634, 0.5990, 0.5668, 0.5468 } },
     };
@@ -96,7 +103,8 @@ TEST (Diffuser, DampingSetsTheLineLowpass)
         auto values = defaults();
         values[P::damping] = c.damping;
         diffuserTick (*state, 0.0f, 0.0f, values);
-        const double hz = -std::log (1.0 - (double) state->currentDamping) * 48000.0 / (2.0 * 3.14159265358979);
+        const double hz =
+            -std::log (1.0 - (double) state->currentDamping) * 48000.0 / (2.0 * 3.14159265358979);
         EXPECT_NEAR (hz, c.hz, c.hz * 1.0e-4);
     }
 }
@@ -225,7 +233,8 @@ TEST (Diffuser, AStepInDecayWaitsForTheNextEvaluation)
     for (int n = 1; n < 960; ++n)
         diffuserTick (*state, 0.0f, 0.0f, values);
     const float target = state->lines[0].targetGain;
-    EXPECT_NEAR (state->lines[0].currentGain - target, (before - target) * std::exp (-1.0), 0.01 * (before - target));
+    EXPECT_NEAR (state->lines[0].currentGain - target, (before - target) * std::exp (-1.0),
+                 0.01 * (before - target));
 }
 
 TEST (Diffuser, BlockEqualsTicks)

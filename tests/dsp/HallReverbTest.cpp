@@ -1,8 +1,8 @@
 #include "dsp/HallReverb.h"
 
 #include "DecayMeasure.h"
-#include "support/AllocationCounter.h"
 #include "catalogue/entries/ReverbIndexes.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,10 @@ void tickToNextUpdate (HallReverbState& state)
         hallReverbTick (state, 0.1f, 0.1f, 0.0f, false);
 }
 
-int samples (double seconds, double rate) { return (int) std::floor (seconds * rate); }
+int samples (double seconds, double rate)
+{
+    return (int) std::floor (seconds * rate);
+}
 } // namespace
 
 TEST (HallReverb, SettingsComeFromTheParametersInTheirOwnOrder)
@@ -80,8 +83,12 @@ TEST (HallReverb, LengthsFollowTheRate)
         { "48 kHz", 48000.0, 48000.0f, { 254, 562, 1013 }, { 341, 658, 1147 }, 9280 },
         { "44.1 kHz", 44100.0, 44100.0f, { 234, 516, 931 }, { 313, 604, 1054 }, 8526 },
         { "96 kHz", 96000.0, 96000.0f, { 509, 1123, 2026 }, { 682, 1315, 2294 }, 18557 },
-        { "NaN counts as 44.1 kHz", std::numeric_limits<double>::quiet_NaN(), 44100.0f, { 234, 516, 931 },
-          { 313, 604, 1054 }, 8526 },
+        { "NaN counts as 44.1 kHz",
+          std::numeric_limits<double>::quiet_NaN(),
+          44100.0f,
+          { 234, 516, 931 },
+          { 313, 604, 1054 },
+          8526 },
     };
     for (const auto& c : cases)
     {
@@ -251,10 +258,8 @@ TEST (HallReverb, ReverseGrainsPlayTheLineBackwards)
         int32_t half, position;
     };
     const Case cases[] = {
-        { "start of the window: head 2 only", 500, 0 },
-        { "middle of the window", 500, 250 },
-        { "top of the window: head 1 only", 500, 500 },
-        { "falling half", 500, 800 },
+        { "start of the window: head 2 only", 500, 0 }, { "middle of the window", 500, 250 },
+        { "top of the window: head 1 only", 500, 500 }, { "falling half", 500, 800 },
         { "head 1 beyond the history", 1000, 1600 },
     };
     const auto back = [&] (int32_t k) { return k > pushed ? 0.0 : (double) (pushed - k + 1); };
@@ -278,7 +283,8 @@ TEST (HallReverb, ReverseGrainsPlayTheLineBackwards)
         ++grain.position;
         const double window = 0.5 - 0.5 * std::cos (3.14159265358979 * grain.position / grain.halfLength);
         const double head1 = (double) (pushed + n) - (2 * grain.position + 2) + 1;
-        EXPECT_NEAR (readReverseGrains (grain, line).left, window * head1 + (1.0 - window) * (head1 + 1000.0), 0.02)
+        EXPECT_NEAR (readReverseGrains (grain, line).left, window * head1 + (1.0 - window) * (head1 + 1000.0),
+                     0.02)
             << n;
     }
 }
@@ -415,7 +421,8 @@ TEST (HallReverb, BlockEqualsTicks)
     for (const double rate : { 44100.0, 96000.0 })
     {
         SCOPED_TRACE (rate);
-        const auto left = seededNoise (30000, 25), right = seededNoise (30000, 26), mix = seededNoise (30000, 27);
+        const auto left = seededNoise (30000, 25), right = seededNoise (30000, 26),
+                   mix = seededNoise (30000, 27);
         std::vector<float> gate (left.size());
         for (size_t n = 0; n < gate.size(); ++n)
             gate[n] = (n / 4000) % 2 == 1 ? 1.0f : 0.0f;

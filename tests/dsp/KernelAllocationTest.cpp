@@ -83,12 +83,12 @@ TEST (KernelAllocation, PreparedKernelsTickWithoutAllocating)
             adsrTick (adsr, &curves, i % 2 == 0 ? bends : nullptr);
             dahdTick (dahd, gate, i % 1000 == 0, &curves, bends);
 
-            mixerChannelPan (mixer.channels[(size_t) (i % 8)], 0.5f, sineLookup (i * 0.001), 1.0f, 0.0f, mixer.k,
-                             i % 2 == 0);
+            mixerChannelPan (mixer.channels[(size_t) (i % 8)], 0.5f, sineLookup (i * 0.001), 1.0f, 0.0f,
+                             mixer.k, i % 2 == 0);
             cvMixerInputs (cvMixer, inputs, cvParameters, 0b101, 2 + i % 7, true);
             cvMixerApplyGains (cvMixer, inputs, true);
-            xyMixerSettings (xyMixer, { monoCableSample (outL), monoCableSample (outR), {}, {} }, inputs[i % 8],
-                             0.0f, xyParameters);
+            xyMixerSettings (xyMixer, { monoCableSample (outL), monoCableSample (outR), {}, {} },
+                             inputs[i % 8], 0.0f, xyParameters);
         }
         EXPECT_EQ (allocations.count(), 0u);
     }

@@ -15,7 +15,10 @@ using namespace nodewharf;
 
 namespace
 {
-RoomReverbParameters defaults() { return { 7.0f, 1.0f, 3.2f, 0.95f, 0.42f }; }
+RoomReverbParameters defaults()
+{
+    return { 7.0f, 1.0f, 3.2f, 0.95f, 0.42f };
+}
 
 std::unique_ptr<RoomReverbState> preparedRoom (double rate, const RoomReverbParameters& room = defaults(),
                                                float mix = 0.25f)

@@ -15,22 +15,23 @@ const std::string interfaceFolders = "{editor,canvas,faces,performance,browser,p
 const std::string headlessFolders = interfaceFolders + "/model/**";
 
 // A headless folder is model code, wherever it sits.
-const PathSet modelCode{ { "{catalogue,document,assets,dsp,engine}/**", headlessFolders }, {} };
-const PathSet interfaceCode{ { interfaceFolders + "/**" }, { headlessFolders } };
-const PathSet engineCode{ { "engine/**" }, {} };
+const PathSet modelCode { { "{catalogue,document,assets,dsp,engine}/**", headlessFolders }, {} };
+const PathSet interfaceCode { { interfaceFolders + "/**" }, { headlessFolders } };
+const PathSet engineCode { { "engine/**" }, {} };
 
 // What an editor needs of the engine: the port the processor hands it and the types the port names.
-const PathSet publicEngineHeaders{ { "engine/processor/EditorPort.h", "engine/processor/MacroParameter.h",
-                                     "engine/graph/EngineDisplayExchange.h", "engine/graph/EngineMailboxes.h",
-                                     "engine/graph/GraphMidiControl.h" },
-                                   {} };
+const PathSet publicEngineHeaders { { "engine/processor/EditorPort.h", "engine/processor/MacroParameter.h",
+                                      "engine/graph/EngineDisplayExchange.h",
+                                      "engine/graph/EngineMailboxes.h", "engine/graph/GraphMidiControl.h" },
+                                    {} };
 
-const PathSet processorSource{ { "engine/processor/NodewharfAudioProcessor.cpp" }, {} };
-const PathSet processorEditor{ { "editor/NodewharfAudioProcessorEditor.h" }, {} };
+const PathSet processorSource { { "engine/processor/NodewharfAudioProcessor.cpp" }, {} };
+const PathSet processorEditor { { "editor/NodewharfAudioProcessorEditor.h" }, {} };
 // The standalone program hosts the processor as a plug-in host would: it creates it and saves its state.
-const PathSet standaloneHost{ { "standalone/{TorvelStandalonePluginHolder,StandaloneAutosaver,NodewharfStandaloneApp}.cpp" },
-                              {} };
-const PathSet processorHeader{ { "engine/processor/NodewharfAudioProcessor.h" }, {} };
+const PathSet standaloneHost {
+    { "standalone/{TorvelStandalonePluginHolder,StandaloneAutosaver,NodewharfStandaloneApp}.cpp" }, {}
+};
+const PathSet processorHeader { { "engine/processor/NodewharfAudioProcessor.h" }, {} };
 
 bool globMatches (std::string_view glob, std::string_view path)
 {
@@ -70,7 +71,7 @@ bool globMatches (std::string_view glob, std::string_view path)
         return false;
     }
 
-    return !path.empty() && path.front() == glob.front() && globMatches (glob.substr (1), path.substr (1));
+    return ! path.empty() && path.front() == glob.front() && globMatches (glob.substr (1), path.substr (1));
 }
 
 bool anyMatches (const std::vector<std::string>& globs, const std::string& path)
@@ -81,7 +82,7 @@ bool anyMatches (const std::vector<std::string>& globs, const std::string& path)
 
 bool contains (const PathSet& set, const std::string& path)
 {
-    return anyMatches (set.in, path) && !anyMatches (set.except, path);
+    return anyMatches (set.in, path) && ! anyMatches (set.except, path);
 }
 
 struct Include
@@ -147,7 +148,7 @@ const IncludeRule* firstMatch (const std::vector<IncludeRule>& rules, const std:
 
 const std::vector<IncludeRule>& includeRules()
 {
-    static const std::vector<IncludeRule> rules{
+    static const std::vector<IncludeRule> rules {
         // The one edge from the engine up to the interface.
         { "processor-creates-editor", processorSource, processorEditor, Verdict::allowed,
           "the processor creates its editor in createEditor" },
@@ -181,8 +182,8 @@ std::vector<Violation> findViolations (const std::vector<SourceFile>& files,
 
 std::string describe (const Violation& violation)
 {
-    return violation.file + ":" + std::to_string (violation.line) + ": includes \"" + violation.include +
-           "\": rule " + violation.rule->name + ": " + violation.rule->reason;
+    return violation.file + ":" + std::to_string (violation.line) + ": includes \"" + violation.include
+           + "\": rule " + violation.rule->name + ": " + violation.rule->reason;
 }
 
 std::vector<SourceFile> readSourceTree (const std::filesystem::path& root)
@@ -191,7 +192,7 @@ std::vector<SourceFile> readSourceTree (const std::filesystem::path& root)
     for (const auto& entry : std::filesystem::recursive_directory_iterator (root))
     {
         const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+        if (! entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
             continue;
 
         std::ifstream stream (entry.path(), std::ios::binary);

@@ -70,6 +70,10 @@ struct CableList
     const float* direct = nullptr;
     /** `directCount` above 1: that many pointers to the sources' output values. */
     const float* const* directList = nullptr;
+    /** One plain, undelayed single-voice cable from an output that can carry a pair: the source voice's
+        record and the output, read without the general path. Null otherwise. */
+    const RuntimeModule* directSource = nullptr;
+    int32_t directPort = 0;
 
     /** Same number of cables and, in order, the same source module, port, voice count and token (the
         ports and counts compared by their low bytes). */

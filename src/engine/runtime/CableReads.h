@@ -103,7 +103,16 @@ float readPatchedInputSample (const CompiledGraph& graph, int voice, CableList& 
 /** `readInputCableSample` of a list that is patched and not a single plain read. */
 CableSample readPatchedInputCableSample (const CompiledGraph& graph, int voice, CableList& list) noexcept;
 
-// Most inputs are unpatched or one plain cable, so those two cases are read inline.
+/** The single cable of a list with a `directSource`: the source's output, non-finite sides as 0. */
+inline CableSample readDirectSource (const CableList& list) noexcept
+{
+    auto s = readOutputValue (*list.directSource, list.directPort);
+    s.left = finiteOrZero (s.left);
+    s.right = finiteOrZero (s.right);
+    return s;
+}
+
+// Most inputs are unpatched or one plain cable, so those cases are read inline.
 
 /** One float from an input: `fallback` when unpatched; the second value of a single cable (so a control
     input sees the right side of a pair and v / 127 of a note); the largest first value of several gate
@@ -112,6 +121,8 @@ inline float readInputSample (const CompiledGraph& graph, int voice, CableList& 
 {
     if (list.directCount == 1)
         return finiteOrZero (*list.direct);
+    if (list.directSource != nullptr)
+        return readDirectSource (list).right;
     if (list.cables.empty())
         return fallback;
     return readPatchedInputSample (graph, voice, list);
@@ -125,6 +136,8 @@ inline CableSample readInputCableSample (RuntimeModule& module, const CompiledGr
     auto& list = module.inputs[(size_t) port];
     if (list.directCount == 1)
         return monoCableSample (finiteOrZero (*list.direct));
+    if (list.directSource != nullptr)
+        return readDirectSource (list);
     if (list.cables.empty())
         return monoCableSample (fallback);
     return readPatchedInputCableSample (graph, voice, list);
@@ -145,6 +158,11 @@ float readSeveralInputsAsNote (const CompiledGraph& graph, const CableList& list
     octaves from middle C; several cables add control values x 12 to the notes. */
 inline float readInputAsNote (const CompiledGraph& graph, const CableList& list, int voice) noexcept
 {
+    if (list.directSource != nullptr)
+    {
+        const auto s = readDirectSource (list);
+        return s.stereo ? s.left : std::clamp (s.left, -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
+    }
     if (list.cables.empty())
         return 60.0f;
     if (list.cables.size() != 1)

@@ -650,6 +650,15 @@ private:
                         list.directPort = first.sourcePort;
                         return;
                     }
+                    if (list.cables.size() == 1 && first.readMode == CableReadMode::gateOfFixedVoice
+                        && first.alignmentDelay == 0 && ! first.sourcePaired && ! first.feedback
+                        && first.gateState != nullptr)
+                    {
+                        list.direct = &sourceVoice (first).outputValue[(size_t) first.sourcePort];
+                        list.directGate = first.gateState.get();
+                        list.directGateVoice = first.fixedVoice;
+                        return;
+                    }
                     if (!std::all_of (list.cables.begin(), list.cables.end(),
                                       [&] (const RuntimeCable& c) { return plain (c) && !c.sourcePaired; }))
                         return;

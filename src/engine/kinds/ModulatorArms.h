@@ -157,7 +157,10 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
     else if (restart)
         lfo.phase = 0.0;
 
-    const auto increment = rate / fs;
+    auto& step = module.modulators.lfoStep;
+    if (step.rate != rate)
+        step = { rate, rate / fs };
+    const auto increment = step.increment;
     const auto shapingIncrement = std::max (increment, std::min (rate * 0.0015, 0.02));
     const auto shape =
         memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEvenInRange (v[wave], 0, 3); });

@@ -26,7 +26,12 @@ float cvToMidiNote (double cv) noexcept;
 
 /** The gate flag of `voice` through hysteresis: it opens above 0.1 and closes at or below 0.05. Returns the
     new flag. */
-bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voice) noexcept;
+inline bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voice) noexcept
+{
+    auto& open = gate.open[(size_t) voice];
+    open = open ? level > 0.05f : level > 0.1f;
+    return open;
+}
 
 /** Stores output `port`: the first value always; for a stereo sample also the second, marking the output
     as a pair written in this evaluation. */
@@ -112,6 +117,12 @@ inline CableSample readDirectSource (const CableList& list) noexcept
     return s;
 }
 
+/** The single cable of a list with a `directGate`: 1 while its gate is open, else 0. */
+inline float readDirectGate (const CableList& list) noexcept
+{
+    return gateHysteresis (*list.directGate, finiteOrZero (*list.direct), list.directGateVoice) ? 1.0f : 0.0f;
+}
+
 // Most inputs are unpatched or one plain cable, so those cases are read inline.
 
 /** One float from an input: `fallback` when unpatched; the second value of a single cable (so a control
@@ -123,6 +134,8 @@ inline float readInputSample (const CompiledGraph& graph, int voice, CableList& 
         return finiteOrZero (*list.direct);
     if (list.directSource != nullptr)
         return readDirectSource (list).right;
+    if (list.directGate != nullptr)
+        return readDirectGate (list);
     if (list.cables.empty())
         return fallback;
     return readPatchedInputSample (graph, voice, list);
@@ -138,6 +151,8 @@ inline CableSample readInputCableSample (RuntimeModule& module, const CompiledGr
         return monoCableSample (finiteOrZero (*list.direct));
     if (list.directSource != nullptr)
         return readDirectSource (list);
+    if (list.directGate != nullptr)
+        return monoCableSample (readDirectGate (list));
     if (list.cables.empty())
         return monoCableSample (fallback);
     return readPatchedInputCableSample (graph, voice, list);

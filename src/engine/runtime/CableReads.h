@@ -173,6 +173,8 @@ float readSeveralInputsAsNote (const CompiledGraph& graph, const CableList& list
     octaves from middle C; several cables add control values x 12 to the notes. */
 inline float readInputAsNote (const CompiledGraph& graph, const CableList& list, int voice) noexcept
 {
+    if (list.directCount == 1)
+        return std::clamp (finiteOrZero (*list.direct), -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
     if (list.directSource != nullptr)
     {
         const auto s = readDirectSource (list);

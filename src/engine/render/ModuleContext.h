@@ -63,7 +63,7 @@ struct ModuleContext
     }
 
     /** Input `index` as a float, `fallback` when unpatched (gate inputs: their largest cable). */
-    float readInput (int index, float fallback) noexcept
+    forcedinline float readInput (int index, float fallback) noexcept
     {
         if (! isInputPatched (index))
             return fallback;
@@ -71,7 +71,7 @@ struct ModuleContext
     }
 
     /** Input `index` (below 32) as a cable sample, 0 on both sides when unpatched. */
-    CableSample readStereoInput (int index) noexcept
+    forcedinline CableSample readStereoInput (int index) noexcept
     {
         if (! isInputPatched (index))
             return {};
@@ -79,7 +79,7 @@ struct ModuleContext
     }
 
     /** Input `index` as a pitch in semitones: 60 when unpatched, 60 + 12 x a control value, a note as it is. */
-    float readPitchInput (int index) const noexcept
+    forcedinline float readPitchInput (int index) const noexcept
     {
         if (! isInputPatched (index))
             return 60.0f;

@@ -16,7 +16,10 @@ float wrappingRead (const float* cycle, int length, double phase)
     const float t = (float) (position - i);
     const float p0 = cycle[(i - 1 + length) % length], p1 = cycle[i], p2 = cycle[(i + 1) % length],
                 p3 = cycle[(i + 2) % length];
-    return p1 + 0.5f * t * ((p2 - p0) + t * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) + t * (3.0f * (p1 - p2) + p3 - p0)));
+    return p1
+           + 0.5f * t
+                 * ((p2 - p0)
+                    + t * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) + t * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
 void BM_WrappingReadReference (benchmark::State& state)

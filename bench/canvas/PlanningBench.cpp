@@ -17,8 +17,8 @@ Patch makeFullUnwiredPatch()
                            kind::chorus, kind::adsr,       kind::mixer,  kind::output };
     Patch patch;
     for (int i = 0; i < maxModules; ++i)
-        patch.modules.push_back (makeModuleRecord (kinds[i % 8], i + 1,
-                                                   { 448.0f * (float) (i % 16), 640.0f * (float) (i / 16) }));
+        patch.modules.push_back (
+            makeModuleRecord (kinds[i % 8], i + 1, { 448.0f * (float) (i % 16), 640.0f * (float) (i / 16) }));
     return patch;
 }
 

@@ -27,7 +27,8 @@ DocumentState makeFullPatch()
     for (int mixer = 0; mixer < pairs; ++mixer)
         for (int input = 0; input < cablesPerMixer; ++input)
         {
-            const SocketRef from { (mixer + input) % pairs + 1, 0, true }, to { pairs + mixer + 1, input, false };
+            const SocketRef from { (mixer + input) % pairs + 1, 0, true },
+                to { pairs + mixer + 1, input, false };
             patch.cables.push_back ({ from, to, false });
         }
     return state;

@@ -36,7 +36,7 @@ struct Subject
 template <typename Function, typename T>
 void run (benchmark::State& state, const Subject<T>& subject, Form form)
 {
-    if (form == Form::avx2 && !fastmath::processorHasAvx2())
+    if (form == Form::avx2 && ! fastmath::processorHasAvx2())
     {
         state.SkipWithError ("no AVX2 on this processor");
         return;

@@ -29,7 +29,10 @@ const std::vector<float>& noise()
 }
 
 /** A cutoff that moves on every sample, as under an envelope or LFO. */
-float sweptCutoff (size_t i) { return 300.0f + (float) (i % 1024) * 4.0f; }
+float sweptCutoff (size_t i)
+{
+    return 300.0f + (float) (i % 1024) * 4.0f;
+}
 
 void runFilter (benchmark::State& state, int response, bool swept, bool crossfading)
 {
@@ -98,7 +101,8 @@ void BM_ResonantStageCoefficientsEverySample (benchmark::State& state)
     for (auto _ : state)
     {
         const float q = 0.70710677f * filterResonanceGain (0.5f);
-        const auto c = computeResonantSvfCoefficients (rate, clampFilterCutoff (sweptCutoff (i), rate), q, 0.5f);
+        const auto c =
+            computeResonantSvfCoefficients (rate, clampFilterCutoff (sweptCutoff (i), rate), q, 0.5f);
         benchmark::DoNotOptimize (resonantSvfTick (memory, c, input[i++ % input.size()]).low);
     }
     state.SetItemsProcessed (state.iterations());

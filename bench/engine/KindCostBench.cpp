@@ -79,10 +79,9 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
 
     for (auto _ : state)
         render();
-    state.counters["ns per module and sample"] =
-        benchmark::Counter ((double) copies * block,
-                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                            benchmark::Counter::kIs1000);
+    state.counters["ns per module and sample"] = benchmark::Counter (
+        (double) copies * block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
 }
 
 // One benchmark per sounding kind, named after it; the processing kinds are fed.

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         ~RunFolders() { root.deleteRecursively(); }
     };
     static const RunFolders folders;
-    for (const auto* variable :
-         { torvel::userDataFolderVariable, torvel::sharedDataFolderVariable, torvel::userConfigFolderVariable })
+    for (const auto* variable : { torvel::userDataFolderVariable, torvel::sharedDataFolderVariable,
+                                  torvel::userConfigFolderVariable })
     {
         const auto folder = folders.root.getChildFile (variable);
         folder.createDirectory();

@@ -96,7 +96,8 @@ float generateFactorySample (WavetableBank bank, int frameIndex, double p, doubl
             for (int h = 1; h <= 24; ++h)
             {
                 const double low = (h - a) / 1.5, high = (h - b) / 2.3;
-                const double amplitude = 0.32 * std::exp (-low * low) + 0.25 / h + 0.22 * std::exp (-high * high);
+                const double amplitude =
+                    0.32 * std::exp (-low * low) + 0.25 / h + 0.22 * std::exp (-high * high);
                 sum += amplitude * std::sin (h * theta);
             }
             return (float) sum;

@@ -88,7 +88,8 @@ void generateVowelFrame (const VowelSweep& sweep, double t, float* output, int c
 
 /** Any thread. Frame `frameIndex` of a built-in table at `count` samples per cycle (2048 for tables, 64 for
     previews), before normalisation. */
-void generateFactoryFrame (const FactoryWavetableInfo& row, int frameIndex, float* output, int count) noexcept;
+void generateFactoryFrame (const FactoryWavetableInfo& row, int frameIndex, float* output,
+                           int count) noexcept;
 
 /** Message thread; allocates. Builds a built-in table: every frame generated, then peak-normalised together. */
 WavetablePtr makeFactoryWavetable (const FactoryWavetableInfo& row);

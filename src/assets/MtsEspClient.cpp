@@ -6,10 +6,12 @@ namespace nodewharf
 {
 namespace
 {
+// clang-format off
 MtsEspClientHandle* registerNoClient() { return nullptr; }
 void deregisterNoClient (MtsEspClientHandle*) {}
 bool noMaster (MtsEspClientHandle*) { return false; }
 bool filterNoNote (MtsEspClientHandle*, char, char) { return false; }
+// clang-format on
 
 double equalTemperedFrequency (MtsEspClientHandle*, char note, char)
 {

@@ -190,7 +190,9 @@ juce::StringArray splitScalaLines (const juce::String& text, bool allowBlankDesc
 
 juce::String scalaToken (const juce::String& line)
 {
-    return line.trim().upToFirstOccurrenceOf ("!", false, false).upToFirstOccurrenceOf (" ", false, false)
+    return line.trim()
+        .upToFirstOccurrenceOf ("!", false, false)
+        .upToFirstOccurrenceOf (" ", false, false)
         .upToFirstOccurrenceOf ("\t", false, false);
 }
 
@@ -283,7 +285,8 @@ juce::String buildTuningTable (const TuningSettings& settings, TuningTable& tabl
             continue;
         const double hz = mapping.referenceFrequency
                           * std::pow (2.0, (scale.centsOfDegree (*degree) - referenceCents) / 1200.0);
-        computed[(size_t) key] = std::isfinite (hz) && hz >= minFrequencyHz && hz <= maxFrequencyHz ? hz : 0.0;
+        computed[(size_t) key] =
+            std::isfinite (hz) && hz >= minFrequencyHz && hz <= maxFrequencyHz ? hz : 0.0;
     }
 
     if (settings.enabled)

@@ -18,7 +18,8 @@ double windowedSinc (double t)
     constexpr double pi = juce::MathConstants<double>::pi;
     if (t == 0.0)
         return 0.91;
-    const double window = 0.42 + 0.5 * std::cos (pi * t / halfWidth) + 0.08 * std::cos (2.0 * pi * t / halfWidth);
+    const double window =
+        0.42 + 0.5 * std::cos (pi * t / halfWidth) + 0.08 * std::cos (2.0 * pi * t / halfWidth);
     return window * std::sin (0.91 * pi * t) / (pi * t);
 }
 

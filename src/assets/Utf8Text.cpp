@@ -73,6 +73,7 @@ juce::String withWellFormedUtf8 (const juce::String& text)
         repaired.write (p + at, length);
         at += length;
     }
-    return juce::String::fromUTF8 (static_cast<const char*> (repaired.getData()), (int) repaired.getDataSize());
+    return juce::String::fromUTF8 (static_cast<const char*> (repaired.getData()),
+                                   (int) repaired.getDataSize());
 }
 } // namespace nodewharf

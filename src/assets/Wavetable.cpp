@@ -79,7 +79,8 @@ std::array<float, wavetableKernelSize> buildFilterKernel (const Transforms& tran
     std::array<double, kernelBands + 1> bands {};
     for (int b = 1; b <= kernelBands; ++b)
     {
-        const int from = bandUpperEdge (b - 1) + 1, to = std::min (bandUpperEdge (b), wavetableFrameSize / 2 - 1);
+        const int from = bandUpperEdge (b - 1) + 1,
+                  to = std::min (bandUpperEdge (b), wavetableFrameSize / 2 - 1);
         for (int k = from; k <= to; ++k)
             bands[(size_t) b] = std::max (bands[(size_t) b], (double) std::abs (spectrum[(size_t) k]));
     }
@@ -145,7 +146,8 @@ Wavetable::Wavetable (juce::String tableName, std::vector<float> frames)
     for (int level = 0; level < wavetableLevelCount; ++level)
     {
         levels[(size_t) level].length = levelLengths[level];
-        levels[(size_t) level].samples.assign ((size_t) frameCount * (size_t) (levelLengths[level] + 4), 0.0f);
+        levels[(size_t) level].samples.assign ((size_t) frameCount * (size_t) (levelLengths[level] + 4),
+                                               0.0f);
     }
     filterKernels.resize ((size_t) frameCount);
 
@@ -159,7 +161,8 @@ Wavetable::Wavetable (juce::String tableName, std::vector<float> frames)
         for (int level = 0; level < wavetableLevelCount; ++level)
         {
             auto& l = levels[(size_t) level];
-            buildLevelCycle (transforms, spectrum, level, l.samples.data() + (size_t) f * (size_t) (l.length + 4));
+            buildLevelCycle (transforms, spectrum, level,
+                             l.samples.data() + (size_t) f * (size_t) (l.length + 4));
         }
         filterKernels[(size_t) f] = buildFilterKernel (transforms, spectrum);
     }
@@ -196,7 +199,8 @@ juce::MemoryBlock littleEndianFloatBytes (const std::vector<float>& samples)
 
 float readWavetable (const Wavetable& table, double phase, float position, float level) noexcept
 {
-    return readWavetableSample (table, phase, wavetableFramePosition (table, position), splitLevelPosition (level));
+    return readWavetableSample (table, phase, wavetableFramePosition (table, position),
+                                splitLevelPosition (level));
 }
 
 float selectWavetableLevel (double increment) noexcept

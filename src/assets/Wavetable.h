@@ -74,7 +74,8 @@ juce::MemoryBlock littleEndianFloatBytes (const std::vector<float>& samples);
 /** Audio thread safe; no allocation. Catmull-Rom read of one level at `phase` (0 <= phase < 1), blended
     towards the next frame by the frame fraction. The caller keeps the indices in range: the frame below
     frameCount - 1 when its fraction is not 0, the level in 0..10. */
-inline float readWavetableLevel (const Wavetable& table, double phase, FractionalIndex frame, int level) noexcept
+inline float readWavetableLevel (const Wavetable& table, double phase, FractionalIndex frame,
+                                 int level) noexcept
 {
     const auto& l = table.levels[(size_t) level];
     const int length = l.length;

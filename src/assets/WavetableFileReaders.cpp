@@ -16,8 +16,9 @@ constexpr int smallestFile = 12;
 constexpr int wtHeaderBytes = 12;
 constexpr int maxTaggedFrameSize = 4096;
 
-const char* const framingMessage = "Use 1 to 256 complete wavetable frames. For an untagged WAV, select Auto, "
-                                   "From Audio or its frame size in the wavetable browser.";
+const char* const framingMessage =
+    "Use 1 to 256 complete wavetable frames. For an untagged WAV, select Auto, "
+    "From Audio or its frame size in the wavetable browser.";
 const char* const badTagMessage = "Invalid WAV wavetable frame size.";
 
 uint32_t readU32 (const uint8_t* p) noexcept
@@ -58,8 +59,8 @@ juce::String finishTable (std::vector<float> frames, const juce::String& name, W
 }
 } // namespace
 
-juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& name, WavetablePtr& out, int mode,
-                                bool* expanded)
+juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& name, WavetablePtr& out,
+                                int mode, bool* expanded)
 {
     if (expanded != nullptr)
         *expanded = false;
@@ -124,8 +125,8 @@ juce::String readWtWavetable (const juce::MemoryBlock& file, const juce::String&
     return finishTable (std::move (frames), name, out);
 }
 
-juce::String readWavWavetable (const juce::MemoryBlock& file, const juce::String& name, WavetablePtr& out, int mode,
-                               bool* expanded)
+juce::String readWavWavetable (const juce::MemoryBlock& file, const juce::String& name, WavetablePtr& out,
+                               int mode, bool* expanded)
 {
     if (expanded != nullptr)
         *expanded = false;
@@ -170,16 +171,16 @@ juce::String readWavWavetable (const juce::MemoryBlock& file, const juce::String
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (new juce::MemoryInputStream (file.getData(), file.getSize(), false), true));
     if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > 2 || blockAlign == 0
-        || blockAlign != (juce::int64) reader->numChannels * reader->bitsPerSample / 8 || dataSize % blockAlign != 0
-        || dataSize / blockAlign != reader->lengthInSamples)
+        || blockAlign != (juce::int64) reader->numChannels * reader->bitsPerSample / 8
+        || dataSize % blockAlign != 0 || dataSize / blockAlign != reader->lengthInSamples)
         return "Use a mono or stereo PCM or float WAV file.";
 
     const juce::int64 length = reader->lengthInSamples;
     const int untaggedSize = mode > 0 ? mode : (int) std::min<juce::int64> (length, wavetableFrameSize);
     const int frameSize = tag ? *tag : untaggedSize;
     const bool framingValid = isValidWavetableFraming (length, frameSize);
-    const bool fromAudio = (! tag && mode == wavetableImportFromAudio)
-                           || (mode == wavetableImportAuto && ! framingValid);
+    const bool fromAudio =
+        (! tag && mode == wavetableImportFromAudio) || (mode == wavetableImportAuto && ! framingValid);
     const bool oddLargeFrames = frameSize > wavetableFrameSize && ! juce::isPowerOfTwo (frameSize);
     if (length < 2 || (! fromAudio && (! framingValid || oddLargeFrames)))
         return framingMessage;

@@ -16,8 +16,8 @@ using Complex = std::complex<float>;
 constexpr int maxAudioFrames = 128;
 constexpr double pi = juce::MathConstants<double>::pi;
 
-void resampleSpectrally (const juce::dsp::FFT& forward, const juce::dsp::FFT& inverse, const float* x, int size,
-                         float* out)
+void resampleSpectrally (const juce::dsp::FFT& forward, const juce::dsp::FFT& inverse, const float* x,
+                         int size, float* out)
 {
     std::vector<Complex> frame (x, x + size), spectrum ((size_t) size);
     forward.perform (frame.data(), spectrum.data(), false);
@@ -112,7 +112,8 @@ std::vector<AudioCycle> findAudioCycles (const std::vector<float>& x, double sam
     if (band <= 1.0e-6f)
         return {};
 
-    const double shortest = std::max (8.0, sampleRate / 4000.0), longest = std::min (8192.0, sampleRate / 18.0);
+    const double shortest = std::max (8.0, sampleRate / 4000.0),
+                 longest = std::min (8192.0, sampleRate / 18.0);
 
     std::vector<AudioCycle> cycles;
     bool armed = x[0] <= centre - band;
@@ -154,7 +155,8 @@ std::vector<AudioCycle> findAudioCycles (const std::vector<float>& x, double sam
     lengths.reserve (cycles.size());
     for (auto& c : cycles)
         lengths.push_back (c.length);
-    std::nth_element (lengths.begin(), lengths.begin() + (std::ptrdiff_t) (lengths.size() / 2), lengths.end());
+    std::nth_element (lengths.begin(), lengths.begin() + (std::ptrdiff_t) (lengths.size() / 2),
+                      lengths.end());
     const double median = lengths[lengths.size() / 2];
     const double tolerance = std::max (1.0, 0.035 * median);
 
@@ -219,7 +221,8 @@ bool expandStaticWavetable (std::vector<float>& samples)
     if (frameCount < 1)
         return false;
     const std::vector<float> middle (samples.begin() + (std::ptrdiff_t) (frameCount / 2) * wavetableFrameSize,
-                                     samples.begin() + (std::ptrdiff_t) (frameCount / 2 + 1) * wavetableFrameSize);
+                                     samples.begin()
+                                         + (std::ptrdiff_t) (frameCount / 2 + 1) * wavetableFrameSize);
 
     if (frameCount > 1)
     {

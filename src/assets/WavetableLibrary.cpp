@@ -94,7 +94,8 @@ juce::Array<juce::File> listLibraryFolder (const juce::File& folder, const juce:
 
     for (const auto& legacy : listLibraryWavetables (legacyFolder))
     {
-        const auto target = folder == juce::File() ? juce::File() : folder.getChildFile (legacy.getFileName());
+        const auto target =
+            folder == juce::File() ? juce::File() : folder.getChildFile (legacy.getFileName());
         if (target != juce::File() && result.contains (target))
             continue;
         if (target != juce::File() && ! target.existsAsFile() && folder.createDirectory().wasOk())

@@ -15,9 +15,10 @@ juce::String writeWavetableWav (juce::OutputStream& stream, const Wavetable& tab
     const auto n = (uint32_t) table.samples.size();
     bool ok = stream.write ("RIFF", 4) && stream.writeInt ((int) (4 * n + 94)) && stream.write ("WAVEfmt ", 8)
               && stream.writeInt (16) && stream.writeShort (3) && stream.writeShort (1)
-              && stream.writeInt (wavSampleRate) && stream.writeInt (wavSampleRate * 4) && stream.writeShort (4)
-              && stream.writeShort (32) && stream.write ("fact", 4) && stream.writeInt (4)
-              && stream.writeInt ((int) n) && stream.write ("clm ", 4) && stream.writeInt (frameSizeTagBytes)
+              && stream.writeInt (wavSampleRate) && stream.writeInt (wavSampleRate * 4)
+              && stream.writeShort (4) && stream.writeShort (32) && stream.write ("fact", 4)
+              && stream.writeInt (4) && stream.writeInt ((int) n) && stream.write ("clm ", 4)
+              && stream.writeInt (frameSizeTagBytes)
               && stream.write (frameSizeTag, (size_t) frameSizeTagBytes) && stream.write ("data", 4)
               && stream.writeInt ((int) (4 * n));
     for (size_t i = 0; ok && i < table.samples.size(); ++i)

@@ -12,8 +12,9 @@ namespace
 {
 constexpr uint32_t mixerColour = 0xFFC4D48F;
 
-const char* const mixerDescription = "Mix mono or stereo inputs with level CV per channel. Drag the orange corner "
-                                      "to add channels, up to eight, or click it to choose a count.";
+const char* const mixerDescription =
+    "Mix mono or stereo inputs with level CV per channel. Drag the orange corner "
+    "to add channels, up to eight, or click it to choose a count.";
 const char* const advancedMixerDescription =
     "Mix mono or stereo inputs with level and pan CV per channel. Master sets the stereo output level. Drag the "
     "orange corner to add channels, up to eight, or click it to choose a count.";
@@ -25,10 +26,10 @@ ModuleDescriptor makeMixer (Kind kind, int channels)
 
     ModuleDescriptor d;
     d.kind = kind;
-    d.id = kind == kind::mixer          ? "mixer"
-           : kind == kind::quadMixer    ? "quad-mixer"
-           : kind == kind::stereoMixer  ? "stereo-mixer"
-                                        : "stereo-quad-mixer";
+    d.id = kind == kind::mixer         ? "mixer"
+           : kind == kind::quadMixer   ? "quad-mixer"
+           : kind == kind::stereoMixer ? "stereo-mixer"
+                                       : "stereo-quad-mixer";
     d.name = advanced ? "Advanced Mixer" : "Mixer";
     d.category = "Mixers";
     d.description = advanced ? advancedMixerDescription : mixerDescription;
@@ -53,7 +54,9 @@ ModuleDescriptor makeMixer (Kind kind, int channels)
 
         d.inputs[(size_t) layout.levelCv] = spec::control ("CV " + letter, layout.levelControl);
 
-        const auto levelDefault = kind == kind::quadMixer ? 1.0f : kind == kind::stereoQuadMixer ? 0.5f : 0.75f;
+        const auto levelDefault = kind == kind::quadMixer         ? 1.0f
+                                  : kind == kind::stereoQuadMixer ? 0.5f
+                                                                  : 0.75f;
         d.parameters[(size_t) layout.levelControl] =
             spec::value (stereo ? "level" + letter : letter.toLowerCase(), "Level " + letter, "%", 0.0f, 1.0f,
                          levelDefault);
@@ -62,8 +65,8 @@ ModuleDescriptor makeMixer (Kind kind, int channels)
         {
             d.inputs[(size_t) layout.panCv] = spec::control ("PAN " + letter, layout.panControl);
             const auto panDefault = kind == kind::stereoQuadMixer && j < 4 ? (float) j * 0.5f - 0.75f : 0.0f;
-            d.parameters[(size_t) layout.panControl] =
-                spec::value ((stereo ? "balance" : "pan") + letter, "Pan " + letter, "%", -1.0f, 1.0f, panDefault);
+            d.parameters[(size_t) layout.panControl] = spec::value (
+                (stereo ? "balance" : "pan") + letter, "Pan " + letter, "%", -1.0f, 1.0f, panDefault);
         }
     }
 
@@ -86,9 +89,10 @@ ModuleDescriptor makeCvMixerBase()
     d.id = "cv-mixer";
     d.name = "CV Mixer";
     d.category = "Mixers";
-    d.description = "Scale, invert and mix control signals with an attenuverter on each input. Start with two "
-                    "inputs and drag the orange corner to expand to eight, or click it to choose a count. Master "
-                    "scales the total at SUM and its inverse at INV.";
+    d.description =
+        "Scale, invert and mix control signals with an attenuverter on each input. Start with two "
+        "inputs and drag the orange corner to expand to eight, or click it to choose a count. Master "
+        "scales the total at SUM and its inverse at INV.";
     d.label = "CV MIX";
     d.colour = 0xFFB8ACD9;
     d.outputs = { spec::control ("SUM"), spec::control ("INV") };
@@ -102,14 +106,15 @@ ModuleDescriptor makeSequentialSwitch (int inputs)
     d.id = "sequential-switch";
     d.name = "Sequential Switch";
     d.category = "Signal Tools";
-    d.description = "Route one of the signal inputs to OUT. Drag the orange corner to add inputs, up to 16. Patch "
-                    "an external clock into CLOCK to advance on rising edges. The first clock selects A (last "
-                    "active input in Reverse). SELECT overrides CLOCK and uses a 0 to 1 range. Patch MIX directly "
-                    "from an LFO or Advanced LFO to use its full -1 to +1 range. Reset selects A and arms it for "
-                    "the next clock. POS reports the selected position.";
+    d.description =
+        "Route one of the signal inputs to OUT. Drag the orange corner to add inputs, up to 16. Patch "
+        "an external clock into CLOCK to advance on rising edges. The first clock selects A (last "
+        "active input in Reverse). SELECT overrides CLOCK and uses a 0 to 1 range. Patch MIX directly "
+        "from an LFO or Advanced LFO to use its full -1 to +1 range. Reset selects A and arms it for "
+        "the next clock. POS reports the selected position.";
     d.label = "SW";
     d.colour = 0xFFBCA5EB;
-    d.inputs = { spec::control ("A"), spec::control ("B"),    spec::control ("C"),     spec::control ("D"),
+    d.inputs = { spec::control ("A"),  spec::control ("B"),  spec::control ("C"),     spec::control ("D"),
                  spec::gate ("CLOCK"), spec::gate ("RESET"), spec::control ("SELECT") };
     for (int j = sequentialSwitchModule::minInputs; j < inputs; ++j)
         d.inputs.push_back (spec::control (channelLetter (j)));
@@ -126,8 +131,9 @@ ModuleDescriptor makeGateButtons (int buttons)
     d.id = "gate-buttons";
     d.name = "Gate Buttons";
     d.category = "Controllers";
-    d.description = "Drag the orange corner to add buttons, or click it to choose a count from one to eight. Each "
-                    "button has its own momentary gate, toggle or 5 ms trigger.";
+    d.description =
+        "Drag the orange corner to add buttons, or click it to choose a count from one to eight. Each "
+        "button has its own momentary gate, toggle or 5 ms trigger.";
     d.label = "GATE";
     d.colour = 0xFF8DD5BD;
     for (int k = 1; k <= buttons; ++k)
@@ -147,8 +153,9 @@ ModuleDescriptor makePassiveMixer (int inputs)
     d.id = "passive-mixer";
     d.name = "Passive Mixer";
     d.category = "Mixers";
-    d.description = "Sum signals at unity gain. Drag the orange corner to add inputs, up to 16, or click it to "
-                    "choose a count. The meters show the level at each socket.";
+    d.description =
+        "Sum signals at unity gain. Drag the orange corner to add inputs, up to 16, or click it to "
+        "choose a count. The meters show the level at each socket.";
     d.label = "SUM";
     d.colour = mixerColour;
     for (int k = 1; k <= inputs; ++k)
@@ -178,7 +185,8 @@ const MixerTable& cvMixerTable (bool withSubmixOutputs)
         {
             const auto letter = channelLetter (j);
             d.inputs.push_back (spec::control (letter));
-            d.parameters.push_back (spec::value (letter.toLowerCase(), "Amount " + letter, "%", -1.0f, 1.0f, 1.0f));
+            d.parameters.push_back (
+                spec::value (letter.toLowerCase(), "Amount " + letter, "%", -1.0f, 1.0f, 1.0f));
             if (j == cvMixerModule::amountB)
             {
                 d.parameters.push_back (spec::value ("offset", "Offset", {}, -2.0f, 2.0f, 0.0f));
@@ -221,8 +229,8 @@ const ModuleDescriptor* getMixerDescriptor (Kind kind, int channelCount)
                          : kind == kind::quadMixer       ? 2
                          : kind == kind::stereoQuadMixer ? 3
                                                          : 0;
-    return &tables[table][(size_t) (juce::jlimit (mixerMinChannels, mixerMaxChannels, channelCount) -
-                                    mixerMinChannels)];
+    return &tables[table][(size_t) (juce::jlimit (mixerMinChannels, mixerMaxChannels, channelCount)
+                                    - mixerMinChannels)];
 }
 
 const ModuleDescriptor* getCvMixerDescriptor (int channelCount, bool withSubmixOutputs)

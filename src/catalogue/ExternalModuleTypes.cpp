@@ -14,8 +14,8 @@ bool isValidModuleIdentifier (const juce::String& text)
     for (size_t i = 0; i < bytes; ++i)
     {
         const auto c = (unsigned char) utf8[i];
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-                             || c == '.' || c == '_';
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                             || c == '-' || c == '.' || c == '_';
         if (! allowed)
             return false;
     }
@@ -31,8 +31,8 @@ bool ExternalModuleState::hasValidIdentity() const
 
 bool ResolvedModuleType::matches (const ExternalModuleState& state) const
 {
-    return type != nullptr && provider != nullptr && state.typeId == type->id && state.provider == provider->id
-           && state.version == provider->version;
+    return type != nullptr && provider != nullptr && state.typeId == type->id
+           && state.provider == provider->id && state.version == provider->version;
 }
 
 void ExternalModuleRegistry::addProvider (std::shared_ptr<const ExternalModuleProvider> provider)

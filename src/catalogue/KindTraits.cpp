@@ -10,45 +10,58 @@ namespace nodewharf
 {
 using namespace kind;
 
+// clang-format off
 bool isTiltOrMotionKind (Kind k) { return isKindOneOf (k, { tilt, motion }); }
 bool isMotionControllerKind (Kind k) { return isKindOneOf (k, { tilt, motion, bouncePad }); }
+// clang-format off
 bool isMidiSourceKind (Kind k) { return isKindOneOf (k, { midi, mpeControls }); }
 bool usesWavetableKind (Kind k) { return isKindOneOf (k, { wavetableOscillator, wavetableFilter }); }
 bool isAudioOutputKind (Kind k) { return isKindOneOf (k, { output, multiOut }); }
 bool usesSampleKind (Kind k) { return isKindOneOf (k, { samplePlayer, granularOscillator }); }
 bool isPadsKind (Kind k) { return isKindOneOf (k, { pads, pads4, pads8 }); }
+// clang-format on
+// clang-format on
 
 bool isTestEquipmentKind (Kind k)
 {
     return isKindOneOf (k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, par124a,
-                         pinSequencer4030, geigerCounter });
+                             pinSequencer4030, geigerCounter });
 }
 
+// clang-format off
 bool isStereoMixerKind (Kind k) { return isKindOneOf (k, { stereoMixer, stereoQuadMixer }); }
 bool isAdvancedMixerKind (Kind k) { return isKindOneOf (k, { quadMixer, stereoQuadMixer }); }
 bool isMixerKind (Kind k) { return isKindOneOf (k, { mixer, quadMixer, stereoMixer, stereoQuadMixer }); }
+// clang-format on
 
 bool hasVariableInputCount (Kind k)
 {
-    return isKindOneOf (k, { mixer, quadMixer, cvMixer, sequentialSwitch, stereoMixer, stereoQuadMixer, passiveMixer });
+    return isKindOneOf (
+        k, { mixer, quadMixer, cvMixer, sequentialSwitch, stereoMixer, stereoQuadMixer, passiveMixer });
 }
 
+// clang-format off
 bool isStepSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean }); }
 bool isPatternSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean, patternBuilder }); }
+// clang-format off
 bool isMixCvEffectKind (Kind k) { return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger }); }
 bool isShifterKind (Kind k) { return isKindOneOf (k, { frequencyShifter, pitchShifter }); }
+// clang-format on
+// clang-format on
 
 bool isStereoEffectKind (Kind k)
 {
-    return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger, springReverb, diode, bbdEcho, chorus,
-                         roomReverb, frequencyShifter, pitchShifter, pitchRelay, digitalDelay, allPassFilter,
-                         graphicEq, limiter, granularFx, imager, parametricEq, brevo, hallReverb, cassette });
+    return isKindOneOf (k,
+                        { tapEcho,    waveshaper,   phaser,        resonator,  flanger,          springReverb,
+                          diode,      bbdEcho,      chorus,        roomReverb, frequencyShifter, pitchShifter,
+                          pitchRelay, digitalDelay, allPassFilter, graphicEq,  limiter,          granularFx,
+                          imager,     parametricEq, brevo,         hallReverb, cassette });
 }
 
 bool isFilterKind (Kind k)
 {
-    return isKindOneOf (k, { filter, quadPeakFilter, combResonator, ironFilter, ladderFilter, wakeFilter,
-                         wavetableFilter });
+    return isKindOneOf (
+        k, { filter, quadPeakFilter, combResonator, ironFilter, ladderFilter, wakeFilter, wavetableFilter });
 }
 
 bool isFeedbackDelayInput (Kind k, int input)
@@ -81,11 +94,14 @@ int maximumInputCount (Kind k)
                                  : mixerMaxChannels;
 }
 
+// clang-format off
 int sequentialSwitchOutputSocket (int step) { return sequentialSwitchModule::signalInput (step); }
 int controlIndexAfter (int a, int b) { return a + b + 3; }
+// clang-format on
 
 int runControlIndex (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case stepSequencer:    return stepSequencerModule::run;
@@ -97,10 +113,12 @@ int runControlIndex (Kind k)
         case patternBuilder:   return patternBuilderModule::run;
         default:               return -1;
     }
+    // clang-format on
 }
 
 int syncControlIndex (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case lfo:              return lfoModule::sync;
@@ -125,10 +143,12 @@ int syncControlIndex (Kind k)
         case pitchRelay:       return pitchRelayModule::sync;
         default:               return -1;
     }
+    // clang-format on
 }
 
 int hostPositionControlIndex (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case stepSequencer:  return stepSequencerModule::host;
@@ -139,6 +159,7 @@ int hostPositionControlIndex (Kind k)
         case patternBuilder: return patternBuilderModule::host;
         default:             return -1;
     }
+    // clang-format on
 }
 
 int indexOfNamedEntry (const std::vector<PortSpec>& ports, const juce::String& name)
@@ -151,15 +172,20 @@ int indexOfNamedEntry (const std::vector<PortSpec>& ports, const juce::String& n
 
 int mixerChannelWidth (Kind k)
 {
-    return (isStereoMixerKind (k) ? 44 : 0) + (isKindOneOf (k, { quadMixer, cvMixer, stereoQuadMixer }) ? 140 : 96);
+    return (isStereoMixerKind (k) ? 44 : 0)
+           + (isKindOneOf (k, { quadMixer, cvMixer, stereoQuadMixer }) ? 140 : 96);
 }
 
-int mixerPanelWidth (Kind k, int channelCount) { return 156 + channelCount * mixerChannelWidth (k); }
+int mixerPanelWidth (Kind k, int channelCount)
+{
+    return 156 + channelCount * mixerChannelWidth (k);
+}
 
 int minimizedPanelHeight (Kind k)
 {
     if (isPadsKind (k))
         return 254;
+    // clang-format off
     switch (k)
     {
         case host: return 150;
@@ -167,6 +193,7 @@ int minimizedPanelHeight (Kind k)
         case midi: return 194;
         default:   return 122;
     }
+    // clang-format on
 }
 
 float moduleScaleForKind (Kind k)

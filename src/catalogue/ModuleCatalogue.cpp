@@ -11,6 +11,7 @@ namespace nodewharf
 namespace
 {
 // Catalogue order: every walk over the catalogue (browser, help, tests) sees the entries in this order.
+// clang-format off
 const char* const catalogueOrder[] = {
     "midi-transpose", "midi-range", "random-notes", "quantizer", "clock-utility", "logic-comparator",
     "sample-hold", "sequential-switch", "geiger-counter", "kick", "snare", "clapper", "tinware", "arpeggiator",
@@ -28,15 +29,17 @@ const char* const catalogueOrder[] = {
     "sidechainInput", "output", "multi-out", "digital-delay", "granular-fx", "feedback-delay", "signal-math",
     "rectifier", "midi-out",
 };
+// clang-format on
 
 std::vector<ModuleDescriptor> buildCatalogue()
 {
     std::map<juce::String, ModuleDescriptor> byId;
-    for (auto&& family : { makeCountedBaseEntries(), makeSequencerEntries(), makeNoteUtilityEntries(),
-                           makePadsMotionEntries(), makeTapEchoEntries(), makeToneEntries(), makeDelayEntries(),
-                           makeReverbEntries(), makeEffectEntries(), makePercussionEntries(),
-                           makeInputOutputEntries(), makeSourceEntries(), makeModulationEntries(),
-                           makeSignalToolEntries(), makeControllerEntries(), makeTestEquipmentEntries() })
+    for (auto&& family :
+         { makeCountedBaseEntries(), makeSequencerEntries(), makeNoteUtilityEntries(),
+           makePadsMotionEntries(), makeTapEchoEntries(), makeToneEntries(), makeDelayEntries(),
+           makeReverbEntries(), makeEffectEntries(), makePercussionEntries(), makeInputOutputEntries(),
+           makeSourceEntries(), makeModulationEntries(), makeSignalToolEntries(), makeControllerEntries(),
+           makeTestEquipmentEntries() })
         for (auto& entry : family)
         {
             jassert (byId.count (entry.id) == 0);
@@ -68,7 +71,8 @@ const std::vector<const ModuleDescriptor*>& idIndex()
         for (auto& descriptor : getModuleCatalogue())
             byId.push_back (&descriptor);
         std::sort (byId.begin(), byId.end(),
-                   [] (auto* a, auto* b) { return a->id.getCharPointer().compare (b->id.getCharPointer()) < 0; });
+                   [] (auto* a, auto* b)
+                   { return a->id.getCharPointer().compare (b->id.getCharPointer()) < 0; });
         return byId;
     }();
     return index;
@@ -112,6 +116,7 @@ const ModuleDescriptor& getExternalModuleDescriptor()
 
 const ModuleDescriptor* findModuleDescriptor (Kind kind, int inputCount, bool withSubmixOutputs)
 {
+    // clang-format off
     switch (kind)
     {
         case kind::externalModule:   return &getExternalModuleDescriptor();
@@ -124,6 +129,7 @@ const ModuleDescriptor* findModuleDescriptor (Kind kind, int inputCount, bool wi
         case kind::passiveMixer:     return getPassiveMixerDescriptor (inputCount);
         default:                     break;
     }
+    // clang-format on
 
     const auto& index = kindIndex();
     if ((size_t) (uint32_t) kind < index.size() && index[(size_t) kind] != nullptr)
@@ -142,7 +148,8 @@ const ModuleDescriptor* findModuleDescriptorById (juce::StringRef id)
     }
 
     const auto& index = idIndex();
-    const auto found = std::lower_bound (index.begin(), index.end(), id, [] (auto* descriptor, juce::StringRef text)
+    const auto found = std::lower_bound (index.begin(), index.end(), id,
+                                         [] (auto* descriptor, juce::StringRef text)
                                          { return descriptor->id.getCharPointer().compare (text.text) < 0; });
     if (found != index.end() && (*found)->id == id)
         return *found;
@@ -151,11 +158,13 @@ const ModuleDescriptor* findModuleDescriptorById (juce::StringRef id)
 
 uint32_t signalColour (int signalKind)
 {
+    // clang-format off
     switch (signalKind)
     {
         case Signal::audio:   return 0xffefb082;
         case Signal::control: return 0xffbca5eb;
         default:              return 0xff8dd5bd;
     }
+    // clang-format on
 }
 } // namespace nodewharf

@@ -12,6 +12,7 @@ PanelSize getModuleBodySize (Kind k)
     if (isMixerKind (k) || k == cvMixer)
         return { mixerPanelWidth (k, 2), isAdvancedMixerKind (k) ? 440 : 312 };
 
+    // clang-format off
     switch (k)
     {
         case midi:                return { 272, 432 };
@@ -114,12 +115,14 @@ PanelSize getModuleBodySize (Kind k)
         case cassette:            return { 520, 526 };
         default:                  return { 272, 304 };
     }
+    // clang-format on
 }
 
 namespace
 {
 int headerAllowance (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case visualizer:          return -2;
@@ -190,6 +193,7 @@ int headerAllowance (Kind k)
         case wavetableFilter:     return 44;
         default:                  return 26;
     }
+    // clang-format on
 }
 } // namespace
 

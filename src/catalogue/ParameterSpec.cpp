@@ -117,7 +117,8 @@ bool ModuleDescriptor::isValidInput (uint32_t inputIndex, uint32_t signalKind) c
 
 bool isBipolarDecibelRange (const ParameterSpec& spec)
 {
-    return spec.unit == "dB" && spec.min < 0.0f && spec.max > 0.0f && ! spec.stepped && spec.choices.isEmpty();
+    return spec.unit == "dB" && spec.min < 0.0f && spec.max > 0.0f && ! spec.stepped
+           && spec.choices.isEmpty();
 }
 
 float ParameterSpec::convertTo0to1 (float value) const

@@ -15,8 +15,9 @@ ParameterSpec makeOffsetParameterSpec()
 ParameterSpec makeDivisionParameterSpec (int defaultIndex, const juce::String& name)
 {
     return spec::choice ("division", name, (float) defaultIndex,
-                         { "8/1", "4/1", "2/1", "1/1", "1/2D", "1/2", "1/4D", "1/2T", "1/4", "1/8D", "1/4T",
-                           "1/8", "1/16D", "1/8T", "1/16", "1/32D", "1/16T", "1/32", "1/64D", "1/32T", "1/64" });
+                         { "8/1",  "4/1",   "2/1",   "1/1",  "1/2D",  "1/2",   "1/4D",
+                           "1/2T", "1/4",   "1/8D",  "1/4T", "1/8",   "1/16D", "1/8T",
+                           "1/16", "1/32D", "1/16T", "1/32", "1/64D", "1/32T", "1/64" });
 }
 
 ParameterSpec makeSyncParameterSpec (bool syncByDefault)
@@ -62,8 +63,8 @@ ParameterSpec choice (const juce::String& id, const juce::String& name, float de
     return { id, name, {}, 0.0f, (float) (names.size() - 1), defaultValue, false, names, false };
 }
 
-ParameterSpec choice (const juce::String& id, const juce::String& name, float min, float max, float defaultValue,
-                      const juce::StringArray& choices, bool isStepped)
+ParameterSpec choice (const juce::String& id, const juce::String& name, float min, float max,
+                      float defaultValue, const juce::StringArray& choices, bool isStepped)
 {
     return { id, name, {}, min, max, defaultValue, false, choices, isStepped };
 }

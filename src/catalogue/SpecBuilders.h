@@ -35,8 +35,8 @@ ParameterSpec stepped (const juce::String& id, const juce::String& name, const j
 ParameterSpec choice (const juce::String& id, const juce::String& name, float defaultValue,
                       std::initializer_list<const char*> choices);
 /** A choice parameter whose range differs from its choice count. */
-ParameterSpec choice (const juce::String& id, const juce::String& name, float min, float max, float defaultValue,
-                      const juce::StringArray& choices, bool isStepped = false);
+ParameterSpec choice (const juce::String& id, const juce::String& name, float min, float max,
+                      float defaultValue, const juce::StringArray& choices, bool isStepped = false);
 } // namespace spec
 
 /** The letter of channel j counted from 0: "A", "B", "C" ... */

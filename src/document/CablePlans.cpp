@@ -19,7 +19,8 @@ void applyCablePlan (Patch& patch, int32_t newModuleId, const std::vector<Planne
             cables.erase (std::remove (cables.begin(), cables.end(), planned.cable), cables.end());
 
         cables.push_back ({ planned.cable.from, { newModuleId, planned.insertInput, false }, false });
-        cables.push_back ({ { newModuleId, planned.insertOutput, true }, planned.cable.to, planned.cable.feedback });
+        cables.push_back (
+            { { newModuleId, planned.insertOutput, true }, planned.cable.to, planned.cable.feedback });
     }
 }
 } // namespace nodewharf

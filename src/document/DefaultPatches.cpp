@@ -42,7 +42,17 @@ ModuleRecord makeModuleRecord (Kind kind, int32_t id, juce::Point<float> positio
 
 Patch makeDefaultInstrumentPatch()
 {
-    enum Id : int32_t { midiIn = 1, oscillator, filter, vca, lfo, envelope, echo, output };
+    enum Id : int32_t
+    {
+        midiIn = 1,
+        oscillator,
+        filter,
+        vca,
+        lfo,
+        envelope,
+        echo,
+        output
+    };
 
     Patch patch;
     patch.modules = {
@@ -79,7 +89,11 @@ Patch makeDefaultInstrumentPatch()
 
 Patch makeDefaultEffectPatch()
 {
-    enum Id : int32_t { input = 1, output };
+    enum Id : int32_t
+    {
+        input = 1,
+        output
+    };
 
     Patch patch;
     patch.modules = { makeModuleRecord (kind::audioInput, input, { 0, 0 }),

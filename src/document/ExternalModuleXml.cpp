@@ -23,12 +23,14 @@ constexpr int maxHostedIdLength = 1024;
 
 const char* signalWord (int32_t signal)
 {
+    // clang-format off
     switch (signal)
     {
         case Signal::audio:   return "audio";
         case Signal::control: return "control";
         default:              return "event";
     }
+    // clang-format on
 }
 
 std::optional<int32_t> signalFromWord (const juce::String& word)
@@ -234,8 +236,7 @@ juce::String readHostedPluginElement (const juce::XmlElement& element, ModuleRec
         const auto input = cv->getIntAttribute ("input");
         const HostCvAssignment assignment { input - 1, cv->getBoolAttribute ("bipolar") };
         if (parameter.isEmpty() || parameter.length() > maxHostedIdLength || input < 1
-            || input > hostModule::cvCount
-            || ! assignments.emplace (parameter, assignment).second)
+            || input > hostModule::cvCount || ! assignments.emplace (parameter, assignment).second)
             return "Invalid Host CV assignment.";
     }
 

@@ -31,8 +31,8 @@ bool moduleRecordsEqual (const ModuleRecord& a, const ModuleRecord& b)
 {
     if (a.id != b.id || a.kind != b.kind || a.values != b.values || a.bypassed != b.bypassed)
         return false;
-    if (a.external != b.external || a.hostedPlugin != b.hostedPlugin || a.hostCvAssignments != b.hostCvAssignments
-        || a.hostBufferSize != b.hostBufferSize)
+    if (a.external != b.external || a.hostedPlugin != b.hostedPlugin
+        || a.hostCvAssignments != b.hostCvAssignments || a.hostBufferSize != b.hostBufferSize)
         return false;
     if (inputCountMatters (a.kind) && a.extraInputs != b.extraInputs)
         return false;

@@ -16,12 +16,21 @@ constexpr float layoutGap = 16.0f;
 constexpr float layoutGrid = 16.0f;
 constexpr float maxRowWidth = 100000.0f;
 
-float upToGrid (float v) { return std::ceil (v / layoutGrid) * layoutGrid; }
+float upToGrid (float v)
+{
+    return std::ceil (v / layoutGrid) * layoutGrid;
+}
 
 // [a, a + la] and [b, b + lb] overlap or are less than a gap apart.
-bool isNear (float a, float la, float b, float lb) { return a < b + lb + layoutGap && b < a + la + layoutGap; }
+bool isNear (float a, float la, float b, float lb)
+{
+    return a < b + lb + layoutGap && b < a + la + layoutGap;
+}
 
-juce::Rectangle<float> rectOf (const LayoutItem& item) { return { item.x, item.y, item.width, item.height }; }
+juce::Rectangle<float> rectOf (const LayoutItem& item)
+{
+    return { item.x, item.y, item.width, item.height };
+}
 
 juce::Rectangle<float> unionOf (const std::vector<LayoutItem>& items)
 {
@@ -34,10 +43,10 @@ juce::Rectangle<float> unionOf (const std::vector<LayoutItem>& items)
 // The members of LayoutItem that one axis works on: its position and size, and those across it.
 struct Axis
 {
-    float LayoutItem::* position;
-    float LayoutItem::* size;
-    float LayoutItem::* crossPosition;
-    float LayoutItem::* crossSize;
+    float LayoutItem::*position;
+    float LayoutItem::*size;
+    float LayoutItem::*crossPosition;
+    float LayoutItem::*crossSize;
 };
 
 constexpr Axis alongX { &LayoutItem::x, &LayoutItem::width, &LayoutItem::y, &LayoutItem::height };
@@ -46,7 +55,8 @@ constexpr Axis alongY { &LayoutItem::y, &LayoutItem::height, &LayoutItem::x, &La
 // Sorts by the axis and moves each item as far towards 0 as the earlier ones near it across the axis allow.
 bool pushTowardsOrigin (std::vector<LayoutItem>& items, const Axis& axis)
 {
-    std::stable_sort (items.begin(), items.end(), [&] (const LayoutItem& a, const LayoutItem& b)
+    std::stable_sort (items.begin(), items.end(),
+                      [&] (const LayoutItem& a, const LayoutItem& b)
                       { return a.*axis.position < b.*axis.position; });
 
     bool changed = false;
@@ -106,17 +116,18 @@ std::vector<Blocked> blockedIntervals (const std::vector<LayoutItem>& items,
             if (horizontal)
             {
                 if (isNear (o.getY(), o.getHeight(), at.y + item.y, item.height))
-                    blocked.push_back ({ o.getX() - layoutGap - (item.x + item.width),
-                                         o.getRight() + layoutGap - item.x });
+                    blocked.push_back (
+                        { o.getX() - layoutGap - (item.x + item.width), o.getRight() + layoutGap - item.x });
             }
             else if (isNear (o.getX(), o.getWidth(), at.x + item.x, item.width))
             {
-                blocked.push_back ({ o.getY() - layoutGap - (item.y + item.height),
-                                     o.getBottom() + layoutGap - item.y });
+                blocked.push_back (
+                    { o.getY() - layoutGap - (item.y + item.height), o.getBottom() + layoutGap - item.y });
             }
         }
     }
-    std::sort (blocked.begin(), blocked.end(), [] (const Blocked& a, const Blocked& b)
+    std::sort (blocked.begin(), blocked.end(),
+               [] (const Blocked& a, const Blocked& b)
                { return a.lower < b.lower || (a.lower == b.lower && a.upper < b.upper); });
     return blocked;
 }
@@ -203,8 +214,8 @@ std::optional<juce::Point<float>> placeLayoutBlock (const std::vector<LayoutItem
             if (candidate == start)
                 return d;
 
-            const juce::Point<float> point = horizontal ? juce::Point<float> { candidate, d.y }
-                                                        : juce::Point<float> { d.x, candidate };
+            const juce::Point<float> point =
+                horizontal ? juce::Point<float> { candidate, d.y } : juce::Point<float> { d.x, candidate };
             const auto distance = point.getDistanceSquaredFrom (d);
             if (! best.has_value() || distance < bestDistance)
             {

@@ -71,8 +71,10 @@ const juce::String& parameterId (const ModuleRecord& module, int parameter)
     return getModuleDescriptor (module)->parameters[(size_t) parameter].id;
 }
 
+// clang-format off
 float retriggerSetting (double v) { return v < 1.5 ? 1.0f : 0.0f; }
 float prioritySetting (double v) { return (float) std::max (0.0, std::round (v) - 1.0); }
+// clang-format on
 
 // Reads an old MIDI In articulation attribute into its parameter, unless the file stores the parameter
 // itself; false for a value out of range.
@@ -107,10 +109,11 @@ juce::String convertAmplifier (const juce::XmlElement& element, ModuleRecord& mo
     return {};
 }
 
-juce::String convertFrequencyShifter (const juce::XmlElement& element, ModuleRecord& module, LegacyNotes& notes)
+juce::String convertFrequencyShifter (const juce::XmlElement& element, ModuleRecord& module,
+                                      LegacyNotes& notes)
 {
-    const bool olderForm = element.hasAttribute ("fine") || element.hasAttribute ("spread")
-                           || element.hasAttribute ("delay");
+    const bool olderForm =
+        element.hasAttribute ("fine") || element.hasAttribute ("spread") || element.hasAttribute ("delay");
     if (! olderForm)
         return {};
 
@@ -240,8 +243,10 @@ juce::Rectangle<float> olderRectangle (const ModuleRecord& module, juce::Rectang
         set (752.0f, 442.0f);
     if (noted (notes.mixerWithoutInputs, id))
     {
-        const auto w = k == kind::stereoQuadMixer ? 640.0f : k == kind::quadMixer ? 512.0f
-                       : k == kind::stereoMixer ? 384.0f : 272.0f;
+        const auto w = k == kind::stereoQuadMixer ? 640.0f
+                       : k == kind::quadMixer     ? 512.0f
+                       : k == kind::stereoMixer   ? 384.0f
+                                                  : 272.0f;
         set (w, isAdvancedMixerKind (k) ? 508.0f : 330.0f);
     }
     if (k == kind::cvMixer)
@@ -280,6 +285,7 @@ juce::Rectangle<float> olderRectangle (const ModuleRecord& module, juce::Rectang
 bool isObsoleteTarget (const ModuleRecord& module, int parameter, const LegacyNotes& notes)
 {
     const auto id = module.id;
+    // clang-format off
     switch (module.kind)
     {
         case kind::pads:             return parameter == 16;
@@ -293,6 +299,7 @@ bool isObsoleteTarget (const ModuleRecord& module, int parameter, const LegacyNo
                    && (parameter == 1 || parameter == 2 || parameter == 4);
         default:                     return false;
     }
+    // clang-format on
 }
 
 bool rangeInUnit (const MacroTarget& target)
@@ -316,7 +323,8 @@ void capMorphTimeEntries (MacroValueList& list)
     if (first == list.entries.end())
         return;
 
-    const bool selected = std::any_of (first, list.entries.end(), [] (auto& entry) { return entry.selected; });
+    const bool selected =
+        std::any_of (first, list.entries.end(), [] (auto& entry) { return entry.selected; });
     list.entries.erase (first, list.entries.end());
     list.entries.push_back ({ maxMorphMs, selected });
 }
@@ -410,7 +418,8 @@ juce::String convertTarget (Macro& macro, MacroTarget& target, const ModuleRecor
     if (noted (notes.chorusMode, id) && p == chorusModule::mode)
     {
         if (! singleFullRange && rangeInUnit (target))
-            convertRange (target, [] (float x) { return x <= 1.0f / 3.0f ? 0.0f : (3.0f * x - 1.0f) / 2.0f; });
+            convertRange (target,
+                          [] (float x) { return x <= 1.0f / 3.0f ? 0.0f : (3.0f * x - 1.0f) / 2.0f; });
         if (macro.targets.size() == 1 && target.isFullRange())
             macro.value = normalisedCurrent (module, chorusModule::mode);
     }
@@ -611,8 +620,9 @@ void growGroupsForOlderSizes (Patch& patch, const LegacyNotes& notes)
             const auto scale = moduleScaleForKind (module->kind);
 
             // Panels whose header grew taller: the member fitted while its header was the default.
-            const auto extraHeader = (float) (getModulePanelSize (module->kind).height
-                                              - getModuleBodySize (module->kind).height) - defaultHeader;
+            const auto extraHeader =
+                (float) (getModulePanelSize (module->kind).height - getModuleBodySize (module->kind).height)
+                - defaultHeader;
             if (! module->minimized && extraHeader > 0.0f
                 && widened.contains (current.withTrimmedBottom (extraHeader * scale)))
                 covered = covered.getUnion (current);
@@ -632,9 +642,11 @@ juce::String convertMacroTargets (Patch& patch, const LegacyNotes& notes, int sn
     // The older pads had a fourth shared output that no longer exists.
     constexpr int oldPadsOutput = 3;
     auto& cables = patch.cables;
-    cables.erase (std::remove_if (cables.begin(), cables.end(), [&] (const CableRecord& cable)
-                                  { return noted (notes.padsWithVelocity, cable.from.moduleId)
-                                           && cable.from.port == oldPadsOutput; }),
+    cables.erase (std::remove_if (cables.begin(), cables.end(),
+                                  [&] (const CableRecord& cable) {
+                                      return noted (notes.padsWithVelocity, cable.from.moduleId)
+                                             && cable.from.port == oldPadsOutput;
+                                  }),
                   cables.end());
 
     for (auto& macro : patch.macros)
@@ -642,7 +654,8 @@ juce::String convertMacroTargets (Patch& patch, const LegacyNotes& notes, int sn
         const bool singleFullRange = macro.targets.size() == 1 && macro.targets.front().isFullRange();
 
         auto& targets = macro.targets;
-        targets.erase (std::remove_if (targets.begin(), targets.end(), [&] (const MacroTarget& target)
+        targets.erase (std::remove_if (targets.begin(), targets.end(),
+                                       [&] (const MacroTarget& target)
                                        {
                                            const auto* module = findModuleById (patch, target.moduleId);
                                            return module != nullptr

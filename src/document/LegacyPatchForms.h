@@ -49,7 +49,8 @@ juce::String convertLegacyMidiArticulation (const juce::XmlElement& element, Mod
                                             LegacyNotes& notes);
 
 /** Any thread. The pitch shifter's older "formants" attribute, after locks and MIDI CCs are read. */
-juce::String convertLegacyFormants (const juce::XmlElement& element, ModuleRecord& module, LegacyNotes& notes);
+juce::String convertLegacyFormants (const juce::XmlElement& element, ModuleRecord& module,
+                                    LegacyNotes& notes);
 
 /** Any thread. The chorus's older "mode" attribute, after "bypassed" is read. */
 juce::String convertLegacyChorus (const juce::XmlElement& element, ModuleRecord& module, LegacyNotes& notes);

@@ -140,5 +140,6 @@ MacroTarget macroTargetsResolvedCopy (const Macro& macro, const MacroTarget& tar
                                       const ParameterValues& moduleValues);
 
 /** `macroTargetsResolvedCopy` with the module's kind and values. */
-MacroTarget macroTargetsResolvedCopy (const Macro& macro, const MacroTarget& target, const ModuleRecord& module);
+MacroTarget macroTargetsResolvedCopy (const Macro& macro, const MacroTarget& target,
+                                      const ModuleRecord& module);
 } // namespace nodewharf

@@ -17,8 +17,10 @@ namespace
 using pinSequencer4030Module::laneCount, pinSequencer4030Module::firstTime, pinSequencer4030Module::firstSync,
     pinSequencer4030Module::firstDivision;
 
+// clang-format off
 bool isPinRate (int p) { return p >= firstTime && p < firstTime + laneCount; }
 bool isPinSyncedRate (int p) { return p >= firstDivision && p < firstDivision + laneCount; }
+// clang-format on
 
 // Index of the band x falls in, out of n (n > 0), walked backwards when reversed.
 int listIndexAt (float x, int n, bool reversed)
@@ -218,9 +220,9 @@ int macroTargetsResolveIndex (const Macro& macro, const MacroTarget& target, Kin
         return target.parameterIndex;
 
     // A macro that drives both rates directly keeps each target on its own parameter.
-    const bool alternateDrivenToo = std::any_of (macro.targets.begin(), macro.targets.end(), [&] (auto& other)
-                                                 { return other.moduleId == target.moduleId
-                                                          && other.parameterIndex == alternate; });
+    const bool alternateDrivenToo = std::any_of (
+        macro.targets.begin(), macro.targets.end(),
+        [&] (auto& other) { return other.moduleId == target.moduleId && other.parameterIndex == alternate; });
     return alternateDrivenToo ? target.parameterIndex : target.resolveParameterIndex (kind, moduleValues);
 }
 
@@ -237,7 +239,8 @@ MacroTarget macroTargetsResolvedCopy (const Macro& macro, const MacroTarget& tar
     return copy;
 }
 
-MacroTarget macroTargetsResolvedCopy (const Macro& macro, const MacroTarget& target, const ModuleRecord& module)
+MacroTarget macroTargetsResolvedCopy (const Macro& macro, const MacroTarget& target,
+                                      const ModuleRecord& module)
 {
     return macroTargetsResolvedCopy (macro, target, module.kind, module.values);
 }

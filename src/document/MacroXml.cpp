@@ -81,7 +81,8 @@ bool readRanges (const juce::String& text, std::vector<MacroValueRange>& ranges)
         const MacroValueRange range { beginText.getIntValue(), endText.getIntValue() };
         // Ranges ascend with a gap between them.
         if (range.begin >= range.end
-            || (! ranges.empty() && (range.begin <= ranges.front().begin || range.begin <= ranges.back().end)))
+            || (! ranges.empty()
+                && (range.begin <= ranges.front().begin || range.begin <= ranges.back().end)))
             return false;
         ranges.push_back (range);
 
@@ -336,9 +337,9 @@ juce::String readMacroElement (const juce::XmlElement& element, Patch& patch, st
     if (hasX != hasY)
         return "Incomplete performance position.";
     if (hasX)
-        patch.macroPerformancePositions[(size_t) slot] = {
-            getRealAttribute (element, "performanceX", 0.0), getRealAttribute (element, "performanceY", 0.0), true
-        };
+        patch.macroPerformancePositions[(size_t) slot] = { getRealAttribute (element, "performanceX", 0.0),
+                                                           getRealAttribute (element, "performanceY", 0.0),
+                                                           true };
     return {};
 }
 

@@ -27,9 +27,9 @@ ModuleSize snapshotSwitchSize (const ModuleRecord& module)
 {
     const int filled = juce::countNumberOfBits ((juce::uint64) module.snapshotSlotMask);
     const int rows = std::max ((filled + 5) / 6, 1);
-    const float base = module.minimized
-                           ? (float) minimizedPanelHeight (module.kind)
-                           : std::max ((float) std::max (module.snapshotSlotCount, 1) * 34.0f + 141.0f, 268.0f);
+    const float base =
+        module.minimized ? (float) minimizedPanelHeight (module.kind)
+                         : std::max ((float) std::max (module.snapshotSlotCount, 1) * 34.0f + 141.0f, 268.0f);
     return { 432.0f, base + 52.0f * (float) (rows - 1) };
 }
 
@@ -43,6 +43,7 @@ ModuleSize externalModuleSize (const ModuleRecord& module)
 
 ModuleSize startingSize (const ModuleRecord& module)
 {
+    // clang-format off
     switch (module.kind)
     {
         case kind::host:     return { module.hostWidth, module.hostHeight };
@@ -54,6 +55,7 @@ ModuleSize startingSize (const ModuleRecord& module)
             return { (float) panel.width, (float) panel.height };
         }
     }
+    // clang-format on
 }
 
 // The size of a Host module whose plug-in editor is open at `editor` pixels.
@@ -62,7 +64,8 @@ ModuleSize hostSizeForEditor (const ModuleRecord& module, const HostedEditorSize
     const auto w = (float) editor.width, h = (float) editor.height;
     const ModuleRecord defaults;
 
-    if (editor.hasScaleFactor && module.hostWidth == defaults.hostWidth && module.hostHeight == defaults.hostHeight)
+    if (editor.hasScaleFactor && module.hostWidth == defaults.hostWidth
+        && module.hostHeight == defaults.hostHeight)
     {
         const auto s = editor.scaleFactor > 0.0f ? editor.scaleFactor : 1.0f;
         return { std::clamp (w / s + hostFrameWidth, hostSizeLimits.minWidth, hostSizeLimits.maxWidth),
@@ -70,7 +73,8 @@ ModuleSize hostSizeForEditor (const ModuleRecord& module, const HostedEditorSize
     }
 
     // Fit the editor into the stored size, keeping its aspect ratio.
-    const auto f = std::min ((module.hostHeight - hostFrameHeight) / h, (module.hostWidth - hostFrameWidth) / w);
+    const auto f =
+        std::min ((module.hostHeight - hostFrameHeight) / h, (module.hostWidth - hostFrameWidth) / w);
     auto width = w * f + hostFrameWidth;
     auto height = h * f + hostFrameHeight;
     if (width < hostSizeLimits.minWidth)

@@ -108,8 +108,8 @@ juce::String relativeSamplePathFor (const juce::String& reference, const juce::S
 juce::String readWavetableReference (const juce::XmlElement& element, ModuleRecord& module,
                                      WavetableAssets& assets)
 {
-    const auto tableId = element.getStringAttribute (
-        "table", getFactoryWavetableInfo (module.builtinWavetable).id);
+    const auto tableId =
+        element.getStringAttribute ("table", getFactoryWavetableInfo (module.builtinWavetable).id);
     const auto bank = findWavetableBankById (tableId);
     if (! bank)
         return "Unknown built-in wavetable.";
@@ -308,8 +308,8 @@ juce::String readModuleElement (const juce::XmlElement& element, Patch& patch, M
     for (size_t i = 0; i < parameters.size() && i < module.values.size(); ++i)
     {
         const auto& spec = parameters[i];
-        const auto fallback = k == kind::snapshotSwitch ? (double) context.snapshotFadeMs
-                                                        : (double) spec.defaultValue;
+        const auto fallback =
+            k == kind::snapshotSwitch ? (double) context.snapshotFadeMs : (double) spec.defaultValue;
         auto value = getRealAttribute (element, parameterAttributeName (k, (int) i, spec), fallback);
 
         // Morph times beyond today's maximum were once allowed; keep them at the maximum.

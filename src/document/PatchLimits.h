@@ -16,7 +16,10 @@ constexpr int maxParameterValues = 96;
 /** Macro slots of a patch. */
 constexpr int macroSlotCount = 64;
 /** `slot` indexes a macro slot. */
-constexpr bool isMacroSlot (int32_t slot) { return slot >= 0 && slot < macroSlotCount; }
+constexpr bool isMacroSlot (int32_t slot)
+{
+    return slot >= 0 && slot < macroSlotCount;
+}
 /** Parameter snapshot slots of a document. */
 constexpr int snapshotSlotCount = 64;
 /** Free elements of the performance view. */

@@ -32,11 +32,19 @@ constexpr size_t maxExternalParameters = 80;
 constexpr size_t maxExternalStateBytes = 1048576;
 constexpr size_t maxExternalPorts = 8;
 
-bool within (float v, float lo, float hi) { return v >= lo && v <= hi; } // false for NaN
+bool within (float v, float lo, float hi)
+{
+    return v >= lo && v <= hi;
+} // false for NaN
+// clang-format off
 bool within (int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool isValidId (int32_t id) { return within (id, 1, maxRecordId); }
+// clang-format on
 
-bool isValidCoordinate (float v, float limit) { return std::isfinite (v) && std::abs (v) <= limit; }
+bool isValidCoordinate (float v, float limit)
+{
+    return std::isfinite (v) && std::abs (v) <= limit;
+}
 
 bool hasCatalogueEntry (Kind k)
 {
@@ -182,7 +190,8 @@ juce::String checkModules (const Patch& patch)
             return "Invalid or repeated module ID.";
         if (module.snapshotKey != SnapshotKey {} && ! keys.insert (module.snapshotKey).second)
             return "Repeated snapshot module identity.";
-        if (! isValidCoordinate (module.x, maxModuleCoordinate) || ! isValidCoordinate (module.y, maxModuleCoordinate))
+        if (! isValidCoordinate (module.x, maxModuleCoordinate)
+            || ! isValidCoordinate (module.y, maxModuleCoordinate))
             return "Invalid module position.";
         if (auto error = checkModule (module); error.isNotEmpty())
             return error;
@@ -192,7 +201,8 @@ juce::String checkModules (const Patch& patch)
 
 bool isValidGroupFrame (const ModuleGroup& group)
 {
-    if (group.members.empty() || group.title.length() > maxTextLength || ! within (group.colour, 0, groupColourCount - 1))
+    if (group.members.empty() || group.title.length() > maxTextLength
+        || ! within (group.colour, 0, groupColourCount - 1))
         return false;
     if (! std::isfinite (group.width) || ! std::isfinite (group.height))
         return false;
@@ -236,7 +246,8 @@ juce::String checkCables (const Patch& patch, std::vector<CableEdge>& edges, Del
         if (! cable.from.isOutput || cable.to.isOutput || sourcePort == nullptr || targetPort == nullptr)
             return "Connect an output to an input.";
 
-        if (! getModuleDescriptor (*target)->isValidInput ((uint32_t) cable.to.port, (uint32_t) sourcePort->signal))
+        if (! getModuleDescriptor (*target)->isValidInput ((uint32_t) cable.to.port,
+                                                           (uint32_t) sourcePort->signal))
             return "Invalid signal or input port.";
 
         if (! sockets.emplace (cable.from.moduleId, cable.from.port, cable.to.moduleId, cable.to.port).second)
@@ -374,9 +385,9 @@ bool validateExternalModuleState (const ExternalModuleState& state)
         || ! descriptor.parameters.empty())
         return false;
 
-    if (state.parameterValues.size() > maxExternalParameters || state.stateBlock.getSize() > maxExternalStateBytes
-        || descriptor.inputs.size() > maxExternalPorts || descriptor.outputs.empty()
-        || descriptor.outputs.size() > maxExternalPorts)
+    if (state.parameterValues.size() > maxExternalParameters
+        || state.stateBlock.getSize() > maxExternalStateBytes || descriptor.inputs.size() > maxExternalPorts
+        || descriptor.outputs.empty() || descriptor.outputs.size() > maxExternalPorts)
         return false;
 
     for (auto& [key, value] : state.parameterValues)
@@ -407,10 +418,11 @@ juce::String validateMacroTargets (const Patch& patch, const Macro& macro)
 
         const auto& parameters = getModuleDescriptor (*module)->parameters;
         const int alternate = target.alternateParameterIndex (module->kind);
-        const bool alternateValid = alternate >= 0 && (size_t) alternate < parameters.size()
-                                        ? target.alternateRateValues.isValidFor (parameters[(size_t) alternate])
-                                        : target.alternateRateValues.mode == MacroValueList::noList
-                                              && target.alternateRateValues.isEmpty();
+        const bool alternateValid =
+            alternate >= 0 && (size_t) alternate < parameters.size()
+                ? target.alternateRateValues.isValidFor (parameters[(size_t) alternate])
+                : target.alternateRateValues.mode == MacroValueList::noList
+                      && target.alternateRateValues.isEmpty();
         if (! target.values.isValidFor (*spec) || ! alternateValid)
             return "Invalid selection of macro target values.";
     }

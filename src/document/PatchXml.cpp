@@ -93,7 +93,7 @@ void mergeWakeFilterInputs (Patch& patch)
     {
         SocketRef from;
         int32_t target, input;
-        bool operator< (const Feed& o) const
+        bool operator<(const Feed& o) const
         {
             return std::tie (from.moduleId, from.port, target, input)
                    < std::tie (o.from.moduleId, o.from.port, o.target, o.input);
@@ -101,15 +101,17 @@ void mergeWakeFilterInputs (Patch& patch)
     };
     std::set<Feed> feeds;
     for (auto& cable : patch.cables)
-        if (isIntoWakeFilter (patch, cable) && (cable.to.port == wakeFileLeft || cable.to.port == wakeFileLast))
+        if (isIntoWakeFilter (patch, cable)
+            && (cable.to.port == wakeFileLeft || cable.to.port == wakeFileLast))
             feeds.insert ({ cable.from, cable.to.moduleId, cable.to.port });
 
     const auto isDuplicate = [&] (const CableRecord& cable)
     {
         if (! isIntoWakeFilter (patch, cable))
             return false;
-        const auto twin = cable.to.port == wakeFileLeftTwin ? wakeFileLeft
-                          : cable.to.port == wakeFileLastTwin ? wakeFileLast : -1;
+        const auto twin = cable.to.port == wakeFileLeftTwin   ? wakeFileLeft
+                          : cable.to.port == wakeFileLastTwin ? wakeFileLast
+                                                              : -1;
         return twin >= 0 && feeds.count ({ cable.from, cable.to.moduleId, twin }) > 0;
     };
     auto& cables = patch.cables;
@@ -204,13 +206,16 @@ void markUsedSubmixes (Patch& patch)
         if (module.kind != kind::cvMixer)
             continue;
         const auto id = module.id;
-        const bool cabled = std::any_of (patch.cables.begin(), patch.cables.end(), [&] (auto& cable)
+        const bool cabled = std::any_of (patch.cables.begin(), patch.cables.end(),
+                                         [&] (auto& cable)
                                          { return cable.from.moduleId == id && isSubmix (cable.from.port); });
-        const bool metered = std::any_of (patch.performanceElements.begin(), patch.performanceElements.end(),
-                                          [&] (auto& element)
-                                          { return element.sourceModule == id
-                                                   && (isSubmix (element.sourcePort)
-                                                       || isSubmix (element.sourceRightPort)); });
+        const bool metered =
+            std::any_of (patch.performanceElements.begin(), patch.performanceElements.end(),
+                         [&] (auto& element)
+                         {
+                             return element.sourceModule == id
+                                    && (isSubmix (element.sourcePort) || isSubmix (element.sourceRightPort));
+                         });
         if (cabled || metered)
             module.submixes = true;
     }
@@ -285,7 +290,8 @@ juce::String readModuleParameters (const juce::XmlElement& e, SnapshotParameters
 
     // The key and 1 to 96 parameters.
     const auto attributes = e.getNumAttributes();
-    if (snapshot.moduleParameters.count (key.key) > 0 || attributes < 2 || attributes > maxParameterValues + 1)
+    if (snapshot.moduleParameters.count (key.key) > 0 || attributes < 2
+        || attributes > maxParameterValues + 1)
         return "Invalid snapshot module parameters.";
 
     auto& parameters = snapshot.moduleParameters[key.key];
@@ -494,7 +500,8 @@ juce::String readPatchGraph (const juce::XmlElement& graph, Patch& patch, Waveta
     growGroupsForOlderSizes (patch, context.notes);
     markUsedSubmixes (patch);
 
-    if (auto error = convertMacroTargets (patch, context.notes, context.snapshotMorphMaxMs); error.isNotEmpty())
+    if (auto error = convertMacroTargets (patch, context.notes, context.snapshotMorphMaxMs);
+        error.isNotEmpty())
         return error;
 
     patch.initialEmptyMacro = graph.hasAttribute ("initialEmptyMacro")

@@ -246,7 +246,8 @@ std::unique_ptr<juce::XmlElement> loadPatchXmlFile (const juce::File& file, juce
         error = tooLarge;
         return nullptr;
     }
-    return parsePatchXmlText (juce::String::createStringFromData (data.getData(), (int) data.getSize()), error);
+    return parsePatchXmlText (juce::String::createStringFromData (data.getData(), (int) data.getSize()),
+                              error);
 }
 
 juce::String writePatchXmlText (const juce::XmlElement& root)

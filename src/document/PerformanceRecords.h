@@ -39,10 +39,10 @@ struct PerformanceAppearance
 
     bool operator== (const PerformanceAppearance& o) const
     {
-        return uiColour == o.uiColour && uiBackgroundColour == o.uiBackgroundColour && knobStyle == o.knobStyle
-               && faderStyle == o.faderStyle && controlLayout == o.controlLayout && controlSize == o.controlSize
-               && buttonStyle == o.buttonStyle && boxStyle == o.boxStyle && showLabel == o.showLabel
-               && showValue == o.showValue;
+        return uiColour == o.uiColour && uiBackgroundColour == o.uiBackgroundColour
+               && knobStyle == o.knobStyle && faderStyle == o.faderStyle && controlLayout == o.controlLayout
+               && controlSize == o.controlSize && buttonStyle == o.buttonStyle && boxStyle == o.boxStyle
+               && showLabel == o.showLabel && showValue == o.showValue;
     }
     bool operator!= (const PerformanceAppearance& o) const { return ! operator== (o); }
 };

@@ -77,6 +77,7 @@ ModuleGroup* findGroupContaining (Patch& patch, int32_t moduleId)
 
 int stepCountForKind (Kind kind)
 {
+    // clang-format off
     switch (kind)
     {
         case kind::stepSequencer:  return stepSequencerModule::stepCount;
@@ -85,6 +86,7 @@ int stepCountForKind (Kind kind)
         case kind::tapEcho:        return tapEchoModule::tapCount;
         default:                   return 0;
     }
+    // clang-format on
 }
 
 int stepParameterIndex (Kind kind, int step)
@@ -92,6 +94,7 @@ int stepParameterIndex (Kind kind, int step)
     if (step < 0 || step >= stepCountForKind (kind))
         return -1;
 
+    // clang-format off
     switch (kind)
     {
         case kind::stepSequencer:  return stepSequencerModule::noteParam (step);
@@ -100,6 +103,7 @@ int stepParameterIndex (Kind kind, int step)
         case kind::patternBuilder: return patternBuilderModule::stepParam (step);
         default:                   return -1;
     }
+    // clang-format on
 }
 
 bool changesMinimizedForm (const ModuleRecord& module, bool minimized)

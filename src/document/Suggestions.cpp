@@ -114,7 +114,8 @@ bool isSoundSourceKind (Kind k)
 
 bool isNoteSourceKind (Kind k)
 {
-    return k == kind::stepSequencer || k == kind::euclidean || k == kind::arpeggiator || k == kind::randomNotes;
+    return k == kind::stepSequencer || k == kind::euclidean || k == kind::arpeggiator
+           || k == kind::randomNotes;
 }
 
 std::vector<CableRecord> makeVoiceCables (const VoiceModules& v)
@@ -148,12 +149,14 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
         v.oscillator = searchModules (*this, source, isSoundSourceKind,
                                       [&] (const ModuleRecord& m, bool near) -> Rank
                                       {
+                                          // clang-format off
                                           switch (feedOf (*this, m.id, sourcePitch, note))
                                           {
                                               case Feed::expected: return -2;
                                               case Feed::none:     return near ? Rank (0) : std::nullopt;
                                               case Feed::other:    return std::nullopt;
                                           }
+                                          // clang-format on
                                           return std::nullopt;
                                       });
     }
@@ -208,23 +211,23 @@ VoiceModules Patch::findVoiceModules (const ModuleRecord& source) const
                                      return near ? Rank (0) : std::nullopt;
                                  });
 
-    v.envelope = searchModules (*this, source, isKind<kind::adsr>,
-                                [&] (const ModuleRecord& m, bool near) -> Rank
-                                {
-                                    if (! usableEnvelope (m))
-                                        return std::nullopt;
-                                    if (hasCable (*this, { m.id, adsrModule::envelope, true },
-                                                  { v.amplifier, vcaModule::cv, false }))
-                                        return -3;
-                                    if (feedOf (*this, m.id, adsrModule::gate, gate) == Feed::expected)
-                                    {
-                                        if (fromNotes)
-                                            return -2;
-                                        if (near)
-                                            return -1;
-                                    }
-                                    return near ? Rank (0) : std::nullopt;
-                                });
+    v.envelope = searchModules (
+        *this, source, isKind<kind::adsr>,
+        [&] (const ModuleRecord& m, bool near) -> Rank
+        {
+            if (! usableEnvelope (m))
+                return std::nullopt;
+            if (hasCable (*this, { m.id, adsrModule::envelope, true }, { v.amplifier, vcaModule::cv, false }))
+                return -3;
+            if (feedOf (*this, m.id, adsrModule::gate, gate) == Feed::expected)
+            {
+                if (fromNotes)
+                    return -2;
+                if (near)
+                    return -1;
+            }
+            return near ? Rank (0) : std::nullopt;
+        });
 
     v.output = searchModules (*this, source, isKind<kind::output>,
                               [&] (const ModuleRecord& m, bool near) -> Rank

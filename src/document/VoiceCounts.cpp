@@ -16,12 +16,11 @@ constexpr int32_t autoVoiceMode = 0;
 constexpr int32_t polyVoiceMode = 2;
 constexpr float chordOrderThreshold = 1.5f;
 
-
 // Modules that run once whatever the patch voices are.
 bool isAlwaysSingleVoice (Kind k)
 {
-    return isKindOneOf (k, { externalModule, audioInput, sidechainInput, host, multiOut, midiOut, snapshotSwitch,
-                         output, tilt, motion, bouncePad });
+    return isKindOneOf (k, { externalModule, audioInput, sidechainInput, host, multiOut, midiOut,
+                             snapshotSwitch, output, tilt, motion, bouncePad });
 }
 
 bool isVoiceSource (const ModuleRecord& module)
@@ -43,14 +42,18 @@ bool moduleFollowsVoices (const ModuleRecord& module)
 {
     if (module.voiceMode != autoVoiceMode || module.getPadCount() > 0)
         return false;
-    return ! isKindOneOf (module.kind,
-                      { externalModule, visualizer, host, multiOut, feedbackDelay, midiOut, snapshotSwitch, lfo,
-                        echo, output, advancedLfo, vintageScope, stepSequencer, euclidean, decimator, diffuser,
-                        ringModulator, clockUtility, randomNotes, pinSequencer4030, geigerCounter, tilt, motion,
-                        bouncePad, patternBuilder, tapEcho, waveshaper, phaser, resonator, flanger, springReverb,
-                        diode, bbdEcho, chorus, roomReverb, frequencyShifter, pitchShifter, pitchRelay,
-                        digitalDelay, allPassFilter, graphicEq, limiter, granularFx, imager, parametricEq, brevo,
-                        hallReverb, cassette });
+    return ! isKindOneOf (module.kind, { externalModule, visualizer,   host,           multiOut,
+                                         feedbackDelay,  midiOut,      snapshotSwitch, lfo,
+                                         echo,           output,       advancedLfo,    vintageScope,
+                                         stepSequencer,  euclidean,    decimator,      diffuser,
+                                         ringModulator,  clockUtility, randomNotes,    pinSequencer4030,
+                                         geigerCounter,  tilt,         motion,         bouncePad,
+                                         patternBuilder, tapEcho,      waveshaper,     phaser,
+                                         resonator,      flanger,      springReverb,   diode,
+                                         bbdEcho,        chorus,       roomReverb,     frequencyShifter,
+                                         pitchShifter,   pitchRelay,   digitalDelay,   allPassFilter,
+                                         graphicEq,      limiter,      granularFx,     imager,
+                                         parametricEq,   brevo,        hallReverb,     cassette });
 }
 } // namespace
 

@@ -63,8 +63,14 @@ void adsrGateOff (AdsrState& state) noexcept;
 float adsrTick (AdsrState& state, const fennick::EnvelopeCurveSet* curves, const float* bends) noexcept;
 
 /** The stage for the face (`adsrStages`). */
-inline int32_t adsrStage (const AdsrState& state) noexcept { return state.stage; }
+inline int32_t adsrStage (const AdsrState& state) noexcept
+{
+    return state.stage;
+}
 
 /** Progress within the stage for the face, 0..1 (0.5 while sustaining). */
-inline float adsrStageProgress (const AdsrState& state) noexcept { return state.progress; }
+inline float adsrStageProgress (const AdsrState& state) noexcept
+{
+    return state.progress;
+}
 } // namespace nodewharf

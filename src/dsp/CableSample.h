@@ -46,7 +46,10 @@ constexpr CableSample makeCableSample (float left, float right, bool stereo) noe
 }
 
 /** The value on both sides, not stereo. */
-constexpr CableSample monoCableSample (float value) noexcept { return { value, value, false }; }
+constexpr CableSample monoCableSample (float value) noexcept
+{
+    return { value, value, false };
+}
 
 /** a + b side by side, stereo when either was. */
 inline CableSample addCableSamples (const CableSample& a, const CableSample& b) noexcept

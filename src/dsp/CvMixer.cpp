@@ -14,7 +14,10 @@ constexpr float monoLimit = 128.0f;
 constexpr int offsetParameter = 2;
 constexpr int masterParameter = 3;
 
-int amountParameter (int input) { return input < 2 ? input : input + 2; }
+int amountParameter (int input)
+{
+    return input < 2 ? input : input + 2;
+}
 
 float limited (float value, bool stereo)
 {
@@ -22,7 +25,10 @@ float limited (float value, bool stereo)
     return std::clamp (value, -limit, limit);
 }
 
-bool hasBit (int32_t bits, int bit) { return (bits & (1 << bit)) != 0; }
+bool hasBit (int32_t bits, int bit)
+{
+    return (bits & (1 << bit)) != 0;
+}
 } // namespace
 
 void cvMixerPrepare (CvMixerState& state, double sampleRate)
@@ -79,8 +85,7 @@ std::array<float, 4> cvMixerInputs (CvMixerState& s, const float* inputsLeft, co
     return out;
 }
 
-std::array<float, 4> cvMixerApplyGains (const CvMixerState& s, const float* inputsRight,
-                                        bool submix) noexcept
+std::array<float, 4> cvMixerApplyGains (const CvMixerState& s, const float* inputsRight, bool submix) noexcept
 {
     using namespace cvMixerModule;
     std::array<float, maxCvMixerInputs> right {};

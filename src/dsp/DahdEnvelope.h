@@ -60,7 +60,10 @@ float dahdTick (DahdState& state, bool triggerHigh, bool retrigger, const fennic
                 const float* bends) noexcept;
 
 /** The stage for the face (`dahdStages`). */
-inline int32_t dahdStage (const DahdState& state) noexcept { return state.stage; }
+inline int32_t dahdStage (const DahdState& state) noexcept
+{
+    return state.stage;
+}
 
 /** Progress within the stage for the face: elapsed / length, 0 when idle. */
 inline float dahdProgress (const DahdState& state) noexcept

@@ -10,7 +10,10 @@ namespace nodewharf
 {
 namespace
 {
-int rampSamples (double sampleRate, double seconds) { return (int) std::floor (seconds * sampleRate); }
+int rampSamples (double sampleRate, double seconds)
+{
+    return (int) std::floor (seconds * sampleRate);
+}
 } // namespace
 
 DelayEffectState::DelayEffectState (double rate, double maxDelay)
@@ -36,7 +39,10 @@ float DelayEffectState::mixValue (const DigitalDelayState& state) noexcept
     return state.mix.getCurrentValue();
 }
 
-float DelayEffectState::panValue (const DigitalDelayState& state) noexcept { return state.effectivePan; }
+float DelayEffectState::panValue (const DigitalDelayState& state) noexcept
+{
+    return state.effectivePan;
+}
 
 DigitalDelayState::DigitalDelayState (double sampleRate)
     : head (sampleRate, 2.0 * validSampleRate (sampleRate))

@@ -9,7 +9,10 @@ namespace fennick
 namespace
 {
 // Written so that NaN lands on 0.
-float limitedPosition (float x) { return x > 0.0f ? std::min (x, 1.0f) : 0.0f; }
+float limitedPosition (float x)
+{
+    return x > 0.0f ? std::min (x, 1.0f) : 0.0f;
+}
 } // namespace
 
 void envelopeCurveSetShape (EnvelopeCurve& curve, float curvature)

@@ -23,12 +23,16 @@ template <typename V>
     const V shifter (0x1.8p23f);
     const V shifted = clamped + shifter;
     const V r = clamped - (shifted - shifter);
-    const V p =
-        V (1.0f) +
-        r * (V (0x1.62e43p-1f) +
-             r * (V (0x1.ebfbd8p-3f) +
-                  r * (V (0x1.c6af78p-5f) +
-                       r * (V (0x1.3b30bp-7f) + r * (V (0x1.5f0a66p-10f) + r * V (0x1.3f9068p-13f))))));
+    const V p = V (1.0f)
+                + r
+                      * (V (0x1.62e43p-1f)
+                         + r
+                               * (V (0x1.ebfbd8p-3f)
+                                  + r
+                                        * (V (0x1.c6af78p-5f)
+                                           + r
+                                                 * (V (0x1.3b30bp-7f)
+                                                    + r * (V (0x1.5f0a66p-10f) + r * V (0x1.3f9068p-13f))))));
     const auto n = asBits (shifted) - asBits (shifter);
     if (ordinary)
         return fromBits (asBits (p) + shiftLeft<23> (n));
@@ -56,10 +60,13 @@ template <typename V>
     const auto kBits = asBits (shifted) - asBits (shifter);
     const auto j = kBits & (uint64_t) 63u;
     const auto entry = lookUpPairs (exp2Table, j);
-    const V q = r * (V (0x1.62e42fefa39efp-1) +
-                     r * (V (0x1.ebfbdff82a2b4p-3) +
-                          r * (V (0x1.c6b08d707fd92p-5) +
-                               r * (V (0x1.3b2ad31dbebcdp-7) + r * V (0x1.5d86a8179123bp-10)))));
+    const V q = r
+                * (V (0x1.62e42fefa39efp-1)
+                   + r
+                         * (V (0x1.ebfbdff82a2b4p-3)
+                            + r
+                                  * (V (0x1.c6b08d707fd92p-5)
+                                     + r * (V (0x1.3b2ad31dbebcdp-7) + r * V (0x1.5d86a8179123bp-10)))));
     const V p = entry.first + (entry.first * q + entry.second);
     if (ordinary)
         return fromBits (asBits (p) + shiftLeft<46> (kBits - j));

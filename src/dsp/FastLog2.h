@@ -21,7 +21,7 @@ template <typename V>
     const bool ordinary = allLanes (V (0x1.fffffcp-127f) < x) && allLanes (x < V (infinity));
     V normal = x;
     V exponentOffset (0.0f);
-    if (!ordinary)
+    if (! ordinary)
     {
         const auto subnormal = x < V (0x1p-126f);
         normal = select (subnormal, x * V (0x1p23f), x);

@@ -52,7 +52,7 @@ const BlockFunctions& activeBlocks() noexcept
 }
 } // namespace
 
-const BlockFunctions sse2Blocks{ tanhSse2, exp2Sse2, exp2DoubleSse2, log2Sse2, sinSse2, tanSse2 };
+const BlockFunctions sse2Blocks { tanhSse2, exp2Sse2, exp2DoubleSse2, log2Sse2, sinSse2, tanSse2 };
 
 bool processorHasAvx2() noexcept
 {

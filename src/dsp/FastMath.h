@@ -48,7 +48,7 @@ inline float log2 (float x) noexcept
 
 inline double sin (double x) noexcept
 {
-    if (!(x < sinTanFastLimit && -sinTanFastLimit < x))
+    if (! (x < sinTanFastLimit && -sinTanFastLimit < x))
         return std::sin (x);
     if (absLanes (x) < sinTanIdentityLimit)
         return x;
@@ -60,7 +60,7 @@ inline double sin (double x) noexcept
 
 inline double tan (double x) noexcept
 {
-    if (!(x < sinTanFastLimit && -sinTanFastLimit < x))
+    if (! (x < sinTanFastLimit && -sinTanFastLimit < x))
         return std::tan (x);
     if (absLanes (x) < sinTanIdentityLimit)
         return x;

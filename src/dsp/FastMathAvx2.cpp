@@ -44,5 +44,5 @@ void tanAvx2 (const double* in, double* out, int count) noexcept
 }
 } // namespace
 
-const BlockFunctions avx2Blocks{ tanhAvx2, exp2Avx2, exp2DoubleAvx2, log2Avx2, sinAvx2, tanAvx2 };
+const BlockFunctions avx2Blocks { tanhAvx2, exp2Avx2, exp2DoubleAvx2, log2Avx2, sinAvx2, tanAvx2 };
 } // namespace nodewharf::fastmath

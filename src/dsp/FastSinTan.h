@@ -47,7 +47,7 @@ template <typename V>
 
     // Below 0.78 the quadrant is 0 and the steps below give back x and 0 exactly, so they can be skipped.
     if (allLanes (absLanes (x) < V (0.78)))
-        return Reduced{ x, V (0.0), asBits (shifter) };
+        return Reduced { x, V (0.0), asBits (shifter) };
 
     const V shifted = x * V (0x1.45f306dc9c883p-1) + shifter;
     const V q = shifted - shifter;
@@ -58,7 +58,7 @@ template <typename V>
     const auto second = twoSum (first, q * V (-0x1.0b4611a6p-34));
     const auto third = twoSum (second.sum, q * V (-0x1.3198a2ep-69));
     const V tail = (second.error + third.error) - q * V (0x1.b839a252049c1p-104);
-    return Reduced{ third.sum, tail, asBits (shifted) };
+    return Reduced { third.sum, tail, asBits (shifted) };
 }
 
 /** sin (hi + lo) for |hi| up to pi/4: hi + hi^3 S (hi^2) + lo cos hi, the small terms summed first. */
@@ -66,11 +66,15 @@ template <typename V>
 [[gnu::always_inline]] inline V sinKernel (V hi, V lo) noexcept
 {
     const V z = hi * hi;
-    const V s = V (-0x1.5555555555548p-3) +
-                z * (V (0x1.111111110f75ep-7) +
-                     z * (V (-0x1.a01a019bf2523p-13) +
-                          z * (V (0x1.71de355f3628cp-19) +
-                               z * (V (-0x1.ae5e549c421c3p-26) + z * V (0x1.5d8e4234a005dp-33)))));
+    const V s =
+        V (-0x1.5555555555548p-3)
+        + z
+              * (V (0x1.111111110f75ep-7)
+                 + z
+                       * (V (-0x1.a01a019bf2523p-13)
+                          + z
+                                * (V (0x1.71de355f3628cp-19)
+                                   + z * (V (-0x1.ae5e549c421c3p-26) + z * V (0x1.5d8e4234a005dp-33)))));
     return hi + ((hi * z) * s + (lo - (V (0.5) * z) * lo));
 }
 
@@ -80,11 +84,15 @@ template <typename V>
 [[gnu::always_inline]] inline V cosKernel (V hi, V lo) noexcept
 {
     const V z = hi * hi;
-    const V c = V (0x1.555555555554bp-5) +
-                z * (V (-0x1.6c16c16c15017p-10) +
-                     z * (V (0x1.a01a019c8f66bp-16) +
-                          z * (V (-0x1.27e4f7f1c1053p-22) +
-                               z * (V (0x1.1ee9dbec6ff56p-29) + z * V (-0x1.8fa691710c108p-37)))));
+    const V c =
+        V (0x1.555555555554bp-5)
+        + z
+              * (V (-0x1.6c16c16c15017p-10)
+                 + z
+                       * (V (0x1.a01a019c8f66bp-16)
+                          + z
+                                * (V (-0x1.27e4f7f1c1053p-22)
+                                   + z * (V (0x1.1ee9dbec6ff56p-29) + z * V (-0x1.8fa691710c108p-37)))));
     const V halfZ = V (0.5) * z;
     const V w = V (1.0) - halfZ;
     return w + (((V (1.0) - w) - halfZ) + ((z * z) * c - hi * lo));
@@ -137,7 +145,7 @@ template <typename V, typename Library>
     store (in, x);
     store (out, fast);
     for (int i = 0; i < V::lanes; ++i)
-        if (!(in[i] < sinTanFastLimit && -sinTanFastLimit < in[i]))
+        if (! (in[i] < sinTanFastLimit && -sinTanFastLimit < in[i]))
             out[i] = library (in[i]);
     return V::load (out);
 }

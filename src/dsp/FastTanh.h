@@ -17,10 +17,13 @@ template <typename V>
     const V sign = fromBits (asBits (x) & 0x80000000u);
 
     const V z = a * a;
-    const V p = V (-0x1.55554ap-2f) +
-                z * (V (0x1.110ddap-3f) +
-                     z * (V (-0x1.b98108p-5f) +
-                          z * (V (0x1.5f9082p-6f) + z * (V (-0x1.f662fep-8f) + z * V (0x1.c8975p-10f)))));
+    const V p =
+        V (-0x1.55554ap-2f)
+        + z
+              * (V (0x1.110ddap-3f)
+                 + z
+                       * (V (-0x1.b98108p-5f)
+                          + z * (V (0x1.5f9082p-6f) + z * (V (-0x1.f662fep-8f) + z * V (0x1.c8975p-10f)))));
     const V near = a + (a * z) * p;
 
     // Moderate levels keep every lane on the polynomial.
@@ -35,12 +38,16 @@ template <typename V>
     const V shifted = y * V (0x1.715476p0f) + shifter;
     const V n = shifted - shifter;
     const V r = (y - n * V (0x1.62e4p-1f)) - n * V (0x1.7f7d1cp-20f);
-    const V er =
-        V (1.0f) +
-        r * (V (1.0f) +
-             r * (V (0x1.fffff8p-2f) +
-                  r * (V (0x1.55548ep-3f) +
-                       r * (V (0x1.555b9ap-5f) + r * (V (0x1.123beep-7f) + r * V (0x1.684fcp-10f))))));
+    const V er = V (1.0f)
+                 + r
+                       * (V (1.0f)
+                          + r
+                                * (V (0x1.fffff8p-2f)
+                                   + r
+                                         * (V (0x1.55548ep-3f)
+                                            + r
+                                                  * (V (0x1.555b9ap-5f)
+                                                     + r * (V (0x1.123beep-7f) + r * V (0x1.684fcp-10f))))));
     const V t = er * fromBits (shiftLeft<23> (asBits (shifted) - asBits (shifter) + 127u));
     const V far = V (1.0f) - V (2.0f) / (t + V (1.0f));
 

@@ -109,7 +109,13 @@ StereoFrame feedbackDelayTick (FeedbackDelayState& state, float timeCv, float le
              readChannel (state.right, whole, frac, i, j, state.filled) * level };
 }
 
-double feedbackDelaySamples (const FeedbackDelayState& state) noexcept { return state.delay; }
+double feedbackDelaySamples (const FeedbackDelayState& state) noexcept
+{
+    return state.delay;
+}
 
-float feedbackDelayLevel (const FeedbackDelayState& state) noexcept { return state.level; }
+float feedbackDelayLevel (const FeedbackDelayState& state) noexcept
+{
+    return state.level;
+}
 } // namespace nodewharf

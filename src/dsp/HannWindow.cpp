@@ -10,7 +10,8 @@ const std::array<float, hannWindowSize + 1>& sharedHannWindow()
     {
         std::array<float, hannWindowSize + 1> t {};
         for (int i = 1; i < hannWindowSize; ++i)
-            t[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) hannWindowSize));
+            t[(size_t) i] =
+                (float) (0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) hannWindowSize));
         return t;
     }();
     return table;

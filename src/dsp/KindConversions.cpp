@@ -12,13 +12,15 @@ using namespace kind;
 
 bool isSignalToolKind (Kind k)
 {
-    return isKindOneOf (k, { quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
-                         midiTranspose, signalMath, rectifier, midiOut });
+    return isKindOneOf (k, { quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch,
+                             midiRange, midiTranspose, signalMath, rectifier, midiOut });
 }
 
+// clang-format off
 bool isMidiRangeFamilyKind (Kind k) { return isKindOneOf (k, { midiRange, randomNotes }); }
 bool isPercussionKind (Kind k) { return isKindOneOf (k, { kick, snare, tinware, clapper }); }
 bool isMixerFaceGroupKind (Kind k) { return isKindOneOf (k, { quadMixer, cvMixer, xyMixer, stereoQuadMixer }); }
+// clang-format on
 
 bool isSpectrumDisplayKind (Kind k)
 {
@@ -38,6 +40,7 @@ bool isSignalInputOfMathOrRectifier (Kind k, int inputPort)
 
 int phaseModInputIndexForKind (Kind k)
 {
+    // clang-format off
     switch (k)
     {
         case oscillator:          return oscillatorModule::pm;
@@ -46,9 +49,13 @@ int phaseModInputIndexForKind (Kind k)
         case complexOscillator:   return complexOscillatorModule::pm;
         default:                  return -1;
     }
+    // clang-format on
 }
 
-int cassetteTapeType (float tapeParameter) { return roundHalfEvenInRange (tapeParameter, 0, 2); }
+int cassetteTapeType (float tapeParameter)
+{
+    return roundHalfEvenInRange (tapeParameter, 0, 2);
+}
 
 float frequencyShiftHz (float knobHz, float control)
 {
@@ -67,5 +74,8 @@ int qualityModeFromParam (float modeParameter)
     return modeParameter >= 0.5f ? 1 : 0;
 }
 
-int displayPointCount (int renderQuality) { return renderQuality == 0 ? 24 : 64; }
+int displayPointCount (int renderQuality)
+{
+    return renderQuality == 0 ? 24 : 64;
+}
 } // namespace nodewharf

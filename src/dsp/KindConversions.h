@@ -44,7 +44,10 @@ int displayPointCount (int renderQuality);
 
 namespace detail
 {
-inline int cvInputOf (int input) { return input; }
+inline int cvInputOf (int input)
+{
+    return input;
+}
 
 template <typename Assignment, typename = std::enable_if_t<! std::is_arithmetic_v<Assignment>>>
 int cvInputOf (const Assignment& assignment)

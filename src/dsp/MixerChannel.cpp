@@ -22,8 +22,8 @@ float mixerChannelLevel (MixerChannelState& c, float level, float levelCv, float
     return c.gain;
 }
 
-float mixerChannelPan (MixerChannelState& c, float level, float pan, float levelCv, float panCv,
-                       float k, bool linearBalance) noexcept
+float mixerChannelPan (MixerChannelState& c, float level, float pan, float levelCv, float panCv, float k,
+                       bool linearBalance) noexcept
 {
     mixerChannelLevel (c, level, levelCv, k);
 

@@ -21,8 +21,8 @@ constexpr double crossfadeSeconds = 0.012;
 constexpr int refreshInterval = 7;
 
 /** Mode choices ("LOW PASS 12", "BAND PASS 12", ...) to internal responses. */
-constexpr int responseForChoice[count] = { lowPass12, bandPass12, highPass12, lowPass24, highPass24,
-                                           bandPass24, notch12,   notch24,    formant1,  formant2 };
+constexpr int responseForChoice[count] = { lowPass12,  bandPass12, highPass12, lowPass24, highPass24,
+                                           bandPass24, notch12,    notch24,    formant1,  formant2 };
 
 enum class Group
 {
@@ -41,14 +41,20 @@ Group groupOf (int response)
     return (response & 1) != 0 ? Group::twentyFour : Group::twelve;
 }
 
+// clang-format off
 bool isTwelve (int response) { return response < formant1 && (response & 1) == 0; }
 bool isTwentyFour (int response) { return response < formant1 && (response & 1) != 0; }
+// clang-format on
 
 /** 0 low, 1 high, 2 band, 3 notch: which output of a stage a response below 8 takes. */
-int outputKindOf (int response) { return response / 2; }
+int outputKindOf (int response)
+{
+    return response / 2;
+}
 
 float pick (const SvfOutputs& o, int outputKind)
 {
+    // clang-format off
     switch (outputKind)
     {
         case 0:  return o.low;
@@ -56,11 +62,18 @@ float pick (const SvfOutputs& o, int outputKind)
         case 2:  return o.band;
         default: return o.notch;
     }
+    // clang-format on
 }
 
-int validResponse (int32_t mode) { return mode >= 0 && mode < count ? (int) mode : lowPass12; }
+int validResponse (int32_t mode)
+{
+    return mode >= 0 && mode < count ? (int) mode : lowPass12;
+}
 
-float limitedResonance (float r) { return std::isfinite (r) ? std::clamp (r, 0.0f, 1.0f) : 0.0f; }
+float limitedResonance (float r)
+{
+    return std::isfinite (r) ? std::clamp (r, 0.0f, 1.0f) : 0.0f;
+}
 
 bool anyWeightAbove0 (const MultimodeFilter& f, bool (*inGroup) (int))
 {
@@ -105,7 +118,10 @@ void selectAtOnce (MultimodeFilter& f, int response)
         f.weights[(size_t) i].setCurrentAndTargetValue (i == response ? 1.0f : 0.0f);
 }
 
-float log2Cutoff (float hz, double sampleRate) { return std::log2 (clampFilterCutoff (hz, sampleRate)); }
+float log2Cutoff (float hz, double sampleRate)
+{
+    return std::log2 (clampFilterCutoff (hz, sampleRate));
+}
 
 /** `filterResonanceGain (r)`, worked out again only when r moves. */
 float resonanceGain (MultimodeFilter& f, float r)
@@ -122,9 +138,7 @@ float resonanceGain (MultimodeFilter& f, float r)
 void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
 {
     const auto stage = [&] (float quality, float resonance)
-    {
-        return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance);
-    };
+    { return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance); };
 
     if (group == Group::twelve)
     {
@@ -220,7 +234,8 @@ float formantResponse (MultimodeFilter& f, int n, float x)
 float twentyFourResponse (MultimodeFilter& f, const SvfOutputs& first, int response)
 {
     const int kind = outputKindOf (response);
-    const auto second = resonantSvfTick (f.memory24Second[(size_t) kind], f.stage24Second, pick (first, kind));
+    const auto second =
+        resonantSvfTick (f.memory24Second[(size_t) kind], f.stage24Second, pick (first, kind));
     return pick (second, kind);
 }
 
@@ -414,7 +429,7 @@ float multimodeFilterTick (MultimodeFilter& f, float input, const MultimodeFilte
     }
 
     const float out = f.weights[(size_t) f.response].isSmoothing() ? crossfadedResponse (f, input)
-                                                                    : singleResponse (f, input);
+                                                                   : singleResponse (f, input);
     if (! std::isfinite (out))
     {
         clearMemories (f);

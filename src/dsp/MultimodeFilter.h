@@ -5,8 +5,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
-#include <limits>
 #include <cstdint>
+#include <limits>
 
 namespace nodewharf
 {
@@ -120,7 +120,7 @@ void multimodeFilterPrepare (MultimodeFilter& filter, double sampleRate);
 /** Audio thread; never allocates, locks or throws. One sample through the filter. A non-finite input or
     result clears the memories and gives 0; the glides keep their values. */
 float multimodeFilterTick (MultimodeFilter& filter, float input,
-                          const MultimodeFilterSettings& settings) noexcept;
+                           const MultimodeFilterSettings& settings) noexcept;
 
 /** The module's state: one filter per channel. The right one comes to life as a copy of the left when the
     R input is first patched, and runs from then on for the life of the runtime. */

@@ -12,7 +12,7 @@ PhaseModulation phaseModulate (PhaseModulatorState& state, double phase, double 
     // An infinite or NaN offset has no fraction to keep; reading it as 0 keeps the read position a phase.
     double offset = std::isfinite (pm) ? (double) pm * 0.5 : 0.0;
 
-    if (state.started && !reset && offset != state.lastOffset)
+    if (state.started && ! reset && offset != state.lastOffset)
         dt = std::min (std::abs (offset - state.lastOffset + state.lastIncrement), 0.45);
 
     state.lastOffset = offset;

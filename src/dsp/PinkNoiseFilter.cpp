@@ -17,7 +17,8 @@ void PinkNoiseFilter::prepare (double sampleRate) noexcept
         const double w = 2.0 * M_PI * f / fs;
         const double p = std::exp (-w);
         const double z = std::exp (-std::sqrt (2.0) * w);
-        sections[(size_t) sectionCount++] = { 0.0f, (float) (1.0 - p), (float) (z * (1.0 - p) / ((1.0 - z) * p)) };
+        sections[(size_t) sectionCount++] = { 0.0f, (float) (1.0 - p),
+                                              (float) (z * (1.0 - p) / ((1.0 - z) * p)) };
     }
 
     gain = fs > 0.0 ? (float) (0.256 * std::sqrt (fs / (20.0 * (1.0 + std::log (1.0 + fs / 40.0))))) : 1.0f;

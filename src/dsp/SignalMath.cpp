@@ -18,6 +18,7 @@ float withinFloatRange (float v)
 float signalMathOp (float a, float b, int operation) noexcept
 {
     using namespace signalMathOps;
+    // clang-format off
     switch (operation)
     {
         case multiply: return withinFloatRange (a * b);
@@ -28,11 +29,13 @@ float signalMathOp (float a, float b, int operation) noexcept
         case maximum:  return std::max (a, b);
         default:       return 0.0f;
     }
+    // clang-format on
 }
 
 float rectifierOp (float x, int mode) noexcept
 {
     using namespace rectifierModes;
+    // clang-format off
     switch (mode)
     {
         case fullWave:     return std::abs (x);
@@ -43,6 +46,7 @@ float rectifierOp (float x, int mode) noexcept
         case toBipolar:    return std::clamp (x, 0.0f, 1.0f) * 2.0f - 1.0f;
         default:           return 0.0f;
     }
+    // clang-format on
 }
 
 CableSample signalMathTick (const CableSample& a, const CableSample& b, int operation) noexcept

@@ -14,10 +14,16 @@ size_t frameCountFor (double maxDelay)
     return (size_t) std::ceil (maxDelay) + 2;
 }
 
-float finiteOrZero (float value) noexcept { return std::isfinite (value) ? value : 0.0f; }
+float finiteOrZero (float value) noexcept
+{
+    return std::isfinite (value) ? value : 0.0f;
+}
 } // namespace
 
-StereoDelayLine::StereoDelayLine (double maxDelay) : frames (frameCountFor (maxDelay)) {}
+StereoDelayLine::StereoDelayLine (double maxDelay)
+    : frames (frameCountFor (maxDelay))
+{
+}
 
 void StereoDelayLine::push (float left, float right) noexcept
 {

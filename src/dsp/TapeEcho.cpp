@@ -21,10 +21,16 @@ constexpr double tapeSeconds = 32.0018;
 constexpr uint64_t mask48 = (uint64_t { 1 } << 48) - 1;
 
 /** One step of the 48-bit linear congruential generator. */
-uint64_t nextRandom (uint64_t s) noexcept { return (s * 25214903917ull + 11ull) & mask48; }
+uint64_t nextRandom (uint64_t s) noexcept
+{
+    return (s * 25214903917ull + 11ull) & mask48;
+}
 
 /** The generator's value in 0..1. */
-double randomValue (uint64_t s) noexcept { return std::min ((double) (s >> 16) * 0x1p-32, 0.9999999); }
+double randomValue (uint64_t s) noexcept
+{
+    return std::min ((double) (s >> 16) * 0x1p-32, 0.9999999);
+}
 
 float lowpassCoefficient (double hz, double sampleRate)
 {
@@ -230,5 +236,8 @@ StereoFrame tapeEchoTick (TapeEchoState& state, float inL, float inR, double del
     return out;
 }
 
-double tapeEchoDelaySeconds (const TapeEchoState& state) noexcept { return state.delayLeft; }
+double tapeEchoDelaySeconds (const TapeEchoState& state) noexcept
+{
+    return state.delayLeft;
+}
 } // namespace nodewharf

@@ -24,7 +24,10 @@ constexpr int pulse = 3;
 float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexcept;
 
 /** (b - a) x t + a. */
-inline float lerpFloat (float a, float b, float t) noexcept { return (b - a) * t + a; }
+inline float lerpFloat (float a, float b, float t) noexcept
+{
+    return (b - a) * t + a;
+}
 
 /** How far the complex oscillator's harmonic morph moves away from the sine: `amount` 0..1, and `balance`
     -1 (falling saw) .. +1 (rich sine with its third harmonic). */

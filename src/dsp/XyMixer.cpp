@@ -25,8 +25,8 @@ std::array<float, 4> xyMixerWeights (float x, float y, float law) noexcept
     return w;
 }
 
-XyMixerFrame xyMixerSettings (XyMixerState& s, const std::array<CableSample, 4>& inputs, float cvX,
-                              float cvY, const float* parameters) noexcept
+XyMixerFrame xyMixerSettings (XyMixerState& s, const std::array<CableSample, 4>& inputs, float cvX, float cvY,
+                              const float* parameters) noexcept
 {
     using namespace xyMixerModule;
     for (size_t i = 0; i < (size_t) paramCount; ++i)

@@ -22,7 +22,7 @@ bool BrowserState::shouldAbortProbe()
 {
     if (stopRequested.load())
         return true;
-    if (!skipRequested.exchange (false))
+    if (! skipRequested.exchange (false))
         return false;
     currentSkipped.store (true);
     return true;

@@ -24,11 +24,11 @@ struct BrowserState
     juce::KnownPluginList knownList;
     juce::FileSearchPath extraFolders;
     /** A running scan or probe is to stop. */
-    std::atomic<bool> stopRequested{ false };
+    std::atomic<bool> stopRequested { false };
     /** The probe in progress is to be skipped. */
-    std::atomic<bool> skipRequested{ false };
+    std::atomic<bool> skipRequested { false };
     /** A skip request was consumed by a probe or a discovery. */
-    std::atomic<bool> currentSkipped{ false };
+    std::atomic<bool> currentSkipped { false };
     /** The probe time-out in ms: 75,000 for new and full scans, 150,000 for the rescan of one file. */
     std::atomic<int> probeTimeoutMs;
 

@@ -19,7 +19,7 @@ PluginScan::DiscoveryResult failure (int status, const juce::String& text)
 
 PluginScan::DiscoveryResult readDiscoveryReply (const juce::XmlElement* reply)
 {
-    if (reply == nullptr || !reply->hasTagName ("DISCOVERY"))
+    if (reply == nullptr || ! reply->hasTagName ("DISCOVERY"))
         return failure (PluginScan::DiscoveryResult::failed,
                         "The folder discovery worker stopped or returned an invalid result.");
 
@@ -50,10 +50,10 @@ PluginScan::DiscoveryResult requestFolderDiscovery (const juce::String& formatNa
         return failure (Result::cancelled, {});
 
     PluginScanCoordinator coordinator (scanWorkerExecutable());
-    if (!coordinator.isLaunched())
+    if (! coordinator.isLaunched())
         return failure (Result::failed, "Could not start the folder discovery worker.");
 
-    if (!coordinator.sendRequest (PluginScan::makeDiscoveryRequest (formatName, folders)))
+    if (! coordinator.sendRequest (PluginScan::makeDiscoveryRequest (formatName, folders)))
         return failure (Result::failed, "Could not contact the folder discovery worker.");
 
     const auto deadline =

@@ -60,13 +60,13 @@ bool OutOfProcessPluginScanner::probeFile (const juce::String& formatName,
     if (coordinator == nullptr)
         coordinator = std::make_unique<PluginScanCoordinator> (scanWorkerExecutable());
 
-    if (!coordinator->isLaunched())
+    if (! coordinator->isLaunched())
     {
         log ("Probe failed: worker launch failed; file=" + fileOrIdentifier);
         return false;
     }
 
-    if (!coordinator->sendRequest (PluginScan::makeProbeRequest (formatName, fileOrIdentifier)))
+    if (! coordinator->sendRequest (PluginScan::makeProbeRequest (formatName, fileOrIdentifier)))
     {
         log ("Probe failed: could not send request to worker; " + where);
         return false;

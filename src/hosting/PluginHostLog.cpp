@@ -80,9 +80,9 @@ bool cutToLastMegabyte (const juce::File& log)
     {
         juce::FileInputStream input (log);
         juce::FileOutputStream output (temporary.getFile(), copyBufferBytes);
-        if (!input.openedOk() || !output.openedOk())
+        if (! input.openedOk() || ! output.openedOk())
             return false;
-        if (!input.setPosition (input.getTotalLength() - pluginHostLogMaxBytes))
+        if (! input.setPosition (input.getTotalLength() - pluginHostLogMaxBytes))
             return false;
         if (output.writeFromInputStream (input, pluginHostLogMaxBytes) != pluginHostLogMaxBytes)
             return false;
@@ -97,11 +97,11 @@ bool rotate (const juce::File& log)
 {
     const auto newer = rotatedLogFile (log, 1);
     const auto older = rotatedLogFile (log, 2);
-    if (older.exists() && !older.deleteFile())
+    if (older.exists() && ! older.deleteFile())
         return false;
-    if (newer.exists() && !newer.moveFileTo (older))
+    if (newer.exists() && ! newer.moveFileTo (older))
         return false;
-    return !log.exists() || log.moveFileTo (newer);
+    return ! log.exists() || log.moveFileTo (newer);
 }
 
 bool forceToDisk (const juce::File& file)
@@ -146,11 +146,11 @@ void appendPluginHostLog (const juce::String& message)
         return;
 
     const SharedLogLock sharedLock (log.getParentDirectory());
-    if (!sharedLock.isLocked())
+    if (! sharedLock.isLocked())
         return;
 
-    const auto record = "[" + juce::Time::getCurrentTime().toISO8601 (true) + "] " +
-                        cutToLength (message, pluginHostLogMaxRecordLength, messageMarker) + "\n";
+    const auto record = "[" + juce::Time::getCurrentTime().toISO8601 (true) + "] "
+                        + cutToLength (message, pluginHostLogMaxRecordLength, messageMarker) + "\n";
     writeLogRecord (log, record);
 }
 
@@ -169,21 +169,21 @@ void writeLogRecord (const juce::File& log, const juce::String& record)
     for (int n = 1; n <= 2; ++n)
     {
         const auto rotated = rotatedLogFile (log, n);
-        if (rotated.getSize() > pluginHostLogMaxBytes && !rotated.deleteFile())
+        if (rotated.getSize() > pluginHostLogMaxBytes && ! rotated.deleteFile())
             return;
     }
 
-    if (log.getSize() > pluginHostLogMaxBytes && !cutToLastMegabyte (log))
+    if (log.getSize() > pluginHostLogMaxBytes && ! cutToLastMegabyte (log))
         return;
 
     const auto text = cutToLength (record, pluginHostLogMaxRecordLength, recordMarker);
     const auto bytes = (juce::int64) juce::jmin ((size_t) pluginHostLogMaxBytes, text.getNumBytesAsUTF8());
 
-    if (log.getSize() > pluginHostLogMaxBytes - bytes && !rotate (log))
+    if (log.getSize() > pluginHostLogMaxBytes - bytes && ! rotate (log))
         return;
 
     juce::FileOutputStream output (log, copyBufferBytes);
-    if (!output.openedOk())
+    if (! output.openedOk())
         return;
     output.write (text.toRawUTF8(), (size_t) bytes);
     output.flush();
@@ -194,18 +194,18 @@ bool writeTextFileSafely (const juce::File& file, const juce::String& text)
     const juce::TemporaryFile temporary (file);
     {
         juce::FileOutputStream output (temporary.getFile(), copyBufferBytes);
-        if (!output.openedOk())
+        if (! output.openedOk())
             return false;
         output.setPosition (0);
         output.truncate();
-        if (!output.writeText (text, false, false, nullptr))
+        if (! output.writeText (text, false, false, nullptr))
             return false;
         output.flush();
         if (output.getStatus().failed())
             return false;
     }
 
-    if (!forceToDisk (temporary.getFile()) || temporary.getFile().loadFileAsString() != text)
+    if (! forceToDisk (temporary.getFile()) || temporary.getFile().loadFileAsString() != text)
         return false;
     return temporary.overwriteTargetFileWithTemporary();
 }

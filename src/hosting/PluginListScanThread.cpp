@@ -13,11 +13,11 @@ bool formatHandlesFile (const juce::String& formatName, const juce::String& file
     if (formatName == "VST3")
         return file.endsWithIgnoreCase (".vst3");
     if (formatName == "VST" || formatName == "VST2")
-        return file.endsWithIgnoreCase (".vst") || file.endsWithIgnoreCase (".dll") ||
-               file.endsWithIgnoreCase (".so");
+        return file.endsWithIgnoreCase (".vst") || file.endsWithIgnoreCase (".dll")
+               || file.endsWithIgnoreCase (".so");
     if (formatName == "AudioUnit")
-        return file.startsWithIgnoreCase ("AudioUnit:") || file.endsWithIgnoreCase (".component") ||
-               file.endsWithIgnoreCase (".appex");
+        return file.startsWithIgnoreCase ("AudioUnit:") || file.endsWithIgnoreCase (".component")
+               || file.endsWithIgnoreCase (".appex");
     return true;
 }
 
@@ -87,32 +87,32 @@ void PluginListScanThread::scanSelectedFile (const juce::String& file)
     {
         if (data.stopRequested.load())
             break;
-        if (!format->canScanForPlugins() || !formatHandlesFile (format->getName(), file))
+        if (! format->canScanForPlugins() || ! formatHandlesFile (format->getName(), file))
             continue;
 
         attempted = true;
         juce::OwnedArray<juce::PluginDescription> typesFound;
         const bool returned = known.scanAndAddFile (file, false, typesFound, *format);
-        appendPluginHostLog ("Selected scan result: format=" + format->getName() + ", file=" + file +
-                             ", types=" + juce::String (typesFound.size()) +
-                             ", returned=" + (returned ? "true" : "false"));
-        if (!typesFound.isEmpty())
+        appendPluginHostLog ("Selected scan result: format=" + format->getName() + ", file=" + file
+                             + ", types=" + juce::String (typesFound.size())
+                             + ", returned=" + (returned ? "true" : "false"));
+        if (! typesFound.isEmpty())
         {
             found = true;
             break;
         }
     }
 
-    if (!attempted && !data.stopRequested.load())
-        appendPluginHostLog ("Selected scan failed: file=" + file +
-                             ", reason=no compatible scan format recognized the file");
+    if (! attempted && ! data.stopRequested.load())
+        appendPluginHostLog ("Selected scan failed: file=" + file
+                             + ", reason=no compatible scan format recognized the file");
 
     if (data.stopRequested.load())
     {
         if (wasBlacklisted)
             known.addToBlacklist (file);
     }
-    else if (!found)
+    else if (! found)
     {
         known.addToBlacklist (file);
         appendPluginHostLog ("Selected scan failed: file=" + file + ", reason=no plugin types found");
@@ -161,7 +161,7 @@ void PluginListScanThread::scanAllFormats()
         {
             if (shouldStop())
                 return true;
-            if (!data.skipRequested.exchange (false))
+            if (! data.skipRequested.exchange (false))
                 return false;
             data.currentSkipped.store (true);
             discoverySkipped = true;
@@ -185,9 +185,9 @@ void PluginListScanThread::scanAllFormats()
 
         for (const auto& skipped : result.skipped)
             known.removeFromBlacklist (skipped);
-        appendPluginHostLog ("Scan candidates: format=" + name +
-                             ", queued=" + juce::String (result.candidates.size()) +
-                             ", excluded=" + juce::String (result.skipped.size()));
+        appendPluginHostLog ("Scan candidates: format=" + name
+                             + ", queued=" + juce::String (result.candidates.size())
+                             + ", excluded=" + juce::String (result.skipped.size()));
 
         const auto candidateCount = (float) juce::jmax (result.candidates.size(), 1);
         for (int i = 0; i < result.candidates.size(); ++i)
@@ -196,7 +196,7 @@ void PluginListScanThread::scanAllFormats()
                 break;
 
             const auto& candidate = result.candidates[i];
-            if (!fullRescan && known.getTypeForFile (candidate) != nullptr)
+            if (! fullRescan && known.getTypeForFile (candidate) != nullptr)
                 continue;
             if (known.getBlacklistedFiles().contains (candidate))
                 continue;
@@ -211,11 +211,11 @@ void PluginListScanThread::scanAllFormats()
             known.scanAndAddFile (candidate, false, typesFound, format);
             pedal.deleteFile();
 
-            if (!shouldStop() && typesFound.isEmpty())
+            if (! shouldStop() && typesFound.isEmpty())
             {
                 known.addToBlacklist (candidate);
-                appendPluginHostLog ("Scan failed: format=" + name + ", file=" + candidate +
-                                     ", reason=plugin returned no usable types or the scan worker failed");
+                appendPluginHostLog ("Scan failed: format=" + name + ", file=" + candidate
+                                     + ", reason=plugin returned no usable types or the scan worker failed");
             }
         }
     }

@@ -18,7 +18,7 @@ PluginScanCoordinator::PluginScanCoordinator (const juce::File& workerExecutable
     : juce::Thread ("Nodewharf scan heartbeat")
 {
     launched = launch (workerExecutable) && waitForGreeting() && startThread();
-    if (!launched)
+    if (! launched)
         appendPluginHostLog ("Probe worker launch failed");
 }
 
@@ -40,7 +40,7 @@ PluginScanCoordinator::~PluginScanCoordinator()
 
 bool PluginScanCoordinator::launch (const juce::File& workerExecutable)
 {
-    if (workerExecutable.getFullPathName().isEmpty() || !workerExecutable.existsAsFile())
+    if (workerExecutable.getFullPathName().isEmpty() || ! workerExecutable.existsAsFile())
         return false;
 
     pipeFolder = makePrivatePipeFolder();
@@ -50,7 +50,7 @@ bool PluginScanCoordinator::launch (const juce::File& workerExecutable)
     // The worker cuts its command line at the first blank, which the folder's path never holds.
     const auto pipePath =
         pipeFolder.getChildFile ("NodewharfScan" + juce::Uuid().toString()).getFullPathName();
-    if (!createPipe (pipePath, PluginScan::pipeTimeoutMs, true))
+    if (! createPipe (pipePath, PluginScan::pipeTimeoutMs, true))
         return false;
 
     // JUCE makes the FIFOs readable and writable by everyone (less the umask); the folder already keeps
@@ -60,7 +60,7 @@ bool PluginScanCoordinator::launch (const juce::File& workerExecutable)
             return false;
 
     return workerProcess.start (
-        juce::StringArray{ workerExecutable.getFullPathName(), torvel::scanWorkerSwitch + pipePath }, 0);
+        juce::StringArray { workerExecutable.getFullPathName(), torvel::scanWorkerSwitch + pipePath }, 0);
 }
 
 bool PluginScanCoordinator::waitForGreeting()
@@ -68,13 +68,13 @@ bool PluginScanCoordinator::waitForGreeting()
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds (PluginScan::greetingTimeoutMs);
     std::unique_lock<std::mutex> lock (stateLock);
-    while (!helloReceived)
+    while (! helloReceived)
     {
-        if (stopped || !workerProcess.isRunning() || std::chrono::steady_clock::now() >= deadline)
+        if (stopped || ! workerProcess.isRunning() || std::chrono::steady_clock::now() >= deadline)
             break;
         stateChanged.wait_for (lock, std::chrono::milliseconds (PluginScan::replyPollMs));
     }
-    return helloReceived && !stopped;
+    return helloReceived && ! stopped;
 }
 
 bool PluginScanCoordinator::sendRequest (const juce::MemoryBlock& request)
@@ -83,17 +83,17 @@ bool PluginScanCoordinator::sendRequest (const juce::MemoryBlock& request)
     return sendMessage (request);
 }
 
-PluginScanCoordinator::WaitResult
-PluginScanCoordinator::waitForReply (std::unique_ptr<juce::XmlElement>& reply)
+PluginScanCoordinator::WaitResult PluginScanCoordinator::waitForReply (
+    std::unique_ptr<juce::XmlElement>& reply)
 {
     std::unique_lock<std::mutex> lock (stateLock);
     stateChanged.wait_for (lock, std::chrono::milliseconds (PluginScan::replyPollMs),
                            [this] { return replyReady || stopped; });
 
     // A crashed worker is seen here even before the pipe reports the loss.
-    if (stopped || !workerProcess.isRunning())
+    if (stopped || ! workerProcess.isRunning())
         return WaitResult::workerGone;
-    if (!replyReady)
+    if (! replyReady)
         return WaitResult::waiting;
 
     replyReady = false;
@@ -132,14 +132,14 @@ void PluginScanCoordinator::messageReceived (const juce::MemoryBlock& payload)
 
 void PluginScanCoordinator::run()
 {
-    while (!threadShouldExit())
+    while (! threadShouldExit())
     {
         bool sent;
         {
             const std::lock_guard<std::mutex> lock (sendLock);
             sent = sendMessage (torvel::scanPingMessage);
         }
-        if (!sent)
+        if (! sent)
         {
             connectionLost();
             return;

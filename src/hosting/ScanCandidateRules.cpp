@@ -42,7 +42,7 @@ juce::String bundleReason (const juce::File& bundle)
 bool isVst3SupportDll (const juce::String& path)
 {
     const auto normalised = path.replaceCharacter ('\\', '/');
-    if (!normalised.endsWithIgnoreCase (".dll") && !normalised.endsWithIgnoreCase (".so"))
+    if (! normalised.endsWithIgnoreCase (".dll") && ! normalised.endsWithIgnoreCase (".so"))
         return false;
 
     auto segments = juce::StringArray::fromTokens (normalised, "/", {});
@@ -60,7 +60,7 @@ bool isPe32Image (const juce::File& file)
     if (size < peMinimumSize)
         return false;
 
-    char mz[2]{};
+    char mz[2] {};
     if (input.read (mz, 2) != 2 || mz[0] != 'M' || mz[1] != 'Z')
         return false;
 
@@ -70,9 +70,9 @@ bool isPe32Image (const juce::File& file)
         return false;
 
     input.setPosition (headerOffset);
-    char signature[4]{};
-    if (input.read (signature, 4) != 4 || signature[0] != 'P' || signature[1] != 'E' || signature[2] != 0 ||
-        signature[3] != 0)
+    char signature[4] {};
+    if (input.read (signature, 4) != 4 || signature[0] != 'P' || signature[1] != 'E' || signature[2] != 0
+        || signature[3] != 0)
         return false;
 
     input.setPosition (headerOffset + peOptionalMagicOffset);
@@ -82,11 +82,11 @@ bool isPe32Image (const juce::File& file)
 bool isElf32Image (const juce::File& file)
 {
     juce::FileInputStream input (file);
-    unsigned char ident[elfIdentSize]{};
-    if (!input.openedOk() || input.read (ident, elfIdentSize) != elfIdentSize)
+    unsigned char ident[elfIdentSize] {};
+    if (! input.openedOk() || input.read (ident, elfIdentSize) != elfIdentSize)
         return false;
-    return ident[0] == 0x7f && ident[1] == 'E' && ident[2] == 'L' && ident[3] == 'F' &&
-           ident[elfClassPosition] == elfClass32;
+    return ident[0] == 0x7f && ident[1] == 'E' && ident[2] == 'L' && ident[3] == 'F'
+           && ident[elfClassPosition] == elfClass32;
 }
 
 juce::String checkScanCandidate (const juce::String& fileOrIdentifier)

@@ -14,7 +14,7 @@ constexpr int killPollMs = 2;
 juce::File resolvedModuleFile (const char* loaderName)
 {
     const juce::String name (juce::CharPointer_UTF8 (loaderName != nullptr ? loaderName : ""));
-    if (!juce::File::isAbsolutePath (name))
+    if (! juce::File::isAbsolutePath (name))
         return juce::File::getSpecialLocation (juce::File::hostApplicationPath);
 
     // A module loaded through a symbolic link keeps its worker beside the real file.
@@ -27,13 +27,13 @@ juce::File resolvedModuleFile (const char* loaderName)
 bool isUsablePipeBase (const juce::File& folder)
 {
     const auto path = folder.getFullPathName();
-    return juce::File::isAbsolutePath (path) && !path.containsAnyOf (" \t\r\n") && folder.isDirectory();
+    return juce::File::isAbsolutePath (path) && ! path.containsAnyOf (" \t\r\n") && folder.isDirectory();
 }
 } // namespace
 
 juce::File scanWorkerExecutable()
 {
-    Dl_info info{};
+    Dl_info info {};
     if (::dladdr (reinterpret_cast<void*> (&scanWorkerExecutable), &info) == 0)
         return {};
 
@@ -43,7 +43,7 @@ juce::File scanWorkerExecutable()
 
 void terminateWorkerProcess (juce::ChildProcess& process)
 {
-    if (!process.isRunning())
+    if (! process.isRunning())
         return;
 
     process.kill();
@@ -55,7 +55,7 @@ void terminateWorkerProcess (juce::ChildProcess& process)
 juce::File makePrivatePipeFolder()
 {
     auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    if (!isUsablePipeBase (base))
+    if (! isUsablePipeBase (base))
         base = juce::File ("/tmp");
 
     // mkdtemp makes the folder with mode 0700.

@@ -4,7 +4,7 @@
 // core and the core tests do not, so a core file that includes this header fails to build instead of
 // silently picking one edition. Core code asks `isEffectEditionLinked` (plugin/LinkedEdition.h).
 #ifndef NODEWHARF_EFFECT_EDITION
- #error "Edition.h is for edition code: list the file in nodewharf_edition_sources or nodewharf_edition_tests"
+#error "Edition.h is for edition code: list the file in nodewharf_edition_sources or nodewharf_edition_tests"
 #endif
 
 namespace nodewharf

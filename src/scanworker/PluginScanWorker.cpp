@@ -51,7 +51,7 @@ void PluginScanWorker::messageReceived (const juce::MemoryBlock& payload)
 {
     if (payload == torvel::scanPingMessage)
     {
-        if (!sendLocked (payload))
+        if (! sendLocked (payload))
             connectionLost();
         return;
     }
@@ -99,7 +99,7 @@ void PluginScanWorker::handleScanRequests()
 juce::String scanWorkerPipeName (const juce::String& parameters)
 {
     const auto trimmed = parameters.trim();
-    if (!trimmed.startsWith (torvel::scanWorkerSwitch))
+    if (! trimmed.startsWith (torvel::scanWorkerSwitch))
         return {};
     return trimmed.substring (torvel::scanWorkerSwitch.length()).upToFirstOccurrenceOf (" ", false, false);
 }
@@ -111,18 +111,18 @@ std::unique_ptr<PluginScanWorker> createScanWorker (const juce::String& paramete
         return nullptr;
 
     auto worker = std::make_unique<PluginScanWorker>();
-    if (!worker->connectToPipe (pipeName, PluginScan::pipeTimeoutMs))
+    if (! worker->connectToPipe (pipeName, PluginScan::pipeTimeoutMs))
         return nullptr;
 
     worker->stderrCapture = std::make_unique<WorkerDiagnostics::StderrCapture>();
     worker->formatManager.addFormat (new juce::VSTPluginFormat());
     worker->formatManager.addFormat (new juce::VST3PluginFormat());
 
-    appendPluginHostLog (juce::String ("Scan worker started: version=") + workerVersion +
-                         ", OS=" + juce::SystemStats::getOperatingSystemName() +
-                         ", process architecture=" + processArchitecture());
+    appendPluginHostLog (juce::String ("Scan worker started: version=") + workerVersion
+                         + ", OS=" + juce::SystemStats::getOperatingSystemName()
+                         + ", process architecture=" + processArchitecture());
 
-    if (!worker->sendLocked (torvel::scanHelloMessage))
+    if (! worker->sendLocked (torvel::scanHelloMessage))
         return nullptr;
     return worker;
 }

@@ -22,11 +22,11 @@ void logDescriptions (const juce::OwnedArray<juce::PluginDescription>& found, co
                       const juce::String& file)
 {
     for (const auto* description : found)
-        appendPluginHostLog ("Scan type: name=" + description->name +
-                             ", instrument=" + (description->isInstrument ? "yes" : "no") +
-                             ", category=" + description->category + "; file=" + file);
-    appendPluginHostLog ("Scan worker: findAllTypesForFile complete; format=" + formatName +
-                         ", file=" + file + ", types=" + juce::String (found.size()));
+        appendPluginHostLog ("Scan type: name=" + description->name
+                             + ", instrument=" + (description->isInstrument ? "yes" : "no")
+                             + ", category=" + description->category + "; file=" + file);
+    appendPluginHostLog ("Scan worker: findAllTypesForFile complete; format=" + formatName + ", file=" + file
+                         + ", types=" + juce::String (found.size()));
 }
 } // namespace
 
@@ -44,8 +44,8 @@ juce::FileSearchPath defaultDiscoveryFolders (juce::AudioPluginFormat& format)
 std::unique_ptr<juce::XmlElement> probePluginFile (juce::AudioPluginFormatManager& formats,
                                                    const juce::String& formatName, const juce::String& file)
 {
-    appendPluginHostLog ("Scan worker: findAllTypesForFile begin; format=" + formatName + ", file=" + file +
-                         ", thread=message");
+    appendPluginHostLog ("Scan worker: findAllTypesForFile begin; format=" + formatName + ", file=" + file
+                         + ", thread=message");
 
     juce::OwnedArray<juce::PluginDescription> found;
     try
@@ -56,8 +56,8 @@ std::unique_ptr<juce::XmlElement> probePluginFile (juce::AudioPluginFormatManage
             if (reason.isEmpty() && format->fileMightContainThisPluginType (file))
                 format->findAllTypesForFile (found, file);
             else
-                appendPluginHostLog ("Probe rejected by worker metadata check; file=" + file +
-                                     ", reason=" + reason);
+                appendPluginHostLog ("Probe rejected by worker metadata check; file=" + file
+                                     + ", reason=" + reason);
         }
     }
     catch (const std::exception& e)
@@ -100,8 +100,8 @@ juce::MemoryBlock discoverPluginFiles (juce::AudioPluginFormatManager& formats,
             const juce::FileSearchPath extraFolders (folderList);
             for (int i = 0; i < extraFolders.getNumPaths(); ++i)
                 folders.addIfNotAlreadyThere (extraFolders[i]);
-            appendPluginHostLog ("Folder discovery started: format=" + formatName +
-                                 ", paths=" + folders.toString());
+            appendPluginHostLog ("Folder discovery started: format=" + formatName
+                                 + ", paths=" + folders.toString());
 
             const auto files = format->searchPathsForPlugins (folders, true, true);
             foundCount = files.size();
@@ -134,8 +134,8 @@ juce::MemoryBlock discoverPluginFiles (juce::AudioPluginFormatManager& formats,
     }
 
     auto payload = discoveryReplyPayload (discovery);
-    appendPluginHostLog ("Folder discovery completed: format=" + formatName + ", candidates=" +
-                         juce::String (foundCount) + ", error=" + discovery.getStringAttribute ("error"));
+    appendPluginHostLog ("Folder discovery completed: format=" + formatName + ", candidates="
+                         + juce::String (foundCount) + ", error=" + discovery.getStringAttribute ("error"));
     return payload;
 }
 } // namespace nodewharf

@@ -42,7 +42,7 @@ StderrCapture::StderrCapture()
     }
 
     active = startThread();
-    if (!active)
+    if (! active)
         restoreStderr();
 }
 
@@ -77,7 +77,7 @@ void StderrCapture::run()
     int windowBytes = 0;
     char chunk[chunkBytes];
 
-    while (!threadShouldExit())
+    while (! threadShouldExit())
     {
         int waiting = 0;
         ssize_t count = 0;

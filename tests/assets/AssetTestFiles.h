@@ -61,7 +61,8 @@ inline std::vector<float> sineCycles (int count, double cycles, float amplitude 
 {
     std::vector<float> s ((size_t) count);
     for (int i = 0; i < count; ++i)
-        s[(size_t) i] = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * cycles * i / count);
+        s[(size_t) i] =
+            amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * cycles * i / count);
     return s;
 }
 
@@ -69,7 +70,11 @@ inline std::vector<float> sineCycles (int count, double cycles, float amplitude 
 class TemporaryFolder
 {
 public:
-    TemporaryFolder() : folder (juce::File::createTempFile ("assets-test")) { folder.createDirectory(); }
+    TemporaryFolder()
+        : folder (juce::File::createTempFile ("assets-test"))
+    {
+        folder.createDirectory();
+    }
     ~TemporaryFolder() { folder.deleteRecursively(); }
 
     const juce::File& get() const { return folder; }

@@ -64,7 +64,8 @@ TEST (FactoryWavetables, PreviewIsTheUnnormalisedMiddleFrame)
 {
     const auto basic = makeFactoryPreview (WavetableBank::basic);
     for (int i = 0; i < 64; ++i)
-        EXPECT_NEAR (basic[(size_t) i], 2.0 * (i / 64.0 - std::floor (i / 64.0 + 0.5)), 1e-6) << "frame 2, the saw";
+        EXPECT_NEAR (basic[(size_t) i], 2.0 * (i / 64.0 - std::floor (i / 64.0 + 0.5)), 1e-6)
+            << "frame 2, the saw";
 
     const auto& row = kFactoryWavetables[(int) WavetableBank::talkbox];
     float expected[64];
@@ -90,7 +91,8 @@ TEST (FactoryWavetables, VowelFramesAreSumsOfTheirHarmonics)
             double a = 0.17 / (h * std::sqrt ((double) h)) + (h == 1 ? sweep.fundamentalBoost : 0.0);
             for (int m = 0; m < 3; ++m)
                 a += sweep.gains[m] * std::exp (-0.5 * std::pow ((h - centres[m]) / sweep.widths[m], 2.0));
-            expected += a * std::sin (2.0 * pi * h * j / 256.0 + sweep.phaseSpread * std::sin (0.72 * (h - 1)));
+            expected +=
+                a * std::sin (2.0 * pi * h * j / 256.0 + sweep.phaseSpread * std::sin (0.72 * (h - 1)));
         }
         EXPECT_NEAR (frame[(size_t) j], expected, 1e-4) << j;
     }
@@ -121,7 +123,8 @@ TEST (FactoryWavetables, ModuleTableChoice)
 
     // Indices from a patch or host state are checked before use.
     for (int outside : { -1, 18, 1000, INT32_MIN })
-        EXPECT_EQ (getFactoryWavetable (nullptr, outside), getBuiltInWavetable (WavetableBank::basic)) << outside;
+        EXPECT_EQ (getFactoryWavetable (nullptr, outside), getBuiltInWavetable (WavetableBank::basic))
+            << outside;
 }
 
 TEST (FactoryWavetables, IdsNameTheirBanks)

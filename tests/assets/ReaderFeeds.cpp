@@ -15,7 +15,8 @@ namespace
 bool isPlayable (const Wavetable& table)
 {
     const int frames = table.getFrameCount();
-    if (frames < 1 || frames > wavetableMaxFrames || table.samples.size() != (size_t) frames * wavetableFrameSize
+    if (frames < 1 || frames > wavetableMaxFrames
+        || table.samples.size() != (size_t) frames * wavetableFrameSize
         || table.filterKernels.size() != (size_t) frames)
         return false;
     for (auto v : table.samples)
@@ -66,7 +67,8 @@ bool feedWavetableXml (const uint8_t* data, size_t size)
     element.addTextElement (textOf (textStart, (size_t) (end - textStart)));
 
     const auto table = readWavetableXml (element);
-    return table == nullptr || (isPlayable (*table) && table->getFrameCount() == element.getIntAttribute ("frames"));
+    return table == nullptr
+           || (isPlayable (*table) && table->getFrameCount() == element.getIntAttribute ("frames"));
 }
 
 bool feedTuning (const uint8_t* data, size_t size)
@@ -101,8 +103,8 @@ bool feedTuning (const uint8_t* data, size_t size)
     element->createNewChildElement ("Scl")->addTextElement (settings.sclText);
     element->createNewChildElement ("Kbm")->addTextElement (settings.kbmText);
     TuningState state;
-    return state.readXml (graph) == error && (error.isEmpty() ? state.getSettings() == settings
-                                                                : state.getSettings() == TuningSettings());
+    return state.readXml (graph) == error
+           && (error.isEmpty() ? state.getSettings() == settings : state.getSettings() == TuningSettings());
 }
 
 bool feedSampleFile (const uint8_t* data, size_t size)

@@ -14,7 +14,8 @@ namespace
 class FakeReader : public juce::AudioFormatReader
 {
 public:
-    FakeReader (int channels, juce::int64 length, double rate, std::function<float (int, juce::int64)> value = {})
+    FakeReader (int channels, juce::int64 length, double rate,
+                std::function<float (int, juce::int64)> value = {})
         : juce::AudioFormatReader (nullptr, "fake")
         , sampleValue (std::move (value))
     {
@@ -25,7 +26,8 @@ public:
         usesFloatingPointData = true;
     }
 
-    bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64 startSample, int count) override
+    bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64 startSample,
+                      int count) override
     {
         for (int c = 0; c < numDest; ++c)
             if (auto* out = reinterpret_cast<float*> (dest[c]))
@@ -42,8 +44,8 @@ juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& aud
 {
     file.deleteFile();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (new juce::FileOutputStream (file), rate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+        new juce::FileOutputStream (file), rate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
     writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
     return file;
 }
@@ -51,7 +53,14 @@ juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& aud
 
 TEST (SampleData, DecodeRefusals)
 {
-    struct Case { const char* what; int channels; juce::int64 length; double rate; const char* message; };
+    struct Case
+    {
+        const char* what;
+        int channels;
+        juce::int64 length;
+        double rate;
+        const char* message;
+    };
     const char* unreadable = "This file could not be read as audio.";
     const char* tooLarge = "Sample is too large (64 MiB decoded limit). Choose a shorter file.";
     const Case cases[] = {
@@ -98,7 +107,8 @@ TEST (SampleData, DecodedValuesAreCleanedWithOrWithoutOctaves)
     for (bool withOctaves : { false, true })
     {
         SCOPED_TRACE (withOctaves);
-        FakeReader reader (2, 6, 96000.0, [&] (int c, juce::int64 i) { return c == 0 ? values[i] : -values[i]; });
+        FakeReader reader (2, 6, 96000.0,
+                           [&] (int c, juce::int64 i) { return c == 0 ? values[i] : -values[i]; });
         SampleDataPtr out;
         ASSERT_EQ (decodeSampleFile (&reader, out, withOctaves), "");
         EXPECT_EQ (out->sampleRate, 96000.0);
@@ -115,7 +125,8 @@ TEST (SampleData, DecodedValuesAreCleanedWithOrWithoutOctaves)
 TEST (SampleData, PeaksCoverTheirColumns)
 {
     const juce::int64 length = 1000;
-    FakeReader reader (1, length, 44100.0, [] (int, juce::int64 i) { return i == 999 ? -0.8f : (i == 6 ? 0.4f : 0.01f); });
+    FakeReader reader (1, length, 44100.0,
+                       [] (int, juce::int64 i) { return i == 999 ? -0.8f : (i == 6 ? 0.4f : 0.01f); });
     SampleDataPtr out;
     ASSERT_EQ (decodeSampleFile (&reader, out, true), "");
     EXPECT_EQ (out->peaks[1], 0.4f) << "frame 6 lies in column floor (6 * 192 / 1000) = 1";
@@ -125,8 +136,14 @@ TEST (SampleData, PeaksCoverTheirColumns)
 
 TEST (SampleData, OctaveCopiesHalveDownToOneFrame)
 {
-    struct Case { int length; std::vector<int> copies; };
-    const Case cases[] = { { 1, {} }, { 2, { 1 } }, { 5, { 3, 2, 1 } }, { 1000, { 500, 250, 125, 63, 32, 16, 8, 4, 2, 1 } } };
+    struct Case
+    {
+        int length;
+        std::vector<int> copies;
+    };
+    const Case cases[] = {
+        { 1, {} }, { 2, { 1 } }, { 5, { 3, 2, 1 } }, { 1000, { 500, 250, 125, 63, 32, 16, 8, 4, 2, 1 } }
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.length);
@@ -149,7 +166,8 @@ TEST (SampleData, OctaveCopiesHalveDownToOneFrame)
     juce::FloatVectorOperations::fill (constant.audio.getWritePointer (0), 0.6f, 300);
     buildSampleOctaves (constant);
     for (int i = 0; i < constant.octaves[0].getNumSamples(); ++i)
-        ASSERT_NEAR (constant.octaves[0].getSample (0, i), 0.6f, 1e-6f) << "unity gain up to both ends, at " << i;
+        ASSERT_NEAR (constant.octaves[0].getSample (0, i), 0.6f, 1e-6f)
+            << "unity gain up to both ends, at " << i;
 
     // A tone at 0.4 of the source's Nyquist passes; one at 0.9 of it is removed.
     for (auto [fraction, expected] : { std::pair { 0.4, 1.0 }, std::pair { 0.9, 0.0 } })
@@ -192,7 +210,12 @@ TEST (SampleData, LoadsOnlyRegularAudioFiles)
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     folder.get().getChildFile ("notes.wav").replaceWithText ("not audio at all");
 
-    struct Case { const char* what; juce::File file; const char* message; };
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* message;
+    };
     const char* missing = "Sample file is missing. Load a replacement.";
     const Case cases[] = {
         { "empty path", juce::File(), missing },
@@ -201,7 +224,8 @@ TEST (SampleData, LoadsOnlyRegularAudioFiles)
         { "a FIFO, which would block", fifo, missing },
         { "a device", juce::File ("/dev/zero"), missing },
         { "not audio", folder.get().getChildFile ("notes.wav"), "This file could not be read as audio." },
-        { "four channels", writeWav (folder.get().getChildFile ("quad.wav"), quad), "Choose a mono or stereo audio file." },
+        { "four channels", writeWav (folder.get().getChildFile ("quad.wav"), quad),
+          "Choose a mono or stereo audio file." },
     };
     for (const auto& c : cases)
     {

@@ -11,7 +11,11 @@ using namespace nodewharf;
 
 TEST (SampleReferences, LibraryReferenceValidity)
 {
-    struct Case { juce::String text; bool valid; };
+    struct Case
+    {
+        juce::String text;
+        bool valid;
+    };
     const Case cases[] = {
         { "sample-library:Kick 01.wav", true },
         { "sample-library:", false },
@@ -32,7 +36,12 @@ TEST (SampleReferences, LibraryReferenceValidity)
 
 TEST (SampleReferences, PathTexts)
 {
-    struct Case { const char* text; bool absolute; bool relative; };
+    struct Case
+    {
+        const char* text;
+        bool absolute;
+        bool relative;
+    };
     const Case cases[] = {
         { "C:\\Samples\\Kick.wav", true, false },
         { "d:/Samples/Kick.wav", true, false },
@@ -62,11 +71,17 @@ TEST (SampleReferences, PathTexts)
 TEST (SampleReferences, ResolveNamesOnlyLibraryFilesAndPathsOfThisSystem)
 {
     const juce::File library ("/data/Quillsound/Nodewharf/Samples");
-    struct Case { const char* what; juce::String reference; juce::File library, expected; };
+    struct Case
+    {
+        const char* what;
+        juce::String reference;
+        juce::File library, expected;
+    };
     const Case cases[] = {
         { "library reference", "sample-library:Kick 01.wav", library, library.getChildFile ("Kick 01.wav") },
         { "library unknown", "sample-library:Kick.wav", juce::File(), juce::File() },
-        { "name like a home folder", "sample-library:~root", library, juce::File (library.getFullPathName() + "/~root") },
+        { "name like a home folder", "sample-library:~root", library,
+          juce::File (library.getFullPathName() + "/~root") },
         { "absolute path", "/home/user/Kick.wav", library, juce::File ("/home/user/Kick.wav") },
         { "Windows drive path", "C:\\Samples\\Kick.wav", library, juce::File() },
         { "network path", "//server/share/Kick.wav", library, juce::File() },
@@ -83,14 +98,22 @@ TEST (SampleReferences, ReferenceRoundTrip)
     const auto library = getSampleLibraryFolder();
     ASSERT_NE (library, juce::File());
 
-    struct Case { const char* what; juce::File file; juce::String reference; };
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        juce::String reference;
+    };
     const juce::File elsewhere ("/tmp/elsewhere/Snare.wav");
     const Case cases[] = {
         { "directly in the library", library.getChildFile ("Kick 01.wav"), "sample-library:Kick 01.wav" },
-        { "in a sub-folder", library.getChildFile ("Drums/Kick.wav"), library.getChildFile ("Drums/Kick.wav").getFullPathName() },
+        { "in a sub-folder", library.getChildFile ("Drums/Kick.wav"),
+          library.getChildFile ("Drums/Kick.wav").getFullPathName() },
         { "elsewhere", elsewhere, elsewhere.getFullPathName() },
-        { "a name starting with a tilde", juce::File (library.getFullPathName() + "/~take.wav"), "sample-library:~take.wav" },
-        { "a name no reference may hold", library.getChildFile ("take#2.wav"), library.getChildFile ("take#2.wav").getFullPathName() },
+        { "a name starting with a tilde", juce::File (library.getFullPathName() + "/~take.wav"),
+          "sample-library:~take.wav" },
+        { "a name no reference may hold", library.getChildFile ("take#2.wav"),
+          library.getChildFile ("take#2.wav").getFullPathName() },
         { "a folder differing in case is another folder here",
           library.getSiblingFile ("SAMPLES").getChildFile ("Kick.wav"),
           library.getSiblingFile ("SAMPLES").getChildFile ("Kick.wav").getFullPathName() },
@@ -107,7 +130,8 @@ TEST (SampleReferences, ReferenceRoundTrip)
 
 TEST (SampleReferences, LibraryFolderFollowsTheDataFolder)
 {
-    EXPECT_EQ (getSampleLibraryFolder(), torvel::userApplicationDataFolder().getChildFile ("Quillsound/Nodewharf/Samples"));
+    EXPECT_EQ (getSampleLibraryFolder(),
+               torvel::userApplicationDataFolder().getChildFile ("Quillsound/Nodewharf/Samples"));
 
     // With no data folder known there is no library, rather than one in the working folder.
     const juce::String user = std::getenv (torvel::userDataFolderVariable), home = std::getenv ("HOME");

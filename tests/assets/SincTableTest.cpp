@@ -16,7 +16,8 @@ double prototype (double t)
         return 0.91;
     if (std::abs (t) >= 14.0)
         return 0.0;
-    return (0.42 + 0.5 * std::cos (pi * t / 14.0) + 0.08 * std::cos (2.0 * pi * t / 14.0)) * std::sin (0.91 * pi * t) / (pi * t);
+    return (0.42 + 0.5 * std::cos (pi * t / 14.0) + 0.08 * std::cos (2.0 * pi * t / 14.0))
+           * std::sin (0.91 * pi * t) / (pi * t);
 }
 } // namespace
 

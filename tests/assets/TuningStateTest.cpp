@@ -37,7 +37,8 @@ TEST (TuningState, WritesItsElementAndReadsItBack)
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (element->getTagName(), "ScalaTuning") << "appended as the last child";
 
-    const juce::StringArray attributes { "version", "enabled", "mtsEsp", "referenceNote", "scaleName", "mappingName" };
+    const juce::StringArray attributes { "version",       "enabled",   "mtsEsp",
+                                         "referenceNote", "scaleName", "mappingName" };
     ASSERT_EQ (element->getNumAttributes(), attributes.size());
     for (int i = 0; i < attributes.size(); ++i)
         EXPECT_EQ (element->getAttributeName (i), attributes[i]);
@@ -83,7 +84,13 @@ TEST (TuningState, RefusedSettingsKeepThePreviousOnes)
 
 TEST (TuningState, ReadingPatchElements)
 {
-    struct Case { const char* what; const char* xml; const char* message; TuningSettings expected; };
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        const char* message;
+        TuningSettings expected;
+    };
     TuningSettings mts;
     mts.mtsEsp = true;
     TuningSettings anyCase;
@@ -91,10 +98,13 @@ TEST (TuningState, ReadingPatchElements)
 
     const Case cases[] = {
         { "no element: equal temperament", "<GRAPH/>", "", TuningSettings() },
-        { "version 2", "<GRAPH><ScalaTuning version=\"2\" mtsEsp=\"1\"/></GRAPH>", "Unsupported tuning state version.", loadedScale() },
-        { "no version", "<GRAPH><ScalaTuning mtsEsp=\"1\"/></GRAPH>", "Unsupported tuning state version.", loadedScale() },
+        { "version 2", "<GRAPH><ScalaTuning version=\"2\" mtsEsp=\"1\"/></GRAPH>",
+          "Unsupported tuning state version.", loadedScale() },
+        { "no version", "<GRAPH><ScalaTuning mtsEsp=\"1\"/></GRAPH>", "Unsupported tuning state version.",
+          loadedScale() },
         { "MTS-ESP without texts", "<GRAPH><ScalaTuning version=\"1\" mtsEsp=\"1\"/></GRAPH>", "", mts },
-        { "tag and reference in other case", "<GRAPH><scalatuning version=\"1\" referenceNote=\"c\"/></GRAPH>", "", anyCase },
+        { "tag and reference in other case",
+          "<GRAPH><scalatuning version=\"1\" referenceNote=\"c\"/></GRAPH>", "", anyCase },
         { "both sources", "<GRAPH><ScalaTuning version=\"1\" enabled=\"1\" mtsEsp=\"1\"/></GRAPH>",
           "Select either Scala or MTS-ESP tuning.", loadedScale() },
         { "invalid stored scale", "<GRAPH><ScalaTuning version=\"1\"><Scl>x\n0\n</Scl></ScalaTuning></GRAPH>",

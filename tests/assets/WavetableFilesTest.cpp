@@ -1,7 +1,7 @@
 #include "assets/WavetableFiles.h"
 
-#include "assets/WavetableFraming.h"
 #include "AssetTestFiles.h"
+#include "assets/WavetableFraming.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@ using namespace nodewharf;
 namespace
 {
 constexpr double pi = juce::MathConstants<double>::pi;
-const char* framingMessage = "Use 1 to 256 complete wavetable frames. For an untagged WAV, select Auto, From Audio "
-                             "or its frame size in the wavetable browser.";
+const char* framingMessage =
+    "Use 1 to 256 complete wavetable frames. For an untagged WAV, select Auto, From Audio "
+    "or its frame size in the wavetable browser.";
 
 struct Loaded
 {
@@ -22,7 +23,8 @@ struct Loaded
     bool expanded = false;
 };
 
-Loaded load (const juce::MemoryBlock& bytes, int mode = wavetableImportAuto, const juce::String& name = "table")
+Loaded load (const juce::MemoryBlock& bytes, int mode = wavetableImportAuto,
+             const juce::String& name = "table")
 {
     juce::MemoryInputStream in (bytes, false);
     Loaded result;
@@ -30,7 +32,8 @@ Loaded load (const juce::MemoryBlock& bytes, int mode = wavetableImportAuto, con
     return result;
 }
 
-juce::MemoryBlock makeWt (uint32_t frameSize, uint16_t frames, uint16_t flags, const std::vector<float>& samples)
+juce::MemoryBlock makeWt (uint32_t frameSize, uint16_t frames, uint16_t flags,
+                          const std::vector<float>& samples)
 {
     juce::MemoryOutputStream out;
     out.write ("vawt", 4);
@@ -105,10 +108,12 @@ TEST (WavetableFiles, SizeAndMagic)
     EndlessStream endless;
     WavetablePtr out;
     EXPECT_EQ (loadWavetableFile (endless, "x", out, 0), "Wavetable files must be 16 MiB or smaller.");
-    EXPECT_LE (endless.delivered, (juce::int64) maxWavetableFileBytes + 1 + 65536) << "reads stop at the limit";
+    EXPECT_LE (endless.delivered, (juce::int64) maxWavetableFileBytes + 1 + 65536)
+        << "reads stop at the limit";
 
     EXPECT_EQ (load (juce::MemoryBlock ("vawt\0\0\0\0\0\0\0", 11)).error, "Incomplete wavetable file.");
-    EXPECT_EQ (load (juce::MemoryBlock ("OggS0123456789", 14)).error, "Use a wavetable WAV or a Surge WT file.");
+    EXPECT_EQ (load (juce::MemoryBlock ("OggS0123456789", 14)).error,
+               "Use a wavetable WAV or a Surge WT file.");
 }
 
 TEST (WavetableFiles, WtFiles)
@@ -142,9 +147,15 @@ TEST (WavetableFiles, WtFiles)
     auto truncated = makeWt (1024, 10, 0, tenFrames);
     truncated.setSize (truncated.getSize() - 1);
 
-    struct Case { const char* what; juce::MemoryBlock file; const char* message; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock file;
+        const char* message;
+    };
     const Case cases[] = {
-        { "sample file flag, even when valid", makeWt (1024, 10, 1, tenFrames), "WT sample files are unsupported." },
+        { "sample file flag, even when valid", makeWt (1024, 10, 1, tenFrames),
+          "WT sample files are unsupported." },
         { "second sample flag", makeWt (1024, 10, 2, tenFrames), "WT sample files are unsupported." },
         { "frame size 1000", makeWt (1000, 1, 0, std::vector<float> (1000)), framingMessage },
         { "frame size 8192", makeWt (8192, 1, 0, std::vector<float> (8192)), framingMessage },
@@ -217,7 +228,15 @@ TEST (WavetableFiles, UntaggedWavFraming)
     const auto cycle = test::sineCycles (2048, 2);
     auto twoAlike = cycle;
     twoAlike.insert (twoAlike.end(), cycle.begin(), cycle.end());
-    struct Case { const char* what; std::vector<float> samples; int mode; const char* message; int frames; bool expanded; };
+    struct Case
+    {
+        const char* what;
+        std::vector<float> samples;
+        int mode;
+        const char* message;
+        int frames;
+        bool expanded;
+    };
     const Case cases[] = {
         { "600 samples: one cycle, expanded", test::sineCycles (600, 1), wavetableImportAuto, "", 3, true },
         { "4096 samples: two frames as they are", twoAlike, wavetableImportAuto, "", 2, false },
@@ -252,10 +271,21 @@ TEST (WavetableFiles, FrameSizeTags)
 {
     const auto eightK = test::sineCycles (8000, 4);
     const auto fiveTwelve = test::sineCycles (512, 2);
-    struct Case { const char* what; std::vector<float> samples; std::vector<test::WavChunk> chunks; const char* message; int frames; };
+    struct Case
+    {
+        const char* what;
+        std::vector<float> samples;
+        std::vector<test::WavChunk> chunks;
+        const char* message;
+        int frames;
+    };
     const char* badTag = "Invalid WAV wavetable frame size.";
     const Case cases[] = {
-        { "4000 is above 2048 and no power of two", eightK, { test::frameSizeTag ("<!>4000") }, framingMessage, 0 },
+        { "4000 is above 2048 and no power of two",
+          eightK,
+          { test::frameSizeTag ("<!>4000") },
+          framingMessage,
+          0 },
         { "digits then a letter", fiveTwelve, { test::frameSizeTag ("<!>256x") }, badTag, 0 },
         { "digits then a space and text", fiveTwelve, { test::frameSizeTag ("<!>256 more text") }, "", 2 },
         { "digits then NUL", fiveTwelve, { test::frameSizeTag (std::string ("<!>256\0", 7)) }, "", 2 },
@@ -264,7 +294,11 @@ TEST (WavetableFiles, FrameSizeTags)
         { "frame size 4097", fiveTwelve, { test::frameSizeTag ("<!>4097") }, badTag, 0 },
         { "shorter than 4 bytes", fiveTwelve, { test::frameSizeTag ("<!") }, badTag, 0 },
         { "wrong opening", fiveTwelve, { test::frameSizeTag ("<?>256") }, badTag, 0 },
-        { "the last tag wins", fiveTwelve, { test::frameSizeTag ("<!>512"), test::frameSizeTag ("<!>128") }, "", 4 },
+        { "the last tag wins",
+          fiveTwelve,
+          { test::frameSizeTag ("<!>512"), test::frameSizeTag ("<!>128") },
+          "",
+          4 },
         { "tag ignores the mode", fiveTwelve, { test::frameSizeTag ("<!>512") }, "", 1 },
     };
     for (const auto& c : cases)
@@ -304,14 +338,20 @@ TEST (WavetableFiles, BrokenWavFiles)
     withNan[10] = std::nanf ("");
     std::vector<float> threeChannels (3 * 2048, 0.1f);
 
-    struct Case { const char* what; juce::MemoryBlock file; const char* message; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock file;
+        const char* message;
+    };
     const Case cases[] = {
         { "RIFF size past the data", longRiff, "Invalid or incomplete WAV file." },
         { "RIFF size below 4", tinyRiff, "Invalid or incomplete WAV file." },
         { "no WAVE", notWave, "Invalid or incomplete WAV file." },
         { "chunk past the RIFF end", chunkPastEnd, "Incomplete WAV chunk." },
         { "block align mismatch", badAlign, "Use a mono or stereo PCM or float WAV file." },
-        { "three channels", test::makeFloatWav (threeChannels, 3), "Use a mono or stereo PCM or float WAV file." },
+        { "three channels", test::makeFloatWav (threeChannels, 3),
+          "Use a mono or stereo PCM or float WAV file." },
         { "NaN sample", test::makeFloatWav (withNan), "The WAV contains non-finite samples." },
     };
     for (const auto& c : cases)
@@ -352,7 +392,8 @@ TEST (WavetableFiles, AudioConversion)
         opposite.push_back (v);
         opposite.push_back (-v);
     }
-    for (const auto& file : { test::makeFloatWav (std::vector<float> (5000, 0.0f)), test::makeFloatWav (opposite, 2) })
+    for (const auto& file :
+         { test::makeFloatWav (std::vector<float> (5000, 0.0f)), test::makeFloatWav (opposite, 2) })
     {
         const auto silent = load (file, wavetableImportFromAudio);
         ASSERT_EQ (silent.error, "");
@@ -366,9 +407,17 @@ TEST (WavetableFiles, AudioConversion)
 
 TEST (WavetableFiles, FrameResampling)
 {
-    struct Case { const char* what; int size; double harmonic; double expectedHarmonic; };
+    struct Case
+    {
+        const char* what;
+        int size;
+        double harmonic;
+        double expectedHarmonic;
+    };
     const Case cases[] = {
-        { "1024 spectrally", 1024, 3, 3 }, { "16 spectrally", 16, 1, 1 }, { "4096 keeps 1000", 4096, 1000, 1000 },
+        { "1024 spectrally", 1024, 3, 3 },
+        { "16 spectrally", 16, 1, 1 },
+        { "4096 keeps 1000", 4096, 1000, 1000 },
         { "copy at 2048", 2048, 5, 5 },
     };
     for (const auto& c : cases)
@@ -398,7 +447,8 @@ TEST (WavetableFiles, FrameResampling)
         ramp[(size_t) i] = (float) i / 1000.0f;
     const auto linear = resampleFramesTo2048 (ramp, 1, 1000);
     EXPECT_NEAR (linear[1024], 0.5f, 1e-6f);
-    EXPECT_NEAR (linear[2047], ramp[999] + (ramp[0] - ramp[999]) * (2047.0f * 1000.0f / 2048.0f - 999.0f), 1e-5f)
+    EXPECT_NEAR (linear[2047], ramp[999] + (ramp[0] - ramp[999]) * (2047.0f * 1000.0f / 2048.0f - 999.0f),
+                 1e-5f)
         << "wraps to the first sample";
 }
 
@@ -421,7 +471,8 @@ TEST (WavetableFiles, StaticTableTest)
     const auto middle = test::sineCycles (2048, 1, 1.05f);
     for (size_t j = 0; j < 2048; j += 128)
         EXPECT_FLOAT_EQ (alike[2048 + j], middle[j]);
-    EXPECT_NEAR (alike[512], (float) std::sin (2.0 * pi * (512.0 - 71.68) / 2048.0) * 1.05f, 1e-3f) << "phase warped";
+    EXPECT_NEAR (alike[512], (float) std::sin (2.0 * pi * (512.0 - 71.68) / 2048.0) * 1.05f, 1e-3f)
+        << "phase warped";
 }
 
 TEST (WavetableFiles, LibraryWritesReplaceWholeFiles)
@@ -436,8 +487,11 @@ TEST (WavetableFiles, LibraryWritesReplaceWholeFiles)
     WavetablePtr read;
     ASSERT_EQ (loadWavetableFile (in, "lib", read, 0), "");
     EXPECT_EQ (read->samples, table.samples);
-    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
-    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0) << "no temporary file is left";
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (
+                   juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               1);
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0)
+        << "no temporary file is left";
 
     const auto nowhere = folder.get().getChildFile ("missing/table.wav");
     EXPECT_EQ (writeLibraryWavetable (nowhere, table), "Could not open the wavetable WAV for writing.");

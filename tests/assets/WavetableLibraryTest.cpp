@@ -1,7 +1,7 @@
 #include "assets/WavetableLibrary.h"
 
-#include "assets/WavetableFiles.h"
 #include "AssetTestFiles.h"
+#include "assets/WavetableFiles.h"
 #include "framework/platform/SpecialFolders.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,10 @@ const juce::String hex = "0123456789abcdef0123456789abcdef";
 
 TEST (WavetableLibrary, FoldersFollowTheDataFolders)
 {
-    EXPECT_EQ (getSharedWavetableFolder(), torvel::sharedDocumentsFolder().getChildFile ("Quillsound/Wavetables"));
-    EXPECT_EQ (getUserWavetableFolder(), torvel::userApplicationDataFolder().getChildFile ("Quillsound/Nodewharf/Wavetables"));
+    EXPECT_EQ (getSharedWavetableFolder(),
+               torvel::sharedDocumentsFolder().getChildFile ("Quillsound/Wavetables"));
+    EXPECT_EQ (getUserWavetableFolder(),
+               torvel::userApplicationDataFolder().getChildFile ("Quillsound/Nodewharf/Wavetables"));
     EXPECT_EQ (makeLibraryWavetableFile (juce::File(), *makeTable ("x")), juce::File());
 }
 
@@ -42,19 +44,27 @@ TEST (WavetableLibrary, FileNamesComeFromTheContent)
     EXPECT_EQ (a.substring (0, 33), b.substring (0, 33)) << "the same samples share the prefix";
     EXPECT_TRUE (a.substring (0, 32).containsOnly ("0123456789abcdef"));
     EXPECT_EQ (a.substring (32), "-Pad.wav");
-    EXPECT_NE (a.substring (0, 32), makeLibraryWavetableFileName (*makeTable ("Pad", 0.25f)).substring (0, 32));
+    EXPECT_NE (a.substring (0, 32),
+               makeLibraryWavetableFileName (*makeTable ("Pad", 0.25f)).substring (0, 32));
 
     const auto samples = test::sineCycles (2048, 1, 0.5f);
-    EXPECT_EQ (a.substring (0, 32), juce::MD5 (samples.data(), samples.size() * sizeof (float)).toHexString());
+    EXPECT_EQ (a.substring (0, 32),
+               juce::MD5 (samples.data(), samples.size() * sizeof (float)).toHexString());
 
-    struct Case { const char* what; juce::String name; juce::String legal; };
+    struct Case
+    {
+        const char* what;
+        juce::String name;
+        juce::String legal;
+    };
     const Case cases[] = {
         { "separators and colon removed", "a/b:c", "abc" },
         { "dot dot", "..", "Imported Wavetable" },
         { "empty", "", "Imported Wavetable" },
         { "spaces only", "   ", "Imported Wavetable" },
         { "trimmed", "  Warm Pad  ", "Warm Pad" },
-        { "300 UTF-8 bytes cut to 174", juce::String::repeatedString (juce::String::charToString (0x20ac), 100),
+        { "300 UTF-8 bytes cut to 174",
+          juce::String::repeatedString (juce::String::charToString (0x20ac), 100),
           juce::String::repeatedString (juce::String::charToString (0x20ac), 58) },
     };
     for (const auto& c : cases)
@@ -67,14 +77,14 @@ TEST (WavetableLibrary, FileNamesComeFromTheContent)
 
 TEST (WavetableLibrary, DisplayNames)
 {
-    struct Case { juce::String file, display; };
+    struct Case
+    {
+        juce::String file, display;
+    };
     const Case cases[] = {
-        { hex + "-Pad.wav", "Pad" },
-        { hex.toUpperCase() + "-Pad.wav", "" },
-        { "pad.wav", "" },
-        { hex + "-.wav", "" },
-        { hex + "Pad.wav", "" },
-        { hex + "-Two Words.wav", "Two Words" },
+        { hex + "-Pad.wav", "Pad" }, { hex.toUpperCase() + "-Pad.wav", "" },
+        { "pad.wav", "" },           { hex + "-.wav", "" },
+        { hex + "Pad.wav", "" },     { hex + "-Two Words.wav", "Two Words" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (getWavetableDisplayName (juce::File ("/lib").getChildFile (c.file)), c.display) << c.file;
@@ -108,20 +118,22 @@ TEST (WavetableLibrary, ImportWritesOneFilePerContent)
     const auto blocked = root.get().getChildFile ("blocked");
     blocked.replaceWithText ("a file where the folder should be");
     EXPECT_EQ (importWavetableToLibrary (blocked, *table), "Could not open the imported wavetable library.");
-    EXPECT_EQ (importWavetableToLibrary (juce::File(), *table), "Could not open the imported wavetable library.");
+    EXPECT_EQ (importWavetableToLibrary (juce::File(), *table),
+               "Could not open the imported wavetable library.");
 }
 
 TEST (WavetableLibrary, ListingShowsOnlyLibraryFiles)
 {
     test::TemporaryFolder folder;
-    const juce::StringArray names { hex + "-Pad.wav", hex + "-Lead.wav", "." + hex + "-Hidden.wav", "plain.wav",
-                                    hex + "-Text.txt" };
+    const juce::StringArray names { hex + "-Pad.wav", hex + "-Lead.wav", "." + hex + "-Hidden.wav",
+                                    "plain.wav", hex + "-Text.txt" };
     for (auto& name : names)
         folder.get().getChildFile (name).replaceWithText ("x");
     folder.get().getChildFile ("Bank").createDirectory();
     folder.get().getChildFile ("Bank").getChildFile (hex + "-Inside.wav").replaceWithText ("x");
 
-    EXPECT_EQ (namesOf (listLibraryWavetables (folder.get())), juce::StringArray (hex + "-Lead.wav", hex + "-Pad.wav"));
+    EXPECT_EQ (namesOf (listLibraryWavetables (folder.get())),
+               juce::StringArray (hex + "-Lead.wav", hex + "-Pad.wav"));
     EXPECT_TRUE (listLibraryWavetables (folder.get().getChildFile ("absent")).isEmpty());
 }
 
@@ -135,12 +147,14 @@ TEST (WavetableLibrary, LegacyFilesAreCopiedOnce)
     ASSERT_EQ (importWavetableToLibrary (legacy, *onlyOld), "");
 
     const auto listed = listLibraryFolder (shared, legacy);
-    juce::StringArray expected (makeLibraryWavetableFileName (*both), makeLibraryWavetableFileName (*onlyOld));
+    juce::StringArray expected (makeLibraryWavetableFileName (*both),
+                                makeLibraryWavetableFileName (*onlyOld));
     expected.sort (false);
     EXPECT_EQ (namesOf (listed), expected);
     for (auto& f : listed)
         EXPECT_EQ (f.getParentDirectory(), shared) << "listed from the library itself";
-    EXPECT_TRUE (makeLibraryWavetableFile (legacy, *onlyOld).existsAsFile()) << "legacy files are never moved";
+    EXPECT_TRUE (makeLibraryWavetableFile (legacy, *onlyOld).existsAsFile())
+        << "legacy files are never moved";
     EXPECT_EQ (listLibraryFolder (shared, legacy).size(), 2);
     EXPECT_EQ (listLibraryFolder (shared, shared).size(), 2);
 

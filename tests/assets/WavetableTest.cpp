@@ -55,7 +55,12 @@ float slowLevelRead (const Wavetable& table, double phase, FractionalIndex frame
         const size_t at = (size_t) ((i - 1 + m + u) % u);
         p[m] = a[at] + (b[at] - a[at]) * frame.fraction;
     }
-    return p[1] + 0.5f * t * ((p[2] - p[0]) + t * ((2.0f * p[0] - 5.0f * p[1] + 4.0f * p[2] - p[3]) + t * (3.0f * (p[1] - p[2]) + p[3] - p[0])));
+    return p[1]
+           + 0.5f * t
+                 * ((p[2] - p[0])
+                    + t
+                          * ((2.0f * p[0] - 5.0f * p[1] + 4.0f * p[2] - p[3])
+                             + t * (3.0f * (p[1] - p[2]) + p[3] - p[0])));
 }
 } // namespace
 
@@ -162,14 +167,17 @@ TEST (Wavetable, ReadsMatchASlowReadOnNoise)
         const double phase = n == 0 ? 0.0 : (n == 1 ? std::nextafter (1.0, 0.0) : unit (random));
         const int level = n % wavetableLevelCount;
         const FractionalIndex frame { n % 2, n % 3 == 0 ? 0.0f : (float) unit (random) };
-        ASSERT_NEAR (readWavetableLevel (table, phase, frame, level), slowLevelRead (table, phase, frame, level), 1e-5f)
+        ASSERT_NEAR (readWavetableLevel (table, phase, frame, level),
+                     slowLevelRead (table, phase, frame, level), 1e-5f)
             << "phase " << phase << " level " << level;
     }
 
     const auto first = table.levels[3].samples[1];
-    EXPECT_EQ (readWavetableSample (table, 0.0, { 0, 0.0f }, { 3, 0.0f }), first) << "phase 0 is the first sample";
+    EXPECT_EQ (readWavetableSample (table, 0.0, { 0, 0.0f }, { 3, 0.0f }), first)
+        << "phase 0 is the first sample";
 
-    const float a = readWavetableLevel (table, 0.3, { 1, 0.25f }, 4), b = readWavetableLevel (table, 0.3, { 1, 0.25f }, 5);
+    const float a = readWavetableLevel (table, 0.3, { 1, 0.25f }, 4),
+                b = readWavetableLevel (table, 0.3, { 1, 0.25f }, 5);
     EXPECT_NEAR (readWavetableSample (table, 0.3, { 1, 0.25f }, { 4, 0.75f }), a + (b - a) * 0.75f, 1e-6f);
 }
 
@@ -184,7 +192,12 @@ TEST (Wavetable, ReadClampsPositionAndLevel)
     const Wavetable table ("clamp", frames);
     const double phase = 0.37;
 
-    struct Case { const char* what; float position, level; FractionalIndex frame, levelAt; };
+    struct Case
+    {
+        const char* what;
+        float position, level;
+        FractionalIndex frame, levelAt;
+    };
     const Case cases[] = {
         { "position 1 is the last frame", 1.0f, 0.0f, { 2, 0.0f }, { 0, 0.0f } },
         { "a negative position is frame 0", -0.5f, 0.0f, { 0, 0.0f }, { 0, 0.0f } },
@@ -196,17 +209,23 @@ TEST (Wavetable, ReadClampsPositionAndLevel)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (readWavetable (table, phase, c.position, c.level), readWavetableSample (table, phase, c.frame, c.levelAt));
+        EXPECT_EQ (readWavetable (table, phase, c.position, c.level),
+                   readWavetableSample (table, phase, c.frame, c.levelAt));
     }
 }
 
 TEST (Wavetable, LevelSelectionFollowsTheIncrement)
 {
-    struct Case { const char* what; double increment; float level; };
+    struct Case
+    {
+        const char* what;
+        double increment;
+        float level;
+    };
     const Case cases[] = {
-        { "at 1/4096", 1.0 / 4096.0, 0.0f },      { "below 1/4096", 1.0e-6, 0.0f },
-        { "one octave up", 1.0 / 2048.0, 1.0f },  { "two octaves up", 1.0 / 1024.0, 2.0f },
-        { "at a quarter", 0.25, 10.0f },           { "above a quarter", 0.6, 10.0f },
+        { "at 1/4096", 1.0 / 4096.0, 0.0f },     { "below 1/4096", 1.0e-6, 0.0f },
+        { "one octave up", 1.0 / 2048.0, 1.0f }, { "two octaves up", 1.0 / 1024.0, 2.0f },
+        { "at a quarter", 0.25, 10.0f },         { "above a quarter", 0.6, 10.0f },
         { "NaN", std::nan (""), 0.0f },
     };
     for (const auto& c : cases)
@@ -223,7 +242,12 @@ TEST (Wavetable, LevelSelectionFollowsTheIncrement)
 
 TEST (Wavetable, NormalizePeakOnlyScalesDown)
 {
-    struct Case { const char* what; std::vector<float> in, out; bool ok; };
+    struct Case
+    {
+        const char* what;
+        std::vector<float> in, out;
+        bool ok;
+    };
     const float nan = std::nanf ("");
     const Case cases[] = {
         { "scales a peak above 1", { 0.5f, -2.0f }, { 0.25f, -1.0f }, true },

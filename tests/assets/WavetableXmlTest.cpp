@@ -21,7 +21,8 @@ juce::String base64Of (const std::vector<float>& samples)
     return juce::Base64::toBase64 (samples.data(), samples.size() * sizeof (float));
 }
 
-std::unique_ptr<juce::XmlElement> element (const juce::String& frames, const juce::String& name, const juce::String& text)
+std::unique_ptr<juce::XmlElement> element (const juce::String& frames, const juce::String& name,
+                                           const juce::String& text)
 {
     auto e = std::make_unique<juce::XmlElement> ("WAVETABLE");
     if (frames.isNotEmpty())
@@ -56,7 +57,11 @@ TEST (WavetableXml, Refusals)
     auto notFinite = one;
     notFinite[9] = std::nanf ("");
 
-    struct Case { const char* what; std::unique_ptr<juce::XmlElement> e; };
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<juce::XmlElement> e;
+    };
     Case cases[] = {
         { "no frames attribute", element ({}, "n", text) },
         { "frames 0", element ("0", "n", text) },
@@ -70,7 +75,8 @@ TEST (WavetableXml, Refusals)
         { "a sample of 1.5", element ("1", "n", base64Of (loud)) },
         { "a NaN sample", element ("1", "n", base64Of (notFinite)) },
         { "a name of malformed UTF-8", element ("1", juce::String::fromUTF8 ("ab\xf0", 3), text) },
-        { "text with a character beyond ASCII", element ("1", "n", text.replaceSection (100, 1, juce::String::charToString (0xe9))) },
+        { "text with a character beyond ASCII",
+          element ("1", "n", text.replaceSection (100, 1, juce::String::charToString (0xe9))) },
     };
     for (const auto& c : cases)
         EXPECT_EQ (readWavetableXml (*c.e), nullptr) << c.what;

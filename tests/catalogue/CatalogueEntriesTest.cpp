@@ -174,8 +174,8 @@ void expectPorts (const std::string& where, const char* what, const std::vector<
     for (size_t i = 0; i < std::min (actual.size(), (size_t) expected.size()); ++i)
     {
         const auto& want = expected[(int) i];
-        const FieldCheck check { where + " " + what + " " + std::to_string (i) + " (" +
-                                 shown (want["name"].toString()) + ")" };
+        const FieldCheck check { where + " " + what + " " + std::to_string (i) + " ("
+                                 + shown (want["name"].toString()) + ")" };
         check ("name", actual[i].name, want["name"].toString());
         check ("signal", (int) actual[i].signal, (int) want["signal"]);
         check ("modulatedParameter", (int) actual[i].modulatedParameter, (int) want["modulatedParameter"]);
@@ -194,8 +194,8 @@ void expectParameters (const std::string& where, const std::vector<ParameterSpec
     {
         const auto& want = expected[(int) i];
         const auto& spec = actual[i];
-        const FieldCheck check { where + " parameter " + std::to_string (i) + " (" +
-                                 shown (want["id"].toString()) + ")" };
+        const FieldCheck check { where + " parameter " + std::to_string (i) + " ("
+                                 + shown (want["id"].toString()) + ")" };
         check ("id", spec.id, want["id"].toString());
         check ("name", spec.name, want["name"].toString());
         check ("unit", spec.unit, want["unit"].toString());

@@ -38,7 +38,12 @@ const Kind mixerKinds[] = { kind::mixer, kind::quadMixer, kind::stereoMixer, kin
 
 TEST (CountedDescriptors, BaseFormsHoldTheirListedSockets)
 {
-    struct Case { const char* what; const ModuleDescriptor* d; const char *inputs, *outputs, *parameters; };
+    struct Case
+    {
+        const char* what;
+        const ModuleDescriptor* d;
+        const char *inputs, *outputs, *parameters;
+    };
     const Case cases[] = {
         { "mixer", getMixerDescriptor (kind::mixer, 2), "A,B,CV A,CV B", "OUT", "a,b" },
         { "advanced mixer", getMixerDescriptor (kind::quadMixer, 2), "A,B,CV A,CV B,PAN A,PAN B", "L,R",
@@ -48,8 +53,8 @@ TEST (CountedDescriptors, BaseFormsHoldTheirListedSockets)
         { "stereo advanced mixer", getMixerDescriptor (kind::stereoQuadMixer, 2),
           "A L,A R,B L,B R,CV A,CV B,PAN A,PAN B", "L,R", "levelA,levelB,balanceA,balanceB,master" },
         { "cv mixer", getCvMixerDescriptor (2, false), "A,B", "SUM,INV", "a,b,offset,master" },
-        { "sequential switch", getSequentialSwitchDescriptor (4), "A,B,C,D,CLOCK,RESET,SELECT", "OUT,POS,TRIG",
-          "steps,direction" },
+        { "sequential switch", getSequentialSwitchDescriptor (4), "A,B,C,D,CLOCK,RESET,SELECT",
+          "OUT,POS,TRIG", "steps,direction" },
         { "gate buttons", getGateButtonsDescriptor (4), "", "G1,G2,G3,G4", "mode1,mode2,mode3,mode4" },
         { "passive mixer", getPassiveMixerDescriptor (2), "IN 1,IN 2", "OUT", "" },
     };
@@ -85,8 +90,9 @@ TEST (CountedDescriptors, ThreeChannelFormsAppendOneBlockPerChannel)
     EXPECT_EQ (advanced->inputs[8].modulatedParameter, 6);
 
     const auto* stereoAdvanced = getMixerDescriptor (kind::stereoQuadMixer, 5);
-    EXPECT_EQ (names (stereoAdvanced->inputs).joinIntoString (",").fromFirstOccurrenceOf ("PAN B,", false, false),
-               "C L,C R,CV C,PAN C,D L,D R,CV D,PAN D,E L,E R,CV E,PAN E");
+    EXPECT_EQ (
+        names (stereoAdvanced->inputs).joinIntoString (",").fromFirstOccurrenceOf ("PAN B,", false, false),
+        "C L,C R,CV C,PAN C,D L,D R,CV D,PAN D,E L,E R,CV E,PAN E");
     auto defaultOf = [&] (const char* id)
     {
         for (auto& p : stereoAdvanced->parameters)
@@ -116,7 +122,8 @@ TEST (CountedDescriptors, EveryCountKeepsTheSmallerFormAtFixedIndices)
     {
         EXPECT_TRUE (isPrefixOf (getCvMixerDescriptor (n, false)->parameters,
                                  getCvMixerDescriptor (n + 1, false)->parameters));
-        EXPECT_TRUE (isPrefixOf (getCvMixerDescriptor (n, true)->inputs, getCvMixerDescriptor (n + 1, true)->inputs));
+        EXPECT_TRUE (
+            isPrefixOf (getCvMixerDescriptor (n, true)->inputs, getCvMixerDescriptor (n + 1, true)->inputs));
     }
     for (int n = 4; n < 16; ++n)
         EXPECT_TRUE (isPrefixOf (getSequentialSwitchDescriptor (n)->inputs,

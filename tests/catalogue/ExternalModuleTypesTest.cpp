@@ -6,7 +6,12 @@ using namespace nodewharf;
 
 TEST (ExternalModuleTypes, Identifiers)
 {
-    struct Case { const char* what; juce::String text; bool valid; };
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool valid;
+    };
     const Case cases[] = {
         { "128 allowed bytes", juce::String::repeatedString ("a", 128), true },
         { "129 bytes", juce::String::repeatedString ("a", 129), false },
@@ -79,6 +84,7 @@ TEST (ExternalModuleTypes, ResolveBuiltInAndRegisteredTypes)
     EXPECT_EQ (resolveModuleType (registry, "ACME.grain").type, nullptr) << "case-sensitive";
 
     // The result keeps its provider alive after the registry lets go of it.
-    registry.addProvider (std::make_shared<ExternalModuleProvider> (ExternalModuleProvider { "acme.labs", "3", {} }));
+    registry.addProvider (
+        std::make_shared<ExternalModuleProvider> (ExternalModuleProvider { "acme.labs", "3", {} }));
     EXPECT_EQ (found.type->id, "acme.labs.drift");
 }

@@ -26,7 +26,13 @@ TEST (KindTraits, ValueHelpers)
 
 TEST (KindTraits, FeedbackDelayTimeInSamplesStaysBetweenOneSampleAndTwoSeconds)
 {
-    struct Case { const char* what; double rate; float time, count, inSamples; double samples; };
+    struct Case
+    {
+        const char* what;
+        double rate;
+        float time, count, inSamples;
+        double samples;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         { "seconds", 48000.0, 0.5f, 0.0f, 0.0f, 24000.0 },
@@ -100,9 +106,13 @@ TEST (KindTraits, MixerLayoutsAndWidths)
     EXPECT_EQ (mixerControlLayout (kind::quadMixer, 0, 2), (MixerChannelLayout { 0, -1, 2, 4, 0, 2 }));
     EXPECT_EQ (mixerControlLayout (kind::stereoMixer, 3, 2), (MixerChannelLayout { 9, 10, 11, -1, 3, -1 }));
 
-    struct Case { Kind kind; int channelWidth, twoChannelPanel; };
+    struct Case
+    {
+        Kind kind;
+        int channelWidth, twoChannelPanel;
+    };
     const Case cases[] = {
-        { kind::mixer, 96, 348 },       { kind::quadMixer, 140, 436 },       { kind::cvMixer, 140, 436 },
+        { kind::mixer, 96, 348 },        { kind::quadMixer, 140, 436 },       { kind::cvMixer, 140, 436 },
         { kind::stereoMixer, 140, 436 }, { kind::stereoQuadMixer, 184, 524 },
     };
     for (const auto& c : cases)

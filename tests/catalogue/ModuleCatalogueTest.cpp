@@ -58,7 +58,8 @@ TEST (ModuleCatalogue, CountedKindsDispatchToTheirTables)
     EXPECT_EQ (findModuleDescriptor (kind::mixer, 0), findModuleDescriptor (kind::mixer, 2));
     EXPECT_EQ (findModuleDescriptor (kind::mixer, 1), findModuleDescriptor (kind::mixer, 2));
     EXPECT_EQ (findModuleDescriptor (kind::mixer, 9), getMixerDescriptor (kind::mixer, 8));
-    EXPECT_EQ (findModuleDescriptor (kind::stereoQuadMixer, 3), getMixerDescriptor (kind::stereoQuadMixer, 3));
+    EXPECT_EQ (findModuleDescriptor (kind::stereoQuadMixer, 3),
+               getMixerDescriptor (kind::stereoQuadMixer, 3));
     EXPECT_EQ (findModuleDescriptor (kind::cvMixer, 5, true), getCvMixerDescriptor (5, true));
     EXPECT_EQ (findModuleDescriptor (kind::cvMixer, 5, false), getCvMixerDescriptor (5, false));
     EXPECT_EQ (findModuleDescriptor (kind::passiveMixer, 12), getPassiveMixerDescriptor (12));
@@ -124,7 +125,12 @@ TEST (ModuleCatalogue, SignalColours)
 
 TEST (ModuleSizes, BodyAndPanelSizes)
 {
-    struct Case { const char* what; Kind kind; PanelSize body, panel; };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        PanelSize body, panel;
+    };
     const Case cases[] = {
         { "visualizer has a negative allowance", kind::visualizer, { 640, 744 }, { 640, 742 } },
         { "mixer", kind::mixer, { 348, 312 }, { 348, 332 } },

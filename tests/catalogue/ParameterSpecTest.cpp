@@ -15,10 +15,9 @@ const auto logSecondsFromZero = spec::value ("time", "Time", "s", 0.0f, 10.0f, 1
 const auto logAcrossZero = spec::value ("bend", "Bend", {}, -1.0f, 1.0f, 0.0f, true);
 const auto steps = spec::stepped ("steps", "Steps", {}, 1.0f, 16.0f, 16.0f);
 const auto outputLevel = spec::value ("level", "Level", "dB", -60.0f, 6.0f, -6.0f);
-const auto midiChannel = spec::choice ("channel", "Channel", 0.0f, 16.0f, 0.0f,
-                                       { "Omni", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
-                                         "13", "14", "15", "16" },
-                                       true);
+const auto midiChannel = spec::choice (
+    "channel", "Channel", 0.0f, 16.0f, 0.0f,
+    { "Omni", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16" }, true);
 const auto note = spec::stepped ("noteMin", "Note Min", "note", 0.0f, 127.0f, 0.0f);
 const auto percent = spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 1.0f);
 const auto hertz = spec::value ("freq", "Frequency", "Hz", 0.0f, 20000.0f, 440.0f);
@@ -35,7 +34,12 @@ constexpr float infinity = std::numeric_limits<float>::infinity();
 
 TEST (ParameterSpec, NormalisedValueFollowsTheRangeAndCurve)
 {
-    struct Case { const char* what; const ParameterSpec& spec; float value, normalised, tolerance; };
+    struct Case
+    {
+        const char* what;
+        const ParameterSpec& spec;
+        float value, normalised, tolerance;
+    };
     const Case cases[] = {
         { "linear quarter", linear01, 0.25f, 0.25f, 0.0f },
         { "linear below range", linear01, -3.0f, 0.0f, 0.0f },
@@ -57,7 +61,12 @@ TEST (ParameterSpec, NormalisedValueFollowsTheRangeAndCurve)
 
 TEST (ParameterSpec, ValueFromNormalisedHitsTheEndsExactlyAndRoundsWholeNumbers)
 {
-    struct Case { const char* what; const ParameterSpec& spec; float normalised, value, tolerance; };
+    struct Case
+    {
+        const char* what;
+        const ParameterSpec& spec;
+        float normalised, value, tolerance;
+    };
     const Case cases[] = {
         { "linear quarter", linear01, 0.25f, 0.25f, 0.0f },
         { "log Hz middle, unrounded", logHz, 0.5f, 632.456f, 0.01f },
@@ -111,7 +120,13 @@ TEST (ParameterSpec, MorphTimeHasItsOwnControlCurve)
 
 TEST (ParameterSpec, ValueToText)
 {
-    struct Case { const char* what; const ParameterSpec& spec; float value; const char* text; };
+    struct Case
+    {
+        const char* what;
+        const ParameterSpec& spec;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
         { "omni channel", midiChannel, 0.0f, "Omni" },
         { "channel choice", midiChannel, 3.0f, "3" },
@@ -125,7 +140,8 @@ TEST (ParameterSpec, ValueToText)
         { "morph below a second", morphTime, 250.0f, "250 ms" },
         { "morph in seconds", morphTime, 1500.0f, "1.5 s" },
         { "stepped with no unit", steps, 9.0f, "9" },
-        { "stepped with unit", spec::stepped ("transpose", "Transpose", "st", -48.0f, 48.0f, 0.0f), -12.0f, "-12 st" },
+        { "stepped with unit", spec::stepped ("transpose", "Transpose", "st", -48.0f, 48.0f, 0.0f), -12.0f,
+          "-12 st" },
         { "percent", percent, 0.5f, "50%" },
         { "times", drive, 2.5f, "2.5x" },
         { "kilohertz", hertz, 1500.0f, "1.5 kHz" },
@@ -146,7 +162,13 @@ TEST (ParameterSpec, ValueToText)
 
 TEST (ParameterSpec, TextToValue)
 {
-    struct Case { const char* what; const ParameterSpec& spec; const char* text; std::optional<float> value; };
+    struct Case
+    {
+        const char* what;
+        const ParameterSpec& spec;
+        const char* text;
+        std::optional<float> value;
+    };
     const Case cases[] = {
         { "omni in any case", midiChannel, "omni", 0.0f },
         { "channel by its choice", midiChannel, "3", 3.0f },
@@ -187,8 +209,8 @@ TEST (ParameterSpec, TextToValue)
 
 TEST (ParameterSpec, UndefinedInputGivesTheDocumentedFiniteAnswer)
 {
-    for (const auto* spec : { &linear01, &logHz, &logSecondsFromZero, &logAcrossZero, &steps, &outputLevel,
-                              &morphTime, &note })
+    for (const auto* spec :
+         { &linear01, &logHz, &logSecondsFromZero, &logAcrossZero, &steps, &outputLevel, &morphTime, &note })
     {
         SCOPED_TRACE (spec->id.toStdString());
         EXPECT_EQ (spec->convertTo0to1 (notANumber), 0.0f);

@@ -159,7 +159,7 @@ TEST (CablePlans, InsertAndAppend)
     Patch patch;
     patch.cables = { through, other, through };
     applyCablePlan (patch, 5, { { through, 0, 1, true } });
-    const std::vector<CableRecord> inserted{
+    const std::vector<CableRecord> inserted {
         other,
         { { 1, 0, true }, { 5, 0, false }, false },
         { { 5, 1, true }, { 2, 0, false }, true },

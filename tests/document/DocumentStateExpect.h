@@ -96,9 +96,10 @@ public:
     void checkSameObject (const std::string& field, const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)
     {
         if (a != b)
-            lines.push_back (field + (a == nullptr   ? ": none vs one"
-                                      : b == nullptr ? ": one vs none"
-                                                     : ": another object"));
+            lines.push_back (field
+                             + (a == nullptr   ? ": none vs one"
+                                : b == nullptr ? ": one vs none"
+                                               : ": another object"));
     }
 
     /** Notes `field` when the shared objects differ: by identity, or by `sameContent` if stored. */
@@ -294,8 +295,7 @@ inline ::testing::AssertionResult sameState (const DocumentState& a, const Docum
     for (size_t slot = 0; slot < a.snapshots.size(); ++slot)
     {
         d.checkShared ("snapshot " + std::to_string (slot), a.snapshots[slot], b.snapshots[slot],
-                       [] (const SnapshotParameters& x, const SnapshotParameters& y)
-                       {
+                       [] (const SnapshotParameters& x, const SnapshotParameters& y) {
                            return x.moduleParameters == y.moduleParameters
                                   && x.macroPositions == y.macroPositions;
                        });

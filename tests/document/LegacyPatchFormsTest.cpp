@@ -99,8 +99,9 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (module (s, 1).kind, kind::wakeFilter);
               EXPECT_EQ (module (s, 1).values[wakeFilterModule::drive], 1.0f);
               const auto written = writePatchXml (s, {});
-              EXPECT_EQ (written->getChildByName ("GRAPH")->getChildByName ("MODULE")->getStringAttribute ("type"),
-                         "wake-filter");
+              EXPECT_EQ (
+                  written->getChildByName ("GRAPH")->getChildByName ("MODULE")->getStringAttribute ("type"),
+                  "wake-filter");
           } },
         { "pitch shifter with two modes",
           graph (moduleElement (1, "pitch-shifter",
@@ -122,10 +123,10 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (module (s, 1).midiCC[pitchShifterModule::formantMode], 7);
           } },
         { "frequency shifter fine shift",
-          graph (moduleElement (1, "frequency-shifter",
-                                p (kind::frequencyShifter, frequencyShifterModule::shift, "100")
-                                    + "fine=\"5\"")
-                 + macro (0, target (1, 3)) + macro (1, target (1, 2))),
+          graph (
+              moduleElement (1, "frequency-shifter",
+                             p (kind::frequencyShifter, frequencyShifterModule::shift, "100") + "fine=\"5\"")
+              + macro (0, target (1, 3)) + macro (1, target (1, 2))),
           [] (const DocumentState& s)
           {
               EXPECT_EQ (module (s, 1).values[frequencyShifterModule::shift], 105.0f);
@@ -133,9 +134,10 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_TRUE (s.patch.macros[1].targets.empty());
           } },
         { "multi-out destination",
-          graph (moduleElement (1, "oscillator") + moduleElement (2, "multi-out", "destination=\"3\"")
-                 + "<CABLE from=\"1\" out=\"0\" to=\"2\" in=\"1\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"2\"/>"
-                 + macro (0, target (2, 2))),
+          graph (
+              moduleElement (1, "oscillator") + moduleElement (2, "multi-out", "destination=\"3\"")
+              + "<CABLE from=\"1\" out=\"0\" to=\"2\" in=\"1\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"2\"/>"
+              + macro (0, target (2, 2))),
           [] (const DocumentState& s)
           {
               ASSERT_EQ (s.patch.cables.size(), 2u);
@@ -146,7 +148,7 @@ std::vector<LegacyCase> legacyCases()
         { "geiger counter with one style",
           graph (moduleElement (1, "geiger-counter",
                                 p (kind::geigerCounter, geigerCounterModule::style, "1")
-                                + p (kind::geigerCounter, geigerCounterModule::chaos, "0.5"))
+                                    + p (kind::geigerCounter, geigerCounterModule::chaos, "0.5"))
                  + moduleElement (2, "geiger-counter",
                                   p (kind::geigerCounter, geigerCounterModule::style, "2"))),
           [] (const DocumentState& s)
@@ -156,11 +158,12 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (module (s, 2).values[geigerCounterModule::style], 1.0f);
           } },
         { "pin sequencer pulse palette",
-          graph (moduleElement (1, "pin-sequencer-4030",
-                                p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (0), "11")
-                                + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (1), "12")
-                                + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (2), "7")
-                                + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (3), "3"))),
+          graph (
+              moduleElement (1, "pin-sequencer-4030",
+                             p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (0), "11")
+                                 + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (1), "12")
+                                 + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (2), "7")
+                                 + p (kind::pinSequencer4030, pinSequencer4030Module::pulseParam (3), "3"))),
           [] (const DocumentState& s)
           {
               const auto& v = module (s, 1).values;
@@ -178,11 +181,11 @@ std::vector<LegacyCase> legacyCases()
           } },
         { "bk-2107 third choice",
           graph (moduleElement (1, "bk-2107", p (kind::bk2107, bk2107Module::function, "2"))),
-          [] (const DocumentState& s)
-          { EXPECT_EQ (module (s, 1).values[bk2107Module::function], 0.0f); } },
+          [] (const DocumentState& s) { EXPECT_EQ (module (s, 1).values[bk2107Module::function], 0.0f); } },
         { "sequencer tempo",
           graph (moduleElement (1, "step-sequencer",
-                                "tempo=\"120\" " + p (kind::stepSequencer, syncControlIndex (kind::stepSequencer), "1"))
+                                "tempo=\"120\" "
+                                    + p (kind::stepSequencer, syncControlIndex (kind::stepSequencer), "1"))
                  + macro (0, target (1, 0), "0.5")),
           [] (const DocumentState& s)
           {
@@ -191,12 +194,14 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (m.values[stepSequencerModule::length], 8.0f);
               EXPECT_EQ (m.values[(size_t) syncControlIndex (kind::stepSequencer)], 0.0f);
               EXPECT_EQ (m.values[(size_t) hostPositionControlIndex (kind::stepSequencer)], 0.0f);
-              const auto& spec
-                  = findModuleDescriptor (kind::stepSequencer)->parameters[stepSequencerModule::rate];
-              EXPECT_NEAR (s.patch.macros[0].value, spec.convertTo0to1 ((0.5f * 280.0f + 20.0f) / 15.0f), 1e-6);
+              const auto& spec =
+                  findModuleDescriptor (kind::stepSequencer)->parameters[stepSequencerModule::rate];
+              EXPECT_NEAR (s.patch.macros[0].value, spec.convertTo0to1 ((0.5f * 280.0f + 20.0f) / 15.0f),
+                           1e-6);
           } },
         { "MIDI In articulation",
-          graph (moduleElement (1, "midi", "retrigger=\"1\" priority=\"2\" portamento=\"1\" lock_retrigger=\"1\"")
+          graph (moduleElement (1, "midi",
+                                "retrigger=\"1\" priority=\"2\" portamento=\"1\" lock_retrigger=\"1\"")
                  + macro (0, target (1, 4))),
           [] (const DocumentState& s)
           {
@@ -227,9 +232,10 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (module (s, 1).hostBufferSize, 64);
           } },
         { "pads with velocity",
-          graph (moduleElement (1, "pads", "velocity=\"1\"") + moduleElement (2, "vca")
-                 + "<CABLE from=\"1\" out=\"3\" to=\"2\" in=\"1\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"1\"/>"
-                 + macro (0, target (1, 16))),
+          graph (
+              moduleElement (1, "pads", "velocity=\"1\"") + moduleElement (2, "vca")
+              + "<CABLE from=\"1\" out=\"3\" to=\"2\" in=\"1\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"1\"/>"
+              + macro (0, target (1, 16))),
           [] (const DocumentState& s)
           {
               ASSERT_EQ (s.patch.cables.size(), 1u);
@@ -254,13 +260,15 @@ std::vector<LegacyCase> legacyCases()
               EXPECT_EQ (list.entries[1].value, 60000.0f);
               EXPECT_TRUE (list.entries[1].selected);
           } },
-        { "morph fade from the graph", graph (moduleElement (1, "snapshot-switch"), "snapshotFadeMs=\"9000\""),
+        { "morph fade from the graph",
+          graph (moduleElement (1, "snapshot-switch"), "snapshotFadeMs=\"9000\""),
           [] (const DocumentState& s)
           { EXPECT_EQ (module (s, 1).values[snapshotSwitchModule::morphTime], 5000.0f); } },
         { "wake filter twin inputs",
-          graph (moduleElement (1, "oscillator") + moduleElement (2, "wake-filter")
-                 + "<CABLE from=\"1\" out=\"0\" to=\"2\" in=\"0\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"1\"/>"
-                   "<CABLE from=\"1\" out=\"0\" to=\"2\" in=\"7\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"3\"/>"),
+          graph (
+              moduleElement (1, "oscillator") + moduleElement (2, "wake-filter")
+              + "<CABLE from=\"1\" out=\"0\" to=\"2\" in=\"0\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"1\"/>"
+                "<CABLE from=\"1\" out=\"0\" to=\"2\" in=\"7\"/><CABLE from=\"1\" out=\"0\" to=\"2\" in=\"3\"/>"),
           [] (const DocumentState& s)
           {
               ASSERT_EQ (s.patch.cables.size(), 3u);

@@ -91,7 +91,7 @@ TEST (ModuleGeometry, StoredSizes)
         { "snapshot switch, 64 slots", kind::snapshotSwitch,
           [] (auto& m)
           {
-              m.snapshotSlotMask = ~uint64_t{};
+              m.snapshotSlotMask = ~uint64_t {};
               m.snapshotSlotCount = 64;
           },
           432, 2837 },

@@ -122,10 +122,10 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           "Invalid tempo." },
         { "no voices", [] (Patch& p) { p.voices = 0; }, "Voice count must be 1-16." },
         { "17 voices", [] (Patch& p) { p.voices = 17; }, "Voice count must be 1-16." },
-        { "Scala and MTS-ESP at once",
-          [] (Patch& p) { p.tuning.enabled = p.tuning.mtsEsp = true; },
+        { "Scala and MTS-ESP at once", [] (Patch& p) { p.tuning.enabled = p.tuning.mtsEsp = true; },
           "Select either Scala or MTS-ESP tuning." },
-        { "Scala tuning without a scale", [] (Patch& p) { p.tuning.enabled = true; }, "Load a Scala scale first." },
+        { "Scala tuning without a scale", [] (Patch& p) { p.tuning.enabled = true; },
+          "Load a Scala scale first." },
         { "voices before tuning",
           [] (Patch& p)
           {
@@ -350,8 +350,7 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
         { "an audio loop through a control cable",
           [] (Patch& p) { connect (p, 4, vcaModule::leftOut, 5, lfoModule::rateCv); },
           "This feedback loop needs a sample delay." },
-        { "an audio loop broken by a feedback cable", [] (Patch& p) { filterIntoSync (p, true); },
-          "" },
+        { "an audio loop broken by a feedback cable", [] (Patch& p) { filterIntoSync (p, true); }, "" },
         { "a control-only loop",
           [] (Patch& p)
           {
@@ -412,14 +411,16 @@ TEST (PatchValidation, FirstFailureAndItsMessage)
           "Invalid selection of macro target values." },
         { "alternate values for a synced rate",
           [] (Patch& p) {
-              p.macros[3].targets
-                  = { { 5, lfoModule::rate, 0, 1, false, false, {}, ranges ({ { 0, 21 } }) } };
+              p.macros[3].targets = {
+                  { 5, lfoModule::rate, 0, 1, false, false, {}, ranges ({ { 0, 21 } }) }
+              };
           },
           "" },
         { "alternate values past the divisions",
           [] (Patch& p) {
-              p.macros[3].targets
-                  = { { 5, lfoModule::rate, 0, 1, false, false, {}, ranges ({ { 0, 22 } }) } };
+              p.macros[3].targets = {
+                  { 5, lfoModule::rate, 0, 1, false, false, {}, ranges ({ { 0, 22 } }) }
+              };
           },
           "Invalid selection of macro target values." },
         { "a unipolar LFO depth list from 0",

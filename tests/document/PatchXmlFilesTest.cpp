@@ -170,8 +170,9 @@ TEST_F (PatchFiles, TextsThatAreNotUtf8ReadAsAFileWithTheSameBytes)
         const char* what;
         std::string bytes;
     } cases[] = {
-        { "Latin-1 label", "<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"noise\" customLabel=\"caf\xe9\"/>"
-                           "</GRAPH></Nodewharf>" },
+        { "Latin-1 label",
+          "<Nodewharf schema=\"1\"><GRAPH><MODULE id=\"1\" type=\"noise\" customLabel=\"caf\xe9\"/>"
+          "</GRAPH></Nodewharf>" },
         { "lead byte before trailing spaces",
           "<Nodewharf schema=\"1\"><GRAPH/><PARAMETER_SNAPSHOT slot=\"0\" name=\"\xf1   \"/></Nodewharf>" },
         { "lead byte that would swallow a quote",
@@ -186,14 +187,15 @@ TEST_F (PatchFiles, TextsThatAreNotUtf8ReadAsAFileWithTheSameBytes)
         const auto fromFile = loadPatchXmlFile (file, error);
         ASSERT_NE (fromFile, nullptr) << error;
 
-        const auto fromText = parsePatchXmlText (juce::String::fromUTF8 (c.bytes.data(), (int) c.bytes.size()), error);
+        const auto fromText =
+            parsePatchXmlText (juce::String::fromUTF8 (c.bytes.data(), (int) c.bytes.size()), error);
         ASSERT_NE (fromText, nullptr) << error;
         EXPECT_EQ (fromText->toString(), fromFile->toString());
     }
 
     juce::String error;
-    const auto root = parsePatchXmlText (juce::String::fromUTF8 (cases[0].bytes.data(), (int) cases[0].bytes.size()),
-                                         error);
+    const auto root = parsePatchXmlText (
+        juce::String::fromUTF8 (cases[0].bytes.data(), (int) cases[0].bytes.size()), error);
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getChildByName ("GRAPH")->getChildByName ("MODULE")->getStringAttribute ("customLabel"),
                juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")));

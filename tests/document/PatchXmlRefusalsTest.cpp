@@ -53,8 +53,10 @@ juce::String hosted (const juce::String& children)
 // An External Module with one output and whatever else `children` adds.
 juce::String external (const juce::String& children)
 {
-    return module ("acme.x", {}, "<EXTERNAL provider=\"acme\" version=\"1\" name=\"X\">"
-                                 "<OUTPUT id=\"out\" name=\"OUT\" signal=\"audio\"/>" + children + "</EXTERNAL>");
+    return module ("acme.x", {},
+                   "<EXTERNAL provider=\"acme\" version=\"1\" name=\"X\">"
+                   "<OUTPUT id=\"out\" name=\"OUT\" signal=\"audio\"/>"
+                       + children + "</EXTERNAL>");
 }
 
 juce::String externalParams (int count)
@@ -83,8 +85,8 @@ struct Refusal
 
 std::vector<Refusal> refusals()
 {
-    const auto macroTarget = [] (const juce::String& type, const juce::String& attributes,
-                                 const juce::String& target)
+    const auto macroTarget =
+        [] (const juce::String& type, const juce::String& attributes, const juce::String& target)
     {
         return patch (module (type, attributes) + "<MACRO index=\"0\"><TARGET module=\"1\" " + target
                       + "/></MACRO>");
@@ -94,7 +96,8 @@ std::vector<Refusal> refusals()
         // The document, its view and its snapshots.
         { "root tag in other letter case", "<nodewharf schema=\"1\"><GRAPH/></nodewharf>",
           "This is not a supported Nodewharf patch." },
-        { "schema 2", "<Nodewharf schema=\"2\"><GRAPH/></Nodewharf>", "This is not a supported Nodewharf patch." },
+        { "schema 2", "<Nodewharf schema=\"2\"><GRAPH/></Nodewharf>",
+          "This is not a supported Nodewharf patch." },
         { "no graph", "<Nodewharf schema=\"1\"/>", "The patch has no graph." },
         { "asset id 8321", patch ({}, {}, "<WAVETABLE id=\"8321\"/>"), "Invalid wavetable asset ID." },
         { "asset without id", patch ({}, {}, "<WAVETABLE/>"), "Invalid wavetable asset ID." },
@@ -109,42 +112,51 @@ std::vector<Refusal> refusals()
         { "selected snapshot -2", patch ({}, " snapshot=\"-2\""), "Invalid selected snapshot." },
         { "selected snapshot 64", patch ({}, " snapshot=\"64\""), "Invalid selected snapshot." },
         { "snapshot module without key",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS p_tune=\"1\"/></PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS p_tune=\"1\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot module identity." },
         { "snapshot module with an upper-case key",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key.toUpperCase()
-                             + "\" p_tune=\"1\"/></PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key.toUpperCase()
+                     + "\" p_tune=\"1\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot module identity." },
         { "module key of zeros", patch (module ("noise", "snapshotKey=\"" + repeat ("0", 32) + "\"")),
           "Invalid snapshot module identity." },
         { "snapshot module without parameters",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
-                             + "\"/></PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
+                     + "\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot module parameters." },
         { "snapshot module twice",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\">"
-                             + repeat ("<MODULE_PARAMETERS snapshotKey=\"" + key + "\" p_a=\"1\"/>", 2)
-                             + "</PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\">"
+                     + repeat ("<MODULE_PARAMETERS snapshotKey=\"" + key + "\" p_a=\"1\"/>", 2)
+                     + "</PARAMETER_SNAPSHOT>"),
           "Invalid snapshot module parameters." },
         { "snapshot parameter without p_",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
-                             + "\" q_tune=\"1\"/></PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
+                     + "\" q_tune=\"1\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot parameter ID." },
         { "snapshot value with trailing text",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
-                             + "\" p_tune=\"1.5x\"/></PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
+                     + "\" p_tune=\"1.5x\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot parameter value." },
         { "snapshot value beyond a float",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
-                             + "\" p_tune=\"1e39\"/></PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
+                     + "\" p_tune=\"1e39\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot parameter value." },
         { "macro position 1.5",
-          patch ({}, {},
-                 "<PARAMETER_SNAPSHOT slot=\"0\"><MACRO_POSITION slot=\"0\" value=\"1.5\"/></PARAMETER_SNAPSHOT>"),
+          patch (
+              {}, {},
+              "<PARAMETER_SNAPSHOT slot=\"0\"><MACRO_POSITION slot=\"0\" value=\"1.5\"/></PARAMETER_SNAPSHOT>"),
           "Invalid snapshot macro position." },
         { "macro position slot twice",
-          patch ({}, {}, "<PARAMETER_SNAPSHOT slot=\"0\">" + repeat ("<MACRO_POSITION slot=\"1\" value=\"0\"/>", 2)
-                             + "</PARAMETER_SNAPSHOT>"),
+          patch ({}, {},
+                 "<PARAMETER_SNAPSHOT slot=\"0\">" + repeat ("<MACRO_POSITION slot=\"1\" value=\"0\"/>", 2)
+                     + "</PARAMETER_SNAPSHOT>"),
           "Invalid snapshot macro position." },
 
         // The graph.
@@ -180,11 +192,13 @@ std::vector<Refusal> refusals()
           "Invalid external module data for acme.x" },
         { "external value with trailing letters", patch (external ("<PARAM id=\"a\" value=\"1.5x\"/>")),
           "Invalid external module data for acme.x" },
-        { "81 external values", patch (external (externalParams (81))), "Invalid external module data for acme.x" },
+        { "81 external values", patch (external (externalParams (81))),
+          "Invalid external module data for acme.x" },
         { "unknown child of an external module", patch (external ("<LFO/>")),
           "Invalid external module data for acme.x" },
         { "unknown type", patch (module ("wobbler")), "Unknown module: wobbler" },
-        { "nine gate buttons", patch (module ("gate-buttons", "buttons=\"9\"")), "Invalid gate button count." },
+        { "nine gate buttons", patch (module ("gate-buttons", "buttons=\"9\"")),
+          "Invalid gate button count." },
         { "mixer with nine inputs", patch (module ("mixer", "inputs=\"9\"")), "Invalid module input count." },
         { "switch with three inputs", patch (module ("sequential-switch", "inputs=\"3\"")),
           "Invalid module input count." },
@@ -192,7 +206,8 @@ std::vector<Refusal> refusals()
           "Invalid Bounce Pad size." },
         { "shaper of infinite width", patch (module ("cv-shaper", "shaperWidth=\"1e999\"")),
           "Invalid CV Shaper size." },
-        { "text of infinite height", patch (module ("text", "textHeight=\"-1e999\"")), "Invalid Text module size." },
+        { "text of infinite height", patch (module ("text", "textHeight=\"-1e999\"")),
+          "Invalid Text module size." },
         { "host of infinite width", patch (module ("host", "hostWidth=\"1e999\"")), "Invalid Host size." },
         { "unknown built-in table", patch (module ("wavetable-oscillator", "table=\"nope\"")),
           "Unknown built-in wavetable." },
@@ -212,26 +227,30 @@ std::vector<Refusal> refusals()
         { "12289 macro targets",
           patch ("<MACRO index=\"0\">" + repeat ("<TARGET module=\"1\"/>", 12289) + "</MACRO>"),
           "Too many macro targets." },
-        { "value ranges that touch", patch ("<MACRO index=\"0\"><TARGET module=\"1\" values=\"0:2,2:3\"/></MACRO>"),
+        { "value ranges that touch",
+          patch ("<MACRO index=\"0\"><TARGET module=\"1\" values=\"0:2,2:3\"/></MACRO>"),
           "Invalid selection of macro target values." },
         { "value range with a plus sign", patch ("<MACRO index=\"0\" module=\"1\" values=\"+1:2\"/>"),
           "Invalid selection of macro target values." },
         { "malformed alternate list",
-          patch ("<MACRO index=\"0\"><TARGET module=\"1\"><ALTERNATE_RATE_VALUES values=\"\"/></TARGET></MACRO>"),
+          patch (
+              "<MACRO index=\"0\"><TARGET module=\"1\"><ALTERNATE_RATE_VALUES values=\"\"/></TARGET></MACRO>"),
           "Invalid selection of macro target values." },
         { "value entry that is not a number",
           patch ("<MACRO index=\"0\"><TARGET module=\"1\"><VALUE number=\"x\"/></TARGET></MACRO>"),
           "Invalid selection of macro target values." },
         { "knob style 5", patch ("<MACRO index=\"0\" knobStyle=\"5\"/>"), "Invalid control appearance." },
-        { "control size 12", patch ("<MACRO index=\"0\" controlSize=\"12\"/>"), "Invalid control appearance." },
+        { "control size 12", patch ("<MACRO index=\"0\" controlSize=\"12\"/>"),
+          "Invalid control appearance." },
         { "performance x alone", patch ("<MACRO index=\"0\" performanceX=\"5\"/>"),
           "Incomplete performance position." },
         { "unknown element kind", patch ("<UI_ELEMENT type=\"dial\"/>"), "Unsupported performance element." },
-        { "129 elements", patch (repeat ("<UI_ELEMENT type=\"panel\"/>", 129)), "Unsupported performance element." },
+        { "129 elements", patch (repeat ("<UI_ELEMENT type=\"panel\"/>", 129)),
+          "Unsupported performance element." },
         { "source port with a plus sign", patch ("<UI_ELEMENT type=\"vu-meter\" sourcePort=\"+1\"/>"),
           "Invalid performance connection." },
-        { "source port with a space after the minus", patch ("<UI_ELEMENT type=\"vu-meter\" sourcePort=\"- 1\"/>"),
-          "Invalid performance connection." },
+        { "source port with a space after the minus",
+          patch ("<UI_ELEMENT type=\"vu-meter\" sourcePort=\"- 1\"/>"), "Invalid performance connection." },
         { "six-digit colour", patch ("<UI_ELEMENT type=\"panel\" uiColour=\"ff00ff\"/>"),
           "Invalid element appearance." },
 
@@ -256,20 +275,24 @@ std::vector<Refusal> refusals()
         { "multi-out destination 9", patch (module ("multi-out", "destination=\"9\"")),
           "Invalid legacy Audio Multi Out destination." },
         { "trio dial 5", patch (module ("trio-ag-203", "dial=\"5\"")), "Invalid legacy Trio tuning." },
-        { "sequencer tempo 10", patch (module ("euclidean", "tempo=\"10\"")), "Invalid legacy sequencer tempo." },
+        { "sequencer tempo 10", patch (module ("euclidean", "tempo=\"10\"")),
+          "Invalid legacy sequencer tempo." },
         { "formants 2", patch (module ("pitch-shifter", "formants=\"2\"")), "Invalid legacy formant mode." },
         { "retrigger 4", patch (module ("midi", "retrigger=\"4\"")), "Invalid legacy MIDI In articulation." },
         { "priority -1", patch (module ("midi", "priority=\"-1\"")), "Invalid legacy MIDI In articulation." },
         { "chorus mode 4", patch (module ("chorus", "mode=\"4\"")), "Invalid legacy Chorus mode." },
         { "cable into old multi-out input 4",
-          patch (module ("multi-out", "destination=\"1\"") + "<CABLE from=\"1\" out=\"0\" to=\"1\" in=\"4\"/>"),
+          patch (module ("multi-out", "destination=\"1\"")
+                 + "<CABLE from=\"1\" out=\"0\" to=\"1\" in=\"4\"/>"),
           "Invalid legacy Audio Multi Out input." },
         { "snapshot formants 2",
-          patch (module ("pitch-shifter", "snapshotKey=\"" + key + "\" threeModes=\"1\" formantMode=\"1\""), {},
+          patch (module ("pitch-shifter", "snapshotKey=\"" + key + "\" threeModes=\"1\" formantMode=\"1\""),
+                 {},
                  "<PARAMETER_SNAPSHOT slot=\"0\"><MODULE_PARAMETERS snapshotKey=\"" + key
                      + "\" p_formants=\"2\"/></PARAMETER_SNAPSHOT>"),
           "Invalid legacy snapshot formant mode." },
-        { "old wide mixer target past its channels", macroTarget ("quad-mixer", "inputs=\"6\"", "parameter=\"12\""),
+        { "old wide mixer target past its channels",
+          macroTarget ("quad-mixer", "inputs=\"6\"", "parameter=\"12\""),
           "Invalid legacy mixer macro target." },
         { "two-mode pitch range beyond 1",
           macroTarget ("pitch-shifter", "formantMode=\"1\" mode=\"0\"", "parameter=\"4\" end=\"2\""),
@@ -293,8 +316,9 @@ struct Reading
 std::vector<Reading> readings()
 {
     const auto labelSize = getPerformanceElementDefaultSize (elementKind::label);
-    const auto label = "<UI_ELEMENT id=\"1\" type=\"label\" width=\"" + juce::String (labelSize.width) + "\" height=\""
-                       + juce::String (labelSize.height) + "\" sourcePort=\"-1\" sourceRightPort=\"-1\"/>";
+    const auto label = "<UI_ELEMENT id=\"1\" type=\"label\" width=\"" + juce::String (labelSize.width)
+                       + "\" height=\"" + juce::String (labelSize.height)
+                       + "\" sourcePort=\"-1\" sourceRightPort=\"-1\"/>";
 
     return {
         { "zoom 2 and pans of 200000", patch ({}, " zoom=\"2\" panX=\"200000\" panY=\"-200000\""),
@@ -309,19 +333,22 @@ std::vector<Reading> readings()
           [] (const DocumentState& s) { EXPECT_TRUE (s.patch.modules.empty()); } },
         { "snapshot names cut to 64 and trimmed",
           patch ({}, " snapshot=\"5\"",
-                 "<PARAMETER_SNAPSHOT slot=\"0\" name=\"" + repeat ("n", 70) + "\"/><PARAMETER_SNAPSHOT slot=\"1\" "
-                 "name=\"  Verse \"/>"),
+                 "<PARAMETER_SNAPSHOT slot=\"0\" name=\"" + repeat ("n", 70)
+                     + "\"/><PARAMETER_SNAPSHOT slot=\"1\" "
+                       "name=\"  Verse \"/>"),
           [] (const DocumentState& s)
           {
               EXPECT_EQ (s.snapshotNames[0], repeat ("n", 64));
               EXPECT_EQ (s.snapshotNames[1], "Verse");
               EXPECT_EQ (s.currentSnapshot, -1); // slot 5 stayed empty
           } },
-        { "selected snapshot of a filled slot", patch ({}, " snapshot=\"5\"", "<PARAMETER_SNAPSHOT slot=\"5\"/>"),
+        { "selected snapshot of a filled slot",
+          patch ({}, " snapshot=\"5\"", "<PARAMETER_SNAPSHOT slot=\"5\"/>"),
           [] (const DocumentState& s) { EXPECT_EQ (s.currentSnapshot, 5); } },
-        { "sizes past their limits", patch (module ("text", "textWidth=\"5000\" notesFontSize=\"60\"")
-                                            + "<MODULE id=\"2\" type=\"bounce-pad\" padSize=\"100\"/>"
-                                            + "<MODULE id=\"3\" type=\"host\" hostBufferSize=\"48\"/>"),
+        { "sizes past their limits",
+          patch (module ("text", "textWidth=\"5000\" notesFontSize=\"60\"")
+                 + "<MODULE id=\"2\" type=\"bounce-pad\" padSize=\"100\"/>"
+                 + "<MODULE id=\"3\" type=\"host\" hostBufferSize=\"48\"/>"),
           [] (const DocumentState& s)
           {
               EXPECT_EQ (s.patch.modules[0].textWidth, 1600.0f);

@@ -12,8 +12,8 @@
 #include "assets/SampleData.h"
 #include "assets/SampleReferences.h"
 #include "catalogue/ModuleCatalogue.h"
-#include "document/PatchValidation.h"
 #include "document/MacroXml.h"
+#include "document/PatchValidation.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "document/PerformanceElements.h"
@@ -202,8 +202,9 @@ TEST_F (RoundTrip, RelativeSamplePathsAgainstThePatchFolder)
     const auto* first = graph->getChildByName ("MODULE");
     EXPECT_EQ (first->getStringAttribute ("relativeSamplePath"), "Samples/hit.wav");
     EXPECT_FALSE (first->getNextElementWithTagName ("MODULE")->hasAttribute ("relativeSamplePath"));
-    EXPECT_FALSE (writePatchXml (state, {})->getChildByName ("GRAPH")->getChildByName ("MODULE")->hasAttribute (
-        "relativeSamplePath"));
+    EXPECT_FALSE (
+        writePatchXml (state, {})->getChildByName ("GRAPH")->getChildByName ("MODULE")->hasAttribute (
+            "relativeSamplePath"));
 
     // Moved with its folder: the old absolute path is gone, the relative one is found.
     const juce::TemporaryFile movedName;
@@ -223,7 +224,8 @@ TEST_F (RoundTrip, ARelativePathThatClimbsOutIsIgnored)
     ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (folder.getSiblingFile ("outside.wav").replaceWithText ("x"));
 
-    const auto text = R"(<Nodewharf schema="1"><GRAPH><MODULE id="1" type="sample-player" samplePath="/gone/a.wav"
+    const auto text =
+        R"(<Nodewharf schema="1"><GRAPH><MODULE id="1" type="sample-player" samplePath="/gone/a.wav"
                          relativeSamplePath="../outside.wav"/></GRAPH></Nodewharf>)";
     DocumentState read;
     ASSERT_EQ (readPatchXml (*juce::parseXML (text), read, false, folder), "");

@@ -167,7 +167,12 @@ TEST (AdsrEnvelope, EachCurveShapesItsOwnSegment)
     // One segment bent at a time, so a curve or bend applied to the wrong segment shows. The sign is where
     // the segment's midpoint lies against the straight line's: a late rise lowers the attack and holds the
     // decay and release up.
-    struct Case { const char* what; std::array<float, 3> curvature; std::array<int, 3> side; };
+    struct Case
+    {
+        const char* what;
+        std::array<float, 3> curvature;
+        std::array<int, 3> side;
+    };
     const Case cases[] = {
         { "attack rises late", { 0.8f, 0.0f, 0.0f }, { -1, 0, 0 } },
         { "attack rises early", { -0.8f, 0.0f, 0.0f }, { 1, 0, 0 } },

@@ -9,7 +9,13 @@ using namespace nodewharf;
 
 TEST (CableSample, ScalingKeepsStereoOnlyForANonZeroGain)
 {
-    struct Case { const char* what; CableSample in; float gain; CableSample expected; };
+    struct Case
+    {
+        const char* what;
+        CableSample in;
+        float gain;
+        CableSample expected;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         { "stereo by 0.5", { 1.0f, -2.0f, true }, 0.5f, { 0.5f, -1.0f, true } },

@@ -8,9 +8,13 @@ using namespace nodewharf;
 
 TEST (ClockRatios, DivisionsInBeatsPerCycle)
 {
-    struct Case { int index; double beats; };
-    const Case cases[] = { { 0, 32.0 }, { 3, 4.0 }, { 7, 4.0 / 3.0 }, { 8, 1.0 }, { 12, 0.375 },
-                           { 19, 1.0 / 12.0 }, { 20, 0.0625 }, { -3, 32.0 }, { 25, 0.0625 } };
+    struct Case
+    {
+        int index;
+        double beats;
+    };
+    const Case cases[] = { { 0, 32.0 },        { 3, 4.0 },     { 7, 4.0 / 3.0 }, { 8, 1.0 },    { 12, 0.375 },
+                           { 19, 1.0 / 12.0 }, { 20, 0.0625 }, { -3, 32.0 },     { 25, 0.0625 } };
     for (const auto& c : cases)
         EXPECT_EQ (clockRatioForIndex (c.index), c.beats) << c.index;
 
@@ -20,7 +24,13 @@ TEST (ClockRatios, DivisionsInBeatsPerCycle)
 
 TEST (ClockRatios, IndexFromKnobAndControl)
 {
-    struct Case { const char* what; float knob, control; bool invert; int index; };
+    struct Case
+    {
+        const char* what;
+        float knob, control;
+        bool invert;
+        int index;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         { "10.5 rounds away from zero", 8.0f, 0.25f, false, 11 },

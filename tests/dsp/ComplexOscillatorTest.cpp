@@ -83,8 +83,9 @@ double crossingsHz (Voice& voice, int output, int samples)
 double foldCurveReference (double u)
 {
     const double a = std::abs (u);
-    const double segments[][3] = { // from, to, slope
-        { 0.0, 1.0, 1.0 },          { 1.0, 3.0, -1.0 },          { 3.0, 4.99, 1.027027027 },
+    const double segments[][3] = {
+        // from, to, slope
+        { 0.0, 1.0, 1.0 },           { 1.0, 3.0, -1.0 },        { 3.0, 4.99, 1.027027027 },
         { 4.99, 6.8, -1.066176342 }, { 6.8, 9.1, 0.878088078 }, { 9.1, 1.0e9, -0.334278057 },
     };
     double y = 0.0;
@@ -185,7 +186,11 @@ TEST (ComplexOscillator, ModulatorFollowsItsRangeAndPitchInputs)
 
 TEST (ComplexOscillator, RatioLockPicksWholeRatiosWithinTheCarrierLimit)
 {
-    struct Case { const char* what; double carrier, ratio, expectMultiple; };
+    struct Case
+    {
+        const char* what;
+        double carrier, ratio, expectMultiple;
+    };
     const Case cases[] = {
         { "2.6 times locks to 3", 0.01, 2.6, 3.0 },
         { "2.6 times still 3 at 0.15", 0.15, 2.6, 3.0 },
@@ -228,7 +233,13 @@ TEST (ComplexOscillator, EnteringRatioLockStartsTheModulatorInStepWithTheCarrier
 TEST (ComplexOscillator, ThroughZeroFmHaltsOrReversesTheCarrier)
 {
     // The triangle modulator starts at -1, so the first sample shows the deepest downward swing.
-    struct Case { const char* what; float index, fmDepth, fm; bool fmPatched; double expectSteps; };
+    struct Case
+    {
+        const char* what;
+        float index, fmDepth, fm;
+        bool fmPatched;
+        double expectSteps;
+    };
     const Case cases[] = {
         { "no FM runs forward", 0.25f, 0.0f, 0.0f, false, 1.0 },
         { "index 0.5 halts the carrier", 0.5f, 1.0f, 0.0f, false, 0.0 },
@@ -289,12 +300,20 @@ TEST (ComplexOscillator, CarrierPhaseStaysInOneCycleUnderDeepFm)
 TEST (ComplexOscillator, SlowFoldTracesTheFoldCurve)
 {
     // With the DC blocker held still, a slow ramp reads the curve at the middle of each step.
-    struct Case { const char* what; float x, symmetry; };
+    struct Case
+    {
+        const char* what;
+        float x, symmetry;
+    };
     const Case cases[] = {
-        { "identity up to 1", 0.1f, 0.0f },       { "back to -1 at 3", 0.3f, 0.0f },
-        { "up again at 4.99", 0.499f, 0.0f },     { "down at 6.8", 0.68f, 0.0f },
-        { "up at 9.1", 0.91f, 0.0f },             { "full drive", 1.0f, 0.0f },
-        { "symmetry shifts the drive", 0.15f, 1.0f }, { "negative drive folds alike", -0.77f, -0.4f },
+        { "identity up to 1", 0.1f, 0.0f },
+        { "back to -1 at 3", 0.3f, 0.0f },
+        { "up again at 4.99", 0.499f, 0.0f },
+        { "down at 6.8", 0.68f, 0.0f },
+        { "up at 9.1", 0.91f, 0.0f },
+        { "full drive", 1.0f, 0.0f },
+        { "symmetry shifts the drive", 0.15f, 1.0f },
+        { "negative drive folds alike", -0.77f, -0.4f },
     };
     for (const auto& c : cases)
     {
@@ -411,7 +430,12 @@ TEST (ComplexOscillator, FastPhaseMotionFadesTheFoldOut)
 {
     // With Order 0 and no AM, OUT is the folded sine; once PM pushes the effective increment to 0.35 or
     // more it is the plain sine.
-    struct Case { const char* what; float pmSwing; bool expectFolded; };
+    struct Case
+    {
+        const char* what;
+        float pmSwing;
+        bool expectFolded;
+    };
     const Case cases[] = {
         { "PM held still folds", 0.0f, true },
         { "slow PM still folds", 0.02f, true },
@@ -442,7 +466,13 @@ TEST (ComplexOscillator, FastPhaseMotionFadesTheFoldOut)
 
 TEST (ComplexOscillator, OnlyReadOutputsAreComputedAndTheFoldRunsRegardless)
 {
-    struct Case { const char* what; uint32_t needed; bool display; bool expectOut, expectSquare; };
+    struct Case
+    {
+        const char* what;
+        uint32_t needed;
+        bool display;
+        bool expectOut, expectSquare;
+    };
     const Case cases[] = {
         { "everything", ~0u, false, true, true },
         { "only SIN", 1u << io::sine, false, false, false },
@@ -515,7 +545,12 @@ TEST (ComplexOscillator, SyncRestartsBothPhasesOnRisingEdgesOnly)
 
 TEST (ComplexOscillator, SettingsRoundOnlyTheChoices)
 {
-    struct Case { const char* what; float wave, range; int expectWave, expectRange; };
+    struct Case
+    {
+        const char* what;
+        float wave, range;
+        int expectWave, expectRange;
+    };
     const Case cases[] = {
         { "whole choices", 2.0f, 1.0f, 2, 1 },
         { "halves go to even", 2.5f, 0.5f, 2, 0 },
@@ -568,7 +603,11 @@ TEST (ComplexOscillator, ControlInputsAddToTheSettingsWithinTheirRanges)
 
 TEST (ComplexOscillator, PrepareGuardsTheRate)
 {
-    struct Case { const char* what; double rate, expectRate; };
+    struct Case
+    {
+        const char* what;
+        double rate, expectRate;
+    };
     const Case cases[] = {
         { "48 kHz", 48000.0, 48000.0 },
         { "zero", 0.0, 44100.0 },
@@ -596,11 +635,9 @@ TEST (ComplexOscillator, SeededRandomSettingsStayFiniteAndBoundedWithoutAllocati
     for (int run = 0; run < 40; ++run)
     {
         Voice voice;
-        voice.settings = { unit (random),       bipolar (random),
-                           unit (random),       (int) (random() % 4),
-                           (int) (random() % 3), unit (random),
-                           unit (random),       unit (random),
-                           unit (random) };
+        voice.settings = { unit (random),        bipolar (random),     unit (random),
+                           (int) (random() % 4), (int) (random() % 3), unit (random),
+                           unit (random),        unit (random),        unit (random) };
         voice.inputs.tune = 48.0f * bipolar (random);
         voice.inputs.modTune = 48.0f * bipolar (random);
         voice.inputs.externalFm = bipolar (random);

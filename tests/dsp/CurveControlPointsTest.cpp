@@ -8,7 +8,12 @@ using namespace nodewharf;
 
 TEST (CurveControlPoints, CurvatureBendsTheSegment)
 {
-    struct Case { const char* what; float curvature; CurveControlPoints expected; };
+    struct Case
+    {
+        const char* what;
+        float curvature;
+        CurveControlPoints expected;
+    };
     const CurveControlPoints line { 1.0f / 3.0f, 1.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f };
     const Case cases[] = {
         { "straight", 0.0f, line },

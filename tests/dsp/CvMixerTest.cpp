@@ -15,8 +15,8 @@ namespace
 /** Parameters in stored order: amount A, amount B, offset, master, amounts C onward. */
 std::array<float, 10> cvMixerParameters (std::array<float, 8> amounts, float offset, float master)
 {
-    return { amounts[0], amounts[1], offset, master, amounts[2], amounts[3],
-             amounts[4], amounts[5], amounts[6], amounts[7] };
+    return { amounts[0], amounts[1], offset,     master,     amounts[2],
+             amounts[3], amounts[4], amounts[5], amounts[6], amounts[7] };
 }
 } // namespace
 
@@ -35,7 +35,13 @@ TEST (CvMixer, SumsScaledInputsWithTheOffset)
     const Case cases[] = {
         { "two inputs", { 1.0f, 0.5f }, 0.0f, 1.0f, 2, false, { 0.0f, 0.0f, 0.0f, 0.0f } },
         { "offset under master", { 1.0f, 1.0f }, 1.0f, 0.5f, 2, false, { 0.25f, -0.25f, 0.0f, 0.0f } },
-        { "four with submixes", { 1.0f, 1.0f, -1.0f, 2.0f }, 0.0f, 1.0f, 4, true, { -2.0f, 2.0f, -0.5f, -1.5f } },
+        { "four with submixes",
+          { 1.0f, 1.0f, -1.0f, 2.0f },
+          0.0f,
+          1.0f,
+          4,
+          true,
+          { -2.0f, 2.0f, -0.5f, -1.5f } },
         { "submixes off", { 1.0f, 1.0f, -1.0f, 2.0f }, 0.0f, 1.0f, 4, false, { -2.0f, 2.0f, 0.0f, 0.0f } },
         { "eight inputs", { 1, 1, 1, 1, 1, 1, 1, -1 }, 0.5f, 1.0f, 8, false, { 4.25f, -4.25f, 0.0f, 0.0f } },
     };
@@ -129,7 +135,13 @@ TEST (CvMixer, AmountOffsetAndMasterGlideAfterTheFirstSample)
 {
     // With A = 1 and B silent, SUM = master x (offset + amount A) moves by the same 5 ms one-pole step
     // whichever setting changed.
-    struct Case { const char* what; int parameter; float to; float sumAfter; };
+    struct Case
+    {
+        const char* what;
+        int parameter;
+        float to;
+        float sumAfter;
+    };
     const Case cases[] = {
         { "amount A", amountA, -1.0f, -1.0f },
         { "offset", offset, 1.0f, 2.0f },

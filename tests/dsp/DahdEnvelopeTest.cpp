@@ -23,7 +23,11 @@ DahdState makeDahd (int64_t delay, int64_t attack, int64_t hold, int64_t decay)
     return s;
 }
 
-struct Frame { int32_t stage; float output; };
+struct Frame
+{
+    int32_t stage;
+    float output;
+};
 
 std::vector<Frame> run (DahdState& s, const std::vector<bool>& trigger)
 {
@@ -39,7 +43,12 @@ std::vector<Frame> run (DahdState& s, const std::vector<bool>& trigger)
 
 TEST (DahdEnvelope, StageLengthsFromSeconds)
 {
-    struct Case { const char* what; float attack, hold, decay, delay; int64_t a, h, d, dl; };
+    struct Case
+    {
+        const char* what;
+        float attack, hold, decay, delay;
+        int64_t a, h, d, dl;
+    };
     const Case cases[] = {
         { "defaults", 0.01f, 0.05f, 0.3f, 0.0f, 480, 2400, 14400, 0 },
         { "tiny attack and decay still last a sample", 0.000001f, 0.0f, 0.000001f, 0.0f, 1, 0, 1, 0 },
@@ -78,10 +87,10 @@ TEST (DahdEnvelope, AShortTriggerPlaysTheWholeEnvelope)
 
     using namespace dahdStages;
     const Frame expected[] = {
-        { delay, 0.0f },   { delay, 0.0f },    { attack, 0.0f },  { attack, 0.25f }, { attack, 0.5f },
-        { attack, 0.75f }, { hold, 1.0f },     { hold, 1.0f },    { decay, 1.0f },   { decay, 0.75f },
-        { decay, 0.5f },   { decay, 0.25f },   { idle, 0.0f },    { idle, 0.0f },    { idle, 0.0f },
-        { idle, 0.0f },
+        { delay, 0.0f },  { delay, 0.0f },   { attack, 0.0f }, { attack, 0.25f },
+        { attack, 0.5f }, { attack, 0.75f }, { hold, 1.0f },   { hold, 1.0f },
+        { decay, 1.0f },  { decay, 0.75f },  { decay, 0.5f },  { decay, 0.25f },
+        { idle, 0.0f },   { idle, 0.0f },    { idle, 0.0f },   { idle, 0.0f },
     };
     // Stages are read after the tick: the sample that completes a stage already reports the next one.
     for (size_t i = 0; i < frames.size(); ++i)
@@ -108,13 +117,19 @@ TEST (DahdEnvelope, WithoutDelayOrHoldTheAttackStartsOnTheTriggerAndFallsStraigh
     EXPECT_FLOAT_EQ (dahdTick (s, true, false, &curves, nullptr), 0.5f);
     EXPECT_EQ (dahdTick (s, true, false, &curves, nullptr), 0.0f);
     EXPECT_EQ (dahdStage (s), dahdStages::idle);
-    EXPECT_EQ (dahdTick (s, true, false, &curves, nullptr), 0.0f) << "a trigger held high does not restart it";
+    EXPECT_EQ (dahdTick (s, true, false, &curves, nullptr), 0.0f)
+        << "a trigger held high does not restart it";
 }
 
 TEST (DahdEnvelope, EachCurveShapesItsOwnSegment)
 {
     // The midpoint of each 100-sample segment against the straight line's 0.5, one segment bent at a time.
-    struct Case { const char* what; std::array<float, 3> curvature; int attackSide, decaySide; };
+    struct Case
+    {
+        const char* what;
+        std::array<float, 3> curvature;
+        int attackSide, decaySide;
+    };
     const Case cases[] = {
         { "attack rises late", { 0.8f, 0.0f, 0.0f }, -1, 0 },
         { "attack rises early", { -0.8f, 0.0f, 0.0f }, 1, 0 },

@@ -95,7 +95,11 @@ TEST (DigitalDelay, PanMovesOnlyTheEchoes)
 {
     const float inL = 0.8f, inR = 0.2f, mix = 0.25f;
     const float monoEcho = mix * 0.5f * (inL + inR);
-    struct Case { const char* what; float pan, panCv, echoL, echoR; };
+    struct Case
+    {
+        const char* what;
+        float pan, panCv, echoL, echoR;
+    };
     const Case cases[] = {
         { "centre keeps each side", 0.0f, 0.0f, mix * inL, mix * inR },
         { "+1: the mono echo on the right only", 1.0f, 0.0f, 0.0f, monoEcho },

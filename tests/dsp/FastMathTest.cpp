@@ -48,13 +48,13 @@ bool sameBits (T a, T b)
 template <typename T>
 std::vector<T> everyBinade (int perBinade)
 {
-    using Bits = decltype (fastmath::asBits (T{}));
+    using Bits = decltype (fastmath::asBits (T {}));
     constexpr int mantissaBits = std::numeric_limits<T>::digits - 1;
-    constexpr Bits mantissa = (Bits{ 1 } << mantissaBits) - 1;
+    constexpr Bits mantissa = (Bits { 1 } << mantissaBits) - 1;
     constexpr int exponents = 2 * std::numeric_limits<T>::max_exponent - 1;
     std::mt19937_64 random (97);
     std::vector<T> xs;
-    for (Bits sign : { Bits{ 0 }, Bits{ 1 } << (sizeof (T) * 8 - 1) })
+    for (Bits sign : { Bits { 0 }, Bits { 1 } << (sizeof (T) * 8 - 1) })
         for (Bits e = 0; e < (Bits) exponents; ++e)
             for (int i = 0; i < perBinade; ++i)
             {
@@ -94,7 +94,7 @@ void expectWithinBound (const AccuracyCase<T>& c)
     for (const T x : c.inputs)
     {
         const long double e = ulpError (c.fast (x), c.exact ((long double) x));
-        if (!(e <= worst))
+        if (! (e <= worst))
         {
             worst = e;
             worstAt = x;
@@ -298,7 +298,7 @@ std::vector<T> laneInputs (T lo, T hi)
     std::vector<T> xs (1 << 21);
     for (size_t i = 0; i < xs.size(); ++i)
         xs[i] =
-            i % 4 == 0 ? fastmath::fromBits ((decltype (fastmath::asBits (T{}))) random()) : values (random);
+            i % 4 == 0 ? fastmath::fromBits ((decltype (fastmath::asBits (T {}))) random()) : values (random);
     return xs;
 }
 
@@ -339,7 +339,7 @@ void expectLanesGiveScalarBits (const LaneCase<T>& c)
     {
         size_t mismatches = 0, first = 0;
         for (size_t i = 0; i < xs.size(); ++i)
-            if (!sameBits (ys[i], c.scalar (xs[i])) && mismatches++ == 0)
+            if (! sameBits (ys[i], c.scalar (xs[i])) && mismatches++ == 0)
                 first = i;
         EXPECT_EQ (mismatches, 0u) << name << ", first at " << xs[first];
     }
@@ -357,7 +357,7 @@ void dispatchedExp2 (const double* in, double* out, int n) noexcept
 
 TEST (FastMath, EveryLaneGivesTheScalarBits)
 {
-    if (!fastmath::processorHasAvx2())
+    if (! fastmath::processorHasAvx2())
         std::printf ("This processor has no AVX2: only the SSE2 lanes are compared.\n");
 
     using B = fastmath::BlockFunctions;
@@ -391,15 +391,15 @@ TEST (FastMath, EveryLaneGivesTheScalarBits)
     for (int i = 0; i < 4; ++i)
     {
         const float x = ((const float*) &x4)[i];
-        EXPECT_TRUE (sameBits (y4[i], fastLog2f (x)) && sameBits (t4[i], fastTanh (x)) &&
-                     sameBits (e4[i], fastExp2f (x)))
+        EXPECT_TRUE (sameBits (y4[i], fastLog2f (x)) && sameBits (t4[i], fastTanh (x))
+                     && sameBits (e4[i], fastExp2f (x)))
             << x;
     }
     for (int i = 0; i < 2; ++i)
     {
         const double x = ((const double*) &x2)[i];
-        EXPECT_TRUE (sameBits (s2[i], fastSin (x)) && sameBits (t2[i], fastTan (x)) &&
-                     sameBits (e2[i], fastExp2 (x)))
+        EXPECT_TRUE (sameBits (s2[i], fastSin (x)) && sameBits (t2[i], fastTan (x))
+                     && sameBits (e2[i], fastExp2 (x)))
             << x;
     }
 }

@@ -35,13 +35,20 @@ StereoFrame cycle (FeedbackDelayState& state, float inL, float inR, float timeCv
 
 TEST (FeedbackDelay, AnImpulseReturnsAfterTheDelayTimesTheLevel)
 {
-    struct Case { const char* what; double rate; Params values; int arrival; float first, second; };
+    struct Case
+    {
+        const char* what;
+        double rate;
+        Params values;
+        int arrival;
+        float first, second;
+    };
     const Case cases[] = {
         { "one sample in the Samples unit, without interpolation", 48000.0,
           params (0.125f, 0.5f, 1.0f, samplesUnit), 1, 0.5f, 0.0f },
         { "whole samples from the time", 1024.0, params (0.125f, 0.5f, 1.0f, msUnit), 128, 0.5f, 0.0f },
-        { "a fractional delay spreads over two samples", 1024.0,
-          params (0.12548828125f, 0.5f, 1.0f, msUnit), 128, 0.25f, 0.25f },
+        { "a fractional delay spreads over two samples", 1024.0, params (0.12548828125f, 0.5f, 1.0f, msUnit),
+          128, 0.25f, 0.25f },
     };
     for (const auto& c : cases)
     {
@@ -61,7 +68,12 @@ TEST (FeedbackDelay, AnImpulseReturnsAfterTheDelayTimesTheLevel)
 TEST (FeedbackDelay, TimeInputScalesTheDelayWithinOneSampleAndTwoSeconds)
 {
     // At 1024 Hz the memory holds 2048 samples.
-    struct Case { const char* what; float time, timeCv; double samples; };
+    struct Case
+    {
+        const char* what;
+        float time, timeCv;
+        double samples;
+    };
     const Case cases[] = {
         { "+1 doubles", 0.125f, 1.0f, 256.0 },
         { "-1 halves", 0.125f, -1.0f, 64.0 },
@@ -84,7 +96,11 @@ TEST (FeedbackDelay, TimeInputScalesTheDelayWithinOneSampleAndTwoSeconds)
 
 TEST (FeedbackDelay, LevelInputScalesTheLevelAndSilencesAtZero)
 {
-    struct Case { const char* what; float levelCv, level; };
+    struct Case
+    {
+        const char* what;
+        float levelCv, level;
+    };
     const Case cases[] = {
         { "unpatched reads 1: the level alone", 1.0f, 0.5f },
         { "half", 0.5f, 0.25f },
@@ -107,7 +123,11 @@ TEST (FeedbackDelay, LevelInputScalesTheLevelAndSilencesAtZero)
 
 TEST (FeedbackDelay, StoresValuesLimitedToPlusMinusOne)
 {
-    struct Case { const char* what; float written, stored; };
+    struct Case
+    {
+        const char* what;
+        float written, stored;
+    };
     const Case cases[] = {
         { "within range", 0.25f, 0.25f },
         { "3.5 is stored as 1", 3.5f, 1.0f },

@@ -39,9 +39,13 @@ TEST (KindConversions, SignalInputsAndPhaseModulationInputs)
 
 TEST (KindConversions, ParameterConversions)
 {
-    struct TapeCase { float value; int type; };
-    const TapeCase tapes[] = { { 0.5f, 0 }, { 1.5f, 2 }, { 1.4f, 1 }, { -3.0f, 0 }, { 7.0f, 2 },
-                               { std::numeric_limits<float>::quiet_NaN(), 0 } };
+    struct TapeCase
+    {
+        float value;
+        int type;
+    };
+    const TapeCase tapes[] = { { 0.5f, 0 },  { 1.5f, 2 }, { 1.4f, 1 },
+                               { -3.0f, 0 }, { 7.0f, 2 }, { std::numeric_limits<float>::quiet_NaN(), 0 } };
     for (const auto& c : tapes)
         EXPECT_EQ (cassetteTapeType (c.value), c.type) << c.value;
 
@@ -60,9 +64,14 @@ TEST (KindConversions, ParameterConversions)
 
 TEST (KindConversions, HostCvMaskIgnoresInputsFromEightOn)
 {
-    struct Assignment { int32_t input; bool bipolar; };
-    const std::map<int, Assignment> assignments { { 11, { 0, false } }, { 12, { 3, true } }, { 13, { 9, false } },
-                                                  { 14, { 3, false } } };
+    struct Assignment
+    {
+        int32_t input;
+        bool bipolar;
+    };
+    const std::map<int, Assignment> assignments {
+        { 11, { 0, false } }, { 12, { 3, true } }, { 13, { 9, false } }, { 14, { 3, false } }
+    };
     EXPECT_EQ (hostCvInputMask (assignments), 9u);
 
     const std::map<int, int> indices { { 1, 7 }, { 2, -1 }, { 3, 8 } };

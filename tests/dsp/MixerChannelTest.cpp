@@ -8,7 +8,12 @@ using namespace nodewharf;
 
 TEST (MixerChannel, PanLawsOfTheAdvancedMixers)
 {
-    struct Case { const char* what; bool linearBalance; float pan, panCv, left, right; };
+    struct Case
+    {
+        const char* what;
+        bool linearBalance;
+        float pan, panCv, left, right;
+    };
     const Case cases[] = {
         { "equal power centre", false, 0.0f, 0.0f, 0.70710677f, 0.70710677f },
         { "equal power hard left", false, -1.0f, 0.0f, 1.0f, 0.0f },
@@ -37,7 +42,11 @@ TEST (MixerChannel, PanLawsOfTheAdvancedMixers)
 
 TEST (MixerChannel, LevelCvScalesAndMutes)
 {
-    struct Case { const char* what; float levelCv, gain; };
+    struct Case
+    {
+        const char* what;
+        float levelCv, gain;
+    };
     const Case cases[] = {
         { "unpatched CV reads 1", 1.0f, 0.6f },
         { "half", 0.5f, 0.3f },
@@ -61,7 +70,8 @@ TEST (MixerChannel, LevelAndPanStartAtTheirTargetsThenGlide)
     EXPECT_LT (mixer.master, 0.0f);
     auto& channel = mixer.channels[2];
 
-    EXPECT_EQ (mixerChannelPan (channel, 0.2f, -0.4f, 1.0f, 0.0f, mixer.k, true), 0.2f) << "first sample: direct";
+    EXPECT_EQ (mixerChannelPan (channel, 0.2f, -0.4f, 1.0f, 0.0f, mixer.k, true), 0.2f)
+        << "first sample: direct";
     EXPECT_EQ (channel.pan, -0.4f);
 
     const float afterOne = mixerChannelPan (channel, 1.0f, 0.4f, 1.0f, 0.0f, mixer.k, true);

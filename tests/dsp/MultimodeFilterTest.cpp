@@ -49,13 +49,18 @@ double measureGain (const MultimodeFilterSettings& settings, double hz, double s
     return 2.0 * std::sqrt (re * re + im * im) / window;
 }
 
-double toDb (double gain) { return 20.0 * std::log10 (gain); }
+double toDb (double gain)
+{
+    return 20.0 * std::log10 (gain);
+}
 
 /** The analog two-pole prototype at the bilinear-warped frequency: what a stage must measure. */
-std::complex<double> stageResponse (int outputKind, double hz, double cutoff, double quality, double sampleRate)
+std::complex<double> stageResponse (int outputKind, double hz, double cutoff, double quality,
+                                    double sampleRate)
 {
     const std::complex<double> s (0.0, std::tan (pi * hz / sampleRate) / std::tan (pi * cutoff / sampleRate));
     const auto denominator = s * s + s / quality + 1.0;
+    // clang-format off
     switch (outputKind)
     {
         case 0:  return 1.0 / denominator;
@@ -63,6 +68,7 @@ std::complex<double> stageResponse (int outputKind, double hz, double cutoff, do
         case 2:  return s / quality / denominator;
         default: return (s * s + 1.0) / denominator;
     }
+    // clang-format on
 }
 
 /** Formant filter n: three band-pass stages at the default formants scaled by cutoff / 20000, weighted and
@@ -106,14 +112,25 @@ std::vector<float> seededNoise (int length, float amplitude, unsigned seed)
 
 TEST (MultimodeFilter, ModeChoicesRunTheirInternalResponses)
 {
-    struct Case { const char* what; float choice; int response; };
+    struct Case
+    {
+        const char* what;
+        float choice;
+        int response;
+    };
     const Case cases[] = {
-        { "LOW PASS 12", 0.0f, lowPass12 },   { "BAND PASS 12", 1.0f, bandPass12 },
-        { "HIGH PASS 12", 2.0f, highPass12 }, { "LOW PASS 24", 3.0f, lowPass24 },
-        { "HIGH PASS 24", 4.0f, highPass24 }, { "BAND PASS 24", 5.0f, bandPass24 },
-        { "NOTCH 24", 7.0f, notch24 },        { "FORMANT FILTER 2", 9.0f, formant2 },
-        { "2.5 ties to even", 2.5f, highPass12 }, { "3.5 ties to even", 3.5f, highPass24 },
-        { "below the list", -4.0f, lowPass12 },   { "above the list", 14.0f, formant2 },
+        { "LOW PASS 12", 0.0f, lowPass12 },
+        { "BAND PASS 12", 1.0f, bandPass12 },
+        { "HIGH PASS 12", 2.0f, highPass12 },
+        { "LOW PASS 24", 3.0f, lowPass24 },
+        { "HIGH PASS 24", 4.0f, highPass24 },
+        { "BAND PASS 24", 5.0f, bandPass24 },
+        { "NOTCH 24", 7.0f, notch24 },
+        { "FORMANT FILTER 2", 9.0f, formant2 },
+        { "2.5 ties to even", 2.5f, highPass12 },
+        { "3.5 ties to even", 3.5f, highPass24 },
+        { "below the list", -4.0f, lowPass12 },
+        { "above the list", 14.0f, formant2 },
         { "NaN", std::numeric_limits<float>::quiet_NaN(), lowPass12 },
     };
     const FormantTriples formants { { { 500.0f, 1500.0f, 2500.0f }, { 300.0f, 2200.0f, 3000.0f } } };
@@ -151,7 +168,13 @@ TEST (MultimodeFilter, CutoffAndResonanceLimitsSharedWithTheFace)
 
 TEST (MultimodeFilter, ResponsesMatchTheirAnalogPrototypes)
 {
-    struct Case { const char* what; int response; float resonance; double hz; };
+    struct Case
+    {
+        const char* what;
+        int response;
+        float resonance;
+        double hz;
+    };
     const Case cases[] = {
         { "low-pass 12 below", lowPass12, 0.0f, 200.0 },
         { "low-pass 12 at cutoff", lowPass12, 0.0f, 1000.0 },
@@ -191,7 +214,13 @@ TEST (MultimodeFilter, ResponsesMatchTheirAnalogPrototypes)
 
 TEST (MultimodeFilter, FormantFiltersPeakAtTheirFormantsScaledByCutoff)
 {
-    struct Case { const char* what; int response; float cutoff; double rate, peaks[3], dips[2]; };
+    struct Case
+    {
+        const char* what;
+        int response;
+        float cutoff;
+        double rate, peaks[3], dips[2];
+    };
     const Case cases[] = {
         { "formant 1 at full cutoff", formant1, 20000.0f, 48000.0, { 800, 3000, 10000 }, { 1600, 5500 } },
         { "formant 2 at full cutoff", formant2, 20000.0f, 48000.0, { 800, 3000, 10000 }, { 1600, 5500 } },
@@ -213,7 +242,13 @@ TEST (MultimodeFilter, FormantFiltersPeakAtTheirFormantsScaledByCutoff)
 
 TEST (MultimodeFilter, FullResonanceRingsOnSilenceAndStaysBounded)
 {
-    struct Case { const char* what; int response; float resonance; bool rings; };
+    struct Case
+    {
+        const char* what;
+        int response;
+        float resonance;
+        bool rings;
+    };
     const Case cases[] = {
         { "12 dB at full resonance", lowPass12, 1.0f, true },
         { "24 dB at full resonance", lowPass24, 1.0f, true },
@@ -291,7 +326,8 @@ TEST (MultimodeFilter, ANonFiniteInputGivesSilenceAndRestartsFromRest)
     const auto noise = seededNoise (3000, 0.5f, 11);
     const auto settings = settingsFor (bandPass24, 700.0f, 0.6f);
 
-    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    for (const float bad :
+         { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
     {
         MultimodeFilter filter, fromRest;
         multimodeFilterPrepare (filter, 44100.0);
@@ -318,7 +354,8 @@ TEST (MultimodeFilter, CutoffAndResonanceGlideOverFifteenMilliseconds)
     // Low-pass 12 at resonance 0 is a Butterworth: 2 kHz reaches half its level once tan(pi fc / rate) is
     // tan(pi 2000 / rate) / 3^(1/4).
     const double halfLevelCutoff = std::atan (probeWarped / std::pow (3.0, 0.25)) * rate / pi;
-    const double cutoffCrossing = glideSamples * std::log (halfLevelCutoff / 200.0) / std::log (5000.0 / 200.0);
+    const double cutoffCrossing =
+        glideSamples * std::log (halfLevelCutoff / 200.0) / std::log (5000.0 / 200.0);
 
     // At its cutoff the 12 dB stage's gain is its Q, 0.70710677 x 2^(2 r^2): 1.2 at this r.
     const double crossingResonance = std::sqrt (std::log2 (1.2 / 0.70710677) / 2.0);
@@ -331,10 +368,10 @@ TEST (MultimodeFilter, CutoffAndResonanceGlideOverFifteenMilliseconds)
         double probeHz, level, expectedSample;
     };
     const Case cases[] = {
-        { "cutoff 200 to 5000 Hz", settingsFor (lowPass12, 200.0f, 0.0f), settingsFor (lowPass12, 5000.0f, 0.0f),
-          2000.0, 0.5, cutoffCrossing },
-        { "resonance 0 to 0.85", settingsFor (lowPass12, 1000.0f, 0.0f), settingsFor (lowPass12, 1000.0f, 0.85f),
-          1000.0, 1.2, resonanceCrossing },
+        { "cutoff 200 to 5000 Hz", settingsFor (lowPass12, 200.0f, 0.0f),
+          settingsFor (lowPass12, 5000.0f, 0.0f), 2000.0, 0.5, cutoffCrossing },
+        { "resonance 0 to 0.85", settingsFor (lowPass12, 1000.0f, 0.0f),
+          settingsFor (lowPass12, 1000.0f, 0.85f), 1000.0, 1.2, resonanceCrossing },
     };
     for (const auto& c : cases)
     {
@@ -370,7 +407,8 @@ TEST (MultimodeFilter, InvalidRatesRunAt44100)
         multimodeFilterPrepare (invalid, rate);
         multimodeFilterPrepare (reference, 44100.0);
         for (const float x : noise)
-            ASSERT_EQ (multimodeFilterTick (invalid, x, settings), multimodeFilterTick (reference, x, settings));
+            ASSERT_EQ (multimodeFilterTick (invalid, x, settings),
+                       multimodeFilterTick (reference, x, settings));
     }
 }
 
@@ -387,8 +425,9 @@ TEST (MultimodeFilter, LoudModulatedNoiseStaysFiniteAndBoundedInEveryResponse)
         {
             // Sweep the cutoff across its whole range and the resonance up to self-oscillation.
             const double t = (double) i / (double) noise.size();
-            auto settings = settingsFor (response, (float) (20.0 * std::pow (2000.0, std::fmod (7.0 * t, 1.0))),
-                                         (float) (0.8 + 0.2 * std::sin (2.0 * pi * 3.0 * t)));
+            auto settings =
+                settingsFor (response, (float) (20.0 * std::pow (2000.0, std::fmod (7.0 * t, 1.0))),
+                             (float) (0.8 + 0.2 * std::sin (2.0 * pi * 3.0 * t)));
             const float y = multimodeFilterTick (filter, noise[i], settings);
             ASSERT_TRUE (std::isfinite (y));
             peak = std::max (peak, (double) std::abs (y));

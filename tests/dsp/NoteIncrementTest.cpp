@@ -8,7 +8,12 @@ using namespace nodewharf;
 
 TEST (NoteIncrement, NotesGiveTheirFrequenciesAndCarriersStayInRange)
 {
-    struct Case { const char* what; float note; double rate, expectFree, expectCarrier; };
+    struct Case
+    {
+        const char* what;
+        float note;
+        double rate, expectFree, expectCarrier;
+    };
     const Case cases[] = {
         { "A 440 at 48 kHz", 69.0f, 48000.0, 440.0 / 48000.0, 440.0 / 48000.0 },
         { "an octave up", 81.0f, 44100.0, 880.0 / 44100.0, 880.0 / 44100.0 },

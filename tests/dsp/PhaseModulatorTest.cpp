@@ -9,7 +9,13 @@ using namespace nodewharf;
 
 TEST (PhaseModulator, OffsetMovesTheReadPositionByHalfACyclePerUnit)
 {
-    struct Case { const char* what; double phase; float pm; double expect; };
+    struct Case
+    {
+        const char* what;
+        double phase;
+        float pm;
+        double expect;
+    };
     const Case cases[] = {
         { "no offset", 0.3, 0.0f, 0.3 },
         { "forward", 0.2, 0.4f, 0.4 },
@@ -38,8 +44,18 @@ TEST (PhaseModulator, OffsetMovesTheReadPositionByHalfACyclePerUnit)
 
 TEST (PhaseModulator, EffectiveIncrementFollowsTheMovingOffset)
 {
-    struct Step { float pm; double increment; bool reset; double expectIncrement; };
-    struct Case { const char* what; std::vector<Step> steps; };
+    struct Step
+    {
+        float pm;
+        double increment;
+        bool reset;
+        double expectIncrement;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+    };
     const Case cases[] = {
         { "a held offset gives the carrier's own speed",
           { { 0.3f, 0.01, false, 0.01 }, { 0.3f, 0.01, false, 0.01 }, { 0.3f, -0.02, false, 0.02 } } },
@@ -75,9 +91,17 @@ TEST (PhaseModulator, ResetForgetsTheStaleOffset)
 
 TEST (PhaseModulator, SyncRisesOncePerEdgeAndOnlyWhenPatched)
 {
-    struct Case { const char* what; bool patched; std::vector<float> sync; std::vector<bool> expect; };
+    struct Case
+    {
+        const char* what;
+        bool patched;
+        std::vector<float> sync;
+        std::vector<bool> expect;
+    };
     const Case cases[] = {
-        { "one edge per crossing above zero", true, { 0.0f, 0.2f, 1.0f, 0.0f, -1.0f, 0.5f },
+        { "one edge per crossing above zero",
+          true,
+          { 0.0f, 0.2f, 1.0f, 0.0f, -1.0f, 0.5f },
           { false, true, false, false, false, true } },
         { "zero is not high", true, { -0.1f, 0.0f, 0.0f, 0.1f }, { false, false, false, true } },
         { "unpatched never syncs", false, { 0.0f, 1.0f, 0.0f, 1.0f }, { false, false, false, false } },

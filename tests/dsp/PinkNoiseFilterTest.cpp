@@ -27,7 +27,12 @@ double sineResponse (double hz, double sampleRate)
 
 TEST (PinkNoiseFilter, OneSectionPerOctaveFromTwentyHertz)
 {
-    struct Case { const char* what; double rate; uint64_t sections; };
+    struct Case
+    {
+        const char* what;
+        double rate;
+        uint64_t sections;
+    };
     const Case cases[] = {
         { "48 kHz: 20 Hz .. 40960 Hz", 48000.0, 12 },
         { "44.1 kHz: 20 Hz .. 40960 Hz", 44100.0, 12 },

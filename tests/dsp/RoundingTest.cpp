@@ -16,9 +16,15 @@ TEST (Rounding, ParameterValuesBecomeWholeNumbersWithoutUndefinedConversions)
         float value;
         int expected;
     } cases[] = {
-        { 2.5f, 2 },           { 3.5f, 4 },   { -2.5f, -2 }, { 0.49f, 0 },
-        { 1.0e20f, 1000000000 }, { -1.0e20f, -1000000000 },
-        { std::numeric_limits<float>::quiet_NaN(), 0 }, { inf, 0 }, { -inf, 0 },
+        { 2.5f, 2 },
+        { 3.5f, 4 },
+        { -2.5f, -2 },
+        { 0.49f, 0 },
+        { 1.0e20f, 1000000000 },
+        { -1.0e20f, -1000000000 },
+        { std::numeric_limits<float>::quiet_NaN(), 0 },
+        { inf, 0 },
+        { -inf, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (roundedValue (c.value), c.expected) << c.value;

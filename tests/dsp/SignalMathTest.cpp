@@ -10,7 +10,13 @@ TEST (SignalMath, Operations)
 {
     using namespace signalMathOps;
     constexpr float largest = std::numeric_limits<float>::max();
-    struct Case { const char* what; float a, b; int operation; float expected; };
+    struct Case
+    {
+        const char* what;
+        float a, b;
+        int operation;
+        float expected;
+    };
     const Case cases[] = {
         { "multiply", 3.0f, -2.0f, multiply, -6.0f },
         { "add", 3.0f, -2.0f, add, 1.0f },
@@ -45,14 +51,22 @@ TEST (SignalMath, StereoAndNoteOperands)
 
     EXPECT_EQ (signalMathTick (makeCableSample (1.0f, 2.0f, true), monoCableSample (3.0f), multiply),
                makeCableSample (3.0f, 6.0f, true));
-    EXPECT_EQ (signalMathTick (monoCableSample (1.0f), monoCableSample (3.0f), subtract), monoCableSample (-2.0f));
-    EXPECT_EQ (signalMathTick (monoCableSample (4.0f), monoCableSample (3.0f), minimum), monoCableSample (3.0f));
+    EXPECT_EQ (signalMathTick (monoCableSample (1.0f), monoCableSample (3.0f), subtract),
+               monoCableSample (-2.0f));
+    EXPECT_EQ (signalMathTick (monoCableSample (4.0f), monoCableSample (3.0f), minimum),
+               monoCableSample (3.0f));
 }
 
 TEST (SignalMath, RectifierModes)
 {
     using namespace rectifierModes;
-    struct Case { const char* what; float x; int mode; float expected; };
+    struct Case
+    {
+        const char* what;
+        float x;
+        int mode;
+        float expected;
+    };
     const Case cases[] = {
         { "full wave", -0.5f, fullWave, 0.5f },
         { "positive half passes", 0.5f, positiveHalf, 0.5f },
@@ -75,7 +89,8 @@ TEST (SignalMath, RectifierModes)
 
     const auto stereo = makeCableSample (-0.5f, 0.25f, true);
     EXPECT_EQ (rectifierTick (stereo, fullWave), makeCableSample (0.5f, 0.25f, true));
-    EXPECT_EQ (rectifierTick (stereo, toBipolar), monoCableSample (-0.5f)) << "reads the right side, mono out";
+    EXPECT_EQ (rectifierTick (stereo, toBipolar), monoCableSample (-0.5f))
+        << "reads the right side, mono out";
     EXPECT_EQ (rectifierTick (makeCableSample (127.0f, 1.0f, true), toUnipolar), monoCableSample (1.0f))
         << "a note cable converts its companion value";
 }

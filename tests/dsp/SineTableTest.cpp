@@ -20,7 +20,11 @@ TEST (SineTable, HoldsOneCycleAndAGuardPoint)
 
 TEST (SineTable, LookupWrapsAnyPhase)
 {
-    struct Case { double phase; float expected; };
+    struct Case
+    {
+        double phase;
+        float expected;
+    };
     const Case cases[] = { { 0.25, 1.0f }, { 1.25, 1.0f }, { -0.75, 1.0f }, { 0.75, -1.0f }, { 0.0, 0.0f } };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (sineLookup (c.phase), c.expected) << c.phase;

@@ -9,7 +9,11 @@ using namespace nodewharf;
 
 TEST (Smoothing, SnapStepLandsExactlyOnTheTarget)
 {
-    struct Case { const char* what; float a, b, k, expected; };
+    struct Case
+    {
+        const char* what;
+        float a, b, k, expected;
+    };
     const Case cases[] = {
         { "half way", 0.0f, 1.0f, 0.5f, 0.5f },
         { "within 1e-7 snaps", 0.9999999f, 1.0f, 0.5f, 1.0f },

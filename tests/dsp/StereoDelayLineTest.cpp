@@ -12,7 +12,10 @@ using namespace nodewharf;
 namespace
 {
 /** Frame n of a test history: distinct on each side and never 0. */
-StereoFrame frameNumber (int n) { return { (float) (n + 1), -(float) (n + 1) * 0.5f }; }
+StereoFrame frameNumber (int n)
+{
+    return { (float) (n + 1), -(float) (n + 1) * 0.5f };
+}
 } // namespace
 
 TEST (StereoDelayLine, ReadsBackWhatWasPushedAndSilenceBeyondIt)
@@ -25,14 +28,22 @@ TEST (StereoDelayLine, ReadsBackWhatWasPushedAndSilenceBeyondIt)
 
     const auto first = frameNumber (0);
     const auto last = frameNumber (k - 1);
-    struct Case { const char* what; double delay; StereoFrame expected; };
+    struct Case
+    {
+        const char* what;
+        double delay;
+        StereoFrame expected;
+    };
     const Case cases[] = {
         { "delay 1 is the last frame", 1.0, last },
         { "delay k is the first frame", (double) k, first },
-        { "half way between two frames", 2.5,
+        { "half way between two frames",
+          2.5,
           { 0.5f * (frameNumber (k - 2).left + frameNumber (k - 3).left),
             0.5f * (frameNumber (k - 2).right + frameNumber (k - 3).right) } },
-        { "past the first frame only half of it is left", k + 0.5, { 0.5f * first.left, 0.5f * first.right } },
+        { "past the first frame only half of it is left",
+          k + 0.5,
+          { 0.5f * first.left, 0.5f * first.right } },
         { "beyond the history", k + 1.0, {} },
         { "far beyond the line", 1.0e12, {} },
         { "NaN", std::numeric_limits<double>::quiet_NaN(), {} },
@@ -50,7 +61,11 @@ TEST (StereoDelayLine, ReadsBackWhatWasPushedAndSilenceBeyondIt)
 TEST (StereoDelayLine, StoresNonFiniteValuesAsSilence)
 {
     const float denormal = std::numeric_limits<float>::denorm_min();
-    struct Case { const char* what; float value, stored; };
+    struct Case
+    {
+        const char* what;
+        float value, stored;
+    };
     const Case cases[] = {
         { "NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f },
         { "+infinity", std::numeric_limits<float>::infinity(), 0.0f },

@@ -98,7 +98,12 @@ double wetGainDb (double hz, double rate)
 
 TEST (TapeEcho, TheFirstEchoArrivesAfterTheFullTimeAtOnce)
 {
-    struct Case { const char* what; double rate, delay; size_t arrival; };
+    struct Case
+    {
+        const char* what;
+        double rate, delay;
+        size_t arrival;
+    };
     const Case cases[] = {
         { "a quarter second", 48000.0, 0.25, 12000 },
         { "a synced time beyond the tape is held at 32 s", 8000.0, 40.0, 256000 },
@@ -140,12 +145,14 @@ TEST (TapeEcho, AFractionalTimeInterpolatesBetweenNeighbouringSamples)
 TEST (TapeEcho, TheTapePassesTheMidrangeAndRollsOffTheEnds)
 {
     // A 28 Hz DC blocker and the 4.8 kHz head lowpass (left channel) around the tape.
-    struct Case { const char* what; double hz, expectDb, toleranceDb; };
+    struct Case
+    {
+        const char* what;
+        double hz, expectDb, toleranceDb;
+    };
     const Case cases[] = {
-        { "10 Hz is held back", 10.0, -9.5, 1.0 },
-        { "-3 dB at the DC blocker", 28.0, -3.0, 0.5 },
-        { "flat midrange", 500.0, 0.0, 0.3 },
-        { "-3 dB at the head", 4800.0, -3.0, 0.5 },
+        { "10 Hz is held back", 10.0, -9.5, 1.0 },   { "-3 dB at the DC blocker", 28.0, -3.0, 0.5 },
+        { "flat midrange", 500.0, 0.0, 0.3 },        { "-3 dB at the head", 4800.0, -3.0, 0.5 },
         { "10 kHz rolled off", 10000.0, -6.7, 1.0 },
     };
     for (const auto& c : cases)
@@ -158,7 +165,11 @@ TEST (TapeEcho, TheTapePassesTheMidrangeAndRollsOffTheEnds)
 TEST (TapeEcho, TimeChangesGlideLikeATransportAndNeverReverse)
 {
     const double rate = 48000.0;
-    struct Case { const char* what; double from, to, slowest, fastest; };
+    struct Case
+    {
+        const char* what;
+        double from, to, slowest, fastest;
+    };
     const Case cases[] = {
         { "lengthening: at most 0.95 ms per ms", 0.5, 1.0, 0.0, 0.95 / rate },
         { "shortening: at most 3 ms per ms", 1.0, 0.1, -3.0 / rate, 0.0 },
@@ -192,7 +203,13 @@ TEST (TapeEcho, TimeChangesGlideLikeATransportAndNeverReverse)
 TEST (TapeEcho, FlutterWobblesTheHeadsWithinItsDepth)
 {
     const double rate = 48000.0;
-    struct Case { const char* what; double delay; float flutter; double depth; };
+    struct Case
+    {
+        const char* what;
+        double delay;
+        float flutter;
+        double depth;
+    };
     const Case cases[] = {
         { "no flutter holds the time", 0.2, 0.0f, 0.0 },
         { "depth grows with the time", 0.2, 1.0f, 0.0048 * 0.2 },
@@ -250,7 +267,12 @@ TEST (TapeEcho, FeedbackLowpassDarkensOnlyTheRepeats)
 TEST (TapeEcho, FullFeedbackBuildsHissIntoASustainedSaturatedTone)
 {
     const double rate = 48000.0;
-    struct Case { const char* what; float feedback, noise; double lowestRms, highestRms; };
+    struct Case
+    {
+        const char* what;
+        float feedback, noise;
+        double lowestRms, highestRms;
+    };
     const Case cases[] = {
         { "silence stays silent without hiss", 1.0f, 0.0f, 0.0, 0.0 },
         { "hiss alone stays quiet", 0.9f, 0.1f, 0.0001, 0.01 },

@@ -11,7 +11,10 @@ namespace
 constexpr double twoPi = 6.283185307179586476925286766559;
 
 /** Mean of the wave over one cycle and its largest magnitude, sampled at n points. */
-struct CycleStats { double mean, peak; };
+struct CycleStats
+{
+    double mean, peak;
+};
 
 CycleStats cycleStats (int shape, double dt, float pulseWidth)
 {
@@ -48,7 +51,13 @@ TEST (Waveforms, ShapesHaveTheirLevelsAndNoOffset)
         EXPECT_FLOAT_EQ (lfoWaveSample (0.125, shape, 0.01, 0.5f), (float) std::sin (twoPi * 0.125))
             << "shape " << shape << " plays the sine";
 
-    struct Case { const char* what; int shape; float width; double mean; };
+    struct Case
+    {
+        const char* what;
+        int shape;
+        float width;
+        double mean;
+    };
     const Case cases[] = {
         { "sine", lfoShape::sine, 0.5f, 0.0 },
         { "triangle", lfoShape::triangle, 0.5f, 0.0 },
@@ -90,11 +99,13 @@ TEST (Waveforms, HarmonicMorph)
     EXPECT_FLOAT_EQ (complexOscillatorMorphSample (phase, 0.001, s, { 0.0f, 1.0f }), s) << "no amount";
 
     const float third = (float) std::sin (3.0 * twoPi * phase);
-    EXPECT_NEAR (complexOscillatorMorphSample (phase, 0.001, s, { 1.0f, 1.0f }), 0.8f * s + 0.55f * third, 1e-5)
+    EXPECT_NEAR (complexOscillatorMorphSample (phase, 0.001, s, { 1.0f, 1.0f }), 0.8f * s + 0.55f * third,
+                 1e-5)
         << "rich sine: fundamental at 0.8, third harmonic at 0.55";
     EXPECT_NEAR (complexOscillatorMorphSample (phase, 0.2, s, { 1.0f, 1.0f }), s, 1e-6)
         << "no third harmonic once 3f is above half the sample rate";
-    EXPECT_NEAR (complexOscillatorMorphSample (phase, 0.0, s, { 1.0f, -1.0f }), 1.0f - 2.0f * (float) phase, 1e-6)
+    EXPECT_NEAR (complexOscillatorMorphSample (phase, 0.0, s, { 1.0f, -1.0f }), 1.0f - 2.0f * (float) phase,
+                 1e-6)
         << "falling saw";
     EXPECT_NEAR (complexOscillatorMorphSample (phase, 0.0, s, { 0.5f, -1.0f }),
                  0.5f * s + 0.5f * (1.0f - 2.0f * (float) phase), 1e-6);

@@ -180,7 +180,12 @@ TEST (WavetableOscillator, PrepareSetsTheCompiledNoteAndFrame)
 
 TEST (WavetableOscillator, PlaysThePitchOfItsInputsAndTuning)
 {
-    struct Case { const char* what; float pitch, tune, fine, fm; double expectHz; };
+    struct Case
+    {
+        const char* what;
+        float pitch, tune, fine, fm;
+        double expectHz;
+    };
     const Case cases[] = {
         { "middle C", 60.0f, 0.0f, 0.0f, 0.0f, noteHz (60) },
         { "A 440 from PITCH", 69.0f, 0.0f, 0.0f, 0.0f, 440.0 },
@@ -200,7 +205,12 @@ TEST (WavetableOscillator, PlaysThePitchOfItsInputsAndTuning)
 
 TEST (WavetableOscillator, CachedNoteStandsUnlessTrackingOrChanging)
 {
-    struct Case { const char* what; bool trackPitch, changing; double expectHz; };
+    struct Case
+    {
+        const char* what;
+        bool trackPitch, changing;
+        double expectHz;
+    };
     const Case cases[] = {
         { "neither: the compiled note", false, false, noteHz (60) },
         { "a parameter change in progress", false, true, noteHz (72) },
@@ -277,7 +287,12 @@ TEST (WavetableOscillator, FastPhaseModulationReadsABandLimitedLevel)
 {
     // A saw at middle C normally reads a rich level; while PM throws the read position 0.4 cycles a sample
     // the read must come from the level for that speed, the poorest one.
-    struct Case { const char* what; float swing; bool expectPoorest; };
+    struct Case
+    {
+        const char* what;
+        float swing;
+        bool expectPoorest;
+    };
     const Case cases[] = {
         { "PM held still follows the note", 0.0f, false },
         { "fast PM follows its motion", 0.8f, true },
@@ -314,7 +329,8 @@ TEST (WavetableOscillator, DisplayShowsTheNoteWithoutFine)
 
 TEST (WavetableOscillator, SeededRandomInputsStayFiniteAndBoundedWithoutAllocating)
 {
-    const auto table = makeTable (sine, saw, [] (double p) { return p < 0.5 ? 1.0 : -1.0; }, negatedSine);
+    const auto table = makeTable (
+        sine, saw, [] (double p) { return p < 0.5 ? 1.0 : -1.0; }, negatedSine);
     std::mt19937 random (77);
     std::uniform_real_distribution<float> bipolar (-1.0f, 1.0f);
     test::AllocationCounter allocations;

@@ -14,7 +14,12 @@ std::array<float, 8> xyParameters (float x, float y, float master, float law)
 
 TEST (XyMixer, CornerWeights)
 {
-    struct Case { const char* what; float x, y, law; std::array<float, 4> weights; };
+    struct Case
+    {
+        const char* what;
+        float x, y, law;
+        std::array<float, 4> weights;
+    };
     const Case cases[] = {
         { "top left plays A", 0.0f, 1.0f, 0.0f, { 1.0f, 0.0f, 0.0f, 0.0f } },
         { "bottom right plays D", 1.0f, 0.0f, 1.0f, { 0.0f, 0.0f, 0.0f, 1.0f } },

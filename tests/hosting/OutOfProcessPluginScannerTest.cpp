@@ -42,7 +42,7 @@ struct ScannerTest : ::testing::Test
     juce::VSTPluginFormat vst;
     juce::KnownPluginList known;
     OutOfProcessPluginScanner* scanner = nullptr;
-    std::atomic<int> timeoutMs{ 20000 };
+    std::atomic<int> timeoutMs { 20000 };
     int abortPolls = 0;
     int abortAtPoll = -1;
 };
@@ -91,7 +91,7 @@ TEST_F (ScannerTest, AHangingPluginTimesOut)
         int timeoutMs;
         const char* seconds;
     };
-    for (const auto& c : { Case{ 1500, "1" }, Case{ 0, "0" } })
+    for (const auto& c : { Case { 1500, "1" }, Case { 0, "0" } })
     {
         SCOPED_TRACE (c.timeoutMs);
         known.clearBlacklistedFiles();
@@ -101,8 +101,8 @@ TEST_F (ScannerTest, AHangingPluginTimesOut)
         EXPECT_TRUE (blacklisted ("Hanging"));
         // A time-out of 0 or less waits 1 ms, which no worker answers in.
         EXPECT_TRUE (
-            log.contains ("Probe timed out after " + juce::String (c.seconds) +
-                          " seconds; format=VST, file=" + fixturePlugin ("Hanging").getFullPathName()));
+            log.contains ("Probe timed out after " + juce::String (c.seconds)
+                          + " seconds; format=VST, file=" + fixturePlugin ("Hanging").getFullPathName()));
     }
 }
 
@@ -113,8 +113,8 @@ TEST_F (ScannerTest, AnAbortedProbeIsNotAFailure)
     juce::OwnedArray<juce::PluginDescription> found;
     EXPECT_TRUE (scanner->findPluginTypesFor (vst, found, fixturePlugin ("Hanging").getFullPathName()));
     EXPECT_TRUE (found.isEmpty());
-    EXPECT_TRUE (log.contains ("Probe aborted: scan abort requested; format=VST, file=" +
-                               fixturePlugin ("Hanging").getFullPathName()));
+    EXPECT_TRUE (log.contains ("Probe aborted: scan abort requested; format=VST, file="
+                               + fixturePlugin ("Hanging").getFullPathName()));
     EXPECT_TRUE (log.contains (
         "Probe completed: format=VST, file=" + fixturePlugin ("Hanging").getFullPathName() + ", types=0"));
 

@@ -104,7 +104,7 @@ TEST (PluginHostLog, TimeStampsAreLocalIso8601)
         const char* zone;
         const char* ending;
     };
-    for (const auto& c : { Case{ "UTC", "Z] " }, Case{ "CET-1", "+01:00] " }, Case{ "EST5", "-05:00] " } })
+    for (const auto& c : { Case { "UTC", "Z] " }, Case { "CET-1", "+01:00] " }, Case { "EST5", "-05:00] " } })
     {
         SCOPED_TRACE (c.zone);
         const ScopedTimeZone zone (c.zone);
@@ -186,7 +186,7 @@ TEST (PluginHostLog, TwoProcessesLoggingAtOnceWriteWholeRecords)
     // Both children wait on one pipe and start together when the parent closes it.
     int gate[2];
     ASSERT_EQ (::pipe (gate), 0);
-    pid_t children[2]{};
+    pid_t children[2] {};
     for (int child = 0; child < 2; ++child)
     {
         children[child] = ::fork();
@@ -211,7 +211,7 @@ TEST (PluginHostLog, TwoProcessesLoggingAtOnceWriteWholeRecords)
         EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
     }
 
-    int counts[2]{};
+    int counts[2] {};
     for (const auto& message : log.messages())
     {
         ASSERT_EQ (message.length(), length);

@@ -1,5 +1,5 @@
-#include "hosting/PluginListScanThread.h"
 #include "hosting/BrowserState.h"
+#include "hosting/PluginListScanThread.h"
 #include "hosting/support/ScanTestSupport.h"
 #include "support/ScopedEnvironment.h"
 
@@ -40,7 +40,7 @@ struct FakeScanner : juce::KnownPluginList::CustomScanner
             onProbe();
         if (file.contains ("crash"))
             return false;
-        if (!file.contains ("bad"))
+        if (! file.contains ("bad"))
             result.add (new juce::PluginDescription (describe (format.getName(), file)));
         return true;
     }
@@ -73,8 +73,8 @@ struct ScanThreadTest : ::testing::Test
             if (duringDiscovery.count (format) != 0)
                 duringDiscovery[format]();
             if (cancel())
-                return Result{ Result::cancelled, {}, {}, {} };
-            return answers.count (format) != 0 ? answers[format] : Result{};
+                return Result { Result::cancelled, {}, {}, {} };
+            return answers.count (format) != 0 ? answers[format] : Result {};
         };
         data.onProgress = [this]
         {
@@ -95,7 +95,7 @@ struct ScanThreadTest : ::testing::Test
 
     static Result candidates (juce::StringArray files, juce::StringArray skipped = {})
     {
-        return Result{ Result::completed, std::move (files), std::move (skipped), {} };
+        return Result { Result::completed, std::move (files), std::move (skipped), {} };
     }
 
     juce::StringArray blacklist() const { return known.getBlacklistedFiles(); }
@@ -105,10 +105,9 @@ struct ScanThreadTest : ::testing::Test
     juce::AudioPluginFormatManager formats;
     juce::KnownPluginList known;
     juce::FileSearchPath extraFolders;
-    std::atomic<bool> stopRequested{ false }, skipRequested{ false }, currentSkipped{ false };
-    PluginListScanData data{
-        formats, known, extraFolders, pedal, stopRequested, skipRequested, currentSkipped
-    };
+    std::atomic<bool> stopRequested { false }, skipRequested { false }, currentSkipped { false };
+    PluginListScanData data { formats,       known,         extraFolders,  pedal,
+                              stopRequested, skipRequested, currentSkipped };
     FakeScanner* scanner = nullptr;
     std::map<juce::String, Result> answers;
     std::map<juce::String, std::function<void()>> duringDiscovery;
@@ -186,7 +185,7 @@ TEST_F (ScanThreadTest, APedalLeftByACrashBlacklistsItsFileBeforeTheNextNewScan)
 TEST_F (ScanThreadTest, AFailedDiscoveryIsReportedAndTheOtherFormatsStillRun)
 {
     answers["VST"] =
-        Result{ Result::failed, {}, {}, "Too many plug-in candidates. Narrow the additional scan folders." };
+        Result { Result::failed, {}, {}, "Too many plug-in candidates. Narrow the additional scan folders." };
     answers["VST3"] = candidates ({ "/p/C.vst3" });
     const LogWatch log;
     run (false);
@@ -196,7 +195,7 @@ TEST_F (ScanThreadTest, AFailedDiscoveryIsReportedAndTheOtherFormatsStillRun)
     EXPECT_EQ (scanner->probes, juce::StringArray ({ "VST3:/p/C.vst3" }));
 
     // When several formats fail, the last one's text remains.
-    answers["VST3"] = Result{
+    answers["VST3"] = Result {
         Result::timedOut, {}, {}, "Folder discovery timed out. Check unavailable or network scan folders."
     };
     data.clearFinished();
@@ -256,7 +255,7 @@ TEST_F (ScanThreadTest, ProgressCountsFormatsAndCandidates)
 TEST_F (ScanThreadTest, WithoutScannableFormatsOnlyTheStartAndEndAreLogged)
 {
     juce::AudioPluginFormatManager none;
-    PluginListScanData empty{
+    PluginListScanData empty {
         none, known, extraFolders, pedal, stopRequested, skipRequested, currentSkipped
     };
     const LogWatch log;
@@ -372,16 +371,16 @@ TEST (PluginListScan, ANewScanOverFixtureFoldersEndsWithTheExpectedKnownList)
     BrowserState state;
     state.probeTimeoutMs = 10000; // for the hanging plug-in
     state.extraFolders.add (folder / "plugins");
-    juce::StringArray expectedKnown{ fixtures[0], fixtures[3] };
+    juce::StringArray expectedKnown { fixtures[0], fixtures[3] };
 #ifdef NODEWHARF_EFFECT_VST3_BUNDLE
     // The effect's VST3 is probed too, and its binary is no VST2 candidate.
     const juce::File bundle (NODEWHARF_EFFECT_VST3_BUNDLE);
     state.extraFolders.add (bundle.getParentDirectory());
     expectedKnown.add (bundle.getFullPathName());
 #endif
-    PluginListScanData data{ state.formatManager,       state.knownList,     state.extraFolders,
-                             folder / "scan-pedal.txt", state.stopRequested, state.skipRequested,
-                             state.currentSkipped };
+    PluginListScanData data { state.formatManager,       state.knownList,     state.extraFolders,
+                              folder / "scan-pedal.txt", state.stopRequested, state.skipRequested,
+                              state.currentSkipped };
     {
         PluginListScanThread thread (data, false, {});
         thread.startThread();

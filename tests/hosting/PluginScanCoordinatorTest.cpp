@@ -80,8 +80,8 @@ TEST_F (CoordinatorTest, AWorkerThatGreetsTooLateIsKilled)
     TemporaryFolder folder;
     const auto pidFile = folder / "pid";
     const auto script = folder / "LateHost";
-    script.replaceWithText ("#!/bin/sh\necho $$ > '" + pidFile.getFullPathName() + "'\nsleep 3.2\nexec '" +
-                                scanWorkerExecutable().getFullPathName() + "' \"$@\"\n",
+    script.replaceWithText ("#!/bin/sh\necho $$ > '" + pidFile.getFullPathName() + "'\nsleep 3.2\nexec '"
+                                + scanWorkerExecutable().getFullPathName() + "' \"$@\"\n",
                             false, false, "\n");
     script.setExecutePermission (true);
 

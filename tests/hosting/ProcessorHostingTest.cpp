@@ -257,8 +257,15 @@ TEST_F (ProcessorHosting, TheOfflineRendererPlaysHostedPlugins)
 
     // The renderer runs in a process of its own, with this test's folders and so its plug-in library.
     const auto wav = root.getChildFile ("hosted.wav");
-    juce::StringArray arguments { NODEWHARF_RENDER_TOOL, "--patch", patchFile.getFullPathName(), "--seconds",
-                                  "0.1", "--block", "100", "--out", wav.getFullPathName() };
+    juce::StringArray arguments { NODEWHARF_RENDER_TOOL,
+                                  "--patch",
+                                  patchFile.getFullPathName(),
+                                  "--seconds",
+                                  "0.1",
+                                  "--block",
+                                  "100",
+                                  "--out",
+                                  wav.getFullPathName() };
     if (isEffectEdition)
     {
         // The effect renderer plays only with an input; silence leaves the oscillator's sound alone.

@@ -59,7 +59,7 @@ bool installed (const Expected& plugin)
 TEST (RealPlugins, AreFoundInTheSystemFoldersIncludingLxvst)
 {
     for (const auto& plugin : realPlugins)
-        if (!installed (plugin))
+        if (! installed (plugin))
             GTEST_SKIP() << plugin.file << " is missing: run scripts/install-test-plugins.sh";
 
     TemporaryFolder home;
@@ -89,13 +89,13 @@ TEST (RealPlugins, AreFoundInTheSystemFoldersIncludingLxvst)
 TEST (RealPlugins, AreDescribedByAWorkerWithoutHeapErrors)
 {
     for (const auto& plugin : realPlugins)
-        if (!installed (plugin))
+        if (! installed (plugin))
             GTEST_SKIP() << plugin.file << " is missing: run scripts/install-test-plugins.sh";
 
     TemporaryFolder folder;
     const auto report = folder / "valgrind.log";
     juce::StringArray wrapper;
-    if (!sanitizedBuild())
+    if (! sanitizedBuild())
         wrapper = { "valgrind", "--error-exitcode=99", "--undef-value-errors=no", "--leak-check=no",
                     "--log-file=" + report.getFullPathName() };
 

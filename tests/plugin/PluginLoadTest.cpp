@@ -36,8 +36,8 @@ juce::MemoryBlock playingState()
     patch.connect (oscillator, nodewharf::oscillatorModule::out, output, nodewharf::outputModule::right);
 
     nodewharf::NodewharfAudioProcessor processor;
-    processor.getDocument().edit ([&patch] (nodewharf::DocumentState& state) { state.patch = patch.patch; }, 1,
-                                  0);
+    processor.getDocument().edit ([&patch] (nodewharf::DocumentState& state) { state.patch = patch.patch; },
+                                  1, 0);
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
@@ -80,9 +80,8 @@ protected:
     static float play (juce::AudioPluginInstance& instance, int blocks)
     {
         instance.prepareToPlay (48000.0, 256);
-        juce::AudioBuffer<float> buffer (juce::jmax (instance.getTotalNumInputChannels(),
-                                                     instance.getTotalNumOutputChannels()),
-                                         256);
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()), 256);
         float peak = 0.0f;
         for (int block = 0; block < blocks; ++block)
         {

@@ -32,20 +32,21 @@ TEST (NodewharfHost, StartsOnlyWithTheSwitchAndAPipeAndOtherwiseExitsWithCode1)
         bool greets;
     };
     const Case cases[] = {
-        { "the switch and the pipe", [] (auto& pipe) { return juce::StringArray{ pipe }; }, true },
+        { "the switch and the pipe", [] (auto& pipe) { return juce::StringArray { pipe }; }, true },
         { "further words after a blank are ignored",
           [] (auto& pipe) {
-              return juce::StringArray{ pipe, "further", "words" };
+              return juce::StringArray { pipe, "further", "words" };
           },
           true },
         { "no arguments", [] (auto&) { return juce::StringArray(); }, false },
-        { "another switch", [] (auto&) { return juce::StringArray{ "--scan:NodewharfScan0" }; }, false },
+        { "another switch", [] (auto&) { return juce::StringArray { "--scan:NodewharfScan0" }; }, false },
         { "the switch in other letter case",
-          [] (auto& pipe) { return juce::StringArray{ pipe.toUpperCase() }; }, false },
-        { "an empty pipe name", [] (auto&) { return juce::StringArray{ torvel::scanWorkerSwitch }; }, false },
+          [] (auto& pipe) { return juce::StringArray { pipe.toUpperCase() }; }, false },
+        { "an empty pipe name", [] (auto&) { return juce::StringArray { torvel::scanWorkerSwitch }; },
+          false },
         { "a pipe nobody made",
           [] (auto&)
-          { return juce::StringArray{ torvel::scanWorkerSwitch + "/nonexistent/NodewharfScan0" }; },
+          { return juce::StringArray { torvel::scanWorkerSwitch + "/nonexistent/NodewharfScan0" }; },
           false },
     };
 
@@ -167,10 +168,10 @@ TEST (NodewharfHost, ProbesDescribeThePluginOrAnswerAnEmptyListForFilesItRefuses
         ASSERT_NE (reply, nullptr);
         EXPECT_TRUE (reply->hasTagName ("LIST"));
         EXPECT_EQ (reply->getNumChildElements(), c.types);
-        EXPECT_TRUE (log.contains ("Scan worker: findAllTypesForFile complete; format=" + c.format +
-                                   ", file=" + c.file + ", types=" + juce::String (c.types)));
-        EXPECT_EQ (log.contains ("Probe rejected by worker metadata check; file=" + c.file +
-                                 ", reason=" + c.rejection),
+        EXPECT_TRUE (log.contains ("Scan worker: findAllTypesForFile complete; format=" + c.format
+                                   + ", file=" + c.file + ", types=" + juce::String (c.types)));
+        EXPECT_EQ (log.contains ("Probe rejected by worker metadata check; file=" + c.file
+                                 + ", reason=" + c.rejection),
                    c.rejection.isNotEmpty());
     }
 

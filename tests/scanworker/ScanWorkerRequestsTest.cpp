@@ -1,6 +1,6 @@
-#include "scanworker/ScanWorkerRequests.h"
 #include "hosting/PluginScanConnection.h"
 #include "scanworker/PluginScanWorker.h"
+#include "scanworker/ScanWorkerRequests.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>

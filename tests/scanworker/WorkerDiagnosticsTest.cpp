@@ -1,5 +1,5 @@
-#include "scanworker/WorkerDiagnostics.h"
 #include "hosting/support/ScanTestSupport.h"
+#include "scanworker/WorkerDiagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -29,8 +29,10 @@ int main (int argc, char** argv)
     folders.getChildFile ("shared").createDirectory();
     folders.getChildFile ("config").createDirectory();
     setenv (torvel::userDataFolderVariable, folders.getChildFile ("user").getFullPathName().toRawUTF8(), 1);
-    setenv (torvel::sharedDataFolderVariable, folders.getChildFile ("shared").getFullPathName().toRawUTF8(), 1);
-    setenv (torvel::userConfigFolderVariable, folders.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+    setenv (torvel::sharedDataFolderVariable, folders.getChildFile ("shared").getFullPathName().toRawUTF8(),
+            1);
+    setenv (torvel::userConfigFolderVariable, folders.getChildFile ("config").getFullPathName().toRawUTF8(),
+            1);
 
     // Tests that open windows draw on the virtual display that CTest started (scripts/virtual-display.sh),
     // never on the desktop of whoever runs them.

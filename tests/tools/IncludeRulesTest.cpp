@@ -86,7 +86,7 @@ TEST (IncludeRules, EachIncludeGetsTheVerdictOfTheFirstRowThatHoldsIt)
 
 TEST (IncludeRules, AnIncludeBesideTheFileIsJudgedByTheFileItFinds)
 {
-    const std::vector<SourceFile> files{
+    const std::vector<SourceFile> files {
         { "canvas/CanvasView.h", "" },
         { "canvas/model/Planner.cpp", "#include \"../CanvasView.h\"\n#include \"PlannerTables.h\"\n" },
         { "canvas/model/PlannerTables.h", "" },
@@ -98,8 +98,8 @@ TEST (IncludeRules, AnIncludeBesideTheFileIsJudgedByTheFileItFinds)
 
     ASSERT_EQ (violations.size(), 2u);
     EXPECT_EQ (describe (violations[0]),
-               "canvas/model/Planner.cpp:1: includes \"../CanvasView.h\": rule model-below-interface: " +
-                   std::string (violations[0].rule->reason));
+               "canvas/model/Planner.cpp:1: includes \"../CanvasView.h\": rule model-below-interface: "
+                   + std::string (violations[0].rule->reason));
     EXPECT_EQ (violations[1].file, "editor/Window.cpp");
     EXPECT_STREQ (violations[1].rule->name, "engine-internals");
 }
@@ -116,8 +116,8 @@ protected:
         std::ofstream (file) << text;
     }
 
-    const juce::File folder{ juce::File::createTempFile ("include-rules") };
-    const std::filesystem::path root{ folder.getFullPathName().toStdString() };
+    const juce::File folder { juce::File::createTempFile ("include-rules") };
+    const std::filesystem::path root { folder.getFullPathName().toStdString() };
 };
 
 TEST_F (IncludeRulesTree, AFakeTreeFailsOnlyOnItsBadInclude)

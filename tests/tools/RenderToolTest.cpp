@@ -28,7 +28,7 @@ struct RenderRun
     waits for it; its standard output and error together. */
 RenderRun runRenderer (const juce::StringArray& arguments)
 {
-    std::vector<std::string> texts{ NODEWHARF_RENDER_TOOL };
+    std::vector<std::string> texts { NODEWHARF_RENDER_TOOL };
     for (const auto& argument : arguments)
         texts.push_back (argument.toStdString());
     std::vector<char*> argv;
@@ -80,9 +80,9 @@ juce::AudioBuffer<float> tone (int channels, int frames, double rate)
     for (int i = 0; i < frames; ++i)
         for (int channel = 0; channel < channels; ++channel)
             audio.setSample (channel, i,
-                             (channel == 0 ? 0.5f : 0.25f) *
-                                 (float) std::sin (juce::MathConstants<double>::twoPi *
-                                                   (440.0 + 220.0 * channel) * i / rate));
+                             (channel == 0 ? 0.5f : 0.25f)
+                                 * (float) std::sin (juce::MathConstants<double>::twoPi
+                                                     * (440.0 + 220.0 * channel) * i / rate));
     return audio;
 }
 
@@ -114,8 +114,8 @@ struct PathState
 
     bool operator== (const PathState& other) const
     {
-        return exists == other.exists && mode == other.mode && inode == other.inode &&
-               device == other.device && modified == other.modified && bytes == other.bytes;
+        return exists == other.exists && mode == other.mode && inode == other.inode && device == other.device
+               && modified == other.modified && bytes == other.bytes;
     }
 };
 
@@ -157,7 +157,7 @@ protected:
     /** Runs the renderer; the effect's is fed the test tone unless the arguments name an input. */
     RenderRun render (juce::StringArray arguments) const
     {
-        if (isEffectEdition && !arguments.contains ("--in"))
+        if (isEffectEdition && ! arguments.contains ("--in"))
         {
             arguments.insert (0, input.getFullPathName());
             arguments.insert (0, "--in");
@@ -313,7 +313,7 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
 
 TEST_F (RenderTool, TheEffectRefusesToRunWithoutAnInput)
 {
-    if (!isEffectEdition)
+    if (! isEffectEdition)
         GTEST_SKIP() << "the instrument needs no input";
     const auto run =
         runRenderer ({ "--note", "60", "--out", folder.getChildFile ("out.wav").getFullPathName() });
@@ -437,7 +437,7 @@ TEST_F (RenderTool, AMidiFileWithAHugeTimeStopsAtTheLimit)
 
 TEST_F (RenderTool, TheEffectsDefaultPatchWritesItsInputBackSampleForSample)
 {
-    if (!isEffectEdition)
+    if (! isEffectEdition)
         GTEST_SKIP() << "the instrument takes no input";
     const auto stereo = tone (2, inputFrames, inputRate);
     const auto mono = folder.getChildFile ("mono.wav");
@@ -461,8 +461,8 @@ TEST_F (RenderTool, TheEffectsDefaultPatchWritesItsInputBackSampleForSample)
         SCOPED_TRACE (c.what);
         const auto wav = folder.getChildFile ("through.wav");
         auto arguments =
-            juce::StringArray{ "--in",  c.in.getFullPathName(), "--tail", "0", "--block", c.block,
-                               "--out", wav.getFullPathName() };
+            juce::StringArray { "--in",  c.in.getFullPathName(), "--tail", "0", "--block", c.block,
+                                "--out", wav.getFullPathName() };
         arguments.addArray (c.extra);
         const auto run = render (arguments);
         ASSERT_EQ (run.exitCode, 0) << run.output;

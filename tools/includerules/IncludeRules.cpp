@@ -15,18 +15,18 @@ const std::string interfaceFolders = "{editor,canvas,faces,performance,browser,p
 const std::string headlessFolders = interfaceFolders + "/model/**";
 
 // A headless folder is model code, wherever it sits.
-const PathSet modelCode{ { "{catalogue,document,assets,dsp,engine}/**", headlessFolders }, {} };
-const PathSet interfaceCode{ { interfaceFolders + "/**" }, { headlessFolders } };
-const PathSet engineCode{ { "engine/**" }, {} };
+const PathSet modelCode { { "{catalogue,document,assets,dsp,engine}/**", headlessFolders }, {} };
+const PathSet interfaceCode { { interfaceFolders + "/**" }, { headlessFolders } };
+const PathSet engineCode { { "engine/**" }, {} };
 
 // What an editor needs of the engine: the port the processor hands it and the types the port names.
-const PathSet publicEngineHeaders{ { "engine/processor/EditorPort.h", "engine/processor/MacroParameter.h",
-                                     "engine/graph/EngineDisplayExchange.h", "engine/graph/EngineMailboxes.h",
-                                     "engine/graph/GraphMidiControl.h" },
-                                   {} };
+const PathSet publicEngineHeaders { { "engine/processor/EditorPort.h", "engine/processor/MacroParameter.h",
+                                      "engine/graph/EngineDisplayExchange.h",
+                                      "engine/graph/EngineMailboxes.h", "engine/graph/GraphMidiControl.h" },
+                                    {} };
 
-const PathSet processorSource{ { "engine/processor/NodewharfAudioProcessor.cpp" }, {} };
-const PathSet processorEditor{ { "editor/NodewharfAudioProcessorEditor.h" }, {} };
+const PathSet processorSource { { "engine/processor/NodewharfAudioProcessor.cpp" }, {} };
+const PathSet processorEditor { { "editor/NodewharfAudioProcessorEditor.h" }, {} };
 
 bool globMatches (std::string_view glob, std::string_view path)
 {
@@ -66,7 +66,7 @@ bool globMatches (std::string_view glob, std::string_view path)
         return false;
     }
 
-    return !path.empty() && path.front() == glob.front() && globMatches (glob.substr (1), path.substr (1));
+    return ! path.empty() && path.front() == glob.front() && globMatches (glob.substr (1), path.substr (1));
 }
 
 bool anyMatches (const std::vector<std::string>& globs, const std::string& path)
@@ -77,7 +77,7 @@ bool anyMatches (const std::vector<std::string>& globs, const std::string& path)
 
 bool contains (const PathSet& set, const std::string& path)
 {
-    return anyMatches (set.in, path) && !anyMatches (set.except, path);
+    return anyMatches (set.in, path) && ! anyMatches (set.except, path);
 }
 
 struct Include
@@ -143,7 +143,7 @@ const IncludeRule* firstMatch (const std::vector<IncludeRule>& rules, const std:
 
 const std::vector<IncludeRule>& includeRules()
 {
-    static const std::vector<IncludeRule> rules{
+    static const std::vector<IncludeRule> rules {
         // The one edge from the engine up to the interface.
         { "processor-creates-editor", processorSource, processorEditor, Verdict::allowed,
           "the processor creates its editor in createEditor" },
@@ -175,8 +175,8 @@ std::vector<Violation> findViolations (const std::vector<SourceFile>& files,
 
 std::string describe (const Violation& violation)
 {
-    return violation.file + ":" + std::to_string (violation.line) + ": includes \"" + violation.include +
-           "\": rule " + violation.rule->name + ": " + violation.rule->reason;
+    return violation.file + ":" + std::to_string (violation.line) + ": includes \"" + violation.include
+           + "\": rule " + violation.rule->name + ": " + violation.rule->reason;
 }
 
 std::vector<SourceFile> readSourceTree (const std::filesystem::path& root)
@@ -185,7 +185,7 @@ std::vector<SourceFile> readSourceTree (const std::filesystem::path& root)
     for (const auto& entry : std::filesystem::recursive_directory_iterator (root))
     {
         const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+        if (! entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
             continue;
 
         std::ifstream stream (entry.path(), std::ios::binary);

@@ -54,7 +54,7 @@ struct Worst
 
     void take (long double e, T x)
     {
-        if (e > error || (std::isnan (e) && !std::isnan (error)))
+        if (e > error || (std::isnan (e) && ! std::isnan (error)))
         {
             error = e;
             at = x;
@@ -117,7 +117,7 @@ void measure (const Function<T>& f, const T* xs, int count, Tally<T>& tally)
     for (int i = 0; i < count; ++i)
     {
         tally.sse2Mismatches += sameBits (scalar[i], sse2[i]) ? 0 : 1;
-        tally.avx2Mismatches += !avx2Runs || sameBits (scalar[i], avx2[i]) ? 0 : 1;
+        tally.avx2Mismatches += ! avx2Runs || sameBits (scalar[i], avx2[i]) ? 0 : 1;
     }
     tally.inputs += (uint64_t) count;
 }
@@ -160,7 +160,7 @@ void report (const char* name, const char* inputs, const Tally<T>& tally)
 
 void measureFloat (const Function<float>& f, int threads)
 {
-    const uint64_t jobs = (uint64_t{ 1 } << 32) / chunk;
+    const uint64_t jobs = (uint64_t { 1 } << 32) / chunk;
     const auto tally =
         runJobs<float> (f, threads, jobs,
                         [] (uint64_t job, float* xs)
@@ -200,14 +200,14 @@ Tally<double> measureBinades (const Function<double>& f, int threads, int jobsPe
                                 {
                                     uint64_t bits;
                                     if (binade < 52) // subnormals with their top bit at position `binade`
-                                        bits = (uint64_t{ 1 } << binade) |
-                                               (random() & ((uint64_t{ 1 } << binade) - 1));
+                                        bits = (uint64_t { 1 } << binade)
+                                               | (random() & ((uint64_t { 1 } << binade) - 1));
                                     else
                                         bits = ((uint64_t) (binade - 51) << 52) | (random() >> 12);
                                     if (i == 0 || i == 1)
-                                        bits = i == 0 ? (bits & ~((uint64_t{ 1 } << 52) - 1))
-                                                      : (bits | ((uint64_t{ 1 } << 52) - 1));
-                                    xs[i] = fastmath::fromBits (bits | (negative ? uint64_t{ 1 } << 63 : 0));
+                                        bits = i == 0 ? (bits & ~((uint64_t { 1 } << 52) - 1))
+                                                      : (bits | ((uint64_t { 1 } << 52) - 1));
+                                    xs[i] = fastmath::fromBits (bits | (negative ? uint64_t { 1 } << 63 : 0));
                                 }
                                 return chunk;
                             });

@@ -17,7 +17,7 @@ juce::String AudioInput::open (const juce::File& fileToRead, const juce::String&
     file = fileToRead;
     role = roleName;
     // Only a regular file is opened: a device or a pipe could block the program for ever.
-    if (!regularFileSize (file))
+    if (! regularFileSize (file))
         return describe() + " could not be read.";
 
     juce::AudioFormatManager formats;
@@ -26,12 +26,12 @@ juce::String AudioInput::open (const juce::File& fileToRead, const juce::String&
     if (reader == nullptr)
         return describe() + " could not be read: it is not a WAV, AIFF, FLAC or Ogg Vorbis file.";
     if (reader->numChannels < 1 || reader->numChannels > 2)
-        return describe() + " has " + juce::String (reader->numChannels) +
-               " channels: the effect takes a mono or a stereo file.";
+        return describe() + " has " + juce::String (reader->numChannels)
+               + " channels: the effect takes a mono or a stereo file.";
     const auto rate = reader->sampleRate;
-    if (!(rate >= minimumRate && rate <= maximumRate) || rate != std::floor (rate))
-        return describe() + " is at " + juce::String (rate) +
-               " Hz: the renderer plays whole rates from 8000 to 384000 Hz.";
+    if (! (rate >= minimumRate && rate <= maximumRate) || rate != std::floor (rate))
+        return describe() + " is at " + juce::String (rate)
+               + " Hz: the renderer plays whole rates from 8000 to 384000 Hz.";
     return {};
 }
 
@@ -39,14 +39,14 @@ juce::String AudioInput::checkRate (double sampleRate) const
 {
     if (reader->sampleRate == sampleRate)
         return {};
-    return describe() + " is at " + juce::String (reader->sampleRate) + " Hz, the render at " +
-           juce::String (sampleRate) + " Hz: the renderer does not resample, so convert the file first.";
+    return describe() + " is at " + juce::String (reader->sampleRate) + " Hz, the render at "
+           + juce::String (sampleRate) + " Hz: the renderer does not resample, so convert the file first.";
 }
 
 bool AudioInput::read (float* left, float* right, juce::int64 position, int samples)
 {
     float* const channels[] = { left, right };
-    if (!reader->read (channels, (int) reader->numChannels, position, samples))
+    if (! reader->read (channels, (int) reader->numChannels, position, samples))
         return false;
     if (reader->numChannels == 1)
         juce::FloatVectorOperations::copy (right, left, samples);

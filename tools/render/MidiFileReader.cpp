@@ -46,7 +46,7 @@ struct ByteReader
     bool skipSized()
     {
         uint32_t length = 0;
-        if (!readVariableLength (length) || remaining() < length)
+        if (! readVariableLength (length) || remaining() < length)
             return false;
         at += length;
         return true;
@@ -70,7 +70,7 @@ bool comesBefore (const juce::MidiMessage& a, const juce::MidiMessage& b)
     // A note ending where the next one on its key starts must not cut the new one short.
     if (a.getTimeStamp() != b.getTimeStamp())
         return a.getTimeStamp() < b.getTimeStamp();
-    return a.isNoteOff() && !b.isNoteOff();
+    return a.isNoteOff() && ! b.isNoteOff();
 }
 
 int dataBytesOf (uint8_t status)
@@ -86,7 +86,7 @@ bool readTrack (ByteReader track, MidiEvents& events, std::vector<TempoChange>& 
     while (track.remaining() > 0)
     {
         uint32_t delta = 0;
-        if (!track.readVariableLength (delta) || track.remaining() == 0)
+        if (! track.readVariableLength (delta) || track.remaining() == 0)
             return false;
         tick += delta;
 
@@ -120,7 +120,7 @@ bool readTrack (ByteReader track, MidiEvents& events, std::vector<TempoChange>& 
                 return false;
             const auto type = *track.at++;
             uint32_t length = 0;
-            if (!track.readVariableLength (length) || track.remaining() < length)
+            if (! track.readVariableLength (length) || track.remaining() < length)
                 return false;
             if (type == tempoMeta && length == 3)
             {
@@ -134,7 +134,7 @@ bool readTrack (ByteReader track, MidiEvents& events, std::vector<TempoChange>& 
         }
         else if (status == systemExclusive || status == escapedBytes)
         {
-            if (!track.skipSized())
+            if (! track.skipSized())
                 return false;
         }
         else
@@ -150,7 +150,7 @@ std::vector<TempoSegment> tempoMap (std::vector<TempoChange>& tempos, int ticksP
     // Tracks list their own changes in order; across tracks the later one at the same tick wins.
     std::stable_sort (tempos.begin(), tempos.end(),
                       [] (const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-    std::vector<TempoSegment> segments{ { 0.0, 0.0, defaultSecondsPerQuarter / ticksPerQuarter } };
+    std::vector<TempoSegment> segments { { 0.0, 0.0, defaultSecondsPerQuarter / ticksPerQuarter } };
     for (const auto& change : tempos)
     {
         auto& last = segments.back();
@@ -168,12 +168,12 @@ std::vector<TempoSegment> tempoMap (std::vector<TempoChange>& tempos, int ticksP
 bool readMidiFile (const void* data, size_t size, MidiEvents& events)
 {
     const auto* bytes = static_cast<const uint8_t*> (data);
-    ByteReader file{ bytes, bytes + size };
+    ByteReader file { bytes, bytes + size };
     uint32_t chunkType = 0, headerLength = 0, format = 0, trackCount = 0, division = 0;
-    if (!file.readBigEndian (4, chunkType) || chunkType != juce::ByteOrder::bigEndianInt ("MThd") ||
-        !file.readBigEndian (4, headerLength) || headerLength < 6 || file.remaining() < headerLength ||
-        !file.readBigEndian (2, format) || !file.readBigEndian (2, trackCount) ||
-        !file.readBigEndian (2, division) || format > 2)
+    if (! file.readBigEndian (4, chunkType) || chunkType != juce::ByteOrder::bigEndianInt ("MThd")
+        || ! file.readBigEndian (4, headerLength) || headerLength < 6 || file.remaining() < headerLength
+        || ! file.readBigEndian (2, format) || ! file.readBigEndian (2, trackCount)
+        || ! file.readBigEndian (2, division) || format > 2)
         return false;
     file.at += headerLength - 6;
 
@@ -196,20 +196,20 @@ bool readMidiFile (const void* data, size_t size, MidiEvents& events)
 
     const auto first = events.size();
     // Where each track's events start, then where the last one ends.
-    std::vector<size_t> trackBounds{ first };
+    std::vector<size_t> trackBounds { first };
     std::vector<TempoChange> tempos;
     while (file.remaining() > 0)
     {
         uint32_t length = 0;
-        if (!file.readBigEndian (4, chunkType) || !file.readBigEndian (4, length) ||
-            file.remaining() < length)
+        if (! file.readBigEndian (4, chunkType) || ! file.readBigEndian (4, length)
+            || file.remaining() < length)
         {
             events.erase (events.begin() + (std::ptrdiff_t) first, events.end());
             return false;
         }
         if (chunkType == juce::ByteOrder::bigEndianInt ("MTrk"))
         {
-            if (!readTrack ({ file.at, file.at + length }, events, tempos))
+            if (! readTrack ({ file.at, file.at + length }, events, tempos))
             {
                 events.erase (events.begin() + (std::ptrdiff_t) first, events.end());
                 return false;
@@ -244,11 +244,11 @@ bool readMidiFile (const void* data, size_t size, MidiEvents& events)
 
     // What `events` held and each track are runs in time order (a track once its note-offs are put first):
     // merging runs pairwise costs one pass per doubling of their number, not a sort of everything.
-    std::vector<size_t> runs{ 0 };
+    std::vector<size_t> runs { 0 };
     runs.insert (runs.end(), trackBounds.begin(), trackBounds.end());
     for (size_t run = 1; run + 1 < runs.size(); ++run)
-        if (!std::is_sorted (events.begin() + (std::ptrdiff_t) runs[run],
-                             events.begin() + (std::ptrdiff_t) runs[run + 1], comesBefore))
+        if (! std::is_sorted (events.begin() + (std::ptrdiff_t) runs[run],
+                              events.begin() + (std::ptrdiff_t) runs[run + 1], comesBefore))
             std::stable_sort (events.begin() + (std::ptrdiff_t) runs[run],
                               events.begin() + (std::ptrdiff_t) runs[run + 1], comesBefore);
     while (runs.size() > 2)

@@ -27,7 +27,7 @@ TargetKind targetKindOf (const juce::String& path)
     };
     if (::lstat (path.toRawUTF8(), &info) != 0)
         return {};
-    TargetKind kind{ true, S_ISREG (info.st_mode), "", (mode_t) (info.st_mode & 07777) };
+    TargetKind kind { true, S_ISREG (info.st_mode), "", (mode_t) (info.st_mode & 07777) };
     if (S_ISDIR (info.st_mode))
         kind.what = "a folder";
     else if (S_ISLNK (info.st_mode))
@@ -36,7 +36,7 @@ TargetKind targetKindOf (const juce::String& path)
         kind.what = "a device";
     else if (S_ISFIFO (info.st_mode))
         kind.what = "a pipe";
-    else if (!kind.regular)
+    else if (! kind.regular)
         kind.what = "a socket";
     return kind;
 }
@@ -71,7 +71,7 @@ public:
 
     void flush() override
     {
-        if (used > 0 && !writeAll (descriptor, buffer.data(), used))
+        if (used > 0 && ! writeAll (descriptor, buffer.data(), used))
             failed = true;
         used = 0;
     }
@@ -79,7 +79,7 @@ public:
     bool setPosition (juce::int64 position) override
     {
         flush();
-        return !failed && ::lseek (descriptor, (off_t) position, SEEK_SET) == (off_t) position;
+        return ! failed && ::lseek (descriptor, (off_t) position, SEEK_SET) == (off_t) position;
     }
 
     juce::int64 getPosition() override
@@ -94,13 +94,13 @@ public:
             flush();
             if (size >= buffer.size())
             {
-                failed = failed || !writeAll (descriptor, data, size);
-                return !failed;
+                failed = failed || ! writeAll (descriptor, data, size);
+                return ! failed;
             }
         }
         std::memcpy (buffer.data() + used, data, size);
         used += size;
-        return !failed;
+        return ! failed;
     }
 
 private:
@@ -119,7 +119,7 @@ OutputFile::~OutputFile()
 {
     if (descriptor >= 0)
         ::close (descriptor);
-    if (temporary.isNotEmpty() && !committed)
+    if (temporary.isNotEmpty() && ! committed)
         ::unlink (temporary.toRawUTF8());
 }
 
@@ -131,10 +131,10 @@ juce::String OutputFile::cannotWrite (const char* reason) const
 juce::String OutputFile::checkTarget() const
 {
     const auto kind = targetKindOf (target.getFullPathName());
-    if (kind.exists && !kind.regular)
-        return "The output " + target.getFullPathName() + " is " + kind.what +
-               ", not a regular file: it is left as it is.";
-    if (!target.getParentDirectory().isDirectory())
+    if (kind.exists && ! kind.regular)
+        return "The output " + target.getFullPathName() + " is " + kind.what
+               + ", not a regular file: it is left as it is.";
+    if (! target.getParentDirectory().isDirectory())
         return cannotWrite ("its folder does not exist");
     return {};
 }
@@ -149,8 +149,8 @@ juce::String OutputFile::create()
     juce::Random random;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt)
     {
-        const auto name = target.getSiblingFile ("." + target.getFileName() + "-" +
-                                                 juce::String::toHexString (random.nextInt64()));
+        const auto name = target.getSiblingFile ("." + target.getFileName() + "-"
+                                                 + juce::String::toHexString (random.nextInt64()));
         descriptor =
             ::open (name.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0)
@@ -173,10 +173,10 @@ std::unique_ptr<juce::OutputStream> OutputFile::makeStream()
 
 juce::String OutputFile::commit()
 {
-    const auto synced = !writeFailed && ::fsync (descriptor) == 0;
+    const auto synced = ! writeFailed && ::fsync (descriptor) == 0;
     const auto closed = ::close (descriptor) == 0;
     descriptor = -1;
-    if (!synced || !closed)
+    if (! synced || ! closed)
         return cannotWrite ("the disk refused the data");
 
     // The target may have changed while the render ran; what is not a regular file is still never replaced.

@@ -36,11 +36,11 @@ void warnOfUnavailableSamples (const Patch& patch)
 {
     std::set<juce::String> reported;
     for (const auto& module : patch.modules)
-        if (usesSampleKind (module.kind) && module.samplePath.isNotEmpty() && module.sample == nullptr &&
-            reported.insert (module.samplePath).second)
-            warn ("the sample \"" + module.samplePath +
-                  "\" was refused or is missing (only regular audio files are read); its module plays "
-                  "without it.");
+        if (usesSampleKind (module.kind) && module.samplePath.isNotEmpty() && module.sample == nullptr
+            && reported.insert (module.samplePath).second)
+            warn ("the sample \"" + module.samplePath
+                  + "\" was refused or is missing (only regular audio files are read); its module plays "
+                    "without it.");
 }
 
 /** The effect's audio files and where they go in the processor's buffer. */
@@ -68,7 +68,7 @@ int run (const render::RenderOptions& options)
 
     juce::String error;
     const auto midi = render::collectMidi (options, error);
-    if (!midi)
+    if (! midi)
         return fail (error);
 
     EffectInputs inputs;
@@ -99,8 +99,8 @@ int run (const render::RenderOptions& options)
                                     (double) inputs.main.getLength() + options.tailSeconds * sampleRate,
                                     "The input with its tail", sampleRate)
             : render::renderLength (
-                  options, (render::lastEventTime (*midi) + render::releaseSeconds) * sampleRate,
-                  options.midiFile != juce::File() ? "The MIDI file" : "The notes", sampleRate);
+                options, (render::lastEventTime (*midi) + render::releaseSeconds) * sampleRate,
+                options.midiFile != juce::File() ? "The MIDI file" : "The notes", sampleRate);
     if (length.notice.isNotEmpty())
         warn (length.notice);
 
@@ -115,7 +115,7 @@ int run (const render::RenderOptions& options)
         return fail ("The file " + options.output.getFullPathName() + " could not be written.");
     stream.release(); // the writer owns it now
 
-    if (inputs.hasSidechain && !processor.getBus (true, sidechainBus)->enable (true))
+    if (inputs.hasSidechain && ! processor.getBus (true, sidechainBus)->enable (true))
         return fail ("The effect's sidechain input could not be switched on.");
     processor.setNonRealtime (true);
     processor.prepareToPlay (sampleRate, options.blockSize);
@@ -141,17 +141,17 @@ int run (const render::RenderOptions& options)
                 return input.read (buffer.getWritePointer (channelOf (bus, 0)),
                                    buffer.getWritePointer (channelOf (bus, 1)), position, samples);
             };
-            if (!readInto (inputs.main, mainInputBus) ||
-                (inputs.hasSidechain && !readInto (inputs.sidechain, sidechainBus)))
-                return fail ("An input file could not be decoded at " +
-                             juce::String (position / sampleRate, 3) + " s.");
+            if (! readInto (inputs.main, mainInputBus)
+                || (inputs.hasSidechain && ! readInto (inputs.sidechain, sidechainBus)))
+                return fail ("An input file could not be decoded at "
+                             + juce::String (position / sampleRate, 3) + " s.");
         }
 
         const auto start = std::chrono::steady_clock::now();
         processor.processBlock (buffer, block);
         renderSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
-        if (!writer->writeFromAudioSampleBuffer (buffer, 0, samples))
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, samples))
             return fail ("The file " + options.output.getFullPathName() + " could not be written.");
     }
     processor.releaseResources();
@@ -185,7 +185,7 @@ int main (int argc, char** argv)
 
     juce::String error;
     const auto options = render::parseRenderOptions (arguments, rendererKind, error);
-    if (!options)
+    if (! options)
     {
         std::cerr << error << "\n\n" << render::renderUsage (programName, rendererKind);
         return 2;

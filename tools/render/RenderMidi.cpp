@@ -23,8 +23,8 @@ std::optional<MidiEvents> collectMidi (const RenderOptions& options, juce::Strin
         // Only a regular file is opened: a device or a pipe could block the program for ever.
         const auto size = regularFileSize (options.midiFile);
         juce::MemoryBlock bytes;
-        if (!size || *size > maximumMidiFileBytes || !options.midiFile.loadFileAsData (bytes) ||
-            !readMidiFile (bytes.getData(), bytes.getSize(), events))
+        if (! size || *size > maximumMidiFileBytes || ! options.midiFile.loadFileAsData (bytes)
+            || ! readMidiFile (bytes.getData(), bytes.getSize(), events))
         {
             error = "The MIDI file " + options.midiFile.getFullPathName() + " could not be read.";
             return std::nullopt;
@@ -52,7 +52,7 @@ void BlockMidiFeed::fillBlock (juce::MidiBuffer& block, juce::int64 position, in
     {
         // Compared as doubles first: a time far past the render must not be converted to a sample number.
         const auto at = events[next].getTimeStamp() * sampleRate;
-        if (!(at < end))
+        if (! (at < end))
             break;
         appendMidiInOrder (block, events[next], (int) ((juce::int64) at - position));
     }

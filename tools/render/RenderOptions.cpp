@@ -15,7 +15,7 @@ std::optional<double> readNumber (const juce::String& text)
     double value = 0.0;
     const auto* end = bytes.data() + bytes.size();
     const auto [stop, failure] = std::from_chars (bytes.data(), end, value, std::chars_format::general);
-    if (bytes.empty() || failure != std::errc() || stop != end || !std::isfinite (value))
+    if (bytes.empty() || failure != std::errc() || stop != end || ! std::isfinite (value))
         return std::nullopt;
     return value;
 }
@@ -34,7 +34,8 @@ std::optional<int> readInteger (const juce::String& text, int minimum, int maxim
 std::optional<double> readSeconds (const juce::String& text, double minimum, bool minimumAllowed)
 {
     const auto value = readNumber (text);
-    if (!value || *value < minimum || (*value == minimum && !minimumAllowed) || *value > maximumRenderSeconds)
+    if (! value || *value < minimum || (*value == minimum && ! minimumAllowed)
+        || *value > maximumRenderSeconds)
         return std::nullopt;
     return value;
 }
@@ -46,27 +47,27 @@ std::optional<NoteRequest> readNote (const juce::String& text)
         return std::nullopt;
     NoteRequest request;
     const auto note = readInteger (fields[0], 0, 127);
-    if (!note)
+    if (! note)
         return std::nullopt;
     request.note = *note;
     if (fields.size() > 1)
     {
         const auto velocity = readInteger (fields[1], 1, 127);
-        if (!velocity)
+        if (! velocity)
             return std::nullopt;
         request.velocity = *velocity;
     }
     if (fields.size() > 2)
     {
         const auto start = readSeconds (fields[2], 0.0, true);
-        if (!start)
+        if (! start)
             return std::nullopt;
         request.start = *start;
     }
     if (fields.size() > 3)
     {
         const auto length = readSeconds (fields[3], 0.0, false);
-        if (!length)
+        if (! length)
             return std::nullopt;
         request.length = *length;
     }
@@ -75,7 +76,7 @@ std::optional<NoteRequest> readNote (const juce::String& text)
 
 juce::StringArray optionNames (RendererKind kind)
 {
-    juce::StringArray names{ "--out", "--patch", "--midi", "--note", "--rate", "--block", "--seconds" };
+    juce::StringArray names { "--out", "--patch", "--midi", "--note", "--rate", "--block", "--seconds" };
     if (kind == RendererKind::effect)
         names.addArray ({ "--in", "--sidechain", "--tail" });
     return names;
@@ -83,7 +84,7 @@ juce::StringArray optionNames (RendererKind kind)
 
 bool isFileOption (const juce::String& name)
 {
-    return juce::StringArray{ "--out", "--patch", "--midi", "--in", "--sidechain" }.contains (name);
+    return juce::StringArray { "--out", "--patch", "--midi", "--in", "--sidechain" }.contains (name);
 }
 } // namespace
 
@@ -105,35 +106,35 @@ juce::String renderUsage (const juce::String& programName, RendererKind kind)
         "                     folder, a device, a pipe, a symbolic link) is refused and left as it is\n";
 
     if (kind == RendererKind::instrument)
-        return "Usage: " + programName +
-               " --out FILE.wav [--patch FILE.qsp] [--note ...]... [--midi FILE.mid]\n"
-               "       [--rate HZ] [--block SAMPLES] [--seconds SECONDS]\n"
-               "Plays notes or a MIDI file through the instrument offline, block by block, and writes its "
-               "main\n"
-               "output as a 32-bit float WAV file.\n\n" +
-               outputOption + commonOptions + noteOptions +
-               "  --rate HZ          the sample rate, a whole number from 8000 to 384000 (48000)\n"
-               "  --seconds SECONDS  the length, above 0 and at most 3600 (default: the end of the last "
-               "note\n"
-               "                     or MIDI event plus 2 seconds, stopped at 3600 seconds with a message)\n";
+        return "Usage: " + programName
+               + " --out FILE.wav [--patch FILE.qsp] [--note ...]... [--midi FILE.mid]\n"
+                 "       [--rate HZ] [--block SAMPLES] [--seconds SECONDS]\n"
+                 "Plays notes or a MIDI file through the instrument offline, block by block, and writes its "
+                 "main\n"
+                 "output as a 32-bit float WAV file.\n\n"
+               + outputOption + commonOptions + noteOptions
+               + "  --rate HZ          the sample rate, a whole number from 8000 to 384000 (48000)\n"
+                 "  --seconds SECONDS  the length, above 0 and at most 3600 (default: the end of the last "
+                 "note\n"
+                 "                     or MIDI event plus 2 seconds, stopped at 3600 seconds with a message)\n";
 
-    return "Usage: " + programName +
-           " --in FILE --out FILE.wav [--sidechain FILE] [--tail SECONDS]\n"
-           "       [--patch FILE.qsp] [--note ...]... [--midi FILE.mid] [--rate HZ] [--block SAMPLES]\n"
-           "       [--seconds SECONDS]\n"
-           "Plays an audio file through the effect offline, block by block, and writes its main output as a\n"
-           "32-bit float WAV file.\n\n"
-           "  --in FILE          the audio for the effect's main input (required): a mono or stereo WAV, "
-           "AIFF,\n"
-           "                     FLAC or Ogg Vorbis file; a mono file feeds both channels\n"
-           "  --sidechain FILE   the audio for the sidechain input, in the same forms, at the input's rate\n"
-           "  --tail SECONDS     what is rendered after the input ends, 0 to 3600 (2)\n" +
-           outputOption + commonOptions + noteOptions +
-           "  --rate HZ          the sample rate, a whole number from 8000 to 384000 (default: the "
-           "input's).\n"
-           "                     Files are not resampled: one at another rate is refused\n"
-           "  --seconds SECONDS  the length, above 0 and at most 3600 (default: the input's length plus the\n"
-           "                     tail, stopped at 3600 seconds with a message)\n";
+    return "Usage: " + programName
+           + " --in FILE --out FILE.wav [--sidechain FILE] [--tail SECONDS]\n"
+             "       [--patch FILE.qsp] [--note ...]... [--midi FILE.mid] [--rate HZ] [--block SAMPLES]\n"
+             "       [--seconds SECONDS]\n"
+             "Plays an audio file through the effect offline, block by block, and writes its main output as a\n"
+             "32-bit float WAV file.\n\n"
+             "  --in FILE          the audio for the effect's main input (required): a mono or stereo WAV, "
+             "AIFF,\n"
+             "                     FLAC or Ogg Vorbis file; a mono file feeds both channels\n"
+             "  --sidechain FILE   the audio for the sidechain input, in the same forms, at the input's rate\n"
+             "  --tail SECONDS     what is rendered after the input ends, 0 to 3600 (2)\n"
+           + outputOption + commonOptions + noteOptions
+           + "  --rate HZ          the sample rate, a whole number from 8000 to 384000 (default: the "
+             "input's).\n"
+             "                     Files are not resampled: one at another rate is refused\n"
+             "  --seconds SECONDS  the length, above 0 and at most 3600 (default: the input's length plus the\n"
+             "                     tail, stopped at 3600 seconds with a message)\n";
 }
 
 std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, RendererKind kind,
@@ -147,7 +148,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& name = arguments[i];
-        if (!names.contains (name))
+        if (! names.contains (name))
         {
             error = "Unknown option " + name + ".";
             return std::nullopt;
@@ -168,7 +169,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         if (name == "--out")
         {
             options.output = fileIn (value);
-            if (!options.output.hasFileExtension ("wav"))
+            if (! options.output.hasFileExtension ("wav"))
             {
                 error = "The file to write must end in .wav: the renderer writes only WAV files.";
                 return std::nullopt;
@@ -185,11 +186,11 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         else if (name == "--note")
         {
             const auto note = readNote (value);
-            if (!note)
+            if (! note)
             {
-                error = "The note \"" + value +
-                        "\" is not NOTE[:VELOCITY[:START[:LENGTH]]] with a note 0 to 127, "
-                        "a velocity 1 to 127 and times in seconds up to 3600.";
+                error = "The note \"" + value
+                        + "\" is not NOTE[:VELOCITY[:START[:LENGTH]]] with a note 0 to 127, "
+                          "a velocity 1 to 127 and times in seconds up to 3600.";
                 return std::nullopt;
             }
             options.notes.push_back (*note);
@@ -198,7 +199,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         {
             // The WAV header keeps the rate as a whole number.
             const auto rate = readNumber (value);
-            if (!rate || *rate < minimumRate || *rate > maximumRate || *rate != std::floor (*rate))
+            if (! rate || *rate < minimumRate || *rate > maximumRate || *rate != std::floor (*rate))
             {
                 error = "The sample rate must be a whole number from 8000 to 384000.";
                 return std::nullopt;
@@ -208,7 +209,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         else if (name == "--block")
         {
             const auto block = readInteger (value, 1, maximumBlock);
-            if (!block)
+            if (! block)
             {
                 error = "The block size must be a whole number from 1 to 8192.";
                 return std::nullopt;
@@ -218,7 +219,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         else if (name == "--tail")
         {
             const auto tail = readSeconds (value, 0.0, true);
-            if (!tail)
+            if (! tail)
             {
                 error = "The tail must be a number of seconds from 0 to 3600.";
                 return std::nullopt;
@@ -228,7 +229,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         else // --seconds
         {
             const auto seconds = readSeconds (value, 0.0, false);
-            if (!seconds)
+            if (! seconds)
             {
                 error = "The length must be a number of seconds above 0 and at most 3600.";
                 return std::nullopt;
@@ -263,8 +264,8 @@ RenderLength renderLength (const RenderOptions& options, double impliedSamples, 
     const auto limit = maximumRenderSeconds * sampleRate;
     if (impliedSamples > limit)
     {
-        length.notice = source + " asks for " + juce::String (impliedSamples / sampleRate, 1) +
-                        " seconds: the render stops at the limit of 3600 seconds.";
+        length.notice = source + " asks for " + juce::String (impliedSamples / sampleRate, 1)
+                        + " seconds: the render stops at the limit of 3600 seconds.";
         impliedSamples = limit;
     }
     length.samples = (juce::int64) std::ceil (impliedSamples);

@@ -158,7 +158,8 @@ bool planTouchesUsedSockets (const Patch& patch, int32_t moduleId, const std::ve
 bool isNeighbourInputForPair (Kind k, const PortSpec& port)
 {
     return port.modulatedParameter < 0
-           && (k == kind::passiveMixer || isOneOf (port.name, { "IN", "L", "A", "IN A", "Y", "CLOCK", "CLK" }));
+           && (k == kind::passiveMixer
+               || isOneOf (port.name, { "IN", "L", "A", "IN A", "Y", "CLOCK", "CLK" }));
 }
 
 // Cost of `neighbour` as the module's left (or right) partner: the squared distance of the centres when it
@@ -206,6 +207,7 @@ bool isChainInput (Kind k, const PortSpec& port)
     if (k == kind::passiveMixer || isOneOf (port.name, { "IN", "L", "R", "A", "IN A", "Y", "CLOCK", "CLK" }))
         return true;
 
+    // clang-format off
     switch (k)
     {
         case kind::multiOut:        return port.signal == Signal::audio;
@@ -214,6 +216,7 @@ bool isChainInput (Kind k, const PortSpec& port)
         case kind::midiTranspose:   return port.name == "NOTE";
         default:                    return false;
     }
+    // clang-format on
 }
 
 bool signalAccepts (Kind k, int32_t input, int32_t inSignal, int32_t outSignal)
@@ -221,6 +224,7 @@ bool signalAccepts (Kind k, int32_t input, int32_t inSignal, int32_t outSignal)
     if (inSignal == outSignal || (outSignal == Signal::control && inSignal == Signal::audio))
         return true;
 
+    // clang-format off
     switch (k)
     {
         case kind::oscillator:          return input == oscillatorModule::sync;
@@ -235,6 +239,7 @@ bool signalAccepts (Kind k, int32_t input, int32_t inSignal, int32_t outSignal)
                    && (input < sequentialSwitchModule::clock || input > sequentialSwitchModule::select);
         default:                        return false;
     }
+    // clang-format on
 }
 
 int32_t firstChainInput (Kind k)
@@ -314,8 +319,8 @@ std::vector<PlannedCable> planInsertIntoCable (const Patch& patch, const ModuleR
         if (isMidiRange && ! forced)
             continue;
 
-        const bool pitchMatch = in.name == "PITCH" && src->signal == Signal::control && srcIsNote
-                                && isPitchModule (module.kind);
+        const bool pitchMatch =
+            in.name == "PITCH" && src->signal == Signal::control && srcIsNote && isPitchModule (module.kind);
         const bool signalFits = src->signal == in.signal || (existing && ! srcIsNote && src->name != "VEL");
         const auto inSide = stereoSideOfPort (in);
         if (! signalFits || ! (isChainInput (module.kind, in) || pitchMatch || forced)
@@ -501,7 +506,8 @@ std::vector<CableRecord> planReconnectAroundModule (const Patch& patch, int32_t 
         {
             const auto* from = findModuleById (patch, n.from.moduleId);
             const auto* port = from != nullptr ? from->getPortSpec (n.from) : nullptr;
-            return n.to == feeding.front().to && port != nullptr && (isDelay || port->signal == Signal::audio);
+            return n.to == feeding.front().to && port != nullptr
+                   && (isDelay || port->signal == Signal::audio);
         };
         if (! std::all_of (feeding.begin(), feeding.end(), usableSource))
             continue;

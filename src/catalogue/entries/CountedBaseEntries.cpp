@@ -5,13 +5,9 @@ namespace nodewharf
 {
 std::vector<ModuleDescriptor> makeCountedBaseEntries()
 {
-    return { *getMixerDescriptor (kind::mixer, 2),
-             *getMixerDescriptor (kind::quadMixer, 2),
-             *getMixerDescriptor (kind::stereoMixer, 2),
-             *getMixerDescriptor (kind::stereoQuadMixer, 2),
-             *getCvMixerDescriptor (2, false),
-             *getPassiveMixerDescriptor (2),
-             *getSequentialSwitchDescriptor (4),
-             *getGateButtonsDescriptor (4) };
+    return { *getMixerDescriptor (kind::mixer, 2),       *getMixerDescriptor (kind::quadMixer, 2),
+             *getMixerDescriptor (kind::stereoMixer, 2), *getMixerDescriptor (kind::stereoQuadMixer, 2),
+             *getCvMixerDescriptor (2, false),           *getPassiveMixerDescriptor (2),
+             *getSequentialSwitchDescriptor (4),         *getGateButtonsDescriptor (4) };
 }
 } // namespace nodewharf

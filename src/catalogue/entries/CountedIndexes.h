@@ -21,8 +21,8 @@ struct MixerChannelLayout
 
     constexpr bool operator== (const MixerChannelLayout& o) const
     {
-        return input == o.input && rightInput == o.rightInput && levelCv == o.levelCv && panCv == o.panCv &&
-               levelControl == o.levelControl && panControl == o.panControl;
+        return input == o.input && rightInput == o.rightInput && levelCv == o.levelCv && panCv == o.panCv
+               && levelControl == o.levelControl && panControl == o.panControl;
     }
 };
 
@@ -33,7 +33,7 @@ constexpr MixerChannelLayout mixerChannelLayout (bool stereo, bool advanced, int
 {
     const int s = stereo ? 1 : 0;
     const int v = advanced ? 1 : 0;
-    MixerChannelLayout layout{};
+    MixerChannelLayout layout {};
     if (channel < groupedCount)
     {
         layout.input = channel * (1 + s);

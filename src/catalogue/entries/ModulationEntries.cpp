@@ -71,7 +71,7 @@ ModuleDescriptor makeRandom()
                  spec::control ("RATE", randomModule::rate) };
     d.outputs = { spec::control ("STEP"), spec::control ("FLOW"), spec::gate ("TRIG") };
 
-    juce::StringArray loopLengths{ "Off" };
+    juce::StringArray loopLengths { "Off" };
     for (int steps = 1; steps <= 16; ++steps)
         loopLengths.add (juce::String (steps));
 

@@ -72,12 +72,13 @@ juce::String PatchDocument::connectWithFeedbackDelay (const FeedbackConnectReque
     const auto& live = state.patch;
     const auto* target = findModuleById (live, request.cable.to.moduleId);
 
-    const auto tokensHold = std::all_of (request.moduleTokens.begin(), request.moduleTokens.end(),
-                                         [&] (const auto& entry)
-                                         {
-                                             const auto* module = findModuleById (live, entry.first);
-                                             return module != nullptr && module->instanceToken == entry.second;
-                                         });
+    const auto tokensHold =
+        std::all_of (request.moduleTokens.begin(), request.moduleTokens.end(),
+                     [&] (const auto& entry)
+                     {
+                         const auto* module = findModuleById (live, entry.first);
+                         return module != nullptr && module->instanceToken == entry.second;
+                     });
     if (request.generation != generation.load() || target == nullptr
         || cableSourcesIntoSocket (live, request.cable.to) != request.targetSources || ! tokensHold)
         return feedbackChangedText;

@@ -35,7 +35,10 @@ bool isUnitCurve (const LfoPoints& points)
                         [] (float p) { return std::isfinite (p) && std::abs (p) <= 1.0f; });
 }
 
-float randomTapLevel (juce::Random& random) { return random.nextFloat() * 0.8f + 0.1f; }
+float randomTapLevel (juce::Random& random)
+{
+    return random.nextFloat() * 0.8f + 0.1f;
+}
 
 // New values for the first `active` steps that are unlocked, or none when all of them are locked.
 std::optional<ParameterValues> randomActiveSteps (const ModuleRecord& module, int active,
@@ -172,8 +175,8 @@ void PatchDocument::applyEngineStepValues (int32_t moduleId, const StepBlock& re
     auto* module = findModuleById (state.patch, moduleId);
     const auto& steps = report.steps;
     const auto& revision = report.stepRevision;
-    if (module == nullptr || ! isPatternSequencerKind (module->kind)
-        || revision[0] != module->stepRevision[0] || revision[1] <= module->stepRevision[1]
+    if (module == nullptr || ! isPatternSequencerKind (module->kind) || revision[0] != module->stepRevision[0]
+        || revision[1] <= module->stepRevision[1]
         || ! std::all_of (steps.begin(), steps.end(), [] (float v) { return std::isfinite (v); }))
         return;
 

@@ -86,11 +86,13 @@ void PatchDocument::arrangeGroup (int32_t groupId, const std::vector<int32_t>& e
     const auto origin = placeLayoutBlock (block, obstaclesAround (patch, *group), preferred, lowest, highest)
                             .value_or (preferred);
 
-    const auto membersInPlace = std::all_of (items.begin(), items.end(), [&] (const LayoutItem& item)
-    {
-        const auto* module = findModuleById (patch, item.id);
-        return module->x == origin.x + item.x && module->y == origin.y + item.y;
-    });
+    const auto membersInPlace =
+        std::all_of (items.begin(), items.end(),
+                     [&] (const LayoutItem& item)
+                     {
+                         const auto* module = findModuleById (patch, item.id);
+                         return module->x == origin.x + item.x && module->y == origin.y + item.y;
+                     });
     if (! minimizeChanges && origin.x == group->x && origin.y == group->y && width == group->width
         && height == group->height && membersInPlace)
         return;

@@ -158,8 +158,7 @@ void PatchDocument::setGroupColour (int32_t groupId, int32_t colour)
     if (group == nullptr || colour < 0 || colour >= groupColourCount || group->colour == colour)
         return;
 
-    edit ([groupId, colour] (DocumentState& s) { findGroupById (s.patch, groupId)->colour = colour; },
-          1, 0);
+    edit ([groupId, colour] (DocumentState& s) { findGroupById (s.patch, groupId)->colour = colour; }, 1, 0);
 }
 
 void PatchDocument::setGroupBounds (int32_t groupId, juce::Rectangle<float>& frame)

@@ -132,8 +132,8 @@ void removeChannels (Patch& patch, int32_t moduleId, int lo, int hi)
     if (const auto removed = parametersOfChannels (module.kind, lo, hi))
     {
         const int first = removed->begin, after = removed->end, count = after - first;
-        const int parameters = (int) std::min (getModuleDescriptor (module)->parameters.size(),
-                                               (size_t) maxParameterValues);
+        const int parameters =
+            (int) std::min (getModuleDescriptor (module)->parameters.size(), (size_t) maxParameterValues);
         for (int i = after; i < parameters; ++i)
         {
             module.values[(size_t) (i - count)] = module.values[(size_t) i];
@@ -143,8 +143,10 @@ void removeChannels (Patch& patch, int32_t moduleId, int lo, int hi)
         for (int i = std::max (parameters - count, 0); i < parameters; ++i)
             resetParameter (module, (size_t) i, 0.0f);
 
-        remapMacroTargets (patch, moduleId, [=] (int index)
-                           { return index < first ? index : index < after ? -1 : index - count; });
+        remapMacroTargets (patch, moduleId,
+                           [=] (int index) {
+                               return index < first ? index : index < after ? -1 : index - count;
+                           });
     }
 
     module.extraInputs -= hi - lo;

@@ -141,10 +141,9 @@ void PatchDocument::setMacroValue (int32_t slot, float position)
                 x = spec->convertTo0to1 (copies[write.moduleId][(size_t) write.index]);
     }
 
-    const bool valuesChange = std::any_of (copies.begin(), copies.end(),
-                                           [this] (auto& entry)
-                                           { return findModuleById (state.patch, entry.first)->values
-                                                    != entry.second; });
+    const bool valuesChange = std::any_of (
+        copies.begin(), copies.end(),
+        [this] (auto& entry) { return findModuleById (state.patch, entry.first)->values != entry.second; });
     if (x == macro.value && ! valuesChange)
         return;
 
@@ -242,8 +241,9 @@ void PatchDocument::removeMacroTarget (int32_t slot, int32_t moduleId, int32_t p
 
     auto macro = state.patch.macros[(size_t) slot];
     auto& targets = macro.targets;
-    const auto found = std::find_if (targets.begin(), targets.end(), [&] (auto& t)
-                                     { return t.moduleId == moduleId && t.parameterIndex == parameterIndex; });
+    const auto found =
+        std::find_if (targets.begin(), targets.end(),
+                      [&] (auto& t) { return t.moduleId == moduleId && t.parameterIndex == parameterIndex; });
     if (found == targets.end())
         return;
 

@@ -161,8 +161,8 @@ void PatchDocument::setFilteredPlayback (int32_t moduleId, bool on)
     if (module == nullptr || module->kind != kind::samplePlayer || module->filteredPlayback == on)
         return;
 
-    edit ([moduleId, on] (DocumentState& s) { findModuleById (s.patch, moduleId)->filteredPlayback = on; },
-          1, 0);
+    edit ([moduleId, on] (DocumentState& s) { findModuleById (s.patch, moduleId)->filteredPlayback = on; }, 1,
+          0);
 }
 
 void PatchDocument::setPadNotesLocked (int32_t moduleId, bool locked)
@@ -184,8 +184,8 @@ void PatchDocument::setGraphicEqSliders (int32_t moduleId, bool shown)
     if (module == nullptr || module->kind != kind::graphicEq || module->eqSliders == shown)
         return;
 
-    edit ([moduleId, shown] (DocumentState& s) { findModuleById (s.patch, moduleId)->eqSliders = shown; },
-          0, 0);
+    edit ([moduleId, shown] (DocumentState& s) { findModuleById (s.patch, moduleId)->eqSliders = shown; }, 0,
+          0);
 }
 
 void PatchDocument::setHostLatencyCompensation (bool on)

@@ -165,9 +165,8 @@ void PatchDocument::setMacroAppearance (int32_t slot, const PerformanceAppearanc
         || state.patch.macroAppearances[(size_t) slot] == appearance)
         return;
 
-    edit ([slot, appearance] (DocumentState& s)
-          { s.patch.macroAppearances[(size_t) slot] = appearance; },
-          0, 0);
+    edit ([slot, appearance] (DocumentState& s) { s.patch.macroAppearances[(size_t) slot] = appearance; }, 0,
+          0);
 }
 
 void PatchDocument::setMacroPerformancePosition (int32_t slot, float x, float y)
@@ -182,9 +181,11 @@ void PatchDocument::setMacroPerformancePosition (int32_t slot, float x, float y)
     if (current.placed && current.x == x && current.y == y)
         return;
 
-    edit ([slot, x, y] (DocumentState& s)
-          { s.patch.macroPerformancePositions[(size_t) slot] = { x, y, true }; },
-          0, 0);
+    edit (
+        [slot, x, y] (DocumentState& s) {
+            s.patch.macroPerformancePositions[(size_t) slot] = { x, y, true };
+        },
+        0, 0);
 }
 
 void PatchDocument::removeMacroFromPerformance (int32_t slot)
@@ -193,7 +194,7 @@ void PatchDocument::removeMacroFromPerformance (int32_t slot)
     if (! isMacroSlot (slot) || ! state.patch.macroPerformancePositions[(size_t) slot].placed)
         return;
 
-    edit ([slot] (DocumentState& s) { s.patch.macroPerformancePositions[(size_t) slot].placed = false; },
-          0, 0);
+    edit ([slot] (DocumentState& s) { s.patch.macroPerformancePositions[(size_t) slot].placed = false; }, 0,
+          0);
 }
 } // namespace nodewharf

@@ -16,7 +16,10 @@ struct Arrangement
     std::map<int32_t, juce::Rectangle<float>> frames;
 };
 
-juce::Point<float> topLeft (juce::Rectangle<float> r) { return r.getPosition(); }
+juce::Point<float> topLeft (juce::Rectangle<float> r)
+{
+    return r.getPosition();
+}
 
 // Two or more selected members of a partly selected group are packed inside its content area, around its
 // other members.
@@ -137,7 +140,8 @@ Arrangement arrange (const Patch& patch, const std::set<int32_t>& selected)
 bool changesAnything (const Patch& patch, const Arrangement& arrangement)
 {
     for (auto& [id, position] : arrangement.positions)
-        if (const auto* module = findModuleById (patch, id); module->x != position.x || module->y != position.y)
+        if (const auto* module = findModuleById (patch, id);
+            module->x != position.x || module->y != position.y)
             return true;
 
     for (auto& [id, frame] : arrangement.frames)

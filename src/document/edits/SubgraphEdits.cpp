@@ -55,7 +55,8 @@ void removeFromPatch (Patch& patch, const std::set<int32_t>& ids)
                    modules.end());
 
     auto& cables = patch.cables;
-    cables.erase (std::remove_if (cables.begin(), cables.end(), [&] (const CableRecord& c)
+    cables.erase (std::remove_if (cables.begin(), cables.end(),
+                                  [&] (const CableRecord& c)
                                   { return removed (c.from.moduleId) || removed (c.to.moduleId); }),
                   cables.end());
 

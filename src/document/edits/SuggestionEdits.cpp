@@ -39,7 +39,8 @@ int32_t createSuggestedModule (Patch& planned, Kind kind, juce::Point<float> nea
 bool moduleMatches (const Patch& patch, int32_t id, uint64_t token, std::optional<Kind> kind = std::nullopt)
 {
     const auto* module = findModuleById (patch, id);
-    return module != nullptr && module->instanceToken == token && (! kind.has_value() || module->kind == *kind);
+    return module != nullptr && module->instanceToken == token
+           && (! kind.has_value() || module->kind == *kind);
 }
 
 bool plansEqual (const WiringPlan& a, const WiringPlan& b)
@@ -106,7 +107,14 @@ void PatchDocument::makeStarterPatch (Patch& out) const
         return;
     }
 
-    enum Id : int32_t { midiIn = 1, oscillator, envelope, amplifier, output };
+    enum Id : int32_t
+    {
+        midiIn = 1,
+        oscillator,
+        envelope,
+        amplifier,
+        output
+    };
 
     Patch patch;
     patch.modules = {
@@ -138,8 +146,8 @@ void PatchDocument::makeStarterPatch (Patch& out) const
 juce::String PatchDocument::applyStarterPatch (CanvasView view, int64_t expectedGeneration)
 {
     const juce::ScopedLock sl (lock);
-    if (! state.patch.modules.empty() || expectedGeneration != generation.load() || ! std::isfinite (view.panX)
-        || ! std::isfinite (view.panY) || ! std::isfinite (view.zoom))
+    if (! state.patch.modules.empty() || expectedGeneration != generation.load()
+        || ! std::isfinite (view.panX) || ! std::isfinite (view.panY) || ! std::isfinite (view.zoom))
         return starterChangedText;
 
     auto starter = std::make_shared<Patch>();
@@ -203,10 +211,12 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
                 id = createSuggestedModule (planned, k, near);
             return id != 0;
         };
-        const auto rectangleOf = [&] (int32_t id) { return getModuleRectangle (*findModuleById (planned, id)); };
+        const auto rectangleOf = [&] (int32_t id)
+        { return getModuleRectangle (*findModuleById (planned, id)); };
 
         const auto midiX = s.getX() - suggestionGap - (float) getModuleBodySize (kind::midi).width;
-        if (! createIfMissing (modules.oscillator, kind::oscillator, { s.getRight() + suggestionGap, s.getY() })
+        if (! createIfMissing (modules.oscillator, kind::oscillator,
+                               { s.getRight() + suggestionGap, s.getY() })
             || ! createIfMissing (modules.noteSource, kind::midi, { midiX, s.getY() })
             || ! createIfMissing (modules.envelope, kind::adsr, { s.getX(), s.getBottom() + suggestionGap }))
             return noRoomText;
@@ -230,8 +240,7 @@ juce::String PatchDocument::planConnectionSuggestion (const SuggestionChoice& re
 
             // A module to create is stale once one of its kind exists where the help would use it.
             const bool anchorIsSound = isSoundSourceKind (anchor->kind);
-            const auto inTheWay = [&] (const ModuleRecord& m)
-            {
+            const auto inTheWay = [&] (const ModuleRecord& m) {
                 return m.kind == end.kind
                        && (! anchorIsSound || m.gapSquaredTo (*anchor) <= suggestionNearGapSquared);
             };

@@ -4,8 +4,7 @@
 
 namespace nodewharf
 {
-void writeMailbox (ControlMailbox& mailbox, int32_t moduleId, uint32_t value,
-                   uint64_t instanceToken) noexcept
+void writeMailbox (ControlMailbox& mailbox, int32_t moduleId, uint32_t value, uint64_t instanceToken) noexcept
 {
     beginSequenceWrite (mailbox.sequence);
     // Release stores: a reader whose acquire load sees either word also sees the odd count before it.

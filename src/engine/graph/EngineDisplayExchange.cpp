@@ -82,11 +82,14 @@ bool EngineDisplayExchange::readValueReports (std::array<ValueReport, slotCount>
 
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        const auto whole = readSequenced (valueReportSequence, [&]
-        {
-            for (int i = 0; i < slotCount; ++i)
-                copy[size_t (i)] = valueReports[i].moduleId != 0 ? valueReports[i] : ValueReport {};
-        });
+        const auto whole = readSequenced (valueReportSequence,
+                                          [&]
+                                          {
+                                              for (int i = 0; i < slotCount; ++i)
+                                                  copy[size_t (i)] = valueReports[i].moduleId != 0
+                                                                         ? valueReports[i]
+                                                                         : ValueReport {};
+                                          });
 
         if (whole)
         {

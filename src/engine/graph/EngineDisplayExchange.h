@@ -36,8 +36,8 @@ struct VisibleModule
 
     bool operator== (const VisibleModule& o) const
     {
-        return moduleId.load() == o.moduleId.load() && visibleParts.load() == o.visibleParts.load() &&
-               socketMask.load() == o.socketMask.load();
+        return moduleId.load() == o.moduleId.load() && visibleParts.load() == o.visibleParts.load()
+               && socketMask.load() == o.socketMask.load();
     }
 };
 

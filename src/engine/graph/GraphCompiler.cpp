@@ -77,7 +77,7 @@ public:
         matchPreviousModules();
         reserveEntries();
 
-        if (!placeAllModules())
+        if (! placeAllModules())
             return nullptr;
 
         analyseStereo();
@@ -221,7 +221,7 @@ private:
     bool isReady (int p) const
     {
         for (const auto& in : incoming[(size_t) p])
-            if (!in.orderingExempt && firstEntry[(size_t) in.sourcePosition] < 0)
+            if (! in.orderingExempt && firstEntry[(size_t) in.sourcePosition] < 0)
                 return false;
         return true;
     }
@@ -237,13 +237,13 @@ private:
             bool progress = false;
             for (int p = 0; p < moduleCount; ++p)
             {
-                if (patch.modules[(size_t) p].kind == kind::text || firstEntry[(size_t) p] >= 0 ||
-                    !isReady (p))
+                if (patch.modules[(size_t) p].kind == kind::text || firstEntry[(size_t) p] >= 0
+                    || ! isReady (p))
                     continue;
                 placeModule (p);
                 progress = true;
             }
-            if (!progress)
+            if (! progress)
                 return false;
         }
         return true;
@@ -339,10 +339,10 @@ private:
                     ? descriptors[(size_t) in.sourcePosition]->outputs[(size_t) in.sourceOutput].signal
                     : descriptor.inputs[(size_t) in.targetInput].signal;
             static_assert ((int) advancedLfoModule::mix == lfoModule::mix);
-            cable.switchClockFromLfo = module.kind == kind::sequentialSwitch &&
-                                       in.targetInput == sequentialSwitchModule::select &&
-                                       in.sourceOutput == lfoModule::mix &&
-                                       (source.kind == kind::lfo || source.kind == kind::advancedLfo);
+            cable.switchClockFromLfo = module.kind == kind::sequentialSwitch
+                                       && in.targetInput == sequentialSwitchModule::select
+                                       && in.sourceOutput == lfoModule::mix
+                                       && (source.kind == kind::lfo || source.kind == kind::advancedLfo);
 
             auto& list = inputCableList (module, in.targetInput);
             if (in.targetInput < cabledInputBits)
@@ -354,8 +354,8 @@ private:
         forEachInputList (module,
                           [&] (int port, const CableList& list)
                           {
-                              if (port < maxGateInputs && !list.cables.empty() &&
-                                  descriptor.inputs[(size_t) port].signal == Signal::gate)
+                              if (port < maxGateInputs && ! list.cables.empty()
+                                  && descriptor.inputs[(size_t) port].signal == Signal::gate)
                               {
                                   module.gateInputs.set ((size_t) port);
                                   module.gateScanEnd = (uint64_t) port + 1;
@@ -373,9 +373,9 @@ private:
                 for (auto& cable : list.cables)
                 {
                     const bool combine =
-                        cable.sourceVoiceCount >= 2 &&
-                        (module.voiceCount == 1
-                         || (module.kind == kind::patternBuilder && port == patternBuilderModule::random));
+                        cable.sourceVoiceCount >= 2
+                        && (module.voiceCount == 1
+                            || (module.kind == kind::patternBuilder && port == patternBuilderModule::random));
                     cable.fixedVoice = combine || cable.sourceVoiceCount < 2 ? 0 : voice;
                     if (gate)
                         cable.readMode =
@@ -392,9 +392,9 @@ private:
         const bool arpeggiatorVoiceZero = module.kind == kind::arpeggiator && voice == 0;
         const bool voicesKept =
             old.voiceCount == module.voiceCount && (module.voiceCount == 1 || latest->voices == patch.voices);
-        if (old.kind != module.kind || old.bypassed != module.bypassed ||
-            old.hostedPlugin != module.hostedPlugin || old.sampleData != module.sampleData ||
-            old.sampleMissing != module.sampleMissing || !(arpeggiatorVoiceZero || voicesKept))
+        if (old.kind != module.kind || old.bypassed != module.bypassed
+            || old.hostedPlugin != module.hostedPlugin || old.sampleData != module.sampleData
+            || old.sampleMissing != module.sampleMissing || ! (arpeggiatorVoiceZero || voicesKept))
             return false;
 
         return keepsProcessingState (module, old);
@@ -425,8 +425,8 @@ private:
                 continue;
             const auto mode =
                 roundHalfEvenInRange (module.values[(size_t) gateButtonsModule::modeParam (b)], 0, 2);
-            if (old != nullptr && old->gateButtons[(size_t) b] != nullptr &&
-                old->gateButtons[(size_t) b]->mode == mode)
+            if (old != nullptr && old->gateButtons[(size_t) b] != nullptr
+                && old->gateButtons[(size_t) b]->mode == mode)
             {
                 button = old->gateButtons[(size_t) b];
                 continue;
@@ -442,18 +442,18 @@ private:
         forEachInputList (module,
                           [&] (int port, CableList& list)
                           {
-                              if (port >= maxGateInputs || !module.gateInputs.test ((size_t) port))
+                              if (port >= maxGateInputs || ! module.gateInputs.test ((size_t) port))
                                   return;
                               for (auto& cable : list.cables)
                               {
                                   cable.gateState = nullptr;
                                   if (sharedFrom != nullptr && (uint64_t) port < sharedFrom->inputCount)
                                       for (const auto& previous : inputCableList (*sharedFrom, port).cables)
-                                          if (previous.gateState != nullptr &&
-                                              previous.sourceModuleId == cable.sourceModuleId &&
-                                              previous.sourcePort == cable.sourcePort &&
-                                              previous.sourceVoiceCount == cable.sourceVoiceCount &&
-                                              previous.sourceInstanceToken == cable.sourceInstanceToken)
+                                          if (previous.gateState != nullptr
+                                              && previous.sourceModuleId == cable.sourceModuleId
+                                              && previous.sourcePort == cable.sourcePort
+                                              && previous.sourceVoiceCount == cable.sourceVoiceCount
+                                              && previous.sourceInstanceToken == cable.sourceInstanceToken)
                                           {
                                               cable.gateState = previous.gateState;
                                               break;
@@ -500,8 +500,8 @@ private:
             static_assert ((int) midiRangeModule::note == quantizerModule::input
                            && (int) midiTransposeModule::note == quantizerModule::input);
             const bool passesInput =
-                (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose) &&
-                !entry.inputs[quantizerModule::input].cables.empty();
+                (k == kind::quantizer || k == kind::midiRange || k == kind::midiTranspose)
+                && ! entry.inputs[quantizerModule::input].cables.empty();
             if (entry.bypassed
                 && (passesInput || (k == kind::quantizer && entry.values[quantizerModule::inputMode] > 0.5f)))
                 entry.fixedPairedOutputs = 0;
@@ -560,10 +560,10 @@ private:
                 {
                     auto& entry = graph->entries[(size_t) (first + v)];
                     const auto* old = oldEntry (p, v);
-                    const bool reusable = old != nullptr && old->kind == entry.kind &&
-                                          old->voiceCount == entry.voiceCount &&
-                                          old->outputAlignmentDelays[(size_t) o] != nullptr &&
-                                          old->outputAlignmentDelays[(size_t) o]->length() == length;
+                    const bool reusable = old != nullptr && old->kind == entry.kind
+                                          && old->voiceCount == entry.voiceCount
+                                          && old->outputAlignmentDelays[(size_t) o] != nullptr
+                                          && old->outputAlignmentDelays[(size_t) o]->length() == length;
                     entry.outputAlignmentDelays[(size_t) o] =
                         reusable ? old->outputAlignmentDelays[(size_t) o]
                                  : std::make_shared<HostAlignmentDelay<CableSample>> (length);
@@ -576,7 +576,7 @@ private:
     void buildAlignmentLines()
     {
         const auto rackLatency = graph->compensation.latency;
-        if (!graph->mixesMainInput || rackLatency <= 0)
+        if (! graph->mixesMainInput || rackLatency <= 0)
             return;
         for (size_t channel = 0; channel < graph->alignmentDelays.size(); ++channel)
         {
@@ -592,11 +592,11 @@ private:
         for (int p = 0; p < moduleCount; ++p)
         {
             const auto first = firstEntry[(size_t) p];
-            if (first < 0 || !feedbackSources.test ((size_t) p) ||
-                graph->entries[(size_t) first].voiceCount < 2)
+            if (first < 0 || ! feedbackSources.test ((size_t) p)
+                || graph->entries[(size_t) first].voiceCount < 2)
                 continue;
             for (int v = 0; v < graph->entries[(size_t) first].voiceCount; ++v)
-                if (!graph->entries[(size_t) (first + v)].arpeggiatorChain)
+                if (! graph->entries[(size_t) (first + v)].arpeggiatorChain)
                     graph->voiceList.push_back (first + v);
         }
     }
@@ -611,7 +611,7 @@ private:
         const auto& cable = list.cables.front();
         SnapshotTriggerEntry trigger;
         trigger.list = &list;
-        if (list.cables.size() == 1 && cable.alignmentDelay == 0 && !cable.feedback)
+        if (list.cables.size() == 1 && cable.alignmentDelay == 0 && ! cable.feedback)
             trigger.source = &sourceVoice (cable);
         trigger.gateState = cable.gateState.get();
         trigger.sourcePort = cable.sourcePort;
@@ -659,8 +659,8 @@ private:
                         list.directGateVoice = first.fixedVoice;
                         return;
                     }
-                    if (!std::all_of (list.cables.begin(), list.cables.end(),
-                                      [&] (const RuntimeCable& c) { return plain (c) && !c.sourcePaired; }))
+                    if (! std::all_of (list.cables.begin(), list.cables.end(),
+                                       [&] (const RuntimeCable& c) { return plain (c) && ! c.sourcePaired; }))
                         return;
 
                     list.directCount = (int32_t) list.cables.size();
@@ -725,8 +725,9 @@ private:
 };
 } // namespace
 
-std::unique_ptr<CompiledGraph>
-buildCompiledGraph (const Patch& patch, const std::optional<SnapshotMorph>& morph, CompileContext& context)
+std::unique_ptr<CompiledGraph> buildCompiledGraph (const Patch& patch,
+                                                   const std::optional<SnapshotMorph>& morph,
+                                                   CompileContext& context)
 {
     return GraphCompiler (patch, morph, context).run();
 }

@@ -23,6 +23,7 @@ struct CompileContext
     latency plan, evaluation order, one record per module voice with its processing state (the matching
     state of `context.latest` where the module's processing is unchanged), cable lists and histories. Null
     when the patch is invalid or cannot be ordered; nothing of `context.latest` is changed either way. */
-std::unique_ptr<CompiledGraph>
-buildCompiledGraph (const Patch& patch, const std::optional<SnapshotMorph>& morph, CompileContext& context);
+std::unique_ptr<CompiledGraph> buildCompiledGraph (const Patch& patch,
+                                                   const std::optional<SnapshotMorph>& morph,
+                                                   CompileContext& context);
 } // namespace nodewharf

@@ -32,7 +32,7 @@ GraphEngine::GraphEngine (TuningClientOps tuningOps)
     : mailboxes (mutex,
                  [this] (int32_t moduleId) -> std::optional<uint64_t>
                  {
-                     if (!patchCopy.has_value())
+                     if (! patchCopy.has_value())
                          return std::nullopt;
                      for (const auto& module : patchCopy->modules)
                          if (module.id == moduleId)
@@ -100,7 +100,7 @@ void GraphEngine::prepareLocked (double rate, const Patch& patch)
 
 bool GraphEngine::compiledProgramStays (const Patch& patch, const std::optional<SnapshotMorph>& morph) const
 {
-    if (morph.has_value() || !patchCopy.has_value() || !graphsEqual (*patchCopy, patch))
+    if (morph.has_value() || ! patchCopy.has_value() || ! graphsEqual (*patchCopy, patch))
         return false;
 
     for (const auto& module : patch.modules)
@@ -121,7 +121,7 @@ void GraphEngine::applyPatch (const Patch& patch, const std::optional<SnapshotMo
     {
         const std::lock_guard<std::mutex> lock (mutex);
         drainRetired (hosted);
-        if (!compiledProgramStays (patch, morph))
+        if (! compiledProgramStays (patch, morph))
             compileRuntime (hosted, patch, false, morph);
     }
     hosted.clear();
@@ -144,7 +144,7 @@ void GraphEngine::reprepare()
     std::vector<std::shared_ptr<HostedPlugin>> plugins;
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        if (!patchCopy.has_value() || released)
+        if (! patchCopy.has_value() || released)
             return;
         const Patch copy = *patchCopy;
         plugins = hostedPluginsOf (copy, false);
@@ -193,7 +193,7 @@ void GraphEngine::collectRetiredRuntimes()
     HostedStateList hosted;
     {
         const std::unique_lock<std::mutex> lock (mutex, std::try_to_lock);
-        if (!lock.owns_lock())
+        if (! lock.owns_lock())
             return;
         drainRetired (hosted);
     }
@@ -207,7 +207,7 @@ void GraphEngine::retireRuntime (CompiledGraph* graph) noexcept
     auto* head = retiredGraphs.load();
     do
         graph->nextRetired = head;
-    while (!retiredGraphs.compare_exchange_weak (head, graph));
+    while (! retiredGraphs.compare_exchange_weak (head, graph));
 }
 
 CompiledGraph* GraphEngine::takePendingRuntime() noexcept

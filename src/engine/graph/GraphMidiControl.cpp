@@ -54,8 +54,8 @@ void GraphMidiControl::captureControlChanges (const juce::MidiBuffer& midi, int 
             zones.handleControlChange (rpn, channel, cc, value);
             // Member channels carry per-note expression, and the strike and lift controllers belong to
             // the notes, so only the manager channels' other assignable controllers reach the patch.
-            if (zones.mpeMasterChannelFor (channel) != channel || !isAssignableMpeCc (cc) || cc == strikeCc ||
-                cc == liftCc)
+            if (zones.mpeMasterChannelFor (channel) != channel || ! isAssignableMpeCc (cc) || cc == strikeCc
+                || cc == liftCc)
                 continue;
         }
         else if (channelFilter >= 1 && channel != channelFilter)
@@ -75,7 +75,7 @@ void GraphMidiControl::applyPendingControlChanges()
     const PatchDocument::NotificationHold hold (document);
 
     const auto captured = learnState.load();
-    if (!hasValidLearnTarget())
+    if (! hasValidLearnTarget())
     {
         cancelLearnLocked();
     }
@@ -98,7 +98,7 @@ void GraphMidiControl::applyPendingControlChanges()
         values[cc] = slot >= 0 && (slot >> 8) == generation ? (int) (slot & 0x7F) : -1;
         any = any || values[cc] >= 0;
     }
-    if (!any)
+    if (! any)
         return;
 
     const auto patch = document.copyState().patch;
@@ -137,7 +137,7 @@ void GraphMidiControl::startLearn (int32_t moduleId, int32_t parameter)
     if (moduleId != 0)
     {
         const auto found = document.getModuleToken (moduleId);
-        if (!found.has_value())
+        if (! found.has_value())
             return;
         token = *found;
     }

@@ -23,7 +23,7 @@ bool bypassPassesInput (const ModuleRecord& module, int input)
 {
     const auto k = module.kind;
     if (isKindOneOf (k, { 15, 16, 17, 20, 21, 22, 41, 42, 43, 64, 65,  66,  67, 70,
-                      80, 81, 83, 90, 91, 92, 96, 97, 98, 99, 100, 104, 105 }))
+                          80, 81, 83, 90, 91, 92, 96, 97, 98, 99, 100, 104, 105 }))
         return input == 0 || input == 1;
     if (isKindOneOf (k, { 2, 3, 7, 8, 9, 13, 14, 25, 26, 28, 31, 59, 60, 75, 82, 85, 86 }))
     {
@@ -57,7 +57,7 @@ int findPosition (const Patch& patch, int32_t id)
 LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_t, maxModules>& latency,
                                      const ModuleVoiceCounts& voiceCounts, int outputBusMask)
 {
-    if (!patch.hostLatencyCompensation)
+    if (! patch.hostLatencyCompensation)
         return planWithState (compensationState::off);
 
     const int n = std::min ((int) patch.modules.size(), maxModules);
@@ -71,7 +71,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         const auto& module = patch.modules[(size_t) i];
         if (module.kind == kind::output && (outputBusMask & 1) != 0)
             audioSinks.set ((size_t) i);
-        if (module.kind == kind::midiOut && !module.bypassed)
+        if (module.kind == kind::midiOut && ! module.bypassed)
             midiSinks.set ((size_t) i);
         if (module.kind == kind::host)
             hostCvMasks[(size_t) i] = hostCvInputMask (module.hostCvAssignments);
@@ -90,14 +90,14 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         const int t = cable.to.port;
         if (module.kind == kind::externalModule)
             continue;
-        if (module.bypassed && !bypassPassesInput (module, t))
+        if (module.bypassed && ! bypassPassesInput (module, t))
             continue;
         if (module.kind == kind::host)
         {
             const bool carried = latency[(size_t) target] != 0 || t < 2;
             const bool cvUnmapped =
                 t >= 6 && t <= 13 && ((hostCvMasks[(size_t) target] >> (t - 6)) & 1u) == 0;
-            if (!carried || cvUnmapped)
+            if (! carried || cvUnmapped)
                 continue;
         }
         if (module.kind == kind::multiOut && t < 18)
@@ -160,8 +160,8 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
         bool processed = false;
         for (int k = 0; k < n; ++k)
         {
-            if (!relevant.test ((size_t) k) || rep (k) != k || done.test ((size_t) k) ||
-                (predecessors[(size_t) k] & ~done).any())
+            if (! relevant.test ((size_t) k) || rep (k) != k || done.test ((size_t) k)
+                || (predecessors[(size_t) k] & ~done).any())
                 continue;
             int32_t arrival = 0;
             for (int m = 0; m < n; ++m)
@@ -174,7 +174,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
             done.set ((size_t) k);
             processed = true;
         }
-        if (!processed)
+        if (! processed)
             break;
     }
 
@@ -185,7 +185,7 @@ LatencyPlan planLatencyCompensation (const Patch& patch, const std::array<int32_
 
     for (const auto& e : edges)
     {
-        if (!crossesComponents (e))
+        if (! crossesComponents (e))
             continue;
         const auto arrival =
             audioSinks.test ((size_t) e.target) ? rackLatency : inputTime[(size_t) rep (e.target)];

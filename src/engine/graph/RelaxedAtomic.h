@@ -16,8 +16,14 @@ public:
     static_assert (std::atomic<T>::is_always_lock_free, "sequence-guarded fields must be lock-free");
 
     RelaxedAtomic() noexcept = default;
-    RelaxedAtomic (T initial) noexcept : value (initial) {}
-    RelaxedAtomic (const RelaxedAtomic& other) noexcept : value (other.load()) {}
+    RelaxedAtomic (T initial) noexcept
+        : value (initial)
+    {
+    }
+    RelaxedAtomic (const RelaxedAtomic& other) noexcept
+        : value (other.load())
+    {
+    }
 
     RelaxedAtomic& operator= (const RelaxedAtomic& other) noexcept
     {

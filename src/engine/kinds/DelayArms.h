@@ -40,7 +40,8 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
 
     const bool synced = v[sync] > 0.5f;
     const auto timeIn = c.readInput (timeCv, 0.0f);
-    const auto seconds = echoTimeSeconds (module.memo[0], v[time], timeIn, { synced, v[division], module.tempo });
+    const auto seconds =
+        echoTimeSeconds (module.memo[0], v[time], timeIn, { synced, v[division], module.tempo });
     const auto fb = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 1.0f);
     const auto wet = std::clamp (c.smoothedParameter (mix) + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
     const auto wobble = std::clamp (v[flutter] + c.readInput (flutterCv, 0.0f), 0.0f, 1.0f);
@@ -89,7 +90,8 @@ forcedinline void renderFeedbackDelay (ModuleContext& c) noexcept
 
     if (module.morphCount != 0)
         FeedbackDelay::setDelayTime (*delay, module.values.data(), true);
-    writeStereoFrame (module, feedbackDelayTick (*delay, c.readInput (timeCv, 0.0f), c.readInput (levelCv, 1.0f)));
+    writeStereoFrame (module,
+                      feedbackDelayTick (*delay, c.readInput (timeCv, 0.0f), c.readInput (levelCv, 1.0f)));
 
     if (c.publishes)
     {
@@ -153,8 +155,8 @@ forcedinline void renderDigitalDelay (ModuleContext& c) noexcept
                                               { synced, v[division], module.tempo });
     const auto fb = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 0.99f);
     const auto wet = std::clamp (v[mix] + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
-    writeStereoFrame (module, digitalDelayTick (*delay, inL, inR, samples, fb, wet, v[pan],
-                                                c.readInput (panCv, 0.0f)));
+    writeStereoFrame (
+        module, digitalDelayTick (*delay, inL, inR, samples, fb, wet, v[pan], c.readInput (panCv, 0.0f)));
 
     if (c.publishes)
     {

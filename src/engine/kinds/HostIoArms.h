@@ -46,7 +46,8 @@ forcedinline void outputLevelAndPan (ModuleContext& c, int levelInput, int panIn
     if (! c.module.bypassed)
     {
         level = std::clamp (c.readInput (levelInput, 1.0f), 0.0f, 1.0f) * levelGain (c);
-        pan = std::clamp (c.smoothedParameter (outputModule::pan) + c.readInput (panInput, 0.0f), -1.0f, 1.0f);
+        pan =
+            std::clamp (c.smoothedParameter (outputModule::pan) + c.readInput (panInput, 0.0f), -1.0f, 1.0f);
     }
     if (c.publishes)
     {

@@ -90,8 +90,9 @@ forcedinline void renderMixer (ModuleContext& c) noexcept
                 level = mixerChannelLevel (channel, target, levelCv, mixer.k);
             else
             {
-                level = mixerChannelPan (channel, target, module.values[(size_t) layout.panControl], levelCv,
-                                         c.readInput (layout.panCv, 0.0f), mixer.k, k == kind::stereoQuadMixer);
+                level =
+                    mixerChannelPan (channel, target, module.values[(size_t) layout.panControl], levelCv,
+                                     c.readInput (layout.panCv, 0.0f), mixer.k, k == kind::stereoQuadMixer);
                 leftGain = channel.leftGain;
                 rightGain = channel.rightGain;
             }
@@ -168,8 +169,9 @@ forcedinline void renderCvMixer (ModuleContext& c) noexcept
     }
     const auto second = cvMixerApplyGains (state, rights.data(), module.submixes);
     for (int o = 0; o < outputs; ++o)
-        writeOutputValue (module, o,
-                          { finiteOrZero (out[(size_t) o]), second[(size_t) o], ((state.outputStereo >> o) & 1) != 0 });
+        writeOutputValue (
+            module, o,
+            { finiteOrZero (out[(size_t) o]), second[(size_t) o], ((state.outputStereo >> o) & 1) != 0 });
 }
 
 /** XY mixer (kind 28): four inputs blended by a position, with the position itself at X and Y. */
@@ -181,14 +183,15 @@ forcedinline void renderXyMixer (ModuleContext& c) noexcept
                                               c.readStereoInput (inputC), c.readStereoInput (inputD) };
     if (module.bypassed)
     {
-        auto sum = addCableSamples (addCableSamples (inputs[0], inputs[1]), addCableSamples (inputs[2], inputs[3]));
+        auto sum =
+            addCableSamples (addCableSamples (inputs[0], inputs[1]), addCableSamples (inputs[2], inputs[3]));
         writeOutputValue (module, mixOut, withFiniteFirst (sum.scaled (0.25f)));
         return;
     }
 
     auto& state = c.state.mixers.xyMixer;
-    const auto frame =
-        xyMixerSettings (state, inputs, c.readInput (cvX, 0.0f), c.readInput (cvY, 0.0f), module.values.data());
+    const auto frame = xyMixerSettings (state, inputs, c.readInput (cvX, 0.0f), c.readInput (cvY, 0.0f),
+                                        module.values.data());
     const bool anyPatched = module.patchedInputMask != 0;
     writeOutputValue (module, mixOut, withFiniteFirst (frame.mix));
     writeOutputValue (module, xOut, monoCableSample (anyPatched ? frame.x : 0.0f));

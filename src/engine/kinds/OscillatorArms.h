@@ -18,8 +18,8 @@ constexpr float oscillatorAmplitude = 0.4f;
 
 /** The increments of `pitch` (semitones, already limited): carrier cycles per sample, and the face's slower
     display phase step; recomputed only when the pitch moves (a morph clears the keys). */
-forcedinline void oscillatorIncrements (RuntimeModule& module, float pitch, double sampleRate, double& increment,
-                                        double& displayIncrement) noexcept
+forcedinline void oscillatorIncrements (RuntimeModule& module, float pitch, double sampleRate,
+                                        double& increment, double& displayIncrement) noexcept
 {
     auto& main = module.memo[0];
     auto& display = module.memo[1];
@@ -35,7 +35,8 @@ forcedinline void oscillatorIncrements (RuntimeModule& module, float pitch, doub
 
 /** Where a plain oscillator voice reads this sample and how fast: the phase after a hard-sync edge on
     `syncInput`, moved by the PM input when it has a cable. */
-forcedinline PhaseModulation oscillatorReadPosition (ModuleContext& c, int syncInput, double increment) noexcept
+forcedinline PhaseModulation oscillatorReadPosition (ModuleContext& c, int syncInput,
+                                                     double increment) noexcept
 {
     auto& voice = c.state.oscillators.oscillator;
     const bool rising =
@@ -50,7 +51,8 @@ forcedinline PhaseModulation oscillatorReadPosition (ModuleContext& c, int syncI
 
 /** The stored phase moves on by the unmodulated increment, the face's phase by its own while the face
     shows it. */
-forcedinline void advanceOscillatorPhases (ModuleContext& c, double increment, double displayIncrement) noexcept
+forcedinline void advanceOscillatorPhases (ModuleContext& c, double increment,
+                                           double displayIncrement) noexcept
 {
     c.state.oscillators.oscillator.phase = wrapPhase (c.state.oscillators.oscillator.phase + increment, 1.0);
     if (! c.module.displayRequested)
@@ -91,8 +93,8 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
     const auto& v = c.module.values;
     const auto patched = c.module.patchedInputMask;
     const auto fmOctaves = (patched & (1 << fm)) != 0 ? c.readInput (fm, 0.0f) * 12.0f : 0.0f;
-    const auto note = std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f + fmOctaves,
-                                  -60.0f, 160.0f);
+    const auto note =
+        std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f + fmOctaves, -60.0f, 160.0f);
     c.setDisplayValue (pitchShown, note - 60.0f - v[fine] / 100.0f);
     c.setDisplayValue (fmShown, note - 60.0f - v[fine] / 100.0f);
 
@@ -127,7 +129,8 @@ forcedinline void renderSimpleOscillator (ModuleContext& c) noexcept
     }
 
     const auto& v = c.module.values;
-    const auto note = std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f, -60.0f, 160.0f);
+    const auto note =
+        std::clamp (c.readPitchInput (Input::pitch) + v[tune] + v[fine] / 100.0f, -60.0f, 160.0f);
     c.setDisplayValue (pitchShown, note - 60.0f - v[fine] / 100.0f);
 
     double increment = 0.0, displayIncrement = 0.0;
@@ -138,7 +141,8 @@ forcedinline void renderSimpleOscillator (ModuleContext& c) noexcept
     const auto needed = c.publishes ? (1 << shapeCount) - 1 : c.module.oscillators.activeOutputMask;
     for (int shape = triangle; shape < shapeCount; ++shape)
         if ((needed & (1 << shape)) != 0)
-            out[(size_t) shape] = lfoWaveSample (read.phase, shape, read.increment, 0.5f) * oscillatorAmplitude;
+            out[(size_t) shape] =
+                lfoWaveSample (read.phase, shape, read.increment, 0.5f) * oscillatorAmplitude;
     const auto sineOut =
         (needed & (1 << sine)) != 0
             ? lfoWaveSample (read.phase, lfoShape::sine, read.increment, 0.5f) * oscillatorAmplitude

@@ -66,7 +66,7 @@ void EngineNoteState::midiRuntimeInstalled (const CompiledGraph* installed) noex
             noteModuleEntries[(size_t) noteModuleCount++] = (int32_t) i;
     }
 
-    if (!program->mtsEsp)
+    if (! program->mtsEsp)
         perChannelTuningActive = false;
     if (program->voices != midiVoiceCount)
         reassignVoices();
@@ -87,7 +87,7 @@ void GraphEngine::beginMidiBlock (int blockChannelFilter) noexcept
 void GraphEngine::handleMidiMessage (const uint8_t* data, int size, int blockChannelFilter) noexcept
 {
     const auto applied = notes.appliedMpeWord;
-    if (!notes.handleMidiMessage (data, size, blockChannelFilter))
+    if (! notes.handleMidiMessage (data, size, blockChannelFilter))
         return;
     // Only replace the word this thread applied: a newer one from the user interface wins and is applied
     // at the next block.
@@ -145,7 +145,7 @@ void EngineNoteState::applyZoneWord (uint64_t word) noexcept
 
 void EngineNoteState::refreshTuning() noexcept
 {
-    if (program == nullptr || !program->mtsEsp)
+    if (program == nullptr || ! program->mtsEsp)
         return;
 
     if (refreshTuningTable (voiceTable.zoneLayout().enabled))
@@ -211,7 +211,7 @@ bool EngineNoteState::handleMidiMessage (const uint8_t* data, int size, int bloc
         return false;
     const int c = (data[0] & 15) + 1;
 
-    if (!voiceTable.zoneLayout().enabled)
+    if (! voiceTable.zoneLayout().enabled)
     {
         if (blockChannelFilter < 1 || c == blockChannelFilter)
             handlePlainMidi (c, data, size);
@@ -248,7 +248,7 @@ void EngineNoteState::handlePlainMidi (int c, const uint8_t* data, int size) noe
     {
         auto& record = noteTable[ch][(size_t) data1];
         record.keyHeld = false;
-        if (!sustain[ch])
+        if (! sustain[ch])
         {
             record.level = 0.0f;
             heldNotes[ch].clear (data1);
@@ -285,9 +285,9 @@ void EngineNoteState::handlePlainMidi (int c, const uint8_t* data, int size) noe
             break;
         case sustainPedal:
             sustain[ch] = data2 >= 64;
-            if (!sustain[ch])
+            if (! sustain[ch])
                 for (int key = 0; key < 128; ++key)
-                    if (auto& record = noteTable[ch][(size_t) key]; !record.keyHeld)
+                    if (auto& record = noteTable[ch][(size_t) key]; ! record.keyHeld)
                     {
                         record.level = 0.0f;
                         heldNotes[ch].clear (key);

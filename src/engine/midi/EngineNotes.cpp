@@ -27,7 +27,7 @@ MidiModuleState& EngineNoteState::noteModuleState (int i) const noexcept
 bool EngineNoteState::startNote (int channel, int note, float velocity,
                                  const NoteExpression& expression) noexcept
 {
-    if (!validChannel (channel) || !validKey (note) || !isNotePlayable ((float) note, channel))
+    if (! validChannel (channel) || ! validKey (note) || ! isNotePlayable ((float) note, channel))
         return false;
 
     auto& record = noteTable[(size_t) channel - 1][(size_t) note];
@@ -50,8 +50,8 @@ void EngineNoteState::assignVoice (int channel, int note) noexcept
 
     int chosen = -1;
     for (int i = 0; i < n && chosen < 0; ++i)
-        if (voices[(size_t) i].active && voices[(size_t) i].channel == channel &&
-            voices[(size_t) i].note == note)
+        if (voices[(size_t) i].active && voices[(size_t) i].channel == channel
+            && voices[(size_t) i].note == note)
             chosen = i;
 
     if (chosen < 0)
@@ -62,8 +62,8 @@ void EngineNoteState::assignVoice (int channel, int note) noexcept
         {
             const auto& choice = voices[(size_t) chosen];
             const auto& voice = voices[(size_t) i];
-            if ((choice.active && !voice.active) ||
-                (choice.active == voice.active && voice.order < choice.order))
+            if ((choice.active && ! voice.active)
+                || (choice.active == voice.active && voice.order < choice.order))
                 chosen = i;
         }
     }
@@ -136,18 +136,18 @@ void EngineNoteState::pickMonoWinners (std::array<std::array<NoteCandidate, 17>,
     {
         const int32_t bit = 1 << (c - 1);
         const auto& held = heldNotes[(size_t) c - 1];
-        if ((wanted & bit) == 0 || !held.any() || !(mpeOn || channelFilter < 1 || c == channelFilter))
+        if ((wanted & bit) == 0 || ! held.any() || ! (mpeOn || channelFilter < 1 || c == channelFilter))
             continue;
 
         held.forEach (
             [&] (int key)
             {
-                if (!isNotePlayable ((float) key, c))
+                if (! isNotePlayable ((float) key, c))
                     return;
                 const NoteCandidate candidate { &noteTable[(size_t) c - 1][(size_t) key], c, key };
                 for (int mode = 0; mode < 3; ++mode)
-                    if ((masks[(size_t) mode] & bit) != 0 &&
-                        pickByPriority (winners[(size_t) mode][(size_t) c], candidate, mode))
+                    if ((masks[(size_t) mode] & bit) != 0
+                        && pickByPriority (winners[(size_t) mode][(size_t) c], candidate, mode))
                         winners[(size_t) mode][(size_t) c] = candidate;
             });
 
@@ -167,9 +167,9 @@ void EngineNoteState::refreshMidiModules() noexcept
     const auto n = std::clamp (program->voices, 1, maxVoices);
 
     for (auto& voice : voices)
-        voice.active = voice.order != 0 &&
-                       noteTable[(size_t) voice.channel - 1][(size_t) voice.note].order == voice.order &&
-                       heldNotes[(size_t) voice.channel - 1].test (voice.note);
+        voice.active = voice.order != 0
+                       && noteTable[(size_t) voice.channel - 1][(size_t) voice.note].order == voice.order
+                       && heldNotes[(size_t) voice.channel - 1].test (voice.note);
 
     int newest = 0;
     for (int i = 1; i < n; ++i)
@@ -234,7 +234,7 @@ void EngineNoteState::refreshMidiModules() noexcept
 
         m.midiPitchOffset = mpeOn ? m.midiExpression.pitchOffset
                                   : channelBend[(size_t) std::clamp (m.midiChannel, 1, 16) - 1] * 2.0f;
-        if (m.midiGate && !wasGated)
+        if (m.midiGate && ! wasGated)
             m.midiTrigger = true;
     }
 }
@@ -243,13 +243,13 @@ void EngineNoteState::routeNote (NoteEventType type, const MpeNote& note) noexce
 {
     const auto c = note.channel;
     const auto k = note.note;
-    if (!validChannel (c) || !validKey (k))
+    if (! validChannel (c) || ! validKey (k))
         return;
     const NoteExpression& expression = note;
 
     if (type == NoteEventType::noteOn)
     {
-        if (!startNote (c, k, note.strikeVelocity, expression))
+        if (! startNote (c, k, note.strikeVelocity, expression))
             return;
     }
     else if (auto& record = noteTable[(size_t) c - 1][(size_t) k]; record.expression.id == note.id)
@@ -288,13 +288,13 @@ bool EngineNoteState::isNoteStillSounding (uint64_t id) const noexcept
     if (id == 0)
         return false;
     for (const auto& voice : voices)
-        if (!voice.killed && voice.expression.id == id)
+        if (! voice.killed && voice.expression.id == id)
             return true;
     if (program == nullptr)
         return false;
     for (int i = 0; i < noteModuleCount; ++i)
-        if (program->entries[(size_t) noteModuleEntries[(size_t) i]].voiceCount == 1 &&
-            noteModuleState (i).midiExpression.id == id)
+        if (program->entries[(size_t) noteModuleEntries[(size_t) i]].voiceCount == 1
+            && noteModuleState (i).midiExpression.id == id)
             return true;
     return false;
 }

@@ -13,7 +13,7 @@ namespace
 /** The table entry of a pitch: the nearest key, 0..127; a non-finite pitch reads key 0. */
 size_t keyOf (float note) noexcept
 {
-    if (!std::isfinite (note))
+    if (! std::isfinite (note))
         return 0;
     return (size_t) std::nearbyint (std::clamp (note, 0.0f, 127.0f));
 }
@@ -46,14 +46,14 @@ EngineNoteState::~EngineNoteState()
 
 bool EngineNoteState::hasTuningSource() const noexcept
 {
-    return tuningClient != nullptr && tuningClientOps.hasMaster != nullptr &&
-           tuningClientOps.hasMaster (tuningClient);
+    return tuningClient != nullptr && tuningClientOps.hasMaster != nullptr
+           && tuningClientOps.hasMaster (tuningClient);
 }
 
 bool EngineNoteState::refreshTuningTable (bool mpeEnabled) noexcept
 {
-    if (!hasTuningSource() || tuningClientOps.shouldFilterNote == nullptr ||
-        tuningClientOps.noteToFrequency == nullptr)
+    if (! hasTuningSource() || tuningClientOps.shouldFilterNote == nullptr
+        || tuningClientOps.noteToFrequency == nullptr)
         return false;
 
     // Member channels carry no tuning meaning under MPE: one pass for no particular channel.

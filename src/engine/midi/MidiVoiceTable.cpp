@@ -61,7 +61,7 @@ void MidiVoiceTable::send (NoteEventType type, const MpeNote& n, MpeNoteSink& si
 void MidiVoiceTable::retire (MpeNote& n, MpeNoteSink& sink) noexcept
 {
     send (NoteEventType::ended, n, sink);
-    if (!sink.isNoteStillSounding (n.id))
+    if (! sink.isNoteStillSounding (n.id))
         return;
 
     if (releasedUsed == (uint64_t) releasedCapacity)
@@ -129,7 +129,7 @@ void MidiVoiceTable::sweepZone (int zone, MpeNoteSink& sink, Update&& update) no
 MidiVoiceTable::Change MidiVoiceTable::handleMessage (const uint8_t* data, int size,
                                                       MpeNoteSink& sink) noexcept
 {
-    if (!layout.enabled || size < 1 || data[0] < 0x80 || data[0] >= 0xF0)
+    if (! layout.enabled || size < 1 || data[0] < 0x80 || data[0] >= 0xF0)
         return noChange;
 
     const int c = (data[0] & 15) + 1;
@@ -212,7 +212,7 @@ void MidiVoiceTable::changeLayout (const MpeZoneSettings& old, int messageChanne
 
     for (int c = 1; c <= 16; ++c)
     {
-        if (!affected (c))
+        if (! affected (c))
             continue;
         channel (c) = MpeChannelState {};
         for (auto& n : notes[index (c)])
@@ -281,7 +281,7 @@ void MidiVoiceTable::noteOn (int c, int zone, int key, int velocity, MpeNoteSink
 void MidiVoiceTable::noteOff (int c, int key, float lift, MpeNoteSink& sink) noexcept
 {
     auto& n = note (c, key);
-    if (!n.keyDown)
+    if (! n.keyDown)
         return;
 
     n.keyDown = false;
@@ -291,7 +291,7 @@ void MidiVoiceTable::noteOff (int c, int key, float lift, MpeNoteSink& sink) noe
     send (NoteEventType::changed, n, sink);
     send (NoteEventType::keyReleased, n, sink);
 
-    if (n.sounding && !heldByPedal (n))
+    if (n.sounding && ! heldByPedal (n))
     {
         n.sounding = false;
         retire (n, sink);
@@ -333,7 +333,7 @@ void MidiVoiceTable::endNotes (int c, int zone, bool kill, MpeNoteSink& sink) no
 {
     const auto releaseKey = [&] (MpeNote& n)
     {
-        if (!n.keyDown)
+        if (! n.keyDown)
             return;
         n.keyDown = false;
         n.liftVelocity = applySensitivity (defaultLift, liftSensitivity);
@@ -345,7 +345,7 @@ void MidiVoiceTable::endNotes (int c, int zone, bool kill, MpeNoteSink& sink) no
         if (inMessageScope (other, c, zone))
             for (auto& n : notes[index (other)])
             {
-                if (!n.sounding)
+                if (! n.sounding)
                     continue;
                 releaseKey (n);
                 if (kill)
@@ -355,14 +355,14 @@ void MidiVoiceTable::endNotes (int c, int zone, bool kill, MpeNoteSink& sink) no
                     send (NoteEventType::killed, n, sink);
                     n = MpeNote {};
                 }
-                else if (!heldByPedal (n))
+                else if (! heldByPedal (n))
                 {
                     n.sounding = false;
                     retire (n, sink);
                 }
             }
 
-    if (!kill)
+    if (! kill)
         return;
 
     for (uint64_t i = 0; i < releasedUsed; ++i)
@@ -457,7 +457,7 @@ void MidiVoiceTable::pedal (int zone, int cc, bool down, MpeNoteSink& sink) noex
                {
                    if (cc == sostenutoPedal)
                        n.sostenutoHeld = down && n.keyDown;
-                   if (n.sounding && !n.keyDown && !heldByPedal (n))
+                   if (n.sounding && ! n.keyDown && ! heldByPedal (n))
                    {
                        n.sounding = false;
                        retire (n, sink);
@@ -483,7 +483,7 @@ void MidiVoiceTable::resetControllers (int c, int zone, MpeNoteSink& sink) noexc
                        n.sostenutoHeld = false;
                    recomputePitch (n);
                    send (NoteEventType::changed, n, sink);
-                   if (n.sounding && !n.keyDown && !heldByPedal (n))
+                   if (n.sounding && ! n.keyDown && ! heldByPedal (n))
                    {
                        n.sounding = false;
                        retire (n, sink);

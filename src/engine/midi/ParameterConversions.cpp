@@ -22,13 +22,15 @@ double noteHz (double pitch) noexcept
 
 double filterCutoffHz (MemoSlot& slot, float knob, float cv, double fs) noexcept
 {
-    return memoised (slot, cv, [&]
-                     { return std::clamp (knob * std::exp2 (4.0 * cv), 20.0, std::min (0.45 * fs, 20000.0)); });
+    return memoised (
+        slot, cv,
+        [&] { return std::clamp (knob * std::exp2 (4.0 * cv), 20.0, std::min (0.45 * fs, 20000.0)); });
 }
 
 double lfoRateHz (MemoSlot& slot, float knob, float cv) noexcept
 {
-    return memoised (slot, cv, [&] { return std::clamp (knob * octaves (4.0 * cv, -12, 12), 0.001, 20000.0); });
+    return memoised (slot, cv,
+                     [&] { return std::clamp (knob * octaves (4.0 * cv, -12, 12), 0.001, 20000.0); });
 }
 
 double echoTimeSeconds (MemoSlot& slot, float knob, float cv, const SyncSource& sync) noexcept
@@ -56,9 +58,9 @@ double tapEchoTime (MemoSlot& slot, float knob, float cv, const SyncSource& sync
     return memoised (slot, cv,
                      [&]
                      {
-                         return sync.synced
-                                    ? std::clamp (syncedPeriodSeconds (sync.bpm, sync.division, cv), 0.02, 32.0)
-                                    : std::clamp (knob * octaves (2.0 * cv, -8, 8), 0.02, 4.0);
+                         return sync.synced ? std::clamp (syncedPeriodSeconds (sync.bpm, sync.division, cv),
+                                                          0.02, 32.0)
+                                            : std::clamp (knob * octaves (2.0 * cv, -8, 8), 0.02, 4.0);
                      });
 }
 
@@ -127,12 +129,9 @@ double slopePairRateHz (MemoSlot& slot, float knob, float cv, const SyncSource& 
 
 double ironFilterCutoffHz (MemoSlot& slot, float knob, float cv, double fs) noexcept
 {
-    return memoised (slot, cv,
-                     [&]
-                     {
-                         return std::clamp (knob * octaves (4.0 * cv, -8, 8), 20.0,
-                                            std::min (0.4 * fs, 18000.0));
-                     });
+    return memoised (
+        slot, cv,
+        [&] { return std::clamp (knob * octaves (4.0 * cv, -8, 8), 20.0, std::min (0.4 * fs, 18000.0)); });
 }
 
 double simpleOscillatorIncrement (MemoSlot& slot, float pitch, double fs, double& shape) noexcept
@@ -156,8 +155,9 @@ double bbdEchoTimeMs (MemoSlot& slot, float knob, float cv, const SyncSource& sy
     return memoised (slot, cv,
                      [&]
                      {
-                         const auto ms = sync.synced ? syncedPeriodSeconds (sync.bpm, sync.division, cv) * 1000.0
-                                                     : knob * octaves (2.0 * cv, -8, 8);
+                         const auto ms = sync.synced
+                                             ? syncedPeriodSeconds (sync.bpm, sync.division, cv) * 1000.0
+                                             : knob * octaves (2.0 * cv, -8, 8);
                          return std::clamp (ms, 20.0, 1200.0);
                      });
 }
@@ -170,8 +170,7 @@ double chorusRate (MemoSlot& slot, float knob, float cv) noexcept
 double pitchRelayRatio (MemoSlot& slot, float knob, float cv, bool synced) noexcept
 {
     return memoised (slot, cv,
-                     [&]
-                     {
+                     [&] {
                          return synced ? clockRatioForIndex (clockRatioIndex (knob, cv, false))
                                        : knob * octaves (cv, -8, 8);
                      });

@@ -28,7 +28,8 @@ struct SnapshotRequestSlot
 
     /** Offers a request for `snapshot` (0..63) of `type` from sample `priority`; ignored when the slot is
         not armed, the snapshot is not in the mask, or the stored request ranks higher. */
-    void request (int32_t snapshot, int32_t type, int32_t priority, int32_t moduleId, uint64_t token) noexcept;
+    void request (int32_t snapshot, int32_t type, int32_t priority, int32_t moduleId,
+                  uint64_t token) noexcept;
 };
 
 /** The entry of the snapshot list that a CV selects: `x` limited to 0..1 spread over `count` entries and

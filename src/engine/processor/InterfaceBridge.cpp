@@ -113,8 +113,8 @@ void NodewharfAudioProcessor::pollSnapshotRequest()
     const auto index = (int) (word0 & 0xFFFF);
     if (index >= snapshotSlotCount)
         return;
-    if ((int64_t) word1 != document.getPublishedGeneration() ||
-        index == document.getPublishedCurrentSnapshot() || isNonRealtime() || isSuspended())
+    if ((int64_t) word1 != document.getPublishedGeneration()
+        || index == document.getPublishedCurrentSnapshot() || isNonRealtime() || isSuspended())
         return;
     applySnapshotRequest (index, (int64_t) word1,
                           { (int32_t) (word0 >> 32), word2, (int32_t) ((word0 >> 16) & 0xFFFF) });

@@ -46,7 +46,10 @@ MacroParameter::MacroParameter (int slot, std::function<void()> hostChange)
 
 MacroParameter::~MacroParameter() = default;
 
-float MacroParameter::getValue() const { return unpackValue (valueWord.load()); }
+float MacroParameter::getValue() const
+{
+    return unpackValue (valueWord.load());
+}
 
 void MacroParameter::setValue (float newValue)
 {
@@ -182,8 +185,8 @@ bool MacroParameter::refreshFromPatch (const Patch& patch)
         if (const auto* module = findModuleById (patch, exposed->moduleId))
         {
             const auto& descriptor = *getModuleDescriptor (*module);
-            if (exposed->parameterIndex >= 0 &&
-                (size_t) exposed->parameterIndex < descriptor.parameters.size())
+            if (exposed->parameterIndex >= 0
+                && (size_t) exposed->parameterIndex < descriptor.parameters.size())
             {
                 if (const auto* spec = exposed->getParameterSpec (*module))
                 {
@@ -227,7 +230,10 @@ std::optional<float> MacroParameter::takePendingValue() noexcept
     return std::nullopt;
 }
 
-void MacroParameter::clearPending() noexcept { takePendingValue(); }
+void MacroParameter::clearPending() noexcept
+{
+    takePendingValue();
+}
 
 void MacroParameter::storeAppliedValue (float position)
 {

@@ -65,6 +65,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     : juce::AudioProcessor (makeBusesProperties())
     , torvel::TorvelProcessor (processorName)
     , midiControl (document, makeDocumentEdits (document))
+    , notifications (processorName)
     , engine (makeTuningClientOps())
 {
     startTimer (interfaceTimerId, 33);
@@ -92,12 +93,14 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     numChannelsChanged();
 
     // The document calls the listener at once: the first program is compiled here, on this thread.
-    document.setPatchListener ([this] (const Patch& patch, const std::optional<SnapshotMorph>& morph)
-    {
-        engine.applyPatch (patch, morph);
-        triggerAsyncUpdate();
-    });
+    document.setPatchListener (
+        [this] (const Patch& patch, const std::optional<SnapshotMorph>& morph)
+        {
+            engine.applyPatch (patch, morph);
+            triggerAsyncUpdate();
+        });
     document.setChangeCallback ([this] { markStateChanged(); });
+    notifications.startThread();
 }
 
 NodewharfAudioProcessor::~NodewharfAudioProcessor()
@@ -132,9 +135,9 @@ void NodewharfAudioProcessor::copyFactoryTunings()
 
 void NodewharfAudioProcessor::createParameters()
 {
-    auto bypass = std::make_unique<torvel::TorvelParameterBool> (juce::ParameterID ("Bypass", 1), "Bypass",
-                                                                 [] (const juce::String&, float) {},
-                                                                 juce::StringArray { "off", "on" });
+    auto bypass = std::make_unique<torvel::TorvelParameterBool> (
+        juce::ParameterID ("Bypass", 1), "Bypass", [] (const juce::String&, float) {},
+        juce::StringArray { "off", "on" });
     bypassParameter = bypass.get();
     addParameter (bypass.release());
 
@@ -163,7 +166,15 @@ void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
     zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
 }
 
-bool NodewharfAudioProcessor::isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
+juce::File NodewharfAudioProcessor::getPresetsFolder()
+{
+    return settings.getPresetsFolder (editionProductName);
+}
+
+bool NodewharfAudioProcessor::isStandalone() const noexcept
+{
+    return wrapperType == wrapperType_Standalone;
+}
 
 void NodewharfAudioProcessor::markStateChanged()
 {
@@ -251,6 +262,7 @@ bool NodewharfAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout)
     return mainInput >= 1 && mainInput <= 2 && mainInput <= mainOutput && layout.inputBuses[1].size() <= 2;
 }
 
+// clang-format off
 bool NodewharfAudioProcessor::acceptsMidi() const { return true; }
 bool NodewharfAudioProcessor::producesMidi() const { return true; }
 bool NodewharfAudioProcessor::supportsMPE() const { return true; }
@@ -260,6 +272,7 @@ int NodewharfAudioProcessor::getNumPrograms() { return 1; }
 int NodewharfAudioProcessor::getCurrentProgram() { return 0; }
 void NodewharfAudioProcessor::setCurrentProgram (int) {}
 void NodewharfAudioProcessor::changeProgramName (int, const juce::String&) {}
+// clang-format on
 
 juce::AudioProcessorEditor* NodewharfAudioProcessor::createEditor()
 {

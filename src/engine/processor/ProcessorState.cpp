@@ -1,9 +1,9 @@
+#include "assets/RegularFile.h"
 #include "catalogue/KindTraits.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "document/PatchXmlText.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
-#include "assets/RegularFile.h"
 
 #include <cmath>
 #include <new>
@@ -185,9 +185,9 @@ void NodewharfAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (textLength <= 0)
         return;
     juce::String parseError;
-    const auto root = parsePatchXmlText (
-        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, textLength)),
-        parseError);
+    const auto root = parsePatchXmlText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
+                                                                 juce::jmin (sizeInBytes - 8, textLength)),
+                                         parseError);
     if (root == nullptr)
         return;
 

@@ -1,9 +1,9 @@
 #include "engine/render/BlockRenderPass.h"
 
 #include "dsp/KindConversions.h"
-#include "engine/midi/MidiInputCursor.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/KindDispatch.h"
+#include "engine/midi/MidiInputCursor.h"
 #include "engine/render/RenderSteps.h"
 
 #include <algorithm>
@@ -241,8 +241,8 @@ void BlockRenderPass::carryMorphTargets (CompiledGraph& next, const CompiledGrap
             for (int v = 0; v < voices; ++v)
             {
                 auto& record = next.entries[(size_t) (n.firstRecordIndex + v)];
-                RuntimeModule::markSnapshotTargets (record, previous.entries[(size_t) (o.firstRecordIndex + v)],
-                                                    restart);
+                RuntimeModule::markSnapshotTargets (
+                    record, previous.entries[(size_t) (o.firstRecordIndex + v)], restart);
                 if (record.morphCount != 0)
                 {
                     record.updateForSampleRate (sampleRate, next.tempo);
@@ -260,7 +260,8 @@ void BlockRenderPass::carryMorphTargets (CompiledGraph& next, const CompiledGrap
 void BlockRenderPass::prepareMidiOutput() noexcept
 {
     auto* current = engine.currentGraph;
-    midiOutputEnabled = midiOut != nullptr && midiOutputAllowed && current != nullptr && current->hasMidiOutput;
+    midiOutputEnabled =
+        midiOut != nullptr && midiOutputAllowed && current != nullptr && current->hasMidiOutput;
     if (midiOut == nullptr || blockLength <= 0)
         return;
     if (! midiOutputEnabled || engine.releaseMidiOutNotes)
@@ -277,11 +278,10 @@ void BlockRenderPass::applyTriggers() noexcept
     {
         const auto& trigger = triggers[(size_t) t];
         auto* first = findFirstRecord (*graph, trigger.moduleId);
-        if (first == nullptr || first->instanceToken != trigger.instanceToken || ! isPercussionKind (first->kind)
-            || first->bypassed)
+        if (first == nullptr || first->instanceToken != trigger.instanceToken
+            || ! isPercussionKind (first->kind) || first->bypassed)
             continue;
-        const auto voice =
-            first->voiceCount > 1 ? std::min (engine.newestVoice(), first->voiceCount - 1) : 0;
+        const auto voice = first->voiceCount > 1 ? std::min (engine.newestVoice(), first->voiceCount - 1) : 0;
         auto& record = graph->entries[(size_t) (first->firstRecordIndex + voice)];
         if (record.processingState != nullptr)
             record.processingState->render.pendingTrigger = trigger.value != 0 ? 2 : 1;
@@ -451,7 +451,7 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
         }
 
         const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
-        ModuleContext context { *graph,     module,    moduleState, host, timing,
+        ModuleContext context { *graph,      module,    moduleState, host, timing,
                                 accumulator, meterGain, publishes,   *this };
         renderModuleKind (step.kind, context);
     }

@@ -16,8 +16,8 @@ namespace
 constexpr int32_t allVisibleParts = 0x3FF;
 
 /** The canvas's entry for `id`: entries are sorted by id, the unused ones (id 0) at the end. */
-const VisibleModule* findVisibleModule (const std::array<VisibleModule, EngineDisplayExchange::slotCount>& table,
-                                        int32_t id) noexcept
+const VisibleModule* findVisibleModule (
+    const std::array<VisibleModule, EngineDisplayExchange::slotCount>& table, int32_t id) noexcept
 {
     const auto it = std::lower_bound (table.begin(), table.end(), id,
                                       [] (const VisibleModule& entry, int32_t wanted)

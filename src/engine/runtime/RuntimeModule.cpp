@@ -7,7 +7,7 @@ bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModu
     if (a.kind != b.kind || a.inputCount != b.inputCount)
         return false;
     for (uint64_t port = 0; port < a.inputCount; ++port)
-        if (!CableList::sameTopology (inputCableList (a, (int) port), inputCableList (b, (int) port)))
+        if (! CableList::sameTopology (inputCableList (a, (int) port), inputCableList (b, (int) port)))
             return false;
     return true;
 }
@@ -31,8 +31,8 @@ bool CableList::sameTopology (const CableList& a, const CableList& b) noexcept
     {
         const auto& x = a.cables[i];
         const auto& y = b.cables[i];
-        if (x.sourceModuleId != y.sourceModuleId || x.sourcePortByte != y.sourcePortByte ||
-            x.sourceVoiceByte != y.sourceVoiceByte || x.sourceInstanceToken != y.sourceInstanceToken)
+        if (x.sourceModuleId != y.sourceModuleId || x.sourcePortByte != y.sourcePortByte
+            || x.sourceVoiceByte != y.sourceVoiceByte || x.sourceInstanceToken != y.sourceInstanceToken)
             return false;
     }
     return true;

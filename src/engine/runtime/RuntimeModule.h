@@ -221,7 +221,8 @@ struct RuntimeModule
         same module voice in the program being replaced: with `restart` (a new snapshot switch) from the
         values `previous` produces now; without it only those already gliding towards the same target, from
         their first start values. */
-    static void markSnapshotTargets (RuntimeModule& next, const RuntimeModule& previous, bool restart) noexcept;
+    static void markSnapshotTargets (RuntimeModule& next, const RuntimeModule& previous,
+                                     bool restart) noexcept;
 
     /** Audio thread. Writes every marked parameter at progress `x` (0..1): the target exactly at 1. */
     void applySnapshotMorph (double x) noexcept;

@@ -50,6 +50,7 @@ void fillShapeTable (std::array<float, shapeTablePoints>& points, uint32_t shape
     {
         const auto t = (double) i / lastPoint;
         double value;
+        // clang-format off
         switch (shape)
         {
             case shape::triangle: value = 1.0 - 4.0 * std::abs (t - 0.5); break;
@@ -58,6 +59,7 @@ void fillShapeTable (std::array<float, shapeTablePoints>& points, uint32_t shape
             case shape::square:   value = t < 0.5 ? 1.0 : -1.0; break;
             default:              value = std::sin (twoPi * i / lastPoint); break;
         }
+        // clang-format on
         points[(size_t) i] = (float) value;
     }
 }

@@ -34,7 +34,10 @@ TorvelParameterBool::TorvelParameterBool (const juce::ParameterID& identifier,
 
 TorvelParameterBool::~TorvelParameterBool() = default;
 
-float TorvelParameterBool::getValue() const { return value.load(); }
+float TorvelParameterBool::getValue() const
+{
+    return value.load();
+}
 
 void TorvelParameterBool::setValue (float newValue)
 {
@@ -43,10 +46,12 @@ void TorvelParameterBool::setValue (float newValue)
         changeCallback (getName (50), getValue());
 }
 
+// clang-format off
 float TorvelParameterBool::getDefaultValue() const { return defaultValue; }
 int TorvelParameterBool::getNumSteps() const { return 2; }
 bool TorvelParameterBool::isDiscrete() const { return true; }
 bool TorvelParameterBool::isBoolean() const { return true; }
+// clang-format on
 
 juce::String TorvelParameterBool::getText (float v, int maximumLength) const
 {
@@ -58,5 +63,8 @@ float TorvelParameterBool::getValueForText (const juce::String& text) const
     return textToBool (text) ? 1.0f : 0.0f;
 }
 
-const juce::NormalisableRange<float>& TorvelParameterBool::getNormalisableRange() const { return range; }
+const juce::NormalisableRange<float>& TorvelParameterBool::getNormalisableRange() const
+{
+    return range;
+}
 } // namespace torvel

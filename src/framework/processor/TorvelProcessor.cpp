@@ -2,15 +2,27 @@
 
 namespace torvel
 {
-TorvelProcessor::TorvelProcessor (const juce::String& name) : productName (name) {}
+TorvelProcessor::TorvelProcessor (const juce::String& name)
+    : productName (name)
+{
+}
 
 TorvelProcessor::~TorvelProcessor() = default;
 
-const juce::String TorvelProcessor::getName() const { return productName; }
+const juce::String TorvelProcessor::getName() const
+{
+    return productName;
+}
 
-const juce::String TorvelProcessor::getProgramName (int index) { return index == 0 ? "Default" : ""; }
+const juce::String TorvelProcessor::getProgramName (int index)
+{
+    return index == 0 ? "Default" : "";
+}
 
-double TorvelProcessor::getTailLengthSeconds() const { return 60.0; }
+double TorvelProcessor::getTailLengthSeconds() const
+{
+    return 60.0;
+}
 
 bool TorvelProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {

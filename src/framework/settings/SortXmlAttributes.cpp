@@ -12,10 +12,9 @@ std::unique_ptr<juce::XmlElement> sortXmlAttributes (const juce::XmlElement& ele
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = (int) i;
 
-    std::sort (order.begin(), order.end(), [&element] (int a, int b)
-    {
-        return element.getAttributeName (a).compare (element.getAttributeName (b)) < 0;
-    });
+    std::sort (order.begin(), order.end(),
+               [&element] (int a, int b)
+               { return element.getAttributeName (a).compare (element.getAttributeName (b)) < 0; });
 
     auto sorted = std::make_unique<juce::XmlElement> (element.getTagName());
 

@@ -13,7 +13,7 @@ constexpr int pitchBendSensitivityRpn = 0;
 
 int32_t MpeZoneSettings::mpeMasterChannelFor (int channel) const noexcept
 {
-    if (!enabled || channel < 1 || channel > 16)
+    if (! enabled || channel < 1 || channel > 16)
         return 0;
     if (lowerMembers > 0 && channel <= lowerMembers + 1)
         return 1;
@@ -36,7 +36,7 @@ int32_t MpeZoneSettings::handleControlChange (RpnState& rpn, int channel, int cc
     }
 
     RpnMessage message;
-    if (!rpn.parse (channel, cc, value, message) || message.isNrpn)
+    if (! rpn.parse (channel, cc, value, message) || message.isNrpn)
         return 0;
 
     const auto v = message.is14BitValue ? message.value >> 7 : message.value;

@@ -66,7 +66,14 @@ struct MpeZoneSettings
 struct MpeResponseSettings
 {
     /** Indices of `sensitivities`. */
-    enum Sensitivity { strike, glide, slide, press, lift };
+    enum Sensitivity
+    {
+        strike,
+        glide,
+        slide,
+        press,
+        lift
+    };
 
     /** Percent, 0..200; 100 leaves a response unchanged. */
     std::array<int32_t, 5> sensitivities { 100, 100, 100, 100, 100 };

@@ -35,7 +35,8 @@ float widthOf (Kind kind)
 }
 
 /** The plan applied to the patch with the module added passes validation. */
-void expectPlanKeepsPatchValid (Patch patch, const ModuleRecord& module, const std::vector<PlannedCable>& plan)
+void expectPlanKeepsPatchValid (Patch patch, const ModuleRecord& module,
+                                const std::vector<PlannedCable>& plan)
 {
     if (findModuleById (patch, module.id) == nullptr)
         patch.modules.push_back (module);
@@ -45,9 +46,13 @@ void expectPlanKeepsPatchValid (Patch patch, const ModuleRecord& module, const s
 
 TEST (PortRules, StereoSidesAndPartners)
 {
-    struct Case { const char* name; int32_t side; };
-    const Case sides[] = { { "L", 1 }, { "IN L", 1 }, { "A L", 1 }, { "R", 2 }, { "OUT R", 2 },
-                           { "LEVEL", 0 }, { "AL", 0 }, { "CLK", 0 }, { "", 0 } };
+    struct Case
+    {
+        const char* name;
+        int32_t side;
+    };
+    const Case sides[] = { { "L", 1 },     { "IN L", 1 }, { "A L", 1 }, { "R", 2 }, { "OUT R", 2 },
+                           { "LEVEL", 0 }, { "AL", 0 },   { "CLK", 0 }, { "", 0 } };
     for (const auto& c : sides)
     {
         SCOPED_TRACE (c.name);
@@ -75,7 +80,13 @@ TEST (PortRules, ChainInputsAndAcceptedSignals)
 {
     const auto input = [] (Kind k, int index) { return findModuleDescriptor (k)->inputs[(size_t) index]; };
 
-    struct ChainCase { const char* what; Kind kind; int input; bool chain; };
+    struct ChainCase
+    {
+        const char* what;
+        Kind kind;
+        int input;
+        bool chain;
+    };
     const ChainCase chains[] = {
         { "filter L", kind::filter, 0, true },
         { "filter FREQ modulates a parameter", kind::filter, 1, false },
@@ -94,7 +105,13 @@ TEST (PortRules, ChainInputsAndAcceptedSignals)
         EXPECT_EQ (isChainInput (c.kind, input (c.kind, c.input)), c.chain);
     }
 
-    struct SignalCase { const char* what; Kind kind; int input, inSignal, outSignal; bool accepts; };
+    struct SignalCase
+    {
+        const char* what;
+        Kind kind;
+        int input, inSignal, outSignal;
+        bool accepts;
+    };
     const SignalCase signals[] = {
         { "equal kinds", kind::filter, 1, Signal::control, Signal::control, true },
         { "control into audio", kind::filter, 0, Signal::audio, Signal::control, true },
@@ -119,7 +136,12 @@ TEST (PortRules, ChainInputsAndAcceptedSignals)
 
 TEST (PortRules, FirstChainInputAndMainOutput)
 {
-    struct Case { const char* what; Kind kind; int32_t chainInput, mainOutput; };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        int32_t chainInput, mainOutput;
+    };
     const Case cases[] = {
         { "filter", kind::filter, 0, 0 },
         { "oscillator: a source", kind::oscillator, -1, 0 },
@@ -147,11 +169,22 @@ TEST (DirectConnection, FeedsBothSidesWherePartnersAllow)
     const auto osc = patch.modules[0], filter = patch.modules[1];
     const auto vca = patch.modules[2], out = patch.modules[3];
 
-    struct Case { const char* what; const ModuleRecord *from, *to; std::vector<CableRecord> cables; };
+    struct Case
+    {
+        const char* what;
+        const ModuleRecord *from, *to;
+        std::vector<CableRecord> cables;
+    };
     const Case cases[] = {
-        { "mono source into the output: both sides", &osc, &out, { cableOf (1, 0, 4, 0), cableOf (1, 0, 4, 1) } },
+        { "mono source into the output: both sides",
+          &osc,
+          &out,
+          { cableOf (1, 0, 4, 0), cableOf (1, 0, 4, 1) } },
         { "mono source into a stereo filter feeds its left", &osc, &filter, { cableOf (1, 0, 2, 0) } },
-        { "stereo into stereo pairs the sides", &filter, &vca, { cableOf (2, 0, 3, 0), cableOf (2, 1, 3, 2) } },
+        { "stereo into stereo pairs the sides",
+          &filter,
+          &vca,
+          { cableOf (2, 0, 3, 0), cableOf (2, 1, 3, 2) } },
         { "a sink has no output", &out, &filter, {} },
         { "a source has no chain input", &filter, &osc, {} },
     };
@@ -198,7 +231,11 @@ TEST_F (InsertIntoCable, SideComesFromTheSourceThenTheTargetElseLeft)
     place (patch, kind::output, 2, 800);
     place (patch, kind::bk2107, 3, 800, 600);
 
-    struct Case { const char* what; int32_t target, input, insertInput, insertOutput; };
+    struct Case
+    {
+        const char* what;
+        int32_t target, input, insertInput, insertOutput;
+    };
     const Case cases[] = {
         { "mono source into R: the target's side", 2, 1, 3, 1 },
         { "mono source into L", 2, 0, 0, 0 },
@@ -304,7 +341,8 @@ TEST_F (InsertIntoCable, RefusalsGiveNoPlan)
     EXPECT_TRUE (insert (kind::filter, cable, false).empty()) << "a new cable into an input that has one";
     EXPECT_TRUE (insert (kind::filter, cableOf (1, 0, 9, 0), false).empty()) << "a missing end";
     EXPECT_TRUE (insert (kind::filter, cableOf (1, 5, 2, 1), false).empty()) << "a missing port";
-    EXPECT_FALSE (insert (kind::filter, cableOf (1, 0, 2, 1), false).empty()) << "a new one into a free input";
+    EXPECT_FALSE (insert (kind::filter, cableOf (1, 0, 2, 1), false).empty())
+        << "a new one into a free input";
 }
 
 TEST_F (InsertIntoCable, PlanThatWouldCloseALoopIsRefused)
@@ -344,7 +382,12 @@ TEST (ConnectToNeighbours, SplitsTheCableBetweenALeftAndARightNeighbour)
 
 TEST (ConnectToNeighbours, SingleNeighbourWithin384Units)
 {
-    struct Case { const char* what; float gap; bool connects; };
+    struct Case
+    {
+        const char* what;
+        float gap;
+        bool connects;
+    };
     const Case cases[] = {
         { "exactly 384", 384.0f, true },
         { "384.01", 384.01f, false },
@@ -378,7 +421,8 @@ TEST (ConnectToNeighbours, SourcesConnectToTheRightProcessorsOnlyFromTheLeft)
     EXPECT_EQ (oscPlan[0].cable, cableOf (3, 0, 1, 0));
 
     // A filter left of the noise source is not fed from its right.
-    const auto filter = makeModuleRecord (kind::filter, 4, { 3000.0f - widthOf (kind::filter) - 32.0f, 0.0f });
+    const auto filter =
+        makeModuleRecord (kind::filter, 4, { 3000.0f - widthOf (kind::filter) - 32.0f, 0.0f });
     EXPECT_TRUE (planConnectToNeighbours (patch, filter).empty());
 
     auto bypassed = osc;
@@ -393,7 +437,8 @@ TEST (ConnectToNeighbours, VerticallyApartModulesAreNoNeighbours)
     Patch patch;
     place (patch, kind::oscillator, 1, 0, 0);
     const auto height = getModuleScaledSize (patch.modules[0]).height;
-    const auto filter = makeModuleRecord (kind::filter, 2, { widthOf (kind::oscillator) + 16.0f, 1.5f * height });
+    const auto filter =
+        makeModuleRecord (kind::filter, 2, { widthOf (kind::oscillator) + 16.0f, 1.5f * height });
     EXPECT_TRUE (planConnectToNeighbours (patch, filter).empty());
 }
 
@@ -402,7 +447,8 @@ TEST (NeighbourCost, RightOfAndWithinReach)
     const juce::Rectangle<float> a { 0.0f, 0.0f, 100.0f, 100.0f };
     EXPECT_FLOAT_EQ (neighbourCost (a, { 484.0f, 0.0f, 100.0f, 100.0f }), 484.0f * 484.0f);
     EXPECT_TRUE (std::isinf (neighbourCost (a, { 484.5f, 0.0f, 100.0f, 100.0f })));
-    EXPECT_FLOAT_EQ (neighbourCost (a, { 200.0f, 100.0f, 100.0f, 100.0f }), 200.0f * 200.0f + 100.0f * 100.0f);
+    EXPECT_FLOAT_EQ (neighbourCost (a, { 200.0f, 100.0f, 100.0f, 100.0f }),
+                     200.0f * 200.0f + 100.0f * 100.0f);
     EXPECT_TRUE (std::isinf (neighbourCost (a, { 200.0f, 100.5f, 100.0f, 100.0f })));
     EXPECT_TRUE (std::isinf (neighbourCost (a, { -200.0f, 0.0f, 100.0f, 100.0f }))) << "left of it";
     EXPECT_TRUE (std::isinf (neighbourCost (a, a))) << "the same centre";
@@ -439,7 +485,8 @@ TEST_F (ReconnectAround, CarriesFeedbackAndSkipsWhatExists)
                (std::vector<CableRecord> { cableOf (1, 0, 3, 0), cableOf (1, 0, 3, 1, true) }));
 
     connect (patch, 1, oscillatorModule::out, 3, outputModule::left);
-    EXPECT_EQ (planReconnectAroundModule (patch, 2), (std::vector<CableRecord> { cableOf (1, 0, 3, 1, true) }));
+    EXPECT_EQ (planReconnectAroundModule (patch, 2),
+               (std::vector<CableRecord> { cableOf (1, 0, 3, 1, true) }));
 }
 
 TEST_F (ReconnectAround, ControlInputsAndTargetsAreNotBridged)

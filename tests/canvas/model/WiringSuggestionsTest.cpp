@@ -48,11 +48,19 @@ std::vector<CableRecord> suggest (const Patch& patch)
 
 TEST (WiringSuggestions, ChainRanks)
 {
-    struct Case { const char* what; Kind kind; int32_t rank; };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        int32_t rank;
+    };
     const Case cases[] = {
-        { "multimode filter", kind::filter, 0 },     { "ladder filter", kind::ladderFilter, 0 },
-        { "wavetable filter", kind::wavetableFilter, 0 }, { "chorus: an effect", kind::chorus, 2 },
-        { "oscillator", kind::oscillator, 1 },       { "VCA", kind::vca, 1 },
+        { "multimode filter", kind::filter, 0 },
+        { "ladder filter", kind::ladderFilter, 0 },
+        { "wavetable filter", kind::wavetableFilter, 0 },
+        { "chorus: an effect", kind::chorus, 2 },
+        { "oscillator", kind::oscillator, 1 },
+        { "VCA", kind::vca, 1 },
     };
     for (const auto& c : cases)
     {
@@ -139,7 +147,12 @@ TEST (WiringSuggestions, TwoOscillatorsTakeSuccessiveMixerInputs)
 TEST (WiringSuggestions, EffectBesideAFilterIsFedRatherThanFeeding)
 {
     // An effect less than 80 units left of a filter pays 160 for feeding it; at 100 units it does not.
-    struct Case { const char* what; float filterOffset; std::vector<CableRecord> cables; };
+    struct Case
+    {
+        const char* what;
+        float filterOffset;
+        std::vector<CableRecord> cables;
+    };
     const Case cases[] = {
         { "40 apart: filter into effect", 40.0f, { cableOf (2, 0, 1, 0), cableOf (2, 1, 1, 1) } },
         { "100 apart: effect into filter", 100.0f, { cableOf (1, 0, 2, 0), cableOf (1, 1, 2, 3) } },
@@ -175,7 +188,12 @@ TEST (WiringSuggestions, NeverClosesALoop)
 
 TEST (WiringSuggestions, VisualizerTapsTheNearestOutput)
 {
-    struct Case { const char* what; bool stereo; std::vector<CableRecord> cables; };
+    struct Case
+    {
+        const char* what;
+        bool stereo;
+        std::vector<CableRecord> cables;
+    };
     const Case cases[] = {
         { "a stereo pair: both sources", true, { cableOf (1, 0, 3, 0), cableOf (1, 1, 3, 1) } },
         { "mono-fed output: input 0 only", false, { cableOf (1, 0, 3, 0) } },

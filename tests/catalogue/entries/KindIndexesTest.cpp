@@ -1,6 +1,6 @@
-#include "catalogue/entries/KindIndexes.h"
 #include "catalogue/CountedDescriptors.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/KindIndexes.h"
 #include "plugin/Edition.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@ struct Counts
     int inputs, outputs, parameters;
 };
 
-#define FIXED_COUNTS(k, space)                                                                               \
-    {                                                                                                        \
-        kind::k, #k, space::inputCount, space::outputCount, space::paramCount                                \
+#define FIXED_COUNTS(k, space) \
+    { \
+        kind::k, #k, space::inputCount, space::outputCount, space::paramCount \
     }
 
 const Counts fixedCounts[] = {

@@ -15,7 +15,8 @@ using wavetableOscillatorModule::position;
 
 WavetablePtr silentTable()
 {
-    return std::make_shared<const Wavetable> ("Silence", std::vector<float> ((size_t) wavetableFrameSize, 0.0f));
+    return std::make_shared<const Wavetable> ("Silence",
+                                              std::vector<float> ((size_t) wavetableFrameSize, 0.0f));
 }
 
 Patch assetPatch()
@@ -34,7 +35,8 @@ class InterruptedStream : public juce::InputStream
 {
 public:
     InterruptedStream (const juce::MemoryBlock& data, std::function<void()> a)
-        : source (data, false), action (std::move (a))
+        : source (data, false)
+        , action (std::move (a))
     {
     }
 
@@ -116,7 +118,8 @@ TEST_F (AssetEditsTest, ImportingAWavetableFile)
     // One cycle of 600 samples becomes a three-frame table played from its middle.
     const auto wav = test::makeFloatWav (test::sineCycles (600, 1));
     InterruptedStream stream (wav, nullptr);
-    expectOneUndoStep ([&] { EXPECT_EQ (document.importWavetableIntoModule (oscillatorId, stream, "Sine"), ""); }, 1);
+    expectOneUndoStep (
+        [&] { EXPECT_EQ (document.importWavetableIntoModule (oscillatorId, stream, "Sine"), ""); }, 1);
     const auto imported = module (oscillatorId);
     ASSERT_NE (imported.wavetable, nullptr);
     EXPECT_EQ (imported.wavetable->getFrameCount(), 3);
@@ -134,7 +137,8 @@ TEST_F (AssetEditsTest, ImportingAWavetableFile)
         juce::String message;
     };
     const Refusal refusals[] = {
-        { "not a wavetable file", wavetableFilterId, text, std::nullopt, "Use a wavetable WAV or a Surge WT file." },
+        { "not a wavetable file", wavetableFilterId, text, std::nullopt,
+          "Use a wavetable WAV or a Surge WT file." },
         { "a filter", filterId, wav, std::nullopt, gone },
         { "a stale token", wavetableFilterId, wav, token (wavetableFilterId) + 1, gone },
         { "a missing module", 99, wav, std::nullopt, gone },
@@ -143,8 +147,9 @@ TEST_F (AssetEditsTest, ImportingAWavetableFile)
     {
         SCOPED_TRACE (c.what);
         InterruptedStream input (c.file, nullptr);
-        expectNoEdit ([&]
-                        { EXPECT_EQ (document.importWavetableIntoModule (c.id, input, "Table", c.token), c.message); });
+        expectNoEdit (
+            [&]
+            { EXPECT_EQ (document.importWavetableIntoModule (c.id, input, "Table", c.token), c.message); });
     }
 }
 
@@ -245,7 +250,8 @@ TEST_F (AssetEditsTest, ADecodedSampleIsStoredOnlyForTheModuleItWasReadFor)
 
     const auto current = token (samplerId);
     expectNoEdit ([&] { EXPECT_FALSE (document.setModuleSample (samplerId, file, nullptr, current)); });
-    expectNoEdit ([&] { EXPECT_FALSE (document.setModuleSample (filterId, file, sample, token (filterId))); });
+    expectNoEdit ([&]
+                  { EXPECT_FALSE (document.setModuleSample (filterId, file, sample, token (filterId))); });
     removeModule (granularId);
     expectNoEdit ([&] { EXPECT_FALSE (document.setModuleSample (granularId, file, sample, 0)); });
 

@@ -72,10 +72,12 @@ TEST_F (CableRemovalEdits, DisconnectingASocketRemovesAllItsCablesInOneStep)
         std::vector<CableRecord> left;
     };
     const SocketCase cases[] = {
-        { "an output with three cables", { oscillatorId, oscillatorModule::out, true },
+        { "an output with three cables",
+          { oscillatorId, oscillatorModule::out, true },
           without ({ 0, 1, 3 }) },
         { "an input with one cable", { filterId, multimodeFilterModule::freq, false }, without ({ 4 }) },
-        { "the input side of an output's cable", { mixerId, mixerModule::channelInput (1), false },
+        { "the input side of an output's cable",
+          { mixerId, mixerModule::channelInput (1), false },
           without ({ 3 }) },
     };
 

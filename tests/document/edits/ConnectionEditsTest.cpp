@@ -12,9 +12,11 @@ const juce::String noRoomText = "There is no room in this patch for a Feedback D
 constexpr auto asCable = FeedbackDelayPlacement::feedbackCable;
 constexpr auto asModule = FeedbackDelayPlacement::delayModule;
 
+// clang-format off
 SocketRef out (int32_t id, int32_t port) { return { id, port, true }; }
 SocketRef in (int32_t id, int32_t port) { return { id, port, false }; }
 CableRecord cable (SocketRef from, SocketRef to, bool feedback = false) { return { from, to, feedback }; }
+// clang-format on
 
 /** A filter (1) at the origin feeding a VCA (2) at x 600, L to L. */
 class ConnectionEdits : public EditTest
@@ -63,7 +65,13 @@ TEST_F (ConnectionEdits, ConnectSwapsTheSocketsToRunFromTheOutput)
 TEST_F (ConnectionEdits, ConnectRefusalsAndNoOps)
 {
     const auto notInPatch = cable (out (1, 1), in (2, 2));
-    struct Case { const char* what; SocketRef a, b; std::optional<CableRecord> moved; juce::String text; };
+    struct Case
+    {
+        const char* what;
+        SocketRef a, b;
+        std::optional<CableRecord> moved;
+        juce::String text;
+    };
     const Case cases[] = {
         { "already joined", out (1, 0), in (2, 0), {}, "" },
         { "two outputs", out (1, 0), out (2, 0), {}, "Connect an output to an input." },
@@ -109,7 +117,7 @@ TEST_F (ConnectionEdits, ALoopIsRefusedWithARequest)
     EXPECT_TRUE (request.targetSources.empty());
     EXPECT_EQ (request.generation, document.getGeneration());
     EXPECT_EQ (request.moduleTokens, (std::map<int32_t, uint64_t> { { 1, module (1).instanceToken },
-                                                                     { 2, module (2).instanceToken } }));
+                                                                    { 2, module (2).instanceToken } }));
 
     // The sources already feeding the input are part of the request.
     patch.modules.push_back (makeModuleRecord (kind::oscillator, 3, { 0, 800 }));
@@ -131,7 +139,11 @@ TEST_F (ConnectionEdits, FeedbackCablePlacement)
 TEST_F (ConnectionEdits, FeedbackDelayModulePlacement)
 {
     // Before a right-hand input the delay uses its R ports, before any other input its L ports.
-    struct Case { const char* what; int32_t vcaOutput, filterInput, delayPort; };
+    struct Case
+    {
+        const char* what;
+        int32_t vcaOutput, filterInput, delayPort;
+    };
     const Case cases[] = {
         { "into L", 0, 0, 0 },
         { "into R", 1, 3, 1 },
@@ -154,9 +166,10 @@ TEST_F (ConnectionEdits, FeedbackDelayModulePlacement)
             const float expected = i == 1 ? 0.0f : i == 2 || i == 3 ? 1.0f : defaults.values[i];
             EXPECT_EQ (delay.values[i], expected) << "level 0, one sample, unit Samples; the rest default";
         }
-        EXPECT_EQ (cables(), (std::vector<CableRecord> { cable (out (1, 0), in (2, 0)),
-                                                         cable (out (2, c.vcaOutput), in (3, c.delayPort)),
-                                                         cable (out (3, c.delayPort), in (1, c.filterInput)) }))
+        EXPECT_EQ (cables(),
+                   (std::vector<CableRecord> { cable (out (1, 0), in (2, 0)),
+                                               cable (out (2, c.vcaOutput), in (3, c.delayPort)),
+                                               cable (out (3, c.delayPort), in (1, c.filterInput)) }))
             << "the closing cable passes through the delay";
     }
 }
@@ -173,20 +186,19 @@ TEST_F (ConnectionEdits, StaleRequestsAreRefused)
     load (patch);
     const auto another = closeLoop (0, 0);
     patch.modules.push_back (makeModuleRecord (kind::oscillator, 3, { 0, 800 }));
-    document.edit ([m = patch.modules.back()] (DocumentState& s)
-                   {
-                       s.patch.modules.push_back (m);
-                       s.patch.cables.push_back (cable (out (3, 0), in (1, 0)));
-                   },
-                   1, 0);
-    EXPECT_EQ (complete (another, asModule), staleText)
-        << "another cable into the same input";
+    document.edit (
+        [m = patch.modules.back()] (DocumentState& s)
+        {
+            s.patch.modules.push_back (m);
+            s.patch.cables.push_back (cable (out (3, 0), in (1, 0)));
+        },
+        1, 0);
+    EXPECT_EQ (complete (another, asModule), staleText) << "another cable into the same input";
 
     load (patch);
     auto replaced = closeLoop (0, 0);
     replaced.moduleTokens[2] += 1000;
-    EXPECT_EQ (complete (replaced, asModule), staleText)
-        << "a module replaced meanwhile";
+    EXPECT_EQ (complete (replaced, asModule), staleText) << "a module replaced meanwhile";
 
     // A cable that no longer closes a loop.
     load (patch);
@@ -223,14 +235,15 @@ TEST (CableChanges, ApplyCableChangeAndSources)
     Patch patch;
     patch.cables = { cable (out (1, 0), in (2, 0)), cable (out (3, 0), in (2, 0)),
                      cable (out (1, 0), in (4, 1)) };
-    EXPECT_EQ (cableSourcesIntoSocket (patch, in (2, 0)), (std::vector<SocketRef> { out (1, 0), out (3, 0) }));
+    EXPECT_EQ (cableSourcesIntoSocket (patch, in (2, 0)),
+               (std::vector<SocketRef> { out (1, 0), out (3, 0) }));
     EXPECT_TRUE (cableSourcesIntoSocket (patch, in (2, 1)).empty());
 
     auto moved = patch;
     EXPECT_EQ (applyCableChange (moved, cable (out (1, 0), in (5, 0)), patch.cables[0]), "");
-    const std::vector<CableRecord> expected { patch.cables[1], patch.cables[2], cable (out (1, 0), in (5, 0)) };
-    EXPECT_EQ (moved.cables, expected)
-        << "the others keep their order";
+    const std::vector<CableRecord> expected { patch.cables[1], patch.cables[2],
+                                              cable (out (1, 0), in (5, 0)) };
+    EXPECT_EQ (moved.cables, expected) << "the others keep their order";
 
     auto same = patch;
     EXPECT_EQ (applyCableChange (same, cable (out (1, 0), in (2, 0), true), std::nullopt), "");

@@ -265,7 +265,8 @@ TEST_F (CurveStepEdits, AfterAUserEditTheEnginesOlderPatternIsIgnored)
     const auto report = nextReport (sequencerId, 50.0f);
     document.edit (
         [] (DocumentState& s)
-        { findModuleById (s.patch, sequencerId)->values[stepSequencerModule::noteParam (0)] = 70.0f; }, 1, 0);
+        { findModuleById (s.patch, sequencerId)->values[stepSequencerModule::noteParam (0)] = 70.0f; },
+        1, 0);
 
     expectNoEdit ([&] { document.applyEngineStepValues (sequencerId, report); });
 }

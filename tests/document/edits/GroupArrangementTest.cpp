@@ -37,7 +37,9 @@ TEST_F (LayoutEditTest, ArrangingAGroupPacksItsMembersAndFitsTheFrame)
     {
         SCOPED_TRACE (c.what);
         const auto after = editWithOneUndoStep (looseGroup (c.title),
-                                                [&] { document.arrangeGroup (1, { 1, 2 }, std::nullopt); });
+                                                [&] {
+                                                    document.arrangeGroup (1, { 1, 2 }, std::nullopt);
+                                                });
         EXPECT_EQ (frameOf (after.groups[0]), c.frame);
         EXPECT_EQ (positionOf (after, 1), c.first);
         EXPECT_EQ (positionOf (after, 2), c.second);
@@ -80,8 +82,10 @@ TEST_F (LayoutEditTest, CompactAndExpandSetEveryMembersForm)
     addModule (withVisualizer, kind::visualizer, 1);
     addTextModule (withVisualizer, 2, 700, 0, 192, 112);
     addGroup (withVisualizer, 1, { 1, 2 }, { -24, -24, 940, 800 });
-    const auto compact =
-        editWithOneUndoStep (withVisualizer, [&] { document.arrangeGroup (1, { 1, 2 }, true); });
+    const auto compact = editWithOneUndoStep (withVisualizer,
+                                              [&] {
+                                                  document.arrangeGroup (1, { 1, 2 }, true);
+                                              });
     EXPECT_TRUE (compact.modules[0].visualizerGraphOnly);
     EXPECT_FALSE (compact.modules[0].minimized);
     EXPECT_TRUE (compact.modules[1].minimized);
@@ -93,7 +97,10 @@ TEST_F (LayoutEditTest, AnArrangedGroupIsPlacedBesideItsNeighbourNotOverIt)
     addTextModule (patch, 3, 0, 174, 192, 112);
     addGroup (patch, 2, { 3 }, { -24, 150, 300, 200 });
 
-    const auto after = editWithOneUndoStep (patch, [&] { document.arrangeGroup (1, { 1, 2 }, std::nullopt); });
+    const auto after = editWithOneUndoStep (patch,
+                                            [&] {
+                                                document.arrangeGroup (1, { 1, 2 }, std::nullopt);
+                                            });
     const auto frame = frameOf (after.groups[0]);
     EXPECT_EQ (frame, Rect (-24, -26, 448, 160));
     EXPECT_FALSE (frame.expanded (15.99f).intersects (frameOf (after.groups[1])));

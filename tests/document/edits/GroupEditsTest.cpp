@@ -40,8 +40,8 @@ TEST_F (LayoutEditTest, GroupingMakesOneGroupOfTheModulesAndTheGroupsTheyTouch)
     {
         SCOPED_TRACE (c.what);
         int32_t answer = 0;
-        const auto after = editWithOneUndoStep (threeModulesOneGroup(),
-                                                [&] { answer = document.groupModules (c.ids); });
+        const auto after =
+            editWithOneUndoStep (threeModulesOneGroup(), [&] { answer = document.groupModules (c.ids); });
         EXPECT_EQ (answer, c.answer);
         ASSERT_EQ (after.groups.size(), c.groupsAfter);
         const auto group = groupWithId (after, c.answer);
@@ -117,8 +117,8 @@ TEST_F (LayoutEditTest, TitlesAreOneCleanLine)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto after = editWithOneUndoStep (threeModulesOneGroup(),
-                                                [&] { document.setGroupTitle (1, c.asked); });
+        const auto after =
+            editWithOneUndoStep (threeModulesOneGroup(), [&] { document.setGroupTitle (1, c.asked); });
         EXPECT_EQ (after.groups[0].title, c.stored);
     }
 }
@@ -182,14 +182,18 @@ TEST_F (LayoutEditTest, FrameEdgesStopAtTheMembersAndTheLimits)
         Rect asked, accepted;
     };
     const BoundsCase cases[] = {
-        { "the left edge dragged past the member stops at its margin", { 50, -24, 246, 452 },
+        { "the left edge dragged past the member stops at its margin",
+          { 50, -24, 246, 452 },
           { -24, -24, 320, 452 } },
-        { "the right edge dragged by 500000 stops at a width of 400000", { -100, -24, 500396, 452 },
+        { "the right edge dragged by 500000 stops at a width of 400000",
+          { -100, -24, 500396, 452 },
           { -100, -24, 400000, 452 } },
-        { "the left edge dragged far left stops at -200000", { -300000, -24, 300296, 452 },
+        { "the left edge dragged far left stops at -200000",
+          { -300000, -24, 300296, 452 },
           { -200000, -24, 200296, 452 } },
         { "the top edge dragged up is taken", { -100, -200, 396, 628 }, { -100, -200, 396, 628 } },
-        { "the bottom edge dragged up stops below the member", { -100, -24, 396, 100 },
+        { "the bottom edge dragged up stops below the member",
+          { -100, -24, 396, 100 },
           { -100, -24, 396, 352 } },
     };
 
@@ -279,18 +283,28 @@ TEST_F (LayoutEditTest, MovingAGroupMovesItsFrameAndMembersFromWhereTheDragBegan
     };
     const MoveCase cases[] = {
         { "a plain move", { 100, 50 }, { -49900, 26 }, { 60100, 50 }, { 90100, 50 } },
-        { "far right: the right-most member stops at 100000", { 1e9f, 0 }, { -40000, -24 }, { 70000, 0 },
+        { "far right: the right-most member stops at 100000",
+          { 1e9f, 0 },
+          { -40000, -24 },
+          { 70000, 0 },
           { 100000, 0 } },
-        { "far left: the frame stops at -200000", { -1e9f, 0 }, { -200000, -24 }, { -90000, 0 },
+        { "far left: the frame stops at -200000",
+          { -1e9f, 0 },
+          { -200000, -24 },
+          { -90000, 0 },
           { -60000, 0 } },
-        { "far down: the members stop at 100000", { 0, 1e9f }, { -50000, 99976 }, { 60000, 100000 },
+        { "far down: the members stop at 100000",
+          { 0, 1e9f },
+          { -50000, 99976 },
+          { 60000, 100000 },
           { 90000, 100000 } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto after = editWithOneUndoStep (patch, [&] { document.moveGroup (1, start, starts, c.delta); });
+        const auto after =
+            editWithOneUndoStep (patch, [&] { document.moveGroup (1, start, starts, c.delta); });
         EXPECT_EQ (frameOf (after.groups[0]), start.withPosition (c.frameAt));
         EXPECT_EQ (positionOf (after, 1), c.firstAt);
         EXPECT_EQ (positionOf (after, 2), c.secondAt);
@@ -299,7 +313,10 @@ TEST_F (LayoutEditTest, MovingAGroupMovesItsFrameAndMembersFromWhereTheDragBegan
     // A drag measures from its start, whatever the members did meanwhile.
     auto drifted = patch;
     drifted.modules[0].x = 60300;
-    const auto after = editWithOneUndoStep (drifted, [&] { document.moveGroup (1, start, starts, { 10, 0 }); });
+    const auto after = editWithOneUndoStep (drifted,
+                                            [&] {
+                                                document.moveGroup (1, start, starts, { 10, 0 });
+                                            });
     EXPECT_EQ (positionOf (after, 1), Point (60010, 0));
 }
 

@@ -116,7 +116,8 @@ TEST_F (MacroEditsTest, MovingWritesTheTargetValues)
         { "1.5 is applied as 1", {}, 1.5f, filterId, resonance, 1.0f, 1.0f },
         { "a full-range stepped target snaps the position", macroOf ({ macroTarget (lfoId, lfoWave) }), 0.4f,
           lfoId, lfoWave, 1.0f, waveOne },
-        { "the later of two targets on one parameter wins", twoOnOneParameter, 0.0f, filterId, resonance, 0.5f, 0.0f },
+        { "the later of two targets on one parameter wins", twoOnOneParameter, 0.0f, filterId, resonance,
+          0.5f, 0.0f },
         { "a part range keeps the position as moved", partRange, 0.5f, filterId, resonance, 0.4f, 0.5f },
     };
     for (const auto& c : cases)
@@ -280,7 +281,8 @@ TEST_F (MacroEditsTest, AssigningAParameter)
     {
         SCOPED_TRACE (c.what);
         expectNoEdit (
-            [&] { EXPECT_FALSE (document.assignParameterToMacro (c.slot, c.moduleId, c.parameter, c.token)); });
+            [&]
+            { EXPECT_FALSE (document.assignParameterToMacro (c.slot, c.moduleId, c.parameter, c.token)); });
     }
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.assignParameterToMacro (6, lfoId, lfoDepth, token)); }, 0);
@@ -380,8 +382,11 @@ TEST_F (MacroEditsTest, TargetValueLists)
     }
 
     // Values 1 and 2 share the travel; position 0.25 selects the first.
-    expectOneUndoStep ([&] { document.setMacroTargetValueList (0, lfoId, lfoWave, rangeList ({ { 1, 3 } }), token); },
-                       1);
+    expectOneUndoStep (
+        [&] {
+            document.setMacroTargetValueList (0, lfoId, lfoWave, rangeList ({ { 1, 3 } }), token);
+        },
+        1);
     EXPECT_EQ (macro (0).targets[0].values, rangeList ({ { 1, 3 } }));
     EXPECT_EQ (module (lfoId).values[lfoWave], 1.0f);
     EXPECT_EQ (macro (0).value, 0.25f);
@@ -448,7 +453,8 @@ TEST_F (MacroEditsTest, Reordering)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoEdit ([&] { EXPECT_FALSE (document.moveMacro (c.moved, c.reference, c.after, c.generation)); });
+        expectNoEdit ([&]
+                      { EXPECT_FALSE (document.moveMacro (c.moved, c.reference, c.after, c.generation)); });
     }
 
     expectOneUndoStep ([&] { EXPECT_TRUE (document.moveMacro (5, 1, true, generation)); }, 0);

@@ -10,7 +10,14 @@ using namespace nodewharf;
 
 namespace
 {
-enum Id : int32_t { filterId = 1, switchId, delayId, shaperId, patternId };
+enum Id : int32_t
+{
+    filterId = 1,
+    switchId,
+    delayId,
+    shaperId,
+    patternId
+};
 
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr int delayTime = feedbackDelayModule::time, delaySamples = feedbackDelayModule::timeSamples,
@@ -106,11 +113,13 @@ TEST_F (ModuleDataEditsTest, FeedbackDelayUnits)
         delay.values[delayUnit] = c.toUnit == 1 ? 0.0f : 1.0f;
         load (patch);
 
-        expectOneUndoStep ([&] { document.setFeedbackDelayUnit (delayId, c.toUnit, 48000.0, token (delayId)); }, 1);
+        expectOneUndoStep (
+            [&] { document.setFeedbackDelayUnit (delayId, c.toUnit, 48000.0, token (delayId)); }, 1);
         EXPECT_FLOAT_EQ (value (delayId, c.index), c.expect);
         EXPECT_EQ (value (delayId, delayUnit), (float) c.toUnit);
         const int other = c.index == delayTime ? delaySamples : delayTime;
-        EXPECT_EQ (value (delayId, other), c.index == delayTime ? c.samples : c.time) << "the other unit stays";
+        EXPECT_EQ (value (delayId, other), c.index == delayTime ? c.samples : c.time)
+            << "the other unit stays";
     }
 
     struct Refusal
@@ -145,7 +154,8 @@ TEST_F (ModuleDataEditsTest, CvShaperCurves)
     EXPECT_EQ (value (shaperId, shaperCount), 2.0f);
     const float expected[] = { 0.0f, 0.2f, 0.5f, 1.0f, 0.0f, 0.0f };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ (value (shaperId, shaperFirstPoint + i), expected[i]) << "value " << i << ", kept within 0..1";
+        EXPECT_EQ (value (shaperId, shaperFirstPoint + i), expected[i])
+            << "value " << i << ", kept within 0..1";
 
     const auto nine = std::vector<CvShaperPoints::Point> (9, { 0.5f, 0.5f });
     expectOneUndoStep ([&] { document.setCvShaperCurve (shaperId, token (shaperId), curve (nine)); }, 1);
@@ -181,7 +191,8 @@ TEST_F (ModuleDataEditsTest, CvShaperCurves)
 
 TEST_F (ModuleDataEditsTest, PatternStepsAlongALine)
 {
-    expectOneUndoStep ([&] { document.drawPatternSteps (patternId, token (patternId), 12, 1.0f, 4, -1.0f); }, 1);
+    expectOneUndoStep ([&] { document.drawPatternSteps (patternId, token (patternId), 12, 1.0f, 4, -1.0f); },
+                       1);
     for (int step = 0; step < 16; ++step)
     {
         const float expect = step < 4 || step > 12 ? 0.0f : -1.0f + (float) (step - 4) * 0.25f;
@@ -189,7 +200,8 @@ TEST_F (ModuleDataEditsTest, PatternStepsAlongALine)
     }
 
     // One step, with its value kept within -1..1.
-    expectOneUndoStep ([&] { document.drawPatternSteps (patternId, token (patternId), 2, 3.0f, 2, 3.0f); }, 1);
+    expectOneUndoStep ([&] { document.drawPatternSteps (patternId, token (patternId), 2, 3.0f, 2, 3.0f); },
+                       1);
     EXPECT_EQ (value (patternId, patternFirstStep + 2), 1.0f);
 
     struct Refusal
@@ -216,7 +228,8 @@ TEST_F (ModuleDataEditsTest, PatternStepsAlongALine)
     for (auto flag : { &ModuleRecord::bypassed, &ModuleRecord::minimized })
     {
         load (dataPatch());
-        document.edit ([flag] (DocumentState& s) { findModuleById (s.patch, patternId)->*flag = true; }, 1, 0);
+        document.edit ([flag] (DocumentState& s) { findModuleById (s.patch, patternId)->*flag = true; }, 1,
+                       0);
         expectNoEdit ([&] { document.drawPatternSteps (patternId, token (patternId), 0, 0.5f, 3, 0.5f); });
     }
 }

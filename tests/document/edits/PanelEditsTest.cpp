@@ -274,7 +274,7 @@ TEST_F (PanelEdits, PanelSizesAreClampedToTheirKindsLimits)
     const auto storedSize = [this] (int32_t id)
     {
         const auto m = module (id);
-        return id == textId ? ModuleSize { m.textWidth, m.textHeight }
+        return id == textId     ? ModuleSize { m.textWidth, m.textHeight }
                : id == shaperId ? ModuleSize { m.shaperWidth, m.shaperHeight }
                                 : ModuleSize { m.padSize, m.padSize };
     };

@@ -17,7 +17,18 @@ using namespace nodewharf;
 
 namespace
 {
-enum Id : int32_t { delayId = 1, sampleId, lfoId, switchId, slewId, quantizerId, shifterId, filterId, trioId };
+enum Id : int32_t
+{
+    delayId = 1,
+    sampleId,
+    lfoId,
+    switchId,
+    slewId,
+    quantizerId,
+    shifterId,
+    filterId,
+    trioId
+};
 
 constexpr int delayTime = feedbackDelayModule::time, delaySamples = feedbackDelayModule::timeSamples;
 constexpr int sampleStart = samplePlayerModule::start, sampleEnd = samplePlayerModule::end;
@@ -89,7 +100,8 @@ TEST_F (ParameterEditsTest, ValuesAreKeptToWhatTheirControlShows)
         SCOPED_TRACE (c.what);
         load (parameterPatch());
         if (c.startOrEnd >= 0.0f)
-            document.setParameterValue (sampleId, c.index == sampleStart ? sampleEnd : sampleStart, c.startOrEnd);
+            document.setParameterValue (sampleId, c.index == sampleStart ? sampleEnd : sampleStart,
+                                        c.startOrEnd);
 
         expectOneUndoStep ([&] { document.setParameterValue (c.moduleId, c.index, c.value); }, 1);
         EXPECT_FLOAT_EQ (value (c.moduleId, c.index), c.expect);
@@ -188,7 +200,8 @@ TEST_F (ParameterEditsTest, ANoteSwitchOnAPresetScaleStartsACustomScale)
         load (parameterPatch());
         ASSERT_EQ (value (quantizerId, quantizerScale), 1.0f);
 
-        expectOneUndoStep ([&] { document.setParameterValue (quantizerId, quantizerFirstNote + c.note, c.value); }, 1);
+        expectOneUndoStep (
+            [&] { document.setParameterValue (quantizerId, quantizerFirstNote + c.note, c.value); }, 1);
         EXPECT_EQ (value (quantizerId, quantizerScale), 8.0f);
         for (int n = 0; n < 12; ++n)
             EXPECT_EQ (value (quantizerId, quantizerFirstNote + n), c.expect[(size_t) n]) << "note " << n;
@@ -344,12 +357,14 @@ TEST_F (ParameterEditsTest, RandomisingStaysInsideTheControlsAndTheLocks)
             const auto& m = p.modules[i];
             const auto untouchedUpTo = m.kind == kind::cvMixer ? 4 : maxParameterValues;
             for (int k = m.kind == kind::cvMixer ? 2 : 0; k < untouchedUpTo; ++k)
-                ASSERT_EQ (m.values[(size_t) k], patch.modules[i].values[(size_t) k]) << "module " << i << " " << k;
+                ASSERT_EQ (m.values[(size_t) k], patch.modules[i].values[(size_t) k])
+                    << "module " << i << " " << k;
         }
 
         const auto& f = *findModuleById (p, 6);
         EXPECT_EQ (f.values[filterResonance], 0.97f);
-        const auto position = parameterSpec (kind::filter, filterCutoff).convertTo0to1 (f.values[filterCutoff]);
+        const auto position =
+            parameterSpec (kind::filter, filterCutoff).convertTo0to1 (f.values[filterCutoff]);
         EXPECT_GE (position, 0.1f - 1e-4f);
         EXPECT_LE (position, 0.9f + 1e-4f);
         EXPECT_FLOAT_EQ (p.macros[0].value, position);

@@ -173,7 +173,8 @@ TEST_F (PatchSettingEditsTest, TheViewIsStoredOutsideTheHistory)
     EXPECT_EQ (document.getViewChangeCount(), 2);
 
     // The same view, or one that is not a number, is no change.
-    for (const auto& [x, y, zoom] : { std::tuple { 100.0f, -50.0f, 2.0f }, { notANumber, 0.0f, 1.0f },
+    for (const auto& [x, y, zoom] : { std::tuple { 100.0f, -50.0f, 2.0f },
+                                      { notANumber, 0.0f, 1.0f },
                                       { 0.0f, 0.0f, std::numeric_limits<float>::infinity() } })
         document.setView (x, y, zoom, true);
     pumpMessages();

@@ -35,7 +35,10 @@ class PerformanceLayoutEditsTest : public EditTest
 protected:
     void SetUp() override { load (layoutPatch()); }
 
-    std::vector<PerformanceElement> elements() const { return document.copyState().patch.performanceElements; }
+    std::vector<PerformanceElement> elements() const
+    {
+        return document.copyState().patch.performanceElements;
+    }
 
     PerformanceElement element (int32_t id) const
     {
@@ -51,8 +54,11 @@ protected:
 TEST_F (PerformanceLayoutEditsTest, AddingTakesTheSmallestFreeId)
 {
     int32_t id = 0;
-    expectOneUndoStep ([&] { id = document.addPerformanceElement (elementKind::stereoLcdMeter, { 40.0f, 60.0f }); },
-                       0);
+    expectOneUndoStep (
+        [&] {
+            id = document.addPerformanceElement (elementKind::stereoLcdMeter, { 40.0f, 60.0f });
+        },
+        0);
     EXPECT_EQ (id, 3);
 
     const auto added = element (3);
@@ -162,10 +168,8 @@ TEST_F (PerformanceLayoutEditsTest, LabelTexts)
         juce::String text;
     };
     const Case refusals[] = {
-        { "the text it has", 2, longest },
-        { "257 characters, not cut but refused", 2, longest + "b" },
-        { "a text on a panel", 1, "Panel" },
-        { "a text on a meter", 4, "Meter" },
+        { "the text it has", 2, longest },   { "257 characters, not cut but refused", 2, longest + "b" },
+        { "a text on a panel", 1, "Panel" }, { "a text on a meter", 4, "Meter" },
         { "no such element", 3, "Gone" },
     };
     for (const auto& c : refusals)
@@ -202,7 +206,8 @@ TEST_F (PerformanceLayoutEditsTest, MeterSources)
     for (const auto& c : refusals)
     {
         SCOPED_TRACE (c.what);
-        expectNoEdit ([&] { document.setPerformanceElementSource (c.id, c.module, c.port, c.right, c.token); });
+        expectNoEdit ([&]
+                      { document.setPerformanceElementSource (c.id, c.module, c.port, c.right, c.token); });
     }
 
     expectOneUndoStep ([&] { document.setPerformanceElementSource (4, outputId, -1, -1); }, 0);

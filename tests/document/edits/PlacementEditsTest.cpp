@@ -39,7 +39,11 @@ protected:
 
 TEST_F (PlacementEdits, AddModuleSnapsToTheGridAndClamps)
 {
-    struct Case { const char* what; juce::Point<float> at, placed; };
+    struct Case
+    {
+        const char* what;
+        juce::Point<float> at, placed;
+    };
     const Case cases[] = {
         { "rounds down", { 23.9f, -8.0f }, { 16.0f, -16.0f } },
         { "halves away from zero", { 24.1f, 8.0f }, { 32.0f, 16.0f } },
@@ -60,7 +64,12 @@ TEST_F (PlacementEdits, AddModuleSnapsToTheGridAndClamps)
 
 TEST_F (PlacementEdits, AddModuleRefusals)
 {
-    struct Case { const char* what; Kind kind; juce::Point<float> at; };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        juce::Point<float> at;
+    };
     const Case cases[] = {
         { "external module", kind::externalModule, { 0, 0 } },
         { "a code past the catalogue", kind::last + 1, { 0, 0 } },
@@ -94,7 +103,12 @@ TEST_F (PlacementEdits, AddModuleTakesTheSmallestFreeIdAndConvertsAudioInputs)
 
 TEST_F (PlacementEdits, AddModuleIntoAGroupGrowsItsFrame)
 {
-    struct Case { const char* what; const char* title; float band; };
+    struct Case
+    {
+        const char* what;
+        const char* title;
+        float band;
+    };
     const Case cases[] = {
         { "untitled", "", 0.0f },
         { "titled: room for the title band too", "Voice", 24.0f },
@@ -135,7 +149,9 @@ TEST_F (PlacementEdits, AddModuleWiresIntoTheCableUnderIt)
 
     // A cable that is not in the patch: the module is placed unwired.
     load (patch);
-    const CableRecord elsewhere { { 1, oscillatorModule::out, true }, { 2, outputModule::right, false }, false };
+    const CableRecord elsewhere { { 1, oscillatorModule::out, true },
+                                  { 2, outputModule::right, false },
+                                  false };
     document.addModule (kind::filter, { 600, 0 }, elsewhere, 0, false);
     EXPECT_EQ (document.copyState().patch.cables, patch.cables);
 }
@@ -166,7 +182,12 @@ TEST_F (PlacementEdits, MoveModulesByOneCommonAmount)
 
     load (vcas ({ { 1, { 0, 0 } }, { 2, { 500, 0 } } }));
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { const char* what; std::map<int32_t, juce::Point<float>> starts; juce::Point<float> delta; };
+    struct Case
+    {
+        const char* what;
+        std::map<int32_t, juce::Point<float>> starts;
+        juce::Point<float> delta;
+    };
     const Case unchanged[] = {
         { "a delta that is not finite", starts, { nan, 0 } },
         { "already there", starts, { 0, 0 } },
@@ -231,7 +252,8 @@ TEST_F (PlacementEdits, ReorderModules)
 TEST (FindFreeModulePosition, NearestFreeGridSpot)
 {
     Patch empty;
-    EXPECT_EQ (findFreeModulePosition (empty, kind::vca, { 23.9f, -8.0f }), juce::Point<float> (16.0f, -16.0f));
+    EXPECT_EQ (findFreeModulePosition (empty, kind::vca, { 23.9f, -8.0f }),
+               juce::Point<float> (16.0f, -16.0f));
 
     // A 272 x 394 VCA covers the point; the spot right of it is the nearest of the four beside it.
     Patch one;

@@ -98,11 +98,12 @@ TEST_F (LayoutEditTest, RearrangingThePatchTakesEveryModule)
     EXPECT_FALSE (document.canRearrangeAll());
 
     const auto patch = smallModules ({ { 0, 0 }, { 232, 0 }, { 464, 0 } });
-    const auto after = editWithOneUndoStep (patch, [&]
-    {
-        EXPECT_TRUE (document.canRearrangeAll());
-        document.rearrangeAllModules();
-    });
+    const auto after = editWithOneUndoStep (patch,
+                                            [&]
+                                            {
+                                                EXPECT_TRUE (document.canRearrangeAll());
+                                                document.rearrangeAllModules();
+                                            });
     EXPECT_EQ (positionOf (after, 3), Point (416, 0));
 }
 
@@ -117,8 +118,14 @@ TEST_F (LayoutEditTest, LayoutEditsAndRemovalsCloseAnOpenTransactionFirst)
         std::function<void()> edit;
     };
     const ClosingCase cases[] = {
-        { "rearrange", [&] { document.rearrangeModules ({ 1, 2 }); } },
-        { "arrange a group", [&] { document.arrangeGroup (1, { 1, 2 }, true); } },
+        { "rearrange",
+          [&] {
+              document.rearrangeModules ({ 1, 2 });
+          } },
+        { "arrange a group",
+          [&] {
+              document.arrangeGroup (1, { 1, 2 }, true);
+          } },
         { "remove modules", [&] { document.removeModules ({ 3 }, false); } },
     };
 

@@ -95,7 +95,10 @@ TEST_F (LayoutEditTest, InsertingASubgraphTakesTheLowestFreeIds)
 
     SubgraphInsertResult result;
     const auto after =
-        editWithOneUndoStep (live, [&] { result = document.insertSubgraph (subgraph, { 10, -20 }, false); });
+        editWithOneUndoStep (live,
+                             [&] {
+                                 result = document.insertSubgraph (subgraph, { 10, -20 }, false);
+                             });
 
     EXPECT_TRUE (result.error.isEmpty());
     EXPECT_EQ (result.moduleIds, (std::vector<int32_t> { 3, 5, 6 }));
@@ -182,14 +185,34 @@ TEST_F (LayoutEditTest, InsertionRefusalsNameTheirReasonAndChangeNothing)
     };
     const RefusalCase cases[] = {
         { "an empty selection", oneModule, Patch(), {}, false, "This selection contains no modules.", false },
-        { "129 modules", oneModule, manyModules, {}, false,
-          "This patch would contain 129 modules. The limit is 128.", false },
-        { "255 cables and 2 more", manyCables, threeFilters(), {}, false,
-          "This patch would contain 257 cables. The limit is 256.", false },
-        { "an invalid subgraph", oneModule, dangling, {}, false, "Connect an output to an input.", false },
-        { "an invalid result", oneModule, threeFilters(), { 200000, 0 }, false, "Invalid module position.",
+        { "129 modules",
+          oneModule,
+          manyModules,
+          {},
+          false,
+          "This patch would contain 129 modules. The limit is 128.",
           false },
-        { "no free macro slot", everySlotTaken, withMacro, {}, true, "This patch has too few free macro slots.",
+        { "255 cables and 2 more",
+          manyCables,
+          threeFilters(),
+          {},
+          false,
+          "This patch would contain 257 cables. The limit is 256.",
+          false },
+        { "an invalid subgraph", oneModule, dangling, {}, false, "Connect an output to an input.", false },
+        { "an invalid result",
+          oneModule,
+          threeFilters(),
+          { 200000, 0 },
+          false,
+          "Invalid module position.",
+          false },
+        { "no free macro slot",
+          everySlotTaken,
+          withMacro,
+          {},
+          true,
+          "This patch has too few free macro slots.",
           true },
     };
 
@@ -310,16 +333,23 @@ TEST_F (LayoutEditTest, AutoPatchOnRemoveReconnectsAroundOneModule)
         { "sources to destinations, side by side", threeFilters(), { 2 }, true, { cable (1, 0, 3, 0) } },
         { "without auto-patch, nothing is added", threeFilters(), { 2 }, false, {} },
         { "two modules at once never reconnect", threeFilters(), { 2, 3 }, true, {} },
-        { "a loop closed through a removed Feedback Delay stays closed by a feedback cable", loop, { 3 }, true,
+        { "a loop closed through a removed Feedback Delay stays closed by a feedback cable",
+          loop,
+          { 3 },
+          true,
           { cable (1, 0, 2, 0), cable (2, 0, 1, 0, true) } },
-        { "a bridge into a Feedback Delay closes no audio loop", loop, { 2 }, true,
+        { "a bridge into a Feedback Delay closes no audio loop",
+          loop,
+          { 2 },
+          true,
           { cable (3, 0, 1, 0), cable (1, 0, 3, 0) } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto after = editWithOneUndoStep (c.patch, [&] { document.removeModules (c.ids, c.autoPatch); });
+        const auto after =
+            editWithOneUndoStep (c.patch, [&] { document.removeModules (c.ids, c.autoPatch); });
         EXPECT_EQ (after.cables, c.cables);
         EXPECT_EQ (validatePatch (after), juce::String());
     }

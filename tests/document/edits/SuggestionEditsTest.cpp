@@ -40,10 +40,7 @@ protected:
         return document.applyWiringSuggestion (cables, generation);
     }
 
-    VoiceSuggestion voiceFor (int32_t id) const
-    {
-        return { id, module (id).instanceToken, now() };
-    }
+    VoiceSuggestion voiceFor (int32_t id) const { return { id, module (id).instanceToken, now() }; }
 
     SuggestedEndpoint existing (int32_t id, int32_t port) const
     {
@@ -98,7 +95,11 @@ TEST_F (SuggestionEdits, ApplyStarterPatchOnlyToTheEmptyPatchOfItsGeneration)
 
     load ({});
     document.addModule (kind::vca, { 0, 0 }, std::nullopt, 0, false);
-    EXPECT_EQ (expectNoEdit ([&] { return starter ({ 0, 0, 1 }, now()); }), starterText)
+    EXPECT_EQ (expectNoEdit (
+                   [&] {
+                       return starter ({ 0, 0, 1 }, now());
+                   }),
+               starterText)
         << "the user added a module, same generation";
 
     load ({});
@@ -109,7 +110,8 @@ TEST_F (SuggestionEdits, ApplyStarterPatchOnlyToTheEmptyPatchOfItsGeneration)
 
 TEST_F (SuggestionEdits, WiringSuggestionAppliesOnlyAsPreviewed)
 {
-    const auto patch = modulesAt ({ { kind::oscillator, 1, { 0, 0 } }, { kind::filter, 2, { 400, 0 } },
+    const auto patch = modulesAt ({ { kind::oscillator, 1, { 0, 0 } },
+                                    { kind::filter, 2, { 400, 0 } },
                                     { kind::output, 3, { 900, 0 } } });
     load (patch);
     const auto preview = suggestWiring (document.copyState().patch);
@@ -141,7 +143,8 @@ TEST_F (SuggestionEdits, VoiceModulesFarAndNear)
     EXPECT_EQ (patch.findVoiceModules (patch.modules[1]).noteSource, 1);
 
     // An oscillator played by another note source is never taken.
-    auto taken = modulesAt ({ { kind::stepSequencer, 1, { 0, 0 } }, { kind::randomNotes, 2, { 0, 600 } },
+    auto taken = modulesAt ({ { kind::stepSequencer, 1, { 0, 0 } },
+                              { kind::randomNotes, 2, { 0, 600 } },
                               { kind::oscillator, 3, { 700, 0 } } });
     connect (taken, 1, stepSequencerModule::note, 3, oscillatorModule::pitch);
     EXPECT_EQ (taken.findVoiceModules (taken.modules[0]).oscillator, 3);
@@ -223,7 +226,8 @@ TEST_F (SuggestionEdits, StaleAndRefusedConnectionSuggestions)
 
     auto tampered = preview;
     tampered.cablesToAdd.clear();
-    EXPECT_EQ (document.applyConnectionSuggestion (tampered), connectionText) << "the plan is not the preview";
+    EXPECT_EQ (document.applyConnectionSuggestion (tampered), connectionText)
+        << "the plan is not the preview";
 
     document.edit ([] (DocumentState& s) { s.patch.modules.pop_back(); }, 1, 0);
     EXPECT_EQ (document.applyConnectionSuggestion (preview), connectionText) << "the target was deleted";
@@ -237,7 +241,8 @@ TEST_F (SuggestionEdits, ConnectionSuggestionCreatesMissingModules)
     load (modulesAt ({ { kind::filter, 1, { 1000, 0 } } }));
     const SuggestedEndpoint newOscillator { kind::oscillator, 0, 0, 0 };
     WiringPlan plan;
-    ASSERT_EQ (document.previewConnectionSuggestion (connection (newOscillator, existing (1, 0), 1), plan), "");
+    ASSERT_EQ (document.previewConnectionSuggestion (connection (newOscillator, existing (1, 0), 1), plan),
+               "");
     ASSERT_EQ (plan.modulesToAdd.size(), 1u);
     EXPECT_EQ (plan.modulesToAdd[0].kind, kind::oscillator);
     const auto& oscillator = plan.modulesToAdd[0];

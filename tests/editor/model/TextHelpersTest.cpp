@@ -8,7 +8,12 @@ using nodewharf::ui::formatCompactNumber;
 
 TEST (FormatCompactNumber, WritesTwoDecimalsWithoutTrailingZeros)
 {
-    struct Case { const char* what; double value; const char* text; };
+    struct Case
+    {
+        const char* what;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         { "zeros before the point stay", 120.0, "120" },
         { "one decimal", 1.5, "1.5" },

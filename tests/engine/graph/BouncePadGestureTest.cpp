@@ -42,15 +42,16 @@ TEST (BouncePadGesture, ReaderNeverSeesATornGesture)
     constexpr int posts = 100000;
     std::atomic<bool> writerDone { false };
 
-    std::thread writer ([&]
-    {
-        for (int i = 1; i <= posts; ++i)
+    std::thread writer (
+        [&]
         {
-            const auto v = float (i);
-            slot.post ({ v, v, v, v, i });
-        }
-        writerDone = true;
-    });
+            for (int i = 1; i <= posts; ++i)
+            {
+                const auto v = float (i);
+                slot.post ({ v, v, v, v, i });
+            }
+            writerDone = true;
+        });
 
     int bad = 0, lastHeld = 0;
     BouncePadGesture::Record taken;

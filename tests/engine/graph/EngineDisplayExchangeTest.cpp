@@ -89,7 +89,14 @@ TEST (EngineDisplayExchange, VisibleModulesAreCopiedOncePerPublication)
 
 TEST (EngineDisplayExchange, TransitionWord)
 {
-    struct Case { const char* what; uint64_t identity; int first, second; float progress; uint64_t word; };
+    struct Case
+    {
+        const char* what;
+        uint64_t identity;
+        int first, second;
+        float progress;
+        uint64_t word;
+    };
     const Case cases[] = {
         { "finished morph", 0, 0, 0, 1.0f, 0x10000 | 65535 },
         { "just started", 0, 0, 0, 0.0f, 0x10000 | 1 },
@@ -204,37 +211,40 @@ TEST (EngineDisplayExchange, FrameReaderNeverSeesATornSlot)
 
     // Each frame writes its number into fields spread over the slot; a copy that mixes frames shows. The
     // renderer yields between frames, as it renders between them, until the reader has enough copies.
-    std::thread renderer ([&]
-    {
-        for (int f = 1; f <= maximumWrites && copies < wantedCopies; ++f)
+    std::thread renderer (
+        [&]
         {
-            exchange->beginFrameWrite();
-            auto& slot = exchange->slots[3];
-            slot.moduleId = f;
-            slot.instanceToken = uint64_t (f);
-            std::fill (std::begin (slot.traces), std::end (slot.traces), float (f));
-            slot.busRms[17] = float (f);
-            exchange->sampleRate = double (f);
-            exchange->endFrameWrite();
-            std::this_thread::yield();
-        }
-        writerDone = true;
-    });
+            for (int f = 1; f <= maximumWrites && copies < wantedCopies; ++f)
+            {
+                exchange->beginFrameWrite();
+                auto& slot = exchange->slots[3];
+                slot.moduleId = f;
+                slot.instanceToken = uint64_t (f);
+                std::fill (std::begin (slot.traces), std::end (slot.traces), float (f));
+                slot.busRms[17] = float (f);
+                exchange->sampleRate = double (f);
+                exchange->endFrameWrite();
+                std::this_thread::yield();
+            }
+            writerDone = true;
+        });
 
     auto copy = std::make_unique<DisplaySlot>();
     int bad = 0;
     while (! writerDone)
     {
         double rate = 0.0;
-        const auto whole = readSequenced (exchange->frameSequence, [&]
-        {
-            const auto& slot = exchange->slots[3];
-            copy->moduleId = slot.moduleId;
-            copy->instanceToken = slot.instanceToken;
-            std::copy (std::begin (slot.traces), std::end (slot.traces), std::begin (copy->traces));
-            copy->busRms[17] = slot.busRms[17];
-            rate = exchange->sampleRate;
-        });
+        const auto whole = readSequenced (exchange->frameSequence,
+                                          [&]
+                                          {
+                                              const auto& slot = exchange->slots[3];
+                                              copy->moduleId = slot.moduleId;
+                                              copy->instanceToken = slot.instanceToken;
+                                              std::copy (std::begin (slot.traces), std::end (slot.traces),
+                                                         std::begin (copy->traces));
+                                              copy->busRms[17] = slot.busRms[17];
+                                              rate = exchange->sampleRate;
+                                          });
         if (! whole || copy->moduleId == 0)
             continue;
 
@@ -257,17 +267,18 @@ TEST (EngineDisplayExchange, RendererNeverSeesATornVisibleModuleTable)
     constexpr int publications = 20000;
     std::atomic<bool> canvasDone { false };
 
-    std::thread canvas ([&]
-    {
-        auto table = std::make_unique<VisibleTable>();
-        for (int p = 1; p <= publications; ++p)
+    std::thread canvas (
+        [&]
         {
-            for (auto& entry : *table)
-                entry = { p, p, uint64_t (p) };
-            exchange->writeVisibleModules (*table);
-        }
-        canvasDone = true;
-    });
+            auto table = std::make_unique<VisibleTable>();
+            for (int p = 1; p <= publications; ++p)
+            {
+                for (auto& entry : *table)
+                    entry = { p, p, uint64_t (p) };
+                exchange->writeVisibleModules (*table);
+            }
+            canvasDone = true;
+        });
 
     auto engineCopy = std::make_unique<VisibleTable>();
     int32_t lastSequence = 0;
@@ -296,23 +307,24 @@ TEST (EngineDisplayExchange, ProcessorNeverSeesTornValueReports)
     std::atomic<bool> rendererDone { false };
     std::atomic<int> copies { 0 };
 
-    std::thread renderer ([&]
-    {
-        for (int w = 1; w <= maximumWrites && copies < wantedCopies; ++w)
+    std::thread renderer (
+        [&]
         {
-            exchange->beginValueReportWrite();
-            for (int i = 0; i < EngineDisplayExchange::slotCount; ++i)
+            for (int w = 1; w <= maximumWrites && copies < wantedCopies; ++w)
             {
-                auto& report = exchange->valueReports[i];
-                report.moduleId = w;
-                report.patternVersion = uint64_t (w);
-                std::fill (std::begin (report.values), std::end (report.values), float (w));
+                exchange->beginValueReportWrite();
+                for (int i = 0; i < EngineDisplayExchange::slotCount; ++i)
+                {
+                    auto& report = exchange->valueReports[i];
+                    report.moduleId = w;
+                    report.patternVersion = uint64_t (w);
+                    std::fill (std::begin (report.values), std::end (report.values), float (w));
+                }
+                exchange->endValueReportWrite();
+                std::this_thread::yield();
             }
-            exchange->endValueReportWrite();
-            std::this_thread::yield();
-        }
-        rendererDone = true;
-    });
+            rendererDone = true;
+        });
 
     auto reports = std::make_unique<ReportTable>();
     int bad = 0;

@@ -22,7 +22,8 @@ struct MailboxesTest : ::testing::Test
     std::mutex engineMutex;
     std::map<int32_t, uint64_t> records { { player, playerToken } };
     bool hasPatchCopy = true;
-    EngineMailboxes mailboxes { engineMutex, [this] (int32_t id) -> std::optional<uint64_t>
+    EngineMailboxes mailboxes { engineMutex,
+                                [this] (int32_t id) -> std::optional<uint64_t>
                                 {
                                     const auto found = records.find (id);
                                     if (! hasPatchCopy || found == records.end())
@@ -176,7 +177,11 @@ TEST_F (MailboxesTest, AudioThreadReadsAllocateNothing)
 
 TEST (ControlMailbox, MatchesTheModuleByIdAndToken)
 {
-    struct Record { int32_t moduleId; uint64_t instanceToken; };
+    struct Record
+    {
+        int32_t moduleId;
+        uint64_t instanceToken;
+    };
     const ControlEvent event { 4, 1, 40 };
     EXPECT_TRUE (matchesModule (event, Record { 4, 40 }));
     EXPECT_FALSE (matchesModule (event, Record { 4, 41 }));
@@ -189,12 +194,13 @@ TEST (ControlMailbox, ReaderNeverSeesATornEvent)
     constexpr int32_t writes = 200000;
     std::atomic<bool> writerDone { false };
 
-    std::thread writer ([&]
-    {
-        for (int32_t i = 1; i <= writes; ++i)
-            writeMailbox (mailbox, i, uint32_t (i) * 3, uint64_t (i) * 7);
-        writerDone = true;
-    });
+    std::thread writer (
+        [&]
+        {
+            for (int32_t i = 1; i <= writes; ++i)
+                writeMailbox (mailbox, i, uint32_t (i) * 3, uint64_t (i) * 7);
+            writerDone = true;
+        });
 
     int32_t lastSeen = 0, torn = 0, backwards = 0;
     for (;;)
@@ -225,12 +231,13 @@ TEST (EngineMailboxesFifo, ConsumerNeverSeesATornOrReorderedTrigger)
     constexpr int32_t posts = 20000;
     std::atomic<bool> producerDone { false };
 
-    std::thread producer ([&]
-    {
-        for (int32_t id = 1; id <= posts; ++id)
-            mailboxes.postModuleTrigger (id, uint8_t (id), std::nullopt);
-        producerDone = true;
-    });
+    std::thread producer (
+        [&]
+        {
+            for (int32_t id = 1; id <= posts; ++id)
+                mailboxes.postModuleTrigger (id, uint8_t (id), std::nullopt);
+            producerDone = true;
+        });
 
     std::array<TriggerEntry, EngineMailboxes::triggerCapacity> triggers;
     int32_t lastId = 0, bad = 0, received = 0;

@@ -33,7 +33,8 @@ TEST (GraphCompiler, ThePatchTuningSetsThePitchTableAndTheOffsetsOfTheNotesItMov
     t.add (kind::oscillator);
     t.patch.tuning.enabled = true;
     // Equal temperament but for a fifth of 3/2, about 1.955 cents above 700.
-    t.patch.tuning.sclText = "fifth\n12\n100.\n200.\n300.\n400.\n500.\n600.\n3/2\n800.\n900.\n1000.\n1100.\n2/1\n";
+    t.patch.tuning.sclText =
+        "fifth\n12\n100.\n200.\n300.\n400.\n500.\n600.\n3/2\n800.\n900.\n1000.\n1100.\n2/1\n";
 
     GraphEngine engine;
     const auto* graph = compile (engine, t.patch);
@@ -61,7 +62,8 @@ TEST (GraphCompiler, FeedbackCableReadsOneSampleIntoThePast)
     EXPECT_EQ (back.alignmentDelay, 1);
     ASSERT_NE (findEntry (graph, b)->outputAlignmentDelays[0], nullptr);
     EXPECT_EQ (findEntry (graph, b)->outputAlignmentDelays[0]->length(), 1);
-    EXPECT_EQ (findEntry (graph, a)->inputs[vcaModule::left].directCount, 0) << "a delayed cable has no fast path";
+    EXPECT_EQ (findEntry (graph, a)->inputs[vcaModule::left].directCount, 0)
+        << "a delayed cable has no fast path";
 }
 
 TEST (GraphCompiler, ModulesRunAfterTheirSourcesInPatchOrderPerPass)
@@ -106,8 +108,8 @@ TEST (GraphCompiler, VoicesAreReadByWhatTheReaderIs)
     const Case cases[] = {
         { "poly audio into a mono filter sums", kind::oscillator, oscillatorModule::out, kind::filter,
           multimodeFilterModule::left, mono, CableReadMode::sumOfVoices, false },
-        { "poly audio into a poly filter follows the voice", kind::oscillator, oscillatorModule::out, kind::filter,
-          multimodeFilterModule::left, poly, CableReadMode::fixedVoice, true },
+        { "poly audio into a poly filter follows the voice", kind::oscillator, oscillatorModule::out,
+          kind::filter, multimodeFilterModule::left, poly, CableReadMode::fixedVoice, true },
         { "poly gate into a mono gate input opens on any voice", kind::midi, midiInModule::gate, kind::adsr,
           adsrModule::gate, mono, CableReadMode::gateOfAnyVoice, false },
         { "poly gate into a poly gate input reads its voice", kind::midi, midiInModule::gate, kind::adsr,

@@ -77,7 +77,9 @@ TEST_F (GraphEngineTest, ProcessingStateSurvivesOnlyEditsThatLeaveTheModuleAsItW
         bool keepsState;
     };
     const Edit edits[] = {
-        { "knob turn", [] (TestPatch& t, int32_t f) { t.module (f).values[multimodeFilterModule::cutoff] = 800.0f; }, true },
+        { "knob turn",
+          [] (TestPatch& t, int32_t f) { t.module (f).values[multimodeFilterModule::cutoff] = 800.0f; },
+          true },
         { "moved on the canvas", [] (TestPatch& t, int32_t f) { t.module (f).x += 64.0f; }, true },
         { "bypassed", [] (TestPatch& t, int32_t f) { t.module (f).bypassed = true; }, false },
         { "deleted and added again with the same id",

@@ -28,7 +28,7 @@ struct DryAndHosted
     explicit DryAndHosted (int32_t hostLatency)
     {
         t.connect (oscillator, oscillatorModule::out, host, hostModule::left);      // cable 0
-        t.connect (host, hostModule::leftOut, output, outputModule::left);         // cable 1
+        t.connect (host, hostModule::leftOut, output, outputModule::left);          // cable 1
         t.connect (oscillator, oscillatorModule::out, output, outputModule::right); // cable 2, the dry path
         latency[1] = hostLatency;
         voices.fill (1);
@@ -133,9 +133,10 @@ TEST (LatencyPlan, ALoopWithoutLatencyIsCompensatedAsAWhole)
     DryAndHosted patch (256);
     const auto vca = patch.t.add (kind::vca);
     const auto filter = patch.t.add (kind::filter);
-    patch.t.connect (patch.oscillator, oscillatorModule::out, vca, vcaModule::left);   // cable 3
-    patch.t.connect (vca, vcaModule::leftOut, filter, multimodeFilterModule::left);     // cable 4
-    patch.t.connect (filter, multimodeFilterModule::leftOut, vca, vcaModule::right, true); // cable 5, in the loop
+    patch.t.connect (patch.oscillator, oscillatorModule::out, vca, vcaModule::left); // cable 3
+    patch.t.connect (vca, vcaModule::leftOut, filter, multimodeFilterModule::left);  // cable 4
+    patch.t.connect (filter, multimodeFilterModule::leftOut, vca, vcaModule::right,
+                     true); // cable 5, in the loop
     patch.t.connect (filter, multimodeFilterModule::leftOut, patch.output, outputModule::right); // cable 6
     const auto plan = patch.plan();
     EXPECT_EQ (plan.status.state, compensationState::normal);
@@ -169,7 +170,8 @@ TEST (LatencyPlan, MemoryLimitCountsEveryVoice)
     // Eight dry sources each keep 65000 samples: within the limit with one voice, beyond it with sixteen.
     DryAndHosted patch (65000);
     for (int i = 0; i < 7; ++i)
-        patch.t.connect (patch.t.add (kind::oscillator), oscillatorModule::out, patch.output, outputModule::right);
+        patch.t.connect (patch.t.add (kind::oscillator), oscillatorModule::out, patch.output,
+                         outputModule::right);
     EXPECT_EQ (patch.plan().status.state, compensationState::normal);
 
     for (size_t m = 0; m < patch.t.patch.modules.size(); ++m)

@@ -58,14 +58,24 @@ TEST (MidiNoteTracker, NoteSoundsExactlyAsLongAsItIsDeclared)
     juce::MidiBuffer out;
 
     renderBlock (tracker, out, 64, [&] (int) { tracker.want (1, 60, 100); });
-    renderBlock (tracker, out, 64, [&] (int i) { if (i < 10) tracker.want (1, 60, 100); });
+    renderBlock (tracker, out, 64,
+                 [&] (int i)
+                 {
+                     if (i < 10)
+                         tracker.want (1, 60, 100);
+                 });
     EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 0, 0x90, 60, 100 }, { 10, 0x80, 60, 0 } }))
         << "one note-on over two blocks, then the note-off at the first sample without the note";
 }
 
 TEST (MidiNoteTracker, VelocityOfANewNote)
 {
-    struct Case { const char* what; std::vector<int> declared; int sent; };
+    struct Case
+    {
+        const char* what;
+        std::vector<int> declared;
+        int sent;
+    };
     const Case cases[] = {
         { "the larger of two declarations in one sample", { 40, 90 }, 90 },
         { "larger first", { 90, 40 }, 90 },
@@ -78,11 +88,12 @@ TEST (MidiNoteTracker, VelocityOfANewNote)
         SCOPED_TRACE (c.what);
         MidiNoteTracker tracker;
         juce::MidiBuffer out;
-        renderBlock (tracker, out, 1, [&] (int)
-        {
-            for (auto v : c.declared)
-                tracker.want (5, 72, v);
-        });
+        renderBlock (tracker, out, 1,
+                     [&] (int)
+                     {
+                         for (auto v : c.declared)
+                             tracker.want (5, 72, v);
+                     });
         EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 0, 0x94, 72, c.sent } }));
     }
 }
@@ -116,13 +127,14 @@ TEST (MidiNoteTracker, ReleaseAllEndsEverySoundingNoteAtTheBlockStart)
 {
     MidiNoteTracker tracker;
     juce::MidiBuffer out;
-    renderBlock (tracker, out, 8, [&] (int)
-    {
-        tracker.want (16, 30, 100);
-        tracker.want (2, 100, 100);
-        tracker.want (2, 10, 100);
-        tracker.want (2, 64, 100);
-    });
+    renderBlock (tracker, out, 8,
+                 [&] (int)
+                 {
+                     tracker.want (16, 30, 100);
+                     tracker.want (2, 100, 100);
+                     tracker.want (2, 10, 100);
+                     tracker.want (2, 64, 100);
+                 });
 
     juce::MidiBuffer released;
     tracker.releaseAll (released);
@@ -155,13 +167,14 @@ TEST (MidiNoteTracker, DeclarationsOutsideTheMidiRangeAreIgnored)
 {
     MidiNoteTracker tracker;
     juce::MidiBuffer out;
-    renderBlock (tracker, out, 1, [&] (int)
-    {
-        tracker.want (0, 60, 100);
-        tracker.want (17, 60, 100);
-        tracker.want (1, -1, 100);
-        tracker.want (1, 128, 100);
-    });
+    renderBlock (tracker, out, 1,
+                 [&] (int)
+                 {
+                     tracker.want (0, 60, 100);
+                     tracker.want (17, 60, 100);
+                     tracker.want (1, -1, 100);
+                     tracker.want (1, 128, 100);
+                 });
     EXPECT_TRUE (out.isEmpty());
 }
 
@@ -174,12 +187,13 @@ TEST (MidiNoteTracker, RenderingWithAReservedBufferAllocatesNothing)
     test::AllocationCounter allocations;
     for (int block = 0; block < 4; ++block)
     {
-        renderBlock (tracker, out, 512, [&] (int i)
-        {
-            for (int n = 0; n < 8; ++n)
-                if ((i / 64 + n) % 3 != 0)
-                    tracker.want (1 + n, 36 + n * 9, 90);
-        });
+        renderBlock (tracker, out, 512,
+                     [&] (int i)
+                     {
+                         for (int n = 0; n < 8; ++n)
+                             if ((i / 64 + n) % 3 != 0)
+                                 tracker.want (1 + n, 36 + n * 9, 90);
+                     });
         tracker.releaseAll (out);
         out.clear();
     }

@@ -34,7 +34,12 @@ TEST (PadEventRing, PressesQueueInOrderWithTheirPadValue)
 
 TEST (PadEventRing, PadsThatDoNotExistAreRefused)
 {
-    struct Case { const char* what; int32_t padCount, pad; bool pressed; };
+    struct Case
+    {
+        const char* what;
+        int32_t padCount, pad;
+        bool pressed;
+    };
     const Case cases[] = {
         { "pad 4 of four", 4, 4, true },
         { "release of pad 8 of eight", 8, 8, false },
@@ -75,17 +80,18 @@ TEST (PadEventRing, ConsumerSeesEveryAcceptedPressWhole)
     std::atomic<int> accepted { 0 };
 
     // The pad value carries the press number, so a torn or reordered slot shows.
-    std::thread producer ([&]
-    {
-        for (int i = 1; i <= presses; ++i)
+    std::thread producer (
+        [&]
         {
-            while (! ring.setGate (i % 16, true, float (i)))
-                std::this_thread::yield();
-            ring.setGate (i % 16, false, 0.0f);
-            ++accepted;
-        }
-        producerDone = true;
-    });
+            for (int i = 1; i <= presses; ++i)
+            {
+                while (! ring.setGate (i % 16, true, float (i)))
+                    std::this_thread::yield();
+                ring.setGate (i % 16, false, 0.0f);
+                ++accepted;
+            }
+            producerDone = true;
+        });
 
     int received = 0, bad = 0;
     float last = 0.0f;

@@ -82,8 +82,9 @@ Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
     const auto dahd = next (kind::ahd);
     patch.connect (midi, midiInModule::gate, dahd, dahdModule::trigger);
     // Into each module's first input.
-    for (const Kind k : { kind::mixer, kind::quadMixer, kind::stereoMixer, kind::stereoQuadMixer, kind::cvMixer,
-                          kind::xyMixer, kind::passiveMixer, kind::signalMath, kind::rectifier })
+    for (const Kind k :
+         { kind::mixer, kind::quadMixer, kind::stereoMixer, kind::stereoQuadMixer, kind::cvMixer,
+           kind::xyMixer, kind::passiveMixer, kind::signalMath, kind::rectifier })
         patch.connect (simple, simpleOscillatorModule::sine, next (k), 0);
     const auto feedback = next (kind::feedbackDelay);
     const auto digital = next (kind::digitalDelay);

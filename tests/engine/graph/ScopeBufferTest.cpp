@@ -114,27 +114,30 @@ TEST (ScopeBuffer, ReaderNeverSeesATornBlock)
 
     // Every sample of block b holds b, so a copy that mixes two blocks shows. The writer yields between
     // blocks, as the audio thread waits for the next one, until the reader has enough copies.
-    std::thread writer ([&]
-    {
-        for (int b = 1; b <= maximumBlocks && copies < wantedCopies; ++b)
+    std::thread writer (
+        [&]
         {
-            writeBlock (*ring, 3, &ownerA, 30, blockLength, float (b));
-            std::this_thread::yield();
-        }
-        writerDone = true;
-    });
+            for (int b = 1; b <= maximumBlocks && copies < wantedCopies; ++b)
+            {
+                writeBlock (*ring, 3, &ownerA, 30, blockLength, float (b));
+                std::this_thread::yield();
+            }
+            writerDone = true;
+        });
 
     std::vector<float> copy (ScopeBuffer::capacity);
     int bad = 0;
     while (! writerDone)
     {
         int32_t end = 0, count = 0;
-        const auto whole = readSequenced (ring->sequence, [&]
-        {
-            end = ring->publishedWriteIndex;
-            count = ring->publishedCount;
-            std::copy (std::begin (ring->samples), std::end (ring->samples), copy.begin());
-        });
+        const auto whole =
+            readSequenced (ring->sequence,
+                           [&]
+                           {
+                               end = ring->publishedWriteIndex;
+                               count = ring->publishedCount;
+                               std::copy (std::begin (ring->samples), std::end (ring->samples), copy.begin());
+                           });
         if (! whole || count == 0)
             continue;
 

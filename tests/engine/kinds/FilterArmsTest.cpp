@@ -87,7 +87,8 @@ TEST (FilterArms, CutoffModulationIsHeldWithinItsRange)
         SCOPED_TRACE (c.what);
         FilterRig rig (100.0f, 0.0f, c.cutoff);
         rig.rate = c.rate;
-        rig.patch.connect (rig.addConstant (c.freqCv), signalMathModule::out, rig.filter, multimodeFilterModule::freq);
+        rig.patch.connect (rig.addConstant (c.freqCv), signalMathModule::out, rig.filter,
+                           multimodeFilterModule::freq);
         auto& exchange = rig.harness.withExchange();
         rig.start();
         rig.harness.render (rig.engine, 16);

@@ -39,7 +39,8 @@ protected:
         rig.prepare (patch);
         rig.harness.render (rig.engine, blockLength);
         rig.harness.render (rig.engine, blockLength);
-        return { rig.harness.main.getSample (0, blockLength - 1), rig.harness.main.getSample (1, blockLength - 1) };
+        return { rig.harness.main.getSample (0, blockLength - 1),
+                 rig.harness.main.getSample (1, blockLength - 1) };
     }
 
     /** An output module at 0 dB, and an audio input feeding its L and, when asked, its R. */
@@ -59,7 +60,13 @@ protected:
 
 TEST_F (HostIoArmsTest, OutputLevelAndPan)
 {
-    struct PanCase { const char* what; float level, pan; bool patchRight; float expectLeft, expectRight; };
+    struct PanCase
+    {
+        const char* what;
+        float level, pan;
+        bool patchRight;
+        float expectLeft, expectRight;
+    };
     const PanCase cases[] = {
         { "pan 0 passes both sides at full level", 0.0f, 0.0f, true, mainLeft, mainRight },
         { "pan +1 silences the left", 0.0f, 1.0f, true, 0.0f, mainRight },
@@ -84,7 +91,13 @@ TEST_F (HostIoArmsTest, OutputLevelAndPan)
 
 TEST_F (HostIoArmsTest, LevelAndPanInputsAreHeldWithinTheirRanges)
 {
-    struct CvCase { const char* what; int port; float cv; float expectLeft, expectRight; };
+    struct CvCase
+    {
+        const char* what;
+        int port;
+        float cv;
+        float expectLeft, expectRight;
+    };
     const CvCase cases[] = {
         { "LEVEL above 1 is held at 1", 2, 3.0f, mainLeft, mainRight },
         { "LEVEL 0.5 halves both sides", 2, 0.5f, mainLeft * 0.5f, mainRight * 0.5f },
@@ -108,7 +121,14 @@ TEST_F (HostIoArmsTest, LevelAndPanInputsAreHeldWithinTheirRanges)
 
 TEST_F (HostIoArmsTest, InputsReadTheHostsMainAndSidechainAtTheirGain)
 {
-    struct InputCase { const char* what; Kind k; float gain; bool bypassed; float expectLeft, expectRight; };
+    struct InputCase
+    {
+        const char* what;
+        Kind k;
+        float gain;
+        bool bypassed;
+        float expectLeft, expectRight;
+    };
     const InputCase cases[] = {
         { "the audio input reads the main input", kind::audioInput, 0.0f, false, mainLeft, mainRight },
         { "the sidechain input reads the sidechain", kind::sidechainInput, 0.0f, false, sideLeft, sideRight },
@@ -149,10 +169,10 @@ TEST_F (HostIoArmsTest, MultiOutRoutesEachPairToItsBus)
     test::TestPatch patch;
     const auto input = patch.add (kind::audioInput);
     const auto multi = patch.add (kind::multiOut);
-    patch.connect (input, audioInputModule::leftOut, multi, 2 * 2);     // output 3 L only
-    patch.connect (input, audioInputModule::leftOut, multi, 2 * 3);     // output 4 L
+    patch.connect (input, audioInputModule::leftOut, multi, 2 * 2);      // output 3 L only
+    patch.connect (input, audioInputModule::leftOut, multi, 2 * 3);      // output 4 L
     patch.connect (input, audioInputModule::rightOut, multi, 2 * 3 + 1); // and R
-    patch.connect (input, audioInputModule::leftOut, multi, 2 * 5);     // output 6 has no host channels
+    patch.connect (input, audioInputModule::leftOut, multi, 2 * 5);      // output 6 has no host channels
     const auto [left, right] = play (patch.patch);
 
     EXPECT_EQ (left, 0.0f) << "nothing patched to the main pair";
@@ -164,7 +184,12 @@ TEST_F (HostIoArmsTest, MultiOutRoutesEachPairToItsBus)
 
 TEST_F (HostIoArmsTest, AHostModuleWithoutALoadedPlugInPassesOrSilences)
 {
-    struct HostCase { const char* what; bool plugIn, bypassed, patchRight; float expectLeft, expectRight; };
+    struct HostCase
+    {
+        const char* what;
+        bool plugIn, bypassed, patchRight;
+        float expectLeft, expectRight;
+    };
     const HostCase cases[] = {
         { "without a plug-in L and R pass", false, false, true, mainLeft, mainRight },
         { "R defaults to L", false, false, false, mainLeft, mainLeft },
@@ -198,7 +223,12 @@ TEST_F (HostIoArmsTest, TheEffectOutputMixesTheMainInputIn)
     if (! isEffectEdition)
         GTEST_SKIP() << "only the effect edition's output has a Mix";
 
-    struct MixCase { const char* what; float mix; float expectLeft, expectRight; };
+    struct MixCase
+    {
+        const char* what;
+        float mix;
+        float expectLeft, expectRight;
+    };
     const MixCase cases[] = {
         { "mix 0 sends the main input", 0.0f, mainLeft, mainRight },
         { "mix 1 only the patch signal", 1.0f, sideLeft, sideRight },

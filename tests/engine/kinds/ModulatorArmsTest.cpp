@@ -41,7 +41,8 @@ TEST (ModulatorArms, AdsrPlaysItsStagesAndFallsSilentAfterRelease)
 {
     // Attack 10 ms, decay 100 ms, sustain 0.5, release 50 ms: 480, 4800 and 2400 samples at 48 kHz.
     using namespace adsrModule;
-    EnvelopeRig rig (kind::adsr, { { attack, 0.01f }, { decay, 0.1f }, { sustain, 0.5f }, { release, 0.05f } });
+    EnvelopeRig rig (kind::adsr,
+                     { { attack, 0.01f }, { decay, 0.1f }, { sustain, 0.5f }, { release, 0.05f } });
     rig.start();
     rig.setGate (1.0f);
     const auto held = rig.output (rig.envelope, envelope, 8000);
@@ -96,7 +97,8 @@ TEST (ModulatorArms, AdsrAmountAndCurvesShapeTheEnvelope)
     {
         SCOPED_TRACE (c.what);
         using namespace adsrModule;
-        EnvelopeRig rig (kind::adsr, { { attack, 0.02f }, { attackCurve, c.attackCurve }, { level, c.amount } });
+        EnvelopeRig rig (kind::adsr,
+                         { { attack, 0.02f }, { attackCurve, c.attackCurve }, { level, c.amount } });
         const auto cv = rig.addConstant (c.amountCv);
         rig.patch.connect (cv, signalMathModule::out, rig.envelope, amount);
         rig.patch.module (rig.gate).values[signalMathModule::constant] = 1.0f;
@@ -179,7 +181,8 @@ TEST (ModulatorArms, AHighTriggerDoesNotRestartTheDahd)
 /** A two-voice rig whose envelope of `k` runs on every voice (poly voice mode), its gate held high. */
 struct PolyEnvelopeRig : EnvelopeRig
 {
-    PolyEnvelopeRig (Kind k, std::initializer_list<std::pair<int, float>> values) : EnvelopeRig (k, values)
+    PolyEnvelopeRig (Kind k, std::initializer_list<std::pair<int, float>> values)
+        : EnvelopeRig (k, values)
     {
         patch.patch.voices = 2;
         patch.module (envelope).voiceMode = 2;
@@ -212,7 +215,8 @@ TEST (ModulatorArms, ANewNoteRestartsAnEnvelopeFromWhereItStands)
         const auto after = rig.output (rig.envelope, adsrModule::envelope, 480);
         EXPECT_GE (after.front(), before - 0.01f) << "no jump down to 0";
         EXPECT_GT (after.back(), after.front()) << "a new attack";
-        EXPECT_EQ (rig.value (rig.envelope, adsrModule::envelope, 1), 0.0f) << "the unused voice stays silent";
+        EXPECT_EQ (rig.value (rig.envelope, adsrModule::envelope, 1), 0.0f)
+            << "the unused voice stays silent";
     }
 }
 
@@ -326,7 +330,8 @@ TEST (ModulatorArms, ASyncedLfoFollowsTheHostPosition)
         double ppq;
         float expected;
     };
-    for (const auto& c : { PositionCase { 4.0, -1.0f }, PositionCase { 4.5, 1.0f }, PositionCase { 7.25, 0.0f } })
+    for (const auto& c :
+         { PositionCase { 4.0, -1.0f }, PositionCase { 4.5, 1.0f }, PositionCase { 7.25, 0.0f } })
     {
         SCOPED_TRACE (c.ppq);
         rig.harness.transport.ppqPosition = c.ppq;

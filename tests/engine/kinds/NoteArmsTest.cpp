@@ -46,7 +46,9 @@ TEST_F (NoteArmsTest, LegatoDecidesWhetherANewNoteRetriggersTheGate)
     // 60 is struck at sample 100 and still held when 64 is struck at sample 200.
     const LegatoCase cases[] = {
         { "legato on: the gate stays up and nothing retriggers", 1.0f, { 1, 1, 1, 1 }, { 0, 0, 0, 0 } },
-        { "legato off: the gate drops for exactly one sample, then a trigger", 0.0f, { 1, 0, 1, 1 },
+        { "legato off: the gate drops for exactly one sample, then a trigger",
+          0.0f,
+          { 1, 0, 1, 1 },
           { 0, 0, 1, 0 } },
     };
     for (const auto& c : cases)
@@ -101,7 +103,13 @@ TEST_F (NoteArmsTest, ANoteOffStampedAtTheBlocksEndStillEndsTheNote)
 
 TEST_F (NoteArmsTest, NoteCarriesOctaveAndBendAndOutlivesItsGate)
 {
-    struct NoteCase { const char* what; float octave; int wheel; float expectNote; };
+    struct NoteCase
+    {
+        const char* what;
+        float octave;
+        int wheel;
+        float expectNote;
+    };
     const NoteCase cases[] = {
         { "the key as it is", 0.0f, -1, 62.0f },
         { "an octave up", 12.0f, -1, 74.0f },
@@ -162,14 +170,22 @@ TEST_F (NoteArmsTest, ModulationAndPressureComeFromTheChannelsInEffect)
         rig.harness.channelFilter = c.filter;
         rig.prepare (patch.patch);
         const auto channel = c.filter > 0 ? c.filter : (c.moduleChannel > 0 ? (int) c.moduleChannel : 4);
-        const auto values = rig.output (midi, c.output, 12, { { 1, on (60, 100, channel) }, { 5, c.message } });
+        const auto values =
+            rig.output (midi, c.output, 12, { { 1, on (60, 100, channel) }, { 5, c.message } });
         EXPECT_NEAR (values[11], c.expect, 1e-6f);
     }
 }
 
 TEST_F (NoteArmsTest, MpeControlsScaleTheNotesValuesByTheirDepths)
 {
-    struct DepthCase { const char* what; float strike; bool bypassed; bool played; float expect; };
+    struct DepthCase
+    {
+        const char* what;
+        float strike;
+        bool bypassed;
+        bool played;
+        float expect;
+    };
     const DepthCase cases[] = {
         { "strike is its depth times the velocity", 0.5f, false, true, 0.5f * 100.0f / 127.0f },
         { "full depth", 1.0f, false, true, 100.0f / 127.0f },
@@ -193,7 +209,15 @@ TEST_F (NoteArmsTest, MpeControlsScaleTheNotesValuesByTheirDepths)
 
 TEST_F (NoteArmsTest, TransposeMovesTheNoteInWholeSemitonesWithinTheMidiRange)
 {
-    struct TransposeCase { const char* what; int key; int wheel; float transpose; bool bypassed; float expect; };
+    struct TransposeCase
+    {
+        const char* what;
+        int key;
+        int wheel;
+        float transpose;
+        bool bypassed;
+        float expect;
+    };
     const TransposeCase cases[] = {
         { "an octave up", 60, -1, 12.0f, false, 72.0f },
         { "held at 127", 100, -1, 48.0f, false, 127.0f },

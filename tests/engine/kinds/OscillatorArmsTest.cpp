@@ -50,7 +50,11 @@ protected:
 
 TEST_F (OscillatorArmsTest, AnUnpatchedOscillatorPlaysMiddleCAtFourTenths)
 {
-    struct WaveCase { const char* what; float wave; };
+    struct WaveCase
+    {
+        const char* what;
+        float wave;
+    };
     const WaveCase cases[] = { { "sine", 0.0f }, { "triangle", 1.0f }, { "saw", 2.0f }, { "square", 3.0f } };
     for (const auto& c : cases)
     {
@@ -116,7 +120,13 @@ TEST_F (OscillatorArmsTest, PitchFollowsItsInputsTuneAndFineWithinItsLimits)
 
 TEST_F (OscillatorArmsTest, PulseWidthFollowsWidthAndPwmWithinItsLimits)
 {
-    struct WidthCase { const char* what; float width, pwm; bool velocityToPwm; double expectDuty; };
+    struct WidthCase
+    {
+        const char* what;
+        float width, pwm;
+        bool velocityToPwm;
+        double expectDuty;
+    };
     const WidthCase cases[] = {
         { "the Width knob alone", 0.3f, 1.0f, false, 0.3 },
         { "PWM adds 0.45 at full depth", 0.3f, 1.0f, true, 0.75 },
@@ -197,7 +207,12 @@ TEST_F (OscillatorArmsTest, ASimpleOscillatorComputesOnlyTheShapesItIsAskedFor)
 
 TEST_F (OscillatorArmsTest, NoiseColoursAndLevel)
 {
-    struct ColourCase { const char* what; float colour; double brightLow, brightHigh; };
+    struct ColourCase
+    {
+        const char* what;
+        float colour;
+        double brightLow, brightHigh;
+    };
     const ColourCase cases[] = {
         { "white", 0.0f, 1.3, 1.5 },
         { "0.5 selects pink", 0.5f, 0.3, 0.9 },
@@ -224,7 +239,12 @@ TEST_F (OscillatorArmsTest, NoiseColoursAndLevel)
 
 TEST_F (OscillatorArmsTest, NoiseFollowsItsLevelInputWithinZeroToOne)
 {
-    struct LevelCase { const char* what; int key; float expectPeakBelow; };
+    struct LevelCase
+    {
+        const char* what;
+        int key;
+        float expectPeakBelow;
+    };
     // MIDI In's VEL feeds LEVEL: velocity 127 is 1, velocity 32 about a quarter.
     const LevelCase cases[] = { { "full velocity keeps the knob's level", 127, 0.5f },
                                 { "a soft note a quarter of it", 32, 0.13f } };

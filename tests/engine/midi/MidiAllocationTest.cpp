@@ -53,8 +53,8 @@ TEST (MidiAllocation, DispatchAndHousekeepingNeverAllocate)
         for (const int block : { 1, 64, 512 })
             for (const auto zoneWord : { defaultMpeZoneWord, test::mpeZoneWord (7, 7) })
             {
-                SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (block) + " samples, zones " +
-                              juce::String::toHexString ((juce::int64) zoneWord));
+                SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (block) + " samples, zones "
+                              + juce::String::toHexString ((juce::int64) zoneWord));
                 test::MidiRig rig;
                 rig.engine->mpeWord = zoneWord;
                 auto patch = test::midiInPatch (8);

@@ -98,8 +98,8 @@ struct MidiRig
     int voiceOf (int note, int channel = 1) const
     {
         for (int v = 0; v < maxVoices; ++v)
-            if (engine->voices()[(size_t) v].active && engine->voices()[(size_t) v].note == note &&
-                engine->voices()[(size_t) v].channel == channel)
+            if (engine->voices()[(size_t) v].active && engine->voices()[(size_t) v].note == note
+                && engine->voices()[(size_t) v].channel == channel)
                 return v;
         return -1;
     }

@@ -60,7 +60,7 @@ TEST_F (MidiVoiceTableTest, NoteLifeReportsOnReleasedAndEndedInOrder)
     for (const auto& e : sink.events)
         types.push_back (e.first);
     EXPECT_EQ (types, (std::vector<NoteEventType> { NoteEventType::noteOn, NoteEventType::changed,
-                                                   NoteEventType::keyReleased, NoteEventType::ended }));
+                                                    NoteEventType::keyReleased, NoteEventType::ended }));
     EXPECT_EQ (sink.events[0].second.id, 1u);
     EXPECT_FLOAT_EQ (sink.events[0].second.strikeVelocity, 1.0f);
     EXPECT_FLOAT_EQ (sink.events[1].second.liftVelocity, 1.0f);

@@ -29,7 +29,11 @@ TEST (ParameterConversions, Limits)
         double value, expected;
     };
     MemoSlot s;
-    const auto fresh = [&s]() -> MemoSlot& { s = {}; return s; };
+    const auto fresh = [&s]() -> MemoSlot&
+    {
+        s = {};
+        return s;
+    };
     const SyncSource free;
     const SyncSource synced { true, 8.0f, 120.0 };
     const LimitCase cases[] = {
@@ -43,8 +47,8 @@ TEST (ParameterConversions, Limits)
         { "tap echo free at least 20 ms", tapEchoTime (fresh(), 0.01f, 0.0f, free), 0.02 },
         { "phaser synced: one beat at 120 BPM", sweepRateHz (fresh(), 1.0f, 0.0f, synced), 2.0 },
         { "random free at least 0.02 Hz", randomRateHz (fresh(), 0.001f, 0.0f, free), 0.02 },
-        { "decimator at most fs",
-          modulatorFrequencyHz (fresh(), kind::decimator, 1e6f, 0.0f, 48000.0, free), 48000.0 },
+        { "decimator at most fs", modulatorFrequencyHz (fresh(), kind::decimator, 1e6f, 0.0f, 48000.0, free),
+          48000.0 },
         { "ring modulator at most 0.45 fs",
           modulatorFrequencyHz (fresh(), kind::ringModulator, 1e6f, 0.0f, 48000.0, free), 21600.0 },
         { "diffuser at least 0.2 Hz", diffuserRateHz (fresh(), 0.01f, 0.0f), 0.2 },
@@ -102,8 +106,14 @@ TEST (SnapshotRequests, WhichRequestABlockKeeps)
         { "the latest sample wins", { { 1, gate, 3 }, { 2, cvSelection, 7 } }, 2, cvSelection },
         { "an earlier sample loses", { { 2, cvSelection, 7 }, { 1, gate, 3 } }, 2, cvSelection },
         { "a gate beats a CV in the same sample", { { 2, cvSelection, 5 }, { 3, gate, 5 } }, 3, gate },
-        { "a CV never replaces a gate of the same sample", { { 3, gate, 5 }, { 1, cvSelection, 5 } }, 3, gate },
-        { "the lower index wins among one type", { { 4, gate, 5 }, { 2, gate, 5 }, { 3, gate, 5 } }, 2, gate },
+        { "a CV never replaces a gate of the same sample",
+          { { 3, gate, 5 }, { 1, cvSelection, 5 } },
+          3,
+          gate },
+        { "the lower index wins among one type",
+          { { 4, gate, 5 }, { 2, gate, 5 }, { 3, gate, 5 } },
+          2,
+          gate },
         { "a snapshot that is not there is ignored", { { 9, gate, 5 } }, -1, 0 },
     };
     for (const auto& c : cases)

@@ -11,9 +11,8 @@ namespace
 /** A host buffer for the processor's enabled buses, every sample 1. */
 juce::AudioBuffer<float> hostBuffer (const juce::AudioProcessor& processor, int samples)
 {
-    juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
-                                                 processor.getTotalNumOutputChannels()),
-                                     samples);
+    juce::AudioBuffer<float> buffer (
+        juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), samples);
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 1.0f, samples);
     return buffer;
@@ -191,12 +190,14 @@ TEST_F (BlockProcessingTest, AControllerInABlockIsLearntAndThenMovesItsMacro)
 {
     NodewharfAudioProcessor processor;
     auto& document = processor.getDocument();
-    document.edit ([] (DocumentState& state)
-    {
-        MacroTarget target;
-        target.moduleId = state.patch.modules.front().id;
-        state.patch.macros[9].targets = { target };
-    }, 1, 0);
+    document.edit (
+        [] (DocumentState& state)
+        {
+            MacroTarget target;
+            target.moduleId = state.patch.modules.front().id;
+            state.patch.macros[9].targets = { target };
+        },
+        1, 0);
     processor.prepareToPlay (48000.0, 64);
     processor.setMidiChannel (2);
 

@@ -23,13 +23,15 @@ struct StandaloneScope
 /** Gives macro `slot` a full-range target on the first module's first parameter. */
 void addMacroTarget (PatchDocument& document, int slot)
 {
-    document.edit ([slot] (DocumentState& state)
-    {
-        MacroTarget target;
-        target.moduleId = state.patch.modules.front().id;
-        target.parameterIndex = 0;
-        state.patch.macros[(size_t) slot].targets = { target };
-    }, 1, 0);
+    document.edit (
+        [slot] (DocumentState& state)
+        {
+            MacroTarget target;
+            target.moduleId = state.patch.modules.front().id;
+            target.parameterIndex = 0;
+            state.patch.macros[(size_t) slot].targets = { target };
+        },
+        1, 0);
 }
 } // namespace
 
@@ -216,15 +218,17 @@ TEST_F (InterfaceBridgeTest, ASnapshotSwitchsRecallForAnOldGenerationIsDropped)
 {
     NodewharfAudioProcessor processor;
     auto& document = processor.getDocument();
-    document.edit ([] (DocumentState& state)
-    {
-        ModuleRecord module;
-        module.kind = kind::snapshotSwitch;
-        module.id = 500;
-        for (size_t i = 0; i < getModuleDescriptor (module)->parameters.size(); ++i)
-            module.values[i] = getModuleDescriptor (module)->parameters[i].defaultValue;
-        state.patch.modules.push_back (module);
-    }, 1, 0);
+    document.edit (
+        [] (DocumentState& state)
+        {
+            ModuleRecord module;
+            module.kind = kind::snapshotSwitch;
+            module.id = 500;
+            for (size_t i = 0; i < getModuleDescriptor (module)->parameters.size(); ++i)
+                module.values[i] = getModuleDescriptor (module)->parameters[i].defaultValue;
+            state.patch.modules.push_back (module);
+        },
+        1, 0);
     document.storeSnapshot (0, "A");
     document.storeSnapshot (1, "B");
     ASSERT_EQ (document.getSnapshotSummaries().currentSnapshot, 1);

@@ -71,8 +71,8 @@ TEST_F (NodewharfAudioProcessorTest, HasTheBusesOfItsEdition)
     juce::StringArray inputs;
     for (int bus = 0; bus < processor.getBusCount (true); ++bus)
         inputs.add (processor.getBus (true, bus)->getName());
-    const auto expected = isEffectEdition ? juce::StringArray { "Input", "Sidechain" }
-                                          : juce::StringArray { "Sidechain" };
+    const auto expected =
+        isEffectEdition ? juce::StringArray { "Input", "Sidechain" } : juce::StringArray { "Sidechain" };
     EXPECT_EQ (inputs, expected);
 }
 
@@ -91,8 +91,8 @@ TEST_F (NodewharfAudioProcessorTest, AcceptsOnlyLayoutsWithItsBuses)
             layout.outputBuses.add (auxOut);
         return layout;
     };
-    const juce::Array<juce::AudioChannelSet> ownInputs = isEffectEdition ? juce::Array { stereo, stereo }
-                                                                         : juce::Array { stereo };
+    const juce::Array<juce::AudioChannelSet> ownInputs =
+        isEffectEdition ? juce::Array { stereo, stereo } : juce::Array { stereo };
 
     struct Case
     {
@@ -104,7 +104,7 @@ TEST_F (NodewharfAudioProcessorTest, AcceptsOnlyLayoutsWithItsBuses)
         { "its own layout", layoutOf (stereo, stereo, 9, ownInputs), true },
         { "disabled auxiliary outputs", layoutOf (stereo, {}, 9, ownInputs), true },
         { "a mono main output",
-          layoutOf (mono, stereo, 9, isEffectEdition ? juce::Array{ mono, stereo } : ownInputs), true },
+          layoutOf (mono, stereo, 9, isEffectEdition ? juce::Array { mono, stereo } : ownInputs), true },
         { "eight output buses", layoutOf (stereo, stereo, 8, ownInputs), false },
         { "a three-channel auxiliary output",
           layoutOf (stereo, juce::AudioChannelSet::createLCR(), 9, ownInputs), false },
@@ -192,9 +192,21 @@ TEST_F (NodewharfAudioProcessorTest, KeepsTheDefaultPatchWhenThePresetCannotBeUs
         std::function<juce::File()> make;
     };
     const Case cases[] = {
-        { "not XML", [&] { auto f = factoryInitPreset(); f.getParentDirectory().createDirectory();
-                           f.replaceWithText ("not a patch"); return f; } },
-        { "a folder", [&] { auto f = root.getChildFile ("Folder.qsp"); f.createDirectory(); return f; } },
+        { "not XML",
+          [&]
+          {
+              auto f = factoryInitPreset();
+              f.getParentDirectory().createDirectory();
+              f.replaceWithText ("not a patch");
+              return f;
+          } },
+        { "a folder",
+          [&]
+          {
+              auto f = root.getChildFile ("Folder.qsp");
+              f.createDirectory();
+              return f;
+          } },
         { "missing", [&] { return root.getChildFile ("Missing.qsp"); } },
     };
     for (const auto& c : cases)

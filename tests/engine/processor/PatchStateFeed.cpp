@@ -32,7 +32,7 @@ bool hostReadsNormalisedValues (const juce::AudioProcessor& processor)
     for (const auto* parameter : processor.getParameters())
     {
         const auto value = parameter->getValue();
-        if (!(value >= 0.0f && value <= 1.0f) || std::signbit (value))
+        if (! (value >= 0.0f && value <= 1.0f) || std::signbit (value))
             return false;
     }
     return true;
@@ -50,7 +50,7 @@ bool feedPatchState (const uint8_t* data, size_t size)
     {
         auto& processor = sharedProcessor();
         processor.setStateInformation (data, (int) std::min (size, (size_t) INT_MAX));
-        if (!hostReadsNormalisedValues (processor))
+        if (! hostReadsNormalisedValues (processor))
             return false;
         // Whatever was restored saves, and restores to the same state.
         const auto saved = stateOf (processor);
@@ -72,7 +72,7 @@ bool feedPatchState (const uint8_t* data, size_t size)
     const auto written = writtenText (state);
     const auto reread = parsePatchXmlText (written, error);
     DocumentState again;
-    return reread != nullptr && readPatchXml (*reread, again, true, {}).isEmpty() &&
-           writtenText (again) == written;
+    return reread != nullptr && readPatchXml (*reread, again, true, {}).isEmpty()
+           && writtenText (again) == written;
 }
 } // namespace nodewharf::test

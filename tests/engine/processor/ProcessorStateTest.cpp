@@ -45,9 +45,8 @@ std::vector<float> render (NodewharfAudioProcessor& processor, int blocks)
     std::vector<float> out;
     for (int block = 0; block < blocks; ++block)
     {
-        juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
-                                                     processor.getTotalNumOutputChannels()),
-                                         256);
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), 256);
         buffer.clear();
         juce::MidiBuffer midi;
         if (block == 0)
@@ -202,13 +201,15 @@ TEST_F (ProcessorStateTest, RestoredBypassAndMacroValuesStayWithinTheirRange)
 
     // A macro value outside 0..1 or not a number makes the patch unreadable, which changes nothing; the others
     // reach the host within 0..1 (-0 as 0).
-    processor.getDocument().edit ([] (DocumentState& state)
-    {
-        MacroTarget target;
-        target.moduleId = state.patch.modules.front().id;
-        state.patch.macros[2].targets = { target };
-        state.patch.macros[2].value = 0.5f;
-    }, 1, 0);
+    processor.getDocument().edit (
+        [] (DocumentState& state)
+        {
+            MacroTarget target;
+            target.moduleId = state.patch.modules.front().id;
+            state.patch.macros[2].targets = { target };
+            state.patch.macros[2].value = 0.5f;
+        },
+        1, 0);
     processor.refreshMacroParameters();
     const auto withMacro = juce::AudioProcessor::getXmlFromBinary (stateOf (processor).getData(),
                                                                    (int) stateOf (processor).getSize());
@@ -219,7 +220,8 @@ TEST_F (ProcessorStateTest, RestoredBypassAndMacroValuesStayWithinTheirRange)
         bool readable;
     };
     const MacroCase macroCases[] = {
-        { "nan", false }, { "inf", false }, { "-1", false }, { "2", false }, { "-0", true }, { "1e-60", true },
+        { "nan", false }, { "inf", false }, { "-1", false },
+        { "2", false },   { "-0", true },   { "1e-60", true },
     };
     for (const auto& c : macroCases)
     {
@@ -244,8 +246,8 @@ TEST_F (ProcessorStateTest, RestoredBypassAndMacroValuesStayWithinTheirRange)
 // Bypass off.
 TEST_F (ProcessorStateTest, KeptPresetsAndStatesStillRestore)
 {
-    const auto kept = juce::File (NODEWHARF_KEPT_STATES).getChildFile (isEffectEdition ? "macro-effect"
-                                                                                         : "macro-instrument");
+    const auto kept = juce::File (NODEWHARF_KEPT_STATES)
+                          .getChildFile (isEffectEdition ? "macro-effect" : "macro-instrument");
     NodewharfAudioProcessor fromPreset;
     ASSERT_EQ (fromPreset.loadPreset (kept.withFileExtension ("qsp")), "");
 
@@ -291,12 +293,14 @@ TEST_F (ProcessorStateTest, OnlyTheMessageThreadAppliesPendingValuesBeforeSaving
 {
     NodewharfAudioProcessor processor;
     auto& document = processor.getDocument();
-    document.edit ([] (DocumentState& state)
-    {
-        MacroTarget target;
-        target.moduleId = state.patch.modules.front().id;
-        state.patch.macros[2].targets = { target };
-    }, 1, 0);
+    document.edit (
+        [] (DocumentState& state)
+        {
+            MacroTarget target;
+            target.moduleId = state.patch.modules.front().id;
+            state.patch.macros[2].targets = { target };
+        },
+        1, 0);
     const auto before = document.copyState().patch.macros[2].value;
     processor.getMacroParameter (2).setValue (0.8f);
 

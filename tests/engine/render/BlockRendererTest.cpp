@@ -103,7 +103,9 @@ TEST_F (BlockRendererTest, PostedPitchWheelSetsTheGlobalBend)
         int32_t posted;
         float bend;
     };
-    const WheelCase cases[] = { { 8192, 0.0f }, { 0, -1.0f }, { 16383, 1.0f - 1.0f / 8192.0f }, { 12288, 0.5f } };
+    const WheelCase cases[] = {
+        { 8192, 0.0f }, { 0, -1.0f }, { 16383, 1.0f - 1.0f / 8192.0f }, { 12288, 0.5f }
+    };
 
     prepare (makeDefaultInstrumentPatch());
     for (const auto& c : cases)
@@ -145,7 +147,8 @@ TEST_F (BlockRendererTest, LatencyChangeFadesTheOutputsOutAndBackIn)
         EXPECT_FLOAT_EQ (harness.main.getSample (0, p), in * 1.0f + out * 0.5f);
     }
     EXPECT_EQ (renderer.fadeLength, 0) << "the fade ends at delay + length";
-    EXPECT_EQ (harness.main.getSample (0, delay + fadeLength), 1.0f) << "and leaves the samples after it alone";
+    EXPECT_EQ (harness.main.getSample (0, delay + fadeLength), 1.0f)
+        << "and leaves the samples after it alone";
 }
 
 TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
@@ -160,7 +163,8 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
     harness.render (engine, 16);
     const auto* entry = test::findEntry (engine.getCurrentGraph(), kick);
     ASSERT_NE (entry, nullptr);
-    EXPECT_EQ (entry->processingState->render.pendingTrigger, 2) << "the trigger posted last decides: accented";
+    EXPECT_EQ (entry->processingState->render.pendingTrigger, 2)
+        << "the trigger posted last decides: accented";
 
     auto bypassed = patch.patch;
     bypassed.modules[0].bypassed = true;
@@ -178,8 +182,12 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
     // Alone in a patch, the sources, the LFO and the note modules make a signal (MIDI In and MIDI Transpose
     // their resting note 60); every other kind stays silent (the simple oscillator computes only the shapes
     // that are read), and nothing reaches the host bus without an output.
-    const std::set<Kind> sounding = { kind::midi,          kind::oscillator,          kind::noise,
-                                      kind::midiTranspose, kind::wavetableOscillator, kind::complexOscillator,
+    const std::set<Kind> sounding = { kind::midi,
+                                      kind::oscillator,
+                                      kind::noise,
+                                      kind::midiTranspose,
+                                      kind::wavetableOscillator,
+                                      kind::complexOscillator,
                                       kind::lfo };
     for (Kind k = 0; k <= kind::last; ++k)
     {

@@ -160,7 +160,7 @@ TEST_F (DisplayPublishingTest, GrainsArePublishedAtTwiceTheFrameRate)
     for (int block = 0; block <= 16; ++block)
     {
         for (int i = 0; i < 100; ++i) // the effect's arm, standing in until it is written
-            fx.process (0.5f, 0.5f, 100.0f, 0.0f, 1.0f, false, p);
+            granularFxTick (fx, 0.5f, 0.5f, 100.0f, 0.0f, 1.0f, false, p);
         const auto before = exchange.slots[0].grainSequence.load();
         harness.render (engine, 100);
         if (exchange.slots[0].grainSequence.load() != before)

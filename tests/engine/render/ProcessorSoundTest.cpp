@@ -25,16 +25,17 @@ struct NotePlay
 
 /** Plays `samples` samples through the processor's block processing with `notes` and the host input's
     first two channels set to `input` (silence without one); returns the main output's left channel. */
-std::vector<float> play (NodewharfAudioProcessor& processor, int samples, const std::vector<NotePlay>& notes = {},
+std::vector<float> play (NodewharfAudioProcessor& processor, int samples,
+                         const std::vector<NotePlay>& notes = {},
                          const std::function<float (int)>& input = {})
 {
     processor.prepareToPlay (rate, blockSize);
     std::vector<float> out;
     for (int start = 0; start < samples; start += blockSize)
     {
-        juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
-                                                     processor.getTotalNumOutputChannels()),
-                                         blockSize);
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+            blockSize);
         buffer.clear();
         if (input)
             for (int i = 0; i < blockSize; ++i)

@@ -406,7 +406,7 @@ struct Summary
         const auto words = juce::StringArray::fromTokens (text, " ", "");
         if (words.size() != 4)
             return std::nullopt;
-        return Summary{ words[0].getIntValue(), words[1], words[2], words[3] };
+        return Summary { words[0].getIntValue(), words[1], words[2], words[3] };
     }
 
     juce::String text() const { return juce::String (frames) + " " + hash + " " + start + " " + end; }
@@ -431,14 +431,14 @@ struct WindowError
         const auto level = referenceRms > 0.0
                                ? juce::String (20.0 * std::log10 (errorRms / referenceRms), 1) + " dB"
                                : juce::String ("not silent where the recording is");
-        return frames + " differ from frame " + juce::String (firstDifferentFrame) + " on, error RMS " +
-               level;
+        return frames + " differ from frame " + juce::String (firstDifferentFrame) + " on, error RMS "
+               + level;
     }
 };
 
 WindowError compareWindow (const Render& now, int firstFrame, const std::vector<float>& reference)
 {
-    WindowError e{ firstFrame };
+    WindowError e { firstFrame };
     const auto window = now.window (firstFrame);
     double error = 0.0, power = 0.0;
     for (size_t i = 0; i < reference.size(); ++i)
@@ -479,7 +479,7 @@ void expectMatches (const Render& now, const juce::String& recorded, Match match
         windowsDiffer = windowsDiffer || error.firstDifferentFrame >= 0;
         report << "\n  " << error.describe();
     }
-    if (!windowsDiffer)
+    if (! windowsDiffer)
         report << "\n  (the difference lies between the two windows)";
     if (match == Match::bitExact)
         ADD_FAILURE() << "the render is no longer bit for bit as recorded:" << report;
@@ -490,8 +490,8 @@ void expectMatches (const Render& now, const juce::String& recorded, Match match
 /** Records a render: its windows into the store and its summary as the table's text. */
 juce::String record (const Render& now)
 {
-    Summary summary{ now.frames(), store::hashOfFloats (now.samples), store::writeWindow (now.window (0)),
-                     store::writeWindow (now.window (now.frames() - windowFrames)) };
+    Summary summary { now.frames(), store::hashOfFloats (now.samples), store::writeWindow (now.window (0)),
+                      store::writeWindow (now.window (now.frames() - windowFrames)) };
     EXPECT_TRUE (summary.start.isNotEmpty() && summary.end.isNotEmpty()) << "windows not written";
     return summary.text();
 }
@@ -506,7 +506,8 @@ TEST_P (ReferenceRenderTest, PlaysAsRecorded)
     const auto file =
         store::editionFolder().getChildFile ("renders").getChildFile (juce::String (c.name) + ".txt");
     const auto recording = store::recordingFolder().has_value();
-    const auto recorded = recording ? std::optional<store::Table>{ store::Table{} } : store::readTable (file);
+    const auto recorded =
+        recording ? std::optional<store::Table> { store::Table {} } : store::readTable (file);
     ASSERT_TRUE (recorded.has_value()) << store::howToRecord (file);
 
     store::Table table;
@@ -534,10 +535,10 @@ TEST_P (ReferenceRenderTest, PlaysAsRecorded)
     if (recording)
     {
         const auto comment =
-            juce::String (c.name) + ", " + (isEffectEdition ? "effect" : "instrument") +
-            " edition: frames, the hash of the render's float bits, and the windows of its " +
-            "first and last " + juce::String (windowFrames) +
-            " frames (windows/<name>.f32: little-endian floats, channels interleaved)";
+            juce::String (c.name) + ", " + (isEffectEdition ? "effect" : "instrument")
+            + " edition: frames, the hash of the render's float bits, and the windows of its "
+            + "first and last " + juce::String (windowFrames)
+            + " frames (windows/<name>.f32: little-endian floats, channels interleaved)";
         ASSERT_TRUE (store::writeTable (file, comment, table));
     }
 }
@@ -570,7 +571,8 @@ TEST (ReferencePatchFiles, AreWrittenAsRecorded)
 
     const auto file = store::editionFolder().getChildFile ("patch-files.txt");
     const auto recording = store::recordingFolder().has_value();
-    const auto recorded = recording ? std::optional<store::Table>{ store::Table{} } : store::readTable (file);
+    const auto recorded =
+        recording ? std::optional<store::Table> { store::Table {} } : store::readTable (file);
     ASSERT_TRUE (recorded.has_value()) << store::howToRecord (file);
 
     store::Table table;

@@ -78,7 +78,8 @@ TEST_F (SnapshotMorphTest, AnEditDuringTheMorphDropsThatParameterFromIt)
     patch.module (filter).values[resonanceParam] = 0.5f; // the user turns resonance while the morph runs
     engine.applyPatch (patch.patch, std::nullopt);
     harness.render (engine, 1);
-    EXPECT_EQ (record().values[resonanceParam], 0.5f) << "the edited parameter takes the edited value at once";
+    EXPECT_EQ (record().values[resonanceParam], 0.5f)
+        << "the edited parameter takes the edited value at once";
     EXPECT_FALSE (record().morphingMask.test (resonanceParam));
     EXPECT_GT (record().values[cutoffParam], cutoffMidway) << "the other one glides on from where it was";
 

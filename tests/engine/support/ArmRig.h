@@ -78,7 +78,10 @@ struct ArmRig
         return *record;
     }
 
-    GraphEngine::Runtime& state (int32_t id, int voice = 0) const { return *entry (id, voice).processingState; }
+    GraphEngine::Runtime& state (int32_t id, int voice = 0) const
+    {
+        return *entry (id, voice).processingState;
+    }
 
     /** Output `port` of voice `voice` of module `id` as the last sample left it. */
     float value (int32_t id, int port = 0, int voice = 0) const

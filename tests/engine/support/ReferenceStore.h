@@ -46,9 +46,9 @@ inline juce::File editionFolder()
 /** What a failed look-up says, so that a missing reference never passes unnoticed. */
 inline juce::String howToRecord (const juce::File& missing)
 {
-    return "no reference " + missing.getFullPathName() +
-           ": record the references with scripts/record-reference-renders.sh, at a commit whose output is "
-           "known to be right, and commit them";
+    return "no reference " + missing.getFullPathName()
+           + ": record the references with scripts/record-reference-renders.sh, at a commit whose output is "
+             "known to be right, and commit them";
 }
 
 /** FNV-1a over bytes, 64 bits, continuing from `hash`. */
@@ -71,13 +71,13 @@ using Table = std::map<juce::String, juce::String>;
 
 inline std::optional<Table> readTable (const juce::File& file)
 {
-    if (!file.existsAsFile())
+    if (! file.existsAsFile())
         return std::nullopt;
     Table table;
     juce::StringArray lines;
     file.readLines (lines);
     for (const auto& line : lines)
-        if (line.isNotEmpty() && !line.startsWith ("#"))
+        if (line.isNotEmpty() && ! line.startsWith ("#"))
             table[line.upToLastOccurrenceOf (": ", false, false)] =
                 line.fromLastOccurrenceOf (": ", false, false);
     return table;
@@ -118,15 +118,16 @@ inline juce::String writeWindow (const std::vector<float>& samples)
     const auto name = hashOfFloats (samples);
     const auto file = windowFile (name);
     const auto bytes = floatBytes (samples);
-    const bool stored = file.existsAsFile() || (file.getParentDirectory().createDirectory() &&
-                                                file.replaceWithData (bytes.getData(), bytes.getSize()));
+    const bool stored = file.existsAsFile()
+                        || (file.getParentDirectory().createDirectory()
+                            && file.replaceWithData (bytes.getData(), bytes.getSize()));
     return stored ? name : juce::String();
 }
 
 inline std::optional<std::vector<float>> readWindow (const juce::String& name)
 {
     juce::MemoryBlock block;
-    if (!windowFile (name).loadFileAsData (block))
+    if (! windowFile (name).loadFileAsData (block))
         return std::nullopt;
     juce::MemoryInputStream bytes (block, false);
     std::vector<float> samples (block.getSize() / sizeof (float));

@@ -37,10 +37,7 @@ struct RenderHarness
     }
 
     /** Feeds `input` to the renderer as the host's main input. */
-    void useInput()
-    {
-        io.mainInput = { input.getReadPointer (0), input.getReadPointer (1) };
-    }
+    void useInput() { io.mainInput = { input.getReadPointer (0), input.getReadPointer (1) }; }
 
     /** Renders one block of `samples` (at most 512) into `main`. */
     void render (GraphEngine& engine, int samples)

@@ -18,7 +18,10 @@ std::array<float, shapeTablePoints> table (uint32_t shape)
 }
 
 // The 16-bit draws that the seeded generator gives for the four free steps of the random shape.
-float drawn (int bits) { return (float) bits / 32767.5f - 1.0f; }
+float drawn (int bits)
+{
+    return (float) bits / 32767.5f - 1.0f;
+}
 } // namespace
 
 TEST (ShapeTable, PointsOfEveryShape)

@@ -44,7 +44,12 @@ TEST_F (ResolveFolderTest, LinkToAnAbsoluteFolderResolvesToItsTarget)
 
 TEST_F (ResolveFolderTest, OtherLinksAreKeptAndNothingIsCreatedThroughThem)
 {
-    struct Case { const char* what; const char* name; juce::String to; };
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        juce::String to;
+    };
     const Case cases[] = {
         { "relative target", "relative", "target" },
         { "absolute target that does not exist", "dangling",

@@ -59,7 +59,13 @@ TEST (SpecialFolders, OnlyPathsFromTheRootCount)
 {
     // A leading "~" is not an absolute path to the desktop's rules (and HOME="~" would expand into itself),
     // so such values are passed over like any other relative one.
-    struct Case { const char* what; const char* variable; const char* value; const char* home; };
+    struct Case
+    {
+        const char* what;
+        const char* variable;
+        const char* value;
+        const char* home;
+    };
     const Case cases[] = {
         { "override from the home folder", torvel::userDataFolderVariable, "~/data", "/tmp/home" },
         { "XDG folder from the home folder", "XDG_DATA_HOME", "~/xdg", "/tmp/home" },

@@ -62,7 +62,11 @@ namespace
 // The base's own layout rule, without a product's override.
 struct BaseOnlyProcessor : torvel::TorvelProcessor
 {
-    BaseOnlyProcessor() : juce::AudioProcessor (BusesProperties()), torvel::TorvelProcessor ("Test") {}
+    BaseOnlyProcessor()
+        : juce::AudioProcessor (BusesProperties())
+        , torvel::TorvelProcessor ("Test")
+    {
+    }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
@@ -94,9 +98,9 @@ TEST (TorvelProcessor, AnswersForTheProductAndAcceptsOnlyMonoOrStereoMainBuses)
         bool accepted;
     };
     const Case cases[] = {
-        { "mono to mono", 1, 1, true },       { "mono to stereo", 1, 2, true },
-        { "stereo to stereo", 2, 2, true },   { "stereo to mono", 2, 1, false },
-        { "no main input", 0, 2, false },     { "three input channels", 3, 3, false },
+        { "mono to mono", 1, 1, true },     { "mono to stereo", 1, 2, true },
+        { "stereo to stereo", 2, 2, true }, { "stereo to mono", 2, 1, false },
+        { "no main input", 0, 2, false },   { "three input channels", 3, 3, false },
     };
     for (const auto& c : cases)
     {

@@ -18,8 +18,10 @@ struct Entry
     int size;
 };
 
+// clang-format off
 #define NODEWHARF_RESOURCE(identifier, fileName) \
     { #identifier, fileName, BinaryData::identifier, BinaryData::identifier##Size }
+// clang-format on
 
 // The look-up lists in the order callers walk them.
 const Entry resourcesInOrder[] = {
@@ -153,7 +155,11 @@ TEST (BinaryData, ListsHoldEveryResourceInOrder)
 
 TEST (BinaryData, LookUpFindsNothingButIdentifiers)
 {
-    struct Case { const char* what; const char* name; };
+    struct Case
+    {
+        const char* what;
+        const char* name;
+    };
     const Case cases[] = {
         { "null", nullptr },
         { "empty", "" },
@@ -181,7 +187,12 @@ TEST (BinaryData, CornerIsAnSvgOf342Bytes)
 
 TEST (BinaryData, FactoryTuningsAreByteExact)
 {
-    struct Case { const char* identifier; std::string expected; int bytes; };
+    struct Case
+    {
+        const char* identifier;
+        std::string expected;
+        int bytes;
+    };
     const Case cases[] = {
         { "_15edo_scl", equalDivisions (15), 201 },
         { "_17edo_scl", equalDivisions (17), 225 },
@@ -199,9 +210,9 @@ TEST (BinaryData, FactoryTuningsAreByteExact)
                          "15/8", "2/1" }),
           -1 },
         { "just_7_limit_scl",
-          twelveNotes ("just_7_limit.scl", "7-limit just intonation",
-                       { "21/20", "9/8", "7/6", "5/4", "4/3", "7/5", "3/2", "14/9", "5/3", "7/4", "15/8",
-                         "2/1" }),
+          twelveNotes (
+              "just_7_limit.scl", "7-limit just intonation",
+              { "21/20", "9/8", "7/6", "5/4", "4/3", "7/5", "3/2", "14/9", "5/3", "7/4", "15/8", "2/1" }),
           -1 },
         { "meta_slendro_scl",
           twelveNotes ("meta_slendro.scl", "Meta-slendro" + std::string (43, ' '),
@@ -209,9 +220,9 @@ TEST (BinaryData, FactoryTuningsAreByteExact)
                          "57/32", "2/1" }),
           176 },
         { "pure_5_limit_scl",
-          twelveNotes ("pure_5_limit.scl", "5-limit just chromatic scale",
-                       { "16/15", "9/8", "6/5", "5/4", "4/3", "64/45", "3/2", "8/5", "5/3", "16/9", "15/8",
-                         "2/1" }),
+          twelveNotes (
+              "pure_5_limit.scl", "5-limit just chromatic scale",
+              { "16/15", "9/8", "6/5", "5/4", "4/3", "64/45", "3/2", "8/5", "5/3", "16/9", "15/8", "2/1" }),
           -1 },
         { "septimal_lattice_scl",
           twelveNotes ("septimal_lattice.scl", "Lattice of fifths and septimal sevenths",
@@ -239,16 +250,20 @@ TEST (BinaryData, FactoryTuningsAreByteExact)
 
 TEST (BinaryData, ImagesHaveTheirSizes)
 {
-    struct PngCase { const char* identifier; int width, height; };
+    struct PngCase
+    {
+        const char* identifier;
+        int width, height;
+    };
     const PngCase pngs[] = {
-        { "bell_off_2x_png", 40, 40 },   { "bell_on_2x_png", 40, 40 },    { "bypass_off_2x_png", 40, 40 },
-        { "bypass_on_2x_png", 40, 40 },  { "delete_off_2x_png", 62, 50 }, { "delete_on_2x_png", 62, 50 },
-        { "lock_on_2x_png", 40, 40 },    { "midi_on_2x_png", 40, 40 },    { "more_off_2x_png", 40, 40 },
-        { "more_on_2x_png", 40, 40 },    { "next_off_2x_png", 42, 24 },   { "next_on_2x_png", 42, 24 },
-        { "prev_off_2x_png", 42, 24 },   { "prev_on_2x_png", 42, 24 },    { "random_off_2x_png", 62, 50 },
-        { "random_on_2x_png", 62, 50 },  { "redo_off_png", 50, 50 },      { "redo_on_png", 50, 50 },
-        { "save_off_2x_png", 62, 50 },   { "save_on_2x_png", 62, 50 },    { "undo_off_png", 50, 50 },
-        { "undo_on_png", 50, 50 },       { "lock_png", 64, 64 },          { "unlock_png", 64, 64 },
+        { "bell_off_2x_png", 40, 40 },  { "bell_on_2x_png", 40, 40 },    { "bypass_off_2x_png", 40, 40 },
+        { "bypass_on_2x_png", 40, 40 }, { "delete_off_2x_png", 62, 50 }, { "delete_on_2x_png", 62, 50 },
+        { "lock_on_2x_png", 40, 40 },   { "midi_on_2x_png", 40, 40 },    { "more_off_2x_png", 40, 40 },
+        { "more_on_2x_png", 40, 40 },   { "next_off_2x_png", 42, 24 },   { "next_on_2x_png", 42, 24 },
+        { "prev_off_2x_png", 42, 24 },  { "prev_on_2x_png", 42, 24 },    { "random_off_2x_png", 62, 50 },
+        { "random_on_2x_png", 62, 50 }, { "redo_off_png", 50, 50 },      { "redo_on_png", 50, 50 },
+        { "save_off_2x_png", 62, 50 },  { "save_on_2x_png", 62, 50 },    { "undo_off_png", 50, 50 },
+        { "undo_on_png", 50, 50 },      { "lock_png", 64, 64 },          { "unlock_png", 64, 64 },
     };
 
     for (const auto& c : pngs)
@@ -268,7 +283,11 @@ TEST (BinaryData, ImagesHaveTheirSizes)
 
 TEST (BinaryData, VectorImagesHaveTheirViewBoxesAndDraw)
 {
-    struct SvgCase { const char* identifier; const char* viewBox; };
+    struct SvgCase
+    {
+        const char* identifier;
+        const char* viewBox;
+    };
     const SvgCase svgs[] = {
         { "quillsoundlogo_svg", "0 0 1500 1500" }, { "discord_svg", "0 0 640 512" },
         { "chevronleft_svg", "0 0 320 512" },      { "chevronright_svg", "0 0 320 512" },
@@ -295,7 +314,11 @@ TEST (BinaryData, VectorImagesHaveTheirViewBoxesAndDraw)
 
 TEST (BinaryData, FontsAreOpenSans)
 {
-    struct FontCase { const char* identifier; const char* style; };
+    struct FontCase
+    {
+        const char* identifier;
+        const char* style;
+    };
     const FontCase fonts[] = { { "OpenSansBold_ttf", "Bold" }, { "OpenSansRegular_ttf", "Regular" } };
 
     for (const auto& c : fonts)

@@ -10,7 +10,12 @@ TEST (ScanProtocol, MessagesAreTheirRawBytes)
     EXPECT_EQ (torvel::scanHelloMessage.toString(), "SCAN_HELLO");
 
     // Received blocks are recognised by exact length and bytes.
-    struct Case { const char* what; juce::MemoryBlock received; bool isPing; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock received;
+        bool isPing;
+    };
     const Case cases[] = {
         { "the heartbeat", juce::MemoryBlock ("PING", 4), true },
         { "with a terminating zero", juce::MemoryBlock ("PING", 5), false },

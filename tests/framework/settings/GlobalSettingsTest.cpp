@@ -101,9 +101,16 @@ TEST_F (GlobalSettingsTest, ValuesReadBackAsTheirTypes)
     EXPECT_TRUE (settings.getBool ("Absent", true));
     EXPECT_EQ (settings.getString ("Name", {}), "Studio A");
 
-    struct DoubleCase { double value; const char* text; };
+    struct DoubleCase
+    {
+        double value;
+        const char* text;
+    };
     const DoubleCase doubles[] = {
-        { 3.0, "3.0" }, { 0.125, "0.125" }, { 2.0e6, "2.0e6" }, { 1.0e-6, "1.0e-6" },
+        { 3.0, "3.0" },
+        { 0.125, "0.125" },
+        { 2.0e6, "2.0e6" },
+        { 1.0e-6, "1.0e-6" },
     };
 
     for (const auto& c : doubles)

@@ -61,7 +61,7 @@ public:
     juce::String text() const
     {
         juce::FileInputStream input (pluginHostLogFile());
-        if (!input.openedOk())
+        if (! input.openedOk())
             return {};
         input.setPosition (start);
         return input.readEntireStreamAsString();
@@ -103,7 +103,7 @@ private:
 inline bool waitUntil (const std::function<bool()>& done, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (!done())
+    while (! done())
     {
         if (juce::Time::getMillisecondCounter() >= deadline)
             return done();

@@ -40,7 +40,7 @@ public:
         auto command = wrapper;
         command.add (scanWorkerExecutable().getFullPathName());
         const auto switchAndPipe = torvel::scanWorkerSwitch + pipePath;
-        command.addArray (arguments ? arguments (switchAndPipe) : juce::StringArray{ switchAndPipe });
+        command.addArray (arguments ? arguments (switchAndPipe) : juce::StringArray { switchAndPipe });
 
         std::vector<char*> argv;
         for (auto& word : command)
@@ -60,7 +60,7 @@ public:
     ~WorkerHarness() override
     {
         closePipe();
-        if (!hasEnded())
+        if (! hasEnded())
         {
             ::kill (pid, SIGKILL);
             ::waitpid (pid, nullptr, 0);
@@ -130,7 +130,7 @@ public:
     std::optional<int> waitForExit (int timeoutMs)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (!hasEnded() && juce::Time::getMillisecondCounter() < deadline)
+        while (! hasEnded() && juce::Time::getMillisecondCounter() < deadline)
             juce::Thread::sleep (10);
         return exitStatus;
     }
@@ -157,14 +157,14 @@ private:
     {
         const std::lock_guard<std::mutex> lock (processMutex);
         int status = 0;
-        if (!exitStatus && pid > 0 && ::waitpid (pid, &status, WNOHANG) == pid)
+        if (! exitStatus && pid > 0 && ::waitpid (pid, &status, WNOHANG) == pid)
             exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status);
         return exitStatus.has_value() || pid <= 0;
     }
 
     void run() override
     {
-        while (!threadShouldExit())
+        while (! threadShouldExit())
         {
             send (torvel::scanPingMessage);
             wait (PluginScan::heartbeatIntervalMs);

@@ -20,7 +20,11 @@ MpeZoneSettings zones (int32_t lower, int32_t upper, int32_t bends = 48)
 
 TEST (MpeZoneSettings, PackingLimitsTheZonesToTheSixteenChannels)
 {
-    struct Case { const char* what; int32_t lower, upper, packedLower, packedUpper; };
+    struct Case
+    {
+        const char* what;
+        int32_t lower, upper, packedLower, packedUpper;
+    };
     const Case cases[] = {
         { "upper limited to what the lower zone leaves", 7, 9, 7, 7 },
         { "no lower zone: upper keeps 15", 0, 15, 0, 15 },
@@ -130,8 +134,8 @@ TEST (MpeResponseSettings, ReadingAWord)
 TEST (MpeResponseSettings, AssignableControllersAreAllButTheReservedOnes)
 {
     // The complement, as the settings panel documents it.
-    const std::set<int> excluded { 0, 1, 6, 32, 38, 64, 66, 70, 74, 96, 97, 98, 99, 100, 101, 102, 106,
-                                   120, 121, 122, 123, 124, 125, 126, 127 };
+    const std::set<int> excluded { 0,   1,   6,   32,  38,  64,  66,  70,  74,  96,  97,  98, 99,
+                                   100, 101, 102, 106, 120, 121, 122, 123, 124, 125, 126, 127 };
     for (int cc = 0; cc <= 127; ++cc)
         EXPECT_EQ (isAssignableMpeCc (cc), excluded.count (cc) == 0) << cc;
 

@@ -36,7 +36,7 @@ TEST (BlockMidiFeed, HandsEachBlockTheEventsOnItsSamples)
 {
     // At 1000 Hz an event plays on sample floor (1000 x time).
     MidiEvents events;
-    for (const auto& [note, seconds] : std::vector<std::pair<int, double>>{
+    for (const auto& [note, seconds] : std::vector<std::pair<int, double>> {
              { 60, 0.0 }, { 61, 0.0099 }, { 62, 0.01 }, { 63, 0.0105 }, { 64, 0.0299 }, { 65, 1.0e12 } })
         events.push_back (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90).withTimeStamp (seconds));
 
@@ -45,12 +45,12 @@ TEST (BlockMidiFeed, HandsEachBlockTheEventsOnItsSamples)
     block.addEvent (juce::MidiMessage::noteOn (1, 1, (juce::uint8) 1), 0);
 
     feed.fillBlock (block, 0, 10);
-    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>>{ { 60, 0 }, { 61, 9 } }))
+    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>> { { 60, 0 }, { 61, 9 } }))
         << "the block is emptied first";
     feed.fillBlock (block, 10, 10);
-    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>>{ { 62, 0 }, { 63, 0 } }));
+    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>> { { 62, 0 }, { 63, 0 } }));
     feed.fillBlock (block, 20, 10);
-    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>>{ { 64, 9 } }));
+    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>> { { 64, 9 } }));
     feed.fillBlock (block, 30, 1000000);
     EXPECT_TRUE (block.isEmpty()) << "an event far past the render never plays";
 }

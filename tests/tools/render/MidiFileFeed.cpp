@@ -10,8 +10,8 @@ namespace nodewharf::test
 bool feedMidiFile (const uint8_t* data, size_t size)
 {
     const auto sentinel = juce::MidiMessage::noteOn (16, 1, (juce::uint8) 1).withTimeStamp (-1.0);
-    render::MidiEvents events{ sentinel };
-    if (!render::readMidiFile (data, size, events))
+    render::MidiEvents events { sentinel };
+    if (! render::readMidiFile (data, size, events))
         return events.size() == 1 && events[0].getTimeStamp() == -1.0;
 
     if (events.empty() || events[0].getTimeStamp() != -1.0)
@@ -21,8 +21,8 @@ bool feedMidiFile (const uint8_t* data, size_t size)
         const auto& message = events[i];
         const auto seconds = message.getTimeStamp();
         const auto length = message.getRawDataSize();
-        if (!std::isfinite (seconds) || seconds < events[i - 1].getTimeStamp() || length < 2 || length > 3 ||
-            message.getRawData()[0] < 0x80 || message.getRawData()[0] >= 0xF0)
+        if (! std::isfinite (seconds) || seconds < events[i - 1].getTimeStamp() || length < 2 || length > 3
+            || message.getRawData()[0] < 0x80 || message.getRawData()[0] >= 0xF0)
             return false;
     }
 

@@ -112,7 +112,7 @@ TEST (MidiFileReader, RefusesMalformedFilesAndKeepsTheEventsItHad)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        MidiEvents events{ juce::MidiMessage::noteOn (1, 1, (juce::uint8) 1) };
+        MidiEvents events { juce::MidiMessage::noteOn (1, 1, (juce::uint8) 1) };
         EXPECT_FALSE (readMidiFile (c.bytes.data(), c.bytes.size(), events));
         ASSERT_EQ (events.size(), 1u);
         EXPECT_TRUE (events[0].isNoteOn());

@@ -81,8 +81,7 @@ bool readResource (const std::string& path, Resource& resource)
 std::string headerText (const std::vector<Resource>& resources)
 {
     std::ostringstream out;
-    out << generatedNote
-        << "#pragma once\n\n"
+    out << generatedNote << "#pragma once\n\n"
         << "namespace BinaryData\n{\n";
 
     for (const auto& resource : resources)
@@ -92,7 +91,9 @@ std::string headerText (const std::vector<Resource>& resources)
             << "constexpr int " << resource.identifier << "Size = " << resource.bytes.size() << ";\n\n";
 
     out << "/** Number of entries in each of the two lists. */\n"
-           "constexpr int namedResourceListSize = " << resources.size() << ";\n"
+           "constexpr int namedResourceListSize = "
+        << resources.size()
+        << ";\n"
            "/** The identifiers of all resources, in list order. */\n"
            "extern const char* const namedResourceList[];\n"
            "/** The source file names; entry i names the same resource as namedResourceList[i]. */\n"
@@ -107,8 +108,7 @@ std::string headerText (const std::vector<Resource>& resources)
 std::string sourceText (const std::vector<Resource>& resources)
 {
     std::ostringstream out;
-    out << generatedNote
-        << "#include \"framework/resources/BinaryData.h\"\n\n"
+    out << generatedNote << "#include \"framework/resources/BinaryData.h\"\n\n"
         << "#include <cstring>\n\n"
         << "namespace BinaryData\n{\nnamespace\n{\n";
 

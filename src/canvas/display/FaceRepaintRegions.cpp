@@ -1,5 +1,7 @@
 #include "canvas/display/FaceRepaintRegions.h"
 
+#include "canvas/display/LiveFaceValues.h"
+
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
@@ -37,24 +39,9 @@ bool levelMoved (float a, float b)
     return a != b && std::max (a, b) > 0.001f;
 }
 
-int meterStep (float level)
-{
-    if (level <= 0.0f)
-        return 0;
-    const float db = std::max (20.0f * std::log10 (level), -60.0f);
-    return (int) std::ceil (22.0f * juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f));
-}
-
 Rect stepSequencerCell (int step)
 {
     return { 12.0f + 51.5f * (float) (step % 8), 100.0f + 48.0f * (float) (step / 8), 47.5f, 43.0f };
-}
-
-bool isReversed (const ModuleRecord& m, const ModuleDisplaySnapshot& s, const RepaintContext& c)
-{
-    using namespace hallReverbModule;
-    return m.values[direction] > 0.5f
-           || (c.live && isPatched (c.patchedInputs, reverseIn) && s.stepValues[reverseIn] > 0.5f);
 }
 
 /** The kind's own rows; false for the rows that skip the live-modulation tail. */
@@ -95,7 +82,7 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
                 out.add (display);
             return true;
         case kind::audioInput:
-            if (meterStep (prev.peakLeft) != meterStep (cur.peakLeft))
+            if (levelToLedSteps (prev.peakLeft) != levelToLedSteps (cur.peakLeft))
                 out.add (display);
             return true;
         case kind::feedbackDelay:
@@ -104,7 +91,8 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
                 out.add (display);
             return true;
         case kind::hallReverb:
-            if (isReversed (m, prev, c) != isReversed (m, cur, c))
+            if (isHallReverbReversed (m, prev, c.live, c.patchedInputs)
+                != isHallReverbReversed (m, cur, c.live, c.patchedInputs))
             {
                 out.add (display);
                 out.add (control (hallReverbModule::reverseTime));

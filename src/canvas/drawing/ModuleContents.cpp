@@ -1,5 +1,7 @@
 #include "canvas/drawing/ModuleContents.h"
 
+#include "canvas/display/LiveFaceValues.h"
+#include "canvas/drawing/HallReverbDisplay.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/drawing/ModuleSockets.h"
@@ -28,83 +30,20 @@ const juce::Colour displayFill { 0xFF141A22 };
 bool hasPendingDisplay (Kind k)
 {
     using namespace kind;
-    return isKindOneOf (k, { patternBuilder,
-                             roomReverb,
-                             granularOscillator,
-                             granularFx,
-                             cvShaper,
-                             hallReverb,
-                             quantizer,
-                             clockUtility,
-                             logicComparator,
-                             sampleHold,
-                             sequentialSwitch,
-                             midiRange,
-                             randomNotes,
-                             midiTranspose,
-                             signalMath,
-                             rectifier,
-                             midiOut,
-                             passiveMixer,
-                             mixer,
-                             quadMixer,
-                             stereoMixer,
-                             stereoQuadMixer,
-                             cvMixer,
-                             xyMixer,
-                             random,
-                             advancedLfo,
-                             springReverb,
-                             chorus,
-                             frequencyShifter,
-                             pitchShifter,
-                             limiter,
-                             pitchRelay,
-                             tapEcho,
-                             waveshaper,
-                             phaser,
-                             resonator,
-                             flanger,
-                             slew,
-                             slopePair,
-                             decimator,
-                             diffuser,
-                             ringModulator,
-                             envelopeFollower,
-                             visualizer,
-                             samplePlayer,
-                             wavetableOscillator,
-                             wavetableFilter,
-                             simpleOscillator,
-                             complexOscillator,
-                             quadPeakFilter,
-                             combResonator,
-                             ladderFilter,
-                             wakeFilter,
-                             filter,
-                             ironFilter,
-                             midi,
-                             vca,
-                             echo,
-                             arpeggiator,
-                             mpeControls,
-                             cassette,
-                             output,
-                             sidechainInput,
-                             diode,
-                             multiOut,
-                             brevo,
-                             graphicEq,
-                             parametricEq,
-                             kick,
-                             snare,
-                             tinware,
-                             clapper,
-                             pads,
-                             pads4,
-                             pads8,
-                             gateButtons })
+    // clang-format off
+    return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
+                             tapEcho, waveshaper, phaser, random, advancedLfo, decimator, diffuser, ringModulator,
+                             envelopeFollower, slopePair, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
+                             slew, visualizer, resonator, flanger, springReverb, arpeggiator, kick, snare, tinware,
+                             quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
+                             randomNotes, midiTranspose, pads, stereoMixer, stereoQuadMixer, sidechainInput, clapper,
+                             diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
+                             wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
+                             pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
+                             passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
+                             patternBuilder, cvShaper, cassette })
            || isTestEquipmentKind (k);
+    // clang-format on
 }
 
 bool hasFilterModeRow (Kind k)
@@ -205,6 +144,11 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     const auto& s = *state.snapshot;
     switch (module.kind)
     {
+        case kind::hallReverb:
+            paintHallReverbDisplay (g, inner.reduced (13.0f, 9.0f), accent, module,
+                                    hallReverbLevel (module, s, live, state.patchedInputs),
+                                    isHallReverbReversed (module, s, live, state.patchedInputs));
+            break;
         case kind::bbdEcho:
             paintDelayTaps (g, inner, accent, live ? s.inputValues[1] : module.values[1]);
             break;

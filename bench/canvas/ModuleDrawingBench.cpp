@@ -1,3 +1,4 @@
+#include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
@@ -48,5 +49,34 @@ void paintAllModulesOfALargePatch (benchmark::State& state)
     state.counters["modules"] = (double) patch.modules.size();
 }
 BENCHMARK (paintAllModulesOfALargePatch)->Unit (benchmark::kMillisecond);
+
+/** Budget: 0.5 ms. One tick of the per-frame display update with all 128 modules live and a fresh
+    publication each time: the intake of every slot, the level smoothing and the swap. */
+void displayUpdateTickWithEveryModuleLive (benchmark::State& state)
+{
+    LargePatch patch;
+    auto exchange = std::make_unique<EngineDisplayExchange>();
+    exchange->blockRendered = true;
+    for (int i = 0; i < maxModules; ++i)
+    {
+        auto& slot = exchange->slots[(size_t) i];
+        slot.moduleId = patch.modules[(size_t) i].id;
+        slot.instanceToken = patch.modules[(size_t) i].instanceToken;
+        slot.kind = patch.modules[(size_t) i].kind;
+        slot.displayRequested = 1;
+    }
+    double now = 0.0;
+    DisplayUpdate update ([&now] { return now; });
+    for (auto _ : state)
+    {
+        exchange->beginFrameWrite();
+        for (int i = 0; i < EngineDisplayExchange::slotCount; ++i)
+            exchange->slots[(size_t) i].peakLeft = (float) std::fmod (now, 1.0);
+        exchange->endFrameWrite();
+        now += 33.0;
+        benchmark::DoNotOptimize (update.tick (*exchange, patch.modules));
+    }
+}
+BENCHMARK (displayUpdateTickWithEveryModuleLive)->Unit (benchmark::kMicrosecond);
 } // namespace
 } // namespace nodewharf

@@ -15,6 +15,7 @@
 #include "faces/model/FaceValues.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +305,34 @@ TEST (ModuleDrawing, ALimitKeepsEverythingElseUndrawn)
         EXPECT_TRUE (
             label.transformedBy (painted.toDevice).expanded (4.0f).contains (text->bounds.getCentre()))
             << text->text;
+}
+
+TEST (ModuleDrawing, AScaledImageHoldsThePanelAtItsScale)
+{
+    // Module images are software images at device pixels; a display scale above 1 reaches the painters as a
+    // scaled transform.
+    for (const Kind k : { kind::lfo, kind::bk2107 })
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (k) + " at scale " + juce::String (scale));
+            const auto module = makeModuleRecord (k, 1, {});
+            const auto size = getModuleScaledSize (module);
+            const auto image = test::paintImage (
+                (int) std::ceil ((size.width + 8.0f) * scale), (int) std::ceil ((size.height + 8.0f) * scale),
+                [&] (juce::Graphics& g)
+                {
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    paintModuleContents (g, module, makeModulePaintState (module));
+                });
+            const auto painted = test::paintedBounds (image);
+            EXPECT_EQ (painted.getX(), 0);
+            EXPECT_EQ (painted.getY(), 0);
+            // The shadow reaches 2 right and 4 down of a panel that has one.
+            const float shadowRight = isTestEquipmentKind (k) ? 0.0f : 2.0f;
+            EXPECT_NEAR ((float) painted.getRight(), (size.width + shadowRight) * scale, 1.5f);
+            EXPECT_NEAR ((float) painted.getBottom(),
+                         (size.height + (isTestEquipmentKind (k) ? 0.0f : 4.0f)) * scale, 1.5f);
+        }
 }
 
 TEST (ModuleDrawing, MeterFraction)

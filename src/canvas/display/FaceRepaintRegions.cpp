@@ -1,0 +1,155 @@
+#include "canvas/display/FaceRepaintRegions.h"
+
+#include "canvas/display/LiveFaceValues.h"
+
+#include "catalogue/KindTraits.h"
+#include "catalogue/entries/ReverbIndexes.h"
+#include "document/RecordHelpers.h"
+#include "faces/model/ControlBounds.h"
+#include "faces/model/DisplayAreas.h"
+#include "faces/model/PanelGeometry.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+bool isPatched (uint32_t mask, int input)
+{
+    return input >= 0 && input < 32 && ((mask >> input) & 1u) != 0;
+}
+
+/** The live state changed, or the two blocks describe different modules. */
+bool changedState (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b, const RepaintContext& c)
+{
+    return c.live != c.wasLive || a.moduleId != b.moduleId;
+}
+
+bool inputChanged (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b, const RepaintContext& c,
+                   int n)
+{
+    return changedState (a, b, c) || (c.live && a.stepValues[(size_t) n] != b.stepValues[(size_t) n]);
+}
+
+bool levelMoved (float a, float b)
+{
+    return a != b && std::max (a, b) > 0.001f;
+}
+
+Rect stepSequencerCell (int step)
+{
+    return { 12.0f + 51.5f * (float) (step % 8), 100.0f + 48.0f * (float) (step / 8), 47.5f, 43.0f };
+}
+
+/** The kind's own rows; false for the rows that skip the live-modulation tail. */
+bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                     const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    const auto display = getDisplayBounds (m.kind, 2, 4);
+    const auto control = [&m] (int n) { return getControlBounds (m.kind, n, 32, 4, 0); };
+    switch (m.kind)
+    {
+        case kind::stepSequencer:
+        {
+            const int before = clockedStepShown (m, prev, c.wasTransportRunning, c.patchedInputs);
+            const int now = clockedStepShown (m, cur, c.transportRunning, c.patchedInputs);
+            if (before != now)
+                for (const int step : { before, now })
+                    if (step >= 0 && step < 32)
+                        out.add (stepSequencerCell (step));
+            return true;
+        }
+        case kind::oscillator:
+            if (prev.position != cur.position || inputChanged (prev, cur, c, 2))
+                out.add (display);
+            return true;
+        case kind::noise:
+        case kind::simpleOscillator:
+            if (prev.position != cur.position)
+                out.add (display);
+            return true;
+        case kind::adsr:
+            if (c.envelopeChanged || c.live != c.wasLive)
+                out.add (display);
+            return true;
+        case kind::output:
+        case kind::sidechainInput:
+            if (levelMoved (prev.peakLeft, cur.peakLeft) || levelMoved (prev.peakRight, cur.peakRight)
+                || levelMoved (prev.rmsLeft, cur.rmsLeft) || levelMoved (prev.rmsRight, cur.rmsRight))
+                out.add (display);
+            return true;
+        case kind::audioInput:
+            if (levelToLedSteps (prev.peakLeft) != levelToLedSteps (cur.peakLeft))
+                out.add (display);
+            return true;
+        case kind::feedbackDelay:
+        case kind::digitalDelay:
+            if (c.live != c.wasLive || prev.peakLeft != cur.peakLeft || prev.peakRight != cur.peakRight)
+                out.add (display);
+            return true;
+        case kind::hallReverb:
+            if (isHallReverbReversed (m, prev, c.live, c.patchedInputs)
+                != isHallReverbReversed (m, cur, c.live, c.patchedInputs))
+            {
+                out.add (display);
+                out.add (control (hallReverbModule::reverseTime));
+            }
+            else if (isPatched (c.patchedInputs, hallReverbModule::mixCv)
+                     && inputChanged (prev, cur, c, hallReverbModule::mixCv))
+            {
+                out.add (display);
+            }
+            return true;
+        case kind::roomReverb:
+            return true;
+        case kind::advancedLfo:
+            out.add (getAdvancedLfoDrawBounds());
+            return true;
+        default:
+            out.add (getDisplayBounds (m.kind, baseInputCount (m.kind) + m.extraInputs, m.buttons));
+            return true;
+    }
+}
+} // namespace
+
+int clockedStepShown (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
+                      bool transportRunning, uint32_t patchedInputs)
+{
+    if (module.bypassed || snapshot.moduleId == 0)
+        return -1;
+    const int run = runControlIndex (module.kind);
+    const int host = hostPositionControlIndex (module.kind);
+    const bool running = run >= 0 && module.values[(size_t) run] > 0.5f;
+    const bool clocked =
+        transportRunning || host < 0 || module.values[(size_t) host] < 0.5f || isPatched (patchedInputs, 0);
+    return running && clocked ? snapshot.state : -1;
+}
+
+RepaintRegions faceRepaintRegions (const ModuleRecord& module, const ModuleDisplaySnapshot& previous,
+                                   const ModuleDisplaySnapshot& current, const RepaintContext& context)
+{
+    RepaintRegions out;
+    if (module.bypassed || module.minimized || module.kind == kind::externalModule)
+        return out;
+    if (! addKindRegions (module, previous, current, context, out))
+        return out;
+
+    // A patched modulation input repaints the control it drives while its live value moves.
+    const auto* d = getModuleDescriptor (module);
+    if (d == nullptr)
+        return out;
+    for (int k = 0; k < (int) d->inputs.size() && k < 32; ++k)
+    {
+        const int target = d->inputs[(size_t) k].modulatedParameter;
+        if (target < 0 || ! isPatched (context.patchedInputs, k)
+            || (module.kind == kind::hallReverb && k == hallReverbModule::reverseIn))
+            continue;
+        if (inputChanged (previous, current, context, k))
+            out.add (getControlBounds (module.kind, target, 32, 4, 0));
+    }
+    return out;
+}
+} // namespace nodewharf

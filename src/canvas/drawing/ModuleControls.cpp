@@ -1,0 +1,353 @@
+#include "canvas/drawing/ModuleControls.h"
+
+#include "catalogue/KindTraits.h"
+#include "catalogue/entries/ReverbIndexes.h"
+#include "document/RecordHelpers.h"
+#include "editor/model/TextHelpers.h"
+#include "editor/painting/KnobPainters.h"
+#include "editor/painting/MenuIcons.h"
+#include "editor/painting/SharedPainters.h"
+#include "faces/FaceDrawingKit.h"
+#include "faces/model/ChoiceSegments.h"
+#include "faces/model/ControlBounds.h"
+#include "faces/model/ControlPredicates.h"
+#include "faces/model/ControlWidgets.h"
+#include "faces/model/KnobGrid.h"
+
+#include "framework/lookandfeel/TorvelTypefaces.h"
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+constexpr int slew = kind::slew;
+constexpr int slewLinkParameter = 3;
+
+/** The counts a control's geometry reads from the record. */
+struct ControlCounts
+{
+    int steps, buttons, channels;
+};
+
+ControlCounts countsOf (const ModuleRecord& module)
+{
+    return { (int) std::lround (module.values[1]), module.buttons, module.getInputCount() };
+}
+
+Rect controlBounds (const ModuleRecord& module, int param)
+{
+    const auto n = countsOf (module);
+    return getControlBounds (module.kind, param, n.steps, n.buttons, n.channels);
+}
+
+/** Parameters that never get a slot on these kinds' faces. */
+bool hasNoSlot (const ModuleRecord& module, int n)
+{
+    switch (module.kind)
+    {
+        case kind::graphicEq:
+        case kind::pads:
+        case kind::pads4:
+        case kind::pads8:
+            return true;
+        case kind::tapEcho:
+            return n >= 8;
+        case kind::patternBuilder:
+            return n >= 7 && n <= 22;
+        case kind::stepSequencer:
+            return n >= 5 && n <= 70 && n != 21 && n != 22;
+        case kind::euclidean:
+            return n >= 8 && n <= 39;
+        case kind::quantizer:
+        case kind::midiRange:
+            return n >= 6 && n <= 17;
+        case kind::randomNotes:
+            return n >= 7 && n <= 18;
+        default:
+            break;
+    }
+    return n == runControlIndex (module.kind) || n == hostPositionControlIndex (module.kind);
+}
+
+/** The value a slot shows: the Slew's linked rise and fall follow its first knob while linked. */
+float shownValue (const ModuleRecord& module, int p)
+{
+    if (module.kind == slew && p >= 0 && p <= 2 && module.values[slewLinkParameter] < 0.5f)
+        return module.values[0];
+    return module.values[(size_t) p];
+}
+
+bool isBipolar (Kind k, int p, const ParameterSpec& spec)
+{
+    return (spec.min < 0.0f && spec.max > 0.0f) || (k == kind::vca && p == 0);
+}
+
+/** The live value of the input that modulates slot `slot`, or the shown value when none does. */
+float liveValue (const ModuleRecord& module, const ModuleDescriptor& d, const ModulePaintState& state,
+                 int slot, float shown, bool& modulated)
+{
+    modulated = false;
+    if (! state.showModulation || module.bypassed)
+        return shown;
+    float live = shown;
+    for (int j = 0; j < (int) d.inputs.size() && j < 32; ++j)
+    {
+        if (d.inputs[(size_t) j].modulatedParameter != slot || ! state.isPatched (j))
+            continue;
+        modulated = true;
+        if (state.hasLiveData (module))
+            live = state.snapshot->stepValues[(size_t) j];
+        break;
+    }
+    return live;
+}
+
+Rect valueBoxFor (Rect control)
+{
+    const float h = control.getHeight();
+    const float top = control.getY() + (h >= 100.0f && h <= 108.0f ? 88.0f : h - 20.0f);
+    return { control.getCentreX() - 38.0f, top, 76.0f, 20.0f };
+}
+
+void paintCaption (juce::Graphics& g, const ModuleRecord& module, int p, const juce::String& name,
+                   bool enabled, int style)
+{
+    if (isTestEquipmentKind (module.kind))
+        return;
+    const auto n = countsOf (module);
+    const auto caption = getControlCaptionBounds (module.kind, p, n.steps, n.channels);
+    if (caption.isEmpty())
+        return;
+    ui::drawFittedLabel (g, getParameterCaption (name, style), caption, 13.0f / 1.4f,
+                         panelColour::text.withAlpha (enabled ? 0.85f : 0.4f), juce::Justification::centred,
+                         juce::Font::bold);
+}
+
+void paintKnobSlot (juce::Graphics& g, const ModuleRecord& module, const ModuleDescriptor& d,
+                    const ModulePaintState& state, int slot, int p, Rect control, bool highlighted)
+{
+    const auto& spec = getParameterSpec (module.kind, p);
+    const float value = shownValue (module, p);
+    bool modulated = false;
+    const float live = liveValue (module, d, state, slot, value, modulated);
+    const auto dial = isTestEquipmentKind (module.kind) || module.kind == kind::parametricEq
+                          ? getKnobBounds (module.kind, p)
+                          : getKnobDialBounds (control);
+    ui::drawKnobFace (g, dial, spec.toSliderPosition (value), state.moduleColour, highlighted,
+                      isBipolar (module.kind, p, spec), modulated, spec.toSliderPosition (live), 1.0f);
+
+    const auto box = valueBoxFor (control);
+    ui::drawValueBoxFrame (g, box, highlighted);
+    ui::drawFittedLabel (g, spec.valueToText (value), box.reduced (2.0f, 0.0f), 18.2f / 1.4f,
+                         juce::Colours::white.withAlpha (module.bypassed ? 0.4f : 0.88f),
+                         juce::Justification::centred, juce::Font::plain);
+}
+
+void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int p,
+                        bool highlighted)
+{
+    const auto& spec = getParameterSpec (module.kind, p);
+    const auto n = countsOf (module);
+    const auto v = getControlInteractionBounds (module.kind, p, n.buttons, n.channels);
+    const bool twoChoice = spec.choices.size() == 2;
+    const float value = shownValue (module, p);
+    const bool on =
+        twoChoice && (module.kind == slew && p == slewLinkParameter ? value < 0.5f : value > 0.5f);
+
+    ui::drawValueBoxFrame (g, v, highlighted);
+    if (on)
+    {
+        g.setColour (state.moduleColour.withAlpha (0.17f));
+        g.fillRoundedRectangle (v, 4.0f);
+        g.setColour (state.moduleColour.withAlpha (0.8f));
+        g.drawRoundedRectangle (v.reduced (0.5f), 4.0f, 1.0f);
+    }
+    const Rect text (v.getX() + 4.0f, v.getY(),
+                     std::max (v.getWidth() - (twoChoice ? 0.0f : 14.0f), 0.0f) - 8.0f, v.getHeight());
+    ui::drawFittedLabel (g, getParameterCaption (spec.valueToText (value), state.labelStyle), text,
+                         19.6f / 1.4f, panelColour::text.withAlpha (module.bypassed ? 0.3f : 0.88f),
+                         juce::Justification::centred, juce::Font::plain);
+    if (! twoChoice)
+    {
+        const juce::Point<float> tip { v.getRight() - 7.0f, v.getCentreY() };
+        juce::Path arrow;
+        arrow.addTriangle (tip.x - 2.5f, tip.y - 1.5f, tip.x + 2.5f, tip.y - 1.5f, tip.x, tip.y + 2.0f);
+        g.setColour (juce::Colours::white.withAlpha (module.bypassed ? 0.24f : 0.48f));
+        g.fillPath (arrow);
+    }
+}
+
+void paintSegmentsSlot (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int p,
+                        bool enabled)
+{
+    const auto& spec = getParameterSpec (module.kind, p);
+    const auto n = countsOf (module);
+    const int count = spec.choices.size();
+    const int current = (int) std::lround (shownValue (module, p));
+    const bool horizontal = isButtonControl (module.kind, p);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto segment = getChoiceSegmentBounds (module.kind, p, i, n.channels);
+        if (segment.isEmpty() || ! isAreaVisible (g, state, segment))
+            continue;
+        const bool hovered = enabled && ! module.bypassed && segment.contains (state.hoverPoint);
+        paintSegmentButton (g, segment, getParameterCaption (spec.choices[i], state.labelStyle),
+                            state.moduleColour, horizontal, i == 0, i == count - 1,
+                            i == current ? 1.0f : 0.0f, hovered, false, enabled && ! module.bypassed);
+    }
+}
+
+void paintIcon (juce::Graphics& g, int icon, Rect area)
+{
+    if (auto drawable = ui::makeIconPath (icon))
+        drawable->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+}
+} // namespace
+
+int shownParameterForSlot (const ModuleRecord& module, int slot)
+{
+    const auto* d = getModuleDescriptor (module);
+    if (d == nullptr || slot < 0 || slot >= (int) d->parameters.size() || hasNoSlot (module, slot))
+        return -1;
+    int p = slot;
+    if (const int k = syncControlIndex (module.kind); k >= 0)
+    {
+        if (slot == k || slot == k + 1)
+            return -1;
+        if (slot == 0 && module.values[(size_t) k] > 0.5f)
+            p = k + 1;
+    }
+    return isControlVisible (module.kind, p) ? p : -1;
+}
+
+void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const auto* d = getModuleDescriptor (module);
+    if (d == nullptr)
+        return;
+    for (int slot = 0; slot < (int) d->parameters.size(); ++slot)
+    {
+        const int p = shownParameterForSlot (module, slot);
+        if (p < 0)
+            continue;
+        const auto control = controlBounds (module, p);
+        if (control.isEmpty() || ! isAreaVisible (g, state, control.expanded (2.0f)))
+            continue;
+
+        const bool enabled = true;
+        const bool highlighted = enabled && ! module.bypassed && control.contains (state.hoverPoint);
+        if (module.kind == kind::springReverb && p == springReverbModule::noiseEnvelope)
+        {
+            const auto button = getSpringReverbBadgeBounds();
+            paintNoteButton (g, button, state.moduleColour, module.values[(size_t) p] > 0.5f,
+                             ! module.bypassed && button.contains (state.hoverPoint), false, false);
+            continue;
+        }
+        paintCaption (g, module, p, getParameterSpec (module.kind, p).name, enabled, state.labelStyle);
+        if (isSwitchControl (module.kind, p))
+            paintSegmentsSlot (g, module, state, p, enabled);
+        else if (isDiscreteChoiceControl (module.kind, p) || isButtonControl (module.kind, p))
+            paintSelectorSlot (g, module, state, p, highlighted);
+        else
+            paintKnobSlot (g, module, *d, state, slot, p, control, highlighted);
+    }
+
+    // The tempo-sync toggle on the first knob; the Decimator's sync lives in its own switch.
+    if (const int k = syncControlIndex (module.kind); k >= 0 && module.kind != kind::decimator)
+    {
+        const auto button = getKnobModBadgeBounds (module.kind);
+        if (! button.isEmpty() && isAreaVisible (g, state, button))
+            paintNoteButton (g, button, state.moduleColour, module.values[(size_t) k] > 0.5f,
+                             ! module.bypassed && button.contains (state.hoverPoint), false, false);
+    }
+}
+
+void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const auto* d = getModuleDescriptor (module);
+    if (d == nullptr || module.minimized)
+        return;
+    const auto n = countsOf (module);
+    for (int j = 0; j < (int) d->parameters.size(); ++j)
+    {
+        if (! isControlVisible (module.kind, j))
+            continue;
+        const bool locked = module.locked[(size_t) j];
+        const bool learning = state.learningParameter == j;
+        const int cc = module.midiCC[(size_t) j];
+        const bool slotShown =
+            shownParameterForSlot (module, j) == j
+            || (syncControlIndex (module.kind) >= 0 && j == syncControlIndex (module.kind) + 1
+                && shownParameterForSlot (module, 0) == j);
+        const bool lockShown = ! module.padNotesLocked && slotShown && (locked || state.parameterMode == 1);
+        if (! lockShown && cc < 0 && ! learning && state.parameterMode == 0)
+            continue;
+        const auto control = getControlBoundsWithLabels (module.kind, j, n.steps, n.buttons, n.channels);
+        if (control.isEmpty() || ! isAreaVisible (g, state, control.expanded (2.0f)))
+            continue;
+
+        if (lockShown)
+        {
+            const auto ink =
+                isTestEquipmentKind (module.kind) ? panelColour::instrumentInk : panelColour::text;
+            const float alpha = module.bypassed ? 0.25f : (locked || state.parameterMode != 1 ? 0.9f : 0.3f);
+            g.setColour (ink.withAlpha (alpha));
+            paintIcon (g, locked ? ui::Icon::lock : ui::Icon::unlock,
+                       Rect (control.getRight() - 16.0f, control.getY(), 16.0f, 16.0f));
+        }
+        if (state.parameterMode == 2 || cc >= 0 || learning)
+        {
+            g.setColour (panelColour::learnBlue.withAlpha ((juce::uint8) 0xCC));
+            g.drawRoundedRectangle (control.expanded (1.0f), 3.0f, 1.5f);
+        }
+        if (cc >= 0 || learning)
+        {
+            const Rect badge (control.getCentreX() - 24.0f, control.getBottom() - 12.0f, 48.0f, 14.0f);
+            g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xCC));
+            g.fillRoundedRectangle (badge, 3.0f);
+            g.setColour (panelColour::learnBlue);
+            g.setFont (torvel::makeEmbeddedFont (12.6f, juce::Font::plain));
+            g.drawFittedText (learning ? juce::String ("Learning...") : "CC " + juce::String (cc),
+                              badge.getSmallestIntegerContainer(), juce::Justification::centredLeft, 1,
+                              0.75f);
+        }
+    }
+}
+
+void paintSegmentButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text,
+                         juce::Colour colour, bool horizontal, bool first, bool last, float selected,
+                         bool hovered, bool pressed, bool enabled)
+{
+    const auto shape = horizontal ? area.reduced (0.0f, 0.5f) : area.reduced (0.5f, 0.0f);
+    juce::Path path;
+    path.addRoundedRectangle (shape.getX(), shape.getY(), shape.getWidth(), shape.getHeight(), 6.0f, 6.0f,
+                              first, horizontal ? last : first, horizontal ? first : last, last);
+
+    const auto fill = panelColour::text.withAlpha (hovered ? 0.08f : 0.025f)
+                          .interpolatedWith (colour.withAlpha (enabled ? 0.3f : 0.08f), selected);
+    g.setColour (fill);
+    g.fillPath (path);
+    g.setColour (panelColour::dimText.withAlpha (enabled ? 0.4f : 0.2f)
+                     .interpolatedWith (colour.withAlpha (enabled ? 0.95f : 0.2f), selected));
+    g.strokePath (path, juce::PathStrokeType (1.2f));
+    if (pressed)
+    {
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x1F));
+        g.fillPath (path);
+    }
+    const auto lift = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - v) / 1.15f); };
+    const juce::Colour segmentText (lift (colour.getRed()), lift (colour.getGreen()),
+                                    lift (colour.getBlue()));
+    ui::drawFittedLabel (
+        g, ui::tightenUnitSuffix (text),
+        Rect (area.getX() + 4.0f, area.getY(), area.getWidth() - 8.0f, area.getHeight())
+            .getSmallestIntegerContainer()
+            .toFloat(),
+        19.6f / 1.4f,
+        panelColour::text.interpolatedWith (segmentText, selected).withAlpha (enabled ? 1.0f : 0.3f),
+        juce::Justification::centred, juce::Font::plain);
+}
+} // namespace nodewharf

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "canvas/drawing/ModulePaintState.h"
+
+namespace nodewharf
+{
+// A module's controls, one slot per parameter the face shows: a knob with its value box, a selector box or
+// a row of option segments, with its caption, hover state and the live value of a patched modulation input;
+// then the lock and MIDI-learn marks over them. Module units; message thread.
+
+/** The parameter slot `slot` shows, or -1 when the slot is not drawn: the kinds' hidden parameters, run and
+    clock-source switches, the members of a tempo-sync pair (slot 0 shows the division while synced) and the
+    parameters the face keeps off its panel. */
+int shownParameterForSlot (const ModuleRecord& module, int slot);
+
+/** Every shown control of the module. */
+void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
+
+/** The lock marks (lock editing, locked parameters) and the MIDI-learn outline and badge of every control. */
+void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
+
+/** One segment of a row (`horizontal`) or column of segments, rounded only at the outer ends; `selected`
+    0..1 fades it into the segment colour. */
+void paintSegmentButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text,
+                         juce::Colour colour, bool horizontal, bool first, bool last, float selected,
+                         bool hovered, bool pressed, bool enabled);
+} // namespace nodewharf

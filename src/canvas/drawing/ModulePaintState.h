@@ -1,0 +1,88 @@
+#pragma once
+
+#include "document/ModuleRecord.h"
+#include "faces/model/DisplaySnapshot.h"
+#include "faces/model/FaceValues.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+namespace nodewharf
+{
+/** The colours of a module's panel. */
+namespace panelColour
+{
+inline const juce::Colour base { 0xFF20242B };
+inline const juce::Colour instrumentHeader { 0xFF465048 };
+inline const juce::Colour bypass { 0xFF707780 };
+inline const juce::Colour lightTitle { 0xFFE0E2D5 };
+inline const juce::Colour text { 0xFFECE8DF };
+inline const juce::Colour dimText { 0xFFA2AAB3 };
+inline const juce::Colour accent { 0xFFF2CE7C };
+inline const juce::Colour learnBlue { 0xFF6495ED };
+inline const juce::Colour instrumentInk { 0xFF303632 };
+inline const juce::Colour modulation { 0xFFBCA5EB };
+inline const juce::Colour audioSocket { 0xFFEFB082 };
+inline const juce::Colour controlSocket { 0xFFBCA5EB };
+inline const juce::Colour gateSocket { 0xFF8DD5BD };
+} // namespace panelColour
+
+/** A socket of a module on the canvas. */
+struct SocketHighlight
+{
+    int port = -1;
+    bool isOutput = false;
+};
+
+/** What the canvas knows about one module while it paints it, besides the record: the pointer, the
+    selection, the learn and lock modes, the live data and the part to repaint. The module painters read
+    nothing else of the canvas. */
+struct ModulePaintState
+{
+    /** The record's descriptor colour, or the bypass colour; filled in by `makeModulePaintState`. */
+    juce::Colour moduleColour = panelColour::bypass;
+    bool selected = false;
+    /** The pointer is over the module. */
+    bool hovered = false;
+    /** The pointer in module units while it hovers this module with an editing tool, else (-1, -1). */
+    juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    /** The canvas zoom, so that the selection outline stays two screen pixels wide. */
+    float zoom = 1.0f;
+    int labelStyle = labelStyle::descriptive;
+    /** The canvas shows live data. */
+    bool liveDisplay = false;
+    /** Modulation rings and bars for patched modulation inputs. */
+    bool showModulation = true;
+    /** The parameter the canvas is learning a MIDI controller for on this module, -1 for none. */
+    int learningParameter = -1;
+    /** 0 normal, 1 lock editing, 2 MIDI learn. */
+    int parameterMode = 0;
+    /** Bit n set while input n has a cable. */
+    uint32_t patchedInputs = 0;
+    /** The socket under the pointer on this module. */
+    SocketHighlight hoveredSocket;
+    /** The module's live snapshot (the shared empty one when it has none). */
+    const ModuleDisplaySnapshot* snapshot = &emptyModuleDisplaySnapshot();
+    /** Only what meets this rectangle (module units) is drawn; none draws everything the clip allows. */
+    std::optional<juce::Rectangle<float>> limit;
+
+    /** The snapshot holds live data for this module. */
+    bool hasLiveData (const ModuleRecord& module) const
+    {
+        return liveDisplay && snapshot->moduleId == module.id && snapshot->moduleId != 0 && ! module.bypassed;
+    }
+
+    bool isPatched (int input) const
+    {
+        return input >= 0 && input < 32 && ((patchedInputs >> input) & 1u) != 0;
+    }
+};
+
+/** A state with the module's colour set from its record and descriptor. */
+ModulePaintState makeModulePaintState (const ModuleRecord& module);
+
+/** True when the area (module units) meets the limit and the clip region: the test every painter makes
+    before it draws an element. */
+bool isAreaVisible (juce::Graphics& g, const ModulePaintState& state, juce::Rectangle<float> area);
+} // namespace nodewharf

@@ -1,0 +1,152 @@
+#include "canvas/display/FaceRepaintRegions.h"
+
+#include "catalogue/KindTraits.h"
+#include "catalogue/entries/ReverbIndexes.h"
+#include "document/DefaultPatches.h"
+#include "document/RecordHelpers.h"
+#include "faces/model/ControlBounds.h"
+#include "faces/model/PanelGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+ModuleDisplaySnapshot snapshotOf (const ModuleRecord& module)
+{
+    ModuleDisplaySnapshot s;
+    s.moduleId = module.id;
+    s.instanceToken = module.instanceToken;
+    return s;
+}
+
+std::vector<Rect> regionsOf (const RepaintRegions& r)
+{
+    return { r.areas.begin(), r.areas.begin() + r.count };
+}
+
+RepaintContext liveContext (uint32_t patched = 0)
+{
+    RepaintContext c;
+    c.live = c.wasLive = true;
+    c.patchedInputs = patched;
+    return c;
+}
+
+TEST (FaceRepaintRegions, AStepSequencerRepaintsTheCellsItLeavesAndEnters)
+{
+    auto module = makeModuleRecord (kind::stepSequencer, 1, {});
+    module.values[(size_t) runControlIndex (module.kind)] = 1.0f;
+    const int host = hostPositionControlIndex (module.kind);
+    ASSERT_GE (host, 0);
+    auto prev = snapshotOf (module), cur = prev;
+    prev.state = 3;
+    cur.state = 4;
+
+    const auto moved = regionsOf (faceRepaintRegions (module, prev, cur, liveContext()));
+    ASSERT_EQ (moved.size(), 2u);
+    EXPECT_EQ (moved[0], Rect (12.0f + 51.5f * 3.0f, 100.0f, 47.5f, 43.0f));
+    EXPECT_EQ (moved[1], Rect (12.0f + 51.5f * 4.0f, 100.0f, 47.5f, 43.0f));
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (module, cur, cur, liveContext())).empty());
+
+    // Following a stopped host transport it shows no step, unless its clock input is patched.
+    module.values[(size_t) host] = 1.0f;
+    EXPECT_EQ (clockedStepShown (module, cur, false, 0), -1);
+    EXPECT_EQ (clockedStepShown (module, cur, false, 1u), 4);
+    EXPECT_EQ (clockedStepShown (module, cur, true, 0), 4);
+    module.bypassed = true;
+    EXPECT_EQ (clockedStepShown (module, cur, true, 0), -1);
+}
+
+TEST (FaceRepaintRegions, SomeModulesAreNeverRepainted)
+{
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        bool bypassed, minimized;
+        uint32_t patched;
+    };
+    const Case cases[] = {
+        { "bypassed", kind::oscillator, true, false, ~0u },
+        { "minimized", kind::oscillator, false, true, ~0u },
+        { "an external module", kind::externalModule, false, false, ~0u },
+        { "a room reverb without modulation", kind::roomReverb, false, false, 0u },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto module = makeModuleRecord (c.kind, 1, {});
+        module.bypassed = c.bypassed;
+        module.minimized = c.minimized;
+        auto prev = snapshotOf (module), cur = prev;
+        cur.position = 0.5f;
+        cur.stepValues.fill (1.0f);
+        EXPECT_EQ (faceRepaintRegions (module, prev, cur, liveContext (c.patched)).count, 0);
+    }
+}
+
+TEST (FaceRepaintRegions, WavesAndMetersRepaintTheirDisplayOnlyWhenTheyMove)
+{
+    const auto oscillator = makeModuleRecord (kind::oscillator, 1, {});
+    auto prev = snapshotOf (oscillator), cur = prev;
+    EXPECT_EQ (faceRepaintRegions (oscillator, prev, cur, liveContext()).count, 0);
+    cur.position = 0.25f;
+    const auto moved = regionsOf (faceRepaintRegions (oscillator, prev, cur, liveContext()));
+    ASSERT_EQ (moved.size(), 1u);
+    EXPECT_EQ (moved[0], getDisplayBounds (oscillator.kind, 2, 4));
+
+    const auto output = makeModuleRecord (kind::output, 2, {});
+    auto quiet = snapshotOf (output), loud = quiet;
+    loud.peakLeft = 0.0005f;
+    EXPECT_EQ (faceRepaintRegions (output, quiet, loud, liveContext()).count, 0) << "below 0.001";
+    loud.peakLeft = 0.5f;
+    EXPECT_EQ (faceRepaintRegions (output, quiet, loud, liveContext()).count, 1);
+
+    // A block that is new against the empty one counts as changed once.
+    auto adsr = makeModuleRecord (kind::adsr, 3, {});
+    auto context = liveContext();
+    context.wasLive = false;
+    EXPECT_EQ (faceRepaintRegions (adsr, emptyModuleDisplaySnapshot(), snapshotOf (adsr), context).count, 1);
+}
+
+TEST (FaceRepaintRegions, ALiveModulationRepaintsOnlyTheControlItDrives)
+{
+    const auto lfo = makeModuleRecord (kind::lfo, 1, {});
+    const auto& d = *getModuleDescriptor (lfo);
+    int input = -1;
+    for (int k = 0; k < (int) d.inputs.size() && input < 0; ++k)
+        if (d.inputs[(size_t) k].modulatedParameter >= 0)
+            input = k;
+    ASSERT_GE (input, 0);
+    const auto driven = getControlBounds (lfo.kind, d.inputs[(size_t) input].modulatedParameter, 32, 4, 0);
+
+    auto prev = snapshotOf (lfo), cur = prev;
+    cur.stepValues[(size_t) input] = 0.7f;
+    const auto patched = 1u << input;
+    const auto moved = regionsOf (faceRepaintRegions (lfo, prev, cur, liveContext (patched)));
+    EXPECT_NE (std::find (moved.begin(), moved.end(), driven), moved.end());
+
+    const auto still = regionsOf (faceRepaintRegions (lfo, cur, cur, liveContext (patched)));
+    EXPECT_EQ (std::find (still.begin(), still.end(), driven), still.end());
+    const auto unpatched = regionsOf (faceRepaintRegions (lfo, prev, cur, liveContext (0)));
+    EXPECT_EQ (std::find (unpatched.begin(), unpatched.end(), driven), unpatched.end());
+}
+
+TEST (FaceRepaintRegions, TheHallReverbRepaintsItsDisplayAndReverseTimeWhenItTurnsRound)
+{
+    using namespace hallReverbModule;
+    auto module = makeModuleRecord (kind::hallReverb, 1, {});
+    auto prev = snapshotOf (module), cur = prev;
+    cur.stepValues[reverseIn] = 1.0f;
+    const auto flipped = regionsOf (faceRepaintRegions (module, prev, cur, liveContext (1u << reverseIn)));
+    ASSERT_EQ (flipped.size(), 2u);
+    EXPECT_EQ (flipped[0], getDisplayBounds (module.kind, 2, 4));
+    EXPECT_EQ (flipped[1], getControlBounds (module.kind, reverseTime, 32, 4, 0));
+    EXPECT_EQ (faceRepaintRegions (module, cur, cur, liveContext (1u << reverseIn)).count, 0);
+}
+} // namespace
+} // namespace nodewharf

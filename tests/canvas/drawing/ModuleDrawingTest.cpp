@@ -1,0 +1,356 @@
+#include "canvas/drawing/ModuleContents.h"
+#include "canvas/drawing/ModuleControls.h"
+#include "canvas/drawing/ModuleFrame.h"
+#include "canvas/drawing/ModuleSockets.h"
+
+#include "catalogue/KindTraits.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/ReverbIndexes.h"
+#include "document/DefaultPatches.h"
+#include "document/ModuleGeometry.h"
+#include "document/RecordHelpers.h"
+#include "faces/model/ControlBounds.h"
+#include "faces/model/ControlPredicates.h"
+#include "faces/model/ControlWidgets.h"
+#include "faces/model/FaceValues.h"
+#include "faces/model/SocketLabels.h"
+#include "faces/model/SocketLayout.h"
+#include "support/PixelProbes.h"
+#include "support/RecordingGraphicsContext.h"
+
+#include <gtest/gtest.h>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+using Recorder = test::RecordingGraphicsContext;
+
+/** One module painted at the origin at zoom 1 into a recording context. */
+struct PaintedModule
+{
+    explicit PaintedModule (const ModuleRecord& m, ModulePaintState s = {}, float zoom = 1.0f,
+                            juce::Point<float> origin = { 40.0f, 40.0f })
+        : module (m)
+        , state (s)
+        , recorder (4000, 4000)
+    {
+        if (state.snapshot == nullptr)
+            state.snapshot = &emptyModuleDisplaySnapshot();
+        state.moduleColour = makeModulePaintState (module).moduleColour;
+        state.zoom = zoom;
+        juce::Graphics g (recorder);
+        g.addTransform (juce::AffineTransform::scale (zoom));
+        paintModuleContents (g, module, state, origin);
+        toDevice =
+            juce::AffineTransform::scale (moduleScaleForKind (module.kind)).translated (origin).scaled (zoom);
+    }
+
+    /** A text that reads `text` (or its start, cut short with an ellipsis) centred inside `area`. */
+    const Recorder::Entry* textIn (const juce::String& text, Rect area) const
+    {
+        const auto device = area.transformedBy (toDevice).expanded (2.0f);
+        for (const auto* entry : recorder.texts())
+        {
+            const auto& shown = entry->text;
+            const bool reads = shown == text
+                               || (shown.endsWith ("...") && shown.length() > 3
+                                   && text.startsWith (shown.dropLastCharacters (3)));
+            if (reads && device.contains (entry->bounds.getCentre()))
+                return entry;
+        }
+        return nullptr;
+    }
+
+    ModuleRecord module;
+    ModulePaintState state;
+    Recorder recorder;
+    juce::AffineTransform toDevice;
+};
+
+std::vector<ModuleRecord> everyKind()
+{
+    std::vector<ModuleRecord> modules;
+    for (Kind k = 0; k <= kind::last; ++k)
+    {
+        auto m = makeModuleRecord (k, k + 1, {});
+        if (getModuleDescriptor (m) != nullptr)
+            modules.push_back (m);
+    }
+    return modules;
+}
+
+Rect valueBoxOf (Rect control)
+{
+    const float h = control.getHeight();
+    return { control.getCentreX() - 38.0f, control.getY() + (h >= 100.0f && h <= 108.0f ? 88.0f : h - 20.0f),
+             76.0f, 20.0f };
+}
+
+TEST (ModuleDrawing, EveryKindDrawsItsTitleControlsAndSockets)
+{
+    for (const auto& module : everyKind())
+    {
+        const auto& d = *getModuleDescriptor (module);
+        SCOPED_TRACE (d.name);
+        const PaintedModule painted (module);
+
+        EXPECT_NE (painted.textIn (d.name, { 0.0f, 0.0f, getModuleSize (module).width, 37.0f }), nullptr);
+
+        const auto steps = (int) std::lround (module.values[1]);
+        for (int slot = 0; slot < (int) d.parameters.size(); ++slot)
+        {
+            const int p = shownParameterForSlot (module, slot);
+            if (p < 0)
+                continue;
+            const auto control =
+                getControlBounds (module.kind, p, steps, module.buttons, module.getInputCount());
+            const auto caption = getControlCaptionBounds (module.kind, p, steps, module.getInputCount());
+            if (control.isEmpty() || caption.isEmpty() || isTestEquipmentKind (module.kind)
+                || (module.kind == kind::springReverb && p == springReverbModule::noiseEnvelope))
+                continue;
+            SCOPED_TRACE (d.parameters[(size_t) p].name);
+            const auto name =
+                getParameterCaption (getParameterSpec (module.kind, p).name, labelStyle::descriptive);
+            EXPECT_NE (painted.textIn (name, caption), nullptr) << "caption";
+            if (! isSwitchControl (module.kind, p) && ! isDiscreteChoiceControl (module.kind, p)
+                && ! isButtonControl (module.kind, p))
+            {
+                const auto& spec = getParameterSpec (module.kind, p);
+                EXPECT_NE (
+                    painted.textIn (spec.valueToText (module.values[(size_t) p]), valueBoxOf (control)),
+                    nullptr)
+                    << "value";
+            }
+        }
+
+        for (const bool isOutput : { false, true })
+        {
+            const auto& ports = isOutput ? d.outputs : d.inputs;
+            for (int port = 0; port < (int) ports.size(); ++port)
+            {
+                if (! isOutput && ! isInputSocketShown (module, port))
+                    continue;
+                const auto label = getSocketLabelBounds (module, port, isOutput);
+                if (label.isEmpty() || module.kind == kind::snapshotSwitch)
+                    continue;
+                SCOPED_TRACE (ports[(size_t) port].name);
+                const auto text = getCompactSocketLabel (d, ports[(size_t) port], labelStyle::descriptive,
+                                                         label.getWidth());
+                EXPECT_NE (painted.textIn (text, label.withSizeKeepingCentre (label.getWidth(), 16.0f)),
+                           nullptr)
+                    << painted.recorder.describe();
+            }
+        }
+    }
+}
+
+TEST (ModuleDrawing, ATempoSyncedModuleShowsItsDivisionInTheFirstSlot)
+{
+    auto lfo = makeModuleRecord (kind::lfo, 1, {});
+    const int k = syncControlIndex (lfo.kind);
+    ASSERT_GE (k, 0);
+    EXPECT_EQ (shownParameterForSlot (lfo, 0), 0);
+    lfo.values[(size_t) k] = 1.0f;
+    EXPECT_EQ (shownParameterForSlot (lfo, 0), k + 1);
+    EXPECT_EQ (shownParameterForSlot (lfo, k), -1);
+    EXPECT_EQ (shownParameterForSlot (lfo, k + 1), -1);
+    EXPECT_EQ (shownParameterForSlot (lfo, runControlIndex (lfo.kind)), -1);
+}
+
+TEST (ModuleDrawing, BypassedModulesTurnGreyWithLightTitlesAndHalfBrightJacks)
+{
+    auto module = makeModuleRecord (kind::oscillator, 1, {});
+    const auto& d = *getModuleDescriptor (module);
+    module.bypassed = true;
+    const PaintedModule painted (module);
+
+    const auto* title = painted.textIn (d.name, { 0.0f, 0.0f, 400.0f, 37.0f });
+    ASSERT_NE (title, nullptr);
+    EXPECT_EQ (title->colour, panelColour::lightTitle);
+    EXPECT_FALSE (painted.recorder.fillsOfColour (panelColour::bypass.withAlpha (0.6f)).empty()) << "outline";
+    EXPECT_TRUE (painted.recorder.fillsOfColour (juce::Colour (d.colour).withAlpha (0.6f)).empty());
+    EXPECT_NE (painted.recorder.findText ("BYPASSED"), nullptr);
+    EXPECT_EQ (socketColour (Signal::audio, true).getAlpha(), 128);
+
+    // Captions keep alpha 0xF2 so that a bypassed module stays readable.
+    const auto label = getSocketLabelBounds (module, 0, true);
+    const auto* caption =
+        painted.textIn (getCompactSocketLabel (d, d.outputs[0], labelStyle::descriptive, label.getWidth()),
+                        label.withSizeKeepingCentre (label.getWidth(), 16.0f));
+    ASSERT_NE (caption, nullptr);
+    EXPECT_EQ (caption->colour.getAlpha(), 0xF2);
+}
+
+TEST (ModuleDrawing, MinimizedModulesShowNoFaceOrControls)
+{
+    auto module = makeModuleRecord (kind::lfo, 1, {});
+    module.minimized = true;
+    const PaintedModule painted (module);
+    const auto& d = *getModuleDescriptor (module);
+    EXPECT_NE (painted.textIn (d.name, { 0.0f, 0.0f, 400.0f, 37.0f }), nullptr);
+    for (const auto& p : d.parameters)
+        EXPECT_EQ (painted.recorder.findText (p.name), nullptr) << p.name;
+    EXPECT_NE (painted.recorder.findText ("INPUTS"), nullptr);
+}
+
+TEST (ModuleDrawing, SelectionOutlineIsTwoScreenPixelsAtAnyZoom)
+{
+    for (const Kind k : { kind::oscillator, kind::bk2107, kind::euclidean })
+        for (const float zoom : { 0.1f, 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (k) + " at zoom " + juce::String (zoom));
+            const auto module = makeModuleRecord (k, 1, {});
+            ModulePaintState state;
+            state.selected = true;
+            const juce::Point<float> origin { 40.0f / zoom, 40.0f / zoom };
+            const PaintedModule painted (module, state, zoom, origin);
+            const auto outlines =
+                painted.recorder.fillsOfColour (panelColour::accent.withAlpha ((juce::uint8) 0xE6));
+            ASSERT_EQ (outlines.size(), 1u);
+            const auto panel = Rect (getModuleSize (module).width, getModuleSize (module).height)
+                                   .transformedBy (painted.toDevice);
+            // A stroke t wide round the rectangle grown by t: from t / 2 to 3t / 2 outside, t being 2 pixels.
+            EXPECT_NEAR (panel.getX() - outlines[0]->bounds.getX(), 3.0f, 0.25f);
+            EXPECT_NEAR (outlines[0]->bounds.getBottom() - panel.getBottom(), 3.0f, 0.25f);
+        }
+}
+
+TEST (ModuleDrawing, LearnAndLockMarks)
+{
+    const auto lfo = makeModuleRecord (kind::lfo, 1, {});
+    const int p = shownParameterForSlot (lfo, 1);
+    ASSERT_GE (p, 0);
+    const auto learnOutline = panelColour::learnBlue.withAlpha ((juce::uint8) 0xCC);
+
+    {
+        auto module = lfo;
+        module.midiCC[(size_t) p] = 74;
+        const PaintedModule painted (module);
+        EXPECT_NE (painted.recorder.findText ("CC 74"), nullptr);
+        EXPECT_EQ (painted.recorder.fillsOfColour (learnOutline).size(), 1u);
+    }
+    {
+        ModulePaintState state;
+        state.learningParameter = p;
+        const PaintedModule painted (lfo, state);
+        EXPECT_NE (painted.recorder.findText ("Learning..."), nullptr);
+    }
+    {
+        // Lock editing: an open lock at 0.3 on every shown control, a closed one at 0.9 on locked ones.
+        auto module = lfo;
+        module.locked[(size_t) p] = true;
+        ModulePaintState state;
+        state.parameterMode = 1;
+        const PaintedModule painted (module, state);
+        const auto open = painted.recorder.fillsOfColour (panelColour::text.withAlpha (0.3f));
+        const auto closed = painted.recorder.fillsOfColour (panelColour::text.withAlpha (0.9f));
+        EXPECT_EQ (closed.size(), 1u);
+        EXPECT_GE (open.size(), 2u);
+        EXPECT_TRUE (painted.recorder.fillsOfColour (learnOutline).empty());
+    }
+    {
+        const PaintedModule painted (lfo);
+        EXPECT_TRUE (painted.recorder.fillsOfColour (panelColour::text.withAlpha (0.3f)).empty());
+        EXPECT_EQ (painted.recorder.findText ("Learning..."), nullptr);
+    }
+}
+
+TEST (ModuleDrawing, SnapshotSwitchShowsOnlyItsSavedTriggers)
+{
+    using namespace snapshotSwitchModule;
+    auto module = makeModuleRecord (kind::snapshotSwitch, 1, {});
+    module.snapshotSlotMask = (1u << 0) | (1u << 7);
+    module.snapshotSlotCount = 2;
+    const auto& d = *getModuleDescriptor (module);
+    int shown = 0;
+    for (int port = 0; port < (int) d.inputs.size(); ++port)
+        shown += isInputSocketShown (module, port) ? 1 : 0;
+    EXPECT_EQ (shown, 3);
+    EXPECT_TRUE (isInputSocketShown (module, 0));
+    EXPECT_TRUE (isInputSocketShown (module, 8)) << "slot 7 sits past the select input";
+    EXPECT_TRUE (isInputSocketShown (module, select));
+
+    const PaintedModule painted (module);
+    for (const auto* text : { "SELECT", "1", "8" })
+        EXPECT_NE (painted.recorder.findText (text), nullptr) << text;
+}
+
+TEST (ModuleDrawing, ARepaintInsideTheBodyRefillsOnlyTheBody)
+{
+    const auto module = makeModuleRecord (kind::oscillator, 1, {});
+    const auto size = getModuleSize (module);
+    Recorder recorder (2000, 2000);
+    {
+        juce::Graphics g (recorder);
+        g.reduceClipRegion (Rect (20.0f, 60.0f, size.width - 40.0f, 30.0f).getSmallestIntegerContainer());
+        paintModuleFrame (g, module, makeModulePaintState (module));
+    }
+    ASSERT_EQ (recorder.fills().size(), 1u);
+    EXPECT_TRUE (recorder.fills()[0]->gradient);
+}
+
+TEST (ModuleDrawing, ALimitKeepsEverythingElseUndrawn)
+{
+    const auto module = makeModuleRecord (kind::lfo, 1, {});
+    ModulePaintState state;
+    const auto label = getSocketLabelBounds (module, 0, true);
+    state.limit = label.expanded (2.0f);
+    const PaintedModule painted (module, state);
+    const auto& d = *getModuleDescriptor (module);
+    EXPECT_EQ (painted.recorder.findText (d.name), nullptr);
+    EXPECT_TRUE (painted.toDevice.getTranslationX() > 0.0f);
+    for (const auto* text : painted.recorder.texts())
+        EXPECT_TRUE (
+            label.transformedBy (painted.toDevice).expanded (4.0f).contains (text->bounds.getCentre()))
+            << text->text;
+}
+
+TEST (ModuleDrawing, AScaledImageHoldsThePanelAtItsScale)
+{
+    // Module images are software images at device pixels; a display scale above 1 reaches the painters as a
+    // scaled transform.
+    for (const Kind k : { kind::lfo, kind::bk2107 })
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (k) + " at scale " + juce::String (scale));
+            const auto module = makeModuleRecord (k, 1, {});
+            const auto size = getModuleScaledSize (module);
+            const auto image = test::paintImage (
+                (int) std::ceil ((size.width + 8.0f) * scale), (int) std::ceil ((size.height + 8.0f) * scale),
+                [&] (juce::Graphics& g)
+                {
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    paintModuleContents (g, module, makeModulePaintState (module));
+                });
+            const auto painted = test::paintedBounds (image);
+            EXPECT_EQ (painted.getX(), 0);
+            EXPECT_EQ (painted.getY(), 0);
+            // The shadow reaches 2 right and 4 down of a panel that has one.
+            const float shadowRight = isTestEquipmentKind (k) ? 0.0f : 2.0f;
+            EXPECT_NEAR ((float) painted.getRight(), (size.width + shadowRight) * scale, 1.5f);
+            EXPECT_NEAR ((float) painted.getBottom(),
+                         (size.height + (isTestEquipmentKind (k) ? 0.0f : 4.0f)) * scale, 1.5f);
+        }
+}
+
+TEST (ModuleDrawing, MeterFraction)
+{
+    struct Case
+    {
+        const char* what;
+        float gain, fraction;
+    };
+    const Case cases[] = {
+        { "silence", 0.0f, 0.0f }, { "-60 dB", 0.001f, 0.0f },   { "-30 dB", 0.0316228f, 0.5f },
+        { "0 dB", 1.0f, 1.0f },    { "above 0 dB", 4.0f, 1.0f }, { "negative", -1.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_NEAR (meterFraction (c.gain), c.fraction, 1.0e-4f);
+    }
+}
+} // namespace
+} // namespace nodewharf

@@ -84,9 +84,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
 
     buildTopBar();
 
-    const auto labels = port.getPatchLabelsMode();
-    canvas.setPatchLabels (labels);
-    moduleBrowser.setPatchLabelStyle (labels);
+    applyPatchLabelStyle (port.getPatchLabelsMode());
 
     addChildComponent (presetBrowser);
     addChildComponent (presetSaveWindow);

@@ -50,7 +50,10 @@ void NodewharfPluginWindow::modifierKeysChanged (const juce::ModifierKeys& modif
 void NodewharfPluginWindow::timerCallback (int timerId)
 {
     if (timerId == refreshTimerId)
+    {
         syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
+        maybeShowPatchLabelsPrompt();
+    }
 }
 
 void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)

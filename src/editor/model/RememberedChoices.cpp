@@ -50,19 +50,20 @@ std::optional<int> answerPatchLabelsPrompt (int result)
     return result == firstOption ? patchLabelsDescriptive : patchLabelsHardware;
 }
 
-PatchLabelsFirstRun::Action PatchLabelsFirstRun::tick (const Conditions& conditions, int storedMode)
+bool PatchLabelsFirstRun::tick (const Conditions& conditions)
 {
     if (promptDelayTicks < promptDelayThreshold)
         ++promptDelayTicks;
 
-    if (conditions.patchLabelStyle != patchLabelsNotChosen || patchLabelsPromptShown
-        || ! conditions.windowShowing || conditions.settingsPanelOpen || conditions.choiceDialogOpen
-        || conditions.anyModal || promptDelayTicks < promptDelayThreshold)
-        return Action::none;
+    return conditions.patchLabelStyle == patchLabelsNotChosen && ! patchLabelsPromptShown
+           && conditions.windowShowing && ! conditions.settingsPanelOpen && ! conditions.choiceDialogOpen
+           && ! conditions.anyModal && promptDelayTicks >= promptDelayThreshold;
+}
 
+PatchLabelsFirstRun::Action PatchLabelsFirstRun::decide (int storedMode)
+{
     if (storedMode != patchLabelsNotChosen)
         return Action::applyStored;
-
     patchLabelsPromptShown = true;
     return Action::showPrompt;
 }

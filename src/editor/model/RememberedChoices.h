@@ -94,14 +94,16 @@ public:
 
     enum class Action
     {
-        none,
         applyStored,
         showPrompt
     };
 
-    /** Message thread. Counts the tick, then decides; `storedMode` is the settings' style, read only when the
-        check is due. After `showPrompt` it asks nothing more for the window's life. */
-    Action tick (const Conditions& conditions, int storedMode);
+    /** Message thread. Counts the tick; true when the check is due now. */
+    bool tick (const Conditions& conditions);
+
+    /** When due: apply a stored style (`storedMode` not 0) or show the prompt, after which nothing is due for
+        the window's life. */
+    Action decide (int storedMode);
 
     bool promptShown() const noexcept { return patchLabelsPromptShown; }
 

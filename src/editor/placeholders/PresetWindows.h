@@ -3,7 +3,7 @@
 #include "editor/placeholders/PlaceholderPanel.h"
 
 // Stand-ins for the windows that cover the whole editor window while open, until each is built: the preset
-// browser, the preset save window, the notification list and the about window. Each starts hidden. Message
+// browser, the preset save window, and the notification list. Each starts hidden. Message
 // thread.
 
 namespace nodewharf::ui
@@ -39,15 +39,6 @@ class NotificationWindow : public nodewharf::ui::PlaceholderPanel
 public:
     NotificationWindow()
         : nodewharf::ui::PlaceholderPanel ("Notifications")
-    {
-    }
-};
-
-class AboutWindow : public nodewharf::ui::PlaceholderPanel
-{
-public:
-    AboutWindow()
-        : nodewharf::ui::PlaceholderPanel ("About")
     {
     }
 };

@@ -112,8 +112,11 @@ int firstActingTick (PatchLabelsFirstRun& firstRun, const PatchLabelsFirstRun::C
                      int storedMode, Action& action, int limit = 40)
 {
     for (int tick = 1; tick <= limit; ++tick)
-        if ((action = firstRun.tick (conditions, storedMode)) != Action::none)
+        if (firstRun.tick (conditions))
+        {
+            action = firstRun.decide (storedMode);
             return tick;
+        }
     return 0;
 }
 } // namespace
@@ -121,7 +124,7 @@ int firstActingTick (PatchLabelsFirstRun& firstRun, const PatchLabelsFirstRun::C
 TEST (PatchLabelsFirstRun, WaitsForTwelveTicksThenAsksOnce)
 {
     PatchLabelsFirstRun firstRun;
-    auto action = Action::none;
+    auto action = Action::showPrompt;
     EXPECT_EQ (firstActingTick (firstRun, quietWindow(), patchLabelsNotChosen, action), 12);
     EXPECT_EQ (action, Action::showPrompt);
     EXPECT_TRUE (firstRun.promptShown());
@@ -133,7 +136,7 @@ TEST (PatchLabelsFirstRun, StoredChoiceIsAppliedWithoutAsking)
     for (const auto stored : { patchLabelsDescriptive, patchLabelsHardware })
     {
         PatchLabelsFirstRun firstRun;
-        auto action = Action::none;
+        auto action = Action::showPrompt;
         EXPECT_EQ (firstActingTick (firstRun, quietWindow(), stored, action), 12);
         EXPECT_EQ (action, Action::applyStored);
         EXPECT_FALSE (firstRun.promptShown());
@@ -160,7 +163,7 @@ TEST (PatchLabelsFirstRun, EveryConditionHoldsThePromptBack)
         PatchLabelsFirstRun firstRun;
         auto blocked = quietWindow();
         c.block (blocked);
-        auto action = Action::none;
+        auto action = Action::showPrompt;
         EXPECT_EQ (firstActingTick (firstRun, blocked, patchLabelsNotChosen, action), 0);
         // The ticks kept counting meanwhile: the prompt opens on the first free tick.
         EXPECT_EQ (firstActingTick (firstRun, quietWindow(), patchLabelsNotChosen, action), 1);

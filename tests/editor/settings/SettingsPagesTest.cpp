@@ -1,3 +1,4 @@
+#include "editor/settings/CablesSettingsPage.h"
 #include "editor/settings/MpeSettingsPage.h"
 #include "editor/settings/TuningSettingsPage.h"
 
@@ -250,4 +251,31 @@ TEST (TuningSettingsPage, OpeningTheScalaFolderUsesAnArgumentVector)
     EXPECT_NE (openScalaFolder (root.getChildFile ("blocked/Scala"), starter), "");
     EXPECT_TRUE (started.isEmpty());
     root.deleteRecursively();
+}
+
+TEST (CablesSettingsPage, TicksTheCurrentLevelsAndReportsStoredIndices)
+{
+    CableStyle style;
+    style.opacity = 0.2f;
+    style.slack = 0.0f;
+    style.pickerMode = CableStyle::stripPicker;
+    std::vector<std::pair<juce::String, int>> chosen;
+    const auto page = buildCablesPage (style, [&] (const juce::String& key, int index)
+                                       { chosen.emplace_back (key, index); });
+
+    EXPECT_EQ (textsOf (page), juce::StringArray ({ "Thickness", "Opacity", "Slack", "Cable Picker" }));
+    const auto& opacity = *find (page, { "Opacity" })->subMenu;
+    EXPECT_EQ (textsOf (opacity), juce::StringArray ({ "Very Low", "Low", "Medium", "High" }));
+    EXPECT_EQ (tickedIn (opacity), juce::StringArray ({ "Very Low" })); // the first row, stored as 3
+    EXPECT_EQ (tickedIn (*find (page, { "Thickness" })->subMenu), juce::StringArray ({ "Medium" }));
+    EXPECT_EQ (tickedIn (*find (page, { "Slack" })->subMenu), juce::StringArray ({ "Straight" }));
+    EXPECT_EQ (tickedIn (*find (page, { "Cable Picker" })->subMenu), juce::StringArray ({ "Strip" }));
+
+    find (page, { "Opacity", "Very Low" })->action();
+    find (page, { "Thickness", "Extra Thick" })->action();
+    find (page, { "Cable Picker", "Bypass" })->action();
+    const std::vector<std::pair<juce::String, int>> expect { { "CableOpacity", 3 },
+                                                             { "CableThickness", 3 },
+                                                             { "CablePickerMode", 0 } };
+    EXPECT_EQ (chosen, expect);
 }

@@ -35,7 +35,6 @@ void setUpLabel (juce::Label& label, juce::Component& parent, const juce::String
 
 AboutWindow::AboutWindow()
 {
-    setAlwaysOnTop (true);
     refreshLogo();
     addCreditLine ("DSP & Code", { "Ada Merrow" });
     addCreditLine ("Idea", { "Tobin Quill" });

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the core tests with ThreadSanitizer in a build folder of its own (NODEWHARF_TSAN_BUILD_DIR, default
-# ./build-tsan) and runs the engine tests among them, whose stress test renders while another thread edits.
+# ./build-tsan) and runs the engine tests among them, whose stress test renders while another thread edits,
+# the display snapshot readers, which copy what a writer thread publishes, and the kept face layouts, which
+# threads fill at once.
 # Fails on a build failure, a failing test or a reported race.
 set -euo pipefail
 
@@ -15,4 +17,4 @@ cmake --build "$build" --parallel "$jobs" --target nodewharf_core_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-    -R '^core\.(GraphEngine|GraphCompiler|EngineStress|LatencyPlan|RenderAllocation|CableReads|RuntimeModule|MidiStress|MidiScenario|MidiAllocation|MidiInputCursor|EngineTuning|GraphMidiControl|BlockRenderer|DisplayPublishing|DisplayExchangeStress|SnapshotMorph|KindPushes|HostedPluginRender)'
+    -R '^core\.(GraphEngine|GraphCompiler|EngineStress|LatencyPlan|RenderAllocation|CableReads|RuntimeModule|MidiStress|MidiScenario|MidiAllocation|MidiInputCursor|EngineTuning|GraphMidiControl|BlockRenderer|DisplayPublishing|DisplayExchangeStress|DisplaySnapshotReaders|RectangleMemo|SnapshotMorph|KindPushes|HostedPluginRender)'

@@ -41,6 +41,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     , selectionToolButton ("Selection tool (Shift to add)", ui::selectionToolIcon, true)
     , zoomToolButton ("Zoom tool (right-click or double-tap to zoom out; drag up/down)", ui::zoomToolIcon,
                       true)
+    , presetBox (port.getPresetsFolder())
 {
     setLookAndFeel (&port.getLookAndFeel());
     setOpaque (true);
@@ -64,6 +65,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     snapshotsTab.setComponentID ("workspaceSnapshotsTab");
     macrosTab.onClick = [this] { selectSideTab (false, false); };
     snapshotsTab.onClick = [this] { selectSideTab (true, false); };
+    moduleBrowser.initTabsAndGroupControls (torvel::getSavedGroupsFolder (port.getPresetsFolder()), *this);
 
     navigationPanel.setComponentID ("workspaceNavigation");
     addAndMakeVisible (navigationPanel);
@@ -82,6 +84,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     zoomReadout.onDragEnd = [this] { canvas.readoutDragging = false; };
     navigationPanel.addAndMakeVisible (zoomReadout);
 
+    loadTopBarIcons();
     buildTopBar();
 
     applyPatchLabelStyle (port.getPatchLabelsMode());
@@ -92,6 +95,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     addChildComponent (notificationWindow);
 
     port.getDocument().addChangeListener (this);
+    documentRevisionSeen = port.getDocument().getStateRevision();
     canvas.setRenderQuality (port.getRenderQuality());
 
     startTimer (refreshTimerId, torvel::TorvelProcessor::interfaceRefreshMilliseconds);
@@ -102,6 +106,9 @@ NodewharfPluginWindow::~NodewharfPluginWindow()
 {
     stopTimer (refreshTimerId);
     port.getDocument().removeChangeListener (this);
+    presetBox.removeChangeListener (this);
+    if (tempoControl != nullptr)
+        removeMouseListener (tempoControl.get());
     setLookAndFeel (nullptr);
     mpeResponsePanel.reset();
 }
@@ -117,6 +124,7 @@ void NodewharfPluginWindow::addNavigationButtons()
 void NodewharfPluginWindow::wireNavigationButtons()
 {
     voicesButton.setComponentID ("patchVoices");
+    voicesButton.onClick = [this] { showVoicesMenu(); };
 
     const auto centre = [this] { return canvas.getLocalBounds().toFloat().getCentre(); };
     zoomOutButton.onClick = [this, centre]

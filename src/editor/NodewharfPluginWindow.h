@@ -10,17 +10,27 @@
 #include "editor/placeholders/PerformanceBar.h"
 #include "editor/placeholders/PresetWindows.h"
 #include "editor/placeholders/SnapshotPanel.h"
-#include "editor/placeholders/TopBarButtons.h"
 #include "editor/widgets/SidebarTab.h"
+#include "editor/widgets/TopBarMenuButton.h"
+#include "editor/widgets/TopBarTempoControl.h"
+#include "editor/widgets/TopBarTransportButton.h"
 #include "editor/widgets/WorkspaceIconButton.h"
 #include "editor/widgets/WorkspacePanel.h"
 #include "editor/widgets/WorkspaceZoomReadout.h"
 #include "engine/processor/EditorPort.h"
+#include "framework/notifications/NotificationWindow.h"
+#include "framework/notifications/TorvelTopNotificationAmount.h"
 #include "framework/widgets/AboutWindow.h"
+#include "framework/widgets/ComboboxSubmenu.h"
 #include "framework/widgets/TorvelButton.h"
+#include "framework/widgets/TorvelTopBox.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace nodewharf
@@ -74,6 +84,52 @@ public:
         enough. */
     void fitPatchIfRequested();
 
+    // The top bar's dialogs and actions
+
+    /** The voices button's menu: "Mono" and "Poly: n voices" for 2..16, the patch's count ticked. */
+    void showVoicesMenu();
+    juce::PopupMenu makeVoicesMenu() const;
+    /** A voices menu result: 1..16 sets the patch's voice count (one undo step when it changes); anything
+        else, a dismissed menu included, changes nothing. */
+    void chooseVoices (int result);
+    /** Asks whether to remove a macro with its `parameterCount` assignments; `onResult` hears OK. */
+    void confirmMacroRemoval (int macroIndex, int parameterCount, std::function<void (int)> onResult);
+    /** The logo's menu of the maker's pages. */
+    void showLinksMenu();
+    /** Fills the notification window from the notifier ("No News Today" when it has nothing), shows it and
+        clears the badge and the notifier's new-item flag. */
+    void showNews();
+
+    // Presets
+
+    /** Loads the preset file at `path` into the processor. A load error is shown and leaves the box on the
+        current preset; warnings about the loaded patch are shown under "Preset loaded". An empty or relative
+        path loads nothing. */
+    void loadPreset (const juce::String& path);
+    /** The processor's preset-modified flag and the box's " *" mark; cleared, the box shows the current
+        preset again. */
+    void setPresetModified (bool modified);
+    /** The save window's callback: saves the patch as the preset `info` names, with its metadata, and makes
+        it the current preset. "" on success, else the message, nothing written then: a bank or category
+        "Saved Groups", a name that is empty, only dots or holds a separator or a control character, a
+        target outside the presets root, or the failure of writing. */
+    juce::String savePresetAs (const torvel::PresetInfo& info);
+    /** Asks to move the preset box's preset to the trash; on OK moves it when it is still the same file. */
+    void confirmDeletePreset();
+    /** A box titled "Nodewharf" with `text`; nothing for an empty text. */
+    void showProductMessage (const juce::String& text);
+
+    // The patch through the system clipboard
+
+    /** Puts the whole patch on the clipboard as the text of its file. */
+    void copyPatchToClipboard();
+    /** Replaces the patch with the clipboard's, as one undo step; a clipboard without a patch, or a patch
+        the reader refuses, is reported and changes nothing. */
+    void pasteFromClipboard();
+
+    /** The longest clipboard text that is read as a patch: room for several full embedded wavetables. */
+    static constexpr int maximumPastedBytes = 16 * 1024 * 1024;
+
     // Remembered choices and their prompts (NodewharfPluginWindowPrompts.cpp)
 
     /** Gets the chosen option (0 for none) and whether the user ticked "Remember my choice". */
@@ -107,8 +163,13 @@ private:
     void wireNavigationButtons();
     void toggleUiFlag (int flag);
     void layoutNavigationPanel (const ui::WindowLayout& layout);
+    void loadTopBarIcons();
     void buildTopBar();
+    void buildPresetGroup();
+    void buildRightGroup();
     void layoutTopBar();
+    void finishDeletePreset (const torvel::PresetFileIdentity& asked);
+    void refreshFromDocument (const DocumentState& state);
     void onPatchChoiceFinished (ui::PatchChoiceDialog* finished, int result,
                                 const PatchChoiceCompletion& completion);
 
@@ -133,10 +194,44 @@ private:
 
     ui::TopBarMenuButton voicesButton { "Voices: Mono" };
     ui::TopBarTransportButton transportButton;
+    /** The standalone program's only. */
+    std::unique_ptr<ui::TopBarTempoControl> tempoControl;
     ui::WorkspaceZoomReadout zoomReadout;
+    std::unique_ptr<juce::Drawable> logo;
     juce::Label productLabel { "pluginName", "NODEWHARF" };
-    /** The top bar's "Save Preset" button; Ctrl+S clicks it in the standalone program. */
+    /** The effect edition's "FX" after the product name. */
+    std::unique_ptr<juce::Label> productSuffix;
+
+    /** The top bar's image pairs, each drawn at half its size. */
+    enum TopBarImage
+    {
+        prevImage,
+        nextImage,
+        saveImage,
+        deleteImage,
+        randomImage,
+        settingsImage,
+        bellImage,
+        bypassImage,
+        undoImage,
+        redoImage,
+        topBarImageCount
+    };
+    struct ImagePair
+    {
+        juce::Image normal, pressed;
+    };
+    std::array<ImagePair, topBarImageCount> topBarImages;
+
+    torvel::TorvelTopBox centreBox, rightBox, voicesBox, tempoBox, transportBox;
+    torvel::TorvelTopNotificationAmount notificationBadge;
+    torvel::ComboboxSubmenu presetBox;
+    torvel::TorvelButton logoClickArea, prevPresetButton, nextPresetButton;
+    /** Ctrl+S clicks it in the standalone program. */
     torvel::TorvelButton savePresetButton;
+    torvel::TorvelButton deletePresetButton, randomizeButton, notificationsButton, settingsButton,
+        bypassButton, undoButton, redoButton;
+    juce::PopupMenu linksMenu;
 
     ui::NodewharfPresetBrowser presetBrowser;
     torvel::PresetSaveWindow presetSaveWindow;
@@ -151,6 +246,8 @@ private:
 
     /** The interface flags at the last layout, while one was recorded. */
     std::optional<int> layoutFlagsSeen;
+    /** The document's state revision when the preset mark was last set. */
+    int64_t documentRevisionSeen = 0;
     float shownZoom = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NodewharfPluginWindow)

@@ -49,15 +49,23 @@ void NodewharfPluginWindow::modifierKeysChanged (const juce::ModifierKeys& modif
 
 void NodewharfPluginWindow::timerCallback (int timerId)
 {
-    if (timerId == refreshTimerId)
-    {
-        syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
-        maybeShowPatchLabelsPrompt();
-    }
+    if (timerId != refreshTimerId)
+        return;
+    syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
+    const auto bypassOn = port.getBypassParameter().getValue() > 0.5f;
+    if (bypassButton.getToggleState() != bypassOn)
+        bypassButton.setToggleState (bypassOn, juce::dontSendNotification);
+    maybeShowPatchLabelsPrompt();
 }
 
 void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &presetBox)
+    {
+        loadPreset (presetBox.getCurrentPresetPath());
+        return;
+    }
+
     auto& document = port.getDocument();
     if (source == &document)
     {
@@ -74,10 +82,24 @@ void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (port.isSignalFlowEnabled() != signalFlowButton.getToggleState())
         syncSignalFlowButton();
 
-    const auto state = document.copyState();
-    voicesButton.setButtonText (state.patch.voices == 1
-                                    ? juce::String ("Voices: Mono")
-                                    : "Voices: Poly " + juce::String (state.patch.voices));
+    refreshFromDocument (document.copyState());
+}
+
+void NodewharfPluginWindow::refreshFromDocument (const DocumentState& state)
+{
+    const auto voicesText = state.patch.voices == 1 ? juce::String ("Voices: Mono")
+                                                    : "Voices: Poly " + juce::String (state.patch.voices);
+    if (voicesButton.getButtonText() != voicesText)
+        voicesButton.setButtonText (voicesText);
+    transportButton.setTransportState (state.patch.getTempoSyncUsage());
+
+    if (tempoControl != nullptr)
+    {
+        const auto tempo = port.getStandaloneTempo (state.patch.bpm);
+        // NaN never equals itself, so a NaN on either side is shown again.
+        if (! (tempo == tempoControl->getTempo()))
+            tempoControl->showTempo (tempo);
+    }
 
     shownZoom = state.zoom;
     zoomReadout.currentZoom = shownZoom;
@@ -85,6 +107,15 @@ void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sou
                          juce::dontSendNotification);
     zoomOutButton.setEnabled (shownZoom > PatchCanvas::minimumZoom);
     zoomInButton.setEnabled (shownZoom < PatchCanvas::maximumZoom);
+
+    auto& document = port.getDocument();
+    undoButton.setEnabled (document.canUndo());
+    redoButton.setEnabled (document.canRedo());
+    if (const auto revision = document.getStateRevision(); revision != documentRevisionSeen)
+    {
+        documentRevisionSeen = revision;
+        setPresetModified (document.canUndo());
+    }
 }
 
 void NodewharfPluginWindow::syncToolButtons (juce::ModifierKeys modifiers)

@@ -1,7 +1,10 @@
 #include "editor/WindowFixture.h"
+#include "editor/model/TopBarLayout.h"
 #include "support/PixelProbes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
 
 using namespace nodewharf;
 using nodewharf::test::isNear;
@@ -129,3 +132,61 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
     pumpMessages();
 }
 #endif
+
+TEST_F (EditorScreenshots, TheTopBarPlacesEachPartAtEveryWidth)
+{
+    const juce::Colour boxFill { 0xff1f2020 };
+    const struct
+    {
+        const char* name;
+        int width;
+        bool standalone;
+    } cases[] = {
+        { "top-bar-plugin-1320", 1320, false },    { "top-bar-plugin-1600", 1600, false },
+        { "top-bar-plugin-1000", 1000, false },    { "top-bar-standalone-1320", 1320, true },
+        { "top-bar-standalone-1600", 1600, true }, { "top-bar-standalone-1000", 1000, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor.reset();
+        std::optional<nodewharf::test::AsStandalone> standalone;
+        if (c.standalone)
+            standalone.emplace();
+        processor->setWindowScale (1.0);
+        open();
+        // A history both ways, so Undo and Redo show enabled.
+        auto& document = processor->getDocument();
+        document.setVoices (2);
+        document.setVoices (3);
+        document.undo();
+        nodewharf::test::OnDesktop shown (*editor);
+        window().setSize (c.width, ui::standaloneBaseHeight);
+        pumpMessages (30);
+        const auto image = window().createComponentSnapshot ({ 0, 0, c.width, ui::topBarHeight }, true, 1.0f);
+        EXPECT_TRUE (nodewharf::test::saveScreenshot (image, c.name));
+
+        const auto layout = ui::layoutTopBar (c.width, c.standalone);
+        const auto centre = layout[ui::centreBoxItem], right = layout[ui::rightBoxItem];
+        expectAreas (image, 1.0,
+                     { { "centre box between Prev and Next", { centre.getX() + 10, 22 }, boxFill },
+                       { "right box left of Undo", { right.getX() + 3, 22 }, boxFill },
+                       { "voices box", { layout[ui::voicesBoxItem].getRight() - 4, 30 }, boxFill },
+                       { "transport box", { layout[ui::transportBoxItem].getRight() - 3, 22 }, boxFill },
+                       { "top bar", { layout[ui::rightBoxItem].getX() - 4, 40 }, topBar } });
+        if (c.standalone)
+            expectAreas (image, 1.0,
+                         { { "tempo box", { layout[ui::tempoBoxItem].getX() + 3, 22 }, boxFill } });
+
+        // Every image button draws its motif inside its own bounds.
+        for (auto item : { ui::prevPresetItem, ui::nextPresetItem, ui::savePresetItem, ui::deletePresetItem,
+                           ui::randomizeItem, ui::undoItem, ui::redoItem, ui::notificationsItem,
+                           ui::settingsItem, ui::bypassItem })
+        {
+            const auto lit = nodewharf::test::countPixels (
+                image, layout[item], [] (juce::Colour p) { return p.getBrightness() > 0.3f; });
+            EXPECT_GT (lit, 12) << "item " << item;
+        }
+        EXPECT_EQ (findById (window(), "standaloneTempo") != nullptr, c.standalone);
+    }
+}

@@ -16,6 +16,11 @@ bool is (juce::Component* c)
 {
     return dynamic_cast<T*> (c) != nullptr;
 }
+
+std::function<bool (juce::Component*)> titled (const char* title)
+{
+    return [title] (juce::Component* c) { return c->getTitle() == title; };
+}
 } // namespace
 
 TEST_F (WindowTest, ChildrenComeInTheirOrderWhichIsTheirZOrder)
@@ -41,11 +46,28 @@ TEST_F (WindowTest, ChildrenComeInTheirOrderWhichIsTheirZOrder)
           false },
         { "navigation panel",
           [] (juce::Component* c) { return c->getComponentID() == "workspaceNavigation"; }, true },
+        { "logo", is<juce::Drawable>, true },
         { "product name", [] (juce::Component* c) { return c->getName() == "pluginName"; }, true },
-        { "Save Preset", [] (juce::Component* c) { return c->getTitle() == "Save Preset"; }, true },
+        { "logo click area", is<torvel::TorvelButton>, true },
+        { "centre box", is<torvel::TorvelTopBox>, true },
+        { "Prev Preset", titled ("Prev Preset"), true },
+        { "Next Preset", titled ("Next Preset"), true },
+        { "preset box", [] (juce::Component* c) { return c->getComponentID() == "presetBox"; }, true },
+        { "Save Preset", titled ("Save Preset"), true },
+        { "Delete Preset", titled ("Delete Preset"), true },
+        { "Randomize Patch", titled ("Randomize Patch"), true },
+        { "right box", is<torvel::TorvelTopBox>, true },
+        { "voices box", is<torvel::TorvelTopBox>, true },
         { "voices", [] (juce::Component* c) { return c->getComponentID() == "patchVoices"; }, true },
+        { "transport box", is<torvel::TorvelTopBox>, true },
         { "transport", [] (juce::Component* c) { return c->getComponentID() == "patchSequenceTransport"; },
           true },
+        { "Undo", titled ("Undo"), true },
+        { "Redo", titled ("Redo"), true },
+        { "Notifications", titled ("Notifications"), true },
+        { "notification badge", is<torvel::TorvelTopNotificationAmount>, true },
+        { "Settings", titled ("Settings"), true },
+        { "Bypass", titled ("Bypass"), true },
         { "preset browser", is<ui::NodewharfPresetBrowser>, false },
         { "preset save window", is<torvel::PresetSaveWindow>, false },
         { "about window", is<torvel::AboutWindow>, false },
@@ -369,8 +391,15 @@ TEST_F (WindowTest, KeysGoThroughTheOneFilter)
     EXPECT_EQ (saves, 0);
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::F11Key)));
 
+    // The standalone program's Ctrl+S clicks Save Preset, which stays disabled until the save window comes.
     {
         const nodewharf::test::AsStandalone standalone;
+        EXPECT_TRUE (window().keyPressed (save));
+        pumpMessages();
+        EXPECT_EQ (saves, 0);
+        for (auto* c : window().getChildren())
+            if (c->getTitle() == "Save Preset")
+                c->setEnabled (true);
         EXPECT_TRUE (window().keyPressed (save));
         pumpMessages();
         EXPECT_EQ (saves, 1);

@@ -29,6 +29,10 @@ public:
     }
     int getActiveTab() const noexcept { return activeTab; }
 
+    /** Gives the browser the saved-group library and the window its tab and group controls belong to. */
+    void initTabsAndGroupControls (const juce::File& folder, juce::Component&) { savedGroupsFolder = folder; }
+    const juce::File& getSavedGroupsFolder() const noexcept { return savedGroupsFolder; }
+
     /** 1 descriptive, 2 hardware convention; a repeated value does nothing. */
     void setPatchLabelStyle (int style) { patchLabelStyle = style; }
     int getPatchLabelStyle() const noexcept { return patchLabelStyle; }
@@ -37,6 +41,7 @@ private:
     void showState() { setDetail (activeTab == savedGroupsTab ? "Saved Groups" : "Modules"); }
 
     int activeTab = modulesTab;
+    juce::File savedGroupsFolder;
     int patchLabelStyle = 0;
 };
 } // namespace nodewharf

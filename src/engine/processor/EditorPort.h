@@ -5,6 +5,7 @@
 #include "engine/graph/GraphMidiControl.h"
 #include "engine/processor/MacroParameter.h"
 #include "framework/lookandfeel/TorvelLookAndFeel.h"
+#include "framework/notifications/PluginNotifications.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/settings/GlobalSettings.h"
 #include "standalone/model/MpeSettings.h"
@@ -65,6 +66,8 @@ public:
     /** The product's look-and-feel, which every window and panel uses; made with the processor, so it
         outlives every editor. */
     virtual torvel::TorvelLookAndFeel& getLookAndFeel() noexcept = 0;
+    /** The news the top bar shows, fetched in the background once the processor is made. */
+    virtual torvel::PluginNotifications& getNotifications() noexcept = 0;
 
     // Live gestures to the audio thread, addressed by module id and the instance token the face showed; each
     // takes the engine mutex, and a post for a module the engine does not play is dropped
@@ -146,6 +149,12 @@ public:
     /** Any thread. */
     virtual juce::String getCurrentPresetPath() const = 0;
     virtual void setCurrentPresetPath (const juce::String& path) = 0;
+    /** The edition's presets root: the folder of banks that the preset box lists and presets go into. */
+    virtual juce::File getPresetsFolder() = 0;
+    /** Any thread. Whether the patch changed since the current preset was loaded or saved, as the window last
+        found it. */
+    virtual bool isPresetModified() const noexcept = 0;
+    virtual void setPresetModified (bool modified) noexcept = 0;
 
     // Product settings: the getters and setters that touch the store re-read its file first
 

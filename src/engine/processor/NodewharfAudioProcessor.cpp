@@ -65,6 +65,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     : juce::AudioProcessor (makeBusesProperties())
     , torvel::TorvelProcessor (processorName)
     , midiControl (document, makeDocumentEdits (document))
+    , notifications (processorName)
     , engine (makeTuningClientOps())
 {
     startTimer (interfaceTimerId, 33);
@@ -99,6 +100,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
             triggerAsyncUpdate();
         });
     document.setChangeCallback ([this] { markStateChanged(); });
+    notifications.startThread();
 }
 
 NodewharfAudioProcessor::~NodewharfAudioProcessor()
@@ -162,6 +164,11 @@ void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
     document.replaceState (std::move (state), true);
     currentPresetPath = file.getFullPathName();
     zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
+}
+
+juce::File NodewharfAudioProcessor::getPresetsFolder()
+{
+    return settings.getPresetsFolder (editionProductName);
 }
 
 bool NodewharfAudioProcessor::isStandalone() const noexcept

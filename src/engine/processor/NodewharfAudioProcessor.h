@@ -88,6 +88,11 @@ public:
     /** Any thread. */
     juce::String getCurrentPresetPath() const override;
     void setCurrentPresetPath (const juce::String& path) override;
+    /** Message thread. */
+    juce::File getPresetsFolder() override;
+    /** Any thread. */
+    bool isPresetModified() const noexcept override { return presetModified.load(); }
+    void setPresetModified (bool modified) noexcept override { presetModified.store (modified); }
     /** Any thread. The document state and the preset path, read together. */
     std::pair<DocumentState, juce::String> copyStateWithPresetPath() const;
 
@@ -214,6 +219,7 @@ public:
     juce::CriticalSection& getProcessorLock() noexcept override { return processorLock; }
     torvel::GlobalSettings& getSettings() noexcept override { return settings; }
     torvel::TorvelLookAndFeel& getLookAndFeel() noexcept override { return *lookAndFeel; }
+    torvel::PluginNotifications& getNotifications() noexcept override { return notifications; }
     /** Any thread. Bit c - 1 of entry n while the on-screen keyboard holds note n on channel c. */
     uint32_t getNoteChannelMask (int note) const noexcept { return noteChannelMasks[(size_t) note].load(); }
 
@@ -248,6 +254,7 @@ private:
     PatchDocument document;
     GraphMidiControl midiControl;
     EngineDisplayExchange displayExchange;
+    torvel::PluginNotifications notifications;
     torvel::TorvelParameterBool* bypassParameter = nullptr;
     std::atomic<bool> zoomToFitPending { false };
     int textSize = 0;
@@ -263,6 +270,7 @@ private:
     std::atomic<bool> bypassRestored { false };
     std::atomic<bool> cablesLocked { false };
     std::atomic<bool> signalFlowEnabled { false };
+    std::atomic<bool> presetModified { false };
     bool keyboardShownByDefault = false;
     std::atomic<int> uiFlags { moduleBrowserVisible | radarEnabled };
     juce::MidiKeyboardState keyboardState;

@@ -1,44 +1,86 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace torvel
 {
 /** The framework's image button of the top bar: a normal and a pressed image drawn at a fraction of their
-    size, clicking on the press, with an optional padlock badge over its top-left corner. The pointing-hand
-    cursor; no name. Message thread. */
-class TorvelButton : public juce::ImageButton
+    size (the pressed one while held down, while toggled on, and for 80 ms after a plain press of a button
+    that does not toggle). It clicks on the press, toggles with the mouse wheel, can be linked to a host
+    parameter, and offers an optional parameter lock: a padlock badge over its top-left corner and a context
+    menu (right button or Ctrl) whose choices go out as action messages. The pointing-hand cursor; no name;
+    it never takes keys, so they reach its parents. Message thread. */
+class TorvelButton : public juce::ImageButton, public juce::ActionBroadcaster, private juce::Timer
 {
 public:
+    /** Menu item ids of the lock menu. */
+    enum MenuItem
+    {
+        lockItem = 1,
+        unlockItem = 2,
+        lockAllItem = 3,
+        unlockAllItem = 4
+    };
+
     TorvelButton();
     ~TorvelButton() override;
 
-    /** Places the button at (x, y), sets both images (the normal one also shows while hovered) and takes the
-        normal image's size, remembered for `setScaleDivisor`. A null normal image leaves it 50 x 50. */
+    /** Places the button at (x, y) as 50 x 50, sets both images (the normal one also shows while hovered),
+        clicks on the press, and takes the normal image's size when it is valid, remembered for
+        `setScaleFactor`. */
     void setImages (const juce::Image& normal, const juce::Image& pressed, int x, int y);
 
-    /** Sizes the button to the remembered image size divided by `divisor` (1..3; anything else counts as 1),
-        keeping its position. Images are stored at twice their drawn size, so the top bar passes 2. */
-    void setScaleDivisor (int divisor);
-    int getScaleDivisor() const noexcept { return scaleDivisor; }
+    /** `setImages` at (x, 12), then a toggle button linked to `parameter` (not owned; may be null): the lock
+        feature on, toggled on while the value is above 0.5 (without notification) and titled with the
+        parameter's name cut to 50 characters; then sized by the scale factor. */
+    void attachParameter (juce::AudioProcessorParameter* parameter, const juce::Image& normal,
+                          const juce::Image& pressed, int x);
+    /** The linked parameter, or null. */
+    juce::AudioProcessorParameter* getParameter() const noexcept { return parameter; }
 
-    /** On: the 13 x 13 padlock badge goes into the button's parent at (x + 2, y + 2), or into the button at
-        (2, 2) without a parent, ignoring clicks and on top. Off: the badge hides and counts as shown. */
+    /** Sizes the button to the remembered image size divided by `factor` (1..3; anything else counts as 1),
+        keeping its position. Images are stored at twice their drawn size, so the top bar passes 2. */
+    void setScaleFactor (int factor);
+    int getScaleFactor() const noexcept { return imageScale; }
+
+    /** The lock feature on or off. On: the 13 x 13 padlock badge goes, hidden, into the button's parent at
+        (x + 2, y + 2), or into the button at (2, 2) without a parent, ignoring clicks and on top. Off: the
+        badge hides and the button counts as locked. */
     void setBadgeEnabled (bool enabled);
-    /** With the badge enabled, shows or hides it and repaints; disabled, only remembers it as shown. */
-    void setBadgeVisible (bool visible);
-    bool isBadgeEnabled() const noexcept { return badgeEnabled; }
-    /** The padlock, wherever it was added; visible only while the button is. */
+    /** With the lock feature on, locks or unlocks (showing or hiding the badge); off, the button stays
+        locked. */
+    void setBadgeVisible (bool locked);
+    bool isBadgeEnabled() const noexcept { return parameterLockEnabled; }
+    bool isLocked() const noexcept { return locked; }
+    /** The padlock, wherever it was added; visible only while the button is and it is locked. */
     const juce::ImageComponent& getBadge() const noexcept { return badge; }
 
+    /** Refills and returns the lock menu: "Lock" or "Unlock" with its padlock icon, a separator, "Lock All",
+        "Unlock All". */
+    const juce::PopupMenu& buildContextMenu();
+    /** Applies a menu choice and sends its action message: 1 and 2 lock and unlock ("LockParameterUpdate"),
+        3 "LockParameterAll", 4 "unLockParameterAll"; 0 and anything else do nothing. */
+    void handleMenuResult (int result);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void visibilityChanged() override;
+    void lookAndFeelChanged() override;
+    bool keyPressed (const juce::KeyPress&) override { return false; }
 
 private:
-    int scaleDivisor = 1;
+    void timerCallback() override;
+    static bool isSecondaryPress (const juce::ModifierKeys& modifiers);
+
+    int imageScale = 1;
     int imageWidth = 1, imageHeight = 1;
-    bool badgeEnabled = false;
-    bool badgeShown = false;
     juce::ImageComponent badge;
+    juce::PopupMenu contextMenu;
+    bool parameterLockEnabled = false;
+    bool locked = false;
+    juce::AudioProcessorParameter* parameter = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelButton)
 };

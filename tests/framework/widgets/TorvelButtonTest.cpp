@@ -2,6 +2,8 @@
 
 #include "support/GeometryPrinters.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -29,8 +31,8 @@ TEST (TorvelButton, ScaleDivisorSizesTheButtonFromItsImage)
         SCOPED_TRACE (c.what);
         torvel::TorvelButton button;
         button.setImages (imageOf (62, 50), imageOf (62, 50), 704, 9);
-        button.setScaleDivisor (c.divisor);
-        EXPECT_EQ (button.getScaleDivisor(), c.expectedDivisor);
+        button.setScaleFactor (c.divisor);
+        EXPECT_EQ (button.getScaleFactor(), c.expectedDivisor);
         EXPECT_EQ (button.getBounds(),
                    juce::Rectangle<int> (704, 9, 62 / c.expectedDivisor, 50 / c.expectedDivisor));
     }
@@ -42,7 +44,7 @@ TEST (TorvelButton, TheBadgeSitsOverTheButtonsCornerInItsParent)
     torvel::TorvelButton button;
     parent.addAndMakeVisible (button);
     button.setImages (imageOf (40, 40), imageOf (40, 40), 100, 12);
-    button.setScaleDivisor (2);
+    button.setScaleFactor (2);
     button.setBadgeEnabled (true);
 
     const auto& badge = button.getBadge();
@@ -86,4 +88,103 @@ TEST (TorvelButton, ADisabledBadgeStaysHidden)
     button.setVisible (false);
     button.setVisible (true);
     EXPECT_TRUE (button.getBadge().isVisible()); // remembered as shown while disabled
+}
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+struct ActionRecorder : juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+    juce::StringArray messages;
+};
+} // namespace
+
+TEST (TorvelButton, LockMenuChoicesLockAndReportThemselves)
+{
+    juce::Component parent;
+    torvel::TorvelButton button;
+    parent.addAndMakeVisible (button);
+    button.setBadgeEnabled (true);
+    ActionRecorder recorder;
+    button.addActionListener (&recorder);
+
+    const struct
+    {
+        int result;
+        bool locked;
+        const char* message;
+        const char* firstItem;
+    } cases[] = {
+        { 1, true, "LockParameterUpdate", "Unlock" },
+        { 2, false, "LockParameterUpdate", "Lock" },
+        { 3, false, "LockParameterAll", "Lock" },
+        { 4, false, "unLockParameterAll", "Lock" },
+        { 0, false, nullptr, "Lock" },
+        { 9, false, nullptr, "Lock" },
+    };
+    for (const auto& c : cases)
+    {
+        recorder.messages.clear();
+        button.handleMenuResult (c.result);
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        EXPECT_EQ (button.isLocked(), c.locked) << c.result;
+        EXPECT_EQ (recorder.messages,
+                   c.message != nullptr ? juce::StringArray (c.message) : juce::StringArray())
+            << c.result;
+        juce::StringArray items;
+        for (juce::PopupMenu::MenuItemIterator it (button.buildContextMenu()); it.next();)
+            items.add (it.getItem().isSeparator
+                           ? "-"
+                           : juce::String (it.getItem().itemID) + " " + it.getItem().text);
+        EXPECT_EQ (items.joinIntoString (", "),
+                   juce::String (c.locked ? "2 " : "1 ") + c.firstItem + ", -, 3 Lock All, 4 Unlock All")
+            << c.result;
+    }
+    button.removeActionListener (&recorder);
+}
+
+TEST (TorvelButton, TheWheelTogglesAndALinkedParameterGivesTheStartingState)
+{
+    torvel::TorvelButton button;
+    const struct
+    {
+        float dx, dy;
+        bool on;
+    } wheel[] = { { 0.0f, 0.5f, true },
+                  { 0.0f, 0.005f, true },
+                  { 0.5f, 0.0f, false },
+                  { -0.5f, 0.0f, true },
+                  { 0.0f, -0.02f, false } };
+    for (const auto& w : wheel)
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaX = w.dx;
+        details.deltaY = w.dy;
+        button.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {},
+                                                 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, juce::Time(),
+                                                 {}, juce::Time(), 1, false),
+                               details);
+        EXPECT_EQ (button.getToggleState(), w.on) << w.dx << ", " << w.dy;
+    }
+
+    juce::AudioParameterBool parameter ({ "bypass", 1 }, "A parameter with a long name that goes on and on",
+                                        true);
+    torvel::TorvelButton linked;
+    linked.attachParameter (&parameter, imageOf (40, 40), imageOf (40, 40), 1279);
+    EXPECT_EQ (linked.getParameter(), &parameter);
+    EXPECT_TRUE (linked.getToggleState());
+    EXPECT_TRUE (linked.getClickingTogglesState());
+    EXPECT_TRUE (linked.isBadgeEnabled());
+    EXPECT_EQ (linked.getTitle(), parameter.getName (50));
+    EXPECT_EQ (linked.getBounds(), juce::Rectangle<int> (1279, 12, 40, 40));
+    linked.setScaleFactor (2);
+    EXPECT_EQ (linked.getBounds(), juce::Rectangle<int> (1279, 12, 20, 20));
+    EXPECT_FALSE (linked.keyPressed (juce::KeyPress ('a')));
 }

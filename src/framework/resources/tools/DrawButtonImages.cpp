@@ -112,23 +112,23 @@ Picture midiSocket()
     return p;
 }
 
-Picture moreDots()
+Picture bars()
 {
     Picture p;
 
-    for (auto x : { 0.2f, 0.5f, 0.8f })
-        p.fill.addEllipse (x - 0.08f, 0.42f, 0.16f, 0.16f);
+    for (auto y : { 0.24f, 0.5f, 0.76f })
+        p.fill.addRoundedRectangle (0.14f, y - 0.06f, 0.72f, 0.12f, 0.06f);
 
     return p;
 }
 
-Picture arrowHead (bool pointsRight)
+Picture triangle (bool pointsUp)
 {
     Picture p;
-    p.fill.addTriangle (0.3f, 0.18f, 0.3f, 0.82f, 0.78f, 0.5f);
+    p.fill.addTriangle (0.08f, 0.76f, 0.92f, 0.76f, 0.5f, 0.24f);
 
-    if (! pointsRight)
-        p.fill.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f, 0.5f, 0.5f));
+    if (! pointsUp)
+        p.fill.applyTransform (juce::AffineTransform::scale (1.0f, -1.0f, 0.5f, 0.5f));
 
     return p;
 }
@@ -188,39 +188,45 @@ struct ImageSpec
     int width, height;
     float iconSize; // side of the picture's square in pixels, centred in the image
     std::function<Picture()> draw;
-    bool on;
+    juce::Colour colour;
 };
 
-// Off is the normal look, on the pressed or highlighted one; the header images are drawn in the text colour.
-const juce::Colour offColour { 0xff9aa0a8 };
-const juce::Colour onColour { 0xff5ec8f2 };
+// The top bar's images are grey-scale with a black outline: the normal image in its own mid grey, the pressed
+// one light grey. The header images are drawn in the text colour without an outline.
+const juce::Colour pressedGrey { 0xffe8e8e8 };
+const juce::Colour presetGrey { 0xffc7c7c7 };
+const juce::Colour buttonGrey { 0xffbababa };
+const juce::Colour bypassGrey { 0xff686868 };
+const juce::Colour historyGrey { 0xff838383 };
 const juce::Colour headerColour { 0xffe8eaee };
+/** The outline's width in image pixels: one pixel as the top bar draws the images, at half size. */
+constexpr float outlineWidth = 2.0f;
 
 const ImageSpec imageSpecs[] = {
-    { "bell_off_2x.png", 40, 40, 28.0f, bell, false },
-    { "bell_on_2x.png", 40, 40, 28.0f, bell, true },
-    { "bypass_off_2x.png", 40, 40, 28.0f, bypass, false },
-    { "bypass_on_2x.png", 40, 40, 28.0f, bypass, true },
-    { "delete_off_2x.png", 62, 50, 32.0f, bin, false },
-    { "delete_on_2x.png", 62, 50, 32.0f, bin, true },
-    { "lock_on_2x.png", 40, 40, 28.0f, [] { return padlock (false); }, true },
-    { "midi_on_2x.png", 40, 40, 28.0f, midiSocket, true },
-    { "more_off_2x.png", 40, 40, 24.0f, moreDots, false },
-    { "more_on_2x.png", 40, 40, 24.0f, moreDots, true },
-    { "next_off_2x.png", 42, 24, 18.0f, [] { return arrowHead (true); }, false },
-    { "next_on_2x.png", 42, 24, 18.0f, [] { return arrowHead (true); }, true },
-    { "prev_off_2x.png", 42, 24, 18.0f, [] { return arrowHead (false); }, false },
-    { "prev_on_2x.png", 42, 24, 18.0f, [] { return arrowHead (false); }, true },
-    { "random_off_2x.png", 62, 50, 32.0f, die, false },
-    { "random_on_2x.png", 62, 50, 32.0f, die, true },
-    { "redo_off.png", 50, 50, 32.0f, [] { return turnArrow (true); }, false },
-    { "redo_on.png", 50, 50, 32.0f, [] { return turnArrow (true); }, true },
-    { "save_off_2x.png", 62, 50, 32.0f, floppyDisk, false },
-    { "save_on_2x.png", 62, 50, 32.0f, floppyDisk, true },
-    { "undo_off.png", 50, 50, 32.0f, [] { return turnArrow (false); }, false },
-    { "undo_on.png", 50, 50, 32.0f, [] { return turnArrow (false); }, true },
-    { "lock.png", 64, 64, 46.0f, [] { return padlock (false); }, false },
-    { "unlock.png", 64, 64, 46.0f, [] { return padlock (true); }, false },
+    { "bell_off_2x.png", 40, 40, 28.0f, bell, buttonGrey },
+    { "bell_on_2x.png", 40, 40, 28.0f, bell, pressedGrey },
+    { "bypass_off_2x.png", 40, 40, 28.0f, bypass, bypassGrey },
+    { "bypass_on_2x.png", 40, 40, 28.0f, bypass, buttonGrey },
+    { "delete_off_2x.png", 62, 50, 32.0f, bin, buttonGrey },
+    { "delete_on_2x.png", 62, 50, 32.0f, bin, pressedGrey },
+    { "lock_on_2x.png", 40, 40, 28.0f, [] { return padlock (false); }, pressedGrey },
+    { "midi_on_2x.png", 40, 40, 28.0f, midiSocket, pressedGrey },
+    { "more_off_2x.png", 40, 40, 26.0f, bars, buttonGrey },
+    { "more_on_2x.png", 40, 40, 26.0f, bars, pressedGrey },
+    { "next_off_2x.png", 42, 24, 24.0f, [] { return triangle (false); }, presetGrey },
+    { "next_on_2x.png", 42, 24, 24.0f, [] { return triangle (false); }, pressedGrey },
+    { "prev_off_2x.png", 42, 24, 24.0f, [] { return triangle (true); }, presetGrey },
+    { "prev_on_2x.png", 42, 24, 24.0f, [] { return triangle (true); }, pressedGrey },
+    { "random_off_2x.png", 62, 50, 32.0f, die, buttonGrey },
+    { "random_on_2x.png", 62, 50, 32.0f, die, pressedGrey },
+    { "redo_off.png", 50, 50, 38.0f, [] { return turnArrow (true); }, historyGrey },
+    { "redo_on.png", 50, 50, 38.0f, [] { return turnArrow (true); }, pressedGrey },
+    { "save_off_2x.png", 62, 50, 32.0f, floppyDisk, buttonGrey },
+    { "save_on_2x.png", 62, 50, 32.0f, floppyDisk, pressedGrey },
+    { "undo_off.png", 50, 50, 38.0f, [] { return turnArrow (false); }, historyGrey },
+    { "undo_on.png", 50, 50, 38.0f, [] { return turnArrow (false); }, pressedGrey },
+    { "lock.png", 64, 64, 46.0f, [] { return padlock (false); }, headerColour },
+    { "unlock.png", 64, 64, 46.0f, [] { return padlock (true); }, headerColour },
 };
 
 bool isHeaderImage (const ImageSpec& spec)
@@ -238,12 +244,29 @@ juce::Image drawImage (const ImageSpec& spec)
     const auto top = ((float) spec.height - spec.iconSize) * 0.5f;
     const auto toPixels = juce::AffineTransform::scale (spec.iconSize).translated (left, top);
 
-    g.setColour (isHeaderImage (spec) ? headerColour : (spec.on ? onColour : offColour));
-    g.fillPath (picture.fill, toPixels);
-    g.strokePath (picture.stroke,
-                  juce::PathStrokeType (picture.strokeWidth * spec.iconSize, juce::PathStrokeType::curved,
-                                        juce::PathStrokeType::rounded),
-                  toPixels);
+    // The whole motif as one filled shape in pixels: the filled parts and the outlines of the strokes.
+    auto shape = picture.fill;
+    shape.applyTransform (toPixels);
+    auto strokes = picture.stroke;
+    strokes.applyTransform (toPixels);
+    juce::Path stroked;
+    juce::PathStrokeType (picture.strokeWidth * spec.iconSize, juce::PathStrokeType::curved,
+                          juce::PathStrokeType::rounded)
+        .createStrokedPath (stroked, strokes);
+
+    if (! isHeaderImage (spec))
+    {
+        g.setColour (juce::Colours::black);
+        const juce::PathStrokeType outline (outlineWidth * 2.0f, juce::PathStrokeType::curved,
+                                            juce::PathStrokeType::rounded);
+        g.strokePath (shape, outline);
+        g.strokePath (stroked, outline);
+        g.fillPath (stroked);
+    }
+
+    g.setColour (spec.colour);
+    g.fillPath (shape);
+    g.fillPath (stroked);
     return image;
 }
 

@@ -1,0 +1,83 @@
+#include "faces/EnvelopeFaces.h"
+
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "faces/FaceDrawingKit.h"
+#include "faces/model/EnvelopeGeometry.h"
+
+namespace nodewharf
+{
+using Point = juce::Point<float>;
+using Rect = juce::Rectangle<float>;
+
+namespace
+{
+constexpr float graphStroke = 1.8f, graphHandle = 12.0f;
+
+void paintHandles (juce::Graphics& g, std::initializer_list<Point> points, float size, juce::Colour colour)
+{
+    g.setColour (colour);
+    for (auto p : points)
+        g.fillEllipse (Rect (size, size).withCentre (p));
+}
+
+void paintLiveMarker (juce::Graphics& g, Point at, float bottom, juce::Colour colour)
+{
+    g.setColour (colour.withAlpha ((juce::uint8) 0x38));
+    g.drawLine (at.x, at.y, at.x, bottom, 1.0f);
+    paintGlowDot (g, at, colour);
+}
+
+juce::Colour accentOf (const ModuleRecord& module)
+{
+    return juce::Colour (findModuleDescriptor (module.kind)->colour);
+}
+} // namespace
+
+void paintAdsrGraph (juce::Graphics& g, Rect area, const std::array<float, 4>& v, juce::Colour colour,
+                     float strokeWidth, float handleSize, float livePhase,
+                     const std::array<float, 3>& curvatures)
+{
+    using namespace adsrModule;
+    const auto p = computeAdsrPoints (area, v[attack], v[decay], v[sustain], v[release]);
+    fillUnderCurve (g, buildAdsrPath (p, curvatures), area, area.getBottom(), colour, strokeWidth);
+    paintHandles (g, { p[1], p[2], p[3] }, handleSize, colour);
+    if (const auto at = adsrLivePoint (p, v[release], curvatures, livePhase))
+        paintLiveMarker (g, *at, area.getBottom(), colour);
+}
+
+void paintDahdGraph (juce::Graphics& g, Rect area, const std::array<float, 4>& times, juce::Colour colour,
+                     float strokeWidth, float handleSize, int liveStage, float liveFraction,
+                     const std::array<float, 2>& curvatures)
+{
+    constexpr size_t delay = 0, hold = 2;
+    const auto p = computeDahdPoints (area, times);
+    fillUnderCurve (g, buildDahdPath (area, p, times[delay], curvatures), area, area.getBottom(), colour,
+                    strokeWidth);
+    if (times[hold] > 0.0f)
+        paintHandles (g, { p[1], p[2], p[3], p[4] }, handleSize, colour);
+    else
+        paintHandles (g, { p[1], p[2], p[4] }, handleSize, colour);
+    if (const auto at = dahdLivePoint (p, liveStage, liveFraction, curvatures))
+        paintLiveMarker (g, *at, area.getBottom(), colour);
+}
+
+void paintAdsrFace (juce::Graphics& g, const FaceContext& face)
+{
+    using namespace adsrModule;
+    const auto& v = face.module.values;
+    paintAdsrGraph (g, getEnvelopeInnerBounds (kind::adsr), { v[attack], v[decay], v[sustain], v[release] },
+                    accentOf (face.module), graphStroke, graphHandle, face.envelopePhase,
+                    { v[attackCurve], v[decayCurve], v[releaseCurve] });
+}
+
+void paintDahdFace (juce::Graphics& g, const FaceContext& face)
+{
+    const auto& v = face.module.values;
+    const auto live = face.hasLiveData();
+    paintDahdGraph (g, getEnvelopeInnerBounds (kind::ahd), getDahdTimes (face.module), accentOf (face.module),
+                    graphStroke, graphHandle, live ? face.snapshot.state : 0,
+                    live ? face.snapshot.progress : 0.0f,
+                    { v[dahdModule::attackCurve], v[dahdModule::decayCurve] });
+}
+} // namespace nodewharf

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "document/ModuleRecord.h"
+#include "faces/model/DisplaySnapshot.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace nodewharf
+{
+/** What a face is drawn from: the module record, the live snapshot the canvas looked up for it (the shared
+    empty snapshot when it has none) and the canvas's state for this paint. A face reads nothing else. */
+struct FaceContext
+{
+    const ModuleRecord& module;
+    const ModuleDisplaySnapshot& snapshot;
+    /** The canvas's display-live flag. */
+    bool live = false;
+    /** The ADSR's tweened live phase, -1 for none. */
+    float envelopePhase = -1.0f;
+    /** Physical pixels per panel unit. */
+    float detail = 1.0f;
+    /** Bit n set while input n has a cable. */
+    uint32_t patchedInputs = 0;
+
+    /** Live data may be read: the display is live, the snapshot is present and the module plays. */
+    bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }
+
+    /** Input n has a cable. */
+    bool isPatched (int input) const
+    {
+        return input >= 0 && input < 32 && ((patchedInputs >> input) & 1u) != 0;
+    }
+};
+} // namespace nodewharf

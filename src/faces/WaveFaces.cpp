@@ -1,0 +1,127 @@
+#include "faces/WaveFaces.h"
+
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/KindIndexes.h"
+#include "dsp/Rounding.h"
+#include "faces/FaceDrawingKit.h"
+#include "faces/model/FaceValues.h"
+#include "faces/model/PanelGeometry.h"
+#include "faces/model/WavePaths.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+using Rect = juce::Rectangle<float>;
+
+namespace
+{
+constexpr float waveStroke = 1.8f;
+
+juce::PathStrokeType roundStroke (float width)
+{
+    return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+}
+
+juce::Colour accentOf (const ModuleRecord& module)
+{
+    return juce::Colour (findModuleDescriptor (module.kind)->colour);
+}
+
+// Pictures span the display less 7 at the sides and 6 at top and bottom; the rounded displays less 0.5 at
+// the sides.
+Rect pictureArea (Kind k)
+{
+    const auto d = getDisplayBounds (k);
+    return hasRoundedDisplayClip (k) ? d.reduced (0.5f, 6.0f) : d.reduced (7.0f, 6.0f);
+}
+
+// A parameter, or the live value of the input that modulates it while that input has a cable.
+float shownValue (const FaceContext& face, int param, int input)
+{
+    return face.hasLiveData() && face.isPatched (input) ? face.snapshot.stepValues[(size_t) input]
+                                                        : face.module.values[(size_t) param];
+}
+
+float livePhase (const FaceContext& face)
+{
+    return face.hasLiveData() ? face.snapshot.position : 0.0f;
+}
+} // namespace
+
+void paintNoiseFace (juce::Graphics& g, Rect area, int colourIndex, float amplitude, float phase)
+{
+    const auto c = juce::Colour (getNoiseColour (colourIndex));
+    const auto detail = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto line = buildRandomWavePath (area, colourIndex, amplitude, phase, detail);
+
+    auto fill = line;
+    fill.lineTo (area.getBottomRight());
+    fill.lineTo (area.getBottomLeft());
+    fill.closeSubPath();
+    g.setGradientFill (juce::ColourGradient (c.withAlpha ((juce::uint8) 46), area.getCentreX(), area.getY(),
+                                             c.withAlpha ((juce::uint8) 3), area.getCentreX(),
+                                             area.getBottom(), false));
+    g.fillPath (fill);
+
+    g.setColour (c.withAlpha ((juce::uint8) 0x1a));
+    g.strokePath (line, roundStroke (4.5f));
+    g.setColour (c.interpolatedWith (juce::Colours::white, 0.15f));
+    g.strokePath (line, roundStroke (1.5f));
+}
+
+void paintAllPassDisplay (juce::Graphics& g, Rect area, float timePosition, float coefficient,
+                          juce::Colour colour)
+{
+    constexpr size_t middle = 4;
+    const auto lines = buildAllPassLines (area, timePosition, coefficient);
+    for (size_t k = 0; k < lines.size(); ++k)
+    {
+        if (k == middle)
+        {
+            fillUnderCurve (g, lines[k], area, area.getCentreY(), colour, 1.8f);
+            continue;
+        }
+        // The outer lines fade.
+        const auto a = 0.45f + 0.35f * std::sin (juce::MathConstants<float>::pi * (float) k / 8.0f);
+        g.setColour (colour.withAlpha ((juce::uint8) juce::jlimit (0, 255, juce::roundToInt (a * 255.0f))));
+        g.strokePath (lines[k], roundStroke (1.25f));
+    }
+}
+
+void paintOscillatorFace (juce::Graphics& g, const FaceContext& face)
+{
+    using namespace oscillatorModule;
+    const auto area = pictureArea (kind::oscillator);
+    const auto path = buildLfoWavePath (area, roundedValue (face.module.values[wave]), 2,
+                                        shownValue (face, width, widthShown), livePhase (face), 1.0f, 0.5f,
+                                        0.0f, face.detail);
+    fillUnderCurve (g, path, area, area.getCentreY(), accentOf (face.module), waveStroke);
+}
+
+void paintLfoFace (juce::Graphics& g, const FaceContext& face)
+{
+    using namespace lfoModule;
+    const auto area = pictureArea (kind::lfo);
+    const auto path = buildLfoWavePath (area, roundedValue (face.module.values[wave]), 2, 0.5f,
+                                        livePhase (face), shownValue (face, depth, amountShown), 0.42f,
+                                        shownValue (face, offset, offsetShown), face.detail);
+    fillUnderCurve (g, path, area, area.getCentreY(), accentOf (face.module), waveStroke);
+}
+
+void paintNoiseModuleFace (juce::Graphics& g, const FaceContext& face)
+{
+    using namespace noiseModule;
+    paintNoiseFace (g, pictureArea (kind::noise), roundedValue (face.module.values[colour]),
+                    face.module.values[level], livePhase (face));
+}
+
+void paintAllPassFace (juce::Graphics& g, const FaceContext& face)
+{
+    using namespace allPassFilterModule;
+    const auto& timeSpec = getParameterSpec (kind::allPassFilter, time);
+    paintAllPassDisplay (g, pictureArea (kind::allPassFilter),
+                         timeSpec.convertTo0to1 (shownValue (face, time, timeShown)),
+                         shownValue (face, coefficient, coefficientShown), accentOf (face.module));
+}
+} // namespace nodewharf

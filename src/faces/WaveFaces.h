@@ -1,0 +1,29 @@
+#pragma once
+
+#include "faces/FaceContext.h"
+
+namespace nodewharf
+{
+// The faces that picture the signal a source makes: the oscillator and LFO waves at their live phase, the
+// Noise module's line and the All-Pass Filter's bent lines. Message thread.
+
+/** The Noise face in the area: the noise line of the colour over a fading fill, with a soft glow. */
+void paintNoiseFace (juce::Graphics& g, juce::Rectangle<float> area, int colourIndex, float amplitude,
+                     float phase);
+
+/** The All-Pass display: nine lines bent by a packet at `timePosition` (0..1), the middle one filled. */
+void paintAllPassDisplay (juce::Graphics& g, juce::Rectangle<float> area, float timePosition,
+                          float coefficient, juce::Colour colour);
+
+/** The Oscillator's face: two cycles of its wave at its live phase. */
+void paintOscillatorFace (juce::Graphics& g, const FaceContext& face);
+
+/** The LFO's face: two cycles of its wave with its amount and offset. */
+void paintLfoFace (juce::Graphics& g, const FaceContext& face);
+
+/** The Noise module's face. */
+void paintNoiseModuleFace (juce::Graphics& g, const FaceContext& face);
+
+/** The All-Pass Filter's face. */
+void paintAllPassFace (juce::Graphics& g, const FaceContext& face);
+} // namespace nodewharf

@@ -1,0 +1,95 @@
+#include "faces/model/FaceValues.h"
+
+#include "catalogue/CountedDescriptors.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/KindIndexes.h"
+#include "dsp/Rounding.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr std::array<juce::uint32, 3> noiseColours { 0xffece8df, 0xffe0a5bf, 0xffbb8e68 };
+constexpr std::array<const char*, 12> pitchClassNames { "C",  "C#", "D",  "D#", "E",  "F",
+                                                        "F#", "G",  "G#", "A",  "A#", "B" };
+constexpr int highestNote = 127;
+
+const ModuleDescriptor& faceDescriptor (Kind k)
+{
+    if (isMixerKind (k) || k == kind::cvMixer)
+        return *findModuleDescriptor (k, mixerMaxChannels);
+    if (k == kind::gateButtons)
+        return *getGateButtonsDescriptor (gateButtonsModule::maxButtons);
+    return *findModuleDescriptor (k, 0, false);
+}
+} // namespace
+
+const ParameterSpec& getParameterSpec (Kind k, int param)
+{
+    static const ParameterSpec none;
+    const auto& parameters = faceDescriptor (k).parameters;
+    return param >= 0 && param < (int) parameters.size() ? parameters[(size_t) param] : none;
+}
+
+juce::String getParameterCaption (const juce::String& text, int style)
+{
+    return style == labelStyle::descriptive && text == "CV" ? juce::String ("Control") : text;
+}
+
+juce::uint32 getNoiseColour (int colourIndex)
+{
+    return noiseColours[(size_t) std::clamp (colourIndex, 0, (int) noiseColours.size() - 1)];
+}
+
+double frequencyToMidiNote (double frequency)
+{
+    return 12.0 * std::log2 (std::max (frequency, 0.001) / 440.0) + 69.0;
+}
+
+juce::String formatNoteName (double frequency)
+{
+    // Tested before any rounding, so that no NaN or infinity is ever converted to an integer.
+    if (! std::isfinite (frequency))
+        return {};
+    const auto note = frequencyToMidiNote (frequency);
+    const auto nearest = roundHalfEven (note);
+    if (! (nearest >= 0.0 && nearest <= (double) highestNote))
+        return {};
+
+    const auto r = (int) nearest;
+    const auto cents = (int) roundHalfEven ((note - nearest) * 100.0);
+    return juce::String (pitchClassNames[(size_t) (r % 12)]) + juce::String (r / 12 - 1) + " "
+           + (cents >= 0 ? "+" : "") + juce::String (cents) + "c";
+}
+
+int stepIndexForParam (Kind k, int param)
+{
+    if (k == kind::euclidean)
+    {
+        using namespace euclideanModule;
+        return param >= firstNote && param < firstNote + stepCount ? param - firstNote : -1;
+    }
+
+    using namespace stepSequencerModule;
+    if (param >= firstLeadingNote && param < firstLeadingNote + leadingSteps)
+        return param - firstLeadingNote;
+    if (param >= firstTrailingNote && param < firstTrailingNote + stepCount - leadingSteps)
+        return param - firstTrailingNote + leadingSteps;
+    return -1;
+}
+
+int gateIndexForParam (int param)
+{
+    using namespace stepSequencerModule;
+    if (param >= firstLeadingGate && param < firstLeadingGate + leadingSteps)
+        return param - firstLeadingGate;
+    if (param >= firstTrailingGate && param < firstTrailingGate + stepCount - leadingSteps)
+        return param - firstTrailingGate + leadingSteps;
+    return -1;
+}
+} // namespace nodewharf

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "catalogue/ModuleDescriptor.h"
+
+namespace nodewharf
+{
+// Small value helpers that the faces and the canvas share. Pure; any thread.
+
+/** The patch label style, as the "PatchLabels" setting keeps it: texts that have two forms take the
+    descriptive one for `descriptive` and the hardware one for every other value. */
+namespace labelStyle
+{
+constexpr int notChosen = 0;
+constexpr int descriptive = 1;
+constexpr int hardware = 2;
+} // namespace labelStyle
+
+/** Parameter `param`'s spec as the faces see it: the mixers' from their 8-channel descriptor and Gate
+    Buttons' from the 8-button one, so every channel's parameters exist; the others' from the kind's plain
+    descriptor. An index outside the list gives an empty spec. */
+const ParameterSpec& getParameterSpec (Kind kind, int param);
+
+/** A parameter name or value text for the label style: "CV" reads "Control" in the descriptive style.
+    Allocates. */
+juce::String getParameterCaption (const juce::String& text, int style);
+
+/** The Noise module's colour for its colour choice (0 white, 1 pink, 2 brown; limited to 0..2), ARGB. */
+juce::uint32 getNoiseColour (int colourIndex);
+
+/** The fractional MIDI note of a frequency in Hz (below 0.001 Hz counts as 0.001 Hz). */
+double frequencyToMidiNote (double frequency);
+
+/** "A4 +0c": the nearest note's name and octave (MIDI 60 is C4), a blank, the signed cents and "c". Empty
+    for a frequency that is not finite or whose note lies outside 0..127. Allocates. */
+juce::String formatNoteName (double frequency);
+
+/** The step 0..31 whose pitch parameter `param` is (the Euclidean Sequencer's layout for Kind 11, the Step
+    Sequencer's for every other kind), or -1. */
+int stepIndexForParam (Kind kind, int param);
+
+/** The Step Sequencer step whose gate parameter `param` is, or -1. */
+int gateIndexForParam (int param);
+} // namespace nodewharf

@@ -1,0 +1,194 @@
+#include "framework/widgets/ComboboxSubmenu.h"
+
+#include "framework/platform/DesktopOpener.h"
+
+namespace torvel
+{
+namespace
+{
+const juce::Colour labelColour { 0xffd2d2d2 };
+constexpr float labelFontHeight = 14.0f;
+constexpr int menuItemHeight = 24;
+constexpr int menuColumns = 2;
+const char* const presetPattern = "*.qsp";
+/** Folder levels the menu opens at most; far deeper than banks and categories go. */
+constexpr int maximumFolderDepth = 32;
+
+// Natural order of the file names, ignoring case; the exact names decide ties.
+void sortByFileName (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b)
+               {
+                   const auto order = a.getFileName().compareNatural (b.getFileName(), false);
+                   return order != 0 ? order < 0 : a.getFileName() < b.getFileName();
+               });
+}
+
+bool namesExistingFile (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+}
+} // namespace
+
+juce::String presetDisplayName (const juce::String& path)
+{
+    const auto name = path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false);
+    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
+}
+
+ComboboxSubmenu::ComboboxSubmenu (const juce::File& presetsRoot)
+    : root (presetsRoot)
+{
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    label.setFont (juce::Font (labelFontHeight, juce::Font::plain));
+    label.setColour (juce::Label::textColourId, labelColour);
+    label.setJustificationType (juce::Justification::centred);
+    label.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (label);
+}
+
+ComboboxSubmenu::~ComboboxSubmenu() = default;
+
+void ComboboxSubmenu::setCurrentPreset (const juce::String& path, bool showTextAsGiven, bool rebuild)
+{
+    if (rebuild)
+        rebuildMenu();
+
+    if (showTextAsGiven)
+        label.setText (path, juce::dontSendNotification);
+    else if (path == "Init")
+    {
+        label.setText (path, juce::dontSendNotification);
+        currentIndex = 1;
+    }
+    else
+    {
+        label.setText (presetDisplayName (path), juce::dontSendNotification);
+        if (namesExistingFile (path))
+            currentIndex = presetFiles.indexOf (path) + 1;
+    }
+
+    if (! menuBuilt)
+        rebuildMenu();
+}
+
+juce::String ComboboxSubmenu::getCurrentPresetPath() const
+{
+    return currentIndex > 0 && currentIndex < nextItemId ? presetFiles[currentIndex - 1] : juce::String();
+}
+
+void ComboboxSubmenu::selectPreset (int itemId)
+{
+    if (itemId == openFolderItemId)
+    {
+        openFolder (root);
+        return;
+    }
+    currentIndex = itemId;
+    setCurrentPreset (getCurrentPresetPath(), false, true);
+    sendChangeMessage();
+}
+
+void ComboboxSubmenu::selectPreviousPreset()
+{
+    const auto id = currentIndex - 1;
+    selectPreset (id <= 0 ? nextItemId - 1 : id);
+}
+
+void ComboboxSubmenu::selectNextPreset()
+{
+    // Before anything was shown the index is -1: the first step goes to the first item.
+    const auto id = juce::jmax (currentIndex, 0) + 1;
+    selectPreset (id >= nextItemId ? 1 : id);
+}
+
+void ComboboxSubmenu::setModified (bool isModified)
+{
+    if (isModified == modified)
+        return;
+    modified = isModified;
+    if (modified && ! label.getText().containsChar ('*'))
+        label.setText (label.getText() + " *", juce::dontSendNotification);
+}
+
+void ComboboxSubmenu::rebuildMenu()
+{
+    menu.clear();
+    presetFiles.clear();
+    nextItemId = 1;
+    juce::Array<juce::File> ancestors;
+    addFolderToMenu (menu, root, ancestors);
+    addPresetFiles (menu, root);
+    menu.addSeparator();
+    menu.addItem (openFolderItemId, TRANS ("Open presets folder"));
+    menuBuilt = true;
+}
+
+void ComboboxSubmenu::addFolderToMenu (juce::PopupMenu& target, const juce::File& folder,
+                                       juce::Array<juce::File>& ancestors)
+{
+    // A linked folder shows its target. A folder already open above it (a link back up) is left out, so the
+    // menu cannot recurse for ever.
+    if (ancestors.size() >= maximumFolderDepth)
+        return;
+    ancestors.add (folder);
+    auto children = folder.findChildFiles (juce::File::findDirectories, false, "*");
+    sortByFileName (children);
+    for (auto child : children)
+    {
+        if (child.isSymbolicLink() && child.getLinkedTarget().isDirectory())
+            child = child.getLinkedTarget();
+        if (! child.isDirectory() || ancestors.contains (child))
+            continue;
+
+        juce::PopupMenu subMenu;
+        addFolderToMenu (subMenu, child, ancestors);
+        addPresetFiles (subMenu, child);
+        target.addSubMenu (child.getFileName(), subMenu, true);
+    }
+    ancestors.removeLast();
+}
+
+void ComboboxSubmenu::addPresetFiles (juce::PopupMenu& target, const juce::File& folder)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles, false, presetPattern);
+    sortByFileName (files);
+    for (const auto& file : files)
+    {
+        const auto id = nextItemId++;
+        target.addItem (id, presetDisplayName (file.getFullPathName()), true, id == currentIndex);
+        presetFiles.add (file.getFullPathName());
+    }
+}
+
+void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* lookAndFeel)
+{
+    label.setLookAndFeel (lookAndFeel);
+    menu.setLookAndFeel (lookAndFeel);
+}
+
+void ComboboxSubmenu::mouseDown (const juce::MouseEvent&)
+{
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withTargetComponent (this)
+                            .withMinimumWidth (getWidth())
+                            .withMaximumNumColumns (menuColumns)
+                            .withStandardItemHeight (menuItemHeight),
+                        [safeThis = juce::Component::SafePointer<ComboboxSubmenu> (this)] (int result)
+                        {
+                            if (safeThis != nullptr && result != 0)
+                                safeThis->selectPreset (result);
+                        });
+}
+
+void ComboboxSubmenu::lookAndFeelChanged()
+{
+    menu.setLookAndFeel (&getLookAndFeel());
+}
+
+void ComboboxSubmenu::resized()
+{
+    label.setBounds (getLocalBounds());
+}
+} // namespace torvel

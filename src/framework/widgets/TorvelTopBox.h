@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace torvel
+{
+/** The plain rounded box the top bar draws behind a group of its controls, which are its siblings. It
+    ignores the mouse, for its children too. Message thread. */
+class TorvelTopBox : public juce::Component
+{
+public:
+    TorvelTopBox();
+
+    /** Fills (1, 1, w - 2, h - 3), then outlines (1, 1, w - 2, h - 2) in the edge colour and (1, 1, w - 2,
+        h - 3) in the outline colour, so the edge shows as a faint line under the outline. */
+    void paint (juce::Graphics&) override;
+
+    float cornerSize = 3.0f;
+    juce::Colour fillColour { 0xff1f2020 };
+    juce::Colour outlineColour { 0xff000000 };
+    juce::Colour edgeColour { 0xff1f2122 };
+};
+} // namespace torvel

@@ -1,0 +1,39 @@
+#include "editor/LinksMenu.h"
+#include "framework/platform/DesktopOpener.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST (LinksMenuTest, EachItemHasItsIconAndOpensItsWebAddress)
+{
+    struct Recorder : torvel::DesktopOpener
+    {
+        bool open (const juce::String& target) override
+        {
+            opened.add (target);
+            return true;
+        }
+        juce::StringArray opened;
+    } recorder;
+    torvel::setDesktopOpener (&recorder);
+
+    const auto menu = nodewharf::ui::makeLinksMenu();
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        texts.add (item.text);
+        EXPECT_NE (item.image, nullptr) << item.text;
+        ASSERT_TRUE (item.action != nullptr);
+        item.action();
+    }
+    EXPECT_EQ (texts.joinIntoString ("|"),
+               "www.quillsound.example|Join our Discord server|Follow us on Instagram|"
+               "Follow us on Bluesky|Follow us on Facebook|Watch us on Youtube");
+    ASSERT_EQ (recorder.opened.size(), 6);
+    for (const auto& address : recorder.opened)
+        EXPECT_TRUE (address.startsWith ("https://www.quillsound.example/")) << address;
+    torvel::setDesktopOpener (nullptr);
+}
+} // namespace

@@ -17,4 +17,4 @@ cmake --build "$build" --parallel "$jobs" --target nodewharf_core_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-    -R '^core\.(GraphEngine|GraphCompiler|EngineStress|LatencyPlan|RenderAllocation|CableReads|RuntimeModule|MidiStress|MidiScenario|MidiAllocation|MidiInputCursor|EngineTuning|GraphMidiControl|BlockRenderer|DisplayPublishing|DisplayExchangeStress|DisplaySnapshotReaders|RectangleMemo|SnapshotMorph|KindPushes|HostedPluginRender)'
+    -R '^core\.(GraphEngine|GraphCompiler|EngineStress|LatencyPlan|RenderAllocation|CableReads|RuntimeModule|MidiStress|MidiScenario|MidiAllocation|MidiInputCursor|EngineTuning|GraphMidiControl|BlockRenderer|DisplayPublishing|DisplayExchangeStress|DisplaySnapshotReaders|RectangleMemo|SnapshotMorph|KindPushes|HostedPluginRender|GestureThreads)'

@@ -13,6 +13,9 @@ mkdir -p "$shots"
 # A home of its own, so neither the program's settings nor the maker's folders touch the real ones.
 home="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+# A label style chosen before, so that the first-run prompt does not cover the editor.
+mkdir -p "$home/config/Quillsound"
+echo '<Nodewharf_GLOBAL_SETTINGS PatchLabels="descriptive"/>' >"$home/config/Quillsound/Nodewharf.qss"
 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" >"$home/program.log" 2>&1 &
 pid=$!
 

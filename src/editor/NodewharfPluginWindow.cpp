@@ -87,9 +87,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     loadTopBarIcons();
     buildTopBar();
 
-    const auto labels = port.getPatchLabelsMode();
-    canvas.setPatchLabels (labels);
-    moduleBrowser.setPatchLabelStyle (labels);
+    applyPatchLabelStyle (port.getPatchLabelsMode());
 
     addChildComponent (presetBrowser);
     addChildComponent (presetSaveWindow);

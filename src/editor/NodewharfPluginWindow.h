@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/PatchChoiceDialog.h"
 #include "editor/model/EditorSizeRules.h"
+#include "editor/model/RememberedChoices.h"
 #include "editor/model/WindowLayout.h"
 #include "editor/placeholders/MacroPanel.h"
 #include "editor/placeholders/ModuleBrowser.h"
@@ -18,6 +20,7 @@
 #include "engine/processor/EditorPort.h"
 #include "framework/notifications/NotificationWindow.h"
 #include "framework/notifications/TorvelTopNotificationAmount.h"
+#include "framework/widgets/AboutWindow.h"
 #include "framework/widgets/ComboboxSubmenu.h"
 #include "framework/widgets/TorvelButton.h"
 #include "framework/widgets/TorvelTopBox.h"
@@ -127,6 +130,27 @@ public:
     /** The longest clipboard text that is read as a patch: room for several full embedded wavetables. */
     static constexpr int maximumPastedBytes = 16 * 1024 * 1024;
 
+    // Remembered choices and their prompts (NodewharfPluginWindowPrompts.cpp)
+
+    /** Gets the chosen option (0 for none) and whether the user ticked "Remember my choice". */
+    using PatchChoiceCompletion = std::function<void (int result, bool remember)>;
+    /** Shows `prompt` modally over the whole window, replacing any open choice dialog. */
+    void showPatchChoicePrompt (const ui::PatchChoicePrompt& prompt, PatchChoiceCompletion completion);
+    /** What to do with a cable that would close a feedback loop: the stored answer, or the user's. A request
+        while a choice dialog is open is dropped: `decided` is never called. */
+    void askFeedbackConnection (std::function<void (ui::FeedbackDecision)> decided);
+    /** Whether to reconnect a removed module's neighbours. Without an answer (a dropped request or a closed
+        prompt) `decided` is never called. */
+    void askAutoPatchOnRemove (std::function<void (bool reconnect)> decided);
+    /** Stores the label style, applies it and tells every window. */
+    void setPatchLabelStyle (int style);
+    /** Applies the label style to the canvas and the module browser only. */
+    void applyPatchLabelStyle (int style);
+    /** The first-run label prompt's check, once per refresh tick. */
+    void maybeShowPatchLabelsPrompt();
+    ui::PatchChoiceDialog* getPatchChoiceDialog() const noexcept { return patchChoiceDialog.get(); }
+    int getPatchLabelStyle() const noexcept { return patchLabelStyle; }
+
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
@@ -146,6 +170,8 @@ private:
     void layoutTopBar();
     void finishDeletePreset (const torvel::PresetFileIdentity& asked);
     void refreshFromDocument (const DocumentState& state);
+    void onPatchChoiceFinished (ui::PatchChoiceDialog* finished, int result,
+                                const PatchChoiceCompletion& completion);
 
     int topInset = 0;
     /** The width the top bar was last laid out for. */
@@ -213,6 +239,10 @@ private:
     torvel::AboutWindow aboutWindow;
 
     std::unique_ptr<juce::Component> mpeResponsePanel;
+    /** At most one at a time. */
+    std::unique_ptr<ui::PatchChoiceDialog> patchChoiceDialog;
+    int patchLabelStyle = ui::patchLabelsNotChosen;
+    ui::PatchLabelsFirstRun patchLabelsFirstRun;
 
     /** The interface flags at the last layout, while one was recorded. */
     std::optional<int> layoutFlagsSeen;

@@ -55,6 +55,7 @@ void NodewharfPluginWindow::timerCallback (int timerId)
     const auto bypassOn = port.getBypassParameter().getValue() > 0.5f;
     if (bypassButton.getToggleState() != bypassOn)
         bypassButton.setToggleState (bypassOn, juce::dontSendNotification);
+    maybeShowPatchLabelsPrompt();
 }
 
 void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -94,6 +94,11 @@ TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
 #ifdef NODEWHARF_VST3_BINARY
 TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
 {
+    // A label style chosen before, so that the first-run prompt does not cover the editor.
+    {
+        torvel::GlobalSettings settings;
+        settings.setString ("PatchLabels", "descriptive"); // saved at once
+    }
     juce::AudioPluginFormatManager formats;
     formats.addDefaultFormats();
     const auto bundle =

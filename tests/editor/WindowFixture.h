@@ -24,6 +24,9 @@ struct AsStandalone
 class WindowFixture : public ::testing::Test
 {
 protected:
+    // A label style chosen before: the first-run prompt would otherwise cover every window that stays up.
+    WindowFixture() { processor->setPatchLabelsMode (1); }
+
     void TearDown() override
     {
         editor.reset();

@@ -72,6 +72,8 @@ struct OpenWindow
 {
     explicit OpenWindow (std::function<void (juce::PropertiesFile&)> prepare = {})
     {
+        // A label style chosen before: the first-run prompt would otherwise open over the editor.
+        torvel::GlobalSettings().setString ("PatchLabels", "descriptive");
         if (prepare)
             prepare (settings);
         window = std::make_unique<TorvelStandaloneFilterWindow> ("Nodewharf", juce::Colours::black, &settings,

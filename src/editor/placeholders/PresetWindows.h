@@ -3,7 +3,7 @@
 #include "editor/placeholders/PlaceholderPanel.h"
 
 // Stand-ins for the windows that cover the whole editor window while open, until each is built: the preset
-// browser, the preset save window and the about window. Each starts hidden. Message thread.
+// browser and the preset save window. Each starts hidden. Message thread.
 
 namespace nodewharf::ui
 {
@@ -42,15 +42,6 @@ class PresetSaveWindow : public nodewharf::ui::PlaceholderPanel
 public:
     PresetSaveWindow()
         : nodewharf::ui::PlaceholderPanel ("Save preset")
-    {
-    }
-};
-
-class AboutWindow : public nodewharf::ui::PlaceholderPanel
-{
-public:
-    AboutWindow()
-        : nodewharf::ui::PlaceholderPanel ("About")
     {
     }
 };

@@ -1,0 +1,62 @@
+#include "editor/model/ScalaFiles.h"
+
+#include "editor/model/ListOrders.h"
+
+namespace nodewharf::ui
+{
+namespace
+{
+const char* const scalaExtension = ".scl";
+const char* const notAScalaFile = "Choose a Scala .scl file.";
+const char* const copyFailed = "Could not copy the Scala file into the Scala folder.";
+
+/** A name for a file directly inside the folder: no separators, and nothing that names a folder. */
+juce::String legalChildName (const juce::String& fileName)
+{
+    const auto legal = juce::File::createLegalFileName (fileName.replaceCharacters ("/\\", "__"));
+    return legal == "." || legal == ".." ? juce::String() : legal;
+}
+} // namespace
+
+std::vector<juce::File> listScalaFiles (const juce::File& folder)
+{
+    std::vector<juce::File> files;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (entry.getFile().hasFileExtension (scalaExtension))
+            files.push_back (entry.getFile());
+    sortScalaFiles (files);
+    return files;
+}
+
+juce::String installScalaFile (const juce::File& scalaFolder, const juce::String& fileName,
+                               const juce::MemoryBlock& data, juce::File& storedFile)
+{
+    const auto name = legalChildName (fileName);
+    if (name.isEmpty())
+        return notAScalaFile;
+    auto target = scalaFolder.getChildFile (name);
+    if (! target.hasFileExtension (scalaExtension))
+        return notAScalaFile;
+
+    if (const auto created = scalaFolder.createDirectory(); created.failed())
+        return created.getErrorMessage();
+
+    if (target.exists())
+    {
+        juce::MemoryBlock existing;
+        if (target.loadFileAsData (existing) && existing == data)
+        {
+            storedFile = target;
+            return {};
+        }
+        const auto base = target.getFileNameWithoutExtension();
+        for (int number = 2; target.exists(); ++number)
+            target = scalaFolder.getChildFile (base + " (" + juce::String (number) + ")" + scalaExtension);
+    }
+
+    if (! target.replaceWithData (data.getData(), data.getSize()))
+        return copyFailed;
+    storedFile = target;
+    return {};
+}
+} // namespace nodewharf::ui

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "browser/ModuleBrowser.h"
 #include "editor/model/EditorSizeRules.h"
 #include "editor/model/WindowLayout.h"
 #include "editor/placeholders/MacroPanel.h"
-#include "editor/placeholders/ModuleBrowser.h"
 #include "editor/placeholders/PatchCanvas.h"
-#include "editor/placeholders/PerformanceBar.h"
 #include "editor/placeholders/PresetWindows.h"
 #include "editor/placeholders/SnapshotPanel.h"
+#include "editor/widgets/PerformanceBar.h"
 #include "editor/widgets/SidebarTab.h"
 #include "editor/widgets/TopBarMenuButton.h"
 #include "editor/widgets/TopBarTempoControl.h"
@@ -67,6 +67,10 @@ public:
     void setMpeResponsePanel (std::unique_ptr<juce::Component> panel);
     bool isMpeResponsePanelShowing() const;
     void hideMpeResponsePanel();
+
+    /** The module browser's add: a module of the kind centred in the visible canvas area, selected alone,
+        as one undo step; a refused add leaves the selection empty. */
+    void addModuleFromBrowser (Kind kind);
 
     // Keeping the chrome in step with the processor and the document
 
@@ -146,6 +150,7 @@ private:
     void layoutTopBar();
     void finishDeletePreset (const torvel::PresetFileIdentity& asked);
     void refreshFromDocument (const DocumentState& state);
+    void wirePanels();
 
     int topInset = 0;
     /** The width the top bar was last laid out for. */
@@ -153,7 +158,7 @@ private:
     EditorPort& port;
     NodewharfAudioProcessorEditor& editor;
 
-    ModuleBrowser moduleBrowser { false };
+    ModuleBrowser moduleBrowser { ModuleBrowser::windowMode };
     PatchCanvas canvas;
     PerformanceBar performanceBar;
     MacroPanel macroPanel;

@@ -145,7 +145,9 @@ TEST_F (WindowTest, PanelsStartFromTheStoredSettings)
     EXPECT_EQ (window().getCanvas().getRenderQuality(), 2);
     for (auto* c : window().getChildren())
         if (auto* browser = dynamic_cast<ModuleBrowser*> (c))
+        {
             EXPECT_EQ (browser->getPatchLabelStyle(), 2);
+        }
 }
 
 TEST_F (WindowTest, TheStandaloneFitButtonNamesItsKey)

@@ -1,7 +1,7 @@
 #include "browser/ModuleBrowser.h"
 
 #include "browser/ModuleIcons.h"
-#include "browser/ModuleTexts.h"
+#include "browser/model/ModuleTexts.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "editor/painting/SharedPainters.h"

@@ -2,7 +2,7 @@
 
 #include "browser/ModuleIcons.h"
 #include "browser/ModulePicker.h"
-#include "browser/ModuleTexts.h"
+#include "browser/model/ModuleTexts.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "editor/painting/SharedPainters.h"
 

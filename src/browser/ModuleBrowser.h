@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/ModuleSearch.h"
-#include "browser/TileGesture.h"
+#include "browser/model/ModuleSearch.h"
+#include "browser/model/TileGesture.h"
 #include "catalogue/ModuleDescriptor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

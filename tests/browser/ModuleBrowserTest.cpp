@@ -1,5 +1,5 @@
 #include "browser/ModuleBrowser.h"
-#include "browser/ModuleTexts.h"
+#include "browser/model/ModuleTexts.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "support/MouseEvents.h"
 

@@ -133,6 +133,39 @@ TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsO
     EXPECT_EQ (moduleCount (*processor), before);
 }
 
+TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto& browser = browserOf (window());
+    auto& tile = tileOf (browser, "noise");
+    const auto start = tile.getScreenBounds().getCentre();
+    const auto before = moduleCount (*processor);
+
+    ASSERT_TRUE (xdotool (at (start)));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    EXPECT_EQ (browser.getHighlightedModuleId(), "noise");
+    EXPECT_FALSE (window().isDragAndDropActive());
+
+    pumpMessages (500);
+    ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+    pumpMessages (30);
+    for (const auto step : { 3, 8, 40, 120 })
+    {
+        ASSERT_TRUE (xdotool (at (start + juce::Point<int> (step, 0))));
+        pumpMessages (30);
+    }
+    EXPECT_TRUE (window().isDragAndDropActive());
+    EXPECT_EQ (window().getCurrentDragDescription().toString(), "noise");
+    ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+    // The refused drop's image flies back: let its animation end while the display is still open.
+    pumpMessages (600);
+    EXPECT_FALSE (window().isDragAndDropActive());
+    // The canvas stand-in takes no drops: nothing was added by the drag.
+    EXPECT_EQ (moduleCount (*processor), before);
+}
+
 TEST_F (BrowserWindowTest, AnAddTheDocumentRefusesLeavesNoSelection)
 {
     open();

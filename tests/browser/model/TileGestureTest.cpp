@@ -1,4 +1,4 @@
-#include "browser/TileGesture.h"
+#include "browser/model/TileGesture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "browser/ModuleSearch.h"
+#include "browser/model/ModuleSearch.h"
 
 #include <array>
 

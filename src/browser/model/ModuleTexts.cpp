@@ -1,4 +1,4 @@
-#include "browser/ModuleTexts.h"
+#include "browser/model/ModuleTexts.h"
 
 #include "catalogue/ModuleCatalogue.h"
 

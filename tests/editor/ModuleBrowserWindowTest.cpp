@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
 #include "editor/WindowFixture.h"
+#include "editor/widgets/FennickMidiKeyboard.h"
 #include "support/PixelProbes.h"
 
 #include <vector>
@@ -194,7 +195,15 @@ TEST_F (BrowserWindowTest, TheKeyboardFlagShowsTheKeyboardAndWheels)
     // MIDI from the processor lights a key at the next repaint.
     processor->getKeyboardState().noteOn (3, 60, 0.8f);
     pumpMessages (100);
-    EXPECT_TRUE (nodewharf::test::captureScreen (screenArea (*bar), "performance-bar-note").existsAsFile());
+    const auto shot = nodewharf::test::captureScreen (screenArea (*bar), "performance-bar-note");
+    ASSERT_TRUE (shot.existsAsFile());
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    auto* keyboard = dynamic_cast<FennickMidiKeyboard*> (findById (*bar, "fennickKeyboard"));
+    ASSERT_NE (keyboard, nullptr);
+    const auto key = bar->getLocalPoint (keyboard, keyboard->whiteKeyBounds (60).getCentre().withY (70.0f));
+    const auto scale = (float) image.getWidth() / (float) bar->getWidth();
+    EXPECT_EQ (image.getPixelAt (juce::roundToInt (key.x * scale), juce::roundToInt (key.y * scale)),
+               juce::Colour (0xffffa500));
     processor->getKeyboardState().noteOff (3, 60, 0.0f);
 }
 

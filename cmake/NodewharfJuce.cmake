@@ -51,6 +51,12 @@ foreach(module IN LISTS NODEWHARF_JUCE_MODULES)
     target_compile_definitions(nodewharf_juce_headers INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
 endforeach()
 
+# Settings that only JUCE's own sources read, given where JUCE is compiled: they change no class layout, so
+# our code does not take them and keeps its compiled objects. JACK is loaded at run time when present;
+# building it needs only the JACK headers.
+add_library(nodewharf_juce_module_config INTERFACE)
+target_compile_definitions(nodewharf_juce_module_config INTERFACE JUCE_JACK=1)
+
 # System libraries that anything linking JUCE objects needs.
 add_library(nodewharf_juce_system_libs INTERFACE)
 target_link_libraries(nodewharf_juce_system_libs INTERFACE
@@ -61,7 +67,7 @@ foreach(module IN LISTS NODEWHARF_JUCE_MODULES)
     target_link_libraries(nodewharf_juce PRIVATE juce::${module})
 endforeach()
 target_link_libraries(nodewharf_juce
-    PRIVATE juce::juce_recommended_config_flags
+    PRIVATE juce::juce_recommended_config_flags nodewharf_juce_module_config
     PUBLIC nodewharf_juce_headers nodewharf_juce_system_libs)
 set_target_properties(nodewharf_juce PROPERTIES
     POSITION_INDEPENDENT_CODE ON
@@ -75,11 +81,14 @@ function(nodewharf_add_plugin target)
     target_link_libraries(${target} PRIVATE
         juce::juce_recommended_config_flags
         nodewharf_juce_options
+        nodewharf_juce_module_config
         nodewharf_juce_system_libs)
     foreach(module IN LISTS NODEWHARF_JUCE_MODULES)
         target_link_libraries(${target} PRIVATE juce::${module})
     endforeach()
-    target_compile_definitions(${target} PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=0)
+    # The standalone program is our own application (src/standalone), not JUCE's wrapper; JUCE keeps its
+    # entry point, which creates the application that our entry file names.
+    target_compile_definitions(${target} PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
     # Our libraries refer to JUCE symbols that live in the shared-code archive, and the shared code
     # refers to createPluginFilter in the core: link them as one group.
     get_target_property(formats ${target} JUCE_ACTIVE_PLUGIN_TARGETS)

@@ -7,10 +7,11 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git clang-format
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libgl1-mesa-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-open-sans
+    jackd2 openbox
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Opens the standalone program on the virtual display, saves a screenshot, clicks the keyboard and macro
-# toggles of its navigation panel and saves another, then closes it. Fails when the window does not appear.
+# Opens the standalone program on the virtual display, saves a screenshot of it in full screen, leaves full
+# screen with F11, saves another, clicks the keyboard and macro toggles of its navigation panel and saves a
+# third, then closes it. Fails when the window does not appear.
 #   standalone-screenshots.sh <standalone program> <file holding the display name> <screenshot folder>
 set -euo pipefail
 
@@ -18,8 +19,38 @@ pid=$!
 window="$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'Nodewharf' | head -n 1)"
 [ -n "$window" ] || { echo "the standalone window did not appear" >&2; cat "$home/program.log" >&2; exit 1; }
 
+# Switching full screen on or off makes a new X window: look the window up again each time.
+findWindow() {
+    window="$(xdotool search --onlyvisible --pid "$pid" --name 'Nodewharf' 2>/dev/null | tail -n 1)"
+    WIDTH=0 HEIGHT=0
+    [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || true
+}
+
+# The program starts in full screen, covering the display.
+for _ in $(seq 120); do
+    findWindow
+    [ "$WIDTH" -gt 1320 ] && break
+    sleep 0.5
+done
+[ "$WIDTH" -gt 1320 ] || { echo "the standalone window did not start in full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
+sleep 1
+findWindow
+import -window "$window" "$shots/standalone-full-screen.png"
+
+# F11 at the editor leaves full screen; a click on the empty canvas gives the editor the keyboard first.
+for _ in $(seq 20); do
+    xdotool mousemove $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    sleep 0.3
+    xdotool key F11
+    sleep 1
+    findWindow
+    [ "$WIDTH" -gt 0 ] && [ "$WIDTH" -le 1400 ] && break
+done
+[ "$WIDTH" -gt 0 ] && [ "$WIDTH" -le 1400 ] || { echo "F11 did not leave full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
+sleep 1
+findWindow
+
 # The editor sits in the window's content area: a border on each side and the title bar above.
-eval "$(xdotool getwindowgeometry --shell "$window")"
 border=$(((WIDTH - 1320) / 2))
 top=$((HEIGHT - 750 - border))
 

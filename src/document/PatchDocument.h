@@ -266,6 +266,9 @@ public:
     void setView (float panX, float panY, float zoom, bool notify);
     /** The number of view changes `setView` has stored. */
     int64_t getViewChangeCount() const;
+    /** The view changes plus the state changes that the live patch's hosted plug-ins reported: moves whenever
+        either does. */
+    uint64_t getViewAndPluginChangeCount() const;
 
     // Input and pad counts, curves and steps, host modules, cable removal, panel settings.
 

@@ -1,5 +1,6 @@
 #include "dsp/TapeEcho.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/Phase.h"
 #include "dsp/RampTarget.h"
 #include "dsp/SampleRate.h"
@@ -139,7 +140,7 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
     const float v = value * settings.gain + x;
     const float e = v - c.emphasisState;
     c.emphasisState += e * s.emphasisCoeff;
-    const float y = std::tanh (v + e * s.emphasisGain);
+    const float y = fastmath::tanh (v + e * s.emphasisGain);
 
     float h = y + (c.deEmphasisState - y) * s.deEmphasisMix;
     c.deEmphasisState += (h - c.deEmphasisState) * s.emphasisCoeff;

@@ -154,6 +154,9 @@ public:
     /** Message thread (the editor). Stores what the editor reports about its size. */
     void setEditorSize (const HostedEditorSize& size) noexcept;
 
+    /** Any thread. Raised by every change the plug-in reports about its state or parameters. */
+    uint64_t getStateChangeCount() const noexcept { return stateChangeCounter.load(); }
+
     /** Any thread. Whether the audio thread may use an instance now. */
     bool isInstancePublished() const noexcept { return publishedInstance.load() != nullptr; }
 

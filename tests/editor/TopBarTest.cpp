@@ -312,7 +312,8 @@ TEST_F (TopBarTest, TheVoicesMenuListsItsItemsAndAChoiceIsOneUndoStep)
         EXPECT_EQ (undoSteps(), c.steps) << c.choice;
         EXPECT_EQ (button ("patchVoices").getButtonText(), c.text) << c.choice;
     }
-    juce::PopupMenu::MenuItemIterator it (window().makeVoicesMenu());
+    const auto ticked = window().makeVoicesMenu();
+    juce::PopupMenu::MenuItemIterator it (ticked);
     for (int i = 0; i < 8; ++i)
         it.next();
     EXPECT_TRUE (it.getItem().isTicked);

@@ -27,6 +27,11 @@ const PathSet publicEngineHeaders { { "engine/processor/EditorPort.h", "engine/p
 
 const PathSet processorSource { { "engine/processor/NodewharfAudioProcessor.cpp" }, {} };
 const PathSet processorEditor { { "editor/NodewharfAudioProcessorEditor.h" }, {} };
+// The standalone program hosts the processor as a plug-in host would: it creates it and saves its state.
+const PathSet standaloneHost {
+    { "standalone/{TorvelStandalonePluginHolder,StandaloneAutosaver,NodewharfStandaloneApp}.cpp" }, {}
+};
+const PathSet processorHeader { { "engine/processor/NodewharfAudioProcessor.h" }, {} };
 
 bool globMatches (std::string_view glob, std::string_view path)
 {
@@ -149,6 +154,8 @@ const std::vector<IncludeRule>& includeRules()
           "the processor creates its editor in createEditor" },
         { "model-below-interface", modelCode, interfaceCode, Verdict::forbidden,
           "model code never includes interface code; headless services live in a model/ folder" },
+        { "standalone-hosts-processor", standaloneHost, processorHeader, Verdict::allowed,
+          "the standalone program creates the processor and saves its state, as a host does" },
         { "public-engine-headers", interfaceCode, publicEngineHeaders, Verdict::allowed,
           "the interface reaches the processor through its port" },
         { "engine-internals", interfaceCode, engineCode, Verdict::forbidden,

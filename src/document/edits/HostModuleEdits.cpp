@@ -105,6 +105,16 @@ bool PatchDocument::takeHostedPluginStateChanges()
     return changed;
 }
 
+uint64_t PatchDocument::getViewAndPluginChangeCount() const
+{
+    const juce::ScopedLock sl (lock);
+    auto count = (uint64_t) getViewChangeCount();
+    for (const auto& module : state.patch.modules)
+        if (module.kind == kind::host && module.hostedPlugin != nullptr)
+            count += module.hostedPlugin->getStateChangeCount();
+    return count;
+}
+
 void PatchDocument::resizeHostModule (int32_t moduleId, float width, float height)
 {
     const juce::ScopedLock sl (lock);

@@ -345,6 +345,8 @@ private:
                                        && (source.kind == kind::lfo || source.kind == kind::advancedLfo);
 
             auto& list = inputCableList (module, in.targetInput);
+            if (in.targetInput < cabledInputBits)
+                module.cabledInputs |= uint64_t { 1 } << in.targetInput;
             list.maxSourceVoices = std::max (list.maxSourceVoices, cable.sourceVoiceCount);
             list.cables.push_back (std::move (cable));
         }
@@ -638,8 +640,25 @@ private:
 
                     const auto plain = [] (const RuntimeCable& c)
                     { return c.readMode == CableReadMode::fixedVoice && c.alignmentDelay == 0; };
-                    // Direct reads carry one float: paired sources keep the general read.
+                    // Direct reads carry one float: a single paired source is read from its record (the
+                    // voice a note reader takes too).
                     const auto& first = list.cables.front();
+                    if (list.cables.size() == 1 && plain (first) && first.sourcePaired && ! first.feedback
+                        && first.fixedVoice == std::min (first.sourceVoiceCount - 1, entry.voiceIndex))
+                    {
+                        list.directSource = &sourceVoice (first);
+                        list.directPort = first.sourcePort;
+                        return;
+                    }
+                    if (list.cables.size() == 1 && first.readMode == CableReadMode::gateOfFixedVoice
+                        && first.alignmentDelay == 0 && ! first.sourcePaired && ! first.feedback
+                        && first.gateState != nullptr)
+                    {
+                        list.direct = &sourceVoice (first).outputValue[(size_t) first.sourcePort];
+                        list.directGate = first.gateState.get();
+                        list.directGateVoice = first.fixedVoice;
+                        return;
+                    }
                     if (! std::all_of (list.cables.begin(), list.cables.end(),
                                        [&] (const RuntimeCable& c) { return plain (c) && ! c.sourcePaired; }))
                         return;

@@ -66,11 +66,12 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
         c.setDisplayValue (flutterShown, wobble);
         c.setDisplayValue (noiseShown, hiss);
     }
+    if (! module.displayRequested)
+        return;
     // The reels turn faster for short delays.
     const auto turn = std::clamp (0.12 / std::max (delay, 1.0e-6), 0.15, 2.0) / echo->sampleRate;
     render.displayPosition = (float) wrapPhase (render.displayPosition + turn, 1.0);
-    if (module.displayRequested)
-        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
+    module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
 }
 
 /** Feedback delay (kind 76): the history the engine writes at the end of each sample, read back after the

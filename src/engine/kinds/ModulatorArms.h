@@ -157,19 +157,23 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
     else if (restart)
         lfo.phase = 0.0;
 
-    const auto increment = rate / fs;
+    auto& step = module.modulators.lfoStep;
+    if (step.rate != rate)
+        step = { rate, rate / fs };
+    const auto increment = step.increment;
     const auto shapingIncrement = std::max (increment, std::min (rate * 0.0015, 0.02));
-    const auto shape = roundHalfEvenInRange (v[wave], 0, 3);
+    const auto shape =
+        memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEvenInRange (v[wave], 0, 3); });
     const auto out =
         std::clamp (lfoWaveSample (lfo.phase, shape, shapingIncrement, 0.5f) * amount + shift, -1.0f, 1.0f);
     if (! synced)
         lfo.phase = wrapPhase (lfo.phase + increment, 1.0);
 
-    // Above 6 Hz the face's dot would blur, so it circles at 6 Hz on its own.
-    if (rate <= 6.0)
-        render.displayPhase = lfo.phase;
-    else
-        render.displayPhase = restart ? 0.0 : wrapPhase (render.displayPhase + 6.0 / fs, 1.0);
+    // Above 6 Hz the face's dot would blur, so it circles at 6 Hz on its own, while the face shows it.
+    if (module.displayRequested)
+        render.displayPhase = rate <= 6.0 ? lfo.phase
+                              : restart   ? 0.0
+                                          : wrapPhase (render.displayPhase + 6.0 / fs, 1.0);
     c.finishSingleValue (out);
 }
 } // namespace nodewharf

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,19 @@ struct LfoPhase
     double syncOffset = 0.0;
 };
 
+/** LFO (kind 5): the phase increment of the last rate, divided again only when the rate moves. */
+struct LfoStep
+{
+    double rate = std::numeric_limits<double>::quiet_NaN();
+    double increment = 0.0;
+};
+
 /** What the compile step and the rate set-up work out for the envelopes and modulators, kept in their
     records (`RuntimeModule::modulators`). */
 struct ModulatorRecordFields
 {
+    /** LFO. */
+    LfoStep lfoStep;
     /** ADSR and DAHD: the curve tables of the segments, shared by the voices and by later programs while
         the curve parameters stay. */
     std::shared_ptr<const fennick::EnvelopeCurveSet> envelopeCurves;

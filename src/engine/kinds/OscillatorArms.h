@@ -5,6 +5,7 @@
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
 #include "dsp/Waveforms.h"
+#include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
 
 #include <algorithm>
@@ -48,11 +49,14 @@ forcedinline PhaseModulation oscillatorReadPosition (ModuleContext& c, int syncI
     return { voice.phase, increment };
 }
 
-/** The stored phase moves on by the unmodulated increment, the face's phase by its own. */
+/** The stored phase moves on by the unmodulated increment, the face's phase by its own while the face
+    shows it. */
 forcedinline void advanceOscillatorPhases (ModuleContext& c, double increment,
                                            double displayIncrement) noexcept
 {
     c.state.oscillators.oscillator.phase = wrapPhase (c.state.oscillators.oscillator.phase + increment, 1.0);
+    if (! c.module.displayRequested)
+        return;
     auto& displayPhase = c.state.render.displayPhase;
     displayPhase = wrapPhase (displayPhase + displayIncrement, 1.0);
 }
@@ -102,7 +106,7 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
     const auto pulseWidth = std::clamp (v[width] + pwmOffset, 0.05f, 0.95f);
     c.setDisplayValue (widthShown, pulseWidth);
 
-    const auto shape = (int) roundHalfEven (v[wave]);
+    const auto shape = memoisedChoice (c.module.choices[0], v[wave], [&] { return roundHalfEven (v[wave]); });
     const auto out = lfoWaveSample (read.phase, shape, read.increment, pulseWidth) * oscillatorAmplitude;
     advanceOscillatorPhases (c, increment, displayIncrement);
     c.finishSingleValue (out);

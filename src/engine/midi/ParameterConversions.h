@@ -21,6 +21,16 @@ double memoised (MemoSlot& slot, float key, Compute&& compute) noexcept
     return slot.value;
 }
 
+/** Memoises `compute()`, the integer a choice plays, on the choice's value: the rounding runs again only
+    when the value moved (an edit or a snapshot morph). */
+template <typename Compute>
+int32_t memoisedChoice (ChoiceSlot& slot, float value, Compute&& compute) noexcept
+{
+    if (slot.key != value)
+        slot = { value, (int32_t) compute() };
+    return slot.value;
+}
+
 /** Tempo-sync settings of a synced kind: the switch is on, the division knob, the tempo. */
 struct SyncSource
 {

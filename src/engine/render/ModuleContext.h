@@ -55,23 +55,34 @@ struct ModuleContext
     BlockRenderPass& pass;
 
     /** Input `index` has at least one cable. */
-    bool isInputPatched (int index) const noexcept { return ! inputCableList (module, index).cables.empty(); }
+    bool isInputPatched (int index) const noexcept
+    {
+        if (index < cabledInputBits)
+            return ((module.cabledInputs >> index) & 1u) != 0;
+        return ! inputCableList (module, index).cables.empty();
+    }
 
     /** Input `index` as a float, `fallback` when unpatched (gate inputs: their largest cable). */
-    float readInput (int index, float fallback) noexcept
+    forcedinline float readInput (int index, float fallback) noexcept
     {
+        if (! isInputPatched (index))
+            return fallback;
         return readInputSample (graph, module.voiceIndex, inputCableList (module, index), fallback);
     }
 
     /** Input `index` (below 32) as a cable sample, 0 on both sides when unpatched. */
-    CableSample readStereoInput (int index) noexcept
+    forcedinline CableSample readStereoInput (int index) noexcept
     {
+        if (! isInputPatched (index))
+            return {};
         return readInputCableSample (module, graph, module.voiceIndex, index, 0.0f);
     }
 
     /** Input `index` as a pitch in semitones: 60 when unpatched, 60 + 12 x a control value, a note as it is. */
-    float readPitchInput (int index) const noexcept
+    forcedinline float readPitchInput (int index) const noexcept
     {
+        if (! isInputPatched (index))
+            return 60.0f;
         return readInputAsNote (graph, inputCableList (module, index), module.voiceIndex);
     }
 

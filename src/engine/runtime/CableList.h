@@ -70,6 +70,15 @@ struct CableList
     const float* direct = nullptr;
     /** `directCount` above 1: that many pointers to the sources' output values. */
     const float* const* directList = nullptr;
+    /** One plain, undelayed single-voice cable from an output that can carry a pair: the source voice's
+        record and the output, read without the general path. Null otherwise. */
+    const RuntimeModule* directSource = nullptr;
+    int32_t directPort = 0;
+    /** One undelayed gate cable from a single voice's output that carries no pair, read through its
+        hysteresis: the cable's gate flags and the source voice, with the source's output value in `direct`
+        (`directCount` stays 0). Null otherwise. */
+    GraphEngine::Runtime::GateInput* directGate = nullptr;
+    int32_t directGateVoice = 0;
 
     /** Same number of cables and, in order, the same source module, port, voice count and token (the
         ports and counts compared by their low bytes). */

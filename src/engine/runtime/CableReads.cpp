@@ -64,13 +64,6 @@ float cvToMidiNote (double cv) noexcept
     return std::clamp (limited, -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
 }
 
-bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voice) noexcept
-{
-    auto& open = gate.open[(size_t) voice];
-    open = open ? level > 0.05f : level > 0.1f;
-    return open;
-}
-
 void pushOutputHistories (CompiledGraph& graph) noexcept
 {
     for (const auto& history : graph.historyList)

@@ -26,7 +26,12 @@ float cvToMidiNote (double cv) noexcept;
 
 /** The gate flag of `voice` through hysteresis: it opens above 0.1 and closes at or below 0.05. Returns the
     new flag. */
-bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voice) noexcept;
+inline bool gateHysteresis (GraphEngine::Runtime::GateInput& gate, float level, int voice) noexcept
+{
+    auto& open = gate.open[(size_t) voice];
+    open = open ? level > 0.05f : level > 0.1f;
+    return open;
+}
 
 /** Stores output `port`: the first value always; for a stereo sample also the second, marking the output
     as a pair written in this evaluation. */
@@ -103,7 +108,22 @@ float readPatchedInputSample (const CompiledGraph& graph, int voice, CableList& 
 /** `readInputCableSample` of a list that is patched and not a single plain read. */
 CableSample readPatchedInputCableSample (const CompiledGraph& graph, int voice, CableList& list) noexcept;
 
-// Most inputs are unpatched or one plain cable, so those two cases are read inline.
+/** The single cable of a list with a `directSource`: the source's output, non-finite sides as 0. */
+inline CableSample readDirectSource (const CableList& list) noexcept
+{
+    auto s = readOutputValue (*list.directSource, list.directPort);
+    s.left = finiteOrZero (s.left);
+    s.right = finiteOrZero (s.right);
+    return s;
+}
+
+/** The single cable of a list with a `directGate`: 1 while its gate is open, else 0. */
+inline float readDirectGate (const CableList& list) noexcept
+{
+    return gateHysteresis (*list.directGate, finiteOrZero (*list.direct), list.directGateVoice) ? 1.0f : 0.0f;
+}
+
+// Most inputs are unpatched or one plain cable, so those cases are read inline.
 
 /** One float from an input: `fallback` when unpatched; the second value of a single cable (so a control
     input sees the right side of a pair and v / 127 of a note); the largest first value of several gate
@@ -112,6 +132,10 @@ inline float readInputSample (const CompiledGraph& graph, int voice, CableList& 
 {
     if (list.directCount == 1)
         return finiteOrZero (*list.direct);
+    if (list.directSource != nullptr)
+        return readDirectSource (list).right;
+    if (list.directGate != nullptr)
+        return readDirectGate (list);
     if (list.cables.empty())
         return fallback;
     return readPatchedInputSample (graph, voice, list);
@@ -125,6 +149,10 @@ inline CableSample readInputCableSample (RuntimeModule& module, const CompiledGr
     auto& list = module.inputs[(size_t) port];
     if (list.directCount == 1)
         return monoCableSample (finiteOrZero (*list.direct));
+    if (list.directSource != nullptr)
+        return readDirectSource (list);
+    if (list.directGate != nullptr)
+        return monoCableSample (readDirectGate (list));
     if (list.cables.empty())
         return monoCableSample (fallback);
     return readPatchedInputCableSample (graph, voice, list);
@@ -145,6 +173,13 @@ float readSeveralInputsAsNote (const CompiledGraph& graph, const CableList& list
     octaves from middle C; several cables add control values x 12 to the notes. */
 inline float readInputAsNote (const CompiledGraph& graph, const CableList& list, int voice) noexcept
 {
+    if (list.directCount == 1)
+        return std::clamp (finiteOrZero (*list.direct), -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
+    if (list.directSource != nullptr)
+    {
+        const auto s = readDirectSource (list);
+        return s.stereo ? s.left : std::clamp (s.left, -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
+    }
     if (list.cables.empty())
         return 60.0f;
     if (list.cables.size() != 1)

@@ -36,12 +36,22 @@ constexpr int maxGateInputs = 65;
 /** Buttons of a gate-buttons module. */
 constexpr int maxGateButtons = gateButtonsModule::maxButtons;
 
+/** Input ports whose cables `RuntimeModule::cabledInputs` marks. */
+constexpr int cabledInputBits = 64;
+
 /** A value derived from a parameter, recomputed only when the parameter differs from the key. A NaN key
     (the default) forces the first computation. */
 struct MemoSlot
 {
     float key = std::numeric_limits<float>::quiet_NaN();
     double value = 0.0;
+};
+
+/** A choice parameter as the integer the arm plays, rounded again only when the value moved. */
+struct ChoiceSlot
+{
+    float key = std::numeric_limits<float>::quiet_NaN();
+    int32_t value = 0;
 };
 
 /** The compiled form of one voice of one module: identity, parameter values, settings worked out by the
@@ -76,6 +86,9 @@ struct RuntimeModule
     /** Running peaks of the block for the face: outputs 0 and 1 and one more value. */
     float peakLeft = 0.0f, peakRight = 0.0f, peakExtra = 0.0f;
     uint64_t outputCount = 0;
+    /** Bit p: input port p (below `cabledInputBits`) has a cable, so an unpatched input is told without
+        reaching its cable list. */
+    uint64_t cabledInputs = 0;
     /** Number of parameters morphing now (see `morphList`); 0 when the record is not morphing. */
     uint64_t morphCount = 0;
     /** Outputs that can carry a pair. */
@@ -131,6 +144,8 @@ struct RuntimeModule
     /** Derived values cached on their parameter (oscillator and simple oscillator: slot 0 pitch to phase
         increment, slot 1 the same pitch to the display phase increment). */
     std::array<MemoSlot, 4> memo {};
+    /** Choices rounded on their value (oscillator and LFO: slot 0 the wave). */
+    std::array<ChoiceSlot, 1> choices {};
     /** Gate buttons: one state per button. */
     std::array<std::shared_ptr<GateButton>, maxGateButtons> gateButtons;
 

@@ -284,5 +284,41 @@ TEST (GraphCompiler, PlainCablesReadTheirSourceDirectly)
     EXPECT_EQ (pair.directList[0], &findEntry (graph, a)->outputValue[oscillatorModule::out]);
     EXPECT_EQ (pair.directList[1], &findEntry (graph, b)->outputValue[oscillatorModule::out]);
 }
+TEST (GraphCompiler, ANoteOrAGateFromOneVoiceIsReadFromItsSourceAndOnlyCabledInputsAreMarked)
+{
+    TestPatch t;
+    const auto midi = t.add (kind::midi);
+    const auto oscillator = t.add (kind::oscillator);
+    const auto envelope = t.add (kind::adsr);
+    const auto late = t.add (kind::adsr);
+    const auto lfo = t.add (kind::lfo);
+    t.connect (midi, midiInModule::note, oscillator, oscillatorModule::pitch);
+    t.connect (midi, midiInModule::gate, envelope, adsrModule::gate);
+    t.connect (lfo, lfoModule::mix, late, adsrModule::gate, true);
+
+    GraphEngine engine;
+    const auto* graph = compile (engine, t.patch);
+    ASSERT_NE (graph, nullptr);
+    const auto* source = findEntry (graph, midi);
+
+    const auto& pitch = findEntry (graph, oscillator)->inputs[oscillatorModule::pitch];
+    EXPECT_EQ (pitch.directSource, source) << "a note pair, read whole from its record";
+    EXPECT_EQ (pitch.directPort, midiInModule::note);
+    EXPECT_EQ (pitch.directCount, 0);
+
+    const auto& gate = findEntry (graph, envelope)->inputs[adsrModule::gate];
+    EXPECT_EQ (gate.direct, &source->outputValue[midiInModule::gate]);
+    EXPECT_EQ (gate.directGate, gate.cables.at (0).gateState.get()) << "through the cable's own hysteresis";
+    EXPECT_EQ (gate.directCount, 0);
+
+    const auto& delayed = findEntry (graph, late)->inputs[adsrModule::gate];
+    EXPECT_EQ (delayed.directGate, nullptr)
+        << "a feedback cable reads one sample late, through the general path";
+    EXPECT_EQ (delayed.direct, nullptr);
+
+    EXPECT_EQ (findEntry (graph, oscillator)->cabledInputs, uint64_t { 1 } << oscillatorModule::pitch);
+    EXPECT_EQ (findEntry (graph, late)->cabledInputs, uint64_t { 1 } << adsrModule::gate);
+    EXPECT_EQ (findEntry (graph, lfo)->cabledInputs, 0u);
+}
 } // namespace
 } // namespace nodewharf

@@ -279,15 +279,23 @@ double kindRowSeconds (Kind k)
     }
 }
 
+/** The tape echo saturates through the fast tanh, so a render through it stays within -120 dB. */
+Match kindRowMatch (Kind k)
+{
+    return k == kind::echo ? Match::within120dB : Match::bitExact;
+}
+
 // The default patch, every sounding kind alone with a held note, then patches for what the engine does
 // between and inside blocks.
 const std::vector<ReferenceCase>& referenceCases()
 {
     static const std::vector<ReferenceCase> cases = []
     {
-        std::vector<ReferenceCase> rows { { "DefaultPatch", Match::bitExact, 1.2, {}, noteAndRelease } };
+        // The instrument's default patch ends in a tape echo.
+        const auto defaultMatch = isEffectEdition ? Match::bitExact : Match::within120dB;
+        std::vector<ReferenceCase> rows { { "DefaultPatch", defaultMatch, 1.2, {}, noteAndRelease } };
         for (const auto& sounding : soundingKinds)
-            rows.push_back ({ sounding.name, Match::bitExact, kindRowSeconds (sounding.kind),
+            rows.push_back ({ sounding.name, kindRowMatch (sounding.kind), kindRowSeconds (sounding.kind),
                               oneKind (sounding.kind), heldNote });
         // clang-format off
         const std::vector<ReferenceCase> patches = {

@@ -77,6 +77,19 @@ TEST (CableReads, ValuesAsControlAndAsNote)
         auto list = Reads::listOf ({ r.cable() });
         EXPECT_FLOAT_EQ (readInputSample (r.graph, 0, list, 0.0f), c.asControl);
         EXPECT_FLOAT_EQ (readInputAsNote (r.graph, list, 0), c.asNote);
+
+        // The compile step's fast path for the same cable reads the same: a pair from the source record,
+        // a plain value through its pointer.
+        auto fast = list;
+        if (c.written.stereo || c.notePort)
+            fast.directSource = &r.source();
+        else
+        {
+            fast.directCount = 1;
+            fast.direct = &r.source().outputValue[0];
+        }
+        EXPECT_EQ (readInputSample (r.graph, 0, fast, 0.0f), readInputSample (r.graph, 0, list, 0.0f));
+        EXPECT_EQ (readInputAsNote (r.graph, fast, 0), readInputAsNote (r.graph, list, 0));
     }
 }
 
@@ -98,10 +111,16 @@ TEST (CableReads, GateOpensAboveATenthAndClosesAtATwentieth)
     const std::pair<float, float> steps[] = {
         { 0.08f, 0.0f }, { 0.11f, 1.0f }, { 0.06f, 1.0f }, { 0.05f, 0.0f }
     };
+    // The compile step's direct gate read, with flags of its own, opens and closes alike.
+    CableList direct;
+    GraphEngine::Runtime::GateInput directFlags;
+    direct.direct = &r.source().outputValue[0];
+    direct.directGate = &directFlags;
     for (const auto& [level, expected] : steps)
     {
         writeOutputValue (r.source(), 0, monoCableSample (level));
         EXPECT_EQ (readCableSource (r.graph, 0, cable).left, expected) << "level " << level;
+        EXPECT_EQ (readInputSample (r.graph, 0, direct, 0.0f), expected) << "level " << level;
     }
 }
 

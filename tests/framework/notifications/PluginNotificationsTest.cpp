@@ -60,8 +60,7 @@ private:
             std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
             if (client == nullptr)
                 return;
-            char request[4096] = {};
-            client->read (request, (int) sizeof (request) - 1, false);
+            const auto request = readWholeRequest (*client);
             {
                 const juce::ScopedLock sl (lock);
                 requestLine = juce::String (request).upToFirstOccurrenceOf ("\r\n", false, false);
@@ -71,6 +70,32 @@ private:
                 "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
                 + std::to_string (utf8.size()) + "\r\n\r\n" + utf8;
             client->write (reply.data(), (int) reply.size());
+        }
+    }
+
+    // The request may arrive after the connection, and closing a socket with unread request bytes resets it:
+    // wait for the headers and as much body as they announce before answering.
+    static std::string readWholeRequest (juce::StreamingSocket& client)
+    {
+        std::string request;
+        char chunk[4096];
+        for (;;)
+        {
+            const auto headerEnd = request.find ("\r\n\r\n");
+            if (headerEnd != std::string::npos)
+            {
+                const auto headers = juce::String (request.substr (0, headerEnd)).toLowerCase();
+                const auto length =
+                    headers.fromFirstOccurrenceOf ("content-length:", false, false).trim().getLargeIntValue();
+                if ((juce::int64) (request.size() - headerEnd - 4) >= length)
+                    return request;
+            }
+            if (client.waitUntilReady (true, 5000) != 1)
+                return request;
+            const auto got = client.read (chunk, (int) sizeof (chunk), false);
+            if (got <= 0)
+                return request;
+            request.append (chunk, (size_t) got);
         }
     }
 

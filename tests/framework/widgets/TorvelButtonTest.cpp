@@ -139,7 +139,8 @@ TEST (TorvelButton, LockMenuChoicesLockAndReportThemselves)
                    c.message != nullptr ? juce::StringArray (c.message) : juce::StringArray())
             << c.result;
         juce::StringArray items;
-        for (juce::PopupMenu::MenuItemIterator it (button.buildContextMenu()); it.next();)
+        const auto menu = button.buildContextMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             items.add (it.getItem().isSeparator
                            ? "-"
                            : juce::String (it.getItem().itemID) + " " + it.getItem().text);

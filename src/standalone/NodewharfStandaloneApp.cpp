@@ -1,0 +1,126 @@
+#include "standalone/NodewharfStandaloneApp.h"
+
+#include "editor/NodewharfAudioProcessorEditor.h"
+#include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/settings/GlobalSettings.h"
+
+namespace nodewharf
+{
+NodewharfStandaloneApp::NodewharfStandaloneApp (std::unique_ptr<AutosaveClock> clock,
+                                                std::function<void()> quitAction)
+    : autosaveClock (std::move (clock))
+    , quit (quitAction ? std::move (quitAction) : [] { juce::JUCEApplicationBase::quit(); })
+{
+}
+
+NodewharfStandaloneApp::~NodewharfStandaloneApp()
+{
+    autosaveClock->stop();
+    mainWindow = nullptr;
+}
+
+const juce::String NodewharfStandaloneApp::getApplicationName()
+{
+    return "Nodewharf";
+}
+
+const juce::String NodewharfStandaloneApp::getApplicationVersion()
+{
+    return "0.9.1";
+}
+
+bool NodewharfStandaloneApp::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+juce::PropertiesFile::Options NodewharfStandaloneApp::settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Nodewharf";
+    options.filenameSuffix = ".settings";
+    options.osxLibrarySubFolder = "Application Support/Quillsound";
+    // JUCE would make a visible "Quillsound" folder in the home folder; an absolute folder name replaces it
+    // with the maker's folder beside our other settings files.
+    options.folderName = torvel::GlobalSettings().getSettingsFolder().getFullPathName();
+    options.commonToAllUsers = false;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = 3000;
+    return options;
+}
+
+void NodewharfStandaloneApp::initialise (const juce::String&)
+{
+    appProperties.setStorageParameters (settingsOptions());
+    auto* settings = appProperties.getUserSettings();
+    const auto background =
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+
+    mainWindow =
+        std::make_unique<torvel::TorvelStandaloneFilterWindow> ("Nodewharf", background, settings, false);
+    mainWindow->setVisible (true);
+
+    if (auto* editor = dynamic_cast<NodewharfAudioProcessorEditor*> (
+            mainWindow->getPluginHolder()->processor->getActiveEditor()))
+        editor->setFullScreen (true);
+
+    autosaveClock->start (autosaveIntervalMilliseconds, [this] { saveState (false); });
+}
+
+void NodewharfStandaloneApp::saveState (bool force)
+{
+    if (mainWindow == nullptr)
+        return;
+    auto* processor =
+        dynamic_cast<NodewharfAudioProcessor*> (mainWindow->getPluginHolder()->player.getCurrentProcessor());
+    if (processor != nullptr)
+        autosaver.saveIfChanged (*processor, *appProperties.getUserSettings(), force);
+}
+
+void NodewharfStandaloneApp::shutdown()
+{
+    autosaveClock->stop();
+    saveState (true);
+    // The window's and the holder's destructors store the position and the device set-up, which the flush
+    // below writes.
+    mainWindow = nullptr;
+    appProperties.saveIfNeeded();
+}
+
+void NodewharfStandaloneApp::suspended()
+{
+    autosaveClock->stop();
+    saveState (true);
+}
+
+void NodewharfStandaloneApp::resumed()
+{
+    autosaveClock->start (autosaveIntervalMilliseconds, [this] { saveState (false); });
+}
+
+int endModalComponents()
+{
+    auto& modals = *juce::ModalComponentManager::getInstance();
+    const auto count = modals.getNumModalComponents();
+    for (auto i = count; --i >= 0;)
+        if (auto* component = modals.getModalComponent (i))
+            component->exitModalState (0);
+    return count;
+}
+
+void NodewharfStandaloneApp::systemRequestedQuit()
+{
+    if (endModalComponents() == 0)
+    {
+        quit();
+        return;
+    }
+    // The ended components close on later turns of the message loop; ask again then.
+    juce::MessageManager::callAsync (
+        []
+        {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+}
+} // namespace nodewharf

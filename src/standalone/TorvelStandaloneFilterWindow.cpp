@@ -1,0 +1,295 @@
+#include "standalone/TorvelStandaloneFilterWindow.h"
+
+namespace torvel
+{
+/** Shows the processor's editor at its own size and tells the user once that the input is muted. */
+class TorvelStandaloneFilterWindow::MainContentComponent : public juce::Component,
+                                                           private juce::Value::Listener,
+                                                           private juce::ComponentListener
+{
+public:
+    explicit MainContentComponent (TorvelStandaloneFilterWindow& window)
+        : owner (window)
+    {
+        auto& holder = *owner.getPluginHolder();
+        auto* processor = holder.processor.get();
+        editor.reset (processor->hasEditor() ? processor->createEditorIfNeeded()
+                                             : new juce::GenericAudioProcessorEditor (*processor));
+        inputMutedValue.referTo (holder.getMuteInputValue());
+
+        if (editor != nullptr)
+        {
+            editor->addComponentListener (this);
+            handleMovedOrResized();
+            addAndMakeVisible (*editor);
+        }
+
+        if (holder.getProcessorHasPotentialFeedbackLoop())
+        {
+            inputMutedValue.addListener (this);
+            shouldShowNotification = (bool) inputMutedValue.getValue();
+        }
+        showFeedbackNoticeIfDue();
+    }
+
+    ~MainContentComponent() override
+    {
+        if (editor != nullptr)
+        {
+            editor->removeComponentListener (this);
+            owner.getPluginHolder()->processor->editorBeingDeleted (editor.get());
+            editor = nullptr;
+        }
+    }
+
+    void resized() override
+    {
+        if (editor == nullptr)
+            return;
+        const auto position =
+            juce::Point<int> {}.toFloat().transformedBy (editor->getTransform().inverted()).roundToInt();
+        if (preventResizingEditor)
+            editor->setTopLeftPosition (position);
+        else
+            editor->setBoundsConstrained (editor->getLocalArea (this, getLocalBounds().toFloat())
+                                              .withPosition (position.toFloat())
+                                              .toNearestInt());
+    }
+
+    juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
+
+private:
+    void showFeedbackNoticeIfDue()
+    {
+        if (editor == nullptr || ! owner.getPluginHolder()->getProcessorHasPotentialFeedbackLoop()
+            || ! shouldShowNotification || feedbackNoticeShown)
+            return;
+        feedbackNoticeShown = true;
+        juce::NativeMessageBox::showOkCancelBox (
+            juce::MessageBoxIconType::NoIcon, "Feedback Loop Prevention",
+            "Audio input is muted to avoid feedback loop.\nDo you want to change your Audio Settings?",
+            nullptr,
+            juce::ModalCallbackFunction::create (
+                [safe = juce::Component::SafePointer<MainContentComponent> (this)] (int result)
+                {
+                    if (safe == nullptr)
+                        return;
+                    if (result != 0)
+                        safe->owner.getPluginHolder()->showAudioSettingsDialog();
+                    else
+                        safe->feedbackNoticeShown = false;
+                }));
+    }
+
+    void valueChanged (juce::Value& value) override
+    {
+        shouldShowNotification = (bool) value.getValue();
+        showFeedbackNoticeIfDue();
+    }
+
+    void componentMovedOrResized (juce::Component&, bool, bool) override { handleMovedOrResized(); }
+
+    void handleMovedOrResized()
+    {
+        const juce::ScopedValueSetter<bool> preventing (preventResizingEditor, true);
+        const auto rect = getLocalArea (editor.get(), editor->getLocalBounds());
+        setSize (rect.getWidth(), rect.getHeight());
+    }
+
+    TorvelStandaloneFilterWindow& owner;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Value inputMutedValue;
+    bool shouldShowNotification = false;
+    bool feedbackNoticeShown = false;
+    bool preventResizingEditor = false;
+
+    friend class TorvelStandaloneFilterWindow;
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
+};
+
+TorvelStandaloneFilterWindow::TorvelStandaloneFilterWindow (
+    const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
+    bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName,
+    const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup,
+    const juce::Array<TorvelStandalonePluginHolder::PluginInOuts>& channels)
+    : juce::DocumentWindow (title, backgroundColour,
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+{
+    setUsingNativeTitleBar (true);
+    setConstrainer (&decoratorConstrainer);
+    setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
+                                false);
+
+    juce::Component::addAndMakeVisible (optionsButton);
+    optionsButton.addListener (this);
+    optionsButton.setTriggeredOnMouseDown (true);
+
+    pluginHolder = std::make_unique<TorvelStandalonePluginHolder> (
+        settingsToUse, takeOwnershipOfSettings, preferredDefaultDeviceName, preferredSetup, channels);
+    updateContent();
+
+    std::optional<juce::Point<int>> stored;
+    if (auto* settings = pluginHolder->settings.get();
+        settings != nullptr && settings->containsKey (windowXKey) && settings->containsKey (windowYKey))
+    {
+        const juce::Point<int> position { settings->getIntValue (windowXKey),
+                                          settings->getIntValue (windowYKey) };
+        if (position.x != noPosition && position.y != noPosition)
+            stored = position;
+    }
+    const auto position = placementFor (stored, { getWidth(), getHeight() });
+    setBoundsConstrained ({ position.x, position.y, getWidth(), getHeight() });
+
+    if (auto* editor = getAudioProcessor()->getActiveEditor())
+        setResizable (editor->isResizable(), false);
+}
+
+TorvelStandaloneFilterWindow::~TorvelStandaloneFilterWindow()
+{
+    if (auto* settings = pluginHolder->settings.get())
+    {
+        settings->setValue (windowXKey, getX());
+        settings->setValue (windowYKey, getY());
+    }
+    pluginHolder->stopPlaying();
+    clearContentComponent();
+    decoratorConstrainer.contentComponent = nullptr;
+    pluginHolder = nullptr;
+}
+
+juce::Point<int> TorvelStandaloneFilterWindow::placementFor (std::optional<juce::Point<int>> stored,
+                                                             juce::Point<int> size)
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (stored.has_value())
+    {
+        if (const auto* display = displays.getDisplayForRect ({ stored->x, stored->y, size.x, size.y }))
+        {
+            const auto area = display->userArea;
+            return {
+                juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - size.x), stored->x),
+                juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - size.y), stored->y)
+            };
+        }
+    }
+    const auto* primary = displays.getPrimaryDisplay();
+    const auto area = primary != nullptr ? primary->userArea : juce::Rectangle<int> {};
+    return area.getCentre() - juce::Point<int> { size.x / 2, size.y / 2 };
+}
+
+void TorvelStandaloneFilterWindow::updateContent()
+{
+    auto* content = new MainContentComponent (*this);
+    decoratorConstrainer.contentComponent = content;
+    setContentOwned (content, true);
+}
+
+void TorvelStandaloneFilterWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    optionsButton.setBounds (8, 6, 60, getTitleBarHeight() - 8);
+}
+
+void TorvelStandaloneFilterWindow::closeButtonPressed()
+{
+    pluginHolder->savePluginState();
+    juce::JUCEApplicationBase::quit();
+}
+
+void TorvelStandaloneFilterWindow::resetToDefaultState()
+{
+    pluginHolder->stopPlaying();
+    clearContentComponent();
+    decoratorConstrainer.contentComponent = nullptr;
+    pluginHolder->deletePlugin();
+    if (auto* settings = pluginHolder->settings.get())
+        settings->removeValue (TorvelStandalonePluginHolder::stateKey);
+    pluginHolder->createPlugin();
+    updateContent();
+    pluginHolder->startPlaying();
+}
+
+namespace
+{
+void menuChosen (int result, TorvelStandaloneFilterWindow* window)
+{
+    if (window != nullptr)
+        window->handleMenuResult (result);
+}
+} // namespace
+
+void TorvelStandaloneFilterWindow::buttonClicked (juce::Button*)
+{
+    juce::PopupMenu menu;
+    menu.addItem (audioSettingsItem, "Audio/MIDI Settings...");
+    menu.addSeparator();
+    menu.addItem (saveStateItem, "Save current state...");
+    menu.addItem (loadStateItem, "Load a saved state...");
+    menu.addSeparator();
+    menu.addItem (resetItem, "Reset to default state");
+    menu.showMenuAsync ({}, juce::ModalCallbackFunction::forComponent (menuChosen, this));
+}
+
+void TorvelStandaloneFilterWindow::handleMenuResult (int result)
+{
+    switch (result)
+    {
+        case audioSettingsItem:
+            pluginHolder->showAudioSettingsDialog();
+            break;
+        case saveStateItem:
+            pluginHolder->askUserToSaveState();
+            break;
+        case loadStateItem:
+            pluginHolder->askUserToLoadState();
+            break;
+        case resetItem:
+            resetToDefaultState();
+            break;
+        default:
+            break;
+    }
+}
+
+void TorvelStandaloneFilterWindow::DecoratorConstrainer::checkBounds (
+    juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+    const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft, bool isStretchingBottom,
+    bool isStretchingRight)
+{
+    auto* editor = contentComponent != nullptr ? contentComponent->getEditor() : nullptr;
+    auto* editorConstrainer = editor != nullptr ? editor->getConstrainer() : nullptr;
+    if (editorConstrainer == nullptr)
+    {
+        juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+                                                       isStretchingLeft, isStretchingBottom,
+                                                       isStretchingRight);
+        return;
+    }
+
+    juce::BorderSize<int> frame;
+    if (auto* peer = owner.getPeer())
+        if (const auto reported = peer->getFrameSizeIfPresent())
+            frame = *reported;
+    const auto content = owner.getContentComponentBorder();
+    const juce::BorderSize<int> border { frame.getTop() + content.getTop(),
+                                         frame.getLeft() + content.getLeft(),
+                                         frame.getBottom() + content.getBottom(),
+                                         frame.getRight() + content.getRight() };
+
+    const auto requested = bounds;
+    auto inner = border.subtractedFrom (bounds);
+    const auto previousInner = border.subtractedFrom (previousBounds);
+    editorConstrainer->checkBounds (inner, previousInner, limits, isStretchingTop, isStretchingLeft,
+                                    isStretchingBottom, isStretchingRight);
+    bounds = border.addedTo (inner).withPosition (requested.getPosition());
+
+    if (isStretchingTop && ! isStretchingBottom)
+        bounds = bounds.withBottomY (previousBounds.getBottom());
+    if (! isStretchingTop && isStretchingBottom)
+        bounds = bounds.withY (previousBounds.getY());
+    if (isStretchingLeft && ! isStretchingRight)
+        bounds = bounds.withRightX (previousBounds.getRight());
+    if (! isStretchingLeft && isStretchingRight)
+        bounds = bounds.withX (previousBounds.getX());
+}
+} // namespace torvel

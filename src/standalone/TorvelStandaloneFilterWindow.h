@@ -1,0 +1,87 @@
+#pragma once
+
+#include "standalone/TorvelStandalonePluginHolder.h"
+
+namespace torvel
+{
+/** The standalone program's only top-level window: it owns the plug-in holder, shows the processor's editor,
+    offers the "Options" menu (audio settings and state files), remembers its position and asks the
+    application to quit when closed. It uses the native title bar; the editor's full-screen mode switches to
+    the framework-drawn one, where the Options button shows. Message thread. */
+class TorvelStandaloneFilterWindow : public juce::DocumentWindow, private juce::Button::Listener
+{
+public:
+    /** Settings keys of the window: its last top-left screen position; -100 counts as none. */
+    static constexpr const char* windowXKey = "windowX";
+    static constexpr const char* windowYKey = "windowY";
+    static constexpr int noPosition = -100;
+
+    /** Menu item ids of the Options menu. */
+    enum MenuItem
+    {
+        audioSettingsItem = 1,
+        saveStateItem,
+        loadStateItem,
+        resetItem
+    };
+
+    /** Creates the holder (the processor and the audio device) and the content, then places the window at
+        its stored position, pulled onto a display, or centres it. */
+    TorvelStandaloneFilterWindow (
+        const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
+        bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName = {},
+        const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup = nullptr,
+        const juce::Array<TorvelStandalonePluginHolder::PluginInOuts>& channels = {});
+    /** Stores the position, stops playing, deletes the content and then the holder. */
+    ~TorvelStandaloneFilterWindow() override;
+
+    void resized() override;
+    /** Stores the processor state, then asks the application to quit. */
+    void closeButtonPressed() override;
+
+    virtual TorvelStandalonePluginHolder* getPluginHolder() { return pluginHolder.get(); }
+    juce::AudioProcessor* getAudioProcessor() const noexcept { return pluginHolder->processor.get(); }
+
+    /** Replaces the processor by a new default one and forgets the stored state. */
+    void resetToDefaultState();
+    /** What a chosen item of the Options menu does; other ids (0: dismissed) do nothing. */
+    void handleMenuResult (int result);
+
+    juce::TextButton& getOptionsButton() noexcept { return optionsButton; }
+
+    /** Where a window of `size` goes for a stored position (`std::nullopt`: none stored): onto the user area
+        of the display that holds it, else centred on the primary display. */
+    static juce::Point<int> placementFor (std::optional<juce::Point<int>> stored, juce::Point<int> size);
+
+private:
+    class MainContentComponent;
+
+    /** Applies the editor's constrainer to the content inside the window's frame. */
+    class DecoratorConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        explicit DecoratorConstrainer (TorvelStandaloneFilterWindow& window)
+            : owner (window)
+        {
+        }
+
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                          const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                          bool isStretchingBottom, bool isStretchingRight) override;
+
+        MainContentComponent* contentComponent = nullptr;
+
+    private:
+        TorvelStandaloneFilterWindow& owner;
+    };
+
+    void buttonClicked (juce::Button*) override;
+    void updateContent();
+
+    std::unique_ptr<TorvelStandalonePluginHolder> pluginHolder;
+    juce::TextButton optionsButton { "Options" };
+    DecoratorConstrainer decoratorConstrainer { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelStandaloneFilterWindow)
+};
+} // namespace torvel

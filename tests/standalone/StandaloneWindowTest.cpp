@@ -1,0 +1,319 @@
+#include "standalone/NodewharfStandaloneApp.h"
+
+#include "editor/NodewharfAudioProcessorEditor.h"
+#include "editor/WindowFixture.h"
+#include "standalone/StandaloneSettingsComponent.h"
+#include "support/WindowTestRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace nodewharf;
+using nodewharf::test::pumpMessages;
+using torvel::TorvelStandaloneFilterWindow;
+
+namespace
+{
+/** An autosave clock driven by the test. */
+struct ManualClock : AutosaveClock
+{
+    void start (int intervalMilliseconds, std::function<void()> tick) override
+    {
+        interval = intervalMilliseconds;
+        onTick = std::move (tick);
+        running = true;
+    }
+    void stop() override { running = false; }
+
+    void tick()
+    {
+        if (running && onTick)
+            onTick();
+    }
+
+    int interval = 0;
+    bool running = false;
+    std::function<void()> onTick;
+};
+
+/** The application object as the program makes it, with a test clock and a counted quit. */
+struct TestApp
+{
+    TestApp()
+    {
+        auto manual = std::make_unique<ManualClock>();
+        clock = manual.get();
+        app = std::make_unique<NodewharfStandaloneApp> (std::move (manual), [this] { ++quits; });
+    }
+
+    ~TestApp()
+    {
+        app.reset();
+        pumpMessages (50);
+    }
+
+    const nodewharf::test::AsStandalone standalone;
+    ManualClock* clock = nullptr;
+    int quits = 0;
+    std::unique_ptr<NodewharfStandaloneApp> app;
+};
+
+juce::File standaloneSettingsFile()
+{
+    return NodewharfStandaloneApp::settingsOptions().getDefaultFile();
+}
+
+juce::String storedState()
+{
+    return juce::PropertiesFile (standaloneSettingsFile(), {}).getValue ("filterState");
+}
+
+/** A main window on a settings file of its own, as the application opens it but without full screen. */
+struct OpenWindow
+{
+    explicit OpenWindow (std::function<void (juce::PropertiesFile&)> prepare = {})
+    {
+        if (prepare)
+            prepare (settings);
+        window = std::make_unique<TorvelStandaloneFilterWindow> ("Nodewharf", juce::Colours::black, &settings,
+                                                                 false);
+        window->setVisible (true);
+        pumpMessages (200);
+    }
+
+    ~OpenWindow()
+    {
+        window.reset();
+        pumpMessages (50);
+        file.deleteFile();
+    }
+
+    const nodewharf::test::AsStandalone standalone;
+    const juce::File file = juce::File::createTempFile (".settings");
+    juce::PropertiesFile settings { file, {} };
+    std::unique_ptr<TorvelStandaloneFilterWindow> window;
+};
+} // namespace
+
+TEST (StandaloneApp, OpensItsWindowInFullScreenAndSavesWhenTheClockTicks)
+{
+    standaloneSettingsFile().deleteFile();
+    TestApp t;
+    t.app->initialise ({});
+    pumpMessages (500);
+
+    auto* window = t.app->getMainWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_EQ (window->getName(), "Nodewharf");
+    EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), window);
+    EXPECT_EQ (window->getBounds(),
+               juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
+    EXPECT_TRUE (t.clock->running);
+    EXPECT_EQ (t.clock->interval, 5000);
+    nodewharf::test::captureScreen (window->getScreenBounds(), "standalone-app-full-screen");
+
+    // The settings file lives in the maker's folder of the configuration folder.
+    EXPECT_EQ (standaloneSettingsFile().getParentDirectory().getFileName(), "Quillsound");
+    EXPECT_EQ (standaloneSettingsFile().getFileName(), "Nodewharf.settings");
+
+    // The first tick writes; a tick with nothing changed does not; a change is written by the next one.
+    auto& settings = *t.app->getProperties().getUserSettings();
+    t.clock->tick();
+    EXPECT_TRUE (storedState().isNotEmpty());
+    settings.setValue ("filterState", "stale");
+    t.clock->tick();
+    EXPECT_EQ (settings.getValue ("filterState"), "stale");
+    auto* processor = dynamic_cast<NodewharfAudioProcessor*> (window->getAudioProcessor());
+    ASSERT_NE (processor, nullptr);
+    processor->setCablesLocked (! processor->areCablesLocked());
+    t.clock->tick();
+    EXPECT_NE (settings.getValue ("filterState"), "stale");
+    EXPECT_EQ (storedState(), settings.getValue ("filterState"));
+
+    // Suspending stops the clock and forces a save; resuming starts it again.
+    settings.setValue ("filterState", "stale");
+    t.app->suspended();
+    EXPECT_FALSE (t.clock->running);
+    EXPECT_NE (storedState(), "stale");
+    t.app->resumed();
+    EXPECT_TRUE (t.clock->running);
+
+    // Shutting down saves, closes the window and flushes its position into the file.
+    t.app->shutdown();
+    pumpMessages (100);
+    EXPECT_EQ (t.app->getMainWindow(), nullptr);
+    const juce::PropertiesFile stored (standaloneSettingsFile(), {});
+    EXPECT_TRUE (stored.containsKey ("windowX"));
+    EXPECT_TRUE (stored.containsKey ("windowY"));
+    EXPECT_TRUE (stored.containsKey ("audioSetup"));
+    EXPECT_TRUE (stored.getValue ("filterState").isNotEmpty());
+    EXPECT_EQ (t.quits, 0);
+}
+
+TEST (StandaloneApp, QuitEndsOpenModalWindowsFirst)
+{
+    TestApp t;
+    OpenWindow w;
+    w.window->getPluginHolder()->showAudioSettingsDialog();
+    pumpMessages (300);
+    juce::Component box;
+    box.setSize (100, 100);
+    box.addToDesktop (0);
+    box.enterModalState (false);
+    ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 2);
+
+    t.app->systemRequestedQuit();
+    EXPECT_EQ (t.quits, 0);
+    pumpMessages (300);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (t.quits, 1);
+
+    // With nothing modal the quit is immediate.
+    t.app->systemRequestedQuit();
+    EXPECT_EQ (t.quits, 2);
+}
+
+TEST (StandaloneWindow, AStoredPositionIsPulledOntoTheDisplay)
+{
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        enum Where
+        {
+            asStored,
+            bottomRight,
+            topLeft,
+            centred
+        } where;
+    };
+    const Case cases[] = {
+        { "on screen", 100, 80, Case::asStored },
+        { "far right and below", 50000, 40000, Case::bottomRight },
+        { "far left and above", -50000, -40000, Case::topLeft },
+        { "windowX -100", -100, 300, Case::centred },
+        { "windowY -100", 300, -100, Case::centred },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OpenWindow w (
+            [&] (juce::PropertiesFile& settings)
+            {
+                settings.setValue ("windowX", c.x);
+                settings.setValue ("windowY", c.y);
+            });
+        const auto bounds = w.window->getBounds();
+        const juce::Point<int> expected[] = {
+            { c.x, c.y },
+            { area.getRight() - bounds.getWidth(), area.getBottom() - bounds.getHeight() },
+            area.getTopLeft(),
+            area.getCentre() - juce::Point<int> (bounds.getWidth() / 2, bounds.getHeight() / 2),
+        };
+        EXPECT_EQ (bounds.getPosition(), expected[c.where]);
+        EXPECT_TRUE (area.contains (bounds)) << bounds.toString();
+    }
+    // Closing stores where the window was.
+    OpenWindow w (
+        [] (juce::PropertiesFile& settings)
+        {
+            settings.setValue ("windowX", 120);
+            settings.setValue ("windowY", 90);
+        });
+    w.window.reset();
+    EXPECT_EQ (w.settings.getIntValue ("windowX"), 120);
+    EXPECT_EQ (w.settings.getIntValue ("windowY"), 90);
+}
+
+TEST (StandaloneWindow, TheSettingsDialogShowsTheSelectorWithoutTheMuteToggle)
+{
+    OpenWindow w;
+    auto* holder = w.window->getPluginHolder();
+    ASSERT_EQ (torvel::TorvelStandalonePluginHolder::getInstance(), holder);
+    w.window->handleMenuResult (TorvelStandaloneFilterWindow::audioSettingsItem);
+    pumpMessages (300);
+
+    auto* dialog =
+        dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "Audio/MIDI Settings");
+    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    // The default buses have no input channels, so nothing can feed back.
+    EXPECT_FALSE (content->getMuteButton().isShowing());
+
+    auto& selector = content->getDeviceSelector();
+    // ALSA and JACK are both offered.
+    ASSERT_NE (selector.getDeviceTypeBox(), nullptr);
+    EXPECT_EQ (selector.getDeviceTypeBox()->getNumItems(), 2);
+    ASSERT_NE (selector.getMidiOutputBox(), nullptr);
+    EXPECT_EQ (selector.getMidiOutputBox()->getItemText (0), "<< none >>");
+    EXPECT_LE (selector.getBottom(), content->getHeight());
+    nodewharf::test::captureScreen (dialog->getScreenBounds(), "standalone-audio-settings");
+
+    dialog->exitModalState (0);
+    pumpMessages (100);
+}
+
+TEST (StandaloneWindow, ResetForgetsTheStoredState)
+{
+    OpenWindow w;
+    auto* holder = w.window->getPluginHolder();
+    holder->savePluginState();
+    ASSERT_TRUE (w.settings.containsKey ("filterState"));
+    w.window->handleMenuResult (TorvelStandaloneFilterWindow::resetItem);
+    pumpMessages (100);
+    EXPECT_FALSE (w.settings.containsKey ("filterState"));
+    EXPECT_NE (w.window->getAudioProcessor(), nullptr);
+    EXPECT_EQ (holder->player.getCurrentProcessor(), w.window->getAudioProcessor());
+    EXPECT_NE (w.window->getAudioProcessor()->getActiveEditor(), nullptr);
+}
+
+TEST (StandaloneWindow, UnderAWindowManagerFullScreenDropsTheTitleBar)
+{
+    // A small window manager of Debian's on the virtual display, for this test only.
+    struct WindowManager
+    {
+        WindowManager() { started = process.start (juce::StringArray { "openbox", "--sm-disable" }, 0); }
+        ~WindowManager()
+        {
+            process.kill();
+            process.waitForProcessToFinish (5000);
+            pumpMessages (200);
+        }
+        juce::ChildProcess process;
+        bool started = false;
+    } manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    pumpMessages (1500);
+
+    OpenWindow w;
+    pumpMessages (1000);
+    // JUCE reads the frame the window manager reports when the window next moves.
+    w.window->setTopLeftPosition (w.window->getPosition() + juce::Point<int> (1, 1));
+    pumpMessages (500);
+    auto* peer = w.window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto frame = peer->getFrameSizeIfPresent();
+    ASSERT_TRUE ((bool) frame);
+    EXPECT_GT ((*frame).getTop(), 0) << "the window manager draws the native title bar";
+    nodewharf::test::captureScreen (w.window->getScreenBounds().expanded (40), "standalone-window-manager");
+
+    auto* editor =
+        dynamic_cast<NodewharfAudioProcessorEditor*> (w.window->getAudioProcessor()->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+    editor->setFullScreen (true);
+    pumpMessages (1000);
+    EXPECT_TRUE (editor->isFullScreen());
+    EXPECT_FALSE (w.window->isUsingNativeTitleBar());
+    EXPECT_EQ (w.window->getScreenBounds(),
+               juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
+    nodewharf::test::captureScreen (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea,
+                                    "standalone-window-manager-full-screen");
+
+    editor->setFullScreen (false);
+    pumpMessages (1000);
+    EXPECT_FALSE (editor->isFullScreen());
+    EXPECT_TRUE (w.window->isUsingNativeTitleBar());
+}

@@ -1,6 +1,7 @@
 #include "editor/NodewharfPluginWindow.h"
 
 #include "assets/WavetableLibrary.h"
+#include "catalogue/ModuleSizes.h"
 #include "framework/processor/TorvelProcessor.h"
 
 namespace nodewharf
@@ -65,7 +66,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     snapshotsTab.setComponentID ("workspaceSnapshotsTab");
     macrosTab.onClick = [this] { selectSideTab (false, false); };
     snapshotsTab.onClick = [this] { selectSideTab (true, false); };
-    moduleBrowser.initTabsAndGroupControls (torvel::getSavedGroupsFolder (port.getPresetsFolder()), *this);
+    wirePanels();
 
     navigationPanel.setComponentID ("workspaceNavigation");
     addAndMakeVisible (navigationPanel);
@@ -111,6 +112,30 @@ NodewharfPluginWindow::~NodewharfPluginWindow()
         removeMouseListener (tempoControl.get());
     setLookAndFeel (nullptr);
     mpeResponsePanel.reset();
+}
+
+void NodewharfPluginWindow::wirePanels()
+{
+    // The browser gets no saved-group library yet, so it shows no tabs.
+    moduleBrowser.onAddModule = [this] (Kind kind) { addModuleFromBrowser (kind); };
+    moduleBrowser.makeDragImage = [this] (Kind kind) { return canvas.createModuleDragImage (kind); };
+    performanceBar.onWheelMoved = [this] (int wheel, int value)
+    { port.setWheelValue (wheel == PerformanceBar::modWheelIndex, value); };
+}
+
+void NodewharfPluginWindow::addModuleFromBrowser (Kind kind)
+{
+    const auto state = port.getDocument().copyState();
+    const auto zoom = state.zoom > 0.0f ? state.zoom : 1.0f;
+    const juce::Point<float> centre (((float) canvas.getWidth() * 0.5f - state.panX) / zoom,
+                                     ((float) canvas.getHeight() * 0.5f - state.panY) / zoom);
+    const auto size = scaledModuleSize (kind);
+    const auto id = port.getDocument().addModule (
+        kind, centre - juce::Point<float> (size.width, size.height) * 0.5f, std::nullopt, 0, false);
+    canvas.pendingInsert = false;
+    canvas.lastAddedModule = id;
+    canvas.selectOnlyModule (id);
+    canvas.changeListenerCallback (nullptr);
 }
 
 void NodewharfPluginWindow::addNavigationButtons()

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "browser/ModuleBrowser.h"
 #include "editor/PatchChoiceDialog.h"
 #include "editor/model/EditorSizeRules.h"
 #include "editor/model/RememberedChoices.h"
 #include "editor/model/WindowLayout.h"
 #include "editor/placeholders/MacroPanel.h"
-#include "editor/placeholders/ModuleBrowser.h"
 #include "editor/placeholders/PatchCanvas.h"
-#include "editor/placeholders/PerformanceBar.h"
 #include "editor/placeholders/PresetWindows.h"
 #include "editor/placeholders/SnapshotPanel.h"
+#include "editor/widgets/PerformanceBar.h"
 #include "editor/widgets/SidebarTab.h"
 #include "editor/widgets/TopBarMenuButton.h"
 #include "editor/widgets/TopBarTempoControl.h"
@@ -70,6 +70,10 @@ public:
     void setMpeResponsePanel (std::unique_ptr<juce::Component> panel);
     bool isMpeResponsePanelShowing() const;
     void hideMpeResponsePanel();
+
+    /** The module browser's add: a module of the kind centred in the visible canvas area, selected alone,
+        as one undo step; a refused add leaves the selection empty. */
+    void addModuleFromBrowser (Kind kind);
 
     // Keeping the chrome in step with the processor and the document
 
@@ -172,6 +176,7 @@ private:
     void refreshFromDocument (const DocumentState& state);
     void onPatchChoiceFinished (ui::PatchChoiceDialog* finished, int result,
                                 const PatchChoiceCompletion& completion);
+    void wirePanels();
 
     int topInset = 0;
     /** The width the top bar was last laid out for. */
@@ -179,7 +184,7 @@ private:
     EditorPort& port;
     NodewharfAudioProcessorEditor& editor;
 
-    ModuleBrowser moduleBrowser { false };
+    ModuleBrowser moduleBrowser { ModuleBrowser::windowMode };
     PatchCanvas canvas;
     PerformanceBar performanceBar;
     MacroPanel macroPanel;

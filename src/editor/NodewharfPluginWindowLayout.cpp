@@ -31,8 +31,6 @@ void NodewharfPluginWindow::resized()
     const auto layout = ui::layoutWindow (w, h, uiFlags, ui::toolboxFactor (port.getToolboxSize()));
 
     place (moduleBrowser, layout.moduleBrowser, layout.moduleBrowserVisible);
-    moduleBrowser.setActiveTab (layout.savedGroupsTab ? ModuleBrowser::savedGroupsTab
-                                                      : ModuleBrowser::modulesTab);
     browserButton.setToggleState (layout.moduleBrowserVisible, juce::dontSendNotification);
     browserButton.setTitleAndTooltip (layout.moduleBrowserVisible ? "Hide module browser"
                                                                   : "Show module browser");

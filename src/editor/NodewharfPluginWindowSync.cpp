@@ -52,6 +52,7 @@ void NodewharfPluginWindow::timerCallback (int timerId)
     if (timerId != refreshTimerId)
         return;
     syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
+    performanceBar.syncWheelsFromState();
     const auto bypassOn = port.getBypassParameter().getValue() > 0.5f;
     if (bypassButton.getToggleState() != bypassOn)
         bypassButton.setToggleState (bypassOn, juce::dontSendNotification);

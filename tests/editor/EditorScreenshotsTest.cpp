@@ -15,6 +15,8 @@ namespace
 const juce::Colour topBar { 0xFF242428 };
 const juce::Colour panelFill { 0xFF1A1F26 };
 const juce::Colour background { 0xFF15191F };
+const juce::Colour browserFill { 0xFF1D232B };
+const juce::Colour whiteKey { 0xFFE2E1DE };
 
 struct Probe
 {
@@ -56,24 +58,24 @@ TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
           1.0,
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
-            { "module browser", { 100, 300 }, panelFill },
+            { "module browser", { 4, 300 }, browserFill },
             { "canvas", { 800, 600 }, panelFill },
             { "bottom gutter", { 800, 749 }, juce::Colours::black } } },
         { "editor-smallest-scale",
           0.65,
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
-            { "module browser", { 100, 300 }, panelFill },
+            { "module browser", { 4, 300 }, browserFill },
             { "canvas", { 800, 600 }, panelFill } } },
         { "editor-keyboard-and-macros",
           1.0,
           everything,
           { { "top bar", { 300, 30 }, topBar },
-            { "module browser", { 100, 300 }, panelFill },
+            { "module browser", { 4, 300 }, browserFill },
             { "canvas", { 800, 500 }, panelFill },
             { "macro panel", { 1190, 300 }, panelFill },
             { "tab strip well", { 1196, 612 }, background },
-            { "performance bar", { 600, 700 }, panelFill },
+            { "performance bar's keyboard", { 600, 700 }, whiteKey },
             { "window outline", { 1, 400 }, juce::Colours::black } } },
     };
     for (const auto& c : cases)

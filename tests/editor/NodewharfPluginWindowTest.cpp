@@ -140,7 +140,6 @@ TEST_F (WindowTest, PanelsStartFromTheStoredSettings)
 {
     processor->setPatchLabelsMode (2);
     processor->setRenderQuality (2);
-    processor->setUiFlag (EditorPort::savedGroupsSelected, true);
     open();
     EXPECT_EQ (window().getCanvas().getPatchLabels(), 2);
     EXPECT_EQ (window().getCanvas().getRenderQuality(), 2);
@@ -148,7 +147,6 @@ TEST_F (WindowTest, PanelsStartFromTheStoredSettings)
         if (auto* browser = dynamic_cast<ModuleBrowser*> (c))
         {
             EXPECT_EQ (browser->getPatchLabelStyle(), 2);
-            EXPECT_EQ (browser->getActiveTab(), ModuleBrowser::savedGroupsTab);
         }
 }
 

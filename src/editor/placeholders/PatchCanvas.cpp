@@ -1,5 +1,8 @@
 #include "editor/placeholders/PatchCanvas.h"
 
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/ModuleSizes.h"
+
 namespace nodewharf
 {
 PatchCanvas::CableInsertionBadge::CableInsertionBadge()
@@ -28,10 +31,35 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     refreshDetail();
 }
 
+void PatchCanvas::selectOnlyModule (int32_t moduleId)
+{
+    selectedModules.clear();
+    if (moduleId > 0)
+        selectedModules.insert (moduleId);
+    refreshDetail();
+}
+
+juce::ScaledImage PatchCanvas::createModuleDragImage (Kind kind) const
+{
+    const auto size = scaledModuleSize (kind);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (size.width) + 4,
+                       juce::roundToInt (size.height) + 4, true);
+    juce::Graphics g (image);
+    auto card = image.getBounds().toFloat().reduced (2.0f);
+    g.setColour (juce::Colour (0xff15191f).withAlpha (0.85f));
+    g.fillRoundedRectangle (card, 6.0f);
+    g.setColour (juce::Colour (findModuleDescriptor (kind)->colour));
+    g.drawRoundedRectangle (card, 6.0f, 1.5f);
+    g.drawText (findModuleDescriptor (kind)->name, card.removeFromTop (26.0f), juce::Justification::centred);
+    return juce::ScaledImage (image, 1.0);
+}
+
 void PatchCanvas::refreshDetail()
 {
-    setDetail ("zoom " + juce::String (juce::roundToInt (view.zoom * 100.0f)) + "%, tool "
-               + juce::String (workspaceTool) + (cablesLocked ? ", cables locked" : ""));
+    setDetail (
+        "zoom " + juce::String (juce::roundToInt (view.zoom * 100.0f)) + "%, tool "
+        + juce::String (workspaceTool) + (cablesLocked ? ", cables locked" : "")
+        + (selectedModules.empty() ? "" : ", " + juce::String ((int) selectedModules.size()) + " selected"));
 }
 
 void PatchCanvas::setZoomAround (float zoom, juce::Point<float> screenPoint)

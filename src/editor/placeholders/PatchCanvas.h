@@ -4,6 +4,8 @@
 #include "editor/placeholders/PlaceholderPanel.h"
 #include "engine/graph/EngineDisplayExchange.h"
 
+#include <set>
+
 namespace nodewharf
 {
 /** Stands in for the patch canvas until it is built: it frames its area, keeps the view in the document
@@ -52,6 +54,20 @@ public:
     void layoutModuleHelpPanel();
     void layoutSidePanels();
 
+    /** Selects the module alone; an id below 1 leaves the selection empty. */
+    void selectOnlyModule (int32_t moduleId);
+    const std::set<int>& getSelectedModules() const noexcept { return selectedModules; }
+    /** The picture of a module of the kind while it is dragged from the browser: its card at the scaled
+        panel size plus 4 units, at scale 1. */
+    juce::ScaledImage createModuleDragImage (Kind kind) const;
+    /** Re-reads the document's state. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    /** The module the window added last, 0 for none. */
+    int32_t lastAddedModule = 0;
+    /** Set while a module waits to be inserted at the next click. */
+    bool pendingInsert = false;
+
     bool standalone = false;
     /** Set while the zoom readout is dragged. */
     bool readoutDragging = false;
@@ -67,7 +83,6 @@ public:
     CableInsertionBadge cableInsertionBadge;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void refreshDetail();
 
     struct View
@@ -82,5 +97,6 @@ private:
     int patchLabels = 0;
     bool temporarySelectionTool = false;
     bool cablesLocked = false;
+    std::set<int> selectedModules;
 };
 } // namespace nodewharf

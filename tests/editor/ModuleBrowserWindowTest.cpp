@@ -1,0 +1,313 @@
+#include "browser/ModuleIcons.h"
+#include "browser/ModulePicker.h"
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/ModuleSizes.h"
+#include "editor/WindowFixture.h"
+#include "editor/widgets/FennickMidiKeyboard.h"
+#include "support/PixelProbes.h"
+
+#include <vector>
+
+using namespace nodewharf;
+using nodewharf::test::pumpMessages;
+
+namespace
+{
+using BrowserWindowTest = nodewharf::test::WindowFixture;
+
+/** Runs xdotool with these arguments (never through a shell) and waits for it. */
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+}
+
+juce::StringArray at (juce::Point<int> screen)
+{
+    return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) };
+}
+
+ModuleBrowser& browserOf (NodewharfPluginWindow& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* browser = dynamic_cast<ModuleBrowser*> (child))
+            return *browser;
+    throw std::runtime_error ("no module browser");
+}
+
+ModuleBrowser::Tile& tileOf (ModuleBrowser& browser, const juce::String& id)
+{
+    for (auto* tile : browser.getTiles())
+        if (tile->getDescriptor().id == id)
+            return *tile;
+    throw std::runtime_error (("no tile " + id).toStdString());
+}
+
+void type (ModuleBrowser& browser, const juce::String& text)
+{
+    browser.getSearchEditor().setText (text, true);
+    pumpMessages (50);
+}
+
+juce::Rectangle<int> screenArea (juce::Component& component)
+{
+    return component.getScreenBounds();
+}
+
+juce::Component* findIn (juce::Component& parent, const juce::String& id)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getComponentID() == id)
+            return child;
+        if (auto* found = findIn (*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+/** A key as the picker's search field hands it to the browser. */
+void pressKey (juce::Component& picker, int keyCode)
+{
+    auto* browser = dynamic_cast<ModuleBrowser*> (findIn (picker, "moduleBrowser"));
+    ASSERT_NE (browser, nullptr);
+    EXPECT_TRUE (browser->keyPressed (juce::KeyPress (keyCode), &browser->getSearchEditor()));
+}
+
+size_t moduleCount (NodewharfAudioProcessor& processor)
+{
+    return processor.getDocument().copyState().patch.modules.size();
+}
+} // namespace
+
+TEST_F (BrowserWindowTest, TheBrowserShowsItsSectionsAndRanksWhatIsTyped)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto& browser = browserOf (window());
+    ASSERT_TRUE (browser.isVisible());
+    EXPECT_GT (browser.getWidth(), 200);
+    EXPECT_TRUE (nodewharf::test::captureScreen (screenArea (browser), "module-browser").existsAsFile());
+
+    type (browser, "osc");
+    ASSERT_FALSE (browser.getResults().isEmpty());
+    EXPECT_EQ (browser.getResults()[0]->getDescriptor().id, "oscillator");
+    EXPECT_TRUE (browser.getResults()[0]->isShowing());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (screenArea (browser), "module-browser-search").existsAsFile());
+
+    type (browser, "  ");
+    EXPECT_TRUE (browser.getResults().isEmpty());
+    EXPECT_TRUE (browser.getSections()[0]->isShowing());
+}
+
+TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsOneUndoStep)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto& browser = browserOf (window());
+    auto& canvas = window().getCanvas();
+    auto& tile = tileOf (browser, "oscillator");
+    ASSERT_TRUE (tile.isShowing());
+    const auto before = moduleCount (*processor);
+
+    ASSERT_TRUE (xdotool (at (tile.getScreenBounds().getCentre())));
+    ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
+    pumpMessages (100);
+
+    const auto state = processor->getDocument().copyState();
+    ASSERT_EQ (state.patch.modules.size(), before + 1);
+    const auto& added = state.patch.modules.back();
+    EXPECT_EQ (added.kind, kind::oscillator);
+    EXPECT_EQ (canvas.getSelectedModules(), (std::set<int> { added.id }));
+    EXPECT_EQ (canvas.lastAddedModule, added.id);
+    // Centred in the view, give or take the document's 16-unit grid.
+    const auto size = scaledModuleSize (kind::oscillator);
+    const auto centreX = ((float) canvas.getWidth() * 0.5f - state.panX) / state.zoom;
+    const auto centreY = ((float) canvas.getHeight() * 0.5f - state.panY) / state.zoom;
+    EXPECT_NEAR (added.x + size.width * 0.5f, centreX, 16.0f);
+    EXPECT_NEAR (added.y + size.height * 0.5f, centreY, 16.0f);
+
+    processor->getDocument().undo();
+    EXPECT_EQ (moduleCount (*processor), before);
+}
+
+TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto& browser = browserOf (window());
+    auto& tile = tileOf (browser, "noise");
+    const auto start = tile.getScreenBounds().getCentre();
+    const auto before = moduleCount (*processor);
+
+    ASSERT_TRUE (xdotool (at (start)));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    EXPECT_EQ (browser.getHighlightedModuleId(), "noise");
+    EXPECT_FALSE (window().isDragAndDropActive());
+
+    pumpMessages (500);
+    ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+    pumpMessages (30);
+    for (const auto step : { 3, 8, 40, 120 })
+    {
+        ASSERT_TRUE (xdotool (at (start + juce::Point<int> (step, 0))));
+        pumpMessages (30);
+    }
+    EXPECT_TRUE (window().isDragAndDropActive());
+    EXPECT_EQ (window().getCurrentDragDescription().toString(), "noise");
+    ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+    // The refused drop's image flies back: let its animation end while the display is still open.
+    pumpMessages (600);
+    EXPECT_FALSE (window().isDragAndDropActive());
+    // The canvas stand-in takes no drops: nothing was added by the drag.
+    EXPECT_EQ (moduleCount (*processor), before);
+}
+
+TEST_F (BrowserWindowTest, AnAddTheDocumentRefusesLeavesNoSelection)
+{
+    open();
+    auto& canvas = window().getCanvas();
+    window().addModuleFromBrowser (kind::lfo);
+    ASSERT_EQ (canvas.getSelectedModules().size(), 1u);
+    const auto before = moduleCount (*processor);
+    window().addModuleFromBrowser (kind::externalModule);
+    EXPECT_TRUE (canvas.getSelectedModules().empty());
+    EXPECT_EQ (moduleCount (*processor), before);
+}
+
+TEST_F (BrowserWindowTest, TheKeyboardFlagShowsTheKeyboardAndWheels)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto* bar = findById (window(), "performanceBar");
+    ASSERT_NE (bar, nullptr);
+    EXPECT_FALSE (bar->isVisible());
+    button ("toggleWorkspaceKeyboard").triggerClick();
+    pumpMessages (100);
+    EXPECT_TRUE (bar->isShowing());
+    EXPECT_TRUE (findById (*bar, "fennickKeyboard")->isShowing());
+    EXPECT_TRUE (nodewharf::test::captureScreen (screenArea (*bar), "performance-bar").existsAsFile());
+
+    // MIDI from the processor lights a key at the next repaint.
+    processor->getKeyboardState().noteOn (3, 60, 0.8f);
+    pumpMessages (100);
+    const auto shot = nodewharf::test::captureScreen (screenArea (*bar), "performance-bar-note");
+    ASSERT_TRUE (shot.existsAsFile());
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    auto* keyboard = dynamic_cast<FennickMidiKeyboard*> (findById (*bar, "fennickKeyboard"));
+    ASSERT_NE (keyboard, nullptr);
+    const auto key = bar->getLocalPoint (keyboard, keyboard->whiteKeyBounds (60).getCentre().withY (70.0f));
+    const auto scale = (float) image.getWidth() / (float) bar->getWidth();
+    EXPECT_EQ (image.getPixelAt (juce::roundToInt (key.x * scale), juce::roundToInt (key.y * scale)),
+               juce::Colour (0xffffa500));
+    processor->getKeyboardState().noteOff (3, 60, 0.0f);
+}
+
+TEST (BrowserIcons, ContactSheetOfEveryKind)
+{
+    constexpr int columns = 12, cell = 44;
+    const auto& catalogue = getModuleCatalogue();
+    const auto rows = ((int) catalogue.size() + columns - 1) / columns;
+    const auto sheet = nodewharf::test::paintImage (
+        columns * cell, rows * cell,
+        [&catalogue] (juce::Graphics& g)
+        {
+            for (size_t i = 0; i < catalogue.size(); ++i)
+            {
+                const juce::Rectangle<float> box ((float) ((int) i % columns * cell + 4),
+                                                  (float) ((int) i / columns * cell + 4), 36.0f, 36.0f);
+                const auto colour = juce::Colour (catalogue[i].colour);
+                g.setColour (colour.withAlpha ((juce::uint8) 23));
+                g.fillRoundedRectangle (box, 4.0f);
+                ui::drawTileIcon (g, box, catalogue[i]);
+            }
+        },
+        juce::Colour (0xff1d232b));
+    EXPECT_TRUE (nodewharf::test::saveScreenshot (
+        sheet.rescaled (sheet.getWidth() * 2, sheet.getHeight() * 2), "module-icons"));
+}
+
+TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneChoice)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto& canvas = window().getCanvas();
+    std::vector<Kind> chosen;
+    const auto findPicker = [this]() -> juce::Component* { return findById (window(), "modulePickerPopup"); };
+    const auto canvasArea = window().getLocalArea (&canvas, canvas.getLocalBounds());
+
+    // Near every edge the box opens inside the canvas area.
+    const juce::Point<int> corners[] = { { 2, 2 },
+                                         { canvas.getWidth() - 3, 2 },
+                                         { 2, canvas.getHeight() - 3 },
+                                         { canvas.getWidth() - 3, canvas.getHeight() - 3 } };
+    for (const auto corner : corners)
+    {
+        showModulePicker (
+            canvas, corner, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
+        pumpMessages (50);
+        auto* picker = findPicker();
+        ASSERT_NE (picker, nullptr);
+        EXPECT_TRUE (canvasArea.contains (picker->getBounds())) << picker->getBounds().toString();
+        pressKey (*picker, juce::KeyPress::escapeKey);
+        pumpMessages (100);
+        EXPECT_EQ (findPicker(), nullptr);
+    }
+    EXPECT_TRUE (chosen.empty());
+
+    showModulePicker (
+        canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
+    pumpMessages (50);
+    auto* picker = dynamic_cast<juce::CallOutBox*> (findPicker());
+    ASSERT_NE (picker, nullptr);
+    const auto empty = picker->getBounds();
+    auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getHeight(), 44);
+    type (*browser, "reverb");
+    pumpMessages (100);
+    EXPECT_GT (picker->getHeight(), empty.getHeight());
+    EXPECT_EQ (picker->getPosition(), empty.getPosition());
+    EXPECT_TRUE (nodewharf::test::captureScreen (screenArea (*picker), "module-picker").existsAsFile());
+
+    // Dragged far away by its background, it stays inside the canvas.
+    moveModulePicker (*picker, { 100000, 100000 });
+    EXPECT_TRUE (canvasArea.contains (picker->getBounds()));
+    pressKey (*picker, juce::KeyPress::returnKey);
+    pumpMessages (150);
+    EXPECT_EQ (findPicker(), nullptr);
+    ASSERT_EQ (chosen.size(), 1u);
+    EXPECT_EQ (chosen[0], kind::hallReverb);
+
+    // The close button closes without a choice.
+    showModulePicker (
+        canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
+    pumpMessages (50);
+    ASSERT_NE (findPicker(), nullptr);
+    auto* close = findById (*findPicker(), "modulePickerClose");
+    ASSERT_NE (close, nullptr);
+    ASSERT_TRUE (xdotool (at (close->getScreenBounds().getCentre())));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (150);
+    EXPECT_EQ (findPicker(), nullptr);
+    EXPECT_EQ (chosen.size(), 1u);
+
+    // A click beside the box closes it only after 200 ms.
+    showModulePicker (
+        canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
+    pumpMessages (20);
+    ASSERT_NE (findPicker(), nullptr);
+    const auto beside = canvas.getScreenBounds().getBottomRight() - juce::Point<int> (20, 20);
+    ASSERT_TRUE (xdotool (at (beside)));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    pumpMessages (300);
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (150);
+    EXPECT_EQ (findPicker(), nullptr);
+    EXPECT_EQ (chosen.size(), 1u);
+}

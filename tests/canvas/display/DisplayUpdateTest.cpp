@@ -217,6 +217,8 @@ TEST (DisplayUpdateThreads, AWriterAndTheTickRunTogether)
                 for (auto& v : slot.busMeterSummary)
                     v = (float) (n % 100) / 100.0f;
                 exchange->endFrameWrite();
+                // The engine writes once per block; a writer that never pauses would starve every read.
+                std::this_thread::yield();
             }
         });
 

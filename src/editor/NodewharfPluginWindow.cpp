@@ -51,11 +51,18 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     addAndMakeVisible (canvas);
     if (isStandalone())
     {
-        canvas.standalone = true;
+        canvas.isStandaloneHost = true;
         fitButton.setTitleAndTooltip ("Fit patch (F)");
     }
 
     addChildComponent (canvas.cableInsertionBadge);
+    addChildComponent (canvasStatusLine);
+    canvas.onStatusText = [this] (const juce::String& text)
+    {
+        canvasStatusLine.show (text, juce::Time::getMillisecondCounterHiRes());
+        canvasStatusLine.toFront (false);
+    };
+    canvas.setWiringSuggestionsEnabled (port.getWiringSuggestions());
     addAndMakeVisible (performanceBar);
     addChildComponent (macroPanel);
     addChildComponent (snapshotPanel);

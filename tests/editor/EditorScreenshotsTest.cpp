@@ -15,6 +15,8 @@ namespace
 const juce::Colour topBar { 0xFF242428 };
 const juce::Colour panelFill { 0xFF1A1F26 };
 const juce::Colour background { 0xFF15191F };
+/** The fill of a module on the canvas; the default patch covers the canvas probes. */
+const juce::Colour module { 0xFF1D232B };
 
 struct Probe
 {
@@ -57,20 +59,20 @@ TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 100, 300 }, panelFill },
-            { "canvas", { 800, 600 }, panelFill },
+            { "canvas", { 800, 600 }, module },
             { "bottom gutter", { 800, 749 }, juce::Colours::black } } },
         { "editor-smallest-scale",
           0.65,
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 100, 300 }, panelFill },
-            { "canvas", { 800, 600 }, panelFill } } },
+            { "canvas", { 800, 600 }, module } } },
         { "editor-keyboard-and-macros",
           1.0,
           everything,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 100, 300 }, panelFill },
-            { "canvas", { 800, 500 }, panelFill },
+            { "canvas", { 800, 500 }, module },
             { "macro panel", { 1190, 300 }, panelFill },
             { "tab strip well", { 1196, 612 }, background },
             { "performance bar", { 600, 700 }, panelFill },
@@ -119,8 +121,7 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
         ASSERT_TRUE (file.existsAsFile());
         const auto image = juce::ImageFileFormat::loadFrom (file);
         ASSERT_TRUE (image.isValid());
-        expectAreas (image, 1.0,
-                     { { "top bar", { 300, 30 }, topBar }, { "canvas", { 800, 600 }, panelFill } });
+        expectAreas (image, 1.0, { { "top bar", { 300, 30 }, topBar }, { "canvas", { 800, 600 }, module } });
     }
     hosted.reset();
     instance.reset();

@@ -1,0 +1,285 @@
+#include "canvas/PatchCanvas.h"
+
+#include "canvas/HiddenInputs.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/ModuleSizes.h"
+#include "document/ModuleGeometry.h"
+
+namespace nodewharf
+{
+namespace
+{
+constexpr int fastFrameIntervalMs = 22;
+constexpr double radarShowMs = 2000.0, lockChangeMarkDurationMs = 750.0;
+
+bool sameView (const DocumentState& a, const DocumentState& b)
+{
+    return a.panX == b.panX && a.panY == b.panY && a.zoom == b.zoom;
+}
+} // namespace
+
+PatchCanvas::CableInsertionBadge::CableInsertionBadge()
+{
+    setInterceptsMouseClicks (false, false);
+    setAlwaysOnTop (true);
+}
+
+PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& displayExchange,
+                          juce::File wavetableFolderToUse, Clock clockToUse)
+    : document (documentToShow)
+    , exchange (displayExchange)
+    , wavetableFolder (std::move (wavetableFolderToUse))
+    , clock (std::move (clockToUse))
+{
+    takeStateCopy();
+    setName ("patchCanvas");
+    setWantsKeyboardFocus (true);
+    setOpaque (true);
+    document.addChangeListener (this);
+    startTimer (frameIntervalMs);
+}
+
+PatchCanvas::~PatchCanvas()
+{
+    cancelPendingUpdate();
+    if (publishedVisibleModules != VisibleModuleTable {})
+        exchange.writeVisibleModules (VisibleModuleTable {});
+    stopTimer();
+    document.removeChangeListener (this);
+}
+
+double PatchCanvas::now() const
+{
+    return clock ? clock() : juce::Time::getMillisecondCounterHiRes();
+}
+
+void PatchCanvas::announce (const juce::String& text)
+{
+    if (onStatusText)
+        onStatusText (text);
+}
+
+void PatchCanvas::takeStateCopy()
+{
+    state = copyDocumentStateForCanvas (document);
+}
+
+void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    const auto previous = std::move (state);
+    takeStateCopy();
+
+    std::set<int32_t> present;
+    for (const auto& module : state.patch.modules)
+        present.insert (module.id);
+    for (auto it = selection.begin(); it != selection.end();)
+        it = present.count (*it) == 0 ? selection.erase (it) : std::next (it);
+    if (present.count (primarySelection) == 0)
+        primarySelection = selection.empty() ? 0 : *selection.begin();
+
+    layoutSidePanels();
+    publishVisibleModules();
+
+    if (! sameView (previous, state))
+        repaint();
+    else
+        repaintChangedRegions (previous);
+}
+
+void PatchCanvas::repaintChangedRegions (const DocumentState&)
+{
+    repaint();
+}
+
+void PatchCanvas::timerCallback()
+{
+    publishVisibleModules();
+}
+
+void PatchCanvas::handleAsyncUpdate()
+{
+    layoutSidePanels();
+    publishVisibleModules();
+    repaint();
+}
+
+void PatchCanvas::resized()
+{
+    layoutModuleHelpPanel();
+    layoutSidePanels();
+    publishVisibleModules();
+}
+
+bool PatchCanvas::isCanvasShowing() const
+{
+    if (! isVisible())
+        return false;
+    if (auto* parent = getParentComponent())
+        return parent->isShowing();
+    if (auto* peer = getPeer())
+        return ! peer->isMinimised();
+    return false;
+}
+
+void PatchCanvas::publishVisibleModules()
+{
+    const auto table =
+        computeVisibleModules (state, getView(), getLocalBounds().toFloat(), isCanvasShowing());
+    if (table == publishedVisibleModules)
+        return;
+    publishedVisibleModules = table;
+    exchange.writeVisibleModules (table);
+}
+
+void PatchCanvas::setSelection (std::set<int32_t> ids, int32_t primary)
+{
+    selection = std::move (ids);
+    primarySelection = selection.count (primary) != 0 ? primary : 0;
+    repaint();
+}
+
+juce::Rectangle<float> PatchCanvas::visibleWorldRect() const
+{
+    const auto view = getView();
+    return juce::Rectangle<float>::leftTopRightBottom (
+        view.screenToCanvas ({}).x, view.screenToCanvas ({}).y,
+        view.screenToCanvas (getLocalBounds().getBottomRight().toFloat()).x,
+        view.screenToCanvas (getLocalBounds().getBottomRight().toFloat()).y);
+}
+
+juce::Rectangle<float> PatchCanvas::moduleScreenBounds (int32_t moduleId) const
+{
+    for (const auto& module : state.patch.modules)
+        if (module.id == moduleId)
+            return getView().canvasToScreen (getModuleRectangle (module));
+    return {};
+}
+
+juce::Rectangle<float> PatchCanvas::groupScreenBounds (int32_t groupId) const
+{
+    for (const auto& group : state.patch.groups)
+        if (group.id == groupId)
+            return getView().canvasToScreen ({ group.x, group.y, group.width, group.height });
+    return {};
+}
+
+void PatchCanvas::setZoomAround (float zoom, juce::Point<float> anchor)
+{
+    const auto view = zoomedAround (getView(), zoom, anchor);
+    document.setView (view.panX, view.panY, view.zoom, true);
+    takeStateCopy();
+    repaint();
+}
+
+void PatchCanvas::zoomBy (float factor)
+{
+    setZoomAround (state.zoom * factor, getLocalBounds().toFloat().getCentre());
+}
+
+void PatchCanvas::zoomToFit (bool notify)
+{
+    const auto view = fittedView (document.copyState().patch, static_cast<float> (getWidth()),
+                                  static_cast<float> (getHeight()), static_cast<float> (reservedHeight));
+    document.setView (view.panX, view.panY, view.zoom, notify);
+}
+
+void PatchCanvas::addModuleAtViewCentre (Kind kind)
+{
+    const auto view = getView();
+    const auto centre = view.screenToCanvas (getLocalBounds().toFloat().getCentre());
+    const auto size = scaledModuleSize (kind);
+    const auto id = document.addModule (kind, centre - juce::Point (size.width, size.height) / 2.0f,
+                                        std::nullopt, 0, false);
+    if (id >= 1)
+    {
+        selection = { id };
+        primarySelection = id;
+    }
+    changeListenerCallback (nullptr);
+}
+
+void PatchCanvas::setWorkspaceTool (int tool)
+{
+    workspaceTool = juce::jlimit (0, 2, tool);
+    const auto inEffect = temporarySelectionTool ? 1 : workspaceTool;
+    setMouseCursor (inEffect == 0 ? juce::MouseCursor::NormalCursor : juce::MouseCursor::CrosshairCursor);
+    repaint();
+}
+
+void PatchCanvas::setTemporarySelectionTool (bool on)
+{
+    if (on == temporarySelectionTool)
+        return;
+    temporarySelectionTool = on;
+    setWorkspaceTool (workspaceTool);
+}
+
+void PatchCanvas::setCableStyle (const CableStyle& style)
+{
+    if (style == cableStyle)
+        return;
+    cableStyle = style;
+    repaint();
+}
+
+void PatchCanvas::setRenderQuality (int quality)
+{
+    quality = juce::jlimit (0, 2, quality);
+    if (quality == renderQuality)
+        return;
+    renderQuality = quality;
+    startTimer (quality == 2 ? fastFrameIntervalMs : frameIntervalMs);
+    repaint();
+}
+
+void PatchCanvas::setPatchLabels (int style)
+{
+    if (style == patchLabels)
+        return;
+    patchLabels = style;
+    repaint();
+}
+
+void PatchCanvas::setRadarEnabled (bool on)
+{
+    if (! on)
+        radarShowUntilMs = 0.0;
+    else if (! radarEnabled)
+        radarShowUntilMs = now() + radarShowMs;
+    radarEnabled = on;
+    layoutSidePanels();
+}
+
+void PatchCanvas::setWiringSuggestionsEnabled (bool on)
+{
+    wiringSuggestionsEnabled = on;
+}
+
+void PatchCanvas::setSignalFlowEnabled (bool on)
+{
+    if (on == signalFlowEnabled)
+        return;
+    signalFlowEnabled = on;
+    signalFlowStartMs = now();
+    repaint();
+}
+
+void PatchCanvas::setCablesLocked (bool locked, bool markChange)
+{
+    if (locked == cablesLocked)
+        return;
+    cablesLocked = locked;
+    lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
+    repaint();
+}
+
+void PatchCanvas::setReservedArea (int height, int width)
+{
+    reservedHeight = height;
+    reservedWidth = width;
+}
+
+void PatchCanvas::layoutModuleHelpPanel() {}
+
+void PatchCanvas::layoutSidePanels() {}
+} // namespace nodewharf

@@ -127,6 +127,13 @@ juce::Path buildOcclusionPiece (const juce::Path& path, const ModuleRecord& cove
 }
 } // namespace
 
+CableGeometry buildPatchCable (const Patch& patch, const CableRecord& cable, float slack)
+{
+    return buildCableGeometry (socketCanvasPosition (patch, cable.from),
+                               socketCanvasPosition (patch, cable.to), patch, cable.from.moduleId,
+                               cable.to.moduleId, slack, cableRoutingMargin, 0.0f);
+}
+
 juce::uint32 cablecolours::forSignal (int32_t signal)
 {
     return signal == Signal::control ? control : signal == Signal::gate ? gate : audio;
@@ -148,6 +155,9 @@ juce::Path makeCablePath (juce::Point<float> start, juce::Point<float> end, floa
 
 bool moduleContainsCanvasPoint (const ModuleRecord& module, juce::Point<float> point)
 {
+    // Most modules tested lie elsewhere: skip the size look-up for those above or left of the point.
+    if (point.x < module.x || point.y < module.y)
+        return false;
     const auto size = getModuleSize (module);
     const auto local = (point - juce::Point (module.x, module.y)) / moduleScaleForKind (module.kind);
     if (local.x < 0.0f || local.x >= size.width || local.y < 0.0f || local.y >= size.height)
@@ -248,6 +258,12 @@ CableGeometryCache::ModuleSummary CableGeometryCache::ModuleSummary::of (const M
              m.kind == kind::host && m.hostedPlugin != nullptr };
 }
 
+juce::Rectangle<float> CableGeometryCache::ModuleSummary::body() const
+{
+    const auto s = moduleScaleForKind (kind);
+    return { x, y, width * s, height * s };
+}
+
 bool CableGeometryCache::ModuleSummary::sameStructure (const ModuleSummary& o) const
 {
     return id == o.id && instanceToken == o.instanceToken && kind == o.kind && voiceMode == o.voiceMode
@@ -265,23 +281,35 @@ CableGeometryCache::Rebuild CableGeometryCache::update (const DocumentState& sta
     const auto& patch = state.patch;
     auto structureChanged = patch.voices != cachedVoiceCount || patch.modules.size() != summaries.size()
                             || patch.cables != cachedCables;
-    auto layoutChanged = force;
+    std::vector<ModuleSummary> current;
+    current.reserve (patch.modules.size());
+    for (const auto& module : patch.modules)
+        current.push_back (ModuleSummary::of (module));
+
+    Moved moved;
     for (size_t i = 0; i < patch.modules.size() && ! structureChanged; ++i)
     {
-        const auto summary = ModuleSummary::of (patch.modules[i]);
+        const auto& summary = current[i];
         structureChanged = ! summary.sameStructure (summaries[i]);
-        layoutChanged = layoutChanged || ! summary.sameLayout (summaries[i]);
+        if (! summary.sameLayout (summaries[i]))
+        {
+            moved.ids.insert (summary.id);
+            moved.areas.push_back (summaries[i].body());
+            moved.areas.push_back (summary.body());
+        }
     }
-    if (! structureChanged && ! layoutChanged)
+    if (! structureChanged && ! force && moved.ids.empty())
         return Rebuild::none;
 
-    summaries.clear();
-    for (const auto& module : patch.modules)
-        summaries.push_back (ModuleSummary::of (module));
+    summaries = std::move (current);
 
     if (! structureChanged)
     {
-        rebuildCurves (patch, slack, true);
+        rebuildOccluders (patch);
+        if (force)
+            rebuildAllCurves (patch, slack, true);
+        else
+            rebuildMovedCurves (patch, slack, moved);
         ++layoutCount;
         return Rebuild::layout;
     }
@@ -297,23 +325,28 @@ CableGeometryCache::Rebuild CableGeometryCache::update (const DocumentState& sta
         if (cable.to.port >= 0 && cable.to.port < 32)
             patchedInputBits[cable.to.moduleId] |= 1u << cable.to.port;
 
-    rebuildCurves (patch, slack, false);
+    rebuildOccluders (patch);
+    rebuildAllCurves (patch, slack, false);
     ++fullCount;
     return Rebuild::full;
 }
 
-void CableGeometryCache::rebuildCurves (const Patch& patch, float slack, bool keepColours)
+void CableGeometryCache::rebuildOccluders (const Patch& patch)
 {
     const auto count = patch.modules.size();
+    std::vector<juce::Rectangle<float>> bodies;
+    bodies.reserve (count);
+    for (const auto& summary : summaries)
+        bodies.push_back (summary.body());
+
     occluderRects.assign (count, {});
     for (size_t i = 0; i < count; ++i)
     {
-        const auto& a = patch.modules[i];
-        const auto body = bodyOf (a);
-        const juce::Rectangle<float> r (a.x, a.y, body.getWidth() + 4.0f, body.getHeight() + 6.0f);
+        const auto& a = bodies[i];
+        const auto r = a.withSize (a.getWidth() + 4.0f, a.getHeight() + 6.0f);
         for (size_t j = i + 1; j < count; ++j)
         {
-            const auto b = bodyOf (patch.modules[j]);
+            const auto& b = bodies[j];
             if (b.isEmpty() || r.isEmpty() || ! r.intersects (b))
                 continue;
             const auto s = moduleScaleForKind (patch.modules[j].kind);
@@ -323,7 +356,10 @@ void CableGeometryCache::rebuildCurves (const Patch& patch, float slack, bool ke
                                           juce::jmax (0.0f, b.getHeight() - 16.0f * s) });
         }
     }
+}
 
+void CableGeometryCache::rebuildAllCurves (const Patch& patch, float slack, bool keepColours)
+{
     std::optional<ModuleVoiceCounts> voiceCounts;
     if (! keepColours)
         voiceCounts = computeModuleVoiceCounts (patch);
@@ -333,9 +369,7 @@ void CableGeometryCache::rebuildCurves (const Patch& patch, float slack, bool ke
     for (size_t c = 0; c < patch.cables.size(); ++c)
     {
         const auto& cable = patch.cables[c];
-        auto geometry = buildCableGeometry (
-            socketCanvasPosition (patch, cable.from), socketCanvasPosition (patch, cable.to), patch,
-            cable.from.moduleId, cable.to.moduleId, slack, cableRoutingMargin, 0.0f);
+        auto geometry = buildPatchCable (patch, cable, slack);
         if (keepColours && c < cables.size())
         {
             geometry.colour = cables[c].colour;
@@ -350,6 +384,26 @@ void CableGeometryCache::rebuildCurves (const Patch& patch, float slack, bool ke
         rebuilt.push_back (std::move (geometry));
     }
     cables = std::move (rebuilt);
+}
+
+void CableGeometryCache::rebuildMovedCurves (const Patch& patch, float slack, const Moved& moved)
+{
+    // A cable changes when one of its modules moved, or when a moved module came over or left its path.
+    for (size_t c = 0; c < patch.cables.size(); ++c)
+    {
+        const auto& cable = patch.cables[c];
+        const auto bounds = cables[c].path.getBounds();
+        const auto touched =
+            moved.ids.count (cable.from.moduleId) != 0 || moved.ids.count (cable.to.moduleId) != 0
+            || std::any_of (moved.areas.begin(), moved.areas.end(),
+                            [&] (juce::Rectangle<float> area) { return area.intersects (bounds); });
+        if (! touched)
+            continue;
+        auto geometry = buildPatchCable (patch, cable, slack);
+        geometry.colour = cables[c].colour;
+        geometry.voices = cables[c].voices;
+        cables[c] = std::move (geometry);
+    }
 }
 
 uint32_t CableGeometryCache::patchedInputMask (int32_t moduleId) const

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace nodewharf
 {
@@ -58,6 +59,9 @@ juce::Point<float> socketCanvasPosition (const Patch& patch, const SocketRef& so
 CableGeometry buildCableGeometry (juce::Point<float> start, juce::Point<float> end, const Patch& patch,
                                   int32_t sourceId, int32_t targetId, float slack, float margin, float drop);
 
+/** `buildCableGeometry` for a cable of `patch` between its sockets' centres, without a drop. */
+CableGeometry buildPatchCable (const Patch& patch, const CableRecord& cable, float slack);
+
 /** The cable geometry of the canvas's state copy, with the per-module facts built beside it. */
 class CableGeometryCache
 {
@@ -100,11 +104,21 @@ private:
         bool hostHasPlugin;
 
         static ModuleSummary of (const ModuleRecord&);
+        juce::Rectangle<float> body() const;
         bool sameStructure (const ModuleSummary& o) const;
         bool sameLayout (const ModuleSummary& o) const;
     };
 
-    void rebuildCurves (const Patch& patch, float slack, bool keepColours);
+    /** Modules whose layout changed, with their bodies before and after. */
+    struct Moved
+    {
+        std::set<int32_t> ids;
+        std::vector<juce::Rectangle<float>> areas;
+    };
+
+    void rebuildOccluders (const Patch& patch);
+    void rebuildAllCurves (const Patch& patch, float slack, bool keepColours);
+    void rebuildMovedCurves (const Patch& patch, float slack, const Moved& moved);
 
     int32_t cachedVoiceCount = 0;
     std::vector<ModuleSummary> summaries;

@@ -66,8 +66,19 @@ void PatchCanvas::takeStateCopy()
 
 void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    std::optional<CableRecord> selectedRecord;
+    if (selectedCable >= 0 && selectedCable < static_cast<int> (state.patch.cables.size()))
+        selectedRecord = state.patch.cables[(size_t) selectedCable];
+
     const auto previous = std::move (state);
     takeStateCopy();
+
+    selectedCable = -1;
+    if (selectedRecord)
+        if (const auto found =
+                std::find (state.patch.cables.begin(), state.patch.cables.end(), *selectedRecord);
+            found != state.patch.cables.end())
+            selectedCable = static_cast<int> (found - state.patch.cables.begin());
 
     std::set<int32_t> present;
     for (const auto& module : state.patch.modules)
@@ -93,7 +104,54 @@ void PatchCanvas::repaintChangedRegions (const DocumentState&)
 
 void PatchCanvas::timerCallback()
 {
+    updateCableGeometry (false);
     publishVisibleModules();
+}
+
+void PatchCanvas::updateCableGeometry (bool force)
+{
+    if (cableCache.update (state, cableStyle.slack, force) != CableGeometryCache::Rebuild::none)
+        cableLayer.drop();
+}
+
+int32_t PatchCanvas::moduleAt (juce::Point<float> screen) const
+{
+    return nodewharf::moduleAt (state.patch, getView(), screen);
+}
+
+int32_t PatchCanvas::groupAt (juce::Point<float> screen) const
+{
+    return nodewharf::groupAt (state.patch, getView(), screen);
+}
+
+int PatchCanvas::cableAt (juce::Point<float> screen)
+{
+    updateCableGeometry (false);
+    return nodewharf::cableAt (state.patch, cableCache.geometries(), getView(), screen, cableStyle.thickness);
+}
+
+void PatchCanvas::setSelectedCable (int index)
+{
+    selectedCable = index >= 0 && index < static_cast<int> (state.patch.cables.size()) ? index : -1;
+    repaint();
+}
+
+void PatchCanvas::setHoverRectangle (std::optional<juce::Rectangle<float>> area)
+{
+    if (area == hoverRectangle)
+        return;
+    hoverRectangle = area;
+    repaint();
+}
+
+CableLook PatchCanvas::currentLook() const
+{
+    return { &selection, selectedCable, hoverRectangle, cableStyle };
+}
+
+CableAppearance PatchCanvas::getCableAppearance (int index) const
+{
+    return cableAppearance (state.patch, index, cableCache.geometries()[(size_t) index], currentLook());
 }
 
 void PatchCanvas::handleAsyncUpdate()
@@ -218,7 +276,11 @@ void PatchCanvas::setCableStyle (const CableStyle& style)
 {
     if (style == cableStyle)
         return;
+    const auto reshaped = style.thickness != cableStyle.thickness || style.slack != cableStyle.slack;
     cableStyle = style;
+    cableLayer.drop();
+    if (reshaped)
+        updateCableGeometry (true);
     repaint();
 }
 
@@ -228,6 +290,7 @@ void PatchCanvas::setRenderQuality (int quality)
     if (quality == renderQuality)
         return;
     renderQuality = quality;
+    cableLayer.drop();
     startTimer (quality == 2 ? fastFrameIntervalMs : frameIntervalMs);
     repaint();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/BackgroundLayer.h"
+#include "canvas/CableLayer.h"
 #include "canvas/CableStyle.h"
 #include "canvas/CanvasView.h"
 #include "canvas/VisibleModules.h"
@@ -91,6 +92,25 @@ public:
     void setTemporarySelectionTool (bool on);
     bool isTemporarySelectionTool() const noexcept { return temporarySelectionTool; }
 
+    /** The topmost module, group or cable under a screen point: 0 (or -1 for a cable) for none. */
+    int32_t moduleAt (juce::Point<float> screen) const;
+    int32_t groupAt (juce::Point<float> screen) const;
+    int cableAt (juce::Point<float> screen);
+
+    // Cables
+
+    /** Brings the cable geometry up to date with the copy; `force` rebuilds the curves anyway. */
+    void updateCableGeometry (bool force);
+    const CableGeometryCache& getCableGeometry() const noexcept { return cableCache; }
+    const CableLayer& getCableLayer() const noexcept { return cableLayer; }
+    /** The selected cable, -1 none; it is drawn brighter, wider and on top. */
+    void setSelectedCable (int index);
+    int getSelectedCable() const noexcept { return selectedCable; }
+    /** The element under the pointer, in canvas units: cables under it dim. */
+    void setHoverRectangle (std::optional<juce::Rectangle<float>> area);
+    /** What cable `index` is drawn with in this frame. */
+    CableAppearance getCableAppearance (int index) const;
+
     // Settings from the window
 
     void setCableStyle (const CableStyle& style);
@@ -149,6 +169,10 @@ private:
     void paintBackgroundLayer (juce::Graphics&);
     void paintBackgroundContents (juce::Graphics&);
     void paintModules (juce::Graphics&);
+    void paintCables (juce::Graphics&);
+    void drawCables (juce::Graphics&, const juce::RectangleList<float>* only);
+    void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only);
+    CableLook currentLook() const;
     void paintGroupFrame (juce::Graphics&, const ModuleGroup&, bool selected);
     void paintModuleOutline (juce::Graphics&, const ModuleRecord&);
 
@@ -160,6 +184,10 @@ private:
     DocumentState state;
     VisibleModuleTable publishedVisibleModules {};
     BackgroundLayer backgroundLayer;
+    CableGeometryCache cableCache;
+    CableLayer cableLayer;
+    int selectedCable = -1;
+    std::optional<juce::Rectangle<float>> hoverRectangle;
 
     std::set<int32_t> selection;
     int32_t primarySelection = 0;

@@ -16,8 +16,90 @@ constexpr float moduleCorner = 8.0f, moduleOutlineThickness = 1.5f;
 
 void PatchCanvas::paint (juce::Graphics& g)
 {
+    updateCableGeometry (false);
     paintBackgroundLayer (g);
     paintModules (g);
+    paintCables (g);
+}
+
+void PatchCanvas::paintCables (juce::Graphics& g)
+{
+    const auto& geometries = cableCache.geometries();
+    if (geometries.empty())
+        return;
+
+    const auto view = getView();
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (view.toScreen());
+    const auto flat = renderQuality == 0;
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto scale =
+        flat ? juce::jlimit (0.1f, 4.0f, juce::jmin (physical, view.zoom)) : juce::jmin (physical, 4.0f);
+
+    const auto look = currentLook();
+    const auto hoverChange = [this, look] (size_t i, const std::optional<juce::Rectangle<float>>& before,
+                                           const std::optional<juce::Rectangle<float>>& after,
+                                           juce::Rectangle<float>& bounds)
+    {
+        auto oldLook = look, newLook = look;
+        oldLook.hover = before;
+        newLook.hover = after;
+        const auto& geometry = cableCache.geometries()[i];
+        const auto index = static_cast<int> (i);
+        if (cableAppearance (state.patch, index, geometry, oldLook).opacity
+            == cableAppearance (state.patch, index, geometry, newLook).opacity)
+            return false;
+        const auto margin =
+            juce::jmax (9.0f * cableStyle.thickness, 6.0f, state.patch.cables[i].feedback ? 20.0f : 0.0f);
+        bounds = geometry.path.getBounds().expanded (margin);
+        return true;
+    };
+    const auto draw = [this] (juce::Graphics& target, const juce::RectangleList<float>* only)
+    { drawCables (target, only); };
+
+    if (! cableLayer.paint (g, { visibleWorldRect(), scale, selectedCable, selection }, hoverRectangle,
+                            geometries.size(), flat, draw, hoverChange))
+        drawCables (g, nullptr);
+}
+
+void PatchCanvas::drawCables (juce::Graphics& g, const juce::RectangleList<float>* only)
+{
+    const auto count = cableCache.geometries().size();
+    for (size_t i = 0; i < count; ++i)
+        if (static_cast<int> (i) != selectedCable)
+            drawCable (g, i, only);
+    if (selectedCable >= 0 && static_cast<size_t> (selectedCable) < count)
+        drawCable (g, (size_t) selectedCable, only);
+}
+
+void PatchCanvas::drawCable (juce::Graphics& g, size_t index, const juce::RectangleList<float>* only)
+{
+    const auto& geometry = cableCache.geometries()[index];
+    const auto bounds = geometry.path.getBounds().expanded (juce::jmax (9.0f * cableStyle.thickness, 6.0f));
+    if (only != nullptr && ! only->intersects (bounds.expanded (2.0f / state.zoom)))
+        return;
+    if (! g.clipRegionIntersects (bounds.getSmallestIntegerContainer()))
+        return;
+
+    juce::Graphics::ScopedSaveState saved (g);
+    if (! clipOutOccludingModules (g, state.patch, geometry, bounds))
+        return;
+    const auto appearance = cableAppearance (state.patch, static_cast<int> (index), geometry, currentLook());
+    const auto opacity = juce::jmin (appearance.opacity * cableStyle.opacity, 1.0f);
+    paintCableStroke (g, geometry.path, appearance.colour, opacity, appearance.thickness, renderQuality == 0);
+
+    if (state.patch.cables[index].feedback && state.zoom >= 0.35f)
+    {
+        const auto middle = geometry.path.getPointAlongPath (geometry.path.getLength() / 2.0f);
+        const juce::Rectangle<float> badge (middle.x - 17.0f, middle.y - 8.0f, 34.0f, 16.0f);
+        const auto colour = juce::Colour (appearance.colour).withMultipliedAlpha (opacity);
+        g.setColour (juce::Colour (0xFF222426).withMultipliedAlpha (opacity));
+        g.fillRoundedRectangle (badge, 4.0f);
+        g.setColour (colour);
+        g.drawRoundedRectangle (badge, 4.0f, 1.0f);
+        g.setFont (11.0f);
+        g.drawText ("1 smp", badge, juce::Justification::centred, false);
+    }
 }
 
 void PatchCanvas::paintBackgroundLayer (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #include "canvas/PatchCanvas.h"
 
+#include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
@@ -92,14 +93,28 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     publishVisibleModules();
 
     if (! sameView (previous, state))
-        repaint();
+        repaintArea (getLocalBounds());
     else
         repaintChangedRegions (previous);
 }
 
-void PatchCanvas::repaintChangedRegions (const DocumentState&)
+void PatchCanvas::repaintChangedRegions (const DocumentState& previous)
 {
-    repaint();
+    const auto regions = changedRegionsBetween (previous, state, getView(), signalFlowEnabled, cableStyle);
+    if (! regions)
+    {
+        repaintArea (getLocalBounds());
+        return;
+    }
+    for (const auto& area : *regions)
+        repaintArea (area);
+}
+
+void PatchCanvas::repaintArea (juce::Rectangle<int> area)
+{
+    if (onRepaintArea)
+        onRepaintArea (area);
+    repaint (area);
 }
 
 void PatchCanvas::timerCallback()

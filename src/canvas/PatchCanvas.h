@@ -146,6 +146,10 @@ public:
     /** Hands a status or hint sentence to `onStatusText`. */
     void announce (const juce::String& text);
 
+    /** Told of every area the canvas asks to repaint after a document change (the whole canvas: its bounds);
+        skipped while empty. */
+    std::function<void (juce::Rectangle<int>)> onRepaintArea;
+
     /** Status and hint texts for the window; skipped while empty. */
     std::function<void (const juce::String&)> onStatusText;
 
@@ -163,6 +167,7 @@ private:
 
     void takeStateCopy();
     void repaintChangedRegions (const DocumentState& previous);
+    void repaintArea (juce::Rectangle<int> area);
     bool isCanvasShowing() const;
     double now() const;
 

@@ -139,7 +139,8 @@ public:
     int getReservedHeight() const noexcept { return reservedHeight; }
     int getReservedWidth() const noexcept { return reservedWidth; }
 
-    /** Re-place the module help panel and the floating panels after the window laid its panels out. */
+    /** Re-place the module help panel and the floating panels (the radar) after the window laid its panels
+        out; the canvas has neither panel yet, so both do nothing for now. */
     void layoutModuleHelpPanel();
     void layoutSidePanels();
 

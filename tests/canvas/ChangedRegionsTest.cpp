@@ -74,10 +74,15 @@ TEST_F (RepaintedRegions, AMoveRepaintsBothPlacesAndTheCablesOfTheModule)
     EXPECT_TRUE (repainted.containsRectangle (screenOf (getModuleRectangle (after))));
     const auto& patch = canvas.getState().patch;
     for (const auto& cable : patch.cables)
-        if (cable.from.moduleId == 2 || cable.to.moduleId == 2)
-            for (const auto& socket : { cable.from, cable.to })
-                EXPECT_TRUE (repainted.containsPoint (
-                    canvas.canvasToScreen (socketCanvasPosition (patch, socket)).toInt()));
+    {
+        if (cable.from.moduleId != 2 && cable.to.moduleId != 2)
+            continue;
+        for (const auto& socket : { cable.from, cable.to })
+        {
+            const auto at = canvas.canvasToScreen (socketCanvasPosition (patch, socket)).toInt();
+            EXPECT_TRUE (repainted.containsPoint (at));
+        }
+    }
     EXPECT_FALSE (repainted.containsRectangle (screenOf (getModuleRectangle (module (4)))));
     EXPECT_FALSE (repainted.containsRectangle (canvas.getLocalBounds()));
 }

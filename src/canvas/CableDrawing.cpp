@@ -25,20 +25,6 @@ juce::Path roundedBody (const ModuleRecord& module)
     return body;
 }
 
-bool excludeModuleFromClip (juce::Graphics& g, juce::Rectangle<float> area, const ModuleRecord& module,
-                            const juce::Path& piece)
-{
-    const auto shape = piece.isEmpty() ? roundedBody (module) : piece;
-    const auto bounds = shape.getBounds();
-    if (! bounds.intersects (area))
-        return true;
-    juce::Path cut;
-    cut.addRectangle (area.getUnion (bounds.expanded (1.0f)));
-    cut.addPath (shape);
-    cut.setUsingNonZeroWinding (false);
-    g.reduceClipRegion (cut);
-    return ! g.getClipBounds().isEmpty();
-}
 } // namespace
 
 CableAppearance cableAppearance (const Patch& patch, int index, const CableGeometry& geometry,
@@ -135,6 +121,21 @@ bool clipOutOccludingModules (juce::Graphics& g, const Patch& patch, const Cable
         if (! excludeModuleFromClip (g, area, patch.modules[piece.moduleIndex], piece.piece))
             return false;
     return true;
+}
+
+bool excludeModuleFromClip (juce::Graphics& g, juce::Rectangle<float> area, const ModuleRecord& module,
+                            const juce::Path& piece)
+{
+    const auto shape = piece.isEmpty() ? roundedBody (module) : piece;
+    const auto bounds = shape.getBounds();
+    if (! bounds.intersects (area))
+        return true;
+    juce::Path cut;
+    cut.addRectangle (area.getUnion (bounds.expanded (1.0f)));
+    cut.addPath (shape);
+    cut.setUsingNonZeroWinding (false);
+    g.reduceClipRegion (cut);
+    return ! g.getClipBounds().isEmpty();
 }
 
 int cableAt (const Patch& patch, const std::vector<CableGeometry>& geometries, const ViewTransform& view,

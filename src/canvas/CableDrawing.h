@@ -47,6 +47,11 @@ bool isPointUnoccluded (const Patch& patch, const CableGeometry& geometry, juce:
 bool clipOutOccludingModules (juce::Graphics& g, const Patch& patch, const CableGeometry& geometry,
                               juce::Rectangle<float> area);
 
+/** Clips `g` so that `module`'s rounded body (or `piece`, when not empty) no longer shows inside `area`; false
+    when nothing stays. */
+bool excludeModuleFromClip (juce::Graphics& g, juce::Rectangle<float> area, const ModuleRecord& module,
+                            const juce::Path& piece);
+
 /** The index of the cable drawn on top under a screen point, -1 for none. */
 int cableAt (const Patch& patch, const std::vector<CableGeometry>& geometries, const ViewTransform& view,
              juce::Point<float> screen, float thickness);

@@ -310,6 +310,8 @@ CableGeometryCache::Rebuild CableGeometryCache::update (const DocumentState& sta
             rebuildAllCurves (patch, slack, true);
         else
             rebuildMovedCurves (patch, slack, moved);
+        for (auto& socket : sockets)
+            socket.position = socketCanvasPosition (patch, socket.socket);
         ++layoutCount;
         return Rebuild::layout;
     }
@@ -327,6 +329,7 @@ CableGeometryCache::Rebuild CableGeometryCache::update (const DocumentState& sta
 
     rebuildOccluders (patch);
     rebuildAllCurves (patch, slack, false);
+    rebuildPatchedSockets (patch);
     ++fullCount;
     return Rebuild::full;
 }
@@ -403,6 +406,42 @@ void CableGeometryCache::rebuildMovedCurves (const Patch& patch, float slack, co
         geometry.colour = cables[c].colour;
         geometry.voices = cables[c].voices;
         cables[c] = std::move (geometry);
+    }
+}
+
+void CableGeometryCache::rebuildPatchedSockets (const Patch& patch)
+{
+    sockets.clear();
+    const auto signalOf = [&patch, this] (const SocketRef& socket) -> std::optional<int32_t>
+    {
+        const auto index = moduleIndex (socket.moduleId);
+        const auto* port = index ? patch.modules[*index].getPortSpec (socket) : nullptr;
+        return port != nullptr ? std::optional<int32_t> (port->signal) : std::nullopt;
+    };
+    for (size_t m = 0; m < patch.modules.size(); ++m)
+    {
+        const auto id = patch.modules[m].id;
+        for (const auto isOutput : { false, true })
+        {
+            std::map<int32_t, std::optional<int32_t>> lastSource;
+            for (const auto& cable : patch.cables)
+            {
+                const auto& end = isOutput ? cable.from : cable.to;
+                if (end.moduleId == id && (! isOutput || lastSource.count (end.port) == 0))
+                    lastSource[end.port] = signalOf (cable.from);
+            }
+            for (const auto& [port, source] : lastSource)
+            {
+                const SocketRef socket { id, port, isOutput };
+                const auto own = signalOf (socket);
+                if (! own)
+                    continue;
+                PatchedSocket patched { socket, socketCanvasPosition (patch, socket), m, *own, {} };
+                if (source && *source != *own)
+                    patched.cableSignal = source;
+                sockets.push_back (patched);
+            }
+        }
     }
 }
 

@@ -59,6 +59,19 @@ juce::Point<float> socketCanvasPosition (const Patch& patch, const SocketRef& so
 CableGeometry buildCableGeometry (juce::Point<float> start, juce::Point<float> end, const Patch& patch,
                                   int32_t sourceId, int32_t targetId, float slack, float margin, float drop);
 
+/** A socket with at least one cable, as the canvas draws it over its module. */
+struct PatchedSocket
+{
+    SocketRef socket;
+    /** The socket centre in canvas units. */
+    juce::Point<float> position;
+    size_t moduleIndex = 0;
+    /** The socket's own signal kind. */
+    int32_t signal = 0;
+    /** The signal of the last cable into it when that differs from its own. */
+    std::optional<int32_t> cableSignal;
+};
+
 /** `buildCableGeometry` for a cable of `patch` between its sockets' centres, without a drop. */
 CableGeometry buildPatchCable (const Patch& patch, const CableRecord& cable, float slack);
 
@@ -79,6 +92,8 @@ public:
     Rebuild update (const DocumentState& state, float slack, bool force);
 
     const std::vector<CableGeometry>& geometries() const noexcept { return cables; }
+    /** Every socket with a cable, inputs then outputs module by module. */
+    const std::vector<PatchedSocket>& patchedSockets() const noexcept { return sockets; }
     /** Bit n set when input n (below 32) of the module has a cable. */
     uint32_t patchedInputMask (int32_t moduleId) const;
     /** Per module, the solid rectangles of the modules drawn above it that overlap it. */
@@ -119,11 +134,13 @@ private:
     void rebuildOccluders (const Patch& patch);
     void rebuildAllCurves (const Patch& patch, float slack, bool keepColours);
     void rebuildMovedCurves (const Patch& patch, float slack, const Moved& moved);
+    void rebuildPatchedSockets (const Patch& patch);
 
     int32_t cachedVoiceCount = 0;
     std::vector<ModuleSummary> summaries;
     std::vector<CableRecord> cachedCables;
     std::vector<CableGeometry> cables;
+    std::vector<PatchedSocket> sockets;
     std::map<int32_t, uint32_t> patchedInputBits;
     std::map<int32_t, size_t> moduleIndexById;
     std::vector<std::vector<juce::Rectangle<float>>> occluderRects;

@@ -176,6 +176,7 @@ private:
     void paintBackgroundContents (juce::Graphics&);
     void paintModules (juce::Graphics&);
     void paintCables (juce::Graphics&);
+    void paintSockets (juce::Graphics&);
     void drawCables (juce::Graphics&, const juce::RectangleList<float>* only);
     void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only);
     CableLook currentLook() const;

@@ -1,5 +1,6 @@
 #include "canvas/CanvasColours.h"
 #include "canvas/PatchCanvas.h"
+#include "canvas/SocketDrawing.h"
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 
@@ -19,7 +20,30 @@ void PatchCanvas::paint (juce::Graphics& g)
     updateCableGeometry (false);
     paintBackgroundLayer (g);
     paintModules (g);
+    paintSockets (g);
     paintCables (g);
+}
+
+void PatchCanvas::paintSockets (juce::Graphics& g)
+{
+    const auto view = getView();
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (view.toScreen());
+    const auto& modules = state.patch.modules;
+    for (const auto& socket : cableCache.patchedSockets())
+    {
+        const auto area = juce::Rectangle<float> (30.0f, 30.0f).withCentre (socket.position);
+        if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+            continue;
+        juce::Graphics::ScopedSaveState socketState (g);
+        g.reduceClipRegion (area.getSmallestIntegerContainer());
+        auto visible = true;
+        for (auto i = socket.moduleIndex + 1; i < modules.size() && visible; ++i)
+            visible = excludeModuleFromClip (g, area, modules[i], {});
+        if (visible)
+            paintCanvasSocket (g, socket.position, cablecolours::forSignal (socket.signal), false,
+                               socket.cableSignal);
+    }
 }
 
 void PatchCanvas::paintCables (juce::Graphics& g)

@@ -72,14 +72,13 @@ waitForPixel() {
     return 1
 }
 
-# The probe sits where the side panel's tab strip opens: the canvas shows there until the toggles are pressed.
-probeX=1196
-probeY=612
-canvas=1A1F26
-well=15191F
+# The top bar shows once the editor painted; the macro panel's fill, which the canvas never uses, shows at
+# the second probe once the toggles opened the side panel over the canvas.
+topBar=242428
+panel=1A1F26
 
-seen="$(waitForPixel "$shots/standalone-base-size.png" $probeX $probeY $canvas)" \
-    || { echo "the editor did not paint its canvas (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
+seen="$(waitForPixel "$shots/standalone-base-size.png" 300 30 $topBar)" \
+    || { echo "the editor did not paint (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
 
 # The keyboard and macro toggles are the navigation panel's second and third buttons, centred at window units
 # (280, 78) and (312, 78): the panel sits 12 inside the canvas at (216, 46), its buttons 18 inside the panel,
@@ -89,8 +88,8 @@ for x in 280 312; do
     sleep 0.5
 done
 
-# The side panel's tab strip now shows its dark well where the canvas was.
+# The macro panel now covers the canvas's right side.
 shot="$shots/standalone-keyboard-and-macros.png"
-seen="$(waitForPixel "$shot" $probeX $probeY $well)" \
+seen="$(waitForPixel "$shot" 1190 300 $panel)" \
     || { echo "the toggles did not open the side panel (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
 echo "screenshots in $shots"

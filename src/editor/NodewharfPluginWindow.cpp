@@ -52,11 +52,18 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     addAndMakeVisible (canvas);
     if (isStandalone())
     {
-        canvas.standalone = true;
+        canvas.isStandaloneHost = true;
         fitButton.setTitleAndTooltip ("Fit patch (F)");
     }
 
     addChildComponent (canvas.cableInsertionBadge);
+    addChildComponent (canvasStatusLine);
+    canvas.onStatusText = [this] (const juce::String& text)
+    {
+        canvasStatusLine.show (text, juce::Time::getMillisecondCounterHiRes());
+        canvasStatusLine.toFront (false);
+    };
+    canvas.setWiringSuggestionsEnabled (port.getWiringSuggestions());
     addAndMakeVisible (performanceBar);
     addChildComponent (macroPanel);
     addChildComponent (snapshotPanel);
@@ -125,17 +132,7 @@ void NodewharfPluginWindow::wirePanels()
 
 void NodewharfPluginWindow::addModuleFromBrowser (Kind kind)
 {
-    const auto state = port.getDocument().copyState();
-    const auto zoom = state.zoom > 0.0f ? state.zoom : 1.0f;
-    const juce::Point<float> centre (((float) canvas.getWidth() * 0.5f - state.panX) / zoom,
-                                     ((float) canvas.getHeight() * 0.5f - state.panY) / zoom);
-    const auto size = scaledModuleSize (kind);
-    const auto id = port.getDocument().addModule (
-        kind, centre - juce::Point<float> (size.width, size.height) * 0.5f, std::nullopt, 0, false);
-    canvas.pendingInsert = false;
-    canvas.lastAddedModule = id;
-    canvas.selectOnlyModule (id);
-    canvas.changeListenerCallback (nullptr);
+    canvas.addModuleAtViewCentre (kind);
 }
 
 void NodewharfPluginWindow::addNavigationButtons()

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "browser/ModuleBrowser.h"
+#include "canvas/PatchCanvas.h"
 #include "editor/PatchChoiceDialog.h"
 #include "editor/model/EditorSizeRules.h"
 #include "editor/model/RememberedChoices.h"
 #include "editor/model/WindowLayout.h"
 #include "editor/placeholders/MacroPanel.h"
-#include "editor/placeholders/PatchCanvas.h"
 #include "editor/placeholders/PresetWindows.h"
 #include "editor/placeholders/SnapshotPanel.h"
+#include "editor/widgets/CanvasStatusLine.h"
 #include "editor/widgets/PerformanceBar.h"
 #include "editor/widgets/SidebarTab.h"
 #include "editor/widgets/TopBarMenuButton.h"
@@ -64,6 +65,7 @@ public:
     /** The height below the canvas top that the navigation panel covers, plus 24. */
     int getTopInset() const noexcept { return topInset; }
     PatchCanvas& getCanvas() noexcept { return canvas; }
+    const ui::CanvasStatusLine& getCanvasStatusLine() const noexcept { return canvasStatusLine; }
 
     /** Shows `panel` over the whole window until Escape or `hideMpeResponsePanel` (the settings menu opens
         the MPE response panel through this). */
@@ -186,6 +188,8 @@ private:
 
     ModuleBrowser moduleBrowser { ModuleBrowser::windowMode };
     PatchCanvas canvas;
+    /** The canvas's status and hint sentences, over its bottom edge. */
+    ui::CanvasStatusLine canvasStatusLine;
     PerformanceBar performanceBar;
     MacroPanel macroPanel;
     SnapshotPanel snapshotPanel;

@@ -51,6 +51,7 @@ void NodewharfPluginWindow::resized()
 
     canvas.setBounds (layout.canvas);
     canvas.cableInsertionBadge.setBounds (layout.cableInsertionBadge);
+    canvasStatusLine.place (layout.canvas);
     layoutNavigationPanel (layout);
 
     const auto keyboardShown = layout.performanceBarVisible;
@@ -90,8 +91,7 @@ void NodewharfPluginWindow::layoutNavigationPanel (const ui::WindowLayout& layou
     navigationPanel.setSeparators (toolbox.separators);
 
     topInset = toolbox.topInset;
-    canvas.toolboxInsetHeight = toolbox.toolboxInsetHeight;
-    canvas.toolboxInsetWidth = toolbox.toolboxInsetWidth;
+    canvas.setReservedArea (toolbox.toolboxInsetHeight, toolbox.toolboxInsetWidth);
     canvas.layoutModuleHelpPanel();
     canvas.layoutSidePanels();
 }

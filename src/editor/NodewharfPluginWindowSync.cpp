@@ -6,8 +6,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double radarShowMs = 2000.0;
-
 bool focusIsInTextEditor()
 {
     for (auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
@@ -53,6 +51,7 @@ void NodewharfPluginWindow::timerCallback (int timerId)
         return;
     syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
     performanceBar.syncWheelsFromState();
+    canvasStatusLine.hideIfExpired (juce::Time::getMillisecondCounterHiRes());
     const auto bypassOn = port.getBypassParameter().getValue() > 0.5f;
     if (bypassButton.getToggleState() != bypassOn)
         bypassButton.setToggleState (bypassOn, juce::dontSendNotification);
@@ -148,24 +147,14 @@ void NodewharfPluginWindow::syncSignalFlowButton()
 {
     const auto shown = port.isSignalFlowEnabled();
     signalFlowButton.setToggleState (shown, juce::dontSendNotification);
-    if (shown != canvas.signalFlowShown)
-    {
-        canvas.signalFlowShown = shown;
-        canvas.signalFlowStartMs = juce::Time::getMillisecondCounterHiRes();
-        canvas.repaint();
-    }
+    canvas.setSignalFlowEnabled (shown);
     signalFlowButton.setTitleAndTooltip (shown ? "Hide signal flow" : "Show signal flow (output to input)");
 }
 
 void NodewharfPluginWindow::setRadarShown (bool shown)
 {
     radarButton.setToggleState (shown, juce::dontSendNotification);
-    if (! shown)
-        canvas.radarShowUntilMs = 0.0;
-    else if (! canvas.radarShown)
-        canvas.radarShowUntilMs = juce::Time::getMillisecondCounterHiRes() + radarShowMs;
-    canvas.radarShown = shown;
-    canvas.layoutSidePanels();
+    canvas.setRadarEnabled (shown);
     radarButton.setTitleAndTooltip (shown ? "Hide patch radar (appears when items are outside the view)"
                                           : "Show patch radar (appears when items are outside the view)");
 }

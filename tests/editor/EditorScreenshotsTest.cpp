@@ -17,6 +17,8 @@ const juce::Colour panelFill { 0xFF1A1F26 };
 const juce::Colour background { 0xFF15191F };
 const juce::Colour browserFill { 0xFF1D232B };
 const juce::Colour whiteKey { 0xFFE2E1DE };
+/** The fill of a module on the canvas; the default patch covers the canvas probes. */
+const juce::Colour module { 0xFF1D232B };
 
 struct Probe
 {
@@ -59,20 +61,20 @@ TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 4, 300 }, browserFill },
-            { "canvas", { 800, 600 }, panelFill },
+            { "canvas", { 800, 600 }, module },
             { "bottom gutter", { 800, 749 }, juce::Colours::black } } },
         { "editor-smallest-scale",
           0.65,
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 4, 300 }, browserFill },
-            { "canvas", { 800, 600 }, panelFill } } },
+            { "canvas", { 800, 600 }, module } } },
         { "editor-keyboard-and-macros",
           1.0,
           everything,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 4, 300 }, browserFill },
-            { "canvas", { 800, 500 }, panelFill },
+            { "canvas", { 800, 500 }, module },
             { "macro panel", { 1190, 300 }, panelFill },
             { "tab strip well", { 1196, 612 }, background },
             { "performance bar's keyboard", { 600, 700 }, whiteKey },
@@ -126,8 +128,7 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
         ASSERT_TRUE (file.existsAsFile());
         const auto image = juce::ImageFileFormat::loadFrom (file);
         ASSERT_TRUE (image.isValid());
-        expectAreas (image, 1.0,
-                     { { "top bar", { 300, 30 }, topBar }, { "canvas", { 800, 600 }, panelFill } });
+        expectAreas (image, 1.0, { { "top bar", { 300, 30 }, topBar }, { "canvas", { 800, 600 }, module } });
     }
     hosted.reset();
     instance.reset();

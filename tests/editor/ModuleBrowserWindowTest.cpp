@@ -121,7 +121,7 @@ TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsO
     ASSERT_EQ (state.patch.modules.size(), before + 1);
     const auto& added = state.patch.modules.back();
     EXPECT_EQ (added.kind, kind::oscillator);
-    EXPECT_EQ (canvas.getSelectedModules(), (std::set<int> { added.id }));
+    EXPECT_EQ (canvas.getSelection(), (std::set<int32_t> { added.id }));
     EXPECT_EQ (canvas.lastAddedModule, added.id);
     // Centred in the view, give or take the document's 16-unit grid.
     const auto size = scaledModuleSize (kind::oscillator);
@@ -172,10 +172,10 @@ TEST_F (BrowserWindowTest, AnAddTheDocumentRefusesLeavesNoSelection)
     open();
     auto& canvas = window().getCanvas();
     window().addModuleFromBrowser (kind::lfo);
-    ASSERT_EQ (canvas.getSelectedModules().size(), 1u);
+    ASSERT_EQ (canvas.getSelection().size(), 1u);
     const auto before = moduleCount (*processor);
     window().addModuleFromBrowser (kind::externalModule);
-    EXPECT_TRUE (canvas.getSelectedModules().empty());
+    EXPECT_TRUE (canvas.getSelection().empty());
     EXPECT_EQ (moduleCount (*processor), before);
 }
 

@@ -36,7 +36,7 @@ TEST_F (WindowTest, ChildrenComeInTheirOrderWhichIsTheirZOrder)
     const Child children[] = {
         { "module browser", is<ModuleBrowser>, true },
         { "canvas", is<PatchCanvas>, true },
-        { "cable insertion badge", is<PatchCanvas::CableInsertionBadge>, false },
+        { "canvas status line", is<ui::CanvasStatusLine>, false },
         { "performance bar", is<PerformanceBar>, false },
         { "macro panel", is<MacroPanel>, false },
         { "snapshot panel", is<SnapshotPanel>, false },
@@ -71,6 +71,8 @@ TEST_F (WindowTest, ChildrenComeInTheirOrderWhichIsTheirZOrder)
         { "preset browser", is<ui::NodewharfPresetBrowser>, false },
         { "preset save window", is<torvel::PresetSaveWindow>, false },
         { "about window", is<torvel::AboutWindow>, false },
+        // Always on top, so after every other child.
+        { "cable insertion badge", is<PatchCanvas::CableInsertionBadge>, false },
         { "notification window", is<torvel::NotificationWindow>, false },
     };
     ASSERT_EQ (w.getNumChildComponents(), (int) std::size (children));
@@ -155,7 +157,7 @@ TEST_F (WindowTest, TheStandaloneFitButtonNamesItsKey)
     const nodewharf::test::AsStandalone standalone;
     open();
     EXPECT_EQ (button ("workspaceFit").getTooltip(), "Fit patch (F)");
-    EXPECT_TRUE (window().getCanvas().standalone);
+    EXPECT_TRUE (window().getCanvas().isStandaloneHost);
 }
 
 TEST_F (WindowTest, TogglesChangeTheFlagsAndTheLayoutFollows)
@@ -280,19 +282,19 @@ TEST_F (WindowTest, ProcessorTogglesFollowTheirButtons)
     flow.triggerClick();
     pumpMessages();
     EXPECT_TRUE (processor->isSignalFlowEnabled());
-    EXPECT_TRUE (window().getCanvas().signalFlowShown);
+    EXPECT_TRUE (window().getCanvas().isSignalFlowEnabled());
     EXPECT_EQ (flow.getTooltip(), "Hide signal flow");
 
     auto& radar = button ("togglePatchRadar");
     radar.triggerClick();
     pumpMessages();
     EXPECT_EQ (processor->getUiFlags() & EditorPort::radarEnabled, 0);
-    EXPECT_FALSE (window().getCanvas().radarShown);
+    EXPECT_FALSE (window().getCanvas().isRadarEnabled());
     EXPECT_EQ (radar.getTooltip(), "Show patch radar (appears when items are outside the view)");
     radar.triggerClick();
     pumpMessages();
-    EXPECT_TRUE (window().getCanvas().radarShown);
-    EXPECT_GT (window().getCanvas().radarShowUntilMs, 0.0);
+    EXPECT_TRUE (window().getCanvas().isRadarEnabled());
+    EXPECT_GT (window().getCanvas().getRadarShowUntilMs(), 0.0);
 
     // A flag set elsewhere reaches the button with the next change.
     processor->setCablesLocked (false);

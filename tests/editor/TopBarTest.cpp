@@ -521,7 +521,7 @@ TEST_F (TopBarTest, TheRadarButtonSwitchesTheRadarOffAndOn)
     {
         window().setRadarShown (shown);
         EXPECT_EQ (radar.getToggleState(), shown);
-        EXPECT_EQ (window().getCanvas().radarShown, shown);
+        EXPECT_EQ (window().getCanvas().isRadarEnabled(), shown);
         EXPECT_EQ (radar.getTooltip().startsWith ("Hide"), shown);
     }
 }

@@ -35,6 +35,7 @@ struct CableStyle
         return thickness == other.thickness && opacity == other.opacity && slack == other.slack
                && pickerMode == other.pickerMode;
     }
+    bool operator!= (const CableStyle& other) const { return ! operator== (other); }
 };
 
 /** One selectable level of a cable style entry: its menu label, the index the settings keep, its factor. */

@@ -1,0 +1,107 @@
+#include "canvas/PatchCanvas.h"
+#include "document/DefaultPatches.h"
+
+#include <benchmark/benchmark.h>
+
+namespace nodewharf
+{
+namespace
+{
+// A full patch as the canvas meets it at its worst: 128 filters on a 16-column grid, each fed from the one
+// before by two cables, 256 cables in all.
+DocumentState makeFullWiredState()
+{
+    DocumentState state;
+    auto& patch = state.patch;
+    for (int i = 0; i < maxModules; ++i)
+        patch.modules.push_back (
+            makeModuleRecord (kind::filter, i + 1, { 400.0f * (float) (i % 16), 360.0f * (float) (i / 16) }));
+    for (int i = 0; i < maxModules; ++i)
+        for (int port = 0; port < 2; ++port)
+            patch.cables.push_back (
+                { { (i + maxModules - 1) % maxModules + 1, port, true }, { i + 1, port, false } });
+    state.zoom = 0.15f;
+    return state;
+}
+
+void rebuildAllCableGeometry (benchmark::State& state)
+{
+    const auto documentState = makeFullWiredState();
+    for (auto _ : state)
+    {
+        CableGeometryCache cache;
+        benchmark::DoNotOptimize (cache.update (documentState, 1.0f, false));
+    }
+}
+BENCHMARK (rebuildAllCableGeometry)->Unit (benchmark::kMicrosecond);
+
+void rebuildCableLayoutAfterOneMove (benchmark::State& state)
+{
+    auto documentState = makeFullWiredState();
+    CableGeometryCache cache;
+    cache.update (documentState, 1.0f, false);
+    for (auto _ : state)
+    {
+        documentState.patch.modules[40].x += 16.0f;
+        benchmark::DoNotOptimize (cache.update (documentState, 1.0f, false));
+    }
+}
+BENCHMARK (rebuildCableLayoutAfterOneMove)->Unit (benchmark::kMicrosecond);
+
+/** A canvas of the window's base size showing the full patch. */
+struct CanvasRig
+{
+    CanvasRig()
+    {
+        document.replaceState (makeFullWiredState(), true);
+        canvas.setBounds (0, 0, 1102, 702);
+        canvas.updateCableGeometry (false);
+    }
+
+    // Never destroyed: at exit it would outlive JUCE's own shut-down list and crash tearing it down.
+    const juce::ScopedJuceInitialiser_GUI* const juceRuntime = new juce::ScopedJuceInitialiser_GUI();
+    PatchDocument document;
+    EngineDisplayExchange exchange;
+    PatchCanvas canvas { document, exchange, juce::File() };
+};
+
+// The whole cable layer redrawn (a new selected cable each time), software renderer.
+void paintCableLayer (benchmark::State& state)
+{
+    CanvasRig rig;
+    juce::Image image (juce::Image::ARGB, 1102, 702, true, juce::SoftwareImageType());
+    int cable = 0;
+    for (auto _ : state)
+    {
+        rig.canvas.setSelectedCable (cable++ % 256);
+        juce::Graphics g (image);
+        rig.canvas.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (paintCableLayer)->Unit (benchmark::kMillisecond);
+
+void hitTestCable (benchmark::State& state)
+{
+    CanvasRig rig;
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (rig.canvas.cableAt ({ x, 351.0f }));
+        x = x > 1100.0f ? 0.0f : x + 7.0f;
+    }
+}
+BENCHMARK (hitTestCable)->Unit (benchmark::kMicrosecond);
+
+void hitTestModule (benchmark::State& state)
+{
+    CanvasRig rig;
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (rig.canvas.moduleAt ({ x, 351.0f }));
+        x = x > 1100.0f ? 0.0f : x + 7.0f;
+    }
+}
+BENCHMARK (hitTestModule)->Unit (benchmark::kMicrosecond);
+} // namespace
+} // namespace nodewharf

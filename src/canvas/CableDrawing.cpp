@@ -1,0 +1,153 @@
+#include "canvas/CableDrawing.h"
+
+#include "catalogue/KindTraits.h"
+#include "document/ModuleGeometry.h"
+
+namespace nodewharf
+{
+namespace
+{
+constexpr juce::uint32 highlightBlend = 0xFFECE8DF;
+constexpr float polyWidth = 1.65f, highlightedWidth = 1.4f, highlightBlendAmount = 0.45f;
+constexpr float flattening = 0.6f;
+const juce::PathStrokeType::JointStyle joints = juce::PathStrokeType::curved;
+const juce::PathStrokeType::EndCapStyle caps = juce::PathStrokeType::rounded;
+
+bool touchesSelection (const CableRecord& cable, const std::set<int32_t>& selection)
+{
+    return selection.count (cable.from.moduleId) != 0 || selection.count (cable.to.moduleId) != 0;
+}
+
+juce::Path roundedBody (const ModuleRecord& module)
+{
+    juce::Path body;
+    body.addRoundedRectangle (getModuleRectangle (module), 8.0f * moduleScaleForKind (module.kind));
+    return body;
+}
+
+} // namespace
+
+CableAppearance cableAppearance (const Patch& patch, int index, const CableGeometry& geometry,
+                                 const CableLook& look)
+{
+    const auto highlighted = index == look.highlighted;
+    CableAppearance appearance;
+    appearance.thickness = look.style.thickness * (geometry.voices > 1 ? polyWidth : 1.0f)
+                           * (highlighted ? highlightedWidth : 1.0f);
+    appearance.colour = highlighted
+                            ? juce::Colour (geometry.colour)
+                                  .interpolatedWith (juce::Colour (highlightBlend), highlightBlendAmount)
+                                  .getARGB()
+                            : geometry.colour;
+
+    const auto& cable = patch.cables[(size_t) index];
+    const auto underHover = look.hover && cableIntersectsRect (geometry, *look.hover, appearance.thickness)
+                            && isPointUnoccluded (patch, geometry, look.hover->getCentre());
+    const auto anySelected = look.selection != nullptr && ! look.selection->empty();
+    if (underHover)
+        appearance.opacity = 0.15f;
+    else if (highlighted)
+        appearance.opacity = 1.0f;
+    else if (anySelected && touchesSelection (cable, *look.selection))
+        appearance.opacity = 0.95f;
+    else if (anySelected)
+        appearance.opacity = 0.24f;
+    else
+        appearance.opacity = 0.66f;
+    return appearance;
+}
+
+void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 colour, float opacity,
+                       float thickness, bool flat)
+{
+    const juce::Colour c (colour);
+    const auto stroke = [&] (juce::Colour strokeColour, float width, float dy)
+    {
+        g.setColour (strokeColour);
+        g.strokePath (path, juce::PathStrokeType (width, joints, caps),
+                      juce::AffineTransform::translation (0.0f, dy));
+    };
+    if (! flat)
+        stroke (juce::Colours::black.withAlpha (0.24f * opacity), 6.0f * thickness, 1.5f);
+    stroke (c.darker (0.45f).withAlpha (opacity), 4.8f * thickness, 0.0f);
+    stroke (c.withAlpha (opacity), 3.4f * thickness, 0.0f);
+    if (! flat)
+        stroke (c.brighter (0.35f).withAlpha (0.45f * opacity), thickness, -0.65f);
+}
+
+bool cableIntersectsRect (const CableGeometry& geometry, juce::Rectangle<float> area, float thickness)
+{
+    const auto grown = area.expanded (3.0f * thickness);
+    if (! grown.intersects (geometry.path.getBounds().expanded (1.0f)))
+        return false;
+    for (juce::PathFlatteningIterator it (geometry.path, {}, flattening); it.next();)
+    {
+        const juce::Line<float> segment (it.x1, it.y1, it.x2, it.y2);
+        if (grown.contains (segment.getStart()) || grown.contains (segment.getEnd())
+            || grown.intersects (segment))
+            return true;
+    }
+    return false;
+}
+
+bool isPointUnoccluded (const Patch& patch, const CableGeometry& geometry, juce::Point<float> point)
+{
+    if (geometry.routedModuleIndex
+        && ! moduleContainsCanvasPoint (patch.modules[*geometry.routedModuleIndex], point))
+        return false;
+    for (const auto& piece : geometry.occlusionPieces)
+    {
+        const auto covered = piece.piece.isEmpty()
+                                 ? moduleContainsCanvasPoint (patch.modules[piece.moduleIndex], point)
+                                 : piece.piece.contains (point, 1.0f);
+        if (covered)
+            return false;
+    }
+    return true;
+}
+
+bool clipOutOccludingModules (juce::Graphics& g, const Patch& patch, const CableGeometry& geometry,
+                              juce::Rectangle<float> area)
+{
+    if (! g.reduceClipRegion (area.getSmallestIntegerContainer()))
+        return false;
+    if (geometry.routedModuleIndex)
+    {
+        g.reduceClipRegion (roundedBody (patch.modules[*geometry.routedModuleIndex]));
+        if (g.getClipBounds().isEmpty())
+            return false;
+    }
+    for (const auto& piece : geometry.occlusionPieces)
+        if (! excludeModuleFromClip (g, area, patch.modules[piece.moduleIndex], piece.piece))
+            return false;
+    return true;
+}
+
+bool excludeModuleFromClip (juce::Graphics& g, juce::Rectangle<float> area, const ModuleRecord& module,
+                            const juce::Path& piece)
+{
+    const auto shape = piece.isEmpty() ? roundedBody (module) : piece;
+    const auto bounds = shape.getBounds();
+    if (! bounds.intersects (area))
+        return true;
+    juce::Path cut;
+    cut.addRectangle (area.getUnion (bounds.expanded (1.0f)));
+    cut.addPath (shape);
+    cut.setUsingNonZeroWinding (false);
+    g.reduceClipRegion (cut);
+    return ! g.getClipBounds().isEmpty();
+}
+
+int cableAt (const Patch& patch, const std::vector<CableGeometry>& geometries, const ViewTransform& view,
+             juce::Point<float> screen, float thickness)
+{
+    const auto point = view.screenToCanvas (screen);
+    const auto reach = 4.0f / view.zoom;
+    const juce::Rectangle<float> area (point.x - reach, point.y - reach, 2.0f * reach, 2.0f * reach);
+    for (auto i = static_cast<int> (geometries.size()); --i >= 0;)
+        if (cableIntersectsRect (geometries[(size_t) i], area, thickness)
+            && isPointUnoccluded (patch, geometries[(size_t) i], point))
+            return i;
+    return -1;
+}
+} // namespace nodewharf

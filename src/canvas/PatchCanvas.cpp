@@ -1,0 +1,385 @@
+#include "canvas/PatchCanvas.h"
+
+#include "catalogue/ModuleCatalogue.h"
+
+#include "canvas/ChangedRegions.h"
+#include "canvas/HiddenInputs.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/ModuleSizes.h"
+#include "document/ModuleGeometry.h"
+
+namespace nodewharf
+{
+namespace
+{
+constexpr int fastFrameIntervalMs = 22;
+constexpr double radarShowMs = 2000.0, lockChangeMarkDurationMs = 750.0;
+
+bool sameView (const DocumentState& a, const DocumentState& b)
+{
+    return a.panX == b.panX && a.panY == b.panY && a.zoom == b.zoom;
+}
+} // namespace
+
+PatchCanvas::CableInsertionBadge::CableInsertionBadge()
+{
+    setInterceptsMouseClicks (false, false);
+    setAlwaysOnTop (true);
+}
+
+PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& displayExchange,
+                          juce::File wavetableFolderToUse, Clock clockToUse)
+    : document (documentToShow)
+    , exchange (displayExchange)
+    , wavetableFolder (std::move (wavetableFolderToUse))
+    , clock (std::move (clockToUse))
+{
+    takeStateCopy();
+    setName ("patchCanvas");
+    setWantsKeyboardFocus (true);
+    setOpaque (true);
+    document.addChangeListener (this);
+    startTimer (frameIntervalMs);
+}
+
+PatchCanvas::~PatchCanvas()
+{
+    cancelPendingUpdate();
+    if (publishedVisibleModules != VisibleModuleTable {})
+        exchange.writeVisibleModules (VisibleModuleTable {});
+    stopTimer();
+    document.removeChangeListener (this);
+}
+
+double PatchCanvas::now() const
+{
+    return clock ? clock() : juce::Time::getMillisecondCounterHiRes();
+}
+
+void PatchCanvas::announce (const juce::String& text)
+{
+    if (onStatusText)
+        onStatusText (text);
+}
+
+void PatchCanvas::takeStateCopy()
+{
+    state = copyDocumentStateForCanvas (document);
+}
+
+void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    std::optional<CableRecord> selectedRecord;
+    if (selectedCable >= 0 && selectedCable < static_cast<int> (state.patch.cables.size()))
+        selectedRecord = state.patch.cables[(size_t) selectedCable];
+
+    const auto previous = std::move (state);
+    takeStateCopy();
+
+    selectedCable = -1;
+    if (selectedRecord)
+        if (const auto found =
+                std::find (state.patch.cables.begin(), state.patch.cables.end(), *selectedRecord);
+            found != state.patch.cables.end())
+            selectedCable = static_cast<int> (found - state.patch.cables.begin());
+
+    std::set<int32_t> present;
+    for (const auto& module : state.patch.modules)
+        present.insert (module.id);
+    for (auto it = selection.begin(); it != selection.end();)
+        it = present.count (*it) == 0 ? selection.erase (it) : std::next (it);
+    if (present.count (primarySelection) == 0)
+        primarySelection = selection.empty() ? 0 : *selection.begin();
+
+    layoutSidePanels();
+    publishVisibleModules();
+
+    if (! sameView (previous, state))
+        repaintArea (getLocalBounds());
+    else
+        repaintChangedRegions (previous);
+}
+
+void PatchCanvas::repaintChangedRegions (const DocumentState& previous)
+{
+    const auto regions = changedRegionsBetween (previous, state, getView(), signalFlowEnabled, cableStyle);
+    if (! regions)
+    {
+        repaintArea (getLocalBounds());
+        return;
+    }
+    for (const auto& area : *regions)
+        repaintArea (area);
+}
+
+void PatchCanvas::repaintArea (juce::Rectangle<int> area)
+{
+    if (onRepaintArea)
+        onRepaintArea (area);
+    repaint (area);
+}
+
+void PatchCanvas::timerCallback()
+{
+    updateCableGeometry (false);
+    publishVisibleModules();
+}
+
+void PatchCanvas::updateCableGeometry (bool force)
+{
+    if (cableCache.update (state, cableStyle.slack, force) != CableGeometryCache::Rebuild::none)
+        cableLayer.drop();
+}
+
+int32_t PatchCanvas::moduleAt (juce::Point<float> screen) const
+{
+    return nodewharf::moduleAt (state.patch, getView(), screen);
+}
+
+int32_t PatchCanvas::groupAt (juce::Point<float> screen) const
+{
+    return nodewharf::groupAt (state.patch, getView(), screen);
+}
+
+int PatchCanvas::cableAt (juce::Point<float> screen)
+{
+    updateCableGeometry (false);
+    return nodewharf::cableAt (state.patch, cableCache.geometries(), getView(), screen, cableStyle.thickness);
+}
+
+void PatchCanvas::setSelectedCable (int index)
+{
+    selectedCable = index >= 0 && index < static_cast<int> (state.patch.cables.size()) ? index : -1;
+    repaint();
+}
+
+void PatchCanvas::setHoverRectangle (std::optional<juce::Rectangle<float>> area)
+{
+    if (area == hoverRectangle)
+        return;
+    hoverRectangle = area;
+    repaint();
+}
+
+CableLook PatchCanvas::currentLook() const
+{
+    return { &selection, selectedCable, hoverRectangle, cableStyle };
+}
+
+CableAppearance PatchCanvas::getCableAppearance (int index) const
+{
+    return cableAppearance (state.patch, index, cableCache.geometries()[(size_t) index], currentLook());
+}
+
+void PatchCanvas::handleAsyncUpdate()
+{
+    layoutSidePanels();
+    publishVisibleModules();
+    repaint();
+}
+
+void PatchCanvas::resized()
+{
+    layoutModuleHelpPanel();
+    layoutSidePanels();
+    publishVisibleModules();
+}
+
+bool PatchCanvas::isCanvasShowing() const
+{
+    if (! isVisible())
+        return false;
+    if (auto* parent = getParentComponent())
+        return parent->isShowing();
+    if (auto* peer = getPeer())
+        return ! peer->isMinimised();
+    return false;
+}
+
+void PatchCanvas::publishVisibleModules()
+{
+    const auto table =
+        computeVisibleModules (state, getView(), getLocalBounds().toFloat(), isCanvasShowing());
+    if (table == publishedVisibleModules)
+        return;
+    publishedVisibleModules = table;
+    exchange.writeVisibleModules (table);
+}
+
+void PatchCanvas::setSelection (std::set<int32_t> ids, int32_t primary)
+{
+    selection = std::move (ids);
+    primarySelection = selection.count (primary) != 0 ? primary : 0;
+    repaint();
+}
+
+juce::Rectangle<float> PatchCanvas::visibleWorldRect() const
+{
+    const auto view = getView();
+    return juce::Rectangle<float>::leftTopRightBottom (
+        view.screenToCanvas ({}).x, view.screenToCanvas ({}).y,
+        view.screenToCanvas (getLocalBounds().getBottomRight().toFloat()).x,
+        view.screenToCanvas (getLocalBounds().getBottomRight().toFloat()).y);
+}
+
+juce::Rectangle<float> PatchCanvas::moduleScreenBounds (int32_t moduleId) const
+{
+    for (const auto& module : state.patch.modules)
+        if (module.id == moduleId)
+            return getView().canvasToScreen (getModuleRectangle (module));
+    return {};
+}
+
+juce::Rectangle<float> PatchCanvas::groupScreenBounds (int32_t groupId) const
+{
+    for (const auto& group : state.patch.groups)
+        if (group.id == groupId)
+            return getView().canvasToScreen ({ group.x, group.y, group.width, group.height });
+    return {};
+}
+
+void PatchCanvas::setZoomAround (float zoom, juce::Point<float> anchor)
+{
+    const auto view = zoomedAround (getView(), zoom, anchor);
+    document.setView (view.panX, view.panY, view.zoom, true);
+    takeStateCopy();
+    repaint();
+}
+
+void PatchCanvas::zoomBy (float factor)
+{
+    setZoomAround (state.zoom * factor, getLocalBounds().toFloat().getCentre());
+}
+
+void PatchCanvas::zoomToFit (bool notify)
+{
+    const auto view = fittedView (document.copyState().patch, static_cast<float> (getWidth()),
+                                  static_cast<float> (getHeight()), static_cast<float> (reservedHeight));
+    document.setView (view.panX, view.panY, view.zoom, notify);
+}
+
+void PatchCanvas::addModuleAtViewCentre (Kind kind)
+{
+    const auto view = getView();
+    const auto centre = view.screenToCanvas (getLocalBounds().toFloat().getCentre());
+    const auto size = scaledModuleSize (kind);
+    const auto id = document.addModule (kind, centre - juce::Point (size.width, size.height) / 2.0f,
+                                        std::nullopt, 0, false);
+    pendingInsert = false;
+    lastAddedModule = std::max (id, 0);
+    selection.clear();
+    primarySelection = 0;
+    if (id >= 1)
+    {
+        selection = { id };
+        primarySelection = id;
+    }
+    changeListenerCallback (nullptr);
+}
+
+juce::ScaledImage PatchCanvas::createModuleDragImage (Kind kind) const
+{
+    const auto size = scaledModuleSize (kind);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (size.width) + 4,
+                       juce::roundToInt (size.height) + 4, true);
+    juce::Graphics g (image);
+    auto card = image.getBounds().toFloat().reduced (2.0f);
+    g.setColour (juce::Colour (0xff15191f).withAlpha (0.85f));
+    g.fillRoundedRectangle (card, 6.0f);
+    g.setColour (juce::Colour (findModuleDescriptor (kind)->colour));
+    g.drawRoundedRectangle (card, 6.0f, 1.5f);
+    g.drawText (findModuleDescriptor (kind)->name, card.removeFromTop (26.0f), juce::Justification::centred);
+    return juce::ScaledImage (image, 1.0);
+}
+
+void PatchCanvas::setWorkspaceTool (int tool)
+{
+    workspaceTool = juce::jlimit (0, 2, tool);
+    const auto inEffect = temporarySelectionTool ? 1 : workspaceTool;
+    setMouseCursor (inEffect == 0 ? juce::MouseCursor::NormalCursor : juce::MouseCursor::CrosshairCursor);
+    repaint();
+}
+
+void PatchCanvas::setTemporarySelectionTool (bool on)
+{
+    if (on == temporarySelectionTool)
+        return;
+    temporarySelectionTool = on;
+    setWorkspaceTool (workspaceTool);
+}
+
+void PatchCanvas::setCableStyle (const CableStyle& style)
+{
+    if (style == cableStyle)
+        return;
+    const auto reshaped = style.thickness != cableStyle.thickness || style.slack != cableStyle.slack;
+    cableStyle = style;
+    cableLayer.drop();
+    if (reshaped)
+        updateCableGeometry (true);
+    repaint();
+}
+
+void PatchCanvas::setRenderQuality (int quality)
+{
+    quality = juce::jlimit (0, 2, quality);
+    if (quality == renderQuality)
+        return;
+    renderQuality = quality;
+    cableLayer.drop();
+    startTimer (quality == 2 ? fastFrameIntervalMs : frameIntervalMs);
+    repaint();
+}
+
+void PatchCanvas::setPatchLabels (int style)
+{
+    if (style == patchLabels)
+        return;
+    patchLabels = style;
+    repaint();
+}
+
+void PatchCanvas::setRadarEnabled (bool on)
+{
+    if (! on)
+        radarShowUntilMs = 0.0;
+    else if (! radarEnabled)
+        radarShowUntilMs = now() + radarShowMs;
+    radarEnabled = on;
+    layoutSidePanels();
+}
+
+void PatchCanvas::setWiringSuggestionsEnabled (bool on)
+{
+    wiringSuggestionsEnabled = on;
+}
+
+void PatchCanvas::setSignalFlowEnabled (bool on)
+{
+    if (on == signalFlowEnabled)
+        return;
+    signalFlowEnabled = on;
+    signalFlowStartMs = now();
+    repaint();
+}
+
+void PatchCanvas::setCablesLocked (bool locked, bool markChange)
+{
+    if (locked == cablesLocked)
+        return;
+    cablesLocked = locked;
+    lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
+    repaint();
+}
+
+void PatchCanvas::setReservedArea (int height, int width)
+{
+    reservedHeight = height;
+    reservedWidth = width;
+}
+
+void PatchCanvas::layoutModuleHelpPanel() {}
+
+void PatchCanvas::layoutSidePanels() {}
+} // namespace nodewharf

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "canvas/BackgroundLayer.h"
+#include "canvas/CableLayer.h"
+#include "canvas/CanvasView.h"
+#include "canvas/VisibleModules.h"
+#include "document/PatchDocument.h"
+#include "editor/model/CableStyle.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <set>
+
+namespace nodewharf
+{
+/** The component of the editor window that shows the patch. It draws from its own copy of the document
+    state, taken after every change message, and publishes to the engine which modules are on screen. It
+    never changes the patch itself: every change is a document operation. Message thread. */
+class PatchCanvas : public juce::Component,
+                    private juce::ChangeListener,
+                    private juce::Timer,
+                    private juce::AsyncUpdater
+{
+public:
+    /** The floating badge that offers to insert a module into a cable; the window adds it to itself. */
+    class CableInsertionBadge : public juce::Component
+    {
+    public:
+        CableInsertionBadge();
+    };
+
+    /** Milliseconds of a monotonic clock. */
+    using Clock = std::function<double()>;
+
+    static constexpr float minimumZoom = nodewharf::minimumZoom, maximumZoom = nodewharf::maximumZoom;
+    /** The frame timer at render qualities 0 and 1. */
+    static constexpr int frameIntervalMs = 33;
+
+    /** `clock` replaces the high-resolution millisecond counter (tests inject one). */
+    PatchCanvas (PatchDocument& document, EngineDisplayExchange& displayExchange, juce::File wavetableFolder,
+                 Clock clock = {});
+    ~PatchCanvas() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // State copy and change handling
+
+    /** The canvas's copy of the document state: the document's, less the cables into hidden inputs. */
+    const DocumentState& getState() const noexcept { return state; }
+    /** The visible-module table as last published. */
+    const VisibleModuleTable& getPublishedVisibleModules() const noexcept { return publishedVisibleModules; }
+    /** Recomputes the visible-module table and writes it into the exchange when it changed. */
+    void publishVisibleModules();
+
+    /** True while the background with its groups is held as an image. */
+    bool hasBackgroundImage() const noexcept { return backgroundLayer.hasImage(); }
+
+    /** Selected module ids; the canvas drops vanished ones after a change. */
+    const std::set<int32_t>& getSelection() const noexcept { return selection; }
+    int32_t getPrimarySelection() const noexcept { return primarySelection; }
+    void setSelection (std::set<int32_t> ids, int32_t primary);
+
+    // View
+
+    ViewTransform getView() const noexcept { return ViewTransform::of (state); }
+    float getZoom() const noexcept { return state.zoom; }
+    juce::Point<float> canvasToScreen (juce::Point<float> p) const { return getView().canvasToScreen (p); }
+    juce::Point<float> screenToCanvas (juce::Point<float> p) const { return getView().screenToCanvas (p); }
+    /** The canvas bounds in world units. */
+    juce::Rectangle<float> visibleWorldRect() const;
+    /** A module's rectangle on screen; empty when the id is not in the copy. */
+    juce::Rectangle<float> moduleScreenBounds (int32_t moduleId) const;
+    /** A group's rectangle on screen; empty when the id is not in the copy. */
+    juce::Rectangle<float> groupScreenBounds (int32_t groupId) const;
+
+    /** Sets the zoom (clamped to 0.1..2.0) keeping the world point under `anchor` still; stores the view in
+        the document and takes a new copy at once. */
+    void setZoomAround (float zoom, juce::Point<float> anchor);
+    /** Zooms about the canvas centre by `factor`. */
+    void zoomBy (float factor);
+    /** Fits the document's live patch below the reserved top band; the copy follows with the change
+        message. */
+    void zoomToFit (bool notify);
+    /** Adds a module of `kind` centred in the view and selects it; nothing is selected when refused. */
+    void addModuleAtViewCentre (Kind kind);
+    /** The picture of a module of the kind while it is dragged from the browser: its card at the scaled
+        panel size plus 4 units, at scale 1. */
+    juce::ScaledImage createModuleDragImage (Kind kind) const;
+    /** The module added last from the browser or at the view centre, 0 for none. */
+    int32_t lastAddedModule = 0;
+    /** Set while a module waits to be inserted at the next click. */
+    bool pendingInsert = false;
+
+    /** 0 hand, 1 selection, 2 zoom. */
+    void setWorkspaceTool (int tool);
+    int getWorkspaceTool() const noexcept { return workspaceTool; }
+    void setTemporarySelectionTool (bool on);
+    bool isTemporarySelectionTool() const noexcept { return temporarySelectionTool; }
+
+    /** The topmost module, group or cable under a screen point: 0 (or -1 for a cable) for none. */
+    int32_t moduleAt (juce::Point<float> screen) const;
+    int32_t groupAt (juce::Point<float> screen) const;
+    int cableAt (juce::Point<float> screen);
+
+    // Cables
+
+    /** Brings the cable geometry up to date with the copy; `force` rebuilds the curves anyway. */
+    void updateCableGeometry (bool force);
+    const CableGeometryCache& getCableGeometry() const noexcept { return cableCache; }
+    const CableLayer& getCableLayer() const noexcept { return cableLayer; }
+    /** The selected cable, -1 none; it is drawn brighter, wider and on top. */
+    void setSelectedCable (int index);
+    int getSelectedCable() const noexcept { return selectedCable; }
+    /** The element under the pointer, in canvas units: cables under it dim. */
+    void setHoverRectangle (std::optional<juce::Rectangle<float>> area);
+    /** What cable `index` is drawn with in this frame. */
+    CableAppearance getCableAppearance (int index) const;
+
+    // Settings from the window
+
+    void setCableStyle (const CableStyle& style);
+    const CableStyle& getCableStyle() const noexcept { return cableStyle; }
+    /** 0, 1 or 2; quality 2 runs the frame timer at 22 ms. */
+    void setRenderQuality (int quality);
+    int getRenderQuality() const noexcept { return renderQuality; }
+    /** 1 descriptive, 2 hardware convention; 0 not chosen yet. */
+    void setPatchLabels (int style);
+    int getPatchLabels() const noexcept { return patchLabels; }
+    void setRadarEnabled (bool on);
+    bool isRadarEnabled() const noexcept { return radarEnabled; }
+    double getRadarShowUntilMs() const noexcept { return radarShowUntilMs; }
+    void setWiringSuggestionsEnabled (bool on);
+    bool areWiringSuggestionsEnabled() const noexcept { return wiringSuggestionsEnabled; }
+    void setSignalFlowEnabled (bool on);
+    bool isSignalFlowEnabled() const noexcept { return signalFlowEnabled; }
+    double getSignalFlowStartMs() const noexcept { return signalFlowStartMs; }
+    /** `markChange` shows the change for 750 ms. */
+    void setCablesLocked (bool locked, bool markChange);
+    bool areCablesLocked() const noexcept { return cablesLocked; }
+    double getLockChangeMarkMs() const noexcept { return lockChangeMarkMs; }
+
+    /** The reserved top-left area of the window's navigation panel, 0 until the window lays it out. */
+    void setReservedArea (int height, int width);
+    int getReservedHeight() const noexcept { return reservedHeight; }
+    int getReservedWidth() const noexcept { return reservedWidth; }
+
+    /** Re-place the module help panel and the floating panels (the radar) after the window laid its panels
+        out; the canvas has neither panel yet, so both do nothing for now. */
+    void layoutModuleHelpPanel();
+    void layoutSidePanels();
+
+    /** Hands a status or hint sentence to `onStatusText`. */
+    void announce (const juce::String& text);
+
+    /** Told of every area the canvas asks to repaint after a document change (the whole canvas: its bounds);
+        skipped while empty. */
+    std::function<void (juce::Rectangle<int>)> onRepaintArea;
+
+    /** Status and hint texts for the window; skipped while empty. */
+    std::function<void (const juce::String&)> onStatusText;
+
+    /** True when the canvas runs inside the standalone program. */
+    bool isStandaloneHost = false;
+    /** Set while the window's zoom readout is dragged. */
+    bool readoutDragging = false;
+
+    CableInsertionBadge cableInsertionBadge;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override;
+    void handleAsyncUpdate() override;
+
+    void takeStateCopy();
+    void repaintChangedRegions (const DocumentState& previous);
+    void repaintArea (juce::Rectangle<int> area);
+    bool isCanvasShowing() const;
+    double now() const;
+
+    void paintBackgroundLayer (juce::Graphics&);
+    void paintBackgroundContents (juce::Graphics&);
+    void paintModules (juce::Graphics&);
+    void paintCables (juce::Graphics&);
+    void paintSockets (juce::Graphics&);
+    void drawCables (juce::Graphics&, const juce::RectangleList<float>* only);
+    void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only);
+    CableLook currentLook() const;
+    void paintGroupFrame (juce::Graphics&, const ModuleGroup&, bool selected);
+    void paintModuleOutline (juce::Graphics&, const ModuleRecord&);
+
+    PatchDocument& document;
+    EngineDisplayExchange& exchange;
+    const juce::File wavetableFolder;
+    const Clock clock;
+
+    DocumentState state;
+    VisibleModuleTable publishedVisibleModules {};
+    BackgroundLayer backgroundLayer;
+    CableGeometryCache cableCache;
+    CableLayer cableLayer;
+    int selectedCable = -1;
+    std::optional<juce::Rectangle<float>> hoverRectangle;
+
+    std::set<int32_t> selection;
+    int32_t primarySelection = 0;
+
+    CableStyle cableStyle;
+    int renderQuality = 1;
+    int patchLabels = 2;
+    bool radarEnabled = true;
+    double radarShowUntilMs = 0.0;
+    bool wiringSuggestionsEnabled = true;
+    bool signalFlowEnabled = false;
+    double signalFlowStartMs = 0.0;
+    bool cablesLocked = false;
+    double lockChangeMarkMs = 0.0;
+    int workspaceTool = 0;
+    bool temporarySelectionTool = false;
+    int reservedHeight = 0, reservedWidth = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
+};
+} // namespace nodewharf

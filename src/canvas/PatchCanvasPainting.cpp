@@ -1,0 +1,239 @@
+#include "canvas/CanvasColours.h"
+#include "canvas/PatchCanvas.h"
+#include "canvas/SocketDrawing.h"
+#include "catalogue/KindTraits.h"
+#include "document/ModuleGeometry.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr float gridUnits = 16.0f, minimumGridSpacing = 8.0f;
+constexpr float groupCorner = 14.0f, groupOutlineThickness = 1.5f, groupMargin = 6.0f;
+constexpr float moduleCorner = 8.0f, moduleOutlineThickness = 1.5f;
+} // namespace
+
+void PatchCanvas::paint (juce::Graphics& g)
+{
+    updateCableGeometry (false);
+    paintBackgroundLayer (g);
+    paintModules (g);
+    paintSockets (g);
+    paintCables (g);
+}
+
+void PatchCanvas::paintSockets (juce::Graphics& g)
+{
+    const auto view = getView();
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (view.toScreen());
+    const auto& modules = state.patch.modules;
+    for (const auto& socket : cableCache.patchedSockets())
+    {
+        const auto area = juce::Rectangle<float> (30.0f, 30.0f).withCentre (socket.position);
+        if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+            continue;
+        juce::Graphics::ScopedSaveState socketState (g);
+        g.reduceClipRegion (area.getSmallestIntegerContainer());
+        auto visible = true;
+        for (auto i = socket.moduleIndex + 1; i < modules.size() && visible; ++i)
+            visible = excludeModuleFromClip (g, area, modules[i], {});
+        if (visible)
+            paintCanvasSocket (g, socket.position, cablecolours::forSignal (socket.signal), false,
+                               socket.cableSignal);
+    }
+}
+
+void PatchCanvas::paintCables (juce::Graphics& g)
+{
+    const auto& geometries = cableCache.geometries();
+    if (geometries.empty())
+        return;
+
+    const auto view = getView();
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (view.toScreen());
+    const auto flat = renderQuality == 0;
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto scale =
+        flat ? juce::jlimit (0.1f, 4.0f, juce::jmin (physical, view.zoom)) : juce::jmin (physical, 4.0f);
+
+    const auto look = currentLook();
+    const auto hoverChange = [this, look] (size_t i, const std::optional<juce::Rectangle<float>>& before,
+                                           const std::optional<juce::Rectangle<float>>& after,
+                                           juce::Rectangle<float>& bounds)
+    {
+        auto oldLook = look, newLook = look;
+        oldLook.hover = before;
+        newLook.hover = after;
+        const auto& geometry = cableCache.geometries()[i];
+        const auto index = static_cast<int> (i);
+        if (cableAppearance (state.patch, index, geometry, oldLook).opacity
+            == cableAppearance (state.patch, index, geometry, newLook).opacity)
+            return false;
+        const auto margin =
+            juce::jmax (9.0f * cableStyle.thickness, 6.0f, state.patch.cables[i].feedback ? 20.0f : 0.0f);
+        bounds = geometry.path.getBounds().expanded (margin);
+        return true;
+    };
+    const auto draw = [this] (juce::Graphics& target, const juce::RectangleList<float>* only)
+    { drawCables (target, only); };
+
+    if (! cableLayer.paint (g, { visibleWorldRect(), scale, selectedCable, selection }, hoverRectangle,
+                            geometries.size(), flat, draw, hoverChange))
+        drawCables (g, nullptr);
+}
+
+void PatchCanvas::drawCables (juce::Graphics& g, const juce::RectangleList<float>* only)
+{
+    const auto count = cableCache.geometries().size();
+    for (size_t i = 0; i < count; ++i)
+        if (static_cast<int> (i) != selectedCable)
+            drawCable (g, i, only);
+    if (selectedCable >= 0 && static_cast<size_t> (selectedCable) < count)
+        drawCable (g, (size_t) selectedCable, only);
+}
+
+void PatchCanvas::drawCable (juce::Graphics& g, size_t index, const juce::RectangleList<float>* only)
+{
+    const auto& geometry = cableCache.geometries()[index];
+    const auto bounds = geometry.path.getBounds().expanded (juce::jmax (9.0f * cableStyle.thickness, 6.0f));
+    if (only != nullptr && ! only->intersects (bounds.expanded (2.0f / state.zoom)))
+        return;
+    if (! g.clipRegionIntersects (bounds.getSmallestIntegerContainer()))
+        return;
+
+    juce::Graphics::ScopedSaveState saved (g);
+    if (! clipOutOccludingModules (g, state.patch, geometry, bounds))
+        return;
+    const auto appearance = cableAppearance (state.patch, static_cast<int> (index), geometry, currentLook());
+    const auto opacity = juce::jmin (appearance.opacity * cableStyle.opacity, 1.0f);
+    paintCableStroke (g, geometry.path, appearance.colour, opacity, appearance.thickness, renderQuality == 0);
+
+    if (state.patch.cables[index].feedback && state.zoom >= 0.35f)
+    {
+        const auto middle = geometry.path.getPointAlongPath (geometry.path.getLength() / 2.0f);
+        const juce::Rectangle<float> badge (middle.x - 17.0f, middle.y - 8.0f, 34.0f, 16.0f);
+        const auto colour = juce::Colour (appearance.colour).withMultipliedAlpha (opacity);
+        g.setColour (juce::Colour (0xFF222426).withMultipliedAlpha (opacity));
+        g.fillRoundedRectangle (badge, 4.0f);
+        g.setColour (colour);
+        g.drawRoundedRectangle (badge, 4.0f, 1.0f);
+        g.setFont (11.0f);
+        g.drawText ("1 smp", badge, juce::Justification::centred, false);
+    }
+}
+
+void PatchCanvas::paintBackgroundLayer (juce::Graphics& g)
+{
+    BackgroundLayer::Key key { g.getInternalContext().getPhysicalPixelScaleFactor(), getLocalBounds(),
+                               getView(), state.patch.groups, selection };
+    backgroundLayer.paint (g, std::move (key),
+                           [this] (juce::Graphics& target) { paintBackgroundContents (target); });
+}
+
+void PatchCanvas::paintModules (juce::Graphics& g)
+{
+    const auto view = getView();
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (view.toScreen());
+    const auto clip = g.getClipBounds().toFloat();
+    const auto& modules = state.patch.modules;
+    for (size_t i = 0; i < modules.size(); ++i)
+    {
+        const auto r = getModuleRectangle (modules[i]);
+        const auto bounds = juce::Rectangle<float> (r.getX() - 3.0f / view.zoom, r.getY() - 3.0f / view.zoom,
+                                                    r.getWidth() + 4.0f + 6.0f / view.zoom,
+                                                    r.getHeight() + 6.0f + 6.0f / view.zoom);
+        const auto shown = bounds.getIntersection (clip);
+        if (shown.isEmpty())
+            continue;
+        const auto hidden =
+            std::any_of (modules.begin() + static_cast<long> (i) + 1, modules.end(),
+                         [&] (const ModuleRecord& above)
+                         { return getModuleRectangle (above).expanded (2.0f / view.zoom).contains (shown); });
+        if (! hidden)
+            paintModuleOutline (g, modules[i]);
+    }
+}
+
+void PatchCanvas::paintBackgroundContents (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (canvascolours::background));
+
+    const auto view = getView();
+    auto spacing = gridUnits * view.zoom;
+    while (spacing < minimumGridSpacing)
+        spacing *= 2.0f;
+
+    const auto clip = g.getClipBounds();
+    const auto bottom = static_cast<float> (juce::jmin (clip.getBottom(), getHeight()));
+    const auto right = static_cast<float> (juce::jmin (clip.getRight(), getWidth()));
+    g.setColour (juce::Colour (canvascolours::gridDots));
+    for (auto y = std::fmod (view.panY, spacing); y < bottom; y += spacing)
+    {
+        if (y + 1.0f < static_cast<float> (clip.getY()))
+            continue;
+        for (auto x = std::fmod (view.panX, spacing); x < right; x += spacing)
+            if (x + 1.0f >= static_cast<float> (clip.getX()))
+                g.fillRect (static_cast<int> (std::floor (x)), static_cast<int> (std::floor (y)), 1, 1);
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (view.toScreen());
+    const auto worldClip = g.getClipBounds().toFloat();
+    for (const auto& group : state.patch.groups)
+    {
+        const juce::Rectangle<float> frame (group.x, group.y, group.width, group.height);
+        if (frame.isEmpty() || ! frame.expanded (groupMargin).intersects (worldClip))
+            continue;
+        const auto selected = std::any_of (group.members.begin(), group.members.end(),
+                                           [this] (int32_t id) { return selection.count (id) != 0; });
+        paintGroupFrame (g, group, selected);
+    }
+}
+
+void PatchCanvas::paintGroupFrame (juce::Graphics& g, const ModuleGroup& group, bool selected)
+{
+    const juce::Rectangle<float> r (group.x, group.y, group.width, group.height);
+    g.setColour (juce::Colour (canvascolours::groupShadow));
+    g.fillRoundedRectangle (r.translated (3.0f, 5.0f), groupCorner);
+    g.setColour (canvascolours::groupBodyColour (group.colour));
+    g.fillRoundedRectangle (r, groupCorner);
+
+    const auto outline = canvascolours::groupOutlineColour (group.colour, selected);
+    g.setColour (outline);
+    const auto inset = groupOutlineThickness / 2.0f;
+    g.drawRoundedRectangle (
+        r.getX() + inset, r.getY() + inset, juce::jmax (0.0f, r.getWidth() - 2.0f * inset),
+        juce::jmax (0.0f, r.getHeight() - 2.0f * inset), groupCorner, groupOutlineThickness);
+    g.drawLine (r.getRight() - 8.0f, r.getBottom() - 5.0f, r.getRight() - 5.0f, r.getBottom() - 8.0f,
+                groupOutlineThickness);
+    g.drawLine (r.getRight() - 13.0f, r.getBottom() - 5.0f, r.getRight() - 5.0f, r.getBottom() - 13.0f,
+                groupOutlineThickness);
+
+    if (group.title.isNotEmpty())
+    {
+        g.setColour (juce::Colour (canvascolours::titleText));
+        g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 20.0f, juce::Font::bold));
+        g.drawText (group.title,
+                    juce::Rectangle<float> (r.getX() + 24.0f, r.getY() + 8.0f,
+                                            juce::jmax (0.0f, r.getWidth() - 48.0f), 32.0f),
+                    juce::Justification::centred, true);
+    }
+}
+
+void PatchCanvas::paintModuleOutline (juce::Graphics& g, const ModuleRecord& module)
+{
+    // Until module faces are drawn here a module shows as its panel's outline.
+    const auto r = getModuleRectangle (module);
+    const auto corner = moduleCorner * moduleScaleForKind (module.kind);
+    g.setColour (juce::Colour (canvascolours::labelBox));
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (selection.count (module.id) != 0 ? juce::Colour (canvascolours::accent)
+                                                  : canvascolours::neutralGroupOutline());
+    g.drawRoundedRectangle (r.reduced (moduleOutlineThickness / 2.0f), corner, moduleOutlineThickness);
+}
+} // namespace nodewharf

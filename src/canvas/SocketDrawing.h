@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+namespace nodewharf
+{
+/** A patched socket at `centre` (canvas units) in its own signal's colour, with a 25-unit ring in the cable's
+    signal colour when that differs, and a white ring around both when `selected`. */
+void paintCanvasSocket (juce::Graphics& g, juce::Point<float> centre, juce::uint32 colour, bool selected,
+                        std::optional<int32_t> cableSignal);
+} // namespace nodewharf

@@ -1,0 +1,50 @@
+#include "editor/widgets/CanvasStatusLine.h"
+
+namespace nodewharf::ui
+{
+namespace
+{
+const juce::Colour boxColour { 0xE61D232B }, outlineColour { 0x66A2AAB3 }, textColour { 0xFFECE8DF };
+constexpr float corner = 6.0f, fontHeight = 13.0f;
+} // namespace
+
+CanvasStatusLine::CanvasStatusLine()
+{
+    setComponentID ("canvasStatusLine");
+    setInterceptsMouseClicks (false, false);
+    setVisible (false);
+}
+
+void CanvasStatusLine::show (const juce::String& newText, double nowMs)
+{
+    text = newText;
+    shownUntilMs = nowMs + lifetimeMs;
+    setVisible (text.isNotEmpty());
+    repaint();
+}
+
+void CanvasStatusLine::hideIfExpired (double nowMs)
+{
+    if (isVisible() && nowMs >= shownUntilMs)
+        setVisible (false);
+}
+
+void CanvasStatusLine::place (juce::Rectangle<int> canvasBounds)
+{
+    const auto width = juce::jlimit (0, maximumWidth, canvasBounds.getWidth() - 2 * margin);
+    setBounds (canvasBounds.getCentreX() - width / 2, canvasBounds.getBottom() - margin - height, width,
+               height);
+}
+
+void CanvasStatusLine::paint (juce::Graphics& g)
+{
+    const auto box = getLocalBounds().toFloat().reduced (0.5f);
+    g.setColour (boxColour);
+    g.fillRoundedRectangle (box, corner);
+    g.setColour (outlineColour);
+    g.drawRoundedRectangle (box, corner, 1.0f);
+    g.setColour (textColour);
+    g.setFont (fontHeight);
+    g.drawFittedText (text, getLocalBounds().reduced (10, 0), juce::Justification::centred, 1);
+}
+} // namespace nodewharf::ui

@@ -1,0 +1,167 @@
+#include "canvas/CableDrawing.h"
+#include "canvas/PatchCanvas.h"
+
+#include "CanvasTestPatches.h"
+#include "support/PixelProbes.h"
+#include "support/TestPluginFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace nodewharf
+{
+namespace
+{
+/** Modules 1 → 2 → 3 in a row, far apart, and a poly cable from module 4. */
+struct CableRow
+{
+    CableRow()
+    {
+        for (int i = 0; i < 4; ++i)
+            addModule (patch, kind::vca, i + 1).x = 600.0f * (float) i;
+        connect (patch, 1, 0, 2, 0);
+        connect (patch, 2, 0, 3, 0);
+        connect (patch, 3, 0, 4, 0);
+        DocumentState state;
+        state.patch = patch;
+        cache.update (state, 1.0f, false);
+    }
+
+    CableAppearance look (int index, const CableLook& l) const
+    {
+        return cableAppearance (patch, index, cache.geometries()[(size_t) index], l);
+    }
+
+    Patch patch;
+    CableGeometryCache cache;
+};
+
+TEST (CableDrawing, OpacityAndWidthFollowSelectionHighlightAndHover)
+{
+    CableRow row;
+    const std::set<int32_t> none, first { 1 };
+    const auto& path = row.cache.geometries()[1].path;
+    const auto hoverOverCable1 = path.getPointAlongPath (path.getLength() / 2.0f);
+    const struct
+    {
+        const char* what;
+        const std::set<int32_t>* selection;
+        int highlighted;
+        std::optional<juce::Rectangle<float>> hover;
+        int cable;
+        float opacity, thickness;
+    } cases[] = {
+        { "nothing selected", &none, -1, {}, 0, 0.66f, 1.0f },
+        { "touches the selection", &first, -1, {}, 0, 0.95f, 1.0f },
+        { "another module selected", &first, -1, {}, 1, 0.24f, 1.0f },
+        { "the selected cable", &none, 1, {}, 1, 1.0f, 1.4f },
+        { "under the hover", &none, -1, juce::Rectangle<float> (4.0f, 4.0f).withCentre (hoverOverCable1), 1,
+          0.15f, 1.0f },
+        { "beside the hover", &none, -1, juce::Rectangle<float> (4.0f, 4.0f).withCentre (hoverOverCable1), 0,
+          0.66f, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto appearance = row.look (c.cable, { c.selection, c.highlighted, c.hover, {} });
+        EXPECT_FLOAT_EQ (appearance.opacity, c.opacity) << c.what;
+        EXPECT_FLOAT_EQ (appearance.thickness, c.thickness) << c.what;
+    }
+
+    CableStyle thick;
+    thick.thickness = 2.8f;
+    EXPECT_FLOAT_EQ (row.look (1, { &none, 1, {}, thick }).thickness, 2.8f * 1.4f);
+    EXPECT_NE (row.look (1, { &none, 1, {}, {} }).colour, row.cache.geometries()[1].colour);
+    EXPECT_EQ (row.look (0, { &none, 1, {}, {} }).colour, row.cache.geometries()[0].colour);
+}
+
+TEST (CableDrawing, CableUnderAPoint)
+{
+    CableRow row;
+    const ViewTransform view;
+    const auto& path = row.cache.geometries()[1].path;
+    const auto onCable = path.getPointAlongPath (path.getLength() / 2.0f);
+    EXPECT_EQ (cableAt (row.patch, row.cache.geometries(), view, view.canvasToScreen (onCable), 1.0f), 1);
+    EXPECT_EQ (cableAt (row.patch, row.cache.geometries(), view,
+                        view.canvasToScreen (onCable + juce::Point (0.0f, 60.0f)), 1.0f),
+               -1);
+}
+
+class CanvasCables : public ::testing::Test
+{
+protected:
+    CanvasCables()
+    {
+        DocumentState state;
+        state.patch = CableRow().patch;
+        state.zoom = 0.5f;
+        document.replaceState (state, true);
+        test::pumpMessages();
+        canvas.setBounds (0, 0, 1200, 500);
+    }
+
+    juce::Image frame() { return test::paintImage (canvas); }
+
+    PatchDocument document;
+    EngineDisplayExchange exchange;
+    PatchCanvas canvas { document, exchange, juce::File() };
+};
+
+TEST_F (CanvasCables, AnUnchangedFrameReusesTheLayerAndAHoverRedrawsItsBands)
+{
+    frame();
+    EXPECT_EQ (canvas.getCableLayer().fullRedraws(), 1);
+    frame();
+    EXPECT_EQ (canvas.getCableLayer().fullRedraws(), 1);
+    EXPECT_EQ (canvas.getCableLayer().bandRedraws(), 0);
+
+    const auto& geometry = canvas.getCableGeometry().geometries()[1];
+    const auto middle = geometry.path.getPointAlongPath (geometry.path.getLength() / 2.0f);
+    canvas.setHoverRectangle (juce::Rectangle<float> (4.0f, 4.0f).withCentre (middle));
+    frame();
+    EXPECT_EQ (canvas.getCableLayer().fullRedraws(), 1);
+    EXPECT_EQ (canvas.getCableLayer().bandRedraws(), 1);
+    const auto bands = canvas.getCableLayer().lastBands().getBounds();
+    EXPECT_TRUE (bands.contains (geometry.path.getBounds()));
+    EXPECT_FALSE (bands.contains (canvas.getCableGeometry().geometries()[2].path.getBounds().getCentre()));
+
+    canvas.setSelection ({ 1 }, 1);
+    frame();
+    EXPECT_EQ (canvas.getCableLayer().fullRedraws(), 2);
+}
+
+TEST_F (CanvasCables, AMoveRebuildsTheLayoutAndACableChangeEverything)
+{
+    frame();
+    const auto full = canvas.getCableGeometry().fullRebuilds();
+    document.moveModules ({ { 2, { 600.0f, 0.0f } } }, { 32.0f, 0.0f });
+    test::pumpMessages();
+    frame();
+    EXPECT_EQ (canvas.getCableGeometry().fullRebuilds(), full);
+    EXPECT_EQ (canvas.getCableGeometry().layoutRebuilds(), 1);
+    EXPECT_EQ (canvas.getCableLayer().fullRedraws(), 2);
+
+    document.removeModules ({ 4 }, false);
+    test::pumpMessages();
+    frame();
+    EXPECT_EQ (canvas.getCableGeometry().fullRebuilds(), full + 1);
+    EXPECT_EQ (canvas.getCableGeometry().geometries().size(), 2u);
+}
+
+TEST_F (CanvasCables, EveryCableEndsOnItsSocketsCentres)
+{
+    canvas.updateCableGeometry (false);
+    const auto& state = canvas.getState();
+    const auto& geometries = canvas.getCableGeometry().geometries();
+    ASSERT_EQ (geometries.size(), state.patch.cables.size());
+    for (size_t i = 0; i < geometries.size(); ++i)
+    {
+        const auto& path = geometries[i].path;
+        EXPECT_LT (path.getPointAlongPath (0.0f).getDistanceFrom (
+                       socketCanvasPosition (state.patch, state.patch.cables[i].from)),
+                   1.0e-3f);
+        EXPECT_LT (path.getPointAlongPath (path.getLength())
+                       .getDistanceFrom (socketCanvasPosition (state.patch, state.patch.cables[i].to)),
+                   1.0e-2f);
+    }
+}
+} // namespace
+} // namespace nodewharf

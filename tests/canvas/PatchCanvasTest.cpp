@@ -1,0 +1,145 @@
+#include "canvas/PatchCanvas.h"
+
+#include "canvas/HiddenInputs.h"
+
+#include "CanvasTestPatches.h"
+#include "support/TestPluginFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace nodewharf
+{
+namespace
+{
+/** A canvas on a document holding `patch`, without a window. */
+class CanvasFixture : public ::testing::Test
+{
+protected:
+    void load (Patch patch)
+    {
+        DocumentState state;
+        state.patch = std::move (patch);
+        document.replaceState (state, true);
+        test::pumpMessages();
+    }
+
+    /** The document's state as the canvas must see it. */
+    DocumentState expectedCopy() const
+    {
+        auto state = document.copyState();
+        removeCablesIntoHiddenInputs (state);
+        return state;
+    }
+
+    PatchDocument document { [this] { return clockMs; } };
+    EngineDisplayExchange exchange;
+    double clockMs = 1000.0;
+    std::unique_ptr<PatchCanvas> canvas =
+        std::make_unique<PatchCanvas> (document, exchange, juce::File(), [this] { return clockMs; });
+};
+
+TEST_F (CanvasFixture, CopyFollowsEveryEditAfterTheChangeMessage)
+{
+    load (test::makeFilterGridPatch (6));
+    canvas->setBounds (0, 0, 1000, 700);
+    ASSERT_EQ (canvas->getState().patch.modules.size(), 6u);
+
+    document.setModuleLabel (2, "Renamed", document.getGeneration(), *document.getModuleToken (2));
+    document.moveModules ({ { 3, { 800.0f, 0.0f } } }, { 32.0f, 16.0f });
+    test::pumpMessages();
+
+    const auto expected = expectedCopy();
+    EXPECT_EQ (canvas->getState().patch.modules[1].customLabel, "Renamed");
+    EXPECT_EQ (canvas->getState().patch.modules[2].x, expected.patch.modules[2].x);
+    EXPECT_EQ (canvas->getState().patch.cables, expected.patch.cables);
+}
+
+TEST_F (CanvasFixture, CablesIntoAnEmptySnapshotSlotComeBackOnceTheSlotFills)
+{
+    Patch patch;
+    addModule (patch, kind::lfo, 1);
+    addModule (patch, kind::snapshotSwitch, 2);
+    connect (patch, 1, 0, 2, 0);
+    load (patch);
+
+    EXPECT_EQ (document.copyState().patch.cables.size(), 1u);
+    EXPECT_TRUE (canvas->getState().patch.cables.empty());
+
+    document.storeSnapshot (0, "First");
+    test::pumpMessages();
+    EXPECT_EQ (canvas->getState().patch.cables, document.copyState().patch.cables);
+}
+
+TEST_F (CanvasFixture, VanishedModulesLeaveTheSelection)
+{
+    load (test::makeFilterGridPatch (4));
+    canvas->setSelection ({ 2, 3 }, 3);
+    document.removeModules ({ 3 }, false);
+    test::pumpMessages();
+    EXPECT_EQ (canvas->getSelection(), (std::set<int32_t> { 2 }));
+    EXPECT_EQ (canvas->getPrimarySelection(), 2);
+}
+
+TEST_F (CanvasFixture, ZoomAroundStoresTheViewAndCopiesItAtOnce)
+{
+    canvas->setBounds (0, 0, 1000, 700);
+    const juce::Point<float> anchor (250.0f, 300.0f);
+    const auto world = canvas->screenToCanvas (anchor);
+    canvas->setZoomAround (1.5f, anchor);
+    EXPECT_FLOAT_EQ (canvas->getZoom(), 1.5f);
+    EXPECT_FLOAT_EQ (document.copyState().zoom, 1.5f);
+    EXPECT_NEAR (canvas->canvasToScreen (world).x, anchor.x, 1.0e-3f);
+
+    canvas->setZoomAround (9.0f, anchor);
+    EXPECT_FLOAT_EQ (canvas->getZoom(), PatchCanvas::maximumZoom);
+}
+
+TEST_F (CanvasFixture, AddingAtTheViewCentreSelectsTheNewModule)
+{
+    load ({});
+    canvas->setBounds (0, 0, 1000, 700);
+    canvas->addModuleAtViewCentre (kind::vca);
+    ASSERT_EQ (canvas->getState().patch.modules.size(), 1u);
+    const auto id = canvas->getState().patch.modules[0].id;
+    EXPECT_EQ (canvas->getSelection(), (std::set<int32_t> { id }));
+    EXPECT_EQ (canvas->getPrimarySelection(), id);
+    EXPECT_LT (canvas->moduleScreenBounds (id).getCentre().getDistanceFrom ({ 500.0f, 350.0f }), 24.0f);
+
+    // A refused add leaves nothing selected.
+    canvas->addModuleAtViewCentre (kind::externalModule);
+    EXPECT_TRUE (canvas->getSelection().empty());
+    EXPECT_EQ (canvas->getPrimarySelection(), 0);
+}
+
+TEST_F (CanvasFixture, StatusTextsReachTheCallbackAndAreSkippedWithoutOne)
+{
+    canvas->announce ("Nobody listens.");
+    juce::StringArray heard;
+    canvas->onStatusText = [&heard] (const juce::String& text) { heard.add (text); };
+    canvas->announce ("Cables are locked.");
+    EXPECT_EQ (heard, juce::StringArray ("Cables are locked."));
+}
+
+TEST_F (CanvasFixture, SettersKeepTheirStateAndTimes)
+{
+    canvas->setRadarEnabled (false);
+    canvas->setRadarEnabled (true);
+    EXPECT_DOUBLE_EQ (canvas->getRadarShowUntilMs(), clockMs + 2000.0);
+    canvas->setRadarEnabled (false);
+    EXPECT_DOUBLE_EQ (canvas->getRadarShowUntilMs(), 0.0);
+
+    clockMs = 5000.0;
+    canvas->setSignalFlowEnabled (true);
+    EXPECT_DOUBLE_EQ (canvas->getSignalFlowStartMs(), 5000.0);
+    canvas->setCablesLocked (true, true);
+    EXPECT_DOUBLE_EQ (canvas->getLockChangeMarkMs(), 5750.0);
+    canvas->setCablesLocked (false, false);
+    EXPECT_DOUBLE_EQ (canvas->getLockChangeMarkMs(), 0.0);
+
+    CableStyle style;
+    style.slack = 0.0f;
+    canvas->setCableStyle (style);
+    EXPECT_EQ (canvas->getCableStyle(), style);
+}
+} // namespace
+} // namespace nodewharf

@@ -41,15 +41,21 @@ findWindow
 import -window "$window" "$shots/standalone-full-screen.png"
 
 # F11 at the editor leaves full screen; a click on the empty canvas gives the editor the keyboard first.
-for _ in $(seq 20); do
+# A loaded machine may take seconds to switch: each press waits for the window to change before another
+# press, which would switch it back.
+left() { [ "$WIDTH" -gt 0 ] && [ "$WIDTH" -le 1400 ]; }
+for _ in $(seq 5); do
     xdotool mousemove $((WIDTH / 2)) $((HEIGHT / 2)) click 1
     sleep 0.3
     xdotool key F11
-    sleep 1
-    findWindow
-    [ "$WIDTH" -gt 0 ] && [ "$WIDTH" -le 1400 ] && break
+    for _ in $(seq 40); do
+        sleep 0.5
+        findWindow
+        left && break
+    done
+    left && break
 done
-[ "$WIDTH" -gt 0 ] && [ "$WIDTH" -le 1400 ] || { echo "F11 did not leave full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
+left || { echo "F11 did not leave full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
 sleep 1
 findWindow
 

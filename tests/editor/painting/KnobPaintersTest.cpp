@@ -112,17 +112,21 @@ TEST (KnobPainters, StandardKnobArcStartsAtItsOrigin)
 
     const Point centre { 100.0f, 100.0f };
     // Non-bipolar arcs start at the bottom left; a bipolar arc from the top centre, on the side of its value.
-    const auto full = StandardKnob (1.0f).valueArcs();
+    // The arcs point into each knob's recording, so the knobs stay alive while they are read.
+    const StandardKnob fullKnob (1.0f);
+    const auto full = fullKnob.valueArcs();
     ASSERT_EQ (full.size(), 1u);
     EXPECT_NEAR (full[0]->bounds.getCentreX(), centre.x, 1.0f);
     EXPECT_GT (full[0]->bounds.getBottom(), centre.y + 20.0f);
 
-    const auto up = StandardKnob (0.75f, true).valueArcs();
+    const StandardKnob upKnob (0.75f, true);
+    const auto up = upKnob.valueArcs();
     ASSERT_EQ (up.size(), 1u);
     EXPECT_GE (up[0]->bounds.getX(), centre.x - 1.5f);
     EXPECT_LT (up[0]->bounds.getBottom(), centre.y + 1.0f);
 
-    const auto down = StandardKnob (0.25f, true).valueArcs();
+    const StandardKnob downKnob (0.25f, true);
+    const auto down = downKnob.valueArcs();
     ASSERT_EQ (down.size(), 1u);
     EXPECT_LE (down[0]->bounds.getRight(), centre.x + 1.5f);
 }

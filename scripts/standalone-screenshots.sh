@@ -19,12 +19,19 @@ echo '<Nodewharf_GLOBAL_SETTINGS PatchLabels="descriptive"/>' >"$home/config/Qui
 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" >"$home/program.log" 2>&1 &
 pid=$!
 
-window="$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'Nodewharf' | head -n 1)"
+# The window is made twice at start (full screen makes a new X window), so a search can meet one that just
+# went: look again until one stays, for up to a minute on a loaded machine.
+window=""
+for _ in $(seq 120); do
+    window="$(xdotool search --onlyvisible --pid "$pid" --name 'Nodewharf' 2>/dev/null | tail -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.5
+done
 [ -n "$window" ] || { echo "the standalone window did not appear" >&2; cat "$home/program.log" >&2; exit 1; }
 
 # Switching full screen on or off makes a new X window: look the window up again each time.
 findWindow() {
-    window="$(xdotool search --onlyvisible --pid "$pid" --name 'Nodewharf' 2>/dev/null | tail -n 1)"
+    window="$(xdotool search --onlyvisible --pid "$pid" --name 'Nodewharf' 2>/dev/null | tail -n 1 || true)"
     WIDTH=0 HEIGHT=0
     [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || true
 }
@@ -44,11 +51,11 @@ import -window "$window" "$shots/standalone-full-screen.png"
 # A loaded machine may take seconds to switch: each press waits for the window to change before another
 # press, which would switch it back.
 left() { [ "$WIDTH" -gt 0 ] && [ "$WIDTH" -le 1400 ]; }
-for _ in $(seq 5); do
+for _ in $(seq 8); do
     xdotool mousemove $((WIDTH / 2)) $((HEIGHT / 2)) click 1
     sleep 0.3
     xdotool key F11
-    for _ in $(seq 40); do
+    for _ in $(seq 16); do
         sleep 0.5
         findWindow
         left && break
@@ -70,7 +77,7 @@ pixel() { import -window "$window" "$1" && convert "$1" -format "%[hex:p{$((bord
 waitForPixel() {
     local shot="$1" x="$2" y="$3" wanted="$4" seen=""
     for _ in $(seq 120); do
-        seen="$(pixel "$shot" "$x" "$y")"
+        seen="$(pixel "$shot" "$x" "$y" 2>/dev/null || true)"
         case "$seen" in "$wanted"*) echo "$seen"; return 0 ;; esac
         sleep 0.5
     done

@@ -174,8 +174,7 @@ juce::Point<float> socketCanvasPosition (const Patch& patch, const SocketRef& so
     if (! index)
         return {};
     const auto& module = patch.modules[*index];
-    return moduleRectToCanvas ({ getSocketPosition (module, socket.port, socket.isOutput), {} }, module)
-        .getPosition();
+    return modulePointToCanvas (getSocketPosition (module, socket.port, socket.isOutput), module);
 }
 
 CableGeometry buildCableGeometry (juce::Point<float> start, juce::Point<float> end, const Patch& patch,

@@ -63,6 +63,11 @@ juce::Rectangle<float> moduleRectToCanvas (juce::Rectangle<float> local, const M
              local.getHeight() * s };
 }
 
+juce::Point<float> modulePointToCanvas (juce::Point<float> local, const ModuleRecord& module)
+{
+    return local * moduleScaleForKind (module.kind) + juce::Point (module.x, module.y);
+}
+
 juce::Point<float> toModuleLocal (const ViewTransform& view, juce::Point<float> screen,
                                   const ModuleRecord& module)
 {

@@ -51,6 +51,8 @@ ViewTransform fittedView (const Patch& patch, float width, float height, float r
 
 /** A rectangle in a module's own units (before its drawing scale) in canvas units. */
 juce::Rectangle<float> moduleRectToCanvas (juce::Rectangle<float> local, const ModuleRecord& module);
+/** A point of a module's own coordinates (a socket centre) in canvas coordinates. */
+juce::Point<float> modulePointToCanvas (juce::Point<float> local, const ModuleRecord& module);
 
 /** A screen point in a module's own units. */
 juce::Point<float> toModuleLocal (const ViewTransform& view, juce::Point<float> screen,

@@ -71,8 +71,7 @@ VisibleModuleTable computeVisibleModules (const DocumentState& state, const View
         if (! isSocketShownOnCanvas (destination, cable.to.port, false))
             continue;
         const auto centre = view.canvasToScreen (
-            moduleRectToCanvas ({ getSocketPosition (destination, cable.to.port, false), {} }, destination)
-                .getPosition());
+            modulePointToCanvas (getSocketPosition (destination, cable.to.port, false), destination));
         if (! bounds.intersects (juce::Rectangle<float> (socketSquare, socketSquare).withCentre (centre)))
             continue;
         auto& entry = table[from->second];

@@ -1,7 +1,9 @@
 #include "canvas/CableGeometry.h"
 
 #include "CanvasTestPatches.h"
+#include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
+#include "faces/model/SocketLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,30 @@ TEST (CableGeometry, RoundedBodiesContainPoints)
     EXPECT_FALSE (moduleContainsCanvasPoint (module, body.getBottomRight()));
 }
 
+// A cable ends on its sockets' centres, which sit inside the panel, not on the module's corner.
+TEST (CableGeometry, CableEndsAreTheSocketCentresOnTheCanvas)
+{
+    Patch patch;
+    addModule (patch, kind::vca, 1);
+    addModule (patch, kind::vca, 2);
+    auto& source = patch.modules[0];
+    auto& target = patch.modules[1];
+    source.x = 100.0f;
+    source.y = 50.0f;
+    target.x = 900.0f;
+    target.y = 400.0f;
+    connect (patch, 1, 0, 2, 0);
+    for (const auto& [socket, module] :
+         { std::pair (patch.cables[0].from, source), std::pair (patch.cables[0].to, target) })
+    {
+        const auto local = getSocketPosition (module, socket.port, socket.isOutput);
+        ASSERT_GT (local.y, 0.0f);
+        const auto scale = moduleScaleForKind (module.kind);
+        EXPECT_EQ (socketCanvasPosition (patch, socket),
+                   juce::Point (module.x + local.x * scale, module.y + local.y * scale));
+    }
+}
+
 TEST (CableGeometry, ACableUnderItsUpperModuleIsRoutedOutPastTheEdge)
 {
     Patch patch;
@@ -75,10 +101,13 @@ TEST (CableGeometry, ACableUnderItsUpperModuleIsRoutedOutPastTheEdge)
     const auto direction = (end - start) / start.getDistanceFrom (end);
     EXPECT_NEAR ((stubEnd - start).getDistanceFrom (direction * start.getDistanceFrom (stubEnd)), 0.0f,
                  1.0e-2f);
-    const auto pastEdge = juce::jmin (stubEnd.x - body.getX(), body.getRight() - stubEnd.x,
-                                      stubEnd.y - body.getY(), body.getBottom() - stubEnd.y);
-    EXPECT_NEAR (-pastEdge, cableRoutingMargin * std::abs (direction.x != 0.0f ? direction.x : direction.y),
-                 0.5f);
+    // Past the edge it leaves through: a side edge across x, the top or bottom across y.
+    const auto outsideX = juce::jmax (body.getX() - stubEnd.x, stubEnd.x - body.getRight());
+    const auto outsideY = juce::jmax (body.getY() - stubEnd.y, stubEnd.y - body.getBottom());
+    if (outsideX > outsideY)
+        EXPECT_NEAR (outsideX, cableRoutingMargin * std::abs (direction.x), 0.5f);
+    else
+        EXPECT_NEAR (outsideY, cableRoutingMargin * std::abs (direction.y), 0.5f);
     EXPECT_TRUE (geometry.occlusionPieces.empty());
 }
 

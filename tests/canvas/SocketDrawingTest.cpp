@@ -59,9 +59,11 @@ TEST_F (CanvasSockets, AnInputFedAnotherSignalShowsItsOwnColourRingedInTheCables
 
     const auto image = test::paintImage (canvas);
     // The right side of the ring: the cable arrives from the left.
+    // The pixel that holds the ring's rightmost point (pixel i covers i to i + 1).
     const auto ring = canvas.canvasToScreen (input->position) + juce::Point (12.5f, 0.0f);
-    EXPECT_TRUE (test::isNear (image.getPixelAt (juce::roundToInt (ring.x), juce::roundToInt (ring.y)),
-                               juce::Colour (cablecolours::forSignal (source)), 40));
+    const auto pixel = image.getPixelAt ((int) std::floor (ring.x), (int) std::floor (ring.y));
+    EXPECT_TRUE (test::isNear (pixel, juce::Colour (cablecolours::forSignal (source)), 40))
+        << pixel.toDisplayString (true) << " at " << ring.x << ", " << ring.y;
 }
 
 TEST_F (CanvasSockets, ASocketUnderAModuleDroppedOnItsModuleIsNotDrawn)

@@ -61,20 +61,20 @@ TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 4, 300 }, browserFill },
-            { "canvas", { 800, 600 }, module },
+            { "canvas", { 700, 520 }, module },
             { "bottom gutter", { 800, 749 }, juce::Colours::black } } },
         { "editor-smallest-scale",
           0.65,
           defaultFlags,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 4, 300 }, browserFill },
-            { "canvas", { 800, 600 }, module } } },
+            { "canvas", { 700, 520 }, module } } },
         { "editor-keyboard-and-macros",
           1.0,
           everything,
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 4, 300 }, browserFill },
-            { "canvas", { 800, 500 }, module },
+            { "canvas", { 700, 520 }, module },
             { "macro panel", { 1190, 300 }, panelFill },
             { "tab strip well", { 1196, 612 }, background },
             { "performance bar's keyboard", { 600, 700 }, whiteKey },
@@ -128,7 +128,7 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
         ASSERT_TRUE (file.existsAsFile());
         const auto image = juce::ImageFileFormat::loadFrom (file);
         ASSERT_TRUE (image.isValid());
-        expectAreas (image, 1.0, { { "top bar", { 300, 30 }, topBar }, { "canvas", { 800, 600 }, module } });
+        expectAreas (image, 1.0, { { "top bar", { 300, 30 }, topBar }, { "canvas", { 700, 520 }, module } });
     }
     hosted.reset();
     instance.reset();

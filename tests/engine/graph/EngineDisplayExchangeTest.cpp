@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -20,6 +21,16 @@ using ReportTable = std::array<ValueReport, EngineDisplayExchange::slotCount>;
 // Stress runs end once the reader has this many whole copies, or after a bounded number of writes.
 constexpr int wantedCopies = 300;
 constexpr int maximumWrites = 2000000;
+
+// The engine writes once per block, with a block's rendering between writes. A writer that only yields can
+// starve the reader on a loaded machine, so it also rests now and then, as a renderer does.
+void restBetweenBlocks (int write)
+{
+    if (write % 64 == 0)
+        std::this_thread::sleep_for (std::chrono::microseconds (50));
+    else
+        std::this_thread::yield();
+}
 
 juce::AudioBuffer<float> constantBlock (int channels, int samples, float value)
 {
@@ -224,7 +235,7 @@ TEST (EngineDisplayExchange, FrameReaderNeverSeesATornSlot)
                 slot.busRms[17] = float (f);
                 exchange->sampleRate = double (f);
                 exchange->endFrameWrite();
-                std::this_thread::yield();
+                restBetweenBlocks (f);
             }
             writerDone = true;
         });
@@ -321,7 +332,7 @@ TEST (EngineDisplayExchange, ProcessorNeverSeesTornValueReports)
                     std::fill (std::begin (report.values), std::end (report.values), float (w));
                 }
                 exchange->endValueReportWrite();
-                std::this_thread::yield();
+                restBetweenBlocks (w);
             }
             rendererDone = true;
         });

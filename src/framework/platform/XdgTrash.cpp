@@ -23,7 +23,8 @@ bool makePrivateFolder (const juce::File& folder)
     return chmod (folder.getFullPathName().toRawUTF8(), S_IRWXU) == 0 || folder.isDirectory();
 }
 
-// Each byte outside the URI's unreserved set and "/" as %XX, as the specification's Path key wants.
+// Each byte outside the URI unreserved set and "/" as %XX: the form an info file's Path key holds, which file
+// managers decode to restore the file.
 juce::String escapedPath (const juce::String& path)
 {
     juce::String escaped;

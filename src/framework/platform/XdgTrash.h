@@ -4,7 +4,7 @@
 
 namespace torvel
 {
-/** The user's trash as the freedesktop.org trash specification lays it out: "files" holds what was trashed
+/** The user's trash in the layout desktop file managers share: "files" holds what was trashed
     and "info" one "<name>.trashinfo" per entry with its original path and deletion date, so a file manager
     can list and restore it. Any thread; touches the disk. */
 

@@ -24,10 +24,14 @@ struct CompiledGraph
 {
     /** One record per module voice, modules in evaluation order, the voices of one module adjacent. */
     std::vector<RuntimeModule> entries;
-    /** Room for one 8-byte slot per entry, reserved by the compile for the renderer. */
-    std::vector<uint64_t> entryScratch;
-    /** Runs of pointers to source output values for inputs fed by several plain cables. */
-    std::vector<const float*> slotPointers;
+    /** Runs of pointers to source output columns for inputs fed by several plain cables. */
+    std::vector<const CableSample*> slotPointers;
+    /** The output columns of every record, `outputColumnRows` samples each. */
+    std::vector<CableSample> outputArena;
+    /** Renderer: the row of the output columns that cables read now, the sample's place in its sub-block.
+        Every undelayed cable's source is evaluated before its reader in a sample (a feedback delay reads
+        its inputs after every record), so that row is always written when it is read. */
+    int32_t outputRow = 0;
     /** First entries of the step sequencers, euclidean sequencers and pattern builders. */
     std::vector<int64_t> sequencerEntries;
     /** First entry of each placed module, sorted ascending by module id. */

@@ -84,6 +84,7 @@ public:
         buildOutputHistories();
         buildAlignmentLines();
         listFeedbackVoices();
+        buildOutputColumns();
         buildFastPaths();
         buildModuleIndex();
         setMorphHeader();
@@ -215,7 +216,6 @@ private:
             if (patch.modules[(size_t) p].kind != kind::text)
                 total += (size_t) voiceCounts[(size_t) p];
         graph->entries.reserve (total);
-        graph->entryScratch.reserve (total);
     }
 
     bool isReady (int p) const
@@ -622,6 +622,50 @@ private:
         entry.snapshotTriggerInputs.push_back (trigger);
     }
 
+    /** Gives every output that a cable reads, in every voice of its source, a column in the output arena. */
+    void buildOutputColumns()
+    {
+        std::vector<uint64_t> readPorts (graph->entries.size());
+        size_t columns = 0;
+        for (auto& entry : graph->entries)
+            forEachInputList (entry,
+                              [&] (int, CableList& list)
+                              {
+                                  for (const auto& cable : list.cables)
+                                  {
+                                      if (cable.sourceRecordIndex < 0)
+                                          continue;
+                                      for (int v = 0; v < cable.sourceVoiceCount; ++v)
+                                      {
+                                          auto& ports = readPorts[(size_t) (cable.sourceRecordIndex + v)];
+                                          const auto bit = 1ull << cable.sourcePort;
+                                          columns += (ports & bit) == 0 ? 1 : 0;
+                                          ports |= bit;
+                                      }
+                                  }
+                              });
+
+        graph->outputArena.assign (columns * (size_t) outputColumnRows, CableSample {});
+        auto* next = graph->outputArena.data();
+        for (size_t e = 0; e < graph->entries.size(); ++e)
+        {
+            auto& entry = graph->entries[e];
+            for (int port = 0; port < maxModuleOutputs; ++port)
+                if (((readPorts[e] >> port) & 1u) != 0)
+                {
+                    entry.outputColumns[(size_t) port] = next;
+                    entry.columnPorts[(size_t) entry.columnCount++] = (uint8_t) port;
+                    next += outputColumnRows;
+                }
+        }
+    }
+
+    /** What a plain cable's direct pointer points at: its source output's column. */
+    const CableSample* directColumn (const RuntimeCable& cable) const
+    {
+        return sourceVoice (cable).outputColumns[(size_t) cable.sourcePort];
+    }
+
     void buildFastPaths()
     {
         for (auto& entry : graph->entries)
@@ -640,21 +684,20 @@ private:
 
                     const auto plain = [] (const RuntimeCable& c)
                     { return c.readMode == CableReadMode::fixedVoice && c.alignmentDelay == 0; };
-                    // Direct reads carry one float: a single paired source is read from its record (the
+                    // Direct reads carry one float: a single paired source is read from its column (the
                     // voice a note reader takes too).
                     const auto& first = list.cables.front();
                     if (list.cables.size() == 1 && plain (first) && first.sourcePaired && ! first.feedback
                         && first.fixedVoice == std::min (first.sourceVoiceCount - 1, entry.voiceIndex))
                     {
-                        list.directSource = &sourceVoice (first);
-                        list.directPort = first.sourcePort;
+                        list.directPair = directColumn (first);
                         return;
                     }
                     if (list.cables.size() == 1 && first.readMode == CableReadMode::gateOfFixedVoice
                         && first.alignmentDelay == 0 && ! first.sourcePaired && ! first.feedback
                         && first.gateState != nullptr)
                     {
-                        list.direct = &sourceVoice (first).outputValue[(size_t) first.sourcePort];
+                        list.direct = directColumn (first);
                         list.directGate = first.gateState.get();
                         list.directGateVoice = first.fixedVoice;
                         return;
@@ -666,15 +709,14 @@ private:
                     list.directCount = (int32_t) list.cables.size();
                     if (list.directCount == 1)
                     {
-                        list.direct = &sourceVoice (first).outputValue[(size_t) first.sourcePort];
+                        list.direct = directColumn (first);
                         return;
                     }
                     if (graph->slotPointers.capacity() == 0)
                         graph->slotPointers.reserve (patch.cables.size() * (size_t) patch.voices);
                     const auto start = graph->slotPointers.size();
                     for (const auto& cable : list.cables)
-                        graph->slotPointers.push_back (
-                            &sourceVoice (cable).outputValue[(size_t) cable.sourcePort]);
+                        graph->slotPointers.push_back (directColumn (cable));
                     list.directList = graph->slotPointers.data() + start;
                 });
         }

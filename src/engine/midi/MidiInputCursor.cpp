@@ -1,5 +1,7 @@
 #include "engine/midi/MidiInputCursor.h"
 
+#include <limits>
+
 namespace nodewharf
 {
 MidiInputCursor::MidiInputCursor (const juce::MidiBuffer& buffer, GraphEngine& e, int filter) noexcept
@@ -25,5 +27,10 @@ bool MidiInputCursor::dispatchUpTo (int sample) noexcept
         }
     }
     return handed;
+}
+
+int MidiInputCursor::nextPosition() const noexcept
+{
+    return next != end ? (*next).samplePosition : std::numeric_limits<int>::max();
 }
 } // namespace nodewharf

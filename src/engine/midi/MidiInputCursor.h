@@ -17,6 +17,9 @@ public:
     /** Dispatches the events up to and including sample position `sample`; true when it handed one on. */
     bool dispatchUpTo (int sample) noexcept;
 
+    /** The position of the next event not yet dispatched, the largest int when none is left. */
+    int nextPosition() const noexcept;
+
 private:
     juce::MidiBufferIterator next, end;
     GraphEngine& engine;

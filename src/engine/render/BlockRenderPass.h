@@ -3,6 +3,7 @@
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/render/ModuleContext.h"
+#include "engine/render/RenderSteps.h"
 
 namespace nodewharf
 {
@@ -64,12 +65,19 @@ struct BlockRenderPass
     bool hostPositionValid = false;
     bool jumped = false;
 
-    /** The nine buses' left and right channels (null where missing), the active ones in bus order, and the
-        sums output modules add into for the current sample. */
+    /** The nine buses' left and right channels (null where missing) and the active ones in bus order. */
     std::array<std::array<float*, 2>, renderBusCount> buses {};
     std::array<int, renderBusCount> activeBuses {};
     int activeBusCount = 0;
-    std::array<std::array<float, 2>, renderBusCount> accumulator {};
+
+    /** What the samples of the current sub-block give every record alike, worked out before its records
+        are evaluated: the host input, the timing, the mix and meter gain, and the bus sums output modules
+        add into. */
+    std::array<HostInputFrame, subBlockCapacity> hostFrames {};
+    std::array<SampleTiming, subBlockCapacity> timings {};
+    std::array<float, subBlockCapacity> mixes {};
+    std::array<float, subBlockCapacity> meterGains {};
+    std::array<std::array<std::array<float, 2>, renderBusCount>, subBlockCapacity> accumulators {};
 
     /** The current program, once taken over. */
     CompiledGraph* graph = nullptr;
@@ -89,9 +97,23 @@ struct BlockRenderPass
     void prepareModules() noexcept;
     void workOutBlockValues() noexcept;
 
-    /** One sample: MIDI due, every record in order, meters, MIDI output, histories and the host buses. */
-    void renderSample (int i, MidiInputCursor& midi) noexcept;
-    void writeHostBuses (int i, float mix, const HostInputFrame& host) noexcept;
+    /** From sample `start` on: the MIDI due there, then as many samples as come before the next MIDI event,
+        at most a sub-block's; returns their number. Every record is evaluated over them, then the host
+        buses written. */
+    int renderSubBlock (int start, MidiInputCursor& midi) noexcept;
+    /** The sub-block's per-sample values of `hostFrames` .. `accumulators`; `midiHanded` says a MIDI message
+        was handled before its first sample. */
+    void workOutSampleValues (int start, int length, bool midiHanded) noexcept;
+    /** Sets which voices' feedback readers read silence: those idle or re-assigned this sample. */
+    void markVoiceChanges() noexcept;
+    /** Every record evaluated for one sample after the other, with the end-of-sample work: snapshot morph
+        steps, feedback delay writes, MIDI output and delay histories. */
+    void renderSamplewise (int start, int length) noexcept;
+    /** Every record evaluated over the whole sub-block before the next. */
+    void renderRecordwise (int start, int length) noexcept;
+    /** Record `step` at sample `i` of the sub-block (`sample` of the block), its columns and meters. */
+    void evaluate (const RenderStep& step, int i, int sample) noexcept;
+    void writeHostBuses (int sample, int i) noexcept;
 
     /** Block end: the latency fade, the last samples kept for the next fade, and the block without a
         program or samples, which only clears. */
@@ -107,7 +129,8 @@ struct BlockRenderPass
     void prepareModuleDisplay (RuntimeModule& module) noexcept;
     void requestModuleDisplay (RuntimeModule& module) noexcept;
     void prepareMetering (RuntimeModule& module) noexcept;
-    void meterOutputs() noexcept;
+    /** After a metered record was evaluated for a sample: its metered outputs into their block meters. */
+    void meterOutputs (RuntimeModule& module) noexcept;
     void publishDisplays() noexcept;
     void publishSlot (RuntimeModule& first, DisplaySlot& slot, double peakDecay, double attack,
                       double release, double listDecay) noexcept;

@@ -144,8 +144,8 @@ void BlockRenderPass::run() noexcept
     workOutBlockValues();
 
     MidiInputCursor midi (midiIn, engine, filterInEffect);
-    for (int i = 0; i < blockLength; ++i)
-        renderSample (i, midi);
+    for (int start = 0; start < blockLength;)
+        start += renderSubBlock (start, midi);
 
     if (transport.offline)
         state.fadeLength = 0;
@@ -290,7 +290,6 @@ void BlockRenderPass::applyTriggers() noexcept
 
 void BlockRenderPass::prepareModules() noexcept
 {
-    graph->entryScratch.clear();
     for (size_t e = 0; e < graph->entries.size(); ++e)
     {
         auto& module = graph->entries[e];
@@ -311,8 +310,6 @@ void BlockRenderPass::prepareModules() noexcept
 
         prepareMetering (module);
         prepareKindBlock (module.kind, module, *this);
-        if (module.meteredOutputCount > 0)
-            graph->entryScratch.push_back ((uint64_t) e);
     }
 }
 
@@ -331,48 +328,80 @@ void BlockRenderPass::workOutBlockValues() noexcept
     state.wasPlaying = transport.isPlaying;
 }
 
-void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
+int BlockRenderPass::renderSubBlock (int start, MidiInputCursor& midi) noexcept
 {
-    auto& tracker = engine.midiOutTracker;
-    if (midiOutputEnabled)
-        tracker.clearWanted();
-
-    HostInputFrame host;
-    host.mainLeft = hostSample (io.mainInput[0], i);
-    host.mainRight = hostSample (io.mainInput[1], i);
-    host.sidechainLeft = hostSample (io.sidechainInput[0], i);
-    host.sidechainRight = hostSample (io.sidechainInput[1], i);
-    host.dryLeft = host.mainLeft;
-    host.dryRight = host.mainRight;
-    for (size_t c = 0; c < 2; ++c)
-        if (auto* delay = graph->alignmentDelays[c].get())
-        {
-            auto& dry = c == 0 ? host.dryLeft : host.dryRight;
-            const auto now = dry;
-            dry = delay->read (delay->length());
-            delay->push (now);
-        }
-
-    SampleTiming timing;
-    timing.hostPositionValid = hostPositionValid;
-    timing.samplePosition = transport.ppqPosition + (transport.isPlaying ? (double) i * beatsPerSample : 0.0);
-    timing.beatClock = state.beatClock;
-    timing.sampleIndex = i;
-    timing.jumped = jumped;
-    timing.hostPlaying = transport.isPlaying;
-    {
-        // Compensated summation keeps the free-running clock exact over hours of samples.
-        const auto y = beatsPerSample - state.beatClockCompensation;
-        const auto t = state.beatClock + y;
-        state.beatClockCompensation = (t - state.beatClock) - y;
-        state.beatClock = t;
-    }
-
     // An event a host stamps at or past the block's end still plays on its last sample: a dropped
     // note-off would hang its note.
-    const auto lastMidiSample = i + 1 == blockLength ? std::numeric_limits<int>::max() : i;
-    timing.midiChanged = midi.dispatchUpTo (lastMidiSample) || i == 0;
+    const auto lastSample = blockLength - 1;
+    const bool handed = midi.dispatchUpTo (start == lastSample ? std::numeric_limits<int>::max() : start);
+    auto end = std::min (blockLength, start + subBlockCapacity);
+    if (const auto next = midi.nextPosition(); next != std::numeric_limits<int>::max())
+        end = std::min (end, std::max (start + 1, std::min (next, lastSample)));
+    const auto length = end - start;
 
+    workOutSampleValues (start, length, handed);
+    markVoiceChanges();
+
+    const auto& table = *engine.renderSteps;
+    if (table.samplewise || state.morphRemaining > 0 || midiOutputEnabled)
+        renderSamplewise (start, length);
+    else
+        renderRecordwise (start, length);
+
+    for (int i = 0; i < length; ++i)
+        writeHostBuses (start + i, i);
+    return length;
+}
+
+void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHanded) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        const auto sample = start + i;
+        auto& host = hostFrames[(size_t) i];
+        host.mainLeft = hostSample (io.mainInput[0], sample);
+        host.mainRight = hostSample (io.mainInput[1], sample);
+        host.sidechainLeft = hostSample (io.sidechainInput[0], sample);
+        host.sidechainRight = hostSample (io.sidechainInput[1], sample);
+        host.dryLeft = host.mainLeft;
+        host.dryRight = host.mainRight;
+        for (size_t c = 0; c < 2; ++c)
+            if (auto* delay = graph->alignmentDelays[c].get())
+            {
+                auto& dry = c == 0 ? host.dryLeft : host.dryRight;
+                const auto now = dry;
+                dry = delay->read (delay->length());
+                delay->push (now);
+            }
+
+        auto& timing = timings[(size_t) i];
+        timing.hostPositionValid = hostPositionValid;
+        timing.samplePosition =
+            transport.ppqPosition + (transport.isPlaying ? (double) sample * beatsPerSample : 0.0);
+        timing.beatClock = state.beatClock;
+        timing.sampleIndex = sample;
+        timing.jumped = jumped;
+        timing.hostPlaying = transport.isPlaying;
+        timing.midiChanged = i == 0 && (midiHanded || sample == 0);
+        {
+            // Compensated summation keeps the free-running clock exact over hours of samples.
+            const auto y = beatsPerSample - state.beatClockCompensation;
+            const auto t = state.beatClock + y;
+            state.beatClockCompensation = (t - state.beatClock) - y;
+            state.beatClock = t;
+        }
+
+        const auto mix = io.mixRamp != nullptr ? io.mixRamp->getNextValue() : 1.0f;
+        mixes[(size_t) i] = mix;
+        meterGains[(size_t) i] =
+            multiOutMeters ? (io.gainRamp != nullptr ? io.gainRamp->getNextValue() : 1.0f) * mix : 0.0f;
+        for (auto& bus : accumulators[(size_t) i])
+            bus = {};
+    }
+}
+
+void BlockRenderPass::markVoiceChanges() noexcept
+{
     for (const auto index : graph->voiceList)
     {
         auto& record = graph->entries[(size_t) index];
@@ -381,67 +410,101 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
                               || (record.processingState != nullptr
                                   && voice.order != record.processingState->render.voiceSerial);
     }
+}
 
-    const bool lastSample = i + 1 == blockLength;
-    const bool morphRunning = state.morphRemaining > 0;
-    bool morphUpdate = false;
-    if (morphRunning)
+void BlockRenderPass::renderSamplewise (int start, int length) noexcept
+{
+    const auto& table = *engine.renderSteps;
+    auto& tracker = engine.midiOutTracker;
+    for (int i = 0; i < length; ++i)
     {
-        morphUpdate = state.morphRemaining == 1 || (state.morphLength - state.morphRemaining) % 32 == 0;
-        --state.morphRemaining;
+        const auto sample = start + i;
+        graph->outputRow = i;
+        if (midiOutputEnabled)
+            tracker.clearWanted();
+        if (i > 0)
+            markVoiceChanges();
+
+        const bool morphRunning = state.morphRemaining > 0;
+        bool morphUpdate = false;
+        if (morphRunning)
+        {
+            morphUpdate = state.morphRemaining == 1 || (state.morphLength - state.morphRemaining) % 32 == 0;
+            --state.morphRemaining;
+        }
+        const auto progress = morphProgress();
+
+        for (size_t r = 0; r < table.count; ++r)
+        {
+            // Records lie kilobytes apart, too far for the hardware to guess the next one.
+            if (r + prefetchDistance < table.count)
+                prefetchRecord (*table.steps[r + prefetchDistance].record);
+            const auto& step = table.steps[r];
+            auto& module = *step.record;
+            if (morphRunning && module.morphCount != 0)
+            {
+                module.applySnapshotMorph (progress);
+                for (size_t m = 0; m < 3; ++m)
+                    module.memo[m].key = std::numeric_limits<float>::quiet_NaN();
+                if (morphUpdate)
+                {
+                    module.updateForSampleRate (sampleRate, tempo);
+                    module.pushEnvelopeSettings();
+                    module.setTempo (tempo);
+                }
+                if (progress == 1.0)
+                    module.morphCount = 0;
+            }
+            evaluate (step, i, sample);
+        }
+
+        writeFeedbackDelays (*graph, table);
+        if (midiOutputEnabled)
+            tracker.emitChanges (*midiOut, sample);
+        pushOutputHistories (*graph);
     }
-    const auto progress = morphProgress();
+}
 
-    const auto mix = io.mixRamp != nullptr ? io.mixRamp->getNextValue() : 1.0f;
-    const auto meterGain =
-        multiOutMeters ? (io.gainRamp != nullptr ? io.gainRamp->getNextValue() : 1.0f) * mix : 0.0f;
-    for (auto& bus : accumulator)
-        bus = {};
-
+void BlockRenderPass::renderRecordwise (int start, int length) noexcept
+{
     const auto& table = *engine.renderSteps;
     for (size_t r = 0; r < table.count; ++r)
     {
-        // Records lie kilobytes apart, too far for the hardware to guess the next one.
-        if (r + prefetchDistance < table.count)
-            prefetchRecord (*table.steps[r + prefetchDistance].record);
         const auto& step = table.steps[r];
-        auto& module = *step.record;
-        auto& moduleState = *step.state;
-
-        if (morphRunning && module.morphCount != 0)
+        for (int i = 0; i < length; ++i)
         {
-            module.applySnapshotMorph (progress);
-            for (size_t m = 0; m < 3; ++m)
-                module.memo[m].key = std::numeric_limits<float>::quiet_NaN();
-            if (morphUpdate)
-            {
-                module.updateForSampleRate (sampleRate, tempo);
-                module.pushEnvelopeSettings();
-                module.setTempo (tempo);
-            }
-            if (progress == 1.0)
-                module.morphCount = 0;
+            graph->outputRow = i;
+            evaluate (step, i, start + i);
         }
+    }
+}
 
-        if (step.hasPairs)
-            beginEvaluation (module);
+forcedinline void BlockRenderPass::evaluate (const RenderStep& step, int i, int sample) noexcept
+{
+    auto& module = *step.record;
+    auto& moduleState = *step.state;
+    if (step.hasPairs)
+        beginEvaluation (module);
 
-        if (step.followsVoice)
+    bool sounds = true;
+    if (step.followsVoice)
+    {
+        const auto& voice = engine.voices()[(size_t) module.voiceIndex];
+        if (voice.order == 0 || voice.killed)
         {
-            const auto& voice = engine.voices()[(size_t) module.voiceIndex];
-            if (voice.order == 0 || voice.killed)
+            if (! moduleState.render.silenced)
             {
-                if (! moduleState.render.silenced)
-                {
-                    moduleState.render.silenced = true;
-                    for (auto& ramp : moduleState.render.parameterRamps)
-                        ramp.initialised = false;
-                    moduleState.silenceVoice();
-                    module.outputValue = {};
-                    module.outputSecond = {};
-                }
-                continue;
+                moduleState.render.silenced = true;
+                for (auto& ramp : moduleState.render.parameterRamps)
+                    ramp.initialised = false;
+                moduleState.silenceVoice();
+                module.outputValue = {};
+                module.outputSecond = {};
             }
+            sounds = false;
+        }
+        else
+        {
             moduleState.render.silenced = false;
             if (voice.order != moduleState.render.voiceSerial)
             {
@@ -449,25 +512,33 @@ void BlockRenderPass::renderSample (int i, MidiInputCursor& midi) noexcept
                 moduleState.resetDspState();
             }
         }
+    }
 
-        const bool publishes = lastSample && (module.displayRequested || module.grainDisplay);
-        ModuleContext context { *graph,      module,    moduleState, host, timing,
-                                accumulator, meterGain, publishes,   *this };
+    if (sounds)
+    {
+        const bool publishes = sample == blockLength - 1 && (module.displayRequested || module.grainDisplay);
+        ModuleContext context { *graph,
+                                module,
+                                moduleState,
+                                hostFrames[(size_t) i],
+                                timings[(size_t) i],
+                                accumulators[(size_t) i],
+                                meterGains[(size_t) i],
+                                publishes,
+                                *this };
         renderModuleKind (step.kind, context);
     }
 
-    meterOutputs();
-    writeFeedbackDelays (*graph, table);
-
-    if (midiOutputEnabled)
-        tracker.emitChanges (*midiOut, i);
-
-    pushOutputHistories (*graph);
-    writeHostBuses (i, mix, host);
+    storeOutputColumns (module, i);
+    if (module.meteredOutputCount > 0 && ! moduleState.render.silenced)
+        meterOutputs (module);
 }
 
-void BlockRenderPass::writeHostBuses (int i, float mix, const HostInputFrame& host) noexcept
+void BlockRenderPass::writeHostBuses (int sample, int i) noexcept
 {
+    const auto mix = mixes[(size_t) i];
+    const auto& host = hostFrames[(size_t) i];
+    auto& accumulator = accumulators[(size_t) i];
     if (io.mixRamp != nullptr)
     {
         auto& main = accumulator[0];
@@ -486,11 +557,11 @@ void BlockRenderPass::writeHostBuses (int i, float mix, const HostInputFrame& ho
         auto& bus = buses[(size_t) b];
         if (bus[1] != nullptr)
         {
-            bus[0][i] = write (gain * acc[0]);
-            bus[1][i] = write (gain * acc[1]);
+            bus[0][sample] = write (gain * acc[0]);
+            bus[1][sample] = write (gain * acc[1]);
         }
         else
-            bus[0][i] = write ((acc[0] * 0.5f + acc[1] * 0.5f) * gain);
+            bus[0][sample] = write ((acc[0] * 0.5f + acc[1] * 0.5f) * gain);
     }
 }
 

@@ -144,21 +144,15 @@ void BlockRenderPass::prepareMetering (RuntimeModule& module) noexcept
     }
 }
 
-void BlockRenderPass::meterOutputs() noexcept
+void BlockRenderPass::meterOutputs (RuntimeModule& module) noexcept
 {
-    for (const auto index : graph->entryScratch)
+    for (int n = 0; n < module.meteredOutputCount; ++n)
     {
-        auto& module = graph->entries[(size_t) index];
-        if (module.processingState == nullptr || module.processingState->render.silenced)
-            continue;
-        for (int n = 0; n < module.meteredOutputCount; ++n)
-        {
-            const auto o = module.meteredOutputs[(size_t) n];
-            const auto right = readOutputValue (module, o).right;
-            const auto v = std::isfinite (right) ? std::clamp (right, -4.0f, 4.0f) : 0.0f;
-            module.meterPeaks[o] = std::max (module.meterPeaks[o], std::abs (v));
-            module.meterSumSquares[o] += (double) v * (double) v;
-        }
+        const auto o = module.meteredOutputs[(size_t) n];
+        const auto right = readOutputValue (module, o).right;
+        const auto v = std::isfinite (right) ? std::clamp (right, -4.0f, 4.0f) : 0.0f;
+        module.meterPeaks[o] = std::max (module.meterPeaks[o], std::abs (v));
+        module.meterSumSquares[o] += (double) v * (double) v;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CableSample.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 #include <cstdint>
@@ -66,16 +67,18 @@ struct CableList
     int32_t maxSourceVoices = 1;
     /** Non-zero when every cable is a plain, undelayed single-voice read: the number of cables. */
     int32_t directCount = 0;
-    /** `directCount` 1: the source's output value. */
-    const float* direct = nullptr;
-    /** `directCount` above 1: that many pointers to the sources' output values. */
-    const float* const* directList = nullptr;
-    /** One plain, undelayed single-voice cable from an output that can carry a pair: the source voice's
-        record and the output, read without the general path. Null otherwise. */
-    const RuntimeModule* directSource = nullptr;
-    int32_t directPort = 0;
+    // Direct pointers are output columns (`RuntimeModule::outputColumns`), indexed by the program's current
+    // row. A feedback cable is always delayed, so it never has one.
+
+    /** `directCount` 1: the source output's column. */
+    const CableSample* direct = nullptr;
+    /** `directCount` above 1: that many pointers to the sources' output columns. */
+    const CableSample* const* directList = nullptr;
+    /** One plain, undelayed single-voice cable from an output that can carry a pair: the source output's
+        column, read without the general path. Null otherwise. */
+    const CableSample* directPair = nullptr;
     /** One undelayed gate cable from a single voice's output that carries no pair, read through its
-        hysteresis: the cable's gate flags and the source voice, with the source's output value in `direct`
+        hysteresis: the cable's gate flags and the source voice, with the source output's column in `direct`
         (`directCount` stays 0). Null otherwise. */
     GraphEngine::Runtime::GateInput* directGate = nullptr;
     int32_t directGateVoice = 0;

@@ -43,14 +43,14 @@ CableSample combineCables (CableList& list, ReadCable&& read) noexcept
     return finiteSides (sum);
 }
 
-float directSum (const CableList& list) noexcept
+float directSum (const CompiledGraph& graph, const CableList& list) noexcept
 {
     if (list.directCount == 1)
-        return finiteOrZero (*list.direct);
+        return finiteOrZero (readDirect (graph, list));
     float sum = 0.0f;
     for (int i = 0; i < list.directCount; ++i)
     {
-        const auto v = *list.directList[i];
+        const auto v = list.directList[i][graph.outputRow].left;
         if (std::isfinite (v))
             sum += v;
     }
@@ -101,8 +101,9 @@ CableSample readCableSource (const CompiledGraph& graph, int voice, RuntimeCable
             float sum = 0.0f;
             for (int v = 0; v < cable.sourceVoiceCount; ++v)
             {
-                const auto x = graph.entries[(size_t) (cable.sourceRecordIndex + v)]
-                                   .outputValue[(size_t) cable.sourcePort];
+                const auto x = readSourceColumn (graph, graph.entries[(size_t) (cable.sourceRecordIndex + v)],
+                                                 cable.sourcePort)
+                                   .left;
                 if (std::isfinite (x))
                     sum += x;
             }
@@ -141,7 +142,7 @@ CableSample readCableSource (const CompiledGraph& graph, int voice, RuntimeCable
 float readPatchedInputSample (const CompiledGraph& graph, int voice, CableList& list) noexcept
 {
     if (list.directCount != 0)
-        return directSum (list);
+        return directSum (graph, list);
     if (list.cables.size() == 1)
         return readCableSource (graph, voice, list.cables.front()).right;
 
@@ -161,7 +162,7 @@ float readPatchedInputSample (const CompiledGraph& graph, int voice, CableList& 
 CableSample readPatchedInputCableSample (const CompiledGraph& graph, int voice, CableList& list) noexcept
 {
     if (list.directCount != 0)
-        return monoCableSample (directSum (list));
+        return monoCableSample (directSum (graph, list));
     if (list.cables.size() == 1)
         return readCableSource (graph, voice, list.cables.front());
     return combineCables (list, [&] (RuntimeCable& cable) { return readCableSource (graph, voice, cable); });

@@ -7,7 +7,7 @@
 
 namespace nodewharf
 {
-// How a voice reads the cables at its inputs straight out of its sources' records, and stores its own
+// How a voice reads the cables at its inputs out of its sources' output columns, and stores its own
 // outputs. No cable has a buffer of its own. Audio thread; none of these allocates, and no value that is
 // not finite ever leaves a reader.
 
@@ -61,8 +61,8 @@ inline void beginEvaluation (RuntimeModule& module) noexcept
     keeps its value in its history. */
 void pushOutputHistories (CompiledGraph& graph) noexcept;
 
-/** Output `port` as a cable sample: a pair written in this evaluation, else a note pair (v, v / 127) for an
-    output that reads as a pair, else the mono value. */
+/** Output `port` of the record's own current values as a cable sample: a pair written in this evaluation,
+    else a note pair (v, v / 127) for an output that reads as a pair, else the mono value. */
 inline CableSample readOutputValue (const RuntimeModule& module, int port) noexcept
 {
     const auto v = module.outputValue[(size_t) port];
@@ -71,6 +71,24 @@ inline CableSample readOutputValue (const RuntimeModule& module, int port) noexc
     if (((module.pairedOutputs >> port) & 1u) != 0)
         return { v, v / 127.0f, true };
     return monoCableSample (v);
+}
+
+/** After a record was evaluated for a sample: the outputs that cables read, into their columns' current
+    row. */
+inline void storeOutputColumns (RuntimeModule& module, int row) noexcept
+{
+    for (int c = 0; c < module.columnCount; ++c)
+    {
+        const auto port = (int) module.columnPorts[(size_t) c];
+        module.outputColumns[(size_t) port][row] = readOutputValue (module, port);
+    }
+}
+
+/** Output `port` of `source` as an undelayed cable reads it now: the current row of its column. */
+inline const CableSample& readSourceColumn (const CompiledGraph& graph, const RuntimeModule& source,
+                                            int port) noexcept
+{
+    return source.outputColumns[(size_t) port][graph.outputRow];
 }
 
 /** The cable's value from source voice `voiceOffset`: silence from a re-assigned voice over a feedback
@@ -85,7 +103,7 @@ inline CableSample readSourceVoiceValue (const CompiledGraph& graph, const Runti
 
     auto s = cable.alignmentDelay > 0
                  ? source.outputAlignmentDelays[(size_t) cable.sourcePort]->read (cable.alignmentDelay)
-                 : readOutputValue (source, cable.sourcePort);
+                 : readSourceColumn (graph, source, cable.sourcePort);
     s.left = finiteOrZero (s.left);
     s.right = finiteOrZero (s.right);
     if (cable.clampToUnit && ! s.stereo)
@@ -108,19 +126,27 @@ float readPatchedInputSample (const CompiledGraph& graph, int voice, CableList& 
 /** `readInputCableSample` of a list that is patched and not a single plain read. */
 CableSample readPatchedInputCableSample (const CompiledGraph& graph, int voice, CableList& list) noexcept;
 
-/** The single cable of a list with a `directSource`: the source's output, non-finite sides as 0. */
-inline CableSample readDirectSource (const CableList& list) noexcept
+/** The single plain cable of a list with a `direct` column: its first value now. */
+inline float readDirect (const CompiledGraph& graph, const CableList& list) noexcept
 {
-    auto s = readOutputValue (*list.directSource, list.directPort);
+    return list.direct[graph.outputRow].left;
+}
+
+/** The single cable of a list with a `directPair`: the source's output, non-finite sides as 0. */
+inline CableSample readDirectPair (const CompiledGraph& graph, const CableList& list) noexcept
+{
+    auto s = list.directPair[graph.outputRow];
     s.left = finiteOrZero (s.left);
     s.right = finiteOrZero (s.right);
     return s;
 }
 
 /** The single cable of a list with a `directGate`: 1 while its gate is open, else 0. */
-inline float readDirectGate (const CableList& list) noexcept
+inline float readDirectGate (const CompiledGraph& graph, const CableList& list) noexcept
 {
-    return gateHysteresis (*list.directGate, finiteOrZero (*list.direct), list.directGateVoice) ? 1.0f : 0.0f;
+    return gateHysteresis (*list.directGate, finiteOrZero (readDirect (graph, list)), list.directGateVoice)
+               ? 1.0f
+               : 0.0f;
 }
 
 // Most inputs are unpatched or one plain cable, so those cases are read inline.
@@ -131,11 +157,11 @@ inline float readDirectGate (const CableList& list) noexcept
 inline float readInputSample (const CompiledGraph& graph, int voice, CableList& list, float fallback) noexcept
 {
     if (list.directCount == 1)
-        return finiteOrZero (*list.direct);
-    if (list.directSource != nullptr)
-        return readDirectSource (list).right;
+        return finiteOrZero (readDirect (graph, list));
+    if (list.directPair != nullptr)
+        return readDirectPair (graph, list).right;
     if (list.directGate != nullptr)
-        return readDirectGate (list);
+        return readDirectGate (graph, list);
     if (list.cables.empty())
         return fallback;
     return readPatchedInputSample (graph, voice, list);
@@ -148,11 +174,11 @@ inline CableSample readInputCableSample (RuntimeModule& module, const CompiledGr
 {
     auto& list = module.inputs[(size_t) port];
     if (list.directCount == 1)
-        return monoCableSample (finiteOrZero (*list.direct));
-    if (list.directSource != nullptr)
-        return readDirectSource (list);
+        return monoCableSample (finiteOrZero (readDirect (graph, list)));
+    if (list.directPair != nullptr)
+        return readDirectPair (graph, list);
     if (list.directGate != nullptr)
-        return monoCableSample (readDirectGate (list));
+        return monoCableSample (readDirectGate (graph, list));
     if (list.cables.empty())
         return monoCableSample (fallback);
     return readPatchedInputCableSample (graph, voice, list);
@@ -174,10 +200,11 @@ float readSeveralInputsAsNote (const CompiledGraph& graph, const CableList& list
 inline float readInputAsNote (const CompiledGraph& graph, const CableList& list, int voice) noexcept
 {
     if (list.directCount == 1)
-        return std::clamp (finiteOrZero (*list.direct), -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
-    if (list.directSource != nullptr)
+        return std::clamp (finiteOrZero (readDirect (graph, list)), -octaveCvLimit, octaveCvLimit) * 12.0f
+               + 60.0f;
+    if (list.directPair != nullptr)
     {
-        const auto s = readDirectSource (list);
+        const auto s = readDirectPair (graph, list);
         return s.stereo ? s.left : std::clamp (s.left, -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
     }
     if (list.cables.empty())

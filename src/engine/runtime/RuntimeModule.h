@@ -29,6 +29,12 @@ namespace nodewharf
 {
 /** Outputs a record can hold; output masks use bits 0..34. */
 constexpr int maxModuleOutputs = 35;
+/** Samples the renderer evaluates a record for in one go, at most: a host block is cut into sub-blocks of
+    this length or less. */
+constexpr int subBlockCapacity = 64;
+/** Rows of an output column: one per sample of a sub-block. */
+constexpr int outputColumnRows = subBlockCapacity;
+
 /** Input ports whose cable lists sit in the record itself; further ports go to `overflowInputs`. */
 constexpr int inPlaceInputCount = 32;
 /** Highest input port that can be a gate input, plus one. */
@@ -102,6 +108,13 @@ struct RuntimeModule
     std::shared_ptr<GraphEngine::Runtime> processingState;
     /** The second values of the outputs written as pairs. */
     std::array<float, maxModuleOutputs> outputSecond {};
+    /** The outputs that cables read, ascending, each with its column in the program's output arena: the
+        output as a cable reads it at every sample of the sub-block. Readers see an output through its
+        column, never through `outputValue`, so a record can be evaluated over a sub-block before the
+        records that read it. Null where no cable reads the output. */
+    std::array<CableSample*, maxModuleOutputs> outputColumns {};
+    std::array<uint8_t, maxModuleOutputs> columnPorts {};
+    int32_t columnCount = 0;
 
     // Host module and the module record's assets, filled for every kind
     std::shared_ptr<HostedPlugin> hostedPlugin;

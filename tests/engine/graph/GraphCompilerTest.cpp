@@ -277,12 +277,12 @@ TEST (GraphCompiler, PlainCablesReadTheirSourceDirectly)
     const auto* graph = compile (engine, t.patch);
     const auto& single = findEntry (graph, vca)->inputs[vcaModule::left];
     EXPECT_EQ (single.directCount, 1);
-    EXPECT_EQ (single.direct, &findEntry (graph, a)->outputValue[oscillatorModule::out]);
+    EXPECT_EQ (single.direct, findEntry (graph, a)->outputColumns[oscillatorModule::out]);
 
     const auto& pair = findEntry (graph, output)->inputs[outputModule::right];
     ASSERT_EQ (pair.directCount, 2);
-    EXPECT_EQ (pair.directList[0], &findEntry (graph, a)->outputValue[oscillatorModule::out]);
-    EXPECT_EQ (pair.directList[1], &findEntry (graph, b)->outputValue[oscillatorModule::out]);
+    EXPECT_EQ (pair.directList[0], findEntry (graph, a)->outputColumns[oscillatorModule::out]);
+    EXPECT_EQ (pair.directList[1], findEntry (graph, b)->outputColumns[oscillatorModule::out]);
 }
 TEST (GraphCompiler, ANoteOrAGateFromOneVoiceIsReadFromItsSourceAndOnlyCabledInputsAreMarked)
 {
@@ -302,12 +302,11 @@ TEST (GraphCompiler, ANoteOrAGateFromOneVoiceIsReadFromItsSourceAndOnlyCabledInp
     const auto* source = findEntry (graph, midi);
 
     const auto& pitch = findEntry (graph, oscillator)->inputs[oscillatorModule::pitch];
-    EXPECT_EQ (pitch.directSource, source) << "a note pair, read whole from its record";
-    EXPECT_EQ (pitch.directPort, midiInModule::note);
+    EXPECT_EQ (pitch.directPair, source->outputColumns[midiInModule::note]) << "a note pair, read whole";
     EXPECT_EQ (pitch.directCount, 0);
 
     const auto& gate = findEntry (graph, envelope)->inputs[adsrModule::gate];
-    EXPECT_EQ (gate.direct, &source->outputValue[midiInModule::gate]);
+    EXPECT_EQ (gate.direct, source->outputColumns[midiInModule::gate]);
     EXPECT_EQ (gate.directGate, gate.cables.at (0).gateState.get()) << "through the cable's own hysteresis";
     EXPECT_EQ (gate.directCount, 0);
 

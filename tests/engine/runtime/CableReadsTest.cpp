@@ -17,11 +17,28 @@ struct Reads
     explicit Reads (int sourceVoices)
     {
         graph.entries.resize ((size_t) sourceVoices + 1);
+        graph.outputArena.resize ((size_t) (sourceVoices * maxModuleOutputs * outputColumnRows));
+        auto* column = graph.outputArena.data();
         for (int v = 0; v < sourceVoices; ++v)
-            graph.entries[(size_t) v].voiceCount = sourceVoices;
+        {
+            auto& record = graph.entries[(size_t) v];
+            record.voiceCount = sourceVoices;
+            for (int port = 0; port < maxModuleOutputs; ++port, column += outputColumnRows)
+            {
+                record.outputColumns[(size_t) port] = column;
+                record.columnPorts[(size_t) record.columnCount++] = (uint8_t) port;
+            }
+        }
     }
 
     RuntimeModule& source (int voice = 0) { return graph.entries[(size_t) voice]; }
+
+    /** Writes a source output as an evaluation does, into its column as the renderer does after it. */
+    void write (RuntimeModule& record, int port, const CableSample& sample)
+    {
+        writeOutputValue (record, port, sample);
+        storeOutputColumns (record, graph.outputRow);
+    }
 
     RuntimeCable cable (int port = 0, CableReadMode mode = CableReadMode::fixedVoice)
     {
@@ -73,7 +90,7 @@ TEST (CableReads, ValuesAsControlAndAsNote)
         SCOPED_TRACE (c.what);
         Reads r (1);
         r.source().fixedPairedOutputs = r.source().pairedOutputs = c.notePort ? 1u : 0u;
-        writeOutputValue (r.source(), 0, c.written);
+        r.write (r.source(), 0, c.written);
         auto list = Reads::listOf ({ r.cable() });
         EXPECT_FLOAT_EQ (readInputSample (r.graph, 0, list, 0.0f), c.asControl);
         EXPECT_FLOAT_EQ (readInputAsNote (r.graph, list, 0), c.asNote);
@@ -82,11 +99,11 @@ TEST (CableReads, ValuesAsControlAndAsNote)
         // a plain value through its pointer.
         auto fast = list;
         if (c.written.stereo || c.notePort)
-            fast.directSource = &r.source();
+            fast.directPair = r.source().outputColumns[0];
         else
         {
             fast.directCount = 1;
-            fast.direct = &r.source().outputValue[0];
+            fast.direct = r.source().outputColumns[0];
         }
         EXPECT_EQ (readInputSample (r.graph, 0, fast, 0.0f), readInputSample (r.graph, 0, list, 0.0f));
         EXPECT_EQ (readInputAsNote (r.graph, fast, 0), readInputAsNote (r.graph, list, 0));
@@ -97,8 +114,8 @@ TEST (CableReads, CvAndNoteCablesAddWithoutASecondMiddleC)
 {
     Reads r (1);
     r.source().pairedOutputs = 0b10;
-    writeOutputValue (r.source(), 0, monoCableSample (1.0f));
-    writeOutputValue (r.source(), 1, monoCableSample (60.0f));
+    r.write (r.source(), 0, monoCableSample (1.0f));
+    r.write (r.source(), 1, monoCableSample (60.0f));
     auto list = Reads::listOf ({ r.cable (0), r.cable (1) });
     EXPECT_FLOAT_EQ (readInputAsNote (r.graph, list, 0), 72.0f);
 }
@@ -114,11 +131,11 @@ TEST (CableReads, GateOpensAboveATenthAndClosesAtATwentieth)
     // The compile step's direct gate read, with flags of its own, opens and closes alike.
     CableList direct;
     GraphEngine::Runtime::GateInput directFlags;
-    direct.direct = &r.source().outputValue[0];
+    direct.direct = r.source().outputColumns[0];
     direct.directGate = &directFlags;
     for (const auto& [level, expected] : steps)
     {
-        writeOutputValue (r.source(), 0, monoCableSample (level));
+        r.write (r.source(), 0, monoCableSample (level));
         EXPECT_EQ (readCableSource (r.graph, 0, cable).left, expected) << "level " << level;
         EXPECT_EQ (readInputSample (r.graph, 0, direct, 0.0f), expected) << "level " << level;
     }
@@ -129,17 +146,17 @@ TEST (CableReads, PolyphonicSourcesIntoMonoReaders)
     Reads r (3);
     const float levels[] = { 0.5f, std::numeric_limits<float>::infinity(), 0.25f };
     for (int v = 0; v < 3; ++v)
-        writeOutputValue (r.source (v), 0, monoCableSample (levels[v]));
+        r.write (r.source (v), 0, monoCableSample (levels[v]));
 
     auto sum = r.cable (0, CableReadMode::sumOfVoices);
     EXPECT_EQ (readCableSource (r.graph, 0, sum), monoCableSample (0.75f)) << "a non-finite voice is skipped";
 
-    writeOutputValue (r.source (1), 0, monoCableSample (0.0f));
+    r.write (r.source (1), 0, monoCableSample (0.0f));
     auto gate = r.cable (0, CableReadMode::gateOfAnyVoice);
     gate.gateState = std::make_shared<GraphEngine::Runtime::GateInput>();
     EXPECT_EQ (readCableSource (r.graph, 0, gate).left, 1.0f);
     for (int v = 0; v < 3; ++v)
-        writeOutputValue (r.source (v), 0, monoCableSample (0.0f));
+        r.write (r.source (v), 0, monoCableSample (0.0f));
     EXPECT_EQ (readCableSource (r.graph, 0, gate).left, 0.0f);
 }
 
@@ -148,9 +165,9 @@ TEST (CableReads, FeedbackCablesHoldMonoAudioToUnit)
     Reads r (1);
     auto cable = r.cable();
     cable.clampToUnit = true;
-    writeOutputValue (r.source(), 0, monoCableSample (3.0f));
+    r.write (r.source(), 0, monoCableSample (3.0f));
     EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), monoCableSample (1.0f));
-    writeOutputValue (r.source(), 0, { 3.0f, -3.0f, true });
+    r.write (r.source(), 0, { 3.0f, -3.0f, true });
     EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0), (CableSample { 3.0f, -3.0f, true }));
 
     cable.feedback = true;
@@ -168,7 +185,7 @@ TEST (CableReads, DelayedCablesSeeValuesPushedEarlier)
     cable.alignmentDelay = 3;
     for (int n = 1; n <= 6; ++n)
     {
-        writeOutputValue (r.source(), 0, monoCableSample ((float) n));
+        r.write (r.source(), 0, monoCableSample ((float) n));
         pushOutputHistories (r.graph);
     }
     EXPECT_EQ (readSourceVoiceValue (r.graph, cable, 0).left, 4.0f) << "the third most recent push";

@@ -38,7 +38,7 @@ struct CompiledGraph
     std::vector<int64_t> moduleIndex;
     /** Voice entries of polyphonic feedback sources that no arpeggiator drives. */
     std::vector<int64_t> voiceList;
-    /** Every (entry, output) that owns a delay history. */
+    /** Every (entry, output) that owns a delay history, by entry. */
     std::vector<HistoryRef> historyList;
     /** Effect edition: the host input's left and right channel delayed by the rack latency; else null. */
     std::array<std::shared_ptr<HostAlignmentDelay<float>>, 2> alignmentDelays;

@@ -571,6 +571,9 @@ private:
                 }
             }
         }
+        // In evaluation order, so that the histories of a run of records lie together for the renderer.
+        std::stable_sort (graph->historyList.begin(), graph->historyList.end(),
+                          [] (const HistoryRef& a, const HistoryRef& b) { return a.entry < b.entry; });
     }
 
     void buildAlignmentLines()

@@ -116,11 +116,12 @@ inline void aimFeedbackDelays (const RenderStepTable& table) noexcept
     }
 }
 
-/** Audio thread, after every module of the sample ran: each sounding feedback delay stores what arrives
-    at its L and R inputs. */
-inline void writeFeedbackDelays (const CompiledGraph& graph, const RenderStepTable& table) noexcept
+/** Audio thread, after the modules of the sample ran: each sounding feedback delay of `table`'s list from
+    `begin` to `end` stores what arrives at its L and R inputs. */
+inline void writeFeedbackDelays (const CompiledGraph& graph, const RenderStepTable& table, size_t begin,
+                                 size_t end) noexcept
 {
-    for (size_t d = 0; d < table.feedbackDelayCount; ++d)
+    for (size_t d = begin; d < end; ++d)
     {
         auto& module = *table.feedbackDelays[d];
         auto& state = *module.processingState;

@@ -106,11 +106,11 @@ struct BlockRenderPass
     void workOutSampleValues (int start, int length, bool midiHanded) noexcept;
     /** Sets which voices' feedback readers read silence: those idle or re-assigned this sample. */
     void markVoiceChanges() noexcept;
-    /** Every record evaluated for one sample after the other, with the end-of-sample work: snapshot morph
-        steps, feedback delay writes, MIDI output and delay histories. */
-    void renderSamplewise (int start, int length) noexcept;
-    /** Every record evaluated over the whole sub-block before the next. */
-    void renderRecordwise (int start, int length) noexcept;
+    /** The segment's records evaluated for one sample after the other, with the end-of-sample work:
+        snapshot morph steps, feedback delay writes, MIDI output and delay histories. */
+    void renderSamplewise (int start, int length, const RenderStepTable::Segment& segment) noexcept;
+    /** The segment's records each evaluated over the whole sub-block before the next. */
+    void renderRecordwise (int start, int length, const RenderStepTable::Segment& segment) noexcept;
     /** Record `step` at sample `i` of the sub-block (`sample` of the block), its columns and meters. */
     void evaluate (const RenderStep& step, int i, int sample) noexcept;
     void writeHostBuses (int sample, int i) noexcept;

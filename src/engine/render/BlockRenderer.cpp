@@ -344,9 +344,24 @@ int BlockRenderPass::renderSubBlock (int start, MidiInputCursor& midi) noexcept
 
     const auto& table = *engine.renderSteps;
     if (table.samplewise || state.morphRemaining > 0 || midiOutputEnabled)
-        renderSamplewise (start, length);
+    {
+        // Morph steps and MIDI output happen for the whole program at once on each sample.
+        RenderStepTable::Segment whole;
+        whole.stepEnd = (uint32_t) table.count;
+        whole.samplewise = true;
+        whole.delayEnd = (uint32_t) table.feedbackDelayCount;
+        whole.historyEnd = (uint32_t) graph->historyList.size();
+        renderSamplewise (start, length, whole);
+    }
     else
-        renderRecordwise (start, length);
+        for (size_t s = 0; s < table.segmentCount; ++s)
+        {
+            const auto& segment = table.segments[s];
+            if (segment.samplewise)
+                renderSamplewise (start, length, segment);
+            else
+                renderRecordwise (start, length, segment);
+        }
 
     for (int i = 0; i < length; ++i)
         writeHostBuses (start + i, i);
@@ -412,7 +427,8 @@ void BlockRenderPass::markVoiceChanges() noexcept
     }
 }
 
-void BlockRenderPass::renderSamplewise (int start, int length) noexcept
+void BlockRenderPass::renderSamplewise (int start, int length,
+                                        const RenderStepTable::Segment& segment) noexcept
 {
     const auto& table = *engine.renderSteps;
     auto& tracker = engine.midiOutTracker;
@@ -434,10 +450,10 @@ void BlockRenderPass::renderSamplewise (int start, int length) noexcept
         }
         const auto progress = morphProgress();
 
-        for (size_t r = 0; r < table.count; ++r)
+        for (size_t r = segment.stepBegin; r < segment.stepEnd; ++r)
         {
             // Records lie kilobytes apart, too far for the hardware to guess the next one.
-            if (r + prefetchDistance < table.count)
+            if (r + prefetchDistance < segment.stepEnd)
                 prefetchRecord (*table.steps[r + prefetchDistance].record);
             const auto& step = table.steps[r];
             auto& module = *step.record;
@@ -458,17 +474,18 @@ void BlockRenderPass::renderSamplewise (int start, int length) noexcept
             evaluate (step, i, sample);
         }
 
-        writeFeedbackDelays (*graph, table);
+        writeFeedbackDelays (*graph, table, segment.delayBegin, segment.delayEnd);
         if (midiOutputEnabled)
             tracker.emitChanges (*midiOut, sample);
-        pushOutputHistories (*graph);
+        pushOutputHistories (*graph, segment.historyBegin, segment.historyEnd);
     }
 }
 
-void BlockRenderPass::renderRecordwise (int start, int length) noexcept
+void BlockRenderPass::renderRecordwise (int start, int length,
+                                        const RenderStepTable::Segment& segment) noexcept
 {
     const auto& table = *engine.renderSteps;
-    for (size_t r = 0; r < table.count; ++r)
+    for (size_t r = segment.stepBegin; r < segment.stepEnd; ++r)
     {
         const auto& step = table.steps[r];
         for (int i = 0; i < length; ++i)

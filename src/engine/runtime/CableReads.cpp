@@ -64,10 +64,12 @@ float cvToMidiNote (double cv) noexcept
     return std::clamp (limited, -octaveCvLimit, octaveCvLimit) * 12.0f + 60.0f;
 }
 
-void pushOutputHistories (CompiledGraph& graph) noexcept
+void pushOutputHistories (CompiledGraph& graph, size_t begin, size_t end) noexcept
 {
-    for (const auto& history : graph.historyList)
+    end = std::min (end, graph.historyList.size());
+    for (auto h = begin; h < end; ++h)
     {
+        const auto& history = graph.historyList[h];
         auto& entry = graph.entries[(size_t) history.entry];
         entry.outputAlignmentDelays[(size_t) history.output]->push (
             readOutputValue (entry, (int) history.output));

@@ -57,9 +57,10 @@ inline void beginEvaluation (RuntimeModule& module) noexcept
     }
 }
 
-/** After every record of a sample was evaluated: each output that latency-aligned readers read late
-    keeps its value in its history. */
-void pushOutputHistories (CompiledGraph& graph) noexcept;
+/** After the records of a sample were evaluated: each output of histories `begin` .. `end` of the program's
+    list (by default all), which latency-aligned and feedback readers read late, keeps its value in its
+    history. */
+void pushOutputHistories (CompiledGraph& graph, size_t begin = 0, size_t end = SIZE_MAX) noexcept;
 
 /** Output `port` of the record's own current values as a cable sample: a pair written in this evaluation,
     else a note pair (v, v / 127) for an output that reads as a pair, else the mono value. */

@@ -2,6 +2,7 @@
 
 #include "assets/WavetableLibrary.h"
 #include "catalogue/ModuleSizes.h"
+#include "editor/SettingsBroadcaster.h"
 #include "framework/processor/TorvelProcessor.h"
 
 namespace nodewharf
@@ -103,6 +104,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     addChildComponent (notificationWindow);
 
     port.getDocument().addChangeListener (this);
+    getSettingsBroadcaster().addChangeListener (this);
     documentRevisionSeen = port.getDocument().getStateRevision();
     canvas.setRenderQuality (port.getRenderQuality());
 
@@ -114,6 +116,7 @@ NodewharfPluginWindow::~NodewharfPluginWindow()
 {
     stopTimer (refreshTimerId);
     port.getDocument().removeChangeListener (this);
+    getSettingsBroadcaster().removeChangeListener (this);
     presetBox.removeChangeListener (this);
     if (tempoControl != nullptr)
         removeMouseListener (tempoControl.get());

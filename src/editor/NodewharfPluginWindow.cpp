@@ -131,6 +131,17 @@ void NodewharfPluginWindow::wirePanels()
     moduleBrowser.makeDragImage = [this] (Kind kind) { return canvas.createModuleDragImage (kind); };
     performanceBar.onWheelMoved = [this] (int wheel, int value)
     { port.setWheelValue (wheel == PerformanceBar::modWheelIndex, value); };
+    macroPanel.onConfirmMacroRemoval = [this] (int slot, int count, std::function<void()> remove)
+    {
+        confirmMacroRemoval (slot, count,
+                             [remove = std::move (remove)] (int)
+                             {
+                                 if (remove)
+                                     remove();
+                             });
+    };
+    wireCanvasRequests();
+    wireCanvasGestures();
 }
 
 void NodewharfPluginWindow::addModuleFromBrowser (Kind kind)

@@ -1,6 +1,7 @@
 #include "editor/WindowFixture.h"
 #include "editor/placeholders/MacroPanel.h"
 #include "editor/widgets/PerformanceBar.h"
+#include "engine/graph/EngineMailboxes.h"
 
 #include <limits>
 #include <vector>
@@ -452,4 +453,19 @@ TEST_F (WiringTest, ALabelStyleStoredByAnotherWindowRetitlesAndReranksTheBrowser
     EXPECT_TRUE (browser->getResults()[0]->isShowing());
     EXPECT_TRUE (nodewharf::test::captureScreen (browser->getScreenBounds(), "module-browser-hardware-labels")
                      .existsAsFile());
+}
+
+TEST_F (WiringTest, ADrumTriggerReachesTheEngineOnlyForAModuleItHolds)
+{
+    open();
+    const auto state = processor->getDocument().copyState();
+    const auto& module = state.patch.modules.front();
+    callbacks().onDrumTrigger (module.id, true, module.instanceToken);
+    callbacks().onDrumTrigger (module.id + 1000, false, module.instanceToken);
+    callbacks().onDrumTrigger (module.id, false, module.instanceToken + 1);
+
+    std::array<TriggerEntry, EngineMailboxes::triggerCapacity> triggers;
+    ASSERT_EQ (processor->getEngine().mailboxes.readTriggers (triggers), 1)
+        << "unknown id and old token dropped";
+    EXPECT_EQ (triggers[0], (TriggerEntry { module.id, 1, module.instanceToken }));
 }

@@ -2,6 +2,7 @@
 
 #include "assets/WavetableLibrary.h"
 #include "catalogue/ModuleSizes.h"
+#include "editor/SettingsBroadcaster.h"
 #include "framework/processor/TorvelProcessor.h"
 
 namespace nodewharf
@@ -103,6 +104,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     addChildComponent (notificationWindow);
 
     port.getDocument().addChangeListener (this);
+    getSettingsBroadcaster().addChangeListener (this);
     documentRevisionSeen = port.getDocument().getStateRevision();
     canvas.setRenderQuality (port.getRenderQuality());
 
@@ -114,6 +116,7 @@ NodewharfPluginWindow::~NodewharfPluginWindow()
 {
     stopTimer (refreshTimerId);
     port.getDocument().removeChangeListener (this);
+    getSettingsBroadcaster().removeChangeListener (this);
     presetBox.removeChangeListener (this);
     if (tempoControl != nullptr)
         removeMouseListener (tempoControl.get());
@@ -128,6 +131,17 @@ void NodewharfPluginWindow::wirePanels()
     moduleBrowser.makeDragImage = [this] (Kind kind) { return canvas.createModuleDragImage (kind); };
     performanceBar.onWheelMoved = [this] (int wheel, int value)
     { port.setWheelValue (wheel == PerformanceBar::modWheelIndex, value); };
+    macroPanel.onConfirmMacroRemoval = [this] (int slot, int count, std::function<void()> remove)
+    {
+        confirmMacroRemoval (slot, count,
+                             [remove = std::move (remove)] (int)
+                             {
+                                 if (remove)
+                                     remove();
+                             });
+    };
+    wireCanvasRequests();
+    wireCanvasGestures();
 }
 
 void NodewharfPluginWindow::addModuleFromBrowser (Kind kind)

@@ -2,6 +2,7 @@
 
 #include "browser/ModuleBrowser.h"
 #include "canvas/PatchCanvas.h"
+#include "editor/CanvasCallbacks.h"
 #include "editor/PatchChoiceDialog.h"
 #include "editor/model/EditorSizeRules.h"
 #include "editor/model/RememberedChoices.h"
@@ -76,6 +77,8 @@ public:
     /** The module browser's add: a module of the kind centred in the visible canvas area, selected alone,
         as one undo step; a refused add leaves the selection empty. */
     void addModuleFromBrowser (Kind kind);
+    /** What the window installed for the canvas's requests. */
+    const CanvasCallbacks& getCanvasCallbacks() const noexcept { return canvasCallbacks; }
 
     // Keeping the chrome in step with the processor and the document
 
@@ -179,6 +182,8 @@ private:
     void onPatchChoiceFinished (ui::PatchChoiceDialog* finished, int result,
                                 const PatchChoiceCompletion& completion);
     void wirePanels();
+    void wireCanvasRequests();
+    void wireCanvasGestures();
 
     int topInset = 0;
     /** The width the top bar was last laid out for. */
@@ -188,6 +193,7 @@ private:
 
     ModuleBrowser moduleBrowser { ModuleBrowser::windowMode };
     PatchCanvas canvas;
+    CanvasCallbacks canvasCallbacks;
     /** The canvas's status and hint sentences, over its bottom edge. */
     ui::CanvasStatusLine canvasStatusLine;
     PerformanceBar performanceBar;

@@ -1,5 +1,6 @@
 #include "editor/NodewharfPluginWindow.h"
 
+#include "editor/SettingsBroadcaster.h"
 #include "editor/model/EditorKeys.h"
 
 namespace nodewharf
@@ -63,6 +64,12 @@ void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (source == &presetBox)
     {
         loadPreset (presetBox.getCurrentPresetPath());
+        return;
+    }
+    // Another window (or this one) stored a label style: the canvas and the browser follow it.
+    if (source == &getSettingsBroadcaster())
+    {
+        applyPatchLabelStyle (port.getPatchLabelsMode());
         return;
     }
 

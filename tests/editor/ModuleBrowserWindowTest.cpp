@@ -177,6 +177,14 @@ TEST_F (BrowserWindowTest, AnAddTheDocumentRefusesLeavesNoSelection)
     window().addModuleFromBrowser (kind::externalModule);
     EXPECT_TRUE (canvas.getSelection().empty());
     EXPECT_EQ (moduleCount (*processor), before);
+
+    // The patch full: the 129th module is refused too.
+    while (moduleCount (*processor) < 128)
+        window().addModuleFromBrowser (kind::lfo);
+    ASSERT_EQ (canvas.getSelection().size(), 1u);
+    window().addModuleFromBrowser (kind::lfo);
+    EXPECT_TRUE (canvas.getSelection().empty());
+    EXPECT_EQ (moduleCount (*processor), 128u);
 }
 
 TEST_F (BrowserWindowTest, TheKeyboardFlagShowsTheKeyboardAndWheels)

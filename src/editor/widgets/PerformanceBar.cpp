@@ -74,6 +74,12 @@ void PerformanceBar::resized()
     keyboard.setBounds (92, 0, w - 92 - 12, h - 5);
 }
 
+void PerformanceBar::visibilityChanged()
+{
+    if (! isVisible())
+        keyboard.releaseHeldNote();
+}
+
 void PerformanceBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff18191d));

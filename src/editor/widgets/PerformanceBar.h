@@ -40,6 +40,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** Hidden, the bar ends the note its keyboard holds at once, not at a release that may come later. */
+    void visibilityChanged() override;
 
 private:
     EngineDisplayExchange& exchange;

@@ -1,0 +1,81 @@
+#include "editor/NodewharfPluginWindow.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using Flag = EditorPort::UiFlag;
+
+/** Springs of a spring reverb that a gesture can excite. */
+constexpr int highestSpring = 5;
+} // namespace
+
+void NodewharfPluginWindow::wireCanvasRequests()
+{
+    auto& callbacks = canvasCallbacks;
+    callbacks.onBeginMidiLearn = [this] (int32_t moduleId, int parameter)
+    { port.getMidiControl().startLearn (moduleId, parameter); };
+    callbacks.onCancelMidiLearn = [this] { port.getMidiControl().cancelLearn(); };
+    callbacks.isMidiLearning = [this] (int32_t moduleId, int parameter)
+    { return port.getMidiControl().isLearning (moduleId, parameter); };
+
+    callbacks.onShowMacroPanel = [this]
+    {
+        port.setUiFlag (Flag::snapshotsSelected, false);
+        port.setUiFlag (Flag::macroPanelVisible, true);
+        resized();
+        repaint();
+    };
+    callbacks.onShowSnapshots = [this] { selectSideTab (true, true); };
+    callbacks.onUnlockCables = [this]
+    {
+        if (port.areCablesLocked())
+            port.setCablesLocked (false);
+        syncCableLockButton (true);
+    };
+
+    callbacks.isMpeEnabled = [this] { return port.getMpeZoneSettings().enabled; };
+    callbacks.onEnableMpe = [this]
+    {
+        auto settings = port.getMpeZoneSettings();
+        settings.enabled = true;
+        port.setMpeZoneSettings (settings);
+        return port.getMpeZoneSettings().enabled;
+    };
+
+    callbacks.onAskRemovalReconnect = [this] (std::function<void (bool)> answer)
+    { askAutoPatchOnRemove (std::move (answer)); };
+    callbacks.onAskFeedbackPlacement = [this] (std::function<void (ui::FeedbackDecision)> answer)
+    { askFeedbackConnection (std::move (answer)); };
+}
+
+void NodewharfPluginWindow::wireCanvasGestures()
+{
+    auto& callbacks = canvasCallbacks;
+    callbacks.onModuleSwitch = [this] (int32_t moduleId, bool on, uint64_t token)
+    { port.postByteValue (moduleId, on, token); };
+    callbacks.onModuleValue = [this] (int32_t moduleId, float position, uint64_t token)
+    {
+        if (std::isfinite (position))
+            port.postUnitValue (moduleId, juce::jlimit (0.0f, 1.0f, position), token);
+    };
+    callbacks.onModuleSubValue = [this] (int32_t moduleId, int index, float position, uint64_t token)
+    {
+        if (index >= 0 && index <= highestSpring && std::isfinite (position))
+            port.postCodedValue (moduleId, (uint32_t) index, juce::jlimit (0.0f, 1.0f, position), token);
+    };
+    callbacks.onDrumTrigger = [this] (int32_t moduleId, bool secondPad, uint64_t token)
+    { port.postModuleTrigger (moduleId, secondPad ? 1 : 0, token); };
+    callbacks.onModuleTrigger = [this] (int32_t moduleId, uint64_t token)
+    { port.postReset (moduleId, token); };
+    callbacks.onSnapshotRequest = [this] (int32_t moduleId, uint64_t token, int slot)
+    {
+        SnapshotSwitchSource request;
+        request.moduleId = moduleId;
+        request.instanceToken = token;
+        port.applySnapshotRequest (slot, port.getDocument().getGeneration(), request);
+    };
+}
+} // namespace nodewharf

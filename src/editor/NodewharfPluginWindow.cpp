@@ -2,6 +2,7 @@
 
 #include "assets/WavetableLibrary.h"
 #include "catalogue/ModuleSizes.h"
+#include "editor/SettingsBroadcaster.h"
 #include "framework/processor/TorvelProcessor.h"
 
 namespace nodewharf
@@ -103,16 +104,20 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     addChildComponent (notificationWindow);
 
     port.getDocument().addChangeListener (this);
+    getSettingsBroadcaster().addChangeListener (this);
     documentRevisionSeen = port.getDocument().getStateRevision();
     canvas.setRenderQuality (port.getRenderQuality());
 
     startTimer (refreshTimerId, torvel::TorvelProcessor::interfaceRefreshMilliseconds);
     changeListenerCallback (nullptr);
+    buildSettingsMenu();
 }
 
 NodewharfPluginWindow::~NodewharfPluginWindow()
 {
     stopTimer (refreshTimerId);
+    settingsPanel.reset();
+    getSettingsBroadcaster().removeChangeListener (this);
     port.getDocument().removeChangeListener (this);
     presetBox.removeChangeListener (this);
     if (tempoControl != nullptr)

@@ -1,5 +1,6 @@
 #include "editor/NodewharfPluginWindow.h"
 
+#include "editor/SettingsBroadcaster.h"
 #include "editor/model/EditorKeys.h"
 
 namespace nodewharf
@@ -56,6 +57,7 @@ void NodewharfPluginWindow::timerCallback (int timerId)
     if (bypassButton.getToggleState() != bypassOn)
         bypassButton.setToggleState (bypassOn, juce::dontSendNotification);
     maybeShowPatchLabelsPrompt();
+    syncSettingsPanelToLearn();
 }
 
 void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -63,6 +65,15 @@ void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (source == &presetBox)
     {
         loadPreset (presetBox.getCurrentPresetPath());
+        return;
+    }
+
+    if (source == &getSettingsBroadcaster())
+    {
+        canvas.setCableStyle (readCableStyle (port.getSettings()));
+        const auto style = port.getPatchLabelsMode();
+        if (style != ui::patchLabelsNotChosen && style != patchLabelStyle)
+            applyPatchLabelStyle (style);
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "editor/WindowFixture.h"
 #include "editor/settings/SettingsItemBehaviour.h"
+#include "framework/platform/DesktopOpener.h"
 #include "framework/platform/TextClipboard.h"
 #include "framework/widgets/AboutWindow.h"
 
@@ -41,6 +42,16 @@ const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::
     }
     return found;
 }
+
+struct RecordingOpener : torvel::DesktopOpener
+{
+    bool open (const juce::String& target) override
+    {
+        opened.add (target);
+        return true;
+    }
+    juce::StringArray opened;
+};
 
 struct MemoryClipboard : torvel::TextClipboard
 {
@@ -254,6 +265,13 @@ TEST_F (SettingsMenuTest, EveryItemDoesWhatItsRowSaysThroughThePanel)
         { { "Window Size", "Small" }, [&] { return processor->getWindowScale() == 0.75; } },
         { { "Window Size", "Standard" }, [&] { return processor->getWindowScale() == 1.0; } },
         { { "Rearrange Patch" }, [&] { return document.canUndo(); } },
+        { { "MPE", "Response Sensitivities..." },
+          [&]
+          {
+              const auto showing = w.isMpeResponsePanelShowing();
+              w.hideMpeResponsePanel();
+              return showing;
+          } },
         { { "Preset Copy/Paste", "Copy" }, [&] { return clipboard.text.contains ("<"); } },
         { { "About" },
           [&]
@@ -346,4 +364,64 @@ TEST_F (SettingsMenuTest, ACableStyleChosenInOneWindowReachesTheOther)
     second.reset();
     secondProcessor.reset();
     processor->getSettings().setInt ("CableThickness", 1, true);
+}
+
+TEST_F (SettingsMenuTest, TheTuningPageLoadsListedAndImportedFilesIntoThePatch)
+{
+    RecordingOpener opener;
+    torvel::setDesktopOpener (&opener);
+    open();
+    auto& w = window();
+    auto& document = processor->getDocument();
+    const auto tuning = [&] { return document.copyState().patch.tuning; };
+    const auto scalaFolder = processor->getScalaFolder();
+
+    // A listed file loads without a copy and is ticked; the reference pitch items follow.
+    clickThrough ({ "Tuning", "15edo.scl" });
+    EXPECT_TRUE (tuning().enabled);
+    EXPECT_EQ (tuning().scaleName, "15edo.scl");
+    auto* panel = w.getSettingsPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->findRow ("15edo.scl")->isTicked);
+    EXPECT_TRUE (panel->findRow ("Scala")->isTicked);
+    ASSERT_NE (panel->findRow ("C4 = 261.63 Hz"), nullptr);
+    clickThrough ({ "C4 = 261.63 Hz" });
+    EXPECT_EQ (tuning().referenceNote, 1);
+    clickThrough ({ "Open Scala Folder" });
+    EXPECT_EQ (opener.opened, juce::StringArray (scalaFolder.getParentDirectory().getFullPathName()));
+    w.toggleSettingsPanel();
+
+    // Import copies a scale under its own name; every refusal leaves the tuning as it was.
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto write = [&] (const char* name, const juce::String& text)
+    {
+        const auto file = folder.getFile().getChildFile (name);
+        file.replaceWithText (text);
+        return juce::URL (file);
+    };
+    const auto scale = write ("My Scale.scl", "! My Scale.scl\nfive\n 2\n 3/2\n 2/1\n");
+    EXPECT_EQ (w.loadTuningFile (scale, true), "");
+    EXPECT_EQ (tuning().scaleName, "My Scale.scl");
+    EXPECT_TRUE (scalaFolder.getChildFile ("My Scale.scl").existsAsFile());
+    scalaFolder.getChildFile ("My Scale.scl").deleteFile();
+
+    const auto before = tuning();
+    struct Refusal
+    {
+        juce::URL url;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        { write ("notes.txt", "text"), "Choose a Scala .scl or .kbm file." },
+        { write ("empty.scl", ""), "The tuning file is empty." },
+        { juce::URL ("https://example.com/a.scl"), "Could not read the tuning file." },
+    };
+    for (const auto& r : refusals)
+    {
+        SCOPED_TRACE (r.message);
+        EXPECT_EQ (w.loadTuningFile (r.url, true), r.message);
+        EXPECT_EQ (tuning(), before);
+    }
+    torvel::setDesktopOpener (nullptr);
 }

@@ -18,6 +18,7 @@ constexpr int sizeChoices = 3;
 constexpr int textSizePercent[sizeChoices] = { 100, 110, 125 };
 constexpr int toolboxSizePercent[sizeChoices] = { 100, 150, 175 };
 constexpr double windowScales[sizeChoices] = { 0.75, 1.0, 1.25 };
+constexpr int presetSaveFadeMilliseconds = 35;
 
 juce::PopupMenu::Item menuItem (const juce::String& text, std::function<void()> action, bool ticked = false,
                                 bool enabled = true)
@@ -58,8 +59,7 @@ void NodewharfPluginWindow::toggleSettingsPanel()
 
     hideMpeResponsePanel();
     presetBrowser.setVisible (false);
-    juce::Desktop::getInstance().getAnimator().fadeOut (&presetSaveWindow, 35);
-    presetSaveWindow.setVisible (false);
+    juce::Desktop::getInstance().getAnimator().fadeOut (&presetSaveWindow, presetSaveFadeMilliseconds);
 
     juce::Component::SafePointer<NodewharfPluginWindow> window (this);
     auto panel = std::make_unique<torvel::SettingsSidePanel> (
@@ -318,8 +318,7 @@ void NodewharfPluginWindow::showMpeResponsePanel()
 {
     settingsPanel.reset();
     presetBrowser.setVisible (false);
-    juce::Desktop::getInstance().getAnimator().fadeOut (&presetSaveWindow, 35);
-    presetSaveWindow.setVisible (false);
+    juce::Desktop::getInstance().getAnimator().fadeOut (&presetSaveWindow, presetSaveFadeMilliseconds);
 
     setMpeResponsePanel (std::make_unique<ui::PlaceholderPanel> ("MPE response sensitivities"));
     mpeResponsePanel->setBounds (getLocalBounds());

@@ -199,6 +199,20 @@ TEST_F (SettingsMenuTest, TicksEnabledStatesAndValueTextsFollowTheState)
                juce::StringArray ({ "Ask", "Always Add Delay", "Always Connect with Delayed Cable",
                                     "Always Skip Connection" }));
 
+    // The window size bands: 0.99 and 1.01 are still standard.
+    const std::pair<double, const char*> scales[] = {
+        { 0.989, "Small" }, { 0.99, "Standard" }, { 1.01, "Standard" }, { 1.011, "Big" }
+    };
+    for (const auto& [scale, ticked] : scales)
+    {
+        SCOPED_TRACE (scale);
+        processor->setWindowScale (scale);
+        const auto sized = builtMenu();
+        for (const auto* size : { "Small", "Standard", "Big" })
+            EXPECT_EQ (findItem (sized, { "Window Size", size })->isTicked, juce::String (size) == ticked)
+                << size;
+    }
+
     // One module is not enough to rearrange.
     const auto ids = [this]
     {
@@ -299,7 +313,8 @@ TEST_F (SettingsMenuTest, EveryItemDoesWhatItsRowSaysThroughThePanel)
         if (panel != nullptr)
         {
             EXPECT_EQ (panel->getPageTitles(), pagePath);
-            w.toggleSettingsPanel(); // a second Settings click closes it
+            button ("moreButton").triggerClick(); // a second Settings click closes it
+            pumpMessages();
             EXPECT_EQ (w.getSettingsPanel(), nullptr);
         }
     }

@@ -361,7 +361,7 @@ TEST_F (SettingsMenuTest, AnOpenRootPageFollowsTheLearnStateOnTheTimer)
     EXPECT_EQ (panel->findRow ("Clear MIDI Learn"), nullptr);
 }
 
-TEST_F (SettingsMenuTest, ACableStyleChosenInOneWindowReachesTheOther)
+TEST_F (SettingsMenuTest, ACableStyleOrLabelStyleChosenInOneWindowReachesTheOther)
 {
     processor->getSettings().setInt ("CableThickness", 1, true);
     open();
@@ -376,9 +376,17 @@ TEST_F (SettingsMenuTest, ACableStyleChosenInOneWindowReachesTheOther)
     pumpMessages (50); // the broadcaster's message
     EXPECT_EQ (otherCanvas.getCableStyle().thickness, 2.8f);
 
+    // The label style travels the same way.
+    ASSERT_EQ (second->getWindow()->getPatchLabelStyle(), ui::patchLabelsDescriptive);
+    window().toggleSettingsPanel(); // closed: the next clicks start on the first page
+    clickThrough ({ "Patch Labels", "Hardware convention" });
+    pumpMessages (50);
+    EXPECT_EQ (second->getWindow()->getPatchLabelStyle(), ui::patchLabelsHardware);
+
     second.reset();
     secondProcessor.reset();
     processor->getSettings().setInt ("CableThickness", 1, true);
+    processor->setPatchLabelsMode (ui::patchLabelsDescriptive);
 }
 
 TEST_F (SettingsMenuTest, TheTuningPageLoadsListedAndImportedFilesIntoThePatch)

@@ -318,7 +318,14 @@ TEST_F (SettingsMenuTest, EveryItemDoesWhatItsRowSaysThroughThePanel)
             EXPECT_EQ (w.getSettingsPanel(), nullptr);
         }
     }
+    // The settings outlive the test: back to the defaults that other tests in this process expect.
     torvel::setTextClipboard (nullptr);
+    processor->setMpeEnabledByDefault (false);
+    processor->setTextSize (0);
+    processor->saveMidiChannelAndTextSize();
+    processor->setToolboxSize (0);
+    processor->setRenderQuality (1);
+    processor->setWiringSuggestions (true);
 }
 
 TEST_F (SettingsMenuTest, ClearMidiLearnCancelsTheLearnAndEveryAssignmentInOneStep)

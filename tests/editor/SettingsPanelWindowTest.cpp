@@ -152,6 +152,7 @@ TEST_F (SettingsPanelWindowTest, BackRestoresTheScrollPositionAndFocusesTheRowTh
 
 TEST_F (SettingsPanelWindowTest, ScreenshotsOfTheRootASubPageAndTheMpeAndTuningPages)
 {
+    processor->getSettings().setInt ("CableOpacity", 1, true); // "Medium"
     showWindow();
     const auto before = snapshot ("settings-panel-closed");
 
@@ -190,6 +191,9 @@ TEST_F (SettingsPanelWindowTest, ScreenshotsOfTheRootASubPageAndTheMpeAndTuningP
         pumpMessages();
         p.getBackButton().triggerClick();
         pumpMessages();
+        auto zones = processor->getMpeZoneSettings();
+        zones.enabled = false;
+        processor->setMpeZoneSettings (zones);
         clickRow ("MPE");
         const auto image = snapshot ("settings-panel-mpe");
         auto& enabled = *p.findRow ("Enabled");

@@ -205,7 +205,11 @@ private:
     void onPatchChoiceFinished (ui::PatchChoiceDialog* finished, int result,
                                 const PatchChoiceCompletion& completion);
     void wirePanels();
-    void addSettingsItems();
+    /** The settings menu's items in three parts: render quality, audio and MIDI, MPE and tuning; the patching
+        choices; sizes, the patch clipboard, full screen and About. */
+    void addDeviceItems (juce::PopupMenu& menu);
+    void addPatchingItems (juce::PopupMenu& menu);
+    void addViewItems (juce::PopupMenu& menu);
     juce::PopupMenu makeCablesPage();
     juce::PopupMenu makeMpePage();
     juce::PopupMenu makeTuningPage();

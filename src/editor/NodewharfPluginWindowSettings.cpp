@@ -14,6 +14,8 @@ namespace nodewharf
 namespace
 {
 constexpr int allChannels = -1;
+constexpr int midiChannelCount = 16;
+/** Render quality, text, toolbox and window size each offer three choices, 0..2. */
 constexpr int sizeChoices = 3;
 constexpr int textSizePercent[sizeChoices] = { 100, 110, 125 };
 constexpr int toolboxSizePercent[sizeChoices] = { 100, 150, 175 };
@@ -41,6 +43,11 @@ juce::PopupMenu::Item subMenuItem (const juce::String& text, juce::PopupMenu pag
 int windowSizeChoice (double scale)
 {
     return scale < 0.99 ? 0 : scale <= 1.01 ? 1 : 2;
+}
+
+int clampChoice (int choice)
+{
+    return juce::jlimit (0, sizeChoices - 1, choice);
 }
 
 bool isStandalone()
@@ -93,21 +100,21 @@ void NodewharfPluginWindow::buildSettingsMenu()
 {
     settingsMenu.clear();
     settingsMenu.setLookAndFeel (&port.getLookAndFeel());
-    addSettingsItems();
+    addDeviceItems (settingsMenu);
+    addPatchingItems (settingsMenu);
+    addViewItems (settingsMenu);
 }
 
-void NodewharfPluginWindow::addSettingsItems()
+void NodewharfPluginWindow::addDeviceItems (juce::PopupMenu& menu)
 {
-    auto& menu = settingsMenu;
-
     clearMidiLearnShown = isMidiLearnArmed();
     if (clearMidiLearnShown)
         menu.addItem (menuItem ("Clear MIDI Learn", [this] { clearMidiLearn(); }));
 
-    static const char* const qualities[] = { "Low", "Normal", "High" };
+    static const char* const qualities[sizeChoices] = { "Low", "Normal", "High" };
     const auto quality = port.getRenderQuality();
     juce::PopupMenu qualityPage;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < sizeChoices; ++i)
         qualityPage.addItem (menuItem (
             qualities[i],
             [this, i]
@@ -117,8 +124,7 @@ void NodewharfPluginWindow::addSettingsItems()
                 canvas.setRenderQuality (i);
             },
             i == quality));
-    menu.addItem (
-        subMenuItem ("CPU/GPU Quality", std::move (qualityPage), qualities[juce::jlimit (0, 2, quality)]));
+    menu.addItem (subMenuItem ("CPU/GPU Quality", std::move (qualityPage), qualities[clampChoice (quality)]));
     if (isStandalone())
         menu.addItem (menuItem ("Audio/MIDI Settings", [this] { showAudioSettings(); }));
     menu.addSeparator();
@@ -127,14 +133,17 @@ void NodewharfPluginWindow::addSettingsItems()
     juce::PopupMenu channelPage;
     channelPage.addItem (menuItem (
         "All", [this] { port.setMidiChannel (allChannels); }, channel == allChannels));
-    for (int c = 1; c <= 16; ++c)
+    for (int c = 1; c <= midiChannelCount; ++c)
         channelPage.addItem (menuItem (
             juce::String (c), [this, c] { port.setMidiChannel (c); }, channel == c));
     menu.addItem (subMenuItem ("MIDI Channel", std::move (channelPage)));
     menu.addItem (subMenuItem ("MPE", makeMpePage()));
     menu.addItem (subMenuItem ("Tuning", makeTuningPage()));
     menu.addSeparator();
+}
 
+void NodewharfPluginWindow::addPatchingItems (juce::PopupMenu& menu)
+{
     const auto choicePage = [] (std::initializer_list<std::pair<const char*, int>> choices, int current,
                                 std::function<void (int)> choose)
     {
@@ -146,15 +155,18 @@ void NodewharfPluginWindow::addSettingsItems()
     };
     menu.addItem (subMenuItem (
         "Auto-Patch on Remove",
-        choicePage ({ { "Ask", 0 }, { "Always Reconnect", 1 }, { "Always Leave Disconnected", 2 } },
+        choicePage ({ { "Ask", ui::autoPatchAsk },
+                      { "Always Reconnect", ui::autoPatchReconnect },
+                      { "Always Leave Disconnected", ui::autoPatchLeaveDisconnected } },
                     port.getAutoPatchOnRemove(), [this] (int mode) { port.setAutoPatchOnRemove (mode); })));
-    menu.addItem (subMenuItem ("Feedback Connections",
-                               choicePage ({ { "Ask", 0 },
-                                             { "Always Add Delay", 1 },
-                                             { "Always Connect with Delayed Cable", 3 },
-                                             { "Always Skip Connection", 2 } },
-                                           port.getFeedbackConnections(),
-                                           [this] (int mode) { port.setFeedbackConnections (mode); })));
+    menu.addItem (
+        subMenuItem ("Feedback Connections",
+                     choicePage ({ { "Ask", ui::feedbackAsk },
+                                   { "Always Add Delay", ui::feedbackAddDelay },
+                                   { "Always Connect with Delayed Cable", ui::feedbackDelayedCable },
+                                   { "Always Skip Connection", ui::feedbackSkip } },
+                                 port.getFeedbackConnections(),
+                                 [this] (int mode) { port.setFeedbackConnections (mode); })));
     menu.addItem (subMenuItem ("Cables", makeCablesPage()));
     menu.addItem (subMenuItem (
         "Patch Labels", choicePage ({ { "Descriptive labels", ui::patchLabelsDescriptive },
@@ -180,9 +192,12 @@ void NodewharfPluginWindow::addSettingsItems()
             },
             port.isSidechainFromMain()));
     menu.addSeparator();
+}
 
-    static const char* const textSizes[] = { "Standard", "Larger", "Largest" };
-    static const char* const toolboxSizes[] = { "Standard", "Big", "Bigger" };
+void NodewharfPluginWindow::addViewItems (juce::PopupMenu& menu)
+{
+    static const char* const textSizes[sizeChoices] = { "Standard", "Larger", "Largest" };
+    static const char* const toolboxSizes[sizeChoices] = { "Standard", "Big", "Bigger" };
     const auto sizePage =
         [] (const char* const* names, const int* percents, int current, std::function<void (int)> choose)
     {
@@ -193,22 +208,21 @@ void NodewharfPluginWindow::addSettingsItems()
                 [choose, i] { choose (i); }, i == current));
         return page;
     };
-    const auto textSize = juce::jlimit (0, 2, port.getTextSize());
-    menu.addItem (
-        subMenuItem ("Text Size",
-                     sizePage (textSizes, textSizePercent, textSize,
-                               [this] (int size) { editor.setTextSize (juce::jlimit (0, 2, size)); }),
-                     juce::String (textSizePercent[textSize]) + "%"));
+    const auto textSize = clampChoice (port.getTextSize());
+    menu.addItem (subMenuItem ("Text Size",
+                               sizePage (textSizes, textSizePercent, textSize,
+                                         [this] (int size) { editor.setTextSize (clampChoice (size)); }),
+                               juce::String (textSizePercent[textSize]) + "%"));
     const auto toolboxSize = port.getToolboxSize();
     menu.addItem (subMenuItem ("Toolbox Size",
                                sizePage (toolboxSizes, toolboxSizePercent, toolboxSize,
                                          [this] (int size)
                                          {
-                                             port.setToolboxSize (juce::jlimit (0, 2, size));
+                                             port.setToolboxSize (clampChoice (size));
                                              resized();
                                          }),
-                               juce::String (toolboxSizePercent[juce::jlimit (0, 2, toolboxSize)]) + "%"));
-    static const char* const windowSizes[] = { "Small", "Standard", "Big" };
+                               juce::String (toolboxSizePercent[clampChoice (toolboxSize)]) + "%"));
+    static const char* const windowSizes[sizeChoices] = { "Small", "Standard", "Big" };
     const auto windowSize = windowSizeChoice (port.getWindowScale());
     juce::PopupMenu windowPage;
     for (int i = 0; i < sizeChoices; ++i)

@@ -110,11 +110,13 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
 
     startTimer (refreshTimerId, torvel::TorvelProcessor::interfaceRefreshMilliseconds);
     changeListenerCallback (nullptr);
+    buildSettingsMenu();
 }
 
 NodewharfPluginWindow::~NodewharfPluginWindow()
 {
     stopTimer (refreshTimerId);
+    settingsPanel.reset();
     port.getDocument().removeChangeListener (this);
     getSettingsBroadcaster().removeChangeListener (this);
     presetBox.removeChangeListener (this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/TuningSettings.h"
 #include "browser/ModuleBrowser.h"
 #include "canvas/PatchCanvas.h"
 #include "editor/CanvasCallbacks.h"
@@ -24,6 +25,7 @@
 #include "framework/notifications/TorvelTopNotificationAmount.h"
 #include "framework/widgets/AboutWindow.h"
 #include "framework/widgets/ComboboxSubmenu.h"
+#include "framework/widgets/SettingsSidePanel.h"
 #include "framework/widgets/TorvelButton.h"
 #include "framework/widgets/TorvelTopBox.h"
 #include "presets/PresetFiles.h"
@@ -73,6 +75,30 @@ public:
     void setMpeResponsePanel (std::unique_ptr<juce::Component> panel);
     bool isMpeResponsePanelShowing() const;
     void hideMpeResponsePanel();
+    /** Closes the settings panel and the preset windows and shows the MPE response panel. */
+    void showMpeResponsePanel();
+
+    // The settings menu and its side panel (NodewharfPluginWindowSettings.cpp)
+
+    /** The Settings button: closes an open settings panel, else opens one over the window. */
+    void toggleSettingsPanel();
+    /** Fills `settingsMenu` from the current settings, processor and patch. */
+    void buildSettingsMenu();
+    const juce::PopupMenu& getSettingsMenu() const noexcept { return settingsMenu; }
+    torvel::SettingsSidePanel* getSettingsPanel() const noexcept { return settingsPanel.get(); }
+    /** Whether MIDI learn waits for a controller for a target that still exists. */
+    bool isMidiLearnArmed();
+
+    // The patch's tuning (NodewharfPluginWindowTuning.cpp)
+
+    TuningSettings getTuningSettings() const;
+    /** Stores `settings` as the patch's tuning, one undo step; "" or why they were refused. */
+    juce::String applyTuningSettings (TuningSettings settings);
+    /** Reads a local Scala scale or keyboard mapping into the patch's tuning; with `import`, a scale is also
+        copied into the Scala folder. "" or the message, the tuning unchanged then. */
+    juce::String loadTuningFile (const juce::URL& url, bool import);
+    /** Opens the file chooser of the import; nothing while one is open. */
+    void chooseTuningFile();
 
     /** The module browser's add: a module of the kind centred in the visible canvas area, selected alone,
         as one undo step; a refused add leaves the selection empty. */
@@ -184,6 +210,21 @@ private:
     void wirePanels();
     void wireCanvasRequests();
     void wireCanvasGestures();
+    /** The settings menu's items in three parts: render quality, audio and MIDI, MPE and tuning; the patching
+        choices; sizes, the patch clipboard, full screen and About. */
+    void addDeviceItems (juce::PopupMenu& menu);
+    void addPatchingItems (juce::PopupMenu& menu);
+    void addViewItems (juce::PopupMenu& menu);
+    juce::PopupMenu makeCablesPage();
+    juce::PopupMenu makeMpePage();
+    juce::PopupMenu makeTuningPage();
+    void applyWiringSuggestions (bool on);
+    void clearMidiLearn();
+    void showAudioSettings();
+    void closeSettingsPanel();
+    void syncSettingsPanelToLearn();
+    void onTuningFileChosen (const juce::FileChooser& chooser);
+    void showTuningMessage (const juce::String& title, const juce::String& message);
 
     int topInset = 0;
     /** The width the top bar was last laid out for. */
@@ -254,6 +295,11 @@ private:
     torvel::AboutWindow aboutWindow;
 
     std::unique_ptr<juce::Component> mpeResponsePanel;
+    juce::PopupMenu settingsMenu;
+    std::unique_ptr<torvel::SettingsSidePanel> settingsPanel;
+    /** Whether the last build offered "Clear MIDI Learn". */
+    bool clearMidiLearnShown = false;
+    std::unique_ptr<juce::FileChooser> tuningFileChooser;
     /** At most one at a time. */
     std::unique_ptr<ui::PatchChoiceDialog> patchChoiceDialog;
     int patchLabelStyle = ui::patchLabelsNotChosen;

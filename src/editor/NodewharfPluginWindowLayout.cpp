@@ -65,6 +65,8 @@ void NodewharfPluginWindow::resized()
     for (auto* cover : std::initializer_list<juce::Component*> { &presetBrowser, &presetSaveWindow,
                                                                  &aboutWindow, &notificationWindow })
         cover->setBounds (getLocalBounds());
+    if (settingsPanel != nullptr)
+        settingsPanel->fitToParent();
 }
 
 void NodewharfPluginWindow::layoutNavigationPanel (const ui::WindowLayout& layout)

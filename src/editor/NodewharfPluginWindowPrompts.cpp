@@ -101,6 +101,7 @@ void NodewharfPluginWindow::maybeShowPatchLabelsPrompt()
     ui::PatchLabelsFirstRun::Conditions conditions;
     conditions.patchLabelStyle = patchLabelStyle;
     conditions.windowShowing = isShowing();
+    conditions.settingsPanelOpen = settingsPanel != nullptr;
     conditions.choiceDialogOpen = patchChoiceDialog != nullptr;
     conditions.anyModal = juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
 

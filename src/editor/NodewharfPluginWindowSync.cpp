@@ -57,6 +57,7 @@ void NodewharfPluginWindow::timerCallback (int timerId)
     if (bypassButton.getToggleState() != bypassOn)
         bypassButton.setToggleState (bypassOn, juce::dontSendNotification);
     maybeShowPatchLabelsPrompt();
+    syncSettingsPanelToLearn();
 }
 
 void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -66,10 +67,13 @@ void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sou
         loadPreset (presetBox.getCurrentPresetPath());
         return;
     }
-    // Another window (or this one) stored a label style: the canvas and the browser follow it.
+    // Another window (or this one) stored a setting: the cable and label styles follow it.
     if (source == &getSettingsBroadcaster())
     {
-        applyPatchLabelStyle (port.getPatchLabelsMode());
+        canvas.setCableStyle (readCableStyle (port.getSettings()));
+        const auto style = port.getPatchLabelsMode();
+        if (style != ui::patchLabelsNotChosen && style != patchLabelStyle)
+            applyPatchLabelStyle (style);
         return;
     }
 

@@ -174,6 +174,8 @@ void NodewharfPluginWindow::buildRightGroup()
     notificationsButton.onClick = [this] { showNews(); };
     addAndMakeVisible (notificationBadge);
     placeButton (settingsButton, settingsImage, "Settings");
+    settingsButton.setComponentID ("moreButton");
+    settingsButton.onClick = [this] { toggleSettingsPanel(); };
 
     auto& bypass = port.getBypassParameter();
     bypassButton.attachParameter (&bypass, topBarImages[bypassImage].normal,

@@ -157,6 +157,21 @@ TEST_F (PromptTest, FirstRunPromptWaitsForTheShowingWindowAndStoresTheChoice)
     EXPECT_EQ (window().getCanvas().getPatchLabels(), ui::patchLabelsHardware);
 }
 
+TEST_F (PromptTest, FirstRunPromptWaitsWhileTheSettingsPanelIsOpen)
+{
+    remembered (ui::feedbackAsk, ui::autoPatchAsk, ui::patchLabelsNotChosen);
+    nodewharf::test::OnDesktop shown (*editor);
+    window().toggleSettingsPanel();
+    for (int tick = 0; tick < 2 * ui::PatchLabelsFirstRun::promptDelayThreshold; ++tick)
+        window().timerCallback (NodewharfPluginWindow::refreshTimerId);
+    EXPECT_EQ (window().getPatchChoiceDialog(), nullptr);
+
+    window().toggleSettingsPanel();
+    for (int tick = 0; tick < ui::PatchLabelsFirstRun::promptDelayThreshold; ++tick)
+        window().timerCallback (NodewharfPluginWindow::refreshTimerId);
+    EXPECT_NE (window().getPatchChoiceDialog(), nullptr);
+}
+
 TEST_F (PromptTest, LaterStoresNothingAndTheWindowDoesNotAskAgain)
 {
     remembered (ui::feedbackAsk, ui::autoPatchAsk, ui::patchLabelsNotChosen);

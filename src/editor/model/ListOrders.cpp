@@ -109,6 +109,39 @@ void sortFingerprintEntries (juce::StringArray& entries)
                  });
 }
 
+void sortPresetRows (std::vector<int>& rows, const std::vector<PresetSortKeys>& presets, int column,
+                     bool ascending, bool groupByCategory)
+{
+    const auto columnOrder = [column] (const PresetSortKeys& a, const PresetSortKeys& b)
+    {
+        switch (column)
+        {
+            case sortByRating:
+                return a.rating - b.rating;
+            case sortByTags:
+                return compareNatural (a.tags, b.tags);
+            case sortByAuthor:
+                return compareNatural (a.author, b.author);
+            default:
+                return compareNatural (a.name, b.name);
+        }
+    };
+    std::stable_sort (rows.begin(), rows.end(),
+                      [&] (int ia, int ib)
+                      {
+                          const auto& a = presets[static_cast<size_t> (ia)];
+                          const auto& b = presets[static_cast<size_t> (ib)];
+                          if (groupByCategory)
+                              if (const auto byCategory = compareCategories (a.category, b.category);
+                                  byCategory != 0)
+                                  return byCategory < 0;
+                          auto d = columnOrder (a, b);
+                          if (d == 0)
+                              d = compareNatural (a.name, b.name);
+                          return (ascending ? d : -d) < 0;
+                      });
+}
+
 int comparePresetFileNames (const juce::File& a, const juce::File& b)
 {
     return compareNatural (a.getFileName(), b.getFileName());

@@ -91,3 +91,42 @@ TEST (ListOrders, FingerprintPutsPresetEntriesFirst)
     EXPECT_EQ (entries, juce::StringArray ({ "preset:/p/b 2.nwp", "preset:/p/b 10.nwp", "folder:/p/A",
                                              "folder:/p/B", "Preset:/p/odd" }));
 }
+
+TEST (ListOrders, PresetRowsByColumnDirectionAndCategory)
+{
+    // Scan order is the index order.
+    const std::vector<PresetSortKeys> presets {
+        { "Pad 10", "Pads", 3, "warm", "Ann" }, { "pad 2", "Pads", 5, "dark", "bob" },
+        { "Bass", "All Presets", 5, "", "Cy" }, { "Lead", "Leads", 3, "warm", "ann" },
+        { "Twin", "Leads", 1, "b", "Dee" },     { "Twin", "Leads", 1, "a", "Dee" },
+    };
+    struct Case
+    {
+        const char* name;
+        int column;
+        bool ascending, grouped;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        { "name, natural order; equal names keep scan order", sortByName, true, false, { 2, 3, 1, 0, 4, 5 } },
+        { "rating descending: five stars first, equal ratings in descending name order",
+          sortByRating,
+          false,
+          false,
+          { 1, 2, 0, 3, 4, 5 } },
+        { "tags, ties by name", sortByTags, true, false, { 2, 5, 4, 1, 3, 0 } },
+        { "author ignoring case, ties by name", sortByAuthor, true, false, { 3, 0, 1, 2, 4, 5 } },
+        { "grouped: uncategorised first, categories keep their order when descending",
+          sortByName,
+          false,
+          true,
+          { 2, 4, 5, 3, 0, 1 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<int> rows { 0, 1, 2, 3, 4, 5 };
+        sortPresetRows (rows, presets, c.column, c.ascending, c.grouped);
+        EXPECT_EQ (rows, c.expected);
+    }
+}

@@ -78,6 +78,17 @@ inline void finishStereoFilter (ModuleContext& c, StereoFrame frame) noexcept
     c.pushFilterScope (0.5f * (c.module.outputValue[0] + c.module.outputValue[1]));
 }
 
+/** The channel states of `pair` for this sample: the right one runs only while R is patched, starting as a
+    copy of the left one (a copy of the same size, so the comb's line is copied, not reallocated). */
+template <typename Channel>
+forcedinline bool followRight (FollowingPair<Channel>& pair, bool rightPatched) noexcept
+{
+    if (rightPatched && ! pair.stereo)
+        pair.channels[1] = pair.channels[0];
+    pair.stereo = rightPatched;
+    return rightPatched;
+}
+
 /** Quad peak filter (kind 13): four resonant peaks per side, spread apart around the frequency. */
 forcedinline void renderQuadPeakFilter (ModuleContext& c) noexcept
 {
@@ -114,10 +125,11 @@ forcedinline void renderCombResonator (ModuleContext& c) noexcept
     auto& module = c.module;
     const auto& v = module.values;
     const auto inL = c.readInput (left, 0.0f);
+    const bool rightPatched = c.isInputPatched (right);
     const auto inR = c.readInput (right, inL);
-    auto* channels = c.state.filters.comb.get();
+    auto* pair = c.state.filters.comb.get();
     auto& out = module.outputValue;
-    if (module.bypassed || channels == nullptr)
+    if (module.bypassed || pair == nullptr)
     {
         out[leftOut] = out[wetLeft] = inL;
         out[rightOut] = out[wetRight] = inR;
@@ -134,8 +146,9 @@ forcedinline void renderCombResonator (ModuleContext& c) noexcept
     c.setDisplayValue (frequencyShown, settings.spacing);
     c.setDisplayValue (feedbackShown, settings.feedback);
     const bool pinged = c.readInput (ping, 0.0f) > 0.5f;
-    const auto l = combResonatorTick ((*channels)[0], inL, pinged, settings);
-    const auto r = combResonatorTick ((*channels)[1], inR, pinged, settings);
+    const bool stereo = followRight (*pair, rightPatched);
+    const auto l = combResonatorTick (pair->channels[0], inL, pinged, settings);
+    const auto r = stereo ? combResonatorTick (pair->channels[1], inR, pinged, settings) : l;
     out[leftOut] = finiteOrZero (l.out);
     out[wetLeft] = finiteOrZero (l.wet);
     out[rightOut] = finiteOrZero (r.out);
@@ -238,10 +251,11 @@ forcedinline void renderWakeFilter (ModuleContext& c) noexcept
     using namespace wakeFilterModule;
     auto& module = c.module;
     const auto inL = c.readInput (left, 0.0f);
+    const bool rightPatched = c.isInputPatched (right);
     const auto inR = c.readInput (right, inL);
-    auto* channels = c.state.filters.wake.get();
+    auto* pair = c.state.filters.wake.get();
     auto& out = module.outputValue;
-    if (module.bypassed || channels == nullptr)
+    if (module.bypassed || pair == nullptr)
     {
         out[lowPassLeft] = std::clamp (finiteOrZero (inL), -8.0f, 8.0f);
         out[lowPassRight] = std::clamp (finiteOrZero (inR), -8.0f, 8.0f);
@@ -249,12 +263,12 @@ forcedinline void renderWakeFilter (ModuleContext& c) noexcept
         return;
     }
 
-    auto& first = (*channels)[0];
+    auto& first = pair->channels[0];
     if (! module.filters.wakeSettingsApplied)
     {
         DropsVcfChannel::Parameters parameters;
         std::copy_n (module.values.begin(), parameters.size(), parameters.begin());
-        for (auto& channel : *channels)
+        for (auto& channel : pair->channels)
             wakeFilterSetParameters (channel, parameters);
         module.filters.wakeSettingsApplied = true;
     }
@@ -263,8 +277,9 @@ forcedinline void renderWakeFilter (ModuleContext& c) noexcept
     modulation.fm = c.readInput (fm, 0.0f);
     modulation.res = c.readInput (res, 0.0f);
     modulation.level = c.readInput (levelCv, 1.0f);
+    const bool stereo = followRight (*pair, rightPatched);
     const auto l = wakeFilterTick (first, inL, modulation);
-    const auto r = wakeFilterTick ((*channels)[1], inR, modulation);
+    const auto r = stereo ? wakeFilterTick (pair->channels[1], inR, modulation) : l;
     out[lowPassLeft] = finiteOrZero (l.lowPass);
     out[bandPassLeft] = finiteOrZero (l.bandPass);
     out[highPassLeft] = finiteOrZero (l.highPass);

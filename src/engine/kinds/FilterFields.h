@@ -37,6 +37,16 @@ struct LimiterDisplay
     int32_t analysisSamples = 0;
 };
 
+/** Two channel states of a kernel that has no right-follows-left rule of its own: while R is unpatched both
+    would see the same input and stay alike, so only the left one runs; the right one starts as its copy when
+    R is patched. */
+template <typename Channel>
+struct FollowingPair
+{
+    std::array<Channel, 2> channels;
+    bool stereo = false;
+};
+
 /** Sums of |input| and |output| over the samples towards the next level history entry. */
 struct LevelSums
 {
@@ -65,14 +75,14 @@ struct FilterStateFields
     /** Quad peak filter (kind 13), made while not bypassed. */
     std::unique_ptr<QuadPeakState> quadPeak;
     /** Comb resonator (kind 14), made while not bypassed: one channel per side. */
-    std::unique_ptr<std::array<CombChannel, 2>> comb;
+    std::unique_ptr<FollowingPair<CombChannel>> comb;
     /** Ladder filter (kind 82), made while not bypassed. */
     std::unique_ptr<LadderFilter> ladder;
     /** Iron VCF (kind 25), made while not bypassed. */
     std::unique_ptr<IronVcfPair> iron;
     LevelSums levelSums;
     /** Drops VCF (kind 85), made while not bypassed: one channel per side. */
-    std::unique_ptr<std::array<DropsVcfChannel, 2>> wake;
+    std::unique_ptr<FollowingPair<DropsVcfChannel>> wake;
     /** Wavetable filter (kind 86), made while not bypassed and the module has a wavetable. */
     std::unique_ptr<WavetableFilter> wavetableFilter;
     /** Cassette (kind 105), made while not bypassed. */

@@ -98,8 +98,8 @@ void setUpCombResonatorState (GraphEngine::Runtime& state, const RuntimeModule& 
 {
     if (module.bypassed)
         return;
-    state.filters.comb = std::make_unique<std::array<CombChannel, 2>>();
-    for (auto& channel : *state.filters.comb)
+    state.filters.comb = std::make_unique<FollowingPair<CombChannel>>();
+    for (auto& channel : state.filters.comb->channels)
         combResonatorPrepare (channel, sampleRate);
 }
 
@@ -124,8 +124,8 @@ void setUpWakeFilterState (GraphEngine::Runtime& state, const RuntimeModule& mod
 {
     if (module.bypassed)
         return;
-    state.filters.wake = std::make_unique<std::array<DropsVcfChannel, 2>>();
-    for (auto& channel : *state.filters.wake)
+    state.filters.wake = std::make_unique<FollowingPair<DropsVcfChannel>>();
+    for (auto& channel : state.filters.wake->channels)
         wakeFilterPrepare (channel, sampleRate);
 }
 

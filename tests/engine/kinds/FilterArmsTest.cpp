@@ -493,5 +493,38 @@ TEST (FilterArms, CassetteWithoutWobbleIsAPlainDelay)
     const auto arrival = std::find_if (out.begin(), out.end(), [] (float x) { return std::abs (x) > 0.1f; });
     EXPECT_EQ (arrival - out.begin(), 480) << "10 ms at 48 kHz";
 }
+
+TEST (FilterArms, RPatchedMidStreamCarriesOnFromTheLeftChannel)
+{
+    struct StereoCase
+    {
+        Kind kind;
+        int rightInput, rightOutput;
+    };
+    const StereoCase cases[] = {
+        { kind::combResonator, combResonatorModule::right, combResonatorModule::rightOut },
+        { kind::ironFilter, ironFilterModule::right, ironFilterModule::lowPassRight },
+        { kind::ladderFilter, ladderFilterModule::right, ladderFilterModule::rightOut },
+        { kind::wakeFilter, wakeFilterModule::right, wakeFilterModule::lowPassRight },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        ToneRig rig (c.kind, {}, 220.0f);
+        rig.start();
+        rig.run (2400);
+        const auto serial = rig.state (rig.module).creationSerial;
+        // The same signal into R: the right channel goes on exactly as the left one.
+        rig.patch.connect (rig.source, lfoModule::mix, rig.module, c.rightInput);
+        rig.apply();
+        for (int i = 0; i < 480; ++i)
+        {
+            rig.step();
+            ASSERT_EQ (rig.value (rig.module, c.rightOutput), rig.value (rig.module, 0)) << "sample " << i;
+        }
+        EXPECT_EQ (rig.state (rig.module).creationSerial, serial) << "in the state that ran before";
+        ASSERT_NE (rig.value (rig.module, 0), 0.0f);
+    }
+}
 } // namespace
 } // namespace nodewharf

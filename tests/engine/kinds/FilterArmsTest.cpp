@@ -526,5 +526,60 @@ TEST (FilterArms, RPatchedMidStreamCarriesOnFromTheLeftChannel)
         ASSERT_NE (rig.value (rig.module, 0), 0.0f);
     }
 }
+
+TEST (FilterArms, EqualisersFeedTheirSpectrumWithTheFramesTheFaceAsksFor)
+{
+    struct SpectrumCase
+    {
+        Kind kind;
+        /** A boost, so that the outputs differ from the inputs. */
+        int gain;
+        /** The rings that get samples: inputs L and R, outputs L and R. */
+        std::array<bool, 4> fed;
+    };
+    const SpectrumCase cases[] = {
+        { kind::graphicEq, graphicEqModule::gainParam (4), { true, true, true, true } },
+        { kind::parametricEq,
+          parametricEqModule::bandParam (1, parametricEqModule::bandGain),
+          { true, true, true, true } },
+        { kind::brevo, brevoModule::tilt, { true, true, false, false } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        ToneRig rig (c.kind, { { c.gain, 6.0f } }, 440.0f);
+        auto& exchange = rig.harness.withExchange();
+        rig.start();
+        rig.harness.render (rig.engine, 64);
+        const auto& rings = exchange.scopeInputs[rig.entry (rig.module).slot];
+        const float frame[] = { rig.value (rig.source), rig.value (rig.source), rig.value (rig.module, 0),
+                                rig.value (rig.module, 1) };
+        for (size_t r = 0; r < 4; ++r)
+        {
+            SCOPED_TRACE (r);
+            EXPECT_EQ (rings[r].publishedCount.load(), c.fed[r] ? 64 : 0);
+            if (c.fed[r])
+                EXPECT_EQ (rings[r].samples[63].load(), frame[r]);
+        }
+    }
+}
+
+TEST (FilterArms, TheLimitersFaceGetsItsPeakAndReductionHistories)
+{
+    ToneRig rig (kind::limiter, { { limiterModule::input, 12.0f }, { limiterModule::ceiling, -6.0f } },
+                 997.0f);
+    auto& exchange = rig.harness.withExchange();
+    rig.start();
+    // One second: 24 entries, one every 1/24 s, the last dozen steady.
+    for (int block = 0; block < 188; ++block)
+        rig.harness.render (rig.engine, 256);
+    const auto& slot = exchange.slots[rig.entry (rig.module).slot];
+    const auto newest = slot.historyA[47].load();
+    EXPECT_NEAR (newest, std::pow (10.0f, 12.0f / 20.0f), 0.05f) << "the input peak after the input gain";
+    EXPECT_NEAR (slot.historyB[47].load(), 1.0f - std::pow (10.0f, -18.0f / 20.0f), 0.02f)
+        << "18 dB of gain reduction";
+    EXPECT_NEAR (slot.reductionValue.load(), slot.historyB[47].load(), 0.02f) << "the meter holds it";
+    EXPECT_EQ (slot.historyA[0].load(), 0.0f) << "48 entries take two seconds";
+}
 } // namespace
 } // namespace nodewharf

@@ -118,7 +118,8 @@ forcedinline void renderQuadPeakFilter (ModuleContext& c) noexcept
     finishStereoFilter (c, quadPeakFilterTick (*state, inL, inR, settings));
 }
 
-/** Comb resonator (kind 14): a tuned comb per side; PITCH moves the spacing by semitones from note 60. */
+/** Comb resonator (kind 14): a tuned comb per side; PITCH moves the spacing by semitones from note 60. While
+    R is unpatched the left comb serves both sides. */
 forcedinline void renderCombResonator (ModuleContext& c) noexcept
 {
     using namespace combResonatorModule;
@@ -245,7 +246,7 @@ forcedinline void renderLadderFilter (ModuleContext& c) noexcept
 }
 
 /** Drops VCF (kind 85): four poles per side with low-pass, band-pass and high-pass outputs; PITCH moves the
-    cutoff by octaves from note 60. */
+    cutoff by octaves from note 60. While R is unpatched the left channel serves both sides. */
 forcedinline void renderWakeFilter (ModuleContext& c) noexcept
 {
     using namespace wakeFilterModule;

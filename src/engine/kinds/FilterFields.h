@@ -16,8 +16,6 @@ struct FilterRecordFields
 {
     /** Filter. */
     MultimodeFilterSettings filterSettings;
-    /** Parametric EQ: bit b when band b's gain CV input has a cable. */
-    int32_t gainCvBands = 0;
     /** Parametric EQ: bit n when CV input n (module input 2 + n) has a cable. */
     uint32_t parametricEqCvMask = 0;
     /** Drops VCF: its six values are in both channels; every morph update clears it. */

@@ -20,9 +20,6 @@ void applyParametricEqSettings (RuntimeModule& module, const KindSetup& setup)
 {
     using namespace parametricEqModule;
     module.patchedInputs = setup.patchedInputsFrom (firstBandCv);
-    for (int band = 0; band < bandCount; ++band)
-        if (setup.isPatched (bandCv (band, bandGain)))
-            module.filters.gainCvBands |= 1 << band;
     // The kernel runs a band whenever any of its three CV inputs has a cable.
     for (const auto port : module.patchedInputs)
         module.filters.parametricEqCvMask |= 1u << (port - firstBandCv);

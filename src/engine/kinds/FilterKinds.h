@@ -10,8 +10,8 @@ namespace nodewharf
 
 /** Compile step: the multimode filter's settings from its values and formants. */
 void applyMultimodeFilterSettings (RuntimeModule& module, const KindSetup& setup);
-/** Compile step: the parametric EQ's patched CV inputs, as a list and as the kernel's mask, and the bands
-    whose gain CV has a cable. Allocates. */
+/** Compile step: the parametric EQ's patched CV inputs, as a list and as the kernel's mask (a band runs
+    while any of its CV inputs has a cable). Allocates. */
 void applyParametricEqSettings (RuntimeModule& module, const KindSetup& setup);
 
 /** Compile step: a wavetable filter keeps its state while it keeps having, or lacking, a wavetable. */

@@ -8,6 +8,7 @@
 #include "dsp/Limiter.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
+#include "support/AllocationCounter.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -517,10 +518,15 @@ TEST (FilterArms, RPatchedMidStreamCarriesOnFromTheLeftChannel)
         // The same signal into R: the right channel goes on exactly as the left one.
         rig.patch.connect (rig.source, lfoModule::mix, rig.module, c.rightInput);
         rig.apply();
+        {
+            const test::AllocationCounter counter;
+            rig.step();
+            EXPECT_EQ (counter.count(), 0u) << "the copy into the right channel reuses its memory";
+        }
         for (int i = 0; i < 480; ++i)
         {
-            rig.step();
             ASSERT_EQ (rig.value (rig.module, c.rightOutput), rig.value (rig.module, 0)) << "sample " << i;
+            rig.step();
         }
         EXPECT_EQ (rig.state (rig.module).creationSerial, serial) << "in the state that ran before";
         ASSERT_NE (rig.value (rig.module, 0), 0.0f);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/Rounding.h"
+#include "dsp/KindConversions.h"
 #include "dsp/StereoDelayLine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -36,11 +36,7 @@ enum CassetteTapeValue
 
 using CassetteTapeValues = std::array<float, tapeValueCount>;
 
-/** The Tape parameter as a `CassetteTape`: nearest, ties to even, within the three tapes. */
-inline int cassetteTapeType (float value) noexcept
-{
-    return roundHalfEvenInRange (value, cassetteChrome, cassetteWorn);
-}
+// The Tape parameter as a `CassetteTape` is `cassetteTapeType` (KindConversions.h).
 
 /** Per-sample settings from the render arm: the tape (`CassetteTape`), wobble, drive, noise and mix 0..1,
     and the wobble rate 0.25..4. */

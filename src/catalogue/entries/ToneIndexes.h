@@ -432,11 +432,11 @@ enum Param
 };
 constexpr int paramCount = 4;
 
-/** The low and the high shelf gains. */
+/** The tilt in dB and the cutoff in Hz in effect, each with its CV. */
 enum Display
 {
-    lowGainShown = tiltCv,
-    highGainShown = cutoffCv
+    tiltShown = tiltCv,
+    cutoffShown = cutoffCv
 };
 constexpr int displayCount = 4;
 } // namespace brevoModule

@@ -5,6 +5,7 @@
 #include "catalogue/entries/KindIndexes.h"
 #include "document/PatchValidation.h"
 #include "dsp/KindConversions.h"
+#include "dsp/Limiter.h"
 #include "dsp/Rounding.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/LatencyPlan.h"
@@ -143,9 +144,13 @@ private:
 
     void planLatency()
     {
-        // The pitch shifter's and the limiter's latencies join the table once their kernels delay anything.
+        // The pitch shifter's latency joins the table once its kernel delays anything.
         graph->hostLatencies = buildLatencyTable (patch);
-        plan = planLatencyCompensation (patch, graph->hostLatencies, voiceCounts, context.outputBusMask);
+        auto latencies = graph->hostLatencies;
+        for (size_t p = 0; p < patch.modules.size() && p < latencies.size(); ++p)
+            if (patch.modules[p].kind == kind::limiter && ! patch.modules[p].bypassed)
+                latencies[p] = limiterLatency (sampleRate);
+        plan = planLatencyCompensation (patch, latencies, voiceCounts, context.outputBusMask);
         graph->compensation = plan.status;
     }
 

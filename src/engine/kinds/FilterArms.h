@@ -1,7 +1,13 @@
 #pragma once
 
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/ToneKernels.h"
+#include "engine/kinds/DelayArms.h"
+#include "engine/kinds/FilterKinds.h"
+#include "engine/kinds/SlotPublisher.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
 
@@ -41,5 +47,478 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     module.outputValue[leftOut] = finiteOrZero (outL);
     module.outputValue[rightOut] = finiteOrZero (outR);
     c.pushFilterScope (0.5f * (module.outputValue[leftOut] + module.outputValue[rightOut]));
+}
+
+/** Equalisers: the input and output frames into the spectrum display's rings, as many as the face asks
+    for (inputs L and R, then outputs L and R), from the voice the face shows. */
+inline void pushSpectrum (ModuleContext& c, float inL, float inR) noexcept
+{
+    const auto mask = c.module.scopeChannelMask;
+    if (mask == 0 || c.pass.exchange == nullptr || ! c.isRepresentativeVoice())
+        return;
+    auto& rings = c.pass.exchange->scopeInputs[c.module.slot];
+    const float frame[] = { inL, inR, c.module.outputValue[0], c.module.outputValue[1] };
+    for (size_t r = 0; r < 4; ++r)
+        if (((mask >> r) & 1u) != 0)
+            rings[r].pushFromSource (frame[r], &c.state);
+}
+
+/** While the display is requested: |output L| raises the module's first peak. */
+inline void trackLeftPeak (RuntimeModule& module) noexcept
+{
+    if (module.displayRequested)
+        module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[0]));
+}
+
+/** Outputs L and R (0 and 1) and the filter scope of their mean, with both peaks. */
+inline void finishStereoFilter (ModuleContext& c, StereoFrame frame) noexcept
+{
+    writeStereoFrame (c.module, frame);
+    c.trackPeaks (0.0f);
+    c.pushFilterScope (0.5f * (c.module.outputValue[0] + c.module.outputValue[1]));
+}
+
+/** The channel states of `pair` for this sample: the right one runs only while R is patched, starting as a
+    copy of the left one (a copy of the same size, so the comb's line is copied, not reallocated). */
+template <typename Channel>
+forcedinline bool followRight (FollowingPair<Channel>& pair, bool rightPatched) noexcept
+{
+    if (rightPatched && ! pair.stereo)
+        pair.channels[1] = pair.channels[0];
+    pair.stereo = rightPatched;
+    return rightPatched;
+}
+
+/** Quad peak filter (kind 13): four resonant peaks per side, spread apart around the frequency. */
+forcedinline void renderQuadPeakFilter (ModuleContext& c) noexcept
+{
+    using namespace quadPeakFilterModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* state = c.state.filters.quadPeak.get();
+    if (module.bypassed || state == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    const auto spreadCv = c.readInput (spreadLCv, 0.0f);
+    QuadPeakSettings settings;
+    settings.cutoff = (float) quadPeakFrequencyHz (module.memo[0], v[cutoff], c.readInput (freq, 0.0f));
+    settings.resonance = v[resonance];
+    settings.spreadL = std::clamp (v[spreadL] + spreadCv, 0.0f, 1.0f);
+    settings.spreadR = std::clamp (v[spreadR] + c.readInput (spreadRCv, spreadCv), 0.0f, 1.0f);
+    settings.mode = v[mode];
+    settings.drive = v[drive];
+    c.setDisplayValue (cutoffShown, settings.cutoff);
+    c.setDisplayValue (spreadLShown, settings.spreadL);
+    c.setDisplayValue (spreadRShown, settings.spreadR);
+    finishStereoFilter (c, quadPeakFilterTick (*state, inL, inR, settings));
+}
+
+/** Comb resonator (kind 14): a tuned comb per side; PITCH moves the spacing by semitones from note 60. While
+    R is unpatched the left comb serves both sides. */
+forcedinline void renderCombResonator (ModuleContext& c) noexcept
+{
+    using namespace combResonatorModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (left, 0.0f);
+    const bool rightPatched = c.isInputPatched (right);
+    const auto inR = c.readInput (right, inL);
+    auto* pair = c.state.filters.comb.get();
+    auto& out = module.outputValue;
+    if (module.bypassed || pair == nullptr)
+    {
+        out[leftOut] = out[wetLeft] = inL;
+        out[rightOut] = out[wetRight] = inR;
+        return;
+    }
+
+    CombSettings settings;
+    settings.spacing = (float) combResonatorHz (module.memo[0], v[frequency], c.readPitchInput (pitch));
+    settings.feedback = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 0.98f);
+    settings.damping = v[damping];
+    settings.polarity = v[polarity];
+    settings.mix = v[mix];
+    settings.drive = v[drive];
+    c.setDisplayValue (frequencyShown, settings.spacing);
+    c.setDisplayValue (feedbackShown, settings.feedback);
+    const bool pinged = c.readInput (ping, 0.0f) > 0.5f;
+    const bool stereo = followRight (*pair, rightPatched);
+    const auto l = combResonatorTick (pair->channels[0], inL, pinged, settings);
+    const auto r = stereo ? combResonatorTick (pair->channels[1], inR, pinged, settings) : l;
+    out[leftOut] = finiteOrZero (l.out);
+    out[wetLeft] = finiteOrZero (l.wet);
+    out[rightOut] = finiteOrZero (r.out);
+    out[wetRight] = finiteOrZero (r.wet);
+    if (module.displayRequested)
+    {
+        module.peakLeft = std::max (module.peakLeft, std::abs (out[leftOut]));
+        module.peakRight = std::max (module.peakRight, std::abs (out[rightOut]));
+    }
+    c.pushFilterScope (out[leftOut] + out[rightOut]);
+}
+
+/** Iron VCF (kind 25): a drifting, driven two-pole filter per side with low-pass and band-pass outputs; the
+    right side starts from the left one's state when R is first patched. */
+forcedinline void renderIronFilter (ModuleContext& c) noexcept
+{
+    using namespace ironFilterModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (left, 0.0f);
+    const bool rightPatched = c.isInputPatched (right);
+    const auto inR = c.readInput (right, inL);
+    auto* pair = c.state.filters.iron.get();
+    auto& out = module.outputValue;
+    if (module.bypassed || pair == nullptr)
+    {
+        out[lowPassLeft] = out[bandPassLeft] = inL;
+        out[lowPassRight] = out[bandPassRight] = inR;
+        return;
+    }
+
+    IronVcfSettings settings;
+    settings.cutoff =
+        (float) ironFilterCutoffHz (module.memo[0], v[cutoff], c.readInput (fm, 0.0f), pair->left.sampleRate);
+    settings.resonance = std::clamp (v[resonance] + c.readInput (res, 0.0f), 0.0f, 1.0f);
+    settings.drive = std::clamp (v[drive] + c.readInput (driveCv, 0.0f), 0.0f, 1.0f);
+    settings.instability = v[instability];
+    settings.asymmetry = v[bias];
+    settings.level = v[level];
+    c.setDisplayValue (cutoffShown, settings.cutoff);
+    c.setDisplayValue (resonanceShown, settings.resonance);
+    c.setDisplayValue (driveShown, settings.drive);
+    const auto frame =
+        ironFilterPairTick (*pair, inL, inR, rightPatched, c.readInput (ping, 0.0f) > 0.5f, settings);
+    out[lowPassLeft] = finiteOrZero (frame.lowPassLeft);
+    out[bandPassLeft] = finiteOrZero (frame.bandPassLeft);
+    out[lowPassRight] = finiteOrZero (frame.lowPassRight);
+    out[bandPassRight] = finiteOrZero (frame.bandPassRight);
+    c.pushFilterScope (0.5f * (out[lowPassLeft] + out[lowPassRight]));
+    if (! module.displayRequested)
+        return;
+    module.peakLeft = std::max (module.peakLeft, std::abs (out[lowPassLeft]));
+    module.peakRight = std::max (module.peakRight, std::abs (out[lowPassRight]));
+    // The face draws the mean input and output levels.
+    auto& render = c.state.render;
+    auto& sums = c.state.filters.levelSums;
+    sums.input += std::abs (inL);
+    sums.output += std::abs (out[lowPassLeft]);
+    if (++render.historySamples >= c.pass.historyPeriod)
+    {
+        const auto at = (size_t) render.historyPosition;
+        render.historyA[at] = sums.input / (float) render.historySamples;
+        render.historyB[at] = sums.output / (float) render.historySamples;
+        render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
+        render.historySamples = 0;
+        sums = {};
+    }
+}
+
+/** Ladder filter (kind 82): a four-pole transistor ladder, four times oversampled. */
+forcedinline void renderLadderFilter (ModuleContext& c) noexcept
+{
+    using namespace ladderFilterModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* ladder = c.state.filters.ladder.get();
+    if (module.bypassed || ladder == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    LadderFilterSettings settings;
+    settings.cutoff =
+        (float) ladderCutoffHz (module.memo[0], v[cutoff], c.readInput (freq, 0.0f), c.state.sampleRate);
+    settings.resonance = std::clamp (v[resonance] + c.readInput (res, 0.0f), 0.0f, 1.0f);
+    settings.drive = std::clamp (v[drive] + c.readInput (driveCv, 0.0f), 0.0f, 1.0f);
+    c.setDisplayValue (cutoffShown, settings.cutoff);
+    c.setDisplayValue (resonanceShown, settings.resonance);
+    c.setDisplayValue (driveShown, settings.drive);
+    finishStereoFilter (c, ladderFilterTick (*ladder, inL, inR, settings));
+}
+
+/** Drops VCF (kind 85): four poles per side with low-pass, band-pass and high-pass outputs; PITCH moves the
+    cutoff by octaves from note 60. While R is unpatched the left channel serves both sides. */
+forcedinline void renderWakeFilter (ModuleContext& c) noexcept
+{
+    using namespace wakeFilterModule;
+    auto& module = c.module;
+    const auto inL = c.readInput (left, 0.0f);
+    const bool rightPatched = c.isInputPatched (right);
+    const auto inR = c.readInput (right, inL);
+    auto* pair = c.state.filters.wake.get();
+    auto& out = module.outputValue;
+    if (module.bypassed || pair == nullptr)
+    {
+        out[lowPassLeft] = std::clamp (finiteOrZero (inL), -8.0f, 8.0f);
+        out[lowPassRight] = std::clamp (finiteOrZero (inR), -8.0f, 8.0f);
+        out[bandPassLeft] = out[highPassLeft] = out[bandPassRight] = out[highPassRight] = 0.0f;
+        return;
+    }
+
+    auto& first = pair->channels[0];
+    if (! module.filters.wakeSettingsApplied)
+    {
+        DropsVcfChannel::Parameters parameters;
+        std::copy_n (module.values.begin(), parameters.size(), parameters.begin());
+        for (auto& channel : pair->channels)
+            wakeFilterSetParameters (channel, parameters);
+        module.filters.wakeSettingsApplied = true;
+    }
+    DropsVcfModulation modulation;
+    modulation.pitch = c.isInputPatched (pitch) ? (c.readPitchInput (pitch) - 60.0f) / 12.0f : 0.0f;
+    modulation.fm = c.readInput (fm, 0.0f);
+    modulation.res = c.readInput (res, 0.0f);
+    modulation.level = c.readInput (levelCv, 1.0f);
+    const bool stereo = followRight (*pair, rightPatched);
+    const auto l = wakeFilterTick (first, inL, modulation);
+    const auto r = stereo ? wakeFilterTick (pair->channels[1], inR, modulation) : l;
+    out[lowPassLeft] = finiteOrZero (l.lowPass);
+    out[bandPassLeft] = finiteOrZero (l.bandPass);
+    out[highPassLeft] = finiteOrZero (l.highPass);
+    out[lowPassRight] = finiteOrZero (r.lowPass);
+    out[bandPassRight] = finiteOrZero (r.bandPass);
+    out[highPassRight] = finiteOrZero (r.highPass);
+    c.setDisplayValue (pitchShown, first.effectiveCutoff);
+    c.setDisplayValue (fmShown, first.effectiveCutoff);
+    c.setDisplayValue (resonanceShown, first.effectiveResonance);
+    c.setDisplayValue (levelShown, first.lowPassGain);
+    if (module.displayRequested)
+    {
+        module.peakLeft = std::max (module.peakLeft, std::abs (out[lowPassLeft]));
+        module.peakRight = std::max (module.peakRight, std::abs (out[lowPassRight]));
+    }
+    c.pushFilterScope (0.5f * (out[lowPassLeft] + out[lowPassRight]));
+}
+
+/** Wavetable filter (kind 86): the response of the module's wavetable frame at the position, moved along the
+    frequency axis; a morph moves position and frequency sample by sample. */
+forcedinline void renderWavetableFilter (ModuleContext& c) noexcept
+{
+    using namespace wavetableFilterModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* filter = c.state.filters.wavetableFilter.get();
+    if (module.bypassed || filter == nullptr || module.wavetable == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    if (module.morphCount != 0)
+        WavetableFilter::setPosition (*filter, v[position], v[frequency], true);
+    const auto shape = WavetableFilter::updateShape (*filter);
+    const auto at = (float) std::clamp (shape.position + (double) c.readInput (positionCv, 0.0f), 0.0, 1.0);
+    auto& cached = module.filters.wavetableFilterPosition;
+    if (at != cached)
+    {
+        cached = at;
+        WavetableFilter::loadFrame (*filter, *module.wavetable,
+                                    wavetableFramePosition (*module.wavetable, at));
+    }
+    const auto shift = c.readInput (frequencyCv, 0.0f);
+    const auto shifted = shift != 0.0f
+                             ? shape.frequency * std::exp2 (std::clamp ((double) shift, -10.0, 10.0))
+                             : shape.frequency;
+    const auto cutoff = (float) std::min (0.45 * filter->sampleRate, std::clamp (shifted, 40.0, 16000.0));
+    const auto wet = std::clamp (v[mix] + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
+    c.setDisplayValue (positionShown, at);
+    c.setDisplayValue (frequencyShown, cutoff);
+    c.setDisplayValue (mixShown, wet);
+    finishStereoFilter (c, wavetableFilterTick (*filter, inL, inR, cutoff, wet));
+}
+
+/** All-pass filter (kind 91): a delay-based all-pass stage per side, flat in magnitude. */
+forcedinline void renderAllPassFilter (ModuleContext& c) noexcept
+{
+    using namespace allPassFilterModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* state = c.state.filters.allPass.get();
+    if (module.bypassed || state == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    const auto delay =
+        allPassDelaySamples (module.memo[0], v[time], c.readInput (timeCv, 0.0f), state->head.sampleRate);
+    const auto k = std::clamp (v[coefficient] + c.readInput (coefficientCv, 0.0f), -0.9f, 0.9f);
+    writeStereoFrame (module, allPassFilterTick (*state, inL, inR, delay, k));
+    c.setDisplayValue (timeShown, DelayEffectState::delaySeconds (state->head));
+    c.setDisplayValue (coefficientShown, DelayEffectState::feedbackValue (state->head));
+    trackLeftPeak (module);
+}
+
+/** 10-band graphic EQ (kind 92): the band gains and Qs come with the block pushes. */
+forcedinline void renderGraphicEq (ModuleContext& c) noexcept
+{
+    using namespace graphicEqModule;
+    auto& module = c.module;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* eq = c.state.filters.graphicEq.get();
+    writeStereoFrame (module, module.bypassed || eq == nullptr ? StereoFrame { inL, inR }
+                                                               : graphicEqTick (*eq, inL, inR));
+    pushSpectrum (c, inL, inR);
+    trackLeftPeak (module);
+}
+
+/** Limiter (kind 96): the look-ahead limiter, its output late by its latency, which the latency plan
+    realigns; the face shows the input peaks and the gain reduction. */
+forcedinline void renderLimiter (ModuleContext& c) noexcept
+{
+    using namespace limiterModule;
+    auto& module = c.module;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* limiter = c.state.filters.limiter.get();
+    if (module.bypassed || limiter == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    writeStereoFrame (module, limiterTick (*limiter, inL, inR));
+    if (! module.displayRequested)
+        return;
+    trackLeftPeak (module);
+    auto& shown = c.state.filters.limiterDisplay;
+    shown.inputPeak = std::max (shown.inputPeak, limiterInputPeak (*limiter));
+    shown.reduction = std::max (shown.reduction, limiterGainReduction (*limiter));
+    if (++shown.analysisSamples < std::max (1, (int) std::lround (limiter->sampleRate / 24.0)))
+        return;
+    auto& render = c.state.render;
+    const auto at = (size_t) render.historyPosition;
+    render.historyA[at] = shown.inputPeak;
+    render.historyB[at] = shown.reduction;
+    render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
+    auto& recent = shown.recentReductions;
+    recent[(size_t) shown.recentPosition] = shown.reduction;
+    shown.recentPosition = (shown.recentPosition + 1) % (int32_t) recent.size();
+    render.reductionWord = *std::max_element (recent.begin(), recent.end());
+    shown.inputPeak = shown.reduction = 0.0f;
+    shown.analysisSamples = 0;
+}
+
+/** Audio thread, block start: the limiter takes its settings; a face that was hidden starts its histories
+    and reduction meter again. */
+inline void prepareLimiterBlock (RuntimeModule& module, BlockRenderPass& pass) noexcept
+{
+    pushLimiterSettings (module);
+    if (module.voiceIndex != 0 || ! module.displayWasRequested || module.displayRequested)
+        return;
+    restartHiddenLevelHistories (module, pass);
+    for (int v = 0; v < module.voiceCount; ++v)
+        if (auto* voice = pass.graph->entries[(size_t) (module.firstRecordIndex + v)].processingState.get())
+        {
+            voice->filters.limiterDisplay = {};
+            voice->render.reductionWord = 0.0f;
+        }
+}
+
+/** Bass Mono (kind 98, "imager"): the side signal loses what lies below the cutoff; mono passes untouched. */
+forcedinline void renderBassMono (ModuleContext& c) noexcept
+{
+    using namespace imagerModule;
+    auto& module = c.module;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* state = c.state.filters.bassMono.get();
+    writeStereoFrame (module, module.bypassed || state == nullptr ? StereoFrame { inL, inR }
+                                                                  : bassMonoTick (*state, inL, inR));
+}
+
+/** 4-band parametric EQ (kind 99): block-pushed bands, each value moved by its CV input while patched. */
+forcedinline void renderParametricEq (ModuleContext& c) noexcept
+{
+    using namespace parametricEqModule;
+    auto& module = c.module;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* eq = c.state.filters.parametricEq.get();
+    if (module.bypassed || eq == nullptr)
+        writeStereoFrame (module, { inL, inR });
+    else
+    {
+        ParametricEqCvs cvs {};
+        for (const auto port : module.patchedInputs)
+            cvs[(size_t) (port - firstBandCv)] = c.readInput (port, 0.0f);
+        writeStereoFrame (module, parametricEqTick (*eq, inL, inR, cvs, module.filters.parametricEqCvMask));
+        if (c.publishes)
+            for (int n = 0; n < parametricEqCvCount; ++n)
+                c.setDisplayValue (firstBandCv + n, parametricEqBandValue (*eq, n));
+    }
+    pushSpectrum (c, inL, inR);
+    trackLeftPeak (module);
+}
+
+/** Brevo (kind 100): a tilt around the cutoff by two shelves; TILT and CUTOFF move it while patched. */
+forcedinline void renderBrevo (ModuleContext& c) noexcept
+{
+    using namespace brevoModule;
+    auto& module = c.module;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* brevo = c.state.filters.brevo.get();
+    if (module.bypassed || brevo == nullptr)
+        writeStereoFrame (module, { inL, inR });
+    else
+    {
+        writeStereoFrame (module, brevoTick (*brevo, inL, inR, c.readInput (brevoModule::tiltCv, 0.0f),
+                                             c.readInput (brevoModule::cutoffCv, 0.0f)));
+        c.setDisplayValue (tiltShown, brevoDisplayTilt (*brevo));
+        c.setDisplayValue (cutoffShown, brevoDisplayCutoff (*brevo));
+    }
+    pushSpectrum (c, inL, inR);
+    trackLeftPeak (module);
+}
+
+/** Cassette (kind 105): a wobbling tape delay with saturation, hiss and the tape's tone. */
+forcedinline void renderCassette (ModuleContext& c) noexcept
+{
+    using namespace cassetteModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto inL = c.readInput (left, 0.0f);
+    const auto inR = c.readInput (right, inL);
+    auto* cassette = c.state.filters.cassette.get();
+    if (module.bypassed || cassette == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    CassetteSettings settings;
+    settings.tape = cassetteTapeType (v[tape]);
+    settings.wobble = std::clamp (v[wobble] + c.readInput (wobbleCv, 0.0f), 0.0f, 1.0f);
+    settings.drive = std::clamp (v[drive] + c.readInput (driveCv, 0.0f), 0.0f, 1.0f);
+    settings.noise = std::clamp (v[noise] + c.readInput (noiseCv, 0.0f), 0.0f, 1.0f);
+    settings.mix = std::clamp (v[mix] + c.readInput (mixCv, 0.0f), 0.0f, 1.0f);
+    const auto rate = c.readInput (rateCv, 0.0f);
+    settings.wobbleRate =
+        rate != 0.0f ? (float) cassetteRatio (module.memo[0], v[wobbleRate], rate) : v[wobbleRate];
+    writeStereoFrame (module, cassetteTick (*cassette, inL, inR, settings));
+    c.setDisplayValue (wobbleShown, settings.wobble);
+    c.setDisplayValue (mixShown, settings.mix);
+    c.setDisplayValue (noiseShown, settings.noise);
+    c.setDisplayValue (driveShown, settings.drive);
+    c.setDisplayValue (rateShown, settings.wobbleRate);
+    if (! module.displayRequested)
+        return;
+    c.state.render.displayPosition = cassetteReelPosition (*cassette);
+    trackLeftPeak (module);
 }
 } // namespace nodewharf

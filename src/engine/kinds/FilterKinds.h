@@ -10,9 +10,45 @@ namespace nodewharf
 
 /** Compile step: the multimode filter's settings from its values and formants. */
 void applyMultimodeFilterSettings (RuntimeModule& module, const KindSetup& setup);
-/** Compile step: the parametric EQ's patched CV inputs and the bands whose gain CV has a cable. Allocates. */
+/** Compile step: the parametric EQ's patched CV inputs, as a list and as the kernel's mask (a band runs
+    while any of its CV inputs has a cable). Allocates. */
 void applyParametricEqSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Compile step: a wavetable filter keeps its state while it keeps having, or lacking, a wavetable. */
+bool wavetableFilterKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 
 /** Compile step, a new processing state: the multimode filter's two channels at `sampleRate`. Allocates. */
 void setUpMultimodeFilterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state, while the module is not bypassed: the kernel state of a tone kind
+    at `sampleRate`, seeded where the kernel draws random values. Allocates. */
+void setUpBassMonoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpGraphicEqState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpParametricEqState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpBrevoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpLimiterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpAllPassState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpQuadPeakState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpCombResonatorState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpLadderState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpIronFilterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpWakeFilterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Only with a wavetable, which the record holds while the kernel reads it. */
+void setUpWavetableFilterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+void setUpCassetteState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Block pushes: the module's values into its kernel state, when it has one (the first push sets, later
+    ones ramp, as each kernel says). */
+void pushGraphicEqSettings (RuntimeModule& module) noexcept;
+void pushParametricEqSettings (RuntimeModule& module) noexcept;
+void pushBrevoSettings (RuntimeModule& module) noexcept;
+void pushBassMonoSettings (RuntimeModule& module) noexcept;
+/** The wavetable filter's position and frequency glide towards its values. */
+void pushWavetableFilterPosition (RuntimeModule& module) noexcept;
+void pushLimiterSettings (RuntimeModule& module) noexcept;
+
+/** Rate set-up: a morph update (or a new record) lets the Drops VCF take its values again. */
+void updateWakeFilterForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Audio thread, a new note or a silenced voice: the all-pass filter's history is forgotten. */
+void resetAllPassFilter (GraphEngine::Runtime& state) noexcept;
 } // namespace nodewharf

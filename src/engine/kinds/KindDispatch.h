@@ -30,7 +30,12 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::multiOut:            prepareMultiOutBlock (module, pass); break;
         case kind::pitchRelay:          restartHiddenLevelHistories (module, pass); break;
         case kind::complexOscillator:   prepareOscillatorOutputs (module); break;
-        case kind::limiter:             restartHiddenLevelHistories (module, pass); break;
+        case kind::wavetableFilter:     pushWavetableFilterPosition (module); break;
+        case kind::graphicEq:           pushGraphicEqSettings (module); break;
+        case kind::limiter:             prepareLimiterBlock (module, pass); break;
+        case kind::imager:              pushBassMonoSettings (module); break;
+        case kind::parametricEq:        pushParametricEqSettings (module); break;
+        case kind::brevo:               pushBrevoSettings (module); break;
         default:                        break;
     }
     // clang-format on
@@ -57,8 +62,8 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::stepSequencer:       renderSilence (context); break;
         case kind::euclidean:           renderSilence (context); break;
         case kind::samplePlayer:        renderSilence (context); break;
-        case kind::quadPeakFilter:      renderSilence (context); break;
-        case kind::combResonator:       renderSilence (context); break;
+        case kind::quadPeakFilter:      renderQuadPeakFilter (context); break;
+        case kind::combResonator:       renderCombResonator (context); break;
         case kind::tapEcho:             renderSilence (context); break;
         case kind::waveshaper:          renderSilence (context); break;
         case kind::phaser:              renderSilence (context); break;
@@ -69,7 +74,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::ringModulator:       renderSilence (context); break;
         case kind::envelopeFollower:    renderSilence (context); break;
         case kind::slopePair:           renderSilence (context); break;
-        case kind::ironFilter:          renderSilence (context); break;
+        case kind::ironFilter:          renderIronFilter (context); break;
         case kind::quadMixer:           renderMixer (context); break;
         case kind::cvMixer:             renderCvMixer (context); break;
         case kind::xyMixer:             renderXyMixer (context); break;
@@ -126,30 +131,30 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::midiOut:             renderSilence (context); break;
         case kind::frequencyShifter:    renderSilence (context); break;
         case kind::pitchShifter:        renderSilence (context); break;
-        case kind::ladderFilter:        renderSilence (context); break;
+        case kind::ladderFilter:        renderLadderFilter (context); break;
         case kind::pitchRelay:          renderSilence (context); break;
         case kind::complexOscillator:   renderComplexOscillator (context); break;
-        case kind::wakeFilter:          renderSilence (context); break;
-        case kind::wavetableFilter:     renderSilence (context); break;
+        case kind::wakeFilter:          renderWakeFilter (context); break;
+        case kind::wavetableFilter:     renderWavetableFilter (context); break;
         case kind::passiveMixer:        renderPassiveMixer (context); break;
         case kind::mpeControls:         renderMpeControls (context); break;
         case kind::externalModule:      renderSilence (context); break;
         case kind::digitalDelay:        renderDigitalDelay (context); break;
-        case kind::allPassFilter:       renderSilence (context); break;
-        case kind::graphicEq:           renderSilence (context); break;
+        case kind::allPassFilter:       renderAllPassFilter (context); break;
+        case kind::graphicEq:           renderGraphicEq (context); break;
         case kind::tilt:                renderSilence (context); break;
         case kind::motion:              renderSilence (context); break;
         case kind::bouncePad:           renderSilence (context); break;
-        case kind::limiter:             renderSilence (context); break;
+        case kind::limiter:             renderLimiter (context); break;
         case kind::granularFx:          renderSilence (context); break;
-        case kind::imager:              renderSilence (context); break;
-        case kind::parametricEq:        renderSilence (context); break;
-        case kind::brevo:               renderSilence (context); break;
+        case kind::imager:              renderBassMono (context); break;
+        case kind::parametricEq:        renderParametricEq (context); break;
+        case kind::brevo:               renderBrevo (context); break;
         case kind::patternBuilder:      renderSilence (context); break;
         case kind::snapshotSwitch:      renderSilence (context); break;
         case kind::cvShaper:            renderSilence (context); break;
         case kind::hallReverb:          renderSilence (context); break;
-        case kind::cassette:            renderSilence (context); break;
+        case kind::cassette:            renderCassette (context); break;
         default:                        renderSilence (context); break;
     }
     // clang-format on

@@ -1,6 +1,7 @@
 #include "engine/kinds/ControllerKinds.h"
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/DistortionKinds.h"
+#include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/HostIoKinds.h"
 #include "engine/kinds/ModulationEffectKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
@@ -31,6 +32,7 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
         case kind::sidechainInput:      updateHostIoForSampleRate (*this, fs, bpm); break;
         case kind::multiOut:            updateHostIoForSampleRate (*this, fs, bpm); break;
         case kind::complexOscillator:   updateComplexOscillatorForSampleRate (*this, fs, bpm); break;
+        case kind::wakeFilter:          updateWakeFilterForSampleRate (*this, fs, bpm); break;
         case kind::tilt:                updateMotionForSampleRate (*this, fs, bpm); break;
         case kind::motion:              updateMotionForSampleRate (*this, fs, bpm); break;
         case kind::bouncePad:           updateBouncePadForSampleRate (*this, fs, bpm); break;

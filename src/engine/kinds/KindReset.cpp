@@ -1,4 +1,5 @@
 #include "engine/kinds/DelayKinds.h"
+#include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
@@ -12,6 +13,7 @@ void GraphEngine::Runtime::resetDspState() noexcept
     {
         case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;
+        case kind::allPassFilter:       resetAllPassFilter (*this); break;
         default:                        break;
     }
     // clang-format on

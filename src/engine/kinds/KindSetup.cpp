@@ -87,6 +87,9 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::mixer:               setUpMixerState (state, module, sampleRate); break;
         case kind::echo:                setUpTapeEchoState (state, module, sampleRate); break;
         case kind::output:              setUpOutputState (state, module, sampleRate); break;
+        case kind::quadPeakFilter:      setUpQuadPeakState (state, module, sampleRate); break;
+        case kind::combResonator:       setUpCombResonatorState (state, module, sampleRate); break;
+        case kind::ironFilter:          setUpIronFilterState (state, module, sampleRate); break;
         case kind::quadMixer:           setUpMixerState (state, module, sampleRate); break;
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
@@ -96,9 +99,19 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::host:                setUpHostState (state, module, sampleRate); break;
         case kind::granularOscillator:  setUpGranularOscillatorState (state, module, sampleRate); break;
         case kind::feedbackDelay:       setUpFeedbackDelayState (state, module, sampleRate); break;
+        case kind::ladderFilter:        setUpLadderState (state, module, sampleRate); break;
         case kind::complexOscillator:   setUpComplexOscillatorState (state, module, sampleRate); break;
+        case kind::wakeFilter:          setUpWakeFilterState (state, module, sampleRate); break;
+        case kind::wavetableFilter:     setUpWavetableFilterState (state, module, sampleRate); break;
         case kind::digitalDelay:        setUpDigitalDelayState (state, module, sampleRate); break;
+        case kind::allPassFilter:       setUpAllPassState (state, module, sampleRate); break;
+        case kind::graphicEq:           setUpGraphicEqState (state, module, sampleRate); break;
+        case kind::limiter:             setUpLimiterState (state, module, sampleRate); break;
         case kind::granularFx:          setUpGranularFxState (state, module, sampleRate); break;
+        case kind::imager:              setUpBassMonoState (state, module, sampleRate); break;
+        case kind::parametricEq:        setUpParametricEqState (state, module, sampleRate); break;
+        case kind::brevo:               setUpBrevoState (state, module, sampleRate); break;
+        case kind::cassette:            setUpCassetteState (state, module, sampleRate); break;
         default:                        break;
     }
     // clang-format on
@@ -131,6 +144,7 @@ bool keepsProcessingState (const RuntimeModule& module, const RuntimeModule& old
         case kind::visualizer:          return visualizerKeepsState (module, old);
         case kind::feedbackDelay:       return feedbackDelayKeepsState (module, old);
         case kind::pitchShifter:        return pitchShifterKeepsState (module, old);
+        case kind::wavetableFilter:     return wavetableFilterKeepsState (module, old);
         case kind::snapshotSwitch:      return snapshotSwitchKeepsState (module, old);
         default:                        return true;
     }

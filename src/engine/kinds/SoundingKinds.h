@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 30> soundingKinds { {
+constexpr std::array<SoundingKind, 43> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -33,6 +33,9 @@ constexpr std::array<SoundingKind, 30> soundingKinds { {
     { kind::mixer,               "Mixer",               true },
     { kind::echo,                "TapeEcho",            true },
     { kind::output,              "AudioOutput",         false },
+    { kind::quadPeakFilter,      "QuadPeakFilter",      true },
+    { kind::combResonator,       "CombResonator",       true },
+    { kind::ironFilter,          "IronFilter",          true },
     { kind::quadMixer,           "QuadMixer",           true },
     { kind::cvMixer,             "CvMixer",             true },
     { kind::xyMixer,             "XyMixer",             true },
@@ -49,10 +52,20 @@ constexpr std::array<SoundingKind, 30> soundingKinds { {
     { kind::feedbackDelay,       "FeedbackDelay",       true },
     { kind::signalMath,          "SignalMath",          true },
     { kind::rectifier,           "Rectifier",           true },
+    { kind::ladderFilter,        "LadderFilter",        true },
     { kind::complexOscillator,   "ComplexOscillator",   false },
+    { kind::wakeFilter,          "WakeFilter",          true },
+    { kind::wavetableFilter,     "WavetableFilter",     true },
     { kind::passiveMixer,        "PassiveMixer",        true },
     { kind::mpeControls,         "MpeControls",         false },
     { kind::digitalDelay,        "DigitalDelay",        true },
+    { kind::allPassFilter,       "AllPassFilter",       true },
+    { kind::graphicEq,           "GraphicEq",           true },
+    { kind::limiter,             "Limiter",             true },
+    { kind::imager,              "BassMono",            true },
+    { kind::parametricEq,        "ParametricEq",        true },
+    { kind::brevo,               "Brevo",               true },
+    { kind::cassette,            "Cassette",            true },
     // clang-format on
 } };
 

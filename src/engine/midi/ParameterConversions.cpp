@@ -134,6 +134,21 @@ double ironFilterCutoffHz (MemoSlot& slot, float knob, float cv, double fs) noex
         [&] { return std::clamp (knob * octaves (4.0 * cv, -8, 8), 20.0, std::min (0.4 * fs, 18000.0)); });
 }
 
+double quadPeakFrequencyHz (MemoSlot& slot, float knob, float cv) noexcept
+{
+    return memoised (slot, cv, [&] { return std::clamp (knob * octaves (4.0 * cv, -8, 8), 20.0, 18000.0); });
+}
+
+double ladderCutoffHz (MemoSlot& slot, float knob, float cv, double fs) noexcept
+{
+    return memoised (slot, cv,
+                     [&]
+                     {
+                         const auto top = std::max (20.0, std::min (0.45 * fs, 20000.0));
+                         return std::clamp (knob * octaves (4.0 * cv, -8, 8), 20.0, top);
+                     });
+}
+
 double simpleOscillatorIncrement (MemoSlot& slot, float pitch, double fs, double& shape) noexcept
 {
     return memoised (slot, pitch,

@@ -59,6 +59,8 @@ double advancedLfoRateHz (MemoSlot& slot, float knob, float cv, double fs, doubl
 /** Decimator (20, at most fs) and ring modulator (22, at most 0.45 fs): frequency in Hz, at least 0.001. */
 double modulatorFrequencyHz (MemoSlot& slot, Kind k, float knob, float cv, double fs,
                              const SyncSource& sync) noexcept;
+/** Quad peak filter (13): frequency in Hz, 20 .. 18000, four octaves per unit of CV. */
+double quadPeakFrequencyHz (MemoSlot& slot, float knob, float cv) noexcept;
 /** Diffuser (21): rate in Hz, 0.2 .. 20. */
 double diffuserRateHz (MemoSlot& slot, float knob, float cv) noexcept;
 /** Slope pair (24): rate in Hz, 0.001 .. 400. */
@@ -75,6 +77,8 @@ double diodeGain (MemoSlot& slot, float db) noexcept;
 double bbdEchoTimeMs (MemoSlot& slot, float knob, float cv, const SyncSource& sync) noexcept;
 /** Chorus (67): rate, 0.1 .. 4. */
 double chorusRate (MemoSlot& slot, float knob, float cv) noexcept;
+/** Ladder filter (82): cutoff in Hz, 20 .. max(20, min(0.45 fs, 20000)), four octaves per unit of CV. */
+double ladderCutoffHz (MemoSlot& slot, float knob, float cv, double fs) noexcept;
 /** Pitch relay (83): the transposition ratio; synced, the clock ratio of the knob and cv. */
 double pitchRelayRatio (MemoSlot& slot, float knob, float cv, bool synced) noexcept;
 /** Complex oscillator (84): the increment from a pitch, unclamped; `clamped` receives it limited to

@@ -1,3 +1,4 @@
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/processor/ProcessorFixture.h"
@@ -5,6 +6,7 @@
 #include "engine/support/TestPatches.h"
 
 #include "document/DefaultPatches.h"
+#include "dsp/Limiter.h"
 #include "plugin/Edition.h"
 
 #include <cmath>
@@ -143,6 +145,45 @@ TEST_F (ProcessorSoundTest, TheEffectsDefaultPatchPassesItsInput)
         error = std::max (error, std::abs (out[i] - input ((int) i)));
     EXPECT_LT (error, 1e-6f);
     EXPECT_NEAR (peakOf (out), 0.5f, 1e-3f);
+}
+
+// An oscillator into the left output through a limiter and straight into the right one: the limiter's
+// look-ahead becomes the reported latency, and the straight path waits for it.
+TEST_F (ProcessorSoundTest, ALimiterAddsItsLatencyAndTheOtherPathWaitsForIt)
+{
+    TestPatch patch;
+    const auto osc = patch.add (kind::oscillator);
+    patch.module (osc).values[oscillatorModule::wave] = 0.0f;
+    const auto limiter = patch.add (kind::limiter);
+    const auto output = patch.add (kind::output);
+    patch.module (output).values[outputModule::level] = 0.0f;
+    patch.connect (osc, oscillatorModule::out, limiter, limiterModule::left);
+    patch.connect (limiter, limiterModule::leftOut, output, outputModule::left);
+    patch.connect (osc, oscillatorModule::out, output, outputModule::right);
+
+    NodewharfAudioProcessor processor;
+    usePatch (processor, patch.patch);
+    processor.prepareToPlay (rate, blockSize);
+    EXPECT_EQ (processor.getLatencySamples(), limiterLatency (rate));
+
+    float difference = 0.0f, loudest = 0.0f;
+    for (int block = 0; block < 16; ++block)
+    {
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+            blockSize);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            difference = std::max (difference, std::abs (buffer.getSample (0, i) - buffer.getSample (1, i)));
+            loudest = std::max (loudest, std::abs (buffer.getSample (0, i)));
+        }
+    }
+    processor.releaseResources();
+    EXPECT_GT (loudest, 0.3f);
+    EXPECT_LT (difference, 1e-4f) << "both sides arrive together";
 }
 
 TEST_F (ProcessorSoundTest, ARestoredStatePlaysTheSameAudio)

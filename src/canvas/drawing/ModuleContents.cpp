@@ -172,10 +172,13 @@ void paintModuleContents (juce::Graphics& g, const ModuleRecord& module, const M
     juce::Graphics::ScopedSaveState saved (g);
     const float scale = moduleScaleForKind (module.kind);
     g.addTransform (juce::AffineTransform::scale (scale).translated (origin));
+    if (state.clipAreas != nullptr && ! g.reduceClipRegion (*state.clipAreas))
+        return;
     if (state.limit && ! g.reduceClipRegion (state.limit->getSmallestIntegerContainer()))
         return;
 
-    paintModuleFrame (g, module, state);
+    if (! state.frameAlreadyDrawn)
+        paintModuleFrame (g, module, state);
     paintModuleHeader (g, module, state);
     if (! module.minimized)
     {

@@ -178,8 +178,9 @@ public:
     const ModuleDrawingPass& getModuleDrawingPass() const noexcept { return modulePass; }
     void resetModuleDrawingCounters() { modulePass.resetCounters(); }
     const DisplayUpdate& getDisplayUpdate() const noexcept { return displayUpdate; }
-    /** The timer's live-display step: takes in the exchange and asks to repaint the face parts that moved. */
-    void updateLiveDisplays();
+    /** The timer's live-display step: takes in the exchange and asks to repaint the face parts that moved;
+        returns those screen areas. */
+    juce::RectangleList<int> updateLiveDisplays();
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

@@ -30,12 +30,13 @@ void PatchCanvas::paintModule (juce::Graphics& g, const ModuleRecord& module)
     modulePass.paintModule (g, module, moduleDrawingInputs());
 }
 
-void PatchCanvas::updateLiveDisplays()
+juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
 {
+    juce::RectangleList<int> asked;
     const auto& modules = state.patch.modules;
     const auto tick = displayUpdate.tick (exchange, modules);
     if (! tick.ran || tick.idle)
-        return;
+        return asked;
     const auto view = getView();
     for (const auto& module : modules)
     {
@@ -61,8 +62,12 @@ void PatchCanvas::updateLiveDisplays()
             modulePass.markLiveChange (module.id, area);
             const auto screen = area.expanded (1.0f).transformedBy (toScreen).getSmallestIntegerContainer();
             if (screen.intersects (getLocalBounds()))
+            {
+                asked.add (screen);
                 repaint (screen);
+            }
         }
     }
+    return asked;
 }
 } // namespace nodewharf

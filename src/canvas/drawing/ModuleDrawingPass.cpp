@@ -26,7 +26,12 @@ using Rect = juce::Rectangle<float>;
 constexpr float maximumRenderScale = 4.0f;
 constexpr int imageMargin = 5;
 constexpr int neededRegionMargin = 4;
-constexpr int pendingRegionMargin = 3;
+/** Pixels around a changed live part that are redrawn with it: three cover a stroke's antialiased edge at full
+    size; below one pixel per unit one does, and a wider ring would drag neighbouring controls into the redraw. */
+int pendingRegionMargin (float renderScale)
+{
+    return renderScale < 1.0f ? 1 : 3;
+}
 constexpr float liveAreaMargin = 3.0f;
 constexpr int64_t smallInstrumentImageBytes = 0x20000;
 constexpr int patternSteps = 16;
@@ -361,7 +366,7 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         if (key.cachedLiveMode && ! entry.pendingLiveRegion.isEmpty())
         {
             const auto area = imageRegionOfModuleArea (module, placement, r, entry.pendingLiveRegion)
-                                  .expanded (pendingRegionMargin)
+                                  .expanded (pendingRegionMargin (r))
                                   .getIntersection (whole);
             entry.pendingLiveRegion = {};
             if (! area.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "canvas/display/FaceRepaintRegions.h"
 #include "canvas/drawing/ModuleContents.h"
+#include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
 #include "catalogue/KindTraits.h"
 #include "document/GraphComparison.h"
@@ -35,6 +36,10 @@ int pendingRegionMargin (float renderScale)
 constexpr float liveAreaMargin = 3.0f;
 constexpr int64_t smallInstrumentImageBytes = 0x20000;
 constexpr int patternSteps = 16;
+/** The face body clips what it draws to its display less 2 units; its rounded fill covers that inset fully. */
+constexpr float displayInset = 2.0f;
+/** A changed region reaching this far outside the display still concerns only the display. */
+constexpr float displayRegionSlack = 1.5f;
 constexpr int stepSequencerCells = 32;
 constexpr int digitalDelayPitchInput = 2, allPassSecondInput = 3;
 
@@ -158,6 +163,44 @@ juce::Rectangle<int> imageRegionOfModuleArea (const ModuleRecord& module, const 
     const Rect canvasArea =
         moduleArea.transformedBy (juce::AffineTransform::scale (s)).translated (module.x, module.y);
     return placement.toImage (canvasArea, r).getSmallestIntegerContainer();
+}
+
+/** Nothing but the face body paints inside the module's display: no control reaches into it and the kind adds
+    no element of its own there. */
+bool isDisplayClear (const ModuleRecord& module)
+{
+    // The mixers' Mono and Stereo buttons, the Sample Player's load button and the surface faces' live overlay
+    // sit inside the display.
+    if (isKindOneOf (module.kind, { kind::mixer, kind::quadMixer, kind::stereoMixer, kind::stereoQuadMixer,
+                                    kind::samplePlayer, kind::tilt, kind::motion, kind::bouncePad }))
+        return false;
+    const auto inside = surfaceOf (module).reduced (displayInset);
+    if (inside.isEmpty())
+        return false;
+    const auto* d = getModuleDescriptor (module);
+    const int steps = (int) std::lround (module.values[1]);
+    for (int slot = 0; d != nullptr && slot < (int) d->parameters.size(); ++slot)
+    {
+        const int p = shownParameterForSlot (module, slot);
+        if (p >= 0
+            && getControlBoundsWithLabels (module.kind, p, steps, module.buttons, module.getInputCount())
+                   .expanded (2.0f)
+                   .intersects (inside))
+            return false;
+    }
+    return true;
+}
+
+/** The image pixels wholly inside the display's inset, where its fill is opaque. */
+juce::Rectangle<int> displayInterior (const ModuleRecord& module, const ImagePlacement& placement, float r)
+{
+    const float s = moduleScaleForKind (module.kind);
+    const auto inside = surfaceOf (module).reduced (displayInset);
+    const auto pixels = placement.toImage (
+        inside.transformedBy (juce::AffineTransform::scale (s)).translated (module.x, module.y), r);
+    return juce::Rectangle<int>::leftTopRightBottom (
+        (int) std::ceil (pixels.getX()), (int) std::ceil (pixels.getY()),
+        (int) std::floor (pixels.getRight()), (int) std::floor (pixels.getBottom()));
 }
 
 void collectLiveAreas (ModuleImageEntry& entry, const ModuleRecord& module, const ModulePaintState& state)
@@ -365,11 +408,28 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         ++counters.hits;
         if (key.cachedLiveMode && ! entry.pendingLiveRegion.isEmpty())
         {
-            const auto area = imageRegionOfModuleArea (module, placement, r, entry.pendingLiveRegion)
-                                  .expanded (pendingRegionMargin (r))
-                                  .getIntersection (whole);
+            const auto pending = entry.pendingLiveRegion;
             entry.pendingLiveRegion = {};
-            if (! area.isEmpty())
+            const auto interior = displayInterior (module, placement, r);
+            const auto origin =
+                juce::Point<float> (module.x - placement.origin.x, module.y - placement.origin.y);
+            if (entry.displayIsClear && surfaceOf (module).expanded (displayRegionSlack).contains (pending))
+            {
+                // Only the display moved, and its opaque fill covers its inside: redraw just that.
+                if (! interior.isEmpty())
+                {
+                    ++counters.pendingRedraws;
+                    juce::Graphics target (entry.content);
+                    target.reduceClipRegion (interior);
+                    target.addTransform (juce::AffineTransform::scale (r * moduleScaleForKind (module.kind))
+                                             .translated (origin * r));
+                    paintModuleFaceBody (target, module, state, surfaceOf (module));
+                }
+            }
+            else if (const auto area = imageRegionOfModuleArea (module, placement, r, pending)
+                                           .expanded (pendingRegionMargin (r))
+                                           .getIntersection (whole);
+                     ! area.isEmpty())
             {
                 ++counters.pendingRedraws;
                 entry.content.clear (area);
@@ -382,8 +442,7 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
                 pendingState.limit =
                     moduleUnitsOf (module, placement.toCanvas (area.toFloat(), r)).expanded (2.0f);
                 pendingState.frameAlreadyDrawn = entry.frameLayer.isValid();
-                paintModuleContents (target, module, pendingState,
-                                     { module.x - placement.origin.x, module.y - placement.origin.y });
+                paintModuleContents (target, module, pendingState, origin);
             }
         }
     }
@@ -440,6 +499,7 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         if (region != whole)
             ++counters.partialRenders;
         kept->pendingLiveRegion = {};
+        kept->displayIsClear = key.cachedLiveMode && isDisplayClear (module);
         kept->liveAreas.clear();
         if (key.hasLiveParts && ! key.cachedLiveMode)
             collectLiveAreas (*kept, module, state);

@@ -49,6 +49,8 @@ struct ModuleImageEntry
     juce::Rectangle<int> validRegion;
     /** Module units of live parts changed since the last paint (cached-live mode only). */
     juce::Rectangle<float> pendingLiveRegion;
+    /** Only the face body paints inside the display, so a change there redraws just the face body. */
+    bool displayIsClear = false;
 
     int64_t bytes() const;
 };

@@ -3,6 +3,7 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
+#include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 #include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
@@ -320,6 +321,28 @@ TEST (ModuleDrawingPass, BelowOneDevicePixelLiveChangesRenderIntoTheImage)
     EXPECT_TRUE (entry.pendingLiveRegion.isEmpty());
     rig.record();
     EXPECT_EQ (rig.pass.getCounters().pendingRedraws, 1) << "nothing pending any more";
+}
+
+TEST (ModuleDrawingPass, BelowOneDevicePixelAMovingDisplayIsRedrawnInTheImageAsADirectDrawingShowsIt)
+{
+    PassRig rig;
+    rig.inputs.zoom = 0.5f;
+    auto& lfo = rig.add (kind::lfo, 10.0f, 10.0f);
+    rig.makeLive (lfo, 0, 0);
+    rig.record();
+    ASSERT_TRUE (rig.pass.getCache().getEntries().at (lfo.id).key.cachedLiveMode);
+
+    rig.buffer.slots[0].position = 0.6f;
+    const auto display = getDisplayBounds (kind::lfo);
+    EXPECT_TRUE (rig.pass.markLiveChange (lfo.id, display));
+    const auto cached = rig.picture();
+    EXPECT_EQ (rig.pass.getCounters().pendingRedraws, 1);
+    EXPECT_EQ (rig.pass.getCounters().renders, 1);
+
+    rig.inputs.noteLearnModule = lfo.id;
+    const auto direct = rig.picture();
+    const auto area = getModuleRectangle (lfo).transformedBy (rig.view()).getSmallestIntegerContainer();
+    EXPECT_LT (differingPixels (cached, direct, area, 24), area.getWidth() * area.getHeight() / 100);
 }
 
 TEST (ModuleDrawingPass, ThePatternFramesItsCurrentStepOnly)

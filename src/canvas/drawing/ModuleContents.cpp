@@ -1,6 +1,7 @@
 #include "canvas/drawing/ModuleContents.h"
 
 #include "canvas/display/LiveFaceValues.h"
+#include "canvas/drawing/FaceElements.h"
 #include "canvas/drawing/HallReverbDisplay.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
@@ -41,7 +42,7 @@ bool hasPendingDisplay (Kind k)
                              wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
                              pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
                              passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
-                             patternBuilder, cvShaper, cassette })
+                             patternBuilder, cvShaper, cassette, host, text })
            || isTestEquipmentKind (k);
     // clang-format on
 }
@@ -185,6 +186,7 @@ void paintModuleContents (juce::Graphics& g, const ModuleRecord& module, const M
         const auto layout = getSocketLayout (module);
         paintModuleFaceBody (g, module, state,
                              getDisplayBounds (module.kind, layout.channelCount, module.buttons));
+        paintFaceElements (g, module, state);
         paintModuleControls (g, module, state);
         if (! d->parameters.empty())
             paintControlMarks (g, module, state);

@@ -3,6 +3,7 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
+#include "document/RecordHelpers.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 #include "support/PixelProbes.h"
@@ -343,6 +344,35 @@ TEST (ModuleDrawingPass, BelowOneDevicePixelAMovingDisplayIsRedrawnInTheImageAsA
     const auto direct = rig.picture();
     const auto area = getModuleRectangle (lfo).transformedBy (rig.view()).getSmallestIntegerContainer();
     EXPECT_LT (differingPixels (cached, direct, area, 24), area.getWidth() * area.getHeight() / 100);
+}
+
+TEST (ModuleDrawingPass, TheDigitalDelayRingsShowLiveModulationOverItsImage)
+{
+    const auto fillsWith = [] (float liveShift, int parameterMode, bool& ringsMode)
+    {
+        PassRig rig;
+        auto& delay = rig.add (kind::digitalDelay, 10.0f, 10.0f);
+        const auto& inputs = getModuleDescriptor (delay)->inputs;
+        const auto port = std::find_if (inputs.begin(), inputs.end(),
+                                        [] (const PortSpec& p) { return p.modulatedParameter >= 0; });
+        const auto i = (size_t) (port - inputs.begin());
+        rig.patched[delay.id] = 1u << i;
+        rig.makeLive (delay, 0, 0);
+        const auto& spec = getModuleDescriptor (delay)->parameters[(size_t) port->modulatedParameter];
+        rig.buffer.slots[0].inputValues[i] = spec.fromSliderPosition (juce::jlimit (
+            0.0f, 1.0f, spec.toSliderPosition (delay.values[(size_t) port->modulatedParameter]) + liveShift));
+        rig.inputs.parameterMode = parameterMode;
+        rig.record();
+        const auto fills = rig.record()->fills().size();
+        ringsMode = rig.pass.getCache().getEntries().at (delay.id).key.modulationRings;
+        return fills;
+    };
+    bool rings = false;
+    const auto still = fillsWith (0.0f, 0, rings);
+    EXPECT_TRUE (rings);
+    EXPECT_GT (fillsWith (0.3f, 0, rings), still) << "an arc from the stored to the live value";
+    fillsWith (0.3f, 1, rings);
+    EXPECT_FALSE (rings) << "lock editing shows the controls' own marks";
 }
 
 TEST (ModuleDrawingPass, ThePatternFramesItsCurrentStepOnly)

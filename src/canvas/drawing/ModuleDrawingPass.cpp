@@ -165,15 +165,10 @@ juce::Rectangle<int> imageRegionOfModuleArea (const ModuleRecord& module, const 
     return placement.toImage (canvasArea, r).getSmallestIntegerContainer();
 }
 
-/** Nothing but the face body paints inside the module's display: no control reaches into it and the kind adds
-    no element of its own there. */
+/** Nothing but the face body paints inside the module's display: no control reaches into it. A kind that
+    comes to draw an element of its own inside its display must answer false here. */
 bool isDisplayClear (const ModuleRecord& module)
 {
-    // The mixers' Mono and Stereo buttons, the Sample Player's load button and the surface faces' live overlay
-    // sit inside the display.
-    if (isKindOneOf (module.kind, { kind::mixer, kind::quadMixer, kind::stereoMixer, kind::stereoQuadMixer,
-                                    kind::samplePlayer, kind::tilt, kind::motion, kind::bouncePad }))
-        return false;
     const auto inside = surfaceOf (module).reduced (displayInset);
     if (inside.isEmpty())
         return false;

@@ -222,6 +222,135 @@ void collectLiveAreas (ModuleImageEntry& entry, const ModuleRecord& module, cons
             addLiveArea (entry, controlBoundsOf (module, driven));
     }
 }
+
+/** Redraws into the image the live parts the timer reported; false when nothing needed drawing. */
+bool redrawPendingLiveRegion (ModuleImageEntry& entry, const ModuleRecord& module,
+                              const ModulePaintState& state, const ImagePlacement& placement, float r)
+{
+    const auto pending = entry.pendingLiveRegion;
+    entry.pendingLiveRegion = {};
+    const auto origin = juce::Point<float> (module.x - placement.origin.x, module.y - placement.origin.y);
+    if (entry.displayIsClear && surfaceOf (module).expanded (displayRegionSlack).contains (pending))
+    {
+        // Only the display moved, and its opaque fill covers its inside: redraw just that.
+        const auto interior = displayInterior (module, placement, r);
+        if (interior.isEmpty())
+            return false;
+        juce::Graphics target (entry.content);
+        target.reduceClipRegion (interior);
+        target.addTransform (
+            juce::AffineTransform::scale (r * moduleScaleForKind (module.kind)).translated (origin * r));
+        paintModuleFaceBody (target, module, state, surfaceOf (module));
+        return true;
+    }
+
+    const auto area = imageRegionOfModuleArea (module, placement, r, pending)
+                          .expanded (pendingRegionMargin (r))
+                          .getIntersection (entry.content.getBounds());
+    if (area.isEmpty())
+        return false;
+    entry.content.clear (area);
+    juce::Graphics target (entry.content);
+    target.reduceClipRegion (area);
+    if (entry.frameLayer.isValid())
+        target.drawImageAt (entry.frameLayer, 0, 0);
+    target.addTransform (juce::AffineTransform::scale (r));
+    auto pendingState = state;
+    pendingState.limit = moduleUnitsOf (module, placement.toCanvas (area.toFloat(), r)).expanded (2.0f);
+    pendingState.frameAlreadyDrawn = entry.frameLayer.isValid();
+    paintModuleContents (target, module, pendingState, origin);
+    return true;
+}
+
+/** What a module's image is rendered from. */
+struct RenderRequest
+{
+    const ModuleRecord& module;
+    ModulePaintState state;
+    const ModuleRenderKey& key;
+    const ImagePlacement& placement;
+    /** Image pixels the paint needs now. */
+    juce::Rectangle<int> needed;
+    const ModuleDrawingInputs& inputs;
+};
+
+/** Re-renders the entry: keeps a test instrument's frame layer when it still fits, makes room in the cache,
+    draws the needed region (or the whole image) and collects the live areas. */
+void renderImage (ModuleImageCache& cache, ModuleDrawingCounters& counters, ModuleImageEntry& entry,
+                  RenderRequest request)
+{
+    const auto& module = request.module;
+    const auto& key = request.key;
+    const auto& placement = request.placement;
+    const auto& inputs = request.inputs;
+    const float r = key.renderScale;
+    const bool instrument = isTestEquipmentKind (module.kind);
+    const juce::Rectangle<int> whole (placement.width, placement.height);
+
+    const auto& old = entry.record;
+    juce::Image retainedFrame;
+    if (instrument && ! module.minimized && entry.frameLayer.isValid() && old.kind == module.kind
+        && old.bypassed == module.bypassed && entry.key.renderScale == r
+        && entry.key.originOffset == key.originOffset && entry.frameLayer.getWidth() == placement.width
+        && entry.frameLayer.getHeight() == placement.height)
+        retainedFrame = entry.frameLayer;
+    const bool wasValid = entry.content.isValid();
+    cache.releaseImages (entry);
+    counters.evictions += cache.makeRoom (module.id, placement.bytes(),
+                                          [&] (const ModuleImageEntry& other, int32_t otherId)
+                                          {
+                                              if (other.key.renderScale != r)
+                                                  return true;
+                                              const auto screen = inputs.moduleScreenBounds
+                                                                      ? inputs.moduleScreenBounds (otherId)
+                                                                      : Rect();
+                                              return ! screen.intersects (inputs.canvasBounds.toFloat());
+                                          });
+
+    const auto origin = juce::Point<float> (module.x - placement.origin.x, module.y - placement.origin.y);
+    juce::Image frame;
+    if (instrument && ! module.minimized && cache.fits (2 * placement.bytes()))
+    {
+        frame = retainedFrame;
+        if (! frame.isValid())
+        {
+            frame = juce::Image (juce::Image::ARGB, placement.width, placement.height, true,
+                                 juce::SoftwareImageType());
+            juce::Graphics target (frame);
+            target.addTransform (
+                juce::AffineTransform::scale (moduleScaleForKind (module.kind) * r).translated (origin * r));
+            paintModuleFrame (target, module, makeModulePaintState (module));
+        }
+    }
+    auto content = frame.isValid() ? frame.createCopy()
+                                   : juce::Image (juce::Image::ARGB, placement.width, placement.height, true,
+                                                  juce::SoftwareImageType());
+    entry.record = module;
+    entry.key = key;
+    cache.setImages (entry, content, frame);
+
+    const bool smallInstrumentImage =
+        instrument && r < 1.0f && placement.bytes() <= smallInstrumentImageBytes;
+    const auto region = ! wasValid && ! key.cachedLiveMode && ! smallInstrumentImage ? request.needed : whole;
+    entry.validRegion = region;
+    if (region != whole)
+        ++counters.partialRenders;
+    entry.pendingLiveRegion = {};
+    entry.displayIsClear = key.cachedLiveMode && isDisplayClear (module);
+    entry.liveAreas.clear();
+    if (key.hasLiveParts && ! key.cachedLiveMode)
+        collectLiveAreas (entry, module, request.state);
+
+    juce::Graphics target (content);
+    if (region != whole)
+    {
+        target.reduceClipRegion (region.expanded (neededRegionMargin));
+        request.state.limit = moduleUnitsOf (module, placement.toCanvas (region.toFloat(), r));
+    }
+    target.addTransform (juce::AffineTransform::scale (r));
+    request.state.frameAlreadyDrawn = frame.isValid();
+    paintModuleContents (target, module, request.state, origin);
+}
 } // namespace
 
 void addLiveArea (ModuleImageEntry& entry, juce::Rectangle<float> area)
@@ -401,113 +530,14 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     if (valid && entry.validRegion.contains (needed))
     {
         ++counters.hits;
-        if (key.cachedLiveMode && ! entry.pendingLiveRegion.isEmpty())
-        {
-            const auto pending = entry.pendingLiveRegion;
-            entry.pendingLiveRegion = {};
-            const auto interior = displayInterior (module, placement, r);
-            const auto origin =
-                juce::Point<float> (module.x - placement.origin.x, module.y - placement.origin.y);
-            if (entry.displayIsClear && surfaceOf (module).expanded (displayRegionSlack).contains (pending))
-            {
-                // Only the display moved, and its opaque fill covers its inside: redraw just that.
-                if (! interior.isEmpty())
-                {
-                    ++counters.pendingRedraws;
-                    juce::Graphics target (entry.content);
-                    target.reduceClipRegion (interior);
-                    target.addTransform (juce::AffineTransform::scale (r * moduleScaleForKind (module.kind))
-                                             .translated (origin * r));
-                    paintModuleFaceBody (target, module, state, surfaceOf (module));
-                }
-            }
-            else if (const auto area = imageRegionOfModuleArea (module, placement, r, pending)
-                                           .expanded (pendingRegionMargin (r))
-                                           .getIntersection (whole);
-                     ! area.isEmpty())
-            {
-                ++counters.pendingRedraws;
-                entry.content.clear (area);
-                juce::Graphics target (entry.content);
-                target.reduceClipRegion (area);
-                if (entry.frameLayer.isValid())
-                    target.drawImageAt (entry.frameLayer, 0, 0);
-                target.addTransform (juce::AffineTransform::scale (r));
-                auto pendingState = state;
-                pendingState.limit =
-                    moduleUnitsOf (module, placement.toCanvas (area.toFloat(), r)).expanded (2.0f);
-                pendingState.frameAlreadyDrawn = entry.frameLayer.isValid();
-                paintModuleContents (target, module, pendingState, origin);
-            }
-        }
+        if (key.cachedLiveMode && ! entry.pendingLiveRegion.isEmpty()
+            && redrawPendingLiveRegion (entry, module, state, placement, r))
+            ++counters.pendingRedraws;
     }
     else
     {
         ++counters.renders;
-        const auto& old = entry.record;
-        juce::Image retainedFrame;
-        if (instrument && ! module.minimized && entry.frameLayer.isValid() && old.kind == module.kind
-            && old.bypassed == module.bypassed && entry.key.renderScale == r
-            && entry.key.originOffset == key.originOffset && entry.frameLayer.getWidth() == placement.width
-            && entry.frameLayer.getHeight() == placement.height)
-            retainedFrame = entry.frameLayer;
-        const bool wasValid = entry.content.isValid();
-        cache.releaseImages (entry);
-        counters.evictions +=
-            cache.makeRoom (id, placement.bytes(),
-                            [&] (const ModuleImageEntry& other, int32_t otherId)
-                            {
-                                if (other.key.renderScale != r)
-                                    return true;
-                                const auto screen =
-                                    inputs.moduleScreenBounds ? inputs.moduleScreenBounds (otherId) : Rect();
-                                return ! screen.intersects (inputs.canvasBounds.toFloat());
-                            });
-        auto* kept = cache.find (id);
-        jassert (kept != nullptr);
-
-        juce::Image frame;
-        if (instrument && ! module.minimized && cache.fits (2 * placement.bytes()))
-        {
-            frame = retainedFrame;
-            if (! frame.isValid())
-            {
-                frame = juce::Image (juce::Image::ARGB, placement.width, placement.height, true,
-                                     juce::SoftwareImageType());
-                juce::Graphics target (frame);
-                target.addTransform (juce::AffineTransform::scale (s * r).translated (
-                    (module.x - placement.origin.x) * r, (module.y - placement.origin.y) * r));
-                paintModuleFrame (target, module, makeModulePaintState (module));
-            }
-        }
-        auto content = frame.isValid() ? frame.createCopy()
-                                       : juce::Image (juce::Image::ARGB, placement.width, placement.height,
-                                                      true, juce::SoftwareImageType());
-        kept->record = module;
-        kept->key = key;
-        cache.setImages (*kept, content, frame);
-
-        const bool smallInstrumentImage =
-            instrument && r < 1.0f && placement.bytes() <= smallInstrumentImageBytes;
-        const auto region = ! wasValid && ! key.cachedLiveMode && ! smallInstrumentImage ? needed : whole;
-        kept->validRegion = region;
-        if (region != whole)
-            ++counters.partialRenders;
-        kept->pendingLiveRegion = {};
-        kept->displayIsClear = key.cachedLiveMode && isDisplayClear (module);
-        kept->liveAreas.clear();
-        if (key.hasLiveParts && ! key.cachedLiveMode)
-            collectLiveAreas (*kept, module, state);
-
-        juce::Graphics target (content);
-        if (region != whole)
-            target.reduceClipRegion (region.expanded (neededRegionMargin));
-        target.addTransform (juce::AffineTransform::scale (r));
-        if (region != whole)
-            contentState.limit = moduleUnitsOf (module, placement.toCanvas (region.toFloat(), r));
-        contentState.frameAlreadyDrawn = frame.isValid();
-        paintModuleContents (target, module, contentState,
-                             { module.x - placement.origin.x, module.y - placement.origin.y });
+        renderImage (cache, counters, entry, { module, contentState, key, placement, needed, inputs });
     }
 
     auto& shown = *cache.find (id);

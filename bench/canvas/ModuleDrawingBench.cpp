@@ -1,3 +1,4 @@
+#include "canvas/PatchCanvas.h"
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "document/DefaultPatches.h"
@@ -78,5 +79,155 @@ void displayUpdateTickWithEveryModuleLive (benchmark::State& state)
     }
 }
 BENCHMARK (displayUpdateTickWithEveryModuleLive)->Unit (benchmark::kMicrosecond);
+
+/** 128 modules of many kinds (every kind in turn but the Host and External modules, whose faces a plug-in or
+    pack draws) on a 16 x 8 grid, 256 cables between them, shown on a canvas of the window's base size. */
+struct CanvasOfManyKinds
+{
+    static constexpr int width = 1102, height = 702;
+    static constexpr float columnPitch = 560.0f, rowPitch = 720.0f;
+    /** Every module on screen. */
+    static constexpr float fittedZoom = std::min (width / (16.0f * columnPitch), height / (8.0f * rowPitch));
+
+    CanvasOfManyKinds()
+    {
+        DocumentState documentState;
+        auto& patch = documentState.patch;
+        Kind k = 0;
+        for (int i = 0; i < maxModules; ++i, ++k)
+        {
+            while (k > kind::last || k == kind::host || k == kind::externalModule)
+                k = k > kind::last ? 0 : k + 1;
+            patch.modules.push_back (
+                makeModuleRecord (k, i + 1, { columnPitch * (float) (i % 16), rowPitch * (float) (i / 16) }));
+        }
+        for (int offset = 1; patch.cables.size() < 256 && offset < maxModules; ++offset)
+            for (int i = 0; i < maxModules && patch.cables.size() < 256; ++i)
+            {
+                const auto& from = patch.modules[(size_t) i];
+                const auto& to = patch.modules[(size_t) ((i + offset) % maxModules)];
+                const auto* fd = getModuleDescriptor (from);
+                const auto* td = getModuleDescriptor (to);
+                const int port = offset - 1;
+                if (fd != nullptr && td != nullptr && ! fd->outputs.empty() && port < (int) td->inputs.size())
+                    patch.cables.push_back ({ { from.id, 0, true }, { to.id, port, false } });
+            }
+        document.replaceState (documentState, true);
+        canvas.setBounds (0, 0, width, height);
+        canvas.setZoomAround (fittedZoom, {});
+
+        exchange->blockRendered = true;
+        for (int i = 0; i < maxModules; ++i)
+        {
+            const auto& module = canvas.getState().patch.modules[(size_t) i];
+            auto& slot = exchange->slots[(size_t) i];
+            slot.moduleId = module.id;
+            slot.instanceToken = module.instanceToken;
+            slot.kind = module.kind;
+            slot.displayRequested = 1;
+        }
+    }
+
+    /** Zoom `percent` (0 for the fitted view) about the canvas's top-left corner. */
+    void zoomTo (int percent)
+    {
+        if (percent > 0)
+            canvas.setZoomAround ((float) percent / 100.0f, {});
+    }
+
+    void paint (juce::Image& image, const juce::RectangleList<int>* only = nullptr)
+    {
+        juce::Graphics g (image);
+        if (only != nullptr)
+            g.reduceClipRegion (*only);
+        canvas.paintEntireComponent (g, false);
+    }
+
+    /** One engine frame: playheads one step on, meters at a new level. */
+    void feedFrame (int frame)
+    {
+        exchange->beginFrameWrite();
+        for (int i = 0; i < maxModules; ++i)
+        {
+            auto& slot = exchange->slots[(size_t) i];
+            slot.statusValue = frame % 16;
+            slot.phaseValue = (float) (frame % 32) / 32.0f;
+            slot.peakLeft = slot.peakRight = 0.25f + 0.5f * (float) (frame % 8) / 8.0f;
+        }
+        exchange->endFrameWrite();
+    }
+
+    // Never destroyed: at exit it would outlive JUCE's own shut-down list and crash tearing it down.
+    const juce::ScopedJuceInitialiser_GUI* const juceRuntime = new juce::ScopedJuceInitialiser_GUI();
+    PatchDocument document;
+    std::unique_ptr<EngineDisplayExchange> exchange = std::make_unique<EngineDisplayExchange>();
+    double now = 0.0;
+    PatchCanvas canvas { document, *exchange, juce::File(), [this] { return now; } };
+};
+
+/** Budget: one 60 Hz frame, 16.7 ms. The whole canvas repainted (background, modules, sockets, cables) with
+    every module image already made. Argument: zoom percent, 0 for the fitted view of all 128 modules. */
+void fullRepaintWithWarmModuleImages (benchmark::State& state)
+{
+    CanvasOfManyKinds rig;
+    rig.zoomTo ((int) state.range (0));
+    juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
+    rig.paint (image);
+    for (auto _ : state)
+        rig.paint (image);
+    state.counters["renders"] = rig.canvas.getModuleDrawingPass().getCounters().renders;
+}
+BENCHMARK (fullRepaintWithWarmModuleImages)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
+
+/** Budget: 50 ms. A zoom change: every visible module image rebuilt, then the canvas painted. */
+void repaintAfterAZoomChange (benchmark::State& state)
+{
+    CanvasOfManyKinds rig;
+    rig.zoomTo ((int) state.range (0));
+    const auto zoom = rig.canvas.getZoom();
+    juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
+    int step = 0;
+    for (auto _ : state)
+    {
+        rig.canvas.setZoomAround (zoom * (++step % 2 == 0 ? 1.0f : 1.05f),
+                                  { rig.width / 2.0f, rig.height / 2.0f });
+        rig.paint (image);
+    }
+}
+BENCHMARK (repaintAfterAZoomChange)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
+
+/** Budget: 4 ms. One frame with every module live, playheads and meters moving: the display update's tick,
+    then the repaint of the areas it asked for. */
+void frameWithOnlyLiveAreasChanging (benchmark::State& state)
+{
+    CanvasOfManyKinds rig;
+    rig.zoomTo ((int) state.range (0));
+    juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
+    int frame = 0;
+    size_t areaCount = 0;
+    for (int warm = 0; warm < 3; ++warm)
+    {
+        rig.feedFrame (frame++);
+        rig.now += 33.0;
+        rig.canvas.updateLiveDisplays();
+        rig.paint (image);
+    }
+    for (auto _ : state)
+    {
+        rig.feedFrame (frame++);
+        rig.now += 33.0;
+        const auto areas = rig.canvas.updateLiveDisplays();
+        areaCount = (size_t) areas.getNumRectangles();
+        if (! areas.isEmpty())
+            rig.paint (image, &areas);
+    }
+    state.counters["renders"] = rig.canvas.getModuleDrawingPass().getCounters().renders;
+    state.counters["areas"] = (double) areaCount;
+    state.counters["pending"] =
+        rig.canvas.getModuleDrawingPass().getCounters().pendingRedraws / (double) state.iterations();
+    state.counters["overdrawn"] =
+        rig.canvas.getModuleDrawingPass().getCounters().liveAreaRedraws / (double) state.iterations();
+}
+BENCHMARK (frameWithOnlyLiveAreasChanging)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace nodewharf

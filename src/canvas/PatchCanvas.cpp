@@ -34,6 +34,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     , exchange (displayExchange)
     , wavetableFolder (std::move (wavetableFolderToUse))
     , clock (std::move (clockToUse))
+    , displayUpdate ([this] { return now(); })
 {
     takeStateCopy();
     setName ("patchCanvas");
@@ -124,6 +125,7 @@ void PatchCanvas::timerCallback()
 {
     updateCableGeometry (false);
     publishVisibleModules();
+    updateLiveDisplays();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -328,6 +330,8 @@ void PatchCanvas::setRenderQuality (int quality)
         return;
     renderQuality = quality;
     cableLayer.drop();
+    modulePass.clearCache();
+    displayUpdate.setRenderQuality (quality);
     startTimer (quality == 2 ? fastFrameIntervalMs : frameIntervalMs);
     repaint();
 }
@@ -337,6 +341,7 @@ void PatchCanvas::setPatchLabels (int style)
     if (style == patchLabels)
         return;
     patchLabels = style;
+    modulePass.clearCache();
     repaint();
 }
 

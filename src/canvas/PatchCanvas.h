@@ -4,6 +4,8 @@
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
 #include "canvas/VisibleModules.h"
+#include "canvas/display/DisplayUpdate.h"
+#include "canvas/drawing/ModuleDrawingPass.h"
 #include "document/PatchDocument.h"
 #include "editor/model/CableStyle.h"
 
@@ -168,6 +170,18 @@ public:
 
     CableInsertionBadge cableInsertionBadge;
 
+    // Module drawing and live displays
+
+    /** Draws one module of the copy into `g`, whose transform maps canvas units to the screen: culled, drawn
+        directly or through its cached image, with its live parts and marks. */
+    void paintModule (juce::Graphics& g, const ModuleRecord& module);
+    const ModuleDrawingPass& getModuleDrawingPass() const noexcept { return modulePass; }
+    void resetModuleDrawingCounters() { modulePass.resetCounters(); }
+    const DisplayUpdate& getDisplayUpdate() const noexcept { return displayUpdate; }
+    /** The timer's live-display step: takes in the exchange and asks to repaint the face parts that moved;
+        returns those screen areas. */
+    juce::RectangleList<int> updateLiveDisplays();
+
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
@@ -188,7 +202,7 @@ private:
     void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only);
     CableLook currentLook() const;
     void paintGroupFrame (juce::Graphics&, const ModuleGroup&, bool selected);
-    void paintModuleOutline (juce::Graphics&, const ModuleRecord&);
+    ModuleDrawingInputs moduleDrawingInputs() const;
 
     PatchDocument& document;
     EngineDisplayExchange& exchange;
@@ -219,6 +233,9 @@ private:
     int workspaceTool = 0;
     bool temporarySelectionTool = false;
     int reservedHeight = 0, reservedWidth = 0;
+
+    ModuleDrawingPass modulePass;
+    DisplayUpdate displayUpdate;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

@@ -12,7 +12,6 @@ namespace
 {
 constexpr float gridUnits = 16.0f, minimumGridSpacing = 8.0f;
 constexpr float groupCorner = 14.0f, groupOutlineThickness = 1.5f, groupMargin = 6.0f;
-constexpr float moduleCorner = 8.0f, moduleOutlineThickness = 1.5f;
 } // namespace
 
 void PatchCanvas::paint (juce::Graphics& g)
@@ -147,15 +146,16 @@ void PatchCanvas::paintModules (juce::Graphics& g)
         const auto bounds = juce::Rectangle<float> (r.getX() - 3.0f / view.zoom, r.getY() - 3.0f / view.zoom,
                                                     r.getWidth() + 4.0f + 6.0f / view.zoom,
                                                     r.getHeight() + 6.0f + 6.0f / view.zoom);
+        // A module wholly under one drawn later is skipped; one outside the clip is culled by the pass.
         const auto shown = bounds.getIntersection (clip);
-        if (shown.isEmpty())
-            continue;
         const auto hidden =
-            std::any_of (modules.begin() + static_cast<long> (i) + 1, modules.end(),
-                         [&] (const ModuleRecord& above)
-                         { return getModuleRectangle (above).expanded (2.0f / view.zoom).contains (shown); });
+            ! shown.isEmpty()
+            && std::any_of (
+                modules.begin() + static_cast<long> (i) + 1, modules.end(),
+                [&] (const ModuleRecord& above)
+                { return getModuleRectangle (above).expanded (2.0f / view.zoom).contains (shown); });
         if (! hidden)
-            paintModuleOutline (g, modules[i]);
+            paintModule (g, modules[i]);
     }
 }
 
@@ -223,17 +223,5 @@ void PatchCanvas::paintGroupFrame (juce::Graphics& g, const ModuleGroup& group, 
                                             juce::jmax (0.0f, r.getWidth() - 48.0f), 32.0f),
                     juce::Justification::centred, true);
     }
-}
-
-void PatchCanvas::paintModuleOutline (juce::Graphics& g, const ModuleRecord& module)
-{
-    // Until module faces are drawn here a module shows as its panel's outline.
-    const auto r = getModuleRectangle (module);
-    const auto corner = moduleCorner * moduleScaleForKind (module.kind);
-    g.setColour (juce::Colour (canvascolours::labelBox));
-    g.fillRoundedRectangle (r, corner);
-    g.setColour (selection.count (module.id) != 0 ? juce::Colour (canvascolours::accent)
-                                                  : canvascolours::neutralGroupOutline());
-    g.drawRoundedRectangle (r.reduced (moduleOutlineThickness / 2.0f), corner, moduleOutlineThickness);
 }
 } // namespace nodewharf

@@ -1,6 +1,8 @@
 #include "canvas/PatchCanvas.h"
 
 #include "canvas/HiddenInputs.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "faces/model/SequencerAreas.h"
 
 #include "CanvasTestPatches.h"
 #include "support/TestPluginFormat.h"
@@ -118,6 +120,48 @@ TEST_F (CanvasFixture, StatusTextsReachTheCallbackAndAreSkippedWithoutOne)
     canvas->onStatusText = [&heard] (const juce::String& text) { heard.add (text); };
     canvas->announce ("Cables are locked.");
     EXPECT_EQ (heard, juce::StringArray ("Cables are locked."));
+}
+
+TEST_F (CanvasFixture, ALiveStepSequencerRepaintsItsStepCellsUntilTheEngineStops)
+{
+    Patch patch;
+    addModule (patch, kind::stepSequencer, 1).values[stepSequencerModule::run] = 1.0f;
+    load (patch);
+    canvas->setBounds (0, 0, 1000, 700);
+    const auto module = canvas->getState().patch.modules[0];
+    const auto publish = [&] (int step)
+    {
+        exchange.blockRendered = true;
+        exchange.beginFrameWrite();
+        auto& slot = exchange.slots[0];
+        slot.moduleId = module.id;
+        slot.instanceToken = module.instanceToken;
+        slot.kind = module.kind;
+        slot.displayRequested = 1;
+        slot.statusValue = step;
+        exchange.endFrameWrite();
+    };
+    const auto tick = [&]
+    {
+        clockMs += PatchCanvas::frameIntervalMs;
+        return canvas->updateLiveDisplays();
+    };
+
+    publish (0);
+    tick();
+    publish (5);
+    const auto areas = tick();
+    const auto cell = [&] (int step)
+    { return getStepCellBounds (step).translated (module.x, module.y).toNearestInt(); };
+    EXPECT_TRUE (areas.intersects (cell (0)));
+    EXPECT_TRUE (areas.intersects (cell (5)));
+    EXPECT_FALSE (areas.intersects (cell (2)));
+
+    exchange.blockRendered = false;
+    juce::RectangleList<int> last;
+    for (int frame = 0; frame < 200; ++frame)
+        last = tick();
+    EXPECT_TRUE (last.isEmpty()) << "nothing repaints once the engine stopped";
 }
 
 TEST_F (CanvasFixture, SettersKeepTheirStateAndTimes)

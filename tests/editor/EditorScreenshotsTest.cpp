@@ -17,8 +17,8 @@ const juce::Colour panelFill { 0xFF1A1F26 };
 const juce::Colour background { 0xFF15191F };
 const juce::Colour browserFill { 0xFF1D232B };
 const juce::Colour whiteKey { 0xFFE2E1DE };
-/** The fill of a module on the canvas; the default patch covers the canvas probes. */
-const juce::Colour module { 0xFF1D232B };
+/** The panel body of the default patch's module under the canvas probes. */
+const juce::Colour module { 0xFF333441 };
 
 struct Probe
 {

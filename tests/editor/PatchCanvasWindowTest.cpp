@@ -1,5 +1,6 @@
 #include "../canvas/CanvasTestPatches.h"
 #include "canvas/CanvasColours.h"
+#include "canvas/drawing/ModulePaintState.h"
 #include "document/ModuleGeometry.h"
 #include "editor/WindowFixture.h"
 #include "support/PixelProbes.h"
@@ -26,27 +27,29 @@ protected:
         pumpMessages();
     }
 
-    /** The centre of the modules that no later module covers and that lie on the canvas shows the module's
-        fill, except where a cable crosses it (cables lie over the modules). */
+    /** The header band of the modules that no later module covers and that lie on the canvas shows the
+        module's own colour, except where a cable crosses it (cables lie over the modules). */
     void expectModulesDrawn (const juce::Image& image)
     {
         const auto& modules = canvas().getState().patch.modules;
-        int checked = 0, filled = 0;
+        int checked = 0, drawn = 0;
         for (size_t i = 0; i < modules.size(); ++i)
         {
-            const auto centre = canvas().moduleScreenBounds (modules[i].id).getCentre();
+            const auto bounds = canvas().moduleScreenBounds (modules[i].id);
+            const auto probe = juce::Point<float> (bounds.getX() + 0.5f * bounds.getWidth(),
+                                                   bounds.getY() + 6.0f * canvas().getZoom());
             const auto covered = std::any_of (
                 modules.begin() + (long) i + 1, modules.end(),
-                [&] (const ModuleRecord& m) { return canvas().moduleScreenBounds (m.id).contains (centre); });
-            if (covered || ! image.getBounds().reduced (2).contains (centre.toInt()))
+                [&] (const ModuleRecord& m) { return canvas().moduleScreenBounds (m.id).contains (probe); });
+            if (covered || ! image.getBounds().reduced (2).contains (probe.toInt()))
                 continue;
             ++checked;
-            if (nodewharf::test::isNear (image.getPixelAt (centre.toInt().x, centre.toInt().y),
-                                         juce::Colour (canvascolours::labelBox)))
-                ++filled;
+            const auto colour = makeModulePaintState (modules[i]).moduleColour;
+            if (nodewharf::test::isNear (image.getPixelAt (probe.toInt().x, probe.toInt().y), colour, 24))
+                ++drawn;
         }
         EXPECT_GT (checked, 0);
-        EXPECT_GE (filled * 10, checked * 9) << filled << " of " << checked;
+        EXPECT_GE (drawn * 10, checked * 9) << drawn << " of " << checked;
     }
 };
 
@@ -75,6 +78,45 @@ TEST_F (CanvasWindowTest, PatchesShowOnTheCanvasAtThreeZooms)
             expectModulesDrawn (image);
         }
     }
+}
+
+/** A sheet of one module of every kind as the canvas draws it, for a person to look at; each module shows its
+    header in its colour. */
+TEST_F (CanvasWindowTest, EveryKindOnTheCanvasMakesAScreenshotSheet)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    // Row after row of modules at their own sizes, 40 units apart.
+    constexpr float rowWidth = 6400.0f, gap = 40.0f, zoom = 0.4f;
+    Patch patch;
+    float x = gap, y = gap, rowHeight = 0.0f;
+    for (Kind k = 0; k <= kind::last; ++k)
+    {
+        auto module = makeModuleRecord (k, k + 1, {});
+        if (getModuleDescriptor (module) == nullptr)
+            continue;
+        const auto size = getModuleScaledSize (module);
+        if (x + size.width > rowWidth)
+        {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0.0f;
+        }
+        module.x = x;
+        module.y = y;
+        patch.modules.push_back (module);
+        x += size.width + gap;
+        rowHeight = std::max (rowHeight, size.height);
+    }
+    loadPatch (patch);
+    const auto shownBounds = canvas().getBounds();
+    canvas().setBounds (0, 0, (int) (rowWidth * zoom), (int) ((y + rowHeight + gap) * zoom));
+    canvas().setZoomAround (zoom, {});
+    pumpMessages();
+    const auto image = nodewharf::test::paintImage (canvas());
+    EXPECT_TRUE (nodewharf::test::saveScreenshot (image, "canvas-every-kind"));
+    expectModulesDrawn (image);
+    canvas().setBounds (shownBounds);
 }
 
 TEST_F (CanvasWindowTest, TheVisibleModuleTableIsPublishedOnlyWhenItChanges)

@@ -1,6 +1,7 @@
 #include "canvas/drawing/ModuleContents.h"
 
 #include "canvas/display/LiveFaceValues.h"
+#include "canvas/drawing/FaceElements.h"
 #include "canvas/drawing/HallReverbDisplay.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
@@ -41,7 +42,7 @@ bool hasPendingDisplay (Kind k)
                              wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
                              pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
                              passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
-                             patternBuilder, cvShaper, cassette })
+                             patternBuilder, cvShaper, cassette, host, text })
            || isTestEquipmentKind (k);
     // clang-format on
 }
@@ -172,16 +173,20 @@ void paintModuleContents (juce::Graphics& g, const ModuleRecord& module, const M
     juce::Graphics::ScopedSaveState saved (g);
     const float scale = moduleScaleForKind (module.kind);
     g.addTransform (juce::AffineTransform::scale (scale).translated (origin));
+    if (state.clipAreas != nullptr && ! g.reduceClipRegion (*state.clipAreas))
+        return;
     if (state.limit && ! g.reduceClipRegion (state.limit->getSmallestIntegerContainer()))
         return;
 
-    paintModuleFrame (g, module, state);
+    if (! state.frameAlreadyDrawn)
+        paintModuleFrame (g, module, state);
     paintModuleHeader (g, module, state);
     if (! module.minimized)
     {
         const auto layout = getSocketLayout (module);
         paintModuleFaceBody (g, module, state,
                              getDisplayBounds (module.kind, layout.channelCount, module.buttons));
+        paintFaceElements (g, module, state);
         paintModuleControls (g, module, state);
         if (! d->parameters.empty())
             paintControlMarks (g, module, state);

@@ -66,6 +66,10 @@ struct ModulePaintState
     const ModuleDisplaySnapshot* snapshot = &emptyModuleDisplaySnapshot();
     /** Only what meets this rectangle (module units) is drawn; none draws everything the clip allows. */
     std::optional<juce::Rectangle<float>> limit;
+    /** When set, drawing is restricted to these module-unit rectangles. */
+    const juce::RectangleList<int>* clipAreas = nullptr;
+    /** The frame is already in the target (a cached frame layer): the frame painter is skipped. */
+    bool frameAlreadyDrawn = false;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

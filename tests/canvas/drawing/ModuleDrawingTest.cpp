@@ -13,6 +13,7 @@
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceValues.h"
+#include "faces/model/KnobGrid.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
 #include "support/PixelProbes.h"
@@ -333,6 +334,77 @@ TEST (ModuleDrawing, AScaledImageHoldsThePanelAtItsScale)
             EXPECT_NEAR ((float) painted.getBottom(),
                          (size.height + (isTestEquipmentKind (k) ? 0.0f : 4.0f)) * scale, 1.5f);
         }
+}
+
+TEST (ModuleDrawing, KindsShowTheirOwnFaceElements)
+{
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        std::function<void (ModuleRecord&, ModulePaintState&)> set;
+        std::vector<const char*> shown, absent;
+    };
+    const auto none = [] (ModuleRecord&, ModulePaintState&) {};
+    const std::vector<Case> cases {
+        { "host", kind::host, none, { "PLUGINS...", "PARAMETERS", "UNLOAD" }, {} },
+        { "snapshot switch without snapshots",
+          kind::snapshotSwitch,
+          none,
+          { "OPEN SNAPSHOTS" },
+          { "SNAPSHOT 1" } },
+        { "snapshot switch with two",
+          kind::snapshotSwitch,
+          [] (ModuleRecord& m, ModulePaintState&)
+          {
+              m.snapshotSlotMask = 0b1001;
+              m.snapshotSlotCount = 2;
+          },
+          { "SNAPSHOT 1", "SNAPSHOT 4" },
+          { "OPEN SNAPSHOTS", "SNAPSHOT 2" } },
+        { "advanced lfo", kind::advancedLfo, none, { "Voicing", "MONO", "POLY" }, {} },
+        { "sequential switch unclocked", kind::sequentialSwitch, none, { "PATCH A CLOCK TO ADVANCE" }, {} },
+        { "sequential switch of one step",
+          kind::sequentialSwitch,
+          [] (ModuleRecord& m, ModulePaintState&) { m.values[0] = 1.0f; },
+          { "ONE STEP: ONLY A IS ACTIVE" },
+          {} },
+        { "sequential switch clocked and selected",
+          kind::sequentialSwitch,
+          [] (ModuleRecord&, ModulePaintState& s) { s.patchedInputs = (1u << 4) | (1u << 6); },
+          { "SELECT OVERRIDES CLOCK" },
+          { "PATCH A CLOCK TO ADVANCE" } },
+        { "sequential switch clocked only",
+          kind::sequentialSwitch,
+          [] (ModuleRecord&, ModulePaintState& s) { s.patchedInputs = 1u << 6; },
+          {},
+          { "PATCH A CLOCK TO ADVANCE", "SELECT OVERRIDES CLOCK" } },
+        { "sequential switch bypassed",
+          kind::sequentialSwitch,
+          [] (ModuleRecord& m, ModulePaintState&) { m.bypassed = true; },
+          {},
+          { "PATCH A CLOCK TO ADVANCE" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto module = makeModuleRecord (c.kind, 1, {});
+        ModulePaintState state;
+        c.set (module, state);
+        const PaintedModule painted (module, state);
+        for (const auto* text : c.shown)
+            EXPECT_NE (painted.recorder.findText (text), nullptr) << text;
+        for (const auto* text : c.absent)
+            EXPECT_EQ (painted.recorder.findText (text), nullptr) << text;
+    }
+}
+
+TEST (ModuleDrawing, TheComplexOscillatorDividesItsKnobColumns)
+{
+    const PaintedModule painted (makeModuleRecord (kind::complexOscillator, 1, {}));
+    const auto colour = panelColour::text.withAlpha (0.22f);
+    EXPECT_EQ ((int) painted.recorder.fillsOfColour (colour).size(),
+               getKnobColumnCount (kind::complexOscillator) - 1);
 }
 
 TEST (ModuleDrawing, MeterFraction)

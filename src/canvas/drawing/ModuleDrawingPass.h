@@ -1,0 +1,104 @@
+#pragma once
+
+#include "canvas/display/DisplayUpdate.h"
+#include "canvas/drawing/ModuleImageCache.h"
+#include "canvas/drawing/ModulePaintState.h"
+
+#include <functional>
+#include <set>
+
+namespace nodewharf
+{
+/** What the canvas knows while it draws its modules, filled in once per paint. */
+struct ModuleDrawingInputs
+{
+    float zoom = 1.0f;
+    /** The pan in screen pixels. */
+    float panX = 0.0f, panY = 0.0f;
+    /** The canvas in screen pixels. */
+    juce::Rectangle<int> canvasBounds;
+    const std::set<int32_t>* selection = nullptr;
+    int32_t hoveredModule = 0;
+    /** The pointer in module units over the hovered module, (-1, -1) for none. */
+    juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    int32_t activeControlModule = 0;
+    int32_t hoverHighlightModule = 0;
+    int32_t flashingValueModule = 0;
+    int32_t pressedRunModule = 0;
+    int32_t noteLearnModule = 0;
+    /** 0 normal, 1 lock editing, 2 MIDI learn. */
+    int parameterMode = 0;
+    int32_t learningModule = 0;
+    int learningParameter = -1;
+    int labelStyle = labelStyle::descriptive;
+    bool liveDisplay = false;
+    bool transportRunning = true;
+    double sampleRate = 0.0;
+    /** The front display buffer; none shows every module without live data. */
+    const DisplaySnapshotBuffer* snapshots = nullptr;
+    std::function<uint32_t (int32_t)> patchedInputMask;
+    /** A lock flash is showing on the module. */
+    std::function<bool (int32_t)> hasLockFlash;
+    std::function<bool (const ModuleRecord&)> isMpeOff;
+    /** A module's rectangle on screen, empty when it is gone. */
+    std::function<juce::Rectangle<float> (int32_t)> moduleScreenBounds;
+};
+
+/** What the drawing pass did since the counters were last reset. */
+struct ModuleDrawingCounters
+{
+    /** Modules outside the clip: nothing drawn. */
+    int culled = 0;
+    int direct = 0;
+    /** Cached modules blitted from an image that was up to date. */
+    int hits = 0;
+    /** Images (re-)rendered, and of them those rendered only in part. */
+    int renders = 0;
+    int partialRenders = 0;
+    /** Live areas drawn over an image, and pending live regions rendered into one. */
+    int liveAreaRedraws = 0;
+    int pendingRedraws = 0;
+    int evictions = 0;
+};
+
+/** The canvas's module drawing: culls a module against the clip, draws it directly or through its cached
+    image, keeps the images within their budget, redraws the live parts of a face and adds the marks that are
+    always drawn directly. Message thread. */
+class ModuleDrawingPass
+{
+public:
+    explicit ModuleDrawingPass (int64_t budget = ModuleImageCache::moduleImageBudget);
+
+    /** One module, into `g` whose transform maps canvas units to the screen. */
+    void paintModule (juce::Graphics& g, const ModuleRecord& module, const ModuleDrawingInputs& inputs);
+
+    /** Records a changed live part (module units) of a module whose live parts render into its image;
+        false when the module has no such image, so the change needs no pending region. */
+    bool markLiveChange (int32_t moduleId, juce::Rectangle<float> area);
+
+    const ModuleImageCache& getCache() const noexcept { return cache; }
+    void clearCache() { cache.clear(); }
+    const ModuleDrawingCounters& getCounters() const noexcept { return counters; }
+    void resetCounters() { counters = {}; }
+
+private:
+    ModuleImageCache cache;
+    ModuleDrawingCounters counters;
+};
+
+/** Grows the module-unit rectangle by 3 on each side and adds its smallest integer container; empty
+    rectangles are ignored. */
+void addLiveArea (ModuleImageEntry& entry, juce::Rectangle<float> area);
+
+/** Kind 10, 11 or any module showing live data, neither minimized nor bypassed: parts of its face move
+    while the rest stays. */
+bool hasLiveParts (const ModuleRecord& module, const ModulePaintState& state, bool transportRunning);
+
+/** The marks drawn over every module that is not culled: the Pattern's current step frame. Module units. */
+void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
+                       bool transportRunning);
+
+/** The Digital Delay's and All-Pass Filter's rings from each patched modulation target's stored value to its
+    live one. Module units. */
+void paintLiveModulationRings (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
+} // namespace nodewharf

@@ -1,0 +1,402 @@
+#include "canvas/drawing/ModuleDrawingPass.h"
+
+#include "catalogue/entries/SequencerIndexes.h"
+#include "document/DefaultPatches.h"
+#include "document/ModuleGeometry.h"
+#include "document/RecordHelpers.h"
+#include "faces/model/PanelGeometry.h"
+#include "faces/model/SequencerAreas.h"
+#include "support/PixelProbes.h"
+#include "support/RecordingGraphicsContext.h"
+
+#include <gtest/gtest.h>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+using Recorder = test::RecordingGraphicsContext;
+
+constexpr int canvasSize = 1600;
+
+/** A few modules, the pass and the canvas values it reads; paints through the canvas's transform. */
+struct PassRig
+{
+    explicit PassRig (int64_t budget = ModuleImageCache::moduleImageBudget)
+        : pass (budget)
+    {
+        inputs.canvasBounds = { canvasSize, canvasSize };
+        inputs.selection = &selection;
+        inputs.snapshots = &buffer;
+        inputs.patchedInputMask = [this] (int32_t id) { return patched.count (id) != 0 ? patched[id] : 0u; };
+        inputs.moduleScreenBounds = [this] (int32_t id)
+        {
+            for (const auto& m : modules)
+                if (m.id == id)
+                    return getModuleRectangle (m).transformedBy (view());
+            return Rect();
+        };
+    }
+
+    ModuleRecord& add (Kind k, float x, float y)
+    {
+        modules.push_back (makeModuleRecord (k, (int32_t) modules.size() + 1, {}));
+        modules.back().x = x;
+        modules.back().y = y;
+        return modules.back();
+    }
+
+    /** Gives the module a live snapshot in slot `slot` showing `step`. */
+    void makeLive (const ModuleRecord& module, int slot, int step)
+    {
+        inputs.liveDisplay = true;
+        buffer.moduleIds[(size_t) slot] = module.id;
+        auto& s = buffer.slots[(size_t) slot];
+        s.moduleId = module.id;
+        s.instanceToken = module.instanceToken;
+        s.state = step;
+    }
+
+    juce::AffineTransform view() const
+    {
+        return juce::AffineTransform::scale (inputs.zoom).translated (inputs.panX, inputs.panY);
+    }
+
+    void paintInto (juce::Graphics& g, juce::Rectangle<int> clip)
+    {
+        g.reduceClipRegion (clip);
+        g.addTransform (view());
+        for (const auto& m : modules)
+            pass.paintModule (g, m, inputs);
+    }
+
+    std::unique_ptr<Recorder> record (juce::Rectangle<int> clip = { canvasSize, canvasSize })
+    {
+        auto recorder = std::make_unique<Recorder> (canvasSize, canvasSize);
+        juce::Graphics g (*recorder);
+        paintInto (g, clip);
+        return recorder;
+    }
+
+    juce::Image picture (juce::Rectangle<int> clip = { canvasSize, canvasSize })
+    {
+        return test::paintImage (
+            canvasSize, canvasSize, [&] (juce::Graphics& g) { paintInto (g, clip); }, juce::Colours::black);
+    }
+
+    int64_t sumOfImages() const
+    {
+        int64_t sum = 0;
+        for (const auto& [id, entry] : pass.getCache().getEntries())
+            sum += entry.bytes();
+        return sum;
+    }
+
+    ModuleDrawingPass pass;
+    ModuleDrawingInputs inputs;
+    std::vector<ModuleRecord> modules;
+    std::set<int32_t> selection;
+    std::map<int32_t, uint32_t> patched;
+    DisplaySnapshotBuffer buffer;
+};
+
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (! test::isNear (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance))
+                ++count;
+    return count;
+}
+
+TEST (ModuleDrawingPass, AModuleOutsideTheClipDrawsNothingNotEvenItsMarks)
+{
+    PassRig rig;
+    auto& pattern = rig.add (kind::patternBuilder, 900.0f, 900.0f);
+    pattern.values[patternBuilderModule::run] = 1.0f;
+    rig.makeLive (pattern, 0, 3);
+
+    const auto recorder = rig.record ({ 0, 0, 400, 400 });
+    EXPECT_TRUE (recorder->fills().empty());
+    EXPECT_TRUE (recorder->ofKind (Recorder::Kind::image).empty());
+    EXPECT_TRUE (recorder->texts().empty());
+    EXPECT_EQ (rig.pass.getCounters().culled, 1);
+    EXPECT_TRUE (rig.pass.getCache().getEntries().empty());
+}
+
+TEST (ModuleDrawingPass, PointerSelectionLearnAndSomeKindsDrawDirectly)
+{
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        std::function<void (ModuleDrawingInputs&, std::set<int32_t>&)> set;
+        bool direct;
+    };
+    const auto none = [] (ModuleDrawingInputs&, std::set<int32_t>&) {};
+    const std::vector<Case> cases {
+        { "plain", kind::filter, none, false },
+        { "hovered", kind::filter, [] (ModuleDrawingInputs& i, std::set<int32_t>&) { i.hoveredModule = 1; },
+          true },
+        { "dragged control", kind::filter,
+          [] (ModuleDrawingInputs& i, std::set<int32_t>&) { i.activeControlModule = 1; }, true },
+        { "value flash", kind::filter,
+          [] (ModuleDrawingInputs& i, std::set<int32_t>&) { i.flashingValueModule = 1; }, true },
+        { "selected", kind::filter, [] (ModuleDrawingInputs&, std::set<int32_t>& s) { s.insert (1); }, true },
+        { "note learn", kind::filter,
+          [] (ModuleDrawingInputs& i, std::set<int32_t>&) { i.noteLearnModule = 1; }, true },
+        { "another module hovered", kind::filter,
+          [] (ModuleDrawingInputs& i, std::set<int32_t>&) { i.hoveredModule = 2; }, false },
+        { "host", kind::host, none, true },
+        { "snapshot switch", kind::snapshotSwitch, none, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PassRig rig;
+        rig.add (c.kind, 20.0f, 20.0f);
+        c.set (rig.inputs, rig.selection);
+        const auto recorder = rig.record();
+        EXPECT_EQ (rig.pass.getCounters().direct, c.direct ? 1 : 0);
+        EXPECT_EQ (rig.pass.getCounters().renders, c.direct ? 0 : 1);
+        EXPECT_EQ (recorder->ofKind (Recorder::Kind::image).empty(), c.direct);
+    }
+}
+
+TEST (ModuleDrawingPass, TheCachedImageOutlivesADirectSpellAndIsReusedAfterIt)
+{
+    PassRig rig;
+    rig.add (kind::filter, 20.0f, 20.0f);
+    rig.record();
+    rig.inputs.hoveredModule = 1;
+    rig.record();
+    rig.inputs.hoveredModule = 0;
+    rig.record();
+
+    const auto& counters = rig.pass.getCounters();
+    EXPECT_EQ (counters.renders, 1);
+    EXPECT_EQ (counters.direct, 1);
+    EXPECT_EQ (counters.hits, 1);
+
+    rig.modules[0].values[0] += 0.25f;
+    rig.record();
+    EXPECT_EQ (counters.renders, 2) << "a changed record re-renders";
+}
+
+TEST (ModuleDrawingPass, ACachedModuleLooksLikeTheDirectlyDrawnOneAtDevicePixels)
+{
+    for (const float zoom : { 1.0f, 0.75f, 1.5f })
+    {
+        SCOPED_TRACE (zoom);
+        const auto paintWith = [zoom] (bool direct)
+        {
+            PassRig rig;
+            rig.inputs.zoom = zoom;
+            rig.inputs.panX = 13.3f;
+            rig.inputs.panY = 7.6f;
+            rig.add (kind::filter, 40.25f, 30.5f);
+            rig.inputs.noteLearnModule = direct ? 1 : 0;
+            return rig.picture();
+        };
+        const auto cached = paintWith (false), direct = paintWith (true);
+        const auto area = getModuleRectangle (makeModuleRecord (kind::filter, 1, {}))
+                              .withPosition (40.25f, 30.5f)
+                              .transformedBy (juce::AffineTransform::scale (zoom).translated (13.3f, 7.6f))
+                              .getSmallestIntegerContainer();
+        EXPECT_LT (differingPixels (cached, direct, area, 24), area.getWidth() * area.getHeight() / 200);
+    }
+}
+
+TEST (ModuleDrawingPass, AZoomChangeRerendersVisibleModulesAndOldScalesGoFirst)
+{
+    PassRig probe;
+    probe.add (kind::filter, 0.0f, 0.0f);
+    probe.record();
+    const auto oneImage = probe.pass.getCache().getTotalBytes();
+
+    // Room for two images at zoom 1 and a bit more: a third at half zoom needs one evicted.
+    PassRig rig (oneImage * 2 + oneImage / 10);
+    rig.add (kind::filter, 0.0f, 0.0f);
+    rig.add (kind::filter, 600.0f, 0.0f);
+    rig.record();
+    EXPECT_EQ (rig.pass.getCounters().renders, 2);
+    EXPECT_EQ (rig.pass.getCounters().evictions, 0);
+
+    rig.inputs.zoom = 0.5f;
+    const auto third = rig.add (kind::filter, 0.0f, 600.0f);
+    rig.record ({ 0, 280, canvasSize, canvasSize });
+    EXPECT_EQ (rig.pass.getCounters().renders, 3) << "only the module in the clip re-renders";
+    std::vector<int32_t> kept;
+    for (const auto& [id, entry] : rig.pass.getCache().getEntries())
+        kept.push_back (id);
+    EXPECT_EQ (kept, (std::vector<int32_t> { 2, third.id })) << "the lowest id at the old scale goes first";
+    EXPECT_EQ (rig.pass.getCache().getTotalBytes(), rig.sumOfImages());
+
+    rig.record();
+    EXPECT_EQ (rig.pass.getCache().getEntries().at (2).key.renderScale, 0.5f);
+    EXPECT_LE (rig.pass.getCache().getTotalBytes(), rig.pass.getCache().getBudget());
+    EXPECT_EQ (rig.pass.getCache().getTotalBytes(), rig.sumOfImages());
+}
+
+TEST (ModuleDrawingPass, EvictionKeepsTheBudgetAndTheTotalMatchesTheImages)
+{
+    PassRig probe;
+    probe.add (kind::filter, 0.0f, 0.0f);
+    probe.record();
+    PassRig rig (probe.pass.getCache().getTotalBytes() * 3);
+    for (int i = 0; i < 8; ++i)
+        rig.add (i % 2 == 0 ? kind::filter : kind::oscillator, (float) (i % 4) * 380.0f,
+                 (float) (i / 4) * 400.0f);
+    for (int round = 0; round < 3; ++round)
+    {
+        rig.record();
+        EXPECT_LE (rig.pass.getCache().getTotalBytes(), rig.pass.getCache().getBudget());
+        EXPECT_EQ (rig.pass.getCache().getTotalBytes(), rig.sumOfImages());
+    }
+    EXPECT_GT (rig.pass.getCounters().evictions, 0);
+}
+
+TEST (ModuleDrawingPass, AnImageAboveTheBudgetIsAlwaysDrawnDirectly)
+{
+    PassRig rig (1000);
+    rig.add (kind::filter, 0.0f, 0.0f);
+    rig.record();
+    rig.record();
+    EXPECT_EQ (rig.pass.getCounters().direct, 2);
+    EXPECT_TRUE (rig.pass.getCache().getEntries().empty());
+}
+
+TEST (ModuleDrawingPass, ARunningStepSequencerRedrawsOnlyItsLiveAreas)
+{
+    PassRig rig;
+    auto& sequencer = rig.add (kind::stepSequencer, 10.0f, 10.0f);
+    sequencer.values[stepSequencerModule::run] = 1.0f;
+    rig.makeLive (sequencer, 0, 0);
+    rig.record();
+    const auto& entry = rig.pass.getCache().getEntries().at (sequencer.id);
+    EXPECT_TRUE (entry.key.hasLiveParts);
+    EXPECT_FALSE (entry.key.cachedLiveMode);
+    EXPECT_GE (entry.liveAreas.size(), 32u) << "the 32 step cells";
+
+    rig.buffer.slots[0].state = 5;
+    const auto recorder = rig.record();
+    EXPECT_EQ (rig.pass.getCounters().renders, 1);
+    EXPECT_EQ (rig.pass.getCounters().hits, 1);
+    juce::RectangleList<float> live;
+    for (const auto& area : entry.liveAreas)
+        live.add (area.toFloat().transformedBy (juce::AffineTransform::translation (10.0f, 10.0f)));
+    for (const auto* fill : recorder->fills())
+        if (! fill->visibleBounds().isEmpty())
+            EXPECT_TRUE (live.getBounds().contains (fill->visibleBounds()))
+                << fill->visibleBounds().toString();
+
+    // What the live areas show is the current step, as a direct drawing shows it.
+    const auto cached = rig.picture();
+    rig.inputs.noteLearnModule = sequencer.id;
+    const auto direct = rig.picture();
+    const auto cell =
+        Rect (12.0f + 51.5f * 5.0f, 100.0f, 47.5f, 43.0f).translated (10.0f, 10.0f).toNearestInt();
+    EXPECT_LT (differingPixels (cached, direct, cell, 24), cell.getWidth() * cell.getHeight() / 50);
+}
+
+TEST (ModuleDrawingPass, BelowOneDevicePixelLiveChangesRenderIntoTheImage)
+{
+    PassRig rig;
+    rig.inputs.zoom = 0.5f;
+    auto& sequencer = rig.add (kind::stepSequencer, 10.0f, 10.0f);
+    sequencer.values[stepSequencerModule::run] = 1.0f;
+    rig.makeLive (sequencer, 0, 0);
+    EXPECT_FALSE (rig.pass.markLiveChange (sequencer.id, { 12.0f, 100.0f, 47.5f, 43.0f })) << "no image yet";
+    rig.record();
+    const auto& entry = rig.pass.getCache().getEntries().at (sequencer.id);
+    EXPECT_TRUE (entry.key.cachedLiveMode);
+    EXPECT_TRUE (entry.liveAreas.empty());
+
+    rig.buffer.slots[0].state = 1;
+    EXPECT_TRUE (rig.pass.markLiveChange (sequencer.id, { 12.0f, 100.0f, 47.5f, 43.0f }));
+    rig.record();
+    EXPECT_EQ (rig.pass.getCounters().pendingRedraws, 1);
+    EXPECT_EQ (rig.pass.getCounters().renders, 1);
+    EXPECT_TRUE (entry.pendingLiveRegion.isEmpty());
+    rig.record();
+    EXPECT_EQ (rig.pass.getCounters().pendingRedraws, 1) << "nothing pending any more";
+}
+
+TEST (ModuleDrawingPass, BelowOneDevicePixelAMovingDisplayIsRedrawnInTheImageAsADirectDrawingShowsIt)
+{
+    PassRig rig;
+    rig.inputs.zoom = 0.5f;
+    auto& lfo = rig.add (kind::lfo, 10.0f, 10.0f);
+    rig.makeLive (lfo, 0, 0);
+    rig.record();
+    ASSERT_TRUE (rig.pass.getCache().getEntries().at (lfo.id).key.cachedLiveMode);
+
+    rig.buffer.slots[0].position = 0.6f;
+    const auto display = getDisplayBounds (kind::lfo);
+    EXPECT_TRUE (rig.pass.markLiveChange (lfo.id, display));
+    const auto cached = rig.picture();
+    EXPECT_EQ (rig.pass.getCounters().pendingRedraws, 1);
+    EXPECT_EQ (rig.pass.getCounters().renders, 1);
+
+    rig.inputs.noteLearnModule = lfo.id;
+    const auto direct = rig.picture();
+    const auto area = getModuleRectangle (lfo).transformedBy (rig.view()).getSmallestIntegerContainer();
+    EXPECT_LT (differingPixels (cached, direct, area, 24), area.getWidth() * area.getHeight() / 100);
+}
+
+TEST (ModuleDrawingPass, TheDigitalDelayRingsShowLiveModulationOverItsImage)
+{
+    const auto fillsWith = [] (float liveShift, int parameterMode, bool& ringsMode)
+    {
+        PassRig rig;
+        auto& delay = rig.add (kind::digitalDelay, 10.0f, 10.0f);
+        const auto& inputs = getModuleDescriptor (delay)->inputs;
+        const auto port = std::find_if (inputs.begin(), inputs.end(),
+                                        [] (const PortSpec& p) { return p.modulatedParameter >= 0; });
+        const auto i = (size_t) (port - inputs.begin());
+        rig.patched[delay.id] = 1u << i;
+        rig.makeLive (delay, 0, 0);
+        const auto& spec = getModuleDescriptor (delay)->parameters[(size_t) port->modulatedParameter];
+        rig.buffer.slots[0].inputValues[i] = spec.fromSliderPosition (juce::jlimit (
+            0.0f, 1.0f, spec.toSliderPosition (delay.values[(size_t) port->modulatedParameter]) + liveShift));
+        rig.inputs.parameterMode = parameterMode;
+        rig.record();
+        const auto fills = rig.record()->fills().size();
+        ringsMode = rig.pass.getCache().getEntries().at (delay.id).key.modulationRings;
+        return fills;
+    };
+    bool rings = false;
+    const auto still = fillsWith (0.0f, 0, rings);
+    EXPECT_TRUE (rings);
+    EXPECT_GT (fillsWith (0.3f, 0, rings), still) << "an arc from the stored to the live value";
+    fillsWith (0.3f, 1, rings);
+    EXPECT_FALSE (rings) << "lock editing shows the controls' own marks";
+}
+
+TEST (ModuleDrawingPass, ThePatternFramesItsCurrentStepOnly)
+{
+    for (const int step : { -1, 0, 3, 15, 16 })
+    {
+        SCOPED_TRACE (step);
+        PassRig rig;
+        auto& pattern = rig.add (kind::patternBuilder, 0.0f, 0.0f);
+        pattern.values[patternBuilderModule::run] = 1.0f;
+        rig.makeLive (pattern, 0, step);
+        const auto colour = makeModulePaintState (pattern).moduleColour.withAlpha ((juce::uint8) 0x24);
+        const auto recorder = rig.record();
+        const auto frames = recorder->fillsOfColour (colour);
+        if (step < 0 || step > 15)
+            EXPECT_TRUE (frames.empty());
+        else
+        {
+            ASSERT_EQ (frames.size(), 1u);
+            const auto column = getPatternStepBounds (step);
+            EXPECT_NEAR (frames[0]->bounds.getY(), column.getY() + 15.0f, 0.5f);
+            EXPECT_NEAR (frames[0]->bounds.getBottom(), column.getBottom() - 22.0f, 0.5f);
+        }
+    }
+}
+} // namespace
+} // namespace nodewharf

@@ -4,6 +4,7 @@
 #include "dsp/ClockRatios.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/EffectClock.h"
+#include "engine/kinds/LevelHistory.h"
 #include "engine/midi/ParameterConversions.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ forcedinline void renderDecimator (ModuleContext& c) noexcept
     }
     if (module.displayRequested)
         render.displayPhase = decimator->phase;
+    feedLevelHistory (c, c.state.distortion.levels, inL, module.outputValue[leftOut]);
     c.trackPeaks (0.0f);
 }
 

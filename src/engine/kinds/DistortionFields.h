@@ -4,6 +4,7 @@
 #include "dsp/Diode.h"
 #include "dsp/Waveshaper.h"
 #include "engine/kinds/EffectOutputGain.h"
+#include "engine/kinds/LevelHistorySums.h"
 
 #include <memory>
 
@@ -28,5 +29,7 @@ struct DistortionStateFields
     std::unique_ptr<DiodeState> diode;
     /** The waveshaper's output level. */
     EffectOutputGain outputGain;
+    /** The decimator's face: its input and output levels. */
+    LevelHistorySums levels;
 };
 } // namespace nodewharf

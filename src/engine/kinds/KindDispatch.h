@@ -31,6 +31,9 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::tapEcho:             prepareTapEchoBlock (module, pass); break;
         case kind::waveshaper:          prepareWaveshaperBlock (module); break;
         case kind::phaser:              prepareModulationEffectBlock (module); break;
+        case kind::decimator:           restartHiddenLevelHistories (module, pass); break;
+        case kind::ringModulator:       restartHiddenLevelHistories (module, pass); break;
+        case kind::envelopeFollower:    restartHiddenLevelHistories (module, pass); break;
         case kind::simpleOscillator:    prepareOscillatorOutputs (module); break;
         case kind::flanger:             prepareModulationEffectBlock (module); break;
         case kind::diode:               prepareDiodeBlock (module, pass); break;

@@ -7,6 +7,7 @@
 #include "dsp/Rounding.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/EffectClock.h"
+#include "engine/kinds/LevelHistory.h"
 #include "engine/midi/ParameterConversions.h"
 
 #include <algorithm>
@@ -113,6 +114,7 @@ forcedinline void renderRingModulator (ModuleContext& c) noexcept
     }
     if (module.displayRequested)
         render.displayPhase = ring->phase;
+    feedLevelHistory (c, c.state.modulationEffects.levels, inL, module.outputValue[leftOut]);
     c.trackPeaks (0.0f);
 }
 
@@ -147,6 +149,8 @@ forcedinline void renderEnvelopeFollower (ModuleContext& c) noexcept
     render.stageWord = follower->gate ? 1 : 0;
     render.levelWord = module.outputValue[envelope];
     module.peakLeft = std::max (module.peakLeft, module.outputValue[envelope]);
+    feedLevelHistory (c, c.state.modulationEffects.levels, std::max (std::abs (inL), std::abs (inR)),
+                      module.outputValue[envelope]);
 }
 
 /** Flanger (kind 42): a bucket-brigade line whose clock a free or tempo-synced LFO sweeps, with

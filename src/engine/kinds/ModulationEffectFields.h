@@ -6,6 +6,7 @@
 #include "dsp/Phaser.h"
 #include "dsp/RingModulator.h"
 #include "engine/kinds/EffectOutputGain.h"
+#include "engine/kinds/LevelHistorySums.h"
 
 #include <memory>
 
@@ -35,5 +36,7 @@ struct ModulationEffectStateFields
     std::unique_ptr<ChorusState> chorus;
     /** The phaser's or the flanger's output level. */
     EffectOutputGain outputGain;
+    /** The ring modulator's or the envelope follower's face: its input and output levels. */
+    LevelHistorySums levels;
 };
 } // namespace nodewharf

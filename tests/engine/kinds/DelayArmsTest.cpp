@@ -4,6 +4,8 @@
 #include "dsp/ClockRatios.h"
 #include "engine/support/EffectRig.h"
 
+#include <optional>
+
 namespace nodewharf
 {
 namespace
@@ -74,6 +76,8 @@ TEST (DelayArms, TheTapEchoRendersAnImpulseAtItsTapTimesAndLevels)
         float levelDb;
         bool pingPong;
         std::vector<Echo> echoes;
+        /** A steady value at TIME, or none. */
+        std::optional<float> timeCv = std::nullopt;
     };
     // Taps a quarter of the 0.1 s time apart from the time on; the active taps share the level equally in
     // power and, in ping-pong, alternate sides.
@@ -90,6 +94,12 @@ TEST (DelayArms, TheTapEchoRendersAnImpulseAtItsTapTimesAndLevels)
           0.0f,
           false,
           { { 0.1, half, half }, { 0.125, half, half } } },
+        { "TIME at +0.5 doubles the time, each sample",
+          { 0, 3 },
+          0.0f,
+          true,
+          { { 0.2, half, 0.0 }, { 0.35, 0.0, half } },
+          0.5f },
     };
     for (const auto& c : cases)
     {
@@ -106,6 +116,8 @@ TEST (DelayArms, TheTapEchoRendersAnImpulseAtItsTapTimesAndLevels)
             rig.param (tapParam (t)) = 0.0f;
         for (const auto t : c.taps)
             rig.param (tapParam (t)) = 1.0f;
+        if (c.timeCv.has_value())
+            rig.patch.connect (rig.addConstant (*c.timeCv), signalMathModule::out, rig.effect, timeCv);
         const auto [left, right] = rig.play ((int) (0.4 * rate));
         double expected = 0.0;
         for (const auto& e : c.echoes)

@@ -75,12 +75,21 @@ TEST (ModulationEffectArms, SweepsRepeatAtTheSetRate)
         Kind k;
         int rateParam;
         float rateValue;
+        /** The sync switch, or -1 for a kind without one; the division (8 a quarter note, 11 an eighth). */
+        int syncParam;
+        float division;
         double periodSeconds;
     };
+    // The patch plays at 120 beats per minute.
     const SweepCase cases[] = {
-        { "phaser at 2 Hz", kind::phaser, phaserModule::rate, 2.0f, 0.5 },
-        { "flanger at 2.5 Hz", kind::flanger, flangerModule::rate, 2.5f, 0.4 },
-        { "chorus II at three times its 0.67 Hz", kind::chorus, chorusModule::rate, 3.0f, 1.0 / 2.01 },
+        { "phaser at 2 Hz", kind::phaser, phaserModule::rate, 2.0f, -1, 0.0f, 0.5 },
+        { "phaser synced to quarter notes", kind::phaser, phaserModule::rate, 0.3f, phaserModule::sync, 8.0f,
+          0.5 },
+        { "flanger at 2.5 Hz", kind::flanger, flangerModule::rate, 2.5f, -1, 0.0f, 0.4 },
+        { "flanger synced to eighth notes", kind::flanger, flangerModule::rate, 0.3f, flangerModule::sync,
+          11.0f, 0.25 },
+        { "chorus II at three times its 0.67 Hz", kind::chorus, chorusModule::rate, 3.0f, -1, 0.0f,
+          1.0 / 2.01 },
     };
     constexpr int hop = 480;
     for (const auto& c : cases)
@@ -90,6 +99,11 @@ TEST (ModulationEffectArms, SweepsRepeatAtTheSetRate)
         const auto saw = rig.patch.add (kind::oscillator); // middle C
         rig.patch.connect (saw, oscillatorModule::out, rig.effect, 0);
         rig.param (c.rateParam) = c.rateValue;
+        if (c.syncParam >= 0)
+        {
+            rig.param (c.syncParam) = 1.0f;
+            rig.param (c.syncParam + 1) = c.division;
+        }
         if (c.k == kind::chorus)
         {
             rig.param (chorusModule::mode) = 1.0f;

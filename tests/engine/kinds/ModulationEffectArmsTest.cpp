@@ -19,19 +19,22 @@ std::vector<std::vector<double>> transferFrames (const std::vector<float>& in, c
                                                  double hz, int hop)
 {
     constexpr size_t size = 2048;
+    std::vector<double> window (size);
+    for (size_t n = 0; n < size; ++n)
+        window[n] = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) n / size);
     std::vector<std::vector<double>> frames;
     for (size_t start = 0; start + size <= in.size(); start += (size_t) hop)
     {
         std::vector<double> gains;
         for (double f = hz; f < 8000.0; f += hz)
         {
-            std::complex<double> x, y;
-            for (size_t n = 0; n < size; ++n)
+            // Each frame's phase reference is its own first sample; only the magnitudes count.
+            const auto step = std::polar (1.0, -2.0 * M_PI * f / rate);
+            std::complex<double> turn = 1.0, x, y;
+            for (size_t n = 0; n < size; ++n, turn *= step)
             {
-                const auto turn = std::polar (0.5 - 0.5 * std::cos (2.0 * M_PI * (double) n / size),
-                                              -2.0 * M_PI * f * (double) (start + n) / rate);
-                x += (double) in[start + n] * turn;
-                y += (double) out[start + n] * turn;
+                x += (double) in[start + n] * window[n] * turn;
+                y += (double) out[start + n] * window[n] * turn;
             }
             gains.push_back (20.0 * std::log10 ((std::abs (y) + 1e-12) / (std::abs (x) + 1e-12)));
         }

@@ -45,6 +45,7 @@ forcedinline void renderWaveshaper (ModuleContext& c) noexcept
     c.trackPeaks (0.0f);
 }
 
+// sample order: the face's level history asks the engine's voice table which voice is newest (display only).
 /** Decimator (kind 20): a sample-and-hold on a free or tempo-synced clock, then a quantiser. */
 forcedinline void renderDecimator (ModuleContext& c) noexcept
 {

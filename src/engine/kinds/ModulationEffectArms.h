@@ -73,6 +73,7 @@ forcedinline void renderPhaser (ModuleContext& c) noexcept
     c.trackPeaks (0.0f);
 }
 
+// sample order: the face's level history asks the engine's voice table which voice is newest (display only).
 /** Ring modulator (kind 22): the input times an internal carrier (free or synced) or the CARRIER input. */
 forcedinline void renderRingModulator (ModuleContext& c) noexcept
 {
@@ -118,6 +119,7 @@ forcedinline void renderRingModulator (ModuleContext& c) noexcept
     c.trackPeaks (0.0f);
 }
 
+// sample order: the face's level history asks the engine's voice table which voice is newest (display only).
 /** Envelope follower (kind 23): the input's level as an envelope, its inverse, a gate and a trigger. */
 forcedinline void renderEnvelopeFollower (ModuleContext& c) noexcept
 {

@@ -1,4 +1,7 @@
 #include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "document/DocumentState.h"
+#include "dsp/DecibelGain.h"
 #include "engine/support/EffectRig.h"
 
 #include <set>
@@ -100,6 +103,43 @@ TEST (DistortionArms, TheDiodeCrossfadesARenderQualityChangeWithoutAJump)
     const auto after = rig.render (480);
     for (size_t i = 1; i < after.size(); ++i)
         EXPECT_LE (std::abs (after[i] - after[i - 1]), 1.5f * largestStep) << "sample " << i;
+}
+
+TEST (DistortionArms, TheLevelGlidesOverTwentyMillisecondsAndJumpsWithAMorph)
+{
+    EffectRig rig (kind::waveshaper, 0.0f);
+    using namespace waveshaperModule;
+    const auto input = rig.addConstant (0.5f);
+    rig.patch.connect (input, signalMathModule::out, rig.effect, left);
+    rig.param (mix) = 0.0f;
+    rig.param (level) = -12.0f;
+    rig.start();
+    rig.run (4800);
+    const auto ratio = [&] { return rig.value (rig.effect) / 0.5f; };
+    EXPECT_NEAR (ratio(), gainAboveFloor (-12.0f), 1e-4f);
+
+    rig.param (level) = 0.0f;
+    rig.apply();
+    rig.run (480);
+    EXPECT_NEAR (ratio(), 0.5f * (gainAboveFloor (-12.0f) + 1.0f), 0.01f) << "halfway through the glide";
+    rig.run (480);
+    EXPECT_NEAR (ratio(), 1.0f, 1e-4f);
+
+    rig.param (level) = -12.0f;
+    SnapshotMorph morph;
+    morph.morphTimeMs = 40.0f;
+    morph.morphMasks[rig.effect].set (level);
+    rig.engine.applyPatch (rig.patch.patch, morph);
+    int between = 0;
+    for (int i = 0; i < 2400; ++i)
+    {
+        rig.step();
+        const auto db = rig.entry (rig.effect).values[level];
+        between += db > -12.0f && db < 0.0f ? 1 : 0;
+        ASSERT_NEAR (ratio(), gainAboveFloor (db), 1e-4f) << i;
+    }
+    EXPECT_GT (between, 1000) << "the morph moves the level for 40 ms";
+    EXPECT_NEAR (ratio(), gainAboveFloor (-12.0f), 1e-4f);
 }
 } // namespace
 } // namespace nodewharf

@@ -21,8 +21,9 @@ constexpr int copies = 64;
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
     with a held note: what one module of the kind costs per sample, the renderer's own work included. With
     `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
-    unfed would be idle), and adds 1/64 of its own cost to the figure. */
-void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
+    unfed would be idle), and adds 1/64 of its own cost to the figure. `quality` is the engine's render
+    quality (0..2), which sets the diode's oversampling. */
+void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quality = 1)
 {
     Patch patch;
     patch.modules.push_back (makeBenchModule (kind::midi, 1));
@@ -57,6 +58,7 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
 
     GraphEngine engine;
     engine.prepareLocked (rate, patch);
+    engine.renderer.renderQuality = quality;
     juce::AudioBuffer<float> audio (2, block);
     juce::MidiBuffer midiIn, midiOut;
     midiOut.ensureSize (4096);
@@ -84,12 +86,16 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
         benchmark::Counter::kIs1000);
 }
 
-// One benchmark per sounding kind, named after it; the processing kinds are fed.
+// One benchmark per sounding kind, named after it; the processing kinds are fed. The diode also at the
+// render qualities other than the default.
 const bool registered = []
 {
     for (const auto& sounding : soundingKinds)
         benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + sounding.name).c_str(), renderOneKind,
-                                      sounding.kind, sounding.processesInput);
+                                      sounding.kind, sounding.processesInput, 1);
+    for (const int quality : { 0, 2 })
+        benchmark::RegisterBenchmark (("renderOneKind/Diode/quality" + std::to_string (quality)).c_str(),
+                                      renderOneKind, kind::diode, true, quality);
     return true;
 }();
 } // namespace

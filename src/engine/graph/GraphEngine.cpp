@@ -3,6 +3,7 @@
 #include "document/GraphComparison.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/GraphCompiler.h"
+#include "engine/kinds/DelayKinds.h"
 #include "engine/render/RenderSteps.h"
 #include "hosting/HostedPlugin.h"
 
@@ -134,6 +135,8 @@ void GraphEngine::releaseResources()
         const std::lock_guard<std::mutex> lock (mutex);
         released = true;
         drainRetired (hosted);
+        releaseTapEchoes (currentGraph);
+        releaseTapEchoes (pendingGraph.load());
     }
     hosted.clear();
 }
@@ -231,6 +234,9 @@ void GraphEngine::compileRuntime (HostedStateList& hosted, const Patch& patch, b
         return;
 
     morphCounter = context.morphCounter;
+    // Released, the new program's tap echoes give back the history they were just given.
+    if (released)
+        releaseTapEchoes (graph.get());
     patchCopy = patch;
     motionSensorsWanted = graph->motionSensorsWanted;
     latestGraph = graph.release();

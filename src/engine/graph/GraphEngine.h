@@ -66,9 +66,9 @@ public:
         compiles to the program already built and no morph comes with it. */
     void applyPatch (const Patch& patch, const std::optional<SnapshotMorph>& morph);
 
-    /** Message thread, audio stopped. Frees the retired programs and keeps the others; `reprepare` does
-        nothing until the next `prepare`. (The tap echo's delay history, the one memory to give back here,
-        comes with that kind's kernel.) */
+    /** Message thread, audio stopped. Frees the retired programs and keeps the others, gives every tap
+        echo's delay history back (the echoes pass their input until the next compile); `reprepare` does
+        nothing until the next `prepare`. */
     void releaseResources();
 
     /** Message thread, audio stopped (the processor's reset). Prepares the last compiled patch again, so

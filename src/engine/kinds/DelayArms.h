@@ -1,10 +1,13 @@
 #pragma once
 
 #include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
+#include "dsp/BbdEcho.h"
 #include "dsp/ClockRatios.h"
 #include "dsp/DigitalDelay.h"
 #include "dsp/FeedbackDelay.h"
 #include "dsp/Phase.h"
+#include "dsp/TapEcho.h"
 #include "dsp/TapeEcho.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/ModuleContext.h"
@@ -74,6 +77,48 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
     module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
 }
 
+/** Tap echo (kind 15): sixteen taps a quarter of the echo time apart, fed back through the tail; the time
+    and tail hold for the block unless a morph or a cable at TIME or TAIL moves them. */
+forcedinline void renderTapEcho (ModuleContext& c) noexcept
+{
+    using namespace tapEchoModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    auto inL = c.readInput (tapEchoModule::left, 0.0f);
+    auto inR = c.readInput (tapEchoModule::right, inL);
+    auto& fields = c.state.delays;
+    auto* echo = fields.tapEcho.get();
+    if (module.bypassed || echo == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    auto& settings = module.delays.tapEchoSettings;
+    const bool blockConst = module.delays.tapEchoBlockConst;
+    const bool synced = v[sync] > 0.5f;
+    const auto timeIn = c.readInput (timeCv, 0.0f);
+    if (! blockConst)
+    {
+        settings.time =
+            (float) tapEchoTime (module.memo[0], v[time], timeIn, { synced, v[division], module.tempo });
+        settings.tail = std::clamp (v[tail] + c.readInput (tailCv, 0.0f), 0.0f, 1.0f);
+    }
+    tapEchoTick (*echo, inL, inR, settings, blockConst);
+    const auto gain = fields.outputGain.next (module.morphingMask.test (level), v[level]);
+    writeStereoFrame (module, { inL * gain, inR * gain });
+
+    if (c.publishes)
+    {
+        const auto shownTime = synced ? (float) clockRatioIndex (v[division], timeIn, true) : settings.time;
+        c.state.render.displayScalars[timeReadout] = shownTime;
+        c.state.render.displayScalars[tailReadout] = settings.tail;
+        c.setDisplayValue (timeShown, shownTime);
+        c.setDisplayValue (tailShown, settings.tail);
+    }
+    c.trackPeaks (0.0f);
+}
+
 /** Feedback delay (kind 76): the history the engine writes at the end of each sample, read back after the
     delay, so that a patch can send a signal to a module evaluated earlier. Without a history (bypassed, or
     nothing patched into L or R) both outputs are 0. */
@@ -133,6 +178,45 @@ inline void writeFeedbackDelays (const CompiledGraph& graph, const RenderStepTab
             readInputSample (graph, voice, module.inputs[feedbackDelayModule::left], 0.0f),
             readInputSample (graph, voice, module.inputs[feedbackDelayModule::right], 0.0f));
     }
+}
+
+/** BBD echo (kind 66): a bucket-brigade line clocked by the delay time, so long times come back dark, with a
+    swept time and a tone low-pass on the repeats. */
+forcedinline void renderBbdEcho (ModuleContext& c) noexcept
+{
+    using namespace bbdEchoModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    auto inL = c.readInput (bbdEchoModule::left, 0.0f);
+    auto inR = c.readInput (bbdEchoModule::right, inL);
+    auto* echo = c.state.delays.bbdEcho.get();
+    if (module.bypassed || echo == nullptr)
+    {
+        writeStereoFrame (module, { inL, inR });
+        return;
+    }
+
+    const bool synced = v[sync] > 0.5f;
+    const auto timeIn = c.readInput (timeCv, 0.0f);
+    BbdEchoSettings settings;
+    settings.timeMs =
+        (float) bbdEchoTimeMs (module.memo[0], v[time], timeIn, { synced, v[division], module.tempo });
+    settings.feedback = std::clamp (v[feedback] + c.readInput (feedbackCv, 0.0f), 0.0f, 1.0f);
+    settings.tone = v[tone];
+    settings.mix = v[mix];
+    settings.modRate = v[modRate];
+    settings.modDepth = std::clamp (v[modDepth] + c.readInput (modCv, 0.0f), 0.0f, 1.0f);
+    bbdEchoTick (*echo, inL, inR, settings);
+    writeStereoFrame (module, { inL, inR });
+
+    if (c.publishes)
+    {
+        c.setDisplayValue (timeShown,
+                           synced ? (float) clockRatioIndex (v[division], timeIn, true) : settings.timeMs);
+        c.setDisplayValue (feedbackShown, settings.feedback);
+        c.setDisplayValue (modDepthShown, settings.modDepth);
+    }
+    c.trackPeaks (0.0f);
 }
 
 /** Digital delay (kind 90): a clean stereo echo with feedback, mix and a pan that moves only the echoes. */

@@ -5,6 +5,7 @@
 #include "dsp/DecibelGain.h"
 #include "dsp/Rounding.h"
 #include "engine/graph/EngineRoutines.h"
+#include "engine/kinds/OutputPairs.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -18,6 +19,22 @@ void setUpTapeEchoState (GraphEngine::Runtime& state, const RuntimeModule& modul
     echo = std::make_unique<TapeEchoState>();
     tapeEchoInit (*echo, sampleRate,
                   (uint64_t) module.voiceIndex + (uint64_t) module.moduleId * 31u + 0x54415045u);
+}
+
+void setUpTapEchoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (module.bypassed)
+        return;
+    auto& fields = state.delays;
+    fields.tapEcho = std::make_unique<TapEchoState>();
+    tapEchoPrepare (*fields.tapEcho, sampleRate, module.delays.tapEchoSettings);
+    fields.outputGain.prepare (sampleRate);
+}
+
+void setUpBbdEchoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (! module.bypassed)
+        state.delays.bbdEcho = std::make_unique<BbdEchoState> (sampleRate);
 }
 
 void setUpFeedbackDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
@@ -58,14 +75,45 @@ void updateTapEchoForSampleRate (RuntimeModule& module, double, double bpm) noex
     t.tail = v[tail];
     t.tone = v[tone];
     t.mix = v[mix];
-    t.taps = roundedValue (v[length]);
-    t.pingPong = v[routing] > 0.5f;
-    t.pendulum = v[repeat] > 0.5f;
+    t.count = roundedValue (v[length]);
+    t.pingPong = v[routing] > 0.5f ? 1 : 0;
+    t.pendulum = v[repeat] > 0.5f ? 1 : 0;
     for (int i = 0; i < tapCount; ++i)
     {
-        t.tapLevels[(size_t) i] = v[(size_t) tapParam (i)];
-        t.tapPanInverted[(size_t) i] = v[(size_t) panFlipParam (i)] > 0.5f;
+        t.levels[(size_t) i] = v[(size_t) tapParam (i)];
+        t.panFlip[(size_t) i] = v[(size_t) panFlipParam (i)] > 0.5f ? 1 : 0;
     }
+}
+
+void prepareTapEchoBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+{
+    using namespace tapEchoModule;
+    auto* state = module.processingState.get();
+    if (state == nullptr || state->delays.tapEcho == nullptr)
+        return;
+    const auto& v = module.values;
+    const bool timePatched = hasCables (module, timeCv);
+    auto& t = module.delays.tapEchoSettings;
+    t.timeBase = timePatched ? tapEchoTimeSeconds (v, module.tempo, 0.0f) : 0.0f;
+    TapEcho::beginBlock (*state->delays.tapEcho, module.displayRequested, pass.transport.offline);
+    auto& blockConst = module.delays.tapEchoBlockConst;
+    blockConst = module.morphCount == 0 && ! timePatched && ! hasCables (module, tailCv);
+    if (blockConst)
+    {
+        t.time = tapEchoTimeSeconds (v, module.tempo, 0.0f);
+        t.tail = v[tail];
+    }
+    state->delays.outputGain.push (module.outputGain);
+}
+
+void releaseTapEchoes (CompiledGraph* graph)
+{
+    if (graph == nullptr)
+        return;
+    for (auto& module : graph->entries)
+        if (module.kind == kind::tapEcho && module.processingState != nullptr
+            && module.processingState->delays.tapEcho != nullptr)
+            tapEchoRelease (*module.processingState->delays.tapEcho);
 }
 
 bool feedbackDelayKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/render/BlockRenderPass.h"
 
 namespace nodewharf
 {
@@ -19,8 +20,23 @@ void setUpFeedbackDelayState (GraphEngine::Runtime& state, const RuntimeModule& 
 /** Compile step, a new processing state: the digital delay's line, while not bypassed. Allocates. */
 void setUpDigitalDelayState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
+/** Compile step, a new processing state: the tap echo with its history sized (32 MiB or more), while not
+    bypassed. Allocates. */
+void setUpTapEchoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state: the BBD echo's line, while not bypassed. Allocates. */
+void setUpBbdEchoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
 /** Rate set-up: the tap echo's level as a gain and its time (synced at `bpm`, or free) and tap layout. */
 void updateTapEchoForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+
+/** Audio thread, block start: the tap echo takes the blocks its pool thread made, and its time and tail for
+    the block unless a morph or a cable at TIME or TAIL moves them per sample; its output level heads for
+    its gain. Offline rendering lets it allocate a longer history at once. */
+void prepareTapEchoBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept;
+
+/** Message thread, while nothing renders: every tap echo of `graph` (may be null) gives its history back
+    and passes its input until a compile prepares it again. */
+void releaseTapEchoes (CompiledGraph* graph);
 
 /** Audio thread, a new note or a silenced voice: the feedback delay's and the digital delay's histories are
     forgotten, so reads beyond what is written from now on give silence. */

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "engine/kinds/DelayArms.h"
+#include "engine/kinds/DelayKinds.h"
+#include "engine/kinds/DistortionArms.h"
+#include "engine/kinds/DistortionKinds.h"
 #include "engine/kinds/FilterArms.h"
 #include "engine/kinds/HostIoArms.h"
 #include "engine/kinds/MixerArms.h"
+#include "engine/kinds/ModulationEffectArms.h"
 #include "engine/kinds/ModulationEffectKinds.h"
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
@@ -24,8 +28,15 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
     {
         case kind::oscillator:          prepareOscillatorBlock (module); break;
         case kind::noise:               prepareNoiseBlock (module, pass); break;
-        case kind::ringModulator:       prepareRingModulatorBlock (module, pass); break;
+        case kind::tapEcho:             prepareTapEchoBlock (module, pass); break;
+        case kind::waveshaper:          prepareWaveshaperBlock (module); break;
+        case kind::phaser:              prepareModulationEffectBlock (module); break;
+        case kind::decimator:           restartHiddenLevelHistories (module, pass); break;
+        case kind::ringModulator:       restartHiddenLevelHistories (module, pass); break;
+        case kind::envelopeFollower:    restartHiddenLevelHistories (module, pass); break;
         case kind::simpleOscillator:    prepareOscillatorOutputs (module); break;
+        case kind::flanger:             prepareModulationEffectBlock (module); break;
+        case kind::diode:               prepareDiodeBlock (module, pass); break;
         case kind::wavetableOscillator: prepareOscillatorBlock (module); break;
         case kind::multiOut:            prepareMultiOutBlock (module, pass); break;
         case kind::pitchRelay:          restartHiddenLevelHistories (module, pass); break;
@@ -64,15 +75,15 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::samplePlayer:        renderSilence (context); break;
         case kind::quadPeakFilter:      renderQuadPeakFilter (context); break;
         case kind::combResonator:       renderCombResonator (context); break;
-        case kind::tapEcho:             renderSilence (context); break;
-        case kind::waveshaper:          renderSilence (context); break;
-        case kind::phaser:              renderSilence (context); break;
+        case kind::tapEcho:             renderTapEcho (context); break;
+        case kind::waveshaper:          renderWaveshaper (context); break;
+        case kind::phaser:              renderPhaser (context); break;
         case kind::random:              renderSilence (context); break;
         case kind::advancedLfo:         renderSilence (context); break;
-        case kind::decimator:           renderSilence (context); break;
+        case kind::decimator:           renderDecimator (context); break;
         case kind::diffuser:            renderSilence (context); break;
-        case kind::ringModulator:       renderSilence (context); break;
-        case kind::envelopeFollower:    renderSilence (context); break;
+        case kind::ringModulator:       renderRingModulator (context); break;
+        case kind::envelopeFollower:    renderEnvelopeFollower (context); break;
         case kind::slopePair:           renderSilence (context); break;
         case kind::ironFilter:          renderIronFilter (context); break;
         case kind::quadMixer:           renderMixer (context); break;
@@ -91,7 +102,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::par124a:             renderSilence (context); break;
         case kind::visualizer:          renderSilence (context); break;
         case kind::resonator:           renderSilence (context); break;
-        case kind::flanger:             renderSilence (context); break;
+        case kind::flanger:             renderFlanger (context); break;
         case kind::springReverb:        renderSilence (context); break;
         case kind::arpeggiator:         renderSilence (context); break;
         case kind::kick:                renderSilence (context); break;
@@ -114,9 +125,9 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::sidechainInput:      renderHostInput (context, true); break;
         case kind::clapper:             renderSilence (context); break;
         case kind::host:                renderHostModule (context); break;
-        case kind::diode:               renderSilence (context); break;
-        case kind::bbdEcho:             renderSilence (context); break;
-        case kind::chorus:              renderSilence (context); break;
+        case kind::diode:               renderDiode (context); break;
+        case kind::bbdEcho:             renderBbdEcho (context); break;
+        case kind::chorus:              renderChorus (context); break;
         case kind::pads4:               renderSilence (context); break;
         case kind::pads8:               renderSilence (context); break;
         case kind::roomReverb:          renderSilence (context); break;

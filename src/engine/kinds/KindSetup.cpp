@@ -4,9 +4,11 @@
 #include "dsp/KindConversions.h"
 #include "engine/kinds/ControllerKinds.h"
 #include "engine/kinds/DelayKinds.h"
+#include "engine/kinds/DistortionKinds.h"
 #include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/HostIoKinds.h"
 #include "engine/kinds/MixerKinds.h"
+#include "engine/kinds/ModulationEffectKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
@@ -89,14 +91,24 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::output:              setUpOutputState (state, module, sampleRate); break;
         case kind::quadPeakFilter:      setUpQuadPeakState (state, module, sampleRate); break;
         case kind::combResonator:       setUpCombResonatorState (state, module, sampleRate); break;
+        case kind::tapEcho:             setUpTapEchoState (state, module, sampleRate); break;
+        case kind::waveshaper:          setUpWaveshaperState (state, module, sampleRate); break;
+        case kind::phaser:              setUpPhaserState (state, module, sampleRate); break;
+        case kind::decimator:           setUpDecimatorState (state, module, sampleRate); break;
+        case kind::ringModulator:       setUpRingModulatorState (state, module, sampleRate); break;
+        case kind::envelopeFollower:    setUpEnvelopeFollowerState (state, module, sampleRate); break;
         case kind::ironFilter:          setUpIronFilterState (state, module, sampleRate); break;
         case kind::quadMixer:           setUpMixerState (state, module, sampleRate); break;
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
+        case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;
         case kind::host:                setUpHostState (state, module, sampleRate); break;
+        case kind::diode:               setUpDiodeState (state, module, sampleRate); break;
+        case kind::bbdEcho:             setUpBbdEchoState (state, module, sampleRate); break;
+        case kind::chorus:              setUpChorusState (state, module, sampleRate); break;
         case kind::granularOscillator:  setUpGranularOscillatorState (state, module, sampleRate); break;
         case kind::feedbackDelay:       setUpFeedbackDelayState (state, module, sampleRate); break;
         case kind::ladderFilter:        setUpLadderState (state, module, sampleRate); break;

@@ -3,11 +3,55 @@
 #include "catalogue/entries/EffectIndexes.h"
 #include "dsp/DecibelGain.h"
 #include "dsp/Rounding.h"
-
-#include <cmath>
+#include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
 {
+void setUpPhaserState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (module.bypassed)
+        return;
+    auto& fields = state.modulationEffects;
+    fields.phaser = std::make_unique<PhaserState>();
+    phaserPrepare (*fields.phaser, sampleRate);
+    fields.outputGain.prepare (sampleRate);
+}
+
+void setUpRingModulatorState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (module.bypassed)
+        return;
+    state.modulationEffects.ringModulator = std::make_unique<RingModulatorState>();
+    ringModulatorPrepare (*state.modulationEffects.ringModulator, sampleRate);
+}
+
+void setUpEnvelopeFollowerState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (module.bypassed)
+        return;
+    state.modulationEffects.envelopeFollower = std::make_unique<EnvelopeFollowerState>();
+    envelopeFollowerPrepare (*state.modulationEffects.envelopeFollower, sampleRate);
+}
+
+void setUpFlangerState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (module.bypassed)
+        return;
+    auto& fields = state.modulationEffects;
+    fields.flanger = std::make_unique<FlangerState>();
+    flangerInit (*fields.flanger);
+    flangerPrepare (*fields.flanger, sampleRate);
+    fields.outputGain.prepare (sampleRate);
+}
+
+void setUpChorusState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (module.bypassed)
+        return;
+    const auto seed = (int64_t) module.voiceIndex + 31 * (int64_t) module.moduleId + 1247104089;
+    state.modulationEffects.chorus = std::make_unique<ChorusState> (sampleRate, seed);
+}
+
 void updatePhaserForSampleRate (RuntimeModule& module, double, double) noexcept
 {
     using namespace phaserModule;
@@ -23,12 +67,13 @@ void updateFlangerForSampleRate (RuntimeModule& module, double, double) noexcept
     module.outputGain = gainAboveFloor (module.values[flangerModule::level]);
 }
 
-void prepareRingModulatorBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+void prepareModulationEffectBlock (RuntimeModule& module) noexcept
 {
-    if (module.bypassed || module.processingState == nullptr)
+    if (module.processingState == nullptr)
         return;
-    auto& phase = module.processingState->render.displayPhase;
-    phase = std::fmod (phase + (double) pass.blockLength / (4.0 * pass.sampleRate), 1.0);
+    auto& fields = module.processingState->modulationEffects;
+    if (fields.phaser != nullptr || fields.flanger != nullptr)
+        fields.outputGain.push (module.outputGain);
 }
 
 void publishRingModulatorSlot (SlotPublisher& p) noexcept

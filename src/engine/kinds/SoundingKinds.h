@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 43> soundingKinds { {
+constexpr std::array<SoundingKind, 53> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -35,18 +35,28 @@ constexpr std::array<SoundingKind, 43> soundingKinds { {
     { kind::output,              "AudioOutput",         false },
     { kind::quadPeakFilter,      "QuadPeakFilter",      true },
     { kind::combResonator,       "CombResonator",       true },
+    { kind::tapEcho,             "TapEcho",             true },
+    { kind::waveshaper,          "Waveshaper",          true },
+    { kind::phaser,              "Phaser",              true },
+    { kind::decimator,           "Decimator",           true },
+    { kind::ringModulator,       "RingModulator",       true },
+    { kind::envelopeFollower,    "EnvelopeFollower",    true },
     { kind::ironFilter,          "IronFilter",          true },
     { kind::quadMixer,           "QuadMixer",           true },
     { kind::cvMixer,             "CvMixer",             true },
     { kind::xyMixer,             "XyMixer",             true },
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::flanger,             "Flanger",             true },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
     { kind::audioInput,          "AudioInput",          false },
     { kind::sidechainInput,      "SidechainInput",      false },
     { kind::host,                "Host",                false },
+    { kind::diode,               "Diode",               true },
+    { kind::bbdEcho,             "BbdEcho",             true },
+    { kind::chorus,              "Chorus",              true },
     { kind::wavetableOscillator, "WavetableOscillator", false },
     { kind::multiOut,            "MultiOut",            true },
     { kind::feedbackDelay,       "FeedbackDelay",       true },

@@ -3,9 +3,11 @@
 #include "document/PatchLimits.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/kinds/DelayFields.h"
+#include "engine/kinds/DistortionFields.h"
 #include "engine/kinds/FilterFields.h"
 #include "engine/kinds/HostIoFields.h"
 #include "engine/kinds/MixerFields.h"
+#include "engine/kinds/ModulationEffectFields.h"
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
@@ -71,6 +73,8 @@ struct GraphEngine::Runtime
     MixerStateFields mixers;
     FilterStateFields filters;
     DelayStateFields delays;
+    ModulationEffectStateFields modulationEffects;
+    DistortionStateFields distortion;
     HostIoStateFields hostIo;
 
     /** The renderer's per-voice bookkeeping and display values. */

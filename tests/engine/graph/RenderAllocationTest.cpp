@@ -6,6 +6,7 @@
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
 #include "engine/kinds/SoundingKinds.h"
@@ -225,6 +226,39 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
             }
             engine.collectRetiredRuntimes();
         }
+}
+
+// A tap echo asked for a longer time than its history holds has its pool thread allocate the blocks; the
+// audio thread only asks. At 32 s its sixteen taps reach 152 s, past the 87 s at 48 kHz made up front.
+TEST (RenderAllocation, NoAllocationWhileATapEchoAsksForALongerTime)
+{
+    test::TestPatch patch;
+    const auto source = patch.add (kind::simpleOscillator);
+    const auto echo = patch.add (kind::tapEcho);
+    const auto output = patch.add (kind::output);
+    patch.connect (source, simpleOscillatorModule::sine, echo, tapEchoModule::left);
+    patch.connect (echo, tapEchoModule::leftOut, output, outputModule::left);
+    patch.patch.bpm = 60.0f;
+    GraphEngine engine;
+    engine.prepareLocked (48000.0, patch.patch);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    engine.renderBlock (audio, midi);
+
+    auto& values = patch.module (echo).values;
+    values[tapEchoModule::sync] = 1.0f;
+    values[tapEchoModule::division] = 0.0f; // the longest division
+    engine.applyPatch (patch.patch, std::nullopt);
+    {
+        const test::AllocationCounter counter;
+        for (int b = 0; b < 64; ++b)
+            engine.renderBlock (audio, midi);
+        EXPECT_EQ (counter.count(), 0u);
+    }
+    const auto* record = test::findEntry (engine.getCurrentGraph(), echo);
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (record->delays.tapEchoSettings.time, 32.0f) << "the longest time, against 0.375 s before";
+    engine.collectRetiredRuntimes();
 }
 } // namespace
 } // namespace nodewharf

@@ -272,6 +272,8 @@ double kindRowSeconds (Kind k)
         case kind::feedbackDelay:
             return 0.6;
         case kind::echo:
+        case kind::tapEcho:
+        case kind::bbdEcho:
         case kind::digitalDelay:
             return 1.0;
         default:

@@ -2,6 +2,7 @@
 
 #include "catalogue/ModuleCatalogue.h"
 
+#include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
 #include "catalogue/KindTraits.h"
@@ -145,7 +146,8 @@ int32_t PatchCanvas::groupAt (juce::Point<float> screen) const
 int PatchCanvas::cableAt (juce::Point<float> screen)
 {
     updateCableGeometry (false);
-    return nodewharf::cableAt (state.patch, cableCache.geometries(), getView(), screen, cableStyle.thickness);
+    return nodewharf::cableAt (state.patch, cableCache.geometries(), getView(), screen, cableStyle.thickness,
+                               selectedCable);
 }
 
 void PatchCanvas::setSelectedCable (int index)

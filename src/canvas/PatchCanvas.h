@@ -102,7 +102,12 @@ public:
     /** The topmost module, group or cable under a screen point: 0 (or -1 for a cable) for none. */
     int32_t moduleAt (juce::Point<float> screen) const;
     int32_t groupAt (juce::Point<float> screen) const;
+    /** The cable a press at a screen point would pick, -1 for none; brings the cable geometry up to date. */
     int cableAt (juce::Point<float> screen);
+    /** The socket under a screen point, within 12 pixels; with an `anchor`, only one that a cable from or to
+        it may end on. Without an anchor and with the hand tool, the resize corner of a Bounce Pad or CV
+        Shaper wins over its sockets. */
+    std::optional<SocketRef> socketAt (juce::Point<float> screen, std::optional<SocketRef> anchor) const;
 
     // Cables
 

@@ -125,6 +125,7 @@ void PatchCanvas::timerCallback()
 {
     updateCableGeometry (false);
     publishVisibleModules();
+    updateSocketLevels();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)

@@ -3,6 +3,7 @@
 #include "canvas/BackgroundLayer.h"
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
+#include "canvas/SocketLevels.h"
 #include "canvas/VisibleModules.h"
 #include "document/PatchDocument.h"
 #include "editor/model/CableStyle.h"
@@ -123,6 +124,13 @@ public:
     /** What cable `index` is drawn with in this frame. */
     CableAppearance getCableAppearance (int index) const;
 
+    // Socket levels
+
+    /** Follows the engine's levels on the patched sockets; repaints only the sockets whose glow changed. */
+    void updateSocketLevels();
+    /** The glow step 0..32 of a patched socket, 0 for any other. */
+    int socketLevelOf (const SocketRef& socket) const { return socketLevels.levelOf (socket); }
+
     // Settings from the window
 
     void setCableStyle (const CableStyle& style);
@@ -205,6 +213,7 @@ private:
     BackgroundLayer backgroundLayer;
     CableGeometryCache cableCache;
     CableLayer cableLayer;
+    SocketLevels socketLevels;
     int selectedCable = -1;
     std::optional<juce::Rectangle<float>> hoverRectangle;
 

@@ -30,8 +30,10 @@ void PatchCanvas::paintSockets (juce::Graphics& g)
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (view.toScreen());
     const auto& modules = state.patch.modules;
-    for (const auto& socket : cableCache.patchedSockets())
+    const auto& patched = cableCache.patchedSockets();
+    for (size_t index = 0; index < patched.size(); ++index)
     {
+        const auto& socket = patched[index];
         const auto area = juce::Rectangle<float> (30.0f, 30.0f).withCentre (socket.position);
         if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
             continue;
@@ -42,7 +44,7 @@ void PatchCanvas::paintSockets (juce::Graphics& g)
             visible = excludeModuleFromClip (g, area, modules[i], {});
         if (visible)
             paintCanvasSocket (g, socket.position, cablecolours::forSignal (socket.signal), false,
-                               socket.cableSignal);
+                               socket.cableSignal, socketLevels.stepOf (index));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
+#include "canvas/ZoomCursor.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
@@ -300,7 +301,9 @@ void PatchCanvas::setWorkspaceTool (int tool)
 {
     workspaceTool = juce::jlimit (0, 2, tool);
     const auto inEffect = temporarySelectionTool ? 1 : workspaceTool;
-    setMouseCursor (inEffect == 0 ? juce::MouseCursor::NormalCursor : juce::MouseCursor::CrosshairCursor);
+    setMouseCursor (inEffect == 2   ? getZoomToolCursor()
+                    : inEffect == 1 ? juce::MouseCursor (juce::MouseCursor::CrosshairCursor)
+                                    : juce::MouseCursor (juce::MouseCursor::NormalCursor));
     repaint();
 }
 

@@ -31,6 +31,9 @@ public:
         CableInsertionBadge();
     };
 
+    /** The group menu's colour palette. */
+    class GroupColourPalette;
+
     /** Milliseconds of a monotonic clock. */
     using Clock = std::function<double()>;
 

@@ -9,6 +9,7 @@
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
+#include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/NoteKeyboard.h"
 #include "faces/model/PanelGeometry.h"
@@ -168,5 +169,33 @@ Rect moduleSurfaceBounds (const ModuleRecord& module)
         default:
             return getDisplayBounds (module.kind, module.getInputCount(), module.buttons);
     }
+}
+
+Rect mpeLiveValueBounds (int control)
+{
+    const auto column = getControlBounds (kind::mpeControls, control).getCentreX();
+    const auto display = getDisplayBounds (kind::mpeControls);
+    return { column - 40.0f, display.getCentreY() - 17.0f, 80.0f, 33.0f };
+}
+
+Rect analyserPlotArea (Kind k)
+{
+    switch (k)
+    {
+        case kind::graphicEq:
+            return getGraphicEqGraphBounds();
+        case kind::parametricEq:
+            return getParametricEqGraphBounds();
+        case kind::brevo:
+            return getTiltEqGraphBounds();
+        default:
+            break;
+    }
+    const auto d = getDisplayBounds (k);
+    const auto caption = k == kind::pitchShifter ? 22.0f : 16.0f;
+    const auto inner = juce::jmax (d.getHeight() - 12.0f, 0.0f);
+    return { d.getX() + 12.0f, d.getY() + 8.0f,
+             juce::jmax (juce::jmax (d.getWidth() - 14.0f, 0.0f) - 10.0f, 0.0f),
+             juce::jmax (inner - juce::jmin (inner, caption) - 4.0f, 0.0f) };
 }
 } // namespace nodewharf

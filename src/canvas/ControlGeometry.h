@@ -33,4 +33,12 @@ juce::Rectangle<float> controlValueBounds (const ModuleRecord& module, int contr
 /** The surface a drag on the module's face acts on: the pad, the snapshot list, the curve area or the
     kind's display. */
 juce::Rectangle<float> moduleSurfaceBounds (const ModuleRecord& module);
+
+/** The MPE Controls' live readout of control `control`: 80 × 33 on the control's column, 17 above the
+    display's middle. */
+juce::Rectangle<float> mpeLiveValueBounds (int control);
+
+/** The area a kind's analyser plot fills: the equalisers' own graphs, else the display less its caption
+    strip and margins. */
+juce::Rectangle<float> analyserPlotArea (Kind kind);
 } // namespace nodewharf

@@ -3,7 +3,9 @@
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
 #include "faces/model/ControlBounds.h"
+#include "faces/model/DisplayAreas.h"
 #include "faces/model/NoteKeyboard.h"
+#include "faces/model/PanelGeometry.h"
 
 #include "CanvasTestPatches.h"
 
@@ -203,6 +205,25 @@ TEST (ControlGeometry, ControlsThatStandInForEachOther)
     visualizer.module().values[1] = 4.0f;
     EXPECT_TRUE (isControlShown (visualizer.state, visualizer.module(), 8));
     EXPECT_FALSE (isControlShown (visualizer.state, visualizer.module(), 4));
+}
+TEST (ControlGeometry, DisplaySubAreas)
+{
+    EXPECT_EQ (analyserPlotArea (kind::graphicEq), getGraphicEqGraphBounds());
+    EXPECT_EQ (analyserPlotArea (kind::brevo), getTiltEqGraphBounds());
+    for (const auto k : { kind::filter, kind::pitchShifter })
+    {
+        const auto d = getDisplayBounds (k);
+        const auto plot = analyserPlotArea (k);
+        EXPECT_EQ (plot.getPosition(), d.getPosition() + juce::Point (12.0f, 8.0f));
+        EXPECT_FLOAT_EQ (plot.getWidth(), d.getWidth() - 24.0f);
+        EXPECT_FLOAT_EQ (plot.getHeight(), d.getHeight() - 16.0f - (k == kind::pitchShifter ? 22.0f : 16.0f));
+    }
+
+    const auto readout = mpeLiveValueBounds (1);
+    EXPECT_FLOAT_EQ (readout.getCentreX(), getControlBounds (kind::mpeControls, 1).getCentreX());
+    EXPECT_FLOAT_EQ (readout.getY(), getDisplayBounds (kind::mpeControls).getCentreY() - 17.0f);
+    EXPECT_EQ (readout.getWidth(), 80.0f);
+    EXPECT_EQ (readout.getHeight(), 33.0f);
 }
 } // namespace
 } // namespace nodewharf

@@ -131,8 +131,11 @@ void PatchCanvas::timerCallback()
 
 void PatchCanvas::updateCableGeometry (bool force)
 {
-    if (cableCache.update (state, cableStyle.slack, force) != CableGeometryCache::Rebuild::none)
+    const auto rebuild = cableCache.update (state, cableStyle.slack, force);
+    if (rebuild != CableGeometryCache::Rebuild::none)
         cableLayer.drop();
+    if (rebuild == CableGeometryCache::Rebuild::full)
+        socketImages.reset (cableCache.patchedSockets().size());
 }
 
 int32_t PatchCanvas::moduleAt (juce::Point<float> screen) const

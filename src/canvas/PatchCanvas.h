@@ -3,6 +3,7 @@
 #include "canvas/BackgroundLayer.h"
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
+#include "canvas/SocketImages.h"
 #include "canvas/SocketLevels.h"
 #include "canvas/VisibleModules.h"
 #include "document/PatchDocument.h"
@@ -133,6 +134,8 @@ public:
     void updateSocketLevels();
     /** The glow step 0..32 of a patched socket, 0 for any other. */
     int socketLevelOf (const SocketRef& socket) const { return socketLevels.levelOf (socket); }
+    /** The cached pictures the patched sockets are drawn from. */
+    const SocketImages& getSocketImages() const noexcept { return socketImages; }
 
     // Settings from the window
 
@@ -217,6 +220,7 @@ private:
     CableGeometryCache cableCache;
     CableLayer cableLayer;
     SocketLevels socketLevels;
+    SocketImages socketImages;
     int selectedCable = -1;
     std::optional<juce::Rectangle<float>> hoverRectangle;
 

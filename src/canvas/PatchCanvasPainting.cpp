@@ -29,6 +29,9 @@ void PatchCanvas::paintSockets (juce::Graphics& g)
     const auto view = getView();
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (view.toScreen());
+    const auto deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pictures = deviceScale > 0.0f && deviceScale <= SocketImages::largestScale;
+    const juce::Point panOverZoom (view.panX / view.zoom, view.panY / view.zoom);
     const auto& modules = state.patch.modules;
     const auto& patched = cableCache.patchedSockets();
     for (size_t index = 0; index < patched.size(); ++index)
@@ -37,14 +40,22 @@ void PatchCanvas::paintSockets (juce::Graphics& g)
         const auto area = juce::Rectangle<float> (30.0f, 30.0f).withCentre (socket.position);
         if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
             continue;
+        const auto colour = cablecolours::forSignal (socket.signal);
+        const auto level = socketLevels.stepOf (index);
+        if (pictures
+            && ! isSocketPossiblyCovered (state.patch, cableCache, socket.moduleIndex, socket.position))
+        {
+            socketImages.paint (g, index, socket.position, colour, socket.cableSignal, level, deviceScale,
+                                panOverZoom);
+            continue;
+        }
         juce::Graphics::ScopedSaveState socketState (g);
         g.reduceClipRegion (area.getSmallestIntegerContainer());
         auto visible = true;
         for (auto i = socket.moduleIndex + 1; i < modules.size() && visible; ++i)
             visible = excludeModuleFromClip (g, area, modules[i], {});
         if (visible)
-            paintCanvasSocket (g, socket.position, cablecolours::forSignal (socket.signal), false,
-                               socket.cableSignal, socketLevels.stepOf (index));
+            paintCanvasSocket (g, socket.position, colour, false, socket.cableSignal, level);
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace nodewharf
 {
 namespace
@@ -143,6 +146,61 @@ TEST_F (SocketGlow, TheGlowShowsOnTheSocket)
     tick (33.0);
     ASSERT_EQ (canvas.socketLevelOf (input), 32);
     EXPECT_GT (brightness(), dark + 2.0f);
+}
+// The engine writes frames that alternate between the LFO's own token with level 0.5 and another module's
+// token with level 1: a read that mixed two frames would show step 32. The ThreadSanitizer build runs this.
+TEST (SocketLevelReads, AgainstAWriterThreadNoMixedFrameIsTaken)
+{
+    Patch patch;
+    auto& lfo = addModule (patch, kind::lfo, 1);
+    lfo.instanceToken = 11;
+    addModule (patch, kind::vca, 2).x = 700.0f;
+    connect (patch, 1, 0, 2, 0);
+    DocumentState state;
+    state.patch = patch;
+    CableGeometryCache cache;
+    cache.update (state, 1.0f, false);
+    auto exchange = std::make_unique<EngineDisplayExchange>();
+    exchange->blockRendered = true;
+
+    std::atomic<bool> stop { false };
+    struct Joined : std::thread
+    {
+        using std::thread::thread;
+        ~Joined()
+        {
+            if (joinable())
+                join();
+        }
+    };
+    Joined writer (
+        [&exchange, &stop]
+        {
+            auto& slot = exchange->slots[3];
+            for (int n = 0; ! stop.load(); ++n)
+            {
+                exchange->beginFrameWrite();
+                slot.moduleId = 1;
+                slot.instanceToken = n % 2 == 0 ? 11u : 12u;
+                slot.outputPeak[0] = n % 2 == 0 ? 0.5f : 1.0f;
+                exchange->endFrameWrite();
+                if (n % 64 == 0)
+                    std::this_thread::yield();
+            }
+        });
+
+    SocketLevels levels;
+    std::set<int> seen;
+    const juce::Rectangle<float> world (-1000.0f, -1000.0f, 4000.0f, 4000.0f);
+    for (int tick = 0; tick < 20000; ++tick)
+    {
+        levels.update (*exchange, patch, cache, world, (double) tick * 0.01);
+        seen.insert (levels.levelOf ({ 2, 0, false }));
+    }
+    stop = true;
+    EXPECT_EQ (seen.count (32), 0u);
+    for (const auto step : seen)
+        EXPECT_TRUE (step == 0 || step == 30) << step;
 }
 } // namespace
 } // namespace nodewharf

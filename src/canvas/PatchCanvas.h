@@ -107,6 +107,13 @@ public:
     /** The topmost module, group or cable under a screen point: 0 (or -1 for a cable) for none. */
     int32_t moduleAt (juce::Point<float> screen) const;
     int32_t groupAt (juce::Point<float> screen) const;
+    /** A screen point in a module's own units. */
+    juce::Point<float> toModuleLocal (juce::Point<float> screen, const ModuleRecord& module) const;
+    /** The edge zone of a group's frame under a screen point. */
+    juce::ResizableBorderComponent::Zone groupResizeZoneAt (int32_t groupId, juce::Point<float> screen) const;
+    /** The snapshot slot and row rectangle of a Snapshot Switch list row under a module-local point. */
+    std::optional<std::pair<int, juce::Rectangle<float>>> snapshotRowAt (juce::Point<float> local,
+                                                                         int rowCount) const;
     /** The cable a press at a screen point would pick, -1 for none; brings the cable geometry up to date. */
     int cableAt (juce::Point<float> screen);
     /** The socket under a screen point, within 12 pixels; with an `anchor`, only one that a cable from or to

@@ -25,8 +25,25 @@ std::optional<SocketRef> PatchCanvas::socketAt (juce::Point<float> screen,
         return found;
     const auto* module = findModuleById (state.patch, found->moduleId);
     if (module != nullptr && hasFreeResizeCorner (*module)
-        && getResizeCornerBounds (*module).contains (toModuleLocal (view, screen, *module)))
+        && getResizeCornerBounds (*module).contains (nodewharf::toModuleLocal (view, screen, *module)))
         return std::nullopt;
     return found;
+}
+
+juce::Point<float> PatchCanvas::toModuleLocal (juce::Point<float> screen, const ModuleRecord& module) const
+{
+    return nodewharf::toModuleLocal (getView(), screen, module);
+}
+
+juce::ResizableBorderComponent::Zone PatchCanvas::groupResizeZoneAt (int32_t groupId,
+                                                                     juce::Point<float> screen) const
+{
+    return nodewharf::groupResizeZoneAt (state.patch, getView(), groupId, screen);
+}
+
+std::optional<std::pair<int, juce::Rectangle<float>>> PatchCanvas::snapshotRowAt (juce::Point<float> local,
+                                                                                  int rowCount) const
+{
+    return nodewharf::snapshotRowAt (state, local, rowCount);
 }
 } // namespace nodewharf

@@ -9,6 +9,7 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
+#include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 
 namespace nodewharf
@@ -287,17 +288,19 @@ void PatchCanvas::addModuleAtViewCentre (Kind kind)
 
 juce::ScaledImage PatchCanvas::createModuleDragImage (Kind kind) const
 {
+    // Drawn at twice the size and shown at the canvas's zoom, so that it looks as the module will.
+    constexpr float pictureScale = 2.0f, dragOpacity = 0.65f;
+    const auto module = makeModuleRecord (kind, -1, {});
     const auto size = scaledModuleSize (kind);
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (size.width) + 4,
-                       juce::roundToInt (size.height) + 4, true);
-    juce::Graphics g (image);
-    auto card = image.getBounds().toFloat().reduced (2.0f);
-    g.setColour (juce::Colour (0xff15191f).withAlpha (0.85f));
-    g.fillRoundedRectangle (card, 6.0f);
-    g.setColour (juce::Colour (findModuleDescriptor (kind)->colour));
-    g.drawRoundedRectangle (card, 6.0f, 1.5f);
-    g.drawText (findModuleDescriptor (kind)->name, card.removeFromTop (26.0f), juce::Justification::centred);
-    return juce::ScaledImage (image, 1.0);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((size.width + 4.0f) * pictureScale),
+                       juce::roundToInt ((size.height + 6.0f) * pictureScale), true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (pictureScale));
+        paintModuleOutline (g, module);
+    }
+    image.multiplyAllAlphas (dragOpacity);
+    return juce::ScaledImage (image, pictureScale / state.zoom);
 }
 
 void PatchCanvas::setWorkspaceTool (int tool)

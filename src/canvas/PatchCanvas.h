@@ -90,8 +90,8 @@ public:
     void zoomToFit (bool notify);
     /** Adds a module of `kind` centred in the view and selects it; nothing is selected when refused. */
     void addModuleAtViewCentre (Kind kind);
-    /** The picture of a module of the kind while it is dragged from the browser: its card at the scaled
-        panel size plus 4 units, at scale 1. */
+    /** The picture of a module of the kind while it is dragged from the browser: the module with its
+        default values, at 0.65 opacity, shown at the canvas's zoom. */
     juce::ScaledImage createModuleDragImage (Kind kind) const;
     /** The module added last from the browser or at the view centre, 0 for none. */
     int32_t lastAddedModule = 0;
@@ -214,7 +214,7 @@ private:
     void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only);
     CableLook currentLook() const;
     void paintGroupFrame (juce::Graphics&, const ModuleGroup&, bool selected);
-    void paintModuleOutline (juce::Graphics&, const ModuleRecord&);
+    void paintModuleOutline (juce::Graphics&, const ModuleRecord&) const;
 
     PatchDocument& document;
     EngineDisplayExchange& exchange;

@@ -238,7 +238,7 @@ void PatchCanvas::paintGroupFrame (juce::Graphics& g, const ModuleGroup& group, 
     }
 }
 
-void PatchCanvas::paintModuleOutline (juce::Graphics& g, const ModuleRecord& module)
+void PatchCanvas::paintModuleOutline (juce::Graphics& g, const ModuleRecord& module) const
 {
     // Until module faces are drawn here a module shows as its panel's outline.
     const auto r = getModuleRectangle (module);

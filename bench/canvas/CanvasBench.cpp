@@ -92,6 +92,18 @@ void hitTestCable (benchmark::State& state)
 }
 BENCHMARK (hitTestCable)->Unit (benchmark::kMicrosecond);
 
+void hitTestSocket (benchmark::State& state)
+{
+    CanvasRig rig;
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (rig.canvas.socketAt ({ x, 351.0f }, std::nullopt));
+        x = x > 1100.0f ? 0.0f : x + 7.0f;
+    }
+}
+BENCHMARK (hitTestSocket)->Unit (benchmark::kMicrosecond);
+
 void hitTestModule (benchmark::State& state)
 {
     CanvasRig rig;

@@ -137,17 +137,4 @@ bool excludeModuleFromClip (juce::Graphics& g, juce::Rectangle<float> area, cons
     g.reduceClipRegion (cut);
     return ! g.getClipBounds().isEmpty();
 }
-
-int cableAt (const Patch& patch, const std::vector<CableGeometry>& geometries, const ViewTransform& view,
-             juce::Point<float> screen, float thickness)
-{
-    const auto point = view.screenToCanvas (screen);
-    const auto reach = 4.0f / view.zoom;
-    const juce::Rectangle<float> area (point.x - reach, point.y - reach, 2.0f * reach, 2.0f * reach);
-    for (auto i = static_cast<int> (geometries.size()); --i >= 0;)
-        if (cableIntersectsRect (geometries[(size_t) i], area, thickness)
-            && isPointUnoccluded (patch, geometries[(size_t) i], point))
-            return i;
-    return -1;
-}
 } // namespace nodewharf

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "canvas/CableGeometry.h"
-#include "canvas/CanvasView.h"
 #include "editor/model/CableStyle.h"
 
 #include <set>
@@ -51,8 +50,4 @@ bool clipOutOccludingModules (juce::Graphics& g, const Patch& patch, const Cable
     when nothing stays. */
 bool excludeModuleFromClip (juce::Graphics& g, juce::Rectangle<float> area, const ModuleRecord& module,
                             const juce::Path& piece);
-
-/** The index of the cable drawn on top under a screen point, -1 for none. */
-int cableAt (const Patch& patch, const std::vector<CableGeometry>& geometries, const ViewTransform& view,
-             juce::Point<float> screen, float thickness);
 } // namespace nodewharf

@@ -2,11 +2,14 @@
 
 #include "catalogue/ModuleCatalogue.h"
 
+#include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
+#include "canvas/ZoomCursor.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
+#include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 
 namespace nodewharf
@@ -126,12 +129,16 @@ void PatchCanvas::timerCallback()
     updateCableGeometry (false);
     publishVisibleModules();
     updateLiveDisplays();
+    updateSocketLevels();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
 {
-    if (cableCache.update (state, cableStyle.slack, force) != CableGeometryCache::Rebuild::none)
+    const auto rebuild = cableCache.update (state, cableStyle.slack, force);
+    if (rebuild != CableGeometryCache::Rebuild::none)
         cableLayer.drop();
+    if (rebuild == CableGeometryCache::Rebuild::full)
+        socketImages.reset (cableCache.patchedSockets().size());
 }
 
 int32_t PatchCanvas::moduleAt (juce::Point<float> screen) const
@@ -147,7 +154,8 @@ int32_t PatchCanvas::groupAt (juce::Point<float> screen) const
 int PatchCanvas::cableAt (juce::Point<float> screen)
 {
     updateCableGeometry (false);
-    return nodewharf::cableAt (state.patch, cableCache.geometries(), getView(), screen, cableStyle.thickness);
+    return nodewharf::cableAt (state.patch, cableCache.geometries(), getView(), screen, cableStyle.thickness,
+                               selectedCable);
 }
 
 void PatchCanvas::setSelectedCable (int index)
@@ -282,24 +290,28 @@ void PatchCanvas::addModuleAtViewCentre (Kind kind)
 
 juce::ScaledImage PatchCanvas::createModuleDragImage (Kind kind) const
 {
+    // Drawn at twice the size and shown at the canvas's zoom, so that it looks as the module will.
+    constexpr float pictureScale = 2.0f, dragOpacity = 0.65f;
+    const auto module = makeModuleRecord (kind, -1, {});
     const auto size = scaledModuleSize (kind);
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (size.width) + 4,
-                       juce::roundToInt (size.height) + 4, true);
-    juce::Graphics g (image);
-    auto card = image.getBounds().toFloat().reduced (2.0f);
-    g.setColour (juce::Colour (0xff15191f).withAlpha (0.85f));
-    g.fillRoundedRectangle (card, 6.0f);
-    g.setColour (juce::Colour (findModuleDescriptor (kind)->colour));
-    g.drawRoundedRectangle (card, 6.0f, 1.5f);
-    g.drawText (findModuleDescriptor (kind)->name, card.removeFromTop (26.0f), juce::Justification::centred);
-    return juce::ScaledImage (image, 1.0);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((size.width + 4.0f) * pictureScale),
+                       juce::roundToInt ((size.height + 6.0f) * pictureScale), true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (pictureScale));
+        paintModuleOutline (g, module);
+    }
+    image.multiplyAllAlphas (dragOpacity);
+    return juce::ScaledImage (image, pictureScale / state.zoom);
 }
 
 void PatchCanvas::setWorkspaceTool (int tool)
 {
     workspaceTool = juce::jlimit (0, 2, tool);
     const auto inEffect = temporarySelectionTool ? 1 : workspaceTool;
-    setMouseCursor (inEffect == 0 ? juce::MouseCursor::NormalCursor : juce::MouseCursor::CrosshairCursor);
+    setMouseCursor (inEffect == 2   ? getZoomToolCursor()
+                    : inEffect == 1 ? juce::MouseCursor (juce::MouseCursor::CrosshairCursor)
+                                    : juce::MouseCursor (juce::MouseCursor::NormalCursor));
     repaint();
 }
 

@@ -3,6 +3,8 @@
 #include "canvas/BackgroundLayer.h"
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
+#include "canvas/SocketImages.h"
+#include "canvas/SocketLevels.h"
 #include "canvas/VisibleModules.h"
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleDrawingPass.h"
@@ -31,6 +33,9 @@ public:
     public:
         CableInsertionBadge();
     };
+
+    /** The group menu's colour palette. */
+    class GroupColourPalette;
 
     /** Milliseconds of a monotonic clock. */
     using Clock = std::function<double()>;
@@ -87,8 +92,8 @@ public:
     void zoomToFit (bool notify);
     /** Adds a module of `kind` centred in the view and selects it; nothing is selected when refused. */
     void addModuleAtViewCentre (Kind kind);
-    /** The picture of a module of the kind while it is dragged from the browser: its card at the scaled
-        panel size plus 4 units, at scale 1. */
+    /** The picture of a module of the kind while it is dragged from the browser: the module with its
+        default values, at 0.65 opacity, shown at the canvas's zoom. */
     juce::ScaledImage createModuleDragImage (Kind kind) const;
     /** The module added last from the browser or at the view centre, 0 for none. */
     int32_t lastAddedModule = 0;
@@ -104,7 +109,19 @@ public:
     /** The topmost module, group or cable under a screen point: 0 (or -1 for a cable) for none. */
     int32_t moduleAt (juce::Point<float> screen) const;
     int32_t groupAt (juce::Point<float> screen) const;
+    /** A screen point in a module's own units. */
+    juce::Point<float> toModuleLocal (juce::Point<float> screen, const ModuleRecord& module) const;
+    /** The edge zone of a group's frame under a screen point. */
+    juce::ResizableBorderComponent::Zone groupResizeZoneAt (int32_t groupId, juce::Point<float> screen) const;
+    /** The snapshot slot and row rectangle of a Snapshot Switch list row under a module-local point. */
+    std::optional<std::pair<int, juce::Rectangle<float>>> snapshotRowAt (juce::Point<float> local,
+                                                                         int rowCount) const;
+    /** The cable a press at a screen point would pick, -1 for none; brings the cable geometry up to date. */
     int cableAt (juce::Point<float> screen);
+    /** The socket under a screen point, within 12 pixels; with an `anchor`, only one that a cable from or to
+        it may end on. Without an anchor and with the hand tool, the resize corner of a Bounce Pad or CV
+        Shaper wins over its sockets. */
+    std::optional<SocketRef> socketAt (juce::Point<float> screen, std::optional<SocketRef> anchor) const;
 
     // Cables
 
@@ -119,6 +136,15 @@ public:
     void setHoverRectangle (std::optional<juce::Rectangle<float>> area);
     /** What cable `index` is drawn with in this frame. */
     CableAppearance getCableAppearance (int index) const;
+
+    // Socket levels
+
+    /** Follows the engine's levels on the patched sockets; repaints only the sockets whose glow changed. */
+    void updateSocketLevels();
+    /** The glow step 0..32 of a patched socket, 0 for any other. */
+    int socketLevelOf (const SocketRef& socket) const { return socketLevels.levelOf (socket); }
+    /** The cached pictures the patched sockets are drawn from. */
+    const SocketImages& getSocketImages() const noexcept { return socketImages; }
 
     // Settings from the window
 
@@ -203,6 +229,7 @@ private:
     CableLook currentLook() const;
     void paintGroupFrame (juce::Graphics&, const ModuleGroup&, bool selected);
     ModuleDrawingInputs moduleDrawingInputs() const;
+    void paintModuleOutline (juce::Graphics&, const ModuleRecord&) const;
 
     PatchDocument& document;
     EngineDisplayExchange& exchange;
@@ -214,6 +241,8 @@ private:
     BackgroundLayer backgroundLayer;
     CableGeometryCache cableCache;
     CableLayer cableLayer;
+    SocketLevels socketLevels;
+    SocketImages socketImages;
     int selectedCable = -1;
     std::optional<juce::Rectangle<float>> hoverRectangle;
 

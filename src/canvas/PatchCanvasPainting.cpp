@@ -28,20 +28,33 @@ void PatchCanvas::paintSockets (juce::Graphics& g)
     const auto view = getView();
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (view.toScreen());
+    const auto deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pictures = deviceScale > 0.0f && deviceScale <= SocketImages::largestScale;
+    const juce::Point panOverZoom (view.panX / view.zoom, view.panY / view.zoom);
     const auto& modules = state.patch.modules;
-    for (const auto& socket : cableCache.patchedSockets())
+    const auto& patched = cableCache.patchedSockets();
+    for (size_t index = 0; index < patched.size(); ++index)
     {
+        const auto& socket = patched[index];
         const auto area = juce::Rectangle<float> (30.0f, 30.0f).withCentre (socket.position);
         if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
             continue;
+        const auto colour = cablecolours::forSignal (socket.signal);
+        const auto level = socketLevels.stepOf (index);
+        if (pictures
+            && ! isSocketPossiblyCovered (state.patch, cableCache, socket.moduleIndex, socket.position))
+        {
+            socketImages.paint (g, index, socket.position, colour, socket.cableSignal, level, deviceScale,
+                                panOverZoom);
+            continue;
+        }
         juce::Graphics::ScopedSaveState socketState (g);
         g.reduceClipRegion (area.getSmallestIntegerContainer());
         auto visible = true;
         for (auto i = socket.moduleIndex + 1; i < modules.size() && visible; ++i)
             visible = excludeModuleFromClip (g, area, modules[i], {});
         if (visible)
-            paintCanvasSocket (g, socket.position, cablecolours::forSignal (socket.signal), false,
-                               socket.cableSignal);
+            paintCanvasSocket (g, socket.position, colour, false, socket.cableSignal, level);
     }
 }
 
@@ -223,5 +236,17 @@ void PatchCanvas::paintGroupFrame (juce::Graphics& g, const ModuleGroup& group, 
                                             juce::jmax (0.0f, r.getWidth() - 48.0f), 32.0f),
                     juce::Justification::centred, true);
     }
+}
+
+void PatchCanvas::paintModuleOutline (juce::Graphics& g, const ModuleRecord& module) const
+{
+    // Until module faces are drawn here a module shows as its panel's outline.
+    const auto r = getModuleRectangle (module);
+    const auto corner = moduleCorner * moduleScaleForKind (module.kind);
+    g.setColour (juce::Colour (canvascolours::labelBox));
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (selection.count (module.id) != 0 ? juce::Colour (canvascolours::accent)
+                                                  : canvascolours::neutralGroupOutline());
+    g.drawRoundedRectangle (r.reduced (moduleOutlineThickness / 2.0f), corner, moduleOutlineThickness);
 }
 } // namespace nodewharf

@@ -73,18 +73,6 @@ TEST (CableDrawing, OpacityAndWidthFollowSelectionHighlightAndHover)
     EXPECT_EQ (row.look (0, { &none, 1, {}, {} }).colour, row.cache.geometries()[0].colour);
 }
 
-TEST (CableDrawing, CableUnderAPoint)
-{
-    CableRow row;
-    const ViewTransform view;
-    const auto& path = row.cache.geometries()[1].path;
-    const auto onCable = path.getPointAlongPath (path.getLength() / 2.0f);
-    EXPECT_EQ (cableAt (row.patch, row.cache.geometries(), view, view.canvasToScreen (onCable), 1.0f), 1);
-    EXPECT_EQ (cableAt (row.patch, row.cache.geometries(), view,
-                        view.canvasToScreen (onCable + juce::Point (0.0f, 60.0f)), 1.0f),
-               -1);
-}
-
 class CanvasCables : public ::testing::Test
 {
 protected:

@@ -1,6 +1,7 @@
 #include "canvas/PatchCanvas.h"
 
 #include "canvas/HiddenInputs.h"
+#include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "faces/model/SequencerAreas.h"
 
@@ -184,6 +185,25 @@ TEST_F (CanvasFixture, SettersKeepTheirStateAndTimes)
     style.slack = 0.0f;
     canvas->setCableStyle (style);
     EXPECT_EQ (canvas->getCableStyle(), style);
+}
+TEST_F (CanvasFixture, ADraggedModuleIsShownFaintlyAtTheCanvasZoom)
+{
+    DocumentState state;
+    state.zoom = 0.5f;
+    document.replaceState (state, true);
+    test::pumpMessages();
+    for (const auto kind : { kind::vca, kind::trioAg203 })
+    {
+        const auto picture = canvas->createModuleDragImage (kind);
+        const auto size = scaledModuleSize (kind);
+        const auto image = picture.getImage();
+        EXPECT_EQ (image.getWidth(), juce::roundToInt ((size.width + 4.0f) * 2.0f)) << kind;
+        EXPECT_EQ (image.getHeight(), juce::roundToInt ((size.height + 6.0f) * 2.0f)) << kind;
+        EXPECT_DOUBLE_EQ (picture.getScale(), 4.0) << "two pixels a unit, shown at zoom 0.5";
+        // The module's body fills the middle, at 0.65 of its opacity.
+        const auto middle = image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
+        EXPECT_NEAR (middle.getAlpha(), juce::roundToInt (0.65f * 255.0f), 2) << kind;
+    }
 }
 } // namespace
 } // namespace nodewharf

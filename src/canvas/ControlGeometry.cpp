@@ -1,0 +1,201 @@
+#include "canvas/ControlGeometry.h"
+
+#include "catalogue/ModuleSizes.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
+#include "faces/model/ControlBounds.h"
+#include "faces/model/ControlPredicates.h"
+#include "faces/model/ControlWidgets.h"
+#include "faces/model/DisplayAreas.h"
+#include "faces/model/FaceAreas.h"
+#include "faces/model/NoteKeyboard.h"
+#include "faces/model/PanelGeometry.h"
+#include "faces/model/SequencerAreas.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+constexpr float defaultPadSize = 244.0f;
+constexpr int keysPerOctave = 12;
+constexpr int visualizerSpectrumMode = 4;
+/** The Visualizer's controls that stand in for each other by mode. */
+constexpr int visualizerSpectrumOnly = visualizerModule::spectrumStyle,
+              visualizerNotSpectrum = visualizerModule::detail;
+
+int rounded (float value)
+{
+    return (int) std::lround (value);
+}
+
+bool isQuantizerKey (const ModuleRecord& module, int control)
+{
+    using namespace quantizerModule;
+    return module.kind == kind::quantizer && control >= firstNote && control < firstNote + keysPerOctave;
+}
+
+bool isTapBar (const ModuleRecord& module, int control)
+{
+    using namespace tapEchoModule;
+    return module.kind == kind::tapEcho && control >= firstTap && control < firstTap + tapCount;
+}
+
+bool isStretched (const ModuleRecord& module)
+{
+    return module.kind == kind::bouncePad || module.kind == kind::cvShaper;
+}
+
+bool hasCableInto (const DocumentState& state, int32_t moduleId, int input)
+{
+    return std::any_of (state.patch.cables.begin(), state.patch.cables.end(),
+                        [&] (const CableRecord& c)
+                        { return c.to.moduleId == moduleId && c.to.port == input; });
+}
+
+} // namespace
+
+bool isSignalMathControlActive (const DocumentState& state, const ModuleRecord& module, int control)
+{
+    using namespace signalMathModule;
+    if (module.kind != kind::signalMath || control == operation)
+        return true;
+    const auto bPatched = hasCableInto (state, module.id, b);
+    return control == (bPatched ? attenuator : constant);
+}
+
+bool isControlShown (const DocumentState& state, const ModuleRecord& module, int control)
+{
+    if (module.kind == kind::visualizer)
+    {
+        if (module.visualizerGraphOnly)
+            return false;
+        const auto spectrum = rounded (module.values[visualizerModule::mode]) == visualizerSpectrumMode;
+        if (control == visualizerSpectrumOnly)
+            return spectrum;
+        if (control == visualizerNotSpectrum)
+            return ! spectrum;
+    }
+    if (module.kind == kind::feedbackDelay)
+    {
+        using namespace feedbackDelayModule;
+        const auto inSamples = module.values[timeUnit] > 0.5f;
+        if (control == time)
+            return ! inSamples;
+        if (control == timeSamples)
+            return inSamples;
+    }
+    return isControlVisible (module.kind, control) && isSignalMathControlActive (state, module, control);
+}
+
+Rect controlBounds (const ModuleRecord& module, int control)
+{
+    if (isQuantizerKey (module, control))
+    {
+        const auto root = rounded (module.values[quantizerModule::root]);
+        const auto key =
+            ((root + control - quantizerModule::firstNote) % keysPerOctave + keysPerOctave) % keysPerOctave;
+        return getPianoKeyBounds (key);
+    }
+    if (isTapBar (module, control))
+        return getTapColumnBounds (control - tapEchoModule::firstTap,
+                                   module.values[tapEchoModule::routing] > 0.5f);
+
+    const auto r = getControlBounds (module.kind, control, rounded (module.values[1]), module.buttons,
+                                     module.getInputCount());
+    if (r.getWidth() <= 0.0f || r.getHeight() <= 0.0f)
+        return r;
+    const auto c = (float) control;
+    if (module.kind == kind::cvShaper)
+    {
+        const auto panel = getModulePanelSize (module.kind);
+        const auto dw = (module.shaperWidth - panel.width) / 2.0f;
+        return { r.getX() + c * dw, r.getY() + module.shaperHeight - panel.height,
+                 juce::jmax (r.getWidth() + dw, 0.0f), r.getHeight() };
+    }
+    if (module.kind == kind::bouncePad)
+    {
+        const auto f = module.padSize - defaultPadSize;
+        return { r.getX() + c * f / 2.0f, r.getY() + f, juce::jmax (r.getWidth() + f / 2.0f, 0.0f),
+                 r.getHeight() };
+    }
+    return r;
+}
+
+Rect controlHitBounds (const ModuleRecord& module, int control)
+{
+    if (isTapBar (module, control) || isQuantizerKey (module, control) || isStretched (module))
+        return controlBounds (module, control);
+    return getControlBoundsWithLabels (module.kind, control, rounded (module.values[1]), module.buttons,
+                                       module.getInputCount());
+}
+
+Rect controlLabelBounds (const ModuleRecord& module, int control)
+{
+    if (module.kind == kind::cvShaper)
+    {
+        const auto c = controlBounds (module, control);
+        return { c.getX(), c.getY() + 10.0f, juce::jmax (c.getWidth(), 0.0f), 18.0f };
+    }
+    return getControlCaptionBounds (module.kind, control, rounded (module.values[1]), module.getInputCount());
+}
+
+Rect controlValueBounds (const ModuleRecord& module, int control)
+{
+    if (module.kind == kind::cvShaper)
+    {
+        const auto c = controlBounds (module, control);
+        return { c.getX(), c.getY() + 36.0f, juce::jmax (c.getWidth(), 0.0f), 24.0f };
+    }
+    return getControlInteractionBounds (module.kind, control, module.buttons, module.getInputCount());
+}
+
+Rect moduleSurfaceBounds (const ModuleRecord& module)
+{
+    switch (module.kind)
+    {
+        case kind::bouncePad:
+            return { 14.0f, 54.0f, module.padSize, module.padSize };
+        case kind::snapshotSwitch:
+            return { 16.0f, 51.0f, 284.0f, 34.0f * (float) juce::jmax (module.snapshotSlotCount, 1) };
+        case kind::cvShaper:
+            return { 12.0f, 48.0f, module.shaperWidth - 24.0f, module.shaperHeight - 238.0f };
+        default:
+            return getDisplayBounds (module.kind, module.getInputCount(), module.buttons);
+    }
+}
+
+Rect mpeLiveValueBounds (int control)
+{
+    const auto column = getControlBounds (kind::mpeControls, control).getCentreX();
+    const auto display = getDisplayBounds (kind::mpeControls);
+    return { column - 40.0f, display.getCentreY() - 17.0f, 80.0f, 33.0f };
+}
+
+Rect analyserPlotArea (Kind k)
+{
+    switch (k)
+    {
+        case kind::graphicEq:
+            return getGraphicEqGraphBounds();
+        case kind::parametricEq:
+            return getParametricEqGraphBounds();
+        case kind::brevo:
+            return getTiltEqGraphBounds();
+        default:
+            break;
+    }
+    const auto d = getDisplayBounds (k);
+    const auto caption = k == kind::pitchShifter ? 22.0f : 16.0f;
+    const auto inner = juce::jmax (d.getHeight() - 12.0f, 0.0f);
+    return { d.getX() + 12.0f, d.getY() + 8.0f,
+             juce::jmax (juce::jmax (d.getWidth() - 14.0f, 0.0f) - 10.0f, 0.0f),
+             juce::jmax (inner - juce::jmin (inner, caption) - 4.0f, 0.0f) };
+}
+} // namespace nodewharf

@@ -1,0 +1,49 @@
+#include "canvas/CanvasHitTests.h"
+#include "canvas/PatchCanvas.h"
+#include "document/RecordHelpers.h"
+#include "faces/model/ResizableModules.h"
+
+namespace nodewharf
+{
+namespace
+{
+constexpr float socketPickRadius = 12.0f;
+
+bool hasFreeResizeCorner (const ModuleRecord& module)
+{
+    return (module.kind == kind::bouncePad || module.kind == kind::cvShaper) && ! module.minimized;
+}
+} // namespace
+
+std::optional<SocketRef> PatchCanvas::socketAt (juce::Point<float> screen,
+                                                std::optional<SocketRef> anchor) const
+{
+    const auto view = getView();
+    const auto found = findNearestSocket (state.patch, view, screen, socketPickRadius, anchor);
+    const auto handTool = workspaceTool == 0 && ! temporarySelectionTool;
+    if (! found || anchor || ! handTool)
+        return found;
+    const auto* module = findModuleById (state.patch, found->moduleId);
+    if (module != nullptr && hasFreeResizeCorner (*module)
+        && getResizeCornerBounds (*module).contains (nodewharf::toModuleLocal (view, screen, *module)))
+        return std::nullopt;
+    return found;
+}
+
+juce::Point<float> PatchCanvas::toModuleLocal (juce::Point<float> screen, const ModuleRecord& module) const
+{
+    return nodewharf::toModuleLocal (getView(), screen, module);
+}
+
+juce::ResizableBorderComponent::Zone PatchCanvas::groupResizeZoneAt (int32_t groupId,
+                                                                     juce::Point<float> screen) const
+{
+    return nodewharf::groupResizeZoneAt (state.patch, getView(), groupId, screen);
+}
+
+std::optional<std::pair<int, juce::Rectangle<float>>> PatchCanvas::snapshotRowAt (juce::Point<float> local,
+                                                                                  int rowCount) const
+{
+    return nodewharf::snapshotRowAt (state, local, rowCount);
+}
+} // namespace nodewharf

@@ -12,6 +12,8 @@ namespace
 {
 constexpr float gridUnits = 16.0f, minimumGridSpacing = 8.0f;
 constexpr float groupCorner = 14.0f, groupOutlineThickness = 1.5f, groupMargin = 6.0f;
+/** The drag image's plain panel outline. */
+constexpr float moduleCorner = 8.0f, moduleOutlineThickness = 1.5f;
 } // namespace
 
 void PatchCanvas::paint (juce::Graphics& g)
@@ -240,7 +242,7 @@ void PatchCanvas::paintGroupFrame (juce::Graphics& g, const ModuleGroup& group, 
 
 void PatchCanvas::paintModuleOutline (juce::Graphics& g, const ModuleRecord& module) const
 {
-    // Until module faces are drawn here a module shows as its panel's outline.
+    // A module dragged in from the browser shows as its panel's outline until it lands.
     const auto r = getModuleRectangle (module);
     const auto corner = moduleCorner * moduleScaleForKind (module.kind);
     g.setColour (juce::Colour (canvascolours::labelBox));

@@ -8,6 +8,7 @@
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
+#include "engine/kinds/ReverbArms.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
@@ -26,11 +27,14 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::noise:               prepareNoiseBlock (module, pass); break;
         case kind::ringModulator:       prepareRingModulatorBlock (module, pass); break;
         case kind::simpleOscillator:    prepareOscillatorOutputs (module); break;
+        case kind::springReverb:        prepareSpringReverbBlock (module, pass); break;
+        case kind::roomReverb:          prepareRoomReverbBlock (module); break;
         case kind::wavetableOscillator: prepareOscillatorBlock (module); break;
         case kind::multiOut:            prepareMultiOutBlock (module, pass); break;
         case kind::pitchRelay:          restartHiddenLevelHistories (module, pass); break;
         case kind::complexOscillator:   prepareOscillatorOutputs (module); break;
         case kind::limiter:             restartHiddenLevelHistories (module, pass); break;
+        case kind::hallReverb:          prepareHallReverbBlock (module); break;
         default:                        break;
     }
     // clang-format on
@@ -65,7 +69,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::random:              renderSilence (context); break;
         case kind::advancedLfo:         renderSilence (context); break;
         case kind::decimator:           renderSilence (context); break;
-        case kind::diffuser:            renderSilence (context); break;
+        case kind::diffuser:            renderDiffuser (context); break;
         case kind::ringModulator:       renderSilence (context); break;
         case kind::envelopeFollower:    renderSilence (context); break;
         case kind::slopePair:           renderSilence (context); break;
@@ -87,7 +91,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::visualizer:          renderSilence (context); break;
         case kind::resonator:           renderSilence (context); break;
         case kind::flanger:             renderSilence (context); break;
-        case kind::springReverb:        renderSilence (context); break;
+        case kind::springReverb:        renderSpringReverb (context); break;
         case kind::arpeggiator:         renderSilence (context); break;
         case kind::kick:                renderSilence (context); break;
         case kind::snare:               renderSilence (context); break;
@@ -114,7 +118,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::chorus:              renderSilence (context); break;
         case kind::pads4:               renderSilence (context); break;
         case kind::pads8:               renderSilence (context); break;
-        case kind::roomReverb:          renderSilence (context); break;
+        case kind::roomReverb:          renderRoomReverb (context); break;
         case kind::gateButtons:         renderSilence (context); break;
         case kind::granularOscillator:  renderSilence (context); break;
         case kind::wavetableOscillator: renderWavetableOscillator (context); break;
@@ -148,7 +152,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::patternBuilder:      renderSilence (context); break;
         case kind::snapshotSwitch:      renderSilence (context); break;
         case kind::cvShaper:            renderSilence (context); break;
-        case kind::hallReverb:          renderSilence (context); break;
+        case kind::hallReverb:          renderHallReverb (context); break;
         case kind::cassette:            renderSilence (context); break;
         default:                        renderSilence (context); break;
     }

@@ -1,5 +1,6 @@
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
+#include "engine/kinds/ReverbKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -12,6 +13,7 @@ void GraphEngine::Runtime::resetDspState() noexcept
     {
         case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;
+        case kind::hallReverb:          resetHallReverb (*this); break;
         default:                        break;
     }
     // clang-format on

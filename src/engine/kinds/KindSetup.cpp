@@ -11,6 +11,7 @@
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
 #include "engine/kinds/PitchKinds.h"
+#include "engine/kinds/ReverbKinds.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerKinds.h"
 #include "engine/kinds/SignalToolKinds.h"
@@ -87,18 +88,22 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::mixer:               setUpMixerState (state, module, sampleRate); break;
         case kind::echo:                setUpTapeEchoState (state, module, sampleRate); break;
         case kind::output:              setUpOutputState (state, module, sampleRate); break;
+        case kind::diffuser:            setUpDiffuserState (state, module, sampleRate); break;
         case kind::quadMixer:           setUpMixerState (state, module, sampleRate); break;
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
+        case kind::springReverb:        setUpSpringReverbState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;
         case kind::host:                setUpHostState (state, module, sampleRate); break;
+        case kind::roomReverb:          setUpRoomReverbState (state, module, sampleRate); break;
         case kind::granularOscillator:  setUpGranularOscillatorState (state, module, sampleRate); break;
         case kind::feedbackDelay:       setUpFeedbackDelayState (state, module, sampleRate); break;
         case kind::complexOscillator:   setUpComplexOscillatorState (state, module, sampleRate); break;
         case kind::digitalDelay:        setUpDigitalDelayState (state, module, sampleRate); break;
         case kind::granularFx:          setUpGranularFxState (state, module, sampleRate); break;
+        case kind::hallReverb:          setUpHallReverbState (state, module, sampleRate); break;
         default:                        break;
     }
     // clang-format on

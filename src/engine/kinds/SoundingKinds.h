@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 30> soundingKinds { {
+constexpr std::array<SoundingKind, 34> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -33,17 +33,20 @@ constexpr std::array<SoundingKind, 30> soundingKinds { {
     { kind::mixer,               "Mixer",               true },
     { kind::echo,                "TapeEcho",            true },
     { kind::output,              "AudioOutput",         false },
+    { kind::diffuser,            "Diffuser",            true },
     { kind::quadMixer,           "QuadMixer",           true },
     { kind::cvMixer,             "CvMixer",             true },
     { kind::xyMixer,             "XyMixer",             true },
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::springReverb,        "SpringReverb",        true },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
     { kind::audioInput,          "AudioInput",          false },
     { kind::sidechainInput,      "SidechainInput",      false },
     { kind::host,                "Host",                false },
+    { kind::roomReverb,          "RoomReverb",          true },
     { kind::wavetableOscillator, "WavetableOscillator", false },
     { kind::multiOut,            "MultiOut",            true },
     { kind::feedbackDelay,       "FeedbackDelay",       true },
@@ -53,6 +56,7 @@ constexpr std::array<SoundingKind, 30> soundingKinds { {
     { kind::passiveMixer,        "PassiveMixer",        true },
     { kind::mpeControls,         "MpeControls",         false },
     { kind::digitalDelay,        "DigitalDelay",        true },
+    { kind::hallReverb,          "HallReverb",          true },
     // clang-format on
 } };
 

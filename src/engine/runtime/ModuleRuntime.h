@@ -9,6 +9,7 @@
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
+#include "engine/kinds/ReverbFields.h"
 #include "engine/kinds/SampleFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
@@ -71,6 +72,7 @@ struct GraphEngine::Runtime
     MixerStateFields mixers;
     FilterStateFields filters;
     DelayStateFields delays;
+    ReverbStateFields reverbs;
     HostIoStateFields hostIo;
 
     /** The renderer's per-voice bookkeeping and display values. */

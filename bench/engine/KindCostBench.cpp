@@ -21,8 +21,9 @@ constexpr int copies = 64;
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
     with a held note: what one module of the kind costs per sample, the renderer's own work included. With
     `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
-    unfed would be idle), and adds 1/64 of its own cost to the figure. */
-void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
+    unfed would be idle), and adds 1/64 of its own cost to the figure. With `stereo`, a noise module feeds every
+    copy's second input too. */
+void renderOneKind (benchmark::State& state, Kind k, bool fed = false, bool stereo = false)
 {
     Patch patch;
     patch.modules.push_back (makeBenchModule (kind::midi, 1));
@@ -36,6 +37,8 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
         note.to = { source, oscillatorModule::pitch, false };
         patch.cables.push_back (note);
     }
+    if (stereo)
+        patch.modules.push_back (makeBenchModule (kind::noise, source + 1));
     for (int n = 0; n < copies; ++n)
     {
         patch.modules.push_back (makeBenchModule (k, 3 + n));
@@ -44,6 +47,13 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
             CableRecord input;
             input.from = { source, 0, true };
             input.to = { 3 + n, 0, false };
+            patch.cables.push_back (input);
+        }
+        if (stereo)
+        {
+            CableRecord input;
+            input.from = { source + 1, 0, true };
+            input.to = { 3 + n, 1, false };
             patch.cables.push_back (input);
         }
         if (! getModuleDescriptor (patch.modules.back())->outputs.empty())
@@ -89,7 +99,10 @@ const bool registered = []
 {
     for (const auto& sounding : soundingKinds)
         benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + sounding.name).c_str(), renderOneKind,
-                                      sounding.kind, sounding.processesInput);
+                                      sounding.kind, sounding.processesInput, false);
+    // The spring tank runs its right chain only for a stereo input.
+    benchmark::RegisterBenchmark ("renderOneKind/SpringReverbStereo", renderOneKind, kind::springReverb, true,
+                                  true);
     return true;
 }();
 } // namespace

@@ -3,6 +3,7 @@
 #include "dsp/DecayMeasure.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
+#include "support/AllocationCounter.h"
 
 #include <thread>
 #include <utility>
@@ -336,6 +337,25 @@ TEST (ReverbArms, FreezeHoldsTheDiffusersTail)
         else
             EXPECT_LT (std::abs (drop), 1.5);
     }
+}
+
+TEST (ReverbArms, AResetLeavesTheHallNothingToPlay)
+{
+    // A new note on its voice or a voice falling silent resets the hall: what it heard before is gone.
+    ReverbRig rig (kind::hallReverb, { { hallReverbModule::mix, 1.0f } });
+    rig.start();
+    rig.play (4800, noiseAt);
+    ASSERT_GT (test::rms (rig.left, 2400), 1e-3);
+    rig.left.clear();
+    rig.left.reserve (48000);
+    rig.right.reserve (rig.right.size() + 48000);
+    {
+        const test::AllocationCounter allocations;
+        rig.state (rig.reverb).resetDspState();
+        rig.playSilence (48000);
+        EXPECT_EQ (allocations.count(), 0u);
+    }
+    EXPECT_EQ (test::peakOf (rig.left), 0.0f);
 }
 
 TEST (ReverbArms, AClickPostedFromAnotherThreadExcitesTheChosenSpring)

@@ -429,6 +429,30 @@ TEST (ReverbArms, ASpringSpreadsItsFirstEchoOverFrequency)
     EXPECT_LT (aboveCorner, low - 0.01);
 }
 
+TEST (ReverbArms, HumAndHissComeAfterTheSpringsAtTheMix)
+{
+    struct NoiseCase
+    {
+        const char* what;
+        float noise, mix;
+        bool heard;
+    };
+    const NoiseCase cases[] = {
+        { "noise at the mix", 0.5f, 1.0f, true },
+        { "no noise adds nothing", 0.0f, 1.0f, false },
+        { "nor does noise at Mix 0", 0.5f, 0.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        using namespace springReverbModule;
+        ReverbRig rig (kind::springReverb, { { noise, c.noise }, { noiseEnvelope, 0.0f }, { mix, c.mix } });
+        rig.start();
+        rig.playSilence (9600);
+        EXPECT_EQ (test::rms (rig.left, 4800) > 1e-5, c.heard) << test::rms (rig.left, 4800);
+    }
+}
+
 TEST (ReverbArms, ASpringAtARateItsTankRefusesPassesItsInput)
 {
     ArmRig rig;

@@ -54,6 +54,7 @@ forcedinline void renderDiffuser (ModuleContext& c) noexcept
     c.setDisplayValue (freezeShown, working[freeze]);
     c.trackPeaks (0.0f);
 }
+
 /** Room reverb (kind 70): image-source early reflections of a shoebox room into a modulated feedback network;
     a changed room crossfades to its new design. */
 forcedinline void renderRoomReverb (ModuleContext& c) noexcept

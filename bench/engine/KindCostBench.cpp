@@ -22,8 +22,9 @@ constexpr int copies = 64;
     with a held note: what one module of the kind costs per sample, the renderer's own work included. With
     `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
     unfed would be idle), and adds 1/64 of its own cost to the figure. `quality` is the engine's render
-    quality (0..2), which sets the diode's oversampling. */
-void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quality = 1)
+    quality (0..2), which sets the diode's oversampling. With `stereo`, a noise module feeds every copy's
+    second input too. */
+void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quality = 1, bool stereo = false)
 {
     Patch patch;
     patch.modules.push_back (makeBenchModule (kind::midi, 1));
@@ -37,6 +38,8 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quali
         note.to = { source, oscillatorModule::pitch, false };
         patch.cables.push_back (note);
     }
+    if (stereo)
+        patch.modules.push_back (makeBenchModule (kind::noise, source + 1));
     for (int n = 0; n < copies; ++n)
     {
         patch.modules.push_back (makeBenchModule (k, 3 + n));
@@ -45,6 +48,13 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quali
             CableRecord input;
             input.from = { source, 0, true };
             input.to = { 3 + n, 0, false };
+            patch.cables.push_back (input);
+        }
+        if (stereo)
+        {
+            CableRecord input;
+            input.from = { source + 1, 0, true };
+            input.to = { 3 + n, 1, false };
             patch.cables.push_back (input);
         }
         if (! getModuleDescriptor (patch.modules.back())->outputs.empty())
@@ -92,10 +102,13 @@ const bool registered = []
 {
     for (const auto& sounding : soundingKinds)
         benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + sounding.name).c_str(), renderOneKind,
-                                      sounding.kind, sounding.processesInput, 1);
+                                      sounding.kind, sounding.processesInput, 1, false);
     for (const int quality : { 0, 2 })
         benchmark::RegisterBenchmark (("renderOneKind/Diode/quality" + std::to_string (quality)).c_str(),
-                                      renderOneKind, kind::diode, true, quality);
+                                      renderOneKind, kind::diode, true, quality, false);
+    // The spring tank runs its right chain only for a stereo input.
+    benchmark::RegisterBenchmark ("renderOneKind/SpringReverbStereo", renderOneKind, kind::springReverb, true, 1,
+                                  true);
     return true;
 }();
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
+#include "engine/kinds/ReverbArms.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
@@ -36,7 +37,9 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::envelopeFollower:    restartHiddenLevelHistories (module, pass); break;
         case kind::simpleOscillator:    prepareOscillatorOutputs (module); break;
         case kind::flanger:             prepareModulationEffectBlock (module); break;
+        case kind::springReverb:        prepareSpringReverbBlock (module, pass); break;
         case kind::diode:               prepareDiodeBlock (module, pass); break;
+        case kind::roomReverb:          prepareRoomReverbBlock (module); break;
         case kind::wavetableOscillator: prepareOscillatorBlock (module); break;
         case kind::multiOut:            prepareMultiOutBlock (module, pass); break;
         case kind::pitchRelay:          restartHiddenLevelHistories (module, pass); break;
@@ -47,6 +50,7 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::imager:              pushBassMonoSettings (module); break;
         case kind::parametricEq:        pushParametricEqSettings (module); break;
         case kind::brevo:               pushBrevoSettings (module); break;
+        case kind::hallReverb:          prepareHallReverbBlock (module); break;
         default:                        break;
     }
     // clang-format on
@@ -81,7 +85,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::random:              renderSilence (context); break;
         case kind::advancedLfo:         renderSilence (context); break;
         case kind::decimator:           renderDecimator (context); break;
-        case kind::diffuser:            renderSilence (context); break;
+        case kind::diffuser:            renderDiffuser (context); break;
         case kind::ringModulator:       renderRingModulator (context); break;
         case kind::envelopeFollower:    renderEnvelopeFollower (context); break;
         case kind::slopePair:           renderSilence (context); break;
@@ -103,7 +107,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::visualizer:          renderSilence (context); break;
         case kind::resonator:           renderSilence (context); break;
         case kind::flanger:             renderFlanger (context); break;
-        case kind::springReverb:        renderSilence (context); break;
+        case kind::springReverb:        renderSpringReverb (context); break;
         case kind::arpeggiator:         renderSilence (context); break;
         case kind::kick:                renderSilence (context); break;
         case kind::snare:               renderSilence (context); break;
@@ -130,7 +134,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::chorus:              renderChorus (context); break;
         case kind::pads4:               renderSilence (context); break;
         case kind::pads8:               renderSilence (context); break;
-        case kind::roomReverb:          renderSilence (context); break;
+        case kind::roomReverb:          renderRoomReverb (context); break;
         case kind::gateButtons:         renderSilence (context); break;
         case kind::granularOscillator:  renderSilence (context); break;
         case kind::wavetableOscillator: renderWavetableOscillator (context); break;
@@ -164,7 +168,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::patternBuilder:      renderSilence (context); break;
         case kind::snapshotSwitch:      renderSilence (context); break;
         case kind::cvShaper:            renderSilence (context); break;
-        case kind::hallReverb:          renderSilence (context); break;
+        case kind::hallReverb:          renderHallReverb (context); break;
         case kind::cassette:            renderCassette (context); break;
         default:                        renderSilence (context); break;
     }

@@ -13,6 +13,7 @@
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
 #include "engine/kinds/PitchKinds.h"
+#include "engine/kinds/ReverbKinds.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerKinds.h"
 #include "engine/kinds/SignalToolKinds.h"
@@ -95,6 +96,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::waveshaper:          setUpWaveshaperState (state, module, sampleRate); break;
         case kind::phaser:              setUpPhaserState (state, module, sampleRate); break;
         case kind::decimator:           setUpDecimatorState (state, module, sampleRate); break;
+        case kind::diffuser:            setUpDiffuserState (state, module, sampleRate); break;
         case kind::ringModulator:       setUpRingModulatorState (state, module, sampleRate); break;
         case kind::envelopeFollower:    setUpEnvelopeFollowerState (state, module, sampleRate); break;
         case kind::ironFilter:          setUpIronFilterState (state, module, sampleRate); break;
@@ -103,12 +105,14 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
+        case kind::springReverb:        setUpSpringReverbState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;
         case kind::host:                setUpHostState (state, module, sampleRate); break;
         case kind::diode:               setUpDiodeState (state, module, sampleRate); break;
         case kind::bbdEcho:             setUpBbdEchoState (state, module, sampleRate); break;
         case kind::chorus:              setUpChorusState (state, module, sampleRate); break;
+        case kind::roomReverb:          setUpRoomReverbState (state, module, sampleRate); break;
         case kind::granularOscillator:  setUpGranularOscillatorState (state, module, sampleRate); break;
         case kind::feedbackDelay:       setUpFeedbackDelayState (state, module, sampleRate); break;
         case kind::ladderFilter:        setUpLadderState (state, module, sampleRate); break;
@@ -123,6 +127,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::imager:              setUpBassMonoState (state, module, sampleRate); break;
         case kind::parametricEq:        setUpParametricEqState (state, module, sampleRate); break;
         case kind::brevo:               setUpBrevoState (state, module, sampleRate); break;
+        case kind::hallReverb:          setUpHallReverbState (state, module, sampleRate); break;
         case kind::cassette:            setUpCassetteState (state, module, sampleRate); break;
         default:                        break;
     }

@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 53> soundingKinds { {
+constexpr std::array<SoundingKind, 57> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -39,6 +39,7 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::waveshaper,          "Waveshaper",          true },
     { kind::phaser,              "Phaser",              true },
     { kind::decimator,           "Decimator",           true },
+    { kind::diffuser,            "Diffuser",            true },
     { kind::ringModulator,       "RingModulator",       true },
     { kind::envelopeFollower,    "EnvelopeFollower",    true },
     { kind::ironFilter,          "IronFilter",          true },
@@ -48,6 +49,7 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
     { kind::flanger,             "Flanger",             true },
+    { kind::springReverb,        "SpringReverb",        true },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
@@ -57,6 +59,7 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::diode,               "Diode",               true },
     { kind::bbdEcho,             "BbdEcho",             true },
     { kind::chorus,              "Chorus",              true },
+    { kind::roomReverb,          "RoomReverb",          true },
     { kind::wavetableOscillator, "WavetableOscillator", false },
     { kind::multiOut,            "MultiOut",            true },
     { kind::feedbackDelay,       "FeedbackDelay",       true },
@@ -75,6 +78,7 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },
+    { kind::hallReverb,          "HallReverb",          true },
     { kind::cassette,            "Cassette",            true },
     // clang-format on
 } };

@@ -11,6 +11,7 @@
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
+#include "engine/kinds/ReverbFields.h"
 #include "engine/kinds/SampleFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
@@ -75,6 +76,7 @@ struct GraphEngine::Runtime
     DelayStateFields delays;
     ModulationEffectStateFields modulationEffects;
     DistortionStateFields distortion;
+    ReverbStateFields reverbs;
     HostIoStateFields hostIo;
 
     /** The renderer's per-voice bookkeeping and display values. */

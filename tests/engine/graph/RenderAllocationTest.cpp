@@ -4,6 +4,7 @@
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
@@ -204,6 +205,16 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
                                               [] (const ModuleRecord& m) { return m.kind == kind::output; });
             lastOutput.values[outputModule::level] = -12.0f;
             morph.morphMasks[lastOutput.id].set (outputModule::level);
+            // The room crossfades to the designs of a smaller room, the springs glide to a shorter length.
+            for (auto& m : morphed.modules)
+                if (m.kind == kind::roomReverb || m.kind == kind::springReverb)
+                {
+                    const bool room = m.kind == kind::roomReverb;
+                    const auto size =
+                        room ? (size_t) roomReverbModule::size : (size_t) springReverbModule::length;
+                    m.values[size] = room ? 4.0f : 14.0f;
+                    morph.morphMasks[m.id].set (size);
+                }
 
             {
                 const test::AllocationCounter counter;
@@ -224,6 +235,13 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
                 EXPECT_EQ (counter.count(), 0u);
                 EXPECT_GE (hosted.plugins.lab().latest()->processCount.load(), 2);
             }
+            const auto room =
+                std::find_if (morphed.modules.begin(), morphed.modules.end(),
+                              [] (const ModuleRecord& m) { return m.kind == kind::roomReverb; });
+            const auto* roomRecord = test::findEntry (engine.getCurrentGraph(), room->id, 0);
+            ASSERT_NE (roomRecord, nullptr);
+            EXPECT_LT (roomRecord->processingState->reverbs.roomReverb->roomParameters[0], 7.0f)
+                << "the room took a new design";
             engine.collectRetiredRuntimes();
         }
 }

@@ -4,7 +4,7 @@
 
 namespace nodewharf
 {
-// The filters' and equalisers' code beside their render arms (in FilterArms.h): compile-step set-up, rate and
+// The filters' and equalisers' code beside their render arms (in FilterArms.h, and ToneArms.h for the equalisers, limiter, Bass Mono and cassette): compile-step set-up, rate and
 // block pushes, resets and display publishing, as far as they need any. Compile-step functions run on the
 // message thread and may allocate where they say so; the others run on the audio thread and never allocate.
 

@@ -16,6 +16,7 @@
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
+#include "engine/kinds/ToneArms.h"
 
 namespace nodewharf
 {

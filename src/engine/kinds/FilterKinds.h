@@ -4,9 +4,10 @@
 
 namespace nodewharf
 {
-// The filters' and equalisers' code beside their render arms (in FilterArms.h, and ToneArms.h for the equalisers, limiter, Bass Mono and cassette): compile-step set-up, rate and
-// block pushes, resets and display publishing, as far as they need any. Compile-step functions run on the
-// message thread and may allocate where they say so; the others run on the audio thread and never allocate.
+// The filter family's code beside its render arms (FilterArms.h, and ToneArms.h for the equalisers, limiter,
+// Bass Mono and cassette): compile-step set-up, rate and block pushes, resets and display publishing, as far
+// as they need any. Compile-step functions run on the message thread and may allocate where they say so; the
+// others run on the audio thread and never allocate.
 
 /** Compile step: the multimode filter's settings from its values and formants. */
 void applyMultimodeFilterSettings (RuntimeModule& module, const KindSetup& setup);

@@ -143,9 +143,12 @@ private:
 
     void planLatency()
     {
-        // The pitch shifter's and the limiter's latencies join the table once their kernels delay anything.
+        // The limiter's latency joins the kinds' once its kernel delays anything.
         graph->hostLatencies = buildLatencyTable (patch);
-        plan = planLatencyCompensation (patch, graph->hostLatencies, voiceCounts, context.outputBusMask);
+        auto latency = graph->hostLatencies;
+        for (int p = 0; p < moduleCount; ++p)
+            latency[(size_t) p] += kindLatency (patch.modules[(size_t) p], sampleRate);
+        plan = planLatencyCompensation (patch, latency, voiceCounts, context.outputBusMask);
         graph->compensation = plan.status;
     }
 

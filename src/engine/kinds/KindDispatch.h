@@ -8,6 +8,7 @@
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
+#include "engine/kinds/PitchArms.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
@@ -85,7 +86,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::slew:                renderSilence (context); break;
         case kind::par124a:             renderSilence (context); break;
         case kind::visualizer:          renderSilence (context); break;
-        case kind::resonator:           renderSilence (context); break;
+        case kind::resonator:           renderResonator (context); break;
         case kind::flanger:             renderSilence (context); break;
         case kind::springReverb:        renderSilence (context); break;
         case kind::arpeggiator:         renderSilence (context); break;
@@ -124,10 +125,10 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::signalMath:          renderSignalMath (context); break;
         case kind::rectifier:           renderRectifier (context); break;
         case kind::midiOut:             renderSilence (context); break;
-        case kind::frequencyShifter:    renderSilence (context); break;
-        case kind::pitchShifter:        renderSilence (context); break;
+        case kind::frequencyShifter:    renderFrequencyShifter (context); break;
+        case kind::pitchShifter:        renderPitchShifter (context); break;
         case kind::ladderFilter:        renderSilence (context); break;
-        case kind::pitchRelay:          renderSilence (context); break;
+        case kind::pitchRelay:          renderPitchRelay (context); break;
         case kind::complexOscillator:   renderComplexOscillator (context); break;
         case kind::wakeFilter:          renderSilence (context); break;
         case kind::wavetableFilter:     renderSilence (context); break;

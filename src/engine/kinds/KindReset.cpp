@@ -1,5 +1,6 @@
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
+#include "engine/kinds/PitchKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -11,6 +12,7 @@ void GraphEngine::Runtime::resetDspState() noexcept
     switch (kind)
     {
         case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
+        case kind::pitchShifter:        resetPitchShifter (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;
         default:                        break;
     }

@@ -91,11 +91,15 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
+        case kind::resonator:           setUpResonatorState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;
         case kind::host:                setUpHostState (state, module, sampleRate); break;
         case kind::granularOscillator:  setUpGranularOscillatorState (state, module, sampleRate); break;
         case kind::feedbackDelay:       setUpFeedbackDelayState (state, module, sampleRate); break;
+        case kind::frequencyShifter:    setUpFrequencyShifterState (state, module, sampleRate); break;
+        case kind::pitchShifter:        setUpPitchShifterState (state, module, sampleRate); break;
+        case kind::pitchRelay:          setUpPitchRelayState (state, module, sampleRate); break;
         case kind::complexOscillator:   setUpComplexOscillatorState (state, module, sampleRate); break;
         case kind::digitalDelay:        setUpDigitalDelayState (state, module, sampleRate); break;
         case kind::granularFx:          setUpGranularFxState (state, module, sampleRate); break;
@@ -133,6 +137,17 @@ bool keepsProcessingState (const RuntimeModule& module, const RuntimeModule& old
         case kind::pitchShifter:        return pitchShifterKeepsState (module, old);
         case kind::snapshotSwitch:      return snapshotSwitchKeepsState (module, old);
         default:                        return true;
+    }
+    // clang-format on
+}
+
+int32_t kindLatency (const ModuleRecord& record, double sampleRate) noexcept
+{
+    // clang-format off
+    switch (record.kind)
+    {
+        case kind::pitchShifter:        return pitchShifterModuleLatency (record, sampleRate);
+        default:                        return 0;
     }
     // clang-format on
 }

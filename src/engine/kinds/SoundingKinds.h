@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 30> soundingKinds { {
+constexpr std::array<SoundingKind, 34> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -38,6 +38,7 @@ constexpr std::array<SoundingKind, 30> soundingKinds { {
     { kind::xyMixer,             "XyMixer",             true },
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::resonator,           "Resonator",           true },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
@@ -49,6 +50,9 @@ constexpr std::array<SoundingKind, 30> soundingKinds { {
     { kind::feedbackDelay,       "FeedbackDelay",       true },
     { kind::signalMath,          "SignalMath",          true },
     { kind::rectifier,           "Rectifier",           true },
+    { kind::frequencyShifter,    "FrequencyShifter",    true },
+    { kind::pitchShifter,        "PitchShifter",        true },
+    { kind::pitchRelay,          "PitchRelay",          true },
     { kind::complexOscillator,   "ComplexOscillator",   false },
     { kind::passiveMixer,        "PassiveMixer",        true },
     { kind::mpeControls,         "MpeControls",         false },

@@ -9,6 +9,7 @@
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
+#include "engine/kinds/PitchFields.h"
 #include "engine/kinds/SampleFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
@@ -72,6 +73,7 @@ struct GraphEngine::Runtime
     FilterStateFields filters;
     DelayStateFields delays;
     HostIoStateFields hostIo;
+    PitchStateFields pitch;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

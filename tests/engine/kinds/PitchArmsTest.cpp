@@ -1,0 +1,327 @@
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ReverbIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
+#include "dsp/ClockRatios.h"
+#include "dsp/QualityPitchShifter.h"
+#include "engine/support/ArmRig.h"
+#include "engine/support/SignalChecks.h"
+
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using test::ArmRig;
+
+/** Gain in dB of `signal` over `reference` from sample `from` on. */
+double gainDb (const std::vector<float>& signal, const std::vector<float>& reference, size_t from)
+{
+    return 20.0 * std::log10 (test::rms (signal, from) / test::rms (reference, from));
+}
+
+/** The samples of `signal` from `from` on. */
+std::vector<float> tail (const std::vector<float>& signal, size_t from)
+{
+    return { signal.begin() + (long) from, signal.end() };
+}
+
+/** A module of kind `k` fed on L by a sine at `hz`, its L output on the main bus's left channel. */
+struct EffectRig : ArmRig
+{
+    int32_t source = 0, effect = 0, output = 0;
+
+    EffectRig (Kind k, float hz)
+    {
+        source = addLfo (hz);
+        effect = patch.add (k);
+        output = patch.add (kind::output);
+        patch.connect (source, lfoModule::mix, effect, 0);
+        patch.connect (effect, 0, output, outputModule::left);
+    }
+
+    ParameterValues& values() { return patch.module (effect).values; }
+};
+
+TEST (PitchArms, ShiftersMoveASineWhereTheirSettingsSay)
+{
+    struct ShiftCase
+    {
+        const char* what;
+        Kind kind;
+        int parameter;
+        float value;
+        float mode;
+        double expectedHz;
+    };
+    constexpr auto semitone = 1.0594630943592953;
+    const ShiftCase cases[] = {
+        { "frequency shifter up by its hertz", kind::frequencyShifter, frequencyShifterModule::shift, 250.0f,
+          0.0f, 1250.0 },
+        { "frequency shifter down by its hertz", kind::frequencyShifter, frequencyShifterModule::shift,
+          -400.0f, 0.0f, 600.0 },
+        { "Live pitch shifter a fifth up", kind::pitchShifter, pitchShifterModule::transpose, 7.0f, 0.0f,
+          1000.0 * std::pow (semitone, 7.0) },
+        { "Quality pitch shifter an octave up", kind::pitchShifter, pitchShifterModule::transpose, 12.0f,
+          1.0f, 2000.0 },
+        { "Balanced pitch shifter a fourth down", kind::pitchShifter, pitchShifterModule::transpose, -5.0f,
+          2.0f, 1000.0 * std::pow (semitone, -5.0) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EffectRig rig (c.kind, 1000.0f);
+        rig.values()[(size_t) c.parameter] = c.value;
+        if (c.kind == kind::pitchShifter)
+        {
+            rig.values()[pitchShifterModule::mode] = c.mode;
+            rig.values()[pitchShifterModule::mix] = 1.0f;
+        }
+        else
+            rig.values()[frequencyShifterModule::mix] = 1.0f;
+        rig.start();
+        const auto peak = test::spectralPeak (tail (rig.bus (0, 9600 + 32768), 9600), rig.rate, 15);
+        EXPECT_NEAR (peak.hz, c.expectedHz, 1.0);
+        EXPECT_GT (peak.amplitude, 0.3);
+    }
+}
+
+TEST (PitchArms, ThePitchShiftersCvAndFineMoveItsPitch)
+{
+    // FINE at 1 with fine 50 cents is held at 100 cents: exactly one semitone up; TRANSPOSE 0.25 three more.
+    EffectRig rig (kind::pitchShifter, 1000.0f);
+    rig.values()[pitchShifterModule::fine] = 50.0f;
+    rig.values()[pitchShifterModule::mix] = 1.0f;
+    rig.patch.connect (rig.addConstant (1.0f), signalMathModule::out, rig.effect, pitchShifterModule::fineCv);
+    rig.patch.connect (rig.addConstant (0.25f), signalMathModule::out, rig.effect,
+                       pitchShifterModule::transposeCv);
+    rig.start();
+    const auto peak = test::spectralPeak (tail (rig.bus (0, 9600 + 32768), 9600), rig.rate, 15);
+    EXPECT_NEAR (peak.hz, 1000.0 * std::pow (2.0, 4.0 / 12.0), 1.0);
+}
+
+/** A sine on two paths to the main bus: through a pitch shifter at transpose 0 and mix 0.5 to the left
+    channel, straight to the right one. */
+struct AlignmentRig : ArmRig
+{
+    int32_t source = 0, shifter = 0;
+
+    AlignmentRig (float hz, float mode)
+    {
+        source = addLfo (hz);
+        shifter = patch.add (kind::pitchShifter);
+        const auto output = patch.add (kind::output);
+        patch.module (shifter).values[pitchShifterModule::mode] = mode;
+        patch.module (shifter).values[pitchShifterModule::mix] = 0.5f;
+        patch.connect (source, lfoModule::mix, shifter, pitchShifterModule::left);
+        patch.connect (shifter, pitchShifterModule::leftOut, output, outputModule::left);
+        patch.connect (source, lfoModule::mix, output, outputModule::right);
+    }
+};
+
+TEST (PitchArms, TheShiftersLatencyIsReportedAndTheOtherPathsMeetIt)
+{
+    struct ModeCase
+    {
+        const char* what;
+        float mode, nextMode;
+    };
+    const ModeCase cases[] = {
+        { "Live, then Quality", 0.0f, 1.0f },
+        { "Quality, then Balanced", 1.0f, 2.0f },
+        { "Balanced, then Live", 2.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+        for (const float hz : { 310.0f, 1130.0f })
+        {
+            SCOPED_TRACE (c.what);
+            SCOPED_TRACE (hz);
+            AlignmentRig rig (hz, c.mode);
+            rig.start();
+            for (const auto mode : { c.mode, c.nextMode })
+            {
+                SCOPED_TRACE (mode);
+                if (mode != c.mode)
+                {
+                    rig.patch.module (rig.shifter).values[pitchShifterModule::mode] = mode;
+                    rig.apply();
+                }
+                const auto latency = pitchShifterLatency (rig.rate, (int) mode);
+                std::vector<float> left, right, sum;
+                for (int start = 0; start < 3 * 9600 + latency; start += 256)
+                {
+                    rig.harness.render (rig.engine, 256);
+                    for (int i = 0; i < 256; ++i)
+                    {
+                        left.push_back (rig.harness.main.getSample (0, i));
+                        right.push_back (rig.harness.main.getSample (1, i));
+                        sum.push_back (left.back() + right.back());
+                    }
+                }
+                EXPECT_EQ (rig.engine.getCurrentGraph()->compensation.latency, latency);
+                const auto from = (size_t) (latency + 2 * 9600);
+                EXPECT_NEAR (gainDb (left, right, from), 0.0, 0.3) << "no comb filter inside the shifter";
+                EXPECT_NEAR (gainDb (sum, right, from), 6.02, 0.3)
+                    << "the straight path meets the shifted one";
+            }
+        }
+}
+
+TEST (PitchArms, PitchRelayEchoesAreEachTransposedOnceMore)
+{
+    // A 100 ms burst of 1 kHz (a sine through a VCA opened by a held note), echoed every 300 ms an octave up.
+    ArmRig rig;
+    const auto midi = rig.patch.add (kind::midi);
+    const auto sine = rig.addLfo (1000.0f);
+    const auto vca = rig.patch.add (kind::vca);
+    const auto relay = rig.patch.add (kind::pitchRelay);
+    const auto output = rig.patch.add (kind::output);
+    rig.patch.connect (sine, lfoModule::mix, vca, vcaModule::left);
+    rig.patch.connect (midi, midiInModule::gate, vca, vcaModule::cv);
+    rig.patch.connect (vca, vcaModule::leftOut, relay, pitchRelayModule::left);
+    rig.patch.connect (relay, pitchRelayModule::leftOut, output, outputModule::left);
+    auto& v = rig.patch.module (relay).values;
+    v[pitchRelayModule::time] = 0.3f;
+    v[pitchRelayModule::transpose] = 12.0f;
+    v[pitchRelayModule::fine] = 0.0f;
+    v[pitchRelayModule::drift] = 0.0f;
+    v[pitchRelayModule::feedback] = 0.7f;
+    v[pitchRelayModule::mix] = 1.0f;
+    rig.start();
+    const test::TimedMidi notes { { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) },
+                                  { 4800, juce::MidiMessage::noteOff (1, 60) } };
+    const auto out = rig.bus (0, 48000, notes);
+
+    EXPECT_LT (test::peakOf ({ out.begin() + 5000, out.begin() + 10000 }), 1e-6f) << "silence until the echo";
+    for (const auto& [echo, hz] :
+         { std::pair { 1, 2000.0 }, std::pair { 2, 4000.0 }, std::pair { 3, 8000.0 } })
+    {
+        SCOPED_TRACE (echo);
+        const auto at = (size_t) (echo * 14400 + 1200);
+        const auto peak = test::spectralPeak (tail (out, at), rig.rate, 11);
+        EXPECT_NEAR (peak.hz, hz, 0.01 * hz);
+        EXPECT_GT (peak.amplitude, 0.05);
+    }
+}
+
+TEST (PitchArms, PitchRelayAtTransposeZeroIsAPureDelay)
+{
+    // A square's falling edge arrives the delay time later, free or synced to the tempo.
+    for (const bool synced : { false, true })
+    {
+        SCOPED_TRACE (synced ? "synced" : "free");
+        ArmRig rig;
+        const auto square = rig.addLfo (1.0f, 3.0f);
+        const auto relay = rig.patch.add (kind::pitchRelay);
+        auto& v = rig.patch.module (relay).values;
+        v[pitchRelayModule::time] = 0.25f;
+        v[pitchRelayModule::transpose] = 0.0f;
+        v[pitchRelayModule::fine] = 0.0f;
+        v[pitchRelayModule::drift] = 0.0f;
+        v[pitchRelayModule::feedback] = 0.0f;
+        v[pitchRelayModule::mix] = 1.0f;
+        v[pitchRelayModule::sync] = synced ? 1.0f : 0.0f;
+        rig.patch.patch.bpm = 120.0f;
+        rig.patch.connect (square, lfoModule::mix, relay, pitchRelayModule::left);
+        rig.start();
+        const auto seconds =
+            synced ? 0.5 * clockRatioForIndex (clockRatioIndex (v[pitchRelayModule::division], 0.0f, true))
+                   : 0.25;
+
+        std::vector<float> in, out;
+        for (int i = 0; i < 24000 + (int) (seconds * rig.rate) + 2400; ++i)
+        {
+            rig.step();
+            in.push_back (rig.value (square));
+            out.push_back (rig.value (relay, pitchRelayModule::leftOut));
+        }
+        const auto falls = [] (const std::vector<float>& signal, size_t from)
+        {
+            for (size_t i = from; i < signal.size(); ++i)
+                if (signal[i] < 0.0f)
+                    return (long) i;
+            return -1L;
+        };
+        const auto inEdge = falls (in, 0);
+        ASSERT_GT (inEdge, 0);
+        EXPECT_NEAR ((double) (falls (out, (size_t) inEdge) - inEdge), seconds * rig.rate, 2.0);
+    }
+}
+TEST (PitchArms, EveryResonatorBodyRingsOnAfterABurst)
+{
+    // A 2 ms burst of 1 kHz (a sine through a VCA opened by a short note) into each body at its defaults.
+    for (int body = 0; body < 9; ++body)
+    {
+        SCOPED_TRACE (body);
+        ArmRig rig;
+        const auto midi = rig.patch.add (kind::midi);
+        const auto sine = rig.addLfo (1000.0f);
+        const auto vca = rig.patch.add (kind::vca);
+        const auto resonator = rig.patch.add (kind::resonator);
+        const auto output = rig.patch.add (kind::output);
+        rig.patch.module (resonator).values[resonatorModule::material] = (float) body;
+        rig.patch.module (resonator).values[resonatorModule::mix] = 1.0f;
+        rig.patch.connect (sine, lfoModule::mix, vca, vcaModule::left);
+        rig.patch.connect (midi, midiInModule::gate, vca, vcaModule::cv);
+        rig.patch.connect (vca, vcaModule::leftOut, resonator, resonatorModule::left);
+        rig.patch.connect (resonator, resonatorModule::leftOut, output, outputModule::left);
+        rig.start();
+        const test::TimedMidi notes { { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) },
+                                      { 96, juce::MidiMessage::noteOff (1, 60) } };
+        const auto out = rig.bus (0, 9600, notes);
+        const std::vector<float> ringing (out.begin() + 2400, out.begin() + 4800);
+        EXPECT_GT (test::rms (ringing), 1e-4) << "the body rings 50 ms after the burst";
+        EXPECT_LT (test::peakOf (out), 4.0f);
+    }
+}
+
+TEST (PitchArms, ResonatorAtMixZeroPassesItsInputAtItsLevel)
+{
+    struct LevelCase
+    {
+        float levelDb, gain;
+    };
+    const LevelCase cases[] = { { 0.0f, 1.0f }, { -6.0f, 0.5011872f }, { -24.0f, 0.06309573f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.levelDb);
+        ArmRig rig;
+        const auto sine = rig.addLfo (300.0f);
+        const auto resonator = rig.patch.add (kind::resonator);
+        rig.patch.module (resonator).values[resonatorModule::mix] = 0.0f;
+        rig.patch.module (resonator).values[resonatorModule::level] = c.levelDb;
+        rig.patch.connect (sine, lfoModule::mix, resonator, resonatorModule::left);
+        rig.start();
+        rig.run (2000);
+        for (int i = 0; i < 64; ++i)
+        {
+            rig.step();
+            EXPECT_NEAR (rig.value (resonator, resonatorModule::rightOut), c.gain * rig.value (sine), 1e-5f);
+        }
+    }
+}
+
+TEST (PitchArms, BypassedKindsPassBothChannels)
+{
+    for (const Kind k : { kind::resonator, kind::frequencyShifter, kind::pitchShifter, kind::pitchRelay })
+    {
+        SCOPED_TRACE (k);
+        ArmRig rig;
+        const auto effect = rig.patch.add (k);
+        rig.patch.module (effect).bypassed = true;
+        rig.patch.connect (rig.addConstant (0.3f), signalMathModule::out, effect, 0);
+        rig.patch.connect (rig.addConstant (-0.7f), signalMathModule::out, effect, 1);
+        rig.start();
+        rig.run (2);
+        EXPECT_EQ (rig.value (effect, 0), 0.3f);
+        EXPECT_EQ (rig.value (effect, 1), -0.7f);
+        const auto& states = rig.state (effect).pitch;
+        EXPECT_TRUE (states.resonator == nullptr && states.frequencyShifter == nullptr
+                     && states.pitchShifter == nullptr && states.pitchRelay == nullptr)
+            << "no kernel state while bypassed";
+    }
+}
+} // namespace
+} // namespace nodewharf

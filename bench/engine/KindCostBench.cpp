@@ -1,5 +1,6 @@
 #include "BenchModules.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nodewharf
 {
@@ -21,8 +24,10 @@ constexpr int copies = 64;
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
     with a held note: what one module of the kind costs per sample, the renderer's own work included. With
     `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
-    unfed would be idle), and adds 1/64 of its own cost to the figure. */
-void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
+    unfed would be idle), and adds 1/64 of its own cost to the figure. Each of `settings` (parameter index,
+    value) is set on every copy. */
+void renderOneKind (benchmark::State& state, Kind k, bool fed,
+                    const std::vector<std::pair<int, float>>& settings)
 {
     Patch patch;
     patch.modules.push_back (makeBenchModule (kind::midi, 1));
@@ -39,6 +44,8 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false)
     for (int n = 0; n < copies; ++n)
     {
         patch.modules.push_back (makeBenchModule (k, 3 + n));
+        for (const auto& [parameter, value] : settings)
+            patch.modules.back().values[(size_t) parameter] = value;
         if (fed)
         {
             CableRecord input;
@@ -89,7 +96,17 @@ const bool registered = []
 {
     for (const auto& sounding : soundingKinds)
         benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + sounding.name).c_str(), renderOneKind,
-                                      sounding.kind, sounding.processesInput);
+                                      sounding.kind, sounding.processesInput,
+                                      std::vector<std::pair<int, float>> {});
+    // The pitch shifter's three modes a fifth up (at transpose 0 a spectral mode rests), the spectral ones
+    // averaged over many hops.
+    for (const auto& [name, mode] : { std::pair { "PitchShifterLiveFifth", 0.0f },
+                                      { "PitchShifterQualityFifth", 1.0f },
+                                      { "PitchShifterBalancedFifth", 2.0f } })
+        benchmark::RegisterBenchmark (
+            (std::string ("renderOneKind/") + name).c_str(), renderOneKind, kind::pitchShifter, true,
+            std::vector<std::pair<int, float>> { { pitchShifterModule::mode, mode },
+                                                 { pitchShifterModule::transpose, 7.0f } });
     return true;
 }();
 } // namespace

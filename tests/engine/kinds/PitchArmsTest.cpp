@@ -9,6 +9,8 @@
 #include "engine/support/SignalChecks.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace nodewharf
 {
@@ -322,6 +324,178 @@ TEST (PitchArms, BypassedKindsPassBothChannels)
                      && states.pitchShifter == nullptr && states.pitchRelay == nullptr)
             << "no kernel state while bypassed";
     }
+}
+TEST (PitchArms, TheFacesShowTheEffectiveSettings)
+{
+    struct ShownCase
+    {
+        const char* what;
+        Kind kind;
+        std::vector<std::pair<int, float>> settings;
+        int cvInput;
+        float cv;
+        bool readout; // a display scalar, else the display value of an input
+        int index;
+        float expected;
+    };
+    using namespace frequencyShifterModule;
+    namespace shifter = pitchShifterModule;
+    namespace relay = pitchRelayModule;
+    namespace resonator = resonatorModule;
+    const ShownCase cases[] = {
+        { "shift with its CV in Hz",
+          kind::frequencyShifter,
+          { { shift, 100.0f } },
+          shiftCv,
+          0.2f,
+          false,
+          shiftShown,
+          300.0f },
+        { "and as the readout",
+          kind::frequencyShifter,
+          { { shift, 100.0f } },
+          shiftCv,
+          0.2f,
+          true,
+          shiftReadout,
+          300.0f },
+        { "regeneration held at 0.95", kind::frequencyShifter, {}, regenCv, 2.0f, false, regenShown, 0.95f },
+        { "transpose with its CV",
+          kind::pitchShifter,
+          { { shifter::transpose, 3.0f } },
+          shifter::transposeCv,
+          1.0f,
+          false,
+          shifter::transposeShown,
+          15.0f },
+        { "the pitch with fine",
+          kind::pitchShifter,
+          { { shifter::transpose, 3.0f }, { shifter::fine, 50.0f } },
+          shifter::transposeCv,
+          0.0f,
+          true,
+          shifter::pitchReadout,
+          3.5f },
+        { "Quality's latency in ms",
+          kind::pitchShifter,
+          { { shifter::mode, 1.0f } },
+          shifter::mixCv,
+          0.0f,
+          true,
+          shifter::latencyReadout,
+          48.0f },
+        { "formants off: no shift in use",
+          kind::pitchShifter,
+          { { shifter::formantShift, 2.0f } },
+          shifter::shiftCv,
+          0.5f,
+          false,
+          shifter::formantShiftShown,
+          0.0f },
+        { "formants tracked: the shift with its CV",
+          kind::pitchShifter,
+          { { shifter::formantMode, 1.0f }, { shifter::formantShift, 2.0f } },
+          shifter::shiftCv,
+          0.5f,
+          false,
+          shifter::formantShiftShown,
+          8.0f },
+        { "relay time doubled by TIME",
+          kind::pitchRelay,
+          { { relay::time, 0.5f } },
+          relay::timeCv,
+          1.0f,
+          true,
+          relay::timeReadout,
+          1.0f },
+        { "relay time held at 4 s",
+          kind::pitchRelay,
+          { { relay::time, 3.0f } },
+          relay::timeCv,
+          1.0f,
+          false,
+          relay::timeShown,
+          4.0f },
+        { "relay regeneration held at 0.95",
+          kind::pitchRelay,
+          {},
+          relay::regenCv,
+          1.0f,
+          true,
+          relay::regenReadout,
+          0.95f },
+        { "resonator size with its CV",
+          kind::resonator,
+          { { resonator::size, 0.5f } },
+          resonator::sizeCv,
+          0.25f,
+          false,
+          resonator::sizeShown,
+          0.75f },
+        { "resonator density held at 1",
+          kind::resonator,
+          {},
+          resonator::densityCv,
+          2.0f,
+          true,
+          resonator::densityReadout,
+          1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto effect = rig.patch.add (c.kind);
+        for (const auto& [parameter, value] : c.settings)
+            rig.patch.module (effect).values[(size_t) parameter] = value;
+        rig.patch.connect (rig.addLfo (200.0f), lfoModule::mix, effect, 0);
+        rig.patch.connect (rig.addConstant (c.cv), signalMathModule::out, effect, c.cvInput);
+        auto& exchange = rig.harness.withExchange();
+        rig.start();
+        rig.harness.render (rig.engine, 16);
+        const auto& slot = exchange.slots[rig.entry (effect).slot];
+        const auto shown =
+            c.readout ? slot.displayScalars[c.index].load() : slot.displayValues[(size_t) c.index].load();
+        EXPECT_NEAR (shown, c.expected, 1e-5f);
+    }
+}
+
+TEST (PitchArms, ThePitchShiftersMixAndFormantRules)
+{
+    // At mix 0 a spectral mode plays its input exactly its latency late.
+    {
+        EffectRig rig (kind::pitchShifter, 700.0f);
+        rig.values()[pitchShifterModule::mode] = 2.0f;
+        rig.values()[pitchShifterModule::transpose] = 7.0f;
+        rig.values()[pitchShifterModule::mix] = 0.0f;
+        rig.start();
+        const auto latency = (size_t) pitchShifterLatency (rig.rate, 2);
+        std::vector<float> in, out;
+        for (size_t i = 0; i < latency + 600; ++i)
+        {
+            rig.step();
+            in.push_back (rig.value (rig.source));
+            out.push_back (rig.value (rig.effect, pitchShifterModule::leftOut));
+        }
+        for (size_t i = latency; i < out.size(); ++i)
+            ASSERT_EQ (out[i], in[i - latency]) << i;
+    }
+    // With formants off neither the formant shift nor its CV changes anything.
+    std::vector<float> renders[2];
+    for (int shifted = 0; shifted < 2; ++shifted)
+    {
+        EffectRig rig (kind::pitchShifter, 700.0f);
+        rig.values()[pitchShifterModule::transpose] = 5.0f;
+        if (shifted == 1)
+        {
+            rig.values()[pitchShifterModule::formantShift] = 7.0f;
+            rig.patch.connect (rig.addConstant (0.5f), signalMathModule::out, rig.effect,
+                               pitchShifterModule::shiftCv);
+        }
+        rig.start();
+        renders[shifted] = rig.bus (0, 4096);
+    }
+    EXPECT_EQ (renders[0], renders[1]);
 }
 } // namespace
 } // namespace nodewharf

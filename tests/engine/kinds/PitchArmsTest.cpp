@@ -497,5 +497,27 @@ TEST (PitchArms, ThePitchShiftersMixAndFormantRules)
     }
     EXPECT_EQ (renders[0], renders[1]);
 }
+TEST (PitchArms, TheShiftersSpectrumShowsTheirInputsAndOutputs)
+{
+    for (const Kind k : { kind::frequencyShifter, kind::pitchShifter })
+    {
+        SCOPED_TRACE (k);
+        EffectRig rig (k, 700.0f);
+        rig.patch.connect (rig.addConstant (-0.25f), signalMathModule::out, rig.effect, 1);
+        rig.values()[0] = 7.0f; // a shift in Hz, or a transposition
+        auto& exchange = rig.harness.withExchange();
+        rig.start();
+        rig.harness.render (rig.engine, 64);
+        const auto& rings = exchange.scopeInputs[rig.entry (rig.effect).slot];
+        const float expected[] = { rig.value (rig.source), -0.25f, rig.value (rig.effect, 0),
+                                   rig.value (rig.effect, 1) };
+        for (size_t r = 0; r < 4; ++r)
+        {
+            SCOPED_TRACE (r);
+            ASSERT_EQ (rings[r].publishedCount.load(), 64);
+            EXPECT_EQ (rings[r].samples[63].load(), expected[r]);
+        }
+    }
+}
 } // namespace
 } // namespace nodewharf

@@ -519,5 +519,49 @@ TEST (PitchArms, TheShiftersSpectrumShowsTheirInputsAndOutputs)
         }
     }
 }
+TEST (PitchArms, ANewNoteStartsThePitchShifterAfresh)
+{
+    // Two voices of a polyphonic Quality shifter at mix 0 play their oscillators their latency late. Three notes in a
+    // row: the third plays on a voice that played before, which starts with a silent dry path, so nothing
+    // of the old note comes out.
+    ArmRig rig;
+    const auto midi = rig.patch.add (kind::midi);
+    const auto oscillator = rig.patch.add (kind::oscillator);
+    const auto shifter = rig.patch.add (kind::pitchShifter);
+    rig.patch.module (shifter).values[pitchShifterModule::mode] = 1.0f;
+    rig.patch.module (shifter).values[pitchShifterModule::mix] = 0.0f;
+    rig.patch.connect (midi, midiInModule::note, oscillator, oscillatorModule::pitch);
+    rig.patch.connect (oscillator, 0, shifter, pitchShifterModule::left);
+    rig.patch.module (shifter).voiceMode = 2; // polyphonic, as an effect is not by itself
+    rig.patch.patch.voices = 2;
+    rig.start();
+    const auto latency = pitchShifterLatency (rig.rate, 1);
+    test::TimedMidi notes;
+    for (int n = 0; n < 3; ++n)
+    {
+        notes.push_back ({ 9600 * n, juce::MidiMessage::noteOn (1, 60 + 2 * n, 1.0f) });
+        notes.push_back ({ 9600 * n + 4800, juce::MidiMessage::noteOff (1, 60 + 2 * n) });
+    }
+    std::vector<float> voices[2];
+    for (int i = 0; i < 19200 + latency + 2400; ++i)
+    {
+        rig.harness.midiIn.clear();
+        for (const auto& [at, message] : notes)
+            if (at == i)
+                rig.harness.midiIn.addEvent (message, 0);
+        rig.step();
+        for (int v = 0; v < 2; ++v)
+            voices[v].push_back (rig.value (shifter, pitchShifterModule::leftOut, v));
+    }
+    // The voice that takes the third note is the one whose shifter was silent then.
+    const auto quiet = [&] (const std::vector<float>& out) {
+        return test::peakOf ({ out.begin() + 19200, out.begin() + 19200 + latency });
+    };
+    const auto& third = quiet (voices[0]) <= quiet (voices[1]) ? voices[0] : voices[1];
+    EXPECT_GT (test::rms ({ voices[0].begin() + latency, voices[0].begin() + 4800 }), 0.05)
+        << "the first note";
+    EXPECT_EQ (quiet (third), 0.0f) << "nothing of the old note";
+    EXPECT_GT (test::rms (third, (size_t) (19200 + latency)), 0.05) << "the third note";
+}
 } // namespace
 } // namespace nodewharf

@@ -563,5 +563,25 @@ TEST (PitchArms, ANewNoteStartsThePitchShifterAfresh)
     EXPECT_EQ (quiet (third), 0.0f) << "nothing of the old note";
     EXPECT_GT (test::rms (third, (size_t) (19200 + latency)), 0.05) << "the third note";
 }
+TEST (PitchArms, ThePitchRelaysHistoriesShowItsInputAndItsEchoes)
+{
+    // A steady 0.5 on both channels: the input history reads 0.5 at once, the wet one only once the first
+    // repeat has come round.
+    ArmRig rig;
+    const auto relay = rig.patch.add (kind::pitchRelay);
+    auto& v = rig.patch.module (relay).values;
+    v[pitchRelayModule::time] = 0.05f;
+    v[pitchRelayModule::transpose] = 0.0f;
+    v[pitchRelayModule::feedback] = 0.0f;
+    rig.patch.connect (rig.addConstant (0.5f), signalMathModule::out, relay, pitchRelayModule::left);
+    auto& exchange = rig.harness.withExchange();
+    rig.start();
+    const auto& slot = [&]() -> const DisplaySlot& { return exchange.slots[rig.entry (relay).slot]; };
+    rig.harness.render (rig.engine, 960);
+    EXPECT_NEAR (slot().historyA[47].load(), 0.5f, 1e-6f);
+    EXPECT_EQ (slot().historyB[47].load(), 0.0f) << "nothing has come back after 20 ms";
+    rig.harness.render (rig.engine, 4800);
+    EXPECT_NEAR (slot().historyB[47].load(), 0.5f, 1e-3f) << "the repeat of a steady level";
+}
 } // namespace
 } // namespace nodewharf

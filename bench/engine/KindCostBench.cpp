@@ -1,5 +1,6 @@
 #include "BenchModules.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/graph/CompiledGraph.h"
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nodewharf
 {
@@ -21,10 +24,18 @@ constexpr int copies = 64;
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
     with a held note: what one module of the kind costs per sample, the renderer's own work included. With
     `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
-    unfed would be idle), and adds 1/64 of its own cost to the figure. `quality` is the engine's render
-    quality (0..2), which sets the diode's oversampling. With `stereo`, a noise module feeds every copy's
-    second input too. */
-void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quality = 1, bool stereo = false)
+    unfed would be idle), and adds 1/64 of its own cost to the figure. */
+struct CopySettings
+{
+    /** The engine's render quality (0..2), which sets the diode's oversampling. */
+    int quality = 1;
+    /** A noise module feeds every copy's second input too. */
+    bool stereo = false;
+    /** Set on every copy: parameter index and value. */
+    std::vector<std::pair<int, float>> values;
+};
+
+void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySettings& copy)
 {
     Patch patch;
     patch.modules.push_back (makeBenchModule (kind::midi, 1));
@@ -38,11 +49,13 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quali
         note.to = { source, oscillatorModule::pitch, false };
         patch.cables.push_back (note);
     }
-    if (stereo)
+    if (copy.stereo)
         patch.modules.push_back (makeBenchModule (kind::noise, source + 1));
     for (int n = 0; n < copies; ++n)
     {
         patch.modules.push_back (makeBenchModule (k, 3 + n));
+        for (const auto& [parameter, value] : copy.values)
+            patch.modules.back().values[(size_t) parameter] = value;
         if (fed)
         {
             CableRecord input;
@@ -50,7 +63,7 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quali
             input.to = { 3 + n, 0, false };
             patch.cables.push_back (input);
         }
-        if (stereo)
+        if (copy.stereo)
         {
             CableRecord input;
             input.from = { source + 1, 0, true };
@@ -68,7 +81,7 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed = false, int quali
 
     GraphEngine engine;
     engine.prepareLocked (rate, patch);
-    engine.renderer.renderQuality = quality;
+    engine.renderer.renderQuality = copy.quality;
     juce::AudioBuffer<float> audio (2, block);
     juce::MidiBuffer midiIn, midiOut;
     midiOut.ensureSize (4096);
@@ -102,13 +115,22 @@ const bool registered = []
 {
     for (const auto& sounding : soundingKinds)
         benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + sounding.name).c_str(), renderOneKind,
-                                      sounding.kind, sounding.processesInput, 1, false);
+                                      sounding.kind, sounding.processesInput, CopySettings {});
     for (const int quality : { 0, 2 })
         benchmark::RegisterBenchmark (("renderOneKind/Diode/quality" + std::to_string (quality)).c_str(),
-                                      renderOneKind, kind::diode, true, quality, false);
+                                      renderOneKind, kind::diode, true, CopySettings { quality, false, {} });
     // The spring tank runs its right chain only for a stereo input.
-    benchmark::RegisterBenchmark ("renderOneKind/SpringReverbStereo", renderOneKind, kind::springReverb, true, 1,
-                                  true);
+    benchmark::RegisterBenchmark ("renderOneKind/SpringReverbStereo", renderOneKind, kind::springReverb, true,
+                                  CopySettings { 1, true, {} });
+    // The pitch shifter's three modes a fifth up (at transpose 0 a spectral mode rests), the spectral ones
+    // averaged over many hops.
+    for (const auto& [name, mode] : { std::pair { "PitchShifterLiveFifth", 0.0f },
+                                      { "PitchShifterQualityFifth", 1.0f },
+                                      { "PitchShifterBalancedFifth", 2.0f } })
+        benchmark::RegisterBenchmark (
+            (std::string ("renderOneKind/") + name).c_str(), renderOneKind, kind::pitchShifter, true,
+            CopySettings {
+                1, false, { { pitchShifterModule::mode, mode }, { pitchShifterModule::transpose, 7.0f } } });
     return true;
 }();
 } // namespace

@@ -5,7 +5,6 @@
 #include "catalogue/entries/KindIndexes.h"
 #include "document/PatchValidation.h"
 #include "dsp/KindConversions.h"
-#include "dsp/Limiter.h"
 #include "dsp/Rounding.h"
 #include "engine/graph/EngineRoutines.h"
 #include "engine/graph/LatencyPlan.h"
@@ -144,13 +143,12 @@ private:
 
     void planLatency()
     {
-        // The pitch shifter's latency joins the table once its kernel delays anything.
+        // The kinds that delay their signal (limiter, pitch shifter) add to the hosted plug-ins' latency.
         graph->hostLatencies = buildLatencyTable (patch);
-        auto latencies = graph->hostLatencies;
-        for (size_t p = 0; p < patch.modules.size() && p < latencies.size(); ++p)
-            if (patch.modules[p].kind == kind::limiter && ! patch.modules[p].bypassed)
-                latencies[p] = limiterLatency (sampleRate);
-        plan = planLatencyCompensation (patch, latencies, voiceCounts, context.outputBusMask);
+        auto latency = graph->hostLatencies;
+        for (int p = 0; p < moduleCount; ++p)
+            latency[(size_t) p] += kindLatency (patch.modules[(size_t) p], sampleRate);
+        plan = planLatencyCompensation (patch, latency, voiceCounts, context.outputBusMask);
         graph->compensation = plan.status;
     }
 

@@ -25,6 +25,11 @@ void applyParametricEqSettings (RuntimeModule& module, const KindSetup& setup)
         module.filters.parametricEqCvMask |= 1u << (port - firstBandCv);
 }
 
+int32_t limiterModuleLatency (const ModuleRecord& record, double sampleRate) noexcept
+{
+    return record.bypassed ? 0 : limiterLatency (sampleRate);
+}
+
 bool wavetableFilterKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept
 {
     return (module.wavetable == nullptr) == (old.wavetable == nullptr);

@@ -18,6 +18,9 @@ void applyParametricEqSettings (RuntimeModule& module, const KindSetup& setup);
 /** Compile step: a wavetable filter keeps its state while it keeps having, or lacking, a wavetable. */
 bool wavetableFilterKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 
+/** Any thread. The limiter's look-ahead at `sampleRate`, 0 while bypassed. */
+int32_t limiterModuleLatency (const ModuleRecord& record, double sampleRate) noexcept;
+
 /** Compile step, a new processing state: the multimode filter's two channels at `sampleRate`. Allocates. */
 void setUpMultimodeFilterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 /** Compile step, a new processing state, while the module is not bypassed: the kernel state of a tone kind

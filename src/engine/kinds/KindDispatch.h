@@ -12,6 +12,7 @@
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
+#include "engine/kinds/PitchArms.h"
 #include "engine/kinds/ReverbArms.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
@@ -106,7 +107,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::slew:                renderSilence (context); break;
         case kind::par124a:             renderSilence (context); break;
         case kind::visualizer:          renderSilence (context); break;
-        case kind::resonator:           renderSilence (context); break;
+        case kind::resonator:           renderResonator (context); break;
         case kind::flanger:             renderFlanger (context); break;
         case kind::springReverb:        renderSpringReverb (context); break;
         case kind::arpeggiator:         renderSilence (context); break;
@@ -145,10 +146,10 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::signalMath:          renderSignalMath (context); break;
         case kind::rectifier:           renderRectifier (context); break;
         case kind::midiOut:             renderSilence (context); break;
-        case kind::frequencyShifter:    renderSilence (context); break;
-        case kind::pitchShifter:        renderSilence (context); break;
+        case kind::frequencyShifter:    renderFrequencyShifter (context); break;
+        case kind::pitchShifter:        renderPitchShifter (context); break;
         case kind::ladderFilter:        renderLadderFilter (context); break;
-        case kind::pitchRelay:          renderSilence (context); break;
+        case kind::pitchRelay:          renderPitchRelay (context); break;
         case kind::complexOscillator:   renderComplexOscillator (context); break;
         case kind::wakeFilter:          renderWakeFilter (context); break;
         case kind::wavetableFilter:     renderWavetableFilter (context); break;

@@ -1,6 +1,7 @@
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
+#include "engine/kinds/PitchKinds.h"
 #include "engine/kinds/ReverbKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
@@ -13,6 +14,7 @@ void GraphEngine::Runtime::resetDspState() noexcept
     switch (kind)
     {
         case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
+        case kind::pitchShifter:        resetPitchShifter (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;
         case kind::allPassFilter:       resetAllPassFilter (*this); break;
         case kind::hallReverb:          resetHallReverb (*this); break;

@@ -104,6 +104,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
+        case kind::resonator:           setUpResonatorState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
         case kind::springReverb:        setUpSpringReverbState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
@@ -115,7 +116,10 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::roomReverb:          setUpRoomReverbState (state, module, sampleRate); break;
         case kind::granularOscillator:  setUpGranularOscillatorState (state, module, sampleRate); break;
         case kind::feedbackDelay:       setUpFeedbackDelayState (state, module, sampleRate); break;
+        case kind::frequencyShifter:    setUpFrequencyShifterState (state, module, sampleRate); break;
+        case kind::pitchShifter:        setUpPitchShifterState (state, module, sampleRate); break;
         case kind::ladderFilter:        setUpLadderState (state, module, sampleRate); break;
+        case kind::pitchRelay:          setUpPitchRelayState (state, module, sampleRate); break;
         case kind::complexOscillator:   setUpComplexOscillatorState (state, module, sampleRate); break;
         case kind::wakeFilter:          setUpWakeFilterState (state, module, sampleRate); break;
         case kind::wavetableFilter:     setUpWavetableFilterState (state, module, sampleRate); break;
@@ -164,6 +168,18 @@ bool keepsProcessingState (const RuntimeModule& module, const RuntimeModule& old
         case kind::wavetableFilter:     return wavetableFilterKeepsState (module, old);
         case kind::snapshotSwitch:      return snapshotSwitchKeepsState (module, old);
         default:                        return true;
+    }
+    // clang-format on
+}
+
+int32_t kindLatency (const ModuleRecord& record, double sampleRate) noexcept
+{
+    // clang-format off
+    switch (record.kind)
+    {
+        case kind::pitchShifter:        return pitchShifterModuleLatency (record, sampleRate);
+        case kind::limiter:             return limiterModuleLatency (record, sampleRate);
+        default:                        return 0;
     }
     // clang-format on
 }

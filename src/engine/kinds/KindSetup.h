@@ -55,4 +55,9 @@ bool takesSourceSignal (Kind k, int input) noexcept;
     voice of the same module in the program being replaced, as far as its kind decides (the compile step
     checks what every kind shares): one line per kind with a rule of its own, naming its family's rule. */
 bool keepsProcessingState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
+
+/** Any thread. The samples by which a module of `record`'s kind delays its signal at `sampleRate`, besides a
+    hosted plug-in's (which the engine measures itself): one line per kind that delays, naming its family's
+    rule. */
+int32_t kindLatency (const ModuleRecord& record, double sampleRate) noexcept;
 } // namespace nodewharf

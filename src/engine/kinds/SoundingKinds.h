@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 57> soundingKinds { {
+constexpr std::array<SoundingKind, 61> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -48,6 +48,7 @@ constexpr std::array<SoundingKind, 57> soundingKinds { {
     { kind::xyMixer,             "XyMixer",             true },
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::resonator,           "Resonator",           true },
     { kind::flanger,             "Flanger",             true },
     { kind::springReverb,        "SpringReverb",        true },
     { kind::midiTranspose,       "MidiTranspose",       false },
@@ -65,7 +66,10 @@ constexpr std::array<SoundingKind, 57> soundingKinds { {
     { kind::feedbackDelay,       "FeedbackDelay",       true },
     { kind::signalMath,          "SignalMath",          true },
     { kind::rectifier,           "Rectifier",           true },
+    { kind::frequencyShifter,    "FrequencyShifter",    true },
+    { kind::pitchShifter,        "PitchShifter",        true },
     { kind::ladderFilter,        "LadderFilter",        true },
+    { kind::pitchRelay,          "PitchRelay",          true },
     { kind::complexOscillator,   "ComplexOscillator",   false },
     { kind::wakeFilter,          "WakeFilter",          true },
     { kind::wavetableFilter,     "WavetableFilter",     true },

@@ -11,6 +11,7 @@
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
+#include "engine/kinds/PitchFields.h"
 #include "engine/kinds/ReverbFields.h"
 #include "engine/kinds/SampleFields.h"
 #include "engine/midi/NoteState.h"
@@ -78,6 +79,7 @@ struct GraphEngine::Runtime
     DistortionStateFields distortion;
     ReverbStateFields reverbs;
     HostIoStateFields hostIo;
+    PitchStateFields pitch;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

@@ -2,6 +2,7 @@
 
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
@@ -158,6 +159,12 @@ TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
 
             auto edited = patch;
             edited.modules[2].values[multimodeFilterModule::cutoff] = 700.0f; // the default patch's filter
+            // A new quality mode makes the shifter a new state; a new body reuses the resonator's lines.
+            for (auto& module : edited.modules)
+                if (module.kind == kind::pitchShifter)
+                    module.values[pitchShifterModule::mode] = 2.0f;
+                else if (module.kind == kind::resonator)
+                    module.values[resonatorModule::material] = 6.0f;
             engine.applyPatch (edited, std::nullopt);
             {
                 const test::AllocationCounter counter;

@@ -1,6 +1,9 @@
 #include "engine/processor/ProcessorFixture.h"
 
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "document/DefaultPatches.h"
+#include "dsp/QualityPitchShifter.h"
 #include "plugin/Edition.h"
 #include "support/AllocationCounter.h"
 
@@ -214,6 +217,54 @@ TEST_F (BlockProcessingTest, AControllerInABlockIsLearntAndThenMovesItsMacro)
     playBlock (processor, 64, move);
     pumpMessages (60);
     EXPECT_EQ (document.copyState().patch.macros[9].value, 1.0f);
+}
+
+TEST_F (BlockProcessingTest, TheHostLearnsThePitchShiftersLatencyPerMode)
+{
+    // The default patch with a pitch shifter in front of its output's L input.
+    NodewharfAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    auto& document = processor.getDocument();
+    int32_t shifter = 0;
+    const auto setMode = [&] (float mode)
+    {
+        document.edit (
+            [&] (DocumentState& state)
+            {
+                auto& patch = state.patch;
+                if (shifter == 0)
+                {
+                    for (const auto& module : patch.modules)
+                        shifter = std::max (shifter, module.id + 1);
+                    patch.modules.push_back (makeModuleRecord (kind::pitchShifter, shifter, {}));
+                    for (auto& cable : patch.cables)
+                        if (findModuleById (patch, cable.to.moduleId)->kind == kind::output
+                            && cable.to.port == outputModule::left)
+                        {
+                            CableRecord out;
+                            out.from = { shifter, pitchShifterModule::leftOut, true };
+                            out.to = cable.to;
+                            cable.to = { shifter, pitchShifterModule::left, false };
+                            patch.cables.push_back (out);
+                            break;
+                        }
+                }
+                findModuleById (patch, shifter)->values[pitchShifterModule::mode] = mode;
+            },
+            1, 0);
+    };
+    for (const auto mode : { 1, 2, 0 })
+    {
+        SCOPED_TRACE (mode);
+        setMode ((float) mode);
+        const auto expected = pitchShifterLatency (48000.0, mode);
+        for (int tries = 0; tries < 200 && processor.getLatencySamples() != expected; ++tries)
+        {
+            playBlock (processor, 64);
+            pumpMessages (5);
+        }
+        EXPECT_EQ (processor.getLatencySamples(), expected);
+    }
 }
 
 TEST_F (BlockProcessingTest, ChannelsBeyondTheOutputsAreLeftAlone)

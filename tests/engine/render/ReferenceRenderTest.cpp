@@ -270,6 +270,7 @@ double kindRowSeconds (Kind k)
         case kind::ahd:
             return 0.3;
         case kind::feedbackDelay:
+        case kind::pitchRelay:
             return 0.6;
         case kind::echo:
         case kind::tapEcho:

@@ -8,6 +8,7 @@
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/SlotPublisher.h"
+#include "engine/kinds/SpectrumPush.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
 
@@ -47,20 +48,6 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     module.outputValue[leftOut] = finiteOrZero (outL);
     module.outputValue[rightOut] = finiteOrZero (outR);
     c.pushFilterScope (0.5f * (module.outputValue[leftOut] + module.outputValue[rightOut]));
-}
-
-/** Equalisers: the input and output frames into the spectrum display's rings, as many as the face asks
-    for (inputs L and R, then outputs L and R), from the voice the face shows. */
-inline void pushSpectrum (ModuleContext& c, float inL, float inR) noexcept
-{
-    const auto mask = c.module.scopeChannelMask;
-    if (mask == 0 || c.pass.exchange == nullptr || ! c.isRepresentativeVoice())
-        return;
-    auto& rings = c.pass.exchange->scopeInputs[c.module.slot];
-    const float frame[] = { inL, inR, c.module.outputValue[0], c.module.outputValue[1] };
-    for (size_t r = 0; r < 4; ++r)
-        if (((mask >> r) & 1u) != 0)
-            rings[r].pushFromSource (frame[r], &c.state);
 }
 
 /** While the display is requested: |output L| raises the module's first peak. */

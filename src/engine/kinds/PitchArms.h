@@ -9,6 +9,7 @@
 #include "dsp/QualityPitchShifter.h"
 #include "dsp/Rounding.h"
 #include "engine/kinds/DelayArms.h"
+#include "engine/kinds/SpectrumPush.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
 
@@ -17,20 +18,6 @@
 
 namespace nodewharf
 {
-/** The shifters' spectrum display: the input frame and the output pair into the slot's first four scope
-    rings while the face shows its spectrum, from the voice the face shows. */
-forcedinline void pushSpectrum (ModuleContext& c, float inL, float inR) noexcept
-{
-    auto& module = c.module;
-    if (module.scopeChannelMask == 0 || c.pass.exchange == nullptr || ! c.isRepresentativeVoice())
-        return;
-    auto& rings = c.pass.exchange->scopeInputs[module.slot];
-    const float frame[] = { inL, inR, module.outputValue[0], module.outputValue[1] };
-    for (size_t r = 0; r < 4; ++r)
-        if (((module.scopeChannelMask >> r) & 1u) != 0)
-            rings[r].pushFromSource (frame[r], &c.state);
-}
-
 /** Resonator (kind 41): nine resonating bodies excited by the input, then the module's level through its
     20 ms ramp (reached at once while a morph moves it). */
 forcedinline void renderResonator (ModuleContext& c) noexcept

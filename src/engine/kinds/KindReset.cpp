@@ -1,6 +1,7 @@
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
+#include "engine/kinds/SampleKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -14,6 +15,7 @@ void GraphEngine::Runtime::resetDspState() noexcept
         case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;
         case kind::allPassFilter:       resetAllPassFilter (*this); break;
+        case kind::granularFx:          resetGranularFx (*this); break;
         default:                        break;
     }
     // clang-format on

@@ -20,8 +20,9 @@ struct SoundingKind
 
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
-    each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 53> soundingKinds { {
+    each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
+    those patches it has no sample and stays silent; its tests load one. */
+constexpr std::array<SoundingKind, 54> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -72,6 +73,7 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::allPassFilter,       "AllPassFilter",       true },
     { kind::graphicEq,           "GraphicEq",           true },
     { kind::limiter,             "Limiter",             true },
+    { kind::granularFx,          "GranularFx",          true },
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },

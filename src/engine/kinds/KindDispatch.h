@@ -135,7 +135,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::pads8:               renderSilence (context); break;
         case kind::roomReverb:          renderSilence (context); break;
         case kind::gateButtons:         renderSilence (context); break;
-        case kind::granularOscillator:  renderSilence (context); break;
+        case kind::granularOscillator:  renderGranularOscillator (context); break;
         case kind::wavetableOscillator: renderWavetableOscillator (context); break;
         case kind::text:                renderSilence (context); break;
         case kind::multiOut:            renderMultiOut (context); break;

@@ -3,8 +3,10 @@
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "dsp/GranularFx.h"
+#include "dsp/GranularOscillator.h"
 #include "dsp/SamplePlayer.h"
 #include "engine/kinds/DelayArms.h"
+#include "engine/kinds/ModulatorArms.h"
 #include "engine/render/ModuleContext.h"
 
 #include <algorithm>
@@ -39,6 +41,50 @@ forcedinline void renderSamplePlayer (ModuleContext& c) noexcept
     c.setDisplayValue (tuneShown, semitones);
     if (module.displayRequested)
         c.state.render.displayPosition = samplePlayerPlayhead (player, sample);
+    c.trackPeaks (0.0f);
+}
+
+/** Granular oscillator (kind 72): grains of its sample (sine grains without one) at the played note's pitch,
+    a grain at once on a new note. Without a state (bypassed, a sample missing or empty) both outputs are 0. */
+forcedinline void renderGranularOscillator (ModuleContext& c) noexcept
+{
+    using namespace granularOscillatorModule;
+    auto& module = c.module;
+    auto* oscillator = c.state.samples.granularOscillator.get();
+    const auto* sample = module.sampleData.get();
+    if (oscillator == nullptr || (sample != nullptr && sample->audio.getNumSamples() == 0))
+    {
+        writeStereoFrame (module, {});
+        return;
+    }
+
+    const auto& v = module.values;
+    const bool gateHigh = c.readInput (gate, 1.0f) > 0.5f;
+    const auto grainsPerSecond =
+        c.isInputPatched (densityCv)
+            ? std::clamp ((c.readInput (densityCv, 0.0f) + 1.0f) * v[Param::density], 1.0f, 100.0f)
+            : v[Param::density];
+    // PITCH, POS and SIZE are read only when a grain starts, or while the face shows them.
+    const auto parameters = [&c, &v]
+    {
+        return granularOscillatorParameters (v[Param::tune], v[Param::position], v[Param::size], v[scatter],
+                                             v[spread], c.readPitchInput (pitch),
+                                             c.readInput (positionCv, 0.0f), c.readInput (sizeCv, 0.0f));
+    };
+    writeStereoFrame (module, oscillator->scheduleGrains (sample, grainsPerSecond, v[jitter],
+                                                          c.smoothedParameter (level), gateHigh,
+                                                          takeNewNote (c), parameters));
+
+    if (c.publishes)
+    {
+        const auto shown = parameters();
+        c.setDisplayValue (tuneShown, shown.tune);
+        c.setDisplayValue (positionShown, shown.position);
+        c.setDisplayValue (sizeShown, shown.size);
+        c.setDisplayValue (densityShown, grainsPerSecond);
+    }
+    if (module.displayRequested)
+        c.state.render.displayPosition = granularOscillatorPosition (*oscillator);
     c.trackPeaks (0.0f);
 }
 

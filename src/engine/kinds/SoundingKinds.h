@@ -21,8 +21,9 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
-    those patches it has no sample and stays silent; its tests load one. */
-constexpr std::array<SoundingKind, 54> soundingKinds { {
+    those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
+    grains there. */
+constexpr std::array<SoundingKind, 55> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -58,6 +59,7 @@ constexpr std::array<SoundingKind, 54> soundingKinds { {
     { kind::diode,               "Diode",               true },
     { kind::bbdEcho,             "BbdEcho",             true },
     { kind::chorus,              "Chorus",              true },
+    { kind::granularOscillator,  "GranularOscillator",  false },
     { kind::wavetableOscillator, "WavetableOscillator", false },
     { kind::multiOut,            "MultiOut",            true },
     { kind::feedbackDelay,       "FeedbackDelay",       true },

@@ -201,5 +201,90 @@ TEST (SampleArms, PlayStopAndSeekPostedFromAnotherThreadReachThePlayerInTheNextB
     rig.step();
     EXPECT_NEAR (rig.value (rig.player), 0.5f, 1.0e-3f);
 }
+/** A granular oscillator in a patch at 48 kHz playing `sample` (may be null) with steady grains: 20 a second,
+    each from the middle, unscattered and centred, at level 1. */
+struct GrainRig : test::ArmRig
+{
+    int32_t oscillator = 0;
+
+    explicit GrainRig (SampleDataPtr sample)
+    {
+        using namespace granularOscillatorModule;
+        oscillator = patch.add (kind::granularOscillator);
+        auto& module = patch.module (oscillator);
+        module.sample = std::move (sample);
+        module.values[Param::density] = 20.0f;
+        module.values[jitter] = 0.0f;
+        module.values[scatter] = 0.0f;
+        module.values[spread] = 0.0f;
+        module.values[level] = 1.0f;
+    }
+};
+
+TEST (SampleArms, TheGranularOscillatorPlaysItsSampleAtThePlayedNotesPitch)
+{
+    // Grains 20 a second, each from the same point of a 480 Hz tone, repeat every 50 ms: the sound is made
+    // of lines 20 Hz apart, and the strongest is the one nearest the transposed tone.
+    struct NoteCase
+    {
+        int key;
+        float tune;
+        double hz;
+    };
+    const NoteCase cases[] = { { 60, 0.0f, 480.0 },
+                               { 72, 0.0f, 960.0 },
+                               { 67, 0.0f, 720.0 },
+                               { 60, -5.0f, 360.0 },
+                               { 48, 12.0f, 480.0 } };
+    const auto tone = makeSample (48000, 48000.0,
+                                  [] (int n) { return (float) std::sin (2.0 * M_PI * 480.0 * n / 48000.0); });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "key " << c.key << ", tune " << c.tune);
+        GrainRig rig (tone);
+        rig.patch.module (rig.oscillator).values[granularOscillatorModule::tune] = c.tune;
+        const auto midi = rig.patch.add (kind::midi);
+        rig.patch.connect (midi, midiInModule::note, rig.oscillator, granularOscillatorModule::pitch);
+        rig.start();
+        rig.harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, c.key, (juce::uint8) 100), 0);
+        rig.step();
+        rig.harness.midiIn.clear();
+        const auto left = rig.output (rig.oscillator, granularOscillatorModule::leftOut, 1 << 15);
+        EXPECT_NEAR (test::spectralPeak (left, rate, 15).hz, c.hz, 1.5);
+        EXPECT_GT (test::rms (left), 0.2);
+    }
+}
+
+TEST (SampleArms, TheGranularOscillatorStartsNoGrainWhileItsGateIsLowAndLetsTheLastOnesFade)
+{
+    GrainRig rig (nullptr);
+    const auto gateLevel = rig.addConstant (1.0f);
+    rig.patch.connect (gateLevel, signalMathModule::out, rig.oscillator, granularOscillatorModule::gate);
+    rig.start();
+    EXPECT_GT (test::rms (rig.output (rig.oscillator, 0, 4800)), 0.1) << "sine grains without a sample";
+
+    rig.patch.module (gateLevel).values[signalMathModule::constant] = 0.0f;
+    rig.apply();
+    // A grain lasts the default size at most; nothing starts after the gate fell.
+    const auto after = rig.output (rig.oscillator, 0, 9600);
+    EXPECT_EQ (test::peakOf ({ after.begin() + 4800, after.end() }), 0.0f);
+}
+
+TEST (SampleArms, BypassedOrWithItsSampleMissingTheGranularOscillatorIsSilent)
+{
+    for (const bool bypassed : { true, false })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "sample missing");
+        GrainRig rig (nullptr);
+        auto& module = rig.patch.module (rig.oscillator);
+        module.bypassed = bypassed;
+        if (! bypassed)
+            module.samplePath = "/nowhere/lost.wav";
+        rig.start();
+        const auto left = rig.output (rig.oscillator, 0, 2400);
+        EXPECT_EQ (test::peakOf (left), 0.0f);
+        EXPECT_EQ (rig.value (rig.oscillator, 1), 0.0f);
+    }
+}
 } // namespace
 } // namespace nodewharf

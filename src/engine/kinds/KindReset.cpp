@@ -28,7 +28,9 @@ void GraphEngine::Runtime::silenceVoice() noexcept
     switch (kind)
     {
         case kind::adsr:                silenceAdsr (*this); break;
+        case kind::samplePlayer:        silenceSamplePlayer (*this); break;
         case kind::ahd:                 silenceDahd (*this); break;
+        case kind::granularOscillator:  silenceGranularOscillator (*this); break;
         default:                        break;
     }
     // clang-format on

@@ -120,6 +120,20 @@ void resetGranularFx (GraphEngine::Runtime& state) noexcept
     }
 }
 
+void silenceSamplePlayer (GraphEngine::Runtime& state) noexcept
+{
+    state.samples.samplePlayer.playing = false;
+}
+
+void silenceGranularOscillator (GraphEngine::Runtime& state) noexcept
+{
+    if (auto* oscillator = state.samples.granularOscillator.get())
+    {
+        oscillator->grainCount = 0;
+        oscillator->sourceKinds = 0;
+    }
+}
+
 void publishSamplePlayerSlot (SlotPublisher& p) noexcept
 {
     if (p.facePublished())

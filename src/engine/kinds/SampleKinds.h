@@ -26,6 +26,10 @@ void prepareSamplePlayerBlock (RuntimeModule& module, const BlockRenderPass& pas
     level bins are worked out again; grains already playing finish. */
 void resetGranularFx (GraphEngine::Runtime& state) noexcept;
 
+/** Audio thread, a voice that fell silent: its sample player stops, or its granular grains end at once. */
+void silenceSamplePlayer (GraphEngine::Runtime& state) noexcept;
+void silenceGranularOscillator (GraphEngine::Runtime& state) noexcept;
+
 /** Display: the sample player's face, its status 1 while the shown voice plays. */
 void publishSamplePlayerSlot (SlotPublisher& p) noexcept;
 /** Display: the granular oscillator's grains from all its voices, each voice's first grain first, and its

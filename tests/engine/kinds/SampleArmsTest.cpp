@@ -176,6 +176,32 @@ TEST (SampleArms, TheSamplePlayerPlaysAOneShotOnceAndThenFallsSilent)
     EXPECT_EQ (test::peakOf (after), 0.0f);
 }
 
+TEST (SampleArms, ASilencedVoiceStopsItsSamplePlayerAndEndsItsGrains)
+{
+    // What the renderer does to a voice whose note was killed.
+    for (const Kind k : { kind::samplePlayer, kind::granularOscillator })
+    {
+        SCOPED_TRACE (k);
+        test::ArmRig rig;
+        const auto id = rig.patch.add (k);
+        auto& module = rig.patch.module (id);
+        module.sample = toneSample();
+        if (k == kind::samplePlayer)
+            module.values[samplePlayerModule::mode] = 1.0f;
+        rig.start();
+        EXPECT_GT (test::rms (rig.output (id, 0, 2400)), 0.05);
+
+        rig.state (id).silenceVoice();
+        const auto& samples = rig.state (id).samples;
+        if (k == kind::samplePlayer)
+            EXPECT_FALSE (samples.samplePlayer.playing);
+        else
+            EXPECT_EQ (samples.granularOscillator->grainCount, 0);
+        if (k == kind::samplePlayer)
+            EXPECT_EQ (test::peakOf (rig.output (id, 0, 2400)), 0.0f) << "a looped sample stays stopped";
+    }
+}
+
 TEST (SampleArms, PlayStopAndSeekPostedFromAnotherThreadReachThePlayerInTheNextBlock)
 {
     // Frame n of the ramp holds n / 48000, so the output names the position played.

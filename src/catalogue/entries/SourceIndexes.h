@@ -178,8 +178,12 @@ enum Param
 };
 constexpr int paramCount = 8;
 
+/** The grain parameters a grain would start with now: tune, position and size; and the density. */
 enum Display
 {
+    tuneShown = pitch,
+    positionShown = positionCv,
+    sizeShown = sizeCv,
     densityShown = densityCv
 };
 constexpr int displayCount = 5;

@@ -14,6 +14,8 @@
 #include "engine/kinds/OscillatorArms.h"
 #include "engine/kinds/PitchArms.h"
 #include "engine/kinds/ReverbArms.h"
+#include "engine/kinds/SampleArms.h"
+#include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
@@ -31,6 +33,7 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
     {
         case kind::oscillator:          prepareOscillatorBlock (module); break;
         case kind::noise:               prepareNoiseBlock (module, pass); break;
+        case kind::samplePlayer:        prepareSamplePlayerBlock (module, pass); break;
         case kind::tapEcho:             prepareTapEchoBlock (module, pass); break;
         case kind::waveshaper:          prepareWaveshaperBlock (module); break;
         case kind::phaser:              prepareModulationEffectBlock (module); break;
@@ -78,7 +81,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::output:              renderOutput (context); break;
         case kind::stepSequencer:       renderSilence (context); break;
         case kind::euclidean:           renderSilence (context); break;
-        case kind::samplePlayer:        renderSilence (context); break;
+        case kind::samplePlayer:        renderSamplePlayer (context); break;
         case kind::quadPeakFilter:      renderQuadPeakFilter (context); break;
         case kind::combResonator:       renderCombResonator (context); break;
         case kind::tapEcho:             renderTapEcho (context); break;
@@ -138,7 +141,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::pads8:               renderSilence (context); break;
         case kind::roomReverb:          renderRoomReverb (context); break;
         case kind::gateButtons:         renderSilence (context); break;
-        case kind::granularOscillator:  renderSilence (context); break;
+        case kind::granularOscillator:  renderGranularOscillator (context); break;
         case kind::wavetableOscillator: renderWavetableOscillator (context); break;
         case kind::text:                renderSilence (context); break;
         case kind::multiOut:            renderMultiOut (context); break;
@@ -163,7 +166,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::motion:              renderSilence (context); break;
         case kind::bouncePad:           renderSilence (context); break;
         case kind::limiter:             renderLimiter (context); break;
-        case kind::granularFx:          renderSilence (context); break;
+        case kind::granularFx:          renderGranularFx (context); break;
         case kind::imager:              renderBassMono (context); break;
         case kind::parametricEq:        renderParametricEq (context); break;
         case kind::brevo:               renderBrevo (context); break;

@@ -3,6 +3,7 @@
 #include "engine/kinds/ModulatorKinds.h"
 #include "engine/kinds/PitchKinds.h"
 #include "engine/kinds/ReverbKinds.h"
+#include "engine/kinds/SampleKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -17,6 +18,7 @@ void GraphEngine::Runtime::resetDspState() noexcept
         case kind::pitchShifter:        resetPitchShifter (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;
         case kind::allPassFilter:       resetAllPassFilter (*this); break;
+        case kind::granularFx:          resetGranularFx (*this); break;
         case kind::hallReverb:          resetHallReverb (*this); break;
         default:                        break;
     }
@@ -30,7 +32,9 @@ void GraphEngine::Runtime::silenceVoice() noexcept
     switch (kind)
     {
         case kind::adsr:                silenceAdsr (*this); break;
+        case kind::samplePlayer:        silenceSamplePlayer (*this); break;
         case kind::ahd:                 silenceDahd (*this); break;
+        case kind::granularOscillator:  silenceGranularOscillator (*this); break;
         default:                        break;
     }
     // clang-format on

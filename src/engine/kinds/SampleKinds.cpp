@@ -1,11 +1,14 @@
 #include "engine/kinds/SampleKinds.h"
 
+#include "engine/kinds/SampleArms.h"
+
 #include "catalogue/entries/DelayIndexes.h"
 #include "dsp/KindConversions.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -94,8 +97,47 @@ void setUpGranularFxState (GraphEngine::Runtime& state, const RuntimeModule& mod
             std::make_unique<GranularFx> (sampleRate, module.moduleId, module.voiceIndex);
 }
 
+void prepareSamplePlayerBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+{
+    auto* state = module.processingState.get();
+    if (state == nullptr || ! samplePlayerSounds (module))
+        return;
+    const auto addressed = [&module] (const ControlEvent& e)
+    { return e.moduleId == module.moduleId && e.instanceToken == module.instanceToken; };
+    auto& player = state->samples.samplePlayer;
+    if (addressed (pass.playEvent))
+        player.pendingPlay = pass.playEvent.value != 0 ? 1 : -1;
+    if (addressed (pass.seekEvent))
+        std::memcpy (&player.pendingSeek, &pass.seekEvent.value, sizeof (player.pendingSeek));
+}
+
+void resetGranularFx (GraphEngine::Runtime& state) noexcept
+{
+    if (auto* fx = state.samples.granularFx.get())
+    {
+        fx->clock.countdown = 0.0;
+        fx->peaksFrames = ~0ull;
+    }
+}
+
+void silenceSamplePlayer (GraphEngine::Runtime& state) noexcept
+{
+    state.samples.samplePlayer.playing = false;
+}
+
+void silenceGranularOscillator (GraphEngine::Runtime& state) noexcept
+{
+    if (auto* oscillator = state.samples.granularOscillator.get())
+    {
+        oscillator->grainCount = 0;
+        oscillator->sourceKinds = 0;
+    }
+}
+
 void publishSamplePlayerSlot (SlotPublisher& p) noexcept
 {
+    if (p.facePublished())
+        p.slot.statusValue = samplePlayerSounds (p.first) && p.state->samples.samplePlayer.playing ? 1 : 0;
     publishStandardValues (p);
 }
 

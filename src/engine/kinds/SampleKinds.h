@@ -2,6 +2,7 @@
 
 #include "engine/kinds/KindSetup.h"
 #include "engine/kinds/SlotPublisher.h"
+#include "engine/render/BlockRenderPass.h"
 
 namespace nodewharf
 {
@@ -17,7 +18,19 @@ void setUpGranularOscillatorState (GraphEngine::Runtime& state, const RuntimeMod
     Allocates. */
 void setUpGranularFxState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
-/** Display: the sample player's face without a status while it has no kernel. */
+/** Audio thread, block start: a play, stop or seek request from the face addressed to this module reaches
+    the sample player of every voice, while it plays a sample and is not bypassed. */
+void prepareSamplePlayerBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept;
+
+/** Audio thread, a reset voice record: the granular effect's next grain is due at once and its face's
+    level bins are worked out again; grains already playing finish. */
+void resetGranularFx (GraphEngine::Runtime& state) noexcept;
+
+/** Audio thread, a voice that fell silent: its sample player stops, or its granular grains end at once. */
+void silenceSamplePlayer (GraphEngine::Runtime& state) noexcept;
+void silenceGranularOscillator (GraphEngine::Runtime& state) noexcept;
+
+/** Display: the sample player's face, its status 1 while the shown voice plays. */
 void publishSamplePlayerSlot (SlotPublisher& p) noexcept;
 /** Display: the granular oscillator's grains from all its voices, each voice's first grain first, and its
     status: grains playing while its grains are shown, else a sample loaded. */

@@ -20,8 +20,10 @@ struct SoundingKind
 
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
-    each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 61> soundingKinds { {
+    each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
+    those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
+    grains there. */
+constexpr std::array<SoundingKind, 63> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -61,6 +63,7 @@ constexpr std::array<SoundingKind, 61> soundingKinds { {
     { kind::bbdEcho,             "BbdEcho",             true },
     { kind::chorus,              "Chorus",              true },
     { kind::roomReverb,          "RoomReverb",          true },
+    { kind::granularOscillator,  "GranularOscillator",  false },
     { kind::wavetableOscillator, "WavetableOscillator", false },
     { kind::multiOut,            "MultiOut",            true },
     { kind::feedbackDelay,       "FeedbackDelay",       true },
@@ -79,6 +82,7 @@ constexpr std::array<SoundingKind, 61> soundingKinds { {
     { kind::allPassFilter,       "AllPassFilter",       true },
     { kind::graphicEq,           "GraphicEq",           true },
     { kind::limiter,             "Limiter",             true },
+    { kind::granularFx,          "GranularFx",          true },
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },

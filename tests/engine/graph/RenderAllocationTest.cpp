@@ -1,5 +1,6 @@
 #include "engine/graph/GraphEngine.h"
 
+#include "assets/SampleData.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/EffectIndexes.h"
@@ -94,6 +95,26 @@ Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
     patch.connect (simple, simpleOscillatorModule::sine, feedback, feedbackDelayModule::left);
     patch.connect (feedback, feedbackDelayModule::leftOut, digital, digitalDelayModule::left);
     patch.connect (dahd, dahdModule::envelope, digital, digitalDelayModule::right);
+
+    // The sample player and the granular oscillator with a sample: the player looped and read fast through
+    // its sinc path, the oscillator with its longest grains at its highest density.
+    auto tone = std::make_shared<SampleData>();
+    tone->sampleRate = 44100.0;
+    tone->audio.setSize (2, 4410);
+    for (int n = 0; n < tone->audio.getNumSamples(); ++n)
+        for (int c = 0; c < 2; ++c)
+            tone->audio.setSample (c, n, 0.5f * (float) std::sin (0.0628 * (c + 1) * n));
+    buildSampleOctaves (*tone);
+    const auto player = next (kind::samplePlayer);
+    patch.module (player).sample = tone;
+    patch.module (player).values[samplePlayerModule::mode] = 1.0f;
+    patch.module (player).values[samplePlayerModule::tune] = 19.0f;
+    patch.connect (transpose, midiTransposeModule::noteOut, player, samplePlayerModule::pitch);
+    const auto grains = next (kind::granularOscillator);
+    patch.module (grains).sample = tone;
+    patch.module (grains).values[granularOscillatorModule::density] = 100.0f;
+    patch.module (grains).values[granularOscillatorModule::size] = 200.0f;
+    patch.connect (transpose, midiTransposeModule::noteOut, grains, granularOscillatorModule::pitch);
 
     // A kind that starts to sound plays here too, its first input fed when it processes one.
     for (const auto& sounding : soundingKinds)

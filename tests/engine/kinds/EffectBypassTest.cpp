@@ -19,7 +19,7 @@ TEST (EffectBypass, ABypassedEffectPassesItsInputAndAFollowerFallsSilent)
         { kind::tapEcho, true },   { kind::waveshaper, true },    { kind::phaser, true },
         { kind::decimator, true }, { kind::ringModulator, true }, { kind::envelopeFollower, false },
         { kind::flanger, true },   { kind::diode, true },         { kind::bbdEcho, true },
-        { kind::chorus, true },
+        { kind::chorus, true },    { kind::granularFx, true },
     };
     for (const auto& c : cases)
         for (const bool rightPatched : { false, true })

@@ -180,15 +180,16 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
     // Alone in a patch, the sources, the LFO and the note modules make a signal (MIDI In and MIDI Transpose
-    // their resting note 60); every other kind stays silent (the simple oscillator computes only the shapes
-    // that are read), the chorus adds its lines' hiss to the silence, and nothing reaches the host bus
-    // without an output.
+    // their resting note 60, the granular oscillator without a sample its sine grains); every other kind
+    // stays silent (the simple oscillator computes only the shapes that are read), the chorus adds its
+    // lines' hiss to the silence, and nothing reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::noise,
                                       kind::midiTranspose,
                                       kind::wavetableOscillator,
                                       kind::complexOscillator,
+                                      kind::granularOscillator,
                                       kind::lfo,
                                       kind::chorus };
     for (Kind k = 0; k <= kind::last; ++k)

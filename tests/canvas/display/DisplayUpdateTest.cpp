@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <atomic>
 #include <thread>
 
@@ -202,6 +204,7 @@ TEST (DisplayUpdateThreads, AWriterAndTheTickRunTogether)
     DisplayUpdate update ([&now] { return now; });
 
     std::atomic<bool> stop { false };
+    std::atomic<int> framesWritten { 0 };
     std::thread writer (
         [&]
         {
@@ -217,11 +220,16 @@ TEST (DisplayUpdateThreads, AWriterAndTheTickRunTogether)
                 for (auto& v : slot.busMeterSummary)
                     v = (float) (n % 100) / 100.0f;
                 exchange->endFrameWrite();
-                // The engine writes once per block; a writer that never pauses would starve every read.
-                std::this_thread::yield();
+                framesWritten.fetch_add (1);
+                // The engine writes once per block; a writer that never rests would starve every read on a
+                // loaded machine.
+                std::this_thread::sleep_for (std::chrono::microseconds (20));
             }
         });
 
+    // A slow thread start must not let every tick pass before the first frame.
+    while (framesWritten.load() == 0)
+        std::this_thread::yield();
     int freshTicks = 0;
     for (int i = 0; i < 400; ++i)
     {

@@ -1,6 +1,7 @@
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
+#include "engine/kinds/PercussionKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -11,6 +12,10 @@ void GraphEngine::Runtime::resetDspState() noexcept
     // clang-format off
     switch (kind)
     {
+        case kind::kick:                resetPercussionTriggers (*this); break;
+        case kind::snare:               resetPercussionTriggers (*this); break;
+        case kind::tinware:             resetPercussionTriggers (*this); break;
+        case kind::clapper:             resetPercussionTriggers (*this); break;
         case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;
         case kind::allPassFilter:       resetAllPassFilter (*this); break;

@@ -12,6 +12,7 @@
 #include "engine/kinds/ModulatorKinds.h"
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
+#include "engine/kinds/PercussionKinds.h"
 #include "engine/kinds/PitchKinds.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerKinds.h"
@@ -103,8 +104,12 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
+        case kind::kick:                setUpPercussionState (state, module, sampleRate); break;
+        case kind::snare:               setUpPercussionState (state, module, sampleRate); break;
+        case kind::tinware:             setUpPercussionState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;
+        case kind::clapper:             setUpPercussionState (state, module, sampleRate); break;
         case kind::host:                setUpHostState (state, module, sampleRate); break;
         case kind::diode:               setUpDiodeState (state, module, sampleRate); break;
         case kind::bbdEcho:             setUpBbdEchoState (state, module, sampleRate); break;

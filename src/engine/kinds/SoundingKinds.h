@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 53> soundingKinds { {
+constexpr std::array<SoundingKind, 57> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -48,11 +48,15 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
     { kind::flanger,             "Flanger",             true },
+    { kind::kick,                "Kick",                false },
+    { kind::snare,               "Snare",               false },
+    { kind::tinware,             "Tinware",             false },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
     { kind::audioInput,          "AudioInput",          false },
     { kind::sidechainInput,      "SidechainInput",      false },
+    { kind::clapper,             "Clapper",             false },
     { kind::host,                "Host",                false },
     { kind::diode,               "Diode",               true },
     { kind::bbdEcho,             "BbdEcho",             true },

@@ -11,6 +11,7 @@
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
+#include "engine/kinds/PercussionFields.h"
 #include "engine/kinds/SampleFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
@@ -69,6 +70,7 @@ struct GraphEngine::Runtime
     NoteStateFields notes;
     OscillatorStateFields oscillators;
     SampleStateFields samples;
+    PercussionStateFields percussion;
     ModulatorStateFields modulators;
     MixerStateFields mixers;
     FilterStateFields filters;

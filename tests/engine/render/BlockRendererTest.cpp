@@ -2,6 +2,7 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "dsp/KindConversions.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/kinds/SoundingKinds.h"
@@ -154,25 +155,26 @@ TEST_F (BlockRendererTest, LatencyChangeFadesTheOutputsOutAndBackIn)
 TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 {
     test::TestPatch patch;
-    const auto kick = patch.add (kind::kick);
+    const auto drum = patch.add (kind::tinware);
     prepare (patch.patch);
     harness.render (engine, 16);
 
-    engine.mailboxes.postModuleTrigger (kick, 0, std::nullopt);
-    engine.mailboxes.postModuleTrigger (kick, 5, std::nullopt);
+    engine.mailboxes.postModuleTrigger (drum, 0, std::nullopt);
+    engine.mailboxes.postModuleTrigger (drum, 5, std::nullopt);
     harness.render (engine, 16);
-    const auto* entry = test::findEntry (engine.getCurrentGraph(), kick);
+    const auto* entry = test::findEntry (engine.getCurrentGraph(), drum);
     ASSERT_NE (entry, nullptr);
-    EXPECT_EQ (entry->processingState->render.pendingTrigger, 2)
-        << "the trigger posted last decides: accented";
+    EXPECT_EQ (entry->processingState->render.pendingTrigger, 0) << "the drum took it";
+    EXPECT_EQ (entry->processingState->render.stageWord, 2)
+        << "the trigger posted last decides: accented, which the tinware plays open";
 
     auto bypassed = patch.patch;
     bypassed.modules[0].bypassed = true;
     engine.applyPatch (bypassed, std::nullopt);
     harness.render (engine, 16);
-    const auto* silent = test::findEntry (engine.getCurrentGraph(), kick);
+    const auto* silent = test::findEntry (engine.getCurrentGraph(), drum);
     silent->processingState->render.pendingTrigger = 0;
-    engine.mailboxes.postModuleTrigger (kick, 1, std::nullopt);
+    engine.mailboxes.postModuleTrigger (drum, 1, std::nullopt);
     harness.render (engine, 16);
     EXPECT_EQ (silent->processingState->render.pendingTrigger, 0) << "a bypassed drum takes no trigger";
 }
@@ -268,7 +270,10 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         }
         EXPECT_LE (largest, 128.0f) << "a note is at most 127";
         EXPECT_LE (bus, 1.0f);
-        if (isSoundingKind (k))
+        // The drums' ACC takes the oscillator, which starts at 0 at the note's edge: an unaccented hit, silent
+        // as such (PercussionArms plays them with ACC unpatched).
+        const bool silentInThisPatch = isPercussionKind (k);
+        if (isSoundingKind (k) && ! silentInThisPatch)
             EXPECT_GT (std::max (largest, bus), 0.0f) << "kind " << k << " stays silent";
         else
             EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";

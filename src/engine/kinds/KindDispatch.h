@@ -16,6 +16,7 @@
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
+#include "engine/kinds/TestEquipmentArms.h"
 
 namespace nodewharf
 {
@@ -118,7 +119,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::randomNotes:         renderSilence (context); break;
         case kind::midiTranspose:       renderMidiTranspose (context); break;
         case kind::pinSequencer4030:    renderSilence (context); break;
-        case kind::geigerCounter:       renderSilence (context); break;
+        case kind::geigerCounter:       renderGeigerCounter (context); break;
         case kind::pads:                renderSilence (context); break;
         case kind::stereoMixer:         renderMixer (context); break;
         case kind::stereoQuadMixer:     renderMixer (context); break;

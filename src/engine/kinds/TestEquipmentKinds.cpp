@@ -2,9 +2,17 @@
 
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "engine/kinds/OutputPairs.h"
+#include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
 {
+void setUpGeigerCounterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    // The module id stays out of the seed: the first voices of two counters tick alike.
+    state.testEquipment.geiger = std::make_unique<GeigerCounter>();
+    geigerCounterPrepare (*state.testEquipment.geiger, sampleRate, module.voiceIndex);
+}
+
 void publishVisualizerSlot (SlotPublisher& p) noexcept
 {
     if (! p.facePublished())

@@ -14,6 +14,10 @@ uint64_t vintageScopePairs (const RuntimeModule& module, uint64_t pairedInputs) 
 /** Compile step: a visualizer keeps its captures while its cables stay. */
 bool visualizerKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 
+/** Compile step, a new processing state: the Geiger counter's streams, seeded by the voice index alone, at
+    `sampleRate`. Allocates. */
+void setUpGeigerCounterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
 /** Display: the visualizer's traces are valid. */
 void publishVisualizerSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

@@ -13,6 +13,7 @@
 #include "engine/kinds/OscillatorFields.h"
 #include "engine/kinds/PercussionFields.h"
 #include "engine/kinds/SampleFields.h"
+#include "engine/kinds/TestEquipmentFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
 
@@ -78,6 +79,7 @@ struct GraphEngine::Runtime
     ModulationEffectStateFields modulationEffects;
     DistortionStateFields distortion;
     HostIoStateFields hostIo;
+    TestEquipmentStateFields testEquipment;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

@@ -270,9 +270,11 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         }
         EXPECT_LE (largest, 128.0f) << "a note is at most 127";
         EXPECT_LE (bus, 1.0f);
-        // The drums' ACC takes the oscillator, which starts at 0 at the note's edge: an unaccented hit, silent
-        // as such (PercussionArms plays them with ACC unpatched).
-        const bool silentInThisPatch = isPercussionKind (k);
+        // Silent here as their rules say, and played elsewhere: the drums' ACC takes the oscillator, which is 0
+        // at the note's edge, an unaccented hit (PercussionArms plays them with ACC unpatched); the Geiger
+        // counter's RESET takes the gate, whose edge resets it on the sample its CLOCK and TRIG rise, and the
+        // held gate brings no further edge (GeigerCounterArm plays it unpatched and by TRIG).
+        const bool silentInThisPatch = isPercussionKind (k) || k == kind::geigerCounter;
         if (isSoundingKind (k) && ! silentInThisPatch)
             EXPECT_GT (std::max (largest, bus), 0.0f) << "kind " << k << " stays silent";
         else

@@ -118,7 +118,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::midiRange:           renderSilence (context); break;
         case kind::randomNotes:         renderSilence (context); break;
         case kind::midiTranspose:       renderMidiTranspose (context); break;
-        case kind::pinSequencer4030:    renderSilence (context); break;
+        case kind::pinSequencer4030:    renderPinSequencer (context); break;
         case kind::geigerCounter:       renderGeigerCounter (context); break;
         case kind::pads:                renderSilence (context); break;
         case kind::stereoMixer:         renderMixer (context); break;

@@ -107,6 +107,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::kick:                setUpPercussionState (state, module, sampleRate); break;
         case kind::snare:               setUpPercussionState (state, module, sampleRate); break;
         case kind::tinware:             setUpPercussionState (state, module, sampleRate); break;
+        case kind::pinSequencer4030:    setUpPinSequencerState (state, module, sampleRate); break;
         case kind::geigerCounter:       setUpGeigerCounterState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;

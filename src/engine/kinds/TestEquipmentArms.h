@@ -1,11 +1,15 @@
 #pragma once
 
+#include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "dsp/GeigerCounter.h"
+#include "dsp/PinSequencer.h"
 #include "engine/graph/ControlMailbox.h"
 #include "engine/kinds/EffectClock.h"
 #include "engine/kinds/TestEquipmentKinds.h"
 #include "engine/render/BlockRenderPass.h"
+
+#include <algorithm>
 
 namespace nodewharf
 {
@@ -13,6 +17,30 @@ namespace nodewharf
 forcedinline bool resetRequested (const ModuleContext& c) noexcept
 {
     return c.timing.sampleIndex == 0 && matchesModule (c.pass.resetEvent, c.module);
+}
+
+/** Pin sequencer (kind 56): four lanes of sixteen pins stepping on their own times; a bypassed one keeps its
+    steps and puts out silence. */
+forcedinline void renderPinSequencer (ModuleContext& c) noexcept
+{
+    using namespace pinSequencer4030Module;
+    auto& module = c.module;
+    auto* sequencer = c.state.testEquipment.pinSequencer.get();
+    if (sequencer == nullptr)
+    {
+        std::fill_n (module.outputValue.begin(), outputCount, 0.0f);
+        return;
+    }
+    const auto frame = pinSequencerTick (*sequencer, module.values.data(), c.readInput (reset, 0.0f) > 0.5f,
+                                         resetRequested (c), module.bypassed);
+    for (int o = 0; o < outputCount; ++o)
+        module.outputValue[(size_t) o] = finiteOrZero (frame[(size_t) o]);
+    auto& scalars = c.state.render.displayScalars;
+    for (size_t lane = 0; lane < (size_t) laneCount; ++lane)
+    {
+        scalars[lane] = (float) sequencer->steps[lane];
+        scalars[lane + laneCount] = (float) sequencer->cycleCounters[lane];
+    }
 }
 
 /** Geiger counter (kind 57): ticks at random on its own or a patched clock, hit by TRIG, with a count-rate

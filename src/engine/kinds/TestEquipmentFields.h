@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/GeigerCounter.h"
+#include "dsp/PinSequencer.h"
 
 #include <memory>
 
@@ -11,5 +12,7 @@ struct TestEquipmentStateFields
 {
     /** Geiger counter (kind 57): made with every state, so its streams restart only with a new one. */
     std::unique_ptr<GeigerCounter> geiger;
+    /** Pin sequencer (kind 56): made with every state; its lanes' timing comes with each tempo hand-over. */
+    std::unique_ptr<PinSequencerState> pinSequencer;
 };
 } // namespace nodewharf

@@ -18,6 +18,14 @@ bool visualizerKeepsState (const RuntimeModule& module, const RuntimeModule& old
     `sampleRate`. Allocates. */
 void setUpGeigerCounterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
+/** Compile step, a new processing state: the pin sequencer's lanes before their first step, their noise
+    seeded from the module id and the voice index, at `sampleRate`. Allocates. */
+void setUpPinSequencerState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Audio thread, the tempo hand-over: the pin sequencer's lanes take their step times and pulse widths from
+    the module's values at `bpm`. */
+void setPinSequencerTempo (RuntimeModule& module, double bpm) noexcept;
+
 /** Display: the visualizer's traces are valid. */
 void publishVisualizerSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

@@ -183,16 +183,11 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
     // Alone in a patch, the sources, the LFO and the note modules make a signal (MIDI In and MIDI Transpose
     // their resting note 60); every other kind stays silent (the simple oscillator computes only the shapes
-    // that are read), the chorus adds its lines' hiss to the silence, and nothing reaches the host bus
-    // without an output.
-    const std::set<Kind> sounding = { kind::midi,
-                                      kind::oscillator,
-                                      kind::noise,
-                                      kind::midiTranspose,
-                                      kind::wavetableOscillator,
-                                      kind::complexOscillator,
-                                      kind::lfo,
-                                      kind::chorus };
+    // that are read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its
+    // lanes start with, and nothing reaches the host bus without an output.
+    const std::set<Kind> sounding = { kind::midi,          kind::oscillator,          kind::noise,
+                                      kind::midiTranspose, kind::wavetableOscillator, kind::complexOscillator,
+                                      kind::lfo,           kind::pinSequencer4030,    kind::chorus };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)

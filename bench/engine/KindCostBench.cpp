@@ -2,7 +2,9 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "dsp/KindConversions.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/kinds/SoundingKinds.h"
@@ -21,10 +23,7 @@ constexpr double rate = 48000.0;
 constexpr int block = 256;
 constexpr int copies = 64;
 
-/** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
-    with a held note: what one module of the kind costs per sample, the renderer's own work included. With
-    `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
-    unfed would be idle), and adds 1/64 of its own cost to the figure. */
+/** What the copies of a kind are set to. */
 struct CopySettings
 {
     /** The engine's render quality (0..2), which sets the diode's oversampling. */
@@ -35,19 +34,36 @@ struct CopySettings
     std::vector<std::pair<int, float>> values;
 };
 
+/** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
+    with a held note: what one module of the kind costs per sample, the renderer's own work included. With
+    `fed`, one oscillator playing the note feeds every copy's first input (a filter, VCA or delay left
+    unfed would be idle), and adds 1/64 of its own cost to the figure. A drum is hit instead, eight times a
+    second, by an LFO's square wave on its first input, so that it keeps sounding. */
 void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySettings& copy)
 {
+    const bool hit = isPercussionKind (k);
+    fed = fed || hit;
     Patch patch;
     patch.modules.push_back (makeBenchModule (kind::midi, 1));
     patch.modules.push_back (makeBenchModule (kind::output, 2));
     constexpr int32_t source = 3 + copies;
     if (fed)
     {
-        patch.modules.push_back (makeBenchModule (kind::oscillator, source));
-        CableRecord note;
-        note.from = { 1, midiInModule::note, true };
-        note.to = { source, oscillatorModule::pitch, false };
-        patch.cables.push_back (note);
+        if (hit)
+        {
+            auto lfo = makeBenchModule (kind::lfo, source);
+            lfo.values[lfoModule::rate] = 8.0f;
+            lfo.values[lfoModule::wave] = 3.0f;
+            patch.modules.push_back (lfo);
+        }
+        else
+        {
+            patch.modules.push_back (makeBenchModule (kind::oscillator, source));
+            CableRecord note;
+            note.from = { 1, midiInModule::note, true };
+            note.to = { source, oscillatorModule::pitch, false };
+            patch.cables.push_back (note);
+        }
     }
     if (copy.stereo)
         patch.modules.push_back (makeBenchModule (kind::noise, source + 1));

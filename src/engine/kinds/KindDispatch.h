@@ -12,6 +12,7 @@
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
+#include "engine/kinds/PercussionArms.h"
 #include "engine/kinds/PitchArms.h"
 #include "engine/kinds/ReverbArms.h"
 #include "engine/kinds/SampleArms.h"
@@ -19,6 +20,7 @@
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
+#include "engine/kinds/TestEquipmentArms.h"
 #include "engine/kinds/ToneArms.h"
 
 namespace nodewharf
@@ -114,9 +116,9 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::flanger:             renderFlanger (context); break;
         case kind::springReverb:        renderSpringReverb (context); break;
         case kind::arpeggiator:         renderSilence (context); break;
-        case kind::kick:                renderSilence (context); break;
-        case kind::snare:               renderSilence (context); break;
-        case kind::tinware:             renderSilence (context); break;
+        case kind::kick:                renderPercussion (context); break;
+        case kind::snare:               renderPercussion (context); break;
+        case kind::tinware:             renderPercussion (context); break;
         case kind::quantizer:           renderSilence (context); break;
         case kind::clockUtility:        renderSilence (context); break;
         case kind::logicComparator:     renderSilence (context); break;
@@ -125,14 +127,14 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::midiRange:           renderSilence (context); break;
         case kind::randomNotes:         renderSilence (context); break;
         case kind::midiTranspose:       renderMidiTranspose (context); break;
-        case kind::pinSequencer4030:    renderSilence (context); break;
-        case kind::geigerCounter:       renderSilence (context); break;
+        case kind::pinSequencer4030:    renderPinSequencer (context); break;
+        case kind::geigerCounter:       renderGeigerCounter (context); break;
         case kind::pads:                renderSilence (context); break;
         case kind::stereoMixer:         renderMixer (context); break;
         case kind::stereoQuadMixer:     renderMixer (context); break;
         case kind::audioInput:          renderHostInput (context, false); break;
         case kind::sidechainInput:      renderHostInput (context, true); break;
-        case kind::clapper:             renderSilence (context); break;
+        case kind::clapper:             renderPercussion (context); break;
         case kind::host:                renderHostModule (context); break;
         case kind::diode:               renderDiode (context); break;
         case kind::bbdEcho:             renderBbdEcho (context); break;

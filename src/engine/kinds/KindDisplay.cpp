@@ -7,6 +7,7 @@
 #include "engine/kinds/ModulatorKinds.h"
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
+#include "engine/kinds/PercussionKinds.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/TestEquipmentKinds.h"
 
@@ -19,6 +20,10 @@ int shownVoiceOf (Kind k, const GraphEngine& engine, const RuntimeModule& first)
     {
         case kind::midi:                return midiInShownVoice (engine, first);
         case kind::arpeggiator:         return arpeggiatorShownVoice (engine, first);
+        case kind::kick:                return percussionShownVoice (engine, first);
+        case kind::snare:               return percussionShownVoice (engine, first);
+        case kind::tinware:             return percussionShownVoice (engine, first);
+        case kind::clapper:             return percussionShownVoice (engine, first);
         default:                        return newestShownVoice (engine, first);
     }
     // clang-format on

@@ -10,6 +10,7 @@
 #include "engine/kinds/ReverbKinds.h"
 #include "engine/kinds/SequencerKinds.h"
 #include "engine/kinds/TempoSync.h"
+#include "engine/kinds/TestEquipmentKinds.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
@@ -63,6 +64,7 @@ void RuntimeModule::setTempo (double bpm) noexcept
         case kind::arpeggiator:         setTempoSyncedRate (*this, bpm); break;
         case kind::clockUtility:        setTempoSyncedRate (*this, bpm); break;
         case kind::randomNotes:         setTempoSyncedRate (*this, bpm); break;
+        case kind::pinSequencer4030:    setPinSequencerTempo (*this, bpm); break;
         case kind::geigerCounter:       setTempoSyncedRate (*this, bpm); break;
         case kind::bbdEcho:             setTempoSyncedRate (*this, bpm); break;
         case kind::pitchRelay:          setTempoSyncedRate (*this, bpm); break;

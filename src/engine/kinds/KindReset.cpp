@@ -1,6 +1,7 @@
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/ModulatorKinds.h"
+#include "engine/kinds/PercussionKinds.h"
 #include "engine/kinds/PitchKinds.h"
 #include "engine/kinds/ReverbKinds.h"
 #include "engine/kinds/SampleKinds.h"
@@ -14,6 +15,10 @@ void GraphEngine::Runtime::resetDspState() noexcept
     // clang-format off
     switch (kind)
     {
+        case kind::kick:                resetPercussionTriggers (*this); break;
+        case kind::snare:               resetPercussionTriggers (*this); break;
+        case kind::tinware:             resetPercussionTriggers (*this); break;
+        case kind::clapper:             resetPercussionTriggers (*this); break;
         case kind::feedbackDelay:       resetFeedbackDelay (*this); break;
         case kind::pitchShifter:        resetPitchShifter (*this); break;
         case kind::digitalDelay:        resetDigitalDelay (*this); break;

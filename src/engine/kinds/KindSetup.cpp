@@ -12,6 +12,7 @@
 #include "engine/kinds/ModulatorKinds.h"
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
+#include "engine/kinds/PercussionKinds.h"
 #include "engine/kinds/PitchKinds.h"
 #include "engine/kinds/ReverbKinds.h"
 #include "engine/kinds/SampleKinds.h"
@@ -107,8 +108,14 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::resonator:           setUpResonatorState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
         case kind::springReverb:        setUpSpringReverbState (state, module, sampleRate); break;
+        case kind::kick:                setUpPercussionState (state, module, sampleRate); break;
+        case kind::snare:               setUpPercussionState (state, module, sampleRate); break;
+        case kind::tinware:             setUpPercussionState (state, module, sampleRate); break;
+        case kind::pinSequencer4030:    setUpPinSequencerState (state, module, sampleRate); break;
+        case kind::geigerCounter:       setUpGeigerCounterState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;
+        case kind::clapper:             setUpPercussionState (state, module, sampleRate); break;
         case kind::host:                setUpHostState (state, module, sampleRate); break;
         case kind::diode:               setUpDiodeState (state, module, sampleRate); break;
         case kind::bbdEcho:             setUpBbdEchoState (state, module, sampleRate); break;

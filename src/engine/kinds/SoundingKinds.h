@@ -23,7 +23,7 @@ struct SoundingKind
     each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
     those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
     grains there. */
-constexpr std::array<SoundingKind, 63> soundingKinds { {
+constexpr std::array<SoundingKind, 69> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -53,11 +53,17 @@ constexpr std::array<SoundingKind, 63> soundingKinds { {
     { kind::resonator,           "Resonator",           true },
     { kind::flanger,             "Flanger",             true },
     { kind::springReverb,        "SpringReverb",        true },
+    { kind::kick,                "Kick",                false },
+    { kind::snare,               "Snare",               false },
+    { kind::tinware,             "Tinware",             false },
     { kind::midiTranspose,       "MidiTranspose",       false },
+    { kind::pinSequencer4030,    "PinSequencer",        false },
+    { kind::geigerCounter,       "GeigerCounter",       false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
     { kind::audioInput,          "AudioInput",          false },
     { kind::sidechainInput,      "SidechainInput",      false },
+    { kind::clapper,             "Clapper",             false },
     { kind::host,                "Host",                false },
     { kind::diode,               "Diode",               true },
     { kind::bbdEcho,             "BbdEcho",             true },

@@ -14,6 +14,18 @@ uint64_t vintageScopePairs (const RuntimeModule& module, uint64_t pairedInputs) 
 /** Compile step: a visualizer keeps its captures while its cables stay. */
 bool visualizerKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 
+/** Compile step, a new processing state: the Geiger counter's streams, seeded by the voice index alone, at
+    `sampleRate`. Allocates. */
+void setUpGeigerCounterState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Compile step, a new processing state: the pin sequencer's lanes before their first step, their noise
+    seeded from the module id and the voice index, at `sampleRate`. Allocates. */
+void setUpPinSequencerState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
+/** Audio thread, the tempo hand-over: the pin sequencer's lanes take their step times and pulse widths from
+    the module's values at `bpm`. */
+void setPinSequencerTempo (RuntimeModule& module, double bpm) noexcept;
+
 /** Display: the visualizer's traces are valid. */
 void publishVisualizerSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

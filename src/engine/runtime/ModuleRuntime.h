@@ -11,9 +11,11 @@
 #include "engine/kinds/ModulatorFields.h"
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
+#include "engine/kinds/PercussionFields.h"
 #include "engine/kinds/PitchFields.h"
 #include "engine/kinds/ReverbFields.h"
 #include "engine/kinds/SampleFields.h"
+#include "engine/kinds/TestEquipmentFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
 
@@ -71,6 +73,7 @@ struct GraphEngine::Runtime
     NoteStateFields notes;
     OscillatorStateFields oscillators;
     SampleStateFields samples;
+    PercussionStateFields percussion;
     ModulatorStateFields modulators;
     MixerStateFields mixers;
     FilterStateFields filters;
@@ -80,6 +83,7 @@ struct GraphEngine::Runtime
     ReverbStateFields reverbs;
     HostIoStateFields hostIo;
     PitchStateFields pitch;
+    TestEquipmentStateFields testEquipment;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

@@ -2,6 +2,7 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "dsp/KindConversions.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/kinds/SoundingKinds.h"
@@ -154,25 +155,26 @@ TEST_F (BlockRendererTest, LatencyChangeFadesTheOutputsOutAndBackIn)
 TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 {
     test::TestPatch patch;
-    const auto kick = patch.add (kind::kick);
+    const auto drum = patch.add (kind::tinware);
     prepare (patch.patch);
     harness.render (engine, 16);
 
-    engine.mailboxes.postModuleTrigger (kick, 0, std::nullopt);
-    engine.mailboxes.postModuleTrigger (kick, 5, std::nullopt);
+    engine.mailboxes.postModuleTrigger (drum, 0, std::nullopt);
+    engine.mailboxes.postModuleTrigger (drum, 5, std::nullopt);
     harness.render (engine, 16);
-    const auto* entry = test::findEntry (engine.getCurrentGraph(), kick);
+    const auto* entry = test::findEntry (engine.getCurrentGraph(), drum);
     ASSERT_NE (entry, nullptr);
-    EXPECT_EQ (entry->processingState->render.pendingTrigger, 2)
-        << "the trigger posted last decides: accented";
+    EXPECT_EQ (entry->processingState->render.pendingTrigger, 0) << "the drum took it";
+    EXPECT_EQ (entry->processingState->render.stageWord, 2)
+        << "the trigger posted last decides: accented, which the tinware plays open";
 
     auto bypassed = patch.patch;
     bypassed.modules[0].bypassed = true;
     engine.applyPatch (bypassed, std::nullopt);
     harness.render (engine, 16);
-    const auto* silent = test::findEntry (engine.getCurrentGraph(), kick);
+    const auto* silent = test::findEntry (engine.getCurrentGraph(), drum);
     silent->processingState->render.pendingTrigger = 0;
-    engine.mailboxes.postModuleTrigger (kick, 1, std::nullopt);
+    engine.mailboxes.postModuleTrigger (drum, 1, std::nullopt);
     harness.render (engine, 16);
     EXPECT_EQ (silent->processingState->render.pendingTrigger, 0) << "a bypassed drum takes no trigger";
 }
@@ -182,7 +184,8 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
     // Alone in a patch, the sources, the LFO and the note modules make a signal (MIDI In and MIDI Transpose
     // their resting note 60, the granular oscillator without a sample its sine grains); every other kind
     // stays silent (the simple oscillator computes only the shapes that are read), the chorus adds its
-    // lines' hiss to the silence, and nothing reaches the host bus without an output.
+    // lines' hiss to the silence, the pin sequencer gates the pins its lanes start with, and nothing reaches
+    // the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::noise,
@@ -191,6 +194,7 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
                                       kind::complexOscillator,
                                       kind::granularOscillator,
                                       kind::lfo,
+                                      kind::pinSequencer4030,
                                       kind::chorus };
     for (Kind k = 0; k <= kind::last; ++k)
     {
@@ -269,7 +273,12 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         }
         EXPECT_LE (largest, 128.0f) << "a note is at most 127";
         EXPECT_LE (bus, 1.0f);
-        if (isSoundingKind (k))
+        // Silent here as their rules say, and played elsewhere: the drums' ACC takes the oscillator, which is 0
+        // at the note's edge, an unaccented hit (PercussionArms plays them with ACC unpatched); the Geiger
+        // counter's RESET takes the gate, whose edge resets it on the sample its CLOCK and TRIG rise, and the
+        // held gate brings no further edge (GeigerCounterArm plays it unpatched and by TRIG).
+        const bool silentInThisPatch = isPercussionKind (k) || k == kind::geigerCounter;
+        if (isSoundingKind (k) && ! silentInThisPatch)
             EXPECT_GT (std::max (largest, bus), 0.0f) << "kind " << k << " stays silent";
         else
             EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";

@@ -102,6 +102,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
+        case kind::slew:                setUpSlewState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;

@@ -12,6 +12,7 @@
 #include "engine/kinds/NoteFields.h"
 #include "engine/kinds/OscillatorFields.h"
 #include "engine/kinds/SampleFields.h"
+#include "engine/kinds/SignalToolFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
 
@@ -76,6 +77,7 @@ struct GraphEngine::Runtime
     ModulationEffectStateFields modulationEffects;
     DistortionStateFields distortion;
     HostIoStateFields hostIo;
+    SignalToolStateFields signalTools;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

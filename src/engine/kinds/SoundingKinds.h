@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 53> soundingKinds { {
+constexpr std::array<SoundingKind, 58> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -47,7 +47,11 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::xyMixer,             "XyMixer",             true },
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::slew,                "Slew",                true },
     { kind::flanger,             "Flanger",             true },
+    { kind::logicComparator,     "LogicComparator",     true },
+    { kind::sampleHold,          "SampleHold",          true },
+    { kind::sequentialSwitch,    "SequentialSwitch",    true },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
@@ -75,6 +79,7 @@ constexpr std::array<SoundingKind, 53> soundingKinds { {
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },
+    { kind::cvShaper,            "CvShaper",            true },
     { kind::cassette,            "Cassette",            true },
     // clang-format on
 } };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace nodewharf
@@ -229,6 +230,11 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
     // inputs the note, its other inputs an oscillator playing it; its first two outputs go to an output
     // module; the host inputs carry a steady level. Nothing may turn into infinities or runaway values; the
     // sounding kinds make something at their outputs or on the host bus, and every other kind stays silent.
+    // Some sounding kinds are silent in this patch by their own rules; their arm tests play them.
+    const std::map<Kind, const char*> silentHere = {
+        { kind::logicComparator, "A and B carry the same oscillator, whose 0.4 never passes the threshold" },
+        { kind::sampleHold, "RESET takes the same gate as CLOCK and wins, so HOLD keeps Initial (0)" },
+    };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -268,8 +274,10 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         }
         EXPECT_LE (largest, 128.0f) << "a note is at most 127";
         EXPECT_LE (bus, 1.0f);
-        if (isSoundingKind (k))
+        if (isSoundingKind (k) && silentHere.count (k) == 0)
             EXPECT_GT (std::max (largest, bus), 0.0f) << "kind " << k << " stays silent";
+        else if (isSoundingKind (k))
+            EXPECT_EQ (std::max (largest, bus), 0.0f) << silentHere.at (k);
         else
             EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";
     }

@@ -78,7 +78,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::tapEcho:             renderTapEcho (context); break;
         case kind::waveshaper:          renderWaveshaper (context); break;
         case kind::phaser:              renderPhaser (context); break;
-        case kind::random:              renderSilence (context); break;
+        case kind::random:              renderRandom (context); break;
         case kind::advancedLfo:         renderSilence (context); break;
         case kind::decimator:           renderDecimator (context); break;
         case kind::diffuser:            renderSilence (context); break;

@@ -5,6 +5,7 @@
 #include "dsp/ClockRatios.h"
 #include "dsp/CvShaper.h"
 #include "dsp/Phase.h"
+#include "dsp/RandomModule.h"
 #include "dsp/Rounding.h"
 #include "dsp/Slew.h"
 #include "dsp/Waveforms.h"
@@ -178,6 +179,66 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
                               : restart   ? 0.0
                                           : wrapPhase (render.displayPhase + 6.0 / fs, 1.0);
     c.finishSingleValue (out);
+}
+
+/** Random (kind 18): stepped random values (STEP), their glide (FLOW) and a trigger per step, free,
+    clocked by CLK or locked to the tempo. */
+forcedinline void renderRandom (ModuleContext& c) noexcept
+{
+    using namespace randomModule;
+    auto& module = c.module;
+    if (module.bypassed)
+        return;
+    auto& random = c.state.modulators.random;
+    auto& render = c.state.render;
+    const auto& v = module.values;
+    const auto& pushed = module.modulators.randomSettings;
+    RandomModuleSettings settings { pushed.rate,   pushed.glide, pushed.amount,   pushed.offset,
+                                    pushed.motion, pushed.loop,  pushed.mutation, pushed.seed };
+    if (module.voiceCount > 1)
+        settings.seed = randomModuleVoiceSeed (pushed.seed, module.voiceIndex);
+
+    const bool synced = v[sync] > 0.5f;
+    const auto cv = c.readInput (rateCv, 0.0f);
+    const SyncSource source { synced, v[division], module.tempo };
+    settings.rate = (float) randomRateHz (module.memo[0], v[randomModule::rate], cv, source);
+    if (c.publishes)
+    {
+        const auto index = cv != 0.0f ? clockRatioIndex (v[division], cv, false)
+                                      : roundHalfEvenInRange (v[division], 0, clockRatioCount - 1);
+        c.setDisplayValue (rateShown, synced ? (float) index : settings.rate);
+    }
+
+    ClockPosition position;
+    if (synced)
+    {
+        const auto ratio =
+            cv != 0.0f
+                ? memoised (module.memo[1], cv,
+                            [&] { return clockRatioForIndex (clockRatioIndex (v[division], cv, false)); })
+                : module.syncRatio;
+        const auto& t = c.timing;
+        const bool followsHost = t.hostPositionValid && t.hostPlaying;
+        position = clockPositionAt (followsHost ? t.samplePosition : t.beatClock, ratio, ! followsHost,
+                                    followsHost && t.jumped && t.sampleIndex == 0);
+    }
+    const auto out = randomModuleTick (random, c.state.sampleRate, settings, c.isInputPatched (clock),
+                                       c.readInput (clock, 0.0f) > 0.5f, c.readInput (reset, 0.0f) > 0.5f,
+                                       c.readInput (hold, 0.0f) > 0.5f, synced ? &position : nullptr);
+    module.outputValue[step] = finiteOrZero (out.step);
+    module.outputValue[flow] = finiteOrZero (out.flow);
+    module.outputValue[trigger] = out.trigger;
+
+    if (! module.displayRequested || ! c.isRepresentativeVoice())
+        return;
+    module.peakLeft = std::max (module.peakLeft, std::abs (out.step));
+    render.displayPosition = randomModuleDisplayPhase (random, c.state.sampleRate, settings.rate);
+    if (++render.historySamples < c.pass.historyPeriod)
+        return;
+    render.historyA[(size_t) render.historyPosition] = module.outputValue[step];
+    render.historyB[(size_t) render.historyPosition] = module.outputValue[flow];
+    render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
+    render.historySamples = 0;
 }
 
 /** Audio thread. A slew time: the knob `source` moved by `cv` in control position (+1 adds the whole knob

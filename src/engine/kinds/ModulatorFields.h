@@ -6,6 +6,7 @@
 #include "dsp/CvShaper.h"
 #include "dsp/DahdEnvelope.h"
 #include "dsp/EnvelopeCurve.h"
+#include "dsp/RandomModule.h"
 #include "dsp/Slew.h"
 
 #include <array>
@@ -87,6 +88,8 @@ struct ModulatorStateFields
     DahdState dahd;
     /** LFO (kind 5). */
     LfoPhase lfo;
+    /** Random (kind 18). */
+    RandomModuleState random;
     /** Slew (kind 38). */
     SlewSides slew;
 };

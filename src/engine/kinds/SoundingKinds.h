@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 58> soundingKinds { {
+constexpr std::array<SoundingKind, 59> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -38,6 +38,7 @@ constexpr std::array<SoundingKind, 58> soundingKinds { {
     { kind::tapEcho,             "TapEcho",             true },
     { kind::waveshaper,          "Waveshaper",          true },
     { kind::phaser,              "Phaser",              true },
+    { kind::random,              "Random",              false },
     { kind::decimator,           "Decimator",           true },
     { kind::ringModulator,       "RingModulator",       true },
     { kind::envelopeFollower,    "EnvelopeFollower",    true },

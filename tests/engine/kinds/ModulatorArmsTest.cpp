@@ -467,5 +467,59 @@ TEST (ModulatorArms, CvShaperCurvesAndRanges)
         EXPECT_NEAR (rig.value (shaper), c.expected, 1e-6f);
     }
 }
+
+TEST (ModulatorArms, RandomStepsFreeClockedHeldAndSynced)
+{
+    // Steps counted as TRIG's rising edges over one second at 48 kHz, the first step on the first sample.
+    struct RandomCase
+    {
+        const char* what;
+        float rate;
+        bool clocked, held, synced, bypassed;
+        int steps;
+    };
+    const RandomCase cases[] = {
+        { "free at 10 Hz", 10.0f, false, false, false, false, 10 },
+        { "free at 3 Hz", 3.0f, false, false, false, false, 3 },
+        { "a 25 Hz clock at CLK overrides the rate", 3.0f, true, false, false, false, 25 },
+        { "HOLD freezes it", 10.0f, false, true, false, false, 0 },
+        { "synced to quarter notes at 120 BPM", 10.0f, false, false, true, false, 2 },
+        { "bypassed writes nothing", 10.0f, false, false, false, true, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto random = rig.patch.add (kind::random);
+        auto& module = rig.patch.module (random);
+        module.bypassed = c.bypassed;
+        module.values[randomModule::rate] = c.rate;
+        module.values[randomModule::sync] = c.synced ? 1.0f : 0.0f;
+        module.values[randomModule::division] = 8.0f;
+        if (c.clocked)
+            rig.patch.connect (rig.addLfo (25.0f, 3.0f), lfoModule::mix, random, randomModule::clock);
+        if (c.held)
+            rig.patch.connect (rig.addConstant (1.0f), signalMathModule::out, random, randomModule::hold);
+        rig.start();
+        rig.harness.transport.followHost = rig.harness.transport.ppqValid = c.synced;
+        rig.harness.transport.bpm = 120.0;
+
+        int steps = 0;
+        float last = 0.0f, largest = 0.0f;
+        for (int i = 0; i < 48000; ++i)
+        {
+            rig.harness.transport.ppqPosition = i * 2.0 / 48000.0;
+            rig.step();
+            const auto trigger = rig.value (random, randomModule::trigger);
+            steps += trigger > 0.5f && last <= 0.5f ? 1 : 0;
+            last = trigger;
+            largest = std::max (largest, std::abs (rig.value (random, randomModule::step)));
+        }
+        EXPECT_EQ (steps, c.steps);
+        EXPECT_LE (largest, 1.0f);
+        if (c.bypassed || c.held)
+            EXPECT_EQ (largest, 0.0f);
+    }
+}
 } // namespace
 } // namespace nodewharf

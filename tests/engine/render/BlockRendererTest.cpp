@@ -180,10 +180,10 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
-    // Alone in a patch, the sources, the LFO and the note modules make a signal (MIDI In and MIDI Transpose
-    // their resting note 60); every other kind stays silent (the simple oscillator computes only the shapes
-    // that are read), the chorus adds its lines' hiss to the silence, and nothing reaches the host bus
-    // without an output.
+    // Alone in a patch, the sources, the LFO, the random module and the note modules make a signal (MIDI In
+    // and MIDI Transpose their resting note 60); every other kind stays silent (the simple oscillator
+    // computes only the shapes that are read), the chorus adds its lines' hiss to the silence, and nothing
+    // reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::noise,
@@ -191,6 +191,7 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
                                       kind::wavetableOscillator,
                                       kind::complexOscillator,
                                       kind::lfo,
+                                      kind::random,
                                       kind::chorus };
     for (Kind k = 0; k <= kind::last; ++k)
     {
@@ -232,6 +233,7 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
     // sounding kinds make something at their outputs or on the host bus, and every other kind stays silent.
     // Some sounding kinds are silent in this patch by their own rules; their arm tests play them.
     const std::map<Kind, const char*> silentHere = {
+        { kind::random, "HOLD takes the held gate, which freezes it before its first step" },
         { kind::logicComparator, "A and B carry the same oscillator, whose 0.4 never passes the threshold" },
         { kind::sampleHold, "RESET takes the same gate as CLOCK and wins, so HOLD keeps Initial (0)" },
     };

@@ -108,7 +108,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::kick:                renderSilence (context); break;
         case kind::snare:               renderSilence (context); break;
         case kind::tinware:             renderSilence (context); break;
-        case kind::quantizer:           renderSilence (context); break;
+        case kind::quantizer:           renderQuantizer (context); break;
         case kind::clockUtility:        renderSilence (context); break;
         case kind::logicComparator:     renderLogicComparator (context); break;
         case kind::sampleHold:          renderSampleHold (context); break;

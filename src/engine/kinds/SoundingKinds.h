@@ -21,7 +21,7 @@ struct SoundingKind
 /** Every kind whose render arm makes a signal, in type-code order; every other kind renders silence. The
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. */
-constexpr std::array<SoundingKind, 59> soundingKinds { {
+constexpr std::array<SoundingKind, 60> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -50,6 +50,7 @@ constexpr std::array<SoundingKind, 59> soundingKinds { {
     { kind::simpleOscillator,    "SimpleOscillator",    false },
     { kind::slew,                "Slew",                true },
     { kind::flanger,             "Flanger",             true },
+    { kind::quantizer,           "Quantizer",           true },
     { kind::logicComparator,     "LogicComparator",     true },
     { kind::sampleHold,          "SampleHold",          true },
     { kind::sequentialSwitch,    "SequentialSwitch",    true },

@@ -180,14 +180,15 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
-    // Alone in a patch, the sources, the LFO, the random module and the note modules make a signal (MIDI In
-    // and MIDI Transpose their resting note 60); every other kind stays silent (the simple oscillator
-    // computes only the shapes that are read), the chorus adds its lines' hiss to the silence, and nothing
-    // reaches the host bus without an output.
+    // Alone in a patch, the sources, the LFO, the random module and the note modules make a signal (MIDI In,
+    // MIDI Transpose and the quantizer their resting note 60); every other kind stays silent (the simple
+    // oscillator computes only the shapes that are read), the chorus adds its lines' hiss to the silence, and
+    // nothing reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::noise,
                                       kind::midiTranspose,
+                                      kind::quantizer,
                                       kind::wavetableOscillator,
                                       kind::complexOscillator,
                                       kind::lfo,

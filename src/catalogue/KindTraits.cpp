@@ -95,7 +95,6 @@ int maximumInputCount (Kind k)
 }
 
 // clang-format off
-int sequentialSwitchOutputSocket (int step) { return sequentialSwitchModule::signalInput (step); }
 int controlIndexAfter (int a, int b) { return a + b + 3; }
 // clang-format on
 

@@ -42,8 +42,6 @@ int padCountForKind (Kind kind);
 int baseInputCount (Kind kind);
 /** 16 for the sequential switch and the passive mixer, else 8. */
 int maximumInputCount (Kind kind);
-/** Output socket of a sequential switch step: the outputs 4..6 sit between the first four steps and the rest. */
-int sequentialSwitchOutputSocket (int step);
 int controlIndexAfter (int a, int b);
 /** Index of the Playback (Stop/Play) switch, -1 when the kind has none. */
 int runControlIndex (Kind kind);

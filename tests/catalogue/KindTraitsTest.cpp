@@ -57,8 +57,6 @@ TEST (KindTraits, FeedbackDelayTimeInSamplesStaysBetweenOneSampleAndTwoSeconds)
 
 TEST (KindTraits, ControlIndicesAndSockets)
 {
-    EXPECT_EQ (sequentialSwitchOutputSocket (3), 3);
-    EXPECT_EQ (sequentialSwitchOutputSocket (4), 7);
     EXPECT_FALSE (isFeedbackDelayInput (kind::feedbackDelay, -1));
     EXPECT_TRUE (isFeedbackDelayInput (kind::feedbackDelay, 1));
     EXPECT_FALSE (isFeedbackDelayInput (kind::feedbackDelay, 2));

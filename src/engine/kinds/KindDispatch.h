@@ -89,7 +89,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::tapEcho:             renderTapEcho (context); break;
         case kind::waveshaper:          renderWaveshaper (context); break;
         case kind::phaser:              renderPhaser (context); break;
-        case kind::random:              renderSilence (context); break;
+        case kind::random:              renderRandom (context); break;
         case kind::advancedLfo:         renderSilence (context); break;
         case kind::decimator:           renderDecimator (context); break;
         case kind::diffuser:            renderDiffuser (context); break;
@@ -109,7 +109,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::bk1405:              renderSilence (context); break;
         case kind::bk1024:              renderSilence (context); break;
         case kind::hp3581a:             renderSilence (context); break;
-        case kind::slew:                renderSilence (context); break;
+        case kind::slew:                renderSlew (context); break;
         case kind::par124a:             renderSilence (context); break;
         case kind::visualizer:          renderSilence (context); break;
         case kind::resonator:           renderResonator (context); break;
@@ -119,11 +119,11 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::kick:                renderPercussion (context); break;
         case kind::snare:               renderPercussion (context); break;
         case kind::tinware:             renderPercussion (context); break;
-        case kind::quantizer:           renderSilence (context); break;
+        case kind::quantizer:           renderQuantizer (context); break;
         case kind::clockUtility:        renderSilence (context); break;
-        case kind::logicComparator:     renderSilence (context); break;
-        case kind::sampleHold:          renderSilence (context); break;
-        case kind::sequentialSwitch:    renderSilence (context); break;
+        case kind::logicComparator:     renderLogicComparator (context); break;
+        case kind::sampleHold:          renderSampleHold (context); break;
+        case kind::sequentialSwitch:    renderSequentialSwitch (context); break;
         case kind::midiRange:           renderSilence (context); break;
         case kind::randomNotes:         renderSilence (context); break;
         case kind::midiTranspose:       renderMidiTranspose (context); break;
@@ -174,7 +174,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::brevo:               renderBrevo (context); break;
         case kind::patternBuilder:      renderSilence (context); break;
         case kind::snapshotSwitch:      renderSilence (context); break;
-        case kind::cvShaper:            renderSilence (context); break;
+        case kind::cvShaper:            renderCvShaper (context); break;
         case kind::hallReverb:          renderHallReverb (context); break;
         case kind::cassette:            renderCassette (context); break;
         default:                        renderSilence (context); break;

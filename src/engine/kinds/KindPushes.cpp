@@ -38,6 +38,7 @@ void RuntimeModule::updateForSampleRate (double fs, double bpm) noexcept
         case kind::motion:              updateMotionForSampleRate (*this, fs, bpm); break;
         case kind::bouncePad:           updateBouncePadForSampleRate (*this, fs, bpm); break;
         case kind::patternBuilder:      updatePatternBuilderForSampleRate (*this, fs, bpm); break;
+        case kind::cvShaper:            updateCvShaperForSampleRate (*this, fs, bpm); break;
         default:                        break;
     }
     // clang-format on

@@ -105,6 +105,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
+        case kind::slew:                setUpSlewState (state, module, sampleRate); break;
         case kind::resonator:           setUpResonatorState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
         case kind::springReverb:        setUpSpringReverbState (state, module, sampleRate); break;

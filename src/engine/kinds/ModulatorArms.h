@@ -1,9 +1,13 @@
 #pragma once
 
 #include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
 #include "dsp/ClockRatios.h"
+#include "dsp/CvShaper.h"
 #include "dsp/Phase.h"
+#include "dsp/RandomModule.h"
 #include "dsp/Rounding.h"
+#include "dsp/Slew.h"
 #include "dsp/Waveforms.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
@@ -175,5 +179,147 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
                               : restart   ? 0.0
                                           : wrapPhase (render.displayPhase + 6.0 / fs, 1.0);
     c.finishSingleValue (out);
+}
+
+/** Random (kind 18): stepped random values (STEP), their glide (FLOW) and a trigger per step, free,
+    clocked by CLK or locked to the tempo. */
+forcedinline void renderRandom (ModuleContext& c) noexcept
+{
+    using namespace randomModule;
+    auto& module = c.module;
+    if (module.bypassed)
+        return;
+    auto& random = c.state.modulators.random;
+    auto& render = c.state.render;
+    const auto& v = module.values;
+    const auto& pushed = module.modulators.randomSettings;
+    RandomModuleSettings settings { pushed.rate,   pushed.glide, pushed.amount,   pushed.offset,
+                                    pushed.motion, pushed.loop,  pushed.mutation, pushed.seed };
+    if (module.voiceCount > 1)
+        settings.seed = randomModuleVoiceSeed (pushed.seed, module.voiceIndex);
+
+    const bool synced = v[sync] > 0.5f;
+    const auto cv = c.readInput (rateCv, 0.0f);
+    const SyncSource source { synced, v[division], module.tempo };
+    settings.rate = (float) randomRateHz (module.memo[0], v[randomModule::rate], cv, source);
+    if (c.publishes)
+    {
+        const auto index = cv != 0.0f ? clockRatioIndex (v[division], cv, false)
+                                      : roundHalfEvenInRange (v[division], 0, clockRatioCount - 1);
+        c.setDisplayValue (rateShown, synced ? (float) index : settings.rate);
+    }
+
+    ClockPosition position;
+    if (synced)
+    {
+        const auto ratio =
+            cv != 0.0f
+                ? memoised (module.memo[1], cv,
+                            [&] { return clockRatioForIndex (clockRatioIndex (v[division], cv, false)); })
+                : module.syncRatio;
+        const auto& t = c.timing;
+        const bool followsHost = t.hostPositionValid && t.hostPlaying;
+        position = clockPositionAt (followsHost ? t.samplePosition : t.beatClock, ratio, ! followsHost,
+                                    followsHost && t.jumped && t.sampleIndex == 0);
+    }
+    const auto out = randomModuleTick (random, c.state.sampleRate, settings, c.isInputPatched (clock),
+                                       c.readInput (clock, 0.0f) > 0.5f, c.readInput (reset, 0.0f) > 0.5f,
+                                       c.readInput (hold, 0.0f) > 0.5f, synced ? &position : nullptr);
+    module.outputValue[step] = finiteOrZero (out.step);
+    module.outputValue[flow] = finiteOrZero (out.flow);
+    module.outputValue[trigger] = out.trigger;
+
+    if (! module.displayRequested || ! c.isRepresentativeVoice())
+        return;
+    module.peakLeft = std::max (module.peakLeft, std::abs (out.step));
+    render.displayPosition = randomModuleDisplayPhase (random, c.state.sampleRate, settings.rate);
+    if (++render.historySamples < c.pass.historyPeriod)
+        return;
+    render.historyA[(size_t) render.historyPosition] = module.outputValue[step];
+    render.historyB[(size_t) render.historyPosition] = module.outputValue[flow];
+    render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
+    render.historySamples = 0;
+}
+
+/** Audio thread. A slew time: the knob `source` moved by `cv` in control position (+1 adds the whole knob
+    range) and mapped back to seconds; the knob's own value while `cv` is 0. */
+inline float slewTime (ModuleContext& c, MemoSlot& memo, int source, float cv) noexcept
+{
+    auto& module = c.module;
+    if (cv == 0.0f)
+        return module.values[(size_t) source];
+    const auto* specs = module.modulators.slewSpecs;
+    if (specs == nullptr || (size_t) source >= specs->size())
+        return module.values[(size_t) source];
+    // Time, Up and Down share one mapping, so the moved position alone decides the time.
+    const auto position = module.modulators.slewPositions[(size_t) source] + cv;
+    return (float) memoised (memo, position,
+                             [&] { return (*specs)[(size_t) source].convertFrom0to1 (position); });
+}
+
+/** Slew (kind 38): IN moved toward at most twelve units per rise or fall time; a pair's second value (a
+    note's n / 127) at the same note speed. */
+forcedinline void renderSlew (ModuleContext& c) noexcept
+{
+    using namespace slewModule;
+    auto& module = c.module;
+    auto& sides = c.state.modulators.slew;
+    const auto& v = module.values;
+    const auto in = c.readStereoInput (input);
+
+    float rise = 0.0f, fall = 0.0f;
+    if (! module.bypassed)
+    {
+        const bool unlinked = v[timing] > 0.5f;
+        rise = slewTime (c, module.memo[0], unlinked ? up : time, c.readInput (upCv, 0.0f));
+        fall = slewTime (c, module.memo[1], unlinked ? down : time, c.readInput (downCv, 0.0f));
+    }
+    c.setDisplayValue (riseShown, rise);
+    c.setDisplayValue (fallShown, fall);
+
+    if (in.stereo != sides.stereo)
+    {
+        slewInit (sides.left, c.state.sampleRate);
+        slewInit (sides.right, c.state.sampleRate);
+        sides.stereo = in.stereo;
+    }
+    const auto first = slewTick (sides.left, in.left, rise, fall);
+    const auto second = in.stereo ? slewTick (sides.right, in.right, rise * 127.0f, fall * 127.0f) : first;
+    writeOutputValue (module, out, makeCableSample (first, second, in.stereo));
+
+    if (! module.displayRequested || ! c.isRepresentativeVoice())
+        return;
+    module.peakLeft = std::max (module.peakLeft, std::abs (first));
+    // The face draws the input and the output as they move, one value of each per history period.
+    auto& render = c.state.render;
+    if (++render.historySamples < c.pass.historyPeriod)
+        return;
+    render.historyA[(size_t) render.historyPosition] = finiteOrZero (in.left);
+    render.historyB[(size_t) render.historyPosition] = first;
+    render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
+    render.historySamples = 0;
+}
+
+/** CV shaper (kind 103): IN through the drawn curve, either over 0..1 or, bipolar, over -1..1. */
+forcedinline void renderCvShaper (ModuleContext& c) noexcept
+{
+    using namespace cvShaperModule;
+    auto& module = c.module;
+    if (! c.isInputPatched (input))
+    {
+        c.finishSingleValue (0.0f);
+        return;
+    }
+    const auto in = c.readStereoInput (input);
+    if (module.bypassed)
+    {
+        writeOutputValue (module, out, in);
+        return;
+    }
+    const auto x = finiteOrZero (in.left);
+    const auto& fields = module.modulators;
+    c.setDisplayValue (inputShown, x);
+    c.finishSingleValue (
+        cvShaperTick (fields.cvShaperCurve, fields.cvShaperIsLinear, fields.cvShaperBipolar, x));
 }
 } // namespace nodewharf

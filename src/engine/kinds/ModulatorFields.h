@@ -3,8 +3,11 @@
 #include "catalogue/ModuleDescriptor.h"
 #include "document/PatchLimits.h"
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/CvShaper.h"
 #include "dsp/DahdEnvelope.h"
 #include "dsp/EnvelopeCurve.h"
+#include "dsp/RandomModule.h"
+#include "dsp/Slew.h"
 
 #include <array>
 #include <cstdint>
@@ -64,6 +67,16 @@ struct ModulatorRecordFields
     /** CV shaper, not bypassed: Linear preset and bipolar range. */
     bool cvShaperIsLinear = false;
     bool cvShaperBipolar = false;
+    /** CV shaper, neither bypassed nor Linear: the curve of its points. */
+    CvShaperCurve cvShaperCurve;
+};
+
+/** Slew (kind 38): the sides of the input it moves, and whether the input carried a pair, which restarts
+    both when it changes. */
+struct SlewSides
+{
+    SlewState left, right;
+    bool stereo = false;
 };
 
 /** What an envelope or modulator voice keeps in its processing state (`GraphEngine::Runtime::modulators`). */
@@ -75,5 +88,9 @@ struct ModulatorStateFields
     DahdState dahd;
     /** LFO (kind 5). */
     LfoPhase lfo;
+    /** Random (kind 18). */
+    RandomModuleState random;
+    /** Slew (kind 38). */
+    SlewSides slew;
 };
 } // namespace nodewharf

@@ -102,6 +102,12 @@ void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule&, double s
     dahdPrepare (state.modulators.dahd, std::max (1.0, sampleRate));
 }
 
+void setUpSlewState (GraphEngine::Runtime& state, const RuntimeModule&, double sampleRate)
+{
+    slewInit (state.modulators.slew.left, sampleRate);
+    slewInit (state.modulators.slew.right, sampleRate);
+}
+
 void silenceAdsr (GraphEngine::Runtime& state) noexcept
 {
     adsrReset (state.modulators.adsr);
@@ -132,6 +138,12 @@ void updateSlewForSampleRate (RuntimeModule& module, double, double) noexcept
     auto& positions = module.modulators.slewPositions;
     for (size_t i = 0; i < positions.size() && i < specs.size(); ++i)
         positions[i] = specs[i].convertTo0to1 (module.values[i]);
+}
+
+void updateCvShaperForSampleRate (RuntimeModule& module, double, double) noexcept
+{
+    if (! module.bypassed && ! module.modulators.cvShaperIsLinear)
+        module.modulators.cvShaperCurve = buildCvShaperCurve (module.values.data());
 }
 
 void setAdvancedLfoTempo (RuntimeModule& module, double bpm) noexcept

@@ -31,11 +31,15 @@ uint64_t cvShaperPairs (const RuntimeModule& module, uint64_t pairedInputs) noex
 void setUpAdsrState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 /** Compile step, a new processing state: the DAHD at `sampleRate` (at least 1). */
 void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step: both sides of a slew voice at the engine rate. */
+void setUpSlewState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
 /** Rate set-up: the random module's settings from its values. */
 void updateRandomForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 /** Rate set-up: the slew's rise, fall and shape as control positions. */
 void updateSlewForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
+/** Rate set-up: the CV shaper's curve from its points, while it is neither bypassed nor Linear. */
+void updateCvShaperForSampleRate (RuntimeModule& module, double sampleRate, double bpm) noexcept;
 
 /** Tempo: the advanced LFO's synced rate, its division read like a knob without a control value. */
 void setAdvancedLfoTempo (RuntimeModule& module, double bpm) noexcept;

@@ -2,7 +2,10 @@
 
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
+#include "dsp/CableSample.h"
+#include "dsp/Quantizer.h"
 #include "dsp/Rounding.h"
 #include "engine/render/BlockRenderPass.h"
 
@@ -133,5 +136,43 @@ forcedinline void renderMidiTranspose (ModuleContext& c) noexcept
         return;
     }
     c.finishSingleValue (std::clamp (roundHalfEven (c.module.values[transpose]) + in, 0.0f, 127.0f));
+}
+
+/** Quantizer (kind 48): the pitch at IN (a note, or in CV mode 60 + span x the value) on the scale's
+    nearest note, tuned, with a one-millisecond TRIG on every new note. The tuning it reads changes only
+    between sub-blocks. */
+forcedinline void renderQuantizer (ModuleContext& c) noexcept
+{
+    using namespace quantizerModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const bool cvMode = v[inputMode] > 0.5f;
+    const bool patched = c.isInputPatched (input);
+    const auto in = patched ? c.readStereoInput (input) : monoCableSample (cvMode ? 0.0f : 60.0f);
+    if (module.bypassed)
+    {
+        c.setDisplayValue (inputShown, in.left);
+        writeOutputValue (module, note, in);
+        module.outputValue[trigger] = 0.0f;
+        return;
+    }
+    const auto pitch = cvMode ? 60.0f + v[span] * in.right : in.left;
+    c.setDisplayValue (inputShown, pitch);
+
+    auto& notes = c.state.notes;
+    const QuantizerSettings settings { c.state.sampleRate, roundHalfEvenInRange (v[root], 0, 11),
+                                       module.notes.scaleMask, roundHalfEvenInRange (v[rounding], 0, 2),
+                                       v[transpose] };
+    const auto& held = notes.quantizerSettings;
+    if (settings.root != held.root || settings.mask != held.mask || settings.rounding != held.rounding
+        || settings.transpose != held.transpose || settings.sampleRate != held.sampleRate)
+    {
+        notes.quantizerSettings = settings;
+        notes.quantizer.cachedPitch = floatQuietNaN();
+    }
+    const auto out = quantizerTick (notes.quantizer, settings, pitch, patched);
+    const auto& engine = c.pass.engine;
+    c.finishSingleValue (engine.tunedPitch (out.note, 1));
+    module.outputValue[trigger] = engine.isNotePlayable (out.note, 1) ? out.trigger : 0.0f;
 }
 } // namespace nodewharf

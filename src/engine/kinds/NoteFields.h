@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/Quantizer.h"
+
 #include <cstdint>
 
 namespace nodewharf
@@ -32,5 +34,8 @@ struct NoteStateFields
 {
     /** MIDI In. */
     MidiInRenderState midiIn;
+    /** Quantizer (kind 48), and the settings its cached note was worked out with. */
+    QuantizerState quantizer;
+    QuantizerSettings quantizerSettings;
 };
 } // namespace nodewharf

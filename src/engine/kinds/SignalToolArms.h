@@ -1,7 +1,11 @@
 #pragma once
 
+#include "catalogue/entries/CountedIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
+#include "dsp/LogicComparator.h"
 #include "dsp/Rounding.h"
+#include "dsp/SampleHold.h"
+#include "dsp/SequentialSwitch.h"
 #include "dsp/SignalMath.h"
 #include "engine/render/ModuleContext.h"
 
@@ -49,5 +53,83 @@ forcedinline void renderRectifier (ModuleContext& c) noexcept
     result.left = finiteOrZero (result.left);
     writeOutputValue (module, out, result);
     c.setDisplayValue (inputShown, in.left);
+}
+
+/** Logic / comparator (kind 50): A and B through Schmitt triggers, combined into GATE, A against B into
+    COMP, and the edges of GATE as RISE and FALL pulses. */
+forcedinline void renderLogicComparator (ModuleContext& c) noexcept
+{
+    using namespace logicComparatorModule;
+    auto& module = c.module;
+    auto& logic = c.state.signalTools.logic;
+    const auto& v = module.values;
+    const auto first = c.readInput (a, 0.0f);
+    const auto second = c.readInput (b, 0.0f);
+    if (module.displayRequested)
+    {
+        c.state.render.displayScalars[aReadout] = first;
+        c.state.render.displayScalars[bReadout] = second;
+    }
+
+    LogicOutputs result;
+    if (! module.bypassed && (c.isInputPatched (a) || c.isInputPatched (b)))
+        result = logicComparatorTick (logic, first, second, roundHalfEvenInRange (v[operation], 0, 6),
+                                      v[threshold], v[hysteresis], c.state.sampleRate);
+    else
+        logic = {};
+    module.outputValue[gate] = result.gate;
+    module.outputValue[comparison] = result.compare;
+    module.outputValue[rise] = result.rise;
+    module.outputValue[fall] = result.fall;
+    c.trackPeaks (0.0f);
+}
+
+/** Sample & hold (kind 51): IN taken whole (a pair or a note with its second value) on a CLOCK edge, or
+    followed while CLOCK is high; RESET returns to Initial. */
+forcedinline void renderSampleHold (ModuleContext& c) noexcept
+{
+    using namespace sampleHoldModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    const auto in = c.readStereoInput (input);
+    c.setDisplayValue (inputShown, in.left);
+    if (module.bypassed)
+    {
+        writeOutputValue (module, hold, in);
+        module.outputValue[trigger] = 0.0f;
+        return;
+    }
+    const auto result =
+        sampleHoldTick (c.state.signalTools.sampleHold, in, c.readInput (clock, 0.0f) > 0.5f,
+                        c.readInput (reset, 0.0f) > 0.5f, roundHalfEvenInRange (v[mode], 0, 1), v[initial],
+                        v[edge] > 0.5f, c.state.sampleRate);
+    writeOutputValue (module, hold, result.hold);
+    module.outputValue[trigger] = result.trigger;
+    c.trackPeaks (0.0f);
+}
+
+/** Sequential switch (kind 52): one of its signal inputs to OUT, stepped by CLOCK or chosen by SELECT. */
+forcedinline void renderSequentialSwitch (ModuleContext& c) noexcept
+{
+    using namespace sequentialSwitchModule;
+    auto& module = c.module;
+    const auto& v = module.values;
+    SwitchOutputs result;
+    if (! module.bypassed)
+    {
+        const bool selectPatched = c.isInputPatched (select);
+        result = sequentialSwitchTick (c.state.signalTools.sequentialSwitch, c.readInput (clock, 0.0f) > 0.5f,
+                                       c.readInput (reset, 0.0f) > 0.5f, selectPatched,
+                                       selectPatched ? c.readInput (select, 0.0f) : 0.0f,
+                                       roundHalfEvenInRange (v[steps], 1, maxInputs),
+                                       roundHalfEvenInRange (v[direction], 0, 2), c.state.sampleRate);
+    }
+    auto passed = c.readStereoInput (sequentialSwitchOutputSocket (result.step));
+    passed.left = finiteOrZero (passed.left);
+    writeOutputValue (module, out, passed);
+    module.outputValue[position] = result.position;
+    module.outputValue[trigger] = result.trigger;
+    c.setDisplayValue (stepShown, (float) result.step);
+    c.trackPeaks (0.0f);
 }
 } // namespace nodewharf

@@ -23,7 +23,7 @@ struct SoundingKind
     each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
     those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
     grains there. */
-constexpr std::array<SoundingKind, 69> soundingKinds { {
+constexpr std::array<SoundingKind, 76> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -40,6 +40,7 @@ constexpr std::array<SoundingKind, 69> soundingKinds { {
     { kind::tapEcho,             "TapEcho",             true },
     { kind::waveshaper,          "Waveshaper",          true },
     { kind::phaser,              "Phaser",              true },
+    { kind::random,              "Random",              false },
     { kind::decimator,           "Decimator",           true },
     { kind::diffuser,            "Diffuser",            true },
     { kind::ringModulator,       "RingModulator",       true },
@@ -50,12 +51,17 @@ constexpr std::array<SoundingKind, 69> soundingKinds { {
     { kind::xyMixer,             "XyMixer",             true },
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::slew,                "Slew",                true },
     { kind::resonator,           "Resonator",           true },
     { kind::flanger,             "Flanger",             true },
     { kind::springReverb,        "SpringReverb",        true },
     { kind::kick,                "Kick",                false },
     { kind::snare,               "Snare",               false },
     { kind::tinware,             "Tinware",             false },
+    { kind::quantizer,           "Quantizer",           true },
+    { kind::logicComparator,     "LogicComparator",     true },
+    { kind::sampleHold,          "SampleHold",          true },
+    { kind::sequentialSwitch,    "SequentialSwitch",    true },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::pinSequencer4030,    "PinSequencer",        false },
     { kind::geigerCounter,       "GeigerCounter",       false },
@@ -92,6 +98,7 @@ constexpr std::array<SoundingKind, 69> soundingKinds { {
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },
+    { kind::cvShaper,            "CvShaper",            true },
     { kind::hallReverb,          "HallReverb",          true },
     { kind::cassette,            "Cassette",            true },
     // clang-format on

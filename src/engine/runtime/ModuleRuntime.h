@@ -15,6 +15,7 @@
 #include "engine/kinds/PitchFields.h"
 #include "engine/kinds/ReverbFields.h"
 #include "engine/kinds/SampleFields.h"
+#include "engine/kinds/SignalToolFields.h"
 #include "engine/kinds/TestEquipmentFields.h"
 #include "engine/midi/NoteState.h"
 #include "engine/runtime/VoiceRenderState.h"
@@ -84,6 +85,7 @@ struct GraphEngine::Runtime
     HostIoStateFields hostIo;
     PitchStateFields pitch;
     TestEquipmentStateFields testEquipment;
+    SignalToolStateFields signalTools;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

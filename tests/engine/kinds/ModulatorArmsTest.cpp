@@ -1,4 +1,5 @@
 #include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
@@ -379,6 +380,146 @@ TEST (ModulatorArms, AResetRestartsTheLfoAndAPolyLfoRestartsWithEveryNote)
         poly.step();
     }
     EXPECT_EQ (poly.engine.newestVoice(), 0);
+}
+
+TEST (ModulatorArms, SlewMovesTwelveUnitsPerTime)
+{
+    // IN jumps from `from` to `to` after the slew has settled; 480 samples (10 ms) later OUT has moved
+    // 12 x 0.01 / time, never past the target.
+    struct SlewCase
+    {
+        const char* what;
+        float time, up, down, timing, upCv, from, to;
+        bool bypassed;
+        float expected;
+    };
+    const SlewCase cases[] = {
+        { "a linked rise", 1.0f, 5.0f, 5.0f, 0.0f, 0.0f, 0.0f, 1.0f, false, 0.12f },
+        { "a linked fall", 2.0f, 5.0f, 5.0f, 0.0f, 0.0f, 1.0f, 0.0f, false, 0.94f },
+        { "unlinked, Up sets the rise", 5.0f, 0.5f, 5.0f, 1.0f, 0.0f, 0.0f, 1.0f, false, 0.24f },
+        { "unlinked, Down sets the fall", 5.0f, 5.0f, 0.25f, 1.0f, 0.0f, 1.0f, 0.0f, false, 0.52f },
+        { "UP at +1 moves the rise to the top of its knob", 0.15f, 0.15f, 0.15f, 0.0f, 1.0f, 0.0f, 1.0f,
+          false, 0.012f },
+        { "the target stops the move", 0.01f, 5.0f, 5.0f, 0.0f, 0.0f, 0.0f, 0.5f, false, 0.5f },
+        { "time 0 passes the input", 0.0f, 5.0f, 5.0f, 0.0f, 0.0f, 0.0f, 1.0f, false, 1.0f },
+        { "bypassed passes the input", 1.0f, 5.0f, 5.0f, 0.0f, 0.0f, 0.0f, 1.0f, true, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto in = rig.addConstant (c.from);
+        const auto slew = rig.patch.add (kind::slew);
+        auto& module = rig.patch.module (slew);
+        module.bypassed = c.bypassed;
+        module.values[slewModule::time] = c.time;
+        module.values[slewModule::up] = c.up;
+        module.values[slewModule::down] = c.down;
+        module.values[slewModule::timing] = c.timing;
+        rig.patch.connect (in, signalMathModule::out, slew, slewModule::input);
+        if (c.upCv != 0.0f)
+            rig.patch.connect (rig.addConstant (c.upCv), signalMathModule::out, slew, slewModule::upCv);
+        rig.start();
+        rig.run (4);
+        ASSERT_FLOAT_EQ (rig.value (slew), c.from);
+
+        rig.patch.module (in).values[signalMathModule::constant] = c.to;
+        rig.apply();
+        rig.run (480);
+        EXPECT_NEAR (rig.value (slew), c.expected, 1e-4f);
+    }
+}
+
+TEST (ModulatorArms, CvShaperCurvesAndRanges)
+{
+    struct ShaperCase
+    {
+        const char* what;
+        float preset, range, in;
+        bool patched, bypassed;
+        float expected;
+    };
+    const ShaperCase cases[] = {
+        { "linear limits to 0..1 above", 0.0f, 0.0f, 1.5f, true, false, 1.0f },
+        { "linear limits to 0..1 below", 0.0f, 0.0f, -0.5f, true, false, 0.0f },
+        { "linear bipolar keeps a negative value", 0.0f, 1.0f, -0.5f, true, false, -0.5f },
+        { "ease in bends down", 1.0f, 0.0f, 0.5f, true, false, 0.25f },
+        { "ease out bends up", 2.0f, 0.0f, 0.5f, true, false, 0.75f },
+        { "invert", 4.0f, 0.0f, 0.25f, true, false, 0.75f },
+        { "bipolar maps -1..1 onto the curve and back", 1.0f, 1.0f, 0.0f, true, false, -0.5f },
+        { "bipolar invert", 4.0f, 1.0f, 0.5f, true, false, -0.5f },
+        { "bypassed passes the input", 4.0f, 0.0f, 1.5f, true, true, 1.5f },
+        { "IN open gives 0", 4.0f, 0.0f, 0.25f, false, false, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto shaper = rig.patch.add (kind::cvShaper);
+        auto& module = rig.patch.module (shaper);
+        module.bypassed = c.bypassed;
+        module.values[cvShaperModule::preset] = c.preset;
+        module.values[cvShaperModule::range] = c.range;
+        if (c.patched)
+            rig.patch.connect (rig.addConstant (c.in), signalMathModule::out, shaper, cvShaperModule::input);
+        rig.start();
+        rig.run (2);
+        EXPECT_NEAR (rig.value (shaper), c.expected, 1e-6f);
+    }
+}
+
+TEST (ModulatorArms, RandomStepsFreeClockedHeldAndSynced)
+{
+    // Steps counted as TRIG's rising edges over one second at 48 kHz, the first step on the first sample.
+    struct RandomCase
+    {
+        const char* what;
+        float rate;
+        bool clocked, held, synced, bypassed;
+        int steps;
+    };
+    const RandomCase cases[] = {
+        { "free at 10 Hz", 10.0f, false, false, false, false, 10 },
+        { "free at 3 Hz", 3.0f, false, false, false, false, 3 },
+        { "a 25 Hz clock at CLK overrides the rate", 3.0f, true, false, false, false, 25 },
+        { "HOLD freezes it", 10.0f, false, true, false, false, 0 },
+        { "synced to quarter notes at 120 BPM", 10.0f, false, false, true, false, 2 },
+        { "bypassed writes nothing", 10.0f, false, false, false, true, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto random = rig.patch.add (kind::random);
+        auto& module = rig.patch.module (random);
+        module.bypassed = c.bypassed;
+        module.values[randomModule::rate] = c.rate;
+        module.values[randomModule::sync] = c.synced ? 1.0f : 0.0f;
+        module.values[randomModule::division] = 8.0f;
+        if (c.clocked)
+            rig.patch.connect (rig.addLfo (25.0f, 3.0f), lfoModule::mix, random, randomModule::clock);
+        if (c.held)
+            rig.patch.connect (rig.addConstant (1.0f), signalMathModule::out, random, randomModule::hold);
+        rig.start();
+        rig.harness.transport.followHost = rig.harness.transport.ppqValid = c.synced;
+        rig.harness.transport.bpm = 120.0;
+
+        int steps = 0;
+        float last = 0.0f, largest = 0.0f;
+        for (int i = 0; i < 48000; ++i)
+        {
+            rig.harness.transport.ppqPosition = i * 2.0 / 48000.0;
+            rig.step();
+            const auto trigger = rig.value (random, randomModule::trigger);
+            steps += trigger > 0.5f && last <= 0.5f ? 1 : 0;
+            last = trigger;
+            largest = std::max (largest, std::abs (rig.value (random, randomModule::step)));
+        }
+        EXPECT_EQ (steps, c.steps);
+        EXPECT_LE (largest, 1.0f);
+        if (c.bypassed || c.held)
+            EXPECT_EQ (largest, 0.0f);
+    }
 }
 } // namespace
 } // namespace nodewharf

@@ -2,15 +2,20 @@
 
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace nodewharf
 {
 namespace
 {
 namespace out = midiInModule;
+using test::ArmRig;
 
 juce::MidiMessage on (int key, int velocity = 100, int channel = 1)
 {
@@ -246,6 +251,101 @@ TEST_F (NoteArmsTest, TransposeMovesTheNoteInWholeSemitonesWithinTheMidiRange)
     unpatched.module (alone).values[midiTransposeModule::transpose] = -3.0f;
     rig.prepare (unpatched.patch);
     EXPECT_EQ (rig.output (alone, midiTransposeModule::noteOut, 2)[1], 57.0f) << "an unpatched NOTE is C4";
+}
+
+/** A steady `value` beyond a constant's range: a constant of value / 8 times 8. */
+int32_t addValue (ArmRig& rig, float value)
+{
+    const auto eighth = rig.addConstant (value / 8.0f);
+    const auto times = rig.patch.add (kind::signalMath);
+    rig.patch.module (times).values[signalMathModule::constant] = 8.0f;
+    rig.patch.connect (eighth, signalMathModule::out, times, signalMathModule::a);
+    return times;
+}
+
+TEST (NoteArms, QuantizerRoundsOntoTheScale)
+{
+    // Scale 1 is Major; root 2 is D.
+    using namespace quantizerModule;
+    struct QuantizerCase
+    {
+        const char* what;
+        float root, roundingChoice, mode, spanValue, transposeBy, in;
+        bool bypassed;
+        float expected;
+    };
+    const QuantizerCase cases[] = {
+        { "on the scale stays", 0.0f, 0.0f, 0.0f, 12.0f, 0.0f, 64.0f, false, 64.0f },
+        { "nearest takes the lower note at the middle", 0.0f, 0.0f, 0.0f, 12.0f, 0.0f, 61.0f, false, 60.0f },
+        { "nearest", 0.0f, 0.0f, 0.0f, 12.0f, 0.0f, 65.8f, false, 65.0f },
+        { "down", 0.0f, 1.0f, 0.0f, 12.0f, 0.0f, 63.9f, false, 62.0f },
+        { "up", 0.0f, 2.0f, 0.0f, 12.0f, 0.0f, 62.1f, false, 64.0f },
+        { "the root moves the scale", 2.0f, 0.0f, 0.0f, 12.0f, 0.0f, 65.0f, false, 64.0f },
+        { "transpose after quantizing", 0.0f, 0.0f, 0.0f, 12.0f, 1.0f, 61.0f, false, 61.0f },
+        { "CV mode: 60 + span x CV", 0.0f, 0.0f, 1.0f, 12.0f, 0.0f, 0.42f, false, 65.0f },
+        { "CV mode with a span of 24", 0.0f, 0.0f, 1.0f, 24.0f, 0.0f, 0.5f, false, 72.0f },
+        { "bypassed passes IN", 0.0f, 0.0f, 0.0f, 12.0f, 0.0f, 61.3f, true, 61.3f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto quantizer = rig.patch.add (kind::quantizer);
+        auto& module = rig.patch.module (quantizer);
+        module.bypassed = c.bypassed;
+        module.values[root] = c.root;
+        module.values[scale] = 1.0f;
+        module.values[rounding] = c.roundingChoice;
+        module.values[inputMode] = c.mode;
+        module.values[span] = c.spanValue;
+        module.values[transpose] = c.transposeBy;
+        rig.patch.connect (addValue (rig, c.in), signalMathModule::out, quantizer, input);
+        rig.start();
+        rig.run (2);
+        EXPECT_NEAR (rig.value (quantizer, note), c.expected, 1e-5f);
+    }
+}
+
+TEST (NoteArms, AQuantizedSweepPlaysTheScaleWithATriggerPerNote)
+{
+    // A saw LFO over -1..1 in CV mode sweeps two octaves around C4; every note out is in C major, and each
+    // change of note starts a one-millisecond trigger. The saw's rounded start and end move faster than a
+    // note per millisecond, so the count keeps to the rise between them.
+    using namespace quantizerModule;
+    ArmRig rig;
+    const auto sweep = rig.addLfo (2.0f, 2.0f);
+    const auto quantizer = rig.patch.add (kind::quantizer);
+    auto& module = rig.patch.module (quantizer);
+    module.values[scale] = 1.0f;
+    module.values[inputMode] = 1.0f;
+    module.values[span] = 12.0f;
+    rig.patch.connect (sweep, lfoModule::mix, quantizer, input);
+    rig.start();
+
+    const int major[] = { 0, 2, 4, 5, 7, 9, 11 };
+    float last = 0.0f;
+    int changes = 0, triggerStarts = 0;
+    float lastTrigger = 0.0f;
+    for (int i = 0; i < 24000; ++i)
+    {
+        rig.step();
+        const auto n = rig.value (quantizer, note);
+        ASSERT_EQ (n, std::round (n)) << i;
+        const auto pitchClass = ((int) n % 12 + 12) % 12;
+        ASSERT_NE (std::find (std::begin (major), std::end (major), pitchClass), std::end (major)) << n;
+        ASSERT_GE (n, 48.0f);
+        ASSERT_LE (n, 72.0f);
+        const auto t = rig.value (quantizer, trigger);
+        if (i >= 200 && i < 23800)
+        {
+            changes += n != last ? 1 : 0;
+            triggerStarts += t > 0.5f && lastTrigger <= 0.5f ? 1 : 0;
+        }
+        last = n;
+        lastTrigger = t;
+    }
+    EXPECT_EQ (changes, 14) << "a rise over two octaves passes every note of the scale";
+    EXPECT_EQ (triggerStarts, changes);
 }
 } // namespace
 } // namespace nodewharf

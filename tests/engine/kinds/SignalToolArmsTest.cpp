@@ -1,6 +1,10 @@
+#include "catalogue/entries/CountedIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace nodewharf
 {
@@ -85,6 +89,200 @@ TEST (SignalToolArms, RectifierModes)
         rig.start();
         rig.run (2);
         EXPECT_EQ (rig.value (rectifier), 0.0f);
+    }
+}
+
+/** Sets the constant source `id` of `rig` to `value`; the next sample plays it. */
+void setConstant (ArmRig& rig, int32_t id, float value)
+{
+    rig.patch.module (id).values[signalMathModule::constant] = value;
+    rig.apply();
+}
+
+TEST (SignalToolArms, LogicComparatorOperationsAndPulses)
+{
+    using namespace logicComparatorModule;
+    struct LogicCase
+    {
+        const char* what;
+        float operation, a, b;
+        bool aPatched, bPatched, bypassed;
+        float gateOut, compareOut;
+    };
+    const LogicCase cases[] = {
+        { "and, both high", 0.0f, 1.0f, 0.8f, true, true, false, 1.0f, 1.0f },
+        { "and, B low", 0.0f, 1.0f, 0.2f, true, true, false, 0.0f, 1.0f },
+        { "or, B high", 1.0f, 0.0f, 0.8f, true, true, false, 1.0f, 0.0f },
+        { "xor, both high", 2.0f, 1.0f, 0.8f, true, true, false, 0.0f, 1.0f },
+        { "not A, B ignored", 3.0f, 0.0f, 1.0f, true, true, false, 1.0f, 0.0f },
+        { "nand with B open", 4.0f, 1.0f, 0.0f, true, false, false, 1.0f, 1.0f },
+        { "nor with A open", 5.0f, 0.0f, 0.0f, false, true, false, 1.0f, 0.0f },
+        { "xnor, both low", 6.0f, 0.2f, 0.1f, true, true, false, 1.0f, 1.0f },
+        { "both open: all 0", 3.0f, 0.0f, 0.0f, false, false, false, 0.0f, 0.0f },
+        { "bypassed: all 0", 1.0f, 1.0f, 1.0f, true, true, true, 0.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto logic = rig.patch.add (kind::logicComparator);
+        rig.patch.module (logic).values[operation] = c.operation;
+        rig.patch.module (logic).bypassed = c.bypassed;
+        if (c.aPatched)
+            rig.patch.connect (rig.addConstant (c.a), signalMathModule::out, logic, a);
+        if (c.bPatched)
+            rig.patch.connect (rig.addConstant (c.b), signalMathModule::out, logic, b);
+        rig.start();
+        rig.run (2);
+        EXPECT_EQ (rig.value (logic, gate), c.gateOut);
+        EXPECT_EQ (rig.value (logic, comparison), c.compareOut);
+    }
+
+    // RISE and FALL are one-millisecond pulses on GATE's edges.
+    ArmRig rig;
+    const auto source = rig.addConstant (0.0f);
+    const auto logic = rig.patch.add (kind::logicComparator);
+    rig.patch.module (logic).values[operation] = 1.0f;
+    rig.patch.connect (source, signalMathModule::out, logic, a);
+    rig.start();
+    rig.run (2);
+    setConstant (rig, source, 1.0f);
+    const auto rising = rig.output (logic, rise, 60);
+    EXPECT_EQ (std::count (rising.begin(), rising.end(), 1.0f), 48);
+    EXPECT_EQ (rig.value (logic, fall), 0.0f);
+    setConstant (rig, source, 0.0f);
+    const auto falling = rig.output (logic, fall, 60);
+    EXPECT_EQ (std::count (falling.begin(), falling.end(), 1.0f), 48);
+    EXPECT_EQ (rig.value (logic, rise), 0.0f);
+}
+
+TEST (SignalToolArms, SampleHoldSamplesTracksAndResets)
+{
+    using namespace sampleHoldModule;
+    struct Step
+    {
+        float in, clock, reset, hold;
+    };
+    struct HoldCase
+    {
+        const char* what;
+        float mode, edge;
+        bool bypassed;
+        std::vector<Step> steps;
+    };
+    const HoldCase cases[] = {
+        { "sample takes IN on a rising edge only",
+          0.0f,
+          0.0f,
+          false,
+          { { 0.3f, 0.0f, 0.0f, -0.5f },
+            { 0.3f, 1.0f, 0.0f, 0.3f },
+            { 0.7f, 1.0f, 0.0f, 0.3f },
+            { 0.7f, 0.0f, 0.0f, 0.3f },
+            { 0.9f, 1.0f, 0.0f, 0.9f } } },
+        { "sample on the falling edge",
+          0.0f,
+          1.0f,
+          false,
+          { { 0.3f, 1.0f, 0.0f, -0.5f }, { 0.7f, 1.0f, 0.0f, -0.5f }, { 0.7f, 0.0f, 0.0f, 0.7f } } },
+        { "track follows IN while CLOCK is high",
+          1.0f,
+          0.0f,
+          false,
+          { { 0.3f, 1.0f, 0.0f, 0.3f }, { 0.7f, 1.0f, 0.0f, 0.7f }, { 0.9f, 0.0f, 0.0f, 0.7f } } },
+        { "RESET restores Initial",
+          0.0f,
+          0.0f,
+          false,
+          { { 0.3f, 1.0f, 0.0f, 0.3f }, { 0.3f, 1.0f, 1.0f, -0.5f } } },
+        { "bypassed passes IN",
+          0.0f,
+          0.0f,
+          true,
+          { { 0.3f, 0.0f, 0.0f, 0.3f }, { 0.7f, 1.0f, 0.0f, 0.7f } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto in = rig.addConstant (0.0f);
+        const auto clockSource = rig.addConstant (0.0f);
+        const auto resetSource = rig.addConstant (0.0f);
+        const auto sampler = rig.patch.add (kind::sampleHold);
+        auto& module = rig.patch.module (sampler);
+        module.bypassed = c.bypassed;
+        module.values[mode] = c.mode;
+        module.values[edge] = c.edge;
+        module.values[initial] = -0.5f;
+        rig.patch.connect (in, signalMathModule::out, sampler, input);
+        rig.patch.connect (clockSource, signalMathModule::out, sampler, clock);
+        rig.patch.connect (resetSource, signalMathModule::out, sampler, reset);
+        rig.start();
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            SCOPED_TRACE ("step " + juce::String ((int) i));
+            const auto& s = c.steps[i];
+            rig.patch.module (in).values[signalMathModule::constant] = s.in;
+            rig.patch.module (clockSource).values[signalMathModule::constant] = s.clock;
+            rig.patch.module (resetSource).values[signalMathModule::constant] = s.reset;
+            rig.apply();
+            rig.run (2);
+            EXPECT_FLOAT_EQ (rig.value (sampler, hold), s.hold);
+        }
+    }
+}
+
+TEST (SignalToolArms, SequentialSwitchStepsAndSelects)
+{
+    using namespace sequentialSwitchModule;
+    struct SwitchCase
+    {
+        const char* what;
+        float direction;
+        bool bypassed;
+        float select;
+        bool selectPatched;
+        /** OUT after each rising CLOCK edge, the first value before any edge. */
+        std::vector<float> outs;
+    };
+    const SwitchCase cases[] = {
+        { "forward: the first clock stays on A", 0.0f, false, 0.0f, false, { 1, 1, 2, 3, 4, 1 } },
+        { "reverse starts on the last input", 1.0f, false, 0.0f, false, { 1, 4, 3, 2, 1, 4 } },
+        { "pendulum turns at both ends", 2.0f, false, 0.0f, false, { 1, 1, 2, 3, 4, 3, 2, 1, 2 } },
+        { "SELECT picks the step", 0.0f, false, 0.6f, true, { 3, 3, 3 } },
+        { "bypassed passes A", 0.0f, true, 0.0f, false, { 1, 1, 1 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto switcher = rig.patch.add (kind::sequentialSwitch);
+        rig.patch.module (switcher).values[steps] = 4.0f;
+        rig.patch.module (switcher).values[direction] = c.direction;
+        rig.patch.module (switcher).bypassed = c.bypassed;
+        for (int i = 0; i < 4; ++i)
+            rig.patch.connect (rig.addConstant ((float) (i + 1)), signalMathModule::out, switcher,
+                               signalInput (i));
+        const auto clockSource = rig.addConstant (0.0f);
+        rig.patch.connect (clockSource, signalMathModule::out, switcher, clock);
+        if (c.selectPatched)
+            rig.patch.connect (rig.addConstant (c.select), signalMathModule::out, switcher, select);
+        rig.start();
+        rig.run (2);
+        for (size_t i = 0; i < c.outs.size(); ++i)
+        {
+            SCOPED_TRACE ("edge " + juce::String ((int) i));
+            if (i > 0)
+            {
+                setConstant (rig, clockSource, 1.0f);
+                rig.run (2);
+                setConstant (rig, clockSource, 0.0f);
+                rig.run (2);
+            }
+            EXPECT_EQ (rig.value (switcher, out), c.outs[i]);
+        }
+        if (c.bypassed)
+            EXPECT_EQ (rig.value (switcher, position), 0.0f);
     }
 }
 } // namespace

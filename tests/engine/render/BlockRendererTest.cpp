@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace nodewharf
@@ -181,20 +182,22 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
-    // Alone in a patch, the sources, the LFO and the note modules make a signal (MIDI In and MIDI Transpose
-    // their resting note 60, the granular oscillator without a sample its sine grains); every other kind
-    // stays silent (the simple oscillator computes only the shapes that are read), the chorus adds its
-    // lines' hiss to the silence, the pin sequencer gates the pins its lanes start with, and nothing reaches
-    // the host bus without an output.
+    // Alone in a patch, the sources, the LFO, the random module and the note modules make a signal (MIDI In,
+    // MIDI Transpose and the quantizer their resting note 60, the granular oscillator without a sample its
+    // sine grains); every other kind stays silent (the simple oscillator computes only the shapes that are
+    // read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its lanes start
+    // with, and nothing reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::noise,
                                       kind::midiTranspose,
+                                      kind::quantizer,
                                       kind::wavetableOscillator,
                                       kind::complexOscillator,
                                       kind::granularOscillator,
                                       kind::lfo,
                                       kind::pinSequencer4030,
+                                      kind::random,
                                       kind::chorus };
     for (Kind k = 0; k <= kind::last; ++k)
     {
@@ -234,6 +237,22 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
     // inputs the note, its other inputs an oscillator playing it; its first two outputs go to an output
     // module; the host inputs carry a steady level. Nothing may turn into infinities or runaway values; the
     // sounding kinds make something at their outputs or on the host bus, and every other kind stays silent.
+    // Some sounding kinds are silent in this patch by their own rules; their arm tests play them.
+    const auto* drumSilence =
+        "ACC takes the oscillator, which is 0 at the note's edge: an unaccented hit (the "
+        "percussion arm tests play the drums with ACC unpatched)";
+    const std::map<Kind, const char*> silentHere = {
+        { kind::random, "HOLD takes the held gate, which freezes it before its first step" },
+        { kind::logicComparator, "A and B carry the same oscillator, whose 0.4 never passes the threshold" },
+        { kind::sampleHold, "RESET takes the same gate as CLOCK and wins, so HOLD keeps Initial (0)" },
+        { kind::kick, drumSilence },
+        { kind::snare, drumSilence },
+        { kind::tinware, drumSilence },
+        { kind::clapper, drumSilence },
+        { kind::geigerCounter,
+          "RESET takes the gate, whose edge resets it on the sample its CLOCK and TRIG rise, "
+          "and the held gate brings no further edge (its arm test plays it by TRIG)" },
+    };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -273,13 +292,10 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         }
         EXPECT_LE (largest, 128.0f) << "a note is at most 127";
         EXPECT_LE (bus, 1.0f);
-        // Silent here as their rules say, and played elsewhere: the drums' ACC takes the oscillator, which is 0
-        // at the note's edge, an unaccented hit (PercussionArms plays them with ACC unpatched); the Geiger
-        // counter's RESET takes the gate, whose edge resets it on the sample its CLOCK and TRIG rise, and the
-        // held gate brings no further edge (GeigerCounterArm plays it unpatched and by TRIG).
-        const bool silentInThisPatch = isPercussionKind (k) || k == kind::geigerCounter;
-        if (isSoundingKind (k) && ! silentInThisPatch)
+        if (isSoundingKind (k) && silentHere.count (k) == 0)
             EXPECT_GT (std::max (largest, bus), 0.0f) << "kind " << k << " stays silent";
+        else if (isSoundingKind (k))
+            EXPECT_EQ (std::max (largest, bus), 0.0f) << silentHere.at (k);
         else
             EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";
     }

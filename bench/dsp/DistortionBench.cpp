@@ -1,3 +1,5 @@
+#include "BenchSignals.h"
+
 #include "dsp/Decimator.h"
 #include "dsp/Diode.h"
 #include "dsp/EnvelopeFollower.h"
@@ -21,10 +23,7 @@ constexpr int blockSize = 512;
 
 std::vector<float> testSignal (double hz)
 {
-    std::vector<float> signal (blockSize);
-    for (int n = 0; n < blockSize; ++n)
-        signal[(size_t) n] = 0.7f * (float) std::sin (2.0 * 3.141592653589793 * hz * n / rate);
-    return signal;
+    return bench::sineBlock (hz, 0.7f, rate, blockSize);
 }
 
 void BM_DecimatorTick (benchmark::State& state)

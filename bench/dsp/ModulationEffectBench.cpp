@@ -1,3 +1,5 @@
+#include "BenchSignals.h"
+
 #include "dsp/BbdEcho.h"
 #include "dsp/Chorus.h"
 #include "dsp/Flanger.h"
@@ -20,10 +22,7 @@ constexpr int blockSize = 512;
 
 std::vector<float> testSignal (double hz)
 {
-    std::vector<float> signal (blockSize);
-    for (int n = 0; n < blockSize; ++n)
-        signal[(size_t) n] = 0.5f * (float) std::sin (2.0 * 3.141592653589793 * hz * n / rate);
-    return signal;
+    return bench::sineBlock (hz, 0.5f, rate, blockSize);
 }
 
 void BM_PhaserBlock (benchmark::State& state)

@@ -1,5 +1,7 @@
 #include "dsp/Waveforms.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,7 +55,7 @@ float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexc
         }
 
         default:
-            return (float) std::sin (twoPi * phase);
+            return (float) fastmath::sin (twoPi * phase);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/support/SignalChecks.h"
 
 #include <complex>
-#include <functional>
+#include <tuple>
 
 namespace nodewharf
 {

@@ -6,11 +6,13 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "dsp/KindConversions.h"
 #include "engine/graph/CompiledGraph.h"
+#include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/kinds/SoundingKinds.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,8 @@ struct CopySettings
     bool stereo = false;
     /** Set on every copy: parameter index and value. */
     std::vector<std::pair<int, float>> values;
+    /** Every face is shown (a display exchange with the editor closed), for the kinds that work for it. */
+    bool displayed = false;
 };
 
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
@@ -106,9 +110,11 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySetting
     const RenderIo io;
     const AuxiliaryOutputs auxiliary {};
     SnapshotSwitchIo snapshots;
+    const auto exchange = copy.displayed ? std::make_unique<EngineDisplayExchange>() : nullptr;
     const auto render = [&]
     {
-        engine.renderBlock (audio, midiIn, -1, nullptr, transport, io, auxiliary, &midiOut, true, snapshots);
+        engine.renderBlock (audio, midiIn, -1, exchange.get(), transport, io, auxiliary, &midiOut, true,
+                            snapshots);
         midiIn.clear();
     };
     render();
@@ -125,19 +131,28 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySetting
         benchmark::Counter::kIs1000);
 }
 
-// One benchmark per sounding kind, named after it; the processing kinds are fed. The diode also at the
-// render qualities other than the default.
+// One benchmark per sounding kind, named after it; the processing kinds are fed, the scope with its face
+// shown, as it captures only then. The diode also at the render qualities other than the default.
 const bool registered = []
 {
     for (const auto& sounding : soundingKinds)
+    {
+        CopySettings settings;
+        settings.displayed = sounding.kind == kind::vintageScope;
         benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + sounding.name).c_str(), renderOneKind,
-                                      sounding.kind, sounding.processesInput, CopySettings {});
+                                      sounding.kind, sounding.processesInput, settings);
+    }
+    // The visualizer makes no signal; shown, it captures the oscillator on its first input.
+    CopySettings shown;
+    shown.displayed = true;
+    benchmark::RegisterBenchmark ("renderOneKind/Visualizer", renderOneKind, kind::visualizer, true, shown);
     for (const int quality : { 0, 2 })
         benchmark::RegisterBenchmark (("renderOneKind/Diode/quality" + std::to_string (quality)).c_str(),
-                                      renderOneKind, kind::diode, true, CopySettings { quality, false, {} });
+                                      renderOneKind, kind::diode, true,
+                                      CopySettings { quality, false, {}, false });
     // The spring tank runs its right chain only for a stereo input.
     benchmark::RegisterBenchmark ("renderOneKind/SpringReverbStereo", renderOneKind, kind::springReverb, true,
-                                  CopySettings { 1, true, {} });
+                                  CopySettings { 1, true, {}, false });
     // The pitch shifter's three modes a fifth up (at transpose 0 a spectral mode rests), the spectral ones
     // averaged over many hops.
     for (const auto& [name, mode] : { std::pair { "PitchShifterLiveFifth", 0.0f },
@@ -145,8 +160,10 @@ const bool registered = []
                                       { "PitchShifterBalancedFifth", 2.0f } })
         benchmark::RegisterBenchmark (
             (std::string ("renderOneKind/") + name).c_str(), renderOneKind, kind::pitchShifter, true,
-            CopySettings {
-                1, false, { { pitchShifterModule::mode, mode }, { pitchShifterModule::transpose, 7.0f } } });
+            CopySettings { 1,
+                           false,
+                           { { pitchShifterModule::mode, mode }, { pitchShifterModule::transpose, 7.0f } },
+                           false });
     return true;
 }();
 } // namespace

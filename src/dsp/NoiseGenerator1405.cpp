@@ -71,7 +71,8 @@ NoiseGenerator1405Outputs noiseGenerator1405Tick (NoiseGenerator1405State& state
     const double white20k = svfStep (state.svf, state.svfState, lowpassed).low;
 
     const double pinkNoise = state.noiseFilter.process (white);
-    const double externalPink = state.externalFilter.process (external);
+    state.externalHeard = state.externalHeard || external != 0.0f;
+    const double externalPink = state.externalHeard ? state.externalFilter.process (external) : 0.0;
 
     const bool running = ! stopGate && ! (parameters[p::stop] > 0.5f);
     const double run = state.runSmoother.stepToward (running ? 1.0 : 0.0);

@@ -30,6 +30,9 @@ struct NoiseGenerator1405State
     GaussianNoise noise;
     PinkingFilter noiseFilter;
     PinkingFilter externalFilter;
+    /** EXT has brought something other than 0: until then the external filter's memories are all 0 and it
+        would put out 0, so it does not run. */
+    bool externalHeard = false;
     SvfCoefficients svf;
     SvfState svfState;
     ServoCompressor servo;

@@ -36,13 +36,13 @@ struct SvfState
 };
 
 /** The three responses of one state-variable step. */
-struct SvfOutputs
+struct SvfSectionOutputs
 {
     double low, band, high;
 };
 
 /** Audio thread. One TPT state-variable step of `x` with `c` on `state`. */
-inline SvfOutputs svfStep (const SvfCoefficients& c, SvfState& state, double x) noexcept
+inline SvfSectionOutputs svfStep (const SvfCoefficients& c, SvfState& state, double x) noexcept
 {
     const double high = (x - (c.g + c.damping) * state.s1 - state.s2) * c.h;
     const double band = state.s1 + c.g * high;

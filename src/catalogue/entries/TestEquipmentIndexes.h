@@ -81,6 +81,14 @@ enum Display
     frequencyShown = freq
 };
 constexpr int displayCount = 2;
+
+/** The tuned frequency and the meter's RMS level. */
+enum Readout
+{
+    frequencyReadout,
+    meterReadout
+};
+constexpr int readoutCount = 2;
 } // namespace bk2107Module
 
 /** Filter 3550 (kind 31). */
@@ -194,6 +202,13 @@ enum Param
     stop
 };
 constexpr int paramCount = 5;
+
+/** The servo's gain reduction in dB. */
+enum Readout
+{
+    gainReductionReadout = 1
+};
+constexpr int readoutCount = 2;
 } // namespace bk1405Module
 
 /** Sine-Random 1024 (kind 36). */
@@ -234,13 +249,14 @@ enum Display
 };
 constexpr int displayCount = 2;
 
-/** The frequency and ENV. */
+/** The frequency, ENV and the servo's gain reduction in dB. */
 enum Readout
 {
     frequencyReadout,
-    envelopeReadout
+    envelopeReadout,
+    gainReductionReadout
 };
-constexpr int readoutCount = 2;
+constexpr int readoutCount = 3;
 } // namespace bk1024Module
 
 /** Wave Analyzer 3581A (kind 37). */
@@ -294,13 +310,18 @@ enum Display
 };
 constexpr int displayCount = 3;
 
-/** The tuned frequency and ENV. */
+/** The tuned frequency, ENV, the sweep position (0..1) and the AFC-locked, sweeping and AFC-on lamps (1 or
+    0). */
 enum Readout
 {
     frequencyReadout,
-    envelopeReadout
+    envelopeReadout,
+    sweepPositionReadout,
+    afcLockedReadout,
+    sweepingReadout,
+    afcOnReadout
 };
-constexpr int readoutCount = 2;
+constexpr int readoutCount = 6;
 } // namespace hp3581aModule
 
 /** Lock-In 124A (kind 39). */
@@ -343,13 +364,15 @@ enum Display
 };
 constexpr int displayCount = 3;
 
-/** The reference frequency in use and DC. */
+/** The reference frequency in use, DC and the overload and locked lamps (1 or 0). */
 enum Readout
 {
     frequencyReadout,
-    dcReadout
+    dcReadout,
+    overloadReadout,
+    lockedReadout
 };
-constexpr int readoutCount = 2;
+constexpr int readoutCount = 4;
 } // namespace par124aModule
 
 /** Geiger Counter (kind 57). */

@@ -66,7 +66,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::trioAg203:           publishScalarSlot (publisher); break;
         case kind::bk2107:              publishScalarSlot (publisher); break;
         case kind::krohnHite3550:       publishScalarSlot (publisher); break;
-        case kind::vintageScope:        publishScalarSlot (publisher); break;
+        case kind::vintageScope:        publishVintageScopeSlot (publisher); break;
         case kind::ahd:                 publishDahdSlot (publisher); break;
         case kind::simpleOscillator:    publishOscillatorSlot (publisher); break;
         case kind::bk1405:              publishScalarSlot (publisher); break;

@@ -104,8 +104,17 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::quadMixer:           setUpMixerState (state, module, sampleRate); break;
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
         case kind::xyMixer:             setUpXyMixerState (state, module, sampleRate); break;
+        case kind::trioAg203:           setUpTrioGeneratorState (state, module, sampleRate); break;
+        case kind::bk2107:              setUpAnalyzer2107State (state, module, sampleRate); break;
+        case kind::krohnHite3550:       setUpFilter3550State (state, module, sampleRate); break;
+        case kind::vintageScope:        setUpVintageScopeState (state, module, sampleRate); break;
         case kind::ahd:                 setUpDahdState (state, module, sampleRate); break;
+        case kind::bk1405:              setUpNoiseGenerator1405State (state, module, sampleRate); break;
+        case kind::bk1024:              setUpSineRandom1024State (state, module, sampleRate); break;
+        case kind::hp3581a:             setUpWaveAnalyzer3581State (state, module, sampleRate); break;
         case kind::slew:                setUpSlewState (state, module, sampleRate); break;
+        case kind::par124a:             setUpLockInState (state, module, sampleRate); break;
+        case kind::visualizer:          setUpVisualizerState (state, module, sampleRate); break;
         case kind::resonator:           setUpResonatorState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
         case kind::springReverb:        setUpSpringReverbState (state, module, sampleRate); break;

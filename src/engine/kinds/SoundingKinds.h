@@ -23,7 +23,7 @@ struct SoundingKind
     each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
     those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
     grains there. */
-constexpr std::array<SoundingKind, 76> soundingKinds { {
+constexpr std::array<SoundingKind, 84> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -49,9 +49,17 @@ constexpr std::array<SoundingKind, 76> soundingKinds { {
     { kind::quadMixer,           "QuadMixer",           true },
     { kind::cvMixer,             "CvMixer",             true },
     { kind::xyMixer,             "XyMixer",             true },
+    { kind::trioAg203,           "TrioGenerator",       false },
+    { kind::bk2107,              "Analyzer2107",        true },
+    { kind::krohnHite3550,       "Filter3550",          true },
+    { kind::vintageScope,        "Scope",               true },
     { kind::ahd,                 "Dahd",                false },
     { kind::simpleOscillator,    "SimpleOscillator",    false },
+    { kind::bk1405,              "NoiseGenerator1405",  false },
+    { kind::bk1024,              "SineRandom1024",      false },
+    { kind::hp3581a,             "WaveAnalyzer3581",    true },
     { kind::slew,                "Slew",                true },
+    { kind::par124a,             "LockIn",              true },
     { kind::resonator,           "Resonator",           true },
     { kind::flanger,             "Flanger",             true },
     { kind::springReverb,        "SpringReverb",        true },

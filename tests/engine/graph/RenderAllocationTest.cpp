@@ -32,7 +32,7 @@ namespace
     Transpose, and everything ends in a multi-out, with the inputs feeding the output's level and a Host
     module that plays `hosted` with MIDI In's pitch and gate and a CV-driven parameter. The simple oscillator
     also feeds every mixer, the signal tools and the two delays in a chain, and MIDI In's gate triggers a
-    DAHD envelope. Every other sounding kind is added beside them. */
+    DAHD envelope. Every other sounding kind is added beside them, and the visualizer. */
 Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
 {
     test::TestPatch patch;
@@ -125,6 +125,9 @@ Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
             if (sounding.processesInput)
                 patch.connect (simple, simpleOscillatorModule::sine, added, 0);
         }
+    // The visualizer, which makes no signal, captures the oscillator while its face is shown.
+    patch.connect (simple, simpleOscillatorModule::sine, next (kind::visualizer),
+                   visualizerModule::channelInput (0));
     return patch.patch;
 }
 

@@ -186,7 +186,8 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
     // MIDI Transpose and the quantizer their resting note 60, the granular oscillator without a sample its
     // sine grains); every other kind stays silent (the simple oscillator computes only the shapes that are
     // read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its lanes start
-    // with, and nothing reaches the host bus without an output.
+    // with, the test generators play, the wave analyzer its tracking sine and the lock-in amplifier its
+    // internal reference, and nothing reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::noise,
@@ -198,6 +199,11 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
                                       kind::lfo,
                                       kind::pinSequencer4030,
                                       kind::random,
+                                      kind::trioAg203,
+                                      kind::bk1405,
+                                      kind::bk1024,
+                                      kind::hp3581a,
+                                      kind::par124a,
                                       kind::chorus };
     for (Kind k = 0; k <= kind::last; ++k)
     {
@@ -252,6 +258,11 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         { kind::geigerCounter,
           "RESET takes the gate, whose edge resets it on the sample its CLOCK and TRIG rise, "
           "and the held gate brings no further edge (its arm test plays it by TRIG)" },
+        { kind::bk1405,
+          "STOP takes the held gate, which stops its generator, and EXT is not heard in its pink mode (its "
+          "arm tests play it with STOP open)" },
+        // Not a sounding kind: it has no outputs. Its arm test checks that its rings fill.
+        { kind::visualizer, "it has no outputs" },
     };
     for (Kind k = 0; k <= kind::last; ++k)
     {
@@ -297,7 +308,10 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         else if (isSoundingKind (k))
             EXPECT_EQ (std::max (largest, bus), 0.0f) << silentHere.at (k);
         else
-            EXPECT_EQ (std::max (largest, bus), 0.0f) << "kind " << k << " now makes a signal";
+            EXPECT_EQ (std::max (largest, bus), 0.0f)
+                << "kind " << k << " now makes a signal"
+                << (silentHere.count (k) != 0 ? std::string (", though ") + silentHere.at (k)
+                                              : std::string());
     }
 }
 

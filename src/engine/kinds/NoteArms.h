@@ -268,11 +268,11 @@ forcedinline void renderArpeggiator (ModuleContext& c) noexcept
     out[gate] = slot.gate && stepClock.gate && engine.isNotePlayable (slot.note, slot.channel) ? 1.0f : 0.0f;
     out[velocityOut] = slot.velocity;
     out[clockOut] = stepClock.clockOut ? 1.0f : 0.0f;
-    auto& render = c.state.render;
-    render.note = (int32_t) std::lround (slot.note);
-    render.displayPosition = (float) phaseFraction (stepClock.phase);
     if (c.publishes)
     {
+        auto& render = c.state.render;
+        render.note = (int32_t) std::lround (slot.note);
+        render.displayPosition = (float) phaseFraction (stepClock.phase);
         render.displayScalars[0] = render.displayPosition;
         render.displayScalars[1] = slot.note;
     }
@@ -345,9 +345,12 @@ forcedinline void renderRandomNotes (ModuleContext& c) noexcept
     out[gate] = engine.isNotePlayable (frame.note, 1) ? frame.gate : 0.0f;
     out[velocity] = frame.velocity;
     out[clockOut] = frame.clock;
-    c.setDisplayValue (0, state.drawnNote);
-    c.setDisplayValue (1, state.drawnVelocity);
-    c.state.render.displayPosition = (float) phaseFraction (state.clock.phase);
+    if (c.publishes)
+    {
+        c.setDisplayValue (0, state.drawnNote);
+        c.setDisplayValue (1, state.drawnVelocity);
+        c.state.render.displayPosition = (float) phaseFraction (state.clock.phase);
+    }
     c.finishSingleValue (engine.tunedPitch (frame.note, 1));
 }
 } // namespace nodewharf

@@ -501,6 +501,13 @@ TEST (NoteArms, ArpeggiatorTakesThePatchsMidiAsItArrives)
           true,
           0.0f,
           true },
+        { "with MPE on a new zone layout drops the notes of the zone it changes",
+          { { 100, controller (101, 0) }, { 100, controller (100, 6) }, { 100, controller (6, 1) } },
+          1,
+          0,
+          true,
+          0.0f,
+          true },
     };
     for (const auto& c : cases)
     {

@@ -46,6 +46,8 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::visualizer:          prepareVisualizerBlock (module, pass.sampleRate); break;
         case kind::flanger:             prepareModulationEffectBlock (module); break;
         case kind::springReverb:        prepareSpringReverbBlock (module, pass); break;
+        case kind::arpeggiator:         prepareArpeggiatorBlock (module, pass); break;
+        case kind::randomNotes:         prepareRandomNotesBlock (module); break;
         case kind::diode:               prepareDiodeBlock (module, pass); break;
         case kind::roomReverb:          prepareRoomReverbBlock (module); break;
         case kind::wavetableOscillator: prepareOscillatorBlock (module); break;
@@ -116,7 +118,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::resonator:           renderResonator (context); break;
         case kind::flanger:             renderFlanger (context); break;
         case kind::springReverb:        renderSpringReverb (context); break;
-        case kind::arpeggiator:         renderSilence (context); break;
+        case kind::arpeggiator:         renderArpeggiator (context); break;
         case kind::kick:                renderPercussion (context); break;
         case kind::snare:               renderPercussion (context); break;
         case kind::tinware:             renderPercussion (context); break;
@@ -125,8 +127,8 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::logicComparator:     renderLogicComparator (context); break;
         case kind::sampleHold:          renderSampleHold (context); break;
         case kind::sequentialSwitch:    renderSequentialSwitch (context); break;
-        case kind::midiRange:           renderSilence (context); break;
-        case kind::randomNotes:         renderSilence (context); break;
+        case kind::midiRange:           renderMidiRange (context); break;
+        case kind::randomNotes:         renderRandomNotes (context); break;
         case kind::midiTranspose:       renderMidiTranspose (context); break;
         case kind::pinSequencer4030:    renderPinSequencer (context); break;
         case kind::geigerCounter:       renderGeigerCounter (context); break;
@@ -174,7 +176,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::parametricEq:        renderParametricEq (context); break;
         case kind::brevo:               renderBrevo (context); break;
         case kind::patternBuilder:      renderSilence (context); break;
-        case kind::snapshotSwitch:      renderSilence (context); break;
+        case kind::snapshotSwitch:      renderSnapshotSwitch (context); break;
         case kind::cvShaper:            renderCvShaper (context); break;
         case kind::hallReverb:          renderHallReverb (context); break;
         case kind::cassette:            renderCassette (context); break;

@@ -118,6 +118,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::resonator:           setUpResonatorState (state, module, sampleRate); break;
         case kind::flanger:             setUpFlangerState (state, module, sampleRate); break;
         case kind::springReverb:        setUpSpringReverbState (state, module, sampleRate); break;
+        case kind::arpeggiator:         setUpArpeggiatorState (state, module, sampleRate); break;
         case kind::kick:                setUpPercussionState (state, module, sampleRate); break;
         case kind::snare:               setUpPercussionState (state, module, sampleRate); break;
         case kind::tinware:             setUpPercussionState (state, module, sampleRate); break;

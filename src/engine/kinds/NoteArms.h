@@ -3,10 +3,14 @@
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/CableSample.h"
+#include "dsp/Phase.h"
 #include "dsp/Quantizer.h"
 #include "dsp/Rounding.h"
+#include "engine/graph/ControlMailbox.h"
+#include "engine/kinds/OutputPairs.h"
 #include "engine/render/BlockRenderPass.h"
 
 #include <algorithm>
@@ -174,5 +178,179 @@ forcedinline void renderQuantizer (ModuleContext& c) noexcept
     const auto& engine = c.pass.engine;
     c.finishSingleValue (engine.tunedPitch (out.note, 1));
     module.outputValue[trigger] = engine.isNotePlayable (out.note, 1) ? out.trigger : 0.0f;
+}
+
+/** The face asked, for this block, to reset the module of this record. */
+forcedinline bool noteModuleResetRequested (const ModuleContext& c) noexcept
+{
+    return c.timing.sampleIndex == 0 && matchesModule (c.pass.resetEvent, c.module);
+}
+
+/** The musical position of a synced clock at this sample: the host's while `followHost` and it gives one
+    (restarting where it jumped), else the engine's beat clock; `stepBeats` beats per step. */
+forcedinline ClockPosition noteClockPosition (const SampleTiming& t, bool followHost,
+                                              double stepBeats) noexcept
+{
+    if (followHost && t.hostPositionValid)
+        return clockPositionAt (t.samplePosition, stepBeats, false, t.jumped && t.sampleIndex == 0);
+    return clockPositionAt (t.beatClock, stepBeats, true, false);
+}
+
+/** Block start, arpeggiator: its first voice takes the latch and the MIDI channel into its table and forms
+    the tick's settings for the block. */
+forcedinline void prepareArpeggiatorBlock (RuntimeModule& module, const BlockRenderPass& pass) noexcept
+{
+    using namespace arpeggiatorModule;
+    auto* state = module.processingState.get();
+    if (state == nullptr || state->notes.arpeggiator == nullptr)
+        return;
+    const auto& v = module.values;
+    state->notes.arpeggiator->applySettings (v[hold] > 0.5f, roundHalfEvenInRange (v[channel], 0, 16));
+
+    const bool synced = v[sync] > 0.5f && ! hasCables (module, clock);
+    const bool followHost = v[host] > 0.5f;
+    const auto bar = pass.transport.beatsPerBar;
+    auto& settings = state->notes.arpeggiatorSettings;
+    settings.sampleRate = state->sampleRate;
+    settings.direction = roundHalfEvenInRange (v[direction], 0, 3);
+    settings.octaves = roundHalfEvenInRange (v[octaves], 1, 4);
+    settings.order = roundHalfEvenInRange (v[order], 0, 2);
+    settings.velocityEach = v[velocity] < 0.5f;
+    settings.gateWidth = v[width];
+    settings.running =
+        v[run] > 0.5f && (! followHost || hasCables (module, clock) || pass.transport.isPlaying);
+    settings.voices = pass.graph != nullptr ? pass.graph->voices : 1;
+    settings.external = hasCables (module, clock);
+    settings.barReset = synced ? roundHalfEvenInRange (v[barReset], 0, 3) : 0;
+    settings.barBeats = followHost && std::isfinite (bar) && bar > 0.0 ? bar : 4.0;
+}
+
+/** Arpeggiator (kind 44): the first voice steps the module's table of held notes on its clock (free,
+    CLOCK's edges, or the tempo's grid with its bar reset); every voice plays its slot: NOTE tuned, GATE while
+    the slot sounds, the step's gate is open and the tuning maps the note, VEL, and the step clock. Bypassed,
+    all four are 0. */
+// sample order: the later voices read the slots the first voice's tick fills on the same sample
+forcedinline void renderArpeggiator (ModuleContext& c) noexcept
+{
+    using namespace arpeggiatorModule;
+    auto& module = c.module;
+    auto& out = module.outputValue;
+    const auto& first = c.graph.entries[(size_t) module.firstRecordIndex];
+    auto* firstState = first.processingState.get();
+    auto* arpeggiator = firstState != nullptr ? firstState->notes.arpeggiator.get() : nullptr;
+    if (module.bypassed || arpeggiator == nullptr)
+    {
+        out[note] = out[gate] = out[velocityOut] = out[clockOut] = 0.0f;
+        return;
+    }
+
+    const auto& v = module.values;
+    if (module.voiceIndex == 0)
+    {
+        auto& settings = c.state.notes.arpeggiatorSettings;
+        settings.rateHz = module.syncedRate;
+        const bool synced = v[sync] > 0.5f && ! settings.external;
+        const bool followHost = v[host] > 0.5f;
+        const auto& t = c.timing;
+        ClockPosition position;
+        if (synced)
+            position = noteClockPosition (t, followHost, module.syncRatio);
+        const auto beats = followHost && t.hostPositionValid ? t.samplePosition : t.beatClock;
+        arpeggiatorTick (*arpeggiator, settings, c.readInput (clock, 0.0f) > 0.5f,
+                         c.readInput (reset, 0.0f) > 0.5f || noteModuleResetRequested (c),
+                         synced ? &position : nullptr, beats);
+    }
+
+    const auto& slot =
+        arpeggiator->outputs[(size_t) std::min (module.voiceIndex, ArpeggiatorState::slotCount - 1)];
+    const auto& engine = c.pass.engine;
+    const auto& stepClock = arpeggiator->clock;
+    out[gate] = slot.gate && stepClock.gate && engine.isNotePlayable (slot.note, slot.channel) ? 1.0f : 0.0f;
+    out[velocityOut] = slot.velocity;
+    out[clockOut] = stepClock.clockOut ? 1.0f : 0.0f;
+    if (c.publishes)
+    {
+        auto& render = c.state.render;
+        render.note = (int32_t) std::lround (slot.note);
+        render.displayPosition = (float) phaseFraction (stepClock.phase);
+        render.displayScalars[0] = render.displayPosition;
+        render.displayScalars[1] = slot.note;
+    }
+    c.finishSingleValue (engine.tunedPitch (slot.note, slot.channel));
+}
+
+/** MIDI range (kind 53): the note stream at NOTE, GATE and VEL transposed and kept inside the note and
+    velocity ranges and the selected keys; a rejected note holds the last accepted one with gate and velocity
+    0. Bypassed, the three inputs pass. */
+forcedinline void renderMidiRange (ModuleContext& c) noexcept
+{
+    using namespace midiRangeModule;
+    auto& module = c.module;
+    const bool notePatched = c.isInputPatched (note);
+    const auto noteIn = notePatched ? c.readStereoInput (note) : monoCableSample (60.0f);
+    const auto gateIn = c.readInput (gate, 0.0f);
+    const auto velocityIn = c.readInput (velocity, 1.0f);
+    c.setDisplayValue (0, noteIn.left);
+    c.setDisplayValue (1, velocityIn);
+    if (module.bypassed)
+    {
+        writeOutputValue (module, noteOut, noteIn);
+        module.outputValue[gateOut] = gateIn;
+        module.outputValue[velocityOut] = velocityIn;
+        return;
+    }
+    const auto frame = midiRangeModuleTick (c.state.notes.midiRange, module.values.data(),
+                                            module.notes.scaleMask, { noteIn.left, gateIn, velocityIn });
+    module.outputValue[gateOut] = frame.gate;
+    module.outputValue[velocityOut] = frame.velocity;
+    c.finishSingleValue (frame.note);
+}
+
+/** Block start, random notes: the notes its voices draw from follow its range, key selection and transpose
+    (they move only with a new program or a morph). */
+forcedinline void prepareRandomNotesBlock (RuntimeModule& module) noexcept
+{
+    MidiRangeState::updateSettings (module.notes.noteRange, module.values.data(), module.notes.scaleMask);
+}
+
+/** Random notes (kind 54): a random note of its range and keys on every step of its clock (free, CLOCK's
+    edges or the tempo's grid), from a stream of each voice's own that RESET and the seed restart; NOTE tuned,
+    GATE only for a note the tuning maps. Bypassed, the outputs and the clock's state are cleared. */
+forcedinline void renderRandomNotes (ModuleContext& c) noexcept
+{
+    using namespace randomNotesModule;
+    auto& module = c.module;
+    auto& state = c.state.notes.randomNotes;
+    auto& out = module.outputValue;
+    if (module.bypassed)
+    {
+        state.clock = SequencerClock {};
+        out[note] = out[gate] = out[velocity] = out[clockOut] = 0.0f;
+        return;
+    }
+
+    const auto& v = module.values;
+    const bool clockPatched = c.isInputPatched (clock);
+    const bool followHost = v[host] > 0.5f;
+    const bool running = v[run] > 0.5f && (! followHost || clockPatched || c.timing.hostPlaying);
+    const bool synced = v[sync] > 0.5f;
+    ClockPosition position;
+    if (synced)
+        position = noteClockPosition (c.timing, followHost, module.syncRatio);
+    const auto frame = randomNotesTick (
+        state, c.state.sampleRate, module.syncedRate, v.data(), module.notes.scaleMask, clockPatched,
+        c.readInput (clock, 0.0f) > 0.5f, c.readInput (reset, 0.0f) > 0.5f || noteModuleResetRequested (c),
+        running, synced ? &position : nullptr, module.voiceIndex, &module.notes.noteRange);
+    const auto& engine = c.pass.engine;
+    out[gate] = engine.isNotePlayable (frame.note, 1) ? frame.gate : 0.0f;
+    out[velocity] = frame.velocity;
+    out[clockOut] = frame.clock;
+    if (c.publishes)
+    {
+        c.setDisplayValue (0, state.drawnNote);
+        c.setDisplayValue (1, state.drawnVelocity);
+        c.state.render.displayPosition = (float) phaseFraction (state.clock.phase);
+    }
+    c.finishSingleValue (engine.tunedPitch (frame.note, 1));
 }
 } // namespace nodewharf

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "dsp/Arpeggiator.h"
+#include "dsp/MidiRange.h"
 #include "dsp/Quantizer.h"
+#include "dsp/RandomNotes.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace nodewharf
 {
@@ -26,6 +30,8 @@ struct NoteRecordFields
     int32_t midiKeyPriority = 0;
     /** Quantizer, MIDI range and random notes: 12-bit note mask. */
     uint32_t scaleMask = 0xFFF;
+    /** Random notes: the notes its voices draw from, worked out again when its range moves. */
+    NoteRangeList noteRange;
 };
 
 /** What a voice of a MIDI or note module keeps in its processing state (`GraphEngine::Runtime::notes`);
@@ -37,5 +43,13 @@ struct NoteStateFields
     /** Quantizer (kind 48), and the settings its cached note was worked out with. */
     QuantizerState quantizer;
     QuantizerSettings quantizerSettings;
+    /** Arpeggiator (kind 44): its held notes and slots, in voice 0 only (null elsewhere and while bypassed),
+        and that voice's settings for the block. */
+    std::unique_ptr<ArpeggiatorState> arpeggiator;
+    ArpeggiatorSettings arpeggiatorSettings;
+    /** MIDI range (kind 53). */
+    MidiRangeState midiRange;
+    /** Random notes (kind 54). */
+    RandomNotesState randomNotes;
 };
 } // namespace nodewharf

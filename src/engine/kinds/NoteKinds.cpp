@@ -9,6 +9,7 @@
 #include "engine/kinds/OutputPairs.h"
 #include "engine/runtime/ModuleRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nodewharf
@@ -54,6 +55,15 @@ void applyNoteRangeSettings (RuntimeModule& module, const KindSetup& setup)
     const auto offset =
         setup.record.kind == kind::midiRange ? 0 : randomNotesModule::firstKey - midiRangeModule::firstKey;
     module.notes.scaleMask = scaleMaskFromControls (setup.record.values.data(), offset);
+    if (setup.record.kind == kind::randomNotes)
+        MidiRangeState::updateSettings (module.notes.noteRange, setup.record.values.data(),
+                                        module.notes.scaleMask);
+}
+
+void setUpArpeggiatorState (GraphEngine::Runtime& state, const RuntimeModule& module, double)
+{
+    if (module.voiceIndex == 0 && ! module.bypassed)
+        state.notes.arpeggiator = std::make_unique<ArpeggiatorState>();
 }
 
 int midiInShownVoice (const GraphEngine& engine, const RuntimeModule& first) noexcept
@@ -109,7 +119,10 @@ void publishArpeggiatorSlot (SlotPublisher& p) noexcept
     if (! p.facePublished())
         return;
     publishStandardWords (p);
+    publishDisplayScalars (p);
     p.slot.noteValue = p.state->render.note;
+    for (int v = 0; v < std::min (p.first.voiceCount, 16); ++v)
+        p.slot.voiceStatus[v] = p.voice (v).outputValue[arpeggiatorModule::gate] > 0.5f ? 3 : 0;
 }
 
 uint64_t notePassPairs (const RuntimeModule& module, uint64_t paired) noexcept

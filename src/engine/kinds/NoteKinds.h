@@ -13,8 +13,13 @@ namespace nodewharf
 void applyMidiInSettings (RuntimeModule& module, const KindSetup& setup);
 /** Compile step: the quantizer's scale mask from its scale and note switches. */
 void applyQuantizerSettings (RuntimeModule& module, const KindSetup& setup);
-/** Compile step: MIDI range's and random notes' scale mask from their note controls. */
+/** Compile step: MIDI range's and random notes' scale mask from their note controls, and the notes random
+    notes draws from. */
 void applyNoteRangeSettings (RuntimeModule& module, const KindSetup& setup);
+
+/** Compile step, new processing state: an arpeggiator that plays gets its table of held notes in its first
+    voice. Allocates. */
+void setUpArpeggiatorState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
 /** Compile step, pairs: a bypassed quantizer, MIDI range or MIDI transpose passes the pair of its note input
     to its note output. */
@@ -30,6 +35,7 @@ int arpeggiatorShownVoice (const GraphEngine& engine, const RuntimeModule& first
 void publishMidiInSlot (SlotPublisher& p) noexcept;
 /** Display: MPE Controls' note as it came, and the gate of a single voice. */
 void publishMpeControlsSlot (SlotPublisher& p) noexcept;
-/** Display: the arpeggiator's note as it plays it. */
+/** Display: the arpeggiator's note as it plays it, its step progress and slot note, and a voice row lit
+    while that voice's gate is on. */
 void publishArpeggiatorSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

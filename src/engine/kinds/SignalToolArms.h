@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/CountedIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/LogicComparator.h"
@@ -7,6 +8,9 @@
 #include "dsp/SampleHold.h"
 #include "dsp/SequentialSwitch.h"
 #include "dsp/SignalMath.h"
+#include "dsp/SnapshotSwitch.h"
+#include "engine/midi/SnapshotRequests.h"
+#include "engine/render/BlockRenderPass.h"
 #include "engine/render/ModuleContext.h"
 
 namespace nodewharf
@@ -131,5 +135,68 @@ forcedinline void renderSequentialSwitch (ModuleContext& c) noexcept
     module.outputValue[trigger] = result.trigger;
     c.setDisplayValue (stepShown, (float) result.step);
     c.trackPeaks (0.0f);
+}
+
+/** Snapshot switch: whether one of its trigger inputs is high now. A single plain cable's source output is
+    read from its column through the gate's hysteresis (on any of the voices it scans); any other wiring as
+    the input reads, above 0.5. */
+forcedinline bool snapshotTriggerHigh (ModuleContext& c, const SnapshotTriggerEntry& trigger) noexcept
+{
+    if (trigger.source == nullptr || trigger.gateState == nullptr)
+    {
+        auto& list = inputCableList (c.module, snapshotSwitchModule::triggerInput (trigger.snapshotIndex));
+        return readInputSample (c.graph, c.module.voiceIndex, list, 0.0f) > 0.5f;
+    }
+    bool open = false;
+    for (int v = 0; v < trigger.voicesToScan; ++v)
+    {
+        const auto level = readSourceColumn (c.graph, trigger.source[v], trigger.sourcePort).left;
+        open = gateHysteresis (*trigger.gateState, finiteOrZero (level), trigger.fixedVoice + v) || open;
+    }
+    return open;
+}
+
+/** The snapshot slot of entry `entry` of the snapshots `available` holds (bit n for slot n), -1 past them. */
+inline int32_t availableSnapshotAt (uint64_t available, int32_t entry) noexcept
+{
+    for (int32_t n = 0; available != 0; ++n, available &= available - 1)
+        if (n == entry)
+            return (int32_t) __builtin_ctzll (available);
+    return -1;
+}
+
+/** Snapshot switch (kind 102): asks for a stored snapshot when one of its trigger inputs rises (that input's
+    slot) and when SELECT moves onto another entry of the stored snapshots. It makes no signal; the block keeps
+    one of the requests (`BlockRenderPass::snapshotRequests`), which ranks them by their sample, so the
+    switches may ask in any order of evaluation. Bypassed, it asks nothing. */
+forcedinline void renderSnapshotSwitch (ModuleContext& c) noexcept
+{
+    using namespace snapshotSwitchModule;
+    auto& module = c.module;
+    if (module.bypassed)
+        return;
+    auto& state = c.state.signalTools.snapshotSwitch;
+    auto& requests = c.pass.snapshotRequests;
+    const auto at = c.timing.sampleIndex;
+    const auto count = (int32_t) __builtin_popcountll (requests.mask);
+    if (c.isInputPatched (select) && count > 0)
+    {
+        const auto entry = selectSnapshotEntry (c.readInput (select, 0.0f), count, state.selectedEntry);
+        const auto wanted =
+            snapshotSwitchSelection (state, entry, availableSnapshotAt (requests.mask, entry));
+        if (wanted >= 0)
+            requests.request (wanted, snapshotRequest::cvSelection, at, module.moduleId,
+                              module.instanceToken);
+    }
+    else
+        snapshotSwitchForgetSelection (state);
+
+    uint64_t levels = 0;
+    for (const auto& trigger : module.snapshotTriggerInputs)
+        if (snapshotTriggerHigh (c, trigger))
+            levels |= 1ull << trigger.snapshotIndex;
+    for (auto rising = snapshotSwitchRisingTriggers (state, levels); rising != 0; rising &= rising - 1)
+        requests.request ((int32_t) __builtin_ctzll (rising), snapshotRequest::gate, at, module.moduleId,
+                          module.instanceToken);
 }
 } // namespace nodewharf

@@ -3,6 +3,7 @@
 #include "dsp/LogicComparator.h"
 #include "dsp/SampleHold.h"
 #include "dsp/SequentialSwitch.h"
+#include "dsp/SnapshotSwitch.h"
 
 namespace nodewharf
 {
@@ -15,5 +16,7 @@ struct SignalToolStateFields
     SampleHoldState sampleHold;
     /** Sequential switch (kind 52). */
     SwitchState sequentialSwitch;
+    /** Snapshot switch (kind 102). */
+    SnapshotSwitchState snapshotSwitch;
 };
 } // namespace nodewharf

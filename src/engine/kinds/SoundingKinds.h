@@ -22,8 +22,9 @@ struct SoundingKind
     held-note test of every kind, the allocation test, the per-kind benchmark and the reference renders play
     each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
     those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
-    grains there. */
-constexpr std::array<SoundingKind, 84> soundingKinds { {
+    grains there. The snapshot switch makes no signal but is listed for its render arm, which asks for
+    snapshots. */
+constexpr std::array<SoundingKind, 88> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -63,6 +64,7 @@ constexpr std::array<SoundingKind, 84> soundingKinds { {
     { kind::resonator,           "Resonator",           true },
     { kind::flanger,             "Flanger",             true },
     { kind::springReverb,        "SpringReverb",        true },
+    { kind::arpeggiator,         "Arpeggiator",         false },
     { kind::kick,                "Kick",                false },
     { kind::snare,               "Snare",               false },
     { kind::tinware,             "Tinware",             false },
@@ -70,6 +72,8 @@ constexpr std::array<SoundingKind, 84> soundingKinds { {
     { kind::logicComparator,     "LogicComparator",     true },
     { kind::sampleHold,          "SampleHold",          true },
     { kind::sequentialSwitch,    "SequentialSwitch",    true },
+    { kind::midiRange,           "MidiRange",           true },
+    { kind::randomNotes,         "RandomNotes",         false },
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::pinSequencer4030,    "PinSequencer",        false },
     { kind::geigerCounter,       "GeigerCounter",       false },
@@ -106,6 +110,7 @@ constexpr std::array<SoundingKind, 84> soundingKinds { {
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },
+    { kind::snapshotSwitch,      "SnapshotSwitch",      false },
     { kind::cvShaper,            "CvShaper",            true },
     { kind::hallReverb,          "HallReverb",          true },
     { kind::cassette,            "Cassette",            true },

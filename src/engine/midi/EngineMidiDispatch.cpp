@@ -35,6 +35,7 @@ void EngineNoteState::clearNotes() noexcept
 void EngineNoteState::reset (uint64_t zoneWord) noexcept
 {
     program = nullptr;
+    arpeggiatorCount = 0;
     appliedMpeWord = zoneWord;
     clearNotes();
     voiceTable.applyMpeLayout (appliedMpeWord);
@@ -56,14 +57,21 @@ void EngineNoteState::midiRuntimeInstalled (const CompiledGraph* installed) noex
 {
     program = installed;
     noteModuleCount = 0;
+    arpeggiatorCount = 0;
     if (program == nullptr)
         return;
 
     for (size_t i = 0; i < program->entries.size(); ++i)
     {
-        const auto k = program->entries[i].kind;
+        const auto& entry = program->entries[i];
+        const auto k = entry.kind;
         if ((k == kind::midi || k == kind::mpeControls) && noteModuleCount < (int) noteModuleEntries.size())
             noteModuleEntries[(size_t) noteModuleCount++] = (int32_t) i;
+        // Only a playing arpeggiator has a table, in its first voice.
+        if (k == kind::arpeggiator && entry.processingState != nullptr
+            && entry.processingState->notes.arpeggiator != nullptr
+            && arpeggiatorCount < (int) arpeggiators.size())
+            arpeggiators[(size_t) arpeggiatorCount++] = entry.processingState->notes.arpeggiator.get();
     }
 
     if (! program->mtsEsp)
@@ -105,7 +113,35 @@ void EngineNoteState::applyChannelFilter (int blockChannelFilter) noexcept
     sustain.fill (false);
     channelPressure.fill (0.0f);
     voiceTable.applyMpeLayout (MpeZoneSettings::pack (voiceTable.zoneLayout()));
+    resetArpeggiators();
     refreshMidiModules();
+}
+
+void EngineNoteState::resetArpeggiators() noexcept
+{
+    for (int i = 0; i < arpeggiatorCount; ++i)
+        arpeggiators[(size_t) i]->reset();
+}
+
+void EngineNoteState::releaseArpeggiatorChannels (const uint8_t* data, int size, int channel,
+                                                  const MpeZoneSettings& before) noexcept
+{
+    if (arpeggiatorCount == 0)
+        return;
+    const auto after = voiceTable.zoneLayout();
+    const bool soundOff = size >= 3 && (data[0] & 0xF0) == 0xB0 && data[1] == allSoundOff;
+    const bool zonesChanged = MpeZoneSettings::pack (before) != MpeZoneSettings::pack (after);
+    for (int i = 1; i <= 16; ++i)
+    {
+        const auto zoneBefore = before.mpeMasterChannelFor (i);
+        const auto zoneAfter = after.mpeMasterChannelFor (i);
+        const bool ended =
+            (soundOff && zoneAfter != 0 && (i == channel || zoneAfter == channel))
+            || (zonesChanged && (zoneBefore == channel || zoneAfter == channel || zoneBefore != zoneAfter));
+        if (ended)
+            for (int a = 0; a < arpeggiatorCount; ++a)
+                arpeggiators[(size_t) a]->releaseChannel (i);
+    }
 }
 
 void EngineNoteState::applyResponse (uint64_t responseWord) noexcept
@@ -140,6 +176,7 @@ void EngineNoteState::applyZoneWord (uint64_t word) noexcept
             m.midiExpression = NoteExpression {};
             m.midiPitchOffset = 0.0f;
         }
+    resetArpeggiators();
     refreshMidiModules();
 }
 
@@ -218,9 +255,9 @@ bool EngineNoteState::handleMidiMessage (const uint8_t* data, int size, int bloc
         return false;
     }
 
+    const auto before = voiceTable.zoneLayout();
     voiceTable.handleMessage (data, size, *this);
-    // Arpeggiators (kind 44) release the channels of an all-sound-off or a zone change here once their
-    // kernel exists.
+    releaseArpeggiatorChannels (data, size, c, before);
 
     const auto word = MpeZoneSettings::pack (voiceTable.zoneLayout());
     const bool zonesChanged = word != appliedMpeWord;
@@ -231,7 +268,9 @@ bool EngineNoteState::handleMidiMessage (const uint8_t* data, int size, int bloc
 
 void EngineNoteState::handlePlainMidi (int c, const uint8_t* data, int size) noexcept
 {
-    // Arpeggiators (kind 44) take every message of three bytes here once their kernel exists.
+    if (size >= 3)
+        for (int a = 0; a < arpeggiatorCount; ++a)
+            arpeggiators[(size_t) a]->handleMidi (data[0], data[1], data[2]);
     const auto type = data[0] & 0xF0;
     const int data1 = size > 1 ? data[1] & 0x7F : 0;
     const int data2 = size > 2 ? data[2] & 0x7F : 0;

@@ -11,6 +11,7 @@
 
 namespace nodewharf
 {
+struct ArpeggiatorState;
 struct CompiledGraph;
 
 /** The five entry points of a tuning-source client; any of them may be null (no client on this platform). */
@@ -151,6 +152,9 @@ private:
     /** Entries of the program that are note modules (MIDI In, MPE Controls), in program order. */
     std::array<int32_t, maxModules * maxVoices> noteModuleEntries {};
     int noteModuleCount = 0;
+    /** The held-note tables of the program's arpeggiators that play (not bypassed), in program order. */
+    std::array<ArpeggiatorState*, maxModules> arpeggiators {};
+    int arpeggiatorCount = 0;
 
     TuningClientOps tuningClientOps;
     void* tuningClient = nullptr;
@@ -160,6 +164,12 @@ private:
     /** The midi part of the module state of note-module entry `i` of `noteModuleEntries`. */
     MidiModuleState& noteModuleState (int i) const noexcept;
     void handlePlainMidi (int channel, const uint8_t* data, int size) noexcept;
+    /** Every arpeggiator's table emptied, as the note state is. */
+    void resetArpeggiators() noexcept;
+    /** MPE: the arpeggiators forget the channels that message `data` from `channel` ended, by an all sound off
+        or a change of the zones from `before`. */
+    void releaseArpeggiatorChannels (const uint8_t* data, int size, int channel,
+                                     const MpeZoneSettings& before) noexcept;
     /** The mono note module winners: [key priority][channel slot], slot 0 any channel. */
     void pickMonoWinners (std::array<std::array<NoteCandidate, 17>, 3>& winners) const noexcept;
 

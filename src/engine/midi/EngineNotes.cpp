@@ -262,7 +262,13 @@ void EngineNoteState::routeNote (NoteEventType type, const MpeNote& note) noexce
             heldNotes[(size_t) c - 1].clear (k);
     }
 
-    // Arpeggiators (kind 44) take note-on and ended events here once their kernel exists.
+    if (type == NoteEventType::noteOn)
+        for (int a = 0; a < arpeggiatorCount; ++a)
+            arpeggiators[(size_t) a]->noteOn (c, k, note.strikeVelocity);
+    else if (type == NoteEventType::ended)
+        for (int a = 0; a < arpeggiatorCount; ++a)
+            arpeggiators[(size_t) a]->handleMidi ((uint8_t) (0x80 + c - 1), (uint8_t) k, 0);
+
     if (note.id == 0)
         return;
 

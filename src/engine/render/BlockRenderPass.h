@@ -2,6 +2,7 @@
 
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/midi/SnapshotRequests.h"
 #include "engine/render/ModuleContext.h"
 #include "engine/render/RenderSteps.h"
 
@@ -42,6 +43,8 @@ struct BlockRenderPass
     const AuxiliaryOutputs& auxiliary;
     juce::MidiBuffer* midiOut;
     SnapshotSwitchIo& snapshotIo;
+    /** The snapshot request the block keeps, handed to `snapshotIo` at its end. */
+    SnapshotRequestSlot snapshotRequests;
 
     int blockLength = 0;
     int channelFilter = -1;

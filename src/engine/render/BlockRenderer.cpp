@@ -79,6 +79,8 @@ void BlockRenderPass::run() noexcept
     sampleRate = engine.sampleRate;
     snapshotIo.requestedSnapshot = -1;
     snapshotIo.requestType = 0;
+    snapshotRequests.mask = snapshotIo.availableMask;
+    snapshotRequests.armed = snapshotIo.allowed;
 
     if (transport.offline)
         engine.refreshHostedPlugins (true);
@@ -146,6 +148,13 @@ void BlockRenderPass::run() noexcept
     MidiInputCursor midi (midiIn, engine, filterInEffect);
     for (int start = 0; start < blockLength;)
         start += renderSubBlock (start, midi);
+    if (snapshotRequests.type != 0)
+    {
+        snapshotIo.requestedSnapshot = snapshotRequests.snapshot;
+        snapshotIo.requestingModuleId = snapshotRequests.moduleId;
+        snapshotIo.requestingToken = snapshotRequests.token;
+        snapshotIo.requestType = snapshotRequests.type;
+    }
 
     if (transport.offline)
         state.fadeLength = 0;

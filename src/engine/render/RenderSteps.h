@@ -35,7 +35,7 @@ struct RenderStepTable
     /** A run of steps evaluated alike. A samplewise run evaluates all its steps for one sample, then does the
         end-of-sample work of its feedback delays and histories, before the next sample: it holds every
         record that reads a delayed cable or is a feedback delay, with the cable's source and every record
-        evaluated between them. Any other run is evaluated step by step over the whole sub-block, which
+        evaluated between them, and the voices of a polyphonic arpeggiator. Any other run is evaluated step by step over the whole sub-block, which
         gives the same samples, since each of its records reads only values of the same sample from
         records before it. */
     struct Segment
@@ -125,6 +125,14 @@ private:
                 tie (list);
             for (const auto& list : record.overflowInputs)
                 tie (list);
+            // sample order: an arpeggiator's later voices read the slots its first voice fills on the same
+            // sample, so its voices run sample by sample together.
+            if (record.kind == kind::arpeggiator && record.voiceIndex == 0 && record.voiceCount > 1)
+            {
+                const auto last = stepOfRecord[(size_t) (record.firstRecordIndex + record.voiceCount - 1)];
+                if (last >= 0)
+                    reach[s] = std::max (reach[s], std::max ((int32_t) s, last));
+            }
         }
     }
 

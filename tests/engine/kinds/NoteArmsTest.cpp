@@ -4,7 +4,9 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
+#include "standalone/model/MpeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +348,387 @@ TEST (NoteArms, AQuantizedSweepPlaysTheScaleWithATriggerPerNote)
     }
     EXPECT_EQ (changes, 14) << "a rise over two octaves passes every note of the scale";
     EXPECT_EQ (triggerStarts, changes);
+}
+
+/** An arpeggiator stepping freely at 40 Hz (1200 samples a step at 48 kHz) in a patch of `voices` voices. */
+int32_t freeArpeggiator (test::TestPatch& patch, int voices = 1)
+{
+    using namespace arpeggiatorModule;
+    patch.patch.voices = voices;
+    const auto arpeggiator = patch.add (kind::arpeggiator);
+    patch.module (arpeggiator).values[sync] = 0.0f;
+    patch.module (arpeggiator).values[rate] = 40.0f;
+    return arpeggiator;
+}
+
+constexpr int arpeggiatorStep = 1200;
+
+/** G4, C4 and E4 struck in that order on the first sample. */
+const test::TimedMidi heldChord = { { 0, on (67) }, { 0, on (60) }, { 0, on (64) } };
+
+TEST (NoteArms, ArpeggiatorPlaysTheHeldChordByOrderDirectionAndRange)
+{
+    using namespace arpeggiatorModule;
+    struct OrderCase
+    {
+        const char* what;
+        float directionChoice, orderChoice, range;
+        int voices, voice;
+        std::vector<float> notes;
+    };
+    const OrderCase cases[] = {
+        { "up by pitch", 0, 0, 1, 1, 0, { 60, 64, 67, 60, 64, 67, 60 } },
+        { "up in the order played", 0, 1, 1, 1, 0, { 67, 60, 64, 67, 60, 64, 67 } },
+        { "down: the lowest first, then from the top", 2, 0, 1, 1, 0, { 60, 67, 64, 60, 67, 64, 60 } },
+        { "up and down", 1, 0, 1, 1, 0, { 60, 64, 67, 64, 60, 64, 67 } },
+        { "two octaves", 0, 0, 2, 1, 0, { 60, 64, 67, 72, 76, 79, 60 } },
+        { "a chord on one voice plays its lowest note", 0, 2, 1, 1, 0, { 60, 60, 60, 60, 60, 60, 60 } },
+        { "a chord's third voice plays its third note, octave by octave",
+          0,
+          2,
+          2,
+          3,
+          2,
+          { 67, 79, 67, 79, 67, 79, 67 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        test::TestPatch patch;
+        const auto arpeggiator = freeArpeggiator (patch, c.voices);
+        auto& module = patch.module (arpeggiator);
+        module.values[direction] = c.directionChoice;
+        module.values[order] = c.orderChoice;
+        module.values[octaves] = c.range;
+        test::ArmRig rig;
+        rig.prepare (patch.patch);
+        const auto steps = (int) c.notes.size();
+        const auto played = rig.output (arpeggiator, note, steps * arpeggiatorStep, heldChord, c.voice);
+        rig.prepare (patch.patch);
+        const auto gates = rig.output (arpeggiator, gate, steps * arpeggiatorStep, heldChord, c.voice);
+        std::vector<float> notes;
+        for (int k = 0; k < steps; ++k)
+        {
+            notes.push_back (played[(size_t) (k * arpeggiatorStep + arpeggiatorStep / 2)]);
+            EXPECT_EQ (gates[(size_t) (k * arpeggiatorStep + 5)], 1.0f) << "step " << k << " opens its gate";
+            EXPECT_EQ (gates[(size_t) (k * arpeggiatorStep + arpeggiatorStep * 9 / 10)], 0.0f)
+                << "and closes it after 80 % of the step";
+        }
+        EXPECT_EQ (notes, c.notes);
+    }
+}
+
+TEST (NoteArms, ArpeggiatorChordVoicesOpenAndCloseOnTheSameSamples)
+{
+    // Every voice of a chord plays from the first voice's step, sample for sample, in blocks of any length:
+    // the voices' gates summed into the output stay level over the gate and fall together.
+    using namespace arpeggiatorModule;
+    std::vector<float> levels;
+    for (const int voices : { 1, 3 })
+    {
+        test::TestPatch patch;
+        const auto arpeggiator = freeArpeggiator (patch, voices);
+        patch.module (arpeggiator).values[order] = 2.0f;
+        const auto output = patch.add (kind::output);
+        patch.connect (arpeggiator, gate, output, outputModule::left);
+        test::ArmRig rig;
+        rig.harness.io.noClip = true;
+        rig.prepare (patch.patch);
+        const auto bus = rig.bus (0, 2 * arpeggiatorStep, heldChord, 256);
+        const auto open = bus[10];
+        ASSERT_GT (open, 0.0f);
+        for (int i = 0; i < 2 * arpeggiatorStep; ++i)
+        {
+            // Clear of the samples where a step's length in floating point may move an edge by one.
+            const auto phase = i % arpeggiatorStep;
+            const bool gated = phase >= 2 && phase < arpeggiatorStep * 8 / 10 - 2;
+            const bool closed = phase > arpeggiatorStep * 8 / 10 + 2 && phase < arpeggiatorStep - 2;
+            if (gated)
+                ASSERT_NEAR (bus[(size_t) i], open, 1e-6f) << voices << " voices, sample " << i;
+            if (closed)
+                ASSERT_EQ (bus[(size_t) i], 0.0f) << voices << " voices, sample " << i;
+        }
+        levels.push_back (open);
+    }
+    EXPECT_NEAR (levels[1], 3.0f * levels[0], 1e-5f) << "three voices sound";
+}
+
+TEST (NoteArms, ArpeggiatorTakesThePatchsMidiAsItArrives)
+{
+    using namespace arpeggiatorModule;
+    const auto controller = [] (int number, int value, int channel = 1)
+    { return juce::MidiMessage::controllerEvent (channel, number, value); };
+    const test::TimedMidi releaseAll = { { 100, off (67) }, { 100, off (60) }, { 100, off (64) } };
+    struct MidiCase
+    {
+        const char* what;
+        test::TimedMidi after;
+        float holdSwitch, midiChannel;
+        bool mpe;
+        /** The gate while the second step would sound. */
+        float gateAtSecondStep;
+        /** From sample 100 on the gate is 0 until then. */
+        bool silentFrom100;
+    };
+    const MidiCase cases[] = {
+        { "releasing every key stops it at once", releaseAll, 0, 0, false, 0.0f, true },
+        { "Hold keeps the chord after the keys go up", releaseAll, 1, 0, false, 1.0f, false },
+        { "the sustain pedal keeps released notes",
+          { { 50, controller (64, 127) }, { 100, off (67) }, { 100, off (60) }, { 100, off (64) } },
+          0,
+          0,
+          false,
+          1.0f,
+          false },
+        { "the pedal going up drops them",
+          { { 50, controller (64, 127) },
+            { 90, off (67) },
+            { 90, off (60) },
+            { 90, off (64) },
+            { 100, controller (64, 0) } },
+          0,
+          0,
+          false,
+          0.0f,
+          true },
+        { "all notes off silences it at once", { { 100, controller (123, 0) } }, 1, 0, false, 0.0f, true },
+        { "set to channel 2 it ignores channel 1", {}, 0, 2, false, 0.0f, true },
+        { "with MPE on it plays the zone's notes", {}, 0, 0, true, 1.0f, false },
+        { "with MPE on all sound off on the manager channel silences the zone",
+          { { 100, controller (120, 0) } },
+          1,
+          0,
+          true,
+          0.0f,
+          true },
+        { "with MPE on a new zone layout drops the notes of the zone it changes",
+          { { 100, controller (101, 0) }, { 100, controller (100, 6) }, { 100, controller (6, 1) } },
+          1,
+          0,
+          true,
+          0.0f,
+          true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        test::TestPatch patch;
+        const auto arpeggiator = freeArpeggiator (patch);
+        patch.module (arpeggiator).values[hold] = c.holdSwitch;
+        patch.module (arpeggiator).values[channel] = c.midiChannel;
+        test::ArmRig rig;
+        rig.prepare (patch.patch);
+        if (c.mpe)
+        {
+            MpeZoneSettings zones;
+            zones.enabled = true;
+            rig.engine.mpeWord.store (MpeZoneSettings::pack (zones));
+        }
+        // Under MPE the chord is played on member channels of the lower zone.
+        test::TimedMidi midi;
+        for (const auto key : { 67, 60, 64 })
+            midi.push_back ({ 0, c.mpe ? on (key, 100, 2 + (key % 3)) : on (key) });
+        midi.insert (midi.end(), c.after.begin(), c.after.end());
+        const auto gates = rig.output (arpeggiator, gate, 2 * arpeggiatorStep, midi);
+        EXPECT_EQ (gates[(size_t) (arpeggiatorStep + 100)], c.gateAtSecondStep);
+        if (c.silentFrom100)
+            EXPECT_EQ (*std::max_element (gates.begin() + 100, gates.end()), 0.0f);
+        else
+            EXPECT_EQ (gates[50], 1.0f);
+    }
+
+    // A new channel filter empties the engine's notes, and the arpeggiator's table with them.
+    test::TestPatch patch;
+    const auto arpeggiator = freeArpeggiator (patch);
+    patch.module (arpeggiator).values[hold] = 1.0f;
+    test::ArmRig rig;
+    rig.prepare (patch.patch);
+    rig.output (arpeggiator, gate, 100, heldChord);
+    EXPECT_EQ (rig.value (arpeggiator, gate), 1.0f);
+    rig.harness.channelFilter = 1;
+    const auto gates = rig.output (arpeggiator, gate, 2 * arpeggiatorStep);
+    EXPECT_EQ (*std::max_element (gates.begin(), gates.end()), 0.0f);
+}
+
+TEST (NoteArms, ArpeggiatorBarResetRestartsTheSequenceOnTheHostsBarLines)
+{
+    // C, E and G on 1/16 steps of a host at 480 BPM (1500 samples a step): without a bar reset the 17th
+    // step plays E (16 steps after C); reset at each bar it plays C on the bar line, as long as the bar is
+    // the host's.
+    using namespace arpeggiatorModule;
+    struct BarCase
+    {
+        const char* what;
+        float barResetChoice;
+        double beatsPerBar;
+        int checkedStep;
+        float expected;
+    };
+    const BarCase cases[] = {
+        { "no bar reset", 0, 4.0, 16, 64 },
+        { "every bar of 4/4", 1, 4.0, 16, 60 },
+        { "every bar of 5/4: not yet on beat 4", 1, 5.0, 16, 64 },
+        { "every bar of 5/4: on beat 5", 1, 5.0, 20, 60 },
+    };
+    constexpr double bpm = 480.0;
+    constexpr int step = 1500;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        test::TestPatch patch;
+        const auto arpeggiator = patch.add (kind::arpeggiator);
+        patch.module (arpeggiator).values[barReset] = c.barResetChoice;
+        test::ArmRig rig;
+        rig.prepare (patch.patch);
+        auto& transport = rig.harness.transport;
+        transport.bpm = bpm;
+        transport.followHost = true;
+        transport.ppqValid = true;
+        transport.beatsPerBar = c.beatsPerBar;
+        const auto end = c.checkedStep * step + step / 2;
+        for (int i = 0; i <= end; ++i)
+        {
+            transport.ppqPosition = (double) i * bpm / (60.0 * rig.rate);
+            rig.harness.midiIn.clear();
+            if (i == 0)
+                for (const auto& [at, message] : heldChord)
+                    rig.harness.midiIn.addEvent (message, 0);
+            rig.step();
+        }
+        EXPECT_EQ (rig.value (arpeggiator, note), c.expected);
+    }
+}
+
+TEST (NoteArms, MidiRangeLimitsFiltersAndSelects)
+{
+    using namespace midiRangeModule;
+    struct RangeCase
+    {
+        const char* what;
+        float noteIn, velocityIn, filterMode, transposeBy;
+        /** Key toggles: all on, or only C; with Reject. */
+        bool onlyC, reject, bypassed;
+        float noteExpected, gateExpected, velocityExpected;
+    };
+    const float v = 100.0f / 127.0f;
+    const RangeCase cases[] = {
+        { "a note inside passes", 64, v, 0, 0, false, false, false, 64, 1, v },
+        { "Limit clamps a low note to Note Min", 20, v, 0, 0, false, false, false, 36, 1, v },
+        { "Filter rejects it: the last accepted note, no gate", 20, v, 1, 0, false, false, false, 60, 0, 0 },
+        { "transposed first, then limited", 80, v, 0, 12, false, false, false, 84, 1, v },
+        { "velocity kept within its range", 64, 1.0f, 0, 0, false, false, false, 64, 1, 110.0f / 127.0f },
+        { "a velocity of 0 gives no gate", 64, 0.0f, 0, 0, false, false, false, 64, 0, 0 },
+        { "only C kept: E is rejected", 64, v, 0, 0, true, false, false, 60, 0, 0 },
+        { "only C rejected: E passes", 64, v, 0, 0, true, true, false, 64, 1, v },
+        { "bypassed the inputs pass", 20, 1.0f, 1, 12, true, false, true, 20, 1, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto range = rig.patch.add (kind::midiRange);
+        auto& module = rig.patch.module (range);
+        module.values[noteMin] = 36.0f;
+        module.values[noteMax] = 84.0f;
+        module.values[velocityMax] = 110.0f;
+        module.values[mode] = c.filterMode;
+        module.values[transpose] = c.transposeBy;
+        module.values[selection] = c.reject ? 1.0f : 0.0f;
+        for (int k = 1; k < keyCount; ++k)
+            module.values[(size_t) keyParam (k)] = c.onlyC ? 0.0f : 1.0f;
+        module.bypassed = c.bypassed;
+        rig.patch.connect (addValue (rig, c.noteIn), signalMathModule::out, range, note);
+        rig.patch.connect (rig.addConstant (1.0f), signalMathModule::out, range, gate);
+        rig.patch.connect (rig.addConstant (c.velocityIn), signalMathModule::out, range, velocity);
+        rig.start();
+        rig.run (3);
+        EXPECT_NEAR (rig.value (range, noteOut), c.noteExpected, 1e-5f);
+        EXPECT_EQ (rig.value (range, gateOut), c.gateExpected);
+        EXPECT_NEAR (rig.value (range, velocityOut), c.velocityExpected, 1e-6f);
+    }
+}
+
+TEST (NoteArms, RandomNotesDrawsItsRangeOnEveryStepAndRepeatsAfterReset)
+{
+    // Free at 40 Hz (1200 samples a step), C major between C4 and C5, two voices played by two held keys
+    // (a polyphonic module sounds while its voice plays a note): every step plays a note of the range and
+    // scale, the voices play streams of their own, and RESET, fed the keys' gates, starts each voice's
+    // stream again when the keys are struck anew.
+    using namespace randomNotesModule;
+    ArmRig rig;
+    rig.patch.patch.voices = 2;
+    const auto notes = rig.patch.add (kind::randomNotes);
+    auto& module = rig.patch.module (notes);
+    module.voiceMode = 2;
+    module.values[sync] = 0.0f;
+    module.values[rate] = 40.0f;
+    module.values[noteMin] = 60.0f;
+    module.values[noteMax] = 72.0f;
+    for (const int black : { 1, 3, 6, 8, 10 })
+        module.values[(size_t) keyParam (black)] = 0.0f;
+    const auto midi = rig.patch.add (kind::midi);
+    rig.patch.connect (midi, midiInModule::gate, notes, reset);
+    rig.start();
+
+    const auto keys = [&] (bool down)
+    {
+        rig.harness.midiIn.clear();
+        for (const int key : { 40, 41 })
+            rig.harness.midiIn.addEvent (down ? on (key) : off (key), 0);
+    };
+    const auto streams = [&] (int steps)
+    {
+        std::array<std::vector<float>, 2> drawn;
+        for (int i = 0; i < steps * 1200; ++i)
+        {
+            rig.step();
+            rig.harness.midiIn.clear();
+            if (i % 1200 == 300)
+                for (int voice = 0; voice < 2; ++voice)
+                {
+                    drawn[(size_t) voice].push_back (rig.value (notes, note, voice));
+                    EXPECT_EQ (rig.value (notes, gate, voice), 1.0f);
+                }
+        }
+        return drawn;
+    };
+    keys (true);
+    const auto first = streams (8);
+    ASSERT_EQ (rig.entry (notes).voiceCount, 2);
+    for (const auto& stream : first)
+        for (const auto n : stream)
+        {
+            EXPECT_GE (n, 60.0f);
+            EXPECT_LE (n, 72.0f);
+            const auto pitchClass = (int) n % 12;
+            EXPECT_TRUE (pitchClass == 0 || pitchClass == 2 || pitchClass == 4 || pitchClass == 5
+                         || pitchClass == 7 || pitchClass == 9 || pitchClass == 11)
+                << n;
+        }
+    EXPECT_NE (first[0], first[1]) << "each voice draws its own stream";
+
+    keys (false);
+    rig.step();
+    rig.harness.midiIn.clear();
+    rig.run (599);
+    keys (true);
+    EXPECT_EQ (streams (8), first);
+}
+
+TEST (NoteArms, RandomNotesAndTheArpeggiatorBypassed)
+{
+    // Bypassed, both put out 0 on all four outputs.
+    for (const Kind k : { kind::arpeggiator, kind::randomNotes })
+    {
+        SCOPED_TRACE (k);
+        ArmRig rig;
+        const auto id = rig.patch.add (k);
+        rig.patch.module (id).bypassed = true;
+        rig.start();
+        rig.output (id, 0, 100, heldChord);
+        for (int port = 0; port < 4; ++port)
+            EXPECT_EQ (rig.value (id, port), 0.0f) << port;
+    }
 }
 } // namespace
 } // namespace nodewharf

@@ -1,4 +1,6 @@
+#include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "engine/support/ArmRig.h"
 #include "engine/support/SignalChecks.h"
@@ -284,6 +286,105 @@ TEST (SignalToolArms, SequentialSwitchStepsAndSelects)
         if (c.bypassed)
             EXPECT_EQ (rig.value (switcher, position), 0.0f);
     }
+}
+
+TEST (SignalToolArms, SnapshotSwitchAsksForTheSnapshotsItsInputsChoose)
+{
+    // A held key at sample 100 raises MIDI In's gate at the trigger inputs named; SELECT takes a steady value.
+    using namespace snapshotSwitchModule;
+    struct SwitchCase
+    {
+        const char* what;
+        std::vector<int> triggeredSlots;
+        int noteAt;
+        float selectValue; // below 0: SELECT open
+        uint64_t available;
+        bool allowed, twoCables, bypassed;
+        int32_t snapshot, type;
+    };
+    const SwitchCase cases[] = {
+        { "a trigger asks for its slot", { 2 }, 100, -1, 0b111, true, false, false, 2, 1 },
+        { "a trigger past SELECT", { 5 }, 100, -1, 0b100000, true, false, false, 5, 1 },
+        { "not for a slot that holds no snapshot", { 2 }, 100, -1, 0b011, true, false, false, -1, 0 },
+        { "not while recalls are not allowed", { 2 }, 100, -1, 0b111, false, false, false, -1, 0 },
+        { "a gate already high on the first sample does not count",
+          { 2 },
+          0,
+          -1,
+          0b111,
+          true,
+          false,
+          false,
+          -1,
+          0 },
+        { "two triggers on one sample: the lower slot", { 3, 1 }, 100, -1, 0b1111, true, false, false, 1, 1 },
+        { "a trigger of two cables reads as the input does", { 2 }, 100, -1, 0b111, true, true, false, 2, 1 },
+        { "SELECT at 1: the last stored snapshot", {}, -1, 1.0f, 0b10110, true, false, false, 4, 2 },
+        { "SELECT at 0.5: the middle one", {}, -1, 0.5f, 0b10110, true, false, false, 2, 2 },
+        { "a later trigger beats the selection", { 0 }, 100, 0.5f, 0b10111, true, false, false, 0, 1 },
+        { "bypassed it asks nothing", { 2 }, 100, 1.0f, 0b111, true, false, true, -1, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto midi = rig.patch.add (kind::midi);
+        const auto snapshots = rig.patch.add (kind::snapshotSwitch);
+        rig.patch.module (snapshots).bypassed = c.bypassed;
+        for (const auto slot : c.triggeredSlots)
+        {
+            rig.patch.connect (midi, midiInModule::gate, snapshots, triggerInput (slot));
+            if (c.twoCables)
+                rig.patch.connect (rig.addConstant (0.0f), signalMathModule::out, snapshots,
+                                   triggerInput (slot));
+        }
+        if (c.selectValue >= 0.0f)
+            rig.patch.connect (rig.addConstant (c.selectValue), signalMathModule::out, snapshots, select);
+        rig.start();
+        rig.harness.snapshots.availableMask = c.available;
+        rig.harness.snapshots.allowed = c.allowed;
+        if (c.noteAt >= 0)
+            rig.harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), c.noteAt);
+        rig.harness.render (rig.engine, 256);
+        const auto& asked = rig.harness.snapshots;
+        EXPECT_EQ (asked.requestedSnapshot, c.snapshot);
+        EXPECT_EQ (asked.requestType, c.type);
+        if (c.snapshot >= 0)
+        {
+            EXPECT_EQ (asked.requestingModuleId, snapshots);
+            EXPECT_EQ (asked.requestingToken, rig.patch.module (snapshots).instanceToken);
+        }
+    }
+}
+
+TEST (SignalToolArms, SnapshotSwitchSelectionAsksOnlyWhenItMoves)
+{
+    // SELECT rises from 0 to 1 over a second across three stored snapshots: it asks at the start, then once
+    // on each entry it moves onto past the 0.55 of hysteresis, never twice for one entry.
+    using namespace snapshotSwitchModule;
+    ArmRig rig;
+    const auto ramp = rig.addLfo (0.5f, 2.0f);
+    const auto half = rig.patch.add (kind::signalMath);
+    rig.patch.module (half).values[signalMathModule::operation] = 1.0f;
+    rig.patch.module (half).values[signalMathModule::constant] = 1.0f;
+    rig.patch.connect (ramp, lfoModule::mix, half, signalMathModule::a);
+    const auto snapshots = rig.patch.add (kind::snapshotSwitch);
+    rig.patch.connect (half, signalMathModule::out, snapshots, select);
+    rig.start();
+    rig.harness.snapshots.availableMask = 0b111;
+    rig.harness.snapshots.allowed = true;
+    std::vector<int32_t> asked;
+    for (int block = 0; block < 48000 * 2 / 256; ++block)
+    {
+        rig.harness.render (rig.engine, 256);
+        if (rig.harness.snapshots.requestedSnapshot >= 0)
+            asked.push_back (rig.harness.snapshots.requestedSnapshot);
+    }
+    ASSERT_FALSE (asked.empty());
+    for (size_t i = 1; i < asked.size(); ++i)
+        EXPECT_NE (asked[i], asked[i - 1]) << "the same entry twice in a row";
+    EXPECT_GE (asked.size(), 3u);
+    EXPECT_TRUE (std::find (asked.begin(), asked.end(), 2) != asked.end()) << "the top is reached";
 }
 } // namespace
 } // namespace nodewharf

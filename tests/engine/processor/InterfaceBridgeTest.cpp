@@ -1,6 +1,10 @@
 #include "engine/processor/ProcessorFixture.h"
+#include "engine/support/TestPatches.h"
 
 #include "catalogue/Kind.h"
+#include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "document/RecordHelpers.h"
 
 namespace nodewharf::test
@@ -238,6 +242,71 @@ TEST_F (InterfaceBridgeTest, ASnapshotSwitchsRecallForAnOldGenerationIsDropped)
     EXPECT_EQ (document.getSnapshotSummaries().currentSnapshot, 1);
     processor.applySnapshotRequest (0, document.getGeneration(), request);
     EXPECT_EQ (document.getSnapshotSummaries().currentSnapshot, 0);
+}
+
+TEST_F (InterfaceBridgeTest, ASnapshotSwitchRecallsAStoredSnapshotWhenTriggeredAndWhenSelectCrossesAStep)
+{
+    // Snapshots A (a marker constant at 0.25) and B (0.75), A recalled last. MIDI In's gate, low until a
+    // key is struck, feeds the switch's second trigger, or its SELECT, which then moves from A's entry onto
+    // B's: either way B comes back when the key goes down, and not before.
+    struct RecallCase
+    {
+        const char* what;
+        int port;
+    };
+    const RecallCase cases[] = {
+        { "a rising trigger", snapshotSwitchModule::triggerInput (1) },
+        { "SELECT crossing onto the second entry", snapshotSwitchModule::select },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        NodewharfAudioProcessor processor;
+        auto& document = processor.getDocument();
+        TestPatch patch;
+        const auto midi = patch.add (kind::midi);
+        const auto marker = patch.add (kind::signalMath);
+        const auto snapshots = patch.add (kind::snapshotSwitch);
+        patch.connect (midi, midiInModule::gate, snapshots, c.port);
+        document.edit ([&] (DocumentState& state) { state.patch = patch.patch; }, 1, 0);
+        const auto setMarker = [&] (float value)
+        {
+            document.edit (
+                [&] (DocumentState& state)
+                { findModuleById (state.patch, marker)->values[signalMathModule::constant] = value; },
+                1, 0);
+        };
+        setMarker (0.75f);
+        document.storeSnapshot (1, "B");
+        setMarker (0.25f);
+        document.storeSnapshot (0, "A");
+        ASSERT_EQ (document.getSnapshotSummaries().currentSnapshot, 0);
+
+        // Offline, the processor recalls a requested snapshot within the block that asks for it.
+        processor.setNonRealtime (true);
+        processor.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), 256);
+        const auto playBlock = [&] (const juce::MidiBuffer& events)
+        {
+            buffer.clear();
+            auto copy = events;
+            processor.processBlock (buffer, copy);
+        };
+        for (int block = 0; block < 8; ++block)
+            playBlock ({});
+        EXPECT_EQ (document.getSnapshotSummaries().currentSnapshot, 0) << "nothing asked for B yet";
+
+        juce::MidiBuffer key;
+        key.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 100);
+        playBlock (key);
+        for (int block = 0; block < 4; ++block)
+            playBlock ({});
+        EXPECT_EQ (document.getSnapshotSummaries().currentSnapshot, 1);
+        EXPECT_EQ (findModuleById (document.copyState().patch, marker)->values[signalMathModule::constant],
+                   0.75f);
+        processor.releaseResources();
+    }
 }
 
 TEST_F (InterfaceBridgeTest, TheOnScreenWheelsReachTheDisplay)

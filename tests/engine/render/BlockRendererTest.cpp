@@ -183,8 +183,8 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
     // Alone in a patch, the sources, the LFO, the random module and the note modules make a signal (MIDI In,
-    // MIDI Transpose and the quantizer their resting note 60, the granular oscillator without a sample its
-    // sine grains); every other kind stays silent (the simple oscillator computes only the shapes that are
+    // MIDI Transpose, the quantizer, MIDI range and the arpeggiator their resting note 60, random notes the
+    // note it draws, the granular oscillator without a sample its sine grains); every other kind stays silent (the simple oscillator computes only the shapes that are
     // read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its lanes start
     // with, the test generators play, the wave analyzer its tracking sine and the lock-in amplifier its
     // internal reference, and nothing reaches the host bus without an output.
@@ -193,6 +193,9 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
                                       kind::noise,
                                       kind::midiTranspose,
                                       kind::quantizer,
+                                      kind::arpeggiator,
+                                      kind::midiRange,
+                                      kind::randomNotes,
                                       kind::wavetableOscillator,
                                       kind::complexOscillator,
                                       kind::granularOscillator,
@@ -255,6 +258,8 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         { kind::snare, drumSilence },
         { kind::tinware, drumSilence },
         { kind::clapper, drumSilence },
+        { kind::snapshotSwitch,
+          "it has no signal output: it asks for snapshots, and its own tests see it recall them" },
         { kind::geigerCounter,
           "RESET takes the gate, whose edge resets it on the sample its CLOCK and TRIG rise, "
           "and the held gate brings no further edge (its arm test plays it by TRIG)" },

@@ -1,5 +1,6 @@
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/processor/ProcessorFixture.h"
 #include "engine/support/SignalChecks.h"
@@ -78,6 +79,25 @@ Patch playedSine (bool followNotes)
     patch.connect (osc, oscillatorModule::out, output, outputModule::right);
     return patch.patch;
 }
+
+/** A host's play head that plays from `startBeat` at `bpm` in 4/4, moved on by `advance` after each block. */
+struct FakePlayHead : juce::AudioPlayHead
+{
+    double bpm = 120.0;
+    double beat = 0.0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setIsPlaying (true);
+        info.setPpqPosition (beat);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        return info;
+    }
+
+    void advance (int samples) { beat += (double) samples * bpm / (60.0 * rate); }
+};
 
 juce::MemoryBlock stateOf (NodewharfAudioProcessor& processor)
 {
@@ -202,5 +222,79 @@ TEST_F (ProcessorSoundTest, ARestoredStatePlaysTheSameAudio)
     NodewharfAudioProcessor restored;
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (play (restored, 16 * blockSize, notes), originalAudio);
+}
+
+TEST_F (ProcessorSoundTest, AnArpeggiatorPlaysTheHeldChordOnTheHostsSixteenths)
+{
+    // D4, F#4 and A4 held from the first sample, arpeggiated up on 1/16 notes of the host's position into an
+    // oscillator: each step sounds its note between the steps' times, which follow the host's tempo and the
+    // beat it starts from (a step begins on every quarter beat).
+    struct HostCase
+    {
+        const char* what;
+        double bpm, startBeat;
+        /** Samples until the first step after the start. */
+        int firstStep;
+    };
+    const HostCase cases[] = {
+        { "120 BPM from beat 0.1", 120.0, 0.1, 3600 },
+        { "90 BPM from beat 1, on a step", 90.0, 1.0, 8000 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestPatch patch;
+        const auto arpeggiator = patch.add (kind::arpeggiator);
+        const auto osc = patch.add (kind::oscillator);
+        patch.module (osc).values[oscillatorModule::wave] = 0.0f;
+        const auto output = patch.add (kind::output);
+        patch.module (output).values[outputModule::level] = 0.0f;
+        patch.connect (arpeggiator, arpeggiatorModule::note, osc, oscillatorModule::pitch);
+        patch.connect (osc, oscillatorModule::out, output, outputModule::left);
+
+        NodewharfAudioProcessor processor;
+        usePatch (processor, patch.patch);
+        FakePlayHead head;
+        head.bpm = c.bpm;
+        head.beat = c.startBeat;
+        processor.setPlayHead (&head);
+        processor.prepareToPlay (rate, blockSize);
+        const auto stepLength = (int) std::lround (0.25 * 60.0 / c.bpm * rate);
+        const auto samples = c.firstStep + 3 * stepLength;
+        std::vector<float> left;
+        for (int start = 0; start < samples; start += blockSize)
+        {
+            juce::AudioBuffer<float> buffer (
+                juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+                blockSize);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (start == 0)
+                for (const int key : { 62, 66, 69 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, 0.8f), 0);
+            processor.processBlock (buffer, midi);
+            head.advance (blockSize);
+            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        }
+        processor.releaseResources();
+        processor.setPlayHead (nullptr);
+
+        // The step the host is in at the start plays D, then every step the next note.
+        const double expected[] = { 293.66, 369.99, 440.0, 293.66 };
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto from = k == 0 ? 0 : c.firstStep + (k - 1) * stepLength;
+            const auto to = c.firstStep + k * stepLength;
+            if (to - from < 2000)
+                continue;
+            const std::vector<float> window (left.begin() + from + 400, left.begin() + to - 400);
+            EXPECT_NEAR (crossingFrequency (window, rate), expected[k], 3.0) << "step " << k;
+        }
+        // The pitch changes at the first step's time, within a few samples.
+        const std::vector<float> before (left.begin() + c.firstStep - 1200, left.begin() + c.firstStep - 20);
+        const std::vector<float> after (left.begin() + c.firstStep + 20, left.begin() + c.firstStep + 1200);
+        EXPECT_NEAR (crossingFrequency (before, rate), 293.66, 3.0);
+        EXPECT_NEAR (crossingFrequency (after, rate), 369.99, 3.0);
+    }
 }
 } // namespace nodewharf::test

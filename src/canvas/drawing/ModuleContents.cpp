@@ -42,7 +42,7 @@ bool hasPendingDisplay (Kind k)
                              wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
                              pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
                              passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
-                             patternBuilder, cvShaper, cassette, host, text })
+                             patternBuilder, cvShaper, cassette })
            || isTestEquipmentKind (k);
     // clang-format on
 }
@@ -184,8 +184,9 @@ void paintModuleContents (juce::Graphics& g, const ModuleRecord& module, const M
     if (! module.minimized)
     {
         const auto layout = getSocketLayout (module);
-        paintModuleFaceBody (g, module, state,
-                             getDisplayBounds (module.kind, layout.channelCount, module.buttons));
+        if (! hasOwnFaceBody (module))
+            paintModuleFaceBody (g, module, state,
+                                 getDisplayBounds (module.kind, layout.channelCount, module.buttons));
         paintFaceElements (g, module, state);
         paintModuleControls (g, module, state);
         if (! d->parameters.empty())

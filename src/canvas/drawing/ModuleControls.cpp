@@ -1,5 +1,6 @@
 #include "canvas/drawing/ModuleControls.h"
 
+#include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
@@ -37,7 +38,7 @@ ControlCounts countsOf (const ModuleRecord& module)
     return { (int) std::lround (module.values[1]), module.buttons, module.getInputCount() };
 }
 
-Rect controlBounds (const ModuleRecord& module, int param)
+Rect slotControlBounds (const ModuleRecord& module, int param)
 {
     const auto n = countsOf (module);
     return getControlBounds (module.kind, param, n.steps, n.buttons, n.channels);
@@ -207,7 +208,7 @@ void paintIcon (juce::Graphics& g, int icon, Rect area)
 }
 } // namespace
 
-int shownParameterForSlot (const ModuleRecord& module, int slot)
+int shownParameterForSlot (const ModuleRecord& module, int slot, uint32_t patchedInputs)
 {
     const auto* d = getModuleDescriptor (module);
     if (d == nullptr || slot < 0 || slot >= (int) d->parameters.size() || hasNoSlot (module, slot))
@@ -220,7 +221,7 @@ int shownParameterForSlot (const ModuleRecord& module, int slot)
         if (slot == 0 && module.values[(size_t) k] > 0.5f)
             p = k + 1;
     }
-    return isControlVisible (module.kind, p) ? p : -1;
+    return isControlShown (module, p, patchedInputs) ? p : -1;
 }
 
 void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
@@ -230,10 +231,10 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
         return;
     for (int slot = 0; slot < (int) d->parameters.size(); ++slot)
     {
-        const int p = shownParameterForSlot (module, slot);
+        const int p = shownParameterForSlot (module, slot, state.patchedInputs);
         if (p < 0)
             continue;
-        const auto control = controlBounds (module, p);
+        const auto control = slotControlBounds (module, p);
         if (control.isEmpty() || ! isAreaVisible (g, state, control.expanded (2.0f)))
             continue;
 
@@ -273,15 +274,15 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
     const auto n = countsOf (module);
     for (int j = 0; j < (int) d->parameters.size(); ++j)
     {
-        if (! isControlVisible (module.kind, j))
+        if (! isControlShown (module, j, state.patchedInputs))
             continue;
         const bool locked = module.locked[(size_t) j];
         const bool learning = state.learningParameter == j;
         const int cc = module.midiCC[(size_t) j];
         const bool slotShown =
-            shownParameterForSlot (module, j) == j
+            shownParameterForSlot (module, j, state.patchedInputs) == j
             || (syncControlIndex (module.kind) >= 0 && j == syncControlIndex (module.kind) + 1
-                && shownParameterForSlot (module, 0) == j);
+                && shownParameterForSlot (module, 0, state.patchedInputs) == j);
         const bool lockShown = ! module.padNotesLocked && slotShown && (locked || state.parameterMode == 1);
         if (! lockShown && cc < 0 && ! learning && state.parameterMode == 0)
             continue;

@@ -3,6 +3,7 @@
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleImageCache.h"
 #include "canvas/drawing/ModulePaintState.h"
+#include "catalogue/ExternalModuleTypes.h"
 
 #include <functional>
 #include <set>
@@ -40,6 +41,10 @@ struct ModuleDrawingInputs
     /** A lock flash is showing on the module. */
     std::function<bool (int32_t)> hasLockFlash;
     std::function<bool (const ModuleRecord&)> isMpeOff;
+    /** The stored snapshots' names; none shows the default names. */
+    const std::array<juce::String, snapshotSlotCount>* snapshotNames = nullptr;
+    /** The external module types the document knows; none resolves no type. */
+    const ExternalModuleRegistry* externalModules = nullptr;
     /** A module's rectangle on screen, empty when it is gone. */
     std::function<juce::Rectangle<float> (int32_t)> moduleScreenBounds;
 };
@@ -94,7 +99,8 @@ void addLiveArea (ModuleImageEntry& entry, juce::Rectangle<float> area);
     while the rest stays. */
 bool hasLiveParts (const ModuleRecord& module, const ModulePaintState& state, bool transportRunning);
 
-/** The marks drawn over every module that is not culled: the Pattern's current step frame. Module units. */
+/** The marks drawn over every module that is not culled: the CV Shaper's live marker and the Pattern's
+    current step frame. Module units. */
 void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                        bool transportRunning);
 

@@ -2,7 +2,9 @@
 
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "editor/model/TextHelpers.h"
 #include "editor/painting/KnobPainters.h"
@@ -113,6 +115,23 @@ Rect valueBoxFor (Rect control)
     return { control.getCentreX() - 38.0f, top, 76.0f, 20.0f };
 }
 
+} // namespace
+
+juce::String getSlotCaption (Kind k, int p)
+{
+    const auto& name = getParameterSpec (k, p).name;
+    if (k == kind::pitchShifter && p == pitchShifterModule::formantShift)
+        return "Shift";
+    // The band label above names the band once; the bypass switches keep their names.
+    if (k == kind::parametricEq && p < parametricEqModule::bypassParam (0))
+        return p % parametricEqModule::valuesPerBand == parametricEqModule::bandFrequency
+                   ? juce::String ("Freq")
+                   : name.fromFirstOccurrenceOf (" ", false, false);
+    return name;
+}
+
+namespace
+{
 void paintCaption (juce::Graphics& g, const ModuleRecord& module, int p, const juce::String& name,
                    bool enabled, int style)
 {
@@ -247,7 +266,7 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
                              ! module.bypassed && button.contains (state.hoverPoint), false, false);
             continue;
         }
-        paintCaption (g, module, p, getParameterSpec (module.kind, p).name, enabled, state.labelStyle);
+        paintCaption (g, module, p, getSlotCaption (module.kind, p), enabled, state.labelStyle);
         if (isSwitchControl (module.kind, p))
             paintSegmentsSlot (g, module, state, p, enabled);
         else if (isDiscreteChoiceControl (module.kind, p) || isButtonControl (module.kind, p))

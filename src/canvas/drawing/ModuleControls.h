@@ -14,6 +14,10 @@ namespace nodewharf
     `patchedInputs` set while input n has a cable). */
 int shownParameterForSlot (const ModuleRecord& module, int slot, uint32_t patchedInputs);
 
+/** The caption over parameter `p`'s slot: its name, shortened on the Pitch Shifter's formant shift
+    ("Shift") and the Parametric EQ's band controls ("Freq", then the name after its first word). */
+juce::String getSlotCaption (Kind kind, int p);
+
 /** Every shown control of the module. */
 void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
 

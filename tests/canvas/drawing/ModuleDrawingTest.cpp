@@ -118,8 +118,7 @@ TEST (ModuleDrawing, EveryKindDrawsItsTitleControlsAndSockets)
                 || (module.kind == kind::springReverb && p == springReverbModule::noiseEnvelope))
                 continue;
             SCOPED_TRACE (d.parameters[(size_t) p].name);
-            const auto name =
-                getParameterCaption (getParameterSpec (module.kind, p).name, labelStyle::descriptive);
+            const auto name = getParameterCaption (getSlotCaption (module.kind, p), labelStyle::descriptive);
             EXPECT_NE (painted.textIn (name, caption), nullptr) << "caption";
             if (! isSwitchControl (module.kind, p) && ! isDiscreteChoiceControl (module.kind, p)
                 && ! isButtonControl (module.kind, p))
@@ -443,6 +442,26 @@ TEST (ModuleDrawing, KindsShowTheirOwnFaceElements)
             EXPECT_NE (painted.recorder.findText (text), nullptr) << text;
         for (const auto& text : c.absent)
             EXPECT_EQ (painted.recorder.findText (text), nullptr) << text;
+    }
+}
+
+TEST (ModuleDrawing, SomeCaptionsAreShorterThanTheirParameterNames)
+{
+    struct Case
+    {
+        Kind kind;
+        int parameter;
+        const char* caption;
+    };
+    const Case cases[] = {
+        { kind::pitchShifter, 5, "Shift" },          { kind::parametricEq, 0, "Freq" },
+        { kind::parametricEq, 7, "3 Gain" },         { kind::parametricEq, 11, "4 Q" },
+        { kind::parametricEq, 12, "Band 1 Bypass" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.caption);
+        EXPECT_EQ (getSlotCaption (c.kind, c.parameter), c.caption);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "canvas/display/FaceRepaintRegions.h"
 
 #include "canvas/display/LiveFaceValues.h"
+#include "canvas/drawing/ModuleContents.h"
 
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
@@ -11,6 +12,7 @@
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
+#include "faces/model/SequencerAreas.h"
 
 #include <cmath>
 
@@ -164,8 +166,24 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
                     out.add (layout.getGaugeBounds (n).expanded (2.5f));
             return false;
         }
+        case kind::patternBuilder:
+        {
+            const int before = clockedStepShown (m, prev, c.wasTransportRunning, c.patchedInputs);
+            const int now = clockedStepShown (m, cur, c.transportRunning, c.patchedInputs);
+            if (before != now)
+                for (const int step : { before, now })
+                    if (step >= 0)
+                    {
+                        const auto column = getPatternStepBounds (step);
+                        out.add ({ column.getX(), column.getY() + 15.0f, column.getWidth(),
+                                   std::max (0.0f, std::max (0.0f, column.getHeight() - 15.0f) - 22.0f) });
+                    }
+            return true;
+        }
         default:
-            out.add (getDisplayBounds (m.kind, baseInputCount (m.kind) + m.extraInputs, m.buttons));
+            // An empty display frame shows nothing that moves.
+            if (! showsEmptyDisplay (m.kind))
+                out.add (getDisplayBounds (m.kind, baseInputCount (m.kind) + m.extraInputs, m.buttons));
             return true;
     }
 }

@@ -81,6 +81,9 @@ public:
         false when the module has no such image, so the change needs no pending region. */
     bool markLiveChange (int32_t moduleId, juce::Rectangle<float> area);
 
+    /** Counts a module the canvas found outside the clip before asking the pass to draw it. */
+    void countCulled() noexcept { ++counters.culled; }
+
     const ModuleImageCache& getCache() const noexcept { return cache; }
     void clearCache() { cache.clear(); }
     const ModuleDrawingCounters& getCounters() const noexcept { return counters; }

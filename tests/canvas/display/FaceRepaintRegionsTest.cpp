@@ -1,6 +1,7 @@
 #include "canvas/display/FaceRepaintRegions.h"
 
 #include "canvas/ControlGeometry.h"
+#include "canvas/drawing/ModuleContents.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
@@ -9,6 +10,7 @@
 #include "faces/model/ControlBounds.h"
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/PanelGeometry.h"
+#include "faces/model/SequencerAreas.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,31 @@ TEST (FaceRepaintRegions, SurfaceFacesRepaintOnlyWhatTheirLiveValuesMoved)
     EXPECT_EQ (regionsOf (faceRepaintRegions (tilt, prev, cur, liveContext())),
                (std::vector<Rect> { layout.getCaptionBounds(), layout.getGaugeBounds (2).expanded (2.5f) }));
     EXPECT_TRUE (regionsOf (faceRepaintRegions (tilt, cur, cur, liveContext())).empty());
+}
+TEST (FaceRepaintRegions, AnEmptyDisplayFrameIsNotRepaintedButThePatternsStepIs)
+{
+    // A mixer's display is the empty frame: its moving levels repaint nothing there.
+    auto mixer = makeModuleRecord (kind::mixer, 1, {});
+    ASSERT_TRUE (showsEmptyDisplay (mixer.kind));
+    auto prev = snapshotOf (mixer), cur = prev;
+    cur.peakLeft = 0.5f;
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (mixer, prev, cur, liveContext())).empty());
+
+    // The Pattern's current step frame moves from column to column.
+    auto pattern = makeModuleRecord (kind::patternBuilder, 2, {});
+    pattern.values[(size_t) runControlIndex (pattern.kind)] = 1.0f;
+    prev = snapshotOf (pattern);
+    cur = prev;
+    prev.state = 2;
+    cur.state = 3;
+    const auto column = [] (int step)
+    {
+        const auto c = getPatternStepBounds (step);
+        return Rect (c.getX(), c.getY() + 15.0f, c.getWidth(), c.getHeight() - 37.0f);
+    };
+    EXPECT_EQ (regionsOf (faceRepaintRegions (pattern, prev, cur, liveContext())),
+               (std::vector<Rect> { column (2), column (3) }));
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (pattern, cur, cur, liveContext())).empty());
 }
 } // namespace
 } // namespace nodewharf

@@ -72,6 +72,14 @@ bool isSignalMathControlActive (const DocumentState& state, const ModuleRecord& 
 
 bool isControlShown (const DocumentState& state, const ModuleRecord& module, int control)
 {
+    const int b = signalMathModule::b;
+    return isControlShown (module, control,
+                           module.kind == kind::signalMath && hasCableInto (state, module.id, b) ? 1u << b
+                                                                                                 : 0u);
+}
+
+bool isControlShown (const ModuleRecord& module, int control, uint32_t patchedInputs)
+{
     if (module.kind == kind::visualizer)
     {
         if (module.visualizerGraphOnly)
@@ -91,7 +99,13 @@ bool isControlShown (const DocumentState& state, const ModuleRecord& module, int
         if (control == timeSamples)
             return inSamples;
     }
-    return isControlVisible (module.kind, control) && isSignalMathControlActive (state, module, control);
+    if (module.kind == kind::signalMath && control != signalMathModule::operation)
+    {
+        using namespace signalMathModule;
+        const bool bPatched = ((patchedInputs >> b) & 1u) != 0;
+        return control == (bPatched ? attenuator : constant);
+    }
+    return isControlVisible (module.kind, control);
 }
 
 Rect controlBounds (const ModuleRecord& module, int control)

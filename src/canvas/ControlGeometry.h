@@ -14,6 +14,10 @@ namespace nodewharf
 /** The control is on the module's face in its present state. */
 bool isControlShown (const DocumentState& state, const ModuleRecord& module, int control);
 
+/** The same from the module's patched inputs (bit n set while input n has a cable), as the painters know
+    them. */
+bool isControlShown (const ModuleRecord& module, int control, uint32_t patchedInputs);
+
 /** A Signal Math shows its B constant only while input B has no cable, and its attenuator only while it
     has one; every other control and kind is active. */
 bool isSignalMathControlActive (const DocumentState& state, const ModuleRecord& module, int control);

@@ -264,6 +264,10 @@ private:
     int reservedHeight = 0, reservedWidth = 0;
 
     ModuleDrawingPass modulePass;
+
+    /** Per module of the state copy and per patched socket: its screen rectangle meets the clip of the paint
+        under way. */
+    std::vector<bool> moduleMeetsClip, socketMeetsClip;
     DisplayUpdate displayUpdate;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)

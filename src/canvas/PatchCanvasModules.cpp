@@ -22,6 +22,8 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.snapshots = &displayUpdate.front();
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
+    inputs.snapshotNames = &state.snapshotNames;
+    inputs.externalModules = &document.getExternalModuleRegistry();
     return inputs;
 }
 

@@ -28,18 +28,26 @@ void PatchCanvas::paint (juce::Graphics& g)
 void PatchCanvas::paintSockets (juce::Graphics& g)
 {
     const auto view = getView();
+    const auto& patched = cableCache.patchedSockets();
+    // As for the modules: tested in screen pixels, the clip is the repainted rectangles themselves.
+    socketMeetsClip.resize (patched.size());
+    for (size_t index = 0; index < patched.size(); ++index)
+    {
+        const auto area = juce::Rectangle<float> (30.0f, 30.0f).withCentre (patched[index].position);
+        socketMeetsClip[index] =
+            g.clipRegionIntersects (view.canvasToScreen (area).getSmallestIntegerContainer());
+    }
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (view.toScreen());
     const auto deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto pictures = deviceScale > 0.0f && deviceScale <= SocketImages::largestScale;
     const juce::Point panOverZoom (view.panX / view.zoom, view.panY / view.zoom);
     const auto& modules = state.patch.modules;
-    const auto& patched = cableCache.patchedSockets();
     for (size_t index = 0; index < patched.size(); ++index)
     {
         const auto& socket = patched[index];
         const auto area = juce::Rectangle<float> (30.0f, 30.0f).withCentre (socket.position);
-        if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+        if (! socketMeetsClip[index] || ! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
             continue;
         const auto colour = cablecolours::forSignal (socket.signal);
         const auto level = socketLevels.stepOf (index);
@@ -151,12 +159,28 @@ void PatchCanvas::paintBackgroundLayer (juce::Graphics& g)
 void PatchCanvas::paintModules (juce::Graphics& g)
 {
     const auto view = getView();
+    const auto& modules = state.patch.modules;
+    // Under the view's scale a clip test sees only the clip's bounding box; in screen pixels it sees the
+    // repainted rectangles themselves, so a module between them is culled here.
+    moduleMeetsClip.resize (modules.size());
+    for (size_t i = 0; i < modules.size(); ++i)
+    {
+        const auto r = getModuleRectangle (modules[i]);
+        const auto screen = view.canvasToScreen (r).expanded (3.0f + 4.0f * view.zoom);
+        moduleMeetsClip[i] = g.clipRegionIntersects (screen.getSmallestIntegerContainer());
+    }
+
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (view.toScreen());
     const auto clip = g.getClipBounds().toFloat();
-    const auto& modules = state.patch.modules;
+    const auto inputs = moduleDrawingInputs();
     for (size_t i = 0; i < modules.size(); ++i)
     {
+        if (! moduleMeetsClip[i])
+        {
+            modulePass.countCulled();
+            continue;
+        }
         const auto r = getModuleRectangle (modules[i]);
         const auto bounds = juce::Rectangle<float> (r.getX() - 3.0f / view.zoom, r.getY() - 3.0f / view.zoom,
                                                     r.getWidth() + 4.0f + 6.0f / view.zoom,
@@ -170,7 +194,7 @@ void PatchCanvas::paintModules (juce::Graphics& g)
                 [&] (const ModuleRecord& above)
                 { return getModuleRectangle (above).expanded (2.0f / view.zoom).contains (shown); });
         if (! hidden)
-            paintModule (g, modules[i]);
+            modulePass.paintModule (g, modules[i], inputs);
     }
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "../document/PatchTestHelpers.h"
+#include "document/DefaultPatches.h"
+#include "document/ModuleGeometry.h"
+#include "document/RecordHelpers.h"
+
+#include <algorithm>
 
 namespace nodewharf::test
 {
@@ -18,6 +23,34 @@ inline Patch makeFilterGridPatch (int count, int columns = 16)
     for (int i = 0; i < count; ++i)
         for (int port = 0; port < 2; ++port)
             connect (patch, (i + count - 1) % count + 1, port, i + 1, port);
+    return patch;
+}
+
+/** One module of every kind, row after row at their own sizes and `gap` apart, no row wider than `rowWidth`;
+    `height` receives the height the rows take, the gap below the last included. */
+inline Patch makeEveryKindPatch (float rowWidth, float gap, float& height)
+{
+    Patch patch;
+    float x = gap, y = gap, rowHeight = 0.0f;
+    for (Kind k = 0; k <= kind::last; ++k)
+    {
+        auto module = makeModuleRecord (k, k + 1, {});
+        if (getModuleDescriptor (module) == nullptr)
+            continue;
+        const auto size = getModuleScaledSize (module);
+        if (x + size.width > rowWidth)
+        {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0.0f;
+        }
+        module.x = x;
+        module.y = y;
+        patch.modules.push_back (module);
+        x += size.width + gap;
+        rowHeight = std::max (rowHeight, size.height);
+    }
+    height = y + rowHeight + gap;
     return patch;
 }
 } // namespace nodewharf::test

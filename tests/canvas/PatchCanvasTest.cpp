@@ -6,6 +6,7 @@
 #include "faces/model/SequencerAreas.h"
 
 #include "CanvasTestPatches.h"
+#include "support/PixelProbes.h"
 #include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,28 @@ TEST_F (CanvasFixture, ALiveStepSequencerRepaintsItsStepCellsUntilTheEngineStops
     for (int frame = 0; frame < 200; ++frame)
         last = tick();
     EXPECT_TRUE (last.isEmpty()) << "nothing repaints once the engine stopped";
+}
+
+TEST_F (CanvasFixture, AModuleBetweenTheRepaintedRectanglesOfAScaledViewIsCulled)
+{
+    // Under the view's scale the clip's bounding box covers the middle module; the rectangles do not.
+    load (test::makeFilterGridPatch (3, 3));
+    canvas->setBounds (0, 0, 1000, 700);
+    canvas->setZoomAround (0.5f, {});
+    const auto screen = [&] (int id) { return canvas->moduleScreenBounds (id).toNearestInt(); };
+    juce::RectangleList<int> repainted;
+    repainted.add (screen (1).withSize (8, 8));
+    repainted.add (screen (3).withSize (8, 8));
+    canvas->resetModuleDrawingCounters();
+    test::paintImage (1000, 700,
+                      [&] (juce::Graphics& g)
+                      {
+                          g.reduceClipRegion (repainted);
+                          canvas->paintEntireComponent (g, false);
+                      });
+    const auto& counters = canvas->getModuleDrawingPass().getCounters();
+    EXPECT_EQ (counters.culled, 1);
+    EXPECT_EQ (counters.renders + counters.hits + counters.direct, 2);
 }
 
 TEST_F (CanvasFixture, SettersKeepTheirStateAndTimes)

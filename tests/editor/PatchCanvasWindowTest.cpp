@@ -86,31 +86,12 @@ TEST_F (CanvasWindowTest, EveryKindOnTheCanvasMakesAScreenshotSheet)
 {
     open();
     nodewharf::test::OnDesktop shown (*editor);
-    // Row after row of modules at their own sizes, 40 units apart.
-    constexpr float rowWidth = 6400.0f, gap = 40.0f, zoom = 0.4f;
-    Patch patch;
-    float x = gap, y = gap, rowHeight = 0.0f;
-    for (Kind k = 0; k <= kind::last; ++k)
-    {
-        auto module = makeModuleRecord (k, k + 1, {});
-        if (getModuleDescriptor (module) == nullptr)
-            continue;
-        const auto size = getModuleScaledSize (module);
-        if (x + size.width > rowWidth)
-        {
-            x = gap;
-            y += rowHeight + gap;
-            rowHeight = 0.0f;
-        }
-        module.x = x;
-        module.y = y;
-        patch.modules.push_back (module);
-        x += size.width + gap;
-        rowHeight = std::max (rowHeight, size.height);
-    }
+    constexpr float rowWidth = 6400.0f, zoom = 0.4f;
+    float height = 0.0f;
+    auto patch = nodewharf::test::makeEveryKindPatch (rowWidth, 40.0f, height);
     loadPatch (patch);
     const auto shownBounds = canvas().getBounds();
-    canvas().setBounds (0, 0, (int) (rowWidth * zoom), (int) ((y + rowHeight + gap) * zoom));
+    canvas().setBounds (0, 0, (int) (rowWidth * zoom), (int) (height * zoom));
     canvas().setZoomAround (zoom, {});
     pumpMessages();
     const auto image = nodewharf::test::paintImage (canvas());

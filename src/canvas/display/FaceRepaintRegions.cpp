@@ -1,13 +1,18 @@
 #include "canvas/display/FaceRepaintRegions.h"
 
 #include "canvas/display/LiveFaceValues.h"
+#include "canvas/drawing/ModuleContents.h"
 
+#include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
+#include "faces/SurfaceFaces.h"
 #include "faces/model/ControlBounds.h"
+#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
+#include "faces/model/SequencerAreas.h"
 
 #include <cmath>
 
@@ -37,6 +42,22 @@ bool inputChanged (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& 
 bool levelMoved (float a, float b)
 {
     return a != b && std::max (a, b) > 0.001f;
+}
+
+bool isPresent (const ModuleDisplaySnapshot& s, const RepaintContext& c, bool previous)
+{
+    return (previous ? c.wasLive : c.live) && s.moduleId != 0;
+}
+
+Rect cvShaperMarker (const ModuleRecord& m, const ModuleDisplaySnapshot& s, bool present)
+{
+    return present ? getCvShaperMarkerBounds (m, s) : Rect();
+}
+
+juce::Point<float> puckValue (const ModuleDisplaySnapshot& s, bool present)
+{
+    return present ? juce::Point<float> (s.outputValues[0], s.outputValues[1])
+                   : juce::Point<float> (0.5f, 0.5f);
 }
 
 Rect stepSequencerCell (int step)
@@ -108,8 +129,61 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
         case kind::advancedLfo:
             out.add (getAdvancedLfoDrawBounds());
             return true;
+        case kind::cvShaper:
+        {
+            const auto before = cvShaperMarker (m, prev, isPresent (prev, c, true));
+            const auto now = cvShaperMarker (m, cur, isPresent (cur, c, false));
+            if (isPatched (c.patchedInputs, 0) && before != now)
+            {
+                out.add (before);
+                out.add (now);
+            }
+            return false;
+        }
+        case kind::bouncePad:
+        {
+            const auto surface = moduleSurfaceBounds (m);
+            const auto before = puckValue (prev, isPresent (prev, c, true));
+            const auto now = puckValue (cur, isPresent (cur, c, false));
+            if (before != now)
+            {
+                out.add (getPuckBounds (surface, clampPointToUnit (before)));
+                out.add (getPuckBounds (surface, clampPointToUnit (now)));
+            }
+            return true;
+        }
+        case kind::tilt:
+        case kind::motion:
+        {
+            const auto before = readMotionSensorValues (m, prev, c.wasLive);
+            const auto now = readMotionSensorValues (m, cur, c.live);
+            if (before == now)
+                return false;
+            const MotionFaceLayout layout (m.kind, moduleSurfaceBounds (m));
+            out.add (layout.getCaptionBounds());
+            for (int n = 0; n < (m.kind == kind::tilt ? 3 : 6); ++n)
+                if (before[(size_t) n] != now[(size_t) n])
+                    out.add (layout.getGaugeBounds (n).expanded (2.5f));
+            return false;
+        }
+        case kind::patternBuilder:
+        {
+            const int before = clockedStepShown (m, prev, c.wasTransportRunning, c.patchedInputs);
+            const int now = clockedStepShown (m, cur, c.transportRunning, c.patchedInputs);
+            if (before != now)
+                for (const int step : { before, now })
+                    if (step >= 0)
+                    {
+                        const auto column = getPatternStepBounds (step);
+                        out.add ({ column.getX(), column.getY() + 15.0f, column.getWidth(),
+                                   std::max (0.0f, std::max (0.0f, column.getHeight() - 15.0f) - 22.0f) });
+                    }
+            return true;
+        }
         default:
-            out.add (getDisplayBounds (m.kind, baseInputCount (m.kind) + m.extraInputs, m.buttons));
+            // An empty display frame shows nothing that moves.
+            if (! showsEmptyDisplay (m.kind))
+                out.add (getDisplayBounds (m.kind, baseInputCount (m.kind) + m.extraInputs, m.buttons));
             return true;
     }
 }

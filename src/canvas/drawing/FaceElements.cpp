@@ -1,10 +1,17 @@
 #include "canvas/drawing/FaceElements.h"
 
+#include "canvas/ControlGeometry.h"
+#include "canvas/HiddenInputs.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
+#include "catalogue/ExternalModuleTypes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/HostFace.h"
+#include "faces/SurfaceFaces.h"
 #include "faces/model/ControlBounds.h"
+#include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/KnobGrid.h"
@@ -22,6 +29,16 @@ constexpr int hostButtons = 3;
 constexpr int snapshotSlots = 64;
 constexpr int sequentialSelectInput = 4, sequentialClockInput = 6;
 constexpr int polyVoiceMode = 2;
+constexpr int arrowControl = 5;
+const juce::Colour bandColours[parametricEqModule::bandCount] = {
+    juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7), juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8)
+};
+
+juce::Colour descriptorColour (const ModuleRecord& module)
+{
+    const auto* d = getModuleDescriptor (module);
+    return juce::Colour (d != nullptr ? d->colour : 0xFF808080u);
+}
 
 bool hovers (const ModulePaintState& state, Rect area)
 {
@@ -60,10 +77,12 @@ void paintSnapshotRows (juce::Graphics& g, const ModuleRecord& module, const Mod
         if (((module.snapshotSlotMask >> slot) & 1u) == 0)
             continue;
         const auto area = getSnapshotRowBounds (row);
+        const auto name =
+            state.snapshotNames != nullptr ? (*state.snapshotNames)[(size_t) slot] : juce::String();
         if (isAreaVisible (g, state, area.expanded (1.0f)))
-            paintSegmentButton (g, area, "Snapshot " + juce::String (slot + 1), state.moduleColour, false,
-                                row == 0, row + 1 == module.snapshotSlotCount, 0.0f,
-                                ! module.bypassed && hovers (state, area), false, true);
+            paintSegmentButton (g, area, name.isNotEmpty() ? name : "Snapshot " + juce::String (slot + 1),
+                                state.moduleColour, false, row == 0, row + 1 == module.snapshotSlotCount,
+                                0.0f, ! module.bypassed && hovers (state, area), false, true);
         ++row;
     }
 }
@@ -125,14 +144,144 @@ void paintVoicingButtons (juce::Graphics& g, const ModuleRecord& module, const M
     paintSegmentButton (g, polyArea, "Poly", state.moduleColour, true, false, true, poly ? 1.0f : 0.0f,
                         ! module.bypassed && hovers (state, polyArea), false, true);
 }
+void paintExternalPlaceholder (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const float width = getModuleSize (module).width - 32.0f;
+    g.setColour (panelColour::text);
+    g.setFont (torvel::makeEmbeddedFont (13.0f, juce::Font::plain));
+    g.drawText (state.externalModuleRegistered ? "Pack registered. Audio unavailable" : "Missing module pack",
+                Rect (16.0f, 46.0f, width, 24.0f), juce::Justification::centredLeft, true);
+    g.setColour (panelColour::dimText);
+    g.setFont (torvel::makeEmbeddedFont (11.0f, juce::Font::plain));
+    g.drawText (module.external->provider + juce::String (juce::CharPointer_UTF8 ("  \xc2\xb7  "))
+                    + module.external->version,
+                Rect (16.0f, 72.0f, width, 22.0f), juce::Justification::centredLeft, true);
+}
+
+void paintTextPage (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const auto page = getTextModulePageBounds (module);
+    if (! isAreaVisible (g, state, page))
+        return;
+    g.setColour (panelColour::textPage);
+    g.fillRoundedRectangle (page, 4.0f);
+}
+
+void paintSurfaceFace (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const auto surface = moduleSurfaceBounds (module);
+    if (! isAreaVisible (g, state, surface))
+        return;
+    if (module.kind == kind::bouncePad)
+        paintBouncePad (g, surface, descriptorColour (module), false, state.hovered, module.bypassed);
+    else
+        paintMotionSensorFace (g, MotionFaceLayout (module.kind, surface), module);
+    if (state.drawSurfaceOverlay)
+        paintLiveSurfaceOverlay (g, module, state, surface);
+}
+
+void paintMixerModeButtons (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const bool stereoKind = module.kind == kind::stereoMixer || module.kind == kind::stereoQuadMixer;
+    for (const bool stereo : { false, true })
+    {
+        const auto button = getMixerMeterBounds (module, stereo);
+        if (button.isEmpty() || ! isAreaVisible (g, state, button))
+            continue;
+        paintSegmentButton (g, button, stereo ? "Stereo" : "Mono", state.moduleColour, true, ! stereo, stereo,
+                            stereo == stereoKind ? 1.0f : 0.0f, hovers (state, button), false, true);
+    }
+}
+
+void paintParametricEqBandLabels (juce::Graphics& g, const ModuleRecord& module,
+                                  const ModulePaintState& state)
+{
+    using namespace parametricEqModule;
+    const auto control = [&module] (int p) { return getControlBounds (module.kind, p, 32, 4, 0); };
+    for (int band = 0; band < bandCount; ++band)
+    {
+        const auto frequency = control (bandParam (band, bandFrequency)),
+                   q = control (bandParam (band, bandQ));
+        const float right = control (bypassParam (band)).getX() - 4.0f;
+        const float left = std::min (std::min (frequency.getX(), q.getX()), right);
+        const Rect label (left, std::min (frequency.getY(), q.getY()) - 25.0f, std::max (right - left, 0.0f),
+                          18.0f);
+        if (! isAreaVisible (g, state, label))
+            continue;
+        g.setColour (module.bypassed ? panelColour::dimText : bandColours[band]);
+        g.setFont (torvel::makeEmbeddedFont (13.0f, juce::Font::bold));
+        g.drawText ("Band " + juce::String (band + 1), label, juce::Justification::centredRight, false);
+    }
+}
+
+void paintCaptionArrow (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const auto caption = getControlCaptionBounds (module.kind, arrowControl);
+    if (caption.isEmpty() || ! isAreaVisible (g, state, caption.expanded (4.0f)))
+        return;
+    const float x = caption.getX(), y = caption.getCentreY();
+    g.setColour (
+        panelColour::text.withAlpha (isSocketShownOnCanvas (module, arrowControl, false) ? 0.85f : 0.4f));
+    g.drawArrow ({ x - 3.0f, y, x + 9.0f, y }, 1.2f, 6.0f, 4.0f);
+}
 } // namespace
+
+void paintLiveSurfaceOverlay (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
+                              juce::Rectangle<float> surface)
+{
+    const bool live = state.liveDisplay && state.snapshot->moduleId != 0;
+    if (module.kind == kind::bouncePad)
+    {
+        const auto value =
+            live && ! module.bypassed
+                ? clampPointToUnit ({ state.snapshot->outputValues[0], state.snapshot->outputValues[1] })
+                : juce::Point<float> (0.5f, 0.5f);
+        paintBouncePuck (g, getPuckBounds (surface, value), descriptorColour (module), false,
+                         module.bypassed);
+        return;
+    }
+    if (module.kind == kind::tilt || module.kind == kind::motion)
+        paintMotionLiveValues (g, MotionFaceLayout (module.kind, surface), module,
+                               readMotionSensorValues (module, *state.snapshot, live));
+}
+
+bool hasOwnFaceBody (const ModuleRecord& module)
+{
+    return module.external != nullptr
+           || isKindOneOf (module.kind, { kind::host, kind::text, kind::snapshotSwitch, kind::tilt,
+                                          kind::motion, kind::bouncePad });
+}
 
 void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
+    if (module.external != nullptr)
+        paintExternalPlaceholder (g, module, state);
     switch (module.kind)
     {
         case kind::host:
+            paintHostFace (g, module);
             paintHostButtons (g, module, state);
+            break;
+        case kind::text:
+            paintTextPage (g, module, state);
+            break;
+        case kind::tilt:
+        case kind::motion:
+        case kind::bouncePad:
+            paintSurfaceFace (g, module, state);
+            break;
+        case kind::mixer:
+        case kind::quadMixer:
+        case kind::stereoMixer:
+        case kind::stereoQuadMixer:
+            paintMixerModeButtons (g, module, state);
+            break;
+        case kind::parametricEq:
+            paintParametricEqBandLabels (g, module, state);
+            break;
+        case kind::pitchShifter:
+        case kind::cassette:
+            paintCaptionArrow (g, module, state);
             break;
         case kind::snapshotSwitch:
             paintSnapshotRows (g, module, state);

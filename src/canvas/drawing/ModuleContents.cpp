@@ -26,27 +26,6 @@ const juce::Colour track { 0xFF343F4B };
 const juce::Colour filterDisplayFill { 0xFF181A1F };
 const juce::Colour displayFill { 0xFF141A22 };
 
-/** Kinds whose display is painted by a face of its own, which this drawing does not have yet: they keep the
-    empty frame. */
-bool hasPendingDisplay (Kind k)
-{
-    using namespace kind;
-    // clang-format off
-    return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
-                             tapEcho, waveshaper, phaser, random, advancedLfo, decimator, diffuser, ringModulator,
-                             envelopeFollower, slopePair, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
-                             slew, visualizer, resonator, flanger, springReverb, arpeggiator, kick, snare, tinware,
-                             quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
-                             randomNotes, midiTranspose, pads, stereoMixer, stereoQuadMixer, sidechainInput, clapper,
-                             diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
-                             wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
-                             pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
-                             passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
-                             patternBuilder, cvShaper, cassette, host, text })
-           || isTestEquipmentKind (k);
-    // clang-format on
-}
-
 bool hasFilterModeRow (Kind k)
 {
     return isKindOneOf (k, { kind::filter, kind::ironFilter, kind::ladderFilter, kind::wakeFilter });
@@ -100,6 +79,25 @@ void paintLevelBar (juce::Graphics& g, Rect inner, juce::Colour accent, float le
 }
 } // namespace
 
+bool showsEmptyDisplay (Kind k)
+{
+    using namespace kind;
+    // clang-format off
+    return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
+                             tapEcho, waveshaper, phaser, random, advancedLfo, decimator, diffuser, ringModulator,
+                             envelopeFollower, slopePair, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
+                             slew, visualizer, resonator, flanger, springReverb, arpeggiator, kick, snare, tinware,
+                             quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
+                             randomNotes, midiTranspose, pads, stereoMixer, stereoQuadMixer, sidechainInput, clapper,
+                             diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
+                             wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
+                             pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
+                             passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
+                             patternBuilder, cvShaper, cassette })
+           || isTestEquipmentKind (k);
+    // clang-format on
+}
+
 float meterFraction (float gain)
 {
     const float db = gain > 0.0f ? std::max (20.0f * std::log10 (gain), -60.0f) : -60.0f;
@@ -137,7 +135,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     juce::Graphics::ScopedSaveState clipped (g);
     g.reduceClipRegion (surface.reduced (2.0f).getSmallestIntegerContainer());
     const FaceContext face { module, *state.snapshot, state.liveDisplay, -1.0f, 1.0f, state.patchedInputs };
-    if (paintFaceBody (g, face) || hasPendingDisplay (module.kind))
+    if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 
     const auto inner = surface.reduced (7.0f, 6.0f);
@@ -184,8 +182,9 @@ void paintModuleContents (juce::Graphics& g, const ModuleRecord& module, const M
     if (! module.minimized)
     {
         const auto layout = getSocketLayout (module);
-        paintModuleFaceBody (g, module, state,
-                             getDisplayBounds (module.kind, layout.channelCount, module.buttons));
+        if (! hasOwnFaceBody (module))
+            paintModuleFaceBody (g, module, state,
+                                 getDisplayBounds (module.kind, layout.channelCount, module.buttons));
         paintFaceElements (g, module, state);
         paintModuleControls (g, module, state);
         if (! d->parameters.empty())

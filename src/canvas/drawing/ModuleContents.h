@@ -17,6 +17,10 @@ void paintModuleContents (juce::Graphics& g, const ModuleRecord& module, const M
 void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                           juce::Rectangle<float> surface);
 
+/** Kinds whose display is painted by a face of its own, which this drawing does not have yet: they keep the
+    empty frame, in which no live data moves. */
+bool showsEmptyDisplay (Kind kind);
+
 /** The level meter scale: 0 at -60 dB and below, 1 at 0 dB and above. */
 float meterFraction (float gain);
 } // namespace nodewharf

@@ -1,7 +1,10 @@
 #include "canvas/drawing/ModuleControls.h"
 
+#include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "editor/model/TextHelpers.h"
 #include "editor/painting/KnobPainters.h"
@@ -37,7 +40,7 @@ ControlCounts countsOf (const ModuleRecord& module)
     return { (int) std::lround (module.values[1]), module.buttons, module.getInputCount() };
 }
 
-Rect controlBounds (const ModuleRecord& module, int param)
+Rect slotControlBounds (const ModuleRecord& module, int param)
 {
     const auto n = countsOf (module);
     return getControlBounds (module.kind, param, n.steps, n.buttons, n.channels);
@@ -112,6 +115,23 @@ Rect valueBoxFor (Rect control)
     return { control.getCentreX() - 38.0f, top, 76.0f, 20.0f };
 }
 
+} // namespace
+
+juce::String getSlotCaption (Kind k, int p)
+{
+    const auto& name = getParameterSpec (k, p).name;
+    if (k == kind::pitchShifter && p == pitchShifterModule::formantShift)
+        return "Shift";
+    // The band label above names the band once; the bypass switches keep their names.
+    if (k == kind::parametricEq && p < parametricEqModule::bypassParam (0))
+        return p % parametricEqModule::valuesPerBand == parametricEqModule::bandFrequency
+                   ? juce::String ("Freq")
+                   : name.fromFirstOccurrenceOf (" ", false, false);
+    return name;
+}
+
+namespace
+{
 void paintCaption (juce::Graphics& g, const ModuleRecord& module, int p, const juce::String& name,
                    bool enabled, int style)
 {
@@ -207,7 +227,7 @@ void paintIcon (juce::Graphics& g, int icon, Rect area)
 }
 } // namespace
 
-int shownParameterForSlot (const ModuleRecord& module, int slot)
+int shownParameterForSlot (const ModuleRecord& module, int slot, uint32_t patchedInputs)
 {
     const auto* d = getModuleDescriptor (module);
     if (d == nullptr || slot < 0 || slot >= (int) d->parameters.size() || hasNoSlot (module, slot))
@@ -220,7 +240,7 @@ int shownParameterForSlot (const ModuleRecord& module, int slot)
         if (slot == 0 && module.values[(size_t) k] > 0.5f)
             p = k + 1;
     }
-    return isControlVisible (module.kind, p) ? p : -1;
+    return isControlShown (module, p, patchedInputs) ? p : -1;
 }
 
 void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
@@ -230,10 +250,10 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
         return;
     for (int slot = 0; slot < (int) d->parameters.size(); ++slot)
     {
-        const int p = shownParameterForSlot (module, slot);
+        const int p = shownParameterForSlot (module, slot, state.patchedInputs);
         if (p < 0)
             continue;
-        const auto control = controlBounds (module, p);
+        const auto control = slotControlBounds (module, p);
         if (control.isEmpty() || ! isAreaVisible (g, state, control.expanded (2.0f)))
             continue;
 
@@ -246,7 +266,7 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
                              ! module.bypassed && button.contains (state.hoverPoint), false, false);
             continue;
         }
-        paintCaption (g, module, p, getParameterSpec (module.kind, p).name, enabled, state.labelStyle);
+        paintCaption (g, module, p, getSlotCaption (module.kind, p), enabled, state.labelStyle);
         if (isSwitchControl (module.kind, p))
             paintSegmentsSlot (g, module, state, p, enabled);
         else if (isDiscreteChoiceControl (module.kind, p) || isButtonControl (module.kind, p))
@@ -273,15 +293,15 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
     const auto n = countsOf (module);
     for (int j = 0; j < (int) d->parameters.size(); ++j)
     {
-        if (! isControlVisible (module.kind, j))
+        if (! isControlShown (module, j, state.patchedInputs))
             continue;
         const bool locked = module.locked[(size_t) j];
         const bool learning = state.learningParameter == j;
         const int cc = module.midiCC[(size_t) j];
         const bool slotShown =
-            shownParameterForSlot (module, j) == j
+            shownParameterForSlot (module, j, state.patchedInputs) == j
             || (syncControlIndex (module.kind) >= 0 && j == syncControlIndex (module.kind) + 1
-                && shownParameterForSlot (module, 0) == j);
+                && shownParameterForSlot (module, 0, state.patchedInputs) == j);
         const bool lockShown = ! module.padNotesLocked && slotShown && (locked || state.parameterMode == 1);
         if (! lockShown && cc < 0 && ! learning && state.parameterMode == 0)
             continue;

@@ -9,9 +9,14 @@ namespace nodewharf
 // then the lock and MIDI-learn marks over them. Module units; message thread.
 
 /** The parameter slot `slot` shows, or -1 when the slot is not drawn: the kinds' hidden parameters, run and
-    clock-source switches, the members of a tempo-sync pair (slot 0 shows the division while synced) and the
-    parameters the face keeps off its panel. */
-int shownParameterForSlot (const ModuleRecord& module, int slot);
+    clock-source switches, the members of a tempo-sync pair (slot 0 shows the division while synced), the
+    parameters the face keeps off its panel and those its present mode or cables leave out (bit n of
+    `patchedInputs` set while input n has a cable). */
+int shownParameterForSlot (const ModuleRecord& module, int slot, uint32_t patchedInputs);
+
+/** The caption over parameter `p`'s slot: its name, shortened on the Pitch Shifter's formant shift
+    ("Shift") and the Parametric EQ's band controls ("Freq", then the name after its first word). */
+juce::String getSlotCaption (Kind kind, int p);
 
 /** Every shown control of the module. */
 void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);

@@ -1,6 +1,8 @@
 #include "canvas/drawing/ModuleDrawingPass.h"
 
+#include "canvas/ControlGeometry.h"
 #include "canvas/display/FaceRepaintRegions.h"
+#include "canvas/drawing/FaceElements.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
@@ -11,6 +13,7 @@
 #include "editor/painting/SharedPainters.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
+#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
@@ -42,6 +45,34 @@ constexpr float displayInset = 2.0f;
 constexpr float displayRegionSlack = 1.5f;
 constexpr int stepSequencerCells = 32;
 constexpr int digitalDelayPitchInput = 2, allPassSecondInput = 3;
+
+/** The live part of a Bounce Pad, Tilt or Motion face is drawn over its image on every paint. */
+bool hasLiveSurfaceOverlay (const ModuleRecord& module)
+{
+    return isKindOneOf (module.kind, { kind::tilt, kind::motion, kind::bouncePad }) && ! module.minimized
+           && ! module.bypassed;
+}
+
+bool isRegisteredExternalModule (const ModuleRecord& module, const ExternalModuleRegistry* registry)
+{
+    return module.external != nullptr && registry != nullptr
+           && resolveModuleType (*registry, module.external->typeId).matches (*module.external);
+}
+
+void paintCvShaperMarker (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    constexpr int shapedInput = 0;
+    if (module.minimized || ! state.hasLiveData (module) || ! state.isPatched (shapedInput))
+        return;
+    const auto marker = getCvShaperMarkerBounds (module, *state.snapshot);
+    if (! g.clipRegionIntersects (marker.getSmallestIntegerContainer()))
+        return;
+    const auto* d = getModuleDescriptor (module);
+    g.setColour (juce::Colour (d != nullptr ? d->colour : 0xFF808080u).withAlpha ((juce::uint8) 0x4C));
+    g.fillEllipse (marker);
+    g.setColour (juce::Colours::white);
+    g.fillEllipse (marker.withSizeKeepingCentre (marker.getWidth() * 0.375f, marker.getHeight() * 0.375f));
+}
 
 bool isDrawnDirectlyByKind (Kind k)
 {
@@ -167,16 +198,16 @@ juce::Rectangle<int> imageRegionOfModuleArea (const ModuleRecord& module, const 
 
 /** Nothing but the face body paints inside the module's display: no control reaches into it. A kind that
     comes to draw an element of its own inside its display must answer false here. */
-bool isDisplayClear (const ModuleRecord& module)
+bool isDisplayClear (const ModuleRecord& module, uint32_t patchedInputs)
 {
     const auto inside = surfaceOf (module).reduced (displayInset);
-    if (inside.isEmpty())
+    if (inside.isEmpty() || hasOwnFaceBody (module))
         return false;
     const auto* d = getModuleDescriptor (module);
     const int steps = (int) std::lround (module.values[1]);
     for (int slot = 0; d != nullptr && slot < (int) d->parameters.size(); ++slot)
     {
-        const int p = shownParameterForSlot (module, slot);
+        const int p = shownParameterForSlot (module, slot, patchedInputs);
         if (p >= 0
             && getControlBoundsWithLabels (module.kind, p, steps, module.buttons, module.getInputCount())
                    .expanded (2.0f)
@@ -336,7 +367,7 @@ void renderImage (ModuleImageCache& cache, ModuleDrawingCounters& counters, Modu
     if (region != whole)
         ++counters.partialRenders;
     entry.pendingLiveRegion = {};
-    entry.displayIsClear = key.cachedLiveMode && isDisplayClear (module);
+    entry.displayIsClear = key.cachedLiveMode && isDisplayClear (module, key.patchedInputs);
     entry.liveAreas.clear();
     if (key.hasLiveParts && ! key.cachedLiveMode)
         collectLiveAreas (entry, module, request.state);
@@ -384,6 +415,8 @@ bool hasLiveParts (const ModuleRecord& module, const ModulePaintState& state, bo
 void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                        bool transportRunning)
 {
+    if (module.kind == kind::cvShaper)
+        paintCvShaperMarker (g, module, state);
     if (module.kind != kind::patternBuilder || module.bypassed)
         return;
     const int step = clockedStepShown (module, *state.snapshot, transportRunning, state.patchedInputs);
@@ -470,6 +503,8 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
     if (inputs.snapshots != nullptr)
         state.snapshot = &findModuleDisplayBlock (*inputs.snapshots, module);
+    state.snapshotNames = inputs.snapshotNames;
+    state.externalModuleRegistered = isRegisteredExternalModule (module, inputs.externalModules);
     const auto moduleTransform = juce::AffineTransform::scale (s).translated (module.x, module.y);
     const auto drawMarks = [&]
     {
@@ -526,12 +561,16 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
 
     auto contentState = state;
     contentState.showModulation = ! key.modulationRings;
+    const bool overlayLive = hasLiveSurfaceOverlay (module);
+    contentState.drawSurfaceOverlay = ! overlayLive;
 
+    auto pendingState = state;
+    pendingState.drawSurfaceOverlay = ! overlayLive;
     if (valid && entry.validRegion.contains (needed))
     {
         ++counters.hits;
         if (key.cachedLiveMode && ! entry.pendingLiveRegion.isEmpty()
-            && redrawPendingLiveRegion (entry, module, state, placement, r))
+            && redrawPendingLiveRegion (entry, module, pendingState, placement, r))
             ++counters.pendingRedraws;
     }
     else
@@ -556,8 +595,18 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         liveState.limit.reset();
         liveState.frameAlreadyDrawn = false;
         liveState.clipAreas = &areas;
+        // The overlay follows over everything.
+        liveState.drawSurfaceOverlay = ! overlayLive;
         ++counters.liveAreaRedraws;
         paintModuleContents (g, module, liveState, { module.x, module.y });
+    }
+    if (overlayLive)
+    {
+        const auto surface = moduleSurfaceBounds (module);
+        juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (moduleTransform);
+        if (g.clipRegionIntersects (surface.getSmallestIntegerContainer()))
+            paintLiveSurfaceOverlay (g, module, state, surface);
     }
     if (key.modulationRings && state.patchedInputs != 0 && ! module.minimized && ! module.bypassed)
     {

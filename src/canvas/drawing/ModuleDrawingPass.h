@@ -3,6 +3,7 @@
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleImageCache.h"
 #include "canvas/drawing/ModulePaintState.h"
+#include "catalogue/ExternalModuleTypes.h"
 
 #include <functional>
 #include <set>
@@ -40,6 +41,10 @@ struct ModuleDrawingInputs
     /** A lock flash is showing on the module. */
     std::function<bool (int32_t)> hasLockFlash;
     std::function<bool (const ModuleRecord&)> isMpeOff;
+    /** The stored snapshots' names; none shows the default names. */
+    const std::array<juce::String, snapshotSlotCount>* snapshotNames = nullptr;
+    /** The external module types the document knows; none resolves no type. */
+    const ExternalModuleRegistry* externalModules = nullptr;
     /** A module's rectangle on screen, empty when it is gone. */
     std::function<juce::Rectangle<float> (int32_t)> moduleScreenBounds;
 };
@@ -76,6 +81,9 @@ public:
         false when the module has no such image, so the change needs no pending region. */
     bool markLiveChange (int32_t moduleId, juce::Rectangle<float> area);
 
+    /** Counts a module the canvas found outside the clip before asking the pass to draw it. */
+    void countCulled() noexcept { ++counters.culled; }
+
     const ModuleImageCache& getCache() const noexcept { return cache; }
     void clearCache() { cache.clear(); }
     const ModuleDrawingCounters& getCounters() const noexcept { return counters; }
@@ -94,7 +102,8 @@ void addLiveArea (ModuleImageEntry& entry, juce::Rectangle<float> area);
     while the rest stays. */
 bool hasLiveParts (const ModuleRecord& module, const ModulePaintState& state, bool transportRunning);
 
-/** The marks drawn over every module that is not culled: the Pattern's current step frame. Module units. */
+/** The marks drawn over every module that is not culled: the CV Shaper's live marker and the Pattern's
+    current step frame. Module units. */
 void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                        bool transportRunning);
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "document/ModuleRecord.h"
+#include "document/PatchLimits.h"
 #include "faces/model/DisplaySnapshot.h"
 #include "faces/model/FaceValues.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <optional>
 
 namespace nodewharf
@@ -26,6 +28,7 @@ inline const juce::Colour modulation { 0xFFBCA5EB };
 inline const juce::Colour audioSocket { 0xFFEFB082 };
 inline const juce::Colour controlSocket { 0xFFBCA5EB };
 inline const juce::Colour gateSocket { 0xFF8DD5BD };
+inline const juce::Colour textPage { 0xFF171C21 };
 } // namespace panelColour
 
 /** A socket of a module on the canvas. */
@@ -70,6 +73,13 @@ struct ModulePaintState
     const juce::RectangleList<int>* clipAreas = nullptr;
     /** The frame is already in the target (a cached frame layer): the frame painter is skipped. */
     bool frameAlreadyDrawn = false;
+    /** The live parts of the Bounce Pad, Tilt and Motion faces are drawn with the rest; off while a cached
+        image leaves them to be drawn over it. */
+    bool drawSurfaceOverlay = true;
+    /** The stored snapshots' names, empty for the default name; none shows every default name. */
+    const std::array<juce::String, snapshotSlotCount>* snapshotNames = nullptr;
+    /** An External Module's type is registered in exactly the record's provider and version. */
+    bool externalModuleRegistered = false;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

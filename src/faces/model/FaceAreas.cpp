@@ -2,6 +2,7 @@
 
 #include "catalogue/ModuleSizes.h"
 #include "document/ModuleGeometry.h"
+#include "faces/model/ControlBounds.h"
 #include "faces/model/PanelGeometry.h"
 #include "hosting/HostedPlugin.h"
 
@@ -22,6 +23,9 @@ constexpr float drumPadWidth = 104.0f, tinwarePadHeight = 51.0f, tinwarePadPitch
 // Host tabs: across the width less 16 at each side, 24 high, 134 above the bottom edge.
 constexpr float hostTabMargin = 16.0f, hostTabRise = 134.0f, hostTabHeight = 24.0f;
 constexpr int hostTabCount = 3;
+
+constexpr float mixerButtonWidth = 56.0f, mixerButtonHeight = 24.0f, mixerButtonMargin = 16.0f;
+constexpr float textPageMargin = 12.0f;
 enum HostButton
 {
     loadButton = 0,
@@ -46,6 +50,25 @@ Rect getPadGridCellBounds (Kind k, int pad)
     const auto left = (w - ((float) (columns - 1) * padPitch + padCell)) / 2.0f;
     return { left + (float) (pad % columns) * padPitch, (float) (pad / columns) * padPitch + padTop, padCell,
              padCell };
+}
+
+Rect getMixerMeterBounds (const ModuleRecord& module, bool stereo)
+{
+    if (module.minimized || ! isKindOneOf (module.kind, { mixer, quadMixer, stereoMixer, stereoQuadMixer }))
+        return {};
+    const auto row = getMixerChannelColumnBounds (module.kind, 0, false);
+    const float right = getModuleSize (module).width - mixerButtonMargin;
+    const Rect button (right - mixerButtonWidth, row.getCentreY() - mixerButtonHeight / 2.0f,
+                       mixerButtonWidth, mixerButtonHeight);
+    return stereo ? button : button.translated (-mixerButtonWidth, 0.0f);
+}
+
+Rect getTextModulePageBounds (const ModuleRecord& module)
+{
+    const auto size = getModuleSize (module);
+    const float top = titleBandHeight + textPageMargin;
+    return { textPageMargin, top, std::max (size.width - 2.0f * textPageMargin, 0.0f),
+             std::max (size.height - top - textPageMargin, 0.0f) };
 }
 
 Rect getPadNoteLabelBounds (Kind k, int pad)

@@ -25,6 +25,13 @@ juce::Rectangle<float> getSnapshotRowBounds (int row);
 /** The Snapshot Switch's "Open Snapshots" button, shown while its list is empty. */
 juce::Rectangle<float> getOpenSnapshotsButtonBounds();
 
+/** The 56 x 24 "Stereo" button (`stereo`) or the "Mono" button left of it of an expanded mixer (kinds 7, 26,
+    59, 60), at the right end of its first knob row; empty for other kinds and minimized mixers. */
+juce::Rectangle<float> getMixerMeterBounds (const ModuleRecord& module, bool stereo);
+
+/** The Text module's page, on which its notes are written: the panel below the title band, 12 in. */
+juce::Rectangle<float> getTextModulePageBounds (const ModuleRecord& module);
+
 /** The note display of Random Notes. */
 juce::Rectangle<float> getRandomNotesDisplayBounds();
 

@@ -1,5 +1,6 @@
 #include "faces/model/KnobGrid.h"
 
+#include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "faces/model/ControlBounds.h"
@@ -112,6 +113,12 @@ int getKnobColumnCount (Kind k)
         return 5;
     if (k == pitchShifter)
         return 6;
+    if (k == output)
+    {
+        // The effect edition's Audio Output is wider for its third knob, Mix, which sits beside the others.
+        const auto* d = findModuleDescriptor (k);
+        return d != nullptr && d->parameters.size() > 2 ? 3 : 2;
+    }
     return 2;
 }
 

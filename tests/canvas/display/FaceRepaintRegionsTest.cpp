@@ -1,11 +1,16 @@
 #include "canvas/display/FaceRepaintRegions.h"
 
+#include "canvas/ControlGeometry.h"
+#include "canvas/drawing/ModuleContents.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/RecordHelpers.h"
+#include "faces/SurfaceFaces.h"
 #include "faces/model/ControlBounds.h"
+#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/PanelGeometry.h"
+#include "faces/model/SequencerAreas.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +152,64 @@ TEST (FaceRepaintRegions, TheHallReverbRepaintsItsDisplayAndReverseTimeWhenItTur
     EXPECT_EQ (flipped[0], getDisplayBounds (module.kind, 2, 4));
     EXPECT_EQ (flipped[1], getControlBounds (module.kind, reverseTime, 32, 4, 0));
     EXPECT_EQ (faceRepaintRegions (module, cur, cur, liveContext (1u << reverseIn)).count, 0);
+}
+TEST (FaceRepaintRegions, SurfaceFacesRepaintOnlyWhatTheirLiveValuesMoved)
+{
+    // The CV Shaper: both marker places, only while its input is patched.
+    auto shaper = makeModuleRecord (kind::cvShaper, 1, {});
+    auto prev = snapshotOf (shaper), cur = prev;
+    cur.stepValues[0] = 0.5f;
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (shaper, prev, cur, liveContext())).empty());
+    EXPECT_EQ (regionsOf (faceRepaintRegions (shaper, prev, cur, liveContext (1u))),
+               (std::vector<Rect> { getCvShaperMarkerBounds (shaper, prev),
+                                    getCvShaperMarkerBounds (shaper, cur) }));
+
+    // The Bounce Pad: the puck where it was and where it is.
+    auto pad = makeModuleRecord (kind::bouncePad, 2, {});
+    prev = snapshotOf (pad);
+    prev.outputValues[0] = prev.outputValues[1] = 0.5f;
+    cur = prev;
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (pad, prev, cur, liveContext())).empty());
+    cur.outputValues[0] = 1.5f;
+    const auto surface = moduleSurfaceBounds (pad);
+    EXPECT_EQ (regionsOf (faceRepaintRegions (pad, prev, cur, liveContext())),
+               (std::vector<Rect> { getPuckBounds (surface, { 0.5f, 0.5f }),
+                                    getPuckBounds (surface, { 1.0f, 0.5f }) }));
+
+    // Tilt: the silhouette's area and the one gauge that moved.
+    auto tilt = makeModuleRecord (kind::tilt, 3, {});
+    prev = snapshotOf (tilt);
+    cur = prev;
+    cur.outputValues[2] = 0.25f;
+    const MotionFaceLayout layout (kind::tilt, moduleSurfaceBounds (tilt));
+    EXPECT_EQ (regionsOf (faceRepaintRegions (tilt, prev, cur, liveContext())),
+               (std::vector<Rect> { layout.getCaptionBounds(), layout.getGaugeBounds (2).expanded (2.5f) }));
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (tilt, cur, cur, liveContext())).empty());
+}
+TEST (FaceRepaintRegions, AnEmptyDisplayFrameIsNotRepaintedButThePatternsStepIs)
+{
+    // A mixer's display is the empty frame: its moving levels repaint nothing there.
+    auto mixer = makeModuleRecord (kind::mixer, 1, {});
+    ASSERT_TRUE (showsEmptyDisplay (mixer.kind));
+    auto prev = snapshotOf (mixer), cur = prev;
+    cur.peakLeft = 0.5f;
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (mixer, prev, cur, liveContext())).empty());
+
+    // The Pattern's current step frame moves from column to column.
+    auto pattern = makeModuleRecord (kind::patternBuilder, 2, {});
+    pattern.values[(size_t) runControlIndex (pattern.kind)] = 1.0f;
+    prev = snapshotOf (pattern);
+    cur = prev;
+    prev.state = 2;
+    cur.state = 3;
+    const auto column = [] (int step)
+    {
+        const auto c = getPatternStepBounds (step);
+        return Rect (c.getX(), c.getY() + 15.0f, c.getWidth(), c.getHeight() - 37.0f);
+    };
+    EXPECT_EQ (regionsOf (faceRepaintRegions (pattern, prev, cur, liveContext())),
+               (std::vector<Rect> { column (2), column (3) }));
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (pattern, cur, cur, liveContext())).empty());
 }
 } // namespace
 } // namespace nodewharf

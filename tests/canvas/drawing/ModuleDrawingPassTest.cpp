@@ -1,9 +1,12 @@
 #include "canvas/drawing/ModuleDrawingPass.h"
 
+#include "canvas/ControlGeometry.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/SurfaceFaces.h"
+#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 #include "support/PixelProbes.h"
@@ -397,6 +400,72 @@ TEST (ModuleDrawingPass, ThePatternFramesItsCurrentStepOnly)
             EXPECT_NEAR (frames[0]->bounds.getBottom(), column.getBottom() - 22.0f, 0.5f);
         }
     }
+}
+TEST (ModuleDrawingPass, APuckMovesOverItsImageWithoutARender)
+{
+    PassRig rig;
+    const auto& pad = rig.add (kind::bouncePad, 40.0f, 40.0f);
+    rig.makeLive (pad, 0, 0);
+    const auto colour = juce::Colour (getModuleDescriptor (pad)->colour).withAlpha (0.92f);
+    const auto dotAt = [&] (juce::Point<float> value)
+    {
+        rig.buffer.slots[0].outputValues[0] = value.x;
+        rig.buffer.slots[0].outputValues[1] = value.y;
+        const auto recorder = rig.record();
+        const auto centre =
+            getPuckBounds (moduleSurfaceBounds (pad), value).getCentre() + juce::Point<float> (40.0f, 40.0f);
+        int dots = 0;
+        for (const auto* fill : recorder->fillsOfColour (colour))
+            if (std::abs (fill->bounds.getWidth() - 5.0f) < 0.01f)
+                dots += fill->bounds.getCentre().getDistanceFrom (centre) < 0.01f ? 1 : 100;
+        return dots;
+    };
+    EXPECT_EQ (dotAt ({ 0.2f, 0.3f }), 1);
+    EXPECT_EQ (dotAt ({ 0.9f, 0.6f }), 1) << "one puck, at its new place";
+    EXPECT_EQ (rig.pass.getCounters().renders, 1);
+}
+
+TEST (ModuleDrawingPass, TheCvShaperMarksItsLiveInputWhilePatched)
+{
+    PassRig rig;
+    const auto& shaper = rig.add (kind::cvShaper, 40.0f, 40.0f);
+    rig.makeLive (shaper, 0, 0);
+    rig.buffer.slots[0].stepValues[0] = 0.5f;
+    rig.buffer.slots[0].outputValues[0] = 0.5f;
+    const auto halo = juce::Colour (getModuleDescriptor (shaper)->colour).withAlpha ((juce::uint8) 0x4C);
+    const auto marker = getCvShaperMarkerBounds (shaper, rig.buffer.slots[0]).translated (40.0f, 40.0f);
+    const auto marked = [&]
+    {
+        const auto recorder = rig.record();
+        const auto fills = recorder->fillsOfColour (halo);
+        return fills.size() == 1 && fills[0]->bounds == marker
+               && ! recorder->fillsOfColour (juce::Colours::white).empty();
+    };
+    EXPECT_FALSE (marked()) << "input unpatched";
+    rig.patched[shaper.id] = 1u;
+    EXPECT_TRUE (marked());
+    rig.inputs.liveDisplay = false;
+    EXPECT_FALSE (marked()) << "not live";
+}
+
+TEST (ModuleDrawingPass, AnExternalModuleIsRegisteredOnlyInItsOwnProviderVersion)
+{
+    PassRig rig;
+    auto& module = rig.add (kind::externalModule, 40.0f, 40.0f);
+    module.external = std::make_shared<ExternalModuleState>();
+    module.external->provider = "acme";
+    module.external->typeId = "acme.drone";
+    module.external->version = "2";
+    ExternalModuleRegistry registry;
+    rig.inputs.externalModules = &registry;
+    const auto shows = [&] (const char* text) { return rig.record()->findText (text) != nullptr; };
+    EXPECT_TRUE (shows ("Missing module pack")) << "no provider";
+    registry.addProvider (std::make_shared<ExternalModuleProvider> (
+        ExternalModuleProvider { "acme", "1", { ExternalModuleType { "acme.drone" } } }));
+    EXPECT_TRUE (shows ("Missing module pack")) << "another version";
+    registry.addProvider (std::make_shared<ExternalModuleProvider> (
+        ExternalModuleProvider { "acme", "2", { ExternalModuleType { "acme.drone" } } }));
+    EXPECT_TRUE (shows ("Pack registered. Audio unavailable"));
 }
 } // namespace
 } // namespace nodewharf

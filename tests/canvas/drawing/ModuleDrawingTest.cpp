@@ -1,17 +1,23 @@
+#include "canvas/ControlGeometry.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/drawing/ModuleSockets.h"
 
+#include "catalogue/ExternalModuleTypes.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/SurfaceFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
+#include "faces/model/FaceAreas.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/SocketLabels.h"
@@ -102,7 +108,7 @@ TEST (ModuleDrawing, EveryKindDrawsItsTitleControlsAndSockets)
         const auto steps = (int) std::lround (module.values[1]);
         for (int slot = 0; slot < (int) d.parameters.size(); ++slot)
         {
-            const int p = shownParameterForSlot (module, slot);
+            const int p = shownParameterForSlot (module, slot, 0u);
             if (p < 0)
                 continue;
             const auto control =
@@ -112,8 +118,7 @@ TEST (ModuleDrawing, EveryKindDrawsItsTitleControlsAndSockets)
                 || (module.kind == kind::springReverb && p == springReverbModule::noiseEnvelope))
                 continue;
             SCOPED_TRACE (d.parameters[(size_t) p].name);
-            const auto name =
-                getParameterCaption (getParameterSpec (module.kind, p).name, labelStyle::descriptive);
+            const auto name = getParameterCaption (getSlotCaption (module.kind, p), labelStyle::descriptive);
             EXPECT_NE (painted.textIn (name, caption), nullptr) << "caption";
             if (! isSwitchControl (module.kind, p) && ! isDiscreteChoiceControl (module.kind, p)
                 && ! isButtonControl (module.kind, p))
@@ -152,12 +157,12 @@ TEST (ModuleDrawing, ATempoSyncedModuleShowsItsDivisionInTheFirstSlot)
     auto lfo = makeModuleRecord (kind::lfo, 1, {});
     const int k = syncControlIndex (lfo.kind);
     ASSERT_GE (k, 0);
-    EXPECT_EQ (shownParameterForSlot (lfo, 0), 0);
+    EXPECT_EQ (shownParameterForSlot (lfo, 0, 0u), 0);
     lfo.values[(size_t) k] = 1.0f;
-    EXPECT_EQ (shownParameterForSlot (lfo, 0), k + 1);
-    EXPECT_EQ (shownParameterForSlot (lfo, k), -1);
-    EXPECT_EQ (shownParameterForSlot (lfo, k + 1), -1);
-    EXPECT_EQ (shownParameterForSlot (lfo, runControlIndex (lfo.kind)), -1);
+    EXPECT_EQ (shownParameterForSlot (lfo, 0, 0u), k + 1);
+    EXPECT_EQ (shownParameterForSlot (lfo, k, 0u), -1);
+    EXPECT_EQ (shownParameterForSlot (lfo, k + 1, 0u), -1);
+    EXPECT_EQ (shownParameterForSlot (lfo, runControlIndex (lfo.kind), 0u), -1);
 }
 
 TEST (ModuleDrawing, BypassedModulesTurnGreyWithLightTitlesAndHalfBrightJacks)
@@ -221,7 +226,7 @@ TEST (ModuleDrawing, SelectionOutlineIsTwoScreenPixelsAtAnyZoom)
 TEST (ModuleDrawing, LearnAndLockMarks)
 {
     const auto lfo = makeModuleRecord (kind::lfo, 1, {});
-    const int p = shownParameterForSlot (lfo, 1);
+    const int p = shownParameterForSlot (lfo, 1, 0u);
     ASSERT_GE (p, 0);
     const auto learnOutline = panelColour::learnBlue.withAlpha ((juce::uint8) 0xCC);
 
@@ -343,7 +348,7 @@ TEST (ModuleDrawing, KindsShowTheirOwnFaceElements)
         const char* name;
         Kind kind;
         std::function<void (ModuleRecord&, ModulePaintState&)> set;
-        std::vector<const char*> shown, absent;
+        std::vector<juce::String> shown, absent;
     };
     const auto none = [] (ModuleRecord&, ModulePaintState&) {};
     const std::vector<Case> cases {
@@ -362,6 +367,47 @@ TEST (ModuleDrawing, KindsShowTheirOwnFaceElements)
           },
           { "SNAPSHOT 1", "SNAPSHOT 4" },
           { "OPEN SNAPSHOTS", "SNAPSHOT 2" } },
+        { "snapshot switch with a named snapshot",
+          kind::snapshotSwitch,
+          [] (ModuleRecord& m, ModulePaintState& s)
+          {
+              static std::array<juce::String, snapshotSlotCount> names;
+              names[3] = "Chorus";
+              s.snapshotNames = &names;
+              m.snapshotSlotMask = 0b1001;
+              m.snapshotSlotCount = 2;
+          },
+          { "SNAPSHOT 1", "CHORUS" },
+          { "SNAPSHOT 4" } },
+        { "host without a plug-in", kind::host, none, { "Load an external plugin" }, {} },
+        { "external module of a missing pack",
+          kind::externalModule,
+          [] (ModuleRecord& m, ModulePaintState&)
+          {
+              m.external = std::make_shared<ExternalModuleState>();
+              m.external->provider = "acme";
+              m.external->version = "1.2";
+          },
+          // The recorder reads a run of spaces as one.
+          { "Missing module pack", juce::CharPointer_UTF8 ("acme \xc2\xb7 1.2") },
+          { "Pack registered. Audio unavailable" } },
+        { "external module of a registered pack",
+          kind::externalModule,
+          [] (ModuleRecord& m, ModulePaintState& s)
+          {
+              m.external = std::make_shared<ExternalModuleState>();
+              s.externalModuleRegistered = true;
+          },
+          { "Pack registered. Audio unavailable" },
+          { "Missing module pack" } },
+        { "mono mixer", kind::mixer, none, { "MONO", "STEREO" }, {} },
+        { "stereo quad mixer", kind::stereoQuadMixer, none, { "MONO", "STEREO" }, {} },
+        { "minimized mixer",
+          kind::mixer,
+          [] (ModuleRecord& m, ModulePaintState&) { m.minimized = true; },
+          {},
+          { "MONO", "STEREO" } },
+        { "parametric eq", kind::parametricEq, none, { "Band 1", "Band 2", "Band 3", "Band 4" }, {} },
         { "advanced lfo", kind::advancedLfo, none, { "Voicing", "MONO", "POLY" }, {} },
         { "sequential switch unclocked", kind::sequentialSwitch, none, { "PATCH A CLOCK TO ADVANCE" }, {} },
         { "sequential switch of one step",
@@ -392,11 +438,165 @@ TEST (ModuleDrawing, KindsShowTheirOwnFaceElements)
         ModulePaintState state;
         c.set (module, state);
         const PaintedModule painted (module, state);
-        for (const auto* text : c.shown)
+        for (const auto& text : c.shown)
             EXPECT_NE (painted.recorder.findText (text), nullptr) << text;
-        for (const auto* text : c.absent)
+        for (const auto& text : c.absent)
             EXPECT_EQ (painted.recorder.findText (text), nullptr) << text;
     }
+}
+
+TEST (ModuleDrawing, SomeCaptionsAreShorterThanTheirParameterNames)
+{
+    struct Case
+    {
+        Kind kind;
+        int parameter;
+        const char* caption;
+    };
+    const Case cases[] = {
+        { kind::pitchShifter, 5, "Shift" },          { kind::parametricEq, 0, "Freq" },
+        { kind::parametricEq, 7, "3 Gain" },         { kind::parametricEq, 11, "4 Q" },
+        { kind::parametricEq, 12, "Band 1 Bypass" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.caption);
+        EXPECT_EQ (getSlotCaption (c.kind, c.parameter), c.caption);
+    }
+}
+
+TEST (ModuleDrawing, ControlsThatStandInForOneAnotherShareTheirSlotByModeOrCable)
+{
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        int setParameter;
+        float value;
+        uint32_t patched;
+        int shown, hidden;
+    };
+    namespace delay = feedbackDelayModule;
+    const int b = signalMathModule::b;
+    const Case cases[] = {
+        { "delay in ms", kind::feedbackDelay, delay::timeUnit, 0.0f, 0u, delay::time, delay::timeSamples },
+        { "delay in samples", kind::feedbackDelay, delay::timeUnit, 1.0f, 0u, delay::timeSamples,
+          delay::time },
+        { "math without B", kind::signalMath, -1, 0.0f, 0u, signalMathModule::constant,
+          signalMathModule::attenuator },
+        { "math with B", kind::signalMath, -1, 0.0f, 1u << b, signalMathModule::attenuator,
+          signalMathModule::constant },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto module = makeModuleRecord (c.kind, 1, {});
+        if (c.setParameter >= 0)
+            module.values[(size_t) c.setParameter] = c.value;
+        EXPECT_EQ (shownParameterForSlot (module, c.shown, c.patched), c.shown);
+        EXPECT_EQ (shownParameterForSlot (module, c.hidden, c.patched), -1);
+    }
+}
+
+TEST (ModuleDrawing, TheMixersLightTheirOwnChannelMode)
+{
+    struct Case
+    {
+        Kind kind;
+        const char* selected;
+    };
+    const Case cases[] = { { kind::mixer, "MONO" },
+                           { kind::quadMixer, "MONO" },
+                           { kind::stereoMixer, "STEREO" },
+                           { kind::stereoQuadMixer, "STEREO" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        const auto module = makeModuleRecord (c.kind, 1, {});
+        const PaintedModule painted (module);
+        const auto* mono = painted.textIn ("MONO", getMixerMeterBounds (module, false));
+        const auto* stereo = painted.textIn ("STEREO", getMixerMeterBounds (module, true));
+        ASSERT_NE (mono, nullptr);
+        ASSERT_NE (stereo, nullptr);
+        // The chosen segment's text takes the module colour; the other stays light.
+        const auto& chosen = juce::String (c.selected) == "MONO" ? *mono : *stereo;
+        const auto& other = &chosen == mono ? *stereo : *mono;
+        EXPECT_NE (chosen.colour, other.colour);
+        EXPECT_EQ (other.colour, panelColour::text);
+    }
+}
+
+TEST (ModuleDrawing, TheEqBandLabelsTakeTheirBandColourUntilBypassed)
+{
+    auto module = makeModuleRecord (kind::parametricEq, 1, {});
+    const auto colourOf = [] (const ModuleRecord& m, const char* label)
+    {
+        const PaintedModule painted (m);
+        const auto* text = painted.recorder.findText (label);
+        return text != nullptr ? text->colour : juce::Colour();
+    };
+    EXPECT_EQ (colourOf (module, "Band 1"), juce::Colour (0xFF90D1BD));
+    EXPECT_EQ (colourOf (module, "Band 4"), juce::Colour (0xFFDC9CB8));
+    module.bypassed = true;
+    EXPECT_EQ (colourOf (module, "Band 2"), panelColour::dimText);
+}
+
+TEST (ModuleDrawing, TheTextModuleShowsItsPageAndTheShiftersTheirArrow)
+{
+    const auto text = makeModuleRecord (kind::text, 1, {});
+    const PaintedModule page (text);
+    const auto fills = page.recorder.fillsOfColour (panelColour::textPage);
+    ASSERT_EQ (fills.size(), 1u);
+    EXPECT_EQ (fills[0]->bounds, getTextModulePageBounds (text).transformedBy (page.toDevice));
+
+    for (const auto k : { kind::pitchShifter, kind::cassette })
+    {
+        SCOPED_TRACE (k);
+        const PaintedModule painted (makeModuleRecord (k, 1, {}));
+        const auto caption = getControlCaptionBounds (k, 5).transformedBy (painted.toDevice);
+        const auto arrows = painted.recorder.fillsOfColour (panelColour::text.withAlpha (0.85f));
+        const auto at =
+            std::find_if (arrows.begin(), arrows.end(),
+                          [&] (const auto* fill)
+                          {
+                              return std::abs (fill->bounds.getX() - (caption.getX() - 3.0f)) < 1.0f
+                                     && std::abs (fill->bounds.getRight() - (caption.getX() + 9.0f)) < 1.0f;
+                          });
+        EXPECT_NE (at, arrows.end());
+    }
+}
+
+TEST (ModuleDrawing, ThePuckRestsInTheMiddleUntilTheDisplayIsLive)
+{
+    auto module = makeModuleRecord (kind::bouncePad, 1, {});
+    const auto surface = moduleSurfaceBounds (module);
+    const auto puckAt = [&] (const ModulePaintState& state)
+    {
+        const PaintedModule painted (module, state);
+        const auto c =
+            juce::Colour (getModuleDescriptor (module)->colour).withAlpha (module.bypassed ? 0.24f : 0.92f);
+        for (const auto* fill : painted.recorder.fillsOfColour (c))
+            if (std::abs (fill->bounds.getWidth() - 5.0f) < 0.01f)
+                return fill->bounds.getCentre();
+        return juce::Point<float> (-1.0f, -1.0f);
+    };
+    const auto centreOf = [&] (juce::Point<float> value)
+    { return getPuckBounds (surface, value).getCentre().transformedBy (PaintedModule (module).toDevice); };
+
+    ModuleDisplaySnapshot snapshot;
+    snapshot.moduleId = module.id;
+    snapshot.outputValues[0] = 1.0f;
+    snapshot.outputValues[1] = 0.25f;
+    ModulePaintState state;
+    state.snapshot = &snapshot;
+    EXPECT_EQ (puckAt (state), centreOf ({ 0.5f, 0.5f })) << "not live";
+    state.liveDisplay = true;
+    EXPECT_EQ (puckAt (state), centreOf ({ 1.0f, 0.25f })) << "live";
+    module.bypassed = true;
+    EXPECT_EQ (puckAt (state), centreOf ({ 0.5f, 0.5f })) << "bypassed";
+    module.bypassed = false;
+    state.drawSurfaceOverlay = false;
+    EXPECT_EQ (puckAt (state), juce::Point<float> (-1.0f, -1.0f)) << "left to the overlay";
 }
 
 TEST (ModuleDrawing, TheComplexOscillatorDividesItsKnobColumns)

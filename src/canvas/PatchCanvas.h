@@ -292,7 +292,8 @@ public:
     void itemDropped (const SourceDetails&) override;
     /** Never: the canvas draws the dragged module itself, snapped to the grid. */
     bool shouldDrawDragImageWhenOver() override;
-    /** Escape while a module is dragged in: no plan until the next drag enters. */
+    /** Escape: closes an idle cable picker, else, while a module is dragged in, plans nothing until the next
+        drag enters. */
     bool keyPressed (const juce::KeyPress&) override;
     bool isModuleDragActive() const noexcept { return dragActive; }
     /** The top-left in canvas units of a module of `kind` dropped at a component point. */

@@ -60,7 +60,8 @@ juce::Rectangle<float> PatchCanvas::CablePicker::freeArea() const
              juce::jmax ((float) canvas.getHeight() - top - 2.0f * pickerEdge, 0.0f) };
 }
 
-bool PatchCanvas::CablePicker::openForSocket (SocketRef socketToOpen, bool fromDrag, const CablePickerOpening& opening)
+bool PatchCanvas::CablePicker::openForSocket (SocketRef socketToOpen, bool fromDrag,
+                                              const CablePickerOpening& opening)
 {
     const auto pickerMode = canvas.cableStyle.pickerMode;
     if (pickerMode != CableStyle::radialPicker && pickerMode != CableStyle::stripPicker)
@@ -74,7 +75,8 @@ bool PatchCanvas::CablePicker::openForSocket (SocketRef socketToOpen, bool fromD
     for (size_t i = 0; i < cables.size() && i < map.size(); ++i)
     {
         const auto& cable = cables[i];
-        if ((cable.from != socketToOpen && cable.to != socketToOpen) || (excluded != nullptr && *excluded == cable))
+        if ((cable.from != socketToOpen && cable.to != socketToOpen)
+            || (excluded != nullptr && *excluded == cable))
             continue;
         map[i] = (int32_t) listed.size();
         listed.push_back ({ {}, cable, (int) i, {} });

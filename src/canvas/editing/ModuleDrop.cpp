@@ -3,6 +3,7 @@
 #include "browser/ModulePicker.h"
 #include "browser/model/ModuleTexts.h"
 #include "canvas/PatchCanvas.h"
+#include "canvas/editing/CablePicker.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
@@ -163,8 +164,16 @@ void PatchCanvas::paintModuleDragImage (juce::Graphics& g)
 
 bool PatchCanvas::keyPressed (const juce::KeyPress& key)
 {
+    if (key != juce::KeyPress (juce::KeyPress::escapeKey))
+        return false;
+    // Escape with an idle cable picker only closes the picker.
+    if (cablePicker->isOpenAndIdle())
+    {
+        cablePicker->beginClose();
+        return true;
+    }
     // Escape while a module is dragged in keeps it unpatched until the next drag enters.
-    if (dragActive && key == juce::KeyPress (juce::KeyPress::escapeKey))
+    if (dragActive)
     {
         autoPatchSuppressed = true;
         planAutoPatch (plannedModule, true);

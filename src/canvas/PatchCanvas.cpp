@@ -401,6 +401,8 @@ void PatchCanvas::setCablesLocked (bool locked, bool markChange)
     if (locked == cablesLocked)
         return;
     cablesLocked = locked;
+    if (locked)
+        clearAutoPatchPlan();
     lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
     repaint();
 }

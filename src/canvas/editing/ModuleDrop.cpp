@@ -154,7 +154,7 @@ void PatchCanvas::endModuleDrag()
 
 void PatchCanvas::paintModuleDragImage (juce::Graphics& g)
 {
-    if (! dragActive || ! dragImage.getImage().isValid())
+    if (! dragActive || ! dragImage.getImage().isValid() || g.getInternalContext().isVectorDevice())
         return;
     const auto topLeft = canvasToScreen (dropPositionForKind (dragKind, dropPoint));
     g.drawImageTransformed (

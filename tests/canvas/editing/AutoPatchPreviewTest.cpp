@@ -244,10 +244,15 @@ TEST_F (AutoPatchCanvas, SkippingOrLockedCablesCancelAPlanOnceAndHideTheBadge)
     ASSERT_EQ (said.size(), 2);
     EXPECT_EQ (said[1], "Auto-patching cancelled. Drop to place the module.");
 
+    canvas.planAutoPatch (overCable, false);
+    ASSERT_FALSE (canvas.getAutoPatchPlan().empty());
     canvas.setCablesLocked (true, false);
+    EXPECT_TRUE (canvas.getAutoPatchPlan().empty()) << "locking clears a shown plan";
+    EXPECT_FALSE (canvas.cableInsertionBadge.isVisible());
+    said.clear();
     canvas.planAutoPatch (overCable, false);
     EXPECT_TRUE (canvas.getAutoPatchPlan().empty());
-    EXPECT_EQ (said.size(), 2);
+    EXPECT_TRUE (said.isEmpty());
 }
 
 TEST_F (AutoPatchCanvas, AShownPlanDrawsThePlannedCablesAndOutlinesTheModule)

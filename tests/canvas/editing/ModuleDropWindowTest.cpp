@@ -2,6 +2,8 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "document/ModuleGeometry.h"
+#include "document/RecordHelpers.h"
 #include "editor/WindowFixture.h"
 
 #include "../../document/PatchTestHelpers.h"
@@ -196,6 +198,41 @@ TEST_F (ModuleDropWindowTest, AltOrEscapeDuringTheDragShowsNoPlanAndPlacesTheMod
         xdotool ({ "keyup", "alt" });
         EXPECT_EQ (canvas().getState().patch.modules.size(), before + 1);
         EXPECT_EQ (cables(), originalCables);
+    }
+}
+
+TEST_F (ModuleDropWindowTest,
+        TheModulePickerAddsItsChoiceAtThePointJoinedToItsNeighboursUnlessCablesAreLocked)
+{
+    const auto& oscillator = canvas().getState().patch.modules[0];
+    const juce::Point<float> point (oscillator.x + getModuleScaledSize (oscillator).width + 70.0f,
+                                    oscillator.y + 3.0f);
+    for (const auto locked : { false, true })
+    {
+        SCOPED_TRACE (locked);
+        canvas().setCablesLocked (locked, false);
+        canvas().openModulePickerAt (point);
+        pumpMessages (50);
+        auto* picker = findById (window(), "modulePickerPopup");
+        ASSERT_NE (picker, nullptr);
+        auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
+        ASSERT_NE (browser, nullptr);
+        browser->getSearchEditor().setText ("chorus", true);
+        pumpMessages (100);
+        EXPECT_TRUE (
+            browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
+        pumpMessages (150);
+
+        const auto state = processor->getDocument().copyState();
+        const auto& added = state.patch.modules.back();
+        EXPECT_EQ (added.kind, kind::chorus);
+        EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (point));
+        EXPECT_EQ (canvas().getSelection(), std::set<int32_t> { added.id });
+        const auto joined = std::any_of (state.patch.cables.begin(), state.patch.cables.end(),
+                                         [&] (const CableRecord& c) { return c.to.moduleId == added.id; });
+        EXPECT_EQ (joined, ! locked);
+        processor->getDocument().undo();
+        pumpMessages (50);
     }
 }
 } // namespace

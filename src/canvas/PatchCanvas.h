@@ -317,6 +317,8 @@ private:
     void drawPlannedCable (juce::Graphics& g, const CableRecord& cable, bool cablesPass);
     void endModuleDrag();
     void paintModuleDragImage (juce::Graphics& g);
+    /** Over a dragged-in module sized by a count: the panel of its next count and how to reach it. */
+    void paintResizeHint (juce::Graphics& g);
     /** The cable's geometry as drawn this frame: a fanned picker cable's, else the cache's. */
     const CableGeometry& drawnGeometry (size_t index) const;
 

@@ -24,6 +24,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintSockets (g);
     paintModuleDragImage (g);
     paintCables (g);
+    paintResizeHint (g);
 }
 
 void PatchCanvas::paintSockets (juce::Graphics& g)

@@ -2,12 +2,15 @@
 
 #include "browser/ModulePicker.h"
 #include "browser/model/ModuleTexts.h"
+#include "canvas/CanvasColours.h"
 #include "canvas/PatchCanvas.h"
 #include "canvas/editing/CablePicker.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/DefaultPatches.h"
+#include "editor/painting/SharedPainters.h"
+#include "faces/model/ResizableModules.h"
 
 #include <cmath>
 #include <set>
@@ -17,6 +20,32 @@ namespace nodewharf
 namespace
 {
 constexpr float grid = 16.0f, positionLimit = 100000.0f;
+constexpr juce::uint32 resizeMark = 0xFFE9A16B;
+
+/** The element count a module of the kind starts with. */
+int defaultCount (Kind kind)
+{
+    switch (kind)
+    {
+        case kind::pads:
+            return 16;
+        case kind::pads8:
+            return 8;
+        case kind::pads4:
+        case kind::gateButtons:
+        case kind::sequentialSwitch:
+            return 4;
+        default:
+            return 2;
+    }
+}
+
+juce::String resizeHintText (Kind kind)
+{
+    if (kind == kind::pads || kind == kind::pads4 || kind == kind::pads8)
+        return "Drag corner to add pads";
+    return kind == kind::gateButtons ? "Drag corner to add buttons" : "Drag corner to add inputs";
+}
 
 float onGrid (float units)
 {
@@ -160,6 +189,49 @@ void PatchCanvas::paintModuleDragImage (juce::Graphics& g)
     g.drawImageTransformed (
         dragImage.getImage(),
         juce::AffineTransform::scale ((float) (1.0 / dragImage.getScale())).translated (topLeft));
+}
+
+void PatchCanvas::paintResizeHint (juce::Graphics& g)
+{
+    if (! dragActive)
+        return;
+    // A kind sized by a count shows the panel its next count would take, and how to get there.
+    const auto& counts = getAllowedCounts (dragKind);
+    const auto start = defaultCount (dragKind);
+    const auto next =
+        std::find_if (counts.begin(), counts.end(), [start] (int count) { return count > start; });
+    if (next == counts.end())
+        return;
+    const auto p = canvasToScreen (dropPositionForKind (dragKind, dropPoint));
+    const auto k = moduleScaleForKind (dragKind) * state.zoom;
+    const auto a = getPanelSizeForCount (dragKind, start) * k, b = getPanelSizeForCount (dragKind, *next) * k;
+    const juce::Rectangle<float> current (p.x, p.y, a.x, a.y), grown (p.x, p.y, b.x, b.y);
+    const auto canvasBounds = getLocalBounds().toFloat();
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (getLocalBounds());
+        g.setColour (juce::Colour (resizeMark).withAlpha ((juce::uint8) 0x0E));
+        g.fillRoundedRectangle (grown, 8.0f * k);
+        g.setColour (juce::Colour (resizeMark).withAlpha ((juce::uint8) 0xD9));
+        ui::drawCornerBrackets (g, grown.reduced (0.75f), 8.0f * k, 5.0f, 7.0f, juce::PathStrokeType (1.5f));
+    }
+
+    const auto text = resizeHintText (dragKind);
+    const juce::Font font (12.0f);
+    const auto width = juce::jmin ((float) font.getStringWidth (text) + 16.0f, canvasBounds.getWidth());
+    const auto height = juce::jmin (21.0f, canvasBounds.getHeight());
+    const auto top = current.getBottom() + 25.0f <= canvasBounds.getBottom() ? current.getBottom() + 4.0f
+                                                                             : current.getY() - 25.0f;
+    const auto right =
+        juce::jlimit (canvasBounds.getX() + width, canvasBounds.getRight(), current.getRight());
+    const juce::Rectangle<float> box (
+        right - width, juce::jlimit (canvasBounds.getY(), canvasBounds.getBottom() - height, top), width,
+        height);
+    g.setColour (juce::Colour (canvascolours::labelBox));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (juce::Colour (resizeMark));
+    g.setFont (font);
+    g.drawText (text, box, juce::Justification::centred, true);
 }
 
 bool PatchCanvas::keyPressed (const juce::KeyPress& key)

@@ -7,6 +7,7 @@
 #include "document/ModuleGeometry.h"
 
 #include "../../document/PatchTestHelpers.h"
+#include "support/RecordingGraphicsContext.h"
 #include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,15 @@ TEST_F (AutoPatchCanvas, AShownPlanDrawsThePlannedCablesAndOutlinesTheModule)
     const auto during = paintAt (outline);
     EXPECT_NE (before, during);
     EXPECT_GT (during.getRed(), 200);
+
+    test::RecordingGraphicsContext context (380, 92);
+    {
+        juce::Graphics g (context);
+        canvas.cableInsertionBadge.setSize (380, 92);
+        canvas.cableInsertionBadge.paint (g);
+    }
+    EXPECT_NE (context.findText ("Release to patch"), nullptr);
+    EXPECT_NE (context.findText ("Insert Chorus"), nullptr);
 
     canvas.clearAutoPatchPlan();
     EXPECT_EQ (paintAt (outline), before);

@@ -2,12 +2,14 @@
 
 #include "canvas/PatchCanvas.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchLimits.h"
 
 #include "../../document/PatchTestHelpers.h"
+#include "support/RecordingGraphicsContext.h"
 #include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,40 @@ TEST_F (ModuleDropCanvas, EscapeKeepsThePlanEmptyUntilTheNextDragEnters)
 
     canvas.itemDragEnter (tile ("chorus", overCable));
     EXPECT_FALSE (canvas.getAutoPatchPlan().empty());
+}
+TEST_F (ModuleDropCanvas, AModuleSizedByACountShowsHowToGrowItWhileDragged)
+{
+    load (chain());
+    const struct
+    {
+        const char* id;
+        const char* hint; // null: none
+    } cases[] = {
+        { "mixer", "Drag corner to add inputs" },
+        { "pads-4", "Drag corner to add pads" },
+        { "filter", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        const auto* descriptor = findModuleDescriptorById (c.id);
+        ASSERT_NE (descriptor, nullptr);
+        const juce::Point<float> pointer (600.0f, 300.0f);
+        canvas.itemDragEnter (tile (c.id, pointer));
+        test::RecordingGraphicsContext context (canvas.getWidth(), canvas.getHeight());
+        {
+            juce::Graphics g (context);
+            canvas.paint (g);
+        }
+        const auto* text = c.hint != nullptr ? context.findText (c.hint) : nullptr;
+        EXPECT_EQ (text != nullptr, c.hint != nullptr);
+        if (text != nullptr)
+        {
+            const auto top = canvas.canvasToScreen (canvas.dropPositionForKind (descriptor->kind, pointer)).y;
+            EXPECT_GT (text->bounds.getY(), top) << "below the module's panel";
+        }
+        canvas.itemDragExit (tile (c.id, pointer));
+    }
 }
 } // namespace
 } // namespace nodewharf

@@ -77,7 +77,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
 
     const auto previous = std::move (state);
     takeStateCopy();
-    cablePicker->followSocket();
+    cablePicker->followState (previous.patch);
 
     selectedCable = -1;
     if (selectedRecord)

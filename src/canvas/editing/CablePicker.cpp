@@ -3,6 +3,7 @@
 #include "browser/model/ModuleTexts.h"
 #include "canvas/CanvasColours.h"
 #include "canvas/editing/CablePickerLayout.h"
+#include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "faces/model/SocketLabels.h"
 
@@ -253,6 +254,28 @@ void PatchCanvas::CablePicker::followSocket()
     placeItems (free);
     layoutItems();
     canvas.repaint();
+}
+
+void PatchCanvas::CablePicker::followState (const Patch& previous)
+{
+    followSocket();
+    if (items.empty())
+        return;
+    const auto place = canvas.canvasToScreen (socketCanvasPosition (canvas.state.patch, socket));
+    if (canvas.socketAt (place, std::nullopt) != std::optional (socket))
+    {
+        close();
+        return;
+    }
+    const auto& before = previous.modules;
+    const auto& now = canvas.state.patch.modules;
+    const auto sameLayout = [] (const ModuleRecord& a, const ModuleRecord& b)
+    { return a.id == b.id && getModuleRectangle (a) == getModuleRectangle (b); };
+    if (before.size() != now.size() || ! std::equal (before.begin(), before.end(), now.begin(), sameLayout))
+    {
+        layoutItems();
+        canvas.repaint();
+    }
 }
 
 int PatchCanvas::CablePicker::itemAt (juce::Point<float> point) const

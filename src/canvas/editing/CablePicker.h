@@ -57,6 +57,9 @@ public:
     /** After a view or state change: closes when its socket or the patch moved on, re-lays when the socket
         moved on screen. */
     void followSocket();
+    /** After the canvas took a new state copy: `followSocket`, then closes when its socket no longer lies on
+        top under its place, else re-lays the fanned cables when a module moved, resized, came or went. */
+    void followState (const Patch& previous);
 
     /** The first item near a point, -1 none. */
     int itemAt (juce::Point<float> point) const;

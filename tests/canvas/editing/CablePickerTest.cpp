@@ -205,9 +205,26 @@ TEST_F (CablePickerFixture, FollowsItsSocketAndClosesWhenThePatchMovesOn)
     EXPECT_TRUE (picker().isOpen());
     EXPECT_EQ (picker().transformedBounds(), before.translated (40.0f, 30.0f));
 
+    // A far end that moves takes its fanned cable along.
+    const auto farEnd = [this] { return picker().getItems()[2].geometry.path.getBounds().getRight(); };
+    const auto reachBefore = farEnd();
+    document.moveModules ({ { 4, { 700.0f, 800.0f } } }, { 160.0f, 0.0f });
+    test::pumpMessages();
+    ASSERT_TRUE (picker().isOpen());
+    EXPECT_NEAR (farEnd(), reachBefore + 160.0f, 1.0f);
+
     document.removeCable (cable (1, 0, 4, multimodeFilterModule::left));
     test::pumpMessages();
     EXPECT_FALSE (picker().isOpen()) << "its cables changed";
+
+    // A module drawn over its socket closes it.
+    ASSERT_TRUE (picker().openForSocket (oscillatorOut, false));
+    const auto socket = socketCanvasPosition (canvas.getState().patch, oscillatorOut);
+    const auto added =
+        document.addModule (kind::noise, socket - juce::Point (40.0f, 40.0f), std::nullopt, 0, false);
+    ASSERT_GT (added, 0);
+    test::pumpMessages();
+    EXPECT_FALSE (picker().isOpen()) << "its socket is covered";
 }
 
 TEST_F (CablePickerFixture, FannedCablesEndAtTheirPlugsAndPaintInTheirColours)

@@ -1,5 +1,6 @@
 #include "canvas/PatchCanvas.h"
 #include "document/DefaultPatches.h"
+#include "document/ModuleGeometry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,9 +52,11 @@ BENCHMARK (rebuildCableLayoutAfterOneMove)->Unit (benchmark::kMicrosecond);
 /** A canvas of the window's base size showing the full patch. */
 struct CanvasRig
 {
-    CanvasRig()
+    explicit CanvasRig (const DocumentState& shown = makeFullWiredState())
     {
-        document.replaceState (makeFullWiredState(), true);
+        document.replaceState (shown, true);
+        // The change message reaches the canvas now, not at a message loop the benchmarks never run.
+        document.dispatchPendingMessages();
         canvas.setBounds (0, 0, 1102, 702);
         canvas.updateCableGeometry (false);
     }
@@ -115,5 +118,47 @@ void hitTestModule (benchmark::State& state)
     }
 }
 BENCHMARK (hitTestModule)->Unit (benchmark::kMicrosecond);
+/** One pointer move of a module dragged in over a cable: the filter's body centred on the middle of cable
+    `cable`, planned against the whole patch. */
+void planAutoPatchOverCable (benchmark::State& state, const DocumentState& shown, size_t cable)
+{
+    CanvasRig rig (shown);
+    const auto& path = rig.canvas.getCableGeometry().geometries()[cable].path;
+    const auto middle = path.getPointAlongPath (path.getLength() / 2.0f);
+    auto module = makeModuleRecord (kind::filter, maxModules, {});
+    const auto size = getModuleScaledSize (module);
+    module.x = middle.x - size.width / 2.0f;
+    module.y = middle.y - size.height / 2.0f;
+    rig.canvas.planAutoPatch (module, false);
+    state.counters["planned"] = (double) rig.canvas.getAutoPatchPlan().size();
+    for (auto _ : state)
+    {
+        module.x += 1.0f;
+        rig.canvas.planAutoPatch (module, false);
+        benchmark::DoNotOptimize (rig.canvas.getAutoPatchPlan().data());
+        module.x -= 1.0f;
+    }
+}
+
+/** The full patch: no split can be added to it, so every candidate is refused. */
+void planAutoPatchOverCableInFullPatch (benchmark::State& state)
+{
+    planAutoPatchOverCable (state, makeFullWiredState(), 81);
+}
+BENCHMARK (planAutoPatchOverCableInFullPatch)->Unit (benchmark::kMicrosecond);
+
+/** One module short of full, the last module's two cables gone: the split validates the whole patch. */
+void planAutoPatchOverCableInNearlyFullPatch (benchmark::State& state)
+{
+    auto shown = makeFullWiredState();
+    shown.patch.modules.pop_back();
+    auto& cables = shown.patch.cables;
+    cables.erase (std::remove_if (cables.begin(), cables.end(),
+                                  [] (const CableRecord& c)
+                                  { return c.from.moduleId == maxModules || c.to.moduleId == maxModules; }),
+                  cables.end());
+    planAutoPatchOverCable (state, shown, 81);
+}
+BENCHMARK (planAutoPatchOverCableInNearlyFullPatch)->Unit (benchmark::kMicrosecond);
 } // namespace
 } // namespace nodewharf

@@ -18,6 +18,16 @@ bool touchesSelection (const CableRecord& cable, const std::set<int32_t>& select
     return selection.count (cable.from.moduleId) != 0 || selection.count (cable.to.moduleId) != 0;
 }
 
+bool isReplaced (const CableRecord& cable, const std::vector<PlannedCable>* plan)
+{
+    return plan != nullptr
+           && std::any_of (plan->begin(), plan->end(),
+                           [&cable] (const PlannedCable& entry) {
+                               return entry.replaceOriginal && entry.cable.from == cable.from
+                                      && entry.cable.to == cable.to;
+                           });
+}
+
 juce::Path roundedBody (const ModuleRecord& module)
 {
     juce::Path body;
@@ -44,7 +54,11 @@ CableAppearance cableAppearance (const Patch& patch, int index, const CableGeome
     const auto underHover = look.hover && cableIntersectsRect (geometry, *look.hover, appearance.thickness)
                             && isPointUnoccluded (patch, geometry, look.hover->getCentre());
     const auto anySelected = look.selection != nullptr && ! look.selection->empty();
-    if (underHover)
+    if (index == look.pickerCable)
+        appearance.opacity = 1.0f;
+    else if (isReplaced (cable, look.plan))
+        appearance.opacity = 0.12f;
+    else if (underHover)
         appearance.opacity = 0.15f;
     else if (highlighted)
         appearance.opacity = 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/CableGeometry.h"
+#include "document/CablePlans.h"
 #include "editor/model/CableStyle.h"
 
 #include <set>
@@ -26,6 +27,10 @@ struct CableLook
     /** Cables under this rectangle (canvas units) dim, unless a module above hides its centre. */
     std::optional<juce::Rectangle<float>> hover;
     CableStyle style;
+    /** The cable of the cable picker's item under the pointer, -1 none: drawn at full opacity. */
+    int pickerCable = -1;
+    /** The auto-patch plan shown: the cables it splits are drawn faint. */
+    const std::vector<PlannedCable>* plan = nullptr;
 };
 
 CableAppearance cableAppearance (const Patch& patch, int index, const CableGeometry& geometry,

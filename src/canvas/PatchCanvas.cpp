@@ -6,6 +6,7 @@
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
 #include "canvas/ZoomCursor.h"
+#include "canvas/editing/CablePicker.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
@@ -25,12 +26,6 @@ bool sameView (const DocumentState& a, const DocumentState& b)
 }
 } // namespace
 
-PatchCanvas::CableInsertionBadge::CableInsertionBadge()
-{
-    setInterceptsMouseClicks (false, false);
-    setAlwaysOnTop (true);
-}
-
 PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& displayExchange,
                           juce::File wavetableFolderToUse, Clock clockToUse)
     : document (documentToShow)
@@ -38,11 +33,13 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     , wavetableFolder (std::move (wavetableFolderToUse))
     , clock (std::move (clockToUse))
     , displayUpdate ([this] { return now(); })
+    , cablePicker (std::make_unique<CablePicker> (*this))
 {
     takeStateCopy();
     setName ("patchCanvas");
     setWantsKeyboardFocus (true);
     setOpaque (true);
+    addChildComponent (*cablePicker);
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
 }
@@ -80,6 +77,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
 
     const auto previous = std::move (state);
     takeStateCopy();
+    cablePicker->followState (previous.patch);
 
     selectedCable = -1;
     if (selectedRecord)
@@ -174,12 +172,21 @@ void PatchCanvas::setHoverRectangle (std::optional<juce::Rectangle<float>> area)
 
 CableLook PatchCanvas::currentLook() const
 {
-    return { &selection, selectedCable, hoverRectangle, cableStyle };
+    const auto pickerCable = cablePicker->hoveredCableIndex();
+    return { &selection,     pickerCable >= 0 ? pickerCable : selectedCable,
+             hoverRectangle, cableStyle,
+             pickerCable,    &autoPatchPlan };
+}
+
+const CableGeometry& PatchCanvas::drawnGeometry (size_t index) const
+{
+    const auto* fanned = cablePicker->geometryForCable ((int) index);
+    return fanned != nullptr ? *fanned : cableCache.geometries()[index];
 }
 
 CableAppearance PatchCanvas::getCableAppearance (int index) const
 {
-    return cableAppearance (state.patch, index, cableCache.geometries()[(size_t) index], currentLook());
+    return cableAppearance (state.patch, index, drawnGeometry ((size_t) index), currentLook());
 }
 
 void PatchCanvas::handleAsyncUpdate()
@@ -191,6 +198,8 @@ void PatchCanvas::handleAsyncUpdate()
 
 void PatchCanvas::resized()
 {
+    cablePicker->setBounds (getLocalBounds());
+    cablePicker->followSocket();
     layoutModuleHelpPanel();
     layoutSidePanels();
     publishVisibleModules();
@@ -254,6 +263,7 @@ void PatchCanvas::setZoomAround (float zoom, juce::Point<float> anchor)
     const auto view = zoomedAround (getView(), zoom, anchor);
     document.setView (view.panX, view.panY, view.zoom, true);
     takeStateCopy();
+    cablePicker->followSocket();
     repaint();
 }
 
@@ -327,11 +337,16 @@ void PatchCanvas::setCableStyle (const CableStyle& style)
 {
     if (style == cableStyle)
         return;
+    if (style.pickerMode != cableStyle.pickerMode)
+        cablePicker->close();
     const auto reshaped = style.thickness != cableStyle.thickness || style.slack != cableStyle.slack;
+    const auto slackChanged = style.slack != cableStyle.slack;
     cableStyle = style;
     cableLayer.drop();
     if (reshaped)
         updateCableGeometry (true);
+    if (slackChanged && cablePicker->isOpen())
+        cablePicker->layoutItems();
     repaint();
 }
 
@@ -386,6 +401,8 @@ void PatchCanvas::setCablesLocked (bool locked, bool markChange)
     if (locked == cablesLocked)
         return;
     cablesLocked = locked;
+    if (locked)
+        clearAutoPatchPlan();
     lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
     repaint();
 }

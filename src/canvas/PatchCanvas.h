@@ -8,6 +8,7 @@
 #include "canvas/VisibleModules.h"
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleDrawingPass.h"
+#include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "editor/model/CableStyle.h"
 
@@ -22,6 +23,7 @@ namespace nodewharf
     state, taken after every change message, and publishes to the engine which modules are on screen. It
     never changes the patch itself: every change is a document operation. Message thread. */
 class PatchCanvas : public juce::Component,
+                    public juce::DragAndDropTarget,
                     private juce::ChangeListener,
                     private juce::Timer,
                     private juce::AsyncUpdater
@@ -31,7 +33,11 @@ public:
     class CableInsertionBadge : public juce::Component
     {
     public:
-        CableInsertionBadge();
+        explicit CableInsertionBadge (PatchCanvas& canvas);
+        void paint (juce::Graphics&) override;
+
+    private:
+        PatchCanvas& canvas;
     };
 
     /** The group menu's colour palette. */
@@ -194,7 +200,7 @@ public:
     /** Set while the window's zoom readout is dragged. */
     bool readoutDragging = false;
 
-    CableInsertionBadge cableInsertionBadge;
+    CableInsertionBadge cableInsertionBadge { *this };
 
     // Module drawing and live displays
 
@@ -225,7 +231,8 @@ private:
     void paintCables (juce::Graphics&);
     void paintSockets (juce::Graphics&);
     void drawCables (juce::Graphics&, const juce::RectangleList<float>* only);
-    void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only);
+    void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only,
+                    bool pickerOverlay = false);
     CableLook currentLook() const;
     void paintGroupFrame (juce::Graphics&, const ModuleGroup&, bool selected);
     ModuleDrawingInputs moduleDrawingInputs() const;
@@ -269,6 +276,66 @@ private:
         under way. */
     std::vector<bool> moduleMeetsClip, socketMeetsClip;
     DisplayUpdate displayUpdate;
+
+    // Cable picker, module drops from the browser and auto-patching while a module is dragged in
+
+public:
+    /** The fan of one socket's cables that a press on the socket opens; always a child over the whole
+        canvas, shown only while open. */
+    class CablePicker;
+    CablePicker& getCablePicker() noexcept { return *cablePicker; }
+    const CablePicker& getCablePicker() const noexcept { return *cablePicker; }
+
+    /** A module type's catalogue id. */
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragMove (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    /** Adds the module at the drop point with the wiring the plan chose, inside the group under the point,
+        and selects it alone: one undo step. */
+    void itemDropped (const SourceDetails&) override;
+    /** Never: the canvas draws the dragged module itself, snapped to the grid. */
+    bool shouldDrawDragImageWhenOver() override;
+    /** Escape: closes an idle cable picker, else, while a module is dragged in, plans nothing until the next
+        drag enters. */
+    bool keyPressed (const juce::KeyPress&) override;
+    bool isModuleDragActive() const noexcept { return dragActive; }
+    /** The top-left in canvas units of a module of `kind` dropped at a component point. */
+    juce::Point<float> dropPositionForKind (Kind kind, juce::Point<float> point) const;
+    /** Opens the module picker at a canvas point; its choice is added there, joined to its neighbours unless
+        cables are locked or Alt is held, and selected alone. */
+    void openModulePickerAt (juce::Point<float> canvasPoint);
+
+    /** Plans how the dragged `module` would be wired at its position (nothing when `skip`, cables are locked
+        or Escape suppressed it), says so and shows the insertion badge while there is a plan. */
+    void planAutoPatch (const ModuleRecord& module, bool skip);
+    /** Empties the plan and hides the badge. */
+    void clearAutoPatchPlan();
+    const std::vector<PlannedCable>& getAutoPatchPlan() const noexcept { return autoPatchPlan; }
+    const ModuleRecord& getPlannedModule() const noexcept { return plannedModule; }
+    /** The planned cables in canvas units: their sockets on the planned module (`cablesPass` false, before
+        the patch's cables), or the replaced cables dashed, the planned cables and the module's outline. */
+    void paintPlannedCables (juce::Graphics& g, bool cablesPass);
+
+private:
+    void drawPlannedCable (juce::Graphics& g, const CableRecord& cable, bool cablesPass);
+    void endModuleDrag();
+    void paintModuleDragImage (juce::Graphics& g);
+    /** Over a dragged-in module sized by a count: the panel of its next count and how to reach it. */
+    void paintResizeHint (juce::Graphics& g);
+    /** The cable's geometry as drawn this frame: a fanned picker cable's, else the cache's. */
+    const CableGeometry& drawnGeometry (size_t index) const;
+
+    std::unique_ptr<CablePicker> cablePicker;
+    std::vector<PlannedCable> autoPatchPlan;
+    ModuleRecord plannedModule;
+    /** Set by Escape during a module drag, cleared when a drag enters and when a canvas module drag starts. */
+    bool autoPatchSuppressed = false;
+    Kind dragKind = 0;
+    bool dragActive = false;
+    /** The pointer of the latest drag event, component pixels. */
+    juce::Point<float> dropPoint;
+    juce::ScaledImage dragImage;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

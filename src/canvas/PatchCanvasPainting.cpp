@@ -22,7 +22,9 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintBackgroundLayer (g);
     paintModules (g);
     paintSockets (g);
+    paintModuleDragImage (g);
     paintCables (g);
+    paintResizeHint (g);
 }
 
 void PatchCanvas::paintSockets (juce::Graphics& g)
@@ -71,12 +73,15 @@ void PatchCanvas::paintSockets (juce::Graphics& g)
 void PatchCanvas::paintCables (juce::Graphics& g)
 {
     const auto& geometries = cableCache.geometries();
-    if (geometries.empty())
-        return;
-
     const auto view = getView();
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (view.toScreen());
+    paintPlannedCables (g, false);
+    if (geometries.empty())
+    {
+        paintPlannedCables (g, true);
+        return;
+    }
     const auto flat = renderQuality == 0;
     const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto scale =
@@ -90,7 +95,7 @@ void PatchCanvas::paintCables (juce::Graphics& g)
         auto oldLook = look, newLook = look;
         oldLook.hover = before;
         newLook.hover = after;
-        const auto& geometry = cableCache.geometries()[i];
+        const auto& geometry = drawnGeometry (i);
         const auto index = static_cast<int> (i);
         if (cableAppearance (state.patch, index, geometry, oldLook).opacity
             == cableAppearance (state.patch, index, geometry, newLook).opacity)
@@ -103,24 +108,33 @@ void PatchCanvas::paintCables (juce::Graphics& g)
     const auto draw = [this] (juce::Graphics& target, const juce::RectangleList<float>* only)
     { drawCables (target, only); };
 
-    if (! cableLayer.paint (g, { visibleWorldRect(), scale, selectedCable, selection }, hoverRectangle,
-                            geometries.size(), flat, draw, hoverChange))
+    // A shown plan dims the cables it splits: drawn directly, not through the layer.
+    if (! autoPatchPlan.empty())
+    {
+        cableLayer.drop();
         drawCables (g, nullptr);
+    }
+    else if (! cableLayer.paint (g, { visibleWorldRect(), scale, look.highlighted, selection },
+                                 hoverRectangle, geometries.size(), flat, draw, hoverChange))
+        drawCables (g, nullptr);
+    paintPlannedCables (g, true);
 }
 
 void PatchCanvas::drawCables (juce::Graphics& g, const juce::RectangleList<float>* only)
 {
     const auto count = cableCache.geometries().size();
+    const auto highlighted = currentLook().highlighted;
     for (size_t i = 0; i < count; ++i)
-        if (static_cast<int> (i) != selectedCable)
+        if (static_cast<int> (i) != highlighted)
             drawCable (g, i, only);
-    if (selectedCable >= 0 && static_cast<size_t> (selectedCable) < count)
-        drawCable (g, (size_t) selectedCable, only);
+    if (highlighted >= 0 && static_cast<size_t> (highlighted) < count)
+        drawCable (g, (size_t) highlighted, only);
 }
 
-void PatchCanvas::drawCable (juce::Graphics& g, size_t index, const juce::RectangleList<float>* only)
+void PatchCanvas::drawCable (juce::Graphics& g, size_t index, const juce::RectangleList<float>* only,
+                             bool pickerOverlay)
 {
-    const auto& geometry = cableCache.geometries()[index];
+    const auto& geometry = drawnGeometry (index);
     const auto bounds = geometry.path.getBounds().expanded (juce::jmax (9.0f * cableStyle.thickness, 6.0f));
     if (only != nullptr && ! only->intersects (bounds.expanded (2.0f / state.zoom)))
         return;
@@ -128,7 +142,7 @@ void PatchCanvas::drawCable (juce::Graphics& g, size_t index, const juce::Rectan
         return;
 
     juce::Graphics::ScopedSaveState saved (g);
-    if (! clipOutOccludingModules (g, state.patch, geometry, bounds))
+    if (! pickerOverlay && ! clipOutOccludingModules (g, state.patch, geometry, bounds))
         return;
     const auto appearance = cableAppearance (state.patch, static_cast<int> (index), geometry, currentLook());
     const auto opacity = juce::jmin (appearance.opacity * cableStyle.opacity, 1.0f);

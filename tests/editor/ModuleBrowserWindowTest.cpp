@@ -159,12 +159,12 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
     }
     EXPECT_TRUE (window().isDragAndDropActive());
     EXPECT_EQ (window().getCurrentDragDescription().toString(), "noise");
+    ASSERT_TRUE (window().getCanvas().getScreenBounds().contains (start + juce::Point<int> (120, 0)));
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    // The refused drop's image flies back: let its animation end while the display is still open.
-    pumpMessages (600);
+    pumpMessages (100);
     EXPECT_FALSE (window().isDragAndDropActive());
-    // The canvas stand-in takes no drops: nothing was added by the drag.
-    EXPECT_EQ (moduleCount (*processor), before);
+    // Released over the canvas, the tile's module is added there.
+    EXPECT_EQ (moduleCount (*processor), before + 1);
 }
 
 TEST_F (BrowserWindowTest, AnAddTheDocumentRefusesLeavesNoSelection)

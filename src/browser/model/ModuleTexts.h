@@ -1,20 +1,12 @@
 #pragma once
 
 #include "catalogue/ModuleDescriptor.h"
+#include "faces/model/FaceValues.h"
 
 #include <juce_core/juce_core.h>
 
 namespace nodewharf
 {
-/** Patch label styles as the "PatchLabels" setting gives them; code choosing between two texts tests for
-    `descriptive` and otherwise takes the hardware text. */
-namespace labelStyle
-{
-constexpr int notChosen = 0;
-constexpr int descriptive = 1;
-constexpr int hardware = 2;
-} // namespace labelStyle
-
 /** The module title under a label style: in the descriptive style the VCA reads "Amplifier" and the CV Mixer
     "Control Mixer"; every other case is the descriptor's name. Any thread. */
 juce::String getModuleDisplayName (const ModuleDescriptor& descriptor, int style);

@@ -1,0 +1,238 @@
+#include "browser/ModuleBrowser.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/ModuleSizes.h"
+#include "catalogue/entries/ToneIndexes.h"
+#include "document/ModuleGeometry.h"
+#include "document/RecordHelpers.h"
+#include "editor/WindowFixture.h"
+
+#include "../../document/PatchTestHelpers.h"
+
+using namespace nodewharf;
+using nodewharf::test::pumpMessages;
+
+namespace
+{
+/** Runs xdotool with these arguments (never through a shell) and waits for it. */
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+}
+
+bool moveTo (juce::Point<int> screen)
+{
+    return xdotool ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) });
+}
+
+/** Drags the browser's tiles onto a canvas that shows an oscillator feeding a filter. */
+class ModuleDropWindowTest : public nodewharf::test::WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        open();
+        shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
+        Patch patch;
+        addModule (patch, kind::oscillator, 1).y = 96.0f;
+        auto& filter = addModule (patch, kind::filter, 2);
+        filter.x = 1280.0f;
+        filter.y = 96.0f;
+        connect (patch, 1, 0, 2, multimodeFilterModule::left);
+        DocumentState state;
+        state.patch = patch;
+        state.panX = 16.0f;
+        state.panY = 16.0f;
+        state.zoom = 0.5f;
+        processor->getDocument().replaceState (state, true);
+        pumpMessages (100);
+        canvas().grabKeyboardFocus();
+        canvas().updateCableGeometry (false);
+    }
+
+    void TearDown() override
+    {
+        xdotool ({ "keyup", "alt" });
+        shown.reset();
+        WindowFixture::TearDown();
+    }
+
+    PatchCanvas& canvas() { return window().getCanvas(); }
+
+    ModuleBrowser::Tile& tile (const juce::String& id)
+    {
+        for (auto* child : window().getChildren())
+            if (auto* browser = dynamic_cast<ModuleBrowser*> (child))
+            {
+                browser->getSearchEditor().setText (id, true);
+                pumpMessages (50);
+                for (auto* result : browser->getResults())
+                    if (result->getDescriptor().id == id)
+                        return *result;
+            }
+        throw std::runtime_error (("no tile " + id).toStdString());
+    }
+
+    /** The screen point that centres a dropped module of `kind` on a canvas-unit point. */
+    juce::Point<int> screenPointCentring (Kind kind, juce::Point<float> canvasPoint)
+    {
+        const auto size = scaledModuleSize (kind);
+        const auto local = canvas().canvasToScreen (
+            canvasPoint + juce::Point (0.0f, 16.0f * moduleScaleForKind (kind) - size.height / 2.0f));
+        return canvas().localPointToGlobal (local).roundToInt();
+    }
+
+    juce::Point<float> middleOfCable()
+    {
+        const auto& path = canvas().getCableGeometry().geometries()[0].path;
+        return path.getPointAlongPath (path.getLength() / 2.0f);
+    }
+
+    /** Presses on the tile and drags it to `target` in steps; the button stays down. */
+    void dragTileTo (const juce::String& id, juce::Point<int> target)
+    {
+        canvas().grabKeyboardFocus();
+        const auto start = tile (id).getScreenBounds().getCentre();
+        ASSERT_TRUE (moveTo (start));
+        pumpMessages (50);
+        ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+        pumpMessages (30);
+        for (const auto step : { 3, 8, 40 })
+        {
+            ASSERT_TRUE (moveTo (start + juce::Point<int> (step, 0)));
+            pumpMessages (30);
+        }
+        ASSERT_TRUE (window().isDragAndDropActive());
+        for (const auto share : { 0.5f, 0.9f, 1.0f })
+        {
+            ASSERT_TRUE (moveTo (start + ((target - start).toFloat() * share).roundToInt()));
+            pumpMessages (40);
+        }
+    }
+
+    void release()
+    {
+        ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+        for (int wait = 0; wait < 20 && window().isDragAndDropActive(); ++wait)
+            pumpMessages (50);
+        ASSERT_FALSE (window().isDragAndDropActive());
+    }
+
+    std::vector<CableRecord> cables() { return processor->getDocument().copyState().patch.cables; }
+    const ModuleRecord& lastModule() { return canvas().getState().patch.modules.back(); }
+
+    std::unique_ptr<nodewharf::test::OnDesktop> shown;
+    const std::vector<CableRecord> originalCables { cable (1, 0, 2, multimodeFilterModule::left) };
+};
+
+TEST_F (ModuleDropWindowTest, ATileDroppedOnEmptySpaceLandsAtTheDropPoint)
+{
+    const auto target =
+        canvas().localPointToGlobal (juce::Point<int> (canvas().getWidth() / 2, canvas().getHeight() - 160));
+    dragTileTo ("noise", target);
+    EXPECT_TRUE (canvas().getAutoPatchPlan().empty());
+    release();
+
+    ASSERT_EQ (canvas().getState().patch.modules.size(), 3u);
+    const auto expected =
+        canvas().dropPositionForKind (kind::noise, canvas().getLocalPoint (nullptr, target).toFloat());
+    EXPECT_EQ (lastModule().kind, kind::noise);
+    EXPECT_EQ (juce::Point (lastModule().x, lastModule().y), expected);
+    EXPECT_EQ (cables(), originalCables);
+    EXPECT_EQ (window().getCanvasStatusLine().getText(), "Noise added.");
+}
+
+TEST_F (ModuleDropWindowTest, ATileDroppedOnACableIsInsertedAndPatched)
+{
+    dragTileTo ("chorus", screenPointCentring (kind::chorus, middleOfCable()));
+    ASSERT_EQ (canvas().getAutoPatchPlan().size(), 1u);
+    EXPECT_TRUE (canvas().getAutoPatchPlan()[0].replaceOriginal);
+    EXPECT_TRUE (canvas().cableInsertionBadge.isShowing());
+    EXPECT_TRUE (window().getCanvasStatusLine().getText().startsWith ("Drop to insert Chorus ("));
+    // The replaced cable dashed, the planned cables through the module and the badge over the canvas.
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-drop-auto-patch").existsAsFile());
+    release();
+
+    ASSERT_EQ (canvas().getState().patch.modules.size(), 3u);
+    const auto id = lastModule().id;
+    EXPECT_EQ (cables(), (std::vector<CableRecord> { cable (1, 0, id, 0),
+                                                     cable (id, 0, 2, multimodeFilterModule::left) }));
+    EXPECT_EQ (window().getCanvasStatusLine().getText(), "Chorus added and patched.");
+    EXPECT_FALSE (canvas().cableInsertionBadge.isVisible());
+
+    processor->getDocument().undo();
+    pumpMessages (50);
+    EXPECT_EQ (cables(), originalCables);
+    EXPECT_EQ (processor->getDocument().copyState().patch.modules.size(), 2u);
+}
+
+TEST_F (ModuleDropWindowTest, AltOrEscapeDuringTheDragShowsNoPlanAndPlacesTheModuleUnpatched)
+{
+    for (const auto* key : { "alt", "Escape" })
+    {
+        SCOPED_TRACE (key);
+        const auto before = canvas().getState().patch.modules.size();
+        const juce::String how (key);
+        if (how == "alt")
+        {
+            ASSERT_TRUE (xdotool ({ "keydown", "alt" }));
+        }
+        dragTileTo ("chorus", screenPointCentring (kind::chorus, middleOfCable()));
+        if (how == "Escape")
+        {
+            ASSERT_FALSE (canvas().getAutoPatchPlan().empty());
+            ASSERT_TRUE (xdotool ({ "key", "Escape" }));
+            pumpMessages (50);
+            ASSERT_TRUE (
+                moveTo (screenPointCentring (kind::chorus, middleOfCable() + juce::Point (16.0f, 0.0f))));
+            pumpMessages (50);
+        }
+        EXPECT_TRUE (canvas().getAutoPatchPlan().empty());
+        EXPECT_FALSE (canvas().cableInsertionBadge.isVisible());
+        EXPECT_TRUE (nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-drop-no-plan-" + how)
+                         .existsAsFile());
+        release();
+        xdotool ({ "keyup", "alt" });
+        EXPECT_EQ (canvas().getState().patch.modules.size(), before + 1);
+        EXPECT_EQ (cables(), originalCables);
+    }
+}
+
+TEST_F (ModuleDropWindowTest,
+        TheModulePickerAddsItsChoiceAtThePointJoinedToItsNeighboursUnlessCablesAreLocked)
+{
+    const auto& oscillator = canvas().getState().patch.modules[0];
+    const juce::Point<float> point (oscillator.x + getModuleScaledSize (oscillator).width + 70.0f,
+                                    oscillator.y + 3.0f);
+    for (const auto locked : { false, true })
+    {
+        SCOPED_TRACE (locked);
+        canvas().setCablesLocked (locked, false);
+        canvas().openModulePickerAt (point);
+        pumpMessages (50);
+        auto* picker = findById (window(), "modulePickerPopup");
+        ASSERT_NE (picker, nullptr);
+        auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
+        ASSERT_NE (browser, nullptr);
+        browser->getSearchEditor().setText ("chorus", true);
+        pumpMessages (100);
+        EXPECT_TRUE (
+            browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
+        pumpMessages (150);
+
+        const auto state = processor->getDocument().copyState();
+        const auto& added = state.patch.modules.back();
+        EXPECT_EQ (added.kind, kind::chorus);
+        EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (point));
+        EXPECT_EQ (canvas().getSelection(), std::set<int32_t> { added.id });
+        const auto joined = std::any_of (state.patch.cables.begin(), state.patch.cables.end(),
+                                         [&] (const CableRecord& c) { return c.to.moduleId == added.id; });
+        EXPECT_EQ (joined, ! locked);
+        processor->getDocument().undo();
+        pumpMessages (50);
+    }
+}
+} // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "dsp/ClockUtility.h"
 #include "dsp/LogicComparator.h"
 #include "dsp/SampleHold.h"
 #include "dsp/SequentialSwitch.h"
+
+#include <memory>
 
 namespace nodewharf
 {
@@ -15,5 +18,7 @@ struct SignalToolStateFields
     SampleHoldState sampleHold;
     /** Sequential switch (kind 52). */
     SwitchState sequentialSwitch;
+    /** Clock utility (kind 49), while not bypassed: about 8 KB with its pulse queue. */
+    std::unique_ptr<ClockUtilityState> clockUtility;
 };
 } // namespace nodewharf

@@ -23,7 +23,7 @@ struct SoundingKind
     each kind listed here; a kind that starts to sound gets its line. The sample player is not listed: in
     those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
     grains there. */
-constexpr std::array<SoundingKind, 76> soundingKinds { {
+constexpr std::array<SoundingKind, 82> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -35,16 +35,20 @@ constexpr std::array<SoundingKind, 76> soundingKinds { {
     { kind::mixer,               "Mixer",               true },
     { kind::echo,                "TapeEcho",            true },
     { kind::output,              "AudioOutput",         false },
+    { kind::stepSequencer,       "StepSequencer",       false },
+    { kind::euclidean,           "Euclidean",           false },
     { kind::quadPeakFilter,      "QuadPeakFilter",      true },
     { kind::combResonator,       "CombResonator",       true },
     { kind::tapEcho,             "TapEcho",             true },
     { kind::waveshaper,          "Waveshaper",          true },
     { kind::phaser,              "Phaser",              true },
     { kind::random,              "Random",              false },
+    { kind::advancedLfo,         "AdvancedLfo",         false },
     { kind::decimator,           "Decimator",           true },
     { kind::diffuser,            "Diffuser",            true },
     { kind::ringModulator,       "RingModulator",       true },
     { kind::envelopeFollower,    "EnvelopeFollower",    true },
+    { kind::slopePair,           "SlopePair",           false },
     { kind::ironFilter,          "IronFilter",          true },
     { kind::quadMixer,           "QuadMixer",           true },
     { kind::cvMixer,             "CvMixer",             true },
@@ -59,6 +63,7 @@ constexpr std::array<SoundingKind, 76> soundingKinds { {
     { kind::snare,               "Snare",               false },
     { kind::tinware,             "Tinware",             false },
     { kind::quantizer,           "Quantizer",           true },
+    { kind::clockUtility,        "ClockUtility",        false },
     { kind::logicComparator,     "LogicComparator",     true },
     { kind::sampleHold,          "SampleHold",          true },
     { kind::sequentialSwitch,    "SequentialSwitch",    true },
@@ -98,6 +103,7 @@ constexpr std::array<SoundingKind, 76> soundingKinds { {
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },
+    { kind::patternBuilder,      "PatternBuilder",      false },
     { kind::cvShaper,            "CvShaper",            true },
     { kind::hallReverb,          "HallReverb",          true },
     { kind::cassette,            "Cassette",            true },

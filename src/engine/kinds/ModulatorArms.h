@@ -325,7 +325,8 @@ forcedinline void renderSlopePair (ModuleContext& c) noexcept
         return cv != 0.0f ? clockRatioIndex (v[division], cv, false)
                           : roundHalfEvenInRange (v[division], 0, clockRatioCount - 1);
     };
-    c.setDisplayValue (rateShown, synced ? (float) divisionIndex() : parameters[rate]);
+    if (c.publishes)
+        c.setDisplayValue (rateShown, synced ? (float) divisionIndex() : parameters[rate]);
 
     ClockPosition position;
     const bool cycles =

@@ -155,34 +155,52 @@ TEST (SequencerArms, EuclideanSpreadsItsHitsAndMarksEachPass)
     {
         const char* what;
         float hitsKnob, hitsCv, rotateCv;
+        bool bypassed;
         std::vector<float> gates, notes;
+        std::vector<int> cycleStarts;
     };
+    const std::vector<int> twoPasses { 0, 8 * stepSamples };
     // Eight steps with the notes 60 .. 67; a rest keeps the note of the hit before it.
     const EuclideanCase cases[] = {
         { "three hits in eight",
           3.0f,
           0.0f,
           0.0f,
+          false,
           { 1, 0, 0, 1, 0, 0, 1, 0 },
-          { 60, 60, 60, 63, 63, 63, 66, 66 } },
+          { 60, 60, 60, 63, 63, 63, 66, 66 },
+          twoPasses },
         { "HITS at +1 adds 32 hits, limited to the steps",
           3.0f,
           1.0f,
           0.0f,
+          false,
           { 1, 1, 1, 1, 1, 1, 1, 1 },
-          { 60, 61, 62, 63, 64, 65, 66, 67 } },
+          { 60, 61, 62, 63, 64, 65, 66, 67 },
+          twoPasses },
         { "OFFSET moves the hits one step later",
           3.0f,
           0.0f,
           1.0f / 31.0f,
+          false,
           { 0, 1, 0, 0, 1, 0, 0, 1 },
-          { 60, 61, 61, 61, 64, 64, 64, 67 } },
+          { 60, 61, 61, 61, 64, 64, 64, 67 },
+          twoPasses },
+        { "bypassed puts out nothing",
+          3.0f,
+          0.0f,
+          0.0f,
+          true,
+          { 0, 0, 0, 0, 0, 0, 0, 0 },
+          { 0, 0, 0, 0, 0, 0, 0, 0 },
+          {} },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         ArmRig rig;
         const auto sequencer = rig.patch.add (kind::euclidean);
+        rig.patch.module (sequencer).bypassed = c.bypassed;
         auto& v = rig.patch.module (sequencer).values;
         v[rate] = stepRate;
         v[sync] = 0.0f;
@@ -201,13 +219,14 @@ TEST (SequencerArms, EuclideanSpreadsItsHitsAndMarksEachPass)
         const std::vector<float> firstNotes (played.notes.begin(), played.notes.begin() + 8);
         EXPECT_EQ (firstPass, c.gates);
         EXPECT_EQ (firstNotes, c.notes);
-        EXPECT_EQ (played.cycleStarts, (std::vector<int> { 0, 8 * stepSamples }));
+        EXPECT_EQ (played.cycleStarts, c.cycleStarts);
     }
 }
 
-TEST (SequencerArms, ARandomFillRedrawsTheStepsOnce)
+TEST (SequencerArms, ARandomFillRedrawsTheStepsOnceAndTheFaceShowsThem)
 {
     ArmRig rig;
+    auto& exchange = rig.harness.withExchange();
     const auto sequencer = rig.patch.add (kind::stepSequencer);
     auto& v = rig.patch.module (sequencer).values;
     v[stepSequencerModule::sync] = 0.0f;
@@ -217,10 +236,14 @@ TEST (SequencerArms, ARandomFillRedrawsTheStepsOnce)
     rig.run (10);
     const auto& pattern = rig.state (sequencer).sequencers.stepSequencer.pattern;
     EXPECT_EQ (pattern.randomSerial, 1u) << "a steady RANDOM fills once, on its rising edge";
-    for (const auto value : pattern.values)
+    const auto& report = exchange.valueReports[0];
+    EXPECT_EQ (report.moduleId.load(), sequencer);
+    EXPECT_EQ (report.patternVersion.load(), 1u);
+    for (size_t s = 0; s < pattern.values.size(); ++s)
     {
-        EXPECT_GE (value, 24.0f);
-        EXPECT_LE (value, 96.0f);
+        EXPECT_GE (pattern.values[s], 24.0f);
+        EXPECT_LE (pattern.values[s], 96.0f);
+        EXPECT_EQ (report.values[s].load(), pattern.values[s]) << s;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/KindTraits.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "engine/support/ArmRig.h"
 
@@ -346,6 +347,87 @@ TEST (SequencerArms, SequencersFollowTheHostsTempoAndPosition)
         else
             EXPECT_EQ (steps, (std::vector<int> { -1, -1, -1, -1 }));
     }
+}
+
+TEST (SequencerArms, RESETAndTheFacesResetStartTheStepsAgain)
+{
+    // Four steps at 40 Hz, reset halfway through the third: the steps start again at step 0 at once.
+    struct ResetCase
+    {
+        const char* what;
+        Kind k;
+        bool byFace;
+    };
+    const ResetCase cases[] = {
+        { "step sequencer, RESET", kind::stepSequencer, false },
+        { "step sequencer, the face", kind::stepSequencer, true },
+        { "euclidean, the face", kind::euclidean, true },
+        { "pattern builder, RESET", kind::patternBuilder, false },
+        { "pattern builder, the face", kind::patternBuilder, true },
+    };
+    static_assert ((int) euclideanModule::reset == stepSequencerModule::reset
+                   && (int) patternBuilderModule::reset == stepSequencerModule::reset);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto sequencer = rig.patch.add (c.k);
+        const auto reset = rig.addConstant (0.0f);
+        auto& v = rig.patch.module (sequencer).values;
+        static_assert ((int) euclideanModule::rate == stepSequencerModule::rate
+                       && (int) patternBuilderModule::rate == stepSequencerModule::rate
+                       && (int) euclideanModule::length == stepSequencerModule::length
+                       && (int) patternBuilderModule::length == stepSequencerModule::length);
+        v[stepSequencerModule::rate] = stepRate;
+        v[stepSequencerModule::length] = 4.0f;
+        v[(size_t) syncControlIndex (c.k)] = 0.0f;
+        rig.patch.connect (reset, signalMathModule::out, sequencer, stepSequencerModule::reset);
+        rig.start();
+        const auto step = [&]
+        {
+            const auto& state = rig.state (sequencer).sequencers;
+            return c.k == kind::patternBuilder ? state.patternBuilder.clock.step
+                                               : state.stepSequencer.clock.step;
+        };
+        rig.run (2 * stepSamples + stepSamples / 2);
+        ASSERT_EQ (step(), 2);
+        if (c.byFace)
+            rig.engine.mailboxes.postReset (sequencer, std::nullopt);
+        else
+        {
+            rig.patch.module (reset).values[signalMathModule::constant] = 1.0f;
+            rig.apply();
+        }
+        rig.step();
+        EXPECT_EQ (step(), 0);
+        rig.run (stepSamples);
+        EXPECT_EQ (step(), 1) << "a step later";
+    }
+}
+
+TEST (SequencerArms, EveryVoiceOfAPatternBuilderPlaysTheFirstVoicesPattern)
+{
+    using namespace patternBuilderModule;
+    ArmRig rig;
+    rig.patch.patch.voices = 2;
+    const auto builder = rig.patch.add (kind::patternBuilder);
+    auto& module = rig.patch.module (builder);
+    module.voiceMode = 2;
+    module.values[rate] = stepRate;
+    module.values[length] = 2.0f;
+    module.values[(size_t) stepParam (0)] = 0.5f;
+    module.values[(size_t) stepParam (1)] = -0.75f;
+    rig.start();
+    rig.harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    rig.harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, 62, 0.8f), 0);
+    rig.step();
+    rig.harness.midiIn.clear();
+    rig.run (stepSamples / 4);
+    EXPECT_EQ (rig.value (builder, cv, 0), 0.5f);
+    EXPECT_EQ (rig.value (builder, cv, 1), 0.5f);
+    rig.run (stepSamples);
+    EXPECT_EQ (rig.value (builder, cv, 0), -0.75f);
+    EXPECT_EQ (rig.value (builder, cv, 1), -0.75f);
 }
 } // namespace
 } // namespace nodewharf

@@ -129,7 +129,7 @@ forcedinline void renderPatternBuilder (ModuleContext& c) noexcept
     }
 
     const auto& settings = module.sequencers.patternSettings;
-    auto& first =
+    const auto& first =
         module.voiceIndex == 0
             ? builder
             : c.graph.entries[(size_t) module.firstRecordIndex].processingState->sequencers.patternBuilder;

@@ -304,19 +304,22 @@ TEST (SequencerArms, PatternBuilderStepsGlidesAndOffsets)
 
 TEST (SequencerArms, SequencersFollowTheHostsTempoAndPosition)
 {
-    // 1/16 at 120 BPM: a step every eighth of a second, 6000 samples at 48 kHz, from the host's position.
+    // 1/16 at 120 BPM: a step every eighth of a second, 6000 samples at 48 kHz, from the host's position;
+    // the step in the middle of each of four sixteenths.
     struct HostCase
     {
         const char* what;
         double startBeats;
         bool playing;
-        int firstStep;
-        bool steps;
+        /** The host's position jumps to these beats at the third sixteenth; negative: it plays on. */
+        double jumpTo;
+        std::vector<int> steps;
     };
     const HostCase cases[] = {
-        { "from the song's start", 0.0, true, 0, true },
-        { "from beat 1.25: the sixth sixteenth, step 1 of four", 1.25, true, 1, true },
-        { "a stopped host holds the sequencer", 0.0, false, -1, false },
+        { "from the song's start", 0.0, true, -1.0, { 0, 1, 2, 3 } },
+        { "from beat 1.25: the sixth sixteenth, step 1 of four", 1.25, true, -1.0, { 1, 2, 3, 0 } },
+        { "a jump to beat 3 places the thirteenth sixteenth, step 0", 0.0, true, 3.0, { 0, 1, 0, 1 } },
+        { "a stopped host holds the sequencer", 0.0, false, -1.0, { -1, -1, -1, -1 } },
     };
     for (const auto& c : cases)
     {
@@ -326,8 +329,6 @@ TEST (SequencerArms, SequencersFollowTheHostsTempoAndPosition)
         auto& v = rig.patch.module (sequencer).values;
         v[stepSequencerModule::length] = 4.0f;
         v[stepSequencerModule::division] = 14.0f;
-        for (int s = 0; s < 4; ++s)
-            v[(size_t) stepSequencerModule::noteParam (s)] = 60.0f + 2.0f * (float) s;
         rig.start();
         auto& transport = rig.harness.transport;
         transport.followHost = transport.ppqValid = true;
@@ -336,16 +337,14 @@ TEST (SequencerArms, SequencersFollowTheHostsTempoAndPosition)
         std::vector<int> steps;
         for (int i = 0; i < 4 * 6000; ++i)
         {
-            transport.ppqPosition = c.startBeats + (c.playing ? i * 2.0 / 48000.0 : 0.0);
+            const bool jumped = c.jumpTo >= 0.0 && i >= 2 * 6000;
+            const auto played = c.playing ? (jumped ? i - 2 * 6000 : i) * 2.0 / 48000.0 : 0.0;
+            transport.ppqPosition = (jumped ? c.jumpTo : c.startBeats) + played;
             rig.step();
-            if (i % 6000 == 100)
+            if (i % 6000 == 3000)
                 steps.push_back (rig.state (sequencer).sequencers.stepSequencer.clock.step);
         }
-        if (c.steps)
-            EXPECT_EQ (steps, (std::vector<int> { c.firstStep, (c.firstStep + 1) % 4, (c.firstStep + 2) % 4,
-                                                  (c.firstStep + 3) % 4 }));
-        else
-            EXPECT_EQ (steps, (std::vector<int> { -1, -1, -1, -1 }));
+        EXPECT_EQ (steps, c.steps);
     }
 }
 

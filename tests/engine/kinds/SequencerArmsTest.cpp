@@ -2,6 +2,7 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "engine/support/ArmRig.h"
 
+#include <cmath>
 #include <vector>
 
 namespace nodewharf
@@ -427,6 +428,38 @@ TEST (SequencerArms, EveryVoiceOfAPatternBuilderPlaysTheFirstVoicesPattern)
     rig.run (stepSamples);
     EXPECT_EQ (rig.value (builder, cv, 0), -0.75f);
     EXPECT_EQ (rig.value (builder, cv, 1), -0.75f);
+}
+
+TEST (SequencerArms, AStepWhoseNoteTheTuningDoesNotMapKeepsItsGateShut)
+{
+    // A tuning source that maps every key in equal temperament but 62.
+    const GraphEngine::TuningClientOps tuning { []() -> void* { return reinterpret_cast<void*> (1); },
+                                                [] (void*) {}, [] (void*) { return true; },
+                                                [] (void*, int note, int) { return note == 62; },
+                                                [] (void*, int note, int)
+                                                { return 440.0 * std::pow (2.0, (note - 69) / 12.0); } };
+    GraphEngine engine (tuning);
+    test::RenderHarness harness;
+    test::TestPatch patch;
+    patch.patch.tuning.mtsEsp = true;
+    const auto sequencer = patch.add (kind::stepSequencer);
+    auto& v = patch.module (sequencer).values;
+    v[stepSequencerModule::rate] = stepRate;
+    v[stepSequencerModule::sync] = 0.0f;
+    v[stepSequencerModule::length] = 3.0f;
+    v[(size_t) stepSequencerModule::noteParam (0)] = 60.0f;
+    v[(size_t) stepSequencerModule::noteParam (1)] = 62.0f;
+    v[(size_t) stepSequencerModule::noteParam (2)] = 64.0f;
+    engine.prepareLocked (48000.0, patch.patch);
+    std::vector<float> gates;
+    for (int i = 0; i < 3 * stepSamples; ++i)
+    {
+        harness.render (engine, 1);
+        if (i % stepSamples == stepSamples / 4)
+            gates.push_back (test::findEntry (engine.getCurrentGraph(), sequencer)
+                                 ->outputValue[stepSequencerModule::gate]);
+    }
+    EXPECT_EQ (gates, (std::vector<float> { 1, 0, 1 }));
 }
 } // namespace
 } // namespace nodewharf

@@ -17,6 +17,7 @@
 #include "engine/kinds/ReverbArms.h"
 #include "engine/kinds/SampleArms.h"
 #include "engine/kinds/SampleKinds.h"
+#include "engine/kinds/SequencerArms.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
@@ -35,6 +36,8 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
     {
         case kind::oscillator:          prepareOscillatorBlock (module); break;
         case kind::noise:               prepareNoiseBlock (module, pass); break;
+        case kind::stepSequencer:       prepareStepSequencerBlock (module, pass); break;
+        case kind::euclidean:           prepareStepSequencerBlock (module, pass); break;
         case kind::samplePlayer:        prepareSamplePlayerBlock (module, pass); break;
         case kind::tapEcho:             prepareTapEchoBlock (module, pass); break;
         case kind::waveshaper:          prepareWaveshaperBlock (module); break;
@@ -60,6 +63,7 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::imager:              pushBassMonoSettings (module); break;
         case kind::parametricEq:        pushParametricEqSettings (module); break;
         case kind::brevo:               pushBrevoSettings (module); break;
+        case kind::patternBuilder:      preparePatternBuilderBlock (module, pass); break;
         case kind::hallReverb:          prepareHallReverbBlock (module); break;
         default:                        break;
     }
@@ -84,8 +88,8 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::mixer:               renderMixer (context); break;
         case kind::echo:                renderTapeEcho (context); break;
         case kind::output:              renderOutput (context); break;
-        case kind::stepSequencer:       renderSilence (context); break;
-        case kind::euclidean:           renderSilence (context); break;
+        case kind::stepSequencer:       renderStepSequencer (context); break;
+        case kind::euclidean:           renderEuclidean (context); break;
         case kind::samplePlayer:        renderSamplePlayer (context); break;
         case kind::quadPeakFilter:      renderQuadPeakFilter (context); break;
         case kind::combResonator:       renderCombResonator (context); break;
@@ -93,12 +97,12 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::waveshaper:          renderWaveshaper (context); break;
         case kind::phaser:              renderPhaser (context); break;
         case kind::random:              renderRandom (context); break;
-        case kind::advancedLfo:         renderSilence (context); break;
+        case kind::advancedLfo:         renderAdvancedLfo (context); break;
         case kind::decimator:           renderDecimator (context); break;
         case kind::diffuser:            renderDiffuser (context); break;
         case kind::ringModulator:       renderRingModulator (context); break;
         case kind::envelopeFollower:    renderEnvelopeFollower (context); break;
-        case kind::slopePair:           renderSilence (context); break;
+        case kind::slopePair:           renderSlopePair (context); break;
         case kind::ironFilter:          renderIronFilter (context); break;
         case kind::quadMixer:           renderMixer (context); break;
         case kind::cvMixer:             renderCvMixer (context); break;
@@ -123,7 +127,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::snare:               renderPercussion (context); break;
         case kind::tinware:             renderPercussion (context); break;
         case kind::quantizer:           renderQuantizer (context); break;
-        case kind::clockUtility:        renderSilence (context); break;
+        case kind::clockUtility:        renderClockUtility (context); break;
         case kind::logicComparator:     renderLogicComparator (context); break;
         case kind::sampleHold:          renderSampleHold (context); break;
         case kind::sequentialSwitch:    renderSequentialSwitch (context); break;
@@ -175,7 +179,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::imager:              renderBassMono (context); break;
         case kind::parametricEq:        renderParametricEq (context); break;
         case kind::brevo:               renderBrevo (context); break;
-        case kind::patternBuilder:      renderSilence (context); break;
+        case kind::patternBuilder:      renderPatternBuilder (context); break;
         case kind::snapshotSwitch:      renderSnapshotSwitch (context); break;
         case kind::cvShaper:            renderCvShaper (context); break;
         case kind::hallReverb:          renderHallReverb (context); break;

@@ -9,6 +9,7 @@
 #include "engine/kinds/OscillatorKinds.h"
 #include "engine/kinds/PercussionKinds.h"
 #include "engine/kinds/SampleKinds.h"
+#include "engine/kinds/SequencerKinds.h"
 #include "engine/kinds/TestEquipmentKinds.h"
 
 namespace nodewharf
@@ -44,8 +45,8 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::mixer:               publishMixerSlot (publisher); break;
         case kind::echo:                publishScalarSlot (publisher); break;
         case kind::output:              publishOutputSlot (publisher); break;
-        case kind::stepSequencer:       publishStandardSlot (publisher); break;
-        case kind::euclidean:           publishStandardSlot (publisher); break;
+        case kind::stepSequencer:       publishSequencerSlot (publisher); break;
+        case kind::euclidean:           publishSequencerSlot (publisher); break;
         case kind::samplePlayer:        publishSamplePlayerSlot (publisher); break;
         case kind::quadPeakFilter:      publishStandardSlot (publisher); break;
         case kind::combResonator:       publishStandardSlot (publisher); break;
@@ -53,7 +54,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::waveshaper:          publishScalarSlot (publisher); break;
         case kind::phaser:              publishScalarSlot (publisher); break;
         case kind::random:              publishHistorySlot (publisher); break;
-        case kind::advancedLfo:         publishStandardSlot (publisher); break;
+        case kind::advancedLfo:         publishAdvancedLfoSlot (publisher); break;
         case kind::decimator:           publishScalarHistorySlot (publisher); break;
         case kind::diffuser:            publishScalarSlot (publisher); break;
         case kind::ringModulator:       publishRingModulatorSlot (publisher); break;
@@ -135,7 +136,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::imager:              publishScalarSlot (publisher); break;
         case kind::parametricEq:        publishScalarSlot (publisher); break;
         case kind::brevo:               publishScalarSlot (publisher); break;
-        case kind::patternBuilder:      publishStandardSlot (publisher); break;
+        case kind::patternBuilder:      publishSequencerSlot (publisher); break;
         case kind::snapshotSwitch:      publishStandardSlot (publisher); break;
         case kind::cvShaper:            publishStandardSlot (publisher); break;
         case kind::hallReverb:          publishScalarSlot (publisher); break;

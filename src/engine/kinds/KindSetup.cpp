@@ -96,10 +96,12 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::tapEcho:             setUpTapEchoState (state, module, sampleRate); break;
         case kind::waveshaper:          setUpWaveshaperState (state, module, sampleRate); break;
         case kind::phaser:              setUpPhaserState (state, module, sampleRate); break;
+        case kind::advancedLfo:         setUpAdvancedLfoState (state, module, sampleRate); break;
         case kind::decimator:           setUpDecimatorState (state, module, sampleRate); break;
         case kind::diffuser:            setUpDiffuserState (state, module, sampleRate); break;
         case kind::ringModulator:       setUpRingModulatorState (state, module, sampleRate); break;
         case kind::envelopeFollower:    setUpEnvelopeFollowerState (state, module, sampleRate); break;
+        case kind::slopePair:           setUpSlopePairState (state, module, sampleRate); break;
         case kind::ironFilter:          setUpIronFilterState (state, module, sampleRate); break;
         case kind::quadMixer:           setUpMixerState (state, module, sampleRate); break;
         case kind::cvMixer:             setUpCvMixerState (state, module, sampleRate); break;
@@ -122,6 +124,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::kick:                setUpPercussionState (state, module, sampleRate); break;
         case kind::snare:               setUpPercussionState (state, module, sampleRate); break;
         case kind::tinware:             setUpPercussionState (state, module, sampleRate); break;
+        case kind::clockUtility:        setUpClockUtilityState (state, module, sampleRate); break;
         case kind::pinSequencer4030:    setUpPinSequencerState (state, module, sampleRate); break;
         case kind::geigerCounter:       setUpGeigerCounterState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;

@@ -2,13 +2,16 @@
 
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/PadsMotionIndexes.h"
+#include "dsp/AdvancedLfo.h"
 #include "dsp/ClockRatios.h"
 #include "dsp/CvShaper.h"
 #include "dsp/Phase.h"
 #include "dsp/RandomModule.h"
 #include "dsp/Rounding.h"
 #include "dsp/Slew.h"
+#include "dsp/SlopePair.h"
 #include "dsp/Waveforms.h"
+#include "engine/kinds/EffectClock.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
 
@@ -237,6 +240,131 @@ forcedinline void renderRandom (ModuleContext& c) noexcept
         return;
     render.historyA[(size_t) render.historyPosition] = module.outputValue[step];
     render.historyB[(size_t) render.historyPosition] = module.outputValue[flow];
+    render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
+    render.historySamples = 0;
+}
+
+/** Advanced LFO (kind 19): the module's drawn curve (or a random shape each cycle) between its loop points,
+    free or locked to the tempo, restarted by RESET or by GATE with Key Reset, silent for Delay after a
+    restart. */
+forcedinline void renderAdvancedLfo (ModuleContext& c) noexcept
+{
+    using namespace advancedLfoModule;
+    auto& module = c.module;
+    if (module.bypassed)
+    {
+        c.finishSingleValue (0.0f);
+        return;
+    }
+    auto& voice = c.state.modulators.advancedLfo;
+    const auto& v = module.values;
+    const auto& curve = module.modulators.lfoCurve;
+
+    AdvancedLfoVoiceSettings settings;
+    settings.synced = v[sync] > 0.5f;
+    settings.ratio = module.syncRatio;
+    const auto cv = c.readInput (rateCv, 0.0f);
+    const SyncSource source { settings.synced, v[division], module.tempo };
+    settings.rateHz = advancedLfoRateHz (module.memo[0], v[advancedLfoModule::rate], cv, c.state.sampleRate,
+                                         settings.ratio, source);
+    settings.amount = std::clamp (v[amount] + c.readInput (amountCv, 0.0f), -1.0f, 1.0f);
+    settings.offset = std::clamp (v[offset] + c.readInput (offsetCv, 0.0f), -1.0f, 1.0f);
+    settings.delaySeconds = v[delay];
+    settings.keyReset = v[keyReset] > 0.5f;
+    settings.randomShape = curve.shape == lfoRandomShape;
+    settings.points = curve.points.data();
+    settings.loopStart = curve.loopStart;
+    settings.loopEnd = curve.loopEnd;
+    settings.restartSeed = advancedLfoRestartSeed (module.moduleId, module.voiceIndex);
+
+    ClockPosition position;
+    if (settings.synced)
+        position = makeClockPosition (c.timing, c.timing.hostPlaying, settings.ratio);
+    const auto out = advancedLfoVoiceTick (voice, settings, c.readInput (gate, polyGateDefault (c)) > 0.5f,
+                                           c.readInput (reset, 0.0f) > 0.5f,
+                                           settings.synced ? &position : nullptr, c.pass.beatsPerSample);
+
+    if (c.publishes)
+    {
+        c.setDisplayValue (rateShown, settings.synced
+                                          ? (float) roundHalfEvenInRange (v[division], 0, clockRatioCount - 1)
+                                          : (float) settings.rateHz);
+        c.setDisplayValue (amountShown, settings.amount);
+        c.setDisplayValue (offsetShown, settings.offset);
+        auto& render = c.state.render;
+        render.displayPhase = advancedLfoDisplayPhase (voice, settings.rateHz);
+        render.displayPosition = advancedLfoPointIndex (voice.lfo, render.displayPhase);
+        render.displayScalars[0] = advancedLfoDisplayValue (voice, settings);
+    }
+    c.finishSingleValue (out);
+}
+
+/** Slope pair (kind 24): two rise-and-fall slopes, cycling, triggered, gated or slewing their inputs, linked
+    in parallel, in cascade or in turn, with their combination at COMB and a pulse at each end of B. */
+forcedinline void renderSlopePair (ModuleContext& c) noexcept
+{
+    using namespace slopePairModule;
+    auto& module = c.module;
+    if (module.bypassed)
+        return;
+    auto& slopes = c.state.modulators.slopePair;
+    auto& render = c.state.render;
+    const auto& v = module.values;
+    if (takeNewNote (c))
+        clearSlopePairTriggers (slopes);
+
+    // The kernel works its rates out again only when a value changes, so a copy per sample costs little.
+    std::array<float, paramCount> parameters;
+    std::copy_n (v.begin(), paramCount, parameters.begin());
+    const bool synced = v[sync] > 0.5f;
+    const auto cv = c.readInput (speed, 0.0f);
+    const SyncSource source { synced, v[division], module.tempo };
+    parameters[rate] = (float) slopePairRateHz (module.memo[0], v[rate], cv, source);
+    const auto divisionIndex = [&]
+    {
+        return cv != 0.0f ? clockRatioIndex (v[division], cv, false)
+                          : roundHalfEvenInRange (v[division], 0, clockRatioCount - 1);
+    };
+    if (c.publishes)
+        c.setDisplayValue (rateShown, synced ? (float) divisionIndex() : parameters[rate]);
+
+    ClockPosition position;
+    const bool cycles =
+        synced && ! c.isInputPatched (triggerA) && ! c.isInputPatched (triggerB) && module.voiceCount == 1;
+    if (cycles)
+    {
+        const auto ratio =
+            cv != 0.0f ? memoised (module.memo[1], cv, [&] { return clockRatioForIndex (divisionIndex()); })
+                       : module.syncRatio;
+        position = makeClockPosition (c.timing, c.timing.hostPlaying, ratio);
+    }
+    const auto gateDefault = polyGateDefault (c);
+    const bool held = c.readInput (hold, 0.0f) > 0.5f;
+    auto out = slopePairTick (slopes, parameters.data(), c.readStereoInput (inA), c.readStereoInput (inB),
+                              c.readInput (triggerA, gateDefault) > 0.5f,
+                              c.readInput (triggerB, gateDefault) > 0.5f, held, cycles ? &position : nullptr);
+    out.a.left = finiteOrZero (out.a.left);
+    out.b.left = finiteOrZero (out.b.left);
+    out.comb.left = finiteOrZero (out.comb.left);
+    writeOutputValue (module, a, out.a);
+    writeOutputValue (module, b, out.b);
+    writeOutputValue (module, comb, out.comb);
+    module.outputValue[endB] = out.endB;
+
+    if (! module.displayRequested || ! c.isRepresentativeVoice())
+        return;
+    const auto& shown = slopes.display;
+    module.peakLeft = std::max (module.peakLeft, std::abs (out.a.left));
+    module.peakRight = std::max (module.peakRight, std::abs (out.b.left));
+    render.stageWord = shown.stageA | shown.stageB << 3 | (held ? 64 : 0);
+    render.displayPosition = shown.phaseA;
+    render.displayScalars[0] = shown.shownA;
+    render.displayScalars[1] = shown.shownB;
+    render.displayScalars[2] = shown.shownComb;
+    if (++render.historySamples < c.pass.historyPeriod)
+        return;
+    render.historyA[(size_t) render.historyPosition] = shown.shownA;
+    render.historyB[(size_t) render.historyPosition] = shown.shownB;
     render.historyPosition = (render.historyPosition + 1) % (int32_t) render.historyA.size();
     render.historySamples = 0;
 }

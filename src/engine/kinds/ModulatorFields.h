@@ -3,11 +3,13 @@
 #include "catalogue/ModuleDescriptor.h"
 #include "document/PatchLimits.h"
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/AdvancedLfo.h"
 #include "dsp/CvShaper.h"
 #include "dsp/DahdEnvelope.h"
 #include "dsp/EnvelopeCurve.h"
 #include "dsp/RandomModule.h"
 #include "dsp/Slew.h"
+#include "dsp/SlopePair.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +19,9 @@
 
 namespace nodewharf
 {
+/** The advanced LFO's shape preset that draws a random shape every cycle. */
+constexpr int32_t lfoRandomShape = 6;
+
 /** An advanced LFO's drawn curve as the renderer reads it. */
 struct LfoCurve
 {
@@ -90,6 +95,10 @@ struct ModulatorStateFields
     LfoPhase lfo;
     /** Random (kind 18). */
     RandomModuleState random;
+    /** Advanced LFO (kind 19). */
+    AdvancedLfoVoice advancedLfo;
+    /** Slope pair (kind 24). */
+    SlopePairState slopePair;
     /** Slew (kind 38). */
     SlewSides slew;
 };

@@ -102,6 +102,18 @@ void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule&, double s
     dahdPrepare (state.modulators.dahd, std::max (1.0, sampleRate));
 }
 
+void setUpAdvancedLfoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    const auto seed = ((uint32_t) module.voiceIndex * 0x9E3779B9u) ^ (uint32_t) module.moduleId ^ 0x6D2B79F5u;
+    advancedLfoVoicePrepare (state.modulators.advancedLfo, sampleRate, seed);
+}
+
+void setUpSlopePairState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)
+{
+    if (! module.bypassed)
+        slopePairPrepare (state.modulators.slopePair, sampleRate);
+}
+
 void setUpSlewState (GraphEngine::Runtime& state, const RuntimeModule&, double sampleRate)
 {
     slewInit (state.modulators.slew.left, sampleRate);
@@ -195,6 +207,19 @@ void publishLfoSlot (SlotPublisher& p) noexcept
         const auto* voiceState = p.voice (v).processingState.get();
         p.slot.voicePhase[v] = voiceState != nullptr ? (float) voiceState->render.displayPhase : 0.0f;
     }
+}
+
+void publishAdvancedLfoSlot (SlotPublisher& p) noexcept
+{
+    if (! p.facePublished())
+        return;
+    publishLfoSlot (p);
+    const auto& curve = p.first.modulators.lfoCurve;
+    const auto& points =
+        curve.shape == lfoRandomShape ? p.state->modulators.advancedLfo.displayPoints : curve.points;
+    for (size_t i = 0; i < points.size(); ++i)
+        p.slot.lfoCurve[i] = points[i];
+    p.slot.lfoCurveValue = p.state->render.displayScalars[0];
 }
 
 uint64_t slopePairPairs (const RuntimeModule& module, uint64_t) noexcept

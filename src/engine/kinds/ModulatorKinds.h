@@ -31,6 +31,10 @@ uint64_t cvShaperPairs (const RuntimeModule& module, uint64_t pairedInputs) noex
 void setUpAdsrState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 /** Compile step, a new processing state: the DAHD at `sampleRate` (at least 1). */
 void setUpDahdState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state: an advanced LFO voice at `sampleRate` with its own seed. */
+void setUpAdvancedLfoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+/** Compile step, a new processing state: a slope pair voice that is not bypassed, at `sampleRate`. */
+void setUpSlopePairState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 /** Compile step: both sides of a slew voice at the engine rate. */
 void setUpSlewState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
 
@@ -58,4 +62,7 @@ void publishAdsrSlot (SlotPublisher& p) noexcept;
 void publishDahdSlot (SlotPublisher& p) noexcept;
 /** Display: the LFO's phase, for the module and for each voice. */
 void publishLfoSlot (SlotPublisher& p) noexcept;
+/** Display: the advanced LFO's phases as the LFO's, its curve (the random shape shown while that preset
+    plays) and the curve's value at the shown phase. */
+void publishAdvancedLfoSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

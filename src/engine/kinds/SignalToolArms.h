@@ -3,6 +3,7 @@
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/CountedIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
+#include "dsp/ClockUtility.h"
 #include "dsp/LogicComparator.h"
 #include "dsp/Rounding.h"
 #include "dsp/SampleHold.h"
@@ -10,6 +11,8 @@
 #include "dsp/SignalMath.h"
 #include "dsp/SnapshotSwitch.h"
 #include "engine/midi/SnapshotRequests.h"
+#include "engine/kinds/EffectClock.h"
+#include "engine/kinds/TestEquipmentArms.h"
 #include "engine/render/BlockRenderPass.h"
 #include "engine/render/ModuleContext.h"
 
@@ -198,5 +201,37 @@ forcedinline void renderSnapshotSwitch (ModuleContext& c) noexcept
     for (auto rising = snapshotSwitchRisingTriggers (state, levels); rising != 0; rising &= rising - 1)
         requests.request ((int32_t) __builtin_ctzll (rising), snapshotRequest::gate, at, module.moduleId,
                           module.instanceToken);
+}
+
+/** Clock utility (kind 49): a free, synced or external clock times the ratio at OUT, delayed, swung and
+    thinned by chance, and OUT divided by 2, 4 and 8. */
+forcedinline void renderClockUtility (ModuleContext& c) noexcept
+{
+    using namespace clockUtilityModule;
+    auto& module = c.module;
+    auto* state = c.state.signalTools.clockUtility.get();
+    if (module.bypassed || state == nullptr)
+    {
+        std::fill_n (module.outputValue.begin(), outputCount, 0.0f);
+        return;
+    }
+
+    const auto& v = module.values;
+    const bool external = c.isInputPatched (clock);
+    const bool followsHost = v[host] > 0.5f;
+    const bool running = v[run] > 0.5f && (external || ! followsHost || c.timing.hostPlaying);
+    const bool synced = v[sync] > 0.5f;
+    ClockPosition position;
+    if (synced)
+        position = makeClockPosition (c.timing, followsHost, module.syncRatio);
+    const auto pulses = clockUtilityTick (
+        *state, c.state.sampleRate, module.syncedRate, roundHalfEvenInRange (v[ratio], 0, 8), v[swing],
+        v[chance], v[delay], v[width], external, c.readInput (clock, 0.0f) > 0.5f,
+        c.readInput (reset, 0.0f) > 0.5f || resetRequested (c), running, synced ? &position : nullptr);
+    module.outputValue[out] = pulses.out;
+    module.outputValue[byTwo] = pulses.byTwo;
+    module.outputValue[byFour] = pulses.byFour;
+    module.outputValue[byEight] = pulses.byEight;
+    c.trackPeaks (pulses.byFour);
 }
 } // namespace nodewharf

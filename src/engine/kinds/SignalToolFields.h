@@ -1,9 +1,12 @@
 #pragma once
 
+#include "dsp/ClockUtility.h"
 #include "dsp/LogicComparator.h"
 #include "dsp/SampleHold.h"
 #include "dsp/SequentialSwitch.h"
 #include "dsp/SnapshotSwitch.h"
+
+#include <memory>
 
 namespace nodewharf
 {
@@ -18,5 +21,7 @@ struct SignalToolStateFields
     SwitchState sequentialSwitch;
     /** Snapshot switch (kind 102). */
     SnapshotSwitchState snapshotSwitch;
+    /** Clock utility (kind 49), while not bypassed: about 8 KB with its pulse queue. */
+    std::unique_ptr<ClockUtilityState> clockUtility;
 };
 } // namespace nodewharf

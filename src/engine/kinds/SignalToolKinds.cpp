@@ -4,6 +4,7 @@
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "dsp/Rounding.h"
 #include "engine/kinds/OutputPairs.h"
+#include "engine/runtime/ModuleRuntime.h"
 
 namespace nodewharf
 {
@@ -50,6 +51,15 @@ uint64_t rectifierPairs (const RuntimeModule& module, uint64_t paired) noexcept
     using namespace rectifierModule;
     const bool pairs = hasBit (paired, input) && (module.bypassed || module.values[mode] < 4.0f);
     return pairs ? bitOf (out) : 0;
+}
+
+void setUpClockUtilityState (GraphEngine::Runtime& state, const RuntimeModule& module, double)
+{
+    if (module.bypassed)
+        return;
+    state.signalTools.clockUtility = std::make_unique<ClockUtilityState>();
+    state.signalTools.clockUtility->chanceRandom =
+        clockUtilityChanceSeed (module.moduleId, module.voiceIndex);
 }
 
 bool snapshotSwitchKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept

@@ -22,6 +22,10 @@ uint64_t sequentialSwitchPairs (const RuntimeModule& module, uint64_t pairedInpu
 uint64_t signalMathPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 uint64_t rectifierPairs (const RuntimeModule& module, uint64_t pairedInputs) noexcept;
 
+/** Compile step, a new processing state: a clock utility voice that is not bypassed gets its pulse queue and
+    its own chance seed. Allocates. */
+void setUpClockUtilityState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate);
+
 /** Compile step: a snapshot switch keeps its state while its cables stay. */
 bool snapshotSwitchKeepsState (const RuntimeModule& module, const RuntimeModule& old) noexcept;
 } // namespace nodewharf

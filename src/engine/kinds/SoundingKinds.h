@@ -24,7 +24,7 @@ struct SoundingKind
     those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
     grains there. The snapshot switch makes no signal but is listed for its render arm, which asks for
     snapshots. */
-constexpr std::array<SoundingKind, 88> soundingKinds { {
+constexpr std::array<SoundingKind, 94> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -36,16 +36,20 @@ constexpr std::array<SoundingKind, 88> soundingKinds { {
     { kind::mixer,               "Mixer",               true },
     { kind::echo,                "TapeEcho",            true },
     { kind::output,              "AudioOutput",         false },
+    { kind::stepSequencer,       "StepSequencer",       false },
+    { kind::euclidean,           "Euclidean",           false },
     { kind::quadPeakFilter,      "QuadPeakFilter",      true },
     { kind::combResonator,       "CombResonator",       true },
     { kind::tapEcho,             "TapEcho",             true },
     { kind::waveshaper,          "Waveshaper",          true },
     { kind::phaser,              "Phaser",              true },
     { kind::random,              "Random",              false },
+    { kind::advancedLfo,         "AdvancedLfo",         false },
     { kind::decimator,           "Decimator",           true },
     { kind::diffuser,            "Diffuser",            true },
     { kind::ringModulator,       "RingModulator",       true },
     { kind::envelopeFollower,    "EnvelopeFollower",    true },
+    { kind::slopePair,           "SlopePair",           false },
     { kind::ironFilter,          "IronFilter",          true },
     { kind::quadMixer,           "QuadMixer",           true },
     { kind::cvMixer,             "CvMixer",             true },
@@ -69,6 +73,7 @@ constexpr std::array<SoundingKind, 88> soundingKinds { {
     { kind::snare,               "Snare",               false },
     { kind::tinware,             "Tinware",             false },
     { kind::quantizer,           "Quantizer",           true },
+    { kind::clockUtility,        "ClockUtility",        false },
     { kind::logicComparator,     "LogicComparator",     true },
     { kind::sampleHold,          "SampleHold",          true },
     { kind::sequentialSwitch,    "SequentialSwitch",    true },
@@ -110,6 +115,7 @@ constexpr std::array<SoundingKind, 88> soundingKinds { {
     { kind::imager,              "BassMono",            true },
     { kind::parametricEq,        "ParametricEq",        true },
     { kind::brevo,               "Brevo",               true },
+    { kind::patternBuilder,      "PatternBuilder",      false },
     { kind::snapshotSwitch,      "SnapshotSwitch",      false },
     { kind::cvShaper,            "CvShaper",            true },
     { kind::hallReverb,          "HallReverb",          true },

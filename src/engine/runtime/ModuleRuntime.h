@@ -15,6 +15,7 @@
 #include "engine/kinds/PitchFields.h"
 #include "engine/kinds/ReverbFields.h"
 #include "engine/kinds/SampleFields.h"
+#include "engine/kinds/SequencerFields.h"
 #include "engine/kinds/SignalToolFields.h"
 #include "engine/kinds/TestEquipmentFields.h"
 #include "engine/midi/NoteState.h"
@@ -76,6 +77,7 @@ struct GraphEngine::Runtime
     SampleStateFields samples;
     PercussionStateFields percussion;
     ModulatorStateFields modulators;
+    SequencerStateFields sequencers;
     MixerStateFields mixers;
     FilterStateFields filters;
     DelayStateFields delays;

@@ -14,7 +14,8 @@ bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModu
 
 uint64_t fixedPairedOutputMask (Kind k, const ModuleDescriptor& descriptor)
 {
-    if (k != kind::midi && k != kind::arpeggiator && k != kind::midiTranspose)
+    if (k != kind::midi && k != kind::stepSequencer && k != kind::euclidean && k != kind::arpeggiator
+        && k != kind::midiTranspose)
         return 0;
     uint64_t mask = 0;
     for (size_t o = 0; o < descriptor.outputs.size() && o < (size_t) maxModuleOutputs; ++o)

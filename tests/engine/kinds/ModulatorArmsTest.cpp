@@ -521,5 +521,136 @@ TEST (ModulatorArms, RandomStepsFreeClockedHeldAndSynced)
             EXPECT_EQ (largest, 0.0f);
     }
 }
+
+TEST (ModulatorArms, AdvancedLfoRatesSyncDelayAndRange)
+{
+    using namespace advancedLfoModule;
+    // The drawn curve is the default sine; cycles are counted as MIX's falls through 0 over one second at
+    // 48 kHz (a sine from phase 0 falls through 0 in the middle of each cycle).
+    struct AdvancedCase
+    {
+        const char* what;
+        float rate, amount, shift, delaySeconds, rateCv;
+        bool synced, reset, bypassed;
+        int cycles;
+        float lowest, highest;
+    };
+    const AdvancedCase cases[] = {
+        { "free at 4 Hz", 4.0f, 1.0f, 0.0f, 0.0f, 0.0f, false, false, false, 4, -1.0f, 1.0f },
+        { "RATE at +0.25 doubles it", 4.0f, 1.0f, 0.0f, 0.0f, 0.25f, false, false, false, 8, -1.0f, 1.0f },
+        { "the amount scales it", 4.0f, 0.5f, 0.0f, 0.0f, 0.0f, false, false, false, 4, -0.5f, 0.5f },
+        { "the offset moves it, limited to +1", 4.0f, 0.75f, 0.5f, 0.0f, 0.0f, false, false, false, 4, -0.25f,
+          1.0f },
+        { "synced to quarter notes at 120 BPM", 4.0f, 1.0f, 0.0f, 0.0f, 0.0f, true, false, false, 2, -1.0f,
+          1.0f },
+        { "a RESET waits out the delay, then starts from phase 0", 4.0f, 1.0f, 0.0f, 0.5f, 0.0f, false, true,
+          false, 2, -1.0f, 1.0f },
+        { "bypassed puts out 0", 4.0f, 1.0f, 0.0f, 0.0f, 0.0f, false, false, true, 0, 0.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto lfo = rig.patch.add (kind::advancedLfo);
+        auto& module = rig.patch.module (lfo);
+        module.bypassed = c.bypassed;
+        module.values[rate] = c.rate;
+        module.values[amount] = c.amount;
+        module.values[offset] = c.shift;
+        module.values[delay] = c.delaySeconds;
+        module.values[sync] = c.synced ? 1.0f : 0.0f;
+        module.values[division] = 8.0f;
+        if (c.rateCv != 0.0f)
+            rig.patch.connect (rig.addConstant (c.rateCv), signalMathModule::out, lfo, rateCv);
+        if (c.reset)
+            rig.patch.connect (rig.addConstant (1.0f), signalMathModule::out, lfo, reset);
+        rig.start();
+        auto& transport = rig.harness.transport;
+        transport.followHost = transport.ppqValid = c.synced;
+        transport.bpm = 120.0;
+
+        int cycles = 0, silentUntil = -1;
+        float last = 0.0f, lowest = 0.0f, highest = 0.0f;
+        for (int i = 0; i < 48000; ++i)
+        {
+            transport.ppqPosition = i * 2.0 / 48000.0;
+            rig.step();
+            const auto x = rig.value (lfo, mix);
+            cycles += last > 0.0f && x <= 0.0f ? 1 : 0;
+            last = x;
+            lowest = std::min (lowest, x);
+            highest = std::max (highest, x);
+            silentUntil = x == 0.0f && silentUntil == i - 1 ? i : silentUntil;
+            ASSERT_EQ (rig.value (lfo, positive), std::max (0.0f, x));
+            ASSERT_EQ (rig.value (lfo, negative), std::min (0.0f, x));
+        }
+        EXPECT_EQ (cycles, c.cycles);
+        EXPECT_NEAR (lowest, c.lowest, 0.01f);
+        EXPECT_NEAR (highest, c.highest, 0.01f);
+        if (c.delaySeconds > 0.0f)
+            EXPECT_NEAR (silentUntil, 24000, 2);
+    }
+}
+
+TEST (ModulatorArms, SlopePairCyclesTriggersHoldsAndSyncs)
+{
+    using namespace slopePairModule;
+    // Rises of A and B from 0 and pulses at END B over one second at 48 kHz; B runs at half A's rate.
+    struct SlopeCase
+    {
+        const char* what;
+        float modeA, speedCv;
+        bool triggered, held, synced, bypassed;
+        int risesA, risesB;
+    };
+    const SlopeCase cases[] = {
+        { "A cycles at Rate A", 0.0f, 0.0f, false, false, false, false, 10, 5 },
+        { "SPEED at +0.25 doubles the rate", 0.0f, 0.25f, false, false, false, false, 20, 10 },
+        { "synced to quarter notes at 120 BPM", 0.0f, 0.0f, false, false, true, false, 2, 1 },
+        { "TRIG A starts a triggered A", 1.0f, 0.0f, true, false, false, false, 5, 5 },
+        { "HOLD keeps both still", 0.0f, 0.0f, false, true, false, false, 0, 0 },
+        { "bypassed writes nothing", 0.0f, 0.0f, false, false, false, true, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto slopes = rig.patch.add (kind::slopePair);
+        auto& module = rig.patch.module (slopes);
+        module.bypassed = c.bypassed;
+        module.values[rate] = 10.0f;
+        module.values[modeA] = c.modeA;
+        module.values[sync] = c.synced ? 1.0f : 0.0f;
+        module.values[division] = 8.0f;
+        if (c.speedCv != 0.0f)
+            rig.patch.connect (rig.addConstant (c.speedCv), signalMathModule::out, slopes, speed);
+        if (c.triggered)
+            rig.patch.connect (rig.addLfo (5.0f, 3.0f), lfoModule::mix, slopes, triggerA);
+        if (c.held)
+            rig.patch.connect (rig.addConstant (1.0f), signalMathModule::out, slopes, hold);
+        rig.start();
+        auto& transport = rig.harness.transport;
+        transport.followHost = transport.ppqValid = c.synced;
+        transport.bpm = 120.0;
+
+        int risesA = 0, risesB = 0, ends = 0;
+        float lastA = 0.0f, lastB = 0.0f, lastEnd = 0.0f;
+        for (int i = 0; i < 48000; ++i)
+        {
+            transport.ppqPosition = i * 2.0 / 48000.0;
+            rig.step();
+            const auto x = rig.value (slopes, a), y = rig.value (slopes, b), end = rig.value (slopes, endB);
+            risesA += lastA == 0.0f && x > 0.0f ? 1 : 0;
+            risesB += lastB == 0.0f && y > 0.0f ? 1 : 0;
+            ends += lastEnd == 0.0f && end > 0.0f ? 1 : 0;
+            lastA = x;
+            lastB = y;
+            lastEnd = end;
+        }
+        EXPECT_EQ (risesA, c.risesA);
+        EXPECT_EQ (risesB, c.risesB);
+        EXPECT_NEAR (ends, c.risesB, 1) << "END B pulses once after each fall of B";
+    }
+}
 } // namespace
 } // namespace nodewharf

@@ -6,6 +6,7 @@
 #include "engine/support/SignalChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace nodewharf
@@ -385,6 +386,66 @@ TEST (SignalToolArms, SnapshotSwitchSelectionAsksOnlyWhenItMoves)
         EXPECT_NE (asked[i], asked[i - 1]) << "the same entry twice in a row";
     EXPECT_GE (asked.size(), 3u);
     EXPECT_TRUE (std::find (asked.begin(), asked.end(), 2) != asked.end()) << "the top is reached";
+}
+
+TEST (SignalToolArms, ClockUtilityPulsesAtTheRatios)
+{
+    using namespace clockUtilityModule;
+    struct ClockCase
+    {
+        const char* what;
+        float ratio, chance;
+        bool synced, clocked, stopped, bypassed;
+        std::array<int, 4> pulses;
+    };
+    // Rising edges of OUT, /2, /4 and /8 over one second at 48 kHz from a 10 Hz rate, the first pulse on the
+    // first sample; the ratios are /8, /4, /3, /2, x1, x2, x3, x4, x8.
+    const ClockCase cases[] = {
+        { "x1", 4.0f, 1.0f, false, false, false, false, { 10, 5, 3, 2 } },
+        { "x3", 6.0f, 1.0f, false, false, false, false, { 30, 15, 8, 4 } },
+        { "x8", 8.0f, 1.0f, false, false, false, false, { 80, 40, 20, 10 } },
+        { "/2", 3.0f, 1.0f, false, false, false, false, { 5, 3, 2, 1 } },
+        { "/8", 0.0f, 1.0f, false, false, false, false, { 2, 1, 1, 1 } },
+        { "synced to quarter notes at 120 BPM", 4.0f, 1.0f, true, false, false, false, { 2, 1, 1, 1 } },
+        // The clock's period is known from its second edge on, so the first edge brings one pulse.
+        { "a 25 Hz clock at CLOCK doubled", 5.0f, 1.0f, false, true, false, false, { 49, 25, 13, 7 } },
+        { "chance 0 lets no pulse through", 4.0f, 0.0f, false, false, false, false, { 0, 0, 0, 0 } },
+        { "Playback off", 4.0f, 1.0f, false, false, true, false, { 0, 0, 0, 0 } },
+        { "bypassed", 4.0f, 1.0f, false, false, false, true, { 0, 0, 0, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArmRig rig;
+        const auto utility = rig.patch.add (kind::clockUtility);
+        auto& module = rig.patch.module (utility);
+        module.bypassed = c.bypassed;
+        auto& v = module.values;
+        v[rate] = 10.0f;
+        v[ratio] = c.ratio;
+        v[chance] = c.chance;
+        v[sync] = c.synced ? 1.0f : 0.0f;
+        v[division] = 8.0f;
+        v[run] = c.stopped ? 0.0f : 1.0f;
+        if (c.clocked)
+            rig.patch.connect (rig.addLfo (25.0f, 3.0f), lfoModule::mix, utility, clock);
+        rig.start();
+        rig.harness.transport.bpm = 120.0;
+
+        std::array<int, 4> pulses {};
+        std::array<float, 4> last {};
+        for (int i = 0; i < 48000; ++i)
+        {
+            rig.step();
+            for (int o = 0; o < 4; ++o)
+            {
+                const auto level = rig.value (utility, o);
+                pulses[(size_t) o] += level > 0.5f && last[(size_t) o] <= 0.5f ? 1 : 0;
+                last[(size_t) o] = level;
+            }
+        }
+        EXPECT_EQ (pulses, c.pulses);
+    }
 }
 } // namespace
 } // namespace nodewharf

@@ -182,14 +182,21 @@ TEST_F (BlockRendererTest, ATriggerFromTheFaceReachesTheDrumOnce)
 
 TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
 {
-    // Alone in a patch, the sources, the LFO, the random module and the note modules make a signal (MIDI In,
-    // MIDI Transpose, the quantizer, MIDI range and the arpeggiator their resting note 60, random notes the
-    // note it draws, the granular oscillator without a sample its sine grains); every other kind stays silent (the simple oscillator computes only the shapes that are
-    // read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its lanes start
-    // with, the test generators play, the wave analyzer its tracking sine and the lock-in amplifier its
+    // Alone in a patch, the sources, the LFOs, the random module, the slope pair, the sequencers, the clock
+    // utility and the note modules make a signal (MIDI In, MIDI Transpose, the quantizer, MIDI range and the
+    // arpeggiator their resting note 60, random notes the note it draws, the granular oscillator without a
+    // sample its sine grains); every other kind stays silent (the simple oscillator computes only the shapes
+    // that are read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its lanes
+    // start with, the test generators play, the wave analyzer its tracking sine and the lock-in amplifier its
     // internal reference, and nothing reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
+                                      kind::stepSequencer,
+                                      kind::euclidean,
+                                      kind::advancedLfo,
+                                      kind::slopePair,
+                                      kind::clockUtility,
+                                      kind::patternBuilder,
                                       kind::noise,
                                       kind::midiTranspose,
                                       kind::quantizer,
@@ -252,6 +259,7 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         "percussion arm tests play the drums with ACC unpatched)";
     const std::map<Kind, const char*> silentHere = {
         { kind::random, "HOLD takes the held gate, which freezes it before its first step" },
+        { kind::slopePair, "HOLD takes the held gate, which holds both slopes before they rise" },
         { kind::logicComparator, "A and B carry the same oscillator, whose 0.4 never passes the threshold" },
         { kind::sampleHold, "RESET takes the same gate as CLOCK and wins, so HOLD keeps Initial (0)" },
         { kind::kick, drumSilence },

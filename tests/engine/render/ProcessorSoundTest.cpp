@@ -1,5 +1,6 @@
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/processor/ProcessorFixture.h"
@@ -295,6 +296,73 @@ TEST_F (ProcessorSoundTest, AnArpeggiatorPlaysTheHeldChordOnTheHostsSixteenths)
         const std::vector<float> after (left.begin() + c.firstStep + 20, left.begin() + c.firstStep + 1200);
         EXPECT_NEAR (crossingFrequency (before, rate), 293.66, 3.0);
         EXPECT_NEAR (crossingFrequency (after, rate), 369.99, 3.0);
+    }
+}
+
+// A step sequencer synced to sixteenths of the host's tempo and song position plays a sine oscillator: each
+// step's note sounds for a sixteenth, the first one where the host's position stands.
+TEST_F (ProcessorSoundTest, AStepSequencerPlaysItsNotesOnTheHostsSixteenths)
+{
+    struct HostCase
+    {
+        const char* what;
+        double bpm, startBeats;
+        int firstStep;
+    };
+    const HostCase cases[] = {
+        { "120 BPM from the song's start", 120.0, 0.0, 0 },
+        { "150 BPM from beat 1.25, the sixth sixteenth", 150.0, 1.25, 1 },
+    };
+    const float notes[] = { 60.0f, 64.0f, 67.0f, 72.0f };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestPatch patch;
+        const auto sequencer = patch.add (kind::stepSequencer);
+        auto& v = patch.module (sequencer).values;
+        v[stepSequencerModule::length] = 4.0f;
+        v[stepSequencerModule::division] = 14.0f; // "1/16"
+        for (int s = 0; s < 4; ++s)
+            v[(size_t) stepSequencerModule::noteParam (s)] = notes[s];
+        const auto osc = patch.add (kind::oscillator);
+        patch.module (osc).values[oscillatorModule::wave] = 0.0f;
+        const auto output = patch.add (kind::output);
+        patch.module (output).values[outputModule::level] = 0.0f;
+        patch.connect (sequencer, stepSequencerModule::note, osc, oscillatorModule::pitch);
+        patch.connect (osc, oscillatorModule::out, output, outputModule::left);
+
+        NodewharfAudioProcessor processor;
+        usePatch (processor, patch.patch);
+        FakePlayHead head;
+        head.bpm = c.bpm;
+        head.beat = c.startBeats;
+        processor.setPlayHead (&head);
+        processor.prepareToPlay (rate, blockSize);
+        const auto stepSamples = (int) std::lround (rate * 60.0 / c.bpm / 4.0);
+        std::vector<float> left;
+        for (int start = 0; start < 4 * stepSamples; start += blockSize)
+        {
+            juce::AudioBuffer<float> buffer (
+                juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+                blockSize);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            processor.processBlock (buffer, midi);
+            head.advance (blockSize);
+            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        }
+        processor.releaseResources();
+        processor.setPlayHead (nullptr);
+
+        // Each step's pitch, from its start to its end with a margin of 2 ms for the change.
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto from = left.begin() + k * stepSamples + 96;
+            const std::vector<float> step (from, from + stepSamples - 2 * 96);
+            const auto note = notes[(c.firstStep + k) % 4];
+            EXPECT_NEAR (crossingFrequency (step, rate), 440.0 * std::pow (2.0, (note - 69.0) / 12.0), 0.5)
+                << "step " << k;
+        }
     }
 }
 } // namespace nodewharf::test

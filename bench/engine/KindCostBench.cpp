@@ -32,6 +32,11 @@ struct CopySettings
     bool stereo = false;
     /** Set on every copy: parameter index and value. */
     std::vector<std::pair<int, float>> values;
+    /** MIDI In's gate into this input of every copy (MIDI out's GATE), -1 for none. */
+    int midiGateInput = -1;
+    /** Before every block, a press and release of the next pad or button of every copy, posted outside
+        the timing. */
+    bool pressPads = false;
 };
 
 /** 64 modules of one kind, each with its first output cabled into an output module, played by a MIDI In
@@ -79,6 +84,13 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySetting
             input.to = { 3 + n, 0, false };
             patch.cables.push_back (input);
         }
+        if (copy.midiGateInput >= 0)
+        {
+            CableRecord input;
+            input.from = { 1, midiInModule::gate, true };
+            input.to = { 3 + n, copy.midiGateInput, false };
+            patch.cables.push_back (input);
+        }
         if (copy.stereo)
         {
             CableRecord input;
@@ -118,8 +130,22 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySetting
         return;
     }
 
+    int pad = 0;
     for (auto _ : state)
+    {
+        if (copy.pressPads)
+        {
+            state.PauseTiming();
+            for (int n = 0; n < copies; ++n)
+            {
+                engine.setPadGate (3 + n, pad, true, std::nullopt);
+                engine.setPadGate (3 + n, pad, false, std::nullopt);
+            }
+            pad = (pad + 1) % 4;
+            state.ResumeTiming();
+        }
         render();
+    }
     state.counters["ns per module and sample"] = benchmark::Counter (
         (double) copies * block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
@@ -147,6 +173,15 @@ const bool registered = []
             (std::string ("renderOneKind/") + name).c_str(), renderOneKind, kind::pitchShifter, true,
             CopySettings {
                 1, false, { { pitchShifterModule::mode, mode }, { pitchShifterModule::transpose, 7.0f } } });
+    // The pads and buttons pressed every block, MIDI out sending the held note.
+    for (const auto& [name, k] : { std::pair { "PadsPressed", kind::pads },
+                                   { "Pads4Pressed", kind::pads4 },
+                                   { "Pads8Pressed", kind::pads8 },
+                                   { "GateButtonsPressed", kind::gateButtons } })
+        benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + name).c_str(), renderOneKind, k,
+                                      false, CopySettings { 1, false, {}, -1, true });
+    benchmark::RegisterBenchmark ("renderOneKind/MidiOutPlaying", renderOneKind, kind::midiOut, false,
+                                  CopySettings { 1, false, {}, midiOutModule::gate, false });
     return true;
 }();
 } // namespace

@@ -261,6 +261,7 @@ inline const CableList& inputCableList (const RuntimeModule& module, int port)
                                     : module.overflowInputs[(size_t) (port - inPlaceInputCount)];
 }
 
-/** The NOTE outputs of MIDI In, the arpeggiator and MIDI Transpose, whose values are note numbers. */
+/** The note outputs of MIDI In, the arpeggiator, MIDI Transpose and the pads, whose values are note
+    numbers. */
 uint64_t fixedPairedOutputMask (Kind kind, const ModuleDescriptor& descriptor);
 } // namespace nodewharf

@@ -186,7 +186,8 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
     // MIDI Transpose and the quantizer their resting note 60, the granular oscillator without a sample its
     // sine grains); every other kind stays silent (the simple oscillator computes only the shapes that are
     // read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its lanes start
-    // with, and nothing reaches the host bus without an output.
+    // with, the pads give their resting note 60 and their pads' notes, the bounce pad its puck resting in
+    // the centre, and nothing reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::noise,
@@ -198,7 +199,11 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
                                       kind::lfo,
                                       kind::pinSequencer4030,
                                       kind::random,
-                                      kind::chorus };
+                                      kind::chorus,
+                                      kind::pads,
+                                      kind::pads4,
+                                      kind::pads8,
+                                      kind::bouncePad };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -252,6 +257,11 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
         { kind::geigerCounter,
           "RESET takes the gate, whose edge resets it on the sample its CLOCK and TRIG rise, "
           "and the held gate brings no further edge (its arm test plays it by TRIG)" },
+        { kind::gateButtons, "no button is pressed (its arm tests press them)" },
+        { kind::midiOut,
+          "it has no signal outputs: it plays into the MIDI output (its arm tests read that)" },
+        { kind::tilt, "its manual values are 0 (its arm tests move them)" },
+        { kind::motion, "its manual values are 0 (its arm tests move them)" },
     };
     for (Kind k = 0; k <= kind::last; ++k)
     {

@@ -97,6 +97,39 @@ TEST (ControllerArms, APadPressPlaysItsNoteWithAPulseAndHoldsTheGateUntilItsRele
     }
 }
 
+TEST (ControllerArms, APadWhoseNoteTheTuningLeavesOutGivesNoGateOrTrigger)
+{
+    // A just pentatonic scale on the white keys: C sharp has no frequency.
+    ControllerRig rig (kind::pads4);
+    rig.patch.patch.tuning.enabled = true;
+    rig.patch.patch.tuning.sclText = "! pentatonic.scl\nJust pentatonic\n 5\n!\n9/8\n5/4\n3/2\n5/3\n2/1\n";
+    rig.patch.patch.tuning.kbmText =
+        "! map\n12\n0\n127\n60\n69\n440.0\n5\n0\nx\n1\nx\n2\nx\nx\n3\nx\n4\nx\nx\n";
+    rig.parameter (padsLayout::noteParam (0)) = 61.0f;
+    rig.parameter (padsLayout::noteParam (1)) = 60.0f;
+    rig.start();
+    rig.step();
+
+    struct TuningCase
+    {
+        int pad;
+        float gate;
+    };
+    for (const auto& c : { TuningCase { 0, 0.0f }, TuningCase { 1, 1.0f } })
+    {
+        SCOPED_TRACE (c.pad);
+        ASSERT_TRUE (rig.press (c.pad));
+        rig.step();
+        EXPECT_EQ (rig.value (rig.id, padsLayout::gate), c.gate);
+        EXPECT_EQ (rig.value (rig.id, padsLayout::trigger), c.gate);
+        EXPECT_EQ (rig.value (rig.id, padsLayout::padTriggerOutput (c.pad, 4)), c.gate);
+        ASSERT_TRUE (rig.press (c.pad, false));
+        rig.run (300);
+    }
+    EXPECT_NEAR (rig.value (rig.id, padsLayout::note), 60.0 + 12.0 * std::log2 (264.0 / 261.6255653), 1e-4)
+        << "the mapped note as the scale tunes it";
+}
+
 TEST (ControllerArms, EachGateButtonModeShapesThePressesItIsGiven)
 {
     /** A post before the sample `at`. */

@@ -17,9 +17,10 @@ bool setVoicePadGate (RuntimeModule& voice, int pad, bool pressed)
 {
     if (isPadsKind (voice.kind))
     {
+        // The record's own note: `values` moves on the audio thread while a snapshot morph runs.
         auto* ring = voice.processingState->controllers.padRing.get();
         return ring != nullptr
-               && ring->setGate (pad, pressed, voice.values[(size_t) padsLayout::noteParam (pad)]);
+               && ring->setGate (pad, pressed, voice.targetValues[(size_t) padsLayout::noteParam (pad)]);
     }
     if (voice.kind == kind::gateButtons)
     {

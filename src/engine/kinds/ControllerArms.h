@@ -45,7 +45,8 @@ forcedinline void renderPads (ModuleContext& c) noexcept
     module.outputValue[padsLayout::gate] = mapped ? frame.gate : 0.0f;
     module.outputValue[padsLayout::trigger] = mapped ? frame.trigger : 0.0f;
 
-    // The pad notes only move between blocks, except that each voice of several reads its own.
+    // The pad notes are looked up on a block's first sample (on every sample with several voices); between,
+    // only the pads' triggers change.
     const bool notesRefresh = c.timing.sampleIndex == 0 || module.voiceCount > 1;
     if (notesRefresh || pulses.changed)
     {

@@ -34,6 +34,11 @@ struct CopySettings
     bool stereo = false;
     /** Set on every copy: parameter index and value. */
     std::vector<std::pair<int, float>> values;
+    /** MIDI In's gate into this input of every copy (MIDI out's GATE), -1 for none. */
+    int midiGateInput = -1;
+    /** Before every block, a press and release of the next pad or button of every copy, posted outside
+        the timing. */
+    bool pressPads = false;
     /** Every face is shown (a display exchange with the editor closed), for the kinds that work for it. */
     bool displayed = false;
 };
@@ -83,6 +88,13 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySetting
             input.to = { 3 + n, 0, false };
             patch.cables.push_back (input);
         }
+        if (copy.midiGateInput >= 0)
+        {
+            CableRecord input;
+            input.from = { 1, midiInModule::gate, true };
+            input.to = { 3 + n, copy.midiGateInput, false };
+            patch.cables.push_back (input);
+        }
         if (copy.stereo)
         {
             CableRecord input;
@@ -124,8 +136,22 @@ void renderOneKind (benchmark::State& state, Kind k, bool fed, const CopySetting
         return;
     }
 
+    int pad = 0;
     for (auto _ : state)
+    {
+        if (copy.pressPads)
+        {
+            state.PauseTiming();
+            for (int n = 0; n < copies; ++n)
+            {
+                engine.setPadGate (3 + n, pad, true, std::nullopt);
+                engine.setPadGate (3 + n, pad, false, std::nullopt);
+            }
+            pad = (pad + 1) % 4;
+            state.ResumeTiming();
+        }
         render();
+    }
     state.counters["ns per module and sample"] = benchmark::Counter (
         (double) copies * block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
@@ -149,10 +175,10 @@ const bool registered = []
     for (const int quality : { 0, 2 })
         benchmark::RegisterBenchmark (("renderOneKind/Diode/quality" + std::to_string (quality)).c_str(),
                                       renderOneKind, kind::diode, true,
-                                      CopySettings { quality, false, {}, false });
+                                      CopySettings { quality, false, {}, -1, false, false });
     // The spring tank runs its right chain only for a stereo input.
     benchmark::RegisterBenchmark ("renderOneKind/SpringReverbStereo", renderOneKind, kind::springReverb, true,
-                                  CopySettings { 1, true, {}, false });
+                                  CopySettings { 1, true, {}, -1, false, false });
     // The pitch shifter's three modes a fifth up (at transpose 0 a spectral mode rests), the spectral ones
     // averaged over many hops.
     for (const auto& [name, mode] : { std::pair { "PitchShifterLiveFifth", 0.0f },
@@ -163,7 +189,18 @@ const bool registered = []
             CopySettings { 1,
                            false,
                            { { pitchShifterModule::mode, mode }, { pitchShifterModule::transpose, 7.0f } },
+                           -1,
+                           false,
                            false });
+    // The pads and buttons pressed every block, MIDI out sending the held note.
+    for (const auto& [name, k] : { std::pair { "PadsPressed", kind::pads },
+                                   { "Pads4Pressed", kind::pads4 },
+                                   { "Pads8Pressed", kind::pads8 },
+                                   { "GateButtonsPressed", kind::gateButtons } })
+        benchmark::RegisterBenchmark ((std::string ("renderOneKind/") + name).c_str(), renderOneKind, k,
+                                      false, CopySettings { 1, false, {}, -1, true, false });
+    benchmark::RegisterBenchmark ("renderOneKind/MidiOutPlaying", renderOneKind, kind::midiOut, false,
+                                  CopySettings { 1, false, {}, midiOutModule::gate, false, false });
     return true;
 }();
 } // namespace

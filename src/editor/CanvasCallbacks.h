@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/model/RememberedChoices.h"
+#include "engine/processor/EditorPort.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,13 @@ struct CanvasCallbacks
     std::function<void (int32_t moduleId, bool secondPad, uint64_t token)> onDrumTrigger;
     /** Resets a clocked module. */
     std::function<void (int32_t moduleId, uint64_t token)> onModuleTrigger;
+    /** Pad `pad` of a pads module, or button `pad` of a gate-buttons module, pressed (true) or released;
+        answers whether the module took it. */
+    std::function<bool (int32_t moduleId, int pad, bool on, uint64_t token)> onPadGate;
+    /** A Bounce Pad's puck while it is dragged or let go: its position, velocity and whether it is held;
+        answers whether a running bounce pad took it. */
+    std::function<bool (int32_t moduleId, uint64_t token, const BouncePadGesture::Record& puck)>
+        onBouncePadGesture;
     /** A Snapshot Switch's row asks to recall snapshot `slot` of the current patch. */
     std::function<void (int32_t moduleId, uint64_t token, int slot)> onSnapshotRequest;
 

@@ -70,6 +70,11 @@ void NodewharfPluginWindow::wireCanvasGestures()
     { port.postModuleTrigger (moduleId, secondPad ? 1 : 0, token); };
     callbacks.onModuleTrigger = [this] (int32_t moduleId, uint64_t token)
     { port.postReset (moduleId, token); };
+    callbacks.onPadGate = [this] (int32_t moduleId, int pad, bool on, uint64_t token)
+    { return port.setPadGate (moduleId, pad, on, token); };
+    callbacks.onBouncePadGesture =
+        [this] (int32_t moduleId, uint64_t token, const BouncePadGesture::Record& puck)
+    { return port.postBouncePadGesture (moduleId, token, puck); };
     callbacks.onSnapshotRequest = [this] (int32_t moduleId, uint64_t token, int slot)
     {
         SnapshotSwitchSource request;

@@ -21,11 +21,12 @@ struct Post
         unitValue,
         codedValue,
         trigger,
-        snapshot
+        snapshot,
+        padGate
     };
     Kind kind;
     int32_t moduleId;
-    /** The switch, code, trigger value or snapshot slot. */
+    /** The switch, code, trigger value, snapshot slot or pad. */
     int64_t code = 0;
     float value = 0.0f;
     std::optional<uint64_t> token;
@@ -73,6 +74,17 @@ public:
     void postModuleTrigger (int32_t moduleId, uint8_t value, std::optional<uint64_t> token) override
     {
         posts.push_back ({ Post::trigger, moduleId, value, 0.0f, token });
+    }
+    bool setPadGate (int32_t moduleId, int pad, bool pressed, std::optional<uint64_t> token) override
+    {
+        posts.push_back ({ Post::padGate, moduleId, pad, pressed ? 1.0f : 0.0f, token });
+        return answer;
+    }
+    bool postBouncePadGesture (int32_t moduleId, uint64_t token,
+                               const BouncePadGesture::Record& gesture) override
+    {
+        pucks.push_back ({ moduleId, token, gesture });
+        return answer;
     }
     void applySnapshotRequest (int index, int64_t generation, const SnapshotSwitchSource& request) override
     {
@@ -166,7 +178,16 @@ public:
     void setFeedbackConnections (int mode) override { inner.setFeedbackConnections (mode); }
 
     std::vector<Post> posts;
+    struct Puck
+    {
+        int32_t moduleId;
+        uint64_t token;
+        BouncePadGesture::Record gesture;
+    };
+    std::vector<Puck> pucks;
     std::vector<std::pair<bool, int>> wheels;
+    /** What the pad and puck posts answer. */
+    bool answer = true;
 
 private:
     EditorPort& inner;
@@ -281,6 +302,12 @@ TEST_F (WiringTest, LiveGesturesPostWhatTheEngineTakesAndDropTheRest)
         { "snapshot row",
           [] (auto& c) { c.onSnapshotRequest (12, token, 5); },
           { { Post::snapshot, 12, 5, 0, token, generation } } },
+        { "pad pressed",
+          [] (auto& c) { c.onPadGate (6, 3, true, token); },
+          { { Post::padGate, 6, 3, 1, token } } },
+        { "pad released",
+          [] (auto& c) { c.onPadGate (6, 3, false, token); },
+          { { Post::padGate, 6, 3, 0, token } } },
     };
     for (const auto& c : cases)
     {
@@ -288,6 +315,25 @@ TEST_F (WiringTest, LiveGesturesPostWhatTheEngineTakesAndDropTheRest)
         port.posts.clear();
         c.make (callbacks());
         EXPECT_EQ (port.posts, c.posted);
+    }
+}
+
+TEST_F (WiringTest, PadAndPuckGesturesAnswerWhetherTheEngineTookThem)
+{
+    openRecorded();
+    const auto& c = callbacks();
+    const BouncePadGesture::Record puck { 0.25f, 0.75f, -1.5f, 2.0f, 1 };
+    for (const bool taken : { true, false })
+    {
+        SCOPED_TRACE (taken);
+        port.answer = taken;
+        port.pucks.clear();
+        EXPECT_EQ (c.onPadGate (6, 2, true, token), taken);
+        EXPECT_EQ (c.onBouncePadGesture (8, token, puck), taken);
+        ASSERT_EQ (port.pucks.size(), 1u);
+        EXPECT_EQ (port.pucks[0].moduleId, 8);
+        EXPECT_EQ (port.pucks[0].token, token);
+        EXPECT_EQ (port.pucks[0].gesture, puck) << "the puck goes whole";
     }
 }
 

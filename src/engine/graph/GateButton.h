@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/GateButtonPulse.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -23,6 +25,8 @@ struct GateButton
     std::atomic<bool> gate { false };
     /** Message thread only: the last state posted. */
     bool uiState = false;
+    /** Audio thread only: the toggled state or the running trigger pulse. */
+    GateButtonPulse pulse;
 
     /** Message thread, under the engine mutex. A post equal to the last one is accepted and changes nothing.
         A press is refused (false) while 127 presses wait; otherwise it is counted. The posted state then

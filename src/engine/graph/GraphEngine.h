@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentState.h"
+#include "engine/graph/BouncePadGesture.h"
 #include "engine/graph/CompensationStatus.h"
 #include "engine/graph/EngineMailboxes.h"
 #include "engine/graph/MidiNoteTracker.h"
@@ -131,6 +132,17 @@ public:
 
     /** Live gestures from the user interface to the audio thread. */
     EngineMailboxes mailboxes;
+
+    /** Message thread; locks `mutex`. A press (true) or release of pad `pad` of a pads module, or of button
+        `pad` of a gate-buttons module, into every voice of the latest program's module with that id (and
+        that instance token, when one is given) that is not bypassed and has that pad. A pad above 15 returns
+        false at once. Returns whether any voice took it: a full press ring or 127 waiting presses refuse a
+        press. */
+    bool setPadGate (int32_t moduleId, int pad, bool pressed, std::optional<uint64_t> token);
+
+    /** Message thread; locks `mutex`. The puck gesture into the gesture slot of the latest program's bounce
+        pad with that id and instance token; false when there is none or it has no slot (bypassed). */
+    bool postBouncePadGesture (int32_t moduleId, uint64_t token, const BouncePadGesture::Record& gesture);
 
     // MIDI input, MPE, notes, voices and tuning. The note state (`EngineNoteState`, engine/midi/) holds
     // them; these forward to it under the names the renderer, the processor and the tests use. The renderer

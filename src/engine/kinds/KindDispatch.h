@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kinds/ControllerArms.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/DelayKinds.h"
 #include "engine/kinds/DistortionArms.h"
@@ -59,6 +60,9 @@ forcedinline void prepareKindBlock (Kind k, RuntimeModule& module, BlockRenderPa
         case kind::complexOscillator:   prepareOscillatorOutputs (module); break;
         case kind::wavetableFilter:     pushWavetableFilterPosition (module); break;
         case kind::graphicEq:           pushGraphicEqSettings (module); break;
+        case kind::tilt:                prepareMotionBlock (module, pass); break;
+        case kind::motion:              prepareMotionBlock (module, pass); break;
+        case kind::bouncePad:           prepareBouncePadBlock (module); break;
         case kind::limiter:             prepareLimiterBlock (module, pass); break;
         case kind::imager:              pushBassMonoSettings (module); break;
         case kind::parametricEq:        pushParametricEqSettings (module); break;
@@ -136,7 +140,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::midiTranspose:       renderMidiTranspose (context); break;
         case kind::pinSequencer4030:    renderPinSequencer (context); break;
         case kind::geigerCounter:       renderGeigerCounter (context); break;
-        case kind::pads:                renderSilence (context); break;
+        case kind::pads:                renderPads (context); break;
         case kind::stereoMixer:         renderMixer (context); break;
         case kind::stereoQuadMixer:     renderMixer (context); break;
         case kind::audioInput:          renderHostInput (context, false); break;
@@ -146,10 +150,10 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::diode:               renderDiode (context); break;
         case kind::bbdEcho:             renderBbdEcho (context); break;
         case kind::chorus:              renderChorus (context); break;
-        case kind::pads4:               renderSilence (context); break;
-        case kind::pads8:               renderSilence (context); break;
+        case kind::pads4:               renderPads (context); break;
+        case kind::pads8:               renderPads (context); break;
         case kind::roomReverb:          renderRoomReverb (context); break;
-        case kind::gateButtons:         renderSilence (context); break;
+        case kind::gateButtons:         renderGateButtons (context); break;
         case kind::granularOscillator:  renderGranularOscillator (context); break;
         case kind::wavetableOscillator: renderWavetableOscillator (context); break;
         case kind::text:                renderSilence (context); break;
@@ -157,7 +161,7 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::feedbackDelay:       renderFeedbackDelay (context); break;
         case kind::signalMath:          renderSignalMath (context); break;
         case kind::rectifier:           renderRectifier (context); break;
-        case kind::midiOut:             renderSilence (context); break;
+        case kind::midiOut:             renderMidiOut (context); break;
         case kind::frequencyShifter:    renderFrequencyShifter (context); break;
         case kind::pitchShifter:        renderPitchShifter (context); break;
         case kind::ladderFilter:        renderLadderFilter (context); break;
@@ -171,9 +175,9 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
         case kind::digitalDelay:        renderDigitalDelay (context); break;
         case kind::allPassFilter:       renderAllPassFilter (context); break;
         case kind::graphicEq:           renderGraphicEq (context); break;
-        case kind::tilt:                renderSilence (context); break;
-        case kind::motion:              renderSilence (context); break;
-        case kind::bouncePad:           renderSilence (context); break;
+        case kind::tilt:                renderMotion (context); break;
+        case kind::motion:              renderMotion (context); break;
+        case kind::bouncePad:           renderBouncePad (context); break;
         case kind::limiter:             renderLimiter (context); break;
         case kind::granularFx:          renderGranularFx (context); break;
         case kind::imager:              renderBassMono (context); break;

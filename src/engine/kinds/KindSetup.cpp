@@ -127,6 +127,7 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::clockUtility:        setUpClockUtilityState (state, module, sampleRate); break;
         case kind::pinSequencer4030:    setUpPinSequencerState (state, module, sampleRate); break;
         case kind::geigerCounter:       setUpGeigerCounterState (state, module, sampleRate); break;
+        case kind::pads:                setUpPadsState (state, module, sampleRate); break;
         case kind::stereoMixer:         setUpMixerState (state, module, sampleRate); break;
         case kind::stereoQuadMixer:     setUpMixerState (state, module, sampleRate); break;
         case kind::clapper:             setUpPercussionState (state, module, sampleRate); break;
@@ -134,6 +135,8 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::diode:               setUpDiodeState (state, module, sampleRate); break;
         case kind::bbdEcho:             setUpBbdEchoState (state, module, sampleRate); break;
         case kind::chorus:              setUpChorusState (state, module, sampleRate); break;
+        case kind::pads4:               setUpPadsState (state, module, sampleRate); break;
+        case kind::pads8:               setUpPadsState (state, module, sampleRate); break;
         case kind::roomReverb:          setUpRoomReverbState (state, module, sampleRate); break;
         case kind::granularOscillator:  setUpGranularOscillatorState (state, module, sampleRate); break;
         case kind::feedbackDelay:       setUpFeedbackDelayState (state, module, sampleRate); break;
@@ -147,6 +150,9 @@ void setUpProcessingState (GraphEngine::Runtime& state, const RuntimeModule& mod
         case kind::digitalDelay:        setUpDigitalDelayState (state, module, sampleRate); break;
         case kind::allPassFilter:       setUpAllPassState (state, module, sampleRate); break;
         case kind::graphicEq:           setUpGraphicEqState (state, module, sampleRate); break;
+        case kind::tilt:                setUpMotionState (state, module, sampleRate); break;
+        case kind::motion:              setUpMotionState (state, module, sampleRate); break;
+        case kind::bouncePad:           setUpBouncePadState (state, module, sampleRate); break;
         case kind::limiter:             setUpLimiterState (state, module, sampleRate); break;
         case kind::granularFx:          setUpGranularFxState (state, module, sampleRate); break;
         case kind::imager:              setUpBassMonoState (state, module, sampleRate); break;

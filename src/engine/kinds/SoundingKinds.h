@@ -24,7 +24,7 @@ struct SoundingKind
     those patches it has no sample and stays silent; its tests load one. The granular oscillator plays sine
     grains there. The snapshot switch makes no signal but is listed for its render arm, which asks for
     snapshots. */
-constexpr std::array<SoundingKind, 94> soundingKinds { {
+constexpr std::array<SoundingKind, 102> soundingKinds { {
     // clang-format off
     { kind::midi,                "MidiIn",              false },
     { kind::oscillator,          "Oscillator",          false },
@@ -82,6 +82,7 @@ constexpr std::array<SoundingKind, 94> soundingKinds { {
     { kind::midiTranspose,       "MidiTranspose",       false },
     { kind::pinSequencer4030,    "PinSequencer",        false },
     { kind::geigerCounter,       "GeigerCounter",       false },
+    { kind::pads,                "Pads",                false },
     { kind::stereoMixer,         "StereoMixer",         true },
     { kind::stereoQuadMixer,     "StereoQuadMixer",     true },
     { kind::audioInput,          "AudioInput",          false },
@@ -91,13 +92,17 @@ constexpr std::array<SoundingKind, 94> soundingKinds { {
     { kind::diode,               "Diode",               true },
     { kind::bbdEcho,             "BbdEcho",             true },
     { kind::chorus,              "Chorus",              true },
+    { kind::pads4,               "Pads4",               false },
+    { kind::pads8,               "Pads8",               false },
     { kind::roomReverb,          "RoomReverb",          true },
+    { kind::gateButtons,         "GateButtons",         false },
     { kind::granularOscillator,  "GranularOscillator",  false },
     { kind::wavetableOscillator, "WavetableOscillator", false },
     { kind::multiOut,            "MultiOut",            true },
     { kind::feedbackDelay,       "FeedbackDelay",       true },
     { kind::signalMath,          "SignalMath",          true },
     { kind::rectifier,           "Rectifier",           true },
+    { kind::midiOut,             "MidiOut",             false },
     { kind::frequencyShifter,    "FrequencyShifter",    true },
     { kind::pitchShifter,        "PitchShifter",        true },
     { kind::ladderFilter,        "LadderFilter",        true },
@@ -110,6 +115,9 @@ constexpr std::array<SoundingKind, 94> soundingKinds { {
     { kind::digitalDelay,        "DigitalDelay",        true },
     { kind::allPassFilter,       "AllPassFilter",       true },
     { kind::graphicEq,           "GraphicEq",           true },
+    { kind::tilt,                "Tilt",                false },
+    { kind::motion,              "Motion",              false },
+    { kind::bouncePad,           "BouncePad",           true },
     { kind::limiter,             "Limiter",             true },
     { kind::granularFx,          "GranularFx",          true },
     { kind::imager,              "BassMono",            true },

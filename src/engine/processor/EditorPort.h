@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PatchDocument.h"
+#include "engine/graph/BouncePadGesture.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphMidiControl.h"
 #include "engine/processor/MacroParameter.h"
@@ -82,6 +83,13 @@ public:
     virtual void postCodedValue (int32_t moduleId, uint32_t code, float x, std::optional<uint64_t> token) = 0;
     /** Triggers a drum (`value` non-zero: accented); dropped while the trigger queue is full. */
     virtual void postModuleTrigger (int32_t moduleId, uint8_t value, std::optional<uint64_t> token) = 0;
+    /** Presses (true) or releases pad `pad` of a pads module, or button `pad` of a gate-buttons module;
+        answers whether the module took it (a full press queue refuses a press). */
+    virtual bool setPadGate (int32_t moduleId, int pad, bool pressed, std::optional<uint64_t> token) = 0;
+    /** Hands a bounce pad the puck as the face moves or lets go of it; answers whether a bounce pad that
+        is not bypassed took it. */
+    virtual bool postBouncePadGesture (int32_t moduleId, uint64_t token,
+                                       const BouncePadGesture::Record& gesture) = 0;
 
     // Interface flags, kept with the processor's state; a real change tells the host that state changed
 

@@ -97,6 +97,18 @@ void NodewharfAudioProcessor::postModuleTrigger (int32_t moduleId, uint8_t value
     engine.mailboxes.postModuleTrigger (moduleId, value, token);
 }
 
+bool NodewharfAudioProcessor::setPadGate (int32_t moduleId, int pad, bool pressed,
+                                          std::optional<uint64_t> token)
+{
+    return engine.setPadGate (moduleId, pad, pressed, token);
+}
+
+bool NodewharfAudioProcessor::postBouncePadGesture (int32_t moduleId, uint64_t token,
+                                                    const BouncePadGesture::Record& gesture)
+{
+    return engine.postBouncePadGesture (moduleId, token, gesture);
+}
+
 void NodewharfAudioProcessor::pollSnapshotRequest()
 {
     auto& slot = snapshotRequest;

@@ -203,6 +203,9 @@ public:
     void postUnitValue (int32_t moduleId, float x, std::optional<uint64_t> token) override;
     void postCodedValue (int32_t moduleId, uint32_t code, float x, std::optional<uint64_t> token) override;
     void postModuleTrigger (int32_t moduleId, uint8_t value, std::optional<uint64_t> token) override;
+    bool setPadGate (int32_t moduleId, int pad, bool pressed, std::optional<uint64_t> token) override;
+    bool postBouncePadGesture (int32_t moduleId, uint64_t token,
+                               const BouncePadGesture::Record& gesture) override;
 
     // Owned parts
 

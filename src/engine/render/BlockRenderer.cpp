@@ -112,6 +112,7 @@ void BlockRenderPass::run() noexcept
         engine.sensorFrame.tryCopy (state.sensorValues);
     else if (transport.offline)
         state.sensorValues = {};
+    state.sensorsLive = graph->motionSensorsWanted && ! transport.offline && engine.sensorFrame.hasReadings();
 
     const auto channels = mainBuffer.getNumChannels();
     buses[0] = { channels > 0 ? mainBuffer.getWritePointer (0) : nullptr,

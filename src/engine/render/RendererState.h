@@ -25,6 +25,11 @@ struct SensorFrame
 
     /** Audio thread; never waits. Copies the values into `destination` unless the lock is busy. */
     bool tryCopy (std::array<float, 9>& destination) noexcept;
+
+    /** Any thread. Whether a device stored readings since the engine was made. */
+    bool hasReadings() const noexcept { return stored.load (std::memory_order_acquire); }
+
+    std::atomic<bool> stored { false };
 };
 
 /** What the renderer keeps from one block to the next in the engine. Audio thread only, except where a
@@ -63,5 +68,8 @@ struct RendererState
     int renderQuality = 1;
     /** The block's copy of the engine's sensor frame. */
     std::array<float, 9> sensorValues {};
+    /** The block has live device readings: the program asks for them, the render is not offline and the
+        device has stored readings. */
+    bool sensorsLive = false;
 };
 } // namespace nodewharf

@@ -14,6 +14,7 @@ void SensorFrame::store (const std::array<float, 9>& frame) noexcept
     }
     values = frame;
     lock.store (0, std::memory_order_release);
+    stored.store (true, std::memory_order_release);
 }
 
 bool SensorFrame::tryCopy (std::array<float, 9>& destination) noexcept

@@ -2,6 +2,7 @@
 
 #include "document/PatchLimits.h"
 #include "engine/graph/GraphEngine.h"
+#include "engine/kinds/ControllerFields.h"
 #include "engine/kinds/DelayFields.h"
 #include "engine/kinds/DistortionFields.h"
 #include "engine/kinds/FilterFields.h"
@@ -88,6 +89,7 @@ struct GraphEngine::Runtime
     PitchStateFields pitch;
     TestEquipmentStateFields testEquipment;
     SignalToolStateFields signalTools;
+    ControllerStateFields controllers;
 
     /** The renderer's per-voice bookkeeping and display values. */
     VoiceRenderState render;

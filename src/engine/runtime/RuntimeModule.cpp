@@ -14,8 +14,10 @@ bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModu
 
 uint64_t fixedPairedOutputMask (Kind k, const ModuleDescriptor& descriptor)
 {
+    // The pads' notes read as notes too: read as control values they would pitch anything they feed
+    // out of range.
     if (k != kind::midi && k != kind::stepSequencer && k != kind::euclidean && k != kind::arpeggiator
-        && k != kind::midiTranspose)
+        && k != kind::midiTranspose && k != kind::pads && k != kind::pads4 && k != kind::pads8)
         return 0;
     uint64_t mask = 0;
     for (size_t o = 0; o < descriptor.outputs.size() && o < (size_t) maxModuleOutputs; ++o)

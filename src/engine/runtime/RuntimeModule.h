@@ -261,7 +261,7 @@ inline const CableList& inputCableList (const RuntimeModule& module, int port)
                                     : module.overflowInputs[(size_t) (port - inPlaceInputCount)];
 }
 
-/** The NOTE outputs of MIDI In, the step and euclidean sequencers, the arpeggiator and MIDI Transpose, whose
-    values are note numbers (a sequencer's NOTE would otherwise read as octaves at a pitch input). */
+/** The NOTE outputs of MIDI In, the step and euclidean sequencers, the arpeggiator, MIDI Transpose and the
+    pads, whose values are note numbers (a sequencer's NOTE would otherwise read as octaves at a pitch input). */
 uint64_t fixedPairedOutputMask (Kind kind, const ModuleDescriptor& descriptor);
 } // namespace nodewharf

@@ -116,6 +116,11 @@ Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
     patch.module (grains).values[granularOscillatorModule::size] = 200.0f;
     patch.connect (transpose, midiTransposeModule::noteOut, grains, granularOscillatorModule::pitch);
 
+    // MIDI Out plays the held notes into the MIDI output.
+    const auto midiOut = next (kind::midiOut);
+    patch.connect (midi, midiInModule::note, midiOut, midiOutModule::pitch);
+    patch.connect (midi, midiInModule::gate, midiOut, midiOutModule::gate);
+
     // A kind that starts to sound plays here too, its first input fed when it processes one.
     for (const auto& sounding : soundingKinds)
         if (std::none_of (patch.patch.modules.begin(), patch.patch.modules.end(),
@@ -129,6 +134,17 @@ Patch playingPatch (const std::shared_ptr<HostedPlugin>& hosted)
     patch.connect (simple, simpleOscillatorModule::sine, next (kind::visualizer),
                    visualizerModule::channelInput (0));
     return patch.patch;
+}
+
+/** Message thread: presses the first pad or button of every pads and gate-buttons module and throws every
+    bounce pad's puck, for the next blocks to take. */
+void postGestures (GraphEngine& engine, const Patch& patch)
+{
+    for (const auto& m : patch.modules)
+        if (m.kind == kind::bouncePad)
+            engine.postBouncePadGesture (m.id, m.instanceToken, { 0.5f, 0.5f, 3.0f, -2.0f, 0 });
+        else
+            engine.setPadGate (m.id, 0, true, std::nullopt);
 }
 
 /** A plug-in for the patch's Host module, loaded once an engine asks for it. */
@@ -166,6 +182,7 @@ TEST (RenderAllocation, NoAllocationWhileRenderingOrTakingOverAProgram)
             GraphEngine engine;
             engine.prepareLocked (rate, patch);
             hosted.load (engine);
+            postGestures (engine, patch);
             juce::AudioBuffer<float> audio (2, block);
             juce::MidiBuffer midi;
             midi.ensureSize (4096);
@@ -213,6 +230,7 @@ TEST (RenderAllocation, NoAllocationWithDisplaysMidiAndAMorph)
             GraphEngine engine;
             engine.prepareLocked (rate, patch);
             hosted.load (engine);
+            postGestures (engine, patch);
             test::RenderHarness harness;
             auto& exchange = harness.withExchange();
             exchange.editorOpen.store (true);

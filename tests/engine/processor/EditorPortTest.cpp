@@ -2,6 +2,9 @@
 
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "engine/graph/ControlMailbox.h"
+#include "engine/runtime/ModuleRuntime.h"
+#include "engine/support/EngineProbe.h"
+#include "engine/support/TestPatches.h"
 
 #include <cstring>
 
@@ -99,6 +102,30 @@ TEST_F (EditorPortTest, EachGestureReachesItsOwnMailbox)
     std::array<TriggerEntry, EngineMailboxes::triggerCapacity> triggers;
     ASSERT_EQ (mailboxes.readTriggers (triggers), 1);
     EXPECT_EQ (triggers[0], (TriggerEntry { id, 1, token }));
+}
+
+TEST_F (EditorPortTest, PadPressesAndPuckGesturesReachTheEnginesModules)
+{
+    NodewharfAudioProcessor processor;
+    EditorPort& port = processor;
+    TestPatch patch;
+    const auto pads = patch.add (kind::pads4);
+    const auto puck = patch.add (kind::bouncePad);
+    processor.getDocument().edit ([&] (DocumentState& state) { state.patch = patch.patch; }, 1, 0);
+    const auto token = [&] (int32_t id) { return patch.module (id).instanceToken; };
+
+    EXPECT_TRUE (port.setPadGate (pads, 3, true, token (pads)));
+    EXPECT_FALSE (port.setPadGate (pads, 3, true, token (pads) + 1)) << "an old token";
+    EXPECT_TRUE (port.postBouncePadGesture (puck, token (puck), { 0.1f, 0.2f, 0.0f, 0.0f, 1 }));
+    EXPECT_FALSE (port.postBouncePadGesture (puck, token (puck) + 1, {}));
+
+    const auto* graph = processor.getEngine().getLatestGraph();
+    const auto& padState = *findEntry (graph, pads)->processingState;
+    EXPECT_EQ (padState.controllers.padRing->pressCount[3].load(), 1);
+    auto& slot = findEntry (graph, puck)->processingState->controllers.bouncePad->gesture;
+    BouncePadGesture::Record taken;
+    ASSERT_TRUE (slot.tryTake (taken));
+    EXPECT_EQ (taken, (BouncePadGesture::Record { 0.1f, 0.2f, 0.0f, 0.0f, 1 }));
 }
 
 TEST_F (EditorPortTest, HandsTheFitRequestOverOnceAndSharesTheResponseOfTheProcess)

@@ -188,7 +188,8 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
     // sample its sine grains); every other kind stays silent (the simple oscillator computes only the shapes
     // that are read), the chorus adds its lines' hiss to the silence, the pin sequencer gates the pins its lanes
     // start with, the test generators play, the wave analyzer its tracking sine and the lock-in amplifier its
-    // internal reference, and nothing reaches the host bus without an output.
+    // internal reference, the pads give their resting note 60 and their pads' notes, the bounce pad its puck
+    // resting in the centre, and nothing reaches the host bus without an output.
     const std::set<Kind> sounding = { kind::midi,
                                       kind::oscillator,
                                       kind::stepSequencer,
@@ -214,7 +215,11 @@ TEST_F (BlockRendererTest, EveryKindRendersFiniteBoundedOutput)
                                       kind::bk1024,
                                       kind::hp3581a,
                                       kind::par124a,
-                                      kind::chorus };
+                                      kind::chorus,
+                                      kind::pads,
+                                      kind::pads4,
+                                      kind::pads8,
+                                      kind::bouncePad };
     for (Kind k = 0; k <= kind::last; ++k)
     {
         if (k == kind::text || k == kind::externalModule)
@@ -276,6 +281,11 @@ TEST_F (BlockRendererTest, EveryKindPlayedByAHeldNoteStaysFiniteAndBounded)
           "arm tests play it with STOP open)" },
         // Not a sounding kind: it has no outputs. Its arm test checks that its rings fill.
         { kind::visualizer, "it has no outputs" },
+        { kind::gateButtons, "no button is pressed (its arm tests press them)" },
+        { kind::midiOut,
+          "it has no signal outputs: it plays into the MIDI output (its arm tests read that)" },
+        { kind::tilt, "its manual values are 0 (its arm tests move them)" },
+        { kind::motion, "its manual values are 0 (its arm tests move them)" },
     };
     for (Kind k = 0; k <= kind::last; ++k)
     {

@@ -114,7 +114,8 @@ forcedinline void renderEuclidean (ModuleContext& c) noexcept
 
 /** Pattern builder (kind 101): sixteen CV steps, gliding when asked, free, clocked or on the tempo's grid.
     Every voice plays the first voice's pattern, which the first voice fills on RANDOM. */
-// sample order: the voices after the first read the first voice's pattern, which a RANDOM fill changes
+// sample order: the voices after the first read the first voice's pattern, which a RANDOM fill changes; the
+// step table runs its voices samplewise together
 forcedinline void renderPatternBuilder (ModuleContext& c) noexcept
 {
     using namespace patternBuilderModule;

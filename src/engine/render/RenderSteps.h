@@ -126,8 +126,10 @@ private:
             for (const auto& list : record.overflowInputs)
                 tie (list);
             // sample order: an arpeggiator's later voices read the slots its first voice fills on the same
-            // sample, so its voices run sample by sample together.
-            if (record.kind == kind::arpeggiator && record.voiceIndex == 0 && record.voiceCount > 1)
+            // sample, and a pattern builder's the pattern its first voice fills on RANDOM, so their voices
+            // run sample by sample together.
+            if ((record.kind == kind::arpeggiator || record.kind == kind::patternBuilder)
+                && record.voiceIndex == 0 && record.voiceCount > 1)
             {
                 const auto last = stepOfRecord[(size_t) (record.firstRecordIndex + record.voiceCount - 1)];
                 if (last >= 0)

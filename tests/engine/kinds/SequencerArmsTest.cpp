@@ -14,6 +14,8 @@ using test::ArmRig;
 /** Steps of 1200 samples at 48 kHz: a free rate of 40 Hz. */
 constexpr float stepRate = 40.0f;
 constexpr int stepSamples = 1200;
+/** A module's voice mode "Poly": a voice for each of the patch's voices. */
+constexpr int32_t polyVoiceMode = 2;
 
 /** NOTE and GATE of a sequencer in the middle of the first half of each of `steps` steps (the gate is
     open for the first half of a step), and over the whole run the samples at which CYCLE rose. */
@@ -460,6 +462,38 @@ TEST (SequencerArms, AStepWhoseNoteTheTuningDoesNotMapKeepsItsGateShut)
                                  ->outputValue[stepSequencerModule::gate]);
     }
     EXPECT_EQ (gates, (std::vector<float> { 1, 0, 1 }));
+}
+TEST (SequencerArms, APolyphonicPatternBuilderPlaysAlikeInBlocksOfAnyLength)
+{
+    // Clocked about every 145 samples, RANDOM filling the first voice's pattern about every 253, mid-block: the
+    // second voice plays the filled pattern from the same sample on, so the two held notes' voices summed come
+    // out the same in blocks of 1 and of 256.
+    using namespace patternBuilderModule;
+    const test::TimedMidi twoNotes = { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+                                       { 0, juce::MidiMessage::noteOn (1, 64, 0.8f) } };
+    std::vector<std::vector<float>> renders;
+    for (const int block : { 1, 256 })
+    {
+        ArmRig rig;
+        rig.patch.patch.voices = 2;
+        const auto builder = rig.patch.add (kind::patternBuilder);
+        rig.patch.module (builder).voiceMode = polyVoiceMode;
+        auto& v = rig.patch.module (builder).values;
+        v[sync] = 0.0f;
+        v[length] = 16.0f;
+        const auto fill = rig.addLfo (190.0f, 3.0f);
+        rig.patch.module (fill).values[lfoModule::depth] = 1.0f;
+        rig.patch.connect (fill, lfoModule::mix, builder, random);
+        const auto steps = rig.addLfo (330.0f, 3.0f);
+        rig.patch.module (steps).values[lfoModule::depth] = 1.0f;
+        rig.patch.connect (steps, lfoModule::mix, builder, clock);
+        const auto output = rig.patch.add (kind::output);
+        rig.patch.connect (builder, cv, output, outputModule::left);
+        rig.harness.io.noClip = true;
+        rig.start();
+        renders.push_back (rig.bus (0, 8192, twoNotes, block));
+    }
+    EXPECT_EQ (renders[0], renders[1]);
 }
 } // namespace
 } // namespace nodewharf

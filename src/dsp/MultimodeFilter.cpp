@@ -1,7 +1,6 @@
 #include "dsp/MultimodeFilter.h"
 
 #include "catalogue/entries/ToneIndexes.h"
-#include "dsp/FastMath.h"
 #include "dsp/FilterCutoff.h"
 #include "dsp/RampTarget.h"
 #include "dsp/Rounding.h"
@@ -121,7 +120,7 @@ void selectAtOnce (MultimodeFilter& f, int response)
 
 float log2Cutoff (float hz, double sampleRate)
 {
-    return fastmath::log2 (clampFilterCutoff (hz, sampleRate));
+    return std::log2 (clampFilterCutoff (hz, sampleRate));
 }
 
 /** `filterResonanceGain (r)`, worked out again only when r moves. */

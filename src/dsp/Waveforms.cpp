@@ -1,7 +1,5 @@
 #include "dsp/Waveforms.h"
 
-#include "dsp/FastMath.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -55,7 +53,7 @@ float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexc
         }
 
         default:
-            return (float) fastmath::sin (twoPi * phase);
+            return (float) std::sin (twoPi * phase);
     }
 }
 

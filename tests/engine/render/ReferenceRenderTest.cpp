@@ -305,8 +305,7 @@ const std::vector<ReferenceCase>& referenceCases()
             // name                  match            secs  document                             midi
             { "FeedbackLoops",       Match::bitExact, 0.5,  feedbackLoops,                       heldNote },
             { "MidiSplit",           Match::bitExact, 0.5,  midiVoice,                           busyMidi },
-            // The morph sweeps the filter's cutoff through the fast log2.
-            { "SnapshotMorph",       Match::within120dB, 0.75, morphingVoice,                    heldNote,
+            { "SnapshotMorph",       Match::bitExact, 0.75, morphingVoice,                       heldNote,
               { recallAt (4096, 0), recallAt (12288, 1) } },
             { "Polyphony",           Match::bitExact, 0.75, fourVoices,                          chords },
         };

@@ -130,6 +130,8 @@ void PatchCanvas::timerCallback()
     publishVisibleModules();
     updateLiveDisplays();
     updateSocketLevels();
+    if (interaction.cableDragStarted && isCanvasShowing())
+        autoScrollDuringDrag (now());
 }
 
 void PatchCanvas::updateCableGeometry (bool force)

@@ -6,6 +6,7 @@
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
 #include "canvas/ZoomCursor.h"
+#include "canvas/editing/MenuPresentation.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
@@ -132,6 +133,8 @@ void PatchCanvas::timerCallback()
     updateSocketLevels();
     if (interaction.cableDragStarted && isCanvasShowing())
         autoScrollDuringDrag (now());
+    if (auto held = checkLongPress (now()))
+        showMenuAt (*this, held->first, std::move (held->second));
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -309,6 +312,8 @@ juce::ScaledImage PatchCanvas::createModuleDragImage (Kind kind) const
 
 void PatchCanvas::setWorkspaceTool (int tool)
 {
+    if (juce::jlimit (0, 2, tool) != workspaceTool)
+        cancelCableDrag();
     workspaceTool = juce::jlimit (0, 2, tool);
     const auto inEffect = temporarySelectionTool ? 1 : workspaceTool;
     setMouseCursor (inEffect == 2   ? getZoomToolCursor()
@@ -388,6 +393,8 @@ void PatchCanvas::setCablesLocked (bool locked, bool markChange)
     if (locked == cablesLocked)
         return;
     cablesLocked = locked;
+    if (locked)
+        cancelCableDrag();
     lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
     repaint();
 }

@@ -325,6 +325,13 @@ public:
     bool isInteractionStale();
     /** Ends every interaction, closing an open transaction. */
     void cancelInteraction();
+    /** From the timer: a touch press held 500 ms becomes a tool change on the empty background, a
+        "Disconnect" menu on a socket or cable (returned with its point), or a module menu at the release. */
+    std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> checkLongPress (double nowMs);
+    /** No module, socket, cable or group under the point. */
+    bool isEmptyBackgroundAt (juce::Point<float> point);
+    /** Drops the held touch press, the pinch and the cable drag; held state of other gestures stays. */
+    void resetTouchState();
 
     /** The socket a dragged cable would land on; may move the anchored end of a cable taken at its input. */
     std::optional<SocketRef> cableTargetAt (juce::Point<float> screen);
@@ -381,6 +388,7 @@ private:
     bool releaseResize (const CanvasPointerEvent& event);
     void endInteraction();
     void repaintDraggedCableArea();
+    void releaseLongPress();
     void repaintHoverChange (int32_t previousModule, std::optional<SocketRef> previousSocket);
     float pointerScale() const;
     double displayScale() const;

@@ -29,6 +29,14 @@ struct CanvasInteraction
     std::optional<CanvasPointerEvent> deferredPress;
     /** The press of a finger that started a cable drag on a socket. */
     std::optional<CanvasPointerEvent> deferredCableTouch;
+    /** A long press on a module: its menu opens at the release while the generation holds. */
+    struct PendingModuleMenu
+    {
+        juce::Point<float> point;
+        int32_t moduleId = 0;
+        int64_t generation = 0;
+    };
+    std::optional<PendingModuleMenu> pendingModuleMenu;
     /** The selection effect of a touch press, run at its release. */
     std::function<void()> deferredPressAction;
     int64_t pressGeneration = 0;

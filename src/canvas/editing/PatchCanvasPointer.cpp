@@ -116,6 +116,7 @@ void PatchCanvas::cancelInteraction()
     auto& i = interaction;
     i.deferredPress.reset();
     i.deferredCableTouch.reset();
+    i.pendingModuleMenu.reset();
     i.deferredPressAction = nullptr;
     i.gestureTouchIndex = -1;
     i.touchSelectCandidate = 0;
@@ -474,11 +475,15 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
     {
         i.longPressFired = false;
         i.suppressDoubleTap = true;
-        return;
+        releaseLongPress();
     }
-    if (i.deferredPress)
-        replayDeferredPress();
-    completeRelease (event);
+    else
+    {
+        if (i.deferredPress)
+            replayDeferredPress();
+        completeRelease (event);
+    }
+    handleMouseMove (event);
 }
 
 void PatchCanvas::completeRelease (const CanvasPointerEvent& event)

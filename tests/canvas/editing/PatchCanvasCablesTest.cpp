@@ -95,10 +95,16 @@ TEST_F (CableDragging, ACtrlDragFromAnOutputMovesTheCablesSource)
     EXPECT_EQ (cables(), std::vector<CableRecord> ({ cable (3, 1, 2, 0) }));
 }
 
-TEST_F (CableDragging, LockedCablesIgnoreSocketPresses)
+TEST_F (CableDragging, LockingCablesOrChangingTheToolEndsTheDragAndLockedSocketsIgnorePresses)
 {
     loadPair();
+    click (at (out1));
+    canvas->setWorkspaceTool (1);
+    EXPECT_FALSE (canvas->getInteraction().dragSource.has_value());
+    canvas->setWorkspaceTool (0);
+    click (at (out1));
     canvas->setCablesLocked (true, false);
+    EXPECT_FALSE (canvas->getInteraction().dragSource.has_value());
     dragFromTo (at (out1), at (in2));
     EXPECT_TRUE (cables().empty());
 }

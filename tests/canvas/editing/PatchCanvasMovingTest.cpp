@@ -95,6 +95,33 @@ TEST_F (Moving, BouncePadCornerGrowsThePadByTheDiagonalWithinItsLimits)
     }
 }
 
+TEST_F (Moving, FreelyResizedModulesSnapTheirSizeAndMakeOneUndoStep)
+{
+    const struct
+    {
+        Kind kind;
+        juce::Point<float> dragged, expected;
+    } cases[] = {
+        { kind::text, { 40.0f, 10.0f }, { 432.0f, 240.0f } }, // the size snaps
+        { kind::text, { -1000.0f, -1000.0f }, { 192.0f, 112.0f } },
+        { kind::cvShaper, { 40.0f, 10.0f }, { 448.0f, 538.0f } }, // the offset snaps
+        { kind::cvShaper, { 2000.0f, -1000.0f }, { 1024.0f, 400.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        Patch patch;
+        addModule (patch, c.kind, 1);
+        load (patch);
+        const auto before = getModuleSize (module (1));
+        dragFromTo (corner (1), corner (1) + c.dragged);
+        const auto after = getModuleSize (module (1));
+        EXPECT_EQ (juce::Point (after.width, after.height), c.expected) << c.kind << " by " << c.dragged.x;
+        document.undo();
+        const auto undone = getModuleSize (module (1));
+        EXPECT_EQ (juce::Point (undone.width, undone.height), juce::Point (before.width, before.height));
+    }
+}
+
 TEST_F (Moving, ACountedModuleTakesItsCountOnceAtTheRelease)
 {
     Patch patch;

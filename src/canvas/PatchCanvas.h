@@ -310,6 +310,9 @@ public:
     int32_t moduleIdAt (juce::Point<float> screen) const;
     /** The control under a screen point, -1 for none. */
     int parameterAt (const ModuleRecord& module, juce::Point<float> screen) const;
+    /** The band handle of a 4-Band Parametric EQ under a module-local point while the hand tool is in use
+        without a cable drag; -1 for none, other kinds and bypassed or minimised modules. */
+    int parametricEqHitTest (const ModuleRecord& module, juce::Point<float> local) const;
 
     /** Selection of presses and gestures; none makes an undo entry. */
     void selectOnlyModule (int32_t moduleId);

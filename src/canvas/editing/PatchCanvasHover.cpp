@@ -98,6 +98,7 @@ juce::MouseCursor PatchCanvas::hoverCursorAt (const CanvasPointerEvent& event)
         if (! module->bypassed)
         {
             crosshair = (hasDragSurface (k) && moduleSurfaceBounds (*module).contains (local))
+                        || parametricEqHitTest (*module, local) >= 0
                         || (k == kind::cvShaper && ! dragging && ! module->locked[cvShaperPresetControl]
                             && cvShaperCurveArea (*module).contains (local));
             horizontal = (k == kind::advancedLfo && getAdvancedLfoDrawBounds().contains (local))

@@ -8,6 +8,7 @@
 #include "document/RecordHelpers.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/PanelGeometry.h"
+#include "faces/model/ParametricEqHandles.h"
 #include "faces/model/ResizableModules.h"
 
 #include <cmath>
@@ -74,6 +75,14 @@ int PatchCanvas::parameterAt (const ModuleRecord& module, juce::Point<float> scr
     if (displayUpdate.isLive())
         conditions.liveBlock = &findModuleDisplayBlock (displayUpdate.front(), module);
     return controlIndexAt (state, module, toModuleLocal (screen, module), conditions);
+}
+
+int PatchCanvas::parametricEqHitTest (const ModuleRecord& module, juce::Point<float> local) const
+{
+    if (module.kind != kind::parametricEq || module.bypassed || module.minimized || interaction.dragSource
+        || ! isHandTool())
+        return -1;
+    return hitTestParametricEqHandle (module, local);
 }
 
 double PatchCanvas::displayScale() const

@@ -3,6 +3,7 @@
 #include "canvas/ControlGeometry.h"
 #include "canvas/ZoomCursor.h"
 #include "catalogue/KindTraits.h"
+#include "faces/model/ParametricEqHandles.h"
 #include "faces/model/ResizableModules.h"
 
 namespace nodewharf
@@ -34,6 +35,9 @@ TEST_F (Hovering, CursorPrecedence)
     addModule (patch, kind::filter, 3).y = 600.0f;
     connect (patch, 1, 0, 2, 0);
     addGroup (patch, 4, {}, { 1000.0f, 600.0f, 300.0f, 300.0f });
+    auto& equaliserRecord = addModule (patch, kind::parametricEq, 5);
+    equaliserRecord.x = 1000.0f;
+    equaliserRecord.y = 960.0f;
     load (patch, 0.8f);
     canvas->updateCableGeometry (false);
     const auto& path = canvas->getCableGeometry().geometries().front().path;
@@ -41,6 +45,7 @@ TEST_F (Hovering, CursorPrecedence)
     const auto vca = findModuleById (canvas->getState().patch, 1);
     const auto mixer = findModuleById (canvas->getState().patch, 2);
     const auto filter = findModuleById (canvas->getState().patch, 3);
+    const auto equaliser = findModuleById (canvas->getState().patch, 5);
 
     const struct
     {
@@ -59,6 +64,8 @@ TEST_F (Hovering, CursorPrecedence)
           Cursor::BottomRightCornerResizeCursor, 2 },
         { "a filter's drag surface", 0, local (3, moduleSurfaceBounds (*filter).getCentre()),
           Cursor::CrosshairCursor, 3 },
+        { "an equaliser's band handle", 0, local (5, getParametricEqHandleBounds (*equaliser, 1).getCentre()),
+          Cursor::CrosshairCursor, 5 },
         { "a group frame's right edge", 0, canvas->canvasToScreen ({ 1298.0f, 750.0f }),
           Cursor::RightEdgeResizeCursor, 0 },
         { "inside a group", 0, canvas->canvasToScreen ({ 1150.0f, 750.0f }), Cursor::PointingHandCursor, 0 },

@@ -46,12 +46,6 @@ void PatchCanvas::mouseUp (const juce::MouseEvent& e)
     handleMouseUp (pointerEventFrom (e, now()));
 }
 
-void PatchCanvas::mouseDoubleClick (const juce::MouseEvent&)
-{
-    // The double click's actions (zoom to a module, the module picker, the face's own double-click) belong
-    // to panels the canvas does not have yet; the press and release around it already ran.
-}
-
 void PatchCanvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     handleMouseWheel (pointerEventFrom (e, now()), wheel.deltaY);

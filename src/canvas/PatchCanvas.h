@@ -390,6 +390,8 @@ private:
     bool releaseResize (const CanvasPointerEvent& event);
     void endInteraction();
     void repaintDraggedCableArea();
+    /** The cable being drawn from its socket to its free end, with its plug while the end is free. */
+    void paintDraggedCable (juce::Graphics& g);
     void releaseLongPress();
     void repaintHoverChange (int32_t previousModule, std::optional<SocketRef> previousSocket);
     float pointerScale() const;

@@ -23,6 +23,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintModules (g);
     paintSockets (g);
     paintCables (g);
+    paintDraggedCable (g);
 }
 
 void PatchCanvas::paintSockets (juce::Graphics& g)

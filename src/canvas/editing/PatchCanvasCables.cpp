@@ -1,6 +1,8 @@
 #include "canvas/PatchCanvas.h"
 
+#include "canvas/CableDrawing.h"
 #include "canvas/CableGeometry.h"
+#include "catalogue/ModuleCatalogue.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 
@@ -16,6 +18,10 @@ constexpr float liftedPlugRadius = 22.0f, liftedPlugHeight = 36.0f;
 constexpr float cableRepaintMargin = 32.0f, cableRepaintMinimum = 24.0f, hoveredFrameMargin = 8.0f;
 constexpr float edgeGrowth = 12.0f, edgeZone = 36.0f, scrollSpeed = 600.0f;
 constexpr double longestScrollStep = 0.05;
+/** The dragged cable without a known source port, and its plug's metal tip. */
+constexpr juce::uint32 unresolvedCableColour = 0xFFECE8DF, plugTipColour = 0xFFBFC5CE;
+/** The plug points along the cable's last units. */
+constexpr float plugLength = 5.0f;
 
 std::optional<FeedbackDelayPlacement> placementFor (const ui::FeedbackDecision& decision)
 {
@@ -381,5 +387,45 @@ void PatchCanvas::autoScrollDuringDrag (double nowMs)
     takeStateCopy();
     if (i.dragSource)
         i.hoverTarget = cableTargetAt (p);
+}
+void PatchCanvas::paintDraggedCable (juce::Graphics& g)
+{
+    const auto& i = interaction;
+    if (! i.dragSource
+        || (! i.cableDragStarted && i.lastPointerPosition.getDistanceFrom (i.pressPosition) <= dragThreshold))
+        return;
+    const auto* module = findModuleById (state.patch, i.dragSource->moduleId);
+    const auto start =
+        module != nullptr ? socketCanvasPosition (state.patch, *i.dragSource) : juce::Point<float>();
+    const auto end = draggedPlugEndPoint();
+    const auto path = makeCablePath (start, end, cableStyle.slack, 0.0f);
+    const auto width =
+        i.pointerIsTouch ? std::max (1.0f, 1.0f / ((float) displayScale() * state.zoom)) : 1.0f;
+
+    const auto* descriptor = module != nullptr ? getModuleDescriptor (*module) : nullptr;
+    const auto* ports = descriptor == nullptr    ? nullptr
+                        : i.dragSource->isOutput ? &descriptor->outputs
+                                                 : &descriptor->inputs;
+    const auto resolved =
+        ports != nullptr && i.dragSource->port >= 0 && i.dragSource->port < (int) ports->size();
+    const auto colour =
+        resolved ? signalColour ((*ports)[(size_t) i.dragSource->port].signal) : unresolvedCableColour;
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (getView().toScreen());
+    paintCableStroke (g, path, colour, std::min (cableStyle.opacity * 0.95f, 1.0f),
+                      width * cableStyle.thickness, renderQuality == 0);
+    if (! resolved || (i.hoverTarget && *i.hoverTarget != *i.dragSource))
+        return;
+    const auto before = path.getPointAlongPath (std::max (path.getLength() - plugLength, 0.0f));
+    const auto angle = std::atan2 (end.y - before.y, end.x - before.x);
+    g.addTransform (juce::AffineTransform::scale (2.0f * width).rotated (angle).translated (end));
+    const auto plug = juce::Colour (colour);
+    g.setColour (juce::Colour (plugTipColour));
+    g.fillRoundedRectangle ({ 0.0f, -1.5f, 5.0f, 3.0f }, 1.0f);
+    g.setColour (plug.darker (0.45f));
+    g.fillRoundedRectangle ({ -8.0f, -3.5f, 10.0f, 7.0f }, 2.0f);
+    g.setColour (plug);
+    g.fillRoundedRectangle ({ -7.0f, -2.5f, 8.0f, 5.0f }, 1.5f);
 }
 } // namespace nodewharf

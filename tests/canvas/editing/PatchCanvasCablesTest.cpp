@@ -1,5 +1,7 @@
 #include "CanvasEditingRig.h"
 
+#include "support/PixelProbes.h"
+
 namespace nodewharf
 {
 namespace
@@ -31,6 +33,31 @@ TEST_F (CableDragging, ADraggedCableMakesOneCableAndOneUndoStep)
     document.undo();
     EXPECT_TRUE (cables().empty());
     EXPECT_FALSE (document.canUndo());
+}
+
+TEST_F (CableDragging, TheDraggedCableIsDrawnToThePointer)
+{
+    loadPair();
+    const juce::Point<float> pointer (500.0f, 800.0f);
+    press (at (out1));
+    drag (pointer);
+    juce::Image image (juce::Image::ARGB, canvas->getWidth(), canvas->getHeight(), true,
+                       juce::SoftwareImageType());
+    const auto probeAt = [&]
+    {
+        const auto path =
+            makeCablePath (socketCanvasPosition (canvas->getState().patch, out1),
+                           canvas->screenToCanvas (pointer), canvas->getCableStyle().slack, 0.0f);
+        return canvas->canvasToScreen (path.getPointAlongPath (path.getLength() * 0.6f)).roundToInt();
+    };
+    const auto probe = probeAt();
+    {
+        juce::Graphics g (image);
+        canvas->paintEntireComponent (g, false);
+    }
+    EXPECT_TRUE (test::isNear (image.getPixelAt (probe.x, probe.y), juce::Colour (0xFFEFB082), 60))
+        << image.getPixelAt (probe.x, probe.y).toDisplayString (true);
+    release (pointer);
 }
 
 TEST_F (CableDragging, ClickToConnectAndItsCancel)

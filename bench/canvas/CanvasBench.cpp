@@ -4,6 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+namespace juce
+{
+// JUCE is built without modal loops; this is the step runDispatchLoopUntil would repeat.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace nodewharf
 {
 namespace
@@ -49,14 +55,20 @@ void rebuildCableLayoutAfterOneMove (benchmark::State& state)
 }
 BENCHMARK (rebuildCableLayoutAfterOneMove)->Unit (benchmark::kMicrosecond);
 
+void deliverMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
 /** A canvas of the window's base size showing the full patch. */
 struct CanvasRig
 {
     explicit CanvasRig (const DocumentState& shown = makeFullWiredState())
     {
         document.replaceState (shown, true);
-        // The change message reaches the canvas now, not at a message loop the benchmarks never run.
-        document.dispatchPendingMessages();
+        deliverMessages(); // the canvas takes its copy of the patch with the change message
         canvas.setBounds (0, 0, 1102, 702);
         canvas.updateCableGeometry (false);
     }
@@ -160,5 +172,59 @@ void planAutoPatchOverCableInNearlyFullPatch (benchmark::State& state)
     planAutoPatchOverCable (state, shown, 81);
 }
 BENCHMARK (planAutoPatchOverCableInNearlyFullPatch)->Unit (benchmark::kMicrosecond);
+
+void hitTestModuleId (benchmark::State& state)
+{
+    CanvasRig rig;
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (rig.canvas.moduleIdAt ({ x, 351.0f }));
+        x = x > 1100.0f ? 0.0f : x + 7.0f;
+    }
+}
+BENCHMARK (hitTestModuleId)->Unit (benchmark::kMicrosecond);
+
+// The control under points sweeping across one filter's face.
+void hitTestParameter (benchmark::State& state)
+{
+    CanvasRig rig;
+    const auto module = rig.canvas.getState().patch.modules[40];
+    const auto face = rig.canvas.moduleScreenBounds (module.id);
+    float t = 0.0f;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (rig.canvas.parameterAt (
+            module, { face.getX() + t * face.getWidth(), face.getY() + (1.0f - t) * face.getHeight() }));
+        t = t > 1.0f ? 0.0f : t + 0.013f;
+    }
+}
+BENCHMARK (hitTestParameter)->Unit (benchmark::kMicrosecond);
+
+// One drag event of a 16-module selection: the edit, the state copy and repaint regions of its change
+// message, and the cable layout.
+void dragSixteenModules (benchmark::State& state)
+{
+    CanvasRig rig;
+    std::set<int32_t> sixteen;
+    for (int32_t id = 41; id <= 56; ++id)
+        sixteen.insert (id);
+    rig.canvas.setSelection (sixteen, 41);
+    const auto header = rig.canvas.moduleScreenBounds (41).getTopLeft() + juce::Point (5.0f, 3.0f);
+    CanvasPointerEvent event;
+    event.position = header;
+    event.mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    rig.canvas.handleMouseDown (event);
+    int step = 0;
+    for (auto _ : state)
+    {
+        event.position = header + juce::Point (step++ % 2 == 0 ? 40.0f : 80.0f, 0.0f);
+        rig.canvas.handleMouseDrag (event);
+        deliverMessages();
+        rig.canvas.updateCableGeometry (false);
+    }
+    rig.canvas.handleMouseUp (event);
+}
+BENCHMARK (dragSixteenModules)->Unit (benchmark::kMicrosecond);
 } // namespace
 } // namespace nodewharf

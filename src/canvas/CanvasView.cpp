@@ -106,7 +106,8 @@ juce::ResizableBorderComponent::Zone groupResizeZoneAt (const Patch& patch, cons
                        : view.canvasToScreen (groupRectangle (*group)).getSmallestIntegerContainer();
     const auto n = juce::roundToInt (groupBorderUnits * view.zoom);
     const auto b = n > groupBorderMinimum ? n : groupBorderMinimum;
-    return juce::ResizableBorderComponent::Zone::fromPositionOnBorder (r, juce::BorderSize<int> (b),
-                                                                       screen.roundToInt() - r.getPosition());
+    // The zone test measures the position from the frame's own origin, so the frame goes in at the origin.
+    return juce::ResizableBorderComponent::Zone::fromPositionOnBorder (
+        r.withZeroOrigin(), juce::BorderSize<int> (b), screen.roundToInt() - r.getPosition());
 }
 } // namespace nodewharf

@@ -7,6 +7,7 @@
 #include "canvas/HiddenInputs.h"
 #include "canvas/ZoomCursor.h"
 #include "canvas/editing/CablePicker.h"
+#include "canvas/editing/MenuPresentation.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
@@ -128,6 +129,10 @@ void PatchCanvas::timerCallback()
     publishVisibleModules();
     updateLiveDisplays();
     updateSocketLevels();
+    if (interaction.cableDragStarted && isCanvasShowing())
+        autoScrollDuringDrag (now());
+    if (auto held = checkLongPress (now()))
+        showMenuAt (*this, held->first, std::move (held->second));
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -317,6 +322,8 @@ juce::ScaledImage PatchCanvas::createModuleDragImage (Kind kind) const
 
 void PatchCanvas::setWorkspaceTool (int tool)
 {
+    if (juce::jlimit (0, 2, tool) != workspaceTool)
+        cancelCableDrag();
     workspaceTool = juce::jlimit (0, 2, tool);
     const auto inEffect = temporarySelectionTool ? 1 : workspaceTool;
     setMouseCursor (inEffect == 2   ? getZoomToolCursor()
@@ -402,7 +409,10 @@ void PatchCanvas::setCablesLocked (bool locked, bool markChange)
         return;
     cablesLocked = locked;
     if (locked)
+    {
         clearAutoPatchPlan();
+        cancelCableDrag();
+    }
     lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
     repaint();
 }

@@ -9,8 +9,10 @@
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleDrawingPass.h"
 #include "document/CablePlans.h"
+#include "canvas/editing/CanvasInteraction.h"
 #include "document/PatchDocument.h"
 #include "editor/model/CableStyle.h"
+#include "editor/model/RememberedChoices.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -336,6 +338,137 @@ private:
     /** The pointer of the latest drag event, component pixels. */
     juce::Point<float> dropPoint;
     juce::ScaledImage dragImage;
+
+    // Pointer editing: the press dispatcher, selection, moves and resizes, the view pan, the zoom tool and
+    // cable drawing. Every change is a document operation; the JUCE overrides convert their events into
+    // `CanvasPointerEvent`s, which tests hand to the handlers directly.
+public:
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void mouseMagnify (const juce::MouseEvent&, float scaleFactor) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+    /** The press dispatcher: the first interaction, in a fixed order of hit tests, that takes the press. */
+    void handleMouseDown (const CanvasPointerEvent& event);
+    /** Routes a drag to the running interaction; edits made reach the patch listener once. */
+    void handleMouseDrag (const CanvasPointerEvent& event);
+    /** Completes the running interaction; edits made reach the patch listener once. */
+    void handleMouseUp (const CanvasPointerEvent& event);
+    /** A wheel turn zooms around the pointer by exp(1.8 × deltaY) unless an interaction runs. */
+    void handleMouseWheel (const CanvasPointerEvent& event, float deltaY);
+    /** A finite positive factor zooms around the pointer, except during a resize or a pinch. */
+    void handleMouseMagnify (const CanvasPointerEvent& event, float scaleFactor);
+    /** Follows the pointer between presses: the hovered module and socket, and the cursor that tells what
+        a press there would do; repaints only what changed. */
+    void handleMouseMove (const CanvasPointerEvent& event);
+    void handleMouseExit (const CanvasPointerEvent& event);
+    /** The cursor for the hover at the event's point, the hover members already up to date. */
+    juce::MouseCursor hoverCursorAt (const CanvasPointerEvent& event);
+
+    const CanvasInteraction& getInteraction() const noexcept { return interaction; }
+    PatchDocument& getDocument() const noexcept { return document; }
+
+    /** A guard for a late menu action over these modules of the state copy: the canvas while it, the
+        document's generation and every module's instance are unchanged; null otherwise. */
+    std::function<PatchCanvas*()> wrapGuardedAction (const std::vector<int32_t>& ids,
+                                                     const DocumentState& copy);
+
+    /** The topmost module under a screen point, its corners rounded by 8 units; 0 for none. */
+    int32_t moduleIdAt (juce::Point<float> screen) const;
+    /** The control under a screen point, -1 for none. */
+    int parameterAt (const ModuleRecord& module, juce::Point<float> screen) const;
+    /** The band handle of a 4-Band Parametric EQ under a module-local point while the hand tool is in use
+        without a cable drag; -1 for none, other kinds and bypassed or minimised modules. */
+    int parametricEqHitTest (const ModuleRecord& module, juce::Point<float> local) const;
+
+    /** Selection of presses and gestures; none makes an undo entry. */
+    void selectOnlyModule (int32_t moduleId);
+    void selectModuleOnPress (int32_t moduleId);
+    void toggleModuleSelection (int32_t moduleId);
+    /** Selects the cable with these ends and announces it; a cable no longer in the copy is ignored. */
+    void selectCable (const CableRecord& cable);
+    void announceSelection();
+
+    /** Runs a press's selection effect at once, or at the release of a touch press. */
+    void runPressAction (std::function<void()> action);
+    /** The document changed under the press: cancels the interaction and answers true. */
+    bool isInteractionStale();
+    /** Ends every interaction, closing an open transaction. */
+    void cancelInteraction();
+    /** From the timer: a touch press held 500 ms becomes a tool change on the empty background, a
+        "Disconnect" menu on a socket or cable (returned with its point), or a module menu at the release. */
+    std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> checkLongPress (double nowMs);
+    /** No module, socket, cable or group under the point. */
+    bool isEmptyBackgroundAt (juce::Point<float> point);
+    /** Drops the held touch press, the pinch and the cable drag; held state of other gestures stays. */
+    void resetTouchState();
+
+    /** The socket a dragged cable would land on; may move the anchored end of a cable taken at its input. */
+    std::optional<SocketRef> cableTargetAt (juce::Point<float> screen);
+    /** Where the free end of the dragged cable is drawn, canvas units. */
+    juce::Point<float> draggedPlugEndPoint() const;
+    /** True when the cable was made or a feedback choice was started. */
+    bool connectCable (SocketRef target);
+    /** Completes a cable that closes a feedback loop with the placement chosen, or announces the skip. */
+    void finishFeedbackConnect (const FeedbackConnectRequest& request, std::optional<FeedbackDelayPlacement>);
+    void cancelCableDrag();
+    /** The existing cable the current drag is moving; the cable drawing leaves it out. */
+    std::optional<CableRecord> activeCableTarget() const;
+    /** Brings a module that another module drawn above it overlaps to the front; true when it moved. */
+    bool raiseModuleIfCovered (int32_t moduleId);
+    /** One edge-scroll step of a started cable drag, from the canvas timer. */
+    void autoScrollDuringDrag (double nowMs);
+    /** A length in touch pixels in component pixels: divided by the display scale, at least 0.05. */
+    float touchPixels (float length) const;
+
+    /** Applies a counted module's count: inputs or pads; says so when locked cables stand in the way. */
+    void setModuleCount (int32_t moduleId, int count);
+
+    /** Asks the window where a cable that closes a feedback loop gets its delay; skipped while empty. */
+    std::function<void (std::function<void (ui::FeedbackDecision)>)> onAskFeedbackPlacement;
+
+private:
+    bool isHandTool() const noexcept { return workspaceTool == 0 && ! temporarySelectionTool; }
+    bool isSelectionTool() const noexcept { return workspaceTool == 1 || temporarySelectionTool; }
+    void dispatchPress (const CanvasPointerEvent& event, int32_t moduleId, std::optional<SocketRef> socket);
+    bool pressFaceButtonsAndCorners (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void pressModule (const CanvasPointerEvent& event, const ModuleRecord& module, int cableIndex);
+    void pressBackground (const CanvasPointerEvent& event);
+    void pressCable (const CanvasPointerEvent& event, int cableIndex);
+    void pressSocket (const CanvasPointerEvent& event, SocketRef socket);
+    /** The socket a press lands on: as `socketAt` with the drag's anchor, or the anchor itself nearby. */
+    std::optional<SocketRef> pressedSocketAt (juce::Point<float> screen);
+    void pressZoomTool (const CanvasPointerEvent& event);
+    void beginLasso (const CanvasPointerEvent& event);
+    void updateLasso (juce::Point<float> point, bool apply);
+    void endLasso();
+    void beginViewPan();
+    void beginTouchHold (const CanvasPointerEvent& event);
+    bool shouldDeferTouchPress (juce::Point<float> point);
+    void replayDeferredPress();
+    void routeDrag (const CanvasPointerEvent& event);
+    void dragCable (const CanvasPointerEvent& event);
+    void dragModules (const CanvasPointerEvent& event);
+    bool startArmedMove (const CanvasPointerEvent& event);
+    void dragResize (const CanvasPointerEvent& event);
+    void dragGroup (const CanvasPointerEvent& event);
+    void resizeBouncePad (juce::Point<float> point);
+    void completeRelease (const CanvasPointerEvent& event);
+    void releaseCable (const CanvasPointerEvent& event);
+    bool releaseResize (const CanvasPointerEvent& event);
+    void endInteraction();
+    void repaintDraggedCableArea();
+    /** The cable being drawn from its socket to its free end, with its plug while the end is free. */
+    void paintDraggedCable (juce::Graphics& g);
+    void releaseLongPress();
+    void repaintHoverChange (int32_t previousModule, std::optional<SocketRef> previousSocket);
+    float pointerScale() const;
+    double displayScale() const;
+
+    CanvasInteraction interaction;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

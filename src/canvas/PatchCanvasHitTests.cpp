@@ -8,6 +8,8 @@ namespace nodewharf
 namespace
 {
 constexpr float socketPickRadius = 12.0f;
+/** Touch pixels: a finger hides more of the socket, and more still while it carries a cable. */
+constexpr float touchSocketRadius = 22.0f, touchAnchoredSocketRadius = 28.0f;
 
 bool hasFreeResizeCorner (const ModuleRecord& module)
 {
@@ -19,9 +21,11 @@ std::optional<SocketRef> PatchCanvas::socketAt (juce::Point<float> screen,
                                                 std::optional<SocketRef> anchor) const
 {
     const auto view = getView();
-    const auto found = findNearestSocket (state.patch, view, screen, socketPickRadius, anchor);
-    const auto handTool = workspaceTool == 0 && ! temporarySelectionTool;
-    if (! found || anchor || ! handTool)
+    const auto radius = ! interaction.pointerIsTouch
+                            ? socketPickRadius
+                            : touchPixels (anchor ? touchAnchoredSocketRadius : touchSocketRadius);
+    const auto found = findNearestSocket (state.patch, view, screen, radius, anchor);
+    if (! found || anchor || interaction.dragSource || ! isHandTool())
         return found;
     const auto* module = findModuleById (state.patch, found->moduleId);
     if (module != nullptr && hasFreeResizeCorner (*module)

@@ -24,6 +24,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintSockets (g);
     paintModuleDragImage (g);
     paintCables (g);
+    paintDraggedCable (g);
     paintResizeHint (g);
 }
 

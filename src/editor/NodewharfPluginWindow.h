@@ -172,7 +172,7 @@ public:
     /** Shows `prompt` modally over the whole window, replacing any open choice dialog. */
     void showPatchChoicePrompt (const ui::PatchChoicePrompt& prompt, PatchChoiceCompletion completion);
     /** What to do with a cable that would close a feedback loop: the stored answer, or the user's. A request
-        while a choice dialog is open is dropped: `decided` is never called. */
+        while a choice dialog is open is skipped at once (a decision not to connect). */
     void askFeedbackConnection (std::function<void (ui::FeedbackDecision)> decided);
     /** Whether to reconnect a removed module's neighbours. Without an answer (a dropped request or a closed
         prompt) `decided` is never called. */

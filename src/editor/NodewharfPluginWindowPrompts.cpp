@@ -41,8 +41,12 @@ void NodewharfPluginWindow::onPatchChoiceFinished (ui::PatchChoiceDialog* finish
 
 void NodewharfPluginWindow::askFeedbackConnection (std::function<void (ui::FeedbackDecision)> decided)
 {
+    // The user asked for the cable: while another choice is open it is skipped, and the canvas says so.
     if (patchChoiceDialog != nullptr)
+    {
+        decided (ui::FeedbackDecision {});
         return;
+    }
 
     if (const auto stored = port.getFeedbackConnections(); stored != ui::feedbackAsk)
     {

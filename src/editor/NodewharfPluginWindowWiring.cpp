@@ -49,6 +49,7 @@ void NodewharfPluginWindow::wireCanvasRequests()
     { askAutoPatchOnRemove (std::move (answer)); };
     callbacks.onAskFeedbackPlacement = [this] (std::function<void (ui::FeedbackDecision)> answer)
     { askFeedbackConnection (std::move (answer)); };
+    canvas.onAskFeedbackPlacement = callbacks.onAskFeedbackPlacement;
 }
 
 void NodewharfPluginWindow::wireCanvasGestures()

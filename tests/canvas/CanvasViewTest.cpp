@@ -86,6 +86,15 @@ TEST (CanvasView, GroupResizeBorderFollowsTheZoom)
         EXPECT_EQ (zone (static_cast<float> (c.border) + 1.0f), 0) << c.zoom;
     }
     EXPECT_EQ (groupResizeZoneAt (patch, {}, 7, { 0.0f, 0.0f }).getZoneFlags(), 0);
+
+    Patch away; // a frame away from the origin has its edges where it is drawn
+    addGroup (away, 2, {}, { 300.0f, 700.0f, 400.0f, 200.0f });
+    const ViewTransform view { 10.0f, 20.0f, 1.0f };
+    using Zone = juce::ResizableBorderComponent::Zone;
+    EXPECT_EQ (groupResizeZoneAt (away, view, 2, { 708.0f, 820.0f }).getZoneFlags(), Zone::right);
+    EXPECT_EQ (groupResizeZoneAt (away, view, 2, { 500.0f, 918.0f }).getZoneFlags(), Zone::bottom);
+    EXPECT_EQ (groupResizeZoneAt (away, view, 2, { 312.0f, 722.0f }).getZoneFlags(), Zone::left | Zone::top);
+    EXPECT_EQ (groupResizeZoneAt (away, view, 2, { 500.0f, 820.0f }).getZoneFlags(), 0);
 }
 
 TEST (CanvasView, ModuleLocalCoordinatesCarryTheKindScale)

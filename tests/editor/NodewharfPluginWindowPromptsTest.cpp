@@ -121,19 +121,22 @@ TEST_F (PromptTest, AutoPatchPromptAnswersOnlyWithAChoice)
     }
 }
 
-TEST_F (PromptTest, RequestsWhileADialogIsOpenAreDropped)
+TEST_F (PromptTest, RequestsWhileADialogIsOpenAreSkippedOrDropped)
 {
     remembered (ui::feedbackAsk, ui::autoPatchAsk, ui::patchLabelsDescriptive);
     window().askAutoPatchOnRemove ([] (bool) {});
     auto* first = window().getPatchChoiceDialog();
     ASSERT_NE (first, nullptr);
 
-    auto called = false;
-    window().askFeedbackConnection ([&] (ui::FeedbackDecision) { called = true; });
-    window().askAutoPatchOnRemove ([&] (bool) { called = true; });
+    std::optional<ui::FeedbackDecision> feedback;
+    auto reconnectCalled = false;
+    window().askFeedbackConnection ([&] (ui::FeedbackDecision d) { feedback = d; });
+    window().askAutoPatchOnRemove ([&] (bool) { reconnectCalled = true; });
     EXPECT_EQ (window().getPatchChoiceDialog(), first);
+    ASSERT_TRUE (feedback.has_value()); // answered at once, as a skip
+    EXPECT_FALSE (feedback->connect);
     answer (0, false);
-    EXPECT_FALSE (called);
+    EXPECT_FALSE (reconnectCalled);
 }
 
 TEST_F (PromptTest, FirstRunPromptWaitsForTheShowingWindowAndStoresTheChoice)

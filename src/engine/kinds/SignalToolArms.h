@@ -10,9 +10,9 @@
 #include "dsp/SequentialSwitch.h"
 #include "dsp/SignalMath.h"
 #include "dsp/SnapshotSwitch.h"
-#include "engine/midi/SnapshotRequests.h"
 #include "engine/kinds/EffectClock.h"
 #include "engine/kinds/TestEquipmentArms.h"
+#include "engine/midi/SnapshotRequests.h"
 #include "engine/render/BlockRenderPass.h"
 #include "engine/render/ModuleContext.h"
 

@@ -552,6 +552,7 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
             if (event.position.getDistanceFrom (i.pressPosition) <= slop && armed < (int) items.size()
                 && items[(size_t) armed].cable)
                 selectCable (*items[(size_t) armed].cable);
+            i.gestureTouchIndex = -1;
         }
         else
         {

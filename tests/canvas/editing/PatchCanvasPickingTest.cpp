@@ -106,8 +106,9 @@ TEST_F (CablePicking, AClickOnAPlugSelectsItsCableAndADragMovesIt)
     EXPECT_EQ (std::count (now.begin(), now.end(), CableRecord { otherSource, moved.to, false }), 1);
     EXPECT_TRUE (! picker().isOpen() || picker().isClosing()) << "taking a plug closes the picker";
     document.undo();
-    EXPECT_EQ (cables().size(), 3u);
-    EXPECT_EQ (std::count (cables().begin(), cables().end(), moved), 1) << "one undo step";
+    const auto undone = cables();
+    EXPECT_EQ (undone.size(), 3u);
+    EXPECT_EQ (std::count (undone.begin(), undone.end(), moved), 1) << "one undo step";
 }
 
 TEST_F (CablePicking, ThePlusItemStartsANewCableFromThePickersSocket)

@@ -322,9 +322,11 @@ juce::ScaledImage PatchCanvas::createModuleDragImage (Kind kind) const
 
 void PatchCanvas::setWorkspaceTool (int tool)
 {
-    if (juce::jlimit (0, 2, tool) != workspaceTool)
-        cancelCableDrag();
-    workspaceTool = juce::jlimit (0, 2, tool);
+    const auto newTool = juce::jlimit (0, 2, tool);
+    // The zoom tool leaves an open cable picker as it is.
+    if (newTool != workspaceTool)
+        cancelCableDrag (newTool == 2);
+    workspaceTool = newTool;
     const auto inEffect = temporarySelectionTool ? 1 : workspaceTool;
     setMouseCursor (inEffect == 2   ? getZoomToolCursor()
                     : inEffect == 1 ? juce::MouseCursor (juce::MouseCursor::CrosshairCursor)

@@ -348,6 +348,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void mouseMagnify (const juce::MouseEvent&, float scaleFactor) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
 
@@ -361,6 +362,9 @@ public:
     void handleMouseWheel (const CanvasPointerEvent& event, float deltaY);
     /** A finite positive factor zooms around the pointer, except during a resize or a pinch. */
     void handleMouseMagnify (const CanvasPointerEvent& event, float scaleFactor);
+    /** On the empty background opens the module picker at the point; nothing while the cable picker is
+        open and idle. */
+    void handleMouseDoubleClick (const CanvasPointerEvent& event);
     /** Follows the pointer between presses: the hovered module and socket, and the cursor that tells what
         a press there would do; repaints only what changed. */
     void handleMouseMove (const CanvasPointerEvent& event);
@@ -414,7 +418,12 @@ public:
     bool connectCable (SocketRef target);
     /** Completes a cable that closes a feedback loop with the placement chosen, or announces the skip. */
     void finishFeedbackConnect (const FeedbackConnectRequest& request, std::optional<FeedbackDelayPlacement>);
-    void cancelCableDrag();
+    /** Ends the cable drag; `keepPicker` leaves a picker opened by a press open. */
+    void cancelCableDrag (bool keepPicker = false);
+    /** Takes the plug of a cable picker item, or starts a new cable from the picker's socket for "+". */
+    void beginPickerPlugDrag (int itemIndex);
+    /** Opens the picker under the dragged cable when its target holds cables; closes one left behind. */
+    void openPickerOnTargetSocket();
     /** The existing cable the current drag is moving; the cable drawing leaves it out. */
     std::optional<CableRecord> activeCableTarget() const;
     /** Brings a module that another module drawn above it overlaps to the front; true when it moved. */
@@ -439,6 +448,8 @@ private:
     void pressBackground (const CanvasPointerEvent& event);
     void pressCable (const CanvasPointerEvent& event, int cableIndex);
     void pressSocket (const CanvasPointerEvent& event, SocketRef socket);
+    /** A press while the cable picker is open and idle: true when the picker took it. */
+    bool pressCablePicker (const CanvasPointerEvent& event);
     /** The socket a press lands on: as `socketAt` with the drag's anchor, or the anchor itself nearby. */
     std::optional<SocketRef> pressedSocketAt (juce::Point<float> screen);
     void pressZoomTool (const CanvasPointerEvent& event);

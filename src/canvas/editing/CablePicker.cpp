@@ -511,11 +511,16 @@ void PatchCanvas::CablePicker::paint (juce::Graphics& g)
                 canvas.drawCable (layer, (size_t) highlighted, nullptr, true);
         }
 
-        const auto resting = draggedPlugPosition (canvas.getMouseXYRelative().toFloat()).has_value();
+        const auto resting = draggedPlugPosition (canvas.interaction.lastPointerPosition).has_value();
         if (! resting)
             paintPlugs (layer, false);
-        if (openedFromDrag && ! closing && resting)
-            paintPlugs (layer, true);
+        if (openedFromDrag && ! closing)
+        {
+            // The cable in hand runs over the picker, into the "+" slot when it rests there.
+            canvas.paintDraggedCable (layer);
+            if (resting)
+                paintPlugs (layer, true);
+        }
     }
     g.drawImage (layerImage, visible.toFloat());
 }

@@ -2,6 +2,7 @@
 
 #include "canvas/CableDrawing.h"
 #include "canvas/CableGeometry.h"
+#include "canvas/editing/CablePicker.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -18,6 +19,9 @@ constexpr float liftedPlugRadius = 22.0f, liftedPlugHeight = 36.0f;
 constexpr float cableRepaintMargin = 32.0f, cableRepaintMinimum = 24.0f, hoveredFrameMargin = 8.0f;
 constexpr float edgeGrowth = 12.0f, edgeZone = 36.0f, scrollSpeed = 600.0f;
 constexpr double longestScrollStep = 0.05;
+/** A plug this near the line from a drag-opened picker's socket to its "+" slot lands on that socket, touch
+    pixels beyond the item radius. */
+constexpr float pickerSlotReach = 8.0f;
 /** The dragged cable without a known source port, and its plug's metal tip. */
 constexpr juce::uint32 unresolvedCableColour = 0xFFECE8DF, plugTipColour = 0xFFBFC5CE;
 /** The plug points along the cable's last units. */
@@ -58,6 +62,9 @@ void PatchCanvas::pressSocket (const CanvasPointerEvent& event, SocketRef socket
     auto& i = interaction;
     const auto& mods = event.mods;
     const auto left = mods.isLeftButtonDown() || event.isTouch;
+    if (! i.dragSource && isHandTool() && left && ! mods.isRightButtonDown() && ! mods.isCtrlDown()
+        && cablePicker->openForSocket (socket, false, { {}, {}, i.pointerIsTouch }))
+        return;
     if (! i.dragSource && socket.isOutput && left && mods.isCtrlDown() && ! mods.isRightButtonDown())
     {
         const auto& cables = state.patch.cables;
@@ -153,7 +160,46 @@ void PatchCanvas::dragCable (const CanvasPointerEvent& event)
     const auto under = i.hoverTarget ? i.hoverTarget->moduleId : moduleIdAt (event.position);
     if (under != 0 && raiseModuleIfCovered (under))
         i.hoverTarget = cableTargetAt (event.position);
+    openPickerOnTargetSocket();
     repaintDraggedCableArea();
+}
+
+void PatchCanvas::beginPickerPlugDrag (int itemIndex)
+{
+    auto& i = interaction;
+    auto& picker = *cablePicker;
+    const auto& items = picker.getItems();
+    if (itemIndex < 0 || itemIndex >= (int) items.size())
+        return;
+    const auto cable = items[(size_t) itemIndex].cable;
+    const auto socket = picker.getSocket();
+    picker.beginClose();
+    // The drag belongs to the picker's socket: it is stale once that module goes.
+    i.pressModuleId = socket.moduleId;
+    i.pressModuleToken = document.getModuleToken (socket.moduleId).value_or (0);
+    i.pickedCable = cable;
+    i.hoverTarget.reset();
+    i.dragSource = ! cable ? socket : socket.isOutput ? cable->to : cable->from;
+    i.plugArmed = cable.has_value();
+    i.cableDragStarted = false;
+    announce (cable ? "Drag this plug to a compatible socket."
+                    : "Connect to a matching port. Escape cancels.");
+    repaint();
+}
+
+void PatchCanvas::openPickerOnTargetSocket()
+{
+    const auto& i = interaction;
+    auto& picker = *cablePicker;
+    const auto showingFromDrag = picker.isOpen() && picker.isOpenedFromDrag() && ! picker.isClosing();
+    if (showingFromDrag && i.hoverTarget && picker.getSocket() == *i.hoverTarget)
+        return;
+    if (i.hoverTarget
+        && picker.openForSocket (*i.hoverTarget, true,
+                                 { activeCableTarget(), i.dragSource, i.pointerIsTouch }))
+        return;
+    if (showingFromDrag)
+        picker.beginClose();
 }
 
 std::optional<SocketRef> PatchCanvas::pressedSocketAt (juce::Point<float> screen)
@@ -177,6 +223,17 @@ std::optional<SocketRef> PatchCanvas::pressedSocketAt (juce::Point<float> screen
 std::optional<SocketRef> PatchCanvas::cableTargetAt (juce::Point<float> screen)
 {
     auto& i = interaction;
+    const auto& picker = *cablePicker;
+    if (picker.isOpen() && picker.isOpenedFromDrag() && ! picker.isClosing())
+    {
+        const auto reach = touchPixels (pickerSlotReach) + picker.getItemRadius();
+        const auto socket = canvasToScreen (socketCanvasPosition (state.patch, picker.getSocket()));
+        const auto slot = picker.getItems().back().position;
+        juce::Point<float> nearest;
+        if (juce::Line<float> (socket, slot).getDistanceFromPoint (screen, nearest) <= reach
+            || picker.transformed (slot).getDistanceFrom (screen) <= reach)
+            return picker.getSocket();
+    }
     if (! i.rewiredCable || i.pickedCable)
         return socketAt (screen, i.dragSource);
 
@@ -204,6 +261,11 @@ juce::Point<float> PatchCanvas::draggedPlugEndPoint() const
         && pointer.getDistanceFrom (canvasToScreen (socketCanvasPosition (state.patch, *i.dragSource)))
                <= touchPixels (liftedPlugRadius))
         return screenToCanvas (pointer.translated (0.0f, -touchPixels (liftedPlugHeight)));
+    const auto& picker = *cablePicker;
+    if (const auto slot = picker.draggedPlugPosition (pointer))
+        return screenToCanvas (*slot);
+    if (picker.isOpen() && picker.isOpenedFromDrag() && ! picker.isClosing())
+        return screenToCanvas (pointer);
     if (i.hoverTarget)
         return socketCanvasPosition (state.patch, *i.hoverTarget);
     return screenToCanvas (pointer);
@@ -279,9 +341,15 @@ void PatchCanvas::finishFeedbackConnect (const FeedbackConnectRequest& request,
                       : "Feedback Delay connected.");
 }
 
-void PatchCanvas::cancelCableDrag()
+void PatchCanvas::cancelCableDrag (bool keepPicker)
 {
     auto& i = interaction;
+    auto& picker = *cablePicker;
+    picker.armedPickerItem = -1;
+    if (picker.isOpen() && picker.isOpenedFromDrag() && ! picker.isClosing())
+        picker.close();
+    else if (! keepPicker)
+        picker.beginClose();
     const auto wasMoving = activeCableTarget().has_value();
     if (i.cableDragStarted)
         document.endTransaction();
@@ -386,7 +454,10 @@ void PatchCanvas::autoScrollDuringDrag (double nowMs)
     document.setView (state.panX + vx * speed, state.panY + vy * speed, state.zoom, true);
     takeStateCopy();
     if (i.dragSource)
+    {
         i.hoverTarget = cableTargetAt (p);
+        openPickerOnTargetSocket();
+    }
 }
 void PatchCanvas::paintDraggedCable (juce::Graphics& g)
 {

@@ -1,4 +1,5 @@
 #include "canvas/PatchCanvas.h"
+#include "canvas/editing/CablePicker.h"
 #include "canvas/editing/MenuPresentation.h"
 
 #include "document/RecordHelpers.h"
@@ -51,6 +52,9 @@ std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> PatchCanvas::check
 {
     auto& i = interaction;
     if (nowMs < i.holdDeadlineMs || ! (i.deferredCableTouch || i.deferredPress) || isInteractionStale())
+        return std::nullopt;
+    // A finger held on an idle cable picker waits for its drag or its release.
+    if (i.deferredPress && cablePicker->isOpenAndIdle())
         return std::nullopt;
 
     const auto point = i.deferredCableTouch ? i.deferredCableTouch->position : i.deferredPress->position;

@@ -224,6 +224,8 @@ bool PatchCanvas::startArmedMove (const CanvasPointerEvent& event)
         selectModuleOnPress (module->id);
     }
     cancelCableDrag();
+    clearAutoPatchPlan();
+    autoPatchSuppressed = false;
     i.movingModules = true;
     i.dragStartPosition = { module->x, module->y };
     i.moveStartPositions.clear();

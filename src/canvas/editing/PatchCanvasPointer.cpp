@@ -3,6 +3,7 @@
 #include "canvas/CanvasHitTests.h"
 #include "canvas/ControlGeometry.h"
 #include "canvas/drawing/ModuleFrame.h"
+#include "canvas/editing/CablePicker.h"
 #include "canvas/editing/FaceHitTests.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -20,6 +21,8 @@ namespace
 /** A press becomes a drag beyond these distances: mouse pixels, or touch pixels by what lies under it. */
 constexpr float socketTouchSlop = 4.0f, controlTouchSlop = 6.0f, touchSlop = 8.0f;
 constexpr float cableTouchSlop = 4.0f;
+/** An armed picker item becomes a plug drag beyond this distance. */
+constexpr float pickerItemSlop = 4.0f;
 constexpr double holdMs = 500.0;
 constexpr float wheelZoomRate = 1.8f, smallestWheelDelta = 0.0001f;
 constexpr float headerHeight = 37.0f, headerButtonsWidth = 94.0f;
@@ -54,6 +57,11 @@ void PatchCanvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWh
 void PatchCanvas::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
 {
     handleMouseMagnify (pointerEventFrom (e, now()), scaleFactor);
+}
+
+void PatchCanvas::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    handleMouseDoubleClick (pointerEventFrom (e, now()));
 }
 
 int32_t PatchCanvas::moduleIdAt (juce::Point<float> screen) const
@@ -127,6 +135,7 @@ void PatchCanvas::cancelInteraction()
     endInteraction();
     cancelCableDrag();
     i.hoverTarget.reset();
+    clearAutoPatchPlan();
     setMouseCursor (juce::MouseCursor::NormalCursor);
     repaint();
 }
@@ -181,7 +190,16 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         }
         i.suppressDoubleTap = false;
         i.deferredPressAction = nullptr;
+        // A finger on an idle picker is held back like any touch, so that a tap arms and a drag takes.
+        if (cablePicker->isOpenAndIdle() && ! i.pinchTracker.isActive())
+        {
+            i.gestureTouchIndex = event.sourceIndex;
+            i.deferredPress = event;
+            return;
+        }
     }
+    if (pressCablePicker (event))
+        return;
 
     if (event.isTouch && ! replaying && ! event.mods.isRightButtonDown() && ! event.mods.isCommandDown()
         && shouldDeferTouchPress (event.position))
@@ -237,7 +255,8 @@ void PatchCanvas::dispatchPress (const CanvasPointerEvent& event, int32_t module
         beginViewPan();
         return;
     }
-    if (workspaceTool == 2 && ! temporarySelectionTool && module == nullptr && ! socket)
+    if (workspaceTool == 2 && ! temporarySelectionTool
+        && ((module == nullptr && ! socket) || cablePicker->isOpenAndIdle()))
     {
         pressZoomTool (event);
         return;
@@ -279,6 +298,41 @@ void PatchCanvas::dispatchPress (const CanvasPointerEvent& event, int32_t module
         pressModule (event, *module, cable);
     else
         pressBackground (event);
+}
+
+bool PatchCanvas::pressCablePicker (const CanvasPointerEvent& event)
+{
+    auto& i = interaction;
+    auto& picker = *cablePicker;
+    const auto navigation = (workspaceTool == 2 && ! temporarySelectionTool)
+                            || event.mods.isMiddleButtonDown() || event.spaceDown;
+    if (! picker.isOpenAndIdle() || navigation)
+        return false;
+    const auto inside = picker.outlinePath (0.0f).contains (event.position, 1.0f);
+    if (! inside || ! (event.isTouch || event.mods.isLeftButtonDown()) || event.mods.isRightButtonDown())
+    {
+        // Only the radial picker animates its close; the strip is gone and the press carries on.
+        const auto animated = picker.getMode() == CableStyle::radialPicker;
+        picker.beginClose();
+        return animated;
+    }
+    const auto item = picker.itemAt (event.position);
+    if (item < 0)
+    {
+        picker.beginClose();
+        return true;
+    }
+    if (isShowing())
+        grabKeyboardFocus();
+    if (event.isTouch)
+        i.gestureTouchIndex = event.sourceIndex;
+    i.pressPosition = i.lastPointerPosition = event.position;
+    i.pressEvent = event;
+    if (picker.getMode() == CableStyle::radialPicker && picker.getItems()[(size_t) item].cable)
+        picker.armedPickerItem = item;
+    else
+        beginPickerPlugDrag (item);
+    return true;
 }
 
 bool PatchCanvas::shouldDeferTouchPress (juce::Point<float> point)
@@ -387,6 +441,13 @@ void PatchCanvas::handleMouseDrag (const CanvasPointerEvent& event)
             return;
         replayDeferredPress();
     }
+    if (const auto armed = cablePicker->armedPickerItem; armed >= 0)
+    {
+        const auto slop = i.pointerIsTouch ? touchPixels (pickerItemSlop) : pickerItemSlop;
+        if (event.position.getDistanceFrom (i.pressPosition) <= slop)
+            return;
+        beginPickerPlugDrag (armed);
+    }
     routeDrag (event);
 }
 
@@ -484,8 +545,21 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
     {
         if (i.deferredPress)
             replayDeferredPress();
-        completeRelease (event);
+        if (const auto armed = std::exchange (cablePicker->armedPickerItem, -1); armed >= 0)
+        {
+            const auto slop = i.pointerIsTouch ? touchPixels (pickerItemSlop) : pickerItemSlop;
+            const auto& items = cablePicker->getItems();
+            if (event.position.getDistanceFrom (i.pressPosition) <= slop && armed < (int) items.size()
+                && items[(size_t) armed].cable)
+                selectCable (*items[(size_t) armed].cable);
+            i.gestureTouchIndex = -1;
+        }
+        else
+        {
+            completeRelease (event);
+        }
     }
+    cablePicker->armedPickerItem = -1;
     handleMouseMove (event);
 }
 
@@ -554,8 +628,38 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
         return;
     }
     releaseCable (event);
+    clearAutoPatchPlan();
     endInteraction();
     setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
+{
+    auto& i = interaction;
+    if (cablePicker->isOpenAndIdle() || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
+        return;
+    PatchDocument::NotificationHold hold (document);
+    if (i.pinchTracker.isActive())
+        return;
+    takeStateCopy();
+    const auto& mods = event.mods;
+    const auto onBackground = isEmptyBackgroundAt (event.position);
+    if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
+    {
+        if (! onBackground)
+            return;
+    }
+    else if (mods.isRightButtonDown() || mods.isCommandDown() || ! isHandTool() || ! onBackground)
+    {
+        // A module's zoom, a group's title editor and the faces' own double clicks are not on the canvas yet.
+        return;
+    }
+    i.deferredPress.reset();
+    i.longPressFired = true;
+    if (i.lassoActive)
+        endLasso();
+    resetTouchState();
+    openModulePickerAt (screenToCanvas (event.position));
 }
 
 void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY)

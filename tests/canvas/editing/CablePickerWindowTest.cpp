@@ -17,6 +17,14 @@ bool moveTo (juce::Point<int> screen)
            && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
 }
 
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+}
+
 using CablePickerWindowTest = nodewharf::test::WindowFixture;
 
 TEST_F (CablePickerWindowTest, RingsAndStripFanASocketsCablesAndHoverNamesThem)
@@ -66,5 +74,71 @@ TEST_F (CablePickerWindowTest, RingsAndStripFanASocketsCablesAndHoverNamesThem)
         picker.close();
         pumpMessages (50);
     }
+}
+
+TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDrawsANewCable)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    Patch patch;
+    addModule (patch, kind::oscillator, 1).y = 320.0f;
+    for (int32_t id = 2; id <= 4; ++id)
+    {
+        auto& filter = addModule (patch, kind::filter, id);
+        filter.x = 900.0f + 400.0f * (float) (id - 2);
+        connect (patch, 1, 0, id, multimodeFilterModule::left);
+    }
+    DocumentState state;
+    state.patch = patch;
+    state.panX = 40.0f;
+    state.panY = 40.0f;
+    state.zoom = 0.45f;
+    processor->getDocument().replaceState (state, true);
+    pumpMessages (100);
+
+    auto& canvas = window().getCanvas();
+    auto& picker = canvas.getCablePicker();
+    const auto screenOf = [&canvas] (SocketRef socket)
+    {
+        return canvas
+            .localPointToGlobal (
+                canvas.canvasToScreen (socketCanvasPosition (canvas.getState().patch, socket)))
+            .roundToInt();
+    };
+    const auto itemOnScreen = [&] (int index)
+    {
+        return canvas.localPointToGlobal (picker.transformed (picker.getItems()[(size_t) index].position))
+            .roundToInt();
+    };
+
+    ASSERT_TRUE (moveTo (screenOf ({ 1, 0, true })));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (300);
+    ASSERT_TRUE (picker.isOpenAndIdle());
+
+    ASSERT_TRUE (moveTo (itemOnScreen (1)));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (100);
+    EXPECT_EQ (canvas.getSelectedCable(), picker.getItems()[1].cableIndex);
+    EXPECT_TRUE (picker.isOpenAndIdle());
+
+    const auto plus = itemOnScreen ((int) picker.getItems().size() - 1);
+    const auto target = screenOf ({ 2, multimodeFilterModule::freq, false });
+    ASSERT_TRUE (moveTo (plus));
+    ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+    pumpMessages (50);
+    for (const auto share : { 0.1f, 0.5f, 1.0f })
+    {
+        ASSERT_TRUE (moveTo (plus + ((target - plus).toFloat() * share).roundToInt()));
+        pumpMessages (50);
+    }
+    ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+    pumpMessages (300);
+    const auto cables = processor->getDocument().copyState().patch.cables;
+    EXPECT_EQ (cables.size(), 4u);
+    EXPECT_EQ (std::count (cables.begin(), cables.end(),
+                           CableRecord { { 1, 0, true }, { 2, multimodeFilterModule::freq, false }, false }),
+               1);
+    EXPECT_FALSE (picker.isOpen());
 }
 } // namespace

@@ -235,4 +235,27 @@ TEST_F (ModuleDropWindowTest,
         pumpMessages (50);
     }
 }
+
+TEST_F (ModuleDropWindowTest, ADoubleClickOnTheEmptyBackgroundOpensTheModulePickerThere)
+{
+    const juce::Point<int> local (canvas().getWidth() / 2, canvas().getHeight() - 150);
+    ASSERT_TRUE (canvas().isEmptyBackgroundAt (local.toFloat()));
+    ASSERT_TRUE (moveTo (canvas().localPointToGlobal (local)));
+    pumpMessages (50);
+    ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
+    pumpMessages (150);
+    auto* picker = findById (window(), "modulePickerPopup");
+    ASSERT_NE (picker, nullptr);
+    auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
+    ASSERT_NE (browser, nullptr);
+    browser->getSearchEditor().setText ("chorus", true);
+    pumpMessages (100);
+    EXPECT_TRUE (
+        browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
+    pumpMessages (150);
+
+    const auto& added = processor->getDocument().copyState().patch.modules.back();
+    EXPECT_EQ (added.kind, kind::chorus);
+    EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+}
 } // namespace

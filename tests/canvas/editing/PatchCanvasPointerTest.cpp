@@ -191,5 +191,72 @@ TEST_F (PointerDispatch, WheelZoomsAroundThePointerUnlessAnInteractionRuns)
     canvas->handleMouseMagnify (event (pointer, 0, false, 0), -1.0f);
     EXPECT_NEAR (canvas->getZoom(), zoom * 0.5f, 1e-4f);
 }
+
+TEST_F (PointerDispatch, AModuleDragAReleaseOrACancelHidesTheAutoPatchPlan)
+{
+    // A filter dropped right of a lone oscillator would be joined to it.
+    Patch patch;
+    addModule (patch, kind::oscillator, 1);
+    addModule (patch, kind::filter, 2).x = 1200.0f;
+    load (patch);
+    const auto beside =
+        makeModuleRecord (kind::filter, 9, { getModuleScaledSize (module (1)).width + 64.0f, 0.0f });
+    const struct
+    {
+        const char* what;
+        std::function<void()> gesture;
+    } cases[] = {
+        { "a module drag starts", [&] { dragFromTo (header (2), header (2) + juce::Point (0.0f, 64.0f)); } },
+        { "a click on a module", [&] { click (header (1)); } },
+        { "the interaction is cancelled", [&] { canvas->cancelInteraction(); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        canvas->planAutoPatch (beside, false);
+        ASSERT_FALSE (canvas->getAutoPatchPlan().empty());
+        c.gesture();
+        EXPECT_TRUE (canvas->getAutoPatchPlan().empty());
+        EXPECT_FALSE (canvas->cableInsertionBadge.isVisible());
+    }
+}
+
+TEST_F (PointerDispatch, ADoubleClickOpensTheModulePickerOnlyOnTheEmptyBackground)
+{
+    // The module picker itself needs a window; here the double click shows it took the press by leaving
+    // the release nothing to do.
+    loadTwoFilters();
+    const auto& i = canvas->getInteraction();
+    const juce::Point<float> background (600.0f, 600.0f);
+    const struct
+    {
+        const char* what;
+        juce::Point<float> point;
+        int flags;
+        int tool;
+        bool touch;
+        bool opens;
+    } cases[] = {
+        { "the empty background", background, left, 0, false, true },
+        { "a touch double tap with the selection tool", background, left, 1, true, true },
+        { "the selection tool with the mouse", background, left, 1, false, false },
+        { "the zoom tool", background, left, 2, false, false },
+        { "a right double click", background, right, 0, false, false },
+        { "a module", header (1), left, 0, false, false },
+        { "a group frame", canvas->canvasToScreen ({ 200.0f, 800.0f }), left, 0, false, false },
+        { "a socket", at ({ 1, 0, true }), left, 0, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        canvas->setWorkspaceTool (c.tool);
+        canvas->cancelInteraction();
+        auto e = event (c.point, c.flags, c.touch, c.touch ? 2 : 0);
+        e.clicks = 2;
+        canvas->handleMouseDoubleClick (e);
+        EXPECT_EQ (i.longPressFired, c.opens);
+    }
+    canvas->setWorkspaceTool (0);
+}
 } // namespace
 } // namespace nodewharf

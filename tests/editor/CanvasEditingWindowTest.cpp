@@ -106,12 +106,15 @@ TEST_F (CanvasEditingWindowTest, TheRememberedFeedbackChoiceDecidesTheLoop)
     for (const auto& c : cases)
     {
         openWithPair (c.choice);
-        nodewharf::test::OnDesktop shown (*editor);
-        dragWithPointer (onScreen ({ 2, 0, true }), onScreen ({ 1, 0, false }));
-        const auto state = processor->getDocument().copyState();
-        EXPECT_EQ (state.patch.cables.size(), c.cables) << c.said;
-        EXPECT_EQ (state.patch.modules.size(), c.modules) << c.said;
-        EXPECT_EQ (window().getCanvasStatusLine().getText(), c.said);
+        {
+            nodewharf::test::OnDesktop shown (*editor);
+            dragWithPointer (onScreen ({ 2, 0, true }), onScreen ({ 1, 0, false }));
+            const auto state = processor->getDocument().copyState();
+            EXPECT_EQ (state.patch.cables.size(), c.cables) << c.said;
+            EXPECT_EQ (state.patch.modules.size(), c.modules) << c.said;
+            EXPECT_EQ (window().getCanvasStatusLine().getText(), c.said);
+        }
+        // The editor goes only once it is off the desktop.
         editor.reset();
     }
 }

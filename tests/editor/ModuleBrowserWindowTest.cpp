@@ -161,7 +161,9 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
     EXPECT_EQ (window().getCurrentDragDescription().toString(), "noise");
     ASSERT_TRUE (window().getCanvas().getScreenBounds().contains (start + juce::Point<int> (120, 0)));
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (100);
+    // The drop adds a module and compiles the patch, which a sanitizer build takes its time over.
+    for (int waited = 0; waited < 3000 && window().isDragAndDropActive(); waited += 20)
+        pumpMessages (20);
     EXPECT_FALSE (window().isDragAndDropActive());
     // Released over the canvas, the tile's module is added there.
     EXPECT_EQ (moduleCount (*processor), before + 1);

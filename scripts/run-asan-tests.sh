@@ -23,7 +23,7 @@ cmake --build "$build" --parallel "$jobs"
 # allocator_may_return_null: a test that asks for more memory than the machine has (a tape echo at an absurd
 # rate) checks that the allocation fails cleanly, so the allocator must answer it with null (bad_alloc in
 # operator new), not end the test.
-export ASAN_OPTIONS="detect_leaks=1 detect_stack_use_after_return=1 check_initialization_order=1 strict_init_order=1 allocator_may_return_null=1 abort_on_error=1 ${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="detect_leaks=1 detect_stack_use_after_return=1 check_initialization_order=1 strict_init_order=1 allocator_may_return_null=1 abort_on_error=1 suppressions=$root/scripts/asan-suppressions.txt ${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 suppressions=$root/scripts/ubsan-suppressions.txt ${UBSAN_OPTIONS:-}"
 # Plug-ins of other makers loaded into the test process (Debian's VST2s) leak on unloading, and once unloaded
 # their frames cannot be named for a suppression: that test runs alone without leak checking, every other

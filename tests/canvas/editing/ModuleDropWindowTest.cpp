@@ -254,7 +254,8 @@ TEST_F (ModuleDropWindowTest, ADoubleClickOnTheEmptyBackgroundOpensTheModulePick
         browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
     pumpMessages (150);
 
-    const auto& added = processor->getDocument().copyState().patch.modules.back();
+    const auto state = processor->getDocument().copyState();
+    const auto& added = state.patch.modules.back();
     EXPECT_EQ (added.kind, kind::chorus);
     EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
 }

@@ -387,6 +387,20 @@ public:
     /** The band handle of a 4-Band Parametric EQ under a module-local point while the hand tool is in use
         without a cable drag; -1 for none, other kinds and bypassed or minimised modules. */
     int parametricEqHitTest (const ModuleRecord& module, juce::Point<float> local) const;
+    /** An MPE Controls module that is neither bypassed nor minimised shows its Enable MPE button: the window
+        installed both MPE callbacks and MPE is off. */
+    bool isMpeOffFor (const ModuleRecord& module) const;
+    /** The `granularMarker` code of a Granular Oscillator's plots under a module-local point while the hand
+        tool is in use without a cable drag; none for other kinds, bypassed or minimised modules and a
+        missing sample. */
+    int granularSurfaceHit (const ModuleRecord& module, juce::Point<float> local) const;
+    /** The position a Granular Oscillator shows: live while its position input is patched and the engine
+        runs, except while this module's position is being dragged; else its position parameter. */
+    float currentGranularPosition (const ModuleRecord& module) const;
+    /** The value a granular drag sets: the position within 0..1, the scatter or spread magnitude up to 1. */
+    static float granularDragValue (const CanvasInteraction::GranularDrag& drag);
+    /** The parameter a granular drag mode sets, -1 for none. */
+    static int granularModeParameter (int mode);
 
     /** Selection of presses and gestures; none makes an undo entry. */
     void selectOnlyModule (int32_t moduleId);
@@ -438,6 +452,10 @@ public:
 
     /** Asks the window where a cable that closes a feedback loop gets its delay; skipped while empty. */
     std::function<void (std::function<void (ui::FeedbackDecision)>)> onAskFeedbackPlacement;
+    /** Whether MPE is on for this instance, and the action that switches it on (answering whether it is);
+        the MPE Controls face offers its button only while both are installed. */
+    std::function<bool()> isMpeEnabled;
+    std::function<bool()> onEnableMpe;
 
 private:
     bool isHandTool() const noexcept { return workspaceTool == 0 && ! temporarySelectionTool; }

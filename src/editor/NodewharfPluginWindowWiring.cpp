@@ -44,6 +44,8 @@ void NodewharfPluginWindow::wireCanvasRequests()
         port.setMpeZoneSettings (settings);
         return port.getMpeZoneSettings().enabled;
     };
+    canvas.isMpeEnabled = callbacks.isMpeEnabled;
+    canvas.onEnableMpe = callbacks.onEnableMpe;
 
     callbacks.onAskRemovalReconnect = [this] (std::function<void (bool)> answer)
     { askAutoPatchOnRemove (std::move (answer)); };

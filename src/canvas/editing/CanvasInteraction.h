@@ -94,6 +94,18 @@ struct CanvasInteraction
     /** The area of the dragged cable repainted last, screen pixels. */
     std::optional<juce::Rectangle<int>> draggedCableArea;
 
+    // Face surfaces
+    /** A drag on the Granular Oscillator's plots, of the pressed module. */
+    struct GranularDrag
+    {
+        /** A `granularMarker` code: position, scatter start or end, or spread. */
+        int mode = 0;
+        juce::Point<float> lastPoint;
+        float value = 0.0f;
+        bool active = false;
+    };
+    GranularDrag granularDrag;
+
     /** The interaction opened a document transaction, which its end or its cancellation closes. */
     bool transactionOpen = false;
 };

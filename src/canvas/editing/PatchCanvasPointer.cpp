@@ -5,9 +5,11 @@
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/editing/CablePicker.h"
 #include "canvas/editing/FaceHitTests.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/GranularFaceLayout.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/ResizableModules.h"
@@ -85,6 +87,57 @@ int PatchCanvas::parametricEqHitTest (const ModuleRecord& module, juce::Point<fl
         || ! isHandTool())
         return -1;
     return hitTestParametricEqHandle (module, local);
+}
+
+bool PatchCanvas::isMpeOffFor (const ModuleRecord& module) const
+{
+    return module.kind == kind::mpeControls && ! module.minimized && ! module.bypassed && isMpeEnabled
+           && onEnableMpe && ! isMpeEnabled();
+}
+
+int PatchCanvas::granularSurfaceHit (const ModuleRecord& module, juce::Point<float> local) const
+{
+    const auto sampleMissing = module.samplePath.isNotEmpty() && module.sample == nullptr;
+    if (module.kind != kind::granularOscillator || module.bypassed || module.minimized || sampleMissing
+        || interaction.dragSource || ! isHandTool())
+        return granularMarker::none;
+    return hitTestGranularMarker (getGranularFaceLayout(), local, currentGranularPosition (module), module);
+}
+
+float PatchCanvas::currentGranularPosition (const ModuleRecord& module) const
+{
+    using namespace granularOscillatorModule;
+    const auto& drag = interaction.granularDrag;
+    const auto draggedHere =
+        drag.active && drag.mode == granularMarker::position && interaction.pressModuleId == module.id;
+    const auto patched = ((cableCache.patchedInputMask (module.id) >> positionCv) & 1u) != 0;
+    if (displayUpdate.isLive() && patched && ! draggedHere)
+        if (const auto& block = findModuleDisplayBlock (displayUpdate.front(), module); block.moduleId != 0)
+            return block.stepValues[(size_t) positionShown];
+    return module.values[(size_t) position];
+}
+
+float PatchCanvas::granularDragValue (const CanvasInteraction::GranularDrag& drag)
+{
+    return drag.mode == granularMarker::position ? juce::jlimit (0.0f, 1.0f, drag.value)
+                                                 : std::min (std::abs (drag.value), 1.0f);
+}
+
+int PatchCanvas::granularModeParameter (int mode)
+{
+    using namespace granularOscillatorModule;
+    switch (mode)
+    {
+        case granularMarker::position:
+            return position;
+        case granularMarker::scatterStart:
+        case granularMarker::scatterEnd:
+            return scatter;
+        case granularMarker::spread:
+            return spread;
+        default:
+            return -1;
+    }
 }
 
 double PatchCanvas::displayScale() const

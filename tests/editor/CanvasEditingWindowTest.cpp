@@ -4,24 +4,12 @@
 #include "editor/WindowFixture.h"
 
 using namespace nodewharf;
+using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
 
 namespace
 {
-/** Runs xdotool with these arguments (never through a shell) and waits for it. */
-bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
-
-bool moveTo (juce::Point<int> screen)
-{
-    return xdotool ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) });
-}
-
 /** Real pointer gestures on the window's canvas: two filters side by side, the first feeding the second. */
 class CanvasEditingWindowTest : public nodewharf::test::WindowFixture
 {

@@ -10,19 +10,11 @@
 
 using namespace nodewharf;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
 
 namespace
 {
 using BrowserWindowTest = nodewharf::test::WindowFixture;
-
-/** Runs xdotool with these arguments (never through a shell) and waits for it. */
-bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
 
 juce::StringArray at (juce::Point<int> screen)
 {

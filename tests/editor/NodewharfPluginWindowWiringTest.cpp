@@ -7,7 +7,9 @@
 #include <vector>
 
 using namespace nodewharf;
+using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
 
 namespace
 {
@@ -235,20 +237,6 @@ protected:
 
     RecordingPort port { *processor };
 };
-
-/** Runs xdotool with these arguments (never through a shell) and waits for it. */
-bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
-
-bool moveTo (juce::Point<int> screen)
-{
-    return xdotool ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) });
-}
 
 constexpr uint64_t token = 0x5eed;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();

@@ -15,6 +15,7 @@
 using namespace nodewharf;
 using nodewharf::test::mouseEventFor;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
 
 namespace
 {
@@ -529,15 +530,6 @@ TEST_F (TopBarTest, TheRadarButtonSwitchesTheRadarOffAndOn)
 
 namespace
 {
-/** Runs xdotool with these arguments (never through a shell) and waits for it. */
-bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
-
 juce::StringArray at (juce::Point<int> screen)
 {
     return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) };

@@ -79,4 +79,18 @@ struct OnDesktop
 
     juce::Component& component;
 };
+/** Runs xdotool with these arguments (never through a shell) and waits for it. */
+inline bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+}
+
+/** Moves the real pointer to a screen point and waits until it is there. */
+inline bool moveTo (juce::Point<int> screen)
+{
+    return xdotool ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) });
+}
 } // namespace nodewharf::test

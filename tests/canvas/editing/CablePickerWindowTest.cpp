@@ -5,26 +5,12 @@
 #include "../../document/PatchTestHelpers.h"
 
 using namespace nodewharf;
+using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
 
 namespace
 {
-bool moveTo (juce::Point<int> screen)
-{
-    juce::ChildProcess process;
-    return process.start (juce::StringArray { "xdotool", "mousemove", "--sync", juce::String (screen.x),
-                                              juce::String (screen.y) })
-           && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
-
-bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
-
 using CablePickerWindowTest = nodewharf::test::WindowFixture;
 
 TEST_F (CablePickerWindowTest, RingsAndStripFanASocketsCablesAndHoverNamesThem)

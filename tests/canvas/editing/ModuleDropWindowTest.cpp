@@ -9,24 +9,12 @@
 #include "../../document/PatchTestHelpers.h"
 
 using namespace nodewharf;
+using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
 
 namespace
 {
-/** Runs xdotool with these arguments (never through a shell) and waits for it. */
-bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
-}
-
-bool moveTo (juce::Point<int> screen)
-{
-    return xdotool ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) });
-}
-
 /** Drags the browser's tiles onto a canvas that shows an oscillator feeding a filter. */
 class ModuleDropWindowTest : public nodewharf::test::WindowFixture
 {

@@ -35,9 +35,8 @@ juce::Colour white (float alpha)
 void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
                 const juce::PathStrokeType& stroke)
 {
-    juce::Path arc;
-    arc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, from, to, true);
-    g.strokePath (arc, stroke);
+    fillArcStroke (g, centre, radius, from, to, stroke.getStrokeThickness(),
+                   stroke.getEndStyle() == juce::PathStrokeType::rounded);
 }
 
 void strokeRadial (juce::Graphics& g, juce::Point<float> centre, float inner, float outer, float angle,

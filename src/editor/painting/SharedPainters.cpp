@@ -196,6 +196,30 @@ void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area)
     g.fillPath (outline, outline.getTransformToScaleToFit (mark, true));
 }
 
+void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
+                    float width, bool roundEnds)
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    const float half = width / 2.0f;
+    const auto end = [&] (float angle)
+    { return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle)); };
+    juce::Path band;
+    band.addCentredArc (centre.x, centre.y, radius + half, radius + half, 0.0f, from, to, true);
+    if (roundEnds)
+    {
+        const auto last = end (to);
+        band.addCentredArc (last.x, last.y, half, half, 0.0f, to, to + pi);
+    }
+    band.addCentredArc (centre.x, centre.y, radius - half, radius - half, 0.0f, to, from);
+    if (roundEnds)
+    {
+        const auto first = end (from);
+        band.addCentredArc (first.x, first.y, half, half, 0.0f, from + pi, from + 2.0f * pi);
+    }
+    band.closeSubPath();
+    g.fillPath (band);
+}
+
 void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float baseValue, float modulatedValue)
 {
     const auto base = juce::jlimit (0.0f, 1.0f, baseValue);
@@ -204,12 +228,9 @@ void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float bas
 
     if (std::abs (modulated - base) > modulationEpsilon)
     {
-        juce::Path arc;
-        arc.addCentredArc (centre.x, centre.y, modulationRadius, modulationRadius, 0.0f,
-                           angle (juce::jmin (base, modulated)), angle (juce::jmax (base, modulated)), true);
         g.setColour (modulationArcColour);
-        g.strokePath (
-            arc, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        fillArcStroke (g, centre, modulationRadius, angle (juce::jmin (base, modulated)),
+                       angle (juce::jmax (base, modulated)), 1.6f, true);
     }
 
     const auto a = angle (modulated);

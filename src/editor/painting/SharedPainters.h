@@ -47,6 +47,12 @@ void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float c
 /** The editor grip's rounded corner mark, at most 14 square, 5 inside the bottom-right corner of `area`. */
 void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area);
 
+/** Fills what stroking the arc of `radius` about `centre` from angle `from` to `to` (clockwise from twelve
+    o'clock, `from` <= `to`) `width` wide gives, with round or butt ends, built as the band's outline: the
+    same shape without the stroker's work, which dominates small knobs drawn by the hundred. */
+void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
+                    float width, bool roundEnds);
+
 /** A knob's modulation ring around `centre`: an arc of radius 27 from the base to the modulated value (both
     0..1, clamped; none when they are equal) and an indicator at the modulated value. */
 void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float baseValue, float modulatedValue);

@@ -1,6 +1,7 @@
 #include "editor/painting/EditorPalette.h"
 #include "editor/painting/SharedPainters.h"
 #include "support/GeometryPrinters.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -242,5 +243,60 @@ TEST (DrawValueBoxFrame, TheOutlineBrightensWhenHighlighted)
         ASSERT_EQ (fills.size(), 2u);
         EXPECT_EQ (fills[0]->colour, juce::Colour (0xD1111216));
         EXPECT_EQ (fills[1]->colour, palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
+    }
+}
+
+TEST (FillArcStroke, CoversWhatStrokingTheArcCovers)
+{
+    struct Case
+    {
+        float from, to, width;
+        bool roundEnds;
+    };
+    constexpr float pi = juce::MathConstants<float>::pi;
+    // The knob's track and value arcs, a tiny arc whose ends overlap, and a modulation ring's width.
+    const Case cases[] = { { -0.75f * pi, 0.75f * pi, 1.6f, true },
+                           { -0.75f * pi, 0.1f, 2.0f, true },
+                           { 0.0f, 0.02f, 2.0f, true },
+                           { -0.75f * pi, 0.75f * pi, 3.0f, false },
+                           { -0.3f, 1.2f, 1.6f, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.from) + " .. " + juce::String (c.to) + " width "
+                      + juce::String (c.width));
+        // Drawn eight times larger, so the shape's edges matter more than their antialiasing.
+        const auto paint = [&c] (bool stroked)
+        {
+            return nodewharf::test::paintImage (
+                520, 520,
+                [&c, stroked] (juce::Graphics& g)
+                {
+                    g.addTransform (juce::AffineTransform::scale (8.0f));
+                    g.setColour (juce::Colours::white);
+                    if (! stroked)
+                    {
+                        nodewharf::ui::fillArcStroke (g, { 32.5f, 32.5f }, 30.0f, c.from, c.to, c.width,
+                                                      c.roundEnds);
+                        return;
+                    }
+                    juce::Path arc;
+                    arc.addCentredArc (32.5f, 32.5f, 30.0f, 30.0f, 0.0f, c.from, c.to, true);
+                    g.strokePath (
+                        arc, { c.width, juce::PathStrokeType::curved,
+                               c.roundEnds ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt });
+                });
+        };
+        const auto filled = paint (false), stroked = paint (true);
+        int covered = 0, differing = 0;
+        for (int y = 0; y < filled.getHeight(); ++y)
+            for (int x = 0; x < filled.getWidth(); ++x)
+            {
+                const int a = filled.getPixelAt (x, y).getAlpha(), b = stroked.getPixelAt (x, y).getAlpha();
+                covered += b > 128 ? 1 : 0;
+                differing += std::abs (a - b) > 128 ? 1 : 0;
+            }
+        ASSERT_GT (covered, 0);
+        // A hole where the ends meet the band, or an end on the wrong side, would differ by whole areas.
+        EXPECT_LT (differing, covered / 50) << differing << " of " << covered;
     }
 }

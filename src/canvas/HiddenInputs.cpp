@@ -1,7 +1,7 @@
 #include "canvas/HiddenInputs.h"
 
 #include "document/PatchDocument.h"
-#include "hosting/HostedPlugin.h"
+#include "faces/HostFace.h"
 
 #include <algorithm>
 
@@ -25,17 +25,11 @@ bool snapshotTriggerShown (const ModuleRecord& module, int port)
     return ((module.snapshotSlotMask >> slot) & 1u) != 0;
 }
 
-bool hostHasExtraInputs (const ModuleRecord& module)
-{
-    // A plug-in with more than a stereo pair of inputs offers its side-chain channels.
-    return module.hostedPlugin != nullptr && module.hostedPlugin->getDescription().numInputChannels > 2;
-}
-
 bool hostInputShown (const ModuleRecord& module, int port)
 {
     const auto extra =
         (port >= firstHostExtraInputs && port <= lastHostExtraInputs) || port >= firstHostLateExtraInput;
-    return ! extra || hostHasExtraInputs (module);
+    return ! extra || hostOffersExtraInputs (module);
 }
 } // namespace
 

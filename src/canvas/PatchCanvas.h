@@ -7,6 +7,7 @@
 #include "canvas/SocketLevels.h"
 #include "canvas/VisibleModules.h"
 #include "canvas/display/DisplayUpdate.h"
+#include "canvas/display/HostStatusTexts.h"
 #include "canvas/drawing/ModuleDrawingPass.h"
 #include "canvas/editing/CanvasInteraction.h"
 #include "document/CablePlans.h"
@@ -278,6 +279,7 @@ private:
         under way. */
     std::vector<bool> moduleMeetsClip, socketMeetsClip;
     DisplayUpdate displayUpdate;
+    HostStatusTexts hostStatusTexts;
 
     // Cable picker, module drops from the browser and auto-patching while a module is dragged in
 

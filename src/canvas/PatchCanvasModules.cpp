@@ -19,6 +19,8 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.liveDisplay = displayUpdate.isLive();
     inputs.transportRunning = displayUpdate.isTransportRunning();
     inputs.sampleRate = exchange.sampleRate.load (std::memory_order_relaxed);
+    inputs.compensation = &displayUpdate.compensationStatus();
+    inputs.latencyCompensation = state.patch.hostLatencyCompensation;
     inputs.snapshots = &displayUpdate.front();
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
@@ -37,9 +39,19 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
     juce::RectangleList<int> asked;
     const auto& modules = state.patch.modules;
     const auto tick = displayUpdate.tick (exchange, modules);
-    if (! tick.ran || tick.idle)
+    if (! tick.ran)
         return asked;
     const auto view = getView();
+    for (const auto id : hostStatusTexts.update (modules, displayUpdate.compensationStatus(),
+                                                 exchange.sampleRate.load (std::memory_order_relaxed),
+                                                 state.patch.hostLatencyCompensation))
+    {
+        const auto screen = moduleScreenBounds (id).getSmallestIntegerContainer();
+        asked.add (screen);
+        repaint (screen);
+    }
+    if (tick.idle)
+        return asked;
     for (const auto& module : modules)
     {
         RepaintContext context;

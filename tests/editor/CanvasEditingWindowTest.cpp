@@ -53,8 +53,10 @@ protected:
             ASSERT_TRUE (moveTo (from + (to - from) * step / 6));
             pumpMessages (30);
             if (step == 3 && screenshot.isNotEmpty())
+            {
                 EXPECT_TRUE (
                     nodewharf::test::captureScreen (window().getScreenBounds(), screenshot).existsAsFile());
+            }
         }
         ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
         pumpMessages (100);

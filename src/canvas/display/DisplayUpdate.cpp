@@ -135,6 +135,7 @@ DisplayUpdate::Tick DisplayUpdate::tick (const EngineDisplayExchange& exchange,
     const double rate = exchange.sampleRate.load (std::memory_order_relaxed);
     result.rateChanged = ! (rate == lastSampleRate);
     lastSampleRate = rate;
+    compensation = copyCompensationStatus (exchange);
 
     smoothLevels (exchange, modules, dt, result.fresh, result);
 

@@ -82,6 +82,9 @@ public:
     bool isLive() const { return displayLive; }
     bool isTransportRunning() const { return transportRunning; }
 
+    /** The engine's latency-compensation status as the last tick copied it. */
+    const CompensationStatus& compensationStatus() const { return compensation; }
+
 private:
     void takeIn (const EngineDisplayExchange& exchange, double t, Tick& result);
     void smoothLevels (const EngineDisplayExchange& exchange, const std::vector<ModuleRecord>& modules,
@@ -102,5 +105,6 @@ private:
     bool displayLive = false;
     bool transportRunning = true;
     std::map<int32_t, PhaseTween> envelopeTweens;
+    CompensationStatus compensation;
 };
 } // namespace nodewharf

@@ -505,6 +505,9 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         state.snapshot = &findModuleDisplayBlock (*inputs.snapshots, module);
     state.snapshotNames = inputs.snapshotNames;
     state.externalModuleRegistered = isRegisteredExternalModule (module, inputs.externalModules);
+    state.compensation = inputs.compensation;
+    state.sampleRate = inputs.sampleRate;
+    state.latencyCompensation = inputs.latencyCompensation;
     const auto moduleTransform = juce::AffineTransform::scale (s).translated (module.x, module.y);
     const auto drawMarks = [&]
     {

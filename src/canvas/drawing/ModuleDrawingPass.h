@@ -35,6 +35,9 @@ struct ModuleDrawingInputs
     bool liveDisplay = false;
     bool transportRunning = true;
     double sampleRate = 0.0;
+    /** The compensation status of the last display tick and the patch's compensation switch. */
+    const CompensationStatus* compensation = nullptr;
+    bool latencyCompensation = true;
     /** The front display buffer; none shows every module without live data. */
     const DisplaySnapshotBuffer* snapshots = nullptr;
     std::function<uint32_t (int32_t)> patchedInputMask;

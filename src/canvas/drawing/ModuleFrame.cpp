@@ -4,6 +4,8 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "editor/painting/SharedPainters.h"
+#include "engine/graph/EngineDisplayExchange.h"
+#include "faces/HostFace.h"
 #include "faces/PanelPainters.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ResizableModules.h"
@@ -236,6 +238,16 @@ void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const Mod
         case kind::snapshotSwitch:
             paintTriggersCaption (g, module, false);
             break;
+        case kind::host:
+        {
+            static const CompensationStatus noLatency;
+            paintHostLatencyLine (g, module,
+                                  formatHostLatencyStatus (
+                                      module, state.compensation != nullptr ? *state.compensation : noLatency,
+                                      state.sampleRate, state.latencyCompensation));
+            paintHostSocketPanel (g, module, state.labelStyle);
+            break;
+        }
         default:
             paintSocketPanel (g, getSocketLayout (module), lightStyle);
             break;
@@ -243,7 +255,6 @@ void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const Mod
 
     if (! module.minimized && (isFreelyResizedKind (module.kind) || getResizeCount (module) != 0))
         paintResizeCorner (g, module);
-    juce::ignoreUnused (state);
 }
 
 void paintSelectionOutline (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)

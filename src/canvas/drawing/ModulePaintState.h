@@ -12,6 +12,8 @@
 
 namespace nodewharf
 {
+struct CompensationStatus;
+
 /** The colours of a module's panel. */
 namespace panelColour
 {
@@ -80,6 +82,11 @@ struct ModulePaintState
     const std::array<juce::String, snapshotSlotCount>* snapshotNames = nullptr;
     /** An External Module's type is registered in exactly the record's provider and version. */
     bool externalModuleRegistered = false;
+    /** For the Host's latency line: the engine's compensation status (none reads as a patch without
+        latency), its sample rate and the patch's compensation switch. */
+    const CompensationStatus* compensation = nullptr;
+    double sampleRate = 0.0;
+    bool latencyCompensation = true;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

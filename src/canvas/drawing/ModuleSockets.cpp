@@ -1,5 +1,7 @@
 #include "canvas/drawing/ModuleSockets.h"
 
+#include "canvas/HiddenInputs.h"
+
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "document/RecordHelpers.h"
@@ -53,17 +55,6 @@ juce::Colour socketColour (int signal, bool bypassed)
     return bypassed ? colour.withMultipliedAlpha (0.5f) : colour;
 }
 
-bool isInputSocketShown (const ModuleRecord& module, int port)
-{
-    using namespace snapshotSwitchModule;
-    if (module.kind != kind::snapshotSwitch || port == select)
-        return true;
-    if (port > triggerCount)
-        return false;
-    const int slot = port < select ? port : port - 1;
-    return ((module.snapshotSlotMask >> slot) & 1u) != 0;
-}
-
 int paintModuleSockets (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                         bool isOutput)
 {
@@ -74,7 +65,7 @@ int paintModuleSockets (juce::Graphics& g, const ModuleRecord& module, const Mod
     const bool darkCaptions = isTestEquipmentKind (module.kind) && ! module.minimized;
     for (int i = 0; i < (int) ports.size(); ++i)
     {
-        if (! isOutput && ! isInputSocketShown (module, i))
+        if (! isSocketShownOnCanvas (module, i, isOutput))
             continue;
         const auto centre = jackCentre (module, i, isOutput);
         const auto caption = getSocketLabelBounds (module, i, isOutput);

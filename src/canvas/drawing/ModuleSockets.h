@@ -7,10 +7,6 @@ namespace nodewharf
 /** The colour of a socket's jack by its signal kind, at half alpha on a bypassed module. */
 juce::Colour socketColour (int signal, bool bypassed);
 
-/** True when the module shows input `port`: a Snapshot Switch only its select input and the triggers of its
-    saved slots. */
-bool isInputSocketShown (const ModuleRecord& module, int port);
-
 /** Message thread. The module's input or output jacks in port order, each with its caption; the hovered
     socket is drawn highlighted. Returns the number of ports of that side. */
 int paintModuleSockets (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,

@@ -1,4 +1,5 @@
 #include "canvas/ControlGeometry.h"
+#include "canvas/HiddenInputs.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
@@ -13,6 +14,7 @@
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "engine/graph/CompensationStatus.h"
 #include "faces/SurfaceFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
@@ -136,7 +138,7 @@ TEST (ModuleDrawing, EveryKindDrawsItsTitleControlsAndSockets)
             const auto& ports = isOutput ? d.outputs : d.inputs;
             for (int port = 0; port < (int) ports.size(); ++port)
             {
-                if (! isOutput && ! isInputSocketShown (module, port))
+                if (! isSocketShownOnCanvas (module, port, isOutput))
                     continue;
                 const auto label = getSocketLabelBounds (module, port, isOutput);
                 if (label.isEmpty() || module.kind == kind::snapshotSwitch)
@@ -272,11 +274,11 @@ TEST (ModuleDrawing, SnapshotSwitchShowsOnlyItsSavedTriggers)
     const auto& d = *getModuleDescriptor (module);
     int shown = 0;
     for (int port = 0; port < (int) d.inputs.size(); ++port)
-        shown += isInputSocketShown (module, port) ? 1 : 0;
+        shown += isSocketShownOnCanvas (module, port, false) ? 1 : 0;
     EXPECT_EQ (shown, 3);
-    EXPECT_TRUE (isInputSocketShown (module, 0));
-    EXPECT_TRUE (isInputSocketShown (module, 8)) << "slot 7 sits past the select input";
-    EXPECT_TRUE (isInputSocketShown (module, select));
+    EXPECT_TRUE (isSocketShownOnCanvas (module, 0, false));
+    EXPECT_TRUE (isSocketShownOnCanvas (module, 8, false)) << "slot 7 sits past the select input";
+    EXPECT_TRUE (isSocketShownOnCanvas (module, select, false));
 
     const PaintedModule painted (module);
     for (const auto* text : { "SELECT", "1", "8" })
@@ -379,7 +381,24 @@ TEST (ModuleDrawing, KindsShowTheirOwnFaceElements)
           },
           { "SNAPSHOT 1", "CHORUS" },
           { "SNAPSHOT 4" } },
-        { "host without a plug-in", kind::host, none, { "Load an external plugin" }, {} },
+        { "host without a plug-in",
+          kind::host,
+          none,
+          { "Load an external plugin", juce::CharPointer_UTF8 ("Latency \xc2\xb7 Rack 0 ms"), "INPUTS",
+            "OUTPUTS", "PARAMETERS CV" },
+          {} },
+        { "host in a patch over its delay limit",
+          kind::host,
+          [] (ModuleRecord&, ModulePaintState& s)
+          {
+              static CompensationStatus status;
+              status.latency = 96;
+              status.state = 3;
+              s.compensation = &status;
+              s.sampleRate = 48000.0;
+          },
+          { juce::CharPointer_UTF8 ("Latency \xc2\xb7 Rack 2 ms \xc2\xb7 Delay limit") },
+          {} },
         { "external module of a missing pack",
           kind::externalModule,
           [] (ModuleRecord& m, ModulePaintState&)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace juce
 {
 // The test binaries build JUCE without modal loops; this is the step runDispatchLoopUntil would repeat.
@@ -23,6 +25,20 @@ inline void pumpMessages (int milliseconds = 0)
         if (milliseconds > 0)
             juce::Thread::sleep (5);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+
+/** Delivers messages until `done` holds or `timeoutMs` passed; `done`'s last answer. For what an animation
+    or a timer brings about, which takes longer on a loaded machine. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return done();
+        pumpMessages (5);
+    }
+    return true;
 }
 
 /** The build folder's screenshot folder, created when missing. */

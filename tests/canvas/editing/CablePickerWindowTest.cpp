@@ -7,6 +7,7 @@
 using namespace nodewharf;
 using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
 
 namespace
@@ -44,8 +45,8 @@ TEST_F (CablePickerWindowTest, RingsAndStripFanASocketsCablesAndHoverNamesThem)
         canvas.setCableStyle (style);
         ASSERT_TRUE (picker.openForSocket ({ 1, 0, true }, false));
         ASSERT_EQ (picker.getItems().size(), 10u);
-        pumpMessages (300);
-        EXPECT_FLOAT_EQ (picker.getScale(), 1.0f);
+        // The picker grows to its full size over a few frames.
+        EXPECT_TRUE (pumpUntil ([&picker] { return picker.getScale() == 1.0f; })) << picker.getScale();
 
         const auto plug =
             canvas.localPointToGlobal (picker.transformed (picker.getItems()[4].position)).roundToInt();

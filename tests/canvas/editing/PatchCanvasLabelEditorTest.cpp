@@ -88,6 +88,21 @@ TEST_F (LabelEditor, ASaveAfterTheModuleOrThePatchChangedWritesNothing)
     }
 }
 
+TEST_F (LabelEditor, HidingTheCanvasDropsThePromptWithoutAResult)
+{
+    canvas->setVisible (true);
+    canvas->showModuleLabelEditor (1);
+    auto* prompt = dialog();
+    ASSERT_NE (prompt, nullptr);
+    prompt->textField.setText ("Bass");
+    canvas->setVisible (false);
+    test::pumpMessages();
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_EQ (label (1), "Lead");
+    canvas->showModuleLabelEditor (1);
+    EXPECT_NE (dialog(), nullptr) << "a new prompt opens once the old one is gone";
+}
+
 TEST_F (LabelEditor, OpensOnceAndNeverForAMissingModule)
 {
     canvas->showModuleLabelEditor (9);

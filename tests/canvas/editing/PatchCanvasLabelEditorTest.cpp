@@ -105,6 +105,12 @@ TEST_F (LabelEditor, HidingTheCanvasDropsThePromptWithoutAResult)
 
 TEST_F (LabelEditor, OpensOnceAndNeverForAMissingModule)
 {
+    canvas->showModuleLabelEditor (1);
+    dialog()->textField.setText ({});
+    dialog()->textField.insertTextAtCaret (juce::String::repeatedString ("x", 200));
+    EXPECT_EQ (dialog()->textField.getText().length(), 128) << "a longer label cannot be typed";
+    finish (dialog()->textField.getText(), false);
+
     canvas->showModuleLabelEditor (9);
     EXPECT_EQ (dialog(), nullptr);
     canvas->showModuleLabelEditor (1);

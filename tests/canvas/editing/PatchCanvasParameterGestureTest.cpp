@@ -119,6 +119,17 @@ TEST_F (ParameterGesture, APressOrThePointerLeavingEndsTheGesture)
     }
 }
 
+TEST_F (ParameterGesture, EachStepRepaintsItsModule)
+{
+    juce::RectangleList<int> repainted;
+    canvas->onRepaintArea = [&] (juce::Rectangle<int> area) { repainted.add (area); };
+    wheelStep (0, 0.2f);
+    wheelStep (20, 0.3f);
+    test::pumpMessages();
+    const auto face = canvas->moduleScreenBounds (1);
+    EXPECT_TRUE (repainted.containsRectangle (face.getSmallestIntegerContainer())) << face.toString();
+}
+
 TEST_F (ParameterGesture, ACanvasDestroyedMidGestureClosesItsStep)
 {
     wheelStep (0, 0.2f);

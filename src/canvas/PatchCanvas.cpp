@@ -136,6 +136,7 @@ void PatchCanvas::timerCallback()
         autoScrollDuringDrag (now());
     if (auto held = checkLongPress (now()))
         showMenuAt (*this, held->first, std::move (held->second));
+    expireParameterGestureAndFlash (now());
 }
 
 void PatchCanvas::updateCableGeometry (bool force)

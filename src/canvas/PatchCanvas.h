@@ -11,6 +11,7 @@
 #include "canvas/drawing/ModuleDrawingPass.h"
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/ControlGesture.h"
+#include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "editor/model/CableStyle.h"
@@ -576,6 +577,23 @@ private:
     double displayScale() const;
 
     CanvasInteraction interaction;
+
+    // Parameter gestures and the value flash
+public:
+    /** Sets a parameter inside a gesture: changes of one parameter less than 250 ms apart are one undo
+        step, and a change of another parameter closes the previous step first. The copy follows at once. */
+    void setParameterInGesture (int32_t moduleId, int parameterIndex, float value);
+    /** Closes the open gesture's undo step, if any. */
+    void endParameterGesture();
+    /** Announces a parameter's name and value and marks it on its module for 1200 ms; a new flash replaces
+        the previous one. */
+    void flashParameterValue (int32_t moduleId, int parameterIndex);
+    /** From the timer: ends a gesture 250 ms after its last change and a flash whose time is up. */
+    void expireParameterGestureAndFlash (double nowMs);
+    const ParameterGestureState& getParameterGesture() const noexcept { return parameterGesture; }
+
+private:
+    ParameterGestureState parameterGesture;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

@@ -276,6 +276,7 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
         return;
 
+    endParameterGesture();
     if (isShowing())
         grabKeyboardFocus();
     i.pressPosition = i.lastPointerPosition = event.position;

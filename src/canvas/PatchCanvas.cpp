@@ -47,6 +47,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
 
 PatchCanvas::~PatchCanvas()
 {
+    releaseHeldPads();
     cancelPendingUpdate();
     if (publishedVisibleModules != VisibleModuleTable {})
         exchange.writeVisibleModules (VisibleModuleTable {});
@@ -79,6 +80,8 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     cablePicker->followState (previous.patch);
+    if (controls.noteLearn && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
+        cancelNoteLearn();
 
     selectedCable = -1;
     if (selectedRecord)

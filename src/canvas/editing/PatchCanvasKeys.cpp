@@ -71,6 +71,7 @@ bool PatchCanvas::keyPressed (const juce::KeyPress& key)
         && ! (escape && hasSomethingToCancel()))
         return false;
 
+    endParameterGesture();
     if (escape)
         return pressEscape();
     if (deleteKey)
@@ -145,12 +146,14 @@ bool PatchCanvas::hasSomethingToCancel() const
            || i.dragModuleId != 0 || i.moveArmed || i.movingModules || i.lassoActive || i.dragSource
            || ! autoPatchPlan.empty() || dragActive || i.resizeModuleId != 0 || i.resizingGroupId != 0
            || i.movingGroupId != 0 || i.panningView || i.zoomPressActive || i.granularDrag.active
-           || i.transactionOpen || i.hoverTarget;
+           || i.transactionOpen || i.hoverTarget || parameterGesture.gestureModule != 0 || controls.noteLearn
+           || controls.pressedControl >= 0;
 }
 
 bool PatchCanvas::pressEscape()
 {
     auto& i = interaction;
+    cancelNoteLearn();
     if (cablePicker->isOpenAndIdle())
     {
         cablePicker->beginClose();

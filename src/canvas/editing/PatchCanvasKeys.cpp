@@ -8,29 +8,15 @@ namespace
 {
 constexpr float zoomInStep = 1.2f, zoomOutStep = 0.8333333f;
 
-bool isTextEditorAt (const juce::Component* component)
-{
-    return dynamic_cast<const juce::TextEditor*> (component) != nullptr;
-}
-
-bool containsShowingTextEditor (const juce::Component& component)
-{
-    for (const auto* child : component.getChildren())
-        if ((isTextEditorAt (child) && child->isShowing()) || containsShowingTextEditor (*child))
-            return true;
-    return false;
-}
-
-/** A text field has the keys: the focused component is one, lies inside one or holds an open one. */
+/** A text field has the keys: the focused component is one or lies inside one. Editors the canvas shows as
+    children (notes over Text modules) keep their own keys only while they have the focus. */
 bool focusIsOnTextEditor()
 {
-    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == nullptr)
-        return false;
-    for (const auto* c = focused; c != nullptr; c = c->getParentComponent())
-        if (isTextEditorAt (c))
+    for (const auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr;
+         c = c->getParentComponent())
+        if (dynamic_cast<const juce::TextEditor*> (c) != nullptr)
             return true;
-    return containsShowingTextEditor (*focused);
+    return false;
 }
 
 int lowerCaseCode (const juce::KeyPress& key)

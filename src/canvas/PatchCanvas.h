@@ -3,6 +3,7 @@
 #include "canvas/BackgroundLayer.h"
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
+#include "canvas/ControlAvailability.h"
 #include "canvas/SocketImages.h"
 #include "canvas/SocketLevels.h"
 #include "canvas/VisibleModules.h"
@@ -10,6 +11,8 @@
 #include "canvas/display/HostStatusTexts.h"
 #include "canvas/drawing/ModuleDrawingPass.h"
 #include "canvas/editing/CanvasInteraction.h"
+#include "canvas/editing/ControlGesture.h"
+#include "canvas/editing/ModuleClipboard.h"
 #include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
@@ -301,8 +304,7 @@ public:
     void itemDropped (const SourceDetails&) override;
     /** Never: the canvas draws the dragged module itself, snapped to the grid. */
     bool shouldDrawDragImageWhenOver() override;
-    /** Escape: closes an idle cable picker, else, while a module is dragged in, plans nothing until the next
-        drag enters. */
+    /** The keyboard shortcuts (PatchCanvasKeys.cpp). */
     bool keyPressed (const juce::KeyPress&) override;
     bool isModuleDragActive() const noexcept { return dragActive; }
     /** The top-left in canvas units of a module of `kind` dropped at a component point. */
@@ -417,8 +419,8 @@ public:
     void runPressAction (std::function<void()> action);
     /** The document changed under the press: cancels the interaction and answers true. */
     bool isInteractionStale();
-    /** Ends every interaction, closing an open transaction. */
-    void cancelInteraction();
+    /** Ends every interaction, closing an open transaction; held pads are released unless kept. */
+    void cancelInteraction (bool keepHeldPads = false);
     /** From the timer: a touch press held 500 ms becomes a tool change on the empty background, a
         "Disconnect" menu on a socket or cable (returned with its point), or a module menu at the release. */
     std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> checkLongPress (double nowMs);
@@ -459,6 +461,82 @@ public:
         the MPE Controls face offers its button only while both are installed. */
     std::function<bool()> isMpeEnabled;
     std::function<bool()> onEnableMpe;
+
+
+    // Control gestures, pads, note learn and the module-control popups
+public:
+    const ControlGesture& getControlGesture() const noexcept { return controls; }
+    /** The lock badge of a locked parameter is on the face: a shown control with a hit rectangle, neither the
+        hidden half of a tempo-synced pair nor on pads whose notes are locked, on a module not minimised. */
+    bool isLockBadgeShown (const ModuleRecord& module, int control) const;
+    /** The first control whose shown lock badge, grown by 2 units, holds the module-local point; -1 for
+        none. */
+    int lockBadgeAt (const ModuleRecord& module, juce::Point<float> local) const;
+    /** The value shown over the control a finger works, with its box on screen; none for mouse input and
+        for the controls a drag does not set by its position. */
+    std::optional<std::pair<juce::String, juce::Rectangle<float>>> touchValueBubble() const;
+
+    /** Pad `pad` of a pads module or button `pad` of Gate Buttons pressed (true) or released, with the
+        module's instance token; answers whether the engine took it. Skipped while empty. */
+    std::function<bool (int32_t moduleId, int pad, bool pressed, uint64_t token)> onPadGate;
+    /** Releases every held pad through `onPadGate`. */
+    void releaseHeldPads();
+
+    /** Note learn: a held step takes every played note, a clicked step the next note of the on-screen
+        keyboard. */
+    void applyLearnedNote (int note);
+    /** Applies a note that reached the processor since the last look, while a step press lasts. */
+    void pollLearnedNote();
+    void cancelNoteLearn();
+    bool isNoteLearnTarget (const ModuleRecord* module) const;
+    /** The window calls this for every note-on of its on-screen keyboard. */
+    void noteFromKeyboard (int note);
+
+    /** The choice list of a choice control, item id = choice + 1, the current one ticked. */
+    juce::PopupMenu buildChoiceMenu (const ModuleRecord& module, int parameter) const;
+    /** Shows the choice list at the control's value box; a pick is set while the module is the same
+        instance and not bypassed. */
+    void showChoiceMenu (int32_t moduleId, int parameter);
+    /** Twelve notes per submenu under "Pad n note", item id = note + 1, the pad's note ticked. */
+    juce::PopupMenu buildPadNotePicker (const ModuleRecord& module, int pad) const;
+    /** Shows the pad's note picker at the pointer; nothing for locked pad notes or a pad out of range. */
+    void showPadNotePicker (int32_t moduleId, int pad);
+    /** "Remove input" with one item per extra input of a mixer or switch; the module menu adds it. */
+    juce::PopupMenu buildRemoveInputMenu (const ModuleRecord& module);
+
+private:
+    ControlConditions controlConditionsFor (const ModuleRecord& module) const;
+    /** Lock badges and pads, before the other press steps: true when the press was taken. */
+    bool pressLockBadgeOrPad (const CanvasPointerEvent& event, int32_t moduleId);
+    /** The pad a plain press with the hand tool would play; a pad's note label is no pad. */
+    int padUnder (const CanvasPointerEvent& event, const ModuleRecord& module) const;
+    /** A finger on a pad while other pads are held and another finger is down: a pinch does not take it. */
+    bool isPadPressDuringPinch (const CanvasPointerEvent& event, int32_t moduleId) const;
+    void pressPad (const CanvasPointerEvent& event, const ModuleRecord& module, int pad);
+    /** A finger holding a pad has not moved from it: a pinch ignores its drags. */
+    bool isHeldPadFingerResting (const CanvasPointerEvent& event) const;
+    /** A left press on a module's controls: true when a control, badge or choice took it. */
+    bool pressControl (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void pressContinuousControl (const CanvasPointerEvent& event, const ModuleRecord& module, int control);
+    void openControlTransaction();
+    void dragControl (const CanvasPointerEvent& event);
+    /** The release of a lock toggle or of a finger that holds a pad: true when that was all. */
+    bool releaseLockOrPad (const CanvasPointerEvent& event);
+    /** The general release's share: pressed choices complete, note learn stays or ends, the value editor
+        click is decided. */
+    void releaseControlPress (const CanvasPointerEvent& event);
+    void completeChoicePress (const CanvasPointerEvent& event);
+    void setFeedbackDelayUnit (const ModuleRecord& module, int unit);
+    /** The wheel over a module's pad note or control: true when it stepped one. */
+    bool wheelOverModule (const CanvasPointerEvent& event, float deltaY, bool inertial, bool reversed);
+    /** A double click on a control restores its default: true when it did. */
+    bool doubleClickControl (const CanvasPointerEvent& event);
+    void armNoteLearn (const ModuleRecord& module, int parameter);
+    /** At the release of the arming press: a click keeps listening for one keyboard note. */
+    void releaseNoteLearn (const CanvasPointerEvent& event);
+    void paintTouchValueBubble (juce::Graphics& g);
+
+    ControlGesture controls;
 
 private:
     bool isHandTool() const noexcept { return workspaceTool == 0 && ! temporarySelectionTool; }
@@ -501,6 +579,68 @@ private:
     double displayScale() const;
 
     CanvasInteraction interaction;
+
+    // Clipboard, removal, grouping and keyboard shortcuts: copy, cut and paste through the text clipboard,
+    // duplicate and delete, the remove-all and reconnect questions, grouping the selection and inserting a
+    // patch fragment. Each change is one document operation, so one undo step.
+public:
+    /** Puts the modules, the cables between them and their whole groups on the clipboard; false, saying so
+        unless nothing was copied, when the clipboard does not read back what was put there. */
+    bool copyModules (const std::vector<int32_t>& ids);
+    /** Inserts the clipboard's modules centred below the top bar, or 32 units on from the last paste of the
+        same text, and selects them. A text that holds no module clipboard does nothing. */
+    void pasteModules();
+    /** Removes the modules (copying them first for a cut) as one undo step. Removing a whole patch of two or
+        more modules asks first; removing one module whose neighbours could be rejoined asks the window.
+        Nothing while the remove-all question is open. */
+    void removeModules (std::vector<int32_t> ids, bool cut);
+    /** Removes the selected modules, else the selected cable unless cables are locked (then nothing at
+        all changes), and clears the selection. */
+    void deleteSelection();
+    /** Copies the selected modules 32 units right and down, one undo step, and selects the copies. */
+    void duplicateSelection();
+    /** Makes the new modules the selection, the first primary; says so when there are none. */
+    void selectAddedModules (const std::vector<int32_t>& ids);
+    /** Appends Cut, Copy and Paste to a module menu. */
+    void addClipboardItems (juce::PopupMenu& menu);
+    /** Groups the selected modules and selects the group's members. */
+    void groupSelectedModules();
+    /** Appends "Save Group..." (`isGroup`) or "Save Selection..." (two or more modules) while the window
+        takes saved groups (`onSaveGroup`). */
+    void addSaveGroupItem (juce::PopupMenu& menu, const std::vector<int32_t>& ids, bool isGroup);
+    /** Inserts a fragment moved by `offset` and selects it. When its macros do not fit the free macro
+        slots, asks once whether to insert it without them. */
+    void insertGroupCheckingMacroSlots (const Patch& fragment, juce::Point<float> offset,
+                                        const juce::String& name, bool includeMacros);
+    /** The question before a removal that empties the patch, while it is open; else null. */
+    juce::AlertWindow* getRemoveAllConfirmation() const noexcept
+    {
+        return clipboard.removeAllConfirmation.get();
+    }
+
+    /** Asks whether to rejoin a removed module's neighbours and answers through the function given;
+        skipped (never rejoining) while empty. */
+    std::function<void (std::function<void (bool reconnect)>)> onAskRemovalReconnect;
+    /** Opens the side panel on the macros tab; skipped while empty. */
+    std::function<void()> onShowMacroPanel;
+    /** Hands a fragment and a suggested name to the saved-group library; the save items are offered only
+        while it is installed. */
+    std::function<void (const Patch& fragment, const juce::String& name)> onSaveGroup;
+    /** Shows a notice in the module browser; skipped while empty. */
+    std::function<void (const juce::String&)> onRevealInBrowser;
+
+private:
+    /** The centre of the canvas below the window's top bar, component pixels. */
+    juce::Point<float> centreBelowTopBar() const;
+    void selectModules (const std::vector<int32_t>& ids);
+    void clearSelection();
+    /** Escape in the order of precedence; false when the key goes on. */
+    bool pressEscape();
+    /** Something that Escape would cancel is under way: the host lets such an Escape reach the canvas. */
+    bool hasSomethingToCancel() const;
+    bool runShortcut (const juce::KeyPress& key);
+
+    CanvasClipboard clipboard;
 
     // Parameter gestures and the value flash; the group title and value editors; the module label editor
 public:

@@ -49,6 +49,8 @@ void NodewharfPluginWindow::wireCanvasRequests()
 
     callbacks.onAskRemovalReconnect = [this] (std::function<void (bool)> answer)
     { askAutoPatchOnRemove (std::move (answer)); };
+    canvas.onAskRemovalReconnect = callbacks.onAskRemovalReconnect;
+    canvas.onShowMacroPanel = callbacks.onShowMacroPanel;
     callbacks.onAskFeedbackPlacement = [this] (std::function<void (ui::FeedbackDecision)> answer)
     { askFeedbackConnection (std::move (answer)); };
     canvas.onAskFeedbackPlacement = callbacks.onAskFeedbackPlacement;
@@ -75,6 +77,8 @@ void NodewharfPluginWindow::wireCanvasGestures()
     { port.postReset (moduleId, token); };
     callbacks.onPadGate = [this] (int32_t moduleId, int pad, bool on, uint64_t token)
     { return port.setPadGate (moduleId, pad, on, token); };
+    canvas.onPadGate = callbacks.onPadGate;
+    performanceBar.onNotePressed = [this] (int note) { canvas.noteFromKeyboard (note); };
     callbacks.onBouncePadGesture =
         [this] (int32_t moduleId, uint64_t token, const BouncePadGesture::Record& puck)
     { return port.postBouncePadGesture (moduleId, token, puck); };

@@ -155,9 +155,15 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
     }
 
     menu.addSeparator();
+    addClipboardItems (menu);
+    menu.addSeparator();
     ui::addIconMenuItem (
         menu, "Duplicate", ui::duplicate,
-        guardedMenuAction (all, [targets] (PatchCanvas& c) { c.getDocument().duplicateModules (targets); }));
+        guardedMenuAction (all, [targets] (PatchCanvas& c)
+                           { c.selectAddedModules (c.getDocument().duplicateModules (targets)); }));
+    ui::addIconMenuItem (
+        menu, "Remove", ui::remove,
+        guardedMenuAction (all, [targets] (PatchCanvas& c) { c.removeModules (targets, false); }));
     menu.addSeparator();
     addRearrangeSelectionItem (menu, targets);
     ui::addIconMenuItem (menu, "To Front", ui::toFront,
@@ -207,6 +213,7 @@ void PatchCanvas::addGroupingItems (juce::PopupMenu& menu, const std::vector<int
 {
     if (ids.empty())
         return;
+    addSaveGroupItem (menu, ids, false);
     const auto guard = wrapGuardedAction (ids, state);
     auto allInOneGroup = true, anyGrouped = false;
     int32_t lastGroup = 0;

@@ -90,6 +90,7 @@ juce::PopupMenu PatchCanvas::showGroupMenu (int32_t groupId)
     { return guardedMenuAction (guard, std::move (action)); };
 
     // The group title editor comes with the inline editors.
+    addSaveGroupItem (menu, members, true);
     menu.addSeparator();
     menu.addSectionHeader ("Group color");
     auto chooseColour = [guard, groupId] (int colour)

@@ -85,7 +85,8 @@ protected:
 };
 
 // Items every module shows after its own ones: drawing order, voice and grouping.
-constexpr const char* sharedTail = "-|Duplicate|-|To Front|To Back|-|Voice >|-|Group";
+constexpr const char* sharedTail =
+    "-|Cut (off)|Copy (off)|Paste|-|Duplicate|Remove|-|To Front|To Back|-|Voice >|-|Group";
 
 TEST_F (ContextMenus, ModuleMenuOffersWhatTheKindHas)
 {
@@ -106,20 +107,20 @@ TEST_F (ContextMenus, ModuleMenuOffersWhatTheKindHas)
         { "a Text module: no bypass, no voice",
           kind::text,
           {},
-          "Minimize|-|Duplicate|-|To Front|To Back|-|Group" },
+          "Minimize|-|Cut (off)|Copy (off)|Paste|-|Duplicate|Remove|-|To Front|To Back|-|Group" },
         { "a Visualizer shown in full", kind::visualizer, {}, "Graph Only|Bypass|" + tail },
         { "a Visualizer showing its graph", kind::visualizer,
           [] (ModuleRecord& m) { m.visualizerGraphOnly = true; }, "Expand|Bypass|" + tail },
         { "a Host",
           kind::host,
           {},
-          "Minimize|Bypass|Latency Compensation*|Buffer Size >|-|Duplicate|-|To Front|To Back|-|Voice (off) >|-|Group" },
+          "Minimize|Bypass|Latency Compensation*|Buffer Size >|-|Cut (off)|Copy (off)|Paste|-|Duplicate|Remove|-|To Front|To Back|-|Voice (off) >|-|Group" },
         { "a Pitch Shifter", kind::pitchShifter, {}, "Minimize|Bypass|Latency Compensation*|" + tail },
         { "a Limiter", kind::limiter, {}, "Minimize|Bypass|Latency Compensation*|" + tail },
         { "the audio output: fixed voice",
           kind::output,
           {},
-          "Minimize|Bypass|-|Duplicate|-|To Front|To Back|-|Voice (off) >|-|Group" },
+          "Minimize|Bypass|-|Cut (off)|Copy (off)|Paste|-|Duplicate|Remove|-|To Front|To Back|-|Voice (off) >|-|Group" },
         { "a Sample Player", kind::samplePlayer, {}, "Filtered Downsampling*|Minimize|Bypass|" + tail },
         { "a Sample Player playing unfiltered", kind::samplePlayer,
           [] (ModuleRecord& m) { m.filteredPlayback = false; },
@@ -216,6 +217,9 @@ TEST_F (ContextMenus, SelectionWideItemsActOnEverySelectedModule)
 
     choose (menu, "Duplicate");
     EXPECT_EQ (document.copyState().patch.modules.size(), 7u) << "the three selected were duplicated";
+    EXPECT_EQ (canvas->getSelection(), std::set<int32_t> ({ 5, 6, 7 })) << "the copies are selected";
+    choose (menu, "Remove");
+    EXPECT_EQ (moduleOrder(), (std::vector<int32_t> { 4, 5, 6, 7 }));
 }
 
 TEST_F (ContextMenus, SelectionWideItemsDoNothingOnceASelectedModuleIsGone)

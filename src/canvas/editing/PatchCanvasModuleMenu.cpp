@@ -14,8 +14,8 @@ namespace
 /** The host buffer sizes a Host module offers, in samples. */
 constexpr int hostBufferSizes[] = { 16, 32, 64 };
 
-/** Kinds whose voice mode cannot be chosen: the outputs and inputs of the host, the Host module and the
-    controllers that exist once per instance. */
+/** The kinds whose voice mode the menu leaves alone (their "Voice" sub-menu is disabled): the host inputs
+    and outputs, the Host module, MIDI Out, the motion controllers, the Bounce Pad and the Snapshot Switch. */
 bool hasFixedVoiceMode (Kind k)
 {
     return isKindOneOf (k,

@@ -7,6 +7,7 @@
 #include "canvas/HiddenInputs.h"
 #include "canvas/ZoomCursor.h"
 #include "canvas/editing/CablePicker.h"
+#include "canvas/editing/InlineEditors.h"
 #include "canvas/editing/MenuPresentation.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
@@ -40,6 +41,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     setName ("patchCanvas");
     setWantsKeyboardFocus (true);
     setOpaque (true);
+    setUpTextEditors();
     addChildComponent (*cablePicker);
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
@@ -50,6 +52,8 @@ PatchCanvas::~PatchCanvas()
     cancelPendingUpdate();
     if (publishedVisibleModules != VisibleModuleTable {})
         exchange.writeVisibleModules (VisibleModuleTable {});
+    textEditors->textEntryDialog.reset();
+    textEditors->groupTitleEditor.onFocusLost = textEditors->parameterValueEditor.onFocusLost = nullptr;
     stopTimer();
     document.removeChangeListener (this);
 }
@@ -79,6 +83,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     cablePicker->followState (previous.patch);
+    layoutOverlayEditors();
 
     selectedCable = -1;
     if (selectedRecord)
@@ -133,6 +138,8 @@ void PatchCanvas::timerCallback()
         autoScrollDuringDrag (now());
     if (auto held = checkLongPress (now()))
         showMenuAt (*this, held->first, std::move (held->second));
+    expireParameterGestureAndFlash (now());
+    guardValueEditor();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -204,7 +211,7 @@ void PatchCanvas::handleAsyncUpdate()
 void PatchCanvas::resized()
 {
     cablePicker->setBounds (getLocalBounds());
-    cablePicker->followSocket();
+    layoutOverlayEditors();
     layoutModuleHelpPanel();
     layoutSidePanels();
     publishVisibleModules();
@@ -268,7 +275,7 @@ void PatchCanvas::setZoomAround (float zoom, juce::Point<float> anchor)
     const auto view = zoomedAround (getView(), zoom, anchor);
     document.setView (view.panX, view.panY, view.zoom, true);
     takeStateCopy();
-    cablePicker->followSocket();
+    layoutOverlayEditors();
     repaint();
 }
 

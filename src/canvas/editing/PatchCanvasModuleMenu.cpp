@@ -72,6 +72,9 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
         targets.assign (selection.begin(), selection.end());
     const auto all = wrapGuardedAction (targets, state);
 
+    ui::addIconMenuItem (
+        menu, module.customLabel.isNotEmpty() ? "Edit Label..." : "Add Label...", ui::rename,
+        guardedMenuAction (single, [moduleId] (PatchCanvas& c) { c.showModuleLabelEditor (moduleId); }));
     if (getResizeCount (module) != 0)
         menu.addSubMenu (countMenuTitle (k), buildCountMenu (module));
 

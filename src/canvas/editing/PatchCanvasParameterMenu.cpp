@@ -89,7 +89,8 @@ juce::PopupMenu PatchCanvas::showGroupMenu (int32_t groupId)
     const auto run = [guard] (std::function<void (PatchCanvas&)> action)
     { return guardedMenuAction (guard, std::move (action)); };
 
-    // The group title editor comes with the inline editors.
+    ui::addIconMenuItem (menu, group.title.isNotEmpty() ? "Edit title..." : "Add title...", ui::rename,
+                         run ([groupId] (PatchCanvas& c) { c.showGroupTitleEditor (groupId); }));
     addSaveGroupItem (menu, members, true);
     menu.addSeparator();
     menu.addSectionHeader ("Group color");

@@ -5,6 +5,7 @@
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/editing/CablePicker.h"
 #include "canvas/editing/FaceHitTests.h"
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -216,6 +217,7 @@ void PatchCanvas::endInteraction()
 
 void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
 {
+    closeParameterValueEditor (true);
     auto& i = interaction;
     const auto replaying = i.replayingDeferredPress;
     i.pointerIsTouch = replaying || event.isTouch;
@@ -264,6 +266,8 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
         return;
 
+    endParameterGesture();
+    closeGroupTitleEditor (true);
     if (isShowing())
         grabKeyboardFocus();
     i.pressPosition = i.lastPointerPosition = event.position;
@@ -689,7 +693,8 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
 void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
 {
     auto& i = interaction;
-    if (cablePicker->isOpenAndIdle() || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
+    if (cablePicker->isOpenAndIdle() || getTextEditors().valueEditOpen
+        || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
         return;
     PatchDocument::NotificationHold hold (document);
     if (i.pinchTracker.isActive())
@@ -697,6 +702,14 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     takeStateCopy();
     const auto& mods = event.mods;
     const auto onBackground = isEmptyBackgroundAt (event.position);
+    if (! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool() && ! onBackground
+        && moduleIdAt (event.position) == 0 && ! socketAt (event.position, std::nullopt)
+        && cableAt (event.position) < 0)
+        if (const auto group = groupAt (event.position); group != 0)
+        {
+            showGroupTitleEditor (group);
+            return;
+        }
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)
@@ -704,7 +717,7 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     }
     else if (mods.isRightButtonDown() || mods.isCommandDown() || ! isHandTool() || ! onBackground)
     {
-        // A module's zoom, a group's title editor and the faces' own double clicks are not on the canvas yet.
+        // A module's zoom and the faces' own double clicks are not on the canvas yet.
         return;
     }
     i.deferredPress.reset();

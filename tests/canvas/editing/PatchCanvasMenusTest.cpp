@@ -2,6 +2,7 @@
 
 #include "browser/model/ModuleTexts.h"
 #include "canvas/ControlGeometry.h"
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "faces/model/ResizableModules.h"
@@ -144,8 +145,12 @@ TEST_F (ContextMenus, ModuleMenuOffersWhatTheKindHas)
         if (c.setUp)
             c.setUp (module);
         load (patch);
-        EXPECT_EQ (describe (canvas->showModuleMenu (1)), c.expected) << c.name;
+        EXPECT_EQ (describe (canvas->showModuleMenu (1)), "Add Label...|" + c.expected) << c.name;
     }
+    Patch labelled;
+    addModule (labelled, kind::filter, 1).customLabel = "Bass";
+    load (labelled);
+    EXPECT_TRUE (describe (canvas->showModuleMenu (1)).startsWith ("Edit Label...|Minimize|"));
     EXPECT_EQ (describe (canvas->showModuleMenu (99)), "") << "a module not in the copy";
 }
 
@@ -193,6 +198,29 @@ TEST_F (ContextMenus, ModuleMenuItemsChangeTheModule)
     choose (first, "Filtered Downsampling");
     choose (second, "Filtered Downsampling");
     EXPECT_FALSE (module (2).filteredPlayback);
+}
+
+TEST_F (ContextMenus, LabelAndTitleItemsOpenTheirEditors)
+{
+    Patch patch;
+    addModule (patch, kind::filter, 1);
+    addModule (patch, kind::filter, 2).x = 800.0f;
+    addGroup (patch, 1, { 2 }, { 780.0f, -40.0f, 400.0f, 400.0f });
+    load (patch);
+    auto& editors = canvas->getTextEditors();
+    const auto stale = canvas->showModuleMenu (1);
+    choose (canvas->showGroupMenu (1), "Add title...");
+    EXPECT_EQ (editors.titleEditorGroup, 1);
+    canvas->closeGroupTitleEditor (false);
+
+    document.removeModules ({ 1 }, false);
+    test::pumpMessages();
+    choose (stale, "Add Label...");
+    EXPECT_EQ (editors.textEntryDialog, nullptr) << "the module is gone";
+    choose (canvas->showModuleMenu (2), "Add Label...");
+    EXPECT_NE (editors.textEntryDialog, nullptr);
+    editors.textEntryDialog->cancelButton.triggerClick();
+    test::pumpMessages();
 }
 
 TEST_F (ContextMenus, SelectionWideItemsActOnEverySelectedModule)
@@ -327,17 +355,19 @@ TEST_F (ContextMenus, GroupMenuOffersWhatTheGroupAllows)
     const juce::String colours = "[Group color]|Group colors|-|Lock All Parameters|Unlock All Parameters|-|";
 
     canvas->setSelection ({ 1, 2 }, 1);
-    EXPECT_EQ (describe (canvas->showGroupMenu (1)), colours + "Compact Group|Rearrange Group|Ungroup")
+    EXPECT_EQ (describe (canvas->showGroupMenu (1)),
+               "Edit title...|-|" + colours + "Compact Group|Rearrange Group|Ungroup")
         << "the selection is exactly the group";
     canvas->setSelection ({ 1, 4 }, 1);
     EXPECT_EQ (describe (canvas->showGroupMenu (1)),
-               colours + "Compact Group|Rearrange Group|Rearrange Selection|Ungroup");
-    EXPECT_EQ (describe (canvas->showGroupMenu (2)), colours + "Compact Group|Ungroup") << "one member";
+               "Edit title...|-|" + colours + "Compact Group|Rearrange Group|Rearrange Selection|Ungroup");
+    EXPECT_EQ (describe (canvas->showGroupMenu (2)), "Add title...|-|" + colours + "Compact Group|Ungroup")
+        << "one member";
     EXPECT_EQ (describe (canvas->showGroupMenu (9)), "");
 
     document.setModuleMinimized (3, true);
     test::pumpMessages();
-    EXPECT_EQ (describe (canvas->showGroupMenu (2)), colours + "Expand Group|Ungroup");
+    EXPECT_EQ (describe (canvas->showGroupMenu (2)), "Add title...|-|" + colours + "Expand Group|Ungroup");
 
     choose (canvas->showGroupMenu (1), "Lock All Parameters");
     EXPECT_TRUE (module (1).locked[0] && module (2).locked[0]);
@@ -487,7 +517,8 @@ TEST_F (ContextMenus, RightPressesOpenTheMenuOfWhatLiesThere)
     release (frame, right);
     ASSERT_EQ (shownMenus.size(), 3u);
     EXPECT_TRUE (describe (shownMenus[0].menu).contains ("MIDI Learn")) << "on a control: the parameter menu";
-    EXPECT_TRUE (describe (shownMenus[1].menu).startsWith ("Minimize|Bypass")) << "elsewhere on a module";
+    EXPECT_TRUE (describe (shownMenus[1].menu).startsWith ("Add Label...|Minimize|Bypass"))
+        << "elsewhere on a module";
     EXPECT_TRUE (describe (shownMenus[2].menu).contains ("Group colors")) << "on a group frame";
     for (const auto& shown : shownMenus)
         EXPECT_EQ (shown.itemHeight, 24);
@@ -515,7 +546,7 @@ TEST_F (ContextMenus, LongPressesOpenTheParameterGroupAndModuleMenus)
     EXPECT_TRUE (hold (canvas->canvasToScreen ({ 1000.0f, 500.0f })).contains ("Group colors"));
     EXPECT_EQ (hold (header (2)), "(none)") << "the module menu waits for the release";
     ASSERT_EQ (shownMenus.size(), 1u);
-    EXPECT_TRUE (describe (shownMenus[0].menu).startsWith ("Minimize|Bypass"));
+    EXPECT_TRUE (describe (shownMenus[0].menu).startsWith ("Add Label...|Minimize|Bypass"));
     EXPECT_EQ (shownMenus[0].itemHeight, 28);
     EXPECT_EQ (shownMenus[0].point, header (2));
 }

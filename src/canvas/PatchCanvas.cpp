@@ -80,7 +80,8 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     cablePicker->followState (previous.patch);
-    if (controls.noteLearn && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
+    if (controls.noteLearn
+        && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
         cancelNoteLearn();
 
     selectedCable = -1;

@@ -361,8 +361,10 @@ public:
     void handleMouseDrag (const CanvasPointerEvent& event);
     /** Completes the running interaction; edits made reach the patch listener once. */
     void handleMouseUp (const CanvasPointerEvent& event);
-    /** A wheel turn zooms around the pointer by exp(1.8 × deltaY) unless an interaction runs. */
-    void handleMouseWheel (const CanvasPointerEvent& event, float deltaY);
+    /** A wheel turn steps the control or pad note under the pointer, else zooms around the pointer by
+        exp(1.8 × deltaY), unless an interaction runs. `reversed`: the wheel reports reversed scrolling. */
+    void handleMouseWheel (const CanvasPointerEvent& event, float deltaY, bool inertial = false,
+                           bool reversed = false);
     /** A finite positive factor zooms around the pointer, except during a resize or a pinch. */
     void handleMouseMagnify (const CanvasPointerEvent& event, float scaleFactor);
     /** On the empty background opens the module picker at the point; nothing while the cable picker is
@@ -459,7 +461,6 @@ public:
         the MPE Controls face offers its button only while both are installed. */
     std::function<bool()> isMpeEnabled;
     std::function<bool()> onEnableMpe;
-
 
     // Control gestures, pads, note learn and the module-control popups
 public:

@@ -49,6 +49,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
 
 PatchCanvas::~PatchCanvas()
 {
+    releaseHeldPads();
     cancelPendingUpdate();
     if (publishedVisibleModules != VisibleModuleTable {})
         exchange.writeVisibleModules (VisibleModuleTable {});
@@ -84,6 +85,9 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     takeStateCopy();
     cablePicker->followState (previous.patch);
     layoutOverlayEditors();
+    if (controls.noteLearn
+        && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
+        cancelNoteLearn();
 
     selectedCable = -1;
     if (selectedRecord)

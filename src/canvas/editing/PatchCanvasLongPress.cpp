@@ -43,6 +43,7 @@ void PatchCanvas::resetTouchState()
     i.pendingModuleMenu.reset();
     i.deferredPressAction = nullptr;
     cancelCableDrag();
+    cancelNoteLearn();
     repaint();
 }
 

@@ -85,14 +85,14 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
                              guardedMenuAction (all,
                                                 [moduleId, filtered] (PatchCanvas& canvas)
                                                 {
-                                                    auto& document = canvas.getDocument();
-                                                    const juce::ScopedLock lock (document.getLock());
-                                                    const auto live = document.copyState();
+                                                    auto& doc = canvas.getDocument();
+                                                    const juce::ScopedLock lock (doc.getLock());
+                                                    const auto live = doc.copyState();
                                                     const auto* m = findModuleById (live.patch, moduleId);
                                                     if (m == nullptr || m->kind != kind::samplePlayer
                                                         || m->filteredPlayback == filtered)
                                                         return;
-                                                    document.edit (
+                                                    doc.edit (
                                                         [moduleId, filtered] (DocumentState& s)
                                                         {
                                                             if (auto* target =
@@ -123,13 +123,12 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
                       guardedMenuAction (all,
                                          [] (PatchCanvas& canvas)
                                          {
-                                             auto& document = canvas.getDocument();
-                                             const juce::ScopedLock lock (document.getLock());
-                                             const auto on =
-                                                 ! document.copyState().patch.hostLatencyCompensation;
-                                             document.edit ([on] (DocumentState& s)
-                                                            { s.patch.hostLatencyCompensation = on; },
-                                                            1, 0);
+                                             auto& doc = canvas.getDocument();
+                                             const juce::ScopedLock lock (doc.getLock());
+                                             const auto on = ! doc.copyState().patch.hostLatencyCompensation;
+                                             doc.edit ([on] (DocumentState& s)
+                                                       { s.patch.hostLatencyCompensation = on; },
+                                                       1, 0);
                                          }));
     if (k == kind::host)
     {
@@ -140,13 +139,13 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
                 guardedMenuAction (single,
                                    [moduleId, size] (PatchCanvas& canvas)
                                    {
-                                       auto& document = canvas.getDocument();
-                                       const juce::ScopedLock lock (document.getLock());
-                                       const auto live = document.copyState();
+                                       auto& doc = canvas.getDocument();
+                                       const juce::ScopedLock lock (doc.getLock());
+                                       const auto live = doc.copyState();
                                        const auto* m = findModuleById (live.patch, moduleId);
                                        if (m == nullptr || m->kind != kind::host || m->hostBufferSize == size)
                                            return;
-                                       document.edit (
+                                       doc.edit (
                                            [moduleId, size] (DocumentState& s)
                                            {
                                                if (auto* target = findModuleById (s.patch, moduleId))
@@ -209,6 +208,11 @@ juce::PopupMenu PatchCanvas::buildCountMenu (const ModuleRecord& module)
         menu.addItem (describeElementCount (module.kind, count), true, count == current,
                       guardedMenuAction (guard, [id = module.id, count] (PatchCanvas& c)
                                          { c.setModuleCount (id, count); }));
+    if (hasVariableInputCount (module.kind) && module.extraInputs > 0)
+    {
+        menu.addSeparator();
+        menu.addSubMenu ("Remove Specific Input", buildRemoveInputMenu (module));
+    }
     return menu;
 }
 

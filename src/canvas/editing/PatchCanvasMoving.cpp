@@ -137,8 +137,10 @@ void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleReco
         openModuleContextMenu (event.position, module);
         return;
     }
-    // Controls, face surfaces and the module menu take their presses here once they are handled; until
-    // then a press anywhere on the module moves it.
+    if (pressControl (event, module))
+        return;
+    // Face surfaces take their presses here once they are handled; until then a press anywhere else on the
+    // module moves it.
     if (plainHand)
         i.moveArmed = true;
     else if (! mods.isRightButtonDown())

@@ -99,13 +99,13 @@ juce::PopupMenu PatchCanvas::showGroupMenu (int32_t groupId)
         auto* canvas = guard();
         if (canvas == nullptr || colour < 0 || colour >= (int) canvascolours::groupColours.size())
             return;
-        auto& document = canvas->getDocument();
-        const juce::ScopedLock lock (document.getLock());
-        const auto live = document.copyState();
+        auto& doc = canvas->getDocument();
+        const juce::ScopedLock lock (doc.getLock());
+        const auto live = doc.copyState();
         const auto* g = findGroupById (live.patch, groupId);
         if (g == nullptr || g->colour == colour)
             return;
-        document.edit (
+        doc.edit (
             [groupId, colour] (DocumentState& s)
             {
                 if (auto* target = findGroupById (s.patch, groupId))

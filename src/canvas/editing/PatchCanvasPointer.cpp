@@ -54,7 +54,7 @@ void PatchCanvas::mouseUp (const juce::MouseEvent& e)
 
 void PatchCanvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    handleMouseWheel (pointerEventFrom (e, now()), wheel.deltaY);
+    handleMouseWheel (pointerEventFrom (e, now()), wheel.deltaY, wheel.isInertial, wheel.isReversed);
 }
 
 void PatchCanvas::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
@@ -172,13 +172,16 @@ bool PatchCanvas::isInteractionStale()
     if (document.getGeneration() == i.pressGeneration
         && (i.pressModuleId == 0 || (token && *token == i.pressModuleToken)))
         return false;
-    cancelInteraction();
+    cancelInteraction (true);
     return true;
 }
 
-void PatchCanvas::cancelInteraction()
+void PatchCanvas::cancelInteraction (bool keepHeldPads)
 {
     auto& i = interaction;
+    if (! keepHeldPads)
+        releaseHeldPads();
+    cancelNoteLearn();
     i.deferredPress.reset();
     i.deferredCableTouch.reset();
     i.pendingModuleMenu.reset();
@@ -211,6 +214,7 @@ void PatchCanvas::endInteraction()
     i.zoomPressActive = i.zoomPressOut = false;
     i.pendingCableClick.reset();
     i.touchSelectCandidate = 0;
+    controls.clearPress();
     if (i.lassoActive)
         endLasso();
 }
@@ -219,6 +223,8 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
 {
     closeParameterValueEditor (true);
     auto& i = interaction;
+    cancelNoteLearn();
+    controls.clearPress();
     const auto replaying = i.replayingDeferredPress;
     i.pointerIsTouch = replaying || event.isTouch;
     if (! replaying && i.gestureTouchIndex < 0)
@@ -239,8 +245,12 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         const auto view = getView();
         if (i.pinchTracker.touchDown (event.sourceIndex, event.position, { view.panX, view.panY, view.zoom }))
         {
+            // A finger joining other fingers on held pads plays its pad instead of pinching them away.
+            const auto padPress = isPadPressDuringPinch (event, moduleId);
             if (! pinchWasRunning)
-                cancelInteraction();
+                cancelInteraction (padPress);
+            if (padPress)
+                pressLockBadgeOrPad (event, moduleId);
             return;
         }
         i.suppressDoubleTap = false;
@@ -253,6 +263,8 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
             return;
         }
     }
+    if (pressLockBadgeOrPad (event, moduleId))
+        return;
     if (pressCablePicker (event))
         return;
 
@@ -461,10 +473,13 @@ void PatchCanvas::handleMouseDrag (const CanvasPointerEvent& event)
     auto& i = interaction;
     if (event.isTouch)
     {
+        if (i.pinchTracker.isActive() && isHeldPadFingerResting (event))
+            return;
         const auto view = getView();
         if (const auto pinched = i.pinchTracker.touchMoved (event.sourceIndex, event.position,
                                                             { view.panX, view.panY, view.zoom }))
         {
+            releaseHeldPads();
             document.setView (pinched->panX, pinched->panY, pinched->zoom, true);
             takeStateCopy();
             repaint();
@@ -473,11 +488,16 @@ void PatchCanvas::handleMouseDrag (const CanvasPointerEvent& event)
             return;
     }
 
+    if (controls.lockToggledOnPress)
+        return;
     PatchDocument::NotificationHold hold (document);
+    if (controls.heldPads.count (event.sourceIndex) != 0)
+        return;
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
         return;
     if (isInteractionStale() || i.longPressFired)
         return;
+    pollLearnedNote();
 
     if (i.deferredCableTouch)
     {
@@ -553,6 +573,8 @@ void PatchCanvas::routeDrag (const CanvasPointerEvent& event)
         dragCable (event);
     else if (i.movingModules)
         dragModules (event);
+    else if (controls.pressedControl >= 0)
+        dragControl (event);
 }
 
 void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
@@ -566,6 +588,8 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
         i.pinchTracker.touchUp (event.sourceIndex);
     }
     repaint();
+    if (releaseLockOrPad (event))
+        return;
     if (pinchEnded)
         return;
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
@@ -600,6 +624,7 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
     }
     else
     {
+        pollLearnedNote();
         if (i.deferredPress)
             replayDeferredPress();
         if (const auto armed = std::exchange (cablePicker->armedPickerItem, -1); armed >= 0)
@@ -684,6 +709,7 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
             announceSelection();
         return;
     }
+    releaseControlPress (event);
     releaseCable (event);
     clearAutoPatchPlan();
     endInteraction();
@@ -693,8 +719,10 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
 void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
 {
     auto& i = interaction;
-    if (cablePicker->isOpenAndIdle() || getTextEditors().valueEditOpen
-        || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
+    if (cablePicker->isOpenAndIdle() || getTextEditors().valueEditOpen)
+        return;
+    cancelNoteLearn();
+    if (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress))
         return;
     PatchDocument::NotificationHold hold (document);
     if (i.pinchTracker.isActive())
@@ -710,6 +738,8 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
             showGroupTitleEditor (group);
             return;
         }
+    if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
+        return;
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)
@@ -728,16 +758,19 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     openModulePickerAt (screenToCanvas (event.position));
 }
 
-void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY)
+void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY, bool inertial,
+                                    bool reversed)
 {
     const auto& i = interaction;
     if (! std::isfinite (deltaY) || std::abs (deltaY) < smallestWheelDelta)
         return;
     if (i.moveArmed || i.movingModules || i.movingGroupId != 0 || i.resizingGroupId != 0
-        || i.resizeModuleId != 0 || i.panningView || i.dragSource)
+        || i.resizeModuleId != 0 || i.panningView || i.dragSource || controls.pressedControl >= 0)
         return;
     takeStateCopy();
-    // Over a module the wheel steps its controls; until controls take it, it zooms everywhere.
+    if (wheelOverModule (event, deltaY, inertial, reversed))
+        return;
+    endParameterGesture();
     setZoomAround (std::exp (wheelZoomRate * deltaY) * state.zoom, event.position);
 }
 

@@ -162,6 +162,7 @@ TEST_F (ContextMenus, SubMenusTickTheModulesSetting)
     addModule (patch, kind::pads8, 3);
     addModule (patch, kind::gateButtons, 4).buttons = 3;
     addModule (patch, kind::quadMixer, 5).extraInputs = 1;
+    addModule (patch, kind::quadMixer, 6);
     load (patch);
     EXPECT_EQ (describeSubMenu (canvas->showModuleMenu (1), "Buffer Size"),
                "16 samples|32 samples*|64 samples");
@@ -170,7 +171,11 @@ TEST_F (ContextMenus, SubMenusTickTheModulesSetting)
     EXPECT_EQ (describeSubMenu (canvas->showModuleMenu (4), "Button Count"),
                "1 button|2 buttons|3 buttons*|4 buttons|5 buttons|6 buttons|7 buttons|8 buttons");
     EXPECT_EQ (describeSubMenu (canvas->showModuleMenu (5), "Channel Count"),
-               "2 channels|3 channels*|4 channels|5 channels|6 channels|7 channels|8 channels");
+               "2 channels|3 channels*|4 channels|5 channels|6 channels|7 channels|8 channels|-|"
+               "Remove Specific Input >");
+    EXPECT_EQ (describeSubMenu (canvas->showModuleMenu (6), "Channel Count"),
+               "2 channels*|3 channels|4 channels|5 channels|6 channels|7 channels|8 channels")
+        << "no extra input to remove";
 }
 
 TEST_F (ContextMenus, ModuleMenuItemsChangeTheModule)

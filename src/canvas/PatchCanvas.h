@@ -709,6 +709,8 @@ public:
     /** Opens the label prompt for a module of the document; its Save applies only to that module in that
         patch. Nothing while a prompt is open. */
     void showModuleLabelEditor (int32_t moduleId);
+    /** A canvas that stops showing drops an open label prompt without a result. */
+    void visibilityChanged() override;
 
 private:
     void setUpTextEditors();

@@ -41,4 +41,11 @@ void PatchCanvas::showModuleLabelEditor (int32_t moduleId)
                 canvas->grabKeyboardFocus();
         });
 }
+
+void PatchCanvas::visibilityChanged()
+{
+    if (! isShowing())
+        textEditors->textEntryDialog.reset();
+    publishVisibleModules();
+}
 } // namespace nodewharf

@@ -88,8 +88,29 @@ TEST_F (LabelEditor, ASaveAfterTheModuleOrThePatchChangedWritesNothing)
     }
 }
 
+TEST_F (LabelEditor, HidingTheCanvasDropsThePromptWithoutAResult)
+{
+    canvas->setVisible (true);
+    canvas->showModuleLabelEditor (1);
+    auto* prompt = dialog();
+    ASSERT_NE (prompt, nullptr);
+    prompt->textField.setText ("Bass");
+    canvas->setVisible (false);
+    test::pumpMessages();
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_EQ (label (1), "Lead");
+    canvas->showModuleLabelEditor (1);
+    EXPECT_NE (dialog(), nullptr) << "a new prompt opens once the old one is gone";
+}
+
 TEST_F (LabelEditor, OpensOnceAndNeverForAMissingModule)
 {
+    canvas->showModuleLabelEditor (1);
+    dialog()->textField.setText ({});
+    dialog()->textField.insertTextAtCaret (juce::String::repeatedString ("x", 200));
+    EXPECT_EQ (dialog()->textField.getText().length(), 128) << "a longer label cannot be typed";
+    finish (dialog()->textField.getText(), false);
+
     canvas->showModuleLabelEditor (9);
     EXPECT_EQ (dialog(), nullptr);
     canvas->showModuleLabelEditor (1);

@@ -7,6 +7,7 @@
 #include "canvas/HiddenInputs.h"
 #include "canvas/ZoomCursor.h"
 #include "canvas/editing/CablePicker.h"
+#include "canvas/editing/InlineEditors.h"
 #include "canvas/editing/MenuPresentation.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
@@ -40,6 +41,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     setName ("patchCanvas");
     setWantsKeyboardFocus (true);
     setOpaque (true);
+    setUpTextEditors();
     addChildComponent (*cablePicker);
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
@@ -51,6 +53,8 @@ PatchCanvas::~PatchCanvas()
     cancelPendingUpdate();
     if (publishedVisibleModules != VisibleModuleTable {})
         exchange.writeVisibleModules (VisibleModuleTable {});
+    textEditors->textEntryDialog.reset();
+    textEditors->groupTitleEditor.onFocusLost = textEditors->parameterValueEditor.onFocusLost = nullptr;
     stopTimer();
     document.removeChangeListener (this);
 }
@@ -83,6 +87,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     if (controls.noteLearn
         && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
         cancelNoteLearn();
+    layoutOverlayEditors();
 
     selectedCable = -1;
     if (selectedRecord)
@@ -138,6 +143,7 @@ void PatchCanvas::timerCallback()
     if (auto held = checkLongPress (now()))
         showMenuAt (*this, held->first, std::move (held->second));
     expireParameterGestureAndFlash (now());
+    guardValueEditor();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -209,7 +215,7 @@ void PatchCanvas::handleAsyncUpdate()
 void PatchCanvas::resized()
 {
     cablePicker->setBounds (getLocalBounds());
-    cablePicker->followSocket();
+    layoutOverlayEditors();
     layoutModuleHelpPanel();
     layoutSidePanels();
     publishVisibleModules();
@@ -273,7 +279,7 @@ void PatchCanvas::setZoomAround (float zoom, juce::Point<float> anchor)
     const auto view = zoomedAround (getView(), zoom, anchor);
     document.setView (view.panX, view.panY, view.zoom, true);
     takeStateCopy();
-    cablePicker->followSocket();
+    layoutOverlayEditors();
     repaint();
 }
 

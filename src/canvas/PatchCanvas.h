@@ -579,7 +579,7 @@ private:
 
     CanvasInteraction interaction;
 
-    // Parameter gestures and the value flash
+    // Parameter gestures and the value flash; the group title and value editors; the module label editor
 public:
     /** Sets a parameter inside a gesture: changes of one parameter less than 250 ms apart are one undo
         step, and a change of another parameter closes the previous step first. The copy follows at once. */
@@ -593,8 +593,38 @@ public:
     void expireParameterGestureAndFlash (double nowMs);
     const ParameterGestureState& getParameterGesture() const noexcept { return parameterGesture; }
 
+    class ParameterValueEditor;
+    struct TextEditors;
+    /** Opens the title editor over a group of the document, applying a title being edited first. */
+    void showGroupTitleEditor (int32_t groupId);
+    /** Closes the title editor; `apply` stores its text as the group's title. */
+    void closeGroupTitleEditor (bool apply);
+    /** Opens the value editor over a control's value box, applying a value being edited first. */
+    void showParameterValueEditor (const ModuleRecord& module, int controlIndex, int parameterIndex);
+    /** Closes the value editor; `apply` stores a changed text's value, limited to the parameter's range,
+        while the module and its control are still what the editor opened on. */
+    void closeParameterValueEditor (bool apply);
+    /** Places the editors over what they edit after a view or state change; closes, without applying, an
+        editor whose module, control or group is gone. */
+    void layoutOverlayEditors();
+    /** The control whose value box, or with `includeKnobs` also whose knob, lies under a screen point; -1
+        for none. */
+    int controlAt (const ModuleRecord& module, juce::Point<float> screenPoint, bool includeKnobs) const;
+    TextEditors& getTextEditors() noexcept { return *textEditors; }
+
+    /** Opens the label prompt for a module of the document; its Save applies only to that module in that
+        patch. Nothing while a prompt is open. */
+    void showModuleLabelEditor (int32_t moduleId);
+    /** A canvas that stops showing drops an open label prompt without a result. */
+    void visibilityChanged() override;
+
 private:
+    void setUpTextEditors();
+    /** From the timer: a value editor on a control that became unavailable closes without applying. */
+    void guardValueEditor();
+
     ParameterGestureState parameterGesture;
+    std::unique_ptr<TextEditors> textEditors;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

@@ -5,6 +5,7 @@
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/editing/CablePicker.h"
 #include "canvas/editing/FaceHitTests.h"
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -220,6 +221,7 @@ void PatchCanvas::endInteraction()
 
 void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
 {
+    closeParameterValueEditor (true);
     auto& i = interaction;
     cancelNoteLearn();
     controls.clearPress();
@@ -277,6 +279,7 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         return;
 
     endParameterGesture();
+    closeGroupTitleEditor (true);
     if (isShowing())
         grabKeyboardFocus();
     i.pressPosition = i.lastPointerPosition = event.position;
@@ -719,7 +722,7 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     if (cablePicker->isOpenAndIdle())
         return;
     cancelNoteLearn();
-    if (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress))
+    if (getTextEditors().valueEditOpen || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
         return;
     PatchDocument::NotificationHold hold (document);
     if (i.pinchTracker.isActive())
@@ -729,6 +732,14 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     const auto onBackground = isEmptyBackgroundAt (event.position);
     if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
         return;
+    if (! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool() && ! onBackground
+        && moduleIdAt (event.position) == 0 && ! socketAt (event.position, std::nullopt)
+        && cableAt (event.position) < 0)
+        if (const auto group = groupAt (event.position); group != 0)
+        {
+            showGroupTitleEditor (group);
+            return;
+        }
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)
@@ -736,7 +747,7 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     }
     else if (mods.isRightButtonDown() || mods.isCommandDown() || ! isHandTool() || ! onBackground)
     {
-        // A module's zoom, a group's title editor and the faces' own double clicks are not on the canvas yet.
+        // A module's zoom and the faces' own double clicks are not on the canvas yet.
         return;
     }
     i.deferredPress.reset();

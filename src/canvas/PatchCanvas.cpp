@@ -57,7 +57,6 @@ PatchCanvas::~PatchCanvas()
     textEditors->groupTitleEditor.onFocusLost = textEditors->parameterValueEditor.onFocusLost = nullptr;
     stopTimer();
     document.removeChangeListener (this);
-    endParameterGesture();
 }
 
 double PatchCanvas::now() const
@@ -85,10 +84,10 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     cablePicker->followState (previous.patch);
-    layoutOverlayEditors();
     if (controls.noteLearn
         && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
         cancelNoteLearn();
+    layoutOverlayEditors();
 
     selectedCable = -1;
     if (selectedRecord)

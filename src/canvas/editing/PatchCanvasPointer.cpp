@@ -719,10 +719,10 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
 void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
 {
     auto& i = interaction;
-    if (cablePicker->isOpenAndIdle() || getTextEditors().valueEditOpen)
+    if (cablePicker->isOpenAndIdle())
         return;
     cancelNoteLearn();
-    if (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress))
+    if (getTextEditors().valueEditOpen || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
         return;
     PatchDocument::NotificationHold hold (document);
     if (i.pinchTracker.isActive())
@@ -730,6 +730,8 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     takeStateCopy();
     const auto& mods = event.mods;
     const auto onBackground = isEmptyBackgroundAt (event.position);
+    if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
+        return;
     if (! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool() && ! onBackground
         && moduleIdAt (event.position) == 0 && ! socketAt (event.position, std::nullopt)
         && cableAt (event.position) < 0)
@@ -738,8 +740,6 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
             showGroupTitleEditor (group);
             return;
         }
-    if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
-        return;
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)

@@ -85,9 +85,10 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     cablePicker->followState (previous.patch);
-    layoutOverlayEditors();
-    if (controls.noteLearn && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
+    if (controls.noteLearn
+        && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
         cancelNoteLearn();
+    layoutOverlayEditors();
 
     selectedCable = -1;
     if (selectedRecord)

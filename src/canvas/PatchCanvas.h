@@ -363,8 +363,10 @@ public:
     void handleMouseDrag (const CanvasPointerEvent& event);
     /** Completes the running interaction; edits made reach the patch listener once. */
     void handleMouseUp (const CanvasPointerEvent& event);
-    /** A wheel turn zooms around the pointer by exp(1.8 × deltaY) unless an interaction runs. */
-    void handleMouseWheel (const CanvasPointerEvent& event, float deltaY);
+    /** A wheel turn steps the control or pad note under the pointer, else zooms around the pointer by
+        exp(1.8 × deltaY), unless an interaction runs. `reversed`: the wheel reports reversed scrolling. */
+    void handleMouseWheel (const CanvasPointerEvent& event, float deltaY, bool inertial = false,
+                           bool reversed = false);
     /** A finite positive factor zooms around the pointer, except during a resize or a pinch. */
     void handleMouseMagnify (const CanvasPointerEvent& event, float scaleFactor);
     /** On the empty background opens the module picker at the point; nothing while the cable picker is
@@ -422,7 +424,8 @@ public:
     /** Ends every interaction, closing an open transaction; held pads are released unless kept. */
     void cancelInteraction (bool keepHeldPads = false);
     /** From the timer: a touch press held 500 ms becomes a tool change on the empty background, a
-        "Disconnect" menu on a socket or cable (returned with its point), or a module menu at the release. */
+        "Disconnect" menu on a socket or cable, the parameter menu on a control with the hand tool or the
+        group menu on a group frame (each returned with its point), or a module menu at the release. */
     std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> checkLongPress (double nowMs);
     /** No module, socket, cable or group under the point. */
     bool isEmptyBackgroundAt (juce::Point<float> point);
@@ -461,7 +464,6 @@ public:
         the MPE Controls face offers its button only while both are installed. */
     std::function<bool()> isMpeEnabled;
     std::function<bool()> onEnableMpe;
-
 
     // Control gestures, pads, note learn and the module-control popups
 public:
@@ -579,6 +581,37 @@ private:
     double displayScale() const;
 
     CanvasInteraction interaction;
+
+    // Context menus: the module menu with its count sub-menu, the group and parameter menus and the sections
+    // they share. Each is built from the state copy; every item acts through a guard over what it names.
+public:
+    /** Empty when the copy holds no such module. Commands act on the selection when the module is in it. */
+    juce::PopupMenu showModuleMenu (int32_t moduleId);
+    /** The counts the module's kind allows, the current one ticked; each item applies its count. */
+    juce::PopupMenu buildCountMenu (const ModuleRecord& module);
+    /** Empty when the copy holds no such group. */
+    juce::PopupMenu showGroupMenu (int32_t groupId);
+    /** The menu of the control under a screen point; empty without a module or a control there. */
+    juce::PopupMenu showParameterMenu (juce::Point<float> point);
+    /** MIDI learn and controller assignment of one parameter; nothing for a module not in the copy. */
+    void addMidiLearnItems (juce::PopupMenu& menu, int32_t moduleId, int parameterIndex);
+    /** "Group" unless all the modules lie in one group, "Ungroup" when any lies in one. */
+    void addGroupingItems (juce::PopupMenu& menu, const std::vector<int32_t>& ids);
+    /** "Rearrange Selection" for two or more modules. */
+    void addRearrangeSelectionItem (juce::PopupMenu& menu, const std::vector<int32_t>& ids);
+
+    /** MIDI learn of the window, each skipped while empty. */
+    std::function<void (int32_t moduleId, int parameterIndex)> onBeginMidiLearn;
+    std::function<void()> onCancelMidiLearn;
+    std::function<bool (int32_t moduleId, int parameterIndex)> isMidiLearning;
+    /** Puts a menu that a press opened on screen at a component point with its item height; while empty
+        `showMenuAt` does. Tests record the menus here. */
+    std::function<void (juce::Point<float>, juce::PopupMenu, int itemHeight)> menuPresenter;
+
+private:
+    void presentMenu (juce::Point<float> point, juce::PopupMenu menu, int itemHeight);
+    /** A right press on a module: the parameter menu on a control, else the module menu. */
+    void openModuleContextMenu (juce::Point<float> point, const ModuleRecord& module);
 
     // Clipboard, removal, grouping and keyboard shortcuts: copy, cut and paste through the text clipboard,
     // duplicate and delete, the remove-all and reconnect questions, grouping the selection and inserting a

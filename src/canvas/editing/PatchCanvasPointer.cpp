@@ -54,7 +54,7 @@ void PatchCanvas::mouseUp (const juce::MouseEvent& e)
 
 void PatchCanvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    handleMouseWheel (pointerEventFrom (e, now()), wheel.deltaY);
+    handleMouseWheel (pointerEventFrom (e, now()), wheel.deltaY, wheel.isInertial, wheel.isReversed);
 }
 
 void PatchCanvas::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
@@ -719,10 +719,10 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
 void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
 {
     auto& i = interaction;
-    if (cablePicker->isOpenAndIdle() || getTextEditors().valueEditOpen)
+    if (cablePicker->isOpenAndIdle())
         return;
     cancelNoteLearn();
-    if (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress))
+    if (getTextEditors().valueEditOpen || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
         return;
     PatchDocument::NotificationHold hold (document);
     if (i.pinchTracker.isActive())
@@ -758,16 +758,19 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     openModulePickerAt (screenToCanvas (event.position));
 }
 
-void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY)
+void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY, bool inertial,
+                                    bool reversed)
 {
     const auto& i = interaction;
     if (! std::isfinite (deltaY) || std::abs (deltaY) < smallestWheelDelta)
         return;
     if (i.moveArmed || i.movingModules || i.movingGroupId != 0 || i.resizingGroupId != 0
-        || i.resizeModuleId != 0 || i.panningView || i.dragSource)
+        || i.resizeModuleId != 0 || i.panningView || i.dragSource || controls.pressedControl >= 0)
         return;
     takeStateCopy();
-    // Over a module the wheel steps its controls; until controls take it, it zooms everywhere.
+    if (wheelOverModule (event, deltaY, inertial, reversed))
+        return;
+    endParameterGesture();
     setZoomAround (std::exp (wheelZoomRate * deltaY) * state.zoom, event.position);
 }
 

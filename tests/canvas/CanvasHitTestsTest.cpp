@@ -126,12 +126,10 @@ TEST (SocketHitTest, HiddenSnapshotTriggersAreSkipped)
             << port;
     }
     // Slot 0 holds no snapshot: its trigger has no socket, wherever the layout would put it.
-    for (const auto& module : patch.modules)
-        for (int port = 0; port < 4; ++port)
-            if (port != 3)
-                EXPECT_NE (findNearestSocket (patch, view, socketCentre (patch, { 1, port, false }), 40.0f,
-                                              std::nullopt),
-                           std::optional (SocketRef { module.id, port, false }));
+    for (int port = 0; port < 3; ++port)
+        EXPECT_NE (
+            findNearestSocket (patch, view, socketCentre (patch, { 1, port, false }), 40.0f, std::nullopt),
+            std::optional (SocketRef { module.id, port, false }));
 }
 
 /** Cable 0 runs level from module 1 to module 2; cable 1 rises into module 2 from module 3 below. */

@@ -292,8 +292,10 @@ TEST (ModuleDrawingPass, ARunningStepSequencerRedrawsOnlyItsLiveAreas)
         live.add (area.toFloat().transformedBy (juce::AffineTransform::translation (10.0f, 10.0f)));
     for (const auto* fill : recorder->fills())
         if (! fill->visibleBounds().isEmpty())
+        {
             EXPECT_TRUE (live.getBounds().contains (fill->visibleBounds()))
                 << fill->visibleBounds().toString();
+        }
 
     // What the live areas show is the current step, as a direct drawing shows it.
     const auto cached = rig.picture();

@@ -1,7 +1,9 @@
 #include "CanvasEditingRig.h"
 
+#include "canvas/ControlAvailability.h"
 #include "canvas/ControlGeometry.h"
 #include "canvas/editing/ControlGestureRules.h"
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/CountedIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
@@ -116,6 +118,36 @@ TEST_F (ControlGestures, AKnobFollowsTheSliderRuleAndOneDragIsOneUndoStep)
         EXPECT_FLOAT_EQ (value (1, cutoff), before);
         EXPECT_FALSE (document.canUndo());
     }
+}
+
+TEST_F (ControlGestures, AClickOnAValueReadoutOpensTheEditorAndADragFromItTurnsTheKnob)
+{
+    using multimodeFilterModule::cutoff;
+    loadOne (kind::filter);
+    const auto readout =
+        onModule (1, parameterValueBoxBounds (canvas->getState(), module (1), cutoff, {}).getCentre());
+    click (readout);
+    EXPECT_TRUE (canvas->getTextEditors().valueEditOpen);
+    canvas->closeParameterValueEditor (false);
+
+    const auto before = value (1, cutoff);
+    dragFromTo (readout, readout + juce::Point<float> (0.0f, -30.0f));
+    EXPECT_FALSE (canvas->getTextEditors().valueEditOpen);
+    EXPECT_GT (value (1, cutoff), before);
+}
+
+TEST_F (ControlGestures, AFingerHeldOnAStepLearnsTheNotePlayedMeanwhile)
+{
+    using namespace stepSequencerModule;
+    loadOne (kind::stepSequencer);
+    const auto step = noteParam (4);
+    press (onControl (1, step), 0, true, 1);
+    ASSERT_TRUE (canvas->getInteraction().deferredPress.has_value());
+    playNote (62);
+    canvas->pollLearnedNote();
+    EXPECT_FLOAT_EQ (value (1, step), 62.0f);
+    EXPECT_FALSE (canvas->getInteraction().deferredPress.has_value()) << "the held press is replayed";
+    release (onControl (1, step), 0, true, 1);
 }
 
 TEST_F (ControlGestures, ASegmentChangesOnlyWhenReleasedWhereItWasPressed)

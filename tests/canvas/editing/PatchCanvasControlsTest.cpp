@@ -6,6 +6,7 @@
 #include "canvas/editing/InlineEditors.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
@@ -165,6 +166,21 @@ TEST_F (ControlGestures, ASegmentChangesOnlyWhenReleasedWhereItWasPressed)
     EXPECT_FLOAT_EQ (value (1, wave), (float) other);
 }
 
+TEST_F (ControlGestures, TheFeedbackDelaysUnitSwitchKeepsItsDelay)
+{
+    using namespace feedbackDelayModule;
+    loadOne (kind::feedbackDelay);
+    document.setParameterValue (1, time, 0.5f);
+    test::pumpMessages();
+    ASSERT_FLOAT_EQ (value (1, timeUnit), 0.0f);
+    const auto samples = onModule (1, getChoiceSegmentBounds (kind::feedbackDelay, timeUnit, 1).getCentre());
+    click (samples);
+    EXPECT_FLOAT_EQ (value (1, timeUnit), 1.0f);
+    EXPECT_FLOAT_EQ (value (1, timeSamples), 24000.0f) << "half a second at 48 kHz";
+    document.undo();
+    EXPECT_FLOAT_EQ (value (1, timeUnit), 0.0f) << "one undo step";
+}
+
 TEST_F (ControlGestures, StepGatesToggleAtThePressAndADoubleClickRestoresADefault)
 {
     using namespace stepSequencerModule;
@@ -204,6 +220,15 @@ TEST_F (ControlGestures, PadsReachTheEngineOncePerPressAndRelease)
     EXPECT_EQ (gates.size(), 1u) << "the second finger neither presses nor releases the held pad";
     release (pad + juce::Point<float> (30.0f, 0.0f), 0, true, 2);
     EXPECT_EQ (gates, (std::vector<Gate> { { 1, 2, true, token }, { 1, 2, false, token } }));
+
+    gates.clear();
+    press (pad, 0, true, 1);
+    press ({ 1200.0f, 800.0f }, 0, true, 2);
+    EXPECT_EQ (gates, (std::vector<Gate> { { 1, 2, true, token }, { 1, 2, false, token } }))
+        << "a pinch begun off the pads releases them";
+    release (pad, 0, true, 1);
+    release ({ 1200.0f, 800.0f }, 0, true, 2);
+    EXPECT_EQ (gates.size(), 2u);
 
     gates.clear();
     engineTakesPads = false;
@@ -256,6 +281,14 @@ TEST_F (ControlGestures, TheWheelStepsAControlAsOneUndoStepAndZoomsOverAGate)
     document.undo();
     EXPECT_NEAR (spec.toSliderPosition (value (1, cutoff)), start, 1.0e-4f);
     EXPECT_FALSE (document.canUndo());
+
+    Patch withPads = document.copyState().patch;
+    addModule (withPads, kind::pads4, 3).y = 600.0f;
+    load (withPads);
+    const auto noteLabel = onModule (3, getPadNoteLabelBounds (kind::pads4, 1).getCentre());
+    const auto padNote = value (3, 1);
+    canvas->handleMouseWheel (event (noteLabel, 0, false, 0), -0.1f);
+    EXPECT_FLOAT_EQ (value (3, 1), padNote - 1.0f) << "a pad's note label steps its note";
 
     const auto gate = stepSequencerModule::gateParam (0);
     const auto before = value (2, gate);

@@ -9,9 +9,12 @@
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/SequencerAreas.h"
 
 #include <cmath>
 
@@ -149,6 +152,47 @@ TEST_F (ControlGestures, AFingerHeldOnAStepLearnsTheNotePlayedMeanwhile)
     EXPECT_FLOAT_EQ (value (1, step), 62.0f);
     EXPECT_FALSE (canvas->getInteraction().deferredPress.has_value()) << "the held press is replayed";
     release (onControl (1, step), 0, true, 1);
+}
+
+TEST_F (ControlGestures, LevelsStepBarsAndTheTrioDialHaveDragsOfTheirOwn)
+{
+    {
+        SCOPED_TRACE ("a Tap Echo level is set from the height pressed");
+        loadOne (kind::tapEcho);
+        const auto tap = tapEchoModule::tapParam (2);
+        const auto bar = controlBounds (module (1), tap);
+        click (onModule (1, { bar.getCentreX(), bar.getY() + bar.getHeight() / 4.0f }));
+        EXPECT_NEAR (value (1, tap), 0.75f, 1.0e-3f);
+    }
+    {
+        SCOPED_TRACE ("a drag across Pattern steps draws a line");
+        using patternBuilderModule::firstStep;
+        loadOne (kind::patternBuilder);
+        const auto barPoint = [] (int step, float height)
+        {
+            const auto bar = getPatternBarBounds (step);
+            return juce::Point<float> (bar.getCentreX(), bar.getBottom() - height * bar.getHeight());
+        };
+        press (onModule (1, barPoint (0, 0.0f)));
+        drag (onModule (1, barPoint (1, 0.5f)));
+        drag (onModule (1, barPoint (3, 1.0f)));
+        release (onModule (1, barPoint (3, 1.0f)));
+        const auto& spec = specOf (1, firstStep);
+        const float drawn[] = { 0.0f, 0.5f, 0.75f, 1.0f };
+        for (int step = 0; step < 4; ++step)
+            EXPECT_NEAR (spec.convertTo0to1 (value (1, firstStep + step)), drawn[step], 0.02f)
+                << "step " << step;
+        document.undo();
+        EXPECT_FALSE (document.canUndo()) << "one drag, one undo step";
+    }
+    {
+        SCOPED_TRACE ("the Trio Generator's dial turns in semitones");
+        loadOne (kind::trioAg203);
+        const auto dial = onControl (1, trioAg203Module::dial);
+        const auto start = trioDialNote (module (1));
+        dragFromTo (dial, dial + juce::Point<float> (11.0f, 0.0f));
+        EXPECT_NEAR (trioDialNote (module (1)), std::round (start + 11.0 * 0.21818181818181817), 1.0e-3);
+    }
 }
 
 TEST_F (ControlGestures, ASegmentChangesOnlyWhenReleasedWhereItWasPressed)

@@ -2,6 +2,7 @@
 
 #include "canvas/ControlAvailability.h"
 #include "canvas/ControlGeometry.h"
+#include "canvas/ModuleOperationIcons.h"
 #include "canvas/editing/ControlGestureRules.h"
 #include "canvas/editing/InlineEditors.h"
 #include "catalogue/KindTraits.h"
@@ -448,6 +449,22 @@ TEST_F (ControlGestures, ThePopupsListChoicesNotesAndRemovableInputs)
     EXPECT_TRUE (filterModes[1].endsWith (" dB*")) << "mode 3 is second and current";
     EXPECT_EQ (items (canvas->buildChoiceMenu (modules[1], 0)),
                juce::StringArray ("1", "2*", "3", "4", "5", "6"));
+
+    auto math = makeModuleRecord (kind::signalMath, 9, {});
+    math.values[0] = 1.0f;
+    auto icons = 0;
+    const auto operations = canvas->buildChoiceMenu (math, 0);
+    for (juce::PopupMenu::MenuItemIterator item (operations); item.next();)
+    {
+        icons += item.getItem().image != nullptr ? 1 : 0;
+        EXPECT_FALSE (item.getItem().isTicked);
+        EXPECT_EQ (item.getItem().shortcutKeyDescription, item.getItem().itemID == 2 ? "Current" : "");
+    }
+    EXPECT_EQ (icons, 6) << "each operation with its icon";
+    EXPECT_EQ (getModuleOperationIcon (kind::signalMath, 0, 9),
+               getModuleOperationIcon (kind::signalMath, 0, 5));
+    EXPECT_EQ (getModuleOperationIcon (kind::signalMath, 1, 0), nullptr);
+    EXPECT_NE (getModuleOperationIcon (kind::logicComparator, 0, 6), nullptr);
 
     const auto picker = canvas->buildPadNotePicker (modules[2], 2);
     const auto top = items (picker);

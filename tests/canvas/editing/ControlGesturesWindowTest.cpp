@@ -123,6 +123,28 @@ TEST_F (ControlGesturesWindowTest, ASegmentReleasedOverAnotherOneChangesNothing)
     EXPECT_FLOAT_EQ (value (1, wave), (float) pressed) << "pressed and released on the same segment";
 }
 
+TEST_F (ControlGesturesWindowTest, AChoiceListOpensAtItsValueBoxAndSetsThePick)
+{
+    using multimodeFilterModule::mode;
+    Patch patch;
+    addModule (patch, kind::filter, 1).x = 200.0f;
+    show (patch);
+    const auto before = (int) value (1, mode);
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    ASSERT_TRUE (moveTo (onScreen (1, controlValueBounds (module (1), mode).getCentre())));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (300);
+    ASSERT_EQ (modal.getNumModalComponents(), 1) << "the list opened";
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "choice-list").existsAsFile());
+    ASSERT_TRUE (xdotool ({ "key", "Down" }));
+    pumpMessages (100);
+    ASSERT_TRUE (xdotool ({ "key", "Return" }));
+    pumpMessages (300);
+    EXPECT_NE ((int) value (1, mode), before) << "the item after the current one is picked";
+    EXPECT_EQ (modal.getNumModalComponents(), 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
 TEST_F (ControlGesturesWindowTest, APadPressedAndReleasedOpensAndClosesTheGateTheProcessorRenders)
 {
     Patch patch;

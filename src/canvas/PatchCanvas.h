@@ -528,12 +528,16 @@ private:
         click is decided. */
     void releaseControlPress (const CanvasPointerEvent& event);
     void completeChoicePress (const CanvasPointerEvent& event);
+    /** Opens the value editor on a readout that was clicked, once the release is complete. */
+    void openDecidedValueEditor();
     void setFeedbackDelayUnit (const ModuleRecord& module, int unit);
     /** The wheel over a module's pad note or control: true when it stepped one. */
     bool wheelOverModule (const CanvasPointerEvent& event, float deltaY, bool inertial, bool reversed);
     /** A double click on a control restores its default: true when it did. */
     bool doubleClickControl (const CanvasPointerEvent& event);
     void armNoteLearn (const ModuleRecord& module, int parameter);
+    /** A finger held back on a sequencer step arms note learn for it. */
+    void armNoteLearnAt (juce::Point<float> point);
     /** At the release of the arming press: a click keeps listening for one keyboard note. */
     void releaseNoteLearn (const CanvasPointerEvent& event);
     void paintTouchValueBubble (juce::Graphics& g);

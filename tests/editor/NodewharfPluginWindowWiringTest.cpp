@@ -2,10 +2,13 @@
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "document/DefaultPatches.h"
 #include "editor/WindowFixture.h"
 #include "editor/placeholders/MacroPanel.h"
 #include "editor/widgets/PerformanceBar.h"
 #include "engine/graph/EngineMailboxes.h"
+#include "faces/model/FaceAreas.h"
 
 #include <limits>
 #include <vector>
@@ -538,4 +541,64 @@ TEST_F (WiringTest, TheParameterMenuLearnsThroughTheWindow)
     ASSERT_TRUE (stop != nullptr);
     stop();
     EXPECT_FALSE (processor->getMidiControl().isLearning (1, lfoModule::rate));
+}
+
+TEST_F (WiringTest, APadPressedOnTheCanvasPostsItsGateAndItsRelease)
+{
+    openRecorded();
+    nodewharf::test::OnDesktop shown (*editor);
+    DocumentState state;
+    state.patch.modules.push_back (makeModuleRecord (kind::pads4, 1, { 200.0f, 0.0f }));
+    state.zoom = 1.0f;
+    processor->getDocument().replaceState (state, true);
+    pumpMessages (100);
+    auto& canvas = window().getCanvas();
+    const auto pads = canvas.getState().patch.modules.front();
+    const auto cell = getPadGridCellBounds (kind::pads4, 3).getCentre().translated (0.0f, -20.0f);
+    const auto scale = moduleScaleForKind (kind::pads4);
+    const auto point = canvas.canvasToScreen ({ pads.x + cell.x * scale, pads.y + cell.y * scale });
+
+    port.posts.clear();
+    ASSERT_TRUE (moveTo (canvas.localPointToGlobal (point).roundToInt()));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    EXPECT_EQ (port.posts, (std::vector<Post> { { Post::padGate, 1, 3, 1, pads.instanceToken },
+                                                { Post::padGate, 1, 3, 0, pads.instanceToken } }));
+}
+
+TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
+{
+    processor->setUiFlag (EditorPort::keyboardVisible, true);
+    openRecorded();
+    nodewharf::test::OnDesktop shown (*editor);
+    DocumentState state;
+    state.patch.modules.push_back (makeModuleRecord (kind::stepSequencer, 1, { 200.0f, 0.0f }));
+    state.zoom = 1.0f;
+    processor->getDocument().replaceState (state, true);
+    pumpMessages (100);
+    auto& canvas = window().getCanvas();
+    const auto sequencer = canvas.getState().patch.modules.front();
+    const auto step = stepSequencerModule::noteParam (1);
+    const auto local = controlBounds (sequencer, step).getCentre();
+    const auto scale = moduleScaleForKind (kind::stepSequencer);
+    const auto point =
+        canvas.canvasToScreen ({ sequencer.x + local.x * scale, sequencer.y + local.y * scale });
+    const auto stepValue = [this, step]
+    { return processor->getDocument().copyState().patch.modules.front().values[(size_t) step]; };
+
+    ASSERT_TRUE (moveTo (canvas.localPointToGlobal (point).roundToInt()));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    auto* bar = dynamic_cast<PerformanceBar*> (findById (window(), "performanceBar"));
+    ASSERT_NE (bar, nullptr);
+    auto& keyboard = bar->getKeyboard();
+    for (const auto note : { 50, 52 })
+    {
+        const auto key =
+            keyboard.localPointToGlobal (keyboard.whiteKeyBounds (note).getCentre().withY (80.0f));
+        ASSERT_TRUE (moveTo (key.roundToInt()));
+        ASSERT_TRUE (xdotool ({ "click", "1" }));
+        pumpMessages (50);
+    }
+    EXPECT_FLOAT_EQ (stepValue(), 50.0f) << "the first key only";
 }

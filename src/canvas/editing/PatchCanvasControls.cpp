@@ -5,6 +5,7 @@
 #include "canvas/editing/CablePicker.h"
 #include "canvas/editing/ControlGestureRules.h"
 #include "canvas/editing/FaceHitTests.h"
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/NoteUtilityIndexes.h"
@@ -36,6 +37,10 @@ constexpr int digitimerLastInterval = 3, digitimerFirstSound = 70, digitimerLast
               digitimerLastLevel = 85;
 /** Quantizer scales below this are presets, whose notes come from the scale's mask. */
 constexpr float quantizerCustomScaleFrom = 7.5f;
+/** Slew / Glide: its first three controls collapse onto the first while the mode is off. */
+constexpr int slewSharedControls = 3, slewModeControl = 3;
+/** A press on a value readout stays a click within this many pixels (touch pixels for a finger). */
+constexpr float editorClickSlop = 4.0f, touchEditorClickSlop = 6.0f;
 /** Slider-position units per unit of wheel delta. */
 constexpr float wheelStep = 0.15f, fineWheelStep = 0.015f;
 /** A finger holding a pad during a pinch stays put within this many touch pixels. */
@@ -217,6 +222,14 @@ bool PatchCanvas::pressControl (const CanvasPointerEvent& event, const ModuleRec
     const auto k = module.kind;
     const auto local = toModuleLocal (event.position, module);
     c.pressedControl = parameterAt (module, event.position);
+    const auto readout = isHandTool() && ! interaction.dragSource
+                             ? controlAt (module, event.position, event.mods.isShiftDown())
+                             : -1;
+    if (c.pressedControl < 0)
+        c.pressedControl = k == kind::slew && readout >= 0 && readout < slewSharedControls
+                                   && module.values[slewModeControl] < 0.5f
+                               ? 0
+                               : readout;
     const auto control = c.pressedControl;
     if (control < 0)
         return false;
@@ -253,7 +266,7 @@ bool PatchCanvas::pressControl (const CanvasPointerEvent& event, const ModuleRec
         repaint();
         return true;
     }
-    if (isPatternStepBar (k, control))
+    if (isPatternStepBar (k, control) && readout < 0)
     {
         const auto& spec = descriptor->parameters[(size_t) control];
         openControlTransaction();
@@ -309,6 +322,8 @@ bool PatchCanvas::pressControl (const CanvasPointerEvent& event, const ModuleRec
         showChoiceMenu (module.id, control);
         return true;
     }
+    if (readout == control)
+        c.valueEditorCandidate = control;
     pressContinuousControl (event, module, control);
     return true;
 }
@@ -371,6 +386,13 @@ void PatchCanvas::dragControl (const CanvasPointerEvent& event)
 {
     auto& c = controls;
     const auto& i = interaction;
+    if (c.valueEditorCandidate >= 0)
+    {
+        if (event.position.getDistanceFrom (i.pressPosition)
+            <= (i.pointerIsTouch ? touchPixels (touchEditorClickSlop) : editorClickSlop))
+            return;
+        c.valueEditorCandidate = -1;
+    }
     const auto* module = findModuleById (state.patch, i.dragModuleId);
     const auto control = c.pressedControl;
     const auto* descriptor = module != nullptr ? getModuleDescriptor (*module) : nullptr;
@@ -456,17 +478,34 @@ void PatchCanvas::dragControl (const CanvasPointerEvent& event)
             delta = -delta;
         value = spec.fromSliderPosition (c.dragSliderPosition + delta);
     }
-    document.setParameterValue (module->id, control, value);
+    const auto id = module->id;
+    document.setParameterValue (id, control, value);
     takeStateCopy();
-    flashParameterValue (module->id, control);
+    flashParameterValue (id, control);
 }
 
 // Releases of pressed choices
 
 void PatchCanvas::releaseControlPress (const CanvasPointerEvent& event)
 {
+    auto& c = controls;
     completeChoicePress (event);
     releaseNoteLearn (event);
+    const auto* module = findModuleById (state.patch, interaction.dragModuleId);
+    if (c.valueEditorCandidate >= 0 && module != nullptr && ! event.draggedSincePress
+        && controlAt (*module, event.position, event.mods.isShiftDown()) == c.valueEditorCandidate)
+        c.valueEditorToOpen = c.valueEditorCandidate;
+}
+
+void PatchCanvas::openDecidedValueEditor()
+{
+    const auto control = std::exchange (controls.valueEditorToOpen, -1);
+    const auto* module = findModuleById (state.patch, interaction.pressModuleId);
+    if (control < 0 || module == nullptr)
+        return;
+    const auto shared =
+        module->kind == kind::slew && control < slewSharedControls && module->values[slewModeControl] < 0.5f;
+    showParameterValueEditor (*module, control, shared ? 0 : control);
 }
 
 void PatchCanvas::completeChoicePress (const CanvasPointerEvent& event)
@@ -550,6 +589,7 @@ bool PatchCanvas::wheelOverModule (const CanvasPointerEvent& event, float deltaY
 {
     const auto* module = findModuleById (state.patch, moduleIdAt (event.position));
     if (module == nullptr || module->bypassed || module->minimized || event.mods.isCommandDown()
+        || getTextEditors().valueEditOpen
         || (cablePicker->isOpenAndIdle() && cablePicker->outlinePath (0.0f).contains (event.position)))
         return false;
     const auto k = module->kind;
@@ -593,8 +633,9 @@ bool PatchCanvas::wheelOverModule (const CanvasPointerEvent& event, float deltaY
         next = spec.fromSliderPosition (spec.toSliderPosition (value)
                                         + (event.mods.isShiftDown() ? fineWheelStep : wheelStep) * direction
                                               * std::abs (deltaY));
-    setParameterInGesture (module->id, control, next);
-    flashParameterValue (module->id, control);
+    const auto id = module->id;
+    setParameterInGesture (id, control, next);
+    flashParameterValue (id, control);
     return true;
 }
 
@@ -609,7 +650,8 @@ bool PatchCanvas::doubleClickControl (const CanvasPointerEvent& event)
     const auto local = toModuleLocal (event.position, *module);
     if (lockBadgeAt (*module, local) >= 0)
         return true;
-    if (hitTestPad (*module, local) >= 0)
+    if (hitTestPad (*module, local) >= 0
+        || controlAt (*module, event.position, event.mods.isShiftDown()) >= 0)
         return false;
     const auto control = parameterAt (*module, event.position);
     const auto* descriptor = getModuleDescriptor (*module);
@@ -637,7 +679,8 @@ std::optional<std::pair<juce::String, juce::Rectangle<float>>> PatchCanvas::touc
     {
         const auto point = i.deferredPress->position;
         module = findModuleById (state.patch, moduleIdAt (point));
-        if (module == nullptr || ! isHandTool() || (control = parameterAt (*module, point)) < 0
+        if (module == nullptr || ! isHandTool() || controlAt (*module, point, false) >= 0
+            || (control = parameterAt (*module, point)) < 0
             || hitTestOptionLabel (module->kind, control, toModuleLocal (point, *module)) >= 0)
             return std::nullopt;
     }

@@ -70,6 +70,7 @@ std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> PatchCanvas::check
         return std::nullopt;
     }
     i.longPressFired = true;
+    cancelNoteLearn();
     i.lastPointerPosition = point;
 
     juce::PopupMenu menu;

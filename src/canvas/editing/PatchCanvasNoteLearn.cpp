@@ -30,6 +30,12 @@ void PatchCanvas::armNoteLearn (const ModuleRecord& module, int parameter)
     repaint();
 }
 
+void PatchCanvas::armNoteLearnAt (juce::Point<float> point)
+{
+    if (const auto* module = findModuleById (state.patch, moduleIdAt (point)))
+        armNoteLearn (*module, parameterAt (*module, point));
+}
+
 bool PatchCanvas::isNoteLearnTarget (const ModuleRecord* module) const
 {
     const auto& target = controls.noteLearn;

@@ -451,6 +451,8 @@ void PatchCanvas::beginTouchHold (const CanvasPointerEvent& event)
     i.deferredPress = event;
     i.hoverTarget = socketAt (event.position, i.dragSource);
     i.lastPointerPosition = event.position;
+    if (! socket && cableAt (event.position) < 0)
+        armNoteLearnAt (event.position);
     if (socket)
         announce ("Drag to a compatible socket; hold for options.");
     repaint();
@@ -714,6 +716,7 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
     clearAutoPatchPlan();
     endInteraction();
     setMouseCursor (juce::MouseCursor::NormalCursor);
+    openDecidedValueEditor();
 }
 
 void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)

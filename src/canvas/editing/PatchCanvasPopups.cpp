@@ -1,6 +1,7 @@
 #include "canvas/PatchCanvas.h"
 
 #include "canvas/ControlGeometry.h"
+#include "canvas/ModuleOperationIcons.h"
 #include "canvas/editing/ControlGestureRules.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
@@ -15,7 +16,7 @@ namespace nodewharf
 namespace
 {
 constexpr int choiceItemHeight = 22;
-constexpr int choiceMenuMinimumWidth = 100;
+constexpr int choiceMenuMinimumWidth = 100, choiceMenuWithIconsMinimumWidth = 132;
 constexpr int springChoices = 6;
 /** The Multimode Filter's modes in menu order; the first eight are slopes in dB. */
 constexpr int filterModeOrder[] = { 0, 3, 2, 4, 1, 5, 6, 7, 8, 9 };
@@ -70,7 +71,21 @@ juce::PopupMenu PatchCanvas::buildChoiceMenu (const ModuleRecord& module, int pa
     const auto& spec = descriptor->parameters[(size_t) parameter];
     const auto current = (int) std::lround (module.values[(size_t) parameter]);
     const auto add = [&] (int choice, const juce::String& text)
-    { menu.addItem (choice + 1, text, true, choice == current); };
+    {
+        juce::PopupMenu::Item item (text);
+        item.itemID = choice + 1;
+        if (const auto* icon = getModuleOperationIcon (module.kind, parameter, choice))
+        {
+            item.image = icon->createCopy();
+            if (choice == current)
+                item.shortcutKeyDescription = "Current";
+        }
+        else
+        {
+            item.isTicked = choice == current;
+        }
+        menu.addItem (std::move (item));
+    };
 
     if (module.kind == kind::springReverb && parameter == springReverbModule::springs)
     {
@@ -115,23 +130,26 @@ void PatchCanvas::showChoiceMenu (int32_t moduleId, int parameter)
     menu.setLookAndFeel (&getLookAndFeel());
     const juce::Component::SafePointer<juce::Component> safe (this);
     const auto token = module->instanceToken;
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withTargetComponent (this)
-                            .withTargetScreenArea (area)
-                            .withMaximumNumColumns (1)
-                            .withStandardItemHeight (choiceItemHeight)
-                            .withMinimumWidth (std::max (area.getWidth(), choiceMenuMinimumWidth))
-                            .withItemThatMustBeVisible (current + 1)
-                            .withInitiallySelectedItem (current + 1),
-                        [safe, moduleId, token, parameter] (int result)
-                        {
-                            auto* canvas = dynamic_cast<PatchCanvas*> (safe.getComponent());
-                            if (canvas == nullptr || result <= 0)
-                                return;
-                            auto& doc = canvas->getDocument();
-                            if (sameLiveModule (doc.copyState(), moduleId, token) != nullptr)
-                                doc.setParameterValue (moduleId, parameter, (float) (result - 1), token);
-                        });
+    menu.showMenuAsync (
+        juce::PopupMenu::Options()
+            .withTargetComponent (this)
+            .withTargetScreenArea (area)
+            .withMaximumNumColumns (1)
+            .withStandardItemHeight (choiceItemHeight)
+            .withMinimumWidth (std::max (area.getWidth(), getModuleOperationIcon (module->kind, parameter, 0)
+                                                              ? choiceMenuWithIconsMinimumWidth
+                                                              : choiceMenuMinimumWidth))
+            .withItemThatMustBeVisible (current + 1)
+            .withInitiallySelectedItem (current + 1),
+        [safe, moduleId, token, parameter] (int result)
+        {
+            auto* canvas = dynamic_cast<PatchCanvas*> (safe.getComponent());
+            if (canvas == nullptr || result <= 0)
+                return;
+            auto& doc = canvas->getDocument();
+            if (sameLiveModule (doc.copyState(), moduleId, token) != nullptr)
+                doc.setParameterValue (moduleId, parameter, (float) (result - 1), token);
+        });
 }
 
 juce::PopupMenu PatchCanvas::buildPadNotePicker (const ModuleRecord& module, int pad) const

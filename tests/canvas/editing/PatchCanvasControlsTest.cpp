@@ -1,14 +1,21 @@
 #include "CanvasEditingRig.h"
 
+#include "canvas/ControlAvailability.h"
 #include "canvas/ControlGeometry.h"
+#include "canvas/ModuleOperationIcons.h"
 #include "canvas/editing/ControlGestureRules.h"
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/TapEchoIndexes.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/SequencerAreas.h"
 
 #include <cmath>
 
@@ -118,6 +125,77 @@ TEST_F (ControlGestures, AKnobFollowsTheSliderRuleAndOneDragIsOneUndoStep)
     }
 }
 
+TEST_F (ControlGestures, AClickOnAValueReadoutOpensTheEditorAndADragFromItTurnsTheKnob)
+{
+    using multimodeFilterModule::cutoff;
+    loadOne (kind::filter);
+    const auto readout =
+        onModule (1, parameterValueBoxBounds (canvas->getState(), module (1), cutoff, {}).getCentre());
+    click (readout);
+    EXPECT_TRUE (canvas->getTextEditors().valueEditOpen);
+    canvas->closeParameterValueEditor (false);
+
+    const auto before = value (1, cutoff);
+    dragFromTo (readout, readout + juce::Point<float> (0.0f, -30.0f));
+    EXPECT_FALSE (canvas->getTextEditors().valueEditOpen);
+    EXPECT_GT (value (1, cutoff), before);
+}
+
+TEST_F (ControlGestures, AFingerHeldOnAStepLearnsTheNotePlayedMeanwhile)
+{
+    using namespace stepSequencerModule;
+    loadOne (kind::stepSequencer);
+    const auto step = noteParam (4);
+    press (onControl (1, step), 0, true, 1);
+    ASSERT_TRUE (canvas->getInteraction().deferredPress.has_value());
+    playNote (62);
+    canvas->pollLearnedNote();
+    EXPECT_FLOAT_EQ (value (1, step), 62.0f);
+    EXPECT_FALSE (canvas->getInteraction().deferredPress.has_value()) << "the held press is replayed";
+    release (onControl (1, step), 0, true, 1);
+}
+
+TEST_F (ControlGestures, LevelsStepBarsAndTheTrioDialHaveDragsOfTheirOwn)
+{
+    {
+        SCOPED_TRACE ("a Tap Echo level is set from the height pressed");
+        loadOne (kind::tapEcho);
+        const auto tap = tapEchoModule::tapParam (2);
+        const auto bar = controlBounds (module (1), tap);
+        click (onModule (1, { bar.getCentreX(), bar.getY() + bar.getHeight() / 4.0f }));
+        EXPECT_NEAR (value (1, tap), 0.75f, 1.0e-3f);
+    }
+    {
+        SCOPED_TRACE ("a drag across Pattern steps draws a line");
+        using patternBuilderModule::firstStep;
+        loadOne (kind::patternBuilder);
+        const auto barPoint = [] (int step, float height)
+        {
+            const auto bar = getPatternBarBounds (step);
+            return juce::Point<float> (bar.getCentreX(), bar.getBottom() - height * bar.getHeight());
+        };
+        press (onModule (1, barPoint (0, 0.0f)));
+        drag (onModule (1, barPoint (1, 0.5f)));
+        drag (onModule (1, barPoint (3, 1.0f)));
+        release (onModule (1, barPoint (3, 1.0f)));
+        const auto& spec = specOf (1, firstStep);
+        const float drawn[] = { 0.0f, 0.5f, 0.75f, 1.0f };
+        for (int step = 0; step < 4; ++step)
+            EXPECT_NEAR (spec.convertTo0to1 (value (1, firstStep + step)), drawn[step], 0.02f)
+                << "step " << step;
+        document.undo();
+        EXPECT_FALSE (document.canUndo()) << "one drag, one undo step";
+    }
+    {
+        SCOPED_TRACE ("the Trio Generator's dial turns in semitones");
+        loadOne (kind::trioAg203);
+        const auto dial = onControl (1, trioAg203Module::dial);
+        const auto start = trioDialNote (module (1));
+        dragFromTo (dial, dial + juce::Point<float> (11.0f, 0.0f));
+        EXPECT_NEAR (trioDialNote (module (1)), std::round (start + 11.0 * 0.21818181818181817), 1.0e-3);
+    }
+}
+
 TEST_F (ControlGestures, ASegmentChangesOnlyWhenReleasedWhereItWasPressed)
 {
     using oscillatorModule::wave;
@@ -131,6 +209,21 @@ TEST_F (ControlGestures, ASegmentChangesOnlyWhenReleasedWhereItWasPressed)
     EXPECT_FLOAT_EQ (value (1, wave), before) << "released over another segment";
     click (segment (other));
     EXPECT_FLOAT_EQ (value (1, wave), (float) other);
+}
+
+TEST_F (ControlGestures, TheFeedbackDelaysUnitSwitchKeepsItsDelay)
+{
+    using namespace feedbackDelayModule;
+    loadOne (kind::feedbackDelay);
+    document.setParameterValue (1, time, 0.5f);
+    test::pumpMessages();
+    ASSERT_FLOAT_EQ (value (1, timeUnit), 0.0f);
+    const auto samples = onModule (1, getChoiceSegmentBounds (kind::feedbackDelay, timeUnit, 1).getCentre());
+    click (samples);
+    EXPECT_FLOAT_EQ (value (1, timeUnit), 1.0f);
+    EXPECT_FLOAT_EQ (value (1, timeSamples), 24000.0f) << "half a second at 48 kHz";
+    document.undo();
+    EXPECT_FLOAT_EQ (value (1, timeUnit), 0.0f) << "one undo step";
 }
 
 TEST_F (ControlGestures, StepGatesToggleAtThePressAndADoubleClickRestoresADefault)
@@ -172,6 +265,15 @@ TEST_F (ControlGestures, PadsReachTheEngineOncePerPressAndRelease)
     EXPECT_EQ (gates.size(), 1u) << "the second finger neither presses nor releases the held pad";
     release (pad + juce::Point<float> (30.0f, 0.0f), 0, true, 2);
     EXPECT_EQ (gates, (std::vector<Gate> { { 1, 2, true, token }, { 1, 2, false, token } }));
+
+    gates.clear();
+    press (pad, 0, true, 1);
+    press ({ 1200.0f, 800.0f }, 0, true, 2);
+    EXPECT_EQ (gates, (std::vector<Gate> { { 1, 2, true, token }, { 1, 2, false, token } }))
+        << "a pinch begun off the pads releases them";
+    release (pad, 0, true, 1);
+    release ({ 1200.0f, 800.0f }, 0, true, 2);
+    EXPECT_EQ (gates.size(), 2u);
 
     gates.clear();
     engineTakesPads = false;
@@ -224,6 +326,14 @@ TEST_F (ControlGestures, TheWheelStepsAControlAsOneUndoStepAndZoomsOverAGate)
     document.undo();
     EXPECT_NEAR (spec.toSliderPosition (value (1, cutoff)), start, 1.0e-4f);
     EXPECT_FALSE (document.canUndo());
+
+    Patch withPads = document.copyState().patch;
+    addModule (withPads, kind::pads4, 3).y = 600.0f;
+    load (withPads);
+    const auto noteLabel = onModule (3, getPadNoteLabelBounds (kind::pads4, 1).getCentre());
+    const auto padNote = value (3, 1);
+    canvas->handleMouseWheel (event (noteLabel, 0, false, 0), -0.1f);
+    EXPECT_FLOAT_EQ (value (3, 1), padNote - 1.0f) << "a pad's note label steps its note";
 
     const auto gate = stepSequencerModule::gateParam (0);
     const auto before = value (2, gate);
@@ -339,6 +449,22 @@ TEST_F (ControlGestures, ThePopupsListChoicesNotesAndRemovableInputs)
     EXPECT_TRUE (filterModes[1].endsWith (" dB*")) << "mode 3 is second and current";
     EXPECT_EQ (items (canvas->buildChoiceMenu (modules[1], 0)),
                juce::StringArray ("1", "2*", "3", "4", "5", "6"));
+
+    auto math = makeModuleRecord (kind::signalMath, 9, {});
+    math.values[0] = 1.0f;
+    auto icons = 0;
+    const auto operations = canvas->buildChoiceMenu (math, 0);
+    for (juce::PopupMenu::MenuItemIterator item (operations); item.next();)
+    {
+        icons += item.getItem().image != nullptr ? 1 : 0;
+        EXPECT_FALSE (item.getItem().isTicked);
+        EXPECT_EQ (item.getItem().shortcutKeyDescription, item.getItem().itemID == 2 ? "Current" : "");
+    }
+    EXPECT_EQ (icons, 6) << "each operation with its icon";
+    EXPECT_EQ (getModuleOperationIcon (kind::signalMath, 0, 9),
+               getModuleOperationIcon (kind::signalMath, 0, 5));
+    EXPECT_EQ (getModuleOperationIcon (kind::signalMath, 1, 0), nullptr);
+    EXPECT_NE (getModuleOperationIcon (kind::logicComparator, 0, 6), nullptr);
 
     const auto picker = canvas->buildPadNotePicker (modules[2], 2);
     const auto top = items (picker);

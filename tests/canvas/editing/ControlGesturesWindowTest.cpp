@@ -1,0 +1,182 @@
+#include "canvas/ControlGeometry.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
+#include "editor/WindowFixture.h"
+#include "faces/model/ChoiceSegments.h"
+#include "faces/model/FaceAreas.h"
+
+#include "../../document/PatchTestHelpers.h"
+
+using namespace nodewharf;
+using nodewharf::test::moveTo;
+using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
+
+namespace
+{
+class ControlGesturesWindowTest : public nodewharf::test::WindowFixture
+{
+protected:
+    void show (const Patch& patch)
+    {
+        open();
+        shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
+        DocumentState state;
+        state.patch = patch;
+        state.panX = 40.0f;
+        state.panY = 40.0f;
+        state.zoom = 1.0f;
+        processor->getDocument().replaceState (state, true);
+        pumpMessages (100);
+    }
+
+    void TearDown() override
+    {
+        xdotool ({ "mouseup", "1" });
+        xdotool ({ "keyup", "shift" });
+        shown.reset();
+        WindowFixture::TearDown();
+    }
+
+    PatchCanvas& canvas() { return window().getCanvas(); }
+    const ModuleRecord& module (int32_t id) { return *findModuleById (canvas().getState().patch, id); }
+    /** A module-local point on the screen. */
+    juce::Point<int> onScreen (int32_t id, juce::Point<float> local)
+    {
+        const auto& m = module (id);
+        const auto scale = moduleScaleForKind (m.kind);
+        const auto point = canvas().canvasToScreen ({ m.x + local.x * scale, m.y + local.y * scale });
+        return canvas().localPointToGlobal (point).roundToInt();
+    }
+    float value (int32_t id, int control)
+    {
+        return findModuleById (processor->getDocument().copyState().patch, id)->values[(size_t) control];
+    }
+    /** Presses the real mouse at `from`, moves it by `by` in steps and lets it go. */
+    void dragBy (juce::Point<int> from, juce::Point<int> by, const std::function<void()>& whileHeld = {})
+    {
+        ASSERT_TRUE (moveTo (from));
+        ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+        pumpMessages (50);
+        for (const auto share : { 0.25f, 0.5f, 0.75f, 1.0f })
+            if (by != juce::Point<int>())
+            {
+                ASSERT_TRUE (moveTo (from + (by.toFloat() * share).roundToInt()));
+                pumpMessages (30);
+            }
+        if (whileHeld)
+            whileHeld();
+        ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+        pumpMessages (50);
+    }
+
+    std::unique_ptr<nodewharf::test::OnDesktop> shown;
+};
+
+TEST_F (ControlGesturesWindowTest, AKnobDraggedMovesBySliderRuleAndFinerWithShift)
+{
+    using multimodeFilterModule::cutoff;
+    Patch patch;
+    addModule (patch, kind::filter, 1).x = 200.0f;
+    show (patch);
+    const auto knob = onScreen (1, controlBounds (module (1), cutoff).getCentre());
+    const auto& spec = getModuleDescriptor (module (1))->parameters[cutoff];
+    const auto position = [&] { return spec.toSliderPosition (value (1, cutoff)); };
+
+    auto start = position();
+    dragBy (knob, { 40, -15 },
+            [&]
+            {
+                EXPECT_TRUE (window().getCanvasStatusLine().getText().startsWith (spec.name + ": "))
+                    << "the value flashes while the knob turns: " << window().getCanvasStatusLine().getText();
+                EXPECT_TRUE (
+                    nodewharf::test::captureScreen (editor->getScreenBounds(), "knob-drag-value-flash")
+                        .existsAsFile());
+            });
+    EXPECT_NEAR (position(), start + 55.0f / 220.0f, 1.0e-3f);
+
+    start = position();
+    ASSERT_TRUE (xdotool ({ "keydown", "shift" }));
+    dragBy (knob, { -75, 0 });
+    ASSERT_TRUE (xdotool ({ "keyup", "shift" }));
+    EXPECT_NEAR (position(), start - 75.0f / 1500.0f, 1.0e-3f);
+}
+
+TEST_F (ControlGesturesWindowTest, ASegmentReleasedOverAnotherOneChangesNothing)
+{
+    using oscillatorModule::wave;
+    Patch patch;
+    addModule (patch, kind::oscillator, 1).x = 200.0f;
+    show (patch);
+    const auto segment = [&] (int option)
+    { return onScreen (1, getChoiceSegmentBounds (kind::oscillator, wave, option).getCentre()); };
+    const auto before = value (1, wave);
+    const auto pressed = before < 0.5f ? 2 : 0;
+
+    dragBy (segment (pressed), segment (1) - segment (pressed));
+    EXPECT_FLOAT_EQ (value (1, wave), before);
+    EXPECT_FLOAT_EQ (module (1).x, 200.0f);
+    dragBy (segment (pressed), {});
+    EXPECT_FLOAT_EQ (value (1, wave), (float) pressed) << "pressed and released on the same segment";
+}
+
+TEST_F (ControlGesturesWindowTest, AChoiceListOpensAtItsValueBoxAndSetsThePick)
+{
+    using multimodeFilterModule::mode;
+    Patch patch;
+    addModule (patch, kind::filter, 1).x = 200.0f;
+    show (patch);
+    const auto before = (int) value (1, mode);
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    ASSERT_TRUE (moveTo (onScreen (1, controlValueBounds (module (1), mode).getCentre())));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (300);
+    ASSERT_EQ (modal.getNumModalComponents(), 1) << "the list opened";
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "choice-list").existsAsFile());
+    ASSERT_TRUE (xdotool ({ "key", "Down" }));
+    pumpMessages (100);
+    ASSERT_TRUE (xdotool ({ "key", "Return" }));
+    pumpMessages (300);
+    EXPECT_NE ((int) value (1, mode), before) << "the item after the current one is picked";
+    EXPECT_EQ (modal.getNumModalComponents(), 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+TEST_F (ControlGesturesWindowTest, APadPressedAndReleasedOpensAndClosesTheGateTheProcessorRenders)
+{
+    Patch patch;
+    addModule (patch, kind::pads4, 1).x = 200.0f;
+    auto& output = addModule (patch, kind::output, 2);
+    output.x = 900.0f;
+    output.values[outputModule::level] = 0.0f;
+    connect (patch, 1, padsLayout::gate, 2, outputModule::left);
+    connect (patch, 1, padsLayout::gate, 2, outputModule::right);
+    show (patch);
+    processor->prepareToPlay (48000.0, 512);
+    const auto level = [this]
+    {
+        juce::AudioBuffer<float> buffer (
+            std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()), 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        return buffer.getSample (0, 511);
+    };
+    level();
+    EXPECT_FLOAT_EQ (level(), 0.0f);
+
+    const auto pad =
+        onScreen (1, getPadGridCellBounds (kind::pads4, 1).getCentre().translated (0.0f, -20.0f));
+    ASSERT_TRUE (moveTo (pad));
+    ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+    pumpMessages (50);
+    EXPECT_GT (level(), 0.5f) << "the pad's gate is open while it is held";
+    ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+    pumpMessages (50);
+    EXPECT_FLOAT_EQ (level(), 0.0f);
+    processor->releaseResources();
+}
+} // namespace

@@ -90,6 +90,9 @@ bool PatchCanvas::pressFaceButtonsAndCorners (const CanvasPointerEvent& event, c
         i.dragModuleId = 0;
         return true;
     }
+    // Face buttons
+    if (pressFaceButtons (event, module, local))
+        return true;
     if (hasFrameResizeCorner (module) && getResizeCornerBounds (module).contains (local))
     {
         const auto size = getModuleSize (module);
@@ -107,7 +110,7 @@ bool PatchCanvas::pressFaceButtonsAndCorners (const CanvasPointerEvent& event, c
         setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
         return true;
     }
-    return false;
+    return pressMixerModeButton (module, local);
 }
 
 void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleRecord& module, int cableIndex)
@@ -131,6 +134,9 @@ void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleReco
         i.pendingCableClick = state.patch.cables[(size_t) cableIndex];
     else
         selectModuleOnPress (module.id);
+    // Face surfaces
+    if (pressFaceSurface (event, module, local))
+        return;
     // Controls, face surfaces and the module menu take their presses here once they are handled; until
     // then a press anywhere on the module moves it.
     if (plainHand)

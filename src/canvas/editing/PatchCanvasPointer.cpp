@@ -212,6 +212,8 @@ void PatchCanvas::endInteraction()
     i.touchSelectCandidate = 0;
     if (i.lassoActive)
         endLasso();
+    // Face surfaces
+    endFaceSurfaceGestures();
 }
 
 void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
@@ -262,6 +264,9 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         return;
     }
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
+        return;
+    // Face surfaces
+    if (surfaces.envelope.touchIndex >= 0 && surfaces.envelope.touchIndex != event.sourceIndex)
         return;
 
     if (isShowing())
@@ -343,6 +348,9 @@ void PatchCanvas::dispatchPress (const CanvasPointerEvent& event, int32_t module
         }
         return;
     }
+    // Face surfaces
+    if (module != nullptr && removeCvShaperPointAt (event, *module))
+        return;
     const auto cable = cableAt (event.position);
     const auto plainHandPress = isPlainLeft (event) && isHandTool();
     if (cable >= 0 && ! (module != nullptr && plainHandPress))
@@ -474,6 +482,9 @@ void PatchCanvas::handleMouseDrag (const CanvasPointerEvent& event)
         return;
     if (isInteractionStale() || i.longPressFired)
         return;
+    // Face surfaces
+    if (dragBouncePadPuck (event, false))
+        return;
 
     if (i.deferredCableTouch)
     {
@@ -514,6 +525,9 @@ void PatchCanvas::routeDrag (const CanvasPointerEvent& event)
     }
     if (i.touchSelectCandidate != 0)
         return;
+    // Face surfaces
+    if (dragEnvelope (event))
+        return;
 
     i.lastPointerPosition = event.position;
     if (i.zoomPressActive)
@@ -549,6 +563,8 @@ void PatchCanvas::routeDrag (const CanvasPointerEvent& event)
         dragCable (event);
     else if (i.movingModules)
         dragModules (event);
+    else
+        dragFaceSurfaces (event);
 }
 
 void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
@@ -564,6 +580,9 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
     repaint();
     if (pinchEnded)
         return;
+    // Face surfaces
+    surfaces.drumPressModule = 0;
+    surfaces.drumPressPad = -1;
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
         return;
 
@@ -573,6 +592,8 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
         i.gestureTouchIndex = -1;
         return;
     }
+    // Face surfaces
+    dragBouncePadPuck (event, true);
     if (releaseResize (event))
     {
         i.gestureTouchIndex = -1;
@@ -607,7 +628,7 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
                 selectCable (*items[(size_t) armed].cable);
             i.gestureTouchIndex = -1;
         }
-        else
+        else if (! releaseMpeButton (event))
         {
             completeRelease (event);
         }
@@ -680,6 +701,10 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
             announceSelection();
         return;
     }
+    // Face surfaces
+    if (const auto* scrubbed = findModuleById (state.patch, i.pressModuleId);
+        scrubbed && surfaces.playheadScrub)
+        scrubSamplePlayhead (*scrubbed, event.position);
     releaseCable (event);
     clearAutoPatchPlan();
     endInteraction();
@@ -697,6 +722,9 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     takeStateCopy();
     const auto& mods = event.mods;
     const auto onBackground = isEmptyBackgroundAt (event.position);
+    // Face surfaces
+    if (! onBackground && doubleClickFaceSurface (event))
+        return;
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)
@@ -723,7 +751,14 @@ void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float delta
     if (i.moveArmed || i.movingModules || i.movingGroupId != 0 || i.resizingGroupId != 0
         || i.resizeModuleId != 0 || i.panningView || i.dragSource)
         return;
+    // Face surfaces
+    const auto& s = surfaces;
+    if (s.isValueDragActive() || s.puck.grabbed || s.envelope.segment >= 0 || s.playheadScrub
+        || i.granularDrag.active)
+        return;
     takeStateCopy();
+    if (wheelFaceSurface (event, deltaY))
+        return;
     // Over a module the wheel steps its controls; until controls take it, it zooms everywhere.
     setZoomAround (std::exp (wheelZoomRate * deltaY) * state.zoom, event.position);
 }

@@ -134,6 +134,7 @@ void PatchCanvas::timerCallback()
     updateFaceSurfaces (now());
     if (auto held = checkLongPress (now()))
         showMenuAt (*this, held->first, std::move (held->second));
+    expireParameterGestureAndFlash (now());
 }
 
 void PatchCanvas::updateCableGeometry (bool force)

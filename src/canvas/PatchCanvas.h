@@ -10,6 +10,7 @@
 #include "canvas/drawing/ModuleDrawingPass.h"
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/FaceSurfaceGestures.h"
+#include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "editor/model/CableStyle.h"
@@ -499,6 +500,23 @@ private:
     double displayScale() const;
 
     CanvasInteraction interaction;
+
+    // Parameter gestures and the value flash
+public:
+    /** Sets a parameter inside a gesture: changes of one parameter less than 250 ms apart are one undo
+        step, and a change of another parameter closes the previous step first. The copy follows at once. */
+    void setParameterInGesture (int32_t moduleId, int parameterIndex, float value);
+    /** Closes the open gesture's undo step, if any. */
+    void endParameterGesture();
+    /** Announces a parameter's name and value and marks it on its module for 1200 ms; a new flash replaces
+        the previous one. */
+    void flashParameterValue (int32_t moduleId, int parameterIndex);
+    /** From the timer: ends a gesture 250 ms after its last change and a flash whose time is up. */
+    void expireParameterGestureAndFlash (double nowMs);
+    const ParameterGestureState& getParameterGesture() const noexcept { return parameterGesture; }
+
+private:
+    ParameterGestureState parameterGesture;
 
     // Face surface gestures: the buttons, pads, plots and curves that module faces carry, and the live
     // gestures they send to the engine through the window's callbacks.

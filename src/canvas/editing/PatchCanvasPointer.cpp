@@ -269,6 +269,7 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
     if (surfaces.envelope.touchIndex >= 0 && surfaces.envelope.touchIndex != event.sourceIndex)
         return;
 
+    endParameterGesture();
     if (isShowing())
         grabKeyboardFocus();
     i.pressPosition = i.lastPointerPosition = event.position;

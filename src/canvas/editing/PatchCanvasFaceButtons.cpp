@@ -244,6 +244,7 @@ void PatchCanvas::updateFaceSurfaces (double nowMs)
     }
     e.lastPoint = e.currentPoint;
     e.curveValue = module->values[(size_t) e.curveParam];
+    flashParameterValue (module->id, e.curveParam);
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 } // namespace nodewharf

@@ -592,6 +592,8 @@ bool PatchCanvas::dragEnvelope (const CanvasPointerEvent& event)
     {
         e.curveValue = juce::jlimit (-1.0f, 1.0f, e.curveValue - delta.y * curveBendRate);
         document.setParameterValue (module->id, e.curveParam, e.curveValue, module->instanceToken);
+        takeStateCopy();
+        flashParameterValue (module->id, e.curveParam);
     }
     else if (e.segment >= 0)
     {
@@ -723,6 +725,7 @@ bool PatchCanvas::doubleClickFaceSurface (const CanvasPointerEvent& event)
         inTransaction (s.envelope.segment >= 0 || s.envelope.curveMode,
                        [&] { document.setParameterValue (id, curve, 0.0f, token); });
         takeStateCopy();
+        flashParameterValue (id, curve);
         return true;
     }
     if (module->kind == kind::samplePlayer && module->sample != nullptr
@@ -766,8 +769,8 @@ bool PatchCanvas::wheelFaceSurface (const CanvasPointerEvent& event, float delta
     if (const auto curve = envelopeBendParameterAt (*module, local); curve >= 0)
     {
         const auto step = event.mods.isShiftDown() ? fineWheelStep : wheelStep;
-        document.setParameterValue (module->id, curve, module->values[(size_t) curve] + step * deltaY);
-        takeStateCopy();
+        setParameterInGesture (module->id, curve, module->values[(size_t) curve] + step * deltaY);
+        flashParameterValue (module->id, curve);
     }
     return true;
 }

@@ -92,11 +92,12 @@ bool PatchCanvas::pressFaceButtons (const CanvasPointerEvent& event, const Modul
     if ((module.kind == kind::tapEcho || module.kind == kind::patternBuilder) && ! module.minimized
         && getPatternHeaderButtonBounds (module.kind).contains (local) && ! event.mods.isRightButtonDown())
     {
+        const auto pattern = module.kind == kind::patternBuilder;
         if (document.randomizeSteps (id, module.instanceToken))
         {
             takeStateCopy();
-            announce (module.kind == kind::patternBuilder ? "Randomized active, unlocked CV steps."
-                                                          : "Randomized active, unlocked tap levels.");
+            announce (pattern ? "Randomized active, unlocked CV steps."
+                              : "Randomized active, unlocked tap levels.");
         }
         return true;
     }

@@ -5,6 +5,7 @@
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/SurfaceFaces.h"
 #include "faces/model/CvShaperGeometry.h"
@@ -591,9 +592,11 @@ bool PatchCanvas::dragEnvelope (const CanvasPointerEvent& event)
     if (e.curveMode)
     {
         e.curveValue = juce::jlimit (-1.0f, 1.0f, e.curveValue - delta.y * curveBendRate);
-        document.setParameterValue (module->id, e.curveParam, e.curveValue, module->instanceToken);
+        const auto id = module->id;
+        document.setParameterValue (id, e.curveParam, e.curveValue, module->instanceToken);
+        // The flash reads the new copy; the module pointer does not survive it.
         takeStateCopy();
-        flashParameterValue (module->id, e.curveParam);
+        flashParameterValue (id, e.curveParam);
     }
     else if (e.segment >= 0)
     {
@@ -649,7 +652,8 @@ bool PatchCanvas::dragFaceSurfaces (const CanvasPointerEvent& event)
             eq.handle = graph.getConstrainedPoint (eq.handle);
             eq.lastPoint = event.position;
             const auto& parameters = getModuleDescriptor (*module)->parameters;
-            const auto frequency = 3 * eq.band, gain = frequency + 1;
+            using namespace parametricEqModule;
+            const auto frequency = bandParam (eq.band, bandFrequency), gain = bandParam (eq.band, bandGain);
             if (eq.handle.x != before.x && graph.getWidth() > 0.0f)
                 document.setParameterValue (id, frequency,
                                             parameters[(size_t) frequency].convertFrom0to1 (
@@ -769,8 +773,10 @@ bool PatchCanvas::wheelFaceSurface (const CanvasPointerEvent& event, float delta
     if (const auto curve = envelopeBendParameterAt (*module, local); curve >= 0)
     {
         const auto step = event.mods.isShiftDown() ? fineWheelStep : wheelStep;
-        setParameterInGesture (module->id, curve, module->values[(size_t) curve] + step * deltaY);
-        flashParameterValue (module->id, curve);
+        // The gesture takes a new copy, which the module pointer does not survive.
+        const auto id = module->id;
+        setParameterInGesture (id, curve, module->values[(size_t) curve] + step * deltaY);
+        flashParameterValue (id, curve);
     }
     return true;
 }

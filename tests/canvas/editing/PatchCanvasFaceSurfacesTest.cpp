@@ -1,10 +1,12 @@
 #include "CanvasEditingRig.h"
 
 #include "canvas/CanvasView.h"
+#include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/PadsMotionIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "dsp/CvShaper.h"
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/DisplayAreas.h"
@@ -279,6 +281,18 @@ protected:
         canvas->onSnapshotRequest = [this] (int32_t, uint64_t, int slot) { slotsRequested.push_back (slot); };
         canvas->onModuleTrigger = [this] (int32_t moduleId, uint64_t) { triggered.push_back (moduleId); };
         canvas->onModuleValue = [this] (int32_t, float position, uint64_t) { playhead.push_back (position); };
+        canvas->onDrumTrigger = [this] (int32_t, bool secondPad, uint64_t)
+        { drumHits.push_back (secondPad); };
+        canvas->onModuleSubValue = [this] (int32_t, int spring, float position, uint64_t) {
+            springs.push_back ({ spring, position });
+        };
+        canvas->onShowSnapshots = [this] { ++snapshotPanelsShown; };
+        canvas->isMpeEnabled = [this] { return mpeOn; };
+        canvas->onEnableMpe = [this]
+        {
+            ++mpeSwitchedOn;
+            return true;
+        };
     }
 
     void loadKind (Kind k, std::function<void (ModuleRecord&)> change = {},
@@ -315,6 +329,16 @@ protected:
             document.undo();
         return steps;
     }
+    void clearRecords()
+    {
+        puckPosts.clear();
+        slotsRequested.clear();
+        triggered.clear();
+        playhead.clear();
+        drumHits.clear();
+        springs.clear();
+        snapshotPanelsShown = mpeSwitchedOn = 0;
+    }
     void doubleClick (juce::Point<float> p, int flags = left)
     {
         click (p, flags);
@@ -341,6 +365,10 @@ protected:
     std::vector<int> slotsRequested;
     std::vector<int32_t> triggered;
     std::vector<float> playhead;
+    std::vector<bool> drumHits;
+    std::vector<std::pair<int, float>> springs;
+    int snapshotPanelsShown = 0, mpeSwitchedOn = 0;
+    bool mpeOn = false;
 };
 
 CvShaperCurve curveOf (const ModuleRecord& m)
@@ -370,7 +398,7 @@ juce::Point<float> onShaperCurve (float u, float v)
     return cvShaperPointPosition (getCvShaperCurveBounds (m), u, v);
 }
 
-/** A point of the envelope display on a stage's curve, away from every breakpoint. */
+/** A point of the envelope display on a stage's curve (-1: off every stage), away from every breakpoint. */
 juce::Point<float> onEnvelopeStage (Kind k, int curveParameter)
 {
     const auto m = makeModuleRecord (k, 1, {});
@@ -622,9 +650,269 @@ TEST_F (SurfaceGestures, EveryFaceSurfaceTakesItsGesture)
     {
         SCOPED_TRACE (c.surface);
         loadKind (c.kind, c.change, c.changeState);
-        puckPosts.clear();
-        slotsRequested.clear();
-        triggered.clear();
+        clearRecords();
+        c.gesture();
+        c.check();
+    }
+}
+TEST_F (SurfaceGestures, SurfacesLimitTheirDragsAndReachTheEngineOnce)
+{
+    using namespace parametricEqModule;
+    const auto eqGraph = getParametricEqGraphBounds();
+    const auto eqScale = moduleScaleForKind (kind::parametricEq);
+    const auto attackStage = onEnvelopeStage (kind::adsr, adsrModule::attackCurve);
+    const auto lfoArea = getAdvancedLfoDrawBounds();
+    const auto waveform = getSampleWaveformBounds();
+    const auto withSample = [] (ModuleRecord& m) { m.sample = std::make_shared<SampleData>(); };
+    const auto wavetableGraph = getWavetableGraphBounds();
+
+    const struct
+    {
+        const char* surface;
+        Kind kind;
+        std::function<void (ModuleRecord&)> change;
+        std::function<void()> gesture;
+        std::function<void()> check;
+    } cases[] = {
+        { "an EQ handle dragged beyond the graph stays at its edge and comes back at once",
+          kind::parametricEq,
+          {},
+          [&]
+          {
+              const auto handle = face (
+                  getParametricEqHandleBounds (makeModuleRecord (kind::parametricEq, 1, {}), 0).getCentre());
+              press (handle);
+              drag (handle.translated (3000.0f, 0.0f));
+              EXPECT_FLOAT_EQ (value (bandParam (0, bandFrequency)),
+                               getModuleDescriptor (shown())->parameters[0].convertFrom0to1 (1.0f));
+              drag (handle.translated (2990.0f, 0.0f));
+              release (handle.translated (2990.0f, 0.0f));
+          },
+          [&]
+          {
+              const auto& spec = getModuleDescriptor (shown())->parameters[0];
+              EXPECT_NEAR (value (bandParam (0, bandFrequency)),
+                           spec.convertFrom0to1 (1.0f - 10.0f / eqScale / eqGraph.getWidth()), 1e-2f);
+              EXPECT_EQ (undoSteps(), 1);
+          } },
+        { "a refused puck is not held, and a missing callback is skipped",
+          kind::bouncePad,
+          {},
+          [&]
+          {
+              puckTaken = false;
+              click (face ({ 136.0f, 176.0f }));
+              EXPECT_FALSE (canvas->getFaceSurfaces().puck.grabbed);
+              canvas->onBouncePadGesture = nullptr;
+              click (face ({ 136.0f, 176.0f }));
+          },
+          [&]
+          {
+              EXPECT_EQ (puckPosts.size(), 1u);
+              EXPECT_FALSE (canvas->getFaceSurfaces().puck.grabbed);
+              EXPECT_TRUE (announced.isEmpty());
+          } },
+        { "the Enable MPE button answers a click that stays on it",
+          kind::mpeControls,
+          {},
+          [&]
+          {
+              click (face (getMpeCurveBounds().getCentre()));
+              press (face (getMpeCurveBounds().getCentre()));
+              drag (face (getMpeCurveBounds().getCentre().translated (30.0f, 0.0f)));
+              release (face (getMpeCurveBounds().getCentre().translated (30.0f, 0.0f)));
+          },
+          [&] { EXPECT_EQ (mpeSwitchedOn, 1); } },
+        { "the empty snapshot list opens the snapshots panel",
+          kind::snapshotSwitch,
+          {},
+          [&] { click (face (getOpenSnapshotsButtonBounds().getCentre())); },
+          [&] { EXPECT_EQ (snapshotPanelsShown, 1); } },
+        { "the Sliders tab shows the 10-Band EQ's sliders",
+          kind::graphicEq,
+          {},
+          [&] { click (face (getEqViewTabBounds (true).getCentre())); },
+          [&] { EXPECT_TRUE (shown().eqSliders); } },
+        { "a mixer's Stereo button makes it stereo",
+          kind::mixer,
+          {},
+          [&]
+          { click (face (getMixerMeterBounds (makeModuleRecord (kind::mixer, 1, {}), true).getCentre())); },
+          [&] { EXPECT_EQ (shown().kind, kind::stereoMixer); } },
+        { "the Advanced LFO's voice button sets per-voice on its right half, also bypassed",
+          kind::advancedLfo, [] (ModuleRecord& m) { m.bypassed = true; },
+          [&] { click (face (getAdvancedLfoSideButtonBounds().getCentre().translated (20.0f, 0.0f))); },
+          [&] { EXPECT_EQ (shown().voiceMode, 2); } },
+        { "the Tinware's second pad is hit and drawn pressed until the release",
+          kind::tinware,
+          {},
+          [&]
+          {
+              press (face (getDrumPadBounds (kind::tinware, 1).getCentre()));
+              EXPECT_EQ (canvas->getFaceSurfaces().drumPressPad, 1);
+              release (face (getDrumPadBounds (kind::tinware, 1).getCentre()));
+          },
+          [&]
+          {
+              EXPECT_EQ (drumHits, std::vector<bool> { true });
+              EXPECT_EQ (canvas->getFaceSurfaces().drumPressPad, -1);
+              EXPECT_TRUE (saidLast ("Tap Closed to choke the open hat, or Open for a longer hit."));
+          } },
+        { "a spring is excited where it is pressed along the tank", kind::springReverb,
+          [] (ModuleRecord& m) { m.values[0] = 2.0f; },
+          [&]
+          {
+              const auto display = getDisplayBounds (kind::springReverb);
+              click (face ({ display.getX() + display.getWidth() * 0.25f,
+                             display.getY() + display.getHeight() * 0.75f }));
+          },
+          [&]
+          {
+              ASSERT_EQ (springs.size(), 1u);
+              EXPECT_EQ (springs[0].first, 1);
+              EXPECT_NEAR (springs[0].second, 0.25f, 1e-5f);
+          } },
+        { "the waveform scrub sends each new playhead position once", kind::samplePlayer, withSample,
+          [&]
+          {
+              const auto at = [&] (float f) {
+                  return face ({ waveform.getX() + waveform.getWidth() * f, waveform.getCentreY() });
+              };
+              press (at (0.25f));
+              drag (at (0.25f));
+              drag (at (0.5f));
+              release (at (0.5f));
+          },
+          [&]
+          {
+              ASSERT_EQ (playhead.size(), 2u);
+              EXPECT_NEAR (playhead[0], 0.25f, 1e-5f);
+              EXPECT_NEAR (playhead[1], 0.5f, 1e-5f);
+              EXPECT_FALSE (document.canUndo());
+          } },
+        { "a double click on the waveform restores the whole sample", kind::samplePlayer,
+          [&] (ModuleRecord& m)
+          {
+              withSample (m);
+              m.values[samplePlayerModule::start] = 0.2f;
+              m.values[samplePlayerModule::end] = 0.6f;
+          },
+          [&] {
+              doubleClick (face ({ waveform.getX() + waveform.getWidth() * 0.4f, waveform.getCentreY() }));
+          },
+          [&]
+          {
+              EXPECT_FLOAT_EQ (value (samplePlayerModule::start), 0.0f);
+              EXPECT_FLOAT_EQ (value (samplePlayerModule::end), 1.0f);
+          } },
+        { "an envelope breakpoint dragged with the mouse sets its stage",
+          kind::adsr,
+          {},
+          [&]
+          {
+              const auto peak = face (getEnvelopeBreakpoints (makeModuleRecord (kind::adsr, 1, {}))[0]);
+              dragFromTo (peak, peak.translated (20.0f, 0.0f));
+          },
+          [&]
+          {
+              const auto defaults = makeModuleRecord (kind::adsr, 1, {});
+              EXPECT_GT (value (adsrModule::attack), defaults.values[adsrModule::attack]);
+              EXPECT_EQ (value (adsrModule::sustain), defaults.values[adsrModule::sustain]);
+              EXPECT_EQ (undoSteps(), 1);
+          } },
+        { "the wheel bends the stage under it as one gesture and flashes it",
+          kind::adsr,
+          {},
+          [&]
+          {
+              for (int turn = 0; turn < 2; ++turn)
+                  canvas->handleMouseWheel (event (face (attackStage), 0, false, 0), 0.1f);
+              // Off every stage the wheel does nothing on the display, not even zoom.
+              canvas->handleMouseWheel (event (face (onEnvelopeStage (kind::adsr, -1)), 0, false, 0), 0.1f);
+              canvas->endParameterGesture();
+          },
+          [&]
+          {
+              EXPECT_NEAR (value (adsrModule::attackCurve), 0.1f, 1e-5f);
+              EXPECT_EQ (canvas->getZoom(), 1.0f);
+              EXPECT_TRUE (announced[announced.size() - 1].endsWith (
+                  ": 0.1. Double-click the segment to reset to linear."))
+                  << announced.joinIntoString ("|");
+              EXPECT_EQ (undoSteps(), 1);
+          } },
+        { "a double click on a stage straightens its curve", kind::adsr,
+          [] (ModuleRecord& m) { m.values[adsrModule::attackCurve] = 0.7f; },
+          [&] { doubleClick (face (attackStage)); },
+          [&]
+          {
+              EXPECT_FLOAT_EQ (value (adsrModule::attackCurve), 0.0f);
+              EXPECT_TRUE (announced[announced.size() - 1].endsWith (
+                  ": 0. Double-click the segment to reset to linear."));
+          } },
+        { "an Advanced LFO stroke is one undo step",
+          kind::advancedLfo,
+          {},
+          [&]
+          {
+              // Below the strip of the loop markers.
+              dragFromTo (face ({ lfoArea.getX() + 2.0f, lfoArea.getY() + 40.0f }),
+                          face ({ lfoArea.getRight() - 2.0f, lfoArea.getY() + 40.0f }));
+          },
+          [&]
+          {
+              EXPECT_EQ (shown().lfoPreset, -1);
+              EXPECT_FLOAT_EQ (shown().lfoPoints[64], advancedLfoYToValue (lfoArea.getY() + 40.0f));
+              EXPECT_EQ (undoSteps(), 1);
+          } },
+        { "the loop end marker stays a point after the start",
+          kind::advancedLfo,
+          {},
+          [&]
+          {
+              const auto end = face ({ lfoArea.getRight(), lfoArea.getY() + 2.0f });
+              dragFromTo (end, end.translated (-lfoArea.getWidth() - 40.0f, 0.0f));
+          },
+          [&]
+          {
+              EXPECT_EQ (shown().lfoLoopStart, 0);
+              EXPECT_EQ (shown().lfoLoopEnd, 1);
+              EXPECT_EQ (undoSteps(), 1);
+          } },
+        { "a right press takes an inner CV Shaper point away but never an end", kind::cvShaper,
+          customCurve ({ { 0.0f, 0.0f }, { 0.5f, 0.2f }, { 1.0f, 1.0f } }),
+          [&]
+          {
+              click (face (onShaperCurve (0.5f, 0.2f)), right);
+              click (face (onShaperCurve (1.0f, 1.0f)), right);
+          },
+          [&]
+          {
+              const auto curve = curveOf (shown());
+              ASSERT_EQ (curve.count, 2);
+              EXPECT_EQ (curve.points[1].x, 1.0f);
+          } },
+        { "a wavetable scrub moves Position with the pointer, a tenth as far with Shift",
+          kind::wavetableOscillator, [] (ModuleRecord& m) { m.values[0] = 0.2f; },
+          [&]
+          {
+              const auto from = face (wavetableGraph.getCentre());
+              const auto step =
+                  moduleScaleForKind (kind::wavetableOscillator) * wavetableGraph.getWidth() * 0.5f;
+              dragFromTo (from, from.translated (step, 0.0f), left | shift);
+          },
+          [&] { EXPECT_NEAR (value (0), 0.25f, 1e-4f); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.surface);
+        loadKind (c.kind, c.change);
+        puckTaken = true;
+        canvas->onBouncePadGesture = [this] (int32_t, uint64_t, const BouncePadGesture::Record& puck)
+        {
+            puckPosts.push_back (puck);
+            return puckTaken;
+        };
+        clearRecords();
         c.gesture();
         c.check();
     }

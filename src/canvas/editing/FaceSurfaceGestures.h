@@ -99,6 +99,15 @@ struct FaceSurfaceGestures
     };
     ShaperDrag shaper;
 
+    /** A filter's response graph: cutoff and resonance as 0..1 positions. */
+    struct FilterDrag
+    {
+        bool active = false;
+        juce::Point<float> lastPoint;
+        float cutoff = 0.0f, resonance = 0.0f;
+    };
+    FilterDrag filter;
+
     struct WavetableScrub
     {
         float lastX = 0.0f;
@@ -118,7 +127,7 @@ struct FaceSurfaceGestures
     bool isValueDragActive() const noexcept
     {
         return xy.active || lfo.mode != 0 || sampleTrim.handle >= 0 || eqHandle.active || shaper.active
-               || wavetable.active;
+               || wavetable.active || filter.active;
     }
 };
 } // namespace nodewharf

@@ -166,6 +166,17 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
         return true;
     if (k == kind::xyMixer && pressXyPad (event, module, local))
         return true;
+    if (isKindOneOf (k, { kind::filter, kind::ironFilter, kind::ladderFilter, kind::wakeFilter })
+        && getFilterResponseBounds (k).contains (local))
+    {
+        const auto& parameters = getModuleDescriptor (module)->parameters;
+        surfaces.filter = { true, event.position, parameters[0].convertTo0to1 (module.values[0]),
+                            parameters[1].convertTo0to1 (module.values[1]) };
+        openSurfaceTransaction();
+        setMouseCursor (juce::MouseCursor::CrosshairCursor);
+        announce ("Filter: left/right adjusts cutoff, up/down adjusts resonance. Shift for fine adjustment.");
+        return true;
+    }
     return isEnvelopeKind (k) && pressEnvelope (event, module, local);
 }
 
@@ -678,6 +689,21 @@ bool PatchCanvas::dragFaceSurfaces (const CanvasPointerEvent& event)
             document.setParameterValue (id, xyMixerModule::mixX, xy.value.x, token);
             document.setParameterValue (id, xyMixerModule::mixY, xy.value.y, token);
         }
+        if (s.filter.active)
+        {
+            auto& filter = s.filter;
+            const auto graph = getFilterResponseBounds (module->kind);
+            const auto moved = (event.position - filter.lastPoint) / state.zoom * fine;
+            filter.lastPoint = event.position;
+            if (graph.getWidth() > 0.0f && graph.getHeight() > 0.0f)
+            {
+                filter.cutoff = juce::jlimit (0.0f, 1.0f, filter.cutoff + moved.x / graph.getWidth());
+                filter.resonance = juce::jlimit (0.0f, 1.0f, filter.resonance - moved.y / graph.getHeight());
+            }
+            const auto& parameters = getModuleDescriptor (*module)->parameters;
+            document.setParameterValue (id, 0, parameters[0].convertFrom0to1 (filter.cutoff), token);
+            document.setParameterValue (id, 1, parameters[1].convertFrom0to1 (filter.resonance), token);
+        }
         if (s.lfo.mode != 0)
             dragAdvancedLfo (event, *module);
         if (s.wavetable.active)
@@ -794,6 +820,7 @@ void PatchCanvas::endFaceSurfaceGestures()
     s.eqHandle = {};
     s.shaper = {};
     s.wavetable = {};
+    s.filter = {};
     interaction.granularDrag = {};
 }
 } // namespace nodewharf

@@ -891,6 +891,52 @@ TEST_F (SurfaceGestures, SurfacesLimitTheirDragsAndReachTheEngineOnce)
               ASSERT_EQ (curve.count, 2);
               EXPECT_EQ (curve.points[1].x, 1.0f);
           } },
+        { "a granular plot click takes the position there and a Shift drag moves it a tenth as far",
+          kind::granularOscillator,
+          {},
+          [&]
+          {
+              const auto plot = getGranularFaceLayout().plotB;
+              const auto from = face ({ plot.getX() + plot.getWidth() * 0.25f, plot.getCentreY() });
+              press (from);
+              EXPECT_NEAR (value (granularOscillatorModule::position), 0.25f, 1e-4f);
+              release (from);
+              const auto scale = moduleScaleForKind (kind::granularOscillator);
+              dragFromTo (from, from.translated (plot.getWidth() * 0.5f * scale, 0.0f), left | shift);
+          },
+          [&]
+          {
+              EXPECT_NEAR (value (granularOscillatorModule::position), 0.3f, 1e-4f);
+              EXPECT_EQ (undoSteps(), 2);
+          } },
+        { "Tap Echo's header button randomises its taps",
+          kind::tapEcho,
+          {},
+          [&] { click (face (getPatternHeaderButtonBounds (kind::tapEcho).getCentre())); },
+          [&]
+          {
+              EXPECT_TRUE (saidLast ("Randomized active, unlocked tap levels."));
+              EXPECT_EQ (undoSteps(), 1);
+          } },
+        { "a filter's graph sets cutoff across it and resonance up it, within their ranges",
+          kind::filter,
+          {},
+          [&]
+          {
+              const auto graph = getFilterResponseBounds (kind::filter);
+              const auto from = face (graph.getCentre());
+              // At zoom 1 a pixel is a canvas unit, which the drag divides by the graph's size.
+              dragFromTo (from, from + juce::Point (graph.getWidth() * 0.25f, -2.0f * graph.getHeight()));
+          },
+          [&]
+          {
+              const auto defaults = makeModuleRecord (kind::filter, 1, {});
+              const auto& specs = getModuleDescriptor (defaults)->parameters;
+              EXPECT_NEAR (specs[0].convertTo0to1 (value (0)),
+                           specs[0].convertTo0to1 (defaults.values[0]) + 0.25f, 1e-3f);
+              EXPECT_FLOAT_EQ (value (1), specs[1].max);
+              EXPECT_EQ (undoSteps(), 1);
+          } },
         { "a wavetable scrub moves Position with the pointer, a tenth as far with Shift",
           kind::wavetableOscillator, [] (ModuleRecord& m) { m.values[0] = 0.2f; },
           [&]

@@ -545,13 +545,13 @@ public:
     void updateFaceSurfaces (double nowMs);
 
 private:
-    bool pressFaceButtons (const CanvasPointerEvent& event, const ModuleRecord& module,
-                           juce::Point<float> local);
+    /** The MPE, snapshot, 10-Band EQ view and randomise buttons of a face. */
+    bool pressFaceButtons (const ModuleRecord& module, juce::Point<float> local);
     bool pressMixerModeButton (const ModuleRecord& module, juce::Point<float> local);
     bool pressFaceSurface (const CanvasPointerEvent& event, const ModuleRecord& module,
                            juce::Point<float> local);
-    bool pressBodyButtons (const CanvasPointerEvent& event, const ModuleRecord& module,
-                           juce::Point<float> local);
+    /** The voice, randomise and reset buttons, drum pads and springs of a face. */
+    bool pressBodyButtons (const ModuleRecord& module, juce::Point<float> local);
     bool pressCvShaper (const CanvasPointerEvent& event, const ModuleRecord& module,
                         juce::Point<float> local);
     bool pressAdvancedLfo (const ModuleRecord& module, juce::Point<float> local);

@@ -48,8 +48,7 @@ bool isDrumKind (Kind k)
 }
 } // namespace
 
-bool PatchCanvas::pressFaceButtons (const CanvasPointerEvent& event, const ModuleRecord& module,
-                                    juce::Point<float> local)
+bool PatchCanvas::pressFaceButtons (const ModuleRecord& module, juce::Point<float> local)
 {
     const auto id = module.id;
     if (isMpeOffFor (module) && getMpeCurveBounds().contains (local))
@@ -90,7 +89,7 @@ bool PatchCanvas::pressFaceButtons (const CanvasPointerEvent& event, const Modul
                 return true;
             }
     if ((module.kind == kind::tapEcho || module.kind == kind::patternBuilder) && ! module.minimized
-        && getPatternHeaderButtonBounds (module.kind).contains (local) && ! event.mods.isRightButtonDown())
+        && getPatternHeaderButtonBounds (module.kind).contains (local))
     {
         const auto pattern = module.kind == kind::patternBuilder;
         if (document.randomizeSteps (id, module.instanceToken))
@@ -122,8 +121,7 @@ bool PatchCanvas::pressMixerModeButton (const ModuleRecord& module, juce::Point<
     return false;
 }
 
-bool PatchCanvas::pressBodyButtons (const CanvasPointerEvent& event, const ModuleRecord& module,
-                                    juce::Point<float> local)
+bool PatchCanvas::pressBodyButtons (const ModuleRecord& module, juce::Point<float> local)
 {
     const auto k = module.kind;
     const auto id = module.id;
@@ -195,7 +193,6 @@ bool PatchCanvas::pressBodyButtons (const CanvasPointerEvent& event, const Modul
                       "and damping.");
             return true;
         }
-    juce::ignoreUnused (event);
     return false;
 }
 

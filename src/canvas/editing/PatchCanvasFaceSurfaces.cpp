@@ -125,7 +125,7 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
     if (! (event.mods.isLeftButtonDown() || event.isTouch) || event.mods.isRightButtonDown()
         || local.y < titleBandHeight)
         return false;
-    if (pressBodyButtons (event, module, local))
+    if (pressBodyButtons (module, local))
         return true;
     if (module.bypassed || module.minimized)
         return false;

@@ -91,7 +91,7 @@ bool PatchCanvas::pressFaceButtonsAndCorners (const CanvasPointerEvent& event, c
         return true;
     }
     // Face buttons
-    if (pressFaceButtons (event, module, local))
+    if (pressFaceButtons (module, local))
         return true;
     if (hasFrameResizeCorner (module) && getResizeCornerBounds (module).contains (local))
     {
@@ -134,9 +134,12 @@ void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleReco
         i.pendingCableClick = state.patch.cables[(size_t) cableIndex];
     else
         selectModuleOnPress (module.id);
-    // Face surfaces
+    // Face surfaces: a cable over the surface is not clicked by its gesture.
     if (pressFaceSurface (event, module, local))
+    {
+        i.pendingCableClick.reset();
         return;
+    }
     // Controls, face surfaces and the module menu take their presses here once they are handled; until
     // then a press anywhere on the module moves it.
     if (plainHand)

@@ -126,7 +126,7 @@ bool PatchCanvas::pressBodyButtons (const ModuleRecord& module, juce::Point<floa
     const auto k = module.kind;
     const auto id = module.id;
     const auto token = module.instanceToken;
-    if (k == kind::advancedLfo && getAdvancedLfoSideButtonBounds().contains (local))
+    if (k == kind::advancedLfo && ! module.minimized && getAdvancedLfoSideButtonBounds().contains (local))
     {
         const auto perVoice = local.x >= getAdvancedLfoSideButtonBounds().getCentreX();
         document.setModuleVoiceMode (id, perVoice ? perVoiceMode : sharedVoiceMode);

@@ -19,6 +19,7 @@ namespace
 constexpr double resetFlashMs = 180.0;
 constexpr int sharedVoiceMode = 1, perVoiceMode = 2;
 constexpr int mostSprings = 6;
+constexpr int hostUnloadTab = 2;
 
 juce::String resetAnnouncement (Kind k)
 {
@@ -88,6 +89,29 @@ bool PatchCanvas::pressFaceButtons (const ModuleRecord& module, juce::Point<floa
                 takeStateCopy();
                 return true;
             }
+    if (getPadsHeaderButtonBounds (module.kind).contains (local))
+    {
+        const auto wasLocked = module.padNotesLocked;
+        document.edit (
+            [id, wasLocked] (DocumentState& s)
+            {
+                if (auto* pads = findModuleById (s.patch, id); pads != nullptr && isPadsKind (pads->kind))
+                    pads->padNotesLocked = ! wasLocked;
+            },
+            0, 0);
+        takeStateCopy();
+        announce (wasLocked ? "Pad notes unlocked. Tap a note label to edit."
+                            : "Pad notes locked. Tap anywhere on a pad to play.");
+        return true;
+    }
+    if (module.kind == kind::host && ! module.minimized && hitTestHostTab (module, local) == hostUnloadTab
+        && isHostButtonEnabled (module, hostUnloadTab))
+    {
+        // The library and parameter panels of the other two tabs open with the Host panels.
+        document.setHostedPlugin (id, nullptr, module.instanceToken);
+        takeStateCopy();
+        return true;
+    }
     if ((module.kind == kind::tapEcho || module.kind == kind::patternBuilder) && ! module.minimized
         && getPatternHeaderButtonBounds (module.kind).contains (local))
     {

@@ -17,6 +17,7 @@
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/SequencerAreas.h"
 #include "faces/model/ShapeTable.h"
+#include "hosting/HostedPlugin.h"
 
 namespace nodewharf
 {
@@ -916,6 +917,36 @@ TEST_F (SurfaceGestures, SurfacesLimitTheirDragsAndReachTheEngineOnce)
           [&]
           {
               EXPECT_TRUE (saidLast ("Randomized active, unlocked tap levels."));
+              EXPECT_EQ (undoSteps(), 1);
+          } },
+        { "the pads' header button locks their notes and unlocks them again",
+          kind::pads8,
+          {},
+          [&]
+          {
+              click (face (getPadsHeaderButtonBounds (kind::pads8).getCentre()));
+              EXPECT_TRUE (shown().padNotesLocked);
+              EXPECT_TRUE (saidLast ("Pad notes locked. Tap anywhere on a pad to play."));
+              click (face (getPadsHeaderButtonBounds (kind::pads8).getCentre()));
+          },
+          [&]
+          {
+              EXPECT_FALSE (shown().padNotesLocked);
+              EXPECT_TRUE (saidLast ("Pad notes unlocked. Tap a note label to edit."));
+          } },
+        { "the Host's third tab unloads its plug-in", kind::host,
+          [] (ModuleRecord& m)
+          { m.hostedPlugin = std::make_shared<HostedPlugin> (juce::PluginDescription()); },
+          [&]
+          {
+              const auto host = shown();
+              const auto size = getModuleSize (host);
+              // The tabs share the width less 16 at each side, 134 above the bottom.
+              click (face ({ size.width - 30.0f, size.height - 122.0f }));
+          },
+          [&]
+          {
+              EXPECT_EQ (shown().hostedPlugin, nullptr);
               EXPECT_EQ (undoSteps(), 1);
           } },
         { "a filter's graph sets cutoff across it and resonance up it, within their ranges",

@@ -141,6 +141,7 @@ void PatchCanvas::timerCallback()
     updateSocketLevels();
     if (interaction.cableDragStarted && isCanvasShowing())
         autoScrollDuringDrag (now());
+    updateFaceSurfaces (now());
     if (auto held = checkLongPress (now()))
         showMenuAt (*this, held->first, std::move (held->second));
     expireParameterGestureAndFlash (now());

@@ -13,6 +13,7 @@
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/ControlGesture.h"
 #include "canvas/editing/ModuleClipboard.h"
+#include "canvas/editing/FaceSurfaceGestures.h"
 #include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
@@ -725,6 +726,78 @@ private:
 
     ParameterGestureState parameterGesture;
     std::unique_ptr<TextEditors> textEditors;
+
+    // Face surface gestures: the buttons, pads, plots and curves that module faces carry, and the live
+    // gestures they send to the engine through the window's callbacks.
+public:
+    /** The puck held (velocity 0) or let go with its throw; answers whether a running bounce pad took it. */
+    std::function<bool (int32_t moduleId, uint64_t token, const BouncePadGesture::Record& puck)>
+        onBouncePadGesture;
+    std::function<void (int32_t moduleId, bool secondPad, uint64_t token)> onDrumTrigger;
+    /** A spring of a Spring Reverb excited at a position 0..1. */
+    std::function<void (int32_t moduleId, int index, float position, uint64_t token)> onModuleSubValue;
+    /** A Sample Player's preview on or off. */
+    std::function<void (int32_t moduleId, bool on, uint64_t token)> onModuleSwitch;
+    /** A Sample Player's playhead moved to a position 0..1. */
+    std::function<void (int32_t moduleId, float position, uint64_t token)> onModuleValue;
+    /** A clocked module's reset. */
+    std::function<void (int32_t moduleId, uint64_t token)> onModuleTrigger;
+    /** A Snapshot Switch row recalls snapshot `slot`. */
+    std::function<void (int32_t moduleId, uint64_t token, int slot)> onSnapshotRequest;
+    std::function<void()> onShowSnapshots;
+
+    const FaceSurfaceGestures& getFaceSurfaces() const noexcept { return surfaces; }
+    /** The pointer holds this Bounce Pad's puck. */
+    bool isBouncePadGrabbed (int32_t moduleId) const noexcept;
+    /** The per-frame step of the surfaces: the lit reset button goes out, and a touch held still on an
+        envelope stage turns the drag into curve bending. */
+    void updateFaceSurfaces (double nowMs);
+
+private:
+    /** The MPE, snapshot, 10-Band EQ view and randomise buttons of a face. */
+    bool pressFaceButtons (const ModuleRecord& module, juce::Point<float> local);
+    bool pressMixerModeButton (const ModuleRecord& module, juce::Point<float> local);
+    bool pressFaceSurface (const CanvasPointerEvent& event, const ModuleRecord& module,
+                           juce::Point<float> local);
+    /** The voice, randomise and reset buttons, drum pads and springs of a face. */
+    bool pressBodyButtons (const ModuleRecord& module, juce::Point<float> local);
+    bool pressCvShaper (const CanvasPointerEvent& event, const ModuleRecord& module,
+                        juce::Point<float> local);
+    bool pressAdvancedLfo (const ModuleRecord& module, juce::Point<float> local);
+    bool pressSampleWaveform (const CanvasPointerEvent& event, const ModuleRecord& module,
+                              juce::Point<float> local);
+    bool pressGranular (const CanvasPointerEvent& event, const ModuleRecord& module,
+                        juce::Point<float> local);
+    bool pressBouncePad (const CanvasPointerEvent& event, const ModuleRecord& module,
+                         juce::Point<float> local);
+    bool pressXyPad (const CanvasPointerEvent& event, const ModuleRecord& module, juce::Point<float> local);
+    bool pressEnvelope (const CanvasPointerEvent& event, const ModuleRecord& module,
+                        juce::Point<float> local);
+    /** A right press on an inner point of a CV Shaper curve removes it. */
+    bool removeCvShaperPointAt (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void openSurfaceTransaction();
+    /** The puck follows the pointer; at the release it is let go with its throw. */
+    bool dragBouncePadPuck (const CanvasPointerEvent& event, bool release);
+    void releaseBouncePadPuck (juce::Point<float> velocity);
+    bool dragEnvelope (const CanvasPointerEvent& event);
+    /** The value drags of the surfaces; true when one ran. */
+    bool dragFaceSurfaces (const CanvasPointerEvent& event);
+    void dragCvShaperPoint (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void dragAdvancedLfo (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void dragGranular (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void scrubSamplePlayhead (const ModuleRecord& module, juce::Point<float> point);
+    /** The pending Enable MPE press completes; true when there was one. */
+    bool releaseMpeButton (const CanvasPointerEvent& event);
+    bool doubleClickFaceSurface (const CanvasPointerEvent& event);
+    bool wheelFaceSurface (const CanvasPointerEvent& event, float deltaY);
+    /** A module-local movement of the pointer since `last`. */
+    juce::Point<float> localDelta (const ModuleRecord& module, juce::Point<float> last,
+                                   juce::Point<float> now) const;
+    void repaintModuleArea (const ModuleRecord& module, juce::Rectangle<float> local);
+    /** Clears every surface drag; a puck still held is let go without a throw. */
+    void endFaceSurfaceGestures();
+
+    FaceSurfaceGestures surfaces;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

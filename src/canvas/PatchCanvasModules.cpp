@@ -2,6 +2,7 @@
 
 #include "canvas/display/FaceRepaintRegions.h"
 #include "catalogue/KindTraits.h"
+#include "faces/SurfaceFaces.h"
 
 #include <algorithm>
 
@@ -28,6 +29,11 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.externalModules = &document.getExternalModuleRegistry();
     inputs.flashingValueModule = parameterGesture.flashModule;
     inputs.flashingValueIndex = parameterGesture.flashParameter;
+    if (surfaces.puck.grabbed)
+    {
+        inputs.grabbedPuckModule = surfaces.puck.moduleId;
+        inputs.grabbedPuckValue = clampPointToUnit (surfaces.puck.position);
+    }
     return inputs;
 }
 

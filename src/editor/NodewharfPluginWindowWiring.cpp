@@ -32,6 +32,7 @@ void NodewharfPluginWindow::wireCanvasRequests()
         repaint();
     };
     callbacks.onShowSnapshots = [this] { selectSideTab (true, true); };
+    canvas.onShowSnapshots = callbacks.onShowSnapshots;
     callbacks.onUnlockCables = [this]
     {
         if (port.areCablesLocked())
@@ -92,5 +93,12 @@ void NodewharfPluginWindow::wireCanvasGestures()
         request.instanceToken = token;
         port.applySnapshotRequest (slot, port.getDocument().getGeneration(), request);
     };
+    canvas.onModuleSwitch = callbacks.onModuleSwitch;
+    canvas.onModuleValue = callbacks.onModuleValue;
+    canvas.onModuleSubValue = callbacks.onModuleSubValue;
+    canvas.onDrumTrigger = callbacks.onDrumTrigger;
+    canvas.onModuleTrigger = callbacks.onModuleTrigger;
+    canvas.onBouncePadGesture = callbacks.onBouncePadGesture;
+    canvas.onSnapshotRequest = callbacks.onSnapshotRequest;
 }
 } // namespace nodewharf

@@ -49,6 +49,21 @@ juce::Point<float> clampPointToUnit (juce::Point<float> value)
     return { juce::jlimit (0.0f, 1.0f, value.x), juce::jlimit (0.0f, 1.0f, value.y) };
 }
 
+std::optional<juce::Point<float>> xyPadValueAt (Rect surface, juce::Point<float> point)
+{
+    const float across = std::max (surface.getWidth() - 2.0f * puckInset, 0.0f);
+    const float down = std::max (surface.getHeight() - 2.0f * puckInset, 0.0f);
+    if (! (across > 0.0f && down > 0.0f))
+        return std::nullopt;
+    const auto unit = [] (float offset, float span)
+    {
+        const auto v = offset / span;
+        return std::isfinite (v) ? v : 0.5f;
+    };
+    return juce::Point<float> (unit (point.x - (surface.getX() + puckInset), across),
+                               unit (surface.getY() + puckInset + down - point.y, down));
+}
+
 Rect getPuckBounds (Rect surface, juce::Point<float> value)
 {
     const float across = std::max (surface.getWidth() - 2.0f * puckInset, 0.0f);

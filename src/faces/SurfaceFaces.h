@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <optional>
 
 namespace nodewharf
 {
@@ -15,6 +16,11 @@ namespace nodewharf
 
 /** Both coordinates limited to 0..1. */
 juce::Point<float> clampPointToUnit (juce::Point<float> value);
+
+/** The pad value (x, y) of a point of the surface: 0 at the lower left corner 15 units inside each edge, 1 at
+    the upper right, not limited. None while the surface is too small to leave a span inside its margins; a
+    coordinate that is not a number lies at the middle, so a drag never hands on a value that is not finite. */
+std::optional<juce::Point<float>> xyPadValueAt (juce::Rectangle<float> surface, juce::Point<float> point);
 
 /** The 26 x 26 puck whose centre sits at the value (x, y) in 0..1 of the surface, y 1 at the top, 15 units
     inside each edge. */

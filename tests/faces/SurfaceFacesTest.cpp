@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace nodewharf
 {
 namespace
@@ -150,6 +152,86 @@ TEST (SurfaceFaces, TheCvShaperMarkerFollowsInputAndOutputOnTheCurve)
     s.outputValues[0] = -1.0f;
     EXPECT_EQ (getCvShaperMarkerBounds (module, s),
                Rect (48.0f + 161.0f - 8.0f, 296.0f - 8.0f, 16.0f, 16.0f));
+}
+TEST (SurfaceFaces, PointsOnThePadAndTheShaperCurveAreFiniteValuesOrNone)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const Rect pad (14.0f, 54.0f, 244.0f, 244.0f), curve (48.0f, 66.0f, 322.0f, 230.0f);
+    const struct
+    {
+        const char* what;
+        Rect pad, curve;
+        juce::Point<float> padPoint, curvePoint;
+        std::optional<juce::Point<float>> padValue, curveValue;
+    } cases[] = {
+        { "the inner corners",
+          pad,
+          curve,
+          { 29.0f, 283.0f },
+          { 48.0f, 296.0f },
+          juce::Point (0.0f, 0.0f),
+          juce::Point (0.0f, 0.0f) },
+        { "the far corners",
+          pad,
+          curve,
+          { 243.0f, 69.0f },
+          { 370.0f, 66.0f },
+          juce::Point (1.0f, 1.0f),
+          juce::Point (1.0f, 1.0f) },
+        { "beyond the edges, not limited",
+          pad,
+          curve,
+          { 14.0f, 298.0f },
+          { 531.0f, 411.0f },
+          juce::Point (-15.0f / 214.0f, -15.0f / 214.0f),
+          juce::Point (1.5f, -0.5f) },
+        { "a point that is not a number lies at the middle",
+          pad,
+          curve,
+          { nan, 176.0f },
+          { 209.0f, nan },
+          juce::Point (0.5f, 0.5f),
+          juce::Point (0.5f, 0.5f) },
+        { "a pad too small for its margins and a curve of no height",
+          { 14.0f, 54.0f, 30.0f, 200.0f },
+          { 48.0f, 66.0f, 322.0f, 0.0f },
+          { 20.0f, 60.0f },
+          { 60.0f, 66.0f },
+          std::nullopt,
+          std::nullopt },
+        { "a curve of no width",
+          pad,
+          { 48.0f, 66.0f, 0.0f, 230.0f },
+          { 136.0f, 176.0f },
+          { 48.0f, 100.0f },
+          juce::Point (0.5f, 0.5f),
+          std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (xyPadValueAt (c.pad, c.padPoint), c.padValue) << c.what;
+        EXPECT_EQ (cvShaperValueAt (c.curve, c.curvePoint), c.curveValue) << c.what;
+    }
+}
+
+TEST (SurfaceFaces, TheNearestShaperPointWithinNineUnitsIsHitAndALaterOneWinsATie)
+{
+    const Rect area (48.0f, 66.0f, 322.0f, 230.0f);
+    CvShaperCurve curve;
+    curve.count = 4;
+    curve.points[0] = { 0.0f, 0.0f };
+    curve.points[1] = { 0.5f, 0.5f };
+    curve.points[2] = { 0.5f, 0.5f };
+    curve.points[3] = { 1.0f, 1.0f };
+    // The doubled point in the middle sits at (209, 181); a fifth point past the count is never hit.
+    curve.points[4] = { 0.0f, 1.0f };
+    const std::pair<juce::Point<float>, int> cases[] = {
+        { { 48.0f, 296.0f }, 0 },  { { 52.0f, 290.0f }, 0 },   { { 209.0f, 181.0f }, 2 },
+        { { 209.0f, 190.0f }, 2 }, { { 209.0f, 191.0f }, -1 }, { { 370.0f, 66.0f }, 3 },
+        { { 48.0f, 66.0f }, -1 },
+    };
+    for (const auto& [point, expected] : cases)
+        EXPECT_EQ (hitTestCvShaperPoint (area, curve, point), expected) << point.toString();
 }
 } // namespace
 } // namespace nodewharf

@@ -173,7 +173,8 @@ void paintSurfaceFace (juce::Graphics& g, const ModuleRecord& module, const Modu
     if (! isAreaVisible (g, state, surface))
         return;
     if (module.kind == kind::bouncePad)
-        paintBouncePad (g, surface, descriptorColour (module), false, state.hovered, module.bypassed);
+        paintBouncePad (g, surface, descriptorColour (module), state.grabbedPuck.has_value(), state.hovered,
+                        module.bypassed);
     else
         paintMotionSensorFace (g, MotionFaceLayout (module.kind, surface), module);
     if (state.drawSurfaceOverlay)
@@ -233,11 +234,12 @@ void paintLiveSurfaceOverlay (juce::Graphics& g, const ModuleRecord& module, con
     if (module.kind == kind::bouncePad)
     {
         const auto value =
-            live && ! module.bypassed
+            state.grabbedPuck ? *state.grabbedPuck
+            : live && ! module.bypassed
                 ? clampPointToUnit ({ state.snapshot->outputValues[0], state.snapshot->outputValues[1] })
                 : juce::Point<float> (0.5f, 0.5f);
-        paintBouncePuck (g, getPuckBounds (surface, value), descriptorColour (module), false,
-                         module.bypassed);
+        paintBouncePuck (g, getPuckBounds (surface, value), descriptorColour (module),
+                         state.grabbedPuck.has_value(), module.bypassed);
         return;
     }
     if (module.kind == kind::tilt || module.kind == kind::motion)

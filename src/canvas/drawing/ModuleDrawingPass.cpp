@@ -501,6 +501,8 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     state.parameterMode = inputs.parameterMode;
     state.learningParameter = inputs.learningModule == module.id ? inputs.learningParameter : -1;
     state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
+    if (inputs.grabbedPuckModule == module.id)
+        state.grabbedPuck = inputs.grabbedPuckValue;
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
     if (inputs.snapshots != nullptr)
         state.snapshot = &findModuleDisplayBlock (*inputs.snapshots, module);

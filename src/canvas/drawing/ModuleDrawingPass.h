@@ -27,6 +27,9 @@ struct ModuleDrawingInputs
     int32_t flashingValueModule = 0;
     /** The flashed parameter of `flashingValueModule`. */
     int flashingValueIndex = -1;
+    /** The Bounce Pad whose puck the pointer holds, at `grabbedPuckValue`. */
+    int32_t grabbedPuckModule = 0;
+    juce::Point<float> grabbedPuckValue;
     int32_t pressedRunModule = 0;
     int32_t noteLearnModule = 0;
     /** 0 normal, 1 lock editing, 2 MIDI learn. */

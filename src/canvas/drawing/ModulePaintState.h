@@ -65,6 +65,8 @@ struct ModulePaintState
     int parameterMode = 0;
     /** The parameter whose value the canvas flashes on this module, -1 for none. */
     int flashedParameter = -1;
+    /** Bounce Pad: the pointer holds the puck at this value (0..1). */
+    std::optional<juce::Point<float>> grabbedPuck;
     /** Bit n set while input n has a cable. */
     uint32_t patchedInputs = 0;
     /** The socket under the pointer on this module. */

@@ -91,6 +91,9 @@ bool PatchCanvas::pressFaceButtonsAndCorners (const CanvasPointerEvent& event, c
         removeModules ({ id }, false);
         return true;
     }
+    // Face buttons
+    if (pressFaceButtons (module, local))
+        return true;
     if (hasFrameResizeCorner (module) && getResizeCornerBounds (module).contains (local))
     {
         const auto size = getModuleSize (module);
@@ -108,7 +111,7 @@ bool PatchCanvas::pressFaceButtonsAndCorners (const CanvasPointerEvent& event, c
         setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
         return true;
     }
-    return false;
+    return pressMixerModeButton (module, local);
 }
 
 void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleRecord& module, int cableIndex)
@@ -137,10 +140,14 @@ void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleReco
         openModuleContextMenu (event.position, module);
         return;
     }
+    // Face surfaces: a cable over the surface is not clicked by its gesture.
+    if (pressFaceSurface (event, module, local))
+    {
+        i.pendingCableClick.reset();
+        return;
+    }
     if (pressControl (event, module))
         return;
-    // Face surfaces take their presses here once they are handled; until then a press anywhere else on the
-    // module moves it.
     if (plainHand)
         i.moveArmed = true;
     else if (! mods.isRightButtonDown())

@@ -217,6 +217,8 @@ void PatchCanvas::endInteraction()
     controls.clearPress();
     if (i.lassoActive)
         endLasso();
+    // Face surfaces
+    endFaceSurfaceGestures();
 }
 
 void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
@@ -276,6 +278,9 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         return;
     }
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
+        return;
+    // Face surfaces
+    if (surfaces.envelope.touchIndex >= 0 && surfaces.envelope.touchIndex != event.sourceIndex)
         return;
 
     endParameterGesture();
@@ -359,6 +364,9 @@ void PatchCanvas::dispatchPress (const CanvasPointerEvent& event, int32_t module
         }
         return;
     }
+    // Face surfaces
+    if (module != nullptr && removeCvShaperPointAt (event, *module))
+        return;
     const auto cable = cableAt (event.position);
     const auto plainHandPress = isPlainLeft (event) && isHandTool();
     if (cable >= 0 && ! (module != nullptr && plainHandPress))
@@ -500,6 +508,9 @@ void PatchCanvas::handleMouseDrag (const CanvasPointerEvent& event)
     if (isInteractionStale() || i.longPressFired)
         return;
     pollLearnedNote();
+    // Face surfaces
+    if (dragBouncePadPuck (event, false))
+        return;
 
     if (i.deferredCableTouch)
     {
@@ -540,6 +551,9 @@ void PatchCanvas::routeDrag (const CanvasPointerEvent& event)
     }
     if (i.touchSelectCandidate != 0)
         return;
+    // Face surfaces
+    if (dragEnvelope (event))
+        return;
 
     i.lastPointerPosition = event.position;
     if (i.zoomPressActive)
@@ -577,6 +591,8 @@ void PatchCanvas::routeDrag (const CanvasPointerEvent& event)
         dragModules (event);
     else if (controls.pressedControl >= 0)
         dragControl (event);
+    else
+        dragFaceSurfaces (event);
 }
 
 void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
@@ -594,6 +610,9 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
         return;
     if (pinchEnded)
         return;
+    // Face surfaces
+    surfaces.drumPressModule = 0;
+    surfaces.drumPressPad = -1;
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
         return;
 
@@ -603,6 +622,8 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
         i.gestureTouchIndex = -1;
         return;
     }
+    // Face surfaces
+    dragBouncePadPuck (event, true);
     if (releaseResize (event))
     {
         i.gestureTouchIndex = -1;
@@ -638,7 +659,7 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
                 selectCable (*items[(size_t) armed].cable);
             i.gestureTouchIndex = -1;
         }
-        else
+        else if (! releaseMpeButton (event))
         {
             completeRelease (event);
         }
@@ -712,6 +733,10 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
         return;
     }
     releaseControlPress (event);
+    // Face surfaces
+    if (const auto* scrubbed = findModuleById (state.patch, i.pressModuleId);
+        scrubbed && surfaces.playheadScrub)
+        scrubSamplePlayhead (*scrubbed, event.position);
     releaseCable (event);
     clearAutoPatchPlan();
     endInteraction();
@@ -733,6 +758,9 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     takeStateCopy();
     const auto& mods = event.mods;
     const auto onBackground = isEmptyBackgroundAt (event.position);
+    // Face surfaces
+    if (! onBackground && doubleClickFaceSurface (event))
+        return;
     if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
         return;
     if (! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool() && ! onBackground
@@ -770,7 +798,14 @@ void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float delta
     if (i.moveArmed || i.movingModules || i.movingGroupId != 0 || i.resizingGroupId != 0
         || i.resizeModuleId != 0 || i.panningView || i.dragSource || controls.pressedControl >= 0)
         return;
+    // Face surfaces
+    const auto& s = surfaces;
+    if (s.isValueDragActive() || s.puck.grabbed || s.envelope.segment >= 0 || s.playheadScrub
+        || i.granularDrag.active)
+        return;
     takeStateCopy();
+    if (wheelFaceSurface (event, deltaY))
+        return;
     if (wheelOverModule (event, deltaY, inertial, reversed))
         return;
     endParameterGesture();

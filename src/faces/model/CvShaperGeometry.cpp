@@ -4,6 +4,7 @@
 #include "dsp/CvShaper.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nodewharf
 {
@@ -22,5 +23,38 @@ juce::Rectangle<float> getCvShaperMarkerBounds (const ModuleRecord& module,
     const float out = cvShaperInputPosition (snapshot.outputValues[0], bipolar);
     return { area.getX() + in * area.getWidth() - 8.0f, area.getBottom() - out * area.getHeight() - 8.0f,
              16.0f, 16.0f };
+}
+
+std::optional<juce::Point<float>> cvShaperValueAt (juce::Rectangle<float> area, juce::Point<float> point)
+{
+    if (! (area.getWidth() > 0.0f && area.getHeight() > 0.0f))
+        return std::nullopt;
+    const auto unit = [] (float v) { return std::isfinite (v) ? v : 0.5f; };
+    return juce::Point<float> (unit ((point.x - area.getX()) / area.getWidth()),
+                               unit ((area.getBottom() - point.y) / area.getHeight()));
+}
+
+juce::Point<float> cvShaperPointPosition (juce::Rectangle<float> area, float x, float y)
+{
+    return { area.getX() + x * area.getWidth(), area.getBottom() - y * area.getHeight() };
+}
+
+int hitTestCvShaperPoint (juce::Rectangle<float> area, const CvShaperCurve& curve, juce::Point<float> point)
+{
+    constexpr float reach = 9.0f;
+    int best = -1;
+    auto bestDistance = reach;
+    const auto count = std::clamp ((int) curve.count, 0, CvShaperCurve::maxPoints);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& p = curve.points[(size_t) i];
+        const auto distance = cvShaperPointPosition (area, p.x, p.y).getDistanceFrom (point);
+        if (distance <= bestDistance)
+        {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 } // namespace nodewharf

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "document/ModuleRecord.h"
+#include "dsp/CvShaper.h"
 #include "faces/model/DisplaySnapshot.h"
 
 #include <juce_graphics/juce_graphics.h>
+
+#include <optional>
 
 namespace nodewharf
 {
@@ -16,4 +19,14 @@ juce::Rectangle<float> getCvShaperCurveBounds (const ModuleRecord& module);
     and first output), placed on the curve area by the module's range. */
 juce::Rectangle<float> getCvShaperMarkerBounds (const ModuleRecord& module,
                                                 const ModuleDisplaySnapshot& snapshot);
+/** The curve value (input x, output y) of a point: 0 at the area's left and bottom, 1 at its right and top,
+    not limited. None for an area without width or height; a coordinate that is not a number lies at the
+    middle, so a drag never writes a point that is not finite. */
+std::optional<juce::Point<float>> cvShaperValueAt (juce::Rectangle<float> area, juce::Point<float> point);
+
+/** The curve point nearest to the point and within 9 units, a later point winning a tie; -1 for none. */
+int hitTestCvShaperPoint (juce::Rectangle<float> area, const CvShaperCurve& curve, juce::Point<float> point);
+
+/** Where a curve point lies in the area. */
+juce::Point<float> cvShaperPointPosition (juce::Rectangle<float> area, float x, float y);
 } // namespace nodewharf

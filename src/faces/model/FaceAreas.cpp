@@ -26,6 +26,7 @@ constexpr int hostTabCount = 3;
 
 constexpr float mixerButtonWidth = 56.0f, mixerButtonHeight = 24.0f, mixerButtonMargin = 16.0f;
 constexpr float textPageMargin = 12.0f;
+constexpr float padsHeaderButtonInset = 120.0f;
 enum HostButton
 {
     loadButton = 0,
@@ -50,6 +51,13 @@ Rect getPadGridCellBounds (Kind k, int pad)
     const auto left = (w - ((float) (columns - 1) * padPitch + padCell)) / 2.0f;
     return { left + (float) (pad % columns) * padPitch, (float) (pad / columns) * padPitch + padTop, padCell,
              padCell };
+}
+
+Rect getPadsHeaderButtonBounds (Kind k)
+{
+    if (! isKindOneOf (k, { pads, pads4, pads8 }))
+        return {};
+    return { (float) getModulePanelSize (k).width - padsHeaderButtonInset, 7.0f, 24.0f, 23.0f };
 }
 
 Rect getMixerMeterBounds (const ModuleRecord& module, bool stereo)

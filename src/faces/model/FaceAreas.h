@@ -13,6 +13,10 @@ namespace nodewharf
 /** Pad n's 110 x 110 cell of a pads kind: two columns for the 4-pad module, else four, 118 apart, from y 56. */
 juce::Rectangle<float> getPadGridCellBounds (Kind kind, int pad);
 
+/** The 24 x 23 header button of a pads kind that locks and unlocks its pad notes, 120 left of the design
+    width's right edge; empty for other kinds. */
+juce::Rectangle<float> getPadsHeaderButtonBounds (Kind kind);
+
 /** The strip of a pad's note label inside its cell. */
 juce::Rectangle<float> getPadNoteLabelBounds (Kind kind, int pad);
 

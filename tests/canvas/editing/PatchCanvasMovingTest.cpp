@@ -58,6 +58,8 @@ TEST_F (Moving, ASelectedModuleCarriesTheSelectionAndAnUnselectedOneMovesAlone)
                    juce::Point (400.0f * (float) (id - 1) + 32.0f, 48.0f));
     document.undo();
     EXPECT_EQ (module (3).x, 800.0f) << "one undo step for the whole move";
+    // The header is found on the canvas's copy, which the undo's change message renews.
+    test::pumpMessages();
 
     canvas->setSelection ({ 1, 2 }, 1);
     dragFromTo (header (3), header (3) + juce::Point (0.0f, 64.0f));

@@ -4,6 +4,8 @@
 #include "canvas/CanvasColours.h"
 #include "document/ModuleGeometry.h"
 
+#include <map>
+
 namespace nodewharf
 {
 namespace
@@ -88,12 +90,18 @@ void PatchCanvas::Radar::paint (juce::Graphics& g)
         g.drawRoundedRectangle (box, groupCorner, thinLine);
     }
 
+    // One stroke per signal colour: a line per cable would cost a stroke each.
+    std::map<juce::uint32, juce::Path> cablesByColour;
     for (const auto& cable : patch.cables)
     {
-        g.setColour (cableColour (patch, cable));
-        const juce::Line<float> line (socketCanvasPosition (patch, cable.from).transformedBy (t),
-                                      socketCanvasPosition (patch, cable.to).transformedBy (t));
-        g.drawLine (line, thinLine);
+        auto& path = cablesByColour[cableColour (patch, cable).getARGB()];
+        path.startNewSubPath (socketCanvasPosition (patch, cable.from).transformedBy (t));
+        path.lineTo (socketCanvasPosition (patch, cable.to).transformedBy (t));
+    }
+    for (const auto& [colour, path] : cablesByColour)
+    {
+        g.setColour (juce::Colour (colour));
+        g.strokePath (path, juce::PathStrokeType (thinLine));
     }
 
     for (const auto& module : patch.modules)

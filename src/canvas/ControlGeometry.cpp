@@ -1,9 +1,11 @@
 #include "canvas/ControlGeometry.h"
 
+#include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/NoteUtilityIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
 #include "faces/model/ControlBounds.h"
@@ -11,6 +13,7 @@
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/KnobGrid.h"
 #include "faces/model/NoteKeyboard.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
@@ -212,4 +215,51 @@ Rect analyserPlotArea (Kind k)
              juce::jmax (juce::jmax (d.getWidth() - 14.0f, 0.0f) - 10.0f, 0.0f),
              juce::jmax (inner - juce::jmin (inner, caption) - 4.0f, 0.0f) };
 }
+Rect lockBadgeBounds (const ModuleRecord& module, int control)
+{
+    constexpr float tallControl = 60.0f, tallBadge = 14.0f, shortBadge = 9.0f, inset = 2.0f;
+    const auto k = module.kind;
+    if (k == kind::patternBuilder)
+    {
+        using namespace patternBuilderModule;
+        constexpr float stepBadge = 9.0f, stepHeader = 15.0f, stepFooter = 22.0f, selectorBadge = 14.0f;
+        if (control >= firstStep && control < firstStep + stepCount)
+        {
+            const auto bar = getPatternStepBounds (control - firstStep);
+            const auto body = std::max (std::max (bar.getHeight() - stepHeader, 0.0f) - stepFooter, 0.0f);
+            return { bar.getRight() - 11.0f, bar.getY() + stepHeader + body - 11.0f, stepBadge, stepBadge };
+        }
+        if (control == direction)
+        {
+            const auto box = controlValueBounds (module, control);
+            return { box.getRight() + 6.0f, box.getCentreY() - selectorBadge / 2.0f, selectorBadge, selectorBadge };
+        }
+    }
+    const auto c = controlBounds (module, control);
+    const auto tall = c.getHeight() > tallControl;
+    const auto side = std::min ({ tall ? tallBadge : shortBadge, c.getWidth() - 2.0f * inset, c.getHeight() - 2.0f * inset });
+    if (c.isEmpty() || side <= 0.0f)
+        return {};
+    const auto discrete = isDiscreteChoiceControl (k, control);
+    auto x = c.getRight() - side - inset;
+    auto y = ! tall ? c.getBottom() - side - inset
+             : discrete ? controlValueBounds (module, control).getBottom() + 4.0f
+                        : c.getCentreY() - side / 2.0f;
+    if (discrete)
+        return { x, y, side, side };
+    constexpr int digitimerFirstLevel = 82, digitimerLastLevel = 85;
+    const auto digitimerLevel =
+        k == kind::pinSequencer4030 && control >= digitimerFirstLevel && control <= digitimerLastLevel;
+    Rect knob;
+    if (digitimerLevel || (tall && (isTestEquipmentKind (k) || k == kind::parametricEq)))
+        knob = getKnobBounds (k, control);
+    else if (tall)
+        knob = getKnobDialBounds (c);
+    if (knob.isEmpty())
+        return { x, y, side, side };
+    if (hasOptionCaptions (k, control))
+        return { knob.getCentreX() - side / 2.0f, knob.getBottom() + inset, side, side };
+    return { std::min (x, knob.getRight() + 5.0f), knob.getCentreY() - side / 2.0f, side, side };
+}
+
 } // namespace nodewharf

@@ -34,6 +34,10 @@ juce::Rectangle<float> controlLabelBounds (const ModuleRecord& module, int contr
 /** The rectangle the control's widget and value text take. */
 juce::Rectangle<float> controlValueBounds (const ModuleRecord& module, int control);
 
+/** Where the badge of a locked parameter sits on the control: next to its knob, under a selector's value or
+    in the control's corner; empty where the control has no room for one. */
+juce::Rectangle<float> lockBadgeBounds (const ModuleRecord& module, int control);
+
 /** The surface a drag on the module's face acts on: the pad, the snapshot list, the curve area or the
     kind's display. */
 juce::Rectangle<float> moduleSurfaceBounds (const ModuleRecord& module);

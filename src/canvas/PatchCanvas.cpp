@@ -54,6 +54,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
 
 PatchCanvas::~PatchCanvas()
 {
+    releaseHeldPads();
     cancelPendingUpdate();
     if (publishedVisibleModules != VisibleModuleTable {})
         exchange.writeVisibleModules (VisibleModuleTable {});
@@ -87,6 +88,8 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     cablePicker->followState (previous.patch);
+    if (controls.noteLearn && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
+        cancelNoteLearn();
 
     selectedCable = -1;
     if (selectedRecord)
@@ -141,6 +144,7 @@ void PatchCanvas::timerCallback()
         autoScrollDuringDrag (now());
     if (auto held = checkLongPress (now()))
         showMenuAt (*this, held->first, std::move (held->second));
+    expireParameterGestureAndFlash (now());
 }
 
 void PatchCanvas::updateCableGeometry (bool force)

@@ -3,12 +3,15 @@
 #include "canvas/BackgroundLayer.h"
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
+#include "canvas/ControlAvailability.h"
 #include "canvas/SocketImages.h"
 #include "canvas/SocketLevels.h"
 #include "canvas/VisibleModules.h"
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleDrawingPass.h"
 #include "canvas/editing/CanvasInteraction.h"
+#include "canvas/editing/ControlGesture.h"
+#include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "editor/model/CableStyle.h"
@@ -416,8 +419,8 @@ public:
     void runPressAction (std::function<void()> action);
     /** The document changed under the press: cancels the interaction and answers true. */
     bool isInteractionStale();
-    /** Ends every interaction, closing an open transaction. */
-    void cancelInteraction();
+    /** Ends every interaction, closing an open transaction; held pads are released unless kept. */
+    void cancelInteraction (bool keepHeldPads = false);
     /** From the timer: a touch press held 500 ms becomes a tool change on the empty background, a
         "Disconnect" menu on a socket or cable (returned with its point), or a module menu at the release. */
     std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> checkLongPress (double nowMs);
@@ -458,6 +461,81 @@ public:
         the MPE Controls face offers its button only while both are installed. */
     std::function<bool()> isMpeEnabled;
     std::function<bool()> onEnableMpe;
+
+    // Control gestures, pads, note learn and the module-control popups
+public:
+    const ControlGesture& getControlGesture() const noexcept { return controls; }
+    /** The lock badge of a locked parameter is on the face: a shown control with a hit rectangle, neither the
+        hidden half of a tempo-synced pair nor on pads whose notes are locked, on a module not minimised. */
+    bool isLockBadgeShown (const ModuleRecord& module, int control) const;
+    /** The first control whose shown lock badge, grown by 2 units, holds the module-local point; -1 for
+        none. */
+    int lockBadgeAt (const ModuleRecord& module, juce::Point<float> local) const;
+    /** The value shown over the control a finger works, with its box on screen; none for mouse input and
+        for the controls a drag does not set by its position. */
+    std::optional<std::pair<juce::String, juce::Rectangle<float>>> touchValueBubble() const;
+
+    /** Pad `pad` of a pads module or button `pad` of Gate Buttons pressed (true) or released, with the
+        module's instance token; answers whether the engine took it. Skipped while empty. */
+    std::function<bool (int32_t moduleId, int pad, bool pressed, uint64_t token)> onPadGate;
+    /** Releases every held pad through `onPadGate`. */
+    void releaseHeldPads();
+
+    /** Note learn: a held step takes every played note, a clicked step the next note of the on-screen
+        keyboard. */
+    void applyLearnedNote (int note);
+    /** Applies a note that reached the processor since the last look, while a step press lasts. */
+    void pollLearnedNote();
+    void cancelNoteLearn();
+    bool isNoteLearnTarget (const ModuleRecord* module) const;
+    /** The window calls this for every note-on of its on-screen keyboard. */
+    void noteFromKeyboard (int note);
+
+    /** The choice list of a choice control, item id = choice + 1, the current one ticked. */
+    juce::PopupMenu buildChoiceMenu (const ModuleRecord& module, int parameter) const;
+    /** Shows the choice list at the control's value box; a pick is set while the module is the same
+        instance and not bypassed. */
+    void showChoiceMenu (int32_t moduleId, int parameter);
+    /** Twelve notes per submenu under "Pad n note", item id = note + 1, the pad's note ticked. */
+    juce::PopupMenu buildPadNotePicker (const ModuleRecord& module, int pad) const;
+    /** Shows the pad's note picker at the pointer; nothing for locked pad notes or a pad out of range. */
+    void showPadNotePicker (int32_t moduleId, int pad);
+    /** "Remove input" with one item per extra input of a mixer or switch; the module menu adds it. */
+    juce::PopupMenu buildRemoveInputMenu (const ModuleRecord& module);
+
+private:
+    ControlConditions controlConditionsFor (const ModuleRecord& module) const;
+    /** Lock badges and pads, before the other press steps: true when the press was taken. */
+    bool pressLockBadgeOrPad (const CanvasPointerEvent& event, int32_t moduleId);
+    /** The pad a plain press with the hand tool would play; a pad's note label is no pad. */
+    int padUnder (const CanvasPointerEvent& event, const ModuleRecord& module) const;
+    /** A finger on a pad while other pads are held and another finger is down: a pinch does not take it. */
+    bool isPadPressDuringPinch (const CanvasPointerEvent& event, int32_t moduleId) const;
+    void pressPad (const CanvasPointerEvent& event, const ModuleRecord& module, int pad);
+    /** A finger holding a pad has not moved from it: a pinch ignores its drags. */
+    bool isHeldPadFingerResting (const CanvasPointerEvent& event) const;
+    /** A left press on a module's controls: true when a control, badge or choice took it. */
+    bool pressControl (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void pressContinuousControl (const CanvasPointerEvent& event, const ModuleRecord& module, int control);
+    void openControlTransaction();
+    void dragControl (const CanvasPointerEvent& event);
+    /** The release of a lock toggle or of a finger that holds a pad: true when that was all. */
+    bool releaseLockOrPad (const CanvasPointerEvent& event);
+    /** The general release's share: pressed choices complete, note learn stays or ends, the value editor
+        click is decided. */
+    void releaseControlPress (const CanvasPointerEvent& event);
+    void completeChoicePress (const CanvasPointerEvent& event);
+    void setFeedbackDelayUnit (const ModuleRecord& module, int unit);
+    /** The wheel over a module's pad note or control: true when it stepped one. */
+    bool wheelOverModule (const CanvasPointerEvent& event, float deltaY, bool inertial, bool reversed);
+    /** A double click on a control restores its default: true when it did. */
+    bool doubleClickControl (const CanvasPointerEvent& event);
+    void armNoteLearn (const ModuleRecord& module, int parameter);
+    /** At the release of the arming press: a click keeps listening for one keyboard note. */
+    void releaseNoteLearn (const CanvasPointerEvent& event);
+    void paintTouchValueBubble (juce::Graphics& g);
+
+    ControlGesture controls;
 
 private:
     bool isHandTool() const noexcept { return workspaceTool == 0 && ! temporarySelectionTool; }
@@ -548,7 +626,24 @@ private:
     juce::Rectangle<float> tooltipAnchor;
     std::unique_ptr<SocketTooltip> socketTooltip;
     std::unique_ptr<Radar> radar;
-    std::map<int32_t, std::unique_ptr<TextModuleEditor>> textEditors;
+    std::map<int32_t, std::unique_ptr<TextModuleEditor>> textModuleEditors;
+
+    // Parameter gestures and the value flash
+public:
+    /** Sets a parameter inside a gesture: changes of one parameter less than 250 ms apart are one undo
+        step, and a change of another parameter closes the previous step first. The copy follows at once. */
+    void setParameterInGesture (int32_t moduleId, int parameterIndex, float value);
+    /** Closes the open gesture's undo step, if any. */
+    void endParameterGesture();
+    /** Announces a parameter's name and value and marks it on its module for 1200 ms; a new flash replaces
+        the previous one. */
+    void flashParameterValue (int32_t moduleId, int parameterIndex);
+    /** From the timer: ends a gesture 250 ms after its last change and a flash whose time is up. */
+    void expireParameterGestureAndFlash (double nowMs);
+    const ParameterGestureState& getParameterGesture() const noexcept { return parameterGesture; }
+
+private:
+    ParameterGestureState parameterGesture;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

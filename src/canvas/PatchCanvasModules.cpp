@@ -24,6 +24,8 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
     inputs.externalModules = &document.getExternalModuleRegistry();
+    inputs.flashingValueModule = parameterGesture.flashModule;
+    inputs.flashingValueIndex = parameterGesture.flashParameter;
     return inputs;
 }
 

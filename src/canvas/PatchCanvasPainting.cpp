@@ -26,6 +26,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintCables (g);
     paintDraggedCable (g);
     paintResizeHint (g);
+    paintTouchValueBubble (g);
 }
 
 void PatchCanvas::paintSockets (juce::Graphics& g)

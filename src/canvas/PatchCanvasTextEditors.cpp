@@ -47,13 +47,13 @@ juce::RectangleList<int> PatchCanvas::editorVisibleRegion (const Patch& patch, i
 void PatchCanvas::syncTextModuleEditors()
 {
     const auto generation = document.getGeneration();
-    for (auto it = textEditors.begin(); it != textEditors.end();)
+    for (auto it = textModuleEditors.begin(); it != textModuleEditors.end();)
     {
         const auto* module = findModuleById (state.patch, it->first);
         const auto stale = module == nullptr || module->kind != kind::text
                            || it->second->getGeneration() != generation
                            || it->second->getInstanceToken() != module->instanceToken;
-        it = stale ? textEditors.erase (it) : std::next (it);
+        it = stale ? textModuleEditors.erase (it) : std::next (it);
     }
 
     const auto view = getView();
@@ -62,7 +62,7 @@ void PatchCanvas::syncTextModuleEditors()
         const auto& module = state.patch.modules[i];
         if (module.kind != kind::text)
             continue;
-        auto& editor = textEditors[module.id];
+        auto& editor = textModuleEditors[module.id];
         if (editor == nullptr)
         {
             editor = std::make_unique<TextModuleEditor> (*this, module.id, generation, module.instanceToken);
@@ -82,7 +82,7 @@ void PatchCanvas::syncTextModuleEditors()
 
 PatchCanvas::TextModuleEditor* PatchCanvas::getTextModuleEditor (int32_t moduleId) const
 {
-    const auto found = textEditors.find (moduleId);
-    return found != textEditors.end() ? found->second.get() : nullptr;
+    const auto found = textModuleEditors.find (moduleId);
+    return found != textModuleEditors.end() ? found->second.get() : nullptr;
 }
 } // namespace nodewharf

@@ -75,6 +75,8 @@ void NodewharfPluginWindow::wireCanvasGestures()
     { port.postReset (moduleId, token); };
     callbacks.onPadGate = [this] (int32_t moduleId, int pad, bool on, uint64_t token)
     { return port.setPadGate (moduleId, pad, on, token); };
+    canvas.onPadGate = callbacks.onPadGate;
+    performanceBar.onNotePressed = [this] (int note) { canvas.noteFromKeyboard (note); };
     callbacks.onBouncePadGesture =
         [this] (int32_t moduleId, uint64_t token, const BouncePadGesture::Record& puck)
     { return port.postBouncePadGesture (moduleId, token, puck); };

@@ -2,8 +2,12 @@
 
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ModulationIndexes.h"
+#include "document/RecordHelpers.h"
+#include "editor/model/TextHelpers.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
+#include "framework/lookandfeel/TorvelTypefaces.h"
 
 namespace nodewharf
 {
@@ -31,6 +35,25 @@ void paintLiveMarker (juce::Graphics& g, Point at, float bottom, juce::Colour co
 juce::Colour accentOf (const ModuleRecord& module)
 {
     return juce::Colour (findModuleDescriptor (module.kind)->colour);
+}
+
+/** The flashed parameter's name and value in a box at the top right of the graph area. */
+void paintParameterReadout (juce::Graphics& g, const FaceContext& face)
+{
+    const auto& parameters = getModuleDescriptor (face.module)->parameters;
+    if (face.flashedParameter < 0 || (size_t) face.flashedParameter >= parameters.size())
+        return;
+    const auto area = getFilterResponseBounds (face.module.kind);
+    const auto width = std::min (std::max (area.getWidth() - 12.0f, 0.0f), 160.0f);
+    const Rect box (area.getX() + 6.0f + (area.getWidth() - 12.0f) - width, area.getY() + 6.0f, width,
+                    std::min (std::max (area.getHeight() - 12.0f, 0.0f), 18.0f));
+    g.setColour (juce::Colour (0xEB141A22));
+    g.fillRoundedRectangle (box, 3.0f);
+    g.setColour (accentOf (face.module));
+    g.setFont (torvel::makeEmbeddedFont (10.0f, juce::Font::plain));
+    const auto index = (size_t) face.flashedParameter;
+    g.drawText (parameters[index].name + " " + ui::formatCompactNumber (face.module.values[index]), box,
+                juce::Justification::centred, false);
 }
 } // namespace
 
@@ -69,6 +92,7 @@ void paintAdsrFace (juce::Graphics& g, const FaceContext& face)
     paintAdsrGraph (g, getEnvelopeInnerBounds (kind::adsr), { v[attack], v[decay], v[sustain], v[release] },
                     accentOf (face.module), graphStroke, graphHandle, face.envelopePhase,
                     { v[attackCurve], v[decayCurve], v[releaseCurve] });
+    paintParameterReadout (g, face);
 }
 
 void paintDahdFace (juce::Graphics& g, const FaceContext& face)
@@ -79,5 +103,6 @@ void paintDahdFace (juce::Graphics& g, const FaceContext& face)
                     graphStroke, graphHandle, live ? face.snapshot.state : 0,
                     live ? face.snapshot.progress : 0.0f,
                     { v[dahdModule::attackCurve], v[dahdModule::decayCurve] });
+    paintParameterReadout (g, face);
 }
 } // namespace nodewharf

@@ -21,6 +21,8 @@ struct FaceContext
     float detail = 1.0f;
     /** Bit n set while input n has a cable. */
     uint32_t patchedInputs = 0;
+    /** The parameter whose value the canvas flashes, -1 for none. */
+    int flashedParameter = -1;
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

@@ -134,7 +134,8 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
 
     juce::Graphics::ScopedSaveState clipped (g);
     g.reduceClipRegion (surface.reduced (2.0f).getSmallestIntegerContainer());
-    const FaceContext face { module, *state.snapshot, state.liveDisplay, -1.0f, 1.0f, state.patchedInputs };
+    FaceContext face { module, *state.snapshot, state.liveDisplay, -1.0f, 1.0f, state.patchedInputs };
+    face.flashedParameter = state.flashedParameter;
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 

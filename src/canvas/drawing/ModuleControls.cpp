@@ -315,8 +315,8 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
                 isTestEquipmentKind (module.kind) ? panelColour::instrumentInk : panelColour::text;
             const float alpha = module.bypassed ? 0.25f : (locked || state.parameterMode != 1 ? 0.9f : 0.3f);
             g.setColour (ink.withAlpha (alpha));
-            paintIcon (g, locked ? ui::Icon::lock : ui::Icon::unlock,
-                       Rect (control.getRight() - 16.0f, control.getY(), 16.0f, 16.0f));
+            // Where a press toggles it back.
+            paintIcon (g, locked ? ui::Icon::lock : ui::Icon::unlock, lockBadgeBounds (module, j));
         }
         if (state.parameterMode == 2 || cc >= 0 || learning)
         {

@@ -500,6 +500,7 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     state.liveDisplay = inputs.liveDisplay;
     state.parameterMode = inputs.parameterMode;
     state.learningParameter = inputs.learningModule == module.id ? inputs.learningParameter : -1;
+    state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
     if (inputs.snapshots != nullptr)
         state.snapshot = &findModuleDisplayBlock (*inputs.snapshots, module);

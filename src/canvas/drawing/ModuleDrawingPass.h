@@ -25,6 +25,8 @@ struct ModuleDrawingInputs
     int32_t activeControlModule = 0;
     int32_t hoverHighlightModule = 0;
     int32_t flashingValueModule = 0;
+    /** The flashed parameter of `flashingValueModule`. */
+    int flashingValueIndex = -1;
     int32_t pressedRunModule = 0;
     int32_t noteLearnModule = 0;
     /** 0 normal, 1 lock editing, 2 MIDI learn. */

@@ -61,6 +61,8 @@ struct ModulePaintState
     int learningParameter = -1;
     /** 0 normal, 1 lock editing, 2 MIDI learn. */
     int parameterMode = 0;
+    /** The parameter whose value the canvas flashes on this module, -1 for none. */
+    int flashedParameter = -1;
     /** Bit n set while input n has a cable. */
     uint32_t patchedInputs = 0;
     /** The socket under the pointer on this module. */

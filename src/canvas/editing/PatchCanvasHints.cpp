@@ -216,6 +216,8 @@ std::optional<juce::Rectangle<float>> PatchCanvas::hoverHighlightAt (juce::Point
                              local))
         return toCanvas (*hit);
 
+    if (const auto control = lockBadgeAt (module, local); control >= 0)
+        return toCanvas (lockBadgeBounds (module, control), lockBadgeGrowth);
     if (k == kind::graphicEq && ! module.minimized)
         if (const auto hit =
                 firstContaining ({ getEqViewTabBounds (false), getEqViewTabBounds (true) }, local))
@@ -280,9 +282,7 @@ std::optional<juce::Rectangle<float>> PatchCanvas::hoverHighlightAt (juce::Point
             return toCanvas (voiceButton);
     }
 
-    ControlConditions conditions;
-    conditions.renderQuality = renderQuality;
-    conditions.patchedInputs = cableCache.patchedInputMask (module.id);
+    const auto conditions = controlConditionsFor (module);
     const auto& descriptor = *getModuleDescriptor (module);
     for (int control = 0; control < (int) descriptor.parameters.size(); ++control)
     {

@@ -69,6 +69,7 @@ void PatchCanvas::handleMouseMove (const CanvasPointerEvent& event)
 
 void PatchCanvas::handleMouseExit (const CanvasPointerEvent&)
 {
+    endParameterGesture();
     auto& i = interaction;
     const auto previousModule = i.hoveredModuleId;
     const auto previousSocket = i.hoverTarget;

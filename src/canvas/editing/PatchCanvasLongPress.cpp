@@ -45,6 +45,7 @@ void PatchCanvas::resetTouchState()
     i.pendingModuleMenu.reset();
     i.deferredPressAction = nullptr;
     cancelCableDrag();
+    cancelNoteLearn();
     repaint();
 }
 

@@ -131,8 +131,10 @@ void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleReco
         i.pendingCableClick = state.patch.cables[(size_t) cableIndex];
     else
         selectModuleOnPress (module.id);
-    // Controls, face surfaces and the module menu take their presses here once they are handled; until
-    // then a press anywhere on the module moves it.
+    if (pressControl (event, module))
+        return;
+    // Face surfaces and the module menu take their presses here once they are handled; until then a press
+    // anywhere else on the module moves it.
     if (plainHand)
         i.moveArmed = true;
     else if (! mods.isRightButtonDown())

@@ -171,13 +171,16 @@ bool PatchCanvas::isInteractionStale()
     if (document.getGeneration() == i.pressGeneration
         && (i.pressModuleId == 0 || (token && *token == i.pressModuleToken)))
         return false;
-    cancelInteraction();
+    cancelInteraction (true);
     return true;
 }
 
-void PatchCanvas::cancelInteraction()
+void PatchCanvas::cancelInteraction (bool keepHeldPads)
 {
     auto& i = interaction;
+    if (! keepHeldPads)
+        releaseHeldPads();
+    cancelNoteLearn();
     i.deferredPress.reset();
     i.deferredCableTouch.reset();
     i.pendingModuleMenu.reset();
@@ -210,6 +213,7 @@ void PatchCanvas::endInteraction()
     i.zoomPressActive = i.zoomPressOut = false;
     i.pendingCableClick.reset();
     i.touchSelectCandidate = 0;
+    controls.clearPress();
     if (i.lassoActive)
         endLasso();
 }
@@ -217,6 +221,8 @@ void PatchCanvas::endInteraction()
 void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
 {
     auto& i = interaction;
+    cancelNoteLearn();
+    controls.clearPress();
     const auto replaying = i.replayingDeferredPress;
     i.pointerIsTouch = replaying || event.isTouch;
     if (! replaying && i.gestureTouchIndex < 0)
@@ -237,8 +243,12 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         const auto view = getView();
         if (i.pinchTracker.touchDown (event.sourceIndex, event.position, { view.panX, view.panY, view.zoom }))
         {
+            // A finger joining other fingers on held pads plays its pad instead of pinching them away.
+            const auto padPress = isPadPressDuringPinch (event, moduleId);
             if (! pinchWasRunning)
-                cancelInteraction();
+                cancelInteraction (padPress);
+            if (padPress)
+                pressLockBadgeOrPad (event, moduleId);
             return;
         }
         i.suppressDoubleTap = false;
@@ -251,6 +261,8 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
             return;
         }
     }
+    if (pressLockBadgeOrPad (event, moduleId))
+        return;
     if (pressCablePicker (event))
         return;
 
@@ -264,6 +276,7 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
         return;
 
+    endParameterGesture();
     if (isShowing())
         grabKeyboardFocus();
     i.pressPosition = i.lastPointerPosition = event.position;
@@ -457,10 +470,13 @@ void PatchCanvas::handleMouseDrag (const CanvasPointerEvent& event)
     auto& i = interaction;
     if (event.isTouch)
     {
+        if (i.pinchTracker.isActive() && isHeldPadFingerResting (event))
+            return;
         const auto view = getView();
         if (const auto pinched = i.pinchTracker.touchMoved (event.sourceIndex, event.position,
                                                             { view.panX, view.panY, view.zoom }))
         {
+            releaseHeldPads();
             document.setView (pinched->panX, pinched->panY, pinched->zoom, true);
             takeStateCopy();
             repaint();
@@ -469,11 +485,16 @@ void PatchCanvas::handleMouseDrag (const CanvasPointerEvent& event)
             return;
     }
 
+    if (controls.lockToggledOnPress)
+        return;
     PatchDocument::NotificationHold hold (document);
+    if (controls.heldPads.count (event.sourceIndex) != 0)
+        return;
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
         return;
     if (isInteractionStale() || i.longPressFired)
         return;
+    pollLearnedNote();
 
     if (i.deferredCableTouch)
     {
@@ -549,6 +570,8 @@ void PatchCanvas::routeDrag (const CanvasPointerEvent& event)
         dragCable (event);
     else if (i.movingModules)
         dragModules (event);
+    else if (controls.pressedControl >= 0)
+        dragControl (event);
 }
 
 void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
@@ -562,6 +585,8 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
         i.pinchTracker.touchUp (event.sourceIndex);
     }
     repaint();
+    if (releaseLockOrPad (event))
+        return;
     if (pinchEnded)
         return;
     if (i.gestureTouchIndex >= 0 && i.gestureTouchIndex != event.sourceIndex)
@@ -596,6 +621,7 @@ void PatchCanvas::handleMouseUp (const CanvasPointerEvent& event)
     }
     else
     {
+        pollLearnedNote();
         if (i.deferredPress)
             replayDeferredPress();
         if (const auto armed = std::exchange (cablePicker->armedPickerItem, -1); armed >= 0)
@@ -680,6 +706,7 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
             announceSelection();
         return;
     }
+    releaseControlPress (event);
     releaseCable (event);
     clearAutoPatchPlan();
     endInteraction();
@@ -689,7 +716,10 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
 void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
 {
     auto& i = interaction;
-    if (cablePicker->isOpenAndIdle() || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
+    if (cablePicker->isOpenAndIdle())
+        return;
+    cancelNoteLearn();
+    if (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress))
         return;
     PatchDocument::NotificationHold hold (document);
     if (i.pinchTracker.isActive())
@@ -697,6 +727,8 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     takeStateCopy();
     const auto& mods = event.mods;
     const auto onBackground = isEmptyBackgroundAt (event.position);
+    if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
+        return;
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)

@@ -168,6 +168,10 @@ TEST_F (Hints, HoverHighlightPrecedence)
     auto& minimised = addModule (patch, kind::mixer, 5);
     minimised.x = 1200.0f;
     minimised.minimized = true;
+    auto& locked = addModule (patch, kind::vca, 6);
+    locked.x = 1200.0f;
+    locked.y = 600.0f;
+    locked.locked[0] = true;
     load (patch, 0.5f);
 
     const auto& mixer = shown (1);
@@ -191,6 +195,8 @@ TEST_F (Hints, HoverHighlightPrecedence)
         { "a Text module's A-", local (3, textSizeButtonBounds (shown (3), false).getCentre()),
           inCanvas (3, grown (textSizeButtonBounds (shown (3), false))) },
         { "a knob", local (2, knob.getCentre()), inCanvas (2, grown (knob)) },
+        { "a locked knob's badge", local (6, lockBadgeBounds (vca, 0).getCentre()),
+          inCanvas (6, lockBadgeBounds (vca, 0).expanded (4.0f)) },
         { "a socket over the module", at ({ 2, 0, false }), std::nullopt },
         { "a plain part of the header", header (2), std::nullopt },
         { "a bypassed module's knob", local (4, knob.getCentre()), std::nullopt },

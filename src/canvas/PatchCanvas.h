@@ -11,6 +11,7 @@
 #include "canvas/drawing/ModuleDrawingPass.h"
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/ControlGesture.h"
+#include "canvas/editing/ModuleClipboard.h"
 #include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
@@ -303,8 +304,7 @@ public:
     void itemDropped (const SourceDetails&) override;
     /** Never: the canvas draws the dragged module itself, snapped to the grid. */
     bool shouldDrawDragImageWhenOver() override;
-    /** Escape: closes an idle cable picker, else, while a module is dragged in, plans nothing until the next
-        drag enters. */
+    /** The keyboard shortcuts (PatchCanvasKeys.cpp). */
     bool keyPressed (const juce::KeyPress&) override;
     bool isModuleDragActive() const noexcept { return dragActive; }
     /** The top-left in canvas units of a module of `kind` dropped at a component point. */
@@ -627,6 +627,68 @@ private:
     std::unique_ptr<SocketTooltip> socketTooltip;
     std::unique_ptr<Radar> radar;
     std::map<int32_t, std::unique_ptr<TextModuleEditor>> textModuleEditors;
+
+    // Clipboard, removal, grouping and keyboard shortcuts: copy, cut and paste through the text clipboard,
+    // duplicate and delete, the remove-all and reconnect questions, grouping the selection and inserting a
+    // patch fragment. Each change is one document operation, so one undo step.
+public:
+    /** Puts the modules, the cables between them and their whole groups on the clipboard; false, saying so
+        unless nothing was copied, when the clipboard does not read back what was put there. */
+    bool copyModules (const std::vector<int32_t>& ids);
+    /** Inserts the clipboard's modules centred below the top bar, or 32 units on from the last paste of the
+        same text, and selects them. A text that holds no module clipboard does nothing. */
+    void pasteModules();
+    /** Removes the modules (copying them first for a cut) as one undo step. Removing a whole patch of two or
+        more modules asks first; removing one module whose neighbours could be rejoined asks the window.
+        Nothing while the remove-all question is open. */
+    void removeModules (std::vector<int32_t> ids, bool cut);
+    /** Removes the selected modules, else the selected cable unless cables are locked (then nothing at
+        all changes), and clears the selection. */
+    void deleteSelection();
+    /** Copies the selected modules 32 units right and down, one undo step, and selects the copies. */
+    void duplicateSelection();
+    /** Makes the new modules the selection, the first primary; says so when there are none. */
+    void selectAddedModules (const std::vector<int32_t>& ids);
+    /** Appends Cut, Copy and Paste to a module menu. */
+    void addClipboardItems (juce::PopupMenu& menu);
+    /** Groups the selected modules and selects the group's members. */
+    void groupSelectedModules();
+    /** Appends "Save Group..." (`isGroup`) or "Save Selection..." (two or more modules) while the window
+        takes saved groups (`onSaveGroup`). */
+    void addSaveGroupItem (juce::PopupMenu& menu, const std::vector<int32_t>& ids, bool isGroup);
+    /** Inserts a fragment moved by `offset` and selects it. When its macros do not fit the free macro
+        slots, asks once whether to insert it without them. */
+    void insertGroupCheckingMacroSlots (const Patch& fragment, juce::Point<float> offset,
+                                        const juce::String& name, bool includeMacros);
+    /** The question before a removal that empties the patch, while it is open; else null. */
+    juce::AlertWindow* getRemoveAllConfirmation() const noexcept
+    {
+        return clipboard.removeAllConfirmation.get();
+    }
+
+    /** Asks whether to rejoin a removed module's neighbours and answers through the function given;
+        skipped (never rejoining) while empty. */
+    std::function<void (std::function<void (bool reconnect)>)> onAskRemovalReconnect;
+    /** Opens the side panel on the macros tab; skipped while empty. */
+    std::function<void()> onShowMacroPanel;
+    /** Hands a fragment and a suggested name to the saved-group library; the save items are offered only
+        while it is installed. */
+    std::function<void (const Patch& fragment, const juce::String& name)> onSaveGroup;
+    /** Shows a notice in the module browser; skipped while empty. */
+    std::function<void (const juce::String&)> onRevealInBrowser;
+
+private:
+    /** The centre of the canvas below the window's top bar, component pixels. */
+    juce::Point<float> centreBelowTopBar() const;
+    void selectModules (const std::vector<int32_t>& ids);
+    void clearSelection();
+    /** Escape in the order of precedence; false when the key goes on. */
+    bool pressEscape();
+    /** Something that Escape would cancel is under way: the host lets such an Escape reach the canvas. */
+    bool hasSomethingToCancel() const;
+    bool runShortcut (const juce::KeyPress& key);
+
+    CanvasClipboard clipboard;
 
     // Parameter gestures and the value flash
 public:

@@ -98,9 +98,9 @@ void PatchCanvas::Radar::paint (juce::Graphics& g)
         path.startNewSubPath (socketCanvasPosition (patch, cable.from).transformedBy (t));
         path.lineTo (socketCanvasPosition (patch, cable.to).transformedBy (t));
     }
-    for (const auto& [colour, path] : cablesByColour)
+    for (const auto& [argb, path] : cablesByColour)
     {
-        g.setColour (juce::Colour (colour));
+        g.setColour (juce::Colour (argb));
         g.strokePath (path, juce::PathStrokeType (thinLine));
     }
 

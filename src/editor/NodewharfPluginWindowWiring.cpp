@@ -49,6 +49,8 @@ void NodewharfPluginWindow::wireCanvasRequests()
 
     callbacks.onAskRemovalReconnect = [this] (std::function<void (bool)> answer)
     { askAutoPatchOnRemove (std::move (answer)); };
+    canvas.onAskRemovalReconnect = callbacks.onAskRemovalReconnect;
+    canvas.onShowMacroPanel = callbacks.onShowMacroPanel;
     callbacks.onAskFeedbackPlacement = [this] (std::function<void (ui::FeedbackDecision)> answer)
     { askFeedbackConnection (std::move (answer)); };
     canvas.onAskFeedbackPlacement = callbacks.onAskFeedbackPlacement;

@@ -234,26 +234,6 @@ void PatchCanvas::paintResizeHint (juce::Graphics& g)
     g.drawText (text, box, juce::Justification::centred, true);
 }
 
-bool PatchCanvas::keyPressed (const juce::KeyPress& key)
-{
-    if (key != juce::KeyPress (juce::KeyPress::escapeKey))
-        return false;
-    // Escape with an idle cable picker only closes the picker.
-    if (cablePicker->isOpenAndIdle())
-    {
-        cablePicker->beginClose();
-        return true;
-    }
-    // Escape while a module is dragged in keeps it unpatched until the next drag enters.
-    if (dragActive)
-    {
-        autoPatchSuppressed = true;
-        planAutoPatch (plannedModule, true);
-        return true;
-    }
-    return false;
-}
-
 void PatchCanvas::openModulePickerAt (juce::Point<float> canvasPoint)
 {
     const auto screen = canvasToScreen (canvasPoint);

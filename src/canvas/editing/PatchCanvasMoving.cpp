@@ -86,8 +86,8 @@ bool PatchCanvas::pressFaceButtonsAndCorners (const CanvasPointerEvent& event, c
     }
     if (bypass.translated (closeButtonOffset, 0.0f).contains (local))
     {
-        // Removal asks the window about reconnecting and belongs to the clipboard's gestures.
         i.dragModuleId = 0;
+        removeModules ({ id }, false);
         return true;
     }
     if (hasFrameResizeCorner (module) && getResizeCornerBounds (module).contains (local))

@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStep)
+TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStepAndEscapeLeavesIt)
 {
     open();
     nodewharf::test::OnDesktop shown (*editor);
@@ -55,6 +55,9 @@ TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStep)
     EXPECT_EQ (findModuleById (document.copyState().patch, 1)->notes, "Bass into the filter");
     EXPECT_TRUE (nodewharf::test::captureScreen (canvas().getScreenBounds(), "text-module-notes-typed")
                      .existsAsFile());
+    ASSERT_TRUE (xdotool ({ "key", "Escape" }));
+    pumpMessages (100);
+    EXPECT_TRUE (canvas().hasKeyboardFocus (false)) << "Escape hands the keys back to the canvas";
 
     document.undo();
     pumpMessages (100);

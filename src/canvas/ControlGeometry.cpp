@@ -232,17 +232,19 @@ Rect lockBadgeBounds (const ModuleRecord& module, int control)
         if (control == direction)
         {
             const auto box = controlValueBounds (module, control);
-            return { box.getRight() + 6.0f, box.getCentreY() - selectorBadge / 2.0f, selectorBadge, selectorBadge };
+            return { box.getRight() + 6.0f, box.getCentreY() - selectorBadge / 2.0f, selectorBadge,
+                     selectorBadge };
         }
     }
     const auto c = controlBounds (module, control);
     const auto tall = c.getHeight() > tallControl;
-    const auto side = std::min ({ tall ? tallBadge : shortBadge, c.getWidth() - 2.0f * inset, c.getHeight() - 2.0f * inset });
+    const auto side = std::min (
+        { tall ? tallBadge : shortBadge, c.getWidth() - 2.0f * inset, c.getHeight() - 2.0f * inset });
     if (c.isEmpty() || side <= 0.0f)
         return {};
     const auto discrete = isDiscreteChoiceControl (k, control);
     auto x = c.getRight() - side - inset;
-    auto y = ! tall ? c.getBottom() - side - inset
+    auto y = ! tall     ? c.getBottom() - side - inset
              : discrete ? controlValueBounds (module, control).getBottom() + 4.0f
                         : c.getCentreY() - side / 2.0f;
     if (discrete)

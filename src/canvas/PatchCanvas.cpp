@@ -10,6 +10,7 @@
 #include "canvas/TextModuleEditor.h"
 #include "canvas/ZoomCursor.h"
 #include "canvas/editing/CablePicker.h"
+#include "canvas/editing/InlineEditors.h"
 #include "canvas/editing/MenuPresentation.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
@@ -43,6 +44,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     setName ("patchCanvas");
     setWantsKeyboardFocus (true);
     setOpaque (true);
+    setUpTextEditors();
     addChildComponent (*cablePicker);
     // Hover hints, the socket tooltip, the patch radar and the Text modules' notes editors
     socketTooltip = std::make_unique<SocketTooltip> (*this);
@@ -58,6 +60,8 @@ PatchCanvas::~PatchCanvas()
     cancelPendingUpdate();
     if (publishedVisibleModules != VisibleModuleTable {})
         exchange.writeVisibleModules (VisibleModuleTable {});
+    textEditors->textEntryDialog.reset();
+    textEditors->groupTitleEditor.onFocusLost = textEditors->parameterValueEditor.onFocusLost = nullptr;
     stopTimer();
     document.removeChangeListener (this);
 }
@@ -88,8 +92,10 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     cablePicker->followState (previous.patch);
-    if (controls.noteLearn && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
+    if (controls.noteLearn
+        && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
         cancelNoteLearn();
+    layoutOverlayEditors();
 
     selectedCable = -1;
     if (selectedRecord)
@@ -145,6 +151,7 @@ void PatchCanvas::timerCallback()
     if (auto held = checkLongPress (now()))
         showMenuAt (*this, held->first, std::move (held->second));
     expireParameterGestureAndFlash (now());
+    guardValueEditor();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -216,7 +223,7 @@ void PatchCanvas::handleAsyncUpdate()
 void PatchCanvas::resized()
 {
     cablePicker->setBounds (getLocalBounds());
-    cablePicker->followSocket();
+    layoutOverlayEditors();
     layoutModuleHelpPanel();
     layoutSidePanels();
     publishVisibleModules();
@@ -280,7 +287,7 @@ void PatchCanvas::setZoomAround (float zoom, juce::Point<float> anchor)
     const auto view = zoomedAround (getView(), zoom, anchor);
     document.setView (view.panX, view.panY, view.zoom, true);
     takeStateCopy();
-    cablePicker->followSocket();
+    layoutOverlayEditors();
     repaint();
 }
 

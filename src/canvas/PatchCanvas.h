@@ -363,8 +363,10 @@ public:
     void handleMouseDrag (const CanvasPointerEvent& event);
     /** Completes the running interaction; edits made reach the patch listener once. */
     void handleMouseUp (const CanvasPointerEvent& event);
-    /** A wheel turn zooms around the pointer by exp(1.8 × deltaY) unless an interaction runs. */
-    void handleMouseWheel (const CanvasPointerEvent& event, float deltaY);
+    /** A wheel turn steps the control or pad note under the pointer, else zooms around the pointer by
+        exp(1.8 × deltaY), unless an interaction runs. `reversed`: the wheel reports reversed scrolling. */
+    void handleMouseWheel (const CanvasPointerEvent& event, float deltaY, bool inertial = false,
+                           bool reversed = false);
     /** A finite positive factor zooms around the pointer, except during a resize or a pinch. */
     void handleMouseMagnify (const CanvasPointerEvent& event, float scaleFactor);
     /** On the empty background opens the module picker at the point; nothing while the cable picker is
@@ -422,7 +424,8 @@ public:
     /** Ends every interaction, closing an open transaction; held pads are released unless kept. */
     void cancelInteraction (bool keepHeldPads = false);
     /** From the timer: a touch press held 500 ms becomes a tool change on the empty background, a
-        "Disconnect" menu on a socket or cable (returned with its point), or a module menu at the release. */
+        "Disconnect" menu on a socket or cable, the parameter menu on a control with the hand tool or the
+        group menu on a group frame (each returned with its point), or a module menu at the release. */
     std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> checkLongPress (double nowMs);
     /** No module, socket, cable or group under the point. */
     bool isEmptyBackgroundAt (juce::Point<float> point);
@@ -628,6 +631,37 @@ private:
     std::unique_ptr<Radar> radar;
     std::map<int32_t, std::unique_ptr<TextModuleEditor>> textModuleEditors;
 
+    // Context menus: the module menu with its count sub-menu, the group and parameter menus and the sections
+    // they share. Each is built from the state copy; every item acts through a guard over what it names.
+public:
+    /** Empty when the copy holds no such module. Commands act on the selection when the module is in it. */
+    juce::PopupMenu showModuleMenu (int32_t moduleId);
+    /** The counts the module's kind allows, the current one ticked; each item applies its count. */
+    juce::PopupMenu buildCountMenu (const ModuleRecord& module);
+    /** Empty when the copy holds no such group. */
+    juce::PopupMenu showGroupMenu (int32_t groupId);
+    /** The menu of the control under a screen point; empty without a module or a control there. */
+    juce::PopupMenu showParameterMenu (juce::Point<float> point);
+    /** MIDI learn and controller assignment of one parameter; nothing for a module not in the copy. */
+    void addMidiLearnItems (juce::PopupMenu& menu, int32_t moduleId, int parameterIndex);
+    /** "Group" unless all the modules lie in one group, "Ungroup" when any lies in one. */
+    void addGroupingItems (juce::PopupMenu& menu, const std::vector<int32_t>& ids);
+    /** "Rearrange Selection" for two or more modules. */
+    void addRearrangeSelectionItem (juce::PopupMenu& menu, const std::vector<int32_t>& ids);
+
+    /** MIDI learn of the window, each skipped while empty. */
+    std::function<void (int32_t moduleId, int parameterIndex)> onBeginMidiLearn;
+    std::function<void()> onCancelMidiLearn;
+    std::function<bool (int32_t moduleId, int parameterIndex)> isMidiLearning;
+    /** Puts a menu that a press opened on screen at a component point with its item height; while empty
+        `showMenuAt` does. Tests record the menus here. */
+    std::function<void (juce::Point<float>, juce::PopupMenu, int itemHeight)> menuPresenter;
+
+private:
+    void presentMenu (juce::Point<float> point, juce::PopupMenu menu, int itemHeight);
+    /** A right press on a module: the parameter menu on a control, else the module menu. */
+    void openModuleContextMenu (juce::Point<float> point, const ModuleRecord& module);
+
     // Clipboard, removal, grouping and keyboard shortcuts: copy, cut and paste through the text clipboard,
     // duplicate and delete, the remove-all and reconnect questions, grouping the selection and inserting a
     // patch fragment. Each change is one document operation, so one undo step.
@@ -690,7 +724,7 @@ private:
 
     CanvasClipboard clipboard;
 
-    // Parameter gestures and the value flash
+    // Parameter gestures and the value flash; the group title and value editors; the module label editor
 public:
     /** Sets a parameter inside a gesture: changes of one parameter less than 250 ms apart are one undo
         step, and a change of another parameter closes the previous step first. The copy follows at once. */
@@ -704,8 +738,38 @@ public:
     void expireParameterGestureAndFlash (double nowMs);
     const ParameterGestureState& getParameterGesture() const noexcept { return parameterGesture; }
 
+    class ParameterValueEditor;
+    struct TextEditors;
+    /** Opens the title editor over a group of the document, applying a title being edited first. */
+    void showGroupTitleEditor (int32_t groupId);
+    /** Closes the title editor; `apply` stores its text as the group's title. */
+    void closeGroupTitleEditor (bool apply);
+    /** Opens the value editor over a control's value box, applying a value being edited first. */
+    void showParameterValueEditor (const ModuleRecord& module, int controlIndex, int parameterIndex);
+    /** Closes the value editor; `apply` stores a changed text's value, limited to the parameter's range,
+        while the module and its control are still what the editor opened on. */
+    void closeParameterValueEditor (bool apply);
+    /** Places the editors over what they edit after a view or state change; closes, without applying, an
+        editor whose module, control or group is gone. */
+    void layoutOverlayEditors();
+    /** The control whose value box, or with `includeKnobs` also whose knob, lies under a screen point; -1
+        for none. */
+    int controlAt (const ModuleRecord& module, juce::Point<float> screenPoint, bool includeKnobs) const;
+    TextEditors& getTextEditors() noexcept { return *textEditors; }
+
+    /** Opens the label prompt for a module of the document; its Save applies only to that module in that
+        patch. Nothing while a prompt is open. */
+    void showModuleLabelEditor (int32_t moduleId);
+    /** A canvas that stops showing drops an open label prompt without a result. */
+    void visibilityChanged() override;
+
 private:
+    void setUpTextEditors();
+    /** From the timer: a value editor on a control that became unavailable closes without applying. */
+    void guardValueEditor();
+
     ParameterGestureState parameterGesture;
+    std::unique_ptr<TextEditors> textEditors;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

@@ -171,6 +171,7 @@ void PatchCanvas::Radar::navigateTo (juce::Point<float> p)
     canvas.document.setView ((float) canvas.getWidth() / 2.0f - (world.x - grabOffset.x) * zoom,
                              (float) canvas.getHeight() / 2.0f - (world.y - grabOffset.y) * zoom, zoom, true);
     canvas.takeStateCopy();
+    canvas.layoutOverlayEditors();
     canvas.repaint();
 }
 

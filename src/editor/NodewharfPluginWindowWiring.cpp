@@ -20,6 +20,9 @@ void NodewharfPluginWindow::wireCanvasRequests()
     callbacks.onCancelMidiLearn = [this] { port.getMidiControl().cancelLearn(); };
     callbacks.isMidiLearning = [this] (int32_t moduleId, int parameter)
     { return port.getMidiControl().isLearning (moduleId, parameter); };
+    canvas.onBeginMidiLearn = callbacks.onBeginMidiLearn;
+    canvas.onCancelMidiLearn = callbacks.onCancelMidiLearn;
+    canvas.isMidiLearning = callbacks.isMidiLearning;
 
     callbacks.onShowMacroPanel = [this]
     {

@@ -1,3 +1,7 @@
+#include "../document/PatchTestHelpers.h"
+#include "canvas/ControlGeometry.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/entries/ModulationIndexes.h"
 #include "editor/WindowFixture.h"
 #include "editor/placeholders/MacroPanel.h"
 #include "editor/widgets/PerformanceBar.h"
@@ -502,4 +506,36 @@ TEST_F (WiringTest, ADrumTriggerReachesTheEngineOnlyForAModuleItHolds)
     ASSERT_EQ (processor->getEngine().mailboxes.readTriggers (triggers), 1)
         << "unknown id and old token dropped";
     EXPECT_EQ (triggers[0], (TriggerEntry { module.id, 1, module.instanceToken }));
+}
+
+TEST_F (WiringTest, TheParameterMenuLearnsThroughTheWindow)
+{
+    openRecorded();
+    Patch patch;
+    addModule (patch, kind::lfo, 1);
+    DocumentState state;
+    state.patch = patch;
+    processor->getDocument().replaceState (state, true);
+    pumpMessages (30);
+    auto& canvas = window().getCanvas();
+    const auto& lfo = canvas.getState().patch.modules.front();
+    const auto local = controlHitBounds (lfo, lfoModule::rate).getCentre() * moduleScaleForKind (lfo.kind);
+    const auto point = canvas.canvasToScreen ({ lfo.x + local.x, lfo.y + local.y });
+
+    const auto learnItem = [&canvas, point] (const juce::String& text)
+    {
+        const auto menu = canvas.showParameterMenu (point);
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text == text && it.getItem().isEnabled)
+                return it.getItem().action;
+        return std::function<void()>();
+    };
+    auto learn = learnItem ("Learn...");
+    ASSERT_TRUE (learn != nullptr);
+    learn();
+    EXPECT_TRUE (processor->getMidiControl().isLearning (1, lfoModule::rate));
+    auto stop = learnItem ("Stop Learning");
+    ASSERT_TRUE (stop != nullptr);
+    stop();
+    EXPECT_FALSE (processor->getMidiControl().isLearning (1, lfoModule::rate));
 }

@@ -23,7 +23,8 @@ constexpr int middleCOctave = 4;
 juce::Rectangle<float> gateButtonPad (int button, int buttonCount)
 {
     const auto b = (float) buttonCount;
-    const auto left = (std::max (buttonPitch * b + buttonsPanelMargin, minimumButtonsPanel) - buttonPitch * b) / 2.0f;
+    const auto left =
+        (std::max (buttonPitch * b + buttonsPanelMargin, minimumButtonsPanel) - buttonPitch * b) / 2.0f;
     return { left + buttonPitch * (float) button + buttonInset, buttonTop, buttonSide, buttonSide };
 }
 
@@ -60,7 +61,8 @@ juce::String padAnnouncement (const ModuleRecord& module, int pad)
 {
     const auto value = module.values[(size_t) pad];
     if (module.kind == kind::gateButtons)
-        return "Button " + juce::String (pad + 1) + " / " + getParameterSpec (module.kind, pad).valueToText (value);
+        return "Button " + juce::String (pad + 1) + " / "
+               + getParameterSpec (module.kind, pad).valueToText (value);
     return "Pad " + juce::String (pad + 1) + " / " + midiNoteName ((int) std::lround (value));
 }
 

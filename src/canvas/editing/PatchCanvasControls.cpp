@@ -36,6 +36,8 @@ constexpr int digitimerLastInterval = 3, digitimerFirstSound = 70, digitimerLast
               digitimerLastLevel = 85;
 /** Quantizer scales below this are presets, whose notes come from the scale's mask. */
 constexpr float quantizerCustomScaleFrom = 7.5f;
+/** Slider-position units per unit of wheel delta. */
+constexpr float wheelStep = 0.15f, fineWheelStep = 0.015f;
 /** A finger holding a pad during a pinch stays put within this many touch pixels. */
 constexpr float heldPadTouchSlop = 8.0f;
 
@@ -147,8 +149,9 @@ bool PatchCanvas::isPadPressDuringPinch (const CanvasPointerEvent& event, int32_
 void PatchCanvas::pressPad (const CanvasPointerEvent& event, const ModuleRecord& module, int pad)
 {
     const HeldPad held { module.id, pad, module.instanceToken, event.position };
-    const auto alreadyHeld = std::any_of (controls.heldPads.begin(), controls.heldPads.end(),
-                                          [&] (const auto& entry) { return isSameHeldPad (entry.second, held); });
+    const auto alreadyHeld =
+        std::any_of (controls.heldPads.begin(), controls.heldPads.end(),
+                     [&] (const auto& entry) { return isSameHeldPad (entry.second, held); });
     if (! alreadyHeld && ! (onPadGate && onPadGate (module.id, pad, true, module.instanceToken)))
         return;
     controls.heldPads[event.sourceIndex] = held;
@@ -195,8 +198,9 @@ bool PatchCanvas::releaseLockOrPad (const CanvasPointerEvent& event)
     }
     const auto pad = held->second;
     controls.heldPads.erase (held);
-    const auto stillHeld = std::any_of (controls.heldPads.begin(), controls.heldPads.end(),
-                                        [&] (const auto& entry) { return isSameHeldPad (entry.second, pad); });
+    const auto stillHeld =
+        std::any_of (controls.heldPads.begin(), controls.heldPads.end(),
+                     [&] (const auto& entry) { return isSameHeldPad (entry.second, pad); });
     if (! stillHeld && onPadGate)
         onPadGate (pad.moduleId, pad.pad, false, pad.token);
     repaint();
@@ -263,7 +267,8 @@ bool PatchCanvas::pressControl (const CanvasPointerEvent& event, const ModuleRec
             repaint();
         }
         c.dragLastY = event.position.y;
-        announce ("Drag across steps to draw CV. Shift-drag for fine adjustment, or click a value to type it.");
+        announce (
+            "Drag across steps to draw CV. Shift-drag for fine adjustment, or click a value to type it.");
         return true;
     }
     if (isStepSequencerGate (k, control))
@@ -290,12 +295,15 @@ bool PatchCanvas::pressControl (const CanvasPointerEvent& event, const ModuleRec
         {
             c.optionPressModule = module.id;
             c.optionPressControl = control;
-            c.optionPressChoice =
-                isSegmentedChoice (k, control) ? hitTestChoiceSegment (k, control, local, channelCountOf (module)) : -1;
+            c.optionPressChoice = isSegmentedChoice (k, control)
+                                      ? hitTestChoiceSegment (k, control, local, channelCountOf (module))
+                                      : -1;
             if (k == kind::springReverb && control == springReverbModule::noiseEnvelope)
-                announce ("Noise envelope: follows passing audio and the reverb tail. Off allows continuous noise.");
+                announce (
+                    "Noise envelope: follows passing audio and the reverb tail. Off allows continuous noise.");
             else if (k == kind::tapEcho && control >= tapEchoModule::firstPanFlip)
-                announce ("Tap L/R: click to flip this tap's ping-pong side. Audible taps alternate left and right.");
+                announce (
+                    "Tap L/R: click to flip this tap's ping-pong side. Audible taps alternate left and right.");
             return true;
         }
         showChoiceMenu (module.id, control);
@@ -310,7 +318,8 @@ void PatchCanvas::pressContinuousControl (const CanvasPointerEvent& event, const
 {
     auto& c = controls;
     const auto k = module.kind;
-    const auto spec = effectiveParameterSpec (module, control, exchange.sampleRate.load (std::memory_order_relaxed));
+    const auto spec =
+        effectiveParameterSpec (module, control, exchange.sampleRate.load (std::memory_order_relaxed));
     c.dragSliderPosition = spec.toSliderPosition (module.values[(size_t) control]);
     openControlTransaction();
     if (k == kind::graphicEq && control < graphicEqBands)
@@ -325,22 +334,27 @@ void PatchCanvas::pressContinuousControl (const CanvasPointerEvent& event, const
     else if (k == kind::pinSequencer4030)
     {
         if (control <= digitimerLastInterval)
-            announce ("Drag up/down to set this lane's step interval in milliseconds. Shift for fine adjustment; "
-                      "double-click restores the default.");
+            announce (
+                "Drag up/down to set this lane's step interval in milliseconds. Shift for fine adjustment; "
+                "double-click restores the default.");
         else if (control >= digitimerFirstDivision && control <= digitimerLastDivision)
-            announce ("Drag to choose a musical division. Sync follows host tempo, or rack BPM when no host tempo "
-                      "is available.");
+            announce (
+                "Drag to choose a musical division. Sync follows host tempo, or rack BPM when no host tempo "
+                "is available.");
         else if (control >= digitimerFirstLevel && control <= digitimerLastLevel)
-            announce ("Level controls this lane's pulse amplitude and its contribution to MIX. Zero mutes the lane.");
+            announce (
+                "Level controls this lane's pulse amplitude and its contribution to MIX. Zero mutes the lane.");
         else if (control >= digitimerFirstSound && control <= digitimerLastSound)
-            announce ("Sound: Sine Ping, Metal Tick or Noise Click. Decay sets their length; patch outputs directly "
-                      "to audio. Gate, Trigger and Ratchet modes are also available.");
+            announce (
+                "Sound: Sine Ping, Metal Tick or Noise Click. Decay sets their length; patch outputs directly "
+                "to audio. Gate, Trigger and Ratchet modes are also available.");
     }
     else if (isSequencerStepNote (k, control))
     {
         if (isLeftPress (event) && isHandTool() && ! interaction.dragSource)
             armNoteLearn (module, control);
-        announce ("Drag up/down to choose a note. Shift for fine adjustment; double-click restores the default.");
+        announce (
+            "Drag up/down to choose a note. Shift for fine adjustment; double-click restores the default.");
     }
 }
 
@@ -377,17 +391,17 @@ void PatchCanvas::dragControl (const CanvasPointerEvent& event)
     {
         const auto h = module->eqSliders ? getGraphicEqBandColumnBounds (control).getHeight()
                                          : analyserPlotArea (k).getHeight();
-        c.dragSliderPosition = juce::jlimit (0.0f, 1.0f,
-                                             c.dragSliderPosition
-                                                 + (c.dragLastY - y) / (h * zoom) * (fine ? fineFactor : 1.0f));
+        c.dragSliderPosition = juce::jlimit (
+            0.0f, 1.0f, c.dragSliderPosition + (c.dragLastY - y) / (h * zoom) * (fine ? fineFactor : 1.0f));
         c.dragLastY = y;
         value = spec.convertFrom0to1 (c.dragSliderPosition);
     }
     else if (isTapEchoLevel (k, control))
     {
         const auto bar = controlBounds (*module, control);
-        const auto position = fine ? c.dragSliderPosition + (c.dragLastY - y) / zoom / bar.getHeight() * fineFactor
-                                   : (bar.getBottom() - local.y) / bar.getHeight();
+        const auto position =
+            fine ? c.dragSliderPosition + (c.dragLastY - y) / zoom / bar.getHeight() * fineFactor
+                 : (bar.getBottom() - local.y) / bar.getHeight();
         c.dragSliderPosition = juce::jlimit (0.0f, 1.0f, position);
         c.dragLastY = y;
         value = c.dragSliderPosition;
@@ -400,13 +414,13 @@ void PatchCanvas::dragControl (const CanvasPointerEvent& event)
         const auto step = patternXToStep (local.x);
         const auto bar = getPatternBarBounds (step);
         const auto scale = moduleScaleForKind (k);
-        const auto position =
-            juce::jlimit (0.0f, 1.0f,
-                          fine ? c.dragSliderPosition
-                                     + (c.dragLastY - y) / (scale * zoom * bar.getHeight()) * fineFactor
-                               : (bar.getBottom() - local.y) / bar.getHeight());
+        const auto position = juce::jlimit (
+            0.0f, 1.0f,
+            fine ? c.dragSliderPosition + (c.dragLastY - y) / (scale * zoom * bar.getHeight()) * fineFactor
+                 : (bar.getBottom() - local.y) / bar.getHeight());
         document.drawPatternSteps (module->id, module->instanceToken, control - firstStep,
-                                   spec.convertFrom0to1 (c.dragSliderPosition), step, spec.convertFrom0to1 (position));
+                                   spec.convertFrom0to1 (c.dragSliderPosition), step,
+                                   spec.convertFrom0to1 (position));
         c.dragSliderPosition = position;
         c.dragLastY = y;
         c.pressedControl = step + firstStep;
@@ -430,8 +444,8 @@ void PatchCanvas::dragControl (const CanvasPointerEvent& event)
         const auto lowest = trioDialNote (limits);
         limits.values[trioAg203Module::dial] = spec.max;
         const auto highest = trioDialNote (limits);
-        const auto note = juce::jlimit (lowest, highest,
-                                        c.tuneNote + d * (fine ? trioFineSemitonesPerPixel : trioSemitonesPerPixel));
+        const auto note = juce::jlimit (
+            lowest, highest, c.tuneNote + d * (fine ? trioFineSemitonesPerPixel : trioSemitonesPerPixel));
         c.tuneNote = note;
         value = trioDialValue (*module, ! fine && note > lowest && note < highest ? std::round (note) : note);
     }
@@ -444,7 +458,7 @@ void PatchCanvas::dragControl (const CanvasPointerEvent& event)
     }
     document.setParameterValue (module->id, control, value);
     takeStateCopy();
-    repaint();
+    flashParameterValue (module->id, control);
 }
 
 // Releases of pressed choices
@@ -470,7 +484,8 @@ void PatchCanvas::completeChoicePress (const CanvasPointerEvent& event)
         if (sync < 0 || ! getKnobModBadgeBounds (k).contains (local))
             return;
         document.setParameterValue (moduleId, sync, module->values[(size_t) sync] > 0.5f ? 0.0f : 1.0f);
-        announce ("Sync: musical divisions use the DAW tempo. Free Rate/Time and division are stored separately.");
+        announce (
+            "Sync: musical divisions use the DAW tempo. Free Rate/Time and division are stored separately.");
         takeStateCopy();
         return;
     }
@@ -528,6 +543,61 @@ void PatchCanvas::setFeedbackDelayUnit (const ModuleRecord& module, int unit)
         1, 0);
 }
 
+// The wheel
+
+bool PatchCanvas::wheelOverModule (const CanvasPointerEvent& event, float deltaY, bool inertial,
+                                   bool reversed)
+{
+    const auto* module = findModuleById (state.patch, moduleIdAt (event.position));
+    if (module == nullptr || module->bypassed || module->minimized || event.mods.isCommandDown()
+        || (cablePicker->isOpenAndIdle() && cablePicker->outlinePath (0.0f).contains (event.position)))
+        return false;
+    const auto k = module->kind;
+    const auto control = parameterAt (*module, event.position);
+    if (isPadsKind (k))
+    {
+        if (control < 0)
+            return false;
+        endParameterGesture();
+        document.setParameterValue (module->id, control,
+                                    module->values[(size_t) control] + (deltaY > 0.0f ? 1.0f : -1.0f));
+        takeStateCopy();
+        repaint();
+        return true;
+    }
+    const auto* descriptor = getModuleDescriptor (*module);
+    if (control < 0 || descriptor == nullptr || control >= (int) descriptor->parameters.size()
+        || (workspaceTool == 2 && ! temporarySelectionTool) || isDiscreteChoiceControl (k, control)
+        || isNoteKeyParam (k, control) || control == syncControlIndex (k) || isStepSequencerGate (k, control)
+        || isSequencerStepNote (k, control) || isTapEchoLevel (k, control)
+        || socketAt (event.position, std::nullopt)
+        || lockBadgeAt (*module, toModuleLocal (event.position, *module)) >= 0)
+        return false;
+    if (inertial)
+        return true;
+
+    auto direction = deltaY > 0.0f ? 1.0f : -1.0f;
+    if (reversed)
+        direction = -direction;
+    if (k == kind::trioAg203 && control == trioAg203Module::attenuator)
+        direction = -direction;
+    const auto spec =
+        effectiveParameterSpec (*module, control, exchange.sampleRate.load (std::memory_order_relaxed));
+    const auto value = module->values[(size_t) control];
+    auto next = 0.0f;
+    if (k == kind::feedbackDelay && control == feedbackDelayModule::timeSamples)
+        next = std::min (std::min (value, spec.max) + direction, spec.max);
+    else if (spec.stepped || ! spec.choices.isEmpty())
+        next = value + direction;
+    else
+        next = spec.fromSliderPosition (spec.toSliderPosition (value)
+                                        + (event.mods.isShiftDown() ? fineWheelStep : wheelStep) * direction
+                                              * std::abs (deltaY));
+    setParameterInGesture (module->id, control, next);
+    flashParameterValue (module->id, control);
+    return true;
+}
+
 // Double clicks
 
 bool PatchCanvas::doubleClickControl (const CanvasPointerEvent& event)
@@ -544,7 +614,8 @@ bool PatchCanvas::doubleClickControl (const CanvasPointerEvent& event)
     const auto control = parameterAt (*module, event.position);
     const auto* descriptor = getModuleDescriptor (*module);
     if (control < 0 || descriptor == nullptr || control >= (int) descriptor->parameters.size()
-        || isDiscreteChoiceControl (module->kind, control) || hitTestOptionLabel (module->kind, control, local) >= 0)
+        || isDiscreteChoiceControl (module->kind, control)
+        || hitTestOptionLabel (module->kind, control, local) >= 0)
         return false;
     document.setParameterValue (module->id, control, descriptor->parameters[(size_t) control].defaultValue);
     takeStateCopy();
@@ -566,8 +637,7 @@ std::optional<std::pair<juce::String, juce::Rectangle<float>>> PatchCanvas::touc
     {
         const auto point = i.deferredPress->position;
         module = findModuleById (state.patch, moduleIdAt (point));
-        if (module == nullptr || ! isHandTool()
-            || (control = parameterAt (*module, point)) < 0
+        if (module == nullptr || ! isHandTool() || (control = parameterAt (*module, point)) < 0
             || hitTestOptionLabel (module->kind, control, toModuleLocal (point, *module)) >= 0)
             return std::nullopt;
     }
@@ -600,7 +670,8 @@ std::optional<std::pair<juce::String, juce::Rectangle<float>>> PatchCanvas::touc
     const auto width = std::min (font.getStringWidthFloat (text) + 12.0f / scale, (float) getWidth());
     const auto moduleScale = moduleScaleForKind (k);
     const auto bounds = controlBounds (*module, control);
-    const auto topLeft = canvasToScreen ({ module->x + bounds.getX() * moduleScale, module->y + bounds.getY() * moduleScale });
+    const auto topLeft =
+        canvasToScreen ({ module->x + bounds.getX() * moduleScale, module->y + bounds.getY() * moduleScale });
     const auto centreX = topLeft.x + bounds.getWidth() * moduleScale * state.zoom / 2.0f;
     const auto x = juce::jlimit (0.0f, std::max ((float) getWidth() - width, 0.0f), centreX - width / 2.0f);
     const auto top = std::max (topLeft.y - 36.0f / scale, (float) reservedHeight);

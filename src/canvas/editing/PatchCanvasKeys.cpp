@@ -8,29 +8,15 @@ namespace
 {
 constexpr float zoomInStep = 1.2f, zoomOutStep = 0.8333333f;
 
-bool isTextEditorAt (const juce::Component* component)
-{
-    return dynamic_cast<const juce::TextEditor*> (component) != nullptr;
-}
-
-bool containsShowingTextEditor (const juce::Component& component)
-{
-    for (const auto* child : component.getChildren())
-        if ((isTextEditorAt (child) && child->isShowing()) || containsShowingTextEditor (*child))
-            return true;
-    return false;
-}
-
-/** A text field has the keys: the focused component is one, lies inside one or holds an open one. */
+/** A text field has the keys: the focused component is one or lies inside one. Editors the canvas shows as
+    children (notes over Text modules) keep their own keys only while they have the focus. */
 bool focusIsOnTextEditor()
 {
-    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == nullptr)
-        return false;
-    for (const auto* c = focused; c != nullptr; c = c->getParentComponent())
-        if (isTextEditorAt (c))
+    for (const auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr;
+         c = c->getParentComponent())
+        if (dynamic_cast<const juce::TextEditor*> (c) != nullptr)
             return true;
-    return containsShowingTextEditor (*focused);
+    return false;
 }
 
 int lowerCaseCode (const juce::KeyPress& key)
@@ -71,6 +57,7 @@ bool PatchCanvas::keyPressed (const juce::KeyPress& key)
         && ! (escape && hasSomethingToCancel()))
         return false;
 
+    endParameterGesture();
     if (escape)
         return pressEscape();
     if (deleteKey)
@@ -145,12 +132,14 @@ bool PatchCanvas::hasSomethingToCancel() const
            || i.dragModuleId != 0 || i.moveArmed || i.movingModules || i.lassoActive || i.dragSource
            || ! autoPatchPlan.empty() || dragActive || i.resizeModuleId != 0 || i.resizingGroupId != 0
            || i.movingGroupId != 0 || i.panningView || i.zoomPressActive || i.granularDrag.active
-           || i.transactionOpen || i.hoverTarget;
+           || i.transactionOpen || i.hoverTarget || parameterGesture.gestureModule != 0 || controls.noteLearn
+           || controls.pressedControl >= 0;
 }
 
 bool PatchCanvas::pressEscape()
 {
     auto& i = interaction;
+    cancelNoteLearn();
     if (cablePicker->isOpenAndIdle())
     {
         cablePicker->beginClose();

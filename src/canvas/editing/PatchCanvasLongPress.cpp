@@ -8,8 +8,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int touchMenuItemHeight = 28;
-
 bool holdsAnItem (const juce::PopupMenu& menu)
 {
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -19,7 +17,7 @@ bool holdsAnItem (const juce::PopupMenu& menu)
 }
 } // namespace
 
-void showMenuAt (juce::Component& target, juce::Point<float> point, juce::PopupMenu menu)
+void showMenuAt (juce::Component& target, juce::Point<float> point, juce::PopupMenu menu, int itemHeight)
 {
     auto* top = target.getTopLevelComponent();
     const auto screen = target.localPointToGlobal (point.roundToInt());
@@ -27,7 +25,7 @@ void showMenuAt (juce::Component& target, juce::Point<float> point, juce::PopupM
                             .withTargetComponent (&target)
                             .withParentComponent (top)
                             .withTargetScreenArea ({ screen.x, screen.y, 0, 0 })
-                            .withStandardItemHeight (touchMenuItemHeight));
+                            .withStandardItemHeight (itemHeight));
 }
 
 bool PatchCanvas::isEmptyBackgroundAt (juce::Point<float> point)
@@ -76,7 +74,9 @@ std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> PatchCanvas::check
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (&getLookAndFeel());
-    if (const auto socket = socketAt (point, std::nullopt))
+    const auto socket = socketAt (point, std::nullopt);
+    auto parameterMenu = ! socket && isHandTool() ? showParameterMenu (point) : juce::PopupMenu();
+    if (socket)
     {
         const auto guard = wrapGuardedAction ({ socket->moduleId }, state);
         const auto target = *socket;
@@ -86,6 +86,10 @@ std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> PatchCanvas::check
                           if (auto* canvas = guard(); canvas != nullptr && ! canvas->areCablesLocked())
                               canvas->getDocument().disconnectSocket (target);
                       });
+    }
+    else if (holdsAnItem (parameterMenu))
+    {
+        menu = std::move (parameterMenu);
     }
     else if (const auto cable = cableAt (point); cable >= 0)
     {
@@ -107,6 +111,10 @@ std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> PatchCanvas::check
         repaint();
         return std::nullopt;
     }
+    else if (const auto groupId = groupAt (point); groupId != 0)
+    {
+        menu = showGroupMenu (groupId);
+    }
     resetTouchState();
     if (! holdsAnItem (menu))
         return std::nullopt;
@@ -125,5 +133,6 @@ void PatchCanvas::releaseLongPress()
     if (selection.count (pending->moduleId) == 0)
         selectOnlyModule (pending->moduleId);
     repaint();
+    presentMenu (pending->point, showModuleMenu (pending->moduleId), touchMenuItemHeight);
 }
 } // namespace nodewharf

@@ -1,4 +1,5 @@
 #include "canvas/PatchCanvas.h"
+#include "canvas/editing/MenuPresentation.h"
 
 #include "canvas/drawing/ModuleFrame.h"
 #include "catalogue/KindTraits.h"
@@ -131,10 +132,15 @@ void PatchCanvas::pressModule (const CanvasPointerEvent& event, const ModuleReco
         i.pendingCableClick = state.patch.cables[(size_t) cableIndex];
     else
         selectModuleOnPress (module.id);
+    if (mods.isRightButtonDown())
+    {
+        openModuleContextMenu (event.position, module);
+        return;
+    }
     if (pressControl (event, module))
         return;
-    // Face surfaces and the module menu take their presses here once they are handled; until then a press
-    // anywhere else on the module moves it.
+    // Face surfaces take their presses here once they are handled; until then a press anywhere else on the
+    // module moves it.
     if (plainHand)
         i.moveArmed = true;
     else if (! mods.isRightButtonDown())
@@ -150,6 +156,8 @@ void PatchCanvas::pressBackground (const CanvasPointerEvent& event)
     {
         if (groupId == 0)
             beginLasso (event);
+        else
+            presentMenu (event.position, showGroupMenu (groupId), pointerMenuItemHeight);
         return;
     }
     if (mods.isCommandDown())
@@ -378,6 +386,7 @@ bool PatchCanvas::releaseResize (const CanvasPointerEvent& event)
         setMouseCursor (juce::MouseCursor::NormalCursor);
         return true;
     }
+    const auto record = *module;
     const auto id = module->id;
     const auto moved = event.position != i.pressPosition;
     const auto count =
@@ -385,9 +394,11 @@ bool PatchCanvas::releaseResize (const CanvasPointerEvent& event)
     const auto hadPreview = i.resizePreviewCount != 0;
     endInteraction();
     setMouseCursor (juce::MouseCursor::NormalCursor);
-    // A click on the corner opens the count menu, which comes with the module menus.
     if (hadPreview || moved)
         setModuleCount (id, count);
+    else if (moduleIdAt (event.position) == id
+             && getResizeCornerBounds (record).contains (toModuleLocal (event.position, record)))
+        presentMenu (event.position, buildCountMenu (record), touchMenuItemHeight);
     return true;
 }
 

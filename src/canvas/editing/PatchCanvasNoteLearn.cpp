@@ -33,8 +33,9 @@ void PatchCanvas::armNoteLearn (const ModuleRecord& module, int parameter)
 bool PatchCanvas::isNoteLearnTarget (const ModuleRecord* module) const
 {
     const auto& target = controls.noteLearn;
-    if (! target || module == nullptr || module->id != target->moduleId || module->instanceToken != target->token
-        || module->bypassed || module->minimized || document.getGeneration() != target->generation)
+    if (! target || module == nullptr || module->id != target->moduleId
+        || module->instanceToken != target->token || module->bypassed || module->minimized
+        || document.getGeneration() != target->generation)
         return false;
     return module->kind != kind::euclidean
            || stepIndexForParam (kind::euclidean, target->parameter)
@@ -95,6 +96,7 @@ void PatchCanvas::applyLearnedNote (int note)
     else
     {
         cancelNoteLearn();
+        endParameterGesture();
     }
     document.setParameterValue (target.moduleId, target.parameter, (float) note, target.token);
     changeListenerCallback (&document);

@@ -20,8 +20,10 @@ void PatchCanvas::setParameterInGesture (int32_t moduleId, int parameterIndex, f
     document.beginTransaction();
     document.setParameterValue (moduleId, parameterIndex, value);
     gesture.gestureExpiry = now() + ParameterGestureState::idleMs;
-    // The next paint shows the value without waiting for the change message.
+    // The next paint shows the value without waiting for the change message, which then finds the copy
+    // unchanged and repaints nothing.
     takeStateCopy();
+    repaintArea (moduleScreenBounds (moduleId).getSmallestIntegerContainer());
 }
 
 void PatchCanvas::endParameterGesture()

@@ -5,6 +5,7 @@
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/editing/CablePicker.h"
 #include "canvas/editing/FaceHitTests.h"
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -53,7 +54,7 @@ void PatchCanvas::mouseUp (const juce::MouseEvent& e)
 
 void PatchCanvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    handleMouseWheel (pointerEventFrom (e, now()), wheel.deltaY);
+    handleMouseWheel (pointerEventFrom (e, now()), wheel.deltaY, wheel.isInertial, wheel.isReversed);
 }
 
 void PatchCanvas::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
@@ -220,6 +221,7 @@ void PatchCanvas::endInteraction()
 
 void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
 {
+    closeParameterValueEditor (true);
     auto& i = interaction;
     cancelNoteLearn();
     controls.clearPress();
@@ -277,6 +279,7 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         return;
 
     endParameterGesture();
+    closeGroupTitleEditor (true);
     if (isShowing())
         grabKeyboardFocus();
     i.pressPosition = i.lastPointerPosition = event.position;
@@ -719,7 +722,7 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     if (cablePicker->isOpenAndIdle())
         return;
     cancelNoteLearn();
-    if (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress))
+    if (getTextEditors().valueEditOpen || (event.isTouch && (i.suppressDoubleTap || event.draggedSincePress)))
         return;
     PatchDocument::NotificationHold hold (document);
     if (i.pinchTracker.isActive())
@@ -729,6 +732,14 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     const auto onBackground = isEmptyBackgroundAt (event.position);
     if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
         return;
+    if (! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool() && ! onBackground
+        && moduleIdAt (event.position) == 0 && ! socketAt (event.position, std::nullopt)
+        && cableAt (event.position) < 0)
+        if (const auto group = groupAt (event.position); group != 0)
+        {
+            showGroupTitleEditor (group);
+            return;
+        }
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)
@@ -736,7 +747,7 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     }
     else if (mods.isRightButtonDown() || mods.isCommandDown() || ! isHandTool() || ! onBackground)
     {
-        // A module's zoom, a group's title editor and the faces' own double clicks are not on the canvas yet.
+        // A module's zoom and the faces' own double clicks are not on the canvas yet.
         return;
     }
     i.deferredPress.reset();
@@ -747,16 +758,19 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     openModulePickerAt (screenToCanvas (event.position));
 }
 
-void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY)
+void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY, bool inertial,
+                                    bool reversed)
 {
     const auto& i = interaction;
     if (! std::isfinite (deltaY) || std::abs (deltaY) < smallestWheelDelta)
         return;
     if (i.moveArmed || i.movingModules || i.movingGroupId != 0 || i.resizingGroupId != 0
-        || i.resizeModuleId != 0 || i.panningView || i.dragSource)
+        || i.resizeModuleId != 0 || i.panningView || i.dragSource || controls.pressedControl >= 0)
         return;
     takeStateCopy();
-    // Over a module the wheel steps its controls; until controls take it, it zooms everywhere.
+    if (wheelOverModule (event, deltaY, inertial, reversed))
+        return;
+    endParameterGesture();
     setZoomAround (std::exp (wheelZoomRate * deltaY) * state.zoom, event.position);
 }
 

@@ -3,8 +3,8 @@
 #include "canvas/ControlGeometry.h"
 #include "canvas/editing/ControlGestureRules.h"
 #include "catalogue/KindTraits.h"
-#include "catalogue/entries/ToneIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/model/FaceValues.h"
 
@@ -32,8 +32,8 @@ const ModuleRecord* sameLiveModule (const DocumentState& copy, int32_t moduleId,
 
 bool hasRemovableInputs (Kind k)
 {
-    return isKindOneOf (k, { kind::mixer, kind::quadMixer, kind::cvMixer, kind::sequentialSwitch, kind::stereoMixer,
-                             kind::stereoQuadMixer, kind::passiveMixer });
+    return isKindOneOf (k, { kind::mixer, kind::quadMixer, kind::cvMixer, kind::sequentialSwitch,
+                             kind::stereoMixer, kind::stereoQuadMixer, kind::passiveMixer });
 }
 
 /** The input ports [first, end) of extra input `input`. */
@@ -190,9 +190,10 @@ juce::PopupMenu PatchCanvas::buildRemoveInputMenu (const ModuleRecord& module)
                                                return cable.to.moduleId == module.id && ! cable.to.isOutput
                                                       && cable.to.port >= lo && cable.to.port < hi;
                                            });
-        auto text = "Input "
-                    + (k == kind::passiveMixer ? juce::String (input + 1)
-                                               : juce::String::charToString ((juce::juce_wchar) ('A' + input)));
+        auto text =
+            "Input "
+            + (k == kind::passiveMixer ? juce::String (input + 1)
+                                       : juce::String::charToString ((juce::juce_wchar) ('A' + input)));
         if (cables > 0)
             text << " (" << (int) cables << (cables == 1 ? " cable)" : " cables)");
         const auto id = module.id;
@@ -206,8 +207,9 @@ juce::PopupMenu PatchCanvas::buildRemoveInputMenu (const ModuleRecord& module)
                           auto& doc = canvas->getDocument();
                           const auto copy = doc.copyState();
                           const auto* live = findModuleById (copy.patch, id);
-                          if (live == nullptr || live->instanceToken != token || ! hasRemovableInputs (live->kind)
-                              || input < first || input >= first + live->extraInputs)
+                          if (live == nullptr || live->instanceToken != token
+                              || ! hasRemovableInputs (live->kind) || input < first
+                              || input >= first + live->extraInputs)
                               return;
                           doc.reduceModuleInputs (*live, input, input + 1, ! canvas->areCablesLocked());
                       });

@@ -26,6 +26,9 @@ protected:
     {
         canvas->setBounds (0, 0, 1600, 1000);
         canvas->onStatusText = [this] (const juce::String& text) { announced.add (text); };
+        canvas->menuPresenter = [this] (juce::Point<float> point, juce::PopupMenu menu, int itemHeight) {
+            shownMenus.push_back ({ point, std::move (menu), itemHeight });
+        };
     }
 
     void load (Patch patch, float zoom = 1.0f)
@@ -106,5 +109,13 @@ protected:
         std::make_unique<PatchCanvas> (document, exchange, juce::File(), [this] { return clockMs; });
     juce::StringArray announced;
     juce::Point<float> pressPoint;
+    /** The menus that presses opened, in order, in place of the screen. */
+    struct ShownMenu
+    {
+        juce::Point<float> point;
+        juce::PopupMenu menu;
+        int itemHeight = 0;
+    };
+    std::vector<ShownMenu> shownMenus;
 };
 } // namespace nodewharf::test

@@ -442,6 +442,24 @@ TEST_F (Clipboard, BoundsOfModuleRecordsSkipEmptyRectangles)
                                                   -100.0f, 40.0f, 200.0f + size.width, 500.0f + size.height));
 }
 
+TEST (GridOffsetCentring, MovesByWholeGridStepsRoundingHalvesAwayFromZero)
+{
+    struct Case
+    {
+        float targetX;
+        float offsetX;
+    };
+    // A block centred on x 0 under a view of zoom 0.5 panned 100 pixels right.
+    const Case cases[] = { { 104.0f, 16.0f }, { 96.0f, -16.0f }, { 103.0f, 0.0f }, { 140.0f, 80.0f } };
+    const ViewTransform view { 100.0f, 0.0f, 0.5f };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.targetX);
+        const auto offset = gridOffsetCentring ({ -10.0f, -10.0f, 20.0f, 20.0f }, { c.targetX, 0.0f }, view);
+        EXPECT_EQ (offset, juce::Point (c.offsetX, 0.0f));
+    }
+}
+
 TEST_F (Clipboard, FragmentsInsertWithTheirMacrosAndReportTheSlots)
 {
     // The fragment's two macros target its one filter.

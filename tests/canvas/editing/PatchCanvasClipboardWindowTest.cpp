@@ -1,5 +1,8 @@
+#include "canvas/CanvasView.h"
 #include "canvas/editing/CablePicker.h"
+#include "editor/PatchChoiceDialog.h"
 #include "editor/WindowFixture.h"
+#include "faces/model/PanelGeometry.h"
 #include "framework/platform/TextClipboard.h"
 
 #include "../CanvasTestPatches.h"
@@ -195,6 +198,29 @@ TEST_F (CanvasQuestions, AFragmentWhoseMacrosFindNoSlotsAsksOnceAndInsertsWithou
     EXPECT_TRUE (answerAlert (0).startsWith ("Insert Saved Group. " + said[0]));
 }
 
+TEST_F (CanvasQuestions, ATextFieldWithTheFocusKeepsItsKeys)
+{
+    load (filters (2));
+    canvas->isStandaloneHost = true;
+    document.removeModules ({ 2 }, false);
+    const juce::KeyPress undo ('z', juce::ModifierKeys::ctrlModifier, 0);
+
+    juce::TextEditor field;
+    canvas->addAndMakeVisible (field);
+    field.setBounds (10, 10, 200, 24);
+    field.grabKeyboardFocus();
+    pumpMessages (30);
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    EXPECT_FALSE (canvas->keyPressed (undo));
+    EXPECT_EQ (modules(), 1u);
+
+    canvas->grabKeyboardFocus();
+    pumpMessages (30);
+    EXPECT_TRUE (canvas->keyPressed (undo)) << "a field that is shown but not focused takes nothing";
+    EXPECT_EQ (modules(), 2u);
+    canvas->removeChildComponent (&field);
+}
+
 /** Real keys on the window's canvas, in the standalone program or in a plug-in host. */
 class ShortcutWindowTest : public nodewharf::test::WindowFixture
 {
@@ -312,6 +338,55 @@ TEST_F (ShortcutWindowTest, EmptySelectionShortcutsAreTheStandaloneProgramsAndEs
         EXPECT_FALSE (press ("Delete"));
         EXPECT_TRUE (answerAlert (1).startsWith ("Remove All Modules?")) << "the whole patch asks first";
         EXPECT_EQ (modules(), 0u);
+        closeEditor();
+    }
+}
+
+TEST_F (ShortcutWindowTest, TheCloseBoxAsksTheWindowAndOnlyTheReconnectAnswerRejoins)
+{
+    struct Case
+    {
+        const char* what;
+        int choice;
+        size_t modules;
+        std::vector<CableRecord> cables;
+    };
+    const Case cases[] = {
+        { "reconnect", 1, 2, { cable (1, 0, 3, 0) } },
+        { "leave disconnected", 2, 2, {} },
+        { "closed without an answer", 0, 3, { cable (1, 0, 2, 0), cable (2, 0, 3, 0) } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor->setAutoPatchOnRemove (ui::autoPatchAsk);
+        openAs (true);
+        DocumentState state;
+        state.patch = filters (3);
+        state.panX = 40.0f;
+        state.panY = 250.0f;
+        state.zoom = 0.5f;
+        processor->getDocument().replaceState (state, true);
+        pumpMessages (50);
+
+        const auto middle = *findModuleById (canvas().getState().patch, 2);
+        const auto closeBox = getHeaderCornerButtonBounds (middle).getCentre() + juce::Point (26.0f, 0.0f);
+        const auto onScreen = canvas().localPointToGlobal (
+            canvas().canvasToScreen (modulePointToCanvas (closeBox, middle)).roundToInt());
+        ASSERT_TRUE (xdotool ({ "mousemove", juce::String (onScreen.x), juce::String (onScreen.y) }));
+        pumpMessages (30);
+        ASSERT_TRUE (xdotool ({ "click", "1" }));
+        pumpMessages (60);
+
+        auto* dialog = window().getPatchChoiceDialog();
+        ASSERT_NE (dialog, nullptr) << "the window asks";
+        for (int i = 1; i < c.choice; ++i)
+            dialog->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        dialog->exitModalState (c.choice == 0 ? 0 : dialog->getSelectedChoice());
+        pumpMessages (30);
+        const auto patch = processor->getDocument().copyState().patch;
+        EXPECT_EQ (patch.modules.size(), c.modules);
+        EXPECT_EQ (patch.cables, c.cables);
         closeEditor();
     }
 }

@@ -119,6 +119,27 @@ TEST_F (ParameterGesture, APressOrThePointerLeavingEndsTheGesture)
     }
 }
 
+TEST_F (ParameterGesture, EachStepRepaintsItsModule)
+{
+    juce::RectangleList<int> repainted;
+    canvas->onRepaintArea = [&] (juce::Rectangle<int> area) { repainted.add (area); };
+    wheelStep (0, 0.2f);
+    wheelStep (20, 0.3f);
+    test::pumpMessages();
+    const auto face = canvas->moduleScreenBounds (1);
+    EXPECT_TRUE (repainted.containsRectangle (face.getSmallestIntegerContainer())) << face.toString();
+}
+
+TEST_F (ParameterGesture, ACanvasDestroyedMidGestureClosesItsStep)
+{
+    wheelStep (0, 0.2f);
+    canvas.reset();
+    document.setParameterValue (1, decayCurve, 0.4f);
+    document.undo();
+    EXPECT_FLOAT_EQ (value (attackCurve), 0.2f) << "the gesture's step was closed before the next edit";
+    EXPECT_FLOAT_EQ (value (decayCurve), 0.0f);
+}
+
 TEST_F (ParameterGesture, ARefusedValueStillRefreshesTheCopyAndLeavesNoStep)
 {
     canvas->setParameterInGesture (1, attackCurve, std::numeric_limits<float>::quiet_NaN());

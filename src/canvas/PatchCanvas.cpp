@@ -64,6 +64,7 @@ PatchCanvas::~PatchCanvas()
     textEditors->groupTitleEditor.onFocusLost = textEditors->parameterValueEditor.onFocusLost = nullptr;
     stopTimer();
     document.removeChangeListener (this);
+    endParameterGesture();
 }
 
 double PatchCanvas::now() const

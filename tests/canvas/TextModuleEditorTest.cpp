@@ -2,6 +2,7 @@
 #include "canvas/TextSizeButtons.h"
 #include "catalogue/KindTraits.h"
 #include "faces/model/PanelGeometry.h"
+#include "support/PixelProbes.h"
 
 #include "editing/CanvasEditingRig.h"
 
@@ -182,6 +183,40 @@ TEST_F (NotesEditor, TakesPressesOnlyWithTheHandToolWhereNothingCoversIt)
     drag (header (2) + juce::Point (40.0f, 0.0f));
     EXPECT_FALSE (e.hitTest (free.x, free.y)) << "not while a module is moved";
     release (header (2) + juce::Point (40.0f, 0.0f));
+}
+
+TEST_F (NotesEditor, APagePartlyCoveredDrawsOnlyItsUncoveredPart)
+{
+    Patch patch;
+    addModule (patch, kind::text, 1).notes = juce::String::repeatedString ("MMMMMMMMMMMMMMMMMMMM\n", 20);
+    auto& above = addModule (patch, kind::vca, 2);
+    above.x = 160.0f;
+    above.y = 100.0f;
+    load (patch);
+    auto& e = *editor();
+    const auto overlap =
+        canvas->moduleScreenBounds (2).getIntersection (e.getBounds().toFloat()).toNearestInt();
+    const auto free = e.getBounds().withRight (overlap.getX());
+    ASSERT_FALSE (overlap.isEmpty());
+
+    // What the editor adds to the frame: the canvas painted with it, and without it.
+    const auto with = test::paintImage (*canvas);
+    e.setVisible (false);
+    const auto without = test::paintImage (*canvas);
+    const auto changed = [&] (juce::Rectangle<int> area)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += with.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (changed (free), free.getWidth() * free.getHeight() / 50)
+        << "the uncovered part shows the notes";
+    // The module above keeps its own rounded corner (8 units) out of the cut, so the page shows there.
+    const auto corner = (int) std::ceil (8.0f * moduleScaleForKind (kind::vca)) + 1;
+    EXPECT_EQ (changed (overlap.withTrimmedLeft (corner)), 0) << "the module above stays on top of the page";
+    EXPECT_EQ (changed (overlap.withTrimmedTop (corner)), 0);
 }
 
 TEST (TextSizeButtons, ShrinkAndGrowButtonsLeftOfTheMinimiseButton)

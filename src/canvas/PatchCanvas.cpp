@@ -5,6 +5,9 @@
 #include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
+#include "canvas/PatchRadar.h"
+#include "canvas/SocketTooltip.h"
+#include "canvas/TextModuleEditor.h"
 #include "canvas/ZoomCursor.h"
 #include "canvas/editing/CablePicker.h"
 #include "canvas/editing/InlineEditors.h"
@@ -43,6 +46,10 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     setOpaque (true);
     setUpTextEditors();
     addChildComponent (*cablePicker);
+    // Hover hints, the socket tooltip, the patch radar and the Text modules' notes editors
+    socketTooltip = std::make_unique<SocketTooltip> (*this);
+    radar = std::make_unique<Radar> (*this);
+    addChildComponent (*radar);
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
 }
@@ -74,6 +81,7 @@ void PatchCanvas::announce (const juce::String& text)
 void PatchCanvas::takeStateCopy()
 {
     state = copyDocumentStateForCanvas (document);
+    syncTextModuleEditors();
 }
 
 void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -439,6 +447,4 @@ void PatchCanvas::setReservedArea (int height, int width)
 }
 
 void PatchCanvas::layoutModuleHelpPanel() {}
-
-void PatchCanvas::layoutSidePanels() {}
 } // namespace nodewharf

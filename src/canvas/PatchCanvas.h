@@ -23,6 +23,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace nodewharf
@@ -32,6 +33,7 @@ namespace nodewharf
     never changes the patch itself: every change is a document operation. Message thread. */
 class PatchCanvas : public juce::Component,
                     public juce::DragAndDropTarget,
+                    public juce::TooltipClient,
                     private juce::ChangeListener,
                     private juce::Timer,
                     private juce::AsyncUpdater
@@ -586,6 +588,55 @@ private:
     double displayScale() const;
 
     CanvasInteraction interaction;
+
+    // Hover hints, the socket tooltip, the patch radar and the Text modules' notes editors
+public:
+    /** The card that shows the canvas's tooltip texts above (or below) the element they describe. */
+    class SocketTooltip;
+    /** The floating overview of the whole patch; shown while something lies outside the view. */
+    class Radar;
+    /** The notes field over a Text module's page. */
+    class TextModuleEditor;
+
+    /** The rounded frame, in canvas units, drawn around the clickable element under a component point. */
+    std::optional<juce::Rectangle<float>> hoverHighlightAt (juce::Point<float> screenPoint);
+    /** The hover frame at the last pointer position while a module is hovered with the hand tool. */
+    std::optional<juce::Rectangle<float>> currentHoverHighlight();
+    /** The tooltip text at the mouse position; sets the tooltip anchor. */
+    juce::String getTooltip() override;
+    /** The tooltip text at a component point; sets the tooltip anchor. */
+    juce::String tooltipAt (juce::Point<float> screenPoint);
+    /** The hint of a resize corner or a socket at a component point; sets the tooltip anchor. */
+    juce::String resizeOrSocketHint (juce::Point<float> screenPoint);
+    /** A socket's label (with its other-style label when that differs), a line break and its kind and
+        direction, as "OUT\nAudio output"; empty when its module is missing. */
+    juce::String socketDescription (const SocketRef& socket) const;
+    /** The element the last tooltip text describes, component pixels. */
+    juce::Rectangle<float> getTooltipAnchor() const noexcept { return tooltipAnchor; }
+    SocketTooltip& getSocketTooltip() noexcept { return *socketTooltip; }
+    Radar& getRadar() noexcept { return *radar; }
+
+    /** Keeps one notes editor per Text module of the copy, made for its document generation and instance
+        token, placed over its page at the current view and shown where no module drawn above covers it. */
+    void syncTextModuleEditors();
+    /** The notes editor of a Text module, null when it has none. */
+    TextModuleEditor* getTextModuleEditor (int32_t moduleId) const;
+    /** The part of `screenArea` (relative to its own origin) that no module after `moduleIndex` covers; the
+        covering modules' rounded corners (8 × kind scale × zoom) stay uncovered. */
+    static juce::RectangleList<int> editorVisibleRegion (const Patch& patch, int moduleIndex,
+                                                         juce::Rectangle<int> screenArea,
+                                                         const ViewTransform& view, float zoom);
+    /** Some module lies at least partly outside the canvas. */
+    bool isAnythingOutsideView() const;
+
+private:
+    /** Repaints the cables under the previous and the current hover frame. */
+    void repaintHoverCables (std::optional<juce::Rectangle<float>> previous);
+
+    juce::Rectangle<float> tooltipAnchor;
+    std::unique_ptr<SocketTooltip> socketTooltip;
+    std::unique_ptr<Radar> radar;
+    std::map<int32_t, std::unique_ptr<TextModuleEditor>> textModuleEditors;
 
     // Context menus: the module menu with its count sub-menu, the group and parameter menus and the sections
     // they share. Each is built from the state copy; every item acts through a guard over what it names.

@@ -1,5 +1,7 @@
 #include "canvas/drawing/ModuleFrame.h"
 
+#include "canvas/TextSizeButtons.h"
+
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -66,6 +68,25 @@ void paintMinimiseGlyph (juce::Graphics& g, const ModuleRecord& module, juce::Re
         g.drawRect (Rect (10.0f, 8.0f).withCentre (c), 1.5f);
     else
         g.drawLine (c.x - 5.0f, c.y + 3.0f, c.x + 5.0f, c.y + 3.0f, 1.5f);
+}
+
+/** "A-" while the text can shrink, "A+" while it can grow; a button at its limit is dimmed and has no
+    background. */
+void paintTextSizeButtons (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
+                           juce::Colour title)
+{
+    for (const auto increase : { false, true })
+    {
+        const auto button = textSizeButtonBounds (module, increase);
+        if (button.isEmpty())
+            continue;
+        const auto enabled =
+            increase ? module.notesFontSize < largestTextSize : module.notesFontSize > smallestTextSize;
+        const auto hovered = enabled && paintHeaderButtonBack (g, module, state, button);
+        g.setColour (title.withAlpha (! enabled ? 0.35f : buttonAlpha (hovered)));
+        g.setFont (torvel::makeEmbeddedFont (14.0f, juce::Font::bold));
+        g.drawText (increase ? "A+" : "A-", button, juce::Justification::centred, false);
+    }
 }
 
 void paintPowerGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
@@ -195,7 +216,8 @@ void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const Mod
     const auto c = b.translated (26.0f, 0.0f);
     const auto help = helpButtonBounds (module);
 
-    const float titleRight = help.isEmpty() ? a.getX() : help.getX();
+    const auto smaller = textSizeButtonBounds (module, false);
+    const float titleRight = ! help.isEmpty() ? help.getX() : ! smaller.isEmpty() ? smaller.getX() : a.getX();
     ui::drawFittedLabel (g, moduleTitleText (module), { 12.0f, 0.0f, titleRight - 20.0f, titleBandHeight },
                          16.0f / 1.4f, title, juce::Justification::centredLeft, juce::Font::bold);
 
@@ -204,6 +226,7 @@ void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const Mod
     const bool hoverB = module.kind != kind::text ? paintHeaderButtonBack (g, module, state, b) : false;
 
     paintHelpButton (g, module, state, title);
+    paintTextSizeButtons (g, module, state, title);
 
     const auto pattern = getPatternHeaderButtonBounds (module.kind);
     if (! module.minimized && ! pattern.isEmpty())

@@ -57,11 +57,14 @@ void PatchCanvas::handleMouseMove (const CanvasPointerEvent& event)
     i.pointerIsTouch = event.isTouch;
     const auto previousModule = i.hoveredModuleId;
     const auto previousSocket = i.hoverTarget;
+    const auto previousHighlight = hoverRectangle;
     i.lastPointerPosition = event.position;
     i.hoveredModuleId = moduleIdAt (event.position);
     i.hoverTarget = socketAt (event.position, i.dragSource);
+    hoverRectangle = currentHoverHighlight();
     setMouseCursor (hoverCursorAt (event));
     repaintHoverChange (previousModule, previousSocket);
+    repaintHoverCables (previousHighlight);
 }
 
 void PatchCanvas::handleMouseExit (const CanvasPointerEvent&)
@@ -70,10 +73,13 @@ void PatchCanvas::handleMouseExit (const CanvasPointerEvent&)
     auto& i = interaction;
     const auto previousModule = i.hoveredModuleId;
     const auto previousSocket = i.hoverTarget;
+    const auto previousHighlight = hoverRectangle;
     i.hoveredModuleId = 0;
     if (! i.dragSource)
         i.hoverTarget.reset();
+    hoverRectangle.reset();
     repaintHoverChange (previousModule, previousSocket);
+    repaintHoverCables (previousHighlight);
 }
 
 juce::MouseCursor PatchCanvas::hoverCursorAt (const CanvasPointerEvent& event)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "canvas/PatchCanvas.h"
+#include "editor/widgets/WorkspacePanel.h"
+
+namespace nodewharf
+{
+/** A small map of the whole patch in a corner of the canvas: groups, cables and modules to scale, with the
+    visible area marked. A press or drag inside moves the view so that the point grabbed stays under the
+    pointer; a drag on its frame moves the panel. Message thread. */
+class PatchCanvas::Radar : public ui::WorkspacePanel, public juce::SettableTooltipClient
+{
+public:
+    static constexpr int panelMargin = 12, contentInset = 10, clipInset = 6;
+
+    explicit Radar (PatchCanvas& canvas);
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    /** World (canvas units) to the panel's own pixels: the union of the visible area, the groups and the
+        modules, scaled to fit and centred in the content box. */
+    juce::AffineTransform worldToRadar() const;
+    /** Pans the view so that the grabbed world point lies at the panel point (kept inside the content box)
+        under the transform frozen at the press. */
+    void navigateTo (juce::Point<float> radarPoint);
+
+    /** Where the map is drawn, in the panel's own pixels. */
+    juce::Rectangle<float> getContentBox() const;
+    bool isNavigating() const noexcept { return navigating; }
+    bool wasMovedByUser() const noexcept { return movedByUser; }
+
+private:
+    PatchCanvas& canvas;
+    juce::AffineTransform frozenTransform;
+    juce::Point<float> grabOffset;
+    bool navigating = false, movedByUser = false;
+};
+} // namespace nodewharf

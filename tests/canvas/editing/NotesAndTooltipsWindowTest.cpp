@@ -1,0 +1,126 @@
+#include "canvas/SocketTooltip.h"
+#include "canvas/TextModuleEditor.h"
+#include "document/ModuleGeometry.h"
+#include "editor/WindowFixture.h"
+
+#include "../../document/PatchTestHelpers.h"
+
+using namespace nodewharf;
+using nodewharf::test::moveTo;
+using nodewharf::test::pumpMessages;
+using nodewharf::test::xdotool;
+
+namespace
+{
+class NotesAndTooltipsWindowTest : public nodewharf::test::WindowFixture
+{
+protected:
+    PatchCanvas& canvas() { return window().getCanvas(); }
+
+    void loadPatch (const Patch& patch, float panY = 40.0f)
+    {
+        DocumentState state;
+        state.patch = patch;
+        state.panX = 40.0f;
+        state.panY = panY;
+        state.zoom = 0.6f;
+        processor->getDocument().replaceState (state, true);
+        pumpMessages (100);
+    }
+    juce::Point<int> onScreen (juce::Point<float> canvasPixel)
+    {
+        return canvas().localPointToGlobal (canvasPixel).roundToInt();
+    }
+};
+
+TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStepAndEscapeLeavesIt)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    Patch patch;
+    addModule (patch, kind::text, 1).x = 200.0f;
+    findModuleById (patch, 1)->y = 100.0f;
+    loadPatch (patch);
+    auto* notes = canvas().getTextModuleEditor (1);
+    ASSERT_NE (notes, nullptr);
+    ASSERT_TRUE (notes->isShowing());
+
+    ASSERT_TRUE (moveTo (notes->localPointToGlobal (notes->getLocalBounds().getCentre())));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (100);
+    ASSERT_TRUE (notes->hasKeyboardFocus (true));
+    ASSERT_TRUE (xdotool ({ "type", "--delay", "40", "Bass into the filter" }));
+    pumpMessages (200);
+    auto& document = processor->getDocument();
+    EXPECT_EQ (findModuleById (document.copyState().patch, 1)->notes, "Bass into the filter");
+    EXPECT_TRUE (nodewharf::test::captureScreen (canvas().getScreenBounds(), "text-module-notes-typed")
+                     .existsAsFile());
+    ASSERT_TRUE (xdotool ({ "key", "Escape" }));
+    pumpMessages (100);
+    EXPECT_TRUE (canvas().hasKeyboardFocus (false)) << "Escape hands the keys back to the canvas";
+
+    document.undo();
+    pumpMessages (100);
+    EXPECT_EQ (findModuleById (document.copyState().patch, 1)->notes, "") << "the typing was one undo step";
+    // Undo makes a new document generation, whose editor shows the notes as they were.
+    ASSERT_NE (canvas().getTextModuleEditor (1), nullptr);
+    EXPECT_EQ (canvas().getTextModuleEditor (1)->getText(), "");
+}
+
+TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNearTheTop)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    Patch patch;
+    addModule (patch, kind::vca, 1).x = 700.0f;
+    findModuleById (patch, 1)->y = 200.0f;
+    auto& tooltip = canvas().getSocketTooltip();
+    // Tips show only while the program is the active one: a click on the background makes it so.
+    ASSERT_TRUE (moveTo (onScreen ({ 20.0f, 600.0f })));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (100);
+
+    const struct
+    {
+        const char* name;
+        float panY;
+        bool above;
+    } cases[] = { { "socket-tooltip", 40.0f, true },
+                  { "socket-tooltip-near-top", 20.0f - socketCanvasPosition (patch, { 1, 0, true }).y * 0.6f,
+                    false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        loadPatch (patch, c.panY);
+        const auto socket =
+            canvas().canvasToScreen (socketCanvasPosition (canvas().getState().patch, { 1, 0, true }));
+        ASSERT_TRUE (canvas().getLocalBounds().toFloat().contains (socket));
+        ASSERT_TRUE (moveTo (onScreen (socket) + juce::Point (0, 30)));
+        pumpMessages (100);
+        ASSERT_TRUE (moveTo (onScreen (socket)));
+        pumpMessages (1500);
+        const auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        ASSERT_TRUE (tooltip.isVisible()) << (under != nullptr ? under->getName() : juce::String ("nothing"));
+        const auto anchor = canvas().getTooltipAnchor();
+        const auto card = tooltip.getBounds().toFloat();
+        if (c.above)
+        {
+            EXPECT_NEAR (card.getBottom(), std::floor (anchor.getY()) - 7.0f, 1.0f);
+        }
+        else
+        {
+            EXPECT_NEAR (card.getY(), std::ceil (anchor.getBottom()) + 7.0f, 1.0f);
+        }
+        EXPECT_NEAR (card.getCentreX(), anchor.getCentreX(), 1.0f);
+        EXPECT_EQ (card.getHeight(), 44.0f);
+        EXPECT_TRUE (nodewharf::test::captureScreen (
+                         tooltip.getScreenBounds()
+                             .getUnion ((anchor.getSmallestIntegerContainer() + canvas().getScreenPosition()))
+                             .expanded (60),
+                         c.name)
+                         .existsAsFile());
+        ASSERT_TRUE (moveTo (onScreen ({ 20.0f, 600.0f })));
+        pumpMessages (800);
+    }
+}
+} // namespace

@@ -75,15 +75,6 @@ CvShaperPoints pointsOf (const CvShaperCurve& curve)
     return points;
 }
 
-CvShaperCurve curveOf (const CvShaperPoints& points)
-{
-    CvShaperCurve curve;
-    curve.count = points.count;
-    for (int i = 0; i < CvShaperCurve::maxPoints; ++i)
-        curve.points[(size_t) i] = { points.points[(size_t) i].x, points.points[(size_t) i].y };
-    return curve;
-}
-
 float lfoPointX (int index)
 {
     const auto area = getAdvancedLfoDrawBounds();

@@ -133,7 +133,7 @@ bool PatchCanvas::hasSomethingToCancel() const
            || ! autoPatchPlan.empty() || dragActive || i.resizeModuleId != 0 || i.resizingGroupId != 0
            || i.movingGroupId != 0 || i.panningView || i.zoomPressActive || i.granularDrag.active
            || i.transactionOpen || i.hoverTarget || parameterGesture.gestureModule != 0 || controls.noteLearn
-           || controls.pressedControl >= 0;
+           || controls.pressedControl >= 0 || surfaces.puck.grabbed || surfaces.isValueDragActive();
 }
 
 bool PatchCanvas::pressEscape()

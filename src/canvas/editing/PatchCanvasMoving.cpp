@@ -1,4 +1,6 @@
 #include "canvas/PatchCanvas.h"
+
+#include "canvas/TextSizeButtons.h"
 #include "canvas/editing/MenuPresentation.h"
 
 #include "canvas/drawing/ModuleFrame.h"
@@ -89,6 +91,15 @@ bool PatchCanvas::pressFaceButtonsAndCorners (const CanvasPointerEvent& event, c
     {
         i.dragModuleId = 0;
         removeModules ({ id }, false);
+        return true;
+    }
+    if (const auto step = textSizeButtonAt (module, local);
+        step != 0 && (event.mods.isLeftButtonDown() || event.isTouch) && ! event.mods.isCommandDown()
+        && ! i.dragSource)
+    {
+        // The document keeps the size within its limits; the copy re-places the notes editor.
+        document.setNotesFontSize (id, module.notesFontSize + step);
+        takeStateCopy();
         return true;
     }
     // Face buttons

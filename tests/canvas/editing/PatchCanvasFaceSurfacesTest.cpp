@@ -1,6 +1,7 @@
 #include "CanvasEditingRig.h"
 
 #include "canvas/CanvasView.h"
+#include "canvas/TextSizeButtons.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
@@ -734,6 +735,16 @@ TEST_F (SurfaceGestures, SurfacesLimitTheirDragsAndReachTheEngineOnce)
           {},
           [&] { click (face (getEqViewTabBounds (true).getCentre())); },
           [&] { EXPECT_TRUE (shown().eqSliders); } },
+        { "the Text module's A+ raises its text size by 2",
+          kind::text,
+          {},
+          [&] { click (face (textSizeButtonBounds (shown(), true).getCentre())); },
+          [&]
+          { EXPECT_EQ (shown().notesFontSize, makeModuleRecord (kind::text, 1, {}).notesFontSize + 2); } },
+        { "the Text module's A- stops at the smallest size", kind::text,
+          [] (ModuleRecord& m) { m.notesFontSize = smallestTextSize; },
+          [&] { click (face (textSizeButtonBounds (shown(), false).getCentre())); },
+          [&] { EXPECT_EQ (shown().notesFontSize, smallestTextSize); } },
         { "a mixer's Stereo button makes it stereo",
           kind::mixer,
           {},

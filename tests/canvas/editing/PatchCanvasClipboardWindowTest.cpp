@@ -209,13 +209,13 @@ TEST_F (CanvasQuestions, ATextFieldWithTheFocusKeepsItsKeys)
     canvas->addAndMakeVisible (field);
     field.setBounds (10, 10, 200, 24);
     field.grabKeyboardFocus();
-    pumpMessages (30);
-    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    // The focus arrives once the display has given the window its own.
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&field] { return field.hasKeyboardFocus (false); }));
     EXPECT_FALSE (canvas->keyPressed (undo));
     EXPECT_EQ (modules(), 1u);
 
     canvas->grabKeyboardFocus();
-    pumpMessages (30);
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas->hasKeyboardFocus (false); }));
     EXPECT_TRUE (canvas->keyPressed (undo)) << "a field that is shown but not focused takes nothing";
     EXPECT_EQ (modules(), 2u);
     canvas->removeChildComponent (&field);

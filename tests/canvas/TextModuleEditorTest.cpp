@@ -37,17 +37,20 @@ protected:
 
 TEST_F (NotesEditor, TheVisibleRegionLeavesOutModulesDrawnAboveWithoutTheirRoundedCorners)
 {
+    // Drawn in list order: a VCA under the Text module, the Text module, a VCA over it. Each is placed
+    // before the next is added, which may move the list.
     Patch patch;
-    addModule (patch, kind::text, 1);
     auto& below = addModule (patch, kind::vca, 2);
-    auto& above = addModule (patch, kind::vca, 3);
-    const ViewTransform view { 0.0f, 0.0f, 0.5f };
-    const juce::Rectangle<int> area (100, 100, 300, 200);
     below.x = 200.0f; // its screen box starts at x 100: under the whole area
     below.y = 200.0f;
+    addModule (patch, kind::text, 1);
+    auto& above = addModule (patch, kind::vca, 3);
     above.x = 600.0f; // from screen x 300 on, over the area's right third
     above.y = 200.0f;
-    const auto region = PatchCanvas::editorVisibleRegion (patch, 0, area, view, 0.5f);
+    const ViewTransform view { 0.0f, 0.0f, 0.5f };
+    const juce::Rectangle<int> area (100, 100, 300, 200);
+    constexpr int textIndex = 1;
+    const auto region = PatchCanvas::editorVisibleRegion (patch, textIndex, area, view, 0.5f);
     const auto corner = 8.0f * moduleScaleForKind (kind::vca) * 0.5f;
 
     const struct
@@ -66,7 +69,8 @@ TEST_F (NotesEditor, TheVisibleRegionLeavesOutModulesDrawnAboveWithoutTheirRound
         EXPECT_EQ (region.containsPoint (c.point), c.visible) << c.what;
     EXPECT_TRUE (PatchCanvas::editorVisibleRegion (patch, 2, area, view, 0.5f).containsPoint ({ 250, 100 }))
         << "nothing lies above the last module";
-    EXPECT_TRUE (PatchCanvas::editorVisibleRegion (patch, 0, { 100, 100, 0, 50 }, view, 0.5f).isEmpty());
+    EXPECT_TRUE (
+        PatchCanvas::editorVisibleRegion (patch, textIndex, { 100, 100, 0, 50 }, view, 0.5f).isEmpty());
 }
 
 TEST_F (NotesEditor, OneEditorPerTextModuleOverItsPageRecreatedForANewGeneration)

@@ -741,6 +741,9 @@ public:
     /** Announces a parameter's name and value and marks it on its module for 1200 ms; a new flash replaces
         the previous one. */
     void flashParameterValue (int32_t moduleId, int parameterIndex);
+    /** The same mark for a control that a drag or the wheel moved, announced with the value as the control
+        shows it ("Cutoff: 2.4 kHz"): the segment hint belongs to the envelope curves. */
+    void flashControlValue (int32_t moduleId, int control);
     /** From the timer: ends a gesture 250 ms after its last change and a flash whose time is up. */
     void expireParameterGestureAndFlash (double nowMs);
     const ParameterGestureState& getParameterGesture() const noexcept { return parameterGesture; }
@@ -772,6 +775,8 @@ public:
 
 private:
     void setUpTextEditors();
+    /** The flash slot: the painter marks the parameter until the flash expires. */
+    void markFlashedParameter (int32_t moduleId, int parameterIndex);
     /** From the timer: a value editor on a control that became unavailable closes without applying. */
     void guardValueEditor();
 

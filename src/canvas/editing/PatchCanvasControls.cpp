@@ -481,7 +481,7 @@ void PatchCanvas::dragControl (const CanvasPointerEvent& event)
     const auto id = module->id;
     document.setParameterValue (id, control, value);
     takeStateCopy();
-    flashParameterValue (id, control);
+    flashControlValue (id, control);
 }
 
 // Releases of pressed choices
@@ -635,7 +635,7 @@ bool PatchCanvas::wheelOverModule (const CanvasPointerEvent& event, float deltaY
                                               * std::abs (deltaY));
     const auto id = module->id;
     setParameterInGesture (id, control, next);
-    flashParameterValue (id, control);
+    flashControlValue (id, control);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "canvas/PatchCanvas.h"
 
+#include "canvas/ParameterEntry.h"
+
 #include "document/RecordHelpers.h"
 #include "editor/model/TextHelpers.h"
 
@@ -37,10 +39,7 @@ void PatchCanvas::endParameterGesture()
 
 void PatchCanvas::flashParameterValue (int32_t moduleId, int parameterIndex)
 {
-    parameterGesture.flashModule = moduleId;
-    parameterGesture.flashParameter = parameterIndex;
-    parameterGesture.flashUntil = now() + ParameterGestureState::flashMs;
-
+    markFlashedParameter (moduleId, parameterIndex);
     if (const auto* module = findModuleById (state.patch, moduleId))
     {
         const auto& parameters = getModuleDescriptor (*module)->parameters;
@@ -50,6 +49,28 @@ void PatchCanvas::flashParameterValue (int32_t moduleId, int parameterIndex)
                       + ". Double-click the segment to reset to linear.");
     }
     repaint();
+}
+
+void PatchCanvas::flashControlValue (int32_t moduleId, int control)
+{
+    markFlashedParameter (moduleId, control);
+    if (const auto* module = findModuleById (state.patch, moduleId))
+    {
+        const auto& parameters = getModuleDescriptor (*module)->parameters;
+        if (control >= 0 && (size_t) control < parameters.size())
+            announce (parameters[(size_t) control].name + ": "
+                      + effectiveParameterSpec (*module, control,
+                                                exchange.sampleRate.load (std::memory_order_relaxed))
+                            .valueToText (module->values[(size_t) control]));
+    }
+    repaint();
+}
+
+void PatchCanvas::markFlashedParameter (int32_t moduleId, int parameterIndex)
+{
+    parameterGesture.flashModule = moduleId;
+    parameterGesture.flashParameter = parameterIndex;
+    parameterGesture.flashUntil = now() + ParameterGestureState::flashMs;
 }
 
 void PatchCanvas::expireParameterGestureAndFlash (double nowMs)

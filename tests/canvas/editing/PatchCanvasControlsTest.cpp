@@ -119,6 +119,14 @@ TEST_F (ControlGestures, AKnobFollowsTheSliderRuleAndOneDragIsOneUndoStep)
         EXPECT_NEAR (spec.toSliderPosition (value (1, cutoff)),
                      juce::jlimit (0.0f, 1.0f, start + c.positionChange), 1.0e-3f);
         EXPECT_FLOAT_EQ (module (1).x, 100.0f) << "a control drag does not move its module";
+        if (c.positionChange != 0.0f)
+        {
+            ASSERT_FALSE (announced.isEmpty());
+            EXPECT_EQ (announced[announced.size() - 1],
+                       getModuleDescriptor (module (1))->parameters[cutoff].name + ": "
+                           + spec.valueToText (value (1, cutoff)))
+                << "the value as the knob shows it";
+        }
         document.undo();
         EXPECT_FLOAT_EQ (value (1, cutoff), before);
         EXPECT_FALSE (document.canUndo());

@@ -4,6 +4,7 @@
 #include "document/RecordHelpers.h"
 #include "engine/processor/ProcessorFixture.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingGraphicsContext.h"
 
 #include "HostMacroListener.h"
 
@@ -32,6 +33,15 @@ const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::
         if (item->text == text)
             return item;
     return nullptr;
+}
+
+/** Some fill is in `colour`, at any alpha. */
+bool paintsIn (const RecordingGraphicsContext& drawn, juce::Colour colour)
+{
+    for (const auto* fill : drawn.fills())
+        if (fill->colour.withAlpha (1.0f) == colour.withAlpha (1.0f))
+            return true;
+    return false;
 }
 
 juce::StringArray topTexts (const juce::PopupMenu& menu)
@@ -679,5 +689,72 @@ TEST_F (MacroControlTest, ThePanelLayoutAndTexts)
     EXPECT_EQ (control.valueLabel.getText(), "0%");
     EXPECT_TRUE (control.valueLabel.editable);
     EXPECT_TRUE (control.knob.bipolar) << "the tune runs from below to above zero";
+}
+TEST_F (MacroControlTest, TheKnobShowsItsControllerOnlyWhileEnabled)
+{
+    load (
+        [] (Patch& p)
+        {
+            p.macros[0].targets = { target (oscillatorId, oscillatorTune) };
+            p.macros[1].targets = { target (noiseId, noiseColour) };
+            p.macroMidiCC[0] = 74;
+        });
+    auto& assigned = makeControl (0);
+    auto& learning = makeControl (1);
+    processor->getMidiControl().startLearn (0, 1);
+    refresh (learning);
+    const juce::Colour grey (0xFF6E7884), accent (0xFFF2CE7C);
+
+    struct Case
+    {
+        const char* what;
+        MacroControl* control;
+        bool enabled;
+        const char* badge;
+    };
+    const Case cases[] = {
+        { "a controller", &assigned, true, "CC 74" },
+        { "learning", &learning, true, "Learning..." },
+        { "disabled", &assigned, false, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.control->knob.setEnabled (c.enabled);
+        const auto drawn = RecordingGraphicsContext::record (c.control->knob);
+        EXPECT_EQ (drawn->texts().empty(), c.badge == nullptr) << drawn->describe();
+        if (c.badge != nullptr)
+        {
+            EXPECT_NE (drawn->findText (c.badge), nullptr) << drawn->describe();
+        }
+        EXPECT_EQ (paintsIn (*drawn, grey), ! c.enabled);
+        EXPECT_EQ (paintsIn (*drawn, accent), c.enabled);
+    }
+}
+
+TEST_F (MacroControlTest, AValueBoxWithoutATargetIsEmptyAndASmallSwitchKeepsItsProportions)
+{
+    load();
+    auto& control = makeControl (0);
+    control.valueBox.setVisible (true);
+    control.valueBox.setSize (64, 16);
+    EXPECT_TRUE (RecordingGraphicsContext::record (control.valueBox)->texts().empty());
+
+    // 10 px high: a track 6 high and 12 wide, with a knob of 2.
+    auto& button = control.optionButton;
+    button.buttonStyle = 3;
+    button.setVisible (true);
+    button.setSize (80, 10);
+    const auto drawn = RecordingGraphicsContext::record (button);
+    const auto sized = [&] (float w, float h)
+    {
+        for (const auto* fill : drawn->fills())
+            if (std::abs (fill->bounds.getWidth() - w) < 0.01f
+                && std::abs (fill->bounds.getHeight() - h) < 0.01f)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (sized (12.0f, 6.0f)) << drawn->describe();
+    EXPECT_TRUE (sized (2.0f, 2.0f)) << drawn->describe();
 }
 } // namespace nodewharf::test

@@ -53,6 +53,13 @@ juce::StringArray topTexts (const juce::PopupMenu& menu)
 }
 } // namespace
 
+/** A parent that counts the wheel events its children pass on. */
+struct WheelRecorder : juce::Component
+{
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
+    int wheels = 0;
+};
+
 /** A processor playing a patch of an Oscillator (wave: 4 choices, tune -24..24 st), a Noise (colour: 3
     choices), a Sample Player (mode: 2 choices) and a Waveshaper (level -24..6 dB), with macros set up by each
     test, and macro controls on it. */
@@ -472,10 +479,25 @@ TEST_F (MacroControlTest, ALockedControlTakesNoValuesAndHandsDragsToItsOwner)
     int dragsOut = 0;
     control.onDragOut = [&] (const juce::MouseEvent&) { ++dragsOut; };
 
+    WheelRecorder panel;
+    panel.addAndMakeVisible (control);
+    document().setMacroValueFromHost (0, 0.3f); // no undo entry of its own
+    refresh (control);
+
     control.setLocked (true);
     dragKnob (control, 90.0f);
-    EXPECT_EQ (macroValue (0), 0.0f);
     EXPECT_FALSE (control.stepValueList (1));
+    EXPECT_FALSE (control.knob.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    const auto centre = control.knob.getLocalBounds().getCentre().toFloat();
+    control.knob.mouseDoubleClick (
+        mouseEventFor (control.knob, centre, Mods::leftButtonModifier, centre, false));
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.5f;
+    control.knob.mouseWheelMove (mouseEventFor (control.knob, centre, Mods(), centre, false), wheel);
+    EXPECT_EQ (panel.wheels, 0) << "a locked knob keeps the wheel from the panel";
+    EXPECT_NEAR (control.knob.getValue(), 0.3, 1.0e-6) << "nor turns itself";
+    EXPECT_NEAR (macroValue (0), 0.3f, 1.0e-6f) << "no drag, key, double-click or wheel moved it";
+    EXPECT_FALSE (document().canUndo());
     EXPECT_FALSE (control.valueLabel.editable);
     EXPECT_EQ (control.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
     bool clicks = true, childClicks = true;
@@ -501,7 +523,8 @@ TEST_F (MacroControlTest, ALockedControlTakesNoValuesAndHandsDragsToItsOwner)
 
     control.setLocked (false);
     dragKnob (control, 90.0f);
-    EXPECT_NEAR (macroValue (0), 0.5f, 1.0e-4f);
+    EXPECT_NEAR (macroValue (0), 0.8f, 1.0e-4f);
+    panel.removeChildComponent (&control);
 }
 
 TEST_F (MacroControlTest, OnlyTheStripsTopTakesABackgroundDoubleClick)
@@ -625,6 +648,18 @@ TEST_F (MacroControlTest, PerformanceFormsFollowTheBoundParameter)
     items[1]->action();
     EXPECT_EQ (parameter (noiseId, noiseColour), 1.0f);
     EXPECT_NEAR (macroValue (1), 0.5f, 1.0e-6f);
+
+    // Only a plain left click opens the choices; a right-button release never does.
+    refresh (choices);
+    int clicks = 0;
+    choices.valueBox.onClick = [&] { ++clicks; };
+    const auto box = choices.valueBox.getLocalBounds().getCentre().toFloat();
+    for (const auto mods : { Mods::rightButtonModifier, Mods::leftButtonModifier })
+    {
+        choices.valueBox.mouseDown (mouseEventFor (choices.valueBox, box, mods, box, false));
+        choices.valueBox.mouseUp (mouseEventFor (choices.valueBox, box, mods, box, false));
+    }
+    EXPECT_EQ (clicks, 1);
 
     // A menu from before a preset load does nothing.
     const auto stale = choices.buildChoiceMenu();

@@ -96,5 +96,29 @@ TEST_F (MacroControlWindowTest, AKnobDragIsOneUndoEntryAndOneHostGestureAndMoves
     EXPECT_FALSE (document.canUndo()) << "the whole drag is one undo entry";
     EXPECT_EQ (patch().macros[4].value, before.macros[4].value);
 }
+TEST_F (MacroControlWindowTest, ARightClickOnTheKnobOpensItsMenuAndStartsNoDrag)
+{
+    std::vector<std::pair<juce::PopupMenu, juce::PopupMenu::Options>> shownMenus;
+    control->menuPresenter = [&] (juce::PopupMenu menu, const juce::PopupMenu::Options& options)
+    { shownMenus.emplace_back (std::move (menu), options); };
+    const auto knob = control->knob.getScreenBounds().getCentre();
+    ASSERT_TRUE (moveTo (knob));
+    ASSERT_TRUE (xdotool ({ "mousedown", "3" }));
+    pumpMessages (50);
+    ASSERT_TRUE (moveTo (knob.translated (0, -40)));
+    pumpMessages (30);
+    ASSERT_TRUE (xdotool ({ "mouseup", "3" }));
+    pumpMessages (50);
+
+    ASSERT_EQ (shownMenus.size(), 1u);
+    juce::PopupMenu::MenuItemIterator it (shownMenus.front().first);
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.getItem().text, "MIDI Learn");
+    EXPECT_EQ (shownMenus.front().second.getTargetScreenArea().getPosition(), knob);
+    EXPECT_EQ (shownMenus.front().second.getStandardItemHeight(), 24);
+    EXPECT_EQ (host.begins, 0);
+    EXPECT_FALSE (control->knob.dragging);
+    EXPECT_EQ (patch().macros[4].value, 0.0f);
+}
 } // namespace
 } // namespace nodewharf::test

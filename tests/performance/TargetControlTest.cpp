@@ -122,6 +122,14 @@ TEST_F (TargetControlTest, NamesItsPartsAfterTheTarget)
     EXPECT_DOUBLE_EQ (r.startField->getValue(), 0.25);
     EXPECT_DOUBLE_EQ (r.endField->getValue(), 0.75);
     EXPECT_EQ (r.startField->getTextFromValue (0.25), r.getTargetSpec().valueToText (0.25f));
+    for (auto* field : { r.startField.get(), r.endField.get() })
+    {
+        auto* textBox = dynamic_cast<juce::Label*> (field->getChildComponent (0));
+        ASSERT_NE (textBox, nullptr);
+        EXPECT_EQ (textBox->getText(), field->getTextFromValue (field->getValue()));
+        EXPECT_EQ (textBox->getJustificationType(), juce::Justification::centred) << "the compact style";
+        EXPECT_FLOAT_EQ (textBox->getFont().getHeight(), 12.0f);
+    }
 }
 
 TEST_F (TargetControlTest, HandleDragsMoveOneRangeEndAsOneUndoStep)

@@ -148,3 +148,29 @@ TEST_F (TargetRowsWindow, TheRowsShowTheirRanges)
         EXPECT_EQ (strongest > 0x80, lit) << strongest;
     }
 }
+
+TEST_F (TargetRowsWindow, AnOpenPickerFollowsTheDocumentAndDiesWithItsRow)
+{
+    test::OnDesktop shown (window);
+    auto& rateRow = *rows[1];
+    rateRow.editButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return rateRow.getPicker() != nullptr; }));
+
+    // Another edit of the list (an undo, say) reloads the open picker.
+    MacroValueList list;
+    list.mode = MacroValueList::listInUse;
+    list.entries = { { 1.0f, true }, { 2.0f, false }, { 4.0f, true } };
+    document.setMacroTargetValueList (0, lfoId, lfoModule::rate, list);
+    const auto copy = document.copyState();
+    const auto& macro = copy.patch.macros[0];
+    const auto& lfo = *findModuleById (copy.patch, lfoId);
+    rateRow.refreshFromTarget (macroTargetsResolvedCopy (macro, macro.targets[1], lfo), lfo);
+    EXPECT_EQ (rateRow.getPicker()->getList(), list);
+    EXPECT_EQ (rateRow.getPicker()->getNumRows(), 3);
+    EXPECT_EQ (rateRow.selectedCountLabel.getText(), "2 selected");
+
+    rows.pop_back();
+    EXPECT_EQ (openPicker.getComponent(), nullptr);
+    pumpMessages (50);
+    EXPECT_EQ (window.getNumChildComponents(), 1) << "only the strip is left";
+}

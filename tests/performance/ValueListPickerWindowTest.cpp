@@ -174,3 +174,16 @@ TEST_F (TargetRowsWindow, AnOpenPickerFollowsTheDocumentAndDiesWithItsRow)
     pumpMessages (50);
     EXPECT_EQ (window.getNumChildComponents(), 1) << "only the strip is left";
 }
+
+TEST_F (TargetRowsWindow, TheHintGoesAwayByItself)
+{
+    test::OnDesktop shown (window);
+    rows[0]->editButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return rows[0]->getPicker() != nullptr; }));
+    auto& picker = *rows[0]->getPicker();
+    picker.showEnableHint();
+    EXPECT_TRUE (picker.hint->isVisible());
+    EXPECT_TRUE (picker.modeButton->attention);
+    EXPECT_TRUE (pumpUntil ([&] { return ! picker.hint->isVisible(); }, 6000));
+    EXPECT_FALSE (picker.modeButton->attention);
+}

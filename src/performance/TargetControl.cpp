@@ -81,10 +81,9 @@ TargetControl::TargetControl (TargetRowContext& context, int slot, const MacroTa
     parameterNameLabel.setFont (juce::Font (13.0f, juce::Font::bold));
     parameterNameLabel.setColour (juce::Label::textColourId, brightText);
     parameterNameLabel.setText (name, juce::dontSendNotification);
-    valueLabel.setFont (ui::makeLookAndFeelFont (getLookAndFeel(), 12.0f, juce::Font::plain));
     valueLabel.setJustificationType (juce::Justification::centred);
     selectedCountLabel.setComponentID ("macroTargetSelectedCount");
-    selectedCountLabel.setFont (ui::makeLookAndFeelFont (getLookAndFeel(), 11.5f, juce::Font::bold));
+    applyLookAndFeelFonts();
     selectedCountLabel.setColour (juce::Label::textColourId, amber.interpolatedWith (brightText, 0.35f));
     selectedCountLabel.setJustificationType (juce::Justification::centred);
 
@@ -431,6 +430,21 @@ void TargetControl::visibilityChanged()
     endRangeGesture();
     if (picker != nullptr)
         picker->dismiss();
+}
+
+void TargetControl::applyLookAndFeelFonts()
+{
+    auto& rowLookAndFeel = getLookAndFeel();
+    valueLabel.setFont (ui::makeLookAndFeelFont (rowLookAndFeel, 12.0f, juce::Font::plain));
+    selectedCountLabel.setFont (ui::makeLookAndFeelFont (rowLookAndFeel, 11.5f, juce::Font::bold));
+    startField->styleTextBox();
+    endField->styleTextBox();
+}
+
+void TargetControl::parentHierarchyChanged()
+{
+    applyLookAndFeelFonts();
+    resized();
 }
 
 void TargetControl::enablementChanged()

@@ -80,6 +80,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void visibilityChanged() override;
     void enablementChanged() override;
+    /** The row is made before the panel places it: its look-and-feel's fonts are known only then. */
+    void parentHierarchyChanged() override;
 
     TargetRowContext& owner;
     const int macroSlot;
@@ -101,6 +103,7 @@ private:
     bool mayEdit() const;
     void configureSlider (juce::Slider& slider, const ParameterSpec& spec, const juce::String& id,
                           const juce::String& title, bool isKnob);
+    void applyLookAndFeelFonts();
 
     /** Keeps an external module's own descriptor, which the specifications point into, alive. */
     std::shared_ptr<const void> descriptorOwner;
@@ -171,6 +174,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void lookAndFeelChanged() override;
+
+    /** The text box's font from the look-and-feel and the compact value style. */
+    void styleTextBox();
 };
 
 /** Points right, or left when toggled (the range inverted, or the list walked backwards). */

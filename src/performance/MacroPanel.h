@@ -95,7 +95,6 @@ public:
 
     /** True only while the performance view is edited, so that strips can be dragged out. */
     void setControlsLocked (bool locked);
-    bool areControlsLocked() const noexcept { return controlsLocked; }
 
     /** Re-reads the document: order, visibility, strips and target rows. */
     void refreshFromDocument();
@@ -147,7 +146,6 @@ public:
     juce::Component::SafePointer<juce::Component> dialogHost;
     /** The value-list picker open from this panel, at most one. */
     juce::Component::SafePointer<juce::Component> openPicker;
-    EditorPort& getProcessor() noexcept { return processor; }
 
     void mouseUp (const juce::MouseEvent&) override;
     void visibilityChanged() override;

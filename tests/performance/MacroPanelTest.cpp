@@ -366,3 +366,18 @@ TEST_F (MacroPanelTest, EscapeOrANewGenerationRestoresTheRowsWithoutAnEdit)
         EXPECT_FALSE (document().canUndo());
     }
 }
+
+TEST_F (MacroPanelTest, LockedControlsLockEveryStripAndMakeRoomForTheHint)
+{
+    auto patch = filters();
+    patch.macros[0].targets = { macroTarget (1, 0) };
+    load (patch);
+    EXPECT_EQ (panel->getViewport().getY(), 34);
+    panel->setControlsLocked (true);
+    for (int slot = 0; slot < macroSlotCount; ++slot)
+        ASSERT_TRUE (panel->getControl (slot).locked) << slot;
+    EXPECT_EQ (panel->getViewport().getY(), 52) << "the hint's line under the header";
+    panel->setControlsLocked (false);
+    EXPECT_FALSE (panel->getControl (63).locked);
+    EXPECT_EQ (panel->getViewport().getY(), 34);
+}

@@ -87,3 +87,23 @@ TEST_F (MacroPanelWindow, ARealDragOfAGripReordersTheRows)
     EXPECT_EQ (order[1], 0);
     EXPECT_LT (panel.getControl (2).getY(), panel.getControl (0).getY());
 }
+
+TEST_F (MacroPanelWindow, AddMacroScrollsToTheNewRowAndFocusesItsGrip)
+{
+    OnDesktop shown (*editor);
+    auto& panel = macros();
+    auto& add = panel.getAddButton();
+    const auto at = add.localPointToGlobal (add.getLocalBounds().getCentre());
+    ASSERT_TRUE (moveTo (at));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpUntil ([&panel] { return panel.getControl (3).isVisible(); }, 2000);
+    ASSERT_TRUE (panel.getControl (3).isVisible()) << "the lowest hidden slot";
+    auto& grip = panel.getGrip (3);
+    EXPECT_TRUE (grip.hasKeyboardFocus (false));
+    EXPECT_FALSE (grip.focusVisible) << "a mouse click shows no focus ring";
+    const auto& strip = panel.getControl (3);
+    const auto top = panel.getViewport().getViewPositionY();
+    EXPECT_GE (strip.getY(), top);
+    EXPECT_LE (strip.getBottom(), top + panel.getViewport().getViewHeight());
+    EXPECT_FALSE (processor->getDocument().canUndo()) << "revealing is no edit";
+}

@@ -8,7 +8,6 @@
 #include "editor/model/EditorSizeRules.h"
 #include "editor/model/RememberedChoices.h"
 #include "editor/model/WindowLayout.h"
-#include "editor/placeholders/MacroPanel.h"
 #include "editor/placeholders/PresetWindows.h"
 #include "editor/placeholders/SnapshotPanel.h"
 #include "editor/widgets/CanvasStatusLine.h"
@@ -28,6 +27,7 @@
 #include "framework/widgets/SettingsSidePanel.h"
 #include "framework/widgets/TorvelButton.h"
 #include "framework/widgets/TorvelTopBox.h"
+#include "performance/MacroPanel.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetInfo.h"
 

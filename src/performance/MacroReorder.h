@@ -80,8 +80,6 @@ public:
     void cancel() noexcept { phase = Phase::idle; }
 
     Phase getPhase() const noexcept { return phase; }
-    /** The press position until the row lifts. */
-    juce::Point<int> getPressPosition() const noexcept { return pressPosition; }
 
 private:
     Phase phase = Phase::idle;

@@ -142,6 +142,8 @@ void NodewharfPluginWindow::wirePanels()
                                      remove();
                              });
     };
+    // The snapshot panel's prompts and confirmations open over the whole window.
+    snapshotPanel.dialogHost = this;
     wireCanvasRequests();
     wireCanvasGestures();
 }

@@ -10,7 +10,6 @@
 #include "editor/model/WindowLayout.h"
 #include "editor/placeholders/MacroPanel.h"
 #include "editor/placeholders/PresetWindows.h"
-#include "editor/placeholders/SnapshotPanel.h"
 #include "editor/widgets/CanvasStatusLine.h"
 #include "editor/widgets/PerformanceBar.h"
 #include "editor/widgets/SidebarTab.h"
@@ -28,6 +27,7 @@
 #include "framework/widgets/SettingsSidePanel.h"
 #include "framework/widgets/TorvelButton.h"
 #include "framework/widgets/TorvelTopBox.h"
+#include "performance/SnapshotPanel.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetInfo.h"
 

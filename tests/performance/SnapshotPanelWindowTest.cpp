@@ -370,3 +370,24 @@ TEST_F (SnapshotPanelTest, ARecallShowsItsMorphOnTheRows)
     ASSERT_TRUE (pumpUntil ([&] { return to.morphLevel == 1.0f; }));
     EXPECT_EQ (from.morphLevel, 0.0f);
 }
+
+TEST_F (SnapshotPanelTest, TheWindowsSnapshotTabPromptsOverTheWholeWindow)
+{
+    test::OnDesktop onScreen (open());
+    window().selectSideTab (true, true);
+    pumpMessages (50);
+    auto* windowPanel = dynamic_cast<SnapshotPanel*> (findById (window(), "snapshotPanel"));
+    ASSERT_NE (windowPanel, nullptr);
+    ASSERT_TRUE (windowPanel->isShowing());
+
+    button ("saveNewSnapshot").triggerClick();
+    pumpMessages();
+    auto* dialog = windowPanel->getOpenDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getParentComponent(), &window());
+    EXPECT_EQ (dialog->getBounds(), window().getLocalBounds());
+    dialog->saveButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (document().getSnapshotSummaries().names[0], juce::String ("Snapshot 1"));
+    EXPECT_TRUE (button ("recallSnapshot1").isVisible());
+}

@@ -120,6 +120,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
         repaintArea (getLocalBounds());
     else
         repaintChangedRegions (previous);
+    updateParameterHighlights();
 }
 
 void PatchCanvas::repaintChangedRegions (const DocumentState& previous)
@@ -154,6 +155,7 @@ void PatchCanvas::timerCallback()
         showMenuAt (*this, held->first, std::move (held->second));
     expireParameterGestureAndFlash (now());
     guardValueEditor();
+    updateParameterHighlights();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)

@@ -4,6 +4,7 @@
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
 #include "canvas/ControlAvailability.h"
+#include "canvas/ParameterHighlights.h"
 #include "canvas/SocketImages.h"
 #include "canvas/SocketLevels.h"
 #include "canvas/VisibleModules.h"
@@ -854,6 +855,34 @@ private:
     void endFaceSurfaceGestures();
 
     FaceSurfaceGestures surfaces;
+
+    // Parameter highlights: where a macro's or snapshot's parameters live (PatchCanvasHighlights.cpp)
+
+public:
+    /** Marks the parameters for about two seconds: a box around each control, or an arrow at the edge of
+        the view for one that cannot be seen. References to missing modules or parameters are dropped; when
+        none remains the marks shown stay. With `reveal` the modules are also restored, brought to the
+        front and selected in one undo step, the view moves to show them, and the canvas takes the keyboard
+        focus. */
+    void highlightParameters (const std::vector<HighlightRef>& references, bool reveal);
+    const std::vector<HighlightRef>& getHighlightRefs() const noexcept { return highlightRefs; }
+    /** The mark of one reference in the current view. */
+    HighlightPlacement placeHighlight (HighlightRef ref) const;
+
+private:
+    void paintParameterHighlights (juce::Graphics& g);
+    /** Repaints where the marks were at the last update and where they are now. */
+    void repaintParameterHighlights();
+    /** The frame step: animates the marks, and clears them when they expired or the document changed. */
+    void updateParameterHighlights();
+    void revealModules (const std::vector<int32_t>& ids);
+
+    std::vector<HighlightRef> highlightRefs;
+    /** The document's state revision when the marks were set: any later change removes them. */
+    int64_t highlightRevision = 0;
+    double highlightStart = 0.0;
+    bool highlightPulse = false;
+    juce::RectangleList<int> highlightRegions;
 
     JUCE_DECLARE_NON_COPYABLE (PatchCanvas)
 };

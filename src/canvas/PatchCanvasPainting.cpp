@@ -27,6 +27,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintDraggedCable (g);
     paintResizeHint (g);
     paintTouchValueBubble (g);
+    paintParameterHighlights (g);
 }
 
 void PatchCanvas::paintSockets (juce::Graphics& g)

@@ -142,6 +142,15 @@ void NodewharfPluginWindow::wirePanels()
                                      remove();
                              });
     };
+    // The macro panel: pickers open over the window, highlights go to the canvas
+    macroPanel.dialogHost = this;
+    macroPanel.onHighlightMacroTargets = [this] (const std::vector<MacroTarget>& targets, bool select)
+    {
+        std::vector<HighlightRef> references;
+        for (const auto& target : targets)
+            references.push_back ({ target.moduleId, target.parameterIndex });
+        canvas.highlightParameters (references, select);
+    };
     // The snapshot panel's prompts and confirmations open over the whole window.
     snapshotPanel.dialogHost = this;
     wireCanvasRequests();

@@ -13,7 +13,6 @@ using nodewharf::test::pumpMessages;
 namespace
 {
 const juce::Colour topBar { 0xFF242428 };
-const juce::Colour panelFill { 0xFF1A1F26 };
 const juce::Colour background { 0xFF15191F };
 const juce::Colour browserFill { 0xFF1D232B };
 const juce::Colour whiteKey { 0xFFE2E1DE };
@@ -75,7 +74,7 @@ TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
           { { "top bar", { 300, 30 }, topBar },
             { "module browser", { 4, 300 }, browserFill },
             { "canvas", { 700, 520 }, module },
-            { "macro panel", { 1190, 300 }, panelFill },
+            { "macro panel header", { 1175, 50 }, browserFill },
             { "tab strip well", { 1196, 612 }, background },
             { "performance bar's keyboard", { 600, 700 }, whiteKey },
             { "window outline", { 1, 400 }, juce::Colours::black } } },

@@ -5,10 +5,10 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "document/DefaultPatches.h"
 #include "editor/WindowFixture.h"
-#include "editor/placeholders/MacroPanel.h"
 #include "editor/widgets/PerformanceBar.h"
 #include "engine/graph/EngineMailboxes.h"
 #include "faces/model/FaceAreas.h"
+#include "performance/MacroPanel.h"
 
 #include <limits>
 #include <vector>
@@ -416,6 +416,21 @@ TEST_F (WiringTest, TheMacroPanelsRemovalRunsOnlyAfterOk)
                    "Remove Macro 1. Remove Macro 1 and unassign its 2 assigned parameters?");
         EXPECT_EQ (removed, removes) << "answer " << answer;
     }
+}
+
+// The macro panel's highlights
+TEST_F (WiringTest, TheMacroPanelsHighlightsMarkTheTargetsOnTheCanvas)
+{
+    openRecorded();
+    auto& macros = panel<MacroPanel>();
+    ASSERT_TRUE (macros.onHighlightMacroTargets);
+    EXPECT_EQ (macros.dialogHost.getComponent(), &window());
+    const auto id = processor->getDocument().copyState().patch.modules.at (0).id;
+    MacroTarget target;
+    target.moduleId = id;
+    macros.onHighlightMacroTargets ({ target }, true);
+    EXPECT_EQ (window().getCanvas().getHighlightRefs(), (std::vector<HighlightRef> { { id, 0 } }));
+    EXPECT_EQ (window().getCanvas().getSelection(), std::set<int32_t> { id }) << "select also selects";
 }
 
 TEST_F (WiringTest, TheBarsWheelsAndKeysPlayIntoTheProcessorAndHidingItEndsTheNote)

@@ -151,7 +151,7 @@ void DraggableDialog::layoutBox (juce::Rectangle<int> a, juce::Point<int> centre
                                closeButtonSize, closeButtonSize);
         titleArea.setWidth (juce::jmax (0, titleArea.getWidth() - closeButtonSize - closeButtonGap));
     }
-    layoutHeader (titleArea);
+    titleArea = layoutHeader (titleArea);
     layoutContent ({ x + m, y + t, juce::jmax (0, w - 2 * m), juce::jmax (0, h - t) });
 }
 
@@ -162,7 +162,10 @@ void DraggableDialog::dragTo (juce::Rectangle<int> available, juce::Point<int> c
     repaint (before.expanded (1).getUnion (box.expanded (1)));
 }
 
-void DraggableDialog::layoutHeader (juce::Rectangle<int>) {}
+juce::Rectangle<int> DraggableDialog::layoutHeader (juce::Rectangle<int> area)
+{
+    return area;
+}
 
 void DraggableDialog::resized()
 {

@@ -61,8 +61,9 @@ public:
     juce::MouseCursor getMouseCursor() override;
 
 protected:
-    /** The title bar (less the close button) after every layout; empty in the base. */
-    virtual void layoutHeader (juce::Rectangle<int> titleArea);
+    /** The title bar (less the close button) after every layout; answers the part left for the title, all
+        of it in the base. */
+    virtual juce::Rectangle<int> layoutHeader (juce::Rectangle<int> titleArea);
     /** The area below the title bar, inside the box's margins. */
     virtual void layoutContent (juce::Rectangle<int> contentArea) = 0;
 

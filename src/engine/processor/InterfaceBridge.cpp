@@ -203,10 +203,17 @@ void NodewharfAudioProcessor::setMacroValue (int index, double position)
 {
     if (index < 0 || index >= macroSlotCount)
         return;
-    const juce::ScopedLock sl (processorLock);
-    document.setMacroValue (index, (float) position);
-    const auto stored = document.copyState().patch.macros[(size_t) index].value;
-    macroParameters[(size_t) index]->storeAppliedValue (stored);
-    applyHostMacroValues();
+    auto& parameter = *macroParameters[(size_t) index];
+    float stored = 0.0f;
+    {
+        const juce::ScopedLock sl (processorLock);
+        document.setMacroValue (index, (float) position);
+        stored = document.copyState().patch.macros[(size_t) index].value;
+        parameter.storeAppliedValue (stored);
+        applyHostMacroValues();
+    }
+    // A host listener may wait for a thread that needs the processor lock: it hears of the change only
+    // once the lock is released.
+    parameter.sendValueChangedMessageToListeners (stored);
 }
 } // namespace nodewharf

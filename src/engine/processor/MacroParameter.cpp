@@ -238,6 +238,5 @@ void MacroParameter::clearPending() noexcept
 void MacroParameter::storeAppliedValue (float position)
 {
     valueWord.store (packValue (position, false));
-    sendValueChangedMessageToListeners (position);
 }
 } // namespace nodewharf

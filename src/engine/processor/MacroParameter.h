@@ -51,7 +51,8 @@ public:
     /** Message thread. Drops a pending host position. */
     void clearPending() noexcept;
 
-    /** Message thread. Stores `position` as applied (not pending) and tells the host's listeners. */
+    /** Message thread. Stores `position` as applied (not pending); the caller tells the host's listeners
+        (`sendValueChangedMessageToListeners`) once it holds no lock. */
     void storeAppliedValue (float position);
 
     /** The macro slot, 0..63. */

@@ -85,10 +85,10 @@ waitForPixel() {
     return 1
 }
 
-# The top bar shows once the editor painted; the macro panel's fill, which the canvas never uses, shows at
-# the second probe once the toggles opened the side panel over the canvas.
+# The top bar shows once the editor painted; the macro panel's header fill, which the canvas never uses,
+# shows at the second probe once the toggles opened the side panel over the canvas.
 topBar=242428
-panel=1A1F26
+panel=1D232B
 
 seen="$(waitForPixel "$shots/standalone-base-size.png" 300 30 $topBar)" \
     || { echo "the editor did not paint (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
@@ -103,6 +103,6 @@ done
 
 # The macro panel now covers the canvas's right side.
 shot="$shots/standalone-keyboard-and-macros.png"
-seen="$(waitForPixel "$shot" 1190 300 $panel)" \
+seen="$(waitForPixel "$shot" 1175 50 $panel)" \
     || { echo "the toggles did not open the side panel (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
 echo "screenshots in $shots"

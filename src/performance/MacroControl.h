@@ -2,6 +2,7 @@
 
 #include "document/DocumentState.h"
 #include "engine/processor/EditorPort.h"
+#include "performance/MacroPanelButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -132,7 +133,7 @@ public:
     };
 
     /** The cross that removes the macro; the owner sets its click action. */
-    class RemoveMacroButton : public juce::Button
+    class RemoveMacroButton : public MacroPanelButton<juce::Button>
     {
     public:
         RemoveMacroButton();

@@ -124,14 +124,14 @@ void MacroControl::MasterValueLabel::mouseUp (const juce::MouseEvent& e)
 }
 
 MacroControl::RemoveMacroButton::RemoveMacroButton()
-    : juce::Button ("Remove macro")
+    : MacroPanelButton<juce::Button> ("Remove macro")
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
 void MacroControl::RemoveMacroButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    const bool focused = hasKeyboardFocus (false);
+    const bool focused = isFocusHighlighted();
     const bool active = highlighted || down || focused;
     const juce::Rectangle<float> r (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f);
     g.setColour (juce::Colour (active ? 0xFF343F4B : 0xFF1D232B));

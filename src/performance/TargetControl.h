@@ -171,6 +171,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void lookAndFeelChanged() override;
+
+private:
+    void styleTextBox();
 };
 
 /** Points right, or left when toggled (the range inverted, or the list walked backwards). */

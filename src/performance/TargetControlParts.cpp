@@ -1,5 +1,6 @@
 #include "editor/painting/KnobPainters.h"
 #include "editor/painting/SharedPainters.h"
+#include "editor/widgets/ValueLabelStyle.h"
 #include "performance/TargetControl.h"
 #include "performance/TargetRing.h"
 
@@ -219,6 +220,8 @@ TargetControl::RangeSlider::RangeSlider()
 {
     setSliderSnapsToMousePosition (false);
     setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    // The base built its text box before this class existed to style it.
+    styleTextBox();
 }
 
 void TargetControl::RangeSlider::paint (juce::Graphics& g)
@@ -229,10 +232,16 @@ void TargetControl::RangeSlider::paint (juce::Graphics& g)
 void TargetControl::RangeSlider::lookAndFeelChanged()
 {
     juce::Slider::lookAndFeelChanged();
+    styleTextBox();
+}
+
+void TargetControl::RangeSlider::styleTextBox()
+{
     for (auto* child : getChildren())
         if (auto* textBox = dynamic_cast<juce::Label*> (child))
         {
             textBox->setFont (ui::makeLookAndFeelFont (getLookAndFeel(), 12.0f, juce::Font::plain));
+            ui::applyCompactSliderStyle (*textBox);
         }
 }
 

@@ -44,7 +44,6 @@ ValueListPicker::ValueListPicker (const ParameterSpec& targetSpec, const MacroTa
     , rowFont (ui::makeLookAndFeelFont (rowLookAndFeel, 14.0f, juce::Font::plain))
 {
     setLookAndFeel (&rowLookAndFeel);
-    initHeader ("closeMacroValues");
     const auto custom = candidates.isCustom();
 
     modeButton = std::make_unique<ListModeButton>();
@@ -122,6 +121,8 @@ ValueListPicker::ValueListPicker (const ParameterSpec& targetSpec, const MacroTa
     hint->setFont (ui::makeLookAndFeelFont (rowLookAndFeel, 16.0f, juce::Font::plain));
     addChildComponent (*hint);
     setWantsKeyboardFocus (true);
+    // Last: it lays the dialog out, which places every part.
+    initHeader ("closeMacroValues");
 
     loadFromTarget (target);
     listBox.setModel (this);

@@ -185,4 +185,6 @@ TEST_F (PatchCanvasHighlights, RevealSelectsAndBringsFarModulesIntoView)
     for (const auto id : { 1, 2 })
         EXPECT_TRUE (area.contains (canvas->moduleScreenBounds (id))) << id;
     EXPECT_LT (canvas->getZoom(), 1.0f);
+    pumpMessages();
+    EXPECT_EQ (canvas->getHighlightRefs().size(), 2u) << "the reveal's own edits keep the marks";
 }

@@ -151,6 +151,8 @@ void NodewharfPluginWindow::wirePanels()
             references.push_back ({ target.moduleId, target.parameterIndex });
         canvas.highlightParameters (references, select);
     };
+    // The snapshot panel's prompts and confirmations open over the whole window.
+    snapshotPanel.dialogHost = this;
     wireCanvasRequests();
     wireCanvasGestures();
 }

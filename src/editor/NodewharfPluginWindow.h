@@ -9,7 +9,6 @@
 #include "editor/model/RememberedChoices.h"
 #include "editor/model/WindowLayout.h"
 #include "editor/placeholders/PresetWindows.h"
-#include "editor/placeholders/SnapshotPanel.h"
 #include "editor/widgets/CanvasStatusLine.h"
 #include "editor/widgets/PerformanceBar.h"
 #include "editor/widgets/SidebarTab.h"
@@ -28,6 +27,7 @@
 #include "framework/widgets/TorvelButton.h"
 #include "framework/widgets/TorvelTopBox.h"
 #include "performance/MacroPanel.h"
+#include "performance/SnapshotPanel.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetInfo.h"
 

@@ -4,6 +4,7 @@
 #include "editor/settings/CablesSettingsPage.h"
 #include "editor/settings/MpeSettingsPage.h"
 #include "editor/settings/SettingsItemBehaviour.h"
+#include "performance/MpeResponsePanel.h"
 #include "plugin/LinkedEdition.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
@@ -276,12 +277,7 @@ juce::PopupMenu NodewharfPluginWindow::makeMpePage()
                     window->showMpeResponsePanel();
             });
     };
-    actions.setMpeEnabled = [this] (bool on)
-    {
-        auto zones = port.getMpeZoneSettings();
-        zones.enabled = on;
-        port.setMpeZoneSettings (zones);
-    };
+    actions.setMpeEnabled = [this] (bool on) { ui::setProcessorMpeEnabled (port, on); };
     actions.setEnabledByDefault = [this] (bool on) { port.setMpeEnabledByDefault (on); };
     actions.setZoneSettings = [this] (const MpeZoneSettings& zones) { port.setMpeZoneSettings (zones); };
     return ui::buildMpePage (port.getMpeZoneSettings(), port.getMpeEnabledByDefault(), actions);
@@ -334,7 +330,14 @@ void NodewharfPluginWindow::showMpeResponsePanel()
     presetBrowser.setVisible (false);
     juce::Desktop::getInstance().getAnimator().fadeOut (&presetSaveWindow, presetSaveFadeMilliseconds);
 
-    setMpeResponsePanel (std::make_unique<ui::PlaceholderPanel> ("MPE response sensitivities"));
+    // Closing hides the panel from its own click; the next opening or the window deletes it.
+    juce::Component::SafePointer<NodewharfPluginWindow> window (this);
+    setMpeResponsePanel (std::make_unique<ui::MpeResponsePanel> (port,
+                                                                 [window]
+                                                                 {
+                                                                     if (window != nullptr)
+                                                                         window->hideMpeResponsePanel();
+                                                                 }));
     mpeResponsePanel->setBounds (getLocalBounds());
     mpeResponsePanel->toFront (false);
     if (isShowing())

@@ -144,7 +144,9 @@ void NodewharfAudioProcessor::applySnapshotRequest (int index, int64_t generatio
         const PatchDocument::NotificationHold hold (document);
         applyHostMacroValues();
         applyModuleValueReports();
-        started = document.recallSnapshot (index, generation, request);
+        // Module id 0 is no module: a request of the snapshot panel, timed by the patch's first switch.
+        const auto source = request.moduleId != 0 ? std::optional (request) : std::nullopt;
+        started = document.recallSnapshot (index, generation, source);
     }
     if (started)
         refreshMacroParameters();

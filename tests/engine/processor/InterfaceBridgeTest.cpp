@@ -242,6 +242,10 @@ TEST_F (InterfaceBridgeTest, ASnapshotSwitchsRecallForAnOldGenerationIsDropped)
     EXPECT_EQ (document.getSnapshotSummaries().currentSnapshot, 1);
     processor.applySnapshotRequest (0, document.getGeneration(), request);
     EXPECT_EQ (document.getSnapshotSummaries().currentSnapshot, 0);
+
+    // The snapshot panel names no switch (module id 0).
+    processor.applySnapshotRequest (1, document.getGeneration(), {});
+    EXPECT_EQ (document.getSnapshotSummaries().currentSnapshot, 1);
 }
 
 TEST_F (InterfaceBridgeTest, ASnapshotSwitchRecallsAStoredSnapshotWhenTriggeredAndWhenSelectCrossesAStep)

@@ -434,6 +434,10 @@ void TargetControl::visibilityChanged()
 
 void TargetControl::applyLookAndFeelFonts()
 {
+    // A row not placed yet has JUCE's default look-and-feel, whose fonts are loaded from their files each
+    // time: a panel building 64 rows would spend most of its time there. The panel's arrive on placement.
+    if (getParentComponent() == nullptr)
+        return;
     auto& rowLookAndFeel = getLookAndFeel();
     valueLabel.setFont (ui::makeLookAndFeelFont (rowLookAndFeel, 12.0f, juce::Font::plain));
     selectedCountLabel.setFont (ui::makeLookAndFeelFont (rowLookAndFeel, 11.5f, juce::Font::bold));

@@ -220,8 +220,6 @@ TargetControl::RangeSlider::RangeSlider()
 {
     setSliderSnapsToMousePosition (false);
     setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
-    // The base built its text box before this class existed to style it.
-    styleTextBox();
 }
 
 void TargetControl::RangeSlider::paint (juce::Graphics& g)
@@ -237,6 +235,9 @@ void TargetControl::RangeSlider::lookAndFeelChanged()
 
 void TargetControl::RangeSlider::styleTextBox()
 {
+    // Unplaced, it would load JUCE's default fonts from their files; its row styles it once placed.
+    if (getParentComponent() == nullptr || getParentComponent()->getParentComponent() == nullptr)
+        return;
     for (auto* child : getChildren())
         if (auto* textBox = dynamic_cast<juce::Label*> (child))
         {

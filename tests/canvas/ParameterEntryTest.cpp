@@ -55,7 +55,9 @@ TEST (ParameterEntry, TypedNumbersTakeTheirUnitOrTheOpeningOne)
         const auto result = parseParameterEntry (typed, c.opening, c.spec, c.decibels);
         ASSERT_EQ (result.has_value(), c.expected.has_value()) << c.typed;
         if (result)
+        {
             EXPECT_NEAR (*result, *c.expected, 1.0e-6) << c.typed;
+        }
     }
 }
 

@@ -85,7 +85,9 @@ TEST (DistortionArms, TheDecimatorHoldsAtItsRateOnItsLevels)
             levels.insert (out[i]);
         }
         if (c.changes > 0)
+        {
             EXPECT_NEAR (changes, c.changes, 2);
+        }
         EXPECT_LE ((int) levels.size(), c.maxLevels);
     }
 }

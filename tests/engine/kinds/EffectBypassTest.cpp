@@ -41,7 +41,9 @@ TEST (EffectBypass, ABypassedEffectPassesItsInputAndAFollowerFallsSilent)
                 ASSERT_EQ (out[0], c.passes ? inL : 0.0f) << i;
                 ASSERT_EQ (out[1], c.passes ? inR : 0.0f) << i;
                 if (! c.passes)
+                {
                     ASSERT_EQ (out[2] + out[3], 0.0f) << i;
+                }
             }
         }
 }

@@ -565,7 +565,9 @@ TEST (FilterArms, EqualisersFeedTheirSpectrumWithTheFramesTheFaceAsksFor)
             SCOPED_TRACE (r);
             EXPECT_EQ (rings[r].publishedCount.load(), c.fed[r] ? 64 : 0);
             if (c.fed[r])
+            {
                 EXPECT_EQ (rings[r].samples[63].load(), frame[r]);
+            }
         }
     }
 }

@@ -518,7 +518,9 @@ TEST (ModulatorArms, RandomStepsFreeClockedHeldAndSynced)
         EXPECT_EQ (steps, c.steps);
         EXPECT_LE (largest, 1.0f);
         if (c.bypassed || c.held)
+        {
             EXPECT_EQ (largest, 0.0f);
+        }
     }
 }
 
@@ -588,7 +590,9 @@ TEST (ModulatorArms, AdvancedLfoRatesSyncDelayAndRange)
         EXPECT_NEAR (lowest, c.lowest, 0.01f);
         EXPECT_NEAR (highest, c.highest, 0.01f);
         if (c.delaySeconds > 0.0f)
+        {
             EXPECT_NEAR (silentUntil, 24000, 2);
+        }
     }
 }
 

@@ -444,9 +444,13 @@ TEST (NoteArms, ArpeggiatorChordVoicesOpenAndCloseOnTheSameSamples)
             const bool gated = phase >= 2 && phase < arpeggiatorStep * 8 / 10 - 2;
             const bool closed = phase > arpeggiatorStep * 8 / 10 + 2 && phase < arpeggiatorStep - 2;
             if (gated)
+            {
                 ASSERT_NEAR (bus[(size_t) i], open, 1e-6f) << voices << " voices, sample " << i;
+            }
             if (closed)
+            {
                 ASSERT_EQ (bus[(size_t) i], 0.0f) << voices << " voices, sample " << i;
+            }
         }
         levels.push_back (open);
     }

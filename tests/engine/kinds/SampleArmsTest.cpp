@@ -198,7 +198,9 @@ TEST (SampleArms, ASilencedVoiceStopsItsSamplePlayerAndEndsItsGrains)
         else
             EXPECT_EQ (samples.granularOscillator->grainCount, 0);
         if (k == kind::samplePlayer)
+        {
             EXPECT_EQ (test::peakOf (rig.output (id, 0, 2400)), 0.0f) << "a looped sample stays stopped";
+        }
     }
 }
 

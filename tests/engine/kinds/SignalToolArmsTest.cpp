@@ -285,7 +285,9 @@ TEST (SignalToolArms, SequentialSwitchStepsAndSelects)
             EXPECT_EQ (rig.value (switcher, out), c.outs[i]);
         }
         if (c.bypassed)
+        {
             EXPECT_EQ (rig.value (switcher, position), 0.0f);
+        }
     }
 }
 

@@ -116,6 +116,13 @@ struct BlockRenderPass
     void renderRecordwise (int start, int length, const RenderStepTable::Segment& segment) noexcept;
     /** Record `step` at sample `i` of the sub-block (`sample` of the block), its columns and meters. */
     void evaluate (const RenderStep& step, int i, int sample) noexcept;
+    /** Record `step` over rows 0 .. `length` - 1 of the sub-block (samples `start` on of the block): the
+        voice it follows looked at once, then `arm` on each row, with the row's columns and meters. */
+    template <typename Arm>
+    void evaluateSpan (const RenderStep& step, int start, int length, Arm arm) noexcept;
+    /** The voice of a record that follows one: silenced once it is free or killed (false), its DSP state
+        reset when it plays a new note. */
+    bool followVoice (RuntimeModule& module, GraphEngine::Runtime& moduleState) noexcept;
     void writeHostBuses (int sample, int i) noexcept;
 
     /** Block end: the latency fade, the last samples kept for the next fade, and the block without a

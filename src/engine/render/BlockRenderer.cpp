@@ -498,12 +498,72 @@ void BlockRenderPass::renderRecordwise (int start, int length,
     for (size_t r = segment.stepBegin; r < segment.stepEnd; ++r)
     {
         const auto& step = table.steps[r];
-        for (int i = 0; i < length; ++i)
-        {
-            graph->outputRow = i;
-            evaluate (step, i, start + i);
-        }
+        renderModuleKindSpan (step.kind, [&] (auto arm) { evaluateSpan (step, start, length, arm); });
     }
+}
+
+template <typename Arm>
+forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int start, int length,
+                                                 Arm arm) noexcept
+{
+    auto& module = *step.record;
+    auto& moduleState = *step.state;
+    // Voices change only at MIDI events, which start a sub-block, so the whole span sounds or none of it.
+    if (step.followsVoice && ! followVoice (module, moduleState))
+    {
+        if (step.hasPairs)
+            beginEvaluation (module);
+        for (int i = 0; i < length; ++i)
+            storeOutputColumns (module, i);
+        return;
+    }
+
+    const bool meters = module.meteredOutputCount > 0 && ! moduleState.render.silenced;
+    const bool displayed = module.displayRequested || module.grainDisplay;
+    for (int i = 0; i < length; ++i)
+    {
+        graph->outputRow = i;
+        if (step.hasPairs)
+            beginEvaluation (module);
+        ModuleContext context { *graph,
+                                module,
+                                moduleState,
+                                hostFrames[(size_t) i],
+                                timings[(size_t) i],
+                                accumulators[(size_t) i],
+                                meterGains[(size_t) i],
+                                displayed && start + i == blockLength - 1,
+                                *this };
+        arm (context);
+        storeOutputColumns (module, i);
+        if (meters)
+            meterOutputs (module);
+    }
+}
+
+bool BlockRenderPass::followVoice (RuntimeModule& module, GraphEngine::Runtime& moduleState) noexcept
+{
+    const auto& voice = engine.voices()[(size_t) module.voiceIndex];
+    if (voice.order == 0 || voice.killed)
+    {
+        if (! moduleState.render.silenced)
+        {
+            moduleState.render.silenced = true;
+            for (auto& ramp : moduleState.render.parameterRamps)
+                ramp.initialised = false;
+            moduleState.silenceVoice();
+            module.outputValue = {};
+            module.outputSecond = {};
+        }
+        return false;
+    }
+    moduleState.render.silenced = false;
+    if (voice.order != moduleState.render.voiceSerial)
+    {
+        moduleState.render.voiceSerial = voice.order;
+        moduleState.resetDspState();
+    }
+    return true;
 }
 
 forcedinline void BlockRenderPass::evaluate (const RenderStep& step, int i, int sample) noexcept
@@ -513,34 +573,7 @@ forcedinline void BlockRenderPass::evaluate (const RenderStep& step, int i, int 
     if (step.hasPairs)
         beginEvaluation (module);
 
-    bool sounds = true;
-    if (step.followsVoice)
-    {
-        const auto& voice = engine.voices()[(size_t) module.voiceIndex];
-        if (voice.order == 0 || voice.killed)
-        {
-            if (! moduleState.render.silenced)
-            {
-                moduleState.render.silenced = true;
-                for (auto& ramp : moduleState.render.parameterRamps)
-                    ramp.initialised = false;
-                moduleState.silenceVoice();
-                module.outputValue = {};
-                module.outputSecond = {};
-            }
-            sounds = false;
-        }
-        else
-        {
-            moduleState.render.silenced = false;
-            if (voice.order != moduleState.render.voiceSerial)
-            {
-                moduleState.render.voiceSerial = voice.order;
-                moduleState.resetDspState();
-            }
-        }
-    }
-
+    const bool sounds = ! step.followsVoice || followVoice (module, moduleState);
     if (sounds)
     {
         const bool publishes = sample == blockLength - 1 && (module.displayRequested || module.grainDisplay);

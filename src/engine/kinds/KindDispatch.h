@@ -193,25 +193,26 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
     // clang-format on
 }
 
-/** Audio thread. Evaluates one module voice over a record-by-record span by its kind `k`: `span` runs the
-    arm it is given on every sample of the span. A kind with a block arm hands its own arm, inlined into the
-    span's loop; every other kind hands `renderModuleKind`, chosen again on each sample. A block arm keeps
-    every sample what the per-sample arm makes it. */
+/** Audio thread. Evaluates one module voice over a record-by-record span by its kind `k`: `span` gets the
+    kind's per-sample arm and its block arm (see `ModuleSpan`), or `noBlockArm`. A kind listed here has its
+    per-sample arm inlined into the span's loop; every other kind hands `renderModuleKind`, chosen again on
+    each sample. A block arm keeps every sample what the per-sample arm makes it. */
 template <typename Span>
 forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
 {
+    const auto noBlockArm = [] (ModuleSpan&) { return false; };
     // clang-format off
     switch (k)
     {
-        case kind::midi:                span ([] (ModuleContext& c) { renderMidiIn (c); }); break;
-        case kind::oscillator:          span ([] (ModuleContext& c) { renderOscillator (c); }); break;
-        case kind::filter:              span ([] (ModuleContext& c) { renderMultimodeFilter (c); }); break;
-        case kind::vca:                 span ([] (ModuleContext& c) { renderVca (c); }); break;
-        case kind::adsr:                span ([] (ModuleContext& c) { renderAdsr (c); }); break;
-        case kind::lfo:                 span ([] (ModuleContext& c) { renderLfo (c); }); break;
-        case kind::echo:                span ([] (ModuleContext& c) { renderTapeEcho (c); }); break;
-        case kind::output:              span ([] (ModuleContext& c) { renderOutput (c); }); break;
-        default:                        span ([k] (ModuleContext& c) { renderModuleKind (k, c); }); break;
+        case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, noBlockArm); break;
+        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, noBlockArm); break;
+        case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, noBlockArm); break;
+        case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, renderVcaSpan); break;
+        case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, noBlockArm); break;
+        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, noBlockArm); break;
+        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, noBlockArm); break;
+        case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, renderOutputSpan); break;
+        default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
     }
     // clang-format on
 }

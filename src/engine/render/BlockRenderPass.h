@@ -117,9 +117,10 @@ struct BlockRenderPass
     /** Record `step` at sample `i` of the sub-block (`sample` of the block), its columns and meters. */
     void evaluate (const RenderStep& step, int i, int sample) noexcept;
     /** Record `step` over rows 0 .. `length` - 1 of the sub-block (samples `start` on of the block): the
-        voice it follows looked at once, then `arm` on each row, with the row's columns and meters. */
-    template <typename Arm>
-    void evaluateSpan (const RenderStep& step, int start, int length, Arm arm) noexcept;
+        voice it follows looked at once, then `blockArm` over the span, or where it declines `arm` on each
+        row, with the row's columns and meters. */
+    template <typename Arm, typename BlockArm>
+    void evaluateSpan (const RenderStep& step, int start, int length, Arm arm, BlockArm blockArm) noexcept;
     /** The voice of a record that follows one: silenced once it is free or killed (false), its DSP state
         reset when it plays a new note. */
     bool followVoice (RuntimeModule& module, GraphEngine::Runtime& moduleState) noexcept;
@@ -154,6 +155,13 @@ inline bool ModuleContext::isRepresentativeVoice() const noexcept
 {
     return module.voiceCount == 1
            || module.voiceIndex == std::min (pass.engine.newestVoice(), module.voiceCount - 1);
+}
+
+inline void ModuleSpan::finishRow (int row) noexcept
+{
+    storeOutputColumns (module, row);
+    if (meters)
+        pass.meterOutputs (module);
 }
 
 inline void ModuleContext::pushFilterScope (float value) noexcept

@@ -498,13 +498,14 @@ void BlockRenderPass::renderRecordwise (int start, int length,
     for (size_t r = segment.stepBegin; r < segment.stepEnd; ++r)
     {
         const auto& step = table.steps[r];
-        renderModuleKindSpan (step.kind, [&] (auto arm) { evaluateSpan (step, start, length, arm); });
+        renderModuleKindSpan (step.kind, [&] (auto arm, auto blockArm)
+                              { evaluateSpan (step, start, length, arm, blockArm); });
     }
 }
 
-template <typename Arm>
-forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int start, int length,
-                                                 Arm arm) noexcept
+template <typename Arm, typename BlockArm>
+forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int start, int length, Arm arm,
+                                                 BlockArm blockArm) noexcept
 {
     auto& module = *step.record;
     auto& moduleState = *step.state;
@@ -519,6 +520,12 @@ forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int sta
     }
 
     const bool meters = module.meteredOutputCount > 0 && ! moduleState.render.silenced;
+    ModuleSpan span { *graph, module, moduleState, *this, length, meters };
+    if (step.hasPairs)
+        beginEvaluation (module);
+    if (blockArm (span))
+        return;
+
     const bool displayed = module.displayRequested || module.grainDisplay;
     for (int i = 0; i < length; ++i)
     {

@@ -90,4 +90,34 @@ void BM_TapeEchoTick (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 BENCHMARK (BM_TapeEchoTick)->Arg (0)->Arg (1);
+
+/** The same frames as BM_TapeEchoTick through the block entry point, in the engine's 64-frame spans. */
+void BM_TapeEchoProcessBlock (benchmark::State& state)
+{
+    TapeEchoState tape;
+    tapeEchoInit (tape, rate, 1);
+    const auto signal = testSignal();
+    const float amount = (float) state.range (0) * 0.5f;
+    const std::vector<double> delay (blockSize, 0.375);
+    const std::vector<float> feedback (blockSize, 0.6f), mix (blockSize, 0.3f), wobble (blockSize, amount),
+        cutoff (blockSize, 8000.0f);
+    std::vector<float> outL (blockSize), outR (blockSize);
+    constexpr int span = 64;
+    for (auto _ : state)
+    {
+        for (int start = 0; start < blockSize; start += span)
+        {
+            const auto at = (size_t) start;
+            const TapeEchoBlockInputs in { signal.data() + at,   signal.data() + at, delay.data() + at,
+                                           feedback.data() + at, mix.data() + at,    wobble.data() + at,
+                                           wobble.data() + at,   cutoff.data() + at };
+            tapeEchoProcessBlock (tape, in, outL.data() + at, outR.data() + at, span);
+        }
+        benchmark::DoNotOptimize (outL.data());
+        benchmark::DoNotOptimize (outR.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_TapeEchoProcessBlock)->Arg (0)->Arg (1);
 } // namespace

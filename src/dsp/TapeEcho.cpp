@@ -48,6 +48,8 @@ struct ReadPosition
 {
     uint64_t i, j;
     float frac;
+    /** Whole frames back from the frame being written. */
+    uint64_t whole;
 };
 
 void advanceWow (TapeEchoState& s) noexcept
@@ -115,21 +117,31 @@ ChannelSettings tapeEchoControl (TapeEchoState& s, double delay, float feedback,
     return { s.feedbackLowpass.getNextValue(), g, s.noise.getNextValue(), mix, 1.0f - mix };
 }
 
-ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t size) noexcept
+ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t writePos,
+                           uint64_t size) noexcept
 {
     // At least one sample back, so the read never meets the sample being written, and within the tape.
     const double ds = std::min (std::max (delaySeconds * s.sampleRate, 1.0), (double) (size - 2));
     const auto d = (uint64_t) ds;
-    const auto i = s.writePos >= d ? s.writePos - d : s.writePos + size - d;
-    return { i, i == 0 ? size - 1 : i - 1, (float) (ds - (double) d) };
+    const auto i = writePos >= d ? writePos - d : writePos + size - d;
+    return { i, i == 0 ? size - 1 : i - 1, (float) (ds - (double) d), d };
 }
 
-float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const ReadPosition& at,
-                           const ChannelSettings& settings, float x) noexcept
+uint64_t nextWritePos (uint64_t writePos, uint64_t size) noexcept
 {
-    auto& tape = c.buffer;
-    const float r = tape[(size_t) at.i] + (tape[(size_t) at.j] - tape[(size_t) at.i]) * at.frac;
+    return writePos + 1 == size ? 0 : writePos + 1;
+}
 
+float tapeRead (const TapeEchoChannel& c, const ReadPosition& at) noexcept
+{
+    const auto& tape = c.buffer;
+    return tape[(size_t) at.i] + (tape[(size_t) at.j] - tape[(size_t) at.i]) * at.frac;
+}
+
+/** The feedback path up to the saturation: the value the tanh is taken of. */
+float saturationInput (TapeEchoChannel& c, const TapeEchoState& s, const ChannelSettings& settings, float r,
+                       float x) noexcept
+{
     float value = r;
     if (settings.lowpass != 1.0f)
     {
@@ -140,8 +152,13 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
     const float v = value * settings.gain + x;
     const float e = v - c.emphasisState;
     c.emphasisState += e * s.emphasisCoeff;
-    const float y = fastmath::tanh (v + e * s.emphasisGain);
+    return v + e * s.emphasisGain;
+}
 
+/** The feedback path from the saturated value `y` on, onto the tape at `writePos`. */
+void writeTape (TapeEchoChannel& c, const TapeEchoState& s, const ChannelSettings& settings, float y,
+                uint64_t writePos) noexcept
+{
     float h = y + (c.deEmphasisState - y) * s.deEmphasisMix;
     c.deEmphasisState += (h - c.deEmphasisState) * s.emphasisCoeff;
 
@@ -153,9 +170,53 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
 
     c.headState += (h - c.headState) * c.headCoeff;
     c.dcState += (c.headState - c.dcState) * s.dcCoeff;
-    tape[(size_t) s.writePos] = c.headState - c.dcState;
+    c.buffer[(size_t) writePos] = c.headState - c.dcState;
+}
 
+float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const ReadPosition& at,
+                           const ChannelSettings& settings, float x) noexcept
+{
+    const float r = tapeRead (c, at);
+    writeTape (c, s, settings, fastmath::tanh (saturationInput (c, s, settings, r, x)), s.writePos);
     return r * settings.wet + x * settings.dry;
+}
+
+/** Frames of a block whose controls are worked out before its audio; the scratch lives on the stack. */
+constexpr int controlSpan = 64;
+
+/** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
+    tape reads, and then their saturations, can go over them all at once. */
+int independentFrames (const ReadPosition* left, const ReadPosition* right, int from, int to) noexcept
+{
+    int end = from + 1;
+    while (end < to && left[end].whole > (uint64_t) (end - from)
+           && right[end].whole > (uint64_t) (end - from))
+        ++end;
+    return end;
+}
+
+/** One channel of frames [from, to): reads, the feedback path into `saturation`, the tanh over them, then
+    the rest of the path onto the tape and the outputs. */
+void channelFrames (TapeEchoChannel& c, const TapeEchoState& s, const ReadPosition* at,
+                    const ChannelSettings* settings, uint64_t writePos, uint64_t size, const float* in,
+                    float* out, int from, int to) noexcept
+{
+    float reads[controlSpan];
+    float saturation[controlSpan];
+    for (int k = from; k < to; ++k)
+    {
+        reads[k - from] = tapeRead (c, at[k]);
+        saturation[k - from] = saturationInput (c, s, settings[k], reads[k - from], in[k]);
+    }
+
+    fastmath::tanhBlock (saturation, saturation, to - from);
+
+    for (int k = from; k < to; ++k)
+    {
+        writeTape (c, s, settings[k], saturation[k - from], writePos);
+        writePos = nextWritePos (writePos, size);
+        out[k] = reads[k - from] * settings[k].wet + in[k] * settings[k].dry;
+    }
 }
 
 void prepareChannel (TapeEchoChannel& c, uint64_t seed, double headHz, double sampleRate)
@@ -225,15 +286,63 @@ StereoFrame tapeEchoTick (TapeEchoState& state, float inL, float inR, double del
     const auto settings = tapeEchoControl (state, delay, feedback, mix, flutter, noise, cutoff);
 
     const auto size = (uint64_t) state.left.buffer.size();
-    const auto leftAt = readPosition (state, state.delayLeft, size);
-    const auto rightAt =
-        state.delayRight == state.delayLeft ? leftAt : readPosition (state, state.delayRight, size);
+    const auto leftAt = readPosition (state, state.delayLeft, state.writePos, size);
+    const auto rightAt = state.delayRight == state.delayLeft
+                             ? leftAt
+                             : readPosition (state, state.delayRight, state.writePos, size);
 
     const StereoFrame out { tapeEchoChannelTick (state.left, state, leftAt, settings, inL),
                             tapeEchoChannelTick (state.right, state, rightAt, settings, inR) };
 
-    state.writePos = state.writePos + 1 == size ? 0 : state.writePos + 1;
+    state.writePos = nextWritePos (state.writePos, size);
     return out;
+}
+
+void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, float* outL, float* outR,
+                           int count) noexcept
+{
+    if (state.left.buffer.empty() || state.right.buffer.empty())
+    {
+        std::copy (in.left, in.left + count, outL);
+        std::copy (in.right, in.right + count, outR);
+        return;
+    }
+
+    const auto size = (uint64_t) state.left.buffer.size();
+    ChannelSettings settings[controlSpan];
+    ReadPosition leftAt[controlSpan];
+    ReadPosition rightAt[controlSpan];
+
+    for (int start = 0; start < count; start += controlSpan)
+    {
+        const int length = std::min (controlSpan, count - start);
+
+        // The controls never depend on the audio, so a span's wow, glide and ramps come first.
+        auto writePos = state.writePos;
+        for (int k = 0; k < length; ++k)
+        {
+            const int n = start + k;
+            settings[k] = tapeEchoControl (state, in.delay[n], in.feedback[n], in.mix[n], in.flutter[n],
+                                           in.noise[n], in.cutoff[n]);
+            leftAt[k] = readPosition (state, state.delayLeft, writePos, size);
+            rightAt[k] = state.delayRight == state.delayLeft
+                             ? leftAt[k]
+                             : readPosition (state, state.delayRight, writePos, size);
+            writePos = nextWritePos (writePos, size);
+        }
+
+        for (int from = 0; from < length;)
+        {
+            const int to = independentFrames (leftAt, rightAt, from, length);
+            channelFrames (state.left, state, leftAt, settings, state.writePos, size, in.left + start,
+                           outL + start, from, to);
+            channelFrames (state.right, state, rightAt, settings, state.writePos, size, in.right + start,
+                           outR + start, from, to);
+            for (int k = from; k < to; ++k)
+                state.writePos = nextWritePos (state.writePos, size);
+            from = to;
+        }
+    }
 }
 
 double tapeEchoDelaySeconds (const TapeEchoState& state) noexcept

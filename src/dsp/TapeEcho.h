@@ -86,6 +86,25 @@ bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed);
 StereoFrame tapeEchoTick (TapeEchoState& state, float inL, float inR, double delay, float feedback, float mix,
                           float flutter, float noise, float cutoff) noexcept;
 
+/** A span of the echo's inputs and controls, one value per frame, as `tapeEchoTick` takes them. */
+struct TapeEchoBlockInputs
+{
+    const float* left;
+    const float* right;
+    const double* delay;
+    const float* feedback;
+    const float* mix;
+    const float* flutter;
+    const float* noise;
+    const float* cutoff;
+};
+
+/** Audio thread; never allocates, locks or throws. `count` frames through the echo, bit for bit what as many
+    `tapeEchoTick` calls give; the saturation runs over the frames whose heads read only tape written before
+    them. The outputs may not share memory with the inputs. */
+void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, float* outL, float* outR,
+                           int count) noexcept;
+
 /** Audio thread. The left head's delay in seconds after the last tick, wow and flutter included. */
 double tapeEchoDelaySeconds (const TapeEchoState& state) noexcept;
 } // namespace nodewharf

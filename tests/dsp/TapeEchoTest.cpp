@@ -380,6 +380,76 @@ TEST (TapeEcho, StatesWithoutTapePassTheInputThrough)
     EXPECT_EQ (invalidRate.left.buffer.size(), (size_t) std::ceil (32.0018 * 44100.0) + 2);
 }
 
+/** Per-frame controls that move: a delay sweeping between `shortest` and `longest` seconds, and the other
+    controls stepping through their ranges. */
+struct BlockCase
+{
+    const char* what;
+    double rate, shortest, longest;
+    float feedback, flutter, noise;
+    int blockLength;
+};
+
+TEST (TapeEcho, BlocksGiveWhatTicksGive)
+{
+    const BlockCase cases[] = {
+        { "long clean echo, 64-frame blocks", 44100.0, 0.3, 0.3, 0.5f, 0.0f, 0.0f, 64 },
+        { "shortest time: heads read frames of the same block", 44100.0, 0.001, 0.001, 0.9f, 0.0f, 0.0f, 64 },
+        { "time gliding across the block length", 48000.0, 0.0005, 0.004, 1.0f, 0.0f, 0.3f, 64 },
+        { "flutter parts the heads, odd blocks", 96000.0, 0.0008, 0.05, 0.97f, 1.0f, 1.0f, 37 },
+        { "blocks longer than a control span", 44100.0, 0.001, 0.2, 0.8f, 0.6f, 0.2f, 300 },
+        { "one-frame blocks", 48000.0, 0.001, 0.01, 0.7f, 0.4f, 0.1f, 1 },
+    };
+    constexpr int frames = 9000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto left = seededNoise (frames, 0.9f, 3);
+        const auto right = seededNoise (frames, 0.9f, 4);
+        std::vector<double> delay (frames);
+        std::vector<float> feedback (frames), mix (frames), flutter (frames), noise (frames), cutoff (frames);
+        for (int n = 0; n < frames; ++n)
+        {
+            const double sweep = 0.5 + 0.5 * std::sin (2.0 * pi * (double) n / 3000.0);
+            delay[(size_t) n] = c.shortest + (c.longest - c.shortest) * sweep;
+            feedback[(size_t) n] = n < frames / 2 ? c.feedback : 0.5f * c.feedback;
+            mix[(size_t) n] = (float) sweep;
+            flutter[(size_t) n] = n % 2000 < 1000 ? c.flutter : 0.0f;
+            noise[(size_t) n] = n % 3000 < 1500 ? c.noise : 0.0f;
+            cutoff[(size_t) n] = n % 2500 < 1250 ? 20000.0f : 300.0f + (float) (n % 97) * 50.0f;
+        }
+
+        Tape ticked (c.rate);
+        Tape blocked (c.rate);
+        std::vector<float> outL (frames), outR (frames);
+        for (int start = 0; start < frames; start += c.blockLength)
+        {
+            const int length = std::min (c.blockLength, frames - start);
+            const auto at = (size_t) start;
+            const TapeEchoBlockInputs in { left.data() + at,     right.data() + at, delay.data() + at,
+                                           feedback.data() + at, mix.data() + at,   flutter.data() + at,
+                                           noise.data() + at,    cutoff.data() + at };
+            tapeEchoProcessBlock (blocked.state, in, outL.data() + at, outR.data() + at, length);
+        }
+        for (size_t n = 0; n < (size_t) frames; ++n)
+        {
+            const auto frame = tapeEchoTick (ticked.state, left[n], right[n], delay[n], feedback[n], mix[n],
+                                             flutter[n], noise[n], cutoff[n]);
+            ASSERT_EQ (frame, (StereoFrame { outL[n], outR[n] })) << "frame " << n;
+        }
+        EXPECT_EQ (tapeEchoDelaySeconds (blocked.state), tapeEchoDelaySeconds (ticked.state));
+    }
+
+    TapeEchoState noTape;
+    const float in[] = { 0.25f, -0.5f };
+    const double delay[] = { 0.1, 0.1 };
+    const float zero[] = { 0.0f, 0.0f };
+    float outL[2], outR[2];
+    tapeEchoProcessBlock (noTape, { in, zero, delay, zero, zero, zero, zero, zero }, outL, outR, 2);
+    EXPECT_EQ (outL[1], -0.5f) << "a state without tape passes its input through";
+    EXPECT_EQ (outR[0], 0.0f);
+}
+
 TEST (TapeEcho, TickingNeverAllocates)
 {
     Tape tape (96000.0);
@@ -388,11 +458,18 @@ TEST (TapeEcho, TickingNeverAllocates)
     s.noise = 0.5f;
     s.feedback = 1.0f;
     s.cutoff = 3000.0f;
+    const std::vector<float> in (512, 0.5f), feedback (512, 1.0f), cutoff (512, 3000.0f);
+    const std::vector<double> delay (512, 0.002);
+    std::vector<float> outL (512), outR (512);
     test::AllocationCounter allocations;
     for (int n = 0; n < 8192; ++n)
     {
         s.delay = 0.05 + 0.0001 * (n / 64);
         tick (tape.state, std::sin (0.01f * (float) n), 0.0f, s);
     }
+    tapeEchoProcessBlock (tape.state,
+                          { in.data(), in.data(), delay.data(), feedback.data(), in.data(), in.data(),
+                            in.data(), cutoff.data() },
+                          outL.data(), outR.data(), 512);
     EXPECT_EQ (allocations.count(), (size_t) 0);
 }

@@ -210,7 +210,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, renderVcaSpan); break;
         case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, noBlockArm); break;
         case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, noBlockArm); break;
-        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, noBlockArm); break;
+        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, renderTapeEchoSpan); break;
         case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, renderOutputSpan); break;
         default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
     }

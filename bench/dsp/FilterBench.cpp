@@ -1,8 +1,10 @@
 #include "dsp/FilterCutoff.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/MultimodeFilterVoices.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -82,6 +84,91 @@ void BM_MultimodeFilterSweptCrossfading (benchmark::State& state)
     runFilter (state, multimodeResponse::lowPass12, true, true);
 }
 
+/** 64-sample spans of a swept low-pass 12, as the engine hands them over: argument 0 ticks each sample, 1
+    calls the block entry point. */
+void BM_MultimodeFilterSweptSpans (benchmark::State& state)
+{
+    constexpr int span = 64;
+    MultimodeFilter filter;
+    multimodeFilterPrepare (filter, rate);
+    MultimodeFilterSettings settings;
+    settings.mode = multimodeResponse::lowPass12;
+    const auto& input = noise();
+    std::vector<float> cutoff (input.size()), resonance (input.size(), 0.5f), output (span);
+    for (size_t i = 0; i < cutoff.size(); ++i)
+        cutoff[i] = sweptCutoff (i);
+    const bool block = state.range (0) != 0;
+    size_t start = 0;
+    for (auto _ : state)
+    {
+        if (block)
+        {
+            multimodeFilterProcessBlock (filter, input.data() + start, cutoff.data() + start,
+                                         resonance.data() + start, settings, output.data(), span);
+        }
+        else
+        {
+            for (size_t k = 0; k < (size_t) span; ++k)
+            {
+                settings.cutoff = cutoff[start + k];
+                settings.resonance = resonance[start + k];
+                output[k] = multimodeFilterTick (filter, input[start + k], settings);
+            }
+        }
+        benchmark::DoNotOptimize (output.data());
+        benchmark::ClobberMemory();
+        start = (start + span) % input.size();
+    }
+    state.SetItemsProcessed (state.iterations() * span);
+}
+
+/** Eight voices of a swept, resonant low-pass 24 over 64-sample spans: argument 0 runs each voice's block
+    alone, 1 runs their stages side by side in lanes. */
+void BM_MultimodeFilterEightVoices (benchmark::State& state)
+{
+    constexpr int span = 64;
+    constexpr int voices = 8;
+    std::array<MultimodeFilter, voices> filters;
+    std::array<MultimodeFilter*, voices> pointers {};
+    std::array<std::vector<float>, voices> cutoff, output;
+    std::array<const float*, voices> in {}, hz {}, r {};
+    std::array<float*, voices> out {};
+    const std::vector<float> resonance (span, 0.5f);
+    MultimodeFilterSettings settings;
+    settings.mode = multimodeResponse::lowPass24;
+    for (size_t v = 0; v < voices; ++v)
+    {
+        multimodeFilterPrepare (filters[v], rate);
+        pointers[v] = &filters[v];
+        output[v].resize (span);
+        cutoff[v].resize (noise().size());
+        for (size_t i = 0; i < cutoff[v].size(); ++i)
+            cutoff[v][i] = sweptCutoff (i + 100 * v);
+    }
+    const bool lanes = state.range (0) != 0;
+    size_t start = 0;
+    for (auto _ : state)
+    {
+        for (size_t v = 0; v < voices; ++v)
+        {
+            in[v] = noise().data() + (start + 512 * v) % noise().size();
+            hz[v] = cutoff[v].data() + start;
+            r[v] = resonance.data();
+            out[v] = output[v].data();
+        }
+        if (lanes)
+            multimodeFilterVoicesProcessBlock (pointers.data(), voices, in.data(), hz.data(), r.data(),
+                                               settings, out.data(), span);
+        else
+            for (size_t v = 0; v < voices; ++v)
+                multimodeFilterProcessBlock (filters[v], in[v], hz[v], r[v], settings, out[v], span);
+        benchmark::DoNotOptimize (output[0].data());
+        benchmark::ClobberMemory();
+        start = (start + span) % noise().size();
+    }
+    state.SetItemsProcessed (state.iterations() * span * voices);
+}
+
 void BM_ResonantStageReference (benchmark::State& state)
 {
     const auto c = computeResonantSvfCoefficients (rate, 1000.0f, 0.8f, 0.5f);
@@ -116,3 +203,5 @@ BENCHMARK (BM_MultimodeFilterSwept12);
 BENCHMARK (BM_MultimodeFilterSwept24);
 BENCHMARK (BM_MultimodeFilterSweptFormant);
 BENCHMARK (BM_MultimodeFilterSweptCrossfading);
+BENCHMARK (BM_MultimodeFilterSweptSpans)->Arg (0)->Arg (1);
+BENCHMARK (BM_MultimodeFilterEightVoices)->Arg (0)->Arg (1);

@@ -1,13 +1,16 @@
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/PadsMotionIndexes.h"
+#include "dsp/AdsrEnvelope.h"
 #include "dsp/AdvancedLfo.h"
 #include "dsp/CvShaper.h"
 #include "dsp/RandomModule.h"
 #include "dsp/Slew.h"
 #include "dsp/SlopePair.h"
+#include "dsp/Waveforms.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -107,6 +110,66 @@ void BM_SlewBlock (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * block);
 }
 
+/** The LFO's and the oscillator's sine over 64 phases: argument 0 one `lfoWaveSample` per sample, 1 the
+    block form. */
+void BM_LfoWaveSine (benchmark::State& state)
+{
+    std::vector<double> phase (block), dt (block, 5.0 / fs);
+    const std::vector<float> width (block, 0.5f);
+    std::vector<float> out (block);
+    double p = 0.0;
+    const bool blockForm = state.range (0) != 0;
+    for (auto _ : state)
+    {
+        for (auto& x : phase)
+            x = p = p + 0.0137 < 1.0 ? p + 0.0137 : p + 0.0137 - 1.0;
+        if (blockForm)
+            lfoWaveBlock (phase.data(), lfoShape::sine, dt.data(), width.data(), out.data(), block);
+        else
+            for (int i = 0; i < block; ++i)
+                out[(size_t) i] = lfoWaveSample (phase[(size_t) i], lfoShape::sine, dt[(size_t) i], 0.5f);
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * block);
+}
+
+/** An ADSR played by a gate 2048 samples high, 2048 low, in 64-sample spans: argument 0 ticks each sample
+    with the render arm's edge handling, 1 calls the block form. */
+void BM_AdsrSpans (benchmark::State& state)
+{
+    AdsrState adsr;
+    adsrPrepare (adsr, fs);
+    adsrSetParameters (adsr, 0.005f, 0.01f, 0.6f, 0.02f);
+    std::vector<float> gate (block), out (block);
+    const bool blockForm = state.range (0) != 0;
+    int span = 0;
+    for (auto _ : state)
+    {
+        std::fill (gate.begin(), gate.end(), (span++ & 32) == 0 ? 1.0f : 0.0f);
+        if (blockForm)
+        {
+            adsrProcessBlock (adsr, nullptr, nullptr, gate.data(), out.data(), block);
+        }
+        else
+        {
+            for (int i = 0; i < block; ++i)
+            {
+                const bool high = gate[(size_t) i] > 0.5f;
+                if (high && ! adsr.gateWasHigh)
+                    adsrGateOn (adsr);
+                else if (! high && adsr.gateWasHigh)
+                    adsrGateOff (adsr);
+                adsr.gateWasHigh = high;
+                out[(size_t) i] = adsrTick (adsr, nullptr, nullptr);
+            }
+        }
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * block);
+}
+
 CvShaperCurve sCurve()
 {
     std::array<float, cvShaperModule::paramCount> v {};
@@ -150,3 +213,5 @@ BENCHMARK (BM_Slew);
 BENCHMARK (BM_SlewBlock);
 BENCHMARK (BM_CvShaper);
 BENCHMARK (BM_CvShaperBlock);
+BENCHMARK (BM_LfoWaveSine)->Arg (0)->Arg (1);
+BENCHMARK (BM_AdsrSpans)->Arg (0)->Arg (1);

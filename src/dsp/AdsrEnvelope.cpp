@@ -125,4 +125,32 @@ float adsrTick (AdsrState& s, const fennick::EnvelopeCurveSet* curves, const flo
     }
     return s.level;
 }
+
+void adsrProcessBlock (AdsrState& s, const fennick::EnvelopeCurveSet* curves, const float* bends,
+                       const float* gate, float* out, int count) noexcept
+{
+    for (int k = 0; k < count;)
+    {
+        const bool high = gate[k] > 0.5f;
+        if (high && ! s.gateWasHigh)
+            adsrGateOn (s);
+        else if (! high && s.gateWasHigh)
+            adsrGateOff (s);
+        s.gateWasHigh = high;
+
+        // A held sustain, or an idle envelope with its gate low, stands still until the gate moves.
+        const bool resting =
+            (s.stage == adsrStages::sustain && high && s.raw == s.core.getParameters().sustain)
+            || (s.stage == adsrStages::idle && ! high);
+        if (! resting)
+        {
+            out[k++] = adsrTick (s, curves, bends);
+            continue;
+        }
+        const float level = adsrTick (s, curves, bends);
+        out[k++] = level;
+        while (k < count && (gate[k] > 0.5f) == high)
+            out[k++] = level;
+    }
+}
 } // namespace nodewharf

@@ -62,6 +62,12 @@ void adsrGateOff (AdsrState& state) noexcept;
     curvatures that replace the tables' while the engine glides the module's parameters. */
 float adsrTick (AdsrState& state, const fennick::EnvelopeCurveSet* curves, const float* bends) noexcept;
 
+/** Audio thread; never allocates, locks or throws. `count` samples, each the gate's edge against the
+    remembered gate (above 0.5 is high: `adsrGateOn` or `adsrGateOff`) and then `adsrTick`, bit for bit as
+    the render arm's samples give them. */
+void adsrProcessBlock (AdsrState& state, const fennick::EnvelopeCurveSet* curves, const float* bends,
+                       const float* gate, float* out, int count) noexcept;
+
 /** The stage for the face (`adsrStages`). */
 inline int32_t adsrStage (const AdsrState& state) noexcept
 {

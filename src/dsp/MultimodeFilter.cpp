@@ -1,6 +1,7 @@
 #include "dsp/MultimodeFilter.h"
 
 #include "catalogue/entries/ToneIndexes.h"
+#include "dsp/FastMath.h"
 #include "dsp/FilterCutoff.h"
 #include "dsp/RampTarget.h"
 #include "dsp/Rounding.h"
@@ -120,7 +121,7 @@ void selectAtOnce (MultimodeFilter& f, int response)
 
 float log2Cutoff (float hz, double sampleRate)
 {
-    return std::log2 (clampFilterCutoff (hz, sampleRate));
+    return fastmath::log2 (clampFilterCutoff (hz, sampleRate));
 }
 
 /** `filterResonanceGain (r)`, worked out again only when r moves. */
@@ -199,7 +200,7 @@ void updateCoefficients (MultimodeFilter& f)
     if (! f.cutoffCacheValid || smoothedLog2 != f.lastCutoffLog2)
     {
         f.lastCutoffLog2 = smoothedLog2;
-        f.lastCutoffHz = clampFilterCutoff (std::exp2 (smoothedLog2), f.sampleRate);
+        f.lastCutoffHz = clampFilterCutoff (fastmath::exp2 (smoothedLog2), f.sampleRate);
         f.cutoffCacheValid = true;
     }
     const float r = f.resonance.getCurrentValue();
@@ -291,12 +292,12 @@ float crossfadedResponse (MultimodeFilter& f, float x)
     return weightSum > 0.0f ? sum / weightSum : 0.0f;
 }
 
-void initialise (MultimodeFilter& f, const MultimodeFilterSettings& s)
+void initialise (MultimodeFilter& f, const MultimodeFilterSettings& s, float cutoffLog2)
 {
     clearMemories (f);
     invalidateCaches (f);
 
-    f.cutoffLog2.setCurrentAndTargetValue (log2Cutoff (s.cutoff, f.sampleRate));
+    f.cutoffLog2.setCurrentAndTargetValue (cutoffLog2);
     f.resonance.setCurrentAndTargetValue (limitedResonance (s.resonance));
     for (size_t i = 0; i < 6; ++i)
         f.formantLog2[i].setCurrentAndTargetValue (log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
@@ -311,12 +312,13 @@ void initialise (MultimodeFilter& f, const MultimodeFilterSettings& s)
     f.initialised = true;
 }
 
-void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s)
+template <typename CutoffLog2>
+void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s, CutoffLog2 cutoffLog2)
 {
     if (s.cutoff != f.seenCutoff)
     {
         f.seenCutoff = s.cutoff;
-        setRampTarget (f.cutoffLog2, log2Cutoff (s.cutoff, f.sampleRate));
+        setRampTarget (f.cutoffLog2, cutoffLog2());
     }
     if (s.resonance != f.seenResonance)
     {
@@ -329,6 +331,62 @@ void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s)
         for (size_t i = 0; i < 6; ++i)
             setRampTarget (f.formantLog2[i], log2Cutoff (s.formants[i / 3][i % 3], f.sampleRate));
     }
+}
+/** A sample's glides, response change and coefficient refresh; false, with the memories cleared, for a
+    non-finite input. `cutoffLog2` gives the log2 of the limited cutoff, asked for only when it moved. */
+template <typename CutoffLog2>
+bool advanceControls (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings,
+                      CutoffLog2 cutoffLog2) noexcept
+{
+    if (! f.initialised)
+        initialise (f, settings, cutoffLog2());
+
+    if (! std::isfinite (input))
+    {
+        clearMemories (f);
+        return false;
+    }
+
+    updateTargets (f, settings, cutoffLog2);
+
+    const int mode = validResponse (settings.mode);
+    if (mode != f.response)
+        f.changeMode (mode);
+
+    f.cutoffLog2.getNextValue();
+    f.resonance.getNextValue();
+    const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
+    if (std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
+        for (auto& s : f.formantLog2)
+            s.getNextValue();
+
+    if (f.countdown <= 0)
+    {
+        updateCoefficients (f);
+        f.countdown = refreshInterval;
+    }
+    else
+    {
+        --f.countdown;
+    }
+    return true;
+}
+
+template <typename CutoffLog2>
+float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings,
+                    CutoffLog2 cutoffLog2) noexcept
+{
+    if (! advanceControls (f, input, settings, cutoffLog2))
+        return 0.0f;
+
+    const float out = f.weights[(size_t) f.response].isSmoothing() ? crossfadedResponse (f, input)
+                                                                   : singleResponse (f, input);
+    if (! std::isfinite (out))
+    {
+        clearMemories (f);
+        return 0.0f;
+    }
+    return out;
 }
 } // namespace
 
@@ -396,46 +454,41 @@ void multimodeFilterPrepare (MultimodeFilter& f, double sampleRate)
 
 float multimodeFilterTick (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings) noexcept
 {
-    if (! f.initialised)
-        initialise (f, settings);
+    return filterSample (f, input, settings, [&] { return log2Cutoff (settings.cutoff, f.sampleRate); });
+}
 
-    if (! std::isfinite (input))
+bool multimodeFilterControlTick (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings,
+                                 float cutoffLog2) noexcept
+{
+    return advanceControls (f, input, settings, [cutoffLog2] { return cutoffLog2; });
+}
+
+void multimodeFilterClearMemories (MultimodeFilter& f) noexcept
+{
+    clearMemories (f);
+}
+
+void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const float* cutoff,
+                                  const float* resonance, const MultimodeFilterSettings& settings,
+                                  float* output, int count) noexcept
+{
+    // The cutoff's log2 goes over a span at once, on lanes; a sample takes its value only if the cutoff moved.
+    constexpr int span = 64;
+    float log2s[span];
+    auto s = settings;
+    for (int start = 0; start < count; start += span)
     {
-        clearMemories (f);
-        return 0.0f;
+        const int length = std::min (span, count - start);
+        for (int k = 0; k < length; ++k)
+            log2s[k] = clampFilterCutoff (cutoff[start + k], f.sampleRate);
+        fastmath::log2Block (log2s, log2s, length);
+        for (int k = 0; k < length; ++k)
+        {
+            s.cutoff = cutoff[start + k];
+            s.resonance = resonance[start + k];
+            output[start + k] = filterSample (f, input[start + k], s, [&] { return log2s[k]; });
+        }
     }
-
-    updateTargets (f, settings);
-
-    const int mode = validResponse (settings.mode);
-    if (mode != f.response)
-        f.changeMode (mode);
-
-    f.cutoffLog2.getNextValue();
-    f.resonance.getNextValue();
-    const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
-    if (std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
-        for (auto& s : f.formantLog2)
-            s.getNextValue();
-
-    if (f.countdown <= 0)
-    {
-        updateCoefficients (f);
-        f.countdown = refreshInterval;
-    }
-    else
-    {
-        --f.countdown;
-    }
-
-    const float out = f.weights[(size_t) f.response].isSmoothing() ? crossfadedResponse (f, input)
-                                                                   : singleResponse (f, input);
-    if (! std::isfinite (out))
-    {
-        clearMemories (f);
-        return 0.0f;
-    }
-    return out;
 }
 
 void multimodeFilterPairPrepare (MultimodeFilterPair& pair, double sampleRate)
@@ -456,5 +509,23 @@ void multimodeFilterPairTick (MultimodeFilterPair& pair, float inL, float inR, b
 
     outL = multimodeFilterTick (pair.left, inL, settings);
     outR = pair.stereo ? multimodeFilterTick (pair.right, inR, settings) : outL;
+}
+
+void multimodeFilterPairProcessBlock (MultimodeFilterPair& pair, const float* inL, const float* inR,
+                                      bool rightPatched, const float* cutoff, const float* resonance,
+                                      const MultimodeFilterSettings& settings, float* outL, float* outR,
+                                      int count) noexcept
+{
+    if (rightPatched && ! pair.stereo)
+    {
+        pair.right = pair.left;
+        pair.stereo = true;
+    }
+
+    multimodeFilterProcessBlock (pair.left, inL, cutoff, resonance, settings, outL, count);
+    if (pair.stereo)
+        multimodeFilterProcessBlock (pair.right, inR, cutoff, resonance, settings, outR, count);
+    else
+        std::copy (outL, outL + count, outR);
 }
 } // namespace nodewharf

@@ -122,6 +122,22 @@ void multimodeFilterPrepare (MultimodeFilter& filter, double sampleRate);
 float multimodeFilterTick (MultimodeFilter& filter, float input,
                            const MultimodeFilterSettings& settings) noexcept;
 
+/** Audio thread; never allocates, locks or throws. `count` samples through the filter, sample k with
+    `settings` but cutoff[k] and resonance[k]: bit for bit what as many `multimodeFilterTick` calls give. */
+void multimodeFilterProcessBlock (MultimodeFilter& filter, const float* input, const float* cutoff,
+                                  const float* resonance, const MultimodeFilterSettings& settings,
+                                  float* output, int count) noexcept;
+
+/** Audio thread. A tick's work before its response, for kernels that run the stages of several voices side
+    by side: the glides, a response change and the coefficient refresh, with `cutoffLog2` the log2 of the
+    limited cutoff (used only when the cutoff moved). False, with every memory cleared, for a non-finite
+    input; the tick then gives 0. */
+bool multimodeFilterControlTick (MultimodeFilter& filter, float input,
+                                 const MultimodeFilterSettings& settings, float cutoffLog2) noexcept;
+
+/** Audio thread. Clears every stage memory, as a non-finite result does. */
+void multimodeFilterClearMemories (MultimodeFilter& filter) noexcept;
+
 /** The module's state: one filter per channel. The right one comes to life as a copy of the left when the
     R input is first patched, and runs from then on for the life of the runtime. */
 struct MultimodeFilterPair
@@ -138,4 +154,11 @@ void multimodeFilterPairPrepare (MultimodeFilterPair& pair, double sampleRate);
     continues from a copy of the left channel's state, so patching it makes no click. */
 void multimodeFilterPairTick (MultimodeFilterPair& pair, float inL, float inR, bool rightPatched,
                               const MultimodeFilterSettings& settings, float& outL, float& outR) noexcept;
+
+/** Audio thread. `count` frames as `multimodeFilterPairTick` gives them, with per-frame cutoff and resonance
+    as `multimodeFilterProcessBlock` takes them. */
+void multimodeFilterPairProcessBlock (MultimodeFilterPair& pair, const float* inL, const float* inR,
+                                      bool rightPatched, const float* cutoff, const float* resonance,
+                                      const MultimodeFilterSettings& settings, float* outL, float* outR,
+                                      int count) noexcept;
 } // namespace nodewharf

@@ -1,5 +1,7 @@
 #include "dsp/Waveforms.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,7 +55,30 @@ float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexc
         }
 
         default:
-            return (float) std::sin (twoPi * phase);
+            return (float) fastmath::sin (twoPi * phase);
+    }
+}
+
+void lfoWaveBlock (const double* phase, int shape, const double* dt, const float* pulseWidth, float* out,
+                   int count) noexcept
+{
+    if (shape == lfoShape::triangle || shape == lfoShape::saw || shape == lfoShape::pulse)
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = lfoWaveSample (phase[k], shape, dt[k], pulseWidth[k]);
+        return;
+    }
+
+    constexpr int span = 64;
+    double angles[span];
+    for (int start = 0; start < count; start += span)
+    {
+        const int length = std::min (span, count - start);
+        for (int k = 0; k < length; ++k)
+            angles[k] = twoPi * phase[start + k];
+        fastmath::sinBlock (angles, angles, length);
+        for (int k = 0; k < length; ++k)
+            out[start + k] = (float) angles[k];
     }
 }
 

@@ -23,6 +23,11 @@ constexpr int pulse = 3;
     oscillators limit the pulse width to 0.05..0.95; the LFOs pass 0.5. */
 float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexcept;
 
+/** `count` samples of `lfoWaveSample` (phase[k], shape, dt[k], pulseWidth[k]), bit for bit; the sine goes
+    over the block on lanes. `out` may not share memory with the other arrays. */
+void lfoWaveBlock (const double* phase, int shape, const double* dt, const float* pulseWidth, float* out,
+                   int count) noexcept;
+
 /** (b - a) x t + a. */
 inline float lerpFloat (float a, float b, float t) noexcept
 {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace nodewharf;
 
@@ -239,4 +241,50 @@ TEST (AdsrEnvelope, ResetAndInvalidRates)
     const float first = voice.tick (true);
     EXPECT_GT (first, 0.0f);
     EXPECT_LT (first, 0.01f) << "a reset voice attacks from 0";
+}
+
+TEST (AdsrEnvelope, BlocksGiveWhatTicksGive)
+{
+    struct BlockCase
+    {
+        const char* what;
+        float attack, decay, sustain, release;
+        int blockLength;
+    };
+    const BlockCase cases[] = {
+        { "held sustain and release, 64-sample blocks", 0.002f, 0.003f, 0.6f, 0.004f, 64 },
+        { "no sustain, odd blocks", 0.001f, 0.002f, 0.0f, 0.002f, 37 },
+        { "full sustain, instant times", 0.0f, 0.0f, 1.0f, 0.0f, 64 },
+        { "long blocks through every stage", 0.003f, 0.003f, 0.3f, 0.003f, 500 },
+    };
+    const auto curves = curvesOf (0.7f, -0.4f, 0.3f);
+    // Gates high and low for every length, from one sample to longer than the envelope; 0.5 is low.
+    std::vector<float> gate;
+    bool high = true;
+    for (const int length : { 1, 2, 3, 50, 400, 1, 700, 130, 2, 900, 64, 65 })
+    {
+        gate.insert (gate.end(), (size_t) length, high ? 0.8f : 0.5f);
+        high = ! high;
+    }
+    gate.insert (gate.end(), 600, 1.0f);
+    gate.push_back (std::numeric_limits<float>::quiet_NaN());
+    gate.insert (gate.end(), 400, 0.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AdsrVoice ticked (c.attack, c.decay, c.sustain, c.release);
+        AdsrVoice blocked (c.attack, c.decay, c.sustain, c.release);
+        std::vector<float> out (gate.size());
+        for (size_t start = 0; start < gate.size(); start += (size_t) c.blockLength)
+        {
+            const int length = (int) std::min ((size_t) c.blockLength, gate.size() - start);
+            adsrProcessBlock (blocked.state, &curves, nullptr, gate.data() + start, out.data() + start,
+                              length);
+            for (size_t n = start; n < start + (size_t) length; ++n)
+                ASSERT_EQ (out[n], ticked.tick (gate[n] > 0.5f, &curves)) << "sample " << n;
+            ASSERT_EQ (adsrStage (blocked.state), adsrStage (ticked.state));
+            ASSERT_EQ (adsrStageProgress (blocked.state), adsrStageProgress (ticked.state));
+        }
+    }
 }

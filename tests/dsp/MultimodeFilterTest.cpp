@@ -463,3 +463,64 @@ TEST (MultimodeFilter, PatchingTheRightInputContinuesFromTheLeftChannel)
     multimodeFilterPairTick (pair, 0.5f, -0.5f, false, settings, outL, outR);
     EXPECT_NE (outR, outL) << "and stay stereo when R is unpatched again";
 }
+
+TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
+{
+    struct BlockCase
+    {
+        const char* what;
+        int firstMode, secondMode;
+        double rate;
+        int blockLength;
+        bool nanInput;
+    };
+    const BlockCase cases[] = {
+        { "low pass 12 into band pass 24, swept", lowPass12, bandPass24, 44100.0, 64, false },
+        { "high pass 24 into formant 1, odd blocks", highPass24, formant1, 48000.0, 37, false },
+        { "notch into formant 2, long blocks", notch12, formant2, 96000.0, 500, false },
+        { "a non-finite input mid-block", lowPass24, lowPass24, 48000.0, 64, true },
+        { "one-sample blocks", formant2, notch24, 44100.0, 1, false },
+    };
+    constexpr int frames = 6000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto inL = seededNoise (frames, 0.7f, 5);
+        const auto inR = seededNoise (frames, 0.7f, 6);
+        if (c.nanInput)
+            inL[2500] = std::numeric_limits<float>::quiet_NaN();
+        std::vector<float> cutoff (frames), resonance (frames);
+        for (int n = 0; n < frames; ++n)
+        {
+            // An LFO on the cutoff beyond both limits, resonance stepping into self-oscillation.
+            cutoff[(size_t) n] = 1000.0f * std::exp2 (6.0f * (float) std::sin (2.0 * pi * n / 1500.0));
+            resonance[(size_t) n] = n % 1000 < 500 ? 0.3f : 0.95f;
+        }
+
+        MultimodeFilterPair ticked, blocked;
+        multimodeFilterPairPrepare (ticked, c.rate);
+        multimodeFilterPairPrepare (blocked, c.rate);
+        std::vector<float> outL (frames), outR (frames);
+        for (int start = 0; start < frames; start += c.blockLength)
+        {
+            const int length = std::min (c.blockLength, frames - start);
+            const auto at = (size_t) start;
+            // The response changes and R is patched partway through.
+            const auto settings = settingsFor (start < frames / 2 ? c.firstMode : c.secondMode, 0.0f, 0.0f);
+            multimodeFilterPairProcessBlock (blocked, inL.data() + at, inR.data() + at, start >= frames / 3,
+                                             cutoff.data() + at, resonance.data() + at, settings,
+                                             outL.data() + at, outR.data() + at, length);
+            for (int n = start; n < start + length; ++n)
+            {
+                const auto i = (size_t) n;
+                auto s = settings;
+                s.cutoff = cutoff[i];
+                s.resonance = resonance[i];
+                float left = 0.0f, right = 0.0f;
+                multimodeFilterPairTick (ticked, inL[i], inR[i], start >= frames / 3, s, left, right);
+                ASSERT_EQ (left, outL[i]) << "sample " << n;
+                ASSERT_EQ (right, outR[i]) << "sample " << n;
+            }
+        }
+    }
+}

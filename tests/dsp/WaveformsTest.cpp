@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace nodewharf;
 
@@ -115,4 +116,29 @@ TEST (Waveforms, Lerp)
 {
     EXPECT_EQ (lerpFloat (2.0f, 4.0f, 0.25f), 2.5f);
     EXPECT_EQ (lerpFloat (2.0f, 4.0f, 1.0f), 4.0f);
+}
+
+TEST (Waveforms, BlocksGiveWhatSamplesGive)
+{
+    // Phases across the cycle and onto its edges, increments from an LFO's to a high note's, moving widths.
+    constexpr int count = 203;
+    constexpr double edges[] = { 0.0, 1.0e-300, 0.5, 0.9999999999 };
+    std::vector<double> phase (count), dt (count);
+    std::vector<float> width (count);
+    for (int k = 0; k < count; ++k)
+    {
+        phase[(size_t) k] = k < 4 ? edges[k] : std::fmod (k * 0.6180339887498949, 1.0);
+        dt[(size_t) k] = std::pow (10.0, -6.0 + 5.0 * (k % 10) / 9.0);
+        width[(size_t) k] = 0.05f + 0.9f * (float) (k % 7) / 6.0f;
+    }
+    std::vector<float> block (count);
+    for (const int shape : { lfoShape::sine, lfoShape::triangle, lfoShape::saw, lfoShape::pulse, 7 })
+    {
+        SCOPED_TRACE (shape);
+        lfoWaveBlock (phase.data(), shape, dt.data(), width.data(), block.data(), count);
+        for (int k = 0; k < count; ++k)
+            ASSERT_EQ (block[(size_t) k],
+                       lfoWaveSample (phase[(size_t) k], shape, dt[(size_t) k], width[(size_t) k]))
+                << "sample " << k;
+    }
 }

@@ -334,10 +334,11 @@ double kindRowSeconds (Kind k)
     }
 }
 
-/** The tape echo saturates through the fast tanh, so a render through it stays within -120 dB. */
+/** The tape echo saturates through the fast tanh and the multimode filter glides its cutoff through the
+    fast log2 and exp2, so a render through either stays within -120 dB. */
 Match kindRowMatch (Kind k)
 {
-    return k == kind::echo ? Match::within120dB : Match::bitExact;
+    return k == kind::echo || k == kind::filter ? Match::within120dB : Match::bitExact;
 }
 
 // The default patch, every sounding kind alone with a held note, then patches for what the engine does
@@ -356,8 +357,8 @@ const std::vector<ReferenceCase>& referenceCases()
         const std::vector<ReferenceCase> patches = {
             // name                  match            secs  document                             midi
             { "FeedbackLoops",       Match::bitExact, 0.5,  feedbackLoops,                       heldNote },
-            { "MidiSplit",           Match::bitExact, 0.5,  midiVoice,                           busyMidi },
-            { "SnapshotMorph",       Match::bitExact, 0.75, morphingVoice,                       heldNote,
+            { "MidiSplit",           Match::within120dB, 0.5, midiVoice,                         busyMidi },
+            { "SnapshotMorph",       Match::within120dB, 0.75, morphingVoice,                    heldNote,
               { recallAt (4096, 0), recallAt (12288, 1) } },
             { "Polyphony",           Match::bitExact, 0.75, fourVoices,                          chords },
             { "SweptChains",         Match::bitExact, 0.5,  sweptChains,                         noteAndRelease },

@@ -1,0 +1,168 @@
+#include "dsp/MultimodeFilterVoices.h"
+
+#include "dsp/FastMath.h"
+#include "dsp/FilterCutoff.h"
+#include "dsp/SvfLanes.h"
+
+#include <algorithm>
+
+namespace nodewharf
+{
+namespace
+{
+using namespace multimodeResponse;
+
+int validResponse (int32_t mode)
+{
+    return mode >= 0 && mode < count ? (int) mode : lowPass12;
+}
+
+/** Whether the filter plays `response` alone through its 12 or 24 dB stages for the whole span: with its
+    settings asking for the response it plays, no crossfade starts. */
+bool runsOneStage (const MultimodeFilter& f, int response)
+{
+    return f.initialised && f.response == response && response < formant1
+           && ! f.weights[(size_t) response].isSmoothing();
+}
+
+void storeCoefficients (svfLanes::StageColumns& c, int row, int lane, const ResonantSvfCoefficients& from)
+{
+    c.g[row][lane] = from.g;
+    c.a1[row][lane] = from.a1;
+    c.k[row][lane] = from.k;
+    c.boost[row][lane] = from.boost;
+    c.boostScale[row][lane] = from.boostScale;
+}
+
+/** The memories of the stages a response below 8 runs: the 12 dB stage, or the first 24 dB stage and the
+    second stage of its output kind. */
+struct StageMemories
+{
+    SvfMemory* first;
+    SvfMemory* second;
+};
+
+StageMemories stageMemories (MultimodeFilter& f, int response)
+{
+    if ((response & 1) == 0)
+        return { &f.memory12, nullptr };
+    return { &f.memory24First, &f.memory24Second[(size_t) (response / 2)] };
+}
+
+/** The voices `lanes` (at most `svfLanes::width`) over samples [start, start + length): each voice's
+    controls alone, then every voice's stages side by side. */
+void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* lanes, int laneCount,
+               const float* const* input, const float* const* cutoff, const float* const* resonance,
+               const MultimodeFilterSettings& settings, float* const* output, int start, int length,
+               int response) noexcept
+{
+    using namespace svfLanes;
+    span.length = length;
+    span.outputKind = response / 2;
+    span.twoStages = (response & 1) != 0;
+
+    for (int lane = 0; lane < width; ++lane)
+    {
+        span.cleared[lane] = 0.0f;
+        if (lane >= laneCount)
+        {
+            // A lane without a voice runs a silent open stage.
+            for (int row = 0; row < length; ++row)
+            {
+                span.input[row][lane] = 0.0f;
+                span.inputFinite[row][lane] = 1.0f;
+                storeCoefficients (span.first, row, lane, {});
+                storeCoefficients (span.second, row, lane, {});
+            }
+            for (auto& memory : span.memory)
+                memory[lane] = 0.0f;
+            continue;
+        }
+
+        auto& f = *voices[lanes[lane]];
+        const auto memories = stageMemories (f, response);
+        span.memory[firstS1][lane] = memories.first->s1;
+        span.memory[firstS2][lane] = memories.first->s2;
+        span.memory[secondS1][lane] = memories.second != nullptr ? memories.second->s1 : 0.0f;
+        span.memory[secondS2][lane] = memories.second != nullptr ? memories.second->s2 : 0.0f;
+
+        const float* in = input[lanes[lane]] + start;
+        const float* hz = cutoff[lanes[lane]] + start;
+        const float* r = resonance[lanes[lane]] + start;
+        float log2s[svfLanes::span];
+        for (int row = 0; row < length; ++row)
+            log2s[row] = clampFilterCutoff (hz[row], f.sampleRate);
+        fastmath::log2Block (log2s, log2s, length);
+
+        auto s = settings;
+        for (int row = 0; row < length; ++row)
+        {
+            s.cutoff = hz[row];
+            s.resonance = r[row];
+            const bool finite = multimodeFilterControlTick (f, in[row], s, log2s[row]);
+            span.input[row][lane] = finite ? in[row] : 0.0f;
+            span.inputFinite[row][lane] = finite ? 1.0f : 0.0f;
+            storeCoefficients (span.first, row, lane, span.twoStages ? f.stage24First : f.stage12);
+            storeCoefficients (span.second, row, lane,
+                               span.twoStages ? f.stage24Second : ResonantSvfCoefficients {});
+        }
+    }
+
+    if (fastmath::processorHasAvx2())
+        runAvx2 (span);
+    else
+        runSse2 (span);
+
+    for (int lane = 0; lane < laneCount; ++lane)
+    {
+        auto& f = *voices[lanes[lane]];
+        // The stages the span did not run stood still, so clearing them at its end is as clearing them then.
+        if (span.cleared[lane] > 0.5f)
+            multimodeFilterClearMemories (f);
+        const auto memories = stageMemories (f, response);
+        *memories.first = { span.memory[firstS1][lane], span.memory[firstS2][lane] };
+        if (memories.second != nullptr)
+            *memories.second = { span.memory[secondS1][lane], span.memory[secondS2][lane] };
+
+        float* out = output[lanes[lane]] + start;
+        for (int row = 0; row < length; ++row)
+            out[row] = span.output[row][lane];
+    }
+}
+} // namespace
+
+void multimodeFilterVoicesProcessBlock (MultimodeFilter* const* voices, int voiceCount,
+                                        const float* const* input, const float* const* cutoff,
+                                        const float* const* resonance,
+                                        const MultimodeFilterSettings& settings, float* const* output,
+                                        int count) noexcept
+{
+    const int response = validResponse (settings.mode);
+    svfLanes::Span span;
+    for (int start = 0; start < count; start += svfLanes::span)
+    {
+        const int length = std::min (svfLanes::span, count - start);
+        int lanes[svfLanes::width];
+        int laneCount = 0;
+        for (int v = 0; v < voiceCount; ++v)
+        {
+            if (! runsOneStage (*voices[v], response))
+            {
+                multimodeFilterProcessBlock (*voices[v], input[v] + start, cutoff[v] + start,
+                                             resonance[v] + start, settings, output[v] + start, length);
+                continue;
+            }
+            lanes[laneCount++] = v;
+            if (laneCount == svfLanes::width)
+            {
+                runLanes (span, voices, lanes, laneCount, input, cutoff, resonance, settings, output, start,
+                          length, response);
+                laneCount = 0;
+            }
+        }
+        if (laneCount > 0)
+            runLanes (span, voices, lanes, laneCount, input, cutoff, resonance, settings, output, start,
+                      length, response);
+    }
+}
+} // namespace nodewharf

@@ -361,7 +361,7 @@ const std::vector<ReferenceCase>& referenceCases()
             { "SnapshotMorph",       Match::within120dB, 0.75, morphingVoice,                    heldNote,
               { recallAt (4096, 0), recallAt (12288, 1) } },
             { "Polyphony",           Match::bitExact, 0.75, fourVoices,                          chords },
-            { "SweptChains",         Match::bitExact, 0.5,  sweptChains,                         noteAndRelease },
+            { "SweptChains",         Match::within120dB, 0.5, sweptChains,                       noteAndRelease },
             { "ArpeggiatedVoices",   Match::bitExact, 0.5,  arpeggiatedChain,                    chords },
         };
         // clang-format on

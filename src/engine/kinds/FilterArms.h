@@ -50,6 +50,49 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     c.pushFilterScope (0.5f * (module.outputValue[leftOut] + module.outputValue[rightOut]));
 }
 
+/** Audio thread. Multimode filter over a span, when every input has one plain cable or none and no display
+    or scope is open: the span's cutoffs and resonances worked out row by row as the per-sample arm does,
+    then the whole span through the filter pair's block entry point. */
+forcedinline bool renderMultimodeFilterSpan (ModuleSpan& s) noexcept
+{
+    using namespace multimodeFilterModule;
+    auto& module = s.module;
+    auto* pair = s.state.filters.multimodeFilter.get();
+    if (module.bypassed || pair == nullptr || module.displayRequested || module.grainDisplay
+        || module.filterScope)
+        return false;
+    for (const auto input : { left, freq, res, right })
+        if (! s.isInputPlainOrFree (input))
+            return false;
+
+    const auto& inputs = module.inputs;
+    const bool rightPatched = isModuleInputPatched (module, right);
+    std::array<float, subBlockCapacity> inL, inR, cutoffs, resonances, outL, outR;
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto n = (size_t) i;
+        inL[n] = ModuleSpan::readPlain (inputs[left], i, 0.0f);
+        inR[n] = ModuleSpan::readPlain (inputs[right], i, inL[n]);
+        cutoffs[n] =
+            (float) filterCutoffHz (module.memo[0], module.values[cutoff],
+                                    ModuleSpan::readPlain (inputs[freq], i, 0.0f), pair->left.sampleRate);
+        resonances[n] =
+            std::clamp (module.values[resonance] + ModuleSpan::readPlain (inputs[res], i, 0.0f), 0.0f, 1.0f);
+    }
+    s.state.render.auxWord = cutoffs[(size_t) s.length - 1];
+
+    multimodeFilterPairProcessBlock (*pair, inL.data(), inR.data(), rightPatched, cutoffs.data(),
+                                     resonances.data(), module.filters.filterSettings, outL.data(),
+                                     outR.data(), s.length);
+    for (int i = 0; i < s.length; ++i)
+    {
+        module.outputValue[leftOut] = finiteOrZero (outL[(size_t) i]);
+        module.outputValue[rightOut] = finiteOrZero (outR[(size_t) i]);
+        s.finishRow (i);
+    }
+    return true;
+}
+
 /** While the display is requested: |output L| raises the module's first peak. */
 inline void trackLeftPeak (RuntimeModule& module) noexcept
 {

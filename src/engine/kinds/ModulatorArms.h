@@ -31,12 +31,17 @@ constexpr size_t resetWasHigh = 0;
 
 /** Audio thread. True once per note of a polyphonic voice: on the first sample after the voice began a
     new note (and on the first sample of a new processing state). */
-inline bool takeNewNote (ModuleContext& c) noexcept
+inline bool takeNewNote (GraphEngine::Runtime& state) noexcept
 {
-    auto& seen = c.state.render.noteFlags[noteFlag::noteSeen];
+    auto& seen = state.render.noteFlags[noteFlag::noteSeen];
     const bool fresh = ! seen;
     seen = true;
     return fresh;
+}
+
+inline bool takeNewNote (ModuleContext& c) noexcept
+{
+    return takeNewNote (c.state);
 }
 
 /** The value an unpatched gate or reset input reads in a polyphonic module: 1 while the module's voice
@@ -80,6 +85,43 @@ forcedinline void renderAdsr (ModuleContext& c) noexcept
     c.state.render.stageWord = adsrStage (adsr);
     c.state.render.displayPosition = adsrStageProgress (adsr);
     c.finishSingleValue (gain * shaped);
+}
+
+/** Audio thread. ADSR over a span, when GATE and AMOUNT have one plain or gate cable or none and no display
+    is open: the gates through the envelope's block entry point, then each row's amount. A new note can only
+    be seen on the span's first sample. */
+forcedinline bool renderAdsrSpan (ModuleSpan& s) noexcept
+{
+    using namespace adsrModule;
+    auto& module = s.module;
+    if (module.bypassed || module.displayRequested || module.grainDisplay || ! s.isInputPlainOrFree (gate)
+        || ! s.isInputPlainOrFree (amount))
+        return false;
+
+    auto& adsr = s.state.modulators.adsr;
+    if (takeNewNote (s.state))
+        adsr.gateWasHigh = false;
+    std::array<float, subBlockCapacity> gates, shaped;
+    for (int i = 0; i < s.length; ++i)
+        gates[(size_t) i] = ModuleSpan::readPlain (module.inputs[gate], i, 0.0f);
+    const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
+    adsrProcessBlock (adsr, module.modulators.envelopeCurves.get(), bends, gates.data(), shaped.data(),
+                      s.length);
+
+    auto& ramp = s.state.render.parameterRamps[level];
+    const bool morphing = module.morphingMask.test (level);
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto gain =
+            std::clamp (smoothedParameter (ramp, module.values[level], s.state.render.rampLength, morphing)
+                            + ModuleSpan::readPlain (module.inputs[amount], i, 0.0f),
+                        0.0f, 1.0f);
+        module.outputValue[0] = finiteOrZero (gain * shaped[(size_t) i]);
+        s.finishRow (i);
+    }
+    s.state.render.stageWord = adsrStage (adsr);
+    s.state.render.displayPosition = adsrStageProgress (adsr);
+    return true;
 }
 
 /** DAHD envelope (kind 33). A rising trigger, or a new note on a voice whose trigger is high, starts it. */

@@ -59,17 +59,25 @@ struct ModuleSpan
     /** The module's metered outputs take each row's values. */
     bool meters = false;
 
-    /** Input `index` has no cable, or one plain cable whose column it reads directly. */
+    /** Input `index` has no cable, or one plain or gate cable whose column it reads directly. */
     bool isInputPlainOrFree (int index) const noexcept
     {
-        return ! isModuleInputPatched (module, index) || inputCableList (module, index).directCount == 1;
+        const auto& list = inputCableList (module, index);
+        return ! isModuleInputPatched (module, index) || list.directCount == 1 || list.directGate != nullptr;
     }
 
-    /** Row `row` of an input `isInputPlainOrFree` accepts: `fallback` when unpatched, else its first value,
-        0 when not finite. */
+    /** Row `row` of an input `isInputPlainOrFree` accepts, as `readInputSample` reads it: `fallback` when
+        unpatched, else its first value (0 when not finite), a gate cable through its hysteresis. */
     static float readPlain (const CableList& list, int row, float fallback) noexcept
     {
-        return list.directCount == 1 ? finiteOrZero (list.direct[row].left) : fallback;
+        if (list.directCount == 1)
+            return finiteOrZero (list.direct[row].left);
+        if (list.directGate != nullptr)
+            return gateHysteresis (*list.directGate, finiteOrZero (list.direct[row].left),
+                                   list.directGateVoice)
+                       ? 1.0f
+                       : 0.0f;
+        return fallback;
     }
 
     /** Module value `index` holds still through its ramp for the whole span: the ramp has reached `target`,

@@ -110,24 +110,25 @@ void BM_SlewBlock (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * block);
 }
 
-/** The LFO's and the oscillator's sine over 64 phases: argument 0 one `lfoWaveSample` per sample, 1 the
-    block form. */
-void BM_LfoWaveSine (benchmark::State& state)
+/** The LFO's and the oscillator's shapes over 64 phases: the first argument is the shape, the second 0 for
+    one `lfoWaveSample` per sample, 1 for the block form. */
+void BM_LfoWave (benchmark::State& state)
 {
     std::vector<double> phase (block), dt (block, 5.0 / fs);
     const std::vector<float> width (block, 0.5f);
     std::vector<float> out (block);
     double p = 0.0;
-    const bool blockForm = state.range (0) != 0;
+    const int shape = (int) state.range (0);
+    const bool blockForm = state.range (1) != 0;
     for (auto _ : state)
     {
         for (auto& x : phase)
             x = p = p + 0.0137 < 1.0 ? p + 0.0137 : p + 0.0137 - 1.0;
         if (blockForm)
-            lfoWaveBlock (phase.data(), lfoShape::sine, dt.data(), width.data(), out.data(), block);
+            lfoWaveBlock (phase.data(), shape, dt.data(), width.data(), out.data(), block);
         else
             for (int i = 0; i < block; ++i)
-                out[(size_t) i] = lfoWaveSample (phase[(size_t) i], lfoShape::sine, dt[(size_t) i], 0.5f);
+                out[(size_t) i] = lfoWaveSample (phase[(size_t) i], shape, dt[(size_t) i], 0.5f);
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }
@@ -213,5 +214,5 @@ BENCHMARK (BM_Slew);
 BENCHMARK (BM_SlewBlock);
 BENCHMARK (BM_CvShaper);
 BENCHMARK (BM_CvShaperBlock);
-BENCHMARK (BM_LfoWaveSine)->Arg (0)->Arg (1);
+BENCHMARK (BM_LfoWave)->ArgsProduct ({ { lfoShape::sine, lfoShape::saw, lfoShape::pulse }, { 0, 1 } });
 BENCHMARK (BM_AdsrSpans)->Arg (0)->Arg (1);

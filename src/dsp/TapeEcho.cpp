@@ -195,27 +195,36 @@ int independentFrames (const ReadPosition* left, const ReadPosition* right, int 
     return end;
 }
 
-/** One channel of frames [from, to): reads, the feedback path into `saturation`, the tanh over them, then
-    the rest of the path onto the tape and the outputs. */
-void channelFrames (TapeEchoChannel& c, const TapeEchoState& s, const ReadPosition* at,
-                    const ChannelSettings* settings, uint64_t writePos, uint64_t size, const float* in,
-                    float* out, int from, int to) noexcept
+/** Frames [from, to) of both channels: reads, the feedback paths, the tanh over both at once, then the rest
+    of the paths onto the tapes and the outputs. The channels go side by side, so that the processor overlaps
+    their filter chains. */
+void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosition* rightAt,
+                   const ChannelSettings* settings, uint64_t size, const float* inL, const float* inR,
+                   float* outL, float* outR, int from, int to) noexcept
 {
-    float reads[controlSpan];
-    float saturation[controlSpan];
+    // Left in the first half, right in the second.
+    float reads[2 * controlSpan];
+    float saturation[2 * controlSpan];
+    const int frames = to - from;
     for (int k = from; k < to; ++k)
     {
-        reads[k - from] = tapeRead (c, at[k]);
-        saturation[k - from] = saturationInput (c, s, settings[k], reads[k - from], in[k]);
+        const int n = k - from;
+        reads[n] = tapeRead (s.left, leftAt[k]);
+        reads[frames + n] = tapeRead (s.right, rightAt[k]);
+        saturation[n] = saturationInput (s.left, s, settings[k], reads[n], inL[k]);
+        saturation[frames + n] = saturationInput (s.right, s, settings[k], reads[frames + n], inR[k]);
     }
 
-    fastmath::tanhBlock (saturation, saturation, to - from);
+    fastmath::tanhBlock (saturation, saturation, 2 * frames);
 
     for (int k = from; k < to; ++k)
     {
-        writeTape (c, s, settings[k], saturation[k - from], writePos);
-        writePos = nextWritePos (writePos, size);
-        out[k] = reads[k - from] * settings[k].wet + in[k] * settings[k].dry;
+        const int n = k - from;
+        writeTape (s.left, s, settings[k], saturation[n], s.writePos);
+        writeTape (s.right, s, settings[k], saturation[frames + n], s.writePos);
+        s.writePos = nextWritePos (s.writePos, size);
+        outL[k] = reads[n] * settings[k].wet + inL[k] * settings[k].dry;
+        outR[k] = reads[frames + n] * settings[k].wet + inR[k] * settings[k].dry;
     }
 }
 
@@ -334,12 +343,8 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
         for (int from = 0; from < length;)
         {
             const int to = independentFrames (leftAt, rightAt, from, length);
-            channelFrames (state.left, state, leftAt, settings, state.writePos, size, in.left + start,
-                           outL + start, from, to);
-            channelFrames (state.right, state, rightAt, settings, state.writePos, size, in.right + start,
-                           outR + start, from, to);
-            for (int k = from; k < to; ++k)
-                state.writePos = nextWritePos (state.writePos, size);
+            stereoFrames (state, leftAt, rightAt, settings, size, in.left + start, in.right + start,
+                          outL + start, outR + start, from, to);
             from = to;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace nodewharf
 {
@@ -14,6 +15,33 @@ constexpr double twoPi = 6.283185307179586476925286766559;
 float correctedSaw (double phase, double dt) noexcept
 {
     return (float) (2.0 * phase - 1.0) - polyBlepResidual (phase, dt);
+}
+
+/** `correctedSaw` over arrays, two phases at a time on SSE2 lanes, rounding as it does. */
+void correctedSawBlock (const double* phase, const double* dt, float* out, int count) noexcept
+{
+    const __m128d one = _mm_set1_pd (1.0);
+    const __m128d two = _mm_set1_pd (2.0);
+    int k = 0;
+    for (; k + 2 <= count; k += 2)
+    {
+        const __m128d t = _mm_loadu_pd (phase + k);
+        const __m128d d = _mm_loadu_pd (dt + k);
+        // Both corrections are worked out and each lane takes the one of its side of the step, or none.
+        const __m128d uRise = _mm_div_pd (t, d);
+        const __m128d rise =
+            _mm_sub_pd (_mm_sub_pd (_mm_mul_pd (two, uRise), _mm_mul_pd (uRise, uRise)), one);
+        const __m128d uFall = _mm_div_pd (_mm_sub_pd (t, one), d);
+        const __m128d fall =
+            _mm_add_pd (_mm_add_pd (_mm_mul_pd (uFall, uFall), _mm_mul_pd (two, uFall)), one);
+        const __m128d afterStep = _mm_cmplt_pd (t, d);
+        const __m128d beforeStep = _mm_andnot_pd (afterStep, _mm_cmpgt_pd (t, _mm_sub_pd (one, d)));
+        const __m128d residual = _mm_or_pd (_mm_and_pd (afterStep, rise), _mm_and_pd (beforeStep, fall));
+        const __m128d ramp = _mm_sub_pd (_mm_mul_pd (two, t), one);
+        _mm_storel_pi ((__m64*) (out + k), _mm_sub_ps (_mm_cvtpd_ps (ramp), _mm_cvtpd_ps (residual)));
+    }
+    for (; k < count; ++k)
+        out[k] = correctedSaw (phase[k], dt[k]);
 }
 } // namespace
 
@@ -62,7 +90,12 @@ float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexc
 void lfoWaveBlock (const double* phase, int shape, const double* dt, const float* pulseWidth, float* out,
                    int count) noexcept
 {
-    if (shape == lfoShape::triangle || shape == lfoShape::saw || shape == lfoShape::pulse)
+    if (shape == lfoShape::saw)
+    {
+        correctedSawBlock (phase, dt, out, count);
+        return;
+    }
+    if (shape == lfoShape::triangle || shape == lfoShape::pulse)
     {
         for (int k = 0; k < count; ++k)
             out[k] = lfoWaveSample (phase[k], shape, dt[k], pulseWidth[k]);

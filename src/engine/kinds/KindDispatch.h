@@ -205,7 +205,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
     switch (k)
     {
         case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, noBlockArm); break;
-        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, noBlockArm); break;
+        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, renderOscillatorSpan); break;
         case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, renderMultimodeFilterSpan); break;
         case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, renderVcaSpan); break;
         case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, renderAdsrSpan); break;

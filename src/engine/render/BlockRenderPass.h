@@ -121,6 +121,11 @@ struct BlockRenderPass
         row, with the row's columns and meters. */
     template <typename Arm, typename BlockArm>
     void evaluateSpan (const RenderStep& step, int start, int length, Arm arm, BlockArm blockArm) noexcept;
+    /** The rows of a record silent for the whole span: its cleared outputs into every row of its columns. */
+    void storeSilentSpan (const RenderStep& step, int length) noexcept;
+    /** From step `r` of a record-by-record segment ending at step `end`: the voices of one polyphonic module
+        run side by side in lanes over the span where its kind can; returns the steps rendered, 0 for none. */
+    size_t renderVoiceLanes (size_t r, size_t end, int length) noexcept;
     /** The voice of a record that follows one: silenced once it is free or killed (false), its DSP state
         reset when it plays a new note. */
     bool followVoice (RuntimeModule& module, GraphEngine::Runtime& moduleState) noexcept;

@@ -495,12 +495,58 @@ void BlockRenderPass::renderRecordwise (int start, int length,
                                         const RenderStepTable::Segment& segment) noexcept
 {
     const auto& table = *engine.renderSteps;
-    for (size_t r = segment.stepBegin; r < segment.stepEnd; ++r)
+    for (size_t r = segment.stepBegin; r < segment.stepEnd;)
     {
-        const auto& step = table.steps[r];
+        if (const auto voices = renderVoiceLanes (r, segment.stepEnd, length); voices > 0)
+        {
+            r += voices;
+            continue;
+        }
+        const auto& step = table.steps[r++];
         renderModuleKindSpan (step.kind, [&] (auto arm, auto blockArm)
                               { evaluateSpan (step, start, length, arm, blockArm); });
     }
+}
+
+size_t BlockRenderPass::renderVoiceLanes (size_t r, size_t end, int length) noexcept
+{
+    const auto& table = *engine.renderSteps;
+    const auto& first = table.steps[r];
+    const auto& record = *first.record;
+    const auto voices = (size_t) record.voiceCount;
+    if (first.kind != kind::filter || record.voiceIndex != 0 || voices < 2 || r + voices > end)
+        return 0;
+    for (size_t v = 0; v < voices; ++v)
+        if (table.steps[r + v].record != &graph->entries[(size_t) record.firstRecordIndex + v])
+            return 0;
+
+    // A voice that a later check sends back to the per-sample arms has only been looked at: looking again
+    // changes nothing.
+    std::array<size_t, maxVoices> sounding {};
+    size_t soundingCount = 0;
+    for (size_t v = 0; v < voices; ++v)
+    {
+        const auto& step = table.steps[r + v];
+        if (! step.followsVoice || followVoice (*step.record, *step.state))
+            sounding[soundingCount++] = r + v;
+    }
+    if (! renderMultimodeFilterVoices (*this, table.steps.data(), sounding.data(), soundingCount, length))
+        return 0;
+    for (size_t v = 0; v < voices; ++v)
+    {
+        const auto& step = table.steps[r + v];
+        if (step.followsVoice && step.state->render.silenced)
+            storeSilentSpan (step, length);
+    }
+    return voices;
+}
+
+void BlockRenderPass::storeSilentSpan (const RenderStep& step, int length) noexcept
+{
+    if (step.hasPairs)
+        beginEvaluation (*step.record);
+    for (int i = 0; i < length; ++i)
+        storeOutputColumns (*step.record, i);
 }
 
 template <typename Arm, typename BlockArm>
@@ -512,10 +558,7 @@ forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int sta
     // Voices change only at MIDI events, which start a sub-block, so the whole span sounds or none of it.
     if (step.followsVoice && ! followVoice (module, moduleState))
     {
-        if (step.hasPairs)
-            beginEvaluation (module);
-        for (int i = 0; i < length; ++i)
-            storeOutputColumns (module, i);
+        storeSilentSpan (step, length);
         return;
     }
 

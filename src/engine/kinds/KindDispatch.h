@@ -209,7 +209,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, renderMultimodeFilterSpan); break;
         case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, renderVcaSpan); break;
         case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, renderAdsrSpan); break;
-        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, noBlockArm); break;
+        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, renderLfoSpan); break;
         case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, renderTapeEchoSpan); break;
         case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, renderOutputSpan); break;
         default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;

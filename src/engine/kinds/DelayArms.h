@@ -10,6 +10,7 @@
 #include "dsp/TapEcho.h"
 #include "dsp/TapeEcho.h"
 #include "engine/midi/ParameterConversions.h"
+#include "engine/render/BlockRenderPass.h"
 #include "engine/render/ModuleContext.h"
 #include "engine/render/RenderSteps.h"
 
@@ -75,6 +76,59 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
     const auto turn = std::clamp (0.12 / std::max (delay, 1.0e-6), 0.15, 2.0) / echo->sampleRate;
     render.displayPosition = (float) wrapPhase (render.displayPosition + turn, 1.0);
     module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
+}
+
+/** Audio thread. Tape echo over a span, when every input has one plain cable or none and no display is open:
+    the span's inputs and controls worked out row by row as the per-sample arm does, then the whole span
+    through the echo's block entry point. */
+forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
+{
+    using namespace tapeEchoModule;
+    auto& module = s.module;
+    auto* echo = s.state.delays.tapeEcho.get();
+    if (module.bypassed || echo == nullptr || module.displayRequested || module.grainDisplay)
+        return false;
+    for (const auto input : { tapeEchoModule::left, tapeEchoModule::right, timeCv, feedbackCv, mixCv,
+                              flutterCv, noiseCv, feedbackCutoffCv })
+        if (! s.isInputPlainOrFree (input))
+            return false;
+
+    const auto& v = module.values;
+    const SyncSource clock { v[sync] > 0.5f, v[division], module.tempo };
+    const auto& inputs = module.inputs;
+    auto& mixRamp = s.state.render.parameterRamps[mix];
+    const bool mixMorphing = module.morphingMask.test (mix);
+    std::array<float, subBlockCapacity> inL, inR, fb, wet, wobble, hiss, cutoff, outL, outR;
+    std::array<double, subBlockCapacity> seconds;
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto n = (size_t) i;
+        inL[n] = ModuleSpan::readPlain (inputs[tapeEchoModule::left], i, 0.0f);
+        inR[n] = ModuleSpan::readPlain (inputs[tapeEchoModule::right], i, inL[n]);
+        seconds[n] =
+            echoTimeSeconds (module.memo[0], v[time], ModuleSpan::readPlain (inputs[timeCv], i, 0.0f), clock);
+        fb[n] = std::clamp (v[feedback] + ModuleSpan::readPlain (inputs[feedbackCv], i, 0.0f), 0.0f, 1.0f);
+        wet[n] = std::clamp (smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing)
+                                 + ModuleSpan::readPlain (inputs[mixCv], i, 0.0f),
+                             0.0f, 1.0f);
+        wobble[n] = std::clamp (v[flutter] + ModuleSpan::readPlain (inputs[flutterCv], i, 0.0f), 0.0f, 1.0f);
+        hiss[n] = std::clamp (v[noise] + ModuleSpan::readPlain (inputs[noiseCv], i, 0.0f), 0.0f, 1.0f);
+        const auto shift =
+            std::clamp (ModuleSpan::readPlain (inputs[feedbackCutoffCv], i, 0.0f), -1.0f, 1.0f);
+        cutoff[n] = shift != 0.0f
+                        ? std::clamp (v[feedbackCutoff] * std::pow (200.0f, shift), 100.0f, 20000.0f)
+                        : v[feedbackCutoff];
+    }
+
+    const TapeEchoBlockInputs block { inL.data(), inR.data(),    seconds.data(), fb.data(),
+                                      wet.data(), wobble.data(), hiss.data(),    cutoff.data() };
+    tapeEchoProcessBlock (*echo, block, outL.data(), outR.data(), s.length);
+    for (int i = 0; i < s.length; ++i)
+    {
+        writeStereoFrame (module, { outL[(size_t) i], outR[(size_t) i] });
+        s.finishRow (i);
+    }
+    return true;
 }
 
 /** Tap echo (kind 15): sixteen taps a quarter of the echo time apart, fed back through the tail; the time

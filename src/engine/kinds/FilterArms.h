@@ -4,6 +4,7 @@
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/MultimodeFilterVoices.h"
 #include "dsp/ToneKernels.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/FilterKinds.h"
@@ -48,6 +49,127 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     module.outputValue[leftOut] = finiteOrZero (outL);
     module.outputValue[rightOut] = finiteOrZero (outR);
     c.pushFilterScope (0.5f * (module.outputValue[leftOut] + module.outputValue[rightOut]));
+}
+
+/** Audio thread. Multimode filter over a span, when every input has one plain cable or none and no display
+    or scope is open: the span's cutoffs and resonances worked out row by row as the per-sample arm does,
+    then the whole span through the filter pair's block entry point. */
+forcedinline bool renderMultimodeFilterSpan (ModuleSpan& s) noexcept
+{
+    using namespace multimodeFilterModule;
+    auto& module = s.module;
+    auto* pair = s.state.filters.multimodeFilter.get();
+    if (module.bypassed || pair == nullptr || module.displayRequested || module.grainDisplay
+        || module.filterScope)
+        return false;
+    for (const auto input : { left, freq, res, right })
+        if (! s.isInputPlainOrFree (input))
+            return false;
+
+    const auto& inputs = module.inputs;
+    const bool rightPatched = isModuleInputPatched (module, right);
+    std::array<float, subBlockCapacity> inL, inR, cutoffs, resonances, outL, outR;
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto n = (size_t) i;
+        inL[n] = ModuleSpan::readPlain (inputs[left], i, 0.0f);
+        inR[n] = ModuleSpan::readPlain (inputs[right], i, inL[n]);
+        cutoffs[n] =
+            (float) filterCutoffHz (module.memo[0], module.values[cutoff],
+                                    ModuleSpan::readPlain (inputs[freq], i, 0.0f), pair->left.sampleRate);
+        resonances[n] =
+            std::clamp (module.values[resonance] + ModuleSpan::readPlain (inputs[res], i, 0.0f), 0.0f, 1.0f);
+    }
+    s.state.render.auxWord = cutoffs[(size_t) s.length - 1];
+
+    multimodeFilterPairProcessBlock (*pair, inL.data(), inR.data(), rightPatched, cutoffs.data(),
+                                     resonances.data(), module.filters.filterSettings, outL.data(),
+                                     outR.data(), s.length);
+    for (int i = 0; i < s.length; ++i)
+    {
+        module.outputValue[leftOut] = finiteOrZero (outL[(size_t) i]);
+        module.outputValue[rightOut] = finiteOrZero (outR[(size_t) i]);
+        s.finishRow (i);
+    }
+    return true;
+}
+
+/** Audio thread. The sounding voices of a polyphonic multimode filter over a span, side by side in lanes:
+    steps `voices[0 .. count - 1]` of `steps`. It takes them when every one meets `renderMultimodeFilterSpan`'s
+    conditions with R unpatched and a mono pair, all with the same response and formants; otherwise it
+    returns false having changed nothing, and each voice runs alone. */
+inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep* steps, const size_t* voices,
+                                         size_t count, int length) noexcept
+{
+    using namespace multimodeFilterModule;
+    if (count < 2)
+        return false;
+    std::array<MultimodeFilter*, maxVoices> filters {};
+    const auto& settings = steps[voices[0]].record->filters.filterSettings;
+    for (size_t v = 0; v < count; ++v)
+    {
+        auto& module = *steps[voices[v]].record;
+        auto* pair = steps[voices[v]].state->filters.multimodeFilter.get();
+        const auto& own = module.filters.filterSettings;
+        if (module.bypassed || pair == nullptr || pair->stereo || module.displayRequested
+            || module.grainDisplay || module.filterScope || isModuleInputPatched (module, right)
+            || own.mode != settings.mode || own.formants != settings.formants)
+            return false;
+        for (const auto input : { left, freq, res })
+        {
+            const auto& list = inputCableList (module, input);
+            if (isModuleInputPatched (module, input) && list.directCount != 1 && list.directGate == nullptr)
+                return false;
+        }
+        filters[v] = &pair->left;
+    }
+
+    std::array<std::array<float, subBlockCapacity>, maxVoices> in, cutoffs, resonances, out;
+    std::array<const float*, maxVoices> inRows {}, cutoffRows {}, resonanceRows {};
+    std::array<float*, maxVoices> outRows {};
+    for (size_t v = 0; v < count; ++v)
+    {
+        auto& module = *steps[voices[v]].record;
+        const auto& inputs = module.inputs;
+        const auto sampleRate = filters[v]->sampleRate;
+        for (int i = 0; i < length; ++i)
+        {
+            const auto n = (size_t) i;
+            in[v][n] = ModuleSpan::readPlain (inputs[left], i, 0.0f);
+            cutoffs[v][n] =
+                (float) filterCutoffHz (module.memo[0], module.values[cutoff],
+                                        ModuleSpan::readPlain (inputs[freq], i, 0.0f), sampleRate);
+            resonances[v][n] = std::clamp (
+                module.values[resonance] + ModuleSpan::readPlain (inputs[res], i, 0.0f), 0.0f, 1.0f);
+        }
+        steps[voices[v]].state->render.auxWord = cutoffs[v][(size_t) length - 1];
+        inRows[v] = in[v].data();
+        cutoffRows[v] = cutoffs[v].data();
+        resonanceRows[v] = resonances[v].data();
+        outRows[v] = out[v].data();
+    }
+
+    multimodeFilterVoicesProcessBlock (filters.data(), (int) count, inRows.data(), cutoffRows.data(),
+                                       resonanceRows.data(), settings, outRows.data(), length);
+    for (size_t v = 0; v < count; ++v)
+    {
+        const auto& step = steps[voices[v]];
+        auto& module = *step.record;
+        ModuleSpan span {
+            *pass.graph, module, *step.state,
+            pass,        length, module.meteredOutputCount > 0 && ! step.state->render.silenced
+        };
+        if (step.hasPairs)
+            beginEvaluation (module);
+        for (int i = 0; i < length; ++i)
+        {
+            const auto y = finiteOrZero (out[v][(size_t) i]);
+            module.outputValue[leftOut] = y;
+            module.outputValue[rightOut] = y;
+            span.finishRow (i);
+        }
+    }
+    return true;
 }
 
 /** While the display is requested: |output L| raises the module's first peak. */

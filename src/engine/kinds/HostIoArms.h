@@ -94,6 +94,50 @@ forcedinline void renderOutput (ModuleContext& c) noexcept
     c.finishSingleValue (0.0f);
 }
 
+/** Audio thread. Audio Output over a span, when L and R have one plain cable or none, LEVEL and PAN none,
+    the level and pan ramps are at rest, no main input is mixed in and no display is open. */
+forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
+{
+    using namespace outputModule;
+    auto& module = s.module;
+    if (module.displayRequested || module.grainDisplay || s.graph.mixesMainInput
+        || isModuleInputPatched (module, levelCv) || isModuleInputPatched (module, panCv)
+        || ! s.isInputPlainOrFree (Input::left) || ! s.isInputPlainOrFree (Input::right))
+        return false;
+
+    float level = 1.0f, pan = 0.0f;
+    if (! module.bypassed)
+    {
+        if (! s.isRampAtRest (outputModule::level, module.outputGain)
+            || ! s.isRampAtRest (outputModule::pan, module.values[outputModule::pan]))
+            return false;
+        level = s.state.render.parameterRamps[outputModule::level].current;
+        // Plus the unpatched PAN input's 0, as the per-sample arm adds it.
+        pan = std::clamp (s.state.render.parameterRamps[outputModule::pan].current + 0.0f, -1.0f, 1.0f);
+    }
+    const auto gains = panGains (pan);
+    const auto& inLeft = module.inputs[Input::left];
+    const auto& inRight = module.inputs[Input::right];
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto outLeft = level * ModuleSpan::readPlain (inLeft, i, 0.0f) * gains.left;
+        const auto outRight = level * ModuleSpan::readPlain (inRight, i, 0.0f) * gains.right;
+        auto& main = s.pass.accumulators[(size_t) i][0];
+        main[0] += outLeft;
+        main[1] += outRight;
+        if (module.metered)
+        {
+            module.peakLeft = std::max (module.peakLeft, std::abs (outLeft));
+            module.peakRight = std::max (module.peakRight, std::abs (outRight));
+            module.sumSquares[0] += (double) outLeft * outLeft;
+            module.sumSquares[1] += (double) outRight * outRight;
+        }
+        module.outputValue[0] = 0.0f;
+        s.finishRow (i);
+    }
+    return true;
+}
+
 /** Audio thread, at block start. The multi-out's pairs this block: the buses that have channels and a
     cable into their L or R input. A metered one starts its bus meters again and has the gain ramp read
     every sample. */

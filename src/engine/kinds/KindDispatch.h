@@ -192,4 +192,28 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
     }
     // clang-format on
 }
+
+/** Audio thread. Evaluates one module voice over a record-by-record span by its kind `k`: `span` gets the
+    kind's per-sample arm and its block arm (see `ModuleSpan`), or `noBlockArm`. A kind listed here has its
+    per-sample arm inlined into the span's loop; every other kind hands `renderModuleKind`, chosen again on
+    each sample. A block arm keeps every sample what the per-sample arm makes it. */
+template <typename Span>
+forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
+{
+    const auto noBlockArm = [] (ModuleSpan&) { return false; };
+    // clang-format off
+    switch (k)
+    {
+        case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, noBlockArm); break;
+        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, renderOscillatorSpan); break;
+        case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, renderMultimodeFilterSpan); break;
+        case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, renderVcaSpan); break;
+        case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, renderAdsrSpan); break;
+        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, renderLfoSpan); break;
+        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, renderTapeEchoSpan); break;
+        case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, renderOutputSpan); break;
+        default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
+    }
+    // clang-format on
+}
 } // namespace nodewharf

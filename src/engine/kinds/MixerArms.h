@@ -62,6 +62,32 @@ forcedinline void renderVca (ModuleContext& c) noexcept
     render.displayPosition = (float) wrapPhase (render.displayPosition + 1.2 / c.state.sampleRate, 1.0);
 }
 
+/** Audio thread. VCA over a span, when L has one plain cable or none, R none, CV one plain cable or none, the
+    gain's ramp is at rest and no display is open: a mono signal times a gain that only the CV moves. */
+forcedinline bool renderVcaSpan (ModuleSpan& s) noexcept
+{
+    using namespace vcaModule;
+    auto& module = s.module;
+    if (module.displayRequested || isModuleInputPatched (module, right) || ! s.isInputPlainOrFree (left)
+        || ! s.isInputPlainOrFree (cv) || ! s.isRampAtRest (gain, module.values[gain]))
+        return false;
+
+    const auto level = s.state.render.parameterRamps[gain].current;
+    const bool squared = ! (module.values[response] < 0.5f);
+    const auto& in = module.inputs[left];
+    const auto& control = module.inputs[cv];
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto c = std::clamp (ModuleSpan::readPlain (control, i, 1.0f), 0.0f, 1.0f);
+        const auto g = module.bypassed ? 1.0f : level * (squared ? c * c : c);
+        const auto y = finiteOrZero (ModuleSpan::readPlain (in, i, 0.0f) * g);
+        module.outputValue[leftOut] = y;
+        module.outputValue[rightOut] = y;
+        s.finishRow (i);
+    }
+    return true;
+}
+
 /** Mixers (kinds 7, 26, 59, 60): each channel's input times its level (and pan law) into one bus, or a
     left and a right bus; the advanced mixers scale both by a master. */
 forcedinline void renderMixer (ModuleContext& c) noexcept

@@ -31,12 +31,17 @@ constexpr size_t resetWasHigh = 0;
 
 /** Audio thread. True once per note of a polyphonic voice: on the first sample after the voice began a
     new note (and on the first sample of a new processing state). */
-inline bool takeNewNote (ModuleContext& c) noexcept
+inline bool takeNewNote (GraphEngine::Runtime& state) noexcept
 {
-    auto& seen = c.state.render.noteFlags[noteFlag::noteSeen];
+    auto& seen = state.render.noteFlags[noteFlag::noteSeen];
     const bool fresh = ! seen;
     seen = true;
     return fresh;
+}
+
+inline bool takeNewNote (ModuleContext& c) noexcept
+{
+    return takeNewNote (c.state);
 }
 
 /** The value an unpatched gate or reset input reads in a polyphonic module: 1 while the module's voice
@@ -80,6 +85,43 @@ forcedinline void renderAdsr (ModuleContext& c) noexcept
     c.state.render.stageWord = adsrStage (adsr);
     c.state.render.displayPosition = adsrStageProgress (adsr);
     c.finishSingleValue (gain * shaped);
+}
+
+/** Audio thread. ADSR over a span, when GATE and AMOUNT have one plain or gate cable or none and no display
+    is open: the gates through the envelope's block entry point, then each row's amount. A new note can only
+    be seen on the span's first sample. */
+forcedinline bool renderAdsrSpan (ModuleSpan& s) noexcept
+{
+    using namespace adsrModule;
+    auto& module = s.module;
+    if (module.bypassed || module.displayRequested || module.grainDisplay || ! s.isInputPlainOrFree (gate)
+        || ! s.isInputPlainOrFree (amount))
+        return false;
+
+    auto& adsr = s.state.modulators.adsr;
+    if (takeNewNote (s.state))
+        adsr.gateWasHigh = false;
+    std::array<float, subBlockCapacity> gates, shaped;
+    for (int i = 0; i < s.length; ++i)
+        gates[(size_t) i] = ModuleSpan::readPlain (module.inputs[gate], i, 0.0f);
+    const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
+    adsrProcessBlock (adsr, module.modulators.envelopeCurves.get(), bends, gates.data(), shaped.data(),
+                      s.length);
+
+    auto& ramp = s.state.render.parameterRamps[level];
+    const bool morphing = module.morphingMask.test (level);
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto gain =
+            std::clamp (smoothedParameter (ramp, module.values[level], s.state.render.rampLength, morphing)
+                            + ModuleSpan::readPlain (module.inputs[amount], i, 0.0f),
+                        0.0f, 1.0f);
+        module.outputValue[0] = finiteOrZero (gain * shaped[(size_t) i]);
+        s.finishRow (i);
+    }
+    s.state.render.stageWord = adsrStage (adsr);
+    s.state.render.displayPosition = adsrStageProgress (adsr);
+    return true;
 }
 
 /** DAHD envelope (kind 33). A rising trigger, or a new note on a voice whose trigger is high, starts it. */
@@ -182,6 +224,67 @@ forcedinline void renderLfo (ModuleContext& c) noexcept
                               : restart   ? 0.0
                                           : wrapPhase (render.displayPhase + 6.0 / fs, 1.0);
     c.finishSingleValue (out);
+}
+
+/** Audio thread. LFO over a span, when it runs free (not synced), RESET has no cable, RATE, AMT and OFFSET one
+    plain cable or none and no display is open: each row's rate, amount and offset as the per-sample arm
+    works them out, then the span's wave through the block form of the wave shapes. RESET's level holds for
+    the span, so it can only restart the wave on the span's first sample. */
+forcedinline bool renderLfoSpan (ModuleSpan& s) noexcept
+{
+    using namespace lfoModule;
+    auto& module = s.module;
+    const auto& v = module.values;
+    if (module.bypassed || module.displayRequested || module.grainDisplay || v[sync] > 0.5f
+        || isModuleInputPatched (module, reset) || ! s.isInputPlainOrFree (rateCv)
+        || ! s.isInputPlainOrFree (amountCv) || ! s.isInputPlainOrFree (offsetCv))
+        return false;
+
+    auto& lfo = s.state.modulators.lfo;
+    auto& render = s.state.render;
+    const bool held = module.voiceCount > 1 && s.pass.engine.voices()[(size_t) module.voiceIndex].active;
+    const bool resetHigh = (held ? 1.0f : 0.0f) > 0.5f;
+    if (resetHigh && ! render.noteFlags[noteFlag::resetWasHigh])
+        lfo.phase = 0.0;
+    render.noteFlags[noteFlag::resetWasHigh] = resetHigh;
+
+    const auto fs = s.state.sampleRate;
+    const auto& inputs = module.inputs;
+    auto& step = module.modulators.lfoStep;
+    const auto shape =
+        memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEvenInRange (v[wave], 0, 3); });
+    std::array<double, subBlockCapacity> phases, increments;
+    std::array<float, subBlockCapacity> amounts, shifts, widths, out;
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto n = (size_t) i;
+        const auto cv = ModuleSpan::readPlain (inputs[rateCv], i, 0.0f);
+        double rate = module.syncedRate;
+        if (cv != 0.0f)
+            rate = lfoRateHz (module.memo[0], v[lfoModule::rate], cv);
+        rate = std::min (rate, 0.45 * fs);
+        amounts[n] = std::clamp (v[depth] + ModuleSpan::readPlain (inputs[amountCv], i, 0.0f), -1.0f, 1.0f);
+        shifts[n] = std::clamp (v[offset] + ModuleSpan::readPlain (inputs[offsetCv], i, 0.0f), -1.0f, 1.0f);
+        if (step.rate != rate)
+            step = { rate, rate / fs };
+        const auto increment = step.increment;
+        increments[n] = std::max (increment, std::min (rate * 0.0015, 0.02));
+        widths[n] = 0.5f;
+        phases[n] = lfo.phase;
+        lfo.phase = wrapPhase (lfo.phase + increment, 1.0);
+    }
+
+    lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto n = (size_t) i;
+        const auto value = finiteOrZero (std::clamp (out[n] * amounts[n] + shifts[n], -1.0f, 1.0f));
+        module.outputValue[mix] = value;
+        module.outputValue[positive] = std::max (0.0f, value);
+        module.outputValue[negative] = std::min (0.0f, value);
+        s.finishRow (i);
+    }
+    return true;
 }
 
 /** Random (kind 18): stepped random values (STEP), their glide (FLOW) and a trigger per step, free,

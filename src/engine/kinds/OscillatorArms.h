@@ -112,6 +112,53 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
     c.finishSingleValue (out);
 }
 
+/** Audio thread. Oscillator over a span, when SYNC and PM have no cable, FM and PWM one plain cable or none
+    and no display is open: each row's note, increment and pulse width as the per-sample arm works them out,
+    then the span's wave through the block form of the wave shapes. */
+forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
+{
+    using namespace oscillatorModule;
+    auto& module = s.module;
+    if (module.bypassed || module.displayRequested || module.grainDisplay || module.phaseModPatched
+        || isModuleInputPatched (module, sync) || ! s.isInputPlainOrFree (fm) || ! s.isInputPlainOrFree (pwm))
+        return false;
+
+    const auto& v = module.values;
+    const auto patched = module.patchedInputMask;
+    auto& voice = s.state.oscillators.oscillator;
+    oscillatorSyncRises (voice.syncHigh, false, 0.0f);
+    const auto shape = memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEven (v[wave]); });
+    const bool pitchPatched = isModuleInputPatched (module, Input::pitch);
+    std::array<double, subBlockCapacity> phases, increments;
+    std::array<float, subBlockCapacity> widths, out;
+    for (int i = 0; i < s.length; ++i)
+    {
+        const auto n = (size_t) i;
+        s.graph.outputRow = i;
+        const auto pitch =
+            pitchPatched ? readInputAsNote (s.graph, module.inputs[Input::pitch], module.voiceIndex) : 60.0f;
+        const auto fmOctaves =
+            (patched & (1 << fm)) != 0 ? ModuleSpan::readPlain (module.inputs[fm], i, 0.0f) * 12.0f : 0.0f;
+        const auto note = std::clamp (pitch + v[tune] + v[fine] / 100.0f + fmOctaves, -60.0f, 160.0f);
+        double displayIncrement = 0.0;
+        oscillatorIncrements (module, note, s.state.sampleRate, increments[n], displayIncrement);
+        const auto pwmOffset = (patched & (1 << pwm)) != 0
+                                   ? ModuleSpan::readPlain (module.inputs[pwm], i, 0.0f) * v[pwmDepth] * 0.45f
+                                   : 0.0f;
+        widths[n] = std::clamp (v[width] + pwmOffset, 0.05f, 0.95f);
+        phases[n] = voice.phase;
+        voice.phase = wrapPhase (voice.phase + increments[n], 1.0);
+    }
+
+    lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
+    for (int i = 0; i < s.length; ++i)
+    {
+        module.outputValue[0] = finiteOrZero (out[(size_t) i] * oscillatorAmplitude);
+        s.finishRow (i);
+    }
+    return true;
+}
+
 /** Audio thread. Simple Oscillator: one phase read as SIN, TRI, SAW and SQR, each computed only when it is
     read (or the face is published); the others keep their last values. Bypassed: all outputs, the phase and
     the PM memory cleared. */

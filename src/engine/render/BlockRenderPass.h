@@ -116,6 +116,19 @@ struct BlockRenderPass
     void renderRecordwise (int start, int length, const RenderStepTable::Segment& segment) noexcept;
     /** Record `step` at sample `i` of the sub-block (`sample` of the block), its columns and meters. */
     void evaluate (const RenderStep& step, int i, int sample) noexcept;
+    /** Record `step` over rows 0 .. `length` - 1 of the sub-block (samples `start` on of the block): the
+        voice it follows looked at once, then `blockArm` over the span, or where it declines `arm` on each
+        row, with the row's columns and meters. */
+    template <typename Arm, typename BlockArm>
+    void evaluateSpan (const RenderStep& step, int start, int length, Arm arm, BlockArm blockArm) noexcept;
+    /** The rows of a record silent for the whole span: its cleared outputs into every row of its columns. */
+    void storeSilentSpan (const RenderStep& step, int length) noexcept;
+    /** From step `r` of a record-by-record segment ending at step `end`: the voices of one polyphonic module
+        run side by side in lanes over the span where its kind can; returns the steps rendered, 0 for none. */
+    size_t renderVoiceLanes (size_t r, size_t end, int length) noexcept;
+    /** The voice of a record that follows one: silenced once it is free or killed (false), its DSP state
+        reset when it plays a new note. */
+    bool followVoice (RuntimeModule& module, GraphEngine::Runtime& moduleState) noexcept;
     void writeHostBuses (int sample, int i) noexcept;
 
     /** Block end: the latency fade, the last samples kept for the next fade, and the block without a
@@ -147,6 +160,13 @@ inline bool ModuleContext::isRepresentativeVoice() const noexcept
 {
     return module.voiceCount == 1
            || module.voiceIndex == std::min (pass.engine.newestVoice(), module.voiceCount - 1);
+}
+
+inline void ModuleSpan::finishRow (int row) noexcept
+{
+    storeOutputColumns (module, row);
+    if (meters)
+        pass.meterOutputs (module);
 }
 
 inline void ModuleContext::pushFilterScope (float value) noexcept

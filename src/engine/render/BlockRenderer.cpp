@@ -495,15 +495,125 @@ void BlockRenderPass::renderRecordwise (int start, int length,
                                         const RenderStepTable::Segment& segment) noexcept
 {
     const auto& table = *engine.renderSteps;
-    for (size_t r = segment.stepBegin; r < segment.stepEnd; ++r)
+    for (size_t r = segment.stepBegin; r < segment.stepEnd;)
     {
-        const auto& step = table.steps[r];
-        for (int i = 0; i < length; ++i)
+        if (const auto voices = renderVoiceLanes (r, segment.stepEnd, length); voices > 0)
         {
-            graph->outputRow = i;
-            evaluate (step, i, start + i);
+            r += voices;
+            continue;
         }
+        const auto& step = table.steps[r++];
+        renderModuleKindSpan (step.kind, [&] (auto arm, auto blockArm)
+                              { evaluateSpan (step, start, length, arm, blockArm); });
     }
+}
+
+size_t BlockRenderPass::renderVoiceLanes (size_t r, size_t end, int length) noexcept
+{
+    const auto& table = *engine.renderSteps;
+    const auto& first = table.steps[r];
+    const auto& record = *first.record;
+    const auto voices = (size_t) record.voiceCount;
+    if (first.kind != kind::filter || record.voiceIndex != 0 || voices < 2 || r + voices > end)
+        return 0;
+    for (size_t v = 0; v < voices; ++v)
+        if (table.steps[r + v].record != &graph->entries[(size_t) record.firstRecordIndex + v])
+            return 0;
+
+    // A voice that a later check sends back to the per-sample arms has only been looked at: looking again
+    // changes nothing.
+    std::array<size_t, maxVoices> sounding {};
+    size_t soundingCount = 0;
+    for (size_t v = 0; v < voices; ++v)
+    {
+        const auto& step = table.steps[r + v];
+        if (! step.followsVoice || followVoice (*step.record, *step.state))
+            sounding[soundingCount++] = r + v;
+    }
+    if (! renderMultimodeFilterVoices (*this, table.steps.data(), sounding.data(), soundingCount, length))
+        return 0;
+    for (size_t v = 0; v < voices; ++v)
+    {
+        const auto& step = table.steps[r + v];
+        if (step.followsVoice && step.state->render.silenced)
+            storeSilentSpan (step, length);
+    }
+    return voices;
+}
+
+void BlockRenderPass::storeSilentSpan (const RenderStep& step, int length) noexcept
+{
+    if (step.hasPairs)
+        beginEvaluation (*step.record);
+    for (int i = 0; i < length; ++i)
+        storeOutputColumns (*step.record, i);
+}
+
+template <typename Arm, typename BlockArm>
+forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int start, int length, Arm arm,
+                                                 BlockArm blockArm) noexcept
+{
+    auto& module = *step.record;
+    auto& moduleState = *step.state;
+    // Voices change only at MIDI events, which start a sub-block, so the whole span sounds or none of it.
+    if (step.followsVoice && ! followVoice (module, moduleState))
+    {
+        storeSilentSpan (step, length);
+        return;
+    }
+
+    const bool meters = module.meteredOutputCount > 0 && ! moduleState.render.silenced;
+    ModuleSpan span { *graph, module, moduleState, *this, length, meters };
+    if (step.hasPairs)
+        beginEvaluation (module);
+    if (blockArm (span))
+        return;
+
+    const bool displayed = module.displayRequested || module.grainDisplay;
+    for (int i = 0; i < length; ++i)
+    {
+        graph->outputRow = i;
+        if (step.hasPairs)
+            beginEvaluation (module);
+        ModuleContext context { *graph,
+                                module,
+                                moduleState,
+                                hostFrames[(size_t) i],
+                                timings[(size_t) i],
+                                accumulators[(size_t) i],
+                                meterGains[(size_t) i],
+                                displayed && start + i == blockLength - 1,
+                                *this };
+        arm (context);
+        storeOutputColumns (module, i);
+        if (meters)
+            meterOutputs (module);
+    }
+}
+
+bool BlockRenderPass::followVoice (RuntimeModule& module, GraphEngine::Runtime& moduleState) noexcept
+{
+    const auto& voice = engine.voices()[(size_t) module.voiceIndex];
+    if (voice.order == 0 || voice.killed)
+    {
+        if (! moduleState.render.silenced)
+        {
+            moduleState.render.silenced = true;
+            for (auto& ramp : moduleState.render.parameterRamps)
+                ramp.initialised = false;
+            moduleState.silenceVoice();
+            module.outputValue = {};
+            module.outputSecond = {};
+        }
+        return false;
+    }
+    moduleState.render.silenced = false;
+    if (voice.order != moduleState.render.voiceSerial)
+    {
+        moduleState.render.voiceSerial = voice.order;
+        moduleState.resetDspState();
+    }
+    return true;
 }
 
 forcedinline void BlockRenderPass::evaluate (const RenderStep& step, int i, int sample) noexcept
@@ -513,34 +623,7 @@ forcedinline void BlockRenderPass::evaluate (const RenderStep& step, int i, int 
     if (step.hasPairs)
         beginEvaluation (module);
 
-    bool sounds = true;
-    if (step.followsVoice)
-    {
-        const auto& voice = engine.voices()[(size_t) module.voiceIndex];
-        if (voice.order == 0 || voice.killed)
-        {
-            if (! moduleState.render.silenced)
-            {
-                moduleState.render.silenced = true;
-                for (auto& ramp : moduleState.render.parameterRamps)
-                    ramp.initialised = false;
-                moduleState.silenceVoice();
-                module.outputValue = {};
-                module.outputSecond = {};
-            }
-            sounds = false;
-        }
-        else
-        {
-            moduleState.render.silenced = false;
-            if (voice.order != moduleState.render.voiceSerial)
-            {
-                moduleState.render.voiceSerial = voice.order;
-                moduleState.resetDspState();
-            }
-        }
-    }
-
+    const bool sounds = ! step.followsVoice || followVoice (module, moduleState);
     if (sounds)
     {
         const bool publishes = sample == blockLength - 1 && (module.displayRequested || module.grainDisplay);

@@ -36,6 +36,63 @@ struct SampleTiming
     bool midiChanged = false;
 };
 
+/** Input `index` of the record has at least one cable. */
+inline bool isModuleInputPatched (const RuntimeModule& module, int index) noexcept
+{
+    if (index < cabledInputBits)
+        return ((module.cabledInputs >> index) & 1u) != 0;
+    return ! inputCableList (module, index).cables.empty();
+}
+
+/** What a block arm gets: one module voice over the span of a record-by-record segment, the sub-block's rows
+    0 .. `length` - 1. A block arm looks once at what cannot move within the span (which inputs have cables
+    and of what form, smoothers at rest, whether a display is open); when the span needs more than its block
+    form does, it returns false having changed nothing, and the per-sample arm runs every row instead.
+    Otherwise it renders every row: the row's outputs, then `finishRow`. */
+struct ModuleSpan
+{
+    CompiledGraph& graph;
+    RuntimeModule& module;
+    GraphEngine::Runtime& state;
+    BlockRenderPass& pass;
+    int length = 0;
+    /** The module's metered outputs take each row's values. */
+    bool meters = false;
+
+    /** Input `index` has no cable, or one plain or gate cable whose column it reads directly. */
+    bool isInputPlainOrFree (int index) const noexcept
+    {
+        const auto& list = inputCableList (module, index);
+        return ! isModuleInputPatched (module, index) || list.directCount == 1 || list.directGate != nullptr;
+    }
+
+    /** Row `row` of an input `isInputPlainOrFree` accepts, as `readInputSample` reads it: `fallback` when
+        unpatched, else its first value (0 when not finite), a gate cable through its hysteresis. */
+    static float readPlain (const CableList& list, int row, float fallback) noexcept
+    {
+        if (list.directCount == 1)
+            return finiteOrZero (list.direct[row].left);
+        if (list.directGate != nullptr)
+            return gateHysteresis (*list.directGate, finiteOrZero (list.direct[row].left),
+                                   list.directGateVoice)
+                       ? 1.0f
+                       : 0.0f;
+        return fallback;
+    }
+
+    /** Module value `index` holds still through its ramp for the whole span: the ramp has reached `target`,
+        and no morph moves it. */
+    bool isRampAtRest (int index, float target) const noexcept
+    {
+        const auto& ramp = state.render.parameterRamps[(size_t) index];
+        return ramp.initialised && ! module.morphingMask.test ((size_t) index) && state.render.rampLength > 0
+               && ramp.target == target && ramp.stepsLeft == 0;
+    }
+
+    /** After a row's outputs: their columns and meters. */
+    void finishRow (int row) noexcept;
+};
+
 /** What a kind's code gets for one module voice and one sample: the record, its processing state, the
     program it reads its cables from, and the helpers bound to them. Audio thread; nothing here allocates. */
 struct ModuleContext
@@ -55,12 +112,7 @@ struct ModuleContext
     BlockRenderPass& pass;
 
     /** Input `index` has at least one cable. */
-    bool isInputPatched (int index) const noexcept
-    {
-        if (index < cabledInputBits)
-            return ((module.cabledInputs >> index) & 1u) != 0;
-        return ! inputCableList (module, index).cables.empty();
-    }
+    bool isInputPatched (int index) const noexcept { return isModuleInputPatched (module, index); }
 
     /** Input `index` as a float, `fallback` when unpatched (gate inputs: their largest cable). */
     forcedinline float readInput (int index, float fallback) noexcept

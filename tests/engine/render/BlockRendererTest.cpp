@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -410,6 +411,75 @@ TEST_F (BlockRendererTest, VoiceModulesAreSilentUntilTheirVoiceGetsANote)
         }
     }
     EXPECT_EQ (sounding, 1);
+}
+// A displayed module runs its per-sample arm where an undisplayed one may run its block arm, and a ramp
+// still moving sends a block arm back to the per-sample arm: the sound must not tell them apart.
+TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
+{
+    const auto voicePatch = []
+    {
+        test::NamedPatch p;
+        const auto midi = p.add (kind::midi);
+        const auto oscillator = p.add (kind::oscillator);
+        const auto envelope = p.add (kind::adsr, { { "attack", 0.003f }, { "release", 0.02f } });
+        const auto vca = p.add (kind::vca, { { "response", 1.0f }, { "gain", 0.7f } });
+        const auto output = p.add (kind::output, { { "level", -6.0f }, { "pan", 0.3f } });
+        p.connect (midi, "NOTE", oscillator, "PITCH");
+        p.connect (midi, "GATE", envelope, "GATE");
+        p.connect (oscillator, "OUT", vca, "L");
+        p.connect (envelope, "ENV", vca, "CV");
+        p.connect (vca, "L", output, "L");
+        p.connect (vca, "R", output, "R");
+        p.patch.patch.voices = 3;
+        return p.patch.patch;
+    };
+    const std::pair<const char*, Patch> patches[] = {
+        { "default instrument patch", makeDefaultInstrumentPatch() }, { "three voices", voicePatch() }
+    };
+    const auto play = [] (const Patch& patch, bool displays)
+    {
+        GraphEngine e;
+        e.prepareLocked (48000.0, patch);
+        test::RenderHarness h;
+        if (displays)
+            h.withExchange();
+        std::vector<float> out;
+        for (int b = 0; b < 24; ++b)
+        {
+            h.midiIn.clear();
+            if (b == 0)
+                h.midiIn.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 5);
+            if (b == 2)
+                h.midiIn.addEvent (juce::MidiMessage::noteOn (1, 67, 0.6f), 100);
+            if (b == 12)
+                h.midiIn.addEvent (juce::MidiMessage::allNotesOff (1), 40);
+            if (b == 6)
+            {
+                // New gains and pans glide: their ramps move for a while.
+                auto changed = patch;
+                for (auto& module : changed.modules)
+                {
+                    if (module.kind == kind::vca)
+                        module.values[vcaModule::gain] = 0.2f;
+                    if (module.kind == kind::output)
+                        module.values[outputModule::pan] = -0.4f;
+                }
+                e.applyPatch (changed, std::nullopt);
+            }
+            h.render (e, 256);
+            for (int c = 0; c < 2; ++c)
+                out.insert (out.end(), h.main.getReadPointer (c), h.main.getReadPointer (c) + 256);
+        }
+        return out;
+    };
+    for (const auto& [name, patch] : patches)
+    {
+        const auto hidden = play (patch, false);
+        const auto shown = play (patch, true);
+        ASSERT_EQ (hidden.size(), shown.size());
+        EXPECT_NE (*std::max_element (hidden.begin(), hidden.end()), 0.0f) << name << " sounds";
+        EXPECT_EQ (std::memcmp (hidden.data(), shown.data(), hidden.size() * sizeof (float)), 0) << name;
+    }
 }
 } // namespace
 } // namespace nodewharf

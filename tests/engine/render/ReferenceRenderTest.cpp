@@ -253,6 +253,58 @@ DocumentState fourVoices()
     return p.document();
 }
 
+/** Three chains side by side as in the 16-chain benchmark, without its tape echoes: an oscillator tuned apart
+    per chain, a band-pass filter swept by an LFO of its own rate, an ADSR into a VCA. */
+DocumentState sweptChains()
+{
+    NamedPatch p;
+    const auto midi = p.add (kind::midi);
+    const auto output = p.add (kind::output, { { "level", -12.0f } });
+    for (int c = 0; c < 3; ++c)
+    {
+        const auto oscillator = p.add (kind::oscillator, { { "tune", 1.5f * (float) c } });
+        const auto lfo = p.add (kind::lfo, { { "rate", 3.0f + 2.0f * (float) c }, { "depth", 0.15f } });
+        const auto filter =
+            p.add (kind::filter, { { "cutoff", 1200.0f }, { "resonance", 0.5f }, { "mode", 1.0f } });
+        const auto envelope =
+            p.add (kind::adsr, { { "attack", 0.01f }, { "decay", 0.2f }, { "sustain", 0.7f } });
+        const auto vca = p.add (kind::vca);
+        p.connect (midi, "NOTE", oscillator, "PITCH");
+        p.connect (midi, "GATE", envelope, "GATE");
+        p.connect (oscillator, "OUT", filter, "L");
+        p.connect (lfo, "MIX", filter, "FREQ");
+        p.connect (filter, "L", vca, "L");
+        p.connect (envelope, "ENV", vca, "CV");
+        p.connect (vca, "L", output, "L");
+        p.connect (vca, "L", output, "R");
+    }
+    return p.document();
+}
+
+/** Eight voices as in the 8-voice benchmark: an arpeggiator in chord order drives a chain of oscillators,
+    filters and VCAs, each feeding the next, into one output. */
+DocumentState arpeggiatedChain()
+{
+    NamedPatch p;
+    const auto arpeggiator = p.add (kind::arpeggiator, { { "order", 2.0f } });
+    const Kind chain[] = { kind::oscillator, kind::filter, kind::vca };
+    const char* inputs[] = { "PITCH", "L", "L" };
+    const char* outputs[] = { "OUT", "L", "L" };
+    auto previous = p.add (chain[0]);
+    p.connect (arpeggiator, "NOTE", previous, inputs[0]);
+    for (int i = 1; i < 9; ++i)
+    {
+        const auto next = p.add (chain[i % 3]);
+        p.connect (previous, outputs[(i - 1) % 3], next, i % 3 == 0 ? "FM" : inputs[i % 3]);
+        previous = next;
+    }
+    const auto output = p.add (kind::output, { { "level", -12.0f } });
+    p.connect (previous, "L", output, "L");
+    p.connect (previous, "L", output, "R");
+    p.patch.patch.voices = 8;
+    return p.document();
+}
+
 DocumentStep recallAt (int frame, int slot)
 {
     return { frame, [slot] (PatchDocument& document) { EXPECT_TRUE (document.recallSnapshot (slot)); } };
@@ -309,6 +361,8 @@ const std::vector<ReferenceCase>& referenceCases()
             { "SnapshotMorph",       Match::within120dB, 0.75, morphingVoice,                    heldNote,
               { recallAt (4096, 0), recallAt (12288, 1) } },
             { "Polyphony",           Match::bitExact, 0.75, fourVoices,                          chords },
+            { "SweptChains",         Match::within120dB, 0.5, sweptChains,                       noteAndRelease },
+            { "ArpeggiatedVoices",   Match::bitExact, 0.5,  arpeggiatedChain,                    chords },
         };
         // clang-format on
         rows.insert (rows.end(), patches.begin(), patches.end());

@@ -205,13 +205,13 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
     switch (k)
     {
         case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, noBlockArm); break;
-        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, renderOscillatorSpan); break;
-        case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, renderMultimodeFilterSpan); break;
-        case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, renderVcaSpan); break;
-        case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, renderAdsrSpan); break;
-        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, renderLfoSpan); break;
-        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, renderTapeEchoSpan); break;
-        case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, renderOutputSpan); break;
+        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, [] (ModuleSpan& s) { return renderOscillatorSpan (s); }); break;
+        case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, [] (ModuleSpan& s) { return renderMultimodeFilterSpan (s); }); break;
+        case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;
+        case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, [] (ModuleSpan& s) { return renderAdsrSpan (s); }); break;
+        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
+        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
+        case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
         default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
     }
     // clang-format on

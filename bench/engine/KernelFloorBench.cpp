@@ -1,6 +1,10 @@
 #include "AnchorPatches.h"
 
 #include "document/DefaultPatches.h"
+#include "dsp/AdsrEnvelope.h"
+#include "dsp/MultimodeFilter.h"
+#include "dsp/TapeEcho.h"
+#include "dsp/Waveforms.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/FilterArms.h"
@@ -11,11 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 
-// The default patch's kernels called directly, in the engine's order, on the engine's own states: the floor
-// that the engine's cost is measured against. Nothing of the engine runs around them: no record walk, no
-// cable reads, no finiteness checks or clamps of inputs that cannot move, no display work. Before timing,
+// The default patch's kernels called directly, in the engine's order, on the engine's own states, through
+// their block entry points: the floor that the engine's cost is measured against. Nothing of the engine runs
+// around them: no record walk, no cable reads, no finiteness checks or clamps of inputs that cannot move, no
+// display work. Before timing,
 // the benchmark checks that the kernels alone give the engine's output bit for bit.
 
 namespace nodewharf
@@ -122,34 +128,78 @@ struct DefaultPatchKernels
         pan = panGains (std::clamp (out.values[outputModule::pan], -1.0f, 1.0f));
     }
 
-    /** `count` samples of the left and right outputs, in the engine's order: MIDI In (nothing to do for a
-        held note), oscillator, LFO, ADSR, filter, VCA, tape echo, output. */
+    /** `count` samples of the left and right outputs, in spans of the engine's sub-block length, each
+        kernel over the whole span through its block entry point as the engine's block arms call them, in
+        the engine's order: MIDI In (nothing to do for a held note), oscillator, LFO, ADSR, filter, VCA, tape
+        echo, output. */
     void render (float* left, float* right, int count) noexcept
     {
+        for (int start = 0; start < count; start += subBlockCapacity)
+            renderSpan (left + start, right + start, std::min (subBlockCapacity, count - start));
+    }
+
+    void renderSpan (float* left, float* right, int count) noexcept
+    {
+        using Floats = std::array<float, subBlockCapacity>;
+        using Doubles = std::array<double, subBlockCapacity>;
+        Doubles phases, increments, seconds;
+        Floats widths, oscOut, lfoOut, gates, envelope, cutoffs, resonances, filteredL, filteredR, amplified,
+            feedback, mix, flutter, noise, echoCutoffs, echoL, echoR;
+
         for (int i = 0; i < count; ++i)
         {
-            const auto oscOut =
-                lfoWaveSample (osc.phase, oscShape, oscIncrement, pulseWidth) * oscillatorAmplitude;
+            phases[(size_t) i] = osc.phase;
+            increments[(size_t) i] = oscIncrement;
+            widths[(size_t) i] = pulseWidth;
             osc.phase = wrapPhase (osc.phase + oscIncrement, 1.0);
+        }
+        lfoWaveBlock (phases.data(), oscShape, increments.data(), widths.data(), oscOut.data(), count);
 
-            const auto lfoOut = std::clamp (
-                lfoWaveSample (lfo.phase, lfoShape, lfoShaping, 0.5f) * lfoAmount + lfoShift, -1.0f, 1.0f);
+        for (int i = 0; i < count; ++i)
+        {
+            phases[(size_t) i] = lfo.phase;
+            increments[(size_t) i] = lfoShaping;
+            widths[(size_t) i] = 0.5f;
             lfo.phase = wrapPhase (lfo.phase + lfoIncrement, 1.0);
+        }
+        lfoWaveBlock (phases.data(), lfoShape, increments.data(), widths.data(), lfoOut.data(), count);
 
-            const auto envelope = envelopeGain * adsrTick (adsr, curves, nullptr);
+        gates.fill (1.0f);
+        adsrProcessBlock (adsr, curves, nullptr, gates.data(), envelope.data(), count);
 
-            settings.cutoff = (float) filterCutoffHz (cutoffMemo, cutoffKnob, lfoOut, rate);
-            float filteredL = 0.0f, filteredR = 0.0f;
-            multimodeFilterPairTick (filter, oscOut, oscOut, false, settings, filteredL, filteredR);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto n = (size_t) i;
+            oscOut[n] *= oscillatorAmplitude;
+            lfoOut[n] = std::clamp (lfoOut[n] * lfoAmount + lfoShift, -1.0f, 1.0f);
+            cutoffs[n] = (float) filterCutoffHz (cutoffMemo, cutoffKnob, lfoOut[n], rate);
+            resonances[n] = settings.resonance;
+        }
+        multimodeFilterPairProcessBlock (filter, oscOut.data(), oscOut.data(), false, cutoffs.data(),
+                                         resonances.data(), settings, filteredL.data(), filteredR.data(),
+                                         count);
 
-            const auto control = std::clamp (envelope, 0.0f, 1.0f);
-            const auto amplified = filteredL * (vcaGain * (vcaSquared ? control * control : control));
+        for (int i = 0; i < count; ++i)
+        {
+            const auto n = (size_t) i;
+            const auto control = std::clamp (envelopeGain * envelope[n], 0.0f, 1.0f);
+            amplified[n] = filteredL[n] * (vcaGain * (vcaSquared ? control * control : control));
+            seconds[n] = echoSeconds;
+            feedback[n] = echoFeedback;
+            mix[n] = echoMix;
+            flutter[n] = echoFlutter;
+            noise[n] = echoNoise;
+            echoCutoffs[n] = echoCutoff;
+        }
+        const TapeEchoBlockInputs echoInputs { amplified.data(), amplified.data(),  seconds.data(),
+                                               feedback.data(),  mix.data(),        flutter.data(),
+                                               noise.data(),     echoCutoffs.data() };
+        tapeEchoProcessBlock (echo, echoInputs, echoL.data(), echoR.data(), count);
 
-            const auto frame = tapeEchoTick (echo, amplified, amplified, echoSeconds, echoFeedback, echoMix,
-                                             echoFlutter, echoNoise, echoCutoff);
-
-            left[i] = std::clamp (outputLevel * frame.left * pan.left, -1.0f, 1.0f);
-            right[i] = std::clamp (outputLevel * frame.left * pan.right, -1.0f, 1.0f);
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = std::clamp (outputLevel * echoL[(size_t) i] * pan.left, -1.0f, 1.0f);
+            right[i] = std::clamp (outputLevel * echoL[(size_t) i] * pan.right, -1.0f, 1.0f);
         }
     }
 

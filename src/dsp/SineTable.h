@@ -13,12 +13,11 @@ constexpr int sineTableSize = 2048;
     thread never builds it. */
 const std::array<float, sineTableSize + 1>& sharedSineTable();
 
-/** The sine of a phase in cycles, linearly interpolated from the shared table. Any phase is accepted: one
-    a hair below a whole number (whose fraction rounds up to 1) and a non-finite one read entry 0. Audio
-    thread, once the table exists. Inline: the kernels call it on every sample. */
-inline float sineLookup (double phase) noexcept
+/** The sine of a phase in cycles, linearly interpolated from `table` (the shared table, fetched once by a
+    caller that looks up many phases). Any phase is accepted: one a hair below a whole number (whose fraction
+    rounds up to 1) and a non-finite one read entry 0. Audio thread. */
+inline float sineLookup (const std::array<float, sineTableSize + 1>& table, double phase) noexcept
 {
-    const auto& table = sharedSineTable();
     // Most callers keep their phase within one cycle, where the fraction is the phase itself.
     double position = (phase >= 0.0 && phase < 1.0 ? phase : phase - std::floor (phase)) * sineTableSize;
 
@@ -29,5 +28,12 @@ inline float sineLookup (double phase) noexcept
     const auto i = (int) position;
     const auto w = (float) (position - i);
     return table[(size_t) i] + w * (table[(size_t) i + 1] - table[(size_t) i]);
+}
+
+/** The same from the shared table. Audio thread, once the table exists. Inline: the kernels call it on every
+    sample. */
+inline float sineLookup (double phase) noexcept
+{
+    return sineLookup (sharedSineTable(), phase);
 }
 } // namespace nodewharf

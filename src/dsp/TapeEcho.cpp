@@ -7,6 +7,7 @@
 #include "dsp/SineTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -72,13 +73,29 @@ void advanceWow (TapeEchoState& s) noexcept
     s.flutterPhase = wrapPhase (s.flutterPhase + (1.0 + 0.035 * s.wowRandom) * s.flutterIncrement, twoPi);
 }
 
-ChannelSettings tapeEchoControl (TapeEchoState& s, double delay, float feedback, float mix, float flutter,
-                                 float noise, float cutoff) noexcept
+/** The time asked for, held to the tape. A NaN time would stick in the glide; it counts as the shortest. */
+double heldDelay (double delay) noexcept
+{
+    return std::isfinite (delay) ? std::clamp (delay, 0.001, 32.0) : 0.001;
+}
+
+/** Moves the heads, both at currentDelay, by the wow and flutter at the amount `f` (above 0). */
+void wobbleHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f) noexcept
+{
+    const double w = 0.15 * s.wowRandom + 0.85 * sineLookup (table, s.wowPhase / twoPi);
+    const double fl = sineLookup (table, s.flutterPhase / twoPi);
+    const double depth = std::min (0.0048 * s.currentDelay, 0.0018) * f;
+    s.delayRight += (0.84 * w + 0.16 * fl) * depth;
+    s.delayLeft += (0.9 * w + 0.1 * fl) * depth;
+}
+
+ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table,
+                                 double delay, float feedback, float mix, float flutter, float noise,
+                                 float cutoff) noexcept
 {
     advanceWow (s);
 
-    // A NaN time would stick in the glide; it counts as the shortest.
-    double t = std::isfinite (delay) ? std::clamp (delay, 0.001, 32.0) : 0.001;
+    double t = heldDelay (delay);
     const bool firstTick = s.currentDelay == 0.0;
     if (firstTick)
         s.flutter.setCurrentAndTargetValue (flutter);
@@ -92,13 +109,7 @@ ChannelSettings tapeEchoControl (TapeEchoState& s, double delay, float feedback,
 
     const float f = s.flutter.getNextValue();
     if (f > 0.0f)
-    {
-        const double w = 0.15 * s.wowRandom + 0.85 * sineLookup (s.wowPhase / twoPi);
-        const double fl = sineLookup (s.flutterPhase / twoPi);
-        const double depth = std::min (0.0048 * s.currentDelay, 0.0018) * f;
-        s.delayRight += (0.84 * w + 0.16 * fl) * depth;
-        s.delayLeft += (0.9 * w + 0.1 * fl) * depth;
-    }
+        wobbleHeads (s, table, f);
 
     if (cutoff != s.lastCutoff)
     {
@@ -122,7 +133,9 @@ ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t
 {
     // At least one sample back, so the read never meets the sample being written, and within the tape.
     const double ds = std::min (std::max (delaySeconds * s.sampleRate, 1.0), (double) (size - 2));
-    const auto d = (uint64_t) ds;
+    // Within the tape, so far below 2^63 that the signed conversion, cheaper than the unsigned one, truncates
+    // alike.
+    const auto d = (uint64_t) (int64_t) ds;
     const auto i = writePos >= d ? writePos - d : writePos + size - d;
     return { i, i == 0 ? size - 1 : i - 1, (float) (ds - (double) d), d };
 }
@@ -183,6 +196,22 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
 
 /** Frames of a block whose controls are worked out before its audio; the scratch lives on the stack. */
 constexpr int controlSpan = 64;
+
+/** Whether the frames of [start + 1, start + length) ask for what the frame at `start`, just ticked, asked
+    for, with the glide and the ramps at rest after it: then those frames get that frame's settings and only
+    the wow moves their heads. */
+bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int start, int length) noexcept
+{
+    if (s.flutter.isSmoothing() || s.noise.isSmoothing() || s.feedbackLowpass.isSmoothing()
+        || s.currentDelay != heldDelay (in.delay[start]))
+        return false;
+    bool same = true;
+    for (int n = start + 1; n < start + length; ++n)
+        same &= in.delay[n] == in.delay[start] && in.feedback[n] == in.feedback[start]
+                && in.mix[n] == in.mix[start] && in.flutter[n] == in.flutter[start]
+                && in.noise[n] == in.noise[start] && in.cutoff[n] == in.cutoff[start];
+    return same;
+}
 
 /** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
     tape reads, and then their saturations, can go over them all at once. */
@@ -292,7 +321,8 @@ StereoFrame tapeEchoTick (TapeEchoState& state, float inL, float inR, double del
     if (state.left.buffer.empty() || state.right.buffer.empty())
         return { inL, inR };
 
-    const auto settings = tapeEchoControl (state, delay, feedback, mix, flutter, noise, cutoff);
+    const auto settings =
+        tapeEchoControl (state, sharedSineTable(), delay, feedback, mix, flutter, noise, cutoff);
 
     const auto size = (uint64_t) state.left.buffer.size();
     const auto leftAt = readPosition (state, state.delayLeft, state.writePos, size);
@@ -318,6 +348,7 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
     }
 
     const auto size = (uint64_t) state.left.buffer.size();
+    const auto& table = sharedSineTable();
     ChannelSettings settings[controlSpan];
     ReadPosition leftAt[controlSpan];
     ReadPosition rightAt[controlSpan];
@@ -328,16 +359,40 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
 
         // The controls never depend on the audio, so a span's wow, glide and ramps come first.
         auto writePos = state.writePos;
-        for (int k = 0; k < length; ++k)
+        const auto placeHeads = [&] (int k)
         {
-            const int n = start + k;
-            settings[k] = tapeEchoControl (state, in.delay[n], in.feedback[n], in.mix[n], in.flutter[n],
-                                           in.noise[n], in.cutoff[n]);
             leftAt[k] = readPosition (state, state.delayLeft, writePos, size);
             rightAt[k] = state.delayRight == state.delayLeft
                              ? leftAt[k]
                              : readPosition (state, state.delayRight, writePos, size);
             writePos = nextWritePos (writePos, size);
+        };
+        const auto control = [&] (int k)
+        {
+            const int n = start + k;
+            settings[k] = tapeEchoControl (state, table, in.delay[n], in.feedback[n], in.mix[n],
+                                           in.flutter[n], in.noise[n], in.cutoff[n]);
+            placeHeads (k);
+        };
+
+        control (0);
+        if (controlsAtRest (state, in, start, length))
+        {
+            const float f = state.flutter.getTargetValue();
+            for (int k = 1; k < length; ++k)
+            {
+                advanceWow (state);
+                state.delayLeft = state.delayRight = state.currentDelay;
+                if (f > 0.0f)
+                    wobbleHeads (state, table, f);
+                settings[k] = settings[0];
+                placeHeads (k);
+            }
+        }
+        else
+        {
+            for (int k = 1; k < length; ++k)
+                control (k);
         }
 
         for (int from = 0; from < length;)

@@ -381,13 +381,15 @@ TEST (TapeEcho, StatesWithoutTapePassTheInputThrough)
 }
 
 /** Per-frame controls that move: a delay sweeping between `shortest` and `longest` seconds, and the other
-    controls stepping through their ranges. */
+    controls stepping through their ranges; `held` holds each control for 700 frames between steps, so that
+    most spans ask for one setting throughout and some change it midway. */
 struct BlockCase
 {
     const char* what;
     double rate, shortest, longest;
     float feedback, flutter, noise;
     int blockLength;
+    bool held = false;
 };
 
 TEST (TapeEcho, BlocksGiveWhatTicksGive)
@@ -399,6 +401,12 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         { "flutter parts the heads, odd blocks", 96000.0, 0.0008, 0.05, 0.97f, 1.0f, 1.0f, 37 },
         { "blocks longer than a control span", 44100.0, 0.001, 0.2, 0.8f, 0.6f, 0.2f, 300 },
         { "one-frame blocks", 48000.0, 0.001, 0.01, 0.7f, 0.4f, 0.1f, 1 },
+        { "held controls, flutter and hiss stepping", 48000.0, 0.25, 0.25, 0.9f, 0.5f, 0.3f, 64, true },
+        { "held controls at the shortest time, odd blocks", 44100.0, 0.001, 0.001, 0.6f, 0.8f, 0.0f, 37,
+          true },
+        { "held controls, flutter off, long blocks", 96000.0, 0.02, 0.02, 0.95f, 0.0f, 0.0f, 300, true },
+        { "held controls, time stepping: the glide never rests", 44100.0, 0.01, 0.1, 0.5f, 0.3f, 0.0f, 64,
+          true },
     };
     constexpr int frames = 9000;
     for (const auto& c : cases)
@@ -408,15 +416,17 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         const auto right = seededNoise (frames, 0.9f, 4);
         std::vector<double> delay (frames);
         std::vector<float> feedback (frames), mix (frames), flutter (frames), noise (frames), cutoff (frames);
-        for (int n = 0; n < frames; ++n)
+        for (int frame = 0; frame < frames; ++frame)
         {
+            const int n = c.held ? frame - frame % 700 : frame;
             const double sweep = 0.5 + 0.5 * std::sin (2.0 * pi * (double) n / 3000.0);
-            delay[(size_t) n] = c.shortest + (c.longest - c.shortest) * sweep;
-            feedback[(size_t) n] = n < frames / 2 ? c.feedback : 0.5f * c.feedback;
-            mix[(size_t) n] = (float) sweep;
-            flutter[(size_t) n] = n % 2000 < 1000 ? c.flutter : 0.0f;
-            noise[(size_t) n] = n % 3000 < 1500 ? c.noise : 0.0f;
-            cutoff[(size_t) n] = n % 2500 < 1250 ? 20000.0f : 300.0f + (float) (n % 97) * 50.0f;
+            const auto at = (size_t) frame;
+            delay[at] = c.shortest + (c.longest - c.shortest) * sweep;
+            feedback[at] = n < frames / 2 ? c.feedback : 0.5f * c.feedback;
+            mix[at] = (float) sweep;
+            flutter[at] = n % 2000 < 1000 ? c.flutter : 0.0f;
+            noise[at] = n % 3000 < 1500 ? c.noise : 0.0f;
+            cutoff[at] = n % 2500 < 1250 ? 20000.0f : 300.0f + (float) (n % 97) * 50.0f;
         }
 
         Tape ticked (c.rate);

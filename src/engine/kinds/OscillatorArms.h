@@ -113,8 +113,9 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
 }
 
 /** Audio thread. Oscillator over a span, when SYNC and PM have no cable, FM and PWM one plain cable or none
-    and no display is open: each row's note, increment and pulse width as the per-sample arm works them out,
-    then the span's wave through the block form of the wave shapes. */
+    and no display is open: each row's note, carrier increment and pulse width as the per-sample arm works
+    them out (the face's display increment is left for when a display opens), then the span's wave through
+    the block form of the wave shapes. */
 forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
 {
     using namespace oscillatorModule;
@@ -131,6 +132,9 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     const bool pitchPatched = isModuleInputPatched (module, Input::pitch);
     std::array<double, subBlockCapacity> phases, increments;
     std::array<float, subBlockCapacity> widths, out;
+    auto& carrier = module.memo[0];
+    auto lastNote = carrier.key;
+    auto increment = carrier.value;
     for (int i = 0; i < s.length; ++i)
     {
         const auto n = (size_t) i;
@@ -140,15 +144,20 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
         const auto fmOctaves =
             (patched & (1 << fm)) != 0 ? ModuleSpan::readPlain (module.inputs[fm], i, 0.0f) * 12.0f : 0.0f;
         const auto note = std::clamp (pitch + v[tune] + v[fine] / 100.0f + fmOctaves, -60.0f, 160.0f);
-        double displayIncrement = 0.0;
-        oscillatorIncrements (module, note, s.state.sampleRate, increments[n], displayIncrement);
+        if (note != lastNote)
+        {
+            lastNote = note;
+            increment = carrierIncrement (note, s.state.sampleRate);
+        }
+        increments[n] = increment;
         const auto pwmOffset = (patched & (1 << pwm)) != 0
                                    ? ModuleSpan::readPlain (module.inputs[pwm], i, 0.0f) * v[pwmDepth] * 0.45f
                                    : 0.0f;
         widths[n] = std::clamp (v[width] + pwmOffset, 0.05f, 0.95f);
         phases[n] = voice.phase;
-        voice.phase = wrapPhase (voice.phase + increments[n], 1.0);
+        voice.phase = wrapPhase (voice.phase + increment, 1.0);
     }
+    carrier = { lastNote, increment };
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
     for (int i = 0; i < s.length; ++i)

@@ -69,7 +69,8 @@ public:
 
         /** The performance-bound parameter whose texts the knob shows; null otherwise. */
         const ParameterSpec* textSpec = nullptr;
-        /** The spec that maps position to value (bound, or a bipolar decibel full-range target); null. */
+        /** The parameter whose range maps position to value (the bound one, or a bipolar decibel target over its
+            full range); null otherwise. */
         const ParameterSpec* rangeSpec = nullptr;
         bool bipolar = false;
         int knobStyle = 0, faderStyle = 0, controlLayout = 0;
@@ -241,7 +242,7 @@ public:
     bool performanceMode = false;
     bool locked = false;
     std::vector<MacroTarget> cachedTargets;
-    /** The single target's spec in list mode; null otherwise. */
+    /** The single target's parameter description in list mode; null otherwise. */
     const ParameterSpec* listSpec = nullptr;
     juce::uint64 cachedGeneration = 0;
     juce::uint64 interactionCounter = 0;
@@ -249,7 +250,7 @@ public:
     juce::uint64 gestureGeneration = 0;
     bool gestureOpen = false;
 
-    /** The fixed spec of an ordinary macro's typed value: a percentage 0..1. */
+    /** The fixed parameter description of an ordinary macro's typed value: a percentage 0..1. */
     static const ParameterSpec& percentSpec();
 
 private:

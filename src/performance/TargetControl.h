@@ -50,8 +50,8 @@ public:
 
     /** Brings every part in line with a new document copy of the target and its module. */
     void refreshFromTarget (const MacroTarget& target, const ModuleRecord& module);
-    /** The row still shows this target: same module, stored and resolved parameter, kind, target
-        specification and document generation. */
+    /** The row still shows this target: same module, stored and resolved parameter, kind, the parameter
+        description the target resolves to, and document generation. */
     bool isSameTarget (const MacroTarget& target, int storedParameterIndex, const ModuleRecord& module) const;
 
     /** Asks the panel to highlight the parameter on the canvas; `showInRack` also selects and reveals it. */
@@ -105,7 +105,7 @@ private:
                           const juce::String& title, bool isKnob);
     void applyLookAndFeelFonts();
 
-    /** Keeps an external module's own descriptor, which the specifications point into, alive. */
+    /** Keeps an external module's own descriptor, which the parameter descriptions point into, alive. */
     std::shared_ptr<const void> descriptorOwner;
     const ParameterSpec* parameterSpec;
     const ParameterSpec* targetSpec;

@@ -148,6 +148,8 @@ void TargetControl::configureSlider (juce::Slider& slider, const ParameterSpec& 
         return (double) (isKnob ? specPointer->toSliderPosition (*value)
                                 : specPointer->convertTo0to1 (*value));
     };
+    // The text box was written before these functions existed; a value that never moves would keep it.
+    slider.updateText();
     slider.onDragStart = [this] { beginRangeGesture(); };
     slider.onDragEnd = [this] { endRangeGesture(); };
     slider.onValueChange = [this, &slider, isKnob] { applyRangeEdit (slider, isKnob); };

@@ -132,6 +132,15 @@ TEST_F (TargetControlTest, NamesItsPartsAfterTheTarget)
     }
 }
 
+TEST_F (TargetControlTest, AnEndAtZeroShowsItsParameterText)
+{
+    // The fields start at 0, so a range starting there never moves them: their text must still be formatted.
+    auto& r = makeRow (waveTarget);
+    auto* textBox = dynamic_cast<juce::Label*> (r.startField->getChildComponent (0));
+    ASSERT_NE (textBox, nullptr);
+    EXPECT_EQ (textBox->getText(), r.getTargetSpec().valueToText (r.getTargetSpec().convertFrom0to1 (0.0f)));
+}
+
 TEST_F (TargetControlTest, HandleDragsMoveOneRangeEndAsOneUndoStep)
 {
     struct Case

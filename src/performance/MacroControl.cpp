@@ -2,6 +2,7 @@
 
 #include "document/RecordHelpers.h"
 #include "editor/model/TextHelpers.h"
+#include "editor/painting/EditorPalette.h"
 #include "editor/painting/SharedPainters.h"
 #include "editor/widgets/ValueLabelStyle.h"
 
@@ -11,9 +12,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr juce::uint32 accentColour = 0xFFF2CE7C;
-constexpr juce::uint32 brightText = 0xFFECE8DF;
-constexpr juce::uint32 disabledGrey = 0xFF6E7884;
 constexpr juce::uint32 valueText = 0xE0FFFFFF;
 constexpr int maxNameLength = 128;
 /** A double-click on the strip counts as a background double-click above this line. */
@@ -72,7 +70,7 @@ MacroControl::MacroControl (EditorPort& processorToUse, int index, juce::Compone
     nameLabel.setBorderSize ({});
     nameLabel.setMinimumHorizontalScale (1.0f);
     nameLabel.setTooltip ("Double-click to rename");
-    ui::applyValueLabelColours (nameLabel, juce::Colour (accentColour));
+    ui::applyValueLabelColours (nameLabel, ui::palette::accent);
     nameLabel.onEditorShow = [this]
     {
         renameGeneration = cachedGeneration;
@@ -197,10 +195,10 @@ void MacroControl::refreshFromDocument (const DocumentState& state)
     juce::String name = displayName;
     if (performanceMode && macro.name.isEmpty())
         name = bound ? parameterLabel : (hasTargets ? displayName : juce::String ("Unassigned"));
-    auto nameColour = juce::Colour (accentColour);
+    auto nameColour = ui::palette::accent;
     if (performanceMode)
     {
-        nameColour = juce::Colour (brightText);
+        nameColour = ui::palette::brightText;
         if (bound)
             if (const auto* descriptor = getModuleDescriptor (*module))
                 nameColour = juce::Colour (descriptor->colour);
@@ -232,7 +230,8 @@ void MacroControl::refreshFromDocument (const DocumentState& state)
     }
     valueLabel.setFont (
         ui::makeLookAndFeelFont (getLookAndFeel(), performanceMode ? 12.0f : 14.0f, juce::Font::plain));
-    valueLabel.setColour (juce::Label::textColourId, juce::Colour (hasTargets ? valueText : disabledGrey));
+    valueLabel.setColour (juce::Label::textColourId,
+                          hasTargets ? juce::Colour (valueText) : ui::palette::disabledCross);
 
     // Knob
     knob.textSpec = bound ? fullRangeSpec : nullptr;
@@ -252,7 +251,7 @@ void MacroControl::refreshFromDocument (const DocumentState& state)
         }
     knob.midiCC = inRange ? patch.macroMidiCC[(size_t) macroIndex] : -1;
     knob.learning = hasTargets && processor.getMidiControl().isLearning (0, macroIndex);
-    knob.colour = appearance.uiColour != 0 ? appearance.uiColour : accentColour;
+    knob.colour = appearance.uiColour != 0 ? appearance.uiColour : ui::palette::accent.getARGB();
     knob.knobStyle = appearance.knobStyle;
     knob.faderStyle = appearance.faderStyle;
     if (appearance.controlLayout != knob.controlLayout)
@@ -619,10 +618,9 @@ void MacroControl::paint (juce::Graphics& g)
     const float w = std::max (0.0f, (float) getWidth() - 10.0f),
                 h = std::max (0.0f, (float) getHeight() - 4.0f);
     g.setColour (
-        juce::Colour (0xFF15191F).interpolatedWith (juce::Colour (0xFF1D232B), hovered ? 0.4f : 0.15f));
+        ui::palette::sidePanelBackground.interpolatedWith (ui::palette::controlBase, hovered ? 0.4f : 0.15f));
     g.fillRoundedRectangle (5.0f, 2.0f, w, h, 7.0f);
-    g.setColour (
-        juce::Colour (0xFF343F4B).interpolatedWith (juce::Colour (brightText), hovered ? 0.26f : 0.1f));
+    g.setColour (ui::palette::tabFill.interpolatedWith (ui::palette::brightText, hovered ? 0.26f : 0.1f));
     g.drawRoundedRectangle (5.5f, 2.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f), 7.0f, 1.0f);
 
     if (valueLabel.isVisible())

@@ -1,6 +1,7 @@
 #include "performance/MacroControl.h"
 
 #include "editor/model/TextHelpers.h"
+#include "editor/painting/EditorPalette.h"
 #include "editor/painting/SharedPainters.h"
 
 namespace nodewharf
@@ -61,7 +62,7 @@ void MacroControl::OptionButton::paintButton (juce::Graphics& g, bool highlighte
     else
     {
         const float corner = buttonStyle == pillStyle ? h / 2.0f : 4.0f;
-        g.setColour (on ? accent.withAlpha (down ? 0.35f : 0.22f) : juce::Colour (0xFF15191F));
+        g.setColour (on ? accent.withAlpha (down ? 0.35f : 0.22f) : ui::palette::sidePanelBackground);
         g.fillRoundedRectangle (0.0f, 0.0f, w, h, corner);
         g.setColour (accent.withAlpha (on || highlighted ? 0.95f : 0.4f));
         g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, corner, 1.0f);
@@ -80,7 +81,7 @@ void MacroControl::OptionButton::paintButton (juce::Graphics& g, bool highlighte
                 g.setColour (accent);
             }
             else
-                g.setColour (juce::Colour (0xFF6E7884));
+                g.setColour (ui::palette::disabledCross);
             g.fillEllipse (x, y, u, u);
             textStart = a + 6.0f;
             room -= a;
@@ -90,10 +91,10 @@ void MacroControl::OptionButton::paintButton (juce::Graphics& g, bool highlighte
             const float u = std::min (h - 4.0f, 16.0f);
             const float a = std::min (room, 2.0f * u + 5.0f);
             const float x = 6.0f + (a - 2.0f * u) / 2.0f, y = (h - u) / 2.0f;
-            g.setColour (on ? accent.withAlpha ((juce::uint8) 128) : juce::Colour (0xFF343F4B));
+            g.setColour (on ? accent.withAlpha ((juce::uint8) 128) : ui::palette::tabFill);
             g.fillRoundedRectangle (x, y, 2.0f * u, u, u / 2.0f);
             const float knobSize = std::max (0.0f, u - 4.0f);
-            g.setColour (on ? accent : juce::Colour (0xFFA2AAB3));
+            g.setColour (on ? accent : ui::palette::dimText);
             g.fillEllipse (on ? x + u + 2.0f : x + 2.0f, y + 2.0f, knobSize, knobSize);
             textStart = a + 6.0f;
             room -= a;
@@ -101,7 +102,7 @@ void MacroControl::OptionButton::paintButton (juce::Graphics& g, bool highlighte
         textArea = { textStart, 0.0f, room, h };
     }
 
-    g.setColour (juce::Colour (0xFFECE8DF).withAlpha ((juce::uint8) 224));
+    g.setColour (ui::palette::brightText.withAlpha ((juce::uint8) 224));
     g.setFont (ui::makeLookAndFeelFont (getLookAndFeel(), fontHeight, juce::Font::plain));
     g.drawFittedText (ui::tightenUnitSuffix (getButtonText()), textArea.toNearestInt(),
                       juce::Justification::centred, 1);
@@ -134,15 +135,16 @@ void MacroControl::RemoveMacroButton::paintButton (juce::Graphics& g, bool highl
     const bool focused = isFocusHighlighted();
     const bool active = highlighted || down || focused;
     const juce::Rectangle<float> r (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f);
-    g.setColour (juce::Colour (active ? 0xFF343F4B : 0xFF1D232B));
+    g.setColour (active ? ui::palette::tabFill : ui::palette::controlBase);
     g.fillRoundedRectangle (r, 4.0f);
-    g.setColour (highlighted || focused ? juce::Colour (0xFFF2CE7C).withAlpha ((juce::uint8) 0xB2)
-                                        : juce::Colour (0xFF343F4B));
+    g.setColour (highlighted || focused ? ui::palette::accent.withAlpha ((juce::uint8) 0xB2)
+                                        : ui::palette::tabFill);
     g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
     const juce::Point<float> centre (((float) getWidth() - 1.0f) / 2.0f + 0.5f,
                                      ((float) getHeight() - 1.0f) / 2.0f + 0.5f);
-    g.setColour (juce::Colour (active ? 0xFFECE8DF : (isEnabled() ? 0xFFA2AAB3 : 0xFF6E7884)));
+    g.setColour (active ? ui::palette::brightText
+                        : (isEnabled() ? ui::palette::dimText : ui::palette::disabledCross));
     g.drawLine (centre.x - 4.0f, centre.y - 4.0f, centre.x + 4.0f, centre.y + 4.0f, 1.2f);
     g.drawLine (centre.x + 4.0f, centre.y - 4.0f, centre.x - 4.0f, centre.y + 4.0f, 1.2f);
 }

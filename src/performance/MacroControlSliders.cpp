@@ -1,6 +1,7 @@
 #include "performance/MacroControl.h"
 
 #include "editor/model/TextHelpers.h"
+#include "editor/painting/EditorPalette.h"
 #include "editor/painting/KnobPainters.h"
 #include "editor/painting/MacroFaderPainter.h"
 #include "editor/painting/SharedPainters.h"
@@ -9,8 +10,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr juce::uint32 disabledGrey = 0xFF6E7884;
-constexpr juce::uint32 accentColour = 0xFFF2CE7C;
 /** Pixels of mouse travel for the whole range. */
 constexpr int dragSensitivity = 180;
 
@@ -177,7 +176,7 @@ void MacroControl::Knob::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
     const bool enabled = isEnabled();
-    const auto accent = juce::Colour (enabled ? colour : disabledGrey);
+    const auto accent = enabled ? juce::Colour (colour) : ui::palette::disabledCross;
     const bool highlighted = isHoveredBySomeSource (*this);
     if (controlLayout == 0)
     {
@@ -246,7 +245,7 @@ void MacroControl::ValueBox::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
     const bool hovered = isHoveredBySomeSource (*this);
-    const auto accent = juce::Colour (colour != 0 ? colour : accentColour);
+    const auto accent = colour != 0 ? juce::Colour (colour) : ui::palette::accent;
     switch (boxStyle)
     {
         case 1:
@@ -289,7 +288,7 @@ void MacroControl::ValueBox::paint (juce::Graphics& g)
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 122));
         g.fillPath (triangle);
     }
-    g.setColour (boxStyle == 2 ? accent : juce::Colour (0xFFECE8DF).withAlpha ((juce::uint8) 224));
+    g.setColour (boxStyle == 2 ? accent : ui::palette::brightText.withAlpha ((juce::uint8) 224));
     g.setFont (ui::makeLookAndFeelFont (getLookAndFeel(), fontHeight, juce::Font::plain));
     g.drawFittedText (
         text, juce::Rectangle<float> (4.0f, 0.0f, std::max (0.0f, textWidth - 8.0f), h).toNearestInt(),

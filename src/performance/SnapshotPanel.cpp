@@ -11,9 +11,6 @@ namespace nodewharf
 {
 namespace
 {
-const juce::Colour panelBackground { 0xFF1D232B };
-const juce::Colour outline { 0xFF343F4B };
-const juce::Colour mutedText { 0xFFA2AAB3 };
 constexpr int margin = 12;
 constexpr int top = 10;
 constexpr int buttonHeight = 30;
@@ -54,7 +51,7 @@ SnapshotPanel::SnapshotPanel (EditorPort& editorPort)
 
     emptyLabel.setText ("No snapshots yet", juce::dontSendNotification);
     emptyLabel.setJustificationType (juce::Justification::centred);
-    emptyLabel.setColour (juce::Label::textColourId, mutedText);
+    emptyLabel.setColour (juce::Label::textColourId, ui::palette::dimText);
     content.addAndMakeVisible (emptyLabel);
 
     for (int slot = 0; slot < snapshotSlotCount; ++slot)
@@ -322,8 +319,8 @@ void SnapshotPanel::visibilityChanged()
 
 void SnapshotPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (panelBackground);
-    g.setColour (outline);
+    g.fillAll (ui::palette::controlBase);
+    g.setColour (ui::palette::tabFill);
     g.fillRect (0, 0, 1, getHeight());
 }
 

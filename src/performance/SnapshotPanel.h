@@ -2,6 +2,7 @@
 
 #include "document/Snapshots.h"
 #include "editor/model/SnapshotMorphView.h"
+#include "editor/painting/EditorPalette.h"
 #include "editor/painting/MenuIcons.h"
 #include "editor/widgets/FennickButton.h"
 #include "editor/widgets/SidebarRowActionButton.h"
@@ -42,9 +43,9 @@ public:
     struct SlotRow
     {
         RecallButton recall;
-        ui::SidebarRowActionButton rename { "Rename snapshot", ui::rename, juce::Colour (0xFFECE8DF),
+        ui::SidebarRowActionButton rename { "Rename snapshot", ui::rename, ui::palette::brightText,
                                             juce::Colours::transparentBlack };
-        ui::SidebarRowActionButton remove { "Delete snapshot", ui::remove, juce::Colour (0xFFECE8DF),
+        ui::SidebarRowActionButton remove { "Delete snapshot", ui::remove, ui::palette::brightText,
                                             juce::Colours::transparentBlack };
     };
 

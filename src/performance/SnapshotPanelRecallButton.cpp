@@ -5,7 +5,6 @@ namespace nodewharf
 {
 namespace
 {
-const juce::Colour accent { 0xFFF2CE7C };
 constexpr float titleLeft = 10.0f;
 /** Room kept right of the title for the rename and delete buttons. */
 constexpr float actionRoom = 58.0f;
@@ -21,7 +20,8 @@ SnapshotPanel::RecallButton::RecallButton()
 void SnapshotPanel::RecallButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto area = getLocalBounds().toFloat();
-    ui::drawRowBackground (g, area, morphLevel, highlighted || down, hasKeyboardFocus (false), accent);
+    ui::drawRowBackground (g, area, morphLevel, highlighted || down, hasKeyboardFocus (false),
+                           ui::palette::accent);
     const auto titleWidth = juce::jmax (0.0f, juce::jmax (0.0f, area.getWidth() - titleLeft) - actionRoom);
     ui::drawRowTitle (g, getButtonText(), { titleLeft, 0.0f, titleWidth, area.getHeight() });
 }

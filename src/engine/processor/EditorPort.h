@@ -134,7 +134,8 @@ public:
 
     // Snapshots, macros and the values the audio thread reported, under the processor's lock
 
-    /** Recalls snapshot `index` for a request made against document `generation`; nothing when it is old. */
+    /** Recalls snapshot `index` for a request made against document `generation`; nothing when it is old.
+        A request with module id 0 comes from no switch (the snapshot panel). */
     virtual void applySnapshotRequest (int index, int64_t generation,
                                        const SnapshotSwitchSource& request) = 0;
     /** Moves every macro whose host value is pending. */

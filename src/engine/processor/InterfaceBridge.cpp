@@ -135,12 +135,12 @@ void NodewharfAudioProcessor::pollSnapshotRequest()
 void NodewharfAudioProcessor::applySnapshotRequest (int index, int64_t generation,
                                                     const SnapshotSwitchSource& request)
 {
-    const juce::ScopedLock sl (processorLock);
-    if (generation != document.getGeneration())
-        return;
-    midiControl.applyPendingControlChanges();
     bool started = false;
     {
+        const juce::ScopedLock sl (processorLock);
+        if (generation != document.getGeneration())
+            return;
+        midiControl.applyPendingControlChanges();
         const PatchDocument::NotificationHold hold (document);
         applyHostMacroValues();
         applyModuleValueReports();
@@ -183,11 +183,14 @@ void NodewharfAudioProcessor::applyHostMacroValues()
 
 void NodewharfAudioProcessor::refreshMacroParameters()
 {
-    const juce::ScopedLock sl (processorLock);
-    const auto patch = document.copyState().patch;
     bool changed = false;
-    for (auto* macro : macroParameters)
-        changed = macro->refreshFromPatch (patch) || changed;
+    {
+        const juce::ScopedLock sl (processorLock);
+        const auto patch = document.copyState().patch;
+        for (auto* macro : macroParameters)
+            changed = macro->refreshFromPatch (patch) || changed;
+    }
+    // As with a macro's value: the host hears of it only once the lock is free.
     if (changed)
         updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
 }

@@ -107,8 +107,8 @@ juce::String NodewharfAudioProcessor::loadPreset (const juce::File& file, juce::
         zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
         currentPresetPath = file.getFullPathName();
         document.replaceState (std::move (state), false);
-        refreshMacroParameters();
     }
+    refreshMacroParameters();
     triggerAsyncUpdate();
     return {};
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace juce
 {
 // The test binaries build JUCE without modal loops, so runDispatchLoopUntil does not exist; this is the
@@ -76,9 +78,23 @@ struct HostDisplayCounter : juce::AudioProcessorListener
         nonParameterStateChanges += details.nonParameterStateChanged ? 1 : 0;
         parameterInfoChanges += details.parameterInfoChanged ? 1 : 0;
         latencyChanges += details.latencyChanged ? 1 : 0;
+        // The lock is recursive: only another thread can tell whether this one holds it.
+        if (lockToWatch != nullptr)
+            std::thread (
+                [this]
+                {
+                    if (lockToWatch->tryEnter())
+                        lockToWatch->exit();
+                    else
+                        toldUnderLock = true;
+                })
+                .join();
     }
 
     std::vector<std::pair<int, float>> parameterChanges;
     int nonParameterStateChanges = 0, parameterInfoChanges = 0, latencyChanges = 0;
+    /** When set, notes whether the host was told anything while this lock was held. */
+    juce::CriticalSection* lockToWatch = nullptr;
+    bool toldUnderLock = false;
 };
 } // namespace nodewharf::test

@@ -351,6 +351,27 @@ TEST_F (ProcessorStateTest, ReadsOnlyPatchFilesOfAReasonableSize)
     }
 }
 
+TEST_F (ProcessorStateTest, APresetsMacrosReachTheHostOnceTheLockIsFree)
+{
+    TestPatch preset;
+    const auto oscillator = preset.add (kind::oscillator);
+    MacroTarget target;
+    target.moduleId = oscillator;
+    target.parameterIndex = 0;
+    preset.patch.macros[2].targets = { target };
+    const auto file = root.getChildFile ("Macro.qsp");
+    writePatchFile (file, preset.patch);
+
+    NodewharfAudioProcessor processor;
+    HostDisplayCounter host;
+    host.lockToWatch = &processor.getProcessorLock();
+    processor.addListener (&host);
+    ASSERT_EQ (processor.loadPreset (file), "");
+    EXPECT_GE (host.parameterInfoChanges, 1) << "the macro now shows its target";
+    EXPECT_FALSE (host.toldUnderLock);
+    processor.removeListener (&host);
+}
+
 TEST_F (ProcessorStateTest, APresetLoadsAsOneUndoableStep)
 {
     TestPatch preset;

@@ -12,6 +12,8 @@
 #include <limits>
 #include <new>
 
+#include <emmintrin.h>
+
 namespace nodewharf
 {
 namespace
@@ -224,37 +226,117 @@ int independentFrames (const ReadPosition* left, const ReadPosition* right, int 
     return end;
 }
 
-/** Frames [from, to) of both channels: reads, the feedback paths, the tanh over both at once, then the rest
-    of the paths onto the tapes and the outputs. The channels go side by side, so that the processor overlaps
-    their filter chains. */
+/** The filter memories of both channels' feedback paths side by side, left in lane 0 and right in lane 1,
+    each lane doing what the channel's own scalar steps do. */
+struct ChannelPair
+{
+    __m128 feedbackLowpass, emphasis, deEmphasis, head, dc, headCoeff;
+
+    explicit ChannelPair (const TapeEchoState& s) noexcept
+        : feedbackLowpass (pair (s.left.feedbackLowpassState, s.right.feedbackLowpassState))
+        , emphasis (pair (s.left.emphasisState, s.right.emphasisState))
+        , deEmphasis (pair (s.left.deEmphasisState, s.right.deEmphasisState))
+        , head (pair (s.left.headState, s.right.headState))
+        , dc (pair (s.left.dcState, s.right.dcState))
+        , headCoeff (pair (s.left.headCoeff, s.right.headCoeff))
+    {
+    }
+
+    void store (TapeEchoState& s) const noexcept
+    {
+        s.left.feedbackLowpassState = lane (feedbackLowpass, 0);
+        s.right.feedbackLowpassState = lane (feedbackLowpass, 1);
+        s.left.emphasisState = lane (emphasis, 0);
+        s.right.emphasisState = lane (emphasis, 1);
+        s.left.deEmphasisState = lane (deEmphasis, 0);
+        s.right.deEmphasisState = lane (deEmphasis, 1);
+        s.left.headState = lane (head, 0);
+        s.right.headState = lane (head, 1);
+        s.left.dcState = lane (dc, 0);
+        s.right.dcState = lane (dc, 1);
+    }
+
+    static __m128 pair (float left, float right) noexcept { return _mm_setr_ps (left, right, 0.0f, 0.0f); }
+    static float lane (__m128 v, int index) noexcept
+    {
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, v);
+        return lanes[index];
+    }
+};
+
+/** `x += (target - x) * coefficient`, lane by lane. */
+inline __m128 follow (__m128 x, __m128 target, __m128 coefficient) noexcept
+{
+    return _mm_add_ps (x, _mm_mul_ps (_mm_sub_ps (target, x), coefficient));
+}
+
+/** The hiss of one channel for one frame, as `writeTape` adds it. */
+float hissSample (TapeEchoChannel& c, float hiss) noexcept
+{
+    c.noiseSeed = nextRandom (c.noiseSeed);
+    return (float) (2.0 * randomValue (c.noiseSeed) - 1.0) * hiss;
+}
+
+/** Frames [from, to) of both channels, in lanes: reads, the feedback paths, the tanh over all of them at
+    once, then the rest of the paths onto the tapes and the outputs; bit for bit `tapeEchoChannelTick` on
+    each channel. */
 void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosition* rightAt,
                    const ChannelSettings* settings, uint64_t size, const float* inL, const float* inR,
                    float* outL, float* outR, int from, int to) noexcept
 {
-    // Left in the first half, right in the second.
-    float reads[2 * controlSpan];
-    float saturation[2 * controlSpan];
+    // Frame n's left and right at 2n and 2n + 1.
+    alignas (16) float reads[2 * controlSpan];
+    alignas (16) float saturation[2 * controlSpan];
     const int frames = to - from;
+    ChannelPair p (s);
+    const auto emphasisCoeff = _mm_set1_ps (s.emphasisCoeff);
+    const auto emphasisGain = _mm_set1_ps (s.emphasisGain);
     for (int k = from; k < to; ++k)
     {
         const int n = k - from;
-        reads[n] = tapeRead (s.left, leftAt[k]);
-        reads[frames + n] = tapeRead (s.right, rightAt[k]);
-        saturation[n] = saturationInput (s.left, s, settings[k], reads[n], inL[k]);
-        saturation[frames + n] = saturationInput (s.right, s, settings[k], reads[frames + n], inR[k]);
+        const auto& settingsNow = settings[k];
+        const auto r = ChannelPair::pair (tapeRead (s.left, leftAt[k]), tapeRead (s.right, rightAt[k]));
+        _mm_storel_pi ((__m64*) (reads + 2 * n), r);
+        auto value = r;
+        if (settingsNow.lowpass != 1.0f)
+        {
+            p.feedbackLowpass = follow (p.feedbackLowpass, r, _mm_set1_ps (settingsNow.lowpass));
+            value = p.feedbackLowpass;
+        }
+        const auto v = _mm_add_ps (_mm_mul_ps (value, _mm_set1_ps (settingsNow.gain)),
+                                   ChannelPair::pair (inL[k], inR[k]));
+        const auto e = _mm_sub_ps (v, p.emphasis);
+        p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e, emphasisCoeff));
+        _mm_storel_pi ((__m64*) (saturation + 2 * n), _mm_add_ps (v, _mm_mul_ps (e, emphasisGain)));
     }
 
     fastmath::tanhBlock (saturation, saturation, 2 * frames);
 
+    const auto deEmphasisMix = _mm_set1_ps (s.deEmphasisMix);
+    const auto dcCoeff = _mm_set1_ps (s.dcCoeff);
     for (int k = from; k < to; ++k)
     {
         const int n = k - from;
-        writeTape (s.left, s, settings[k], saturation[n], s.writePos);
-        writeTape (s.right, s, settings[k], saturation[frames + n], s.writePos);
+        const auto& settingsNow = settings[k];
+        const auto y = _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (saturation + 2 * n));
+        auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), deEmphasisMix));
+        p.deEmphasis = follow (p.deEmphasis, h, emphasisCoeff);
+        if (settingsNow.hiss > 0.0f)
+            h = _mm_add_ps (h, ChannelPair::pair (hissSample (s.left, settingsNow.hiss),
+                                                  hissSample (s.right, settingsNow.hiss)));
+        p.head = follow (p.head, h, p.headCoeff);
+        p.dc = follow (p.dc, p.head, dcCoeff);
+        alignas (16) float written[4];
+        _mm_store_ps (written, _mm_sub_ps (p.head, p.dc));
+        s.left.buffer[(size_t) s.writePos] = written[0];
+        s.right.buffer[(size_t) s.writePos] = written[1];
         s.writePos = nextWritePos (s.writePos, size);
-        outL[k] = reads[n] * settings[k].wet + inL[k] * settings[k].dry;
-        outR[k] = reads[frames + n] * settings[k].wet + inR[k] * settings[k].dry;
+
+        outL[k] = reads[2 * n] * settingsNow.wet + inL[k] * settingsNow.dry;
+        outR[k] = reads[2 * n + 1] * settingsNow.wet + inR[k] * settingsNow.dry;
     }
+    p.store (s);
 }
 
 void prepareChannel (TapeEchoChannel& c, uint64_t seed, double headHz, double sampleRate)

@@ -3,6 +3,7 @@
 #include "dsp/SampleRate.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 namespace nodewharf
 {
@@ -48,6 +49,20 @@ void shapeStretch (const fennick::EnvelopeCurveSet* curves, const float* bends, 
     }
     for (int i = 0; i < count; ++i)
         values[i] = level (envelopeCurveShape (curves, bends, segment, position (values[i])));
+}
+
+/** The first sample from `k` on whose gate (above 0.5 is high, NaN low) is not `high`, or `count`. Four
+    gates at a time: a held gate is most of what an envelope sees. */
+int gateHoldsUntil (const float* gate, int k, int count, bool high) noexcept
+{
+    const __m128 threshold = _mm_set1_ps (0.5f);
+    const int same = high ? 0xF : 0;
+    for (; k + 4 <= count; k += 4)
+        if (_mm_movemask_ps (_mm_cmpgt_ps (_mm_loadu_ps (gate + k), threshold)) != same)
+            break;
+    while (k < count && (gate[k] > 0.5f) == high)
+        ++k;
+    return k;
 }
 
 /** Up to `count` samples of the attack, decay or release the envelope is in, each what `adsrTick` gives,
@@ -232,10 +247,7 @@ void adsrProcessBlock (AdsrState& s, const fennick::EnvelopeCurveSet* curves, co
             adsrGateOff (s);
         s.gateWasHigh = high;
 
-        int end = k + 1;
-        while (end < count && (gate[end] > 0.5f) == high)
-            ++end;
-
+        const int end = gateHoldsUntil (gate, k + 1, count, high);
         while (k < end)
         {
             // A held sustain, or an idle envelope with its gate low, stands still until the gate moves.

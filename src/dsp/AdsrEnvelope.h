@@ -1,8 +1,7 @@
 #pragma once
 
+#include "dsp/AdsrEnvelopeCore.h"
 #include "dsp/EnvelopeCurve.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
 
@@ -18,12 +17,12 @@ constexpr int32_t sustain = 3;
 constexpr int32_t release = 4;
 } // namespace adsrStages
 
-/** One voice of the ADSR envelope: JUCE's linear ADSR gives the timing and each segment is reshaped
-    through its curve. Plain and copyable; no heap. */
+/** One voice of the ADSR envelope: the linear core gives the timing and each segment is reshaped through
+    its curve. Plain and copyable; no heap. */
 struct AdsrState
 {
     /** The linear core: attack, decay and release in seconds, sustain as a fraction. */
-    juce::ADSR core;
+    AdsrCore core;
     /** `adsrStages`. */
     int32_t stage = adsrStages::idle;
     /** The core's last linear value. */
@@ -64,7 +63,8 @@ float adsrTick (AdsrState& state, const fennick::EnvelopeCurveSet* curves, const
 
 /** Audio thread; never allocates, locks or throws. `count` samples, each the gate's edge against the
     remembered gate (above 0.5 is high: `adsrGateOn` or `adsrGateOff`) and then `adsrTick`, bit for bit as
-    the render arm's samples give them. */
+    the render arm's samples give them. Within a gate that holds, each attack, decay and release runs its
+    core's steps and then its curve over the whole stretch. */
 void adsrProcessBlock (AdsrState& state, const fennick::EnvelopeCurveSet* curves, const float* bends,
                        const float* gate, float* out, int count) noexcept;
 

@@ -1,10 +1,14 @@
 #include "dsp/AdsrEnvelope.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -257,7 +261,23 @@ TEST (AdsrEnvelope, BlocksGiveWhatTicksGive)
         { "full sustain, instant times", 0.0f, 0.0f, 1.0f, 0.0f, 64 },
         { "long blocks through every stage", 0.003f, 0.003f, 0.3f, 0.003f, 500 },
     };
-    const auto curves = curvesOf (0.7f, -0.4f, 0.3f);
+    // Each way a segment is shaped: straight without tables, bent tables, straight tables, live bends away
+    // from the tables and live bends of 0.
+    const auto bent = curvesOf (0.7f, -0.4f, 0.3f);
+    const auto straight = curvesOf (0.0f, 0.0f, 0.0f);
+    const float liveBends[] = { -0.5f, 0.6f, -0.2f };
+    const float flatBends[] = { 0.0f, 0.0f, 0.0f };
+    struct CurveCase
+    {
+        const char* what;
+        const fennick::EnvelopeCurveSet* curves;
+        const float* bends;
+    };
+    const CurveCase curveCases[] = {
+        { "no tables", nullptr, nullptr },         { "bent tables", &bent, nullptr },
+        { "straight tables", &straight, nullptr }, { "live bends", &bent, liveBends },
+        { "live bends of 0", &bent, flatBends },
+    };
     // Gates high and low for every length, from one sample to longer than the envelope; 0.5 is low.
     std::vector<float> gate;
     bool high = true;
@@ -269,22 +289,112 @@ TEST (AdsrEnvelope, BlocksGiveWhatTicksGive)
     gate.insert (gate.end(), 600, 1.0f);
     gate.push_back (std::numeric_limits<float>::quiet_NaN());
     gate.insert (gate.end(), 400, 0.0f);
+    const auto bits = [] (float x)
+    {
+        uint32_t b;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    };
+
+    for (const auto& shape : curveCases)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.what) + ", " + shape.what);
+            AdsrVoice ticked (c.attack, c.decay, c.sustain, c.release);
+            AdsrVoice blocked (c.attack, c.decay, c.sustain, c.release);
+            std::vector<float> out (gate.size());
+            for (size_t start = 0; start < gate.size(); start += (size_t) c.blockLength)
+            {
+                const int length = (int) std::min ((size_t) c.blockLength, gate.size() - start);
+                adsrProcessBlock (blocked.state, shape.curves, shape.bends, gate.data() + start,
+                                  out.data() + start, length);
+                for (size_t n = start; n < start + (size_t) length; ++n)
+                    ASSERT_EQ (bits (out[n]), bits (ticked.tick (gate[n] > 0.5f, shape.curves, shape.bends)))
+                        << "sample " << n;
+                ASSERT_EQ (adsrStage (blocked.state), adsrStage (ticked.state));
+                ASSERT_EQ (bits (adsrStageProgress (blocked.state)), bits (adsrStageProgress (ticked.state)));
+            }
+        }
+    }
+}
+
+TEST (AdsrEnvelopeCore, StepsAsJuceAdsrDoes)
+{
+    // The core replaced juce::ADSR inside the envelope; every value and every idle/active turn must stay
+    // what it gave, through the gates, a reset, and times changed in every segment.
+    struct Times
+    {
+        float attack, decay, sustain, release;
+    };
+    struct CoreCase
+    {
+        const char* what;
+        double rate;
+        Times times, changed;
+    };
+    const CoreCase cases[] = {
+        { "plain times", 48000.0, { 0.002f, 0.003f, 0.6f, 0.004f }, { 0.001f, 0.005f, 0.2f, 0.002f } },
+        { "no sustain", 44100.0, { 0.001f, 0.002f, 0.0f, 0.002f }, { 0.003f, 0.001f, 0.9f, 0.0f } },
+        { "full sustain", 96000.0, { 0.003f, 0.01f, 1.0f, 0.003f }, { 0.002f, 0.002f, 0.5f, 0.001f } },
+        { "no times", 48000.0, { 0.0f, 0.0f, 0.4f, 0.0f }, { 0.001f, 0.001f, 0.4f, 0.001f } },
+        { "times going to 0", 48000.0, { 0.004f, 0.004f, 0.5f, 0.004f }, { 0.0f, 0.0f, 0.0f, 0.0f } },
+        { "odd rate, tiny times",
+          22050.5,
+          { 1.0e-5f, 2.0e-5f, 0.3f, 3.0e-5f },
+          { 0.01f, 0.01f, 0.7f, 0.01f } },
+    };
+    // Gate lengths in samples, high and low in turn; after the events of a pass the times change at
+    // samples spread over every segment, and once the envelope is reset.
+    const int gateLengths[] = { 50, 40, 300, 1, 2, 500, 100, 700, 600, 3 };
+    const int changeAt[] = { 30, 160, 400, 1000, 1700, 2200 };
+    const int resetAt = 1300;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        AdsrVoice ticked (c.attack, c.decay, c.sustain, c.release);
-        AdsrVoice blocked (c.attack, c.decay, c.sustain, c.release);
-        std::vector<float> out (gate.size());
-        for (size_t start = 0; start < gate.size(); start += (size_t) c.blockLength)
+        juce::ADSR reference;
+        reference.setSampleRate (c.rate);
+        reference.setParameters ({ c.times.attack, c.times.decay, c.times.sustain, c.times.release });
+        AdsrCore core;
+        core.sampleRate = c.rate;
+        adsrCoreSetParameters (core, c.times.attack, c.times.decay, c.times.sustain, c.times.release);
+
+        int sample = 0;
+        bool high = true, useChanged = false;
+        for (const int length : gateLengths)
         {
-            const int length = (int) std::min ((size_t) c.blockLength, gate.size() - start);
-            adsrProcessBlock (blocked.state, &curves, nullptr, gate.data() + start, out.data() + start,
-                              length);
-            for (size_t n = start; n < start + (size_t) length; ++n)
-                ASSERT_EQ (out[n], ticked.tick (gate[n] > 0.5f, &curves)) << "sample " << n;
-            ASSERT_EQ (adsrStage (blocked.state), adsrStage (ticked.state));
-            ASSERT_EQ (adsrStageProgress (blocked.state), adsrStageProgress (ticked.state));
+            if (high)
+            {
+                reference.noteOn();
+                adsrCoreNoteOn (core);
+            }
+            else
+            {
+                reference.noteOff();
+                adsrCoreNoteOff (core);
+            }
+            high = ! high;
+            for (int i = 0; i < length; ++i, ++sample)
+            {
+                if (std::find (std::begin (changeAt), std::end (changeAt), sample) != std::end (changeAt))
+                {
+                    useChanged = ! useChanged;
+                    const auto& t = useChanged ? c.changed : c.times;
+                    reference.setParameters ({ t.attack, t.decay, t.sustain, t.release });
+                    adsrCoreSetParameters (core, t.attack, t.decay, t.sustain, t.release);
+                }
+                if (sample == resetAt)
+                {
+                    reference.reset();
+                    adsrCoreReset (core);
+                }
+                const float expected = reference.getNextSample();
+                const float got = adsrCoreNext (core);
+                ASSERT_EQ (std::memcmp (&expected, &got, sizeof got), 0)
+                    << "sample " << sample << ": " << got << " against " << expected;
+                ASSERT_EQ (adsrCoreIsActive (core), reference.isActive()) << "sample " << sample;
+            }
         }
     }
 }

@@ -204,7 +204,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
     // clang-format off
     switch (k)
     {
-        case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, noBlockArm); break;
+        case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, [] (ModuleSpan& s) { return renderMidiInSpan (s); }); break;
         case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, [] (ModuleSpan& s) { return renderOscillatorSpan (s); }); break;
         case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, [] (ModuleSpan& s) { return renderMultimodeFilterSpan (s); }); break;
         case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;

@@ -21,19 +21,27 @@ namespace nodewharf
     gate with the one-sample gap of a retrigger, a one-sample TRIG on attacks (a second one a sample later
     when two fall together), velocity and the expression values. Evaluated only when the MIDI state moved or
     a gate or trigger edge is due; otherwise, and while bypassed, the outputs keep their values. */
+/** MIDI In leaves its outputs as they are on this sample: bypassed, or nothing moved and no edge is due. */
+inline bool midiInHolds (const ModuleContext& c) noexcept
+{
+    using namespace midiInModule;
+    const auto& out = c.module.outputValue;
+    return c.module.bypassed
+           || (! c.timing.midiChanged && c.state.midi.midiGate == (out[gate] > 0.5f)
+               && ! (out[trigger] > 0.5f) && ! c.state.notes.midiIn.triggerPending);
+}
+
 forcedinline void renderMidiIn (ModuleContext& c) noexcept
 {
     using namespace midiInModule;
-    auto& out = c.module.outputValue;
-    if (c.module.bypassed)
+    if (midiInHolds (c))
         return;
 
+    auto& out = c.module.outputValue;
     const auto& midi = c.state.midi;
     auto& seen = c.state.notes.midiIn;
     const bool gateWas = out[gate] > 0.5f;
     const bool triggerWas = out[trigger] > 0.5f;
-    if (! c.timing.midiChanged && midi.midiGate == gateWas && ! triggerWas && ! seen.triggerPending)
-        return;
 
     const bool several = c.module.voiceCount > 1;
     const bool newSerial = midi.midiOrder != 0 && midi.midiOrder != seen.seenOrder;
@@ -98,6 +106,39 @@ forcedinline void renderMidiIn (ModuleContext& c) noexcept
     c.state.render.note = midi.midiNote;
     c.finishSingleValue (engine.tunedPitch ((float) midi.midiNote, midi.midiChannel) + c.module.values[octave]
                          + midi.midiPitchOffset);
+}
+
+/** Audio thread. MIDI In over a span with no display open. The MIDI state moves only before a span's first
+    sample (a MIDI event starts a span) and only the arm moves its outputs, so once a sample leaves them as
+    they are every later one does: the rows from there on only store them. */
+forcedinline bool renderMidiInSpan (ModuleSpan& s) noexcept
+{
+    if (s.module.displayRequested || s.module.grainDisplay)
+        return false;
+
+    auto& pass = s.pass;
+    int i = 0;
+    for (; i < s.length; ++i)
+    {
+        const auto n = (size_t) i;
+        s.graph.outputRow = i;
+        ModuleContext c { s.graph,
+                          s.module,
+                          s.state,
+                          pass.hostFrames[n],
+                          pass.timings[n],
+                          pass.accumulators[n],
+                          pass.meterGains[n],
+                          false,
+                          pass };
+        if (midiInHolds (c))
+            break;
+        renderMidiIn (c);
+        s.finishRow (i);
+    }
+    for (; i < s.length; ++i)
+        s.finishRow (i);
+    return true;
 }
 
 /** Audio thread. MPE Controls: on samples where the MIDI state moved, each output is its depth times the

@@ -163,7 +163,7 @@ TEST (KindPushes, EnvelopeTimesReachTheProcessingState)
                                         { adsrModule::release, 1.5f } });
     adsr.processingState = std::make_shared<GraphEngine::Runtime>();
     adsr.pushEnvelopeSettings();
-    const auto held = adsr.processingState->modulators.adsr.core.getParameters();
+    const auto& held = adsr.processingState->modulators.adsr.core;
     EXPECT_EQ (held.attack, 0.25f);
     EXPECT_EQ (held.sustain, 0.6f);
     EXPECT_EQ (held.release, 1.5f);

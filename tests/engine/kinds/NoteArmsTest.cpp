@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
+#include <vector>
 
 namespace nodewharf
 {
@@ -144,6 +148,69 @@ TEST_F (NoteArmsTest, NoteCarriesOctaveAndBendAndOutlivesItsGate)
         EXPECT_EQ (gate[29], 0.0f);
         rig.prepare (patch.patch);
         EXPECT_EQ (rig.output (midi, out::velocity, 30, events)[10], 1.0f);
+    }
+}
+
+TEST_F (NoteArmsTest, SpansGiveWhatSamplesGive)
+{
+    // With a display open every record runs sample by sample; without, MIDI In runs its spans. Two of its
+    // outputs at a time reach the host buses, under notes, retriggers, a bend and notes at a block's edges.
+    struct SpanCase
+    {
+        const char* what;
+        const char* left;
+        const char* right;
+        int voices;
+        float legato;
+    };
+    const SpanCase cases[] = {
+        { "gate and trigger, retriggering", "GATE", "TRIG", 1, 0.0f },
+        { "gate and trigger, legato", "GATE", "TRIG", 1, 1.0f },
+        { "note and velocity", "NOTE", "VEL", 1, 0.0f },
+        { "gate and trigger, two voices", "GATE", "TRIG", 2, 0.0f },
+        { "note and velocity, two voices", "NOTE", "VEL", 2, 0.0f },
+    };
+    // Block, sample in the block, message.
+    const std::vector<std::tuple<int, int, juce::MidiMessage>> script = {
+        { 0, 0, on (60, 90) },  { 1, 37, on (64, 70) },
+        { 1, 38, on (64, 80) }, { 2, 5, juce::MidiMessage::pitchWheel (1, 12000) },
+        { 3, 63, off (60) },    { 4, 63, on (67, 40) },
+        { 5, 0, off (64) },     { 6, 20, off (67) },
+    };
+    const auto play = [&script] (const Patch& patch, bool displays)
+    {
+        GraphEngine e;
+        e.prepareLocked (48000.0, patch);
+        test::RenderHarness h;
+        if (displays)
+            h.withExchange();
+        std::vector<float> rendered;
+        for (int b = 0; b < 8; ++b)
+        {
+            h.midiIn.clear();
+            for (const auto& [block, at, message] : script)
+                if (block == b)
+                    h.midiIn.addEvent (message, at);
+            h.render (e, 64);
+            for (int c = 0; c < 2; ++c)
+                rendered.insert (rendered.end(), h.main.getReadPointer (c), h.main.getReadPointer (c) + 64);
+        }
+        return rendered;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        test::NamedPatch p;
+        const auto midi = p.add (kind::midi, { { "legato", c.legato } });
+        const auto output = p.add (kind::output);
+        p.connect (midi, c.left, output, "L");
+        p.connect (midi, c.right, output, "R");
+        p.patch.patch.voices = c.voices;
+        const auto samples = play (p.patch.patch, true);
+        const auto spans = play (p.patch.patch, false);
+        ASSERT_EQ (samples.size(), spans.size());
+        EXPECT_NE (*std::max_element (spans.begin(), spans.end()), 0.0f);
+        EXPECT_EQ (std::memcmp (samples.data(), spans.data(), spans.size() * sizeof (float)), 0);
     }
 }
 

@@ -114,8 +114,8 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
 
 /** Audio thread. Oscillator over a span, when SYNC and PM have no cable, FM and PWM one plain cable or none
     and no display is open: each row's note, carrier increment and pulse width as the per-sample arm works
-    them out (the face's display increment is left for when a display opens), then the span's wave through
-    the block form of the wave shapes. */
+    them out (the increments of a moving note in lanes; the face's display increment is left for when a
+    display opens), then the span's phases and its wave through the block form of the wave shapes. */
 forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
 {
     using namespace oscillatorModule;
@@ -131,10 +131,9 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     const auto shape = memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEven (v[wave]); });
     const bool pitchPatched = isModuleInputPatched (module, Input::pitch);
     std::array<double, subBlockCapacity> phases, increments;
-    std::array<float, subBlockCapacity> widths, out;
+    std::array<float, subBlockCapacity> notes, widths, out;
     auto& carrier = module.memo[0];
-    auto lastNote = carrier.key;
-    auto increment = carrier.value;
+    bool noteHolds = true;
     for (int i = 0; i < s.length; ++i)
     {
         const auto n = (size_t) i;
@@ -143,21 +142,28 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
             pitchPatched ? readInputAsNote (s.graph, module.inputs[Input::pitch], module.voiceIndex) : 60.0f;
         const auto fmOctaves =
             (patched & (1 << fm)) != 0 ? ModuleSpan::readPlain (module.inputs[fm], i, 0.0f) * 12.0f : 0.0f;
-        const auto note = std::clamp (pitch + v[tune] + v[fine] / 100.0f + fmOctaves, -60.0f, 160.0f);
-        if (note != lastNote)
-        {
-            lastNote = note;
-            increment = carrierIncrement (note, s.state.sampleRate);
-        }
-        increments[n] = increment;
+        notes[n] = std::clamp (pitch + v[tune] + v[fine] / 100.0f + fmOctaves, -60.0f, 160.0f);
+        noteHolds = noteHolds && notes[n] == carrier.key;
         const auto pwmOffset = (patched & (1 << pwm)) != 0
                                    ? ModuleSpan::readPlain (module.inputs[pwm], i, 0.0f) * v[pwmDepth] * 0.45f
                                    : 0.0f;
         widths[n] = std::clamp (v[width] + pwmOffset, 0.05f, 0.95f);
-        phases[n] = voice.phase;
-        voice.phase = wrapPhase (voice.phase + increment, 1.0);
     }
-    carrier = { lastNote, increment };
+
+    // A note that moves during the span gets its increments in lanes, the same bits as one by one.
+    const auto last = (size_t) s.length - 1;
+    if (noteHolds)
+        std::fill (increments.begin(), increments.begin() + s.length, carrier.value);
+    else
+    {
+        carrierIncrementBlock (notes.data(), s.state.sampleRate, increments.data(), s.length);
+        carrier = { notes[last], increments[last] };
+    }
+    for (int i = 0; i < s.length; ++i)
+    {
+        phases[(size_t) i] = voice.phase;
+        voice.phase = wrapPhase (voice.phase + increments[(size_t) i], 1.0);
+    }
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
     for (int i = 0; i < s.length; ++i)

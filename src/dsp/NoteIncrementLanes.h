@@ -22,13 +22,13 @@ struct LibraryExp2Lanes
     kept exactly. Away from a midpoint between two doubles s + e rounds like the exact 2^x, and so does the
     library, whose error stays a little above half a unit in the last place; a lane within `unsureBand` units
     of a midpoint is not sure, nor one with |x| from 1000 on or NaN. Proven only for x = (note - 69) / 12 of
-    every float note from -60 to 160, lane by lane against the library (`nodewharf_note_increment_check`);
-    over those notes, where s is not the library's result s + e lies at most 0.0235 units from a midpoint. */
+    every float note from -60 to 160, lane by lane against the library (`nodewharf_note_increment_check`).
+    Over those notes, wherever s is not the library's result, s + e lies within 0.0235 units of a midpoint. */
 template <typename V>
 [[gnu::always_inline]] inline LibraryExp2Lanes<V> libraryExp2Lanes (V x) noexcept
 {
     using namespace fastmath;
-    // A 32nd of a unit either side of a midpoint: a third more than the widest the check found.
+    // A 32nd of a unit either side of a midpoint: a third more than the widest that needs it.
     constexpr double unsureBand = 1.0 / 32.0;
 
     const V inRange = absLanes (x) < V (1000.0);

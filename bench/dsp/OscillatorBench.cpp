@@ -1,15 +1,17 @@
 #include "assets/FactoryWavetables.h"
 #include "dsp/ComplexOscillator.h"
+#include "dsp/NoteIncrement.h"
 #include "dsp/WavetableOscillator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 
 // Per-sample cost of the complex and wavetable oscillators at 48 kHz. The references in the same run: the
 // complex oscillator with only SIN read (morph, AM and SQR skipped), and the wavetable oscillator on its
 // cached note, against one whose pitch moves every sample and one whose PM moves the level. Each iteration
-// is one block of 512 samples.
+// is one block of 512 samples. Then the carrier increments of a moving note, one by one and in lanes.
 namespace
 {
 using namespace nodewharf;
@@ -100,8 +102,33 @@ void BM_WavetableOscillatorMovingPhase (benchmark::State& state)
 }
 } // namespace
 
+/** The carrier increments of a note that moves every sample (a vibrato of a semitone), one by one
+    (argument 0) and through the block form over spans of 64 (argument 1). */
+void BM_CarrierIncrementsOfAMovingNote (benchmark::State& state)
+{
+    constexpr int span = 64;
+    std::array<float, blockSize> notes;
+    for (int n = 0; n < blockSize; ++n)
+        notes[(size_t) n] = 57.0f + std::sin ((float) n * 0.05f);
+    std::array<double, blockSize> increments;
+    const bool block = state.range (0) != 0;
+    for (auto _ : state)
+    {
+        if (block)
+            for (int start = 0; start < blockSize; start += span)
+                carrierIncrementBlock (notes.data() + start, rate, increments.data() + start, span);
+        else
+            for (int n = 0; n < blockSize; ++n)
+                increments[(size_t) n] = carrierIncrement (notes[(size_t) n], rate);
+        benchmark::DoNotOptimize (increments.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
 BENCHMARK (BM_ComplexOscillatorAllOutputs);
 BENCHMARK (BM_ComplexOscillatorSineOnly);
 BENCHMARK (BM_WavetableOscillatorCachedNote);
 BENCHMARK (BM_WavetableOscillatorMovingPitch);
 BENCHMARK (BM_WavetableOscillatorMovingPhase);
+BENCHMARK (BM_CarrierIncrementsOfAMovingNote)->Arg (0)->Arg (1);

@@ -1,5 +1,9 @@
 #include "dsp/NoteIncrement.h"
 
+#include "dsp/FastMathBlocks.h"
+#include "dsp/NoteIncrementLanes.h"
+#include "dsp/Sse2Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +31,23 @@ double noteIncrement (float note, double sampleRate) noexcept
 double carrierIncrement (float note, double sampleRate) noexcept
 {
     return std::clamp (noteIncrement (note, sampleRate), 1.0e-6, 0.45);
+}
+
+void carrierIncrementBlockSse2 (const float* notes, double sampleRate, double* increments, int count) noexcept
+{
+    carrierIncrementLanes<fastmath::F64x2> (
+        notes, sampleRate, increments, count,
+        [] (const float* at) {
+            return fastmath::F64x2 (_mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) at))));
+        });
+}
+
+void carrierIncrementBlock (const float* notes, double sampleRate, double* increments, int count) noexcept
+{
+    if (fastmath::processorHasAvx2())
+        carrierIncrementBlockAvx2 (notes, sampleRate, increments, count);
+    else
+        carrierIncrementBlockSse2 (notes, sampleRate, increments, count);
 }
 
 double cachedCarrierIncrement (NoteIncrementCache& cache, float note, double sampleRate) noexcept

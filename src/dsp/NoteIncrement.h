@@ -14,6 +14,16 @@ double noteIncrement (float note, double sampleRate) noexcept;
 /** `noteIncrement` limited to 1e-6 .. 0.45 cycles per sample: the range of an oscillator's carrier. */
 double carrierIncrement (float note, double sampleRate) noexcept;
 
+/** `carrierIncrement` of `count` notes into `increments`, bit for bit, on the widest lanes the processor
+    has (the library's exp2 only on the few notes the lanes cannot be sure of). */
+void carrierIncrementBlock (const float* notes, double sampleRate, double* increments, int count) noexcept;
+
+/** `carrierIncrementBlock` on SSE2 lanes, and on AVX2 lanes (only where `fastmath::processorHasAvx2`). */
+void carrierIncrementBlockSse2 (const float* notes, double sampleRate, double* increments,
+                                int count) noexcept;
+void carrierIncrementBlockAvx2 (const float* notes, double sampleRate, double* increments,
+                                int count) noexcept;
+
 /** The last note an increment was computed for, and that increment. The note starts as the no-value marker,
     and the engine stores the marker again whenever the module's parameters change, so the next call
     recomputes. */

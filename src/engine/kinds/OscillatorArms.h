@@ -112,10 +112,41 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
     c.finishSingleValue (out);
 }
 
+/** Rows 0 .. length - 1 of an input `ModuleSpan::isInputPlainOrFree` accepts, as `ModuleSpan::readPlain`
+    reads them with a fallback of 0 (all 0 while unpatched), one input at a time. */
+forcedinline void readPlainRows (const CableList& list, bool patched, int length, float* rows) noexcept
+{
+    if (! patched)
+        std::fill (rows, rows + length, 0.0f);
+    else if (list.directCount == 1)
+        for (int i = 0; i < length; ++i)
+            rows[i] = finiteOrZero (list.direct[i].left);
+    else
+        for (int i = 0; i < length; ++i)
+            rows[i] = ModuleSpan::readPlain (list, i, 0.0f);
+}
+
+/** The span's rows of a PITCH input as `readInputAsNote` reads them (60 while unpatched). */
+forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patched, float* notes) noexcept
+{
+    if (! patched)
+        std::fill (notes, notes + s.length, 60.0f);
+    else if (list.directCount == 1)
+        for (int i = 0; i < s.length; ++i)
+            notes[i] = std::clamp (finiteOrZero (list.direct[i].left), -octaveCvLimit, octaveCvLimit) * 12.0f
+                       + 60.0f;
+    else
+        for (int i = 0; i < s.length; ++i)
+        {
+            s.graph.outputRow = i;
+            notes[i] = readInputAsNote (s.graph, list, s.module.voiceIndex);
+        }
+}
+
 /** Audio thread. Oscillator over a span, when SYNC and PM have no cable, FM and PWM one plain cable or none
     and no display is open: each row's note, carrier increment and pulse width as the per-sample arm works
-    them out (the face's display increment is left for when a display opens), then the span's wave through
-    the block form of the wave shapes. */
+    them out (the increments of a moving note in lanes; the face's display increment is left for when a
+    display opens), then the span's phases and its wave through the block form of the wave shapes. */
 forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
 {
     using namespace oscillatorModule;
@@ -131,33 +162,43 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     const auto shape = memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEven (v[wave]); });
     const bool pitchPatched = isModuleInputPatched (module, Input::pitch);
     std::array<double, subBlockCapacity> phases, increments;
-    std::array<float, subBlockCapacity> widths, out;
+    std::array<float, subBlockCapacity> notes, fmRows, widths, out;
+    readNoteRows (s, module.inputs[Input::pitch], pitchPatched, notes.data());
+    readPlainRows (module.inputs[fm], (patched & (1 << fm)) != 0, s.length, fmRows.data());
     auto& carrier = module.memo[0];
-    auto lastNote = carrier.key;
-    auto increment = carrier.value;
+    bool noteHolds = true;
+    const auto fineSemitones = v[fine] / 100.0f;
     for (int i = 0; i < s.length; ++i)
     {
+        // An unpatched FM row is 0, and 0 x 12 the 0 the per-sample arm adds.
         const auto n = (size_t) i;
-        s.graph.outputRow = i;
-        const auto pitch =
-            pitchPatched ? readInputAsNote (s.graph, module.inputs[Input::pitch], module.voiceIndex) : 60.0f;
-        const auto fmOctaves =
-            (patched & (1 << fm)) != 0 ? ModuleSpan::readPlain (module.inputs[fm], i, 0.0f) * 12.0f : 0.0f;
-        const auto note = std::clamp (pitch + v[tune] + v[fine] / 100.0f + fmOctaves, -60.0f, 160.0f);
-        if (note != lastNote)
-        {
-            lastNote = note;
-            increment = carrierIncrement (note, s.state.sampleRate);
-        }
-        increments[n] = increment;
-        const auto pwmOffset = (patched & (1 << pwm)) != 0
-                                   ? ModuleSpan::readPlain (module.inputs[pwm], i, 0.0f) * v[pwmDepth] * 0.45f
-                                   : 0.0f;
-        widths[n] = std::clamp (v[width] + pwmOffset, 0.05f, 0.95f);
-        phases[n] = voice.phase;
-        voice.phase = wrapPhase (voice.phase + increment, 1.0);
+        notes[n] = std::clamp (notes[n] + v[tune] + fineSemitones + fmRows[n] * 12.0f, -60.0f, 160.0f);
+        noteHolds = noteHolds && notes[n] == carrier.key;
     }
-    carrier = { lastNote, increment };
+    if ((patched & (1 << pwm)) != 0)
+    {
+        readPlainRows (module.inputs[pwm], true, s.length, widths.data());
+        for (int i = 0; i < s.length; ++i)
+            widths[(size_t) i] =
+                std::clamp (v[width] + widths[(size_t) i] * v[pwmDepth] * 0.45f, 0.05f, 0.95f);
+    }
+    else
+        std::fill (widths.begin(), widths.begin() + s.length, std::clamp (v[width] + 0.0f, 0.05f, 0.95f));
+
+    // A note that moves during the span gets its increments in lanes, the same bits as one by one.
+    const auto last = (size_t) s.length - 1;
+    if (noteHolds)
+        std::fill (increments.begin(), increments.begin() + s.length, carrier.value);
+    else
+    {
+        carrierIncrementBlock (notes.data(), s.state.sampleRate, increments.data(), s.length);
+        carrier = { notes[last], increments[last] };
+    }
+    for (int i = 0; i < s.length; ++i)
+    {
+        phases[(size_t) i] = voice.phase;
+        voice.phase = wrapPhase (voice.phase + increments[(size_t) i], 1.0);
+    }
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
     for (int i = 0; i < s.length; ++i)

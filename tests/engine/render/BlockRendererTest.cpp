@@ -433,9 +433,36 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
         p.patch.patch.voices = 3;
         return p.patch.patch;
     };
-    const std::pair<const char*, Patch> patches[] = {
-        { "default instrument patch", makeDefaultInstrumentPatch() }, { "three voices", voicePatch() }
+    // Notes and widths that move on every sample: a vibrato, an oscillator's audio on the next one's FM and
+    // PWM, a pitch of two cables, and a pulse width that the gate opens.
+    const auto movingPitchPatch = []
+    {
+        test::NamedPatch p;
+        const auto midi = p.add (kind::midi);
+        const auto lfo = p.add (kind::lfo, { { "rate", 7.0f }, { "depth", 0.3f } });
+        const auto modulator = p.add (kind::oscillator, { { "wave", 0.0f } });
+        const auto carrier =
+            p.add (kind::oscillator, { { "wave", 3.0f }, { "tune", -7.0f }, { "pwm", 0.8f } });
+        const auto third = p.add (kind::oscillator, { { "wave", 3.0f }, { "fine", 30.0f }, { "pwm", 0.5f } });
+        const auto output = p.add (kind::output, { { "level", -6.0f } });
+        p.connect (midi, "NOTE", modulator, "PITCH");
+        p.connect (lfo, "MIX", modulator, "FM");
+        p.connect (midi, "NOTE", carrier, "PITCH");
+        p.connect (modulator, "OUT", carrier, "FM");
+        p.connect (lfo, "MIX", carrier, "PWM");
+        p.connect (midi, "NOTE", third, "PITCH");
+        p.connect (modulator, "OUT", third, "PITCH");
+        p.connect (midi, "GATE", third, "PWM");
+        p.connect (carrier, "OUT", output, "L");
+        p.connect (third, "OUT", output, "L");
+        p.connect (modulator, "OUT", output, "R");
+        p.patch.patch.voices = 2;
+        return p.patch.patch;
     };
+    const std::pair<const char*, Patch> patches[] = { { "default instrument patch",
+                                                        makeDefaultInstrumentPatch() },
+                                                      { "three voices", voicePatch() },
+                                                      { "moving pitches", movingPitchPatch() } };
     const auto play = [] (const Patch& patch, bool displays)
     {
         GraphEngine e;

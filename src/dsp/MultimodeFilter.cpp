@@ -135,43 +135,58 @@ float resonanceGain (MultimodeFilter& f, float r)
     return f.resonanceGain;
 }
 
+std::array<float, 3> formantLog2s (const MultimodeFilter& f, int n)
+{
+    return { f.formantLog2[(size_t) (3 * n)].getCurrentValue(),
+             f.formantLog2[(size_t) (3 * n + 1)].getCurrentValue(),
+             f.formantLog2[(size_t) (3 * n + 2)].getCurrentValue() };
+}
+
+/** Whether the group's coefficients were computed for this cutoff, resonance and (formant groups) the
+    formants where they stand. */
+bool coefficientsHold (const MultimodeFilter& f, Group group, float cutoffHz, float r)
+{
+    const auto matches = [&] (const MultimodeFilter::CoefficientCache& cache)
+    { return cache.valid && cache.cutoff == cutoffHz && cache.resonance == r; };
+    if (group == Group::twelve)
+        return matches (f.cache12);
+    if (group == Group::twentyFour)
+        return matches (f.cache24);
+    const int n = group == Group::formantOne ? 0 : 1;
+    const auto& cache = f.formantCache[(size_t) n];
+    return matches (cache) && cache.formantLog2 == formantLog2s (f, n);
+}
+
 // The tan and pow calls of a refresh cost more than a whole tick, hence the caches per group.
 void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
 {
+    if (coefficientsHold (f, group, cutoffHz, r))
+        return;
+
     const auto stage = [&] (float quality, float resonance)
     { return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance); };
 
     if (group == Group::twelve)
     {
-        auto& cache = f.cache12;
-        if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
-            return;
         const float q = resonanceGain (f, r);
         f.stage12 = stage (0.70710677f * q, r);
-        cache = { cutoffHz, r, {}, true };
+        f.cache12 = { cutoffHz, r, {}, true };
         return;
     }
 
     if (group == Group::twentyFour)
     {
-        auto& cache = f.cache24;
-        if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
-            return;
         // A fourth-order Butterworth at r = 0; only the second stage rings.
         const float q = resonanceGain (f, r);
         f.stage24First = stage (0.5411961f * q, 0.0f);
         f.stage24Second = stage (1.306563f * q, r);
-        cache = { cutoffHz, r, {}, true };
+        f.cache24 = { cutoffHz, r, {}, true };
         return;
     }
 
     const int n = group == Group::formantOne ? 0 : 1;
-    const std::array<float, 3> log2s { f.formantLog2[(size_t) (3 * n)].getCurrentValue(),
-                                       f.formantLog2[(size_t) (3 * n + 1)].getCurrentValue(),
-                                       f.formantLog2[(size_t) (3 * n + 2)].getCurrentValue() };
+    const auto log2s = formantLog2s (f, n);
     auto& cache = f.formantCache[(size_t) n];
-    if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r && cache.formantLog2 == log2s)
-        return;
 
     // The Cutoff knob moves all three formants in proportion; at 20000 Hz they sit where they are set.
     const float bandQ = 2.5f * std::exp2 (2.5f * r);
@@ -468,6 +483,34 @@ void multimodeFilterClearMemories (MultimodeFilter& f) noexcept
     clearMemories (f);
 }
 
+bool multimodeFilterControlsHold (const MultimodeFilter& f, const MultimodeFilterSettings& settings,
+                                  const float* cutoff, const float* resonance, int count) noexcept
+{
+    const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
+    if (! f.initialised || validResponse (settings.mode) != f.response
+        || ! (settings.formants == f.seenFormants) || f.cutoffLog2.isSmoothing() || f.resonance.isSmoothing()
+        || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping)
+        || f.weights[(size_t) f.response].isSmoothing())
+        return false;
+
+    // A refresh would find what the last one left: the cutoff's Hz and the group's coefficients.
+    if (! f.cutoffCacheValid || f.lastCutoffLog2 != f.cutoffLog2.getCurrentValue()
+        || ! coefficientsHold (f, groupOf (f.response), f.lastCutoffHz, f.resonance.getCurrentValue()))
+        return false;
+
+    for (int k = 0; k < count; ++k)
+        if (! (cutoff[k] == f.seenCutoff && resonance[k] == f.seenResonance))
+            return false;
+    return true;
+}
+
+void multimodeFilterSkipHeldControls (MultimodeFilter& f, int finiteCount) noexcept
+{
+    // Each tick with a finite input steps the countdown by one, from 0 back to `refreshInterval`.
+    constexpr int period = refreshInterval + 1;
+    f.countdown = ((f.countdown - finiteCount) % period + period) % period;
+}
+
 void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const float* cutoff,
                                   const float* resonance, const MultimodeFilterSettings& settings,
                                   float* output, int count) noexcept
@@ -476,11 +519,12 @@ void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const 
     constexpr int span = 64;
     float log2s[span];
     auto s = settings;
+    const auto range = filterCutoffRange (f.sampleRate);
     for (int start = 0; start < count; start += span)
     {
         const int length = std::min (span, count - start);
         for (int k = 0; k < length; ++k)
-            log2s[k] = clampFilterCutoff (cutoff[start + k], f.sampleRate);
+            log2s[k] = clampFilterCutoff (cutoff[start + k], range);
         fastmath::log2Block (log2s, log2s, length);
         for (int k = 0; k < length; ++k)
         {

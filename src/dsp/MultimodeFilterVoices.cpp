@@ -5,6 +5,7 @@
 #include "dsp/SvfLanes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nodewharf
 {
@@ -89,9 +90,29 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
         const float* in = input[lanes[lane]] + start;
         const float* hz = cutoff[lanes[lane]] + start;
         const float* r = resonance[lanes[lane]] + start;
+        if (multimodeFilterControlsHold (f, settings, hz, r, length))
+        {
+            // The stages' coefficients stand for the whole span; only the inputs differ from row to row.
+            const auto& first = span.twoStages ? f.stage24First : f.stage12;
+            const auto second = span.twoStages ? f.stage24Second : ResonantSvfCoefficients {};
+            int finiteCount = 0;
+            for (int row = 0; row < length; ++row)
+            {
+                const bool finite = std::isfinite (in[row]);
+                finiteCount += finite ? 1 : 0;
+                span.input[row][lane] = finite ? in[row] : 0.0f;
+                span.inputFinite[row][lane] = finite ? 1.0f : 0.0f;
+                storeCoefficients (span.first, row, lane, first);
+                storeCoefficients (span.second, row, lane, second);
+            }
+            multimodeFilterSkipHeldControls (f, finiteCount);
+            continue;
+        }
+
         float log2s[svfLanes::span];
+        const auto range = filterCutoffRange (f.sampleRate);
         for (int row = 0; row < length; ++row)
-            log2s[row] = clampFilterCutoff (hz[row], f.sampleRate);
+            log2s[row] = clampFilterCutoff (hz[row], range);
         fastmath::log2Block (log2s, log2s, length);
 
         auto s = settings;

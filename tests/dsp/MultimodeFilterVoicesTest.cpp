@@ -143,13 +143,18 @@ TEST (MultimodeFilterVoices, EachVoiceGetsWhatItsOwnBlockGives)
         int response;
         int voices;
         int blockLength;
+        /** Cutoff and resonance stand still between a few steps, each step followed by its glide. */
+        bool held;
     };
     const VoicesCase cases[] = {
-        { "eight voices, low pass 12", lowPass12, 8, 64 },
-        { "five voices, band pass 24, odd blocks", bandPass24, 5, 37 },
-        { "eleven voices, notch 24, long blocks", notch24, 11, 300 },
-        { "three voices, high pass 12, one-sample blocks", highPass12, 3, 1 },
-        { "formants run alone", formant1, 4, 64 },
+        { "eight voices, low pass 12", lowPass12, 8, 64, false },
+        { "five voices, band pass 24, odd blocks", bandPass24, 5, 37, false },
+        { "eleven voices, notch 24, long blocks", notch24, 11, 300, false },
+        { "three voices, high pass 12, one-sample blocks", highPass12, 3, 1, false },
+        { "formants run alone", formant1, 4, 64, false },
+        { "eight voices, held controls, low pass 24", lowPass24, 8, 64, true },
+        { "three voices, held controls, notch 12, odd blocks", notch12, 3, 29, true },
+        { "four voices, held controls, band pass 12, one-sample blocks", bandPass12, 4, 1, true },
     };
     constexpr int frames = 3000;
     for (const auto& c : cases)
@@ -167,9 +172,11 @@ TEST (MultimodeFilterVoices, EachVoiceGetsWhatItsOwnBlockGives)
             for (int n = 0; n < frames; ++n)
             {
                 input[v].push_back (v == 2 && n % 700 == 13 ? notANumber : 0.5f * unit (random));
-                cutoff[v].push_back (200.0f * (float) (v + 1)
-                                     * std::exp2 (3.0f * (float) std::sin (n / (200.0 + 30.0 * v))));
-                resonance[v].push_back (v % 3 == 0 ? 0.97f : 0.2f + 0.05f * (float) v);
+                const float swept = std::exp2 (3.0f * (float) std::sin (n / (200.0 + 30.0 * v)));
+                const float stepped = n < 800 ? 1.0f : n < 2200 ? 3.0f : 0.5f;
+                cutoff[v].push_back (200.0f * (float) (v + 1) * (c.held ? stepped : swept));
+                const float r = v % 3 == 0 ? 0.97f : 0.2f + 0.05f * (float) v;
+                resonance[v].push_back (c.held && n >= 2200 ? 0.5f * r : r);
             }
             // A voice whose input goes silent with full resonance rings from the seed.
             if (v == 1)

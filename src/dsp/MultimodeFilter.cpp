@@ -498,7 +498,14 @@ bool multimodeFilterControlsHold (const MultimodeFilter& f, const MultimodeFilte
         || ! coefficientsHold (f, groupOf (f.response), f.lastCutoffHz, f.resonance.getCurrentValue()))
         return false;
 
-    for (int k = 0; k < count; ++k)
+    // Four rows at a time: the check runs on every span of every voice.
+    const fastmath::F32x4 seenCutoff (f.seenCutoff), seenResonance (f.seenResonance);
+    int k = 0;
+    for (; k + fastmath::F32x4::lanes <= count; k += fastmath::F32x4::lanes)
+        if (! allLanes (fastmath::F32x4::load (cutoff + k) == seenCutoff)
+            || ! allLanes (fastmath::F32x4::load (resonance + k) == seenResonance))
+            return false;
+    for (; k < count; ++k)
         if (! (cutoff[k] == f.seenCutoff && resonance[k] == f.seenResonance))
             return false;
     return true;

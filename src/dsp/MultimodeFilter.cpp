@@ -387,13 +387,10 @@ bool advanceControls (MultimodeFilter& f, float input, const MultimodeFilterSett
     return true;
 }
 
-template <typename CutoffLog2>
-float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings,
-                    CutoffLog2 cutoffLog2) noexcept
+/** A finite input through the stages once its controls moved; a non-finite result clears the memories and
+    gives 0. */
+float respond (MultimodeFilter& f, float input) noexcept
 {
-    if (! advanceControls (f, input, settings, cutoffLog2))
-        return 0.0f;
-
     const float out = f.weights[(size_t) f.response].isSmoothing() ? crossfadedResponse (f, input)
                                                                    : singleResponse (f, input);
     if (! std::isfinite (out))
@@ -402,6 +399,13 @@ float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettin
         return 0.0f;
     }
     return out;
+}
+
+template <typename CutoffLog2>
+float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings,
+                    CutoffLog2 cutoffLog2) noexcept
+{
+    return advanceControls (f, input, settings, cutoffLog2) ? respond (f, input) : 0.0f;
 }
 } // namespace
 
@@ -530,6 +534,25 @@ void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const 
     for (int start = 0; start < count; start += span)
     {
         const int length = std::min (span, count - start);
+        if (multimodeFilterControlsHold (f, settings, cutoff + start, resonance + start, length))
+        {
+            // The ticks' controls would move only the countdown; a non-finite input clears as a tick does.
+            int finiteCount = 0;
+            for (int k = 0; k < length; ++k)
+            {
+                const float x = input[start + k];
+                if (! std::isfinite (x))
+                {
+                    clearMemories (f);
+                    output[start + k] = 0.0f;
+                    continue;
+                }
+                ++finiteCount;
+                output[start + k] = respond (f, x);
+            }
+            multimodeFilterSkipHeldControls (f, finiteCount);
+            continue;
+        }
         for (int k = 0; k < length; ++k)
             log2s[k] = clampFilterCutoff (cutoff[start + k], range);
         fastmath::log2Block (log2s, log2s, length);

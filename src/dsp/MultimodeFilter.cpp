@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -340,7 +341,8 @@ void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s, Cutoff
         f.seenResonance = s.resonance;
         setRampTarget (f.resonance, limitedResonance (s.resonance));
     }
-    if (s.formants != f.seenFormants)
+    // The same bits need no float comparison: taking them again would change nothing, NaNs included.
+    if (std::memcmp (&s.formants, &f.seenFormants, sizeof s.formants) != 0 && s.formants != f.seenFormants)
     {
         f.seenFormants = s.formants;
         for (size_t i = 0; i < 6; ++i)

@@ -84,9 +84,9 @@ void BM_MultimodeFilterSweptCrossfading (benchmark::State& state)
     runFilter (state, multimodeResponse::lowPass12, true, true);
 }
 
-/** 64-sample spans of a swept low-pass 12, as the engine hands them over: argument 0 ticks each sample, 1
-    calls the block entry point. */
-void BM_MultimodeFilterSweptSpans (benchmark::State& state)
+/** 64-sample spans of a low-pass 12, swept or held at 1000 Hz, as the engine hands them over: argument 0
+    ticks each sample, 1 calls the block entry point. */
+void runSpans (benchmark::State& state, bool swept)
 {
     constexpr int span = 64;
     MultimodeFilter filter;
@@ -94,8 +94,8 @@ void BM_MultimodeFilterSweptSpans (benchmark::State& state)
     MultimodeFilterSettings settings;
     settings.mode = multimodeResponse::lowPass12;
     const auto& input = noise();
-    std::vector<float> cutoff (input.size()), resonance (input.size(), 0.5f), output (span);
-    for (size_t i = 0; i < cutoff.size(); ++i)
+    std::vector<float> cutoff (input.size(), 1000.0f), resonance (input.size(), 0.5f), output (span);
+    for (size_t i = 0; swept && i < cutoff.size(); ++i)
         cutoff[i] = sweptCutoff (i);
     const bool block = state.range (0) != 0;
     size_t start = 0;
@@ -120,6 +120,16 @@ void BM_MultimodeFilterSweptSpans (benchmark::State& state)
         start = (start + span) % input.size();
     }
     state.SetItemsProcessed (state.iterations() * span);
+}
+
+void BM_MultimodeFilterSweptSpans (benchmark::State& state)
+{
+    runSpans (state, true);
+}
+
+void BM_MultimodeFilterHeldSpans (benchmark::State& state)
+{
+    runSpans (state, false);
 }
 
 /** Eight voices of a swept, resonant low-pass 24 over 64-sample spans: argument 0 runs each voice's block
@@ -204,4 +214,5 @@ BENCHMARK (BM_MultimodeFilterSwept24);
 BENCHMARK (BM_MultimodeFilterSweptFormant);
 BENCHMARK (BM_MultimodeFilterSweptCrossfading);
 BENCHMARK (BM_MultimodeFilterSweptSpans)->Arg (0)->Arg (1);
+BENCHMARK (BM_MultimodeFilterHeldSpans)->Arg (0)->Arg (1);
 BENCHMARK (BM_MultimodeFilterEightVoices)->Arg (0)->Arg (1);

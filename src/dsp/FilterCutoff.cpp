@@ -12,12 +12,15 @@ float maxFilterCutoff (double sampleRate) noexcept
     return std::max (1.0f, std::min (20000.0f, (float) (0.45 * validSampleRate (sampleRate))));
 }
 
-float clampFilterCutoff (float frequency, double sampleRate) noexcept
+FilterCutoffRange filterCutoffRange (double sampleRate) noexcept
 {
     const float highest = maxFilterCutoff (sampleRate);
-    if (! std::isfinite (frequency))
-        frequency = 20000.0f;
-    return std::clamp (frequency, std::min (20.0f, highest), highest);
+    return { std::min (20.0f, highest), highest };
+}
+
+float clampFilterCutoff (float frequency, double sampleRate) noexcept
+{
+    return clampFilterCutoff (frequency, filterCutoffRange (sampleRate));
 }
 
 float filterResonanceGain (float resonance) noexcept

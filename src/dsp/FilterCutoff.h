@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace nodewharf
 {
 // Limits shared by the multimode filter and its face, which draws the response curve with them so that the
@@ -12,6 +15,23 @@ float maxFilterCutoff (double sampleRate) noexcept;
 /** The frequency limited to min(20, maxFilterCutoff) .. maxFilterCutoff; a non-finite one counts as
     20000 Hz. */
 float clampFilterCutoff (float frequency, double sampleRate) noexcept;
+
+/** The limits `clampFilterCutoff` applies at one sample rate, worked out once for a span of samples. */
+struct FilterCutoffRange
+{
+    float lowest = 20.0f;
+    float highest = 20000.0f;
+};
+
+FilterCutoffRange filterCutoffRange (double sampleRate) noexcept;
+
+/** `clampFilterCutoff` at the rate `range` was worked out for. */
+inline float clampFilterCutoff (float frequency, FilterCutoffRange range) noexcept
+{
+    if (! std::isfinite (frequency))
+        frequency = 20000.0f;
+    return std::clamp (frequency, range.lowest, range.highest);
+}
 
 /** Resonance gain 2^(2 r^2) of a resonance r in 0..1 (limited; non-finite counts as 0): the factor on the
     stages' quality. */

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -135,43 +136,58 @@ float resonanceGain (MultimodeFilter& f, float r)
     return f.resonanceGain;
 }
 
+std::array<float, 3> formantLog2s (const MultimodeFilter& f, int n)
+{
+    return { f.formantLog2[(size_t) (3 * n)].getCurrentValue(),
+             f.formantLog2[(size_t) (3 * n + 1)].getCurrentValue(),
+             f.formantLog2[(size_t) (3 * n + 2)].getCurrentValue() };
+}
+
+/** Whether the group's coefficients were computed for this cutoff, resonance and (formant groups) the
+    formants where they stand. */
+bool coefficientsHold (const MultimodeFilter& f, Group group, float cutoffHz, float r)
+{
+    const auto matches = [&] (const MultimodeFilter::CoefficientCache& cache)
+    { return cache.valid && cache.cutoff == cutoffHz && cache.resonance == r; };
+    if (group == Group::twelve)
+        return matches (f.cache12);
+    if (group == Group::twentyFour)
+        return matches (f.cache24);
+    const int n = group == Group::formantOne ? 0 : 1;
+    const auto& cache = f.formantCache[(size_t) n];
+    return matches (cache) && cache.formantLog2 == formantLog2s (f, n);
+}
+
 // The tan and pow calls of a refresh cost more than a whole tick, hence the caches per group.
 void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
 {
+    if (coefficientsHold (f, group, cutoffHz, r))
+        return;
+
     const auto stage = [&] (float quality, float resonance)
     { return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance); };
 
     if (group == Group::twelve)
     {
-        auto& cache = f.cache12;
-        if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
-            return;
         const float q = resonanceGain (f, r);
         f.stage12 = stage (0.70710677f * q, r);
-        cache = { cutoffHz, r, {}, true };
+        f.cache12 = { cutoffHz, r, {}, true };
         return;
     }
 
     if (group == Group::twentyFour)
     {
-        auto& cache = f.cache24;
-        if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r)
-            return;
         // A fourth-order Butterworth at r = 0; only the second stage rings.
         const float q = resonanceGain (f, r);
         f.stage24First = stage (0.5411961f * q, 0.0f);
         f.stage24Second = stage (1.306563f * q, r);
-        cache = { cutoffHz, r, {}, true };
+        f.cache24 = { cutoffHz, r, {}, true };
         return;
     }
 
     const int n = group == Group::formantOne ? 0 : 1;
-    const std::array<float, 3> log2s { f.formantLog2[(size_t) (3 * n)].getCurrentValue(),
-                                       f.formantLog2[(size_t) (3 * n + 1)].getCurrentValue(),
-                                       f.formantLog2[(size_t) (3 * n + 2)].getCurrentValue() };
+    const auto log2s = formantLog2s (f, n);
     auto& cache = f.formantCache[(size_t) n];
-    if (cache.valid && cache.cutoff == cutoffHz && cache.resonance == r && cache.formantLog2 == log2s)
-        return;
 
     // The Cutoff knob moves all three formants in proportion; at 20000 Hz they sit where they are set.
     const float bandQ = 2.5f * std::exp2 (2.5f * r);
@@ -325,7 +341,8 @@ void updateTargets (MultimodeFilter& f, const MultimodeFilterSettings& s, Cutoff
         f.seenResonance = s.resonance;
         setRampTarget (f.resonance, limitedResonance (s.resonance));
     }
-    if (s.formants != f.seenFormants)
+    // The same bits need no float comparison: taking them again would change nothing, NaNs included.
+    if (std::memcmp (&s.formants, &f.seenFormants, sizeof s.formants) != 0 && s.formants != f.seenFormants)
     {
         f.seenFormants = s.formants;
         for (size_t i = 0; i < 6; ++i)
@@ -372,13 +389,10 @@ bool advanceControls (MultimodeFilter& f, float input, const MultimodeFilterSett
     return true;
 }
 
-template <typename CutoffLog2>
-float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings,
-                    CutoffLog2 cutoffLog2) noexcept
+/** A finite input through the stages once its controls moved; a non-finite result clears the memories and
+    gives 0. */
+float respond (MultimodeFilter& f, float input) noexcept
 {
-    if (! advanceControls (f, input, settings, cutoffLog2))
-        return 0.0f;
-
     const float out = f.weights[(size_t) f.response].isSmoothing() ? crossfadedResponse (f, input)
                                                                    : singleResponse (f, input);
     if (! std::isfinite (out))
@@ -387,6 +401,13 @@ float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettin
         return 0.0f;
     }
     return out;
+}
+
+template <typename CutoffLog2>
+float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettings& settings,
+                    CutoffLog2 cutoffLog2) noexcept
+{
+    return advanceControls (f, input, settings, cutoffLog2) ? respond (f, input) : 0.0f;
 }
 } // namespace
 
@@ -468,6 +489,41 @@ void multimodeFilterClearMemories (MultimodeFilter& f) noexcept
     clearMemories (f);
 }
 
+bool multimodeFilterControlsHold (const MultimodeFilter& f, const MultimodeFilterSettings& settings,
+                                  const float* cutoff, const float* resonance, int count) noexcept
+{
+    const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
+    if (! f.initialised || validResponse (settings.mode) != f.response
+        || ! (settings.formants == f.seenFormants) || f.cutoffLog2.isSmoothing() || f.resonance.isSmoothing()
+        || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping)
+        || f.weights[(size_t) f.response].isSmoothing())
+        return false;
+
+    // A refresh would find what the last one left: the cutoff's Hz and the group's coefficients.
+    if (! f.cutoffCacheValid || f.lastCutoffLog2 != f.cutoffLog2.getCurrentValue()
+        || ! coefficientsHold (f, groupOf (f.response), f.lastCutoffHz, f.resonance.getCurrentValue()))
+        return false;
+
+    // Four rows at a time: the check runs on every span of every voice.
+    const fastmath::F32x4 seenCutoff (f.seenCutoff), seenResonance (f.seenResonance);
+    int k = 0;
+    for (; k + fastmath::F32x4::lanes <= count; k += fastmath::F32x4::lanes)
+        if (! allLanes (fastmath::F32x4::load (cutoff + k) == seenCutoff)
+            || ! allLanes (fastmath::F32x4::load (resonance + k) == seenResonance))
+            return false;
+    for (; k < count; ++k)
+        if (! (cutoff[k] == f.seenCutoff && resonance[k] == f.seenResonance))
+            return false;
+    return true;
+}
+
+void multimodeFilterSkipHeldControls (MultimodeFilter& f, int finiteCount) noexcept
+{
+    // Each tick with a finite input steps the countdown by one, from 0 back to `refreshInterval`.
+    constexpr int period = refreshInterval + 1;
+    f.countdown = ((f.countdown - finiteCount) % period + period) % period;
+}
+
 void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const float* cutoff,
                                   const float* resonance, const MultimodeFilterSettings& settings,
                                   float* output, int count) noexcept
@@ -476,11 +532,31 @@ void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const 
     constexpr int span = 64;
     float log2s[span];
     auto s = settings;
+    const auto range = filterCutoffRange (f.sampleRate);
     for (int start = 0; start < count; start += span)
     {
         const int length = std::min (span, count - start);
+        if (multimodeFilterControlsHold (f, settings, cutoff + start, resonance + start, length))
+        {
+            // The ticks' controls would move only the countdown; a non-finite input clears as a tick does.
+            int finiteCount = 0;
+            for (int k = 0; k < length; ++k)
+            {
+                const float x = input[start + k];
+                if (! std::isfinite (x))
+                {
+                    clearMemories (f);
+                    output[start + k] = 0.0f;
+                    continue;
+                }
+                ++finiteCount;
+                output[start + k] = respond (f, x);
+            }
+            multimodeFilterSkipHeldControls (f, finiteCount);
+            continue;
+        }
         for (int k = 0; k < length; ++k)
-            log2s[k] = clampFilterCutoff (cutoff[start + k], f.sampleRate);
+            log2s[k] = clampFilterCutoff (cutoff[start + k], range);
         fastmath::log2Block (log2s, log2s, length);
         for (int k = 0; k < length; ++k)
         {

@@ -138,6 +138,17 @@ bool multimodeFilterControlTick (MultimodeFilter& filter, float input,
 /** Audio thread. Clears every stage memory, as a non-finite result does. */
 void multimodeFilterClearMemories (MultimodeFilter& filter) noexcept;
 
+/** Audio thread. Whether `count` control ticks with `settings`, tick k with cutoff[k] and resonance[k], would
+    leave the glides, the crossfade and the coefficients as they stand: the filter runs, every setting is the
+    one last seen, nothing glides and the last refresh was for the present values. Such ticks then move only
+    the refresh countdown, which `multimodeFilterSkipHeldControls` does at once. */
+bool multimodeFilterControlsHold (const MultimodeFilter& filter, const MultimodeFilterSettings& settings,
+                                  const float* cutoff, const float* resonance, int count) noexcept;
+
+/** Audio thread. What control ticks over a span whose controls hold do, `finiteCount` of them with a finite
+    input; the memories that the others clear are the caller's to clear. */
+void multimodeFilterSkipHeldControls (MultimodeFilter& filter, int finiteCount) noexcept;
+
 /** The module's state: one filter per channel. The right one comes to life as a copy of the left when the
     R input is first patched, and runs from then on for the life of the runtime. */
 struct MultimodeFilterPair

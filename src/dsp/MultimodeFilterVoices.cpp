@@ -5,6 +5,7 @@
 #include "dsp/SvfLanes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nodewharf
 {
@@ -61,6 +62,26 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
     span.outputKind = response / 2;
     span.twoStages = (response & 1) != 0;
 
+    // Where every voice's controls hold, the lanes take one row of coefficients for the whole span.
+    bool held[width] {};
+    span.heldCoefficients = true;
+    for (int lane = 0; lane < laneCount; ++lane)
+    {
+        const int v = lanes[lane];
+        held[lane] = multimodeFilterControlsHold (*voices[v], settings, cutoff[v] + start,
+                                                  resonance[v] + start, length);
+        span.heldCoefficients = span.heldCoefficients && held[lane];
+    }
+    const auto storeStanding =
+        [&] (int lane, const ResonantSvfCoefficients& first, const ResonantSvfCoefficients& second)
+    {
+        for (int row = 0; row < (span.heldCoefficients ? 1 : length); ++row)
+        {
+            storeCoefficients (span.first, row, lane, first);
+            storeCoefficients (span.second, row, lane, second);
+        }
+    };
+
     for (int lane = 0; lane < width; ++lane)
     {
         span.cleared[lane] = 0.0f;
@@ -71,9 +92,8 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
             {
                 span.input[row][lane] = 0.0f;
                 span.inputFinite[row][lane] = 1.0f;
-                storeCoefficients (span.first, row, lane, {});
-                storeCoefficients (span.second, row, lane, {});
             }
+            storeStanding (lane, {}, {});
             for (auto& memory : span.memory)
                 memory[lane] = 0.0f;
             continue;
@@ -89,9 +109,27 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
         const float* in = input[lanes[lane]] + start;
         const float* hz = cutoff[lanes[lane]] + start;
         const float* r = resonance[lanes[lane]] + start;
+        if (held[lane])
+        {
+            // The stages' coefficients stand for the whole span; only the inputs differ from row to row.
+            int finiteCount = 0;
+            for (int row = 0; row < length; ++row)
+            {
+                const bool finite = std::isfinite (in[row]);
+                finiteCount += finite ? 1 : 0;
+                span.input[row][lane] = finite ? in[row] : 0.0f;
+                span.inputFinite[row][lane] = finite ? 1.0f : 0.0f;
+            }
+            storeStanding (lane, span.twoStages ? f.stage24First : f.stage12,
+                           span.twoStages ? f.stage24Second : ResonantSvfCoefficients {});
+            multimodeFilterSkipHeldControls (f, finiteCount);
+            continue;
+        }
+
         float log2s[svfLanes::span];
+        const auto range = filterCutoffRange (f.sampleRate);
         for (int row = 0; row < length; ++row)
-            log2s[row] = clampFilterCutoff (hz[row], f.sampleRate);
+            log2s[row] = clampFilterCutoff (hz[row], range);
         fastmath::log2Block (log2s, log2s, length);
 
         auto s = settings;

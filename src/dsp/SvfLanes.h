@@ -38,6 +38,8 @@ struct Span
     int outputKind = 0;
     /** The 24 dB cascade: the first stage's output of that kind through the second stage. */
     bool twoStages = false;
+    /** Every row takes the coefficients of row 0, which alone need be filled. */
+    bool heldCoefficients = false;
     alignas (32) float input[span][width];
     /** 1 where the input is finite, else 0: the sample gives 0 and clears the memories. */
     alignas (32) float inputFinite[span][width];
@@ -63,14 +65,27 @@ struct StageOutputs
     V low, high, band, notch;
 };
 
+/** One row's coefficients of a stage on lanes of type V. */
 template <typename V>
-[[gnu::always_inline]] inline StageOutputs<V> stageStep (V& s1, V& s2, const StageColumns& c, int row,
-                                                         int lane, V x) noexcept
+struct StageCoefficients
 {
-    const V g = V::load (&c.g[row][lane]);
-    const V k0 = V::load (&c.k[row][lane]);
-    const V boost = V::load (&c.boost[row][lane]);
-    const V boostScale = V::load (&c.boostScale[row][lane]);
+    V g, a1, k, boost, boostScale;
+
+    [[gnu::always_inline]] static StageCoefficients load (const StageColumns& c, int row, int lane) noexcept
+    {
+        return { V::load (&c.g[row][lane]), V::load (&c.a1[row][lane]), V::load (&c.k[row][lane]),
+                 V::load (&c.boost[row][lane]), V::load (&c.boostScale[row][lane]) };
+    }
+};
+
+template <typename V>
+[[gnu::always_inline]] inline StageOutputs<V> stageStep (V& s1, V& s2, const StageCoefficients<V>& c,
+                                                         V x) noexcept
+{
+    const V g = c.g;
+    const V k0 = c.k;
+    const V boost = c.boost;
+    const V boostScale = c.boostScale;
     const auto boosted = V (0.0f) < boost;
 
     // A silent stage with a boost above its damping is seeded, so that it starts to ring.
@@ -79,7 +94,7 @@ template <typename V>
     s2 = select (seeded, V (1.0e-4f), s2);
     const V kb = k0 - boost / (energy * boostScale + V (1.0f));
     const V k = select (boosted, kb, k0);
-    const V gain = select (boosted, V (1.0f) / (g * kb + V (1.0f) + g * g), V::load (&c.a1[row][lane]));
+    const V gain = select (boosted, V (1.0f) / (g * kb + V (1.0f) + g * g), c.a1);
 
     StageOutputs<V> out { V (0.0f), (x - (g + k) * s1 - s2) * gain, V (0.0f), V (0.0f) };
     const V u = g * out.high + s1;
@@ -105,21 +120,28 @@ template <typename V>
     // clang-format on
 }
 
-/** The whole span on lanes of type V. */
-template <typename V>
-[[gnu::always_inline]] inline void runSpan (Span& s) noexcept
+/** The whole span on lanes of type V; `Held`: every row with the coefficients of row 0, loaded once. */
+template <typename V, bool Held>
+[[gnu::always_inline]] inline void runRows (Span& s) noexcept
 {
     for (int lane = 0; lane < width; lane += V::lanes)
     {
         V s1a = V::load (&s.memory[firstS1][lane]), s2a = V::load (&s.memory[firstS2][lane]);
         V s1b = V::load (&s.memory[secondS1][lane]), s2b = V::load (&s.memory[secondS2][lane]);
         V cleared = V::load (&s.cleared[lane]);
+        auto first = StageCoefficients<V>::load (s.first, 0, lane);
+        auto second = StageCoefficients<V>::load (s.second, 0, lane);
         for (int row = 0; row < s.length; ++row)
         {
+            if (! Held)
+            {
+                first = StageCoefficients<V>::load (s.first, row, lane);
+                second = StageCoefficients<V>::load (s.second, row, lane);
+            }
             const V x = V::load (&s.input[row][lane]);
-            V y = pickOutput (stageStep (s1a, s2a, s.first, row, lane, x), s.outputKind);
+            V y = pickOutput (stageStep (s1a, s2a, first, x), s.outputKind);
             if (s.twoStages)
-                y = pickOutput (stageStep (s1b, s2b, s.second, row, lane, y), s.outputKind);
+                y = pickOutput (stageStep (s1b, s2b, second, y), s.outputKind);
 
             // Kept where the input and the result are finite (x - x is 0 only then); else 0 and cleared.
             const auto kept =
@@ -137,6 +159,16 @@ template <typename V>
         store (&s.memory[secondS2][lane], s2b);
         store (&s.cleared[lane], cleared);
     }
+}
+
+/** The whole span on lanes of type V. */
+template <typename V>
+[[gnu::always_inline]] inline void runSpan (Span& s) noexcept
+{
+    if (s.heldCoefficients)
+        runRows<V, true> (s);
+    else
+        runRows<V, false> (s);
 }
 } // namespace svfLanes
 } // namespace nodewharf

@@ -473,13 +473,18 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
         double rate;
         int blockLength;
         bool nanInput;
+        /** Cutoff and resonance step now and then and hold between the steps. */
+        bool held;
     };
     const BlockCase cases[] = {
-        { "low pass 12 into band pass 24, swept", lowPass12, bandPass24, 44100.0, 64, false },
-        { "high pass 24 into formant 1, odd blocks", highPass24, formant1, 48000.0, 37, false },
-        { "notch into formant 2, long blocks", notch12, formant2, 96000.0, 500, false },
-        { "a non-finite input mid-block", lowPass24, lowPass24, 48000.0, 64, true },
-        { "one-sample blocks", formant2, notch24, 44100.0, 1, false },
+        { "low pass 12 into band pass 24, swept", lowPass12, bandPass24, 44100.0, 64, false, false },
+        { "high pass 24 into formant 1, odd blocks", highPass24, formant1, 48000.0, 37, false, false },
+        { "notch into formant 2, long blocks", notch12, formant2, 96000.0, 500, false, false },
+        { "a non-finite input mid-block", lowPass24, lowPass24, 48000.0, 64, true, false },
+        { "one-sample blocks", formant2, notch24, 44100.0, 1, false, false },
+        { "held controls, a non-finite input", lowPass12, highPass24, 48000.0, 64, true, true },
+        { "held controls into formant 1, odd blocks", bandPass24, formant1, 44100.0, 29, false, true },
+        { "held controls from formant 2, long blocks", formant2, notch12, 96000.0, 500, false, true },
     };
     constexpr int frames = 6000;
     for (const auto& c : cases)
@@ -488,13 +493,16 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
         auto inL = seededNoise (frames, 0.7f, 5);
         const auto inR = seededNoise (frames, 0.7f, 6);
         if (c.nanInput)
-            inL[2500] = std::numeric_limits<float>::quiet_NaN();
+            inL[c.held ? 1100 : 2500] = std::numeric_limits<float>::quiet_NaN();
         std::vector<float> cutoff (frames), resonance (frames);
         for (int n = 0; n < frames; ++n)
         {
-            // An LFO on the cutoff beyond both limits, resonance stepping into self-oscillation.
-            cutoff[(size_t) n] = 1000.0f * std::exp2 (6.0f * (float) std::sin (2.0 * pi * n / 1500.0));
-            resonance[(size_t) n] = n % 1000 < 500 ? 0.3f : 0.95f;
+            // An LFO on the cutoff beyond both limits (or steps, held between them), resonance stepping into
+            // self-oscillation.
+            cutoff[(size_t) n] = c.held
+                                     ? (n % 2000 < 1200 ? 700.0f : 3000.0f)
+                                     : 1000.0f * std::exp2 (6.0f * (float) std::sin (2.0 * pi * n / 1500.0));
+            resonance[(size_t) n] = n % (c.held ? 3000 : 1000) < (c.held ? 1500 : 500) ? 0.3f : 0.95f;
         }
 
         MultimodeFilterPair ticked, blocked;

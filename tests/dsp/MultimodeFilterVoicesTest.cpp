@@ -20,10 +20,10 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 /** `resonantSvfTick` and the filter's result check on one lane, as the scalar filter runs them. */
 float scalarStages (const svfLanes::Span& s, int lane, int row, SvfMemory& first, SvfMemory& second)
 {
-    const auto coefficients = [&] (const svfLanes::StageColumns& c)
+    const auto coefficients = [&, at = s.heldCoefficients ? 0 : row] (const svfLanes::StageColumns& c)
     {
-        return ResonantSvfCoefficients { c.g[row][lane], c.a1[row][lane], c.k[row][lane], c.boost[row][lane],
-                                         c.boostScale[row][lane] };
+        return ResonantSvfCoefficients { c.g[at][lane], c.a1[at][lane], c.k[at][lane], c.boost[at][lane],
+                                         c.boostScale[at][lane] };
     };
     const auto pick = [&] (const SvfOutputs& o) {
         return s.outputKind == 0 ? o.low : s.outputKind == 1 ? o.high : s.outputKind == 2 ? o.band : o.notch;
@@ -65,74 +65,77 @@ TEST (MultimodeFilterVoices, EveryLaneRoundsAsTheScalarStages)
     for (const auto& [name, run] : runs)
         for (const int outputKind : { 0, 1, 2, 3 })
             for (const bool twoStages : { false, true })
-            {
-                SCOPED_TRACE (testing::Message()
-                              << name << ", output " << outputKind << ", two stages " << twoStages);
-                svfLanes::Span span;
-                span.length = svfLanes::span;
-                span.outputKind = outputKind;
-                span.twoStages = twoStages;
-                for (int row = 0; row < span.length; ++row)
+                for (const bool held : { false, true })
+                {
+                    // Held: the coefficients of row 0 serve every row, whatever the other rows hold.
+                    SCOPED_TRACE (testing::Message() << name << ", output " << outputKind << ", two stages "
+                                                     << twoStages << ", held " << held);
+                    svfLanes::Span span;
+                    span.length = svfLanes::span;
+                    span.outputKind = outputKind;
+                    span.twoStages = twoStages;
+                    span.heldCoefficients = held;
+                    for (int row = 0; row < span.length; ++row)
+                        for (int lane = 0; lane < svfLanes::width; ++lane)
+                        {
+                            // Lanes 1 and 5 stay silent, lane 3 gets a NaN, lane 6 overflows its stage.
+                            float x = (unit (random) - 0.5f) * 2.0f;
+                            if (lane == 1 || lane == 5)
+                                x = 0.0f;
+                            else if (lane == 3 && row == 20)
+                                x = notANumber;
+                            else if (lane == 6)
+                                x = 3.0e38f;
+                            span.input[row][lane] = x;
+                            span.inputFinite[row][lane] = std::isfinite (span.input[row][lane]) ? 1.0f : 0.0f;
+                            for (auto* stage : { &span.first, &span.second })
+                            {
+                                const float resonance = lane % 2 == 0 ? 0.5f : 0.9f + 0.1f * unit (random);
+                                const auto c =
+                                    computeResonantSvfCoefficients (48000.0, 50.0f + 15000.0f * unit (random),
+                                                                    0.3f + 7.0f * unit (random), resonance);
+                                stage->g[row][lane] = c.g;
+                                stage->a1[row][lane] = c.a1;
+                                stage->k[row][lane] = c.k;
+                                stage->boost[row][lane] = c.boost;
+                                stage->boostScale[row][lane] = c.boostScale;
+                            }
+                        }
+                    SvfMemory first[svfLanes::width], second[svfLanes::width];
                     for (int lane = 0; lane < svfLanes::width; ++lane)
                     {
-                        // Lanes 1 and 5 stay silent, lane 3 gets a NaN, lane 6 overflows its stage.
-                        float x = (unit (random) - 0.5f) * 2.0f;
-                        if (lane == 1 || lane == 5)
-                            x = 0.0f;
-                        else if (lane == 3 && row == 20)
-                            x = notANumber;
-                        else if (lane == 6)
-                            x = 3.0e38f;
-                        span.input[row][lane] = x;
-                        span.inputFinite[row][lane] = std::isfinite (span.input[row][lane]) ? 1.0f : 0.0f;
-                        for (auto* stage : { &span.first, &span.second })
+                        first[lane] = lane == 6 ? SvfMemory { -3.0e38f, -3.0e38f }
+                                                : SvfMemory { 0.1f * (float) lane, -0.05f };
+                        second[lane] = { lane == 1 ? 0.0f : 0.02f, 0.0f };
+                        span.memory[svfLanes::firstS1][lane] = first[lane].s1;
+                        span.memory[svfLanes::firstS2][lane] = first[lane].s2;
+                        span.memory[svfLanes::secondS1][lane] = second[lane].s1;
+                        span.memory[svfLanes::secondS2][lane] = second[lane].s2;
+                        span.cleared[lane] = 0.0f;
+                    }
+
+                    auto expected = span;
+                    run (span);
+                    for (int lane = 0; lane < svfLanes::width; ++lane)
+                    {
+                        for (int row = 0; row < span.length; ++row)
                         {
-                            const float resonance = lane % 2 == 0 ? 0.5f : 0.9f + 0.1f * unit (random);
-                            const auto c =
-                                computeResonantSvfCoefficients (48000.0, 50.0f + 15000.0f * unit (random),
-                                                                0.3f + 7.0f * unit (random), resonance);
-                            stage->g[row][lane] = c.g;
-                            stage->a1[row][lane] = c.a1;
-                            stage->k[row][lane] = c.k;
-                            stage->boost[row][lane] = c.boost;
-                            stage->boostScale[row][lane] = c.boostScale;
+                            const float y = scalarStages (expected, lane, row, first[lane], second[lane]);
+                            ASSERT_TRUE (sameBits (span.output[row][lane], y))
+                                << "lane " << lane << ", row " << row;
+                        }
+                        EXPECT_TRUE (sameBits (span.memory[svfLanes::firstS1][lane], first[lane].s1)) << lane;
+                        EXPECT_TRUE (sameBits (span.memory[svfLanes::firstS2][lane], first[lane].s2)) << lane;
+                        if (twoStages)
+                        {
+                            EXPECT_TRUE (sameBits (span.memory[svfLanes::secondS2][lane], second[lane].s2))
+                                << lane;
                         }
                     }
-                SvfMemory first[svfLanes::width], second[svfLanes::width];
-                for (int lane = 0; lane < svfLanes::width; ++lane)
-                {
-                    first[lane] = lane == 6 ? SvfMemory { -3.0e38f, -3.0e38f }
-                                            : SvfMemory { 0.1f * (float) lane, -0.05f };
-                    second[lane] = { lane == 1 ? 0.0f : 0.02f, 0.0f };
-                    span.memory[svfLanes::firstS1][lane] = first[lane].s1;
-                    span.memory[svfLanes::firstS2][lane] = first[lane].s2;
-                    span.memory[svfLanes::secondS1][lane] = second[lane].s1;
-                    span.memory[svfLanes::secondS2][lane] = second[lane].s2;
-                    span.cleared[lane] = 0.0f;
+                    EXPECT_EQ (span.cleared[3], 1.0f) << "the non-finite input cleared its lane";
+                    EXPECT_EQ (span.cleared[6], 1.0f) << "the overflowing stage cleared its lane";
+                    EXPECT_EQ (span.cleared[0], 0.0f);
                 }
-
-                auto expected = span;
-                run (span);
-                for (int lane = 0; lane < svfLanes::width; ++lane)
-                {
-                    for (int row = 0; row < span.length; ++row)
-                    {
-                        const float y = scalarStages (expected, lane, row, first[lane], second[lane]);
-                        ASSERT_TRUE (sameBits (span.output[row][lane], y))
-                            << "lane " << lane << ", row " << row;
-                    }
-                    EXPECT_TRUE (sameBits (span.memory[svfLanes::firstS1][lane], first[lane].s1)) << lane;
-                    EXPECT_TRUE (sameBits (span.memory[svfLanes::firstS2][lane], first[lane].s2)) << lane;
-                    if (twoStages)
-                    {
-                        EXPECT_TRUE (sameBits (span.memory[svfLanes::secondS2][lane], second[lane].s2))
-                            << lane;
-                    }
-                }
-                EXPECT_EQ (span.cleared[3], 1.0f) << "the non-finite input cleared its lane";
-                EXPECT_EQ (span.cleared[6], 1.0f) << "the overflowing stage cleared its lane";
-                EXPECT_EQ (span.cleared[0], 0.0f);
-            }
 }
 
 TEST (MultimodeFilterVoices, EachVoiceGetsWhatItsOwnBlockGives)
@@ -143,13 +146,18 @@ TEST (MultimodeFilterVoices, EachVoiceGetsWhatItsOwnBlockGives)
         int response;
         int voices;
         int blockLength;
+        /** Cutoff and resonance stand still between a few steps, each step followed by its glide. */
+        bool held;
     };
     const VoicesCase cases[] = {
-        { "eight voices, low pass 12", lowPass12, 8, 64 },
-        { "five voices, band pass 24, odd blocks", bandPass24, 5, 37 },
-        { "eleven voices, notch 24, long blocks", notch24, 11, 300 },
-        { "three voices, high pass 12, one-sample blocks", highPass12, 3, 1 },
-        { "formants run alone", formant1, 4, 64 },
+        { "eight voices, low pass 12", lowPass12, 8, 64, false },
+        { "five voices, band pass 24, odd blocks", bandPass24, 5, 37, false },
+        { "eleven voices, notch 24, long blocks", notch24, 11, 300, false },
+        { "three voices, high pass 12, one-sample blocks", highPass12, 3, 1, false },
+        { "formants run alone", formant1, 4, 64, false },
+        { "eight voices, held controls, low pass 24", lowPass24, 8, 64, true },
+        { "three voices, held controls, notch 12, odd blocks", notch12, 3, 29, true },
+        { "four voices, held controls, band pass 12, one-sample blocks", bandPass12, 4, 1, true },
     };
     constexpr int frames = 3000;
     for (const auto& c : cases)
@@ -167,9 +175,13 @@ TEST (MultimodeFilterVoices, EachVoiceGetsWhatItsOwnBlockGives)
             for (int n = 0; n < frames; ++n)
             {
                 input[v].push_back (v == 2 && n % 700 == 13 ? notANumber : 0.5f * unit (random));
-                cutoff[v].push_back (200.0f * (float) (v + 1)
-                                     * std::exp2 (3.0f * (float) std::sin (n / (200.0 + 30.0 * v))));
-                resonance[v].push_back (v % 3 == 0 ? 0.97f : 0.2f + 0.05f * (float) v);
+                const float swept = std::exp2 (3.0f * (float) std::sin (n / (200.0 + 30.0 * v)));
+                // The voices step at different times, so that some glide while others hold.
+                const int step = n - 40 * (int) v;
+                const float stepped = step < 800 ? 1.0f : step < 2200 ? 3.0f : 0.5f;
+                cutoff[v].push_back (200.0f * (float) (v + 1) * (c.held ? stepped : swept));
+                const float r = v % 3 == 0 ? 0.97f : 0.2f + 0.05f * (float) v;
+                resonance[v].push_back (c.held && step >= 2200 ? 0.5f * r : r);
             }
             // A voice whose input goes silent with full resonance rings from the seed.
             if (v == 1)

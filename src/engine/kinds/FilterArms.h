@@ -51,6 +51,30 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     c.pushFilterScope (0.5f * (module.outputValue[leftOut] + module.outputValue[rightOut]));
 }
 
+/** Audio thread. The cutoff and resonance of every row of a multimode filter's span, as the per-sample arm
+    works them out; an unpatched FREQ or RES gives the same value on every row, worked out once. */
+forcedinline void multimodeFilterControlRows (RuntimeModule& module, double sampleRate, int length,
+                                              float* cutoffs, float* resonances) noexcept
+{
+    using namespace multimodeFilterModule;
+    const auto& inputs = module.inputs;
+    const auto cutoffHz = [&] (float cv)
+    { return (float) filterCutoffHz (module.memo[0], module.values[cutoff], cv, sampleRate); };
+    const auto limited = [&] (float cv) { return std::clamp (module.values[resonance] + cv, 0.0f, 1.0f); };
+
+    if (isModuleInputPatched (module, freq))
+        for (int i = 0; i < length; ++i)
+            cutoffs[i] = cutoffHz (ModuleSpan::readPlain (inputs[freq], i, 0.0f));
+    else
+        std::fill_n (cutoffs, length, cutoffHz (0.0f));
+
+    if (isModuleInputPatched (module, res))
+        for (int i = 0; i < length; ++i)
+            resonances[i] = limited (ModuleSpan::readPlain (inputs[res], i, 0.0f));
+    else
+        std::fill_n (resonances, length, limited (0.0f));
+}
+
 /** Audio thread. Multimode filter over a span, when every input has one plain cable or none and no display
     or scope is open: the span's cutoffs and resonances worked out row by row as the per-sample arm does,
     then the whole span through the filter pair's block entry point. */
@@ -74,12 +98,8 @@ forcedinline bool renderMultimodeFilterSpan (ModuleSpan& s) noexcept
         const auto n = (size_t) i;
         inL[n] = ModuleSpan::readPlain (inputs[left], i, 0.0f);
         inR[n] = ModuleSpan::readPlain (inputs[right], i, inL[n]);
-        cutoffs[n] =
-            (float) filterCutoffHz (module.memo[0], module.values[cutoff],
-                                    ModuleSpan::readPlain (inputs[freq], i, 0.0f), pair->left.sampleRate);
-        resonances[n] =
-            std::clamp (module.values[resonance] + ModuleSpan::readPlain (inputs[res], i, 0.0f), 0.0f, 1.0f);
     }
+    multimodeFilterControlRows (module, pair->left.sampleRate, s.length, cutoffs.data(), resonances.data());
     s.state.render.auxWord = cutoffs[(size_t) s.length - 1];
 
     multimodeFilterPairProcessBlock (*pair, inL.data(), inR.data(), rightPatched, cutoffs.data(),
@@ -130,18 +150,10 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
     for (size_t v = 0; v < count; ++v)
     {
         auto& module = *steps[voices[v]].record;
-        const auto& inputs = module.inputs;
-        const auto sampleRate = filters[v]->sampleRate;
         for (int i = 0; i < length; ++i)
-        {
-            const auto n = (size_t) i;
-            in[v][n] = ModuleSpan::readPlain (inputs[left], i, 0.0f);
-            cutoffs[v][n] =
-                (float) filterCutoffHz (module.memo[0], module.values[cutoff],
-                                        ModuleSpan::readPlain (inputs[freq], i, 0.0f), sampleRate);
-            resonances[v][n] = std::clamp (
-                module.values[resonance] + ModuleSpan::readPlain (inputs[res], i, 0.0f), 0.0f, 1.0f);
-        }
+            in[v][(size_t) i] = ModuleSpan::readPlain (module.inputs[left], i, 0.0f);
+        multimodeFilterControlRows (module, filters[v]->sampleRate, length, cutoffs[v].data(),
+                                    resonances[v].data());
         steps[voices[v]].state->render.auxWord = cutoffs[v][(size_t) length - 1];
         inRows[v] = in[v].data();
         cutoffRows[v] = cutoffs[v].data();

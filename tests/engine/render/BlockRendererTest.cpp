@@ -2,6 +2,7 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "dsp/KindConversions.h"
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
@@ -416,7 +417,8 @@ TEST_F (BlockRendererTest, VoiceModulesAreSilentUntilTheirVoiceGetsANote)
 // still moving sends a block arm back to the per-sample arm: the sound must not tell them apart.
 TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
 {
-    const auto voicePatch = []
+    // Filtered: the oscillators pass a resonant filter per voice, its cutoff the knob's alone.
+    const auto voicePatch = [] (bool filtered)
     {
         test::NamedPatch p;
         const auto midi = p.add (kind::midi);
@@ -426,7 +428,16 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
         const auto output = p.add (kind::output, { { "level", -6.0f }, { "pan", 0.3f } });
         p.connect (midi, "NOTE", oscillator, "PITCH");
         p.connect (midi, "GATE", envelope, "GATE");
-        p.connect (oscillator, "OUT", vca, "L");
+        if (filtered)
+        {
+            const auto filter = p.add (kind::filter, { { "cutoff", 900.0f }, { "resonance", 0.8f } });
+            p.connect (oscillator, "OUT", filter, "L");
+            p.connect (filter, "L", vca, "L");
+        }
+        else
+        {
+            p.connect (oscillator, "OUT", vca, "L");
+        }
         p.connect (envelope, "ENV", vca, "CV");
         p.connect (vca, "L", output, "L");
         p.connect (vca, "R", output, "R");
@@ -459,10 +470,12 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
         p.patch.patch.voices = 2;
         return p.patch.patch;
     };
-    const std::pair<const char*, Patch> patches[] = { { "default instrument patch",
-                                                        makeDefaultInstrumentPatch() },
-                                                      { "three voices", voicePatch() },
-                                                      { "moving pitches", movingPitchPatch() } };
+    const std::pair<const char*, Patch> patches[] = {
+        { "default instrument patch", makeDefaultInstrumentPatch() },
+        { "three voices", voicePatch (false) },
+        { "three voices through filters", voicePatch (true) },
+        { "moving pitches", movingPitchPatch() },
+    };
     const auto play = [] (const Patch& patch, bool displays)
     {
         GraphEngine e;
@@ -490,6 +503,8 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
                         module.values[vcaModule::gain] = 0.2f;
                     if (module.kind == kind::output)
                         module.values[outputModule::pan] = -0.4f;
+                    if (module.kind == kind::filter)
+                        module.values[multimodeFilterModule::cutoff] = 2500.0f;
                 }
                 e.applyPatch (changed, std::nullopt);
             }

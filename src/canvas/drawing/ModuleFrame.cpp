@@ -92,12 +92,9 @@ void paintTextSizeButtons (juce::Graphics& g, const ModuleRecord& module, const 
 void paintPowerGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
 {
     const juce::Point<float> hub { centre.x, centre.y + 0.5f };
-    juce::Path arc;
     constexpr float gap = 0.7f;
-    arc.addCentredArc (hub.x, hub.y, 5.0f, 5.0f, 0.0f, gap, juce::MathConstants<float>::twoPi - gap, true);
     g.setColour (colour);
-    g.strokePath (arc,
-                  juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    ui::fillArcStroke (g, hub, 5.0f, gap, juce::MathConstants<float>::twoPi - gap, 1.5f, true);
     g.drawLine (hub.x, hub.y - 6.0f, hub.x, hub.y, 1.5f);
 }
 

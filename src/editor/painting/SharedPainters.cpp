@@ -196,6 +196,35 @@ void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area)
     g.fillPath (outline, outline.getTransformToScaleToFit (mark, true));
 }
 
+void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
+                  bool startNewSubPath)
+{
+    constexpr float quarter = juce::MathConstants<float>::halfPi;
+    const auto at = [centre, radius] (float angle)
+    { return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle)); };
+    if (startNewSubPath)
+        path.startNewSubPath (at (from));
+    else
+        path.lineTo (at (from));
+    // One cubic per quadrant the arc crosses: the renderer flattens it for the scale it draws at, where
+    // JUCE's own arcs are 126 lines per turn at any size. Pieces that end where the circle is widest keep
+    // every control point inside the arc's own bounds, which a path's bounds include.
+    const float direction = to >= from ? 1.0f : -1.0f;
+    for (float a = from; direction * (to - a) > 1.0e-6f;)
+    {
+        const float quadrants = a / quarter;
+        const float nextBoundary = quarter
+                                   * (direction > 0.0f ? std::floor (quadrants + 1.0e-4f) + 1.0f
+                                                       : std::ceil (quadrants - 1.0e-4f) - 1.0f);
+        const float b = direction * (to - nextBoundary) > 1.0e-6f ? nextBoundary : to;
+        const float handle = radius * 4.0f / 3.0f * std::tan ((b - a) / 4.0f);
+        const auto tangent = [handle] (float angle)
+        { return juce::Point<float> (handle * std::cos (angle), handle * std::sin (angle)); };
+        path.cubicTo (at (a) + tangent (a), at (b) - tangent (b), at (b));
+        a = b;
+    }
+}
+
 void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
                     float width, bool roundEnds)
 {
@@ -204,18 +233,12 @@ void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, 
     const auto end = [&] (float angle)
     { return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle)); };
     juce::Path band;
-    band.addCentredArc (centre.x, centre.y, radius + half, radius + half, 0.0f, from, to, true);
+    addArcCurve (band, centre, radius + half, from, to, true);
     if (roundEnds)
-    {
-        const auto last = end (to);
-        band.addCentredArc (last.x, last.y, half, half, 0.0f, to, to + pi);
-    }
-    band.addCentredArc (centre.x, centre.y, radius - half, radius - half, 0.0f, to, from);
+        addArcCurve (band, end (to), half, to, to + pi, false);
+    addArcCurve (band, centre, radius - half, to, from, false);
     if (roundEnds)
-    {
-        const auto first = end (from);
-        band.addCentredArc (first.x, first.y, half, half, 0.0f, from + pi, from + 2.0f * pi);
-    }
+        addArcCurve (band, end (from), half, from + pi, from + 2.0f * pi, false);
     band.closeSubPath();
     g.fillPath (band);
 }

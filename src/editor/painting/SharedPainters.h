@@ -47,6 +47,11 @@ void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float c
 /** The editor grip's rounded corner mark, at most 14 square, 5 inside the bottom-right corner of `area`. */
 void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area);
 
+/** Adds the arc of `radius` about `centre` from angle `from` to `to` (clockwise from twelve o'clock; either
+    way round) to `path` as cubic curves, starting a new sub-path or joining the last point with a line. */
+void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
+                  bool startNewSubPath);
+
 /** Fills what stroking the arc of `radius` about `centre` from angle `from` to `to` (clockwise from twelve
     o'clock, `from` <= `to`) `width` wide gives, with round or butt ends, built as the band's outline: the
     same shape without the stroker's work, which dominates small knobs drawn by the hundred. */

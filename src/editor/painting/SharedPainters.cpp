@@ -122,7 +122,20 @@ void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectang
     const auto box = area.withSizeKeepingCentre (area.getWidth(), juce::jmax (fontHeight, area.getHeight()));
     g.setColour (colour);
     g.setFont (torvel::makeEmbeddedFont (fontHeight, styleFlags));
-    g.drawFittedText (text, box.getSmallestIntegerContainer(), justification, 1, 0.75f);
+    drawFittedTextUncached (g, text, box.getSmallestIntegerContainer(), justification, 1, 0.75f);
+}
+
+void drawFittedTextUncached (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                             juce::Justification justification, int maximumLines,
+                             float minimumHorizontalScale)
+{
+    if (text.isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (area))
+        return;
+    juce::GlyphArrangement arrangement;
+    arrangement.addFittedText (g.getCurrentFont(), text, (float) area.getX(), (float) area.getY(),
+                               (float) area.getWidth(), (float) area.getHeight(), justification, maximumLines,
+                               minimumHorizontalScale);
+    arrangement.draw (g);
 }
 
 void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float dash,

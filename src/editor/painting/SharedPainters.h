@@ -38,6 +38,13 @@ void drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle
 void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float size,
                       juce::Colour colour, juce::Justification justification, int styleFlags);
 
+/** What `juce::Graphics::drawFittedText` draws, without its cache: JUCE keeps the last 128 arrangements in
+    a map ordered by font first, so the thousands of labels of a canvas rebuild all miss it and each pays a
+    dozen font comparisons, several times what arranging the text costs. */
+void drawFittedTextUncached (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                             juce::Justification justification, int maximumLines,
+                             float minimumHorizontalScale);
+
 /** Strokes four rounded corners of `area` (radius at most half its sides) and, on each straight part,
     dashes of `dash` between gaps of `gap`, starting and ending with a gap and stretched to fit exactly. A part
     too short for one dash shows none. Nothing for an empty area. */

@@ -103,8 +103,11 @@ void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool hig
     g.setColour (valueBoxFill);
     g.fillRoundedRectangle (area, 4.0f);
     g.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
-    g.drawRoundedRectangle (area.getX() + 0.5f, area.getY() + 0.5f, juce::jmax (area.getWidth() - 1.0f, 0.0f),
-                            juce::jmax (area.getHeight() - 1.0f, 0.0f), 4.0f, 1.0f);
+    fillRoundedRectangleOutline (g,
+                                 { area.getX() + 0.5f, area.getY() + 0.5f,
+                                   juce::jmax (area.getWidth() - 1.0f, 0.0f),
+                                   juce::jmax (area.getHeight() - 1.0f, 0.0f) },
+                                 4.0f, 1.0f);
 }
 
 void drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
@@ -236,6 +239,29 @@ void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, flo
         path.cubicTo (at (a) + tangent (a), at (b) - tangent (b), at (b));
         a = b;
     }
+}
+
+void fillCircleOutline (juce::Graphics& g, juce::Rectangle<float> circle, float width)
+{
+    const float half = width / 2.0f;
+    juce::Path ring;
+    ring.addEllipse (circle.expanded (half));
+    if (circle.getWidth() > width)
+        ring.addEllipse (circle.reduced (half));
+    ring.setUsingNonZeroWinding (false);
+    g.fillPath (ring);
+}
+
+void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                  float width)
+{
+    const float half = width / 2.0f;
+    juce::Path ring;
+    ring.addRoundedRectangle (area.expanded (half), cornerSize + half);
+    if (area.getWidth() > width && area.getHeight() > width)
+        ring.addRoundedRectangle (area.reduced (half), std::max (cornerSize - half, 0.0f));
+    ring.setUsingNonZeroWinding (false);
+    g.fillPath (ring);
 }
 
 void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,

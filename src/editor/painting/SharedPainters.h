@@ -59,6 +59,15 @@ void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area);
 void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
                   bool startNewSubPath);
 
+/** Fills what `drawEllipse` strokes for a circle, `width` wide about its edge, as the ring between two
+    circles: one fill of eight curves instead of the stroker's outline of the flattened circle. */
+void fillCircleOutline (juce::Graphics& g, juce::Rectangle<float> circle, float width);
+
+/** Fills what `drawRoundedRectangle` strokes, `width` wide about the edge of `area` with corners of
+    `cornerSize`, as the ring between the outer and inner rounded rectangles. */
+void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                  float width);
+
 /** Fills what stroking the arc of `radius` about `centre` from angle `from` to `to` (clockwise from twelve
     o'clock, `from` <= `to`) `width` wide gives, with round or butt ends, built as the band's outline: the
     same shape without the stroker's work, which dominates small knobs drawn by the hundred. */

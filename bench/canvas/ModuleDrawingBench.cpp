@@ -4,6 +4,7 @@
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchLimits.h"
+#include "editor/NodewharfLookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +114,9 @@ struct CanvasOfManyKinds
                     patch.cables.push_back ({ { from.id, 0, true }, { to.id, port, false } });
             }
         document.replaceState (documentState, true);
+        // The window's look-and-feel, which the canvas inherits there: under JUCE's default one, the notes
+        // editor's font would be a new system typeface at every zoom, loading each glyph afresh.
+        canvas.setLookAndFeel (&lookAndFeel);
         canvas.setBounds (0, 0, width, height);
         canvas.setZoomAround (fittedZoom, {});
 
@@ -159,6 +163,7 @@ struct CanvasOfManyKinds
 
     // Never destroyed: at exit it would outlive JUCE's own shut-down list and crash tearing it down.
     const juce::ScopedJuceInitialiser_GUI* const juceRuntime = new juce::ScopedJuceInitialiser_GUI();
+    NodewharfLookAndFeel lookAndFeel;
     PatchDocument document;
     std::unique_ptr<EngineDisplayExchange> exchange = std::make_unique<EngineDisplayExchange>();
     double now = 0.0;

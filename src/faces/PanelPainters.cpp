@@ -119,11 +119,11 @@ void paintSocketBase (juce::Graphics& g, Point centre, juce::Colour c, bool high
     g.fillEllipse (x0, y0, 22.0f, 22.0f);
 
     g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));
-    g.drawEllipse (x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f, 0.75f);
+    ui::fillCircleOutline (g, { x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f }, 0.75f);
     g.setColour (juce::Colour (0xff20242b));
     g.fillEllipse (x0 + 2.4f, y0 + 2.4f, 17.2f, 17.2f);
     g.setColour (lit ? lightened (c, 0.7407407f) : juce::Colour (0xffd9dcd5));
-    g.drawEllipse (x0 + 3.3f, y0 + 3.3f, 15.4f, 15.4f, 1.1f);
+    ui::fillCircleOutline (g, { x0 + 3.3f, y0 + 3.3f, 15.4f, 15.4f }, 1.1f);
     g.setColour (juce::Colour (0xff090c10));
     g.fillEllipse (x0 + 4.1f, y0 + 4.1f, 13.8f, 13.8f);
 
@@ -135,7 +135,7 @@ void paintSocketBase (juce::Graphics& g, Point centre, juce::Colour c, bool high
     if (highlighted)
     {
         g.setColour (juce::Colour (0xffece8df).withAlpha ((juce::uint8) 230));
-        g.drawEllipse (x0 - 1.5f, y0 - 1.5f, 25.0f, 25.0f, 1.0f);
+        ui::fillCircleOutline (g, { x0 - 1.5f, y0 - 1.5f, 25.0f, 25.0f }, 1.0f);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "canvas/drawing/ModuleSockets.h"
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
+#include "editor/painting/SharedPainters.h"
 #include "faces/FaceDispatch.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
@@ -116,7 +117,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     g.setColour (hasFilterModeRow (module.kind) ? filterDisplayFill : displayFill);
     g.fillRoundedRectangle (surface, 4.0f);
     g.setColour ((module.bypassed ? muted : accent).withAlpha (0.28f));
-    g.drawRoundedRectangle (surface, 4.0f, 1.0f);
+    ui::fillRoundedRectangleOutline (g, surface, 4.0f, 1.0f);
 
     if (module.bypassed)
     {

@@ -330,9 +330,9 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
             g.fillRoundedRectangle (badge, 3.0f);
             g.setColour (panelColour::learnBlue);
             g.setFont (torvel::makeEmbeddedFont (12.6f, juce::Font::plain));
-            g.drawFittedText (learning ? juce::String ("Learning...") : "CC " + juce::String (cc),
-                              badge.getSmallestIntegerContainer(), juce::Justification::centredLeft, 1,
-                              0.75f);
+            ui::drawFittedTextUncached (
+                g, learning ? juce::String ("Learning...") : "CC " + juce::String (cc),
+                badge.getSmallestIntegerContainer(), juce::Justification::centredLeft, 1, 0.75f);
         }
     }
 }

@@ -92,12 +92,9 @@ void paintTextSizeButtons (juce::Graphics& g, const ModuleRecord& module, const 
 void paintPowerGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
 {
     const juce::Point<float> hub { centre.x, centre.y + 0.5f };
-    juce::Path arc;
     constexpr float gap = 0.7f;
-    arc.addCentredArc (hub.x, hub.y, 5.0f, 5.0f, 0.0f, gap, juce::MathConstants<float>::twoPi - gap, true);
     g.setColour (colour);
-    g.strokePath (arc,
-                  juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    ui::fillArcStroke (g, hub, 5.0f, gap, juce::MathConstants<float>::twoPi - gap, 1.5f, true);
     g.drawLine (hub.x, hub.y - 6.0f, hub.x, hub.y, 1.5f);
 }
 
@@ -197,11 +194,12 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
     }
 
     g.setColour (state.selected ? colour : colour.withAlpha (state.hovered ? 0.85f : 0.6f));
-    g.drawRoundedRectangle (Rect (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f)), 7.0f,
-                            state.selected ? 2.0f : 1.25f);
+    ui::fillRoundedRectangleOutline (g,
+                                     Rect (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f)),
+                                     7.0f, state.selected ? 2.0f : 1.25f);
     g.setColour (colour.withAlpha ((juce::uint8) 0x14));
-    g.drawRoundedRectangle (Rect (3.0f, 3.0f, std::max (w - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f)), 5.0f,
-                            1.0f);
+    ui::fillRoundedRectangleOutline (
+        g, Rect (3.0f, 3.0f, std::max (w - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f)), 5.0f, 1.0f);
 }
 
 void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)

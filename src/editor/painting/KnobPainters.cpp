@@ -58,7 +58,7 @@ void fillGradientEllipse (juce::Graphics& g, juce::Colour from, juce::Point<floa
 void outlineEllipse (juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> ellipse, float width)
 {
     g.setColour (colour);
-    g.drawEllipse (ellipse, width);
+    fillCircleOutline (g, ellipse, width);
 }
 
 /** Each channel moved towards 255 by `amount` of its distance, truncated; alpha kept. */

@@ -103,8 +103,11 @@ void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool hig
     g.setColour (valueBoxFill);
     g.fillRoundedRectangle (area, 4.0f);
     g.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
-    g.drawRoundedRectangle (area.getX() + 0.5f, area.getY() + 0.5f, juce::jmax (area.getWidth() - 1.0f, 0.0f),
-                            juce::jmax (area.getHeight() - 1.0f, 0.0f), 4.0f, 1.0f);
+    fillRoundedRectangleOutline (g,
+                                 { area.getX() + 0.5f, area.getY() + 0.5f,
+                                   juce::jmax (area.getWidth() - 1.0f, 0.0f),
+                                   juce::jmax (area.getHeight() - 1.0f, 0.0f) },
+                                 4.0f, 1.0f);
 }
 
 void drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
@@ -122,7 +125,20 @@ void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectang
     const auto box = area.withSizeKeepingCentre (area.getWidth(), juce::jmax (fontHeight, area.getHeight()));
     g.setColour (colour);
     g.setFont (torvel::makeEmbeddedFont (fontHeight, styleFlags));
-    g.drawFittedText (text, box.getSmallestIntegerContainer(), justification, 1, 0.75f);
+    drawFittedTextUncached (g, text, box.getSmallestIntegerContainer(), justification, 1, 0.75f);
+}
+
+void drawFittedTextUncached (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                             juce::Justification justification, int maximumLines,
+                             float minimumHorizontalScale)
+{
+    if (text.isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (area))
+        return;
+    juce::GlyphArrangement arrangement;
+    arrangement.addFittedText (g.getCurrentFont(), text, (float) area.getX(), (float) area.getY(),
+                               (float) area.getWidth(), (float) area.getHeight(), justification, maximumLines,
+                               minimumHorizontalScale);
+    arrangement.draw (g);
 }
 
 void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float dash,
@@ -196,6 +212,58 @@ void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area)
     g.fillPath (outline, outline.getTransformToScaleToFit (mark, true));
 }
 
+void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
+                  bool startNewSubPath)
+{
+    constexpr float quarter = juce::MathConstants<float>::halfPi;
+    const auto at = [centre, radius] (float angle)
+    { return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle)); };
+    if (startNewSubPath)
+        path.startNewSubPath (at (from));
+    else
+        path.lineTo (at (from));
+    // One cubic per quadrant the arc crosses: the renderer flattens it for the scale it draws at, where
+    // JUCE's own arcs are 126 lines per turn at any size. Pieces that end where the circle is widest keep
+    // every control point inside the arc's own bounds, which a path's bounds include.
+    const float direction = to >= from ? 1.0f : -1.0f;
+    for (float a = from; direction * (to - a) > 1.0e-6f;)
+    {
+        const float quadrants = a / quarter;
+        const float nextBoundary = quarter
+                                   * (direction > 0.0f ? std::floor (quadrants + 1.0e-4f) + 1.0f
+                                                       : std::ceil (quadrants - 1.0e-4f) - 1.0f);
+        const float b = direction * (to - nextBoundary) > 1.0e-6f ? nextBoundary : to;
+        const float handle = radius * 4.0f / 3.0f * std::tan ((b - a) / 4.0f);
+        const auto tangent = [handle] (float angle)
+        { return juce::Point<float> (handle * std::cos (angle), handle * std::sin (angle)); };
+        path.cubicTo (at (a) + tangent (a), at (b) - tangent (b), at (b));
+        a = b;
+    }
+}
+
+void fillCircleOutline (juce::Graphics& g, juce::Rectangle<float> circle, float width)
+{
+    const float half = width / 2.0f;
+    juce::Path ring;
+    ring.addEllipse (circle.expanded (half));
+    if (circle.getWidth() > width)
+        ring.addEllipse (circle.reduced (half));
+    ring.setUsingNonZeroWinding (false);
+    g.fillPath (ring);
+}
+
+void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                  float width)
+{
+    const float half = width / 2.0f;
+    juce::Path ring;
+    ring.addRoundedRectangle (area.expanded (half), cornerSize + half);
+    if (area.getWidth() > width && area.getHeight() > width)
+        ring.addRoundedRectangle (area.reduced (half), std::max (cornerSize - half, 0.0f));
+    ring.setUsingNonZeroWinding (false);
+    g.fillPath (ring);
+}
+
 void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
                     float width, bool roundEnds)
 {
@@ -204,18 +272,12 @@ void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, 
     const auto end = [&] (float angle)
     { return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle)); };
     juce::Path band;
-    band.addCentredArc (centre.x, centre.y, radius + half, radius + half, 0.0f, from, to, true);
+    addArcCurve (band, centre, radius + half, from, to, true);
     if (roundEnds)
-    {
-        const auto last = end (to);
-        band.addCentredArc (last.x, last.y, half, half, 0.0f, to, to + pi);
-    }
-    band.addCentredArc (centre.x, centre.y, radius - half, radius - half, 0.0f, to, from);
+        addArcCurve (band, end (to), half, to, to + pi, false);
+    addArcCurve (band, centre, radius - half, to, from, false);
     if (roundEnds)
-    {
-        const auto first = end (from);
-        band.addCentredArc (first.x, first.y, half, half, 0.0f, from + pi, from + 2.0f * pi);
-    }
+        addArcCurve (band, end (from), half, from + pi, from + 2.0f * pi, false);
     band.closeSubPath();
     g.fillPath (band);
 }

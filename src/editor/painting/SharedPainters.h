@@ -38,6 +38,13 @@ void drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle
 void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float size,
                       juce::Colour colour, juce::Justification justification, int styleFlags);
 
+/** What `juce::Graphics::drawFittedText` draws, without its cache: JUCE keeps the last 128 arrangements in
+    a map ordered by font first, which the thousands of labels of a canvas rebuild overflow, and each look-up
+    pays a dozen font comparisons, several times what arranging the text costs. */
+void drawFittedTextUncached (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                             juce::Justification justification, int maximumLines,
+                             float minimumHorizontalScale);
+
 /** Strokes four rounded corners of `area` (radius at most half its sides) and, on each straight part,
     dashes of `dash` between gaps of `gap`, starting and ending with a gap and stretched to fit exactly. A part
     too short for one dash shows none. Nothing for an empty area. */
@@ -46,6 +53,20 @@ void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float c
 
 /** The editor grip's rounded corner mark, at most 14 square, 5 inside the bottom-right corner of `area`. */
 void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area);
+
+/** Adds the arc of `radius` about `centre` from angle `from` to `to` (clockwise from twelve o'clock; either
+    way round) to `path` as cubic curves, starting a new sub-path or joining the last point with a line. */
+void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
+                  bool startNewSubPath);
+
+/** Fills what `drawEllipse` strokes for a circle, `width` wide about its edge, as the ring between two
+    circles: one fill of eight curves instead of the stroker's outline of the flattened circle. */
+void fillCircleOutline (juce::Graphics& g, juce::Rectangle<float> circle, float width);
+
+/** Fills what `drawRoundedRectangle` strokes, `width` wide about the edge of `area` with corners of
+    `cornerSize`, as the ring between the outer and inner rounded rectangles. */
+void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                  float width);
 
 /** Fills what stroking the arc of `radius` about `centre` from angle `from` to `to` (clockwise from twelve
     o'clock, `from` <= `to`) `width` wide gives, with round or butt ends, built as the band's outline: the

@@ -300,3 +300,103 @@ TEST (FillArcStroke, CoversWhatStrokingTheArcCovers)
         EXPECT_LT (differing, covered / 50) << differing << " of " << covered;
     }
 }
+
+TEST (FilledOutlines, CoverWhatStrokingTheOutlineCovers)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<float> area;
+        float corner, width;
+    };
+    // A jack's rings, a knob's rim, a value box, a panel's outline, and a circle thinner than its outline.
+    const Case cases[] = { { "jack ring", { 10.0f, 10.0f, 20.7f, 20.7f }, -1.0f, 0.75f },
+                           { "knob rim", { 8.5f, 8.5f, 47.0f, 47.0f }, -1.0f, 0.8f },
+                           { "tiny circle", { 30.0f, 30.0f, 1.0f, 1.0f }, -1.0f, 1.5f },
+                           { "value box", { 4.5f, 20.5f, 55.0f, 19.0f }, 4.0f, 1.0f },
+                           { "panel", { 1.0f, 1.0f, 60.0f, 58.0f }, 7.0f, 2.0f },
+                           { "thin bar", { 5.0f, 30.0f, 50.0f, 1.0f }, 3.0f, 1.5f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool circle = c.corner < 0.0f;
+        const auto paint = [&c, circle] (bool stroked)
+        {
+            return nodewharf::test::paintImage (
+                520, 520,
+                [&c, circle, stroked] (juce::Graphics& g)
+                {
+                    g.addTransform (juce::AffineTransform::scale (8.0f));
+                    g.setColour (juce::Colours::white);
+                    if (stroked)
+                    {
+                        if (circle)
+                            g.drawEllipse (c.area, c.width);
+                        else
+                            g.drawRoundedRectangle (c.area, c.corner, c.width);
+                    }
+                    else if (circle)
+                        nodewharf::ui::fillCircleOutline (g, c.area, c.width);
+                    else
+                        nodewharf::ui::fillRoundedRectangleOutline (g, c.area, c.corner, c.width);
+                });
+        };
+        const auto filled = paint (false), stroked = paint (true);
+        int covered = 0, differing = 0;
+        for (int y = 0; y < filled.getHeight(); ++y)
+            for (int x = 0; x < filled.getWidth(); ++x)
+            {
+                const int a = filled.getPixelAt (x, y).getAlpha(), b = stroked.getPixelAt (x, y).getAlpha();
+                covered += b > 128 ? 1 : 0;
+                differing += std::abs (a - b) > 128 ? 1 : 0;
+            }
+        ASSERT_GT (covered, 0);
+        // A filled middle or a ring off by half its width would differ by whole areas.
+        EXPECT_LT (differing, covered / 50) << differing << " of " << covered;
+    }
+}
+
+TEST (DrawFittedTextUncached, DrawsWhatJuceFittedTextDraws)
+{
+    struct Case
+    {
+        const char* text;
+        juce::Rectangle<int> area;
+        juce::Justification justification;
+        int lines;
+    };
+    // Fitting at ease, squeezed towards the least scale, cut to one line, and a box outside the clip.
+    const Case cases[] = {
+        { "Cutoff", { 20, 20, 120, 20 }, juce::Justification::centred, 1 },
+        { "Resonance amount", { 20, 60, 40, 20 }, juce::Justification::centredLeft, 1 },
+        { "Two lines of caption text", { 20, 100, 60, 40 }, juce::Justification::centred, 2 },
+        { "Hidden", { 500, 20, 60, 20 }, juce::Justification::centred, 1 }
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto paint = [&c] (bool cached)
+        {
+            return record (
+                [&c, cached] (juce::Graphics& g)
+                {
+                    g.setFont (juce::Font (14.0f));
+                    if (cached)
+                        g.drawFittedText (c.text, c.area, c.justification, c.lines, 0.75f);
+                    else
+                        nodewharf::ui::drawFittedTextUncached (g, c.text, c.area, c.justification, c.lines,
+                                                               0.75f);
+                });
+        };
+        const auto uncached = paint (false), cached = paint (true);
+        const auto a = uncached->texts(), b = cached->texts();
+        ASSERT_EQ (a.size(), b.size()) << uncached->describe();
+        EXPECT_EQ (a.empty(), c.area.getX() >= 400) << "only the box outside the clip draws nothing";
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            EXPECT_EQ (a[i]->text, b[i]->text);
+            EXPECT_EQ (a[i]->bounds, b[i]->bounds);
+            EXPECT_EQ (a[i]->transform.mat00, b[i]->transform.mat00);
+        }
+    }
+}

@@ -29,6 +29,10 @@ for _ in $(seq 120); do
 done
 [ -n "$window" ] || { echo "the standalone window did not appear" >&2; cat "$home/program.log" >&2; exit 1; }
 
+# import given no window waits for a click on one, holding the display: never call it without a window, nor
+# without a time limit.
+shoot() { [ -n "$window" ] && timeout 30 import -window "$window" "$1"; }
+
 # Switching full screen on or off makes a new X window: look the window up again each time.
 findWindow() {
     window="$(xdotool search --onlyvisible --pid "$pid" --name 'Nodewharf' 2>/dev/null | tail -n 1 || true)"
@@ -44,8 +48,14 @@ for _ in $(seq 120); do
 done
 [ "$WIDTH" -gt 1320 ] || { echo "the standalone window did not start in full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
 sleep 1
-findWindow
-import -window "$window" "$shots/standalone-full-screen.png"
+full() { [ "$WIDTH" -gt 1320 ]; }
+for _ in $(seq 20); do
+    findWindow
+    full && break
+    sleep 0.5
+done
+full || { echo "the full-screen window went (${WIDTH}x${HEIGHT})" >&2; exit 1; }
+shoot "$shots/standalone-full-screen.png"
 
 # F11 at the editor leaves full screen; a click on the empty canvas gives the editor the keyboard first.
 # A loaded machine may take seconds to switch: each press waits for the window to change before another
@@ -64,13 +74,18 @@ for _ in $(seq 8); do
 done
 left || { echo "F11 did not leave full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
 sleep 1
-findWindow
+for _ in $(seq 20); do
+    findWindow
+    left && break
+    sleep 0.5
+done
+left || { echo "the window went after leaving full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
 
 # The editor sits in the window's content area: a border on each side and the title bar above.
 border=$(((WIDTH - 1320) / 2))
 top=$((HEIGHT - 750 - border))
 
-pixel() { import -window "$window" "$1" && convert "$1" -format "%[hex:p{$((border + $2)),$((top + $3))}]" info:; }
+pixel() { shoot "$1" && convert "$1" -format "%[hex:p{$((border + $2)),$((top + $3))}]" info:; }
 
 # Waits (up to a minute: the test suite may be loading the machine) until the probe at window units (x, y)
 # shows the colour; echoes the last colour seen.

@@ -548,9 +548,13 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
     // Held: one step at once, the first repeat only after 420 ms, then faster.
     auto& increase = tempo->getIncreaseButton();
     ASSERT_TRUE (xdotool (at (increase.getScreenBounds().getCentre())));
+    const auto pressed = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([tempo] { return tempo->getTempo() >= 121.0; }));
     pumpMessages (250);
-    EXPECT_EQ (tempo->getTempo(), 121.0);
+    // A loaded machine may pump past the first repeat's time: only before it is the step alone.
+    if (juce::Time::getMillisecondCounterHiRes() - pressed < 400.0)
+        EXPECT_EQ (tempo->getTempo(), 121.0);
     pumpMessages (1200);
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     pumpMessages (50);

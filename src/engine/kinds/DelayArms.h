@@ -125,9 +125,12 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
     tapeEchoProcessBlock (*echo, block, outL.data(), outR.data(), s.length);
     for (int i = 0; i < s.length; ++i)
     {
-        writeStereoFrame (module, { outL[(size_t) i], outR[(size_t) i] });
-        s.finishRow (i);
+        outL[(size_t) i] = finiteOrZero (outL[(size_t) i]);
+        outR[(size_t) i] = finiteOrZero (outR[(size_t) i]);
     }
+    s.storeRows (leftOut, outL.data());
+    s.storeRows (rightOut, outR.data());
+    s.finishSpan();
     return true;
 }
 

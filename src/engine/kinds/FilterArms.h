@@ -107,10 +107,12 @@ forcedinline bool renderMultimodeFilterSpan (ModuleSpan& s) noexcept
                                      outR.data(), s.length);
     for (int i = 0; i < s.length; ++i)
     {
-        module.outputValue[leftOut] = finiteOrZero (outL[(size_t) i]);
-        module.outputValue[rightOut] = finiteOrZero (outR[(size_t) i]);
-        s.finishRow (i);
+        outL[(size_t) i] = finiteOrZero (outL[(size_t) i]);
+        outR[(size_t) i] = finiteOrZero (outR[(size_t) i]);
     }
+    s.storeRows (leftOut, outL.data());
+    s.storeRows (rightOut, outR.data());
+    s.finishSpan();
     return true;
 }
 
@@ -173,13 +175,12 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
         };
         if (step.hasPairs)
             beginEvaluation (module);
+        auto& y = out[v];
         for (int i = 0; i < length; ++i)
-        {
-            const auto y = finiteOrZero (out[v][(size_t) i]);
-            module.outputValue[leftOut] = y;
-            module.outputValue[rightOut] = y;
-            span.finishRow (i);
-        }
+            y[(size_t) i] = finiteOrZero (y[(size_t) i]);
+        span.storeRows (leftOut, y.data());
+        span.storeRows (rightOut, y.data());
+        span.finishSpan();
     }
     return true;
 }

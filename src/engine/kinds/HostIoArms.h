@@ -118,6 +118,7 @@ forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
     const auto gains = panGains (pan);
     const auto& inLeft = module.inputs[Input::left];
     const auto& inRight = module.inputs[Input::right];
+    module.outputValue[0] = 0.0f;
     for (int i = 0; i < s.length; ++i)
     {
         const auto outLeft = level * ModuleSpan::readPlain (inLeft, i, 0.0f) * gains.left;
@@ -132,9 +133,8 @@ forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
             module.sumSquares[0] += (double) outLeft * outLeft;
             module.sumSquares[1] += (double) outRight * outRight;
         }
-        module.outputValue[0] = 0.0f;
-        s.finishRow (i);
     }
+    s.finishSpan();
     return true;
 }
 

@@ -76,15 +76,17 @@ forcedinline bool renderVcaSpan (ModuleSpan& s) noexcept
     const bool squared = ! (module.values[response] < 0.5f);
     const auto& in = module.inputs[left];
     const auto& control = module.inputs[cv];
+    // Zeroed only so that the compiler, which cannot see that a span has rows, does not warn.
+    std::array<float, subBlockCapacity> out {};
     for (int i = 0; i < s.length; ++i)
     {
         const auto c = std::clamp (ModuleSpan::readPlain (control, i, 1.0f), 0.0f, 1.0f);
         const auto g = module.bypassed ? 1.0f : level * (squared ? c * c : c);
-        const auto y = finiteOrZero (ModuleSpan::readPlain (in, i, 0.0f) * g);
-        module.outputValue[leftOut] = y;
-        module.outputValue[rightOut] = y;
-        s.finishRow (i);
+        out[(size_t) i] = finiteOrZero (ModuleSpan::readPlain (in, i, 0.0f) * g);
     }
+    s.storeRows (leftOut, out.data());
+    s.storeRows (rightOut, out.data());
+    s.finishSpan();
     return true;
 }
 

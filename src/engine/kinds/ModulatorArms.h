@@ -116,9 +116,10 @@ forcedinline bool renderAdsrSpan (ModuleSpan& s) noexcept
             std::clamp (smoothedParameter (ramp, module.values[level], s.state.render.rampLength, morphing)
                             + ModuleSpan::readPlain (module.inputs[amount], i, 0.0f),
                         0.0f, 1.0f);
-        module.outputValue[0] = finiteOrZero (gain * shaped[(size_t) i]);
-        s.finishRow (i);
+        shaped[(size_t) i] = finiteOrZero (gain * shaped[(size_t) i]);
     }
+    s.storeRows (0, shaped.data());
+    s.finishSpan();
     s.state.render.stageWord = adsrStage (adsr);
     s.state.render.displayPosition = adsrStageProgress (adsr);
     return true;
@@ -275,15 +276,19 @@ forcedinline bool renderLfoSpan (ModuleSpan& s) noexcept
     }
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
+    std::array<float, subBlockCapacity> positives, negatives;
     for (int i = 0; i < s.length; ++i)
     {
         const auto n = (size_t) i;
         const auto value = finiteOrZero (std::clamp (out[n] * amounts[n] + shifts[n], -1.0f, 1.0f));
-        module.outputValue[mix] = value;
-        module.outputValue[positive] = std::max (0.0f, value);
-        module.outputValue[negative] = std::min (0.0f, value);
-        s.finishRow (i);
+        out[n] = value;
+        positives[n] = std::max (0.0f, value);
+        negatives[n] = std::min (0.0f, value);
     }
+    s.storeRows (mix, out.data());
+    s.storeRows (positive, positives.data());
+    s.storeRows (negative, negatives.data());
+    s.finishSpan();
     return true;
 }
 

@@ -136,8 +136,7 @@ forcedinline bool renderMidiInSpan (ModuleSpan& s) noexcept
         renderMidiIn (c);
         s.finishRow (i);
     }
-    for (; i < s.length; ++i)
-        s.finishRow (i);
+    s.finishSpan (i);
     return true;
 }
 

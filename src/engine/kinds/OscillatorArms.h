@@ -202,10 +202,9 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
     for (int i = 0; i < s.length; ++i)
-    {
-        module.outputValue[0] = finiteOrZero (out[(size_t) i] * oscillatorAmplitude);
-        s.finishRow (i);
-    }
+        out[(size_t) i] = finiteOrZero (out[(size_t) i] * oscillatorAmplitude);
+    s.storeRows (0, out.data());
+    s.finishSpan();
     return true;
 }
 

@@ -169,6 +169,52 @@ inline void ModuleSpan::finishRow (int row) noexcept
         pass.meterOutputs (module);
 }
 
+/** What metered output `o` reads as on one sample (the second side of its cable sample) into its block meter. */
+inline void addToOutputMeter (RuntimeModule& module, size_t o, float right) noexcept
+{
+    const auto v = std::isfinite (right) ? std::clamp (right, -4.0f, 4.0f) : 0.0f;
+    module.meterPeaks[o] = std::max (module.meterPeaks[o], std::abs (v));
+    module.meterSumSquares[o] += (double) v * (double) v;
+}
+
+inline void ModuleSpan::storeRows (int port, const float* values) noexcept
+{
+    const auto p = (size_t) port;
+    const auto bit = 1ull << port;
+    storedOutputs |= bit;
+    module.outputValue[p] = values[length - 1];
+    if (auto* column = module.outputColumns[p]; column != nullptr)
+        for (int i = 0; i < length; ++i)
+            column[i] = monoCableSample (values[i]);
+    if (meters && (module.meteredOutputMask & bit) != 0)
+        for (int i = 0; i < length; ++i)
+            addToOutputMeter (module, p, values[i]);
+}
+
+inline void ModuleSpan::finishSpan (int firstRow) noexcept
+{
+    for (int c = 0; c < module.columnCount; ++c)
+    {
+        const auto port = (int) module.columnPorts[(size_t) c];
+        if (((storedOutputs >> port) & 1u) == 0)
+        {
+            auto* column = module.outputColumns[(size_t) port];
+            std::fill (column + firstRow, column + length, readOutputValue (module, port));
+        }
+    }
+    if (! meters)
+        return;
+    for (int n = 0; n < module.meteredOutputCount; ++n)
+    {
+        const auto o = module.meteredOutputs[(size_t) n];
+        if (((storedOutputs >> o) & 1u) != 0)
+            continue;
+        const auto right = readOutputValue (module, o).right;
+        for (int i = firstRow; i < length; ++i)
+            addToOutputMeter (module, o, right);
+    }
+}
+
 inline void ModuleContext::pushFilterScope (float value) noexcept
 {
     if (module.filterScope && pass.exchange != nullptr && isRepresentativeVoice())

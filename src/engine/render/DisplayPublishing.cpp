@@ -149,10 +149,7 @@ void BlockRenderPass::meterOutputs (RuntimeModule& module) noexcept
     for (int n = 0; n < module.meteredOutputCount; ++n)
     {
         const auto o = module.meteredOutputs[(size_t) n];
-        const auto right = readOutputValue (module, o).right;
-        const auto v = std::isfinite (right) ? std::clamp (right, -4.0f, 4.0f) : 0.0f;
-        module.meterPeaks[o] = std::max (module.meterPeaks[o], std::abs (v));
-        module.meterSumSquares[o] += (double) v * (double) v;
+        addToOutputMeter (module, o, readOutputValue (module, o).right);
     }
 }
 

@@ -48,7 +48,8 @@ inline bool isModuleInputPatched (const RuntimeModule& module, int index) noexce
     0 .. `length` - 1. A block arm looks once at what cannot move within the span (which inputs have cables
     and of what form, smoothers at rest, whether a display is open); when the span needs more than its block
     form does, it returns false having changed nothing, and the per-sample arm runs every row instead.
-    Otherwise it renders every row: the row's outputs, then `finishRow`. */
+    Otherwise it renders every row: the row's outputs, then `finishRow`; or the whole span's values of the
+    outputs it moves through `storeRows`, then `finishSpan`. */
 struct ModuleSpan
 {
     CompiledGraph& graph;
@@ -91,6 +92,18 @@ struct ModuleSpan
 
     /** After a row's outputs: their columns and meters. */
     void finishRow (int row) noexcept;
+
+    /** Output `port`, one that reads as mono (no pair written, no note pair), over the whole span: its
+        values `values[0 .. length - 1]` into its column's rows and its meter as `finishRow` after each row
+        leaves them, and its value the last row's. */
+    void storeRows (int port, const float* values) noexcept;
+
+    /** After the arm's `storeRows`: the outputs it did not store hold their values through rows `firstRow`
+        on of their columns and meters. */
+    void finishSpan (int firstRow = 0) noexcept;
+
+    /** The outputs `storeRows` took over this span. */
+    uint64_t storedOutputs = 0;
 };
 
 /** What a kind's code gets for one module voice and one sample: the record, its processing state, the

@@ -523,5 +523,82 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
         EXPECT_EQ (std::memcmp (hidden.data(), shown.data(), hidden.size() * sizeof (float)), 0) << name;
     }
 }
+// An open display sends a module to its per-sample arm; its sockets alone leave it to its block arm, which
+// stores whole spans of its outputs. The socket meters read the same either way, on the outputs an arm moves
+// and on those it leaves as they are, and so do the cables that read them.
+TEST_F (BlockRendererTest, SocketMetersReadAlikeFromBlockArmsAndPerSampleArms)
+{
+    test::NamedPatch p;
+    const auto midi = p.add (kind::midi);
+    const auto lfo = p.add (kind::lfo, { { "rate", 5.0f }, { "depth", 0.6f } });
+    const auto oscillator = p.add (kind::oscillator, { { "wave", 1.0f } });
+    const auto envelope = p.add (kind::adsr, { { "attack", 0.004f }, { "release", 0.03f } });
+    const auto filter = p.add (kind::filter, { { "cutoff", 1200.0f }, { "resonance", 0.6f } });
+    const auto vca = p.add (kind::vca, { { "gain", 0.8f } });
+    const auto echo = p.add (kind::echo);
+    const auto output = p.add (kind::output, { { "level", -6.0f } });
+    p.connect (midi, "NOTE", oscillator, "PITCH");
+    p.connect (lfo, "MIX", oscillator, "FM");
+    p.connect (lfo, "POS", oscillator, "PWM");
+    p.connect (midi, "GATE", envelope, "GATE");
+    p.connect (oscillator, "OUT", filter, "L");
+    p.connect (filter, "L", vca, "L");
+    p.connect (envelope, "ENV", vca, "CV");
+    p.connect (lfo, "NEG", echo, "MIX");
+    p.connect (vca, "L", echo, "L");
+    p.connect (echo, "L", output, "L");
+    p.connect (echo, "R", output, "R");
+    p.patch.patch.voices = 3;
+    const auto& patch = p.patch.patch;
+
+    const auto play = [&] (int parts)
+    {
+        GraphEngine e;
+        e.prepareLocked (48000.0, patch);
+        test::RenderHarness h;
+        auto& exchange = h.withExchange();
+        std::array<VisibleModule, EngineDisplayExchange::slotCount> table {};
+        size_t n = 0;
+        for (const auto id : { midi, lfo, oscillator, envelope, filter, vca, echo, output })
+        {
+            table[n].moduleId = id;
+            table[n].visibleParts = parts;
+            table[n++].socketMask = ~0ull;
+        }
+        exchange.writeVisibleModules (table);
+        exchange.editorOpen.store (true);
+
+        std::vector<float> readings;
+        for (int b = 0; b < 16; ++b)
+        {
+            h.midiIn.clear();
+            if (b == 0)
+                h.midiIn.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 7);
+            if (b == 3)
+                h.midiIn.addEvent (juce::MidiMessage::noteOn (1, 64, 0.5f), 90);
+            if (b == 9)
+                h.midiIn.addEvent (juce::MidiMessage::allNotesOff (1), 30);
+            h.render (e, 256);
+            for (int s = 0; s < EngineDisplayExchange::slotCount; ++s)
+            {
+                const auto& slot = exchange.slots[s];
+                for (size_t o = 0; o < std::size (slot.outputRms); ++o)
+                {
+                    readings.push_back (slot.outputRms[o].load());
+                    readings.push_back (slot.outputPeak[o].load());
+                }
+            }
+            for (int c = 0; c < 2; ++c)
+                readings.insert (readings.end(), h.main.getReadPointer (c), h.main.getReadPointer (c) + 256);
+        }
+        return readings;
+    };
+    const auto perSample = play (1);
+    const auto blockArms = play (0);
+    ASSERT_EQ (perSample.size(), blockArms.size());
+    EXPECT_NE (*std::max_element (blockArms.begin(), blockArms.end()), 0.0f);
+    for (size_t i = 0; i < perSample.size(); ++i)
+        ASSERT_EQ (perSample[i], blockArms[i]) << "reading " << i;
+}
 } // namespace
 } // namespace nodewharf

@@ -40,21 +40,21 @@ findWindow() {
     [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || true
 }
 
+# Looks the window up until the check ($1) holds, trying every half second up to $2 times.
+findWindowUntil() {
+    for _ in $(seq "$2"); do
+        findWindow
+        "$1" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 # The program starts in full screen, covering the display.
-for _ in $(seq 120); do
-    findWindow
-    [ "$WIDTH" -gt 1320 ] && break
-    sleep 0.5
-done
-[ "$WIDTH" -gt 1320 ] || { echo "the standalone window did not start in full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
-sleep 1
 full() { [ "$WIDTH" -gt 1320 ]; }
-for _ in $(seq 20); do
-    findWindow
-    full && break
-    sleep 0.5
-done
-full || { echo "the full-screen window went (${WIDTH}x${HEIGHT})" >&2; exit 1; }
+findWindowUntil full 120 || { echo "the standalone window did not start in full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
+sleep 1
+findWindowUntil full 20 || { echo "the full-screen window went (${WIDTH}x${HEIGHT})" >&2; exit 1; }
 shoot "$shots/standalone-full-screen.png"
 
 # F11 at the editor leaves full screen; a click on the empty canvas gives the editor the keyboard first.
@@ -74,12 +74,7 @@ for _ in $(seq 8); do
 done
 left || { echo "F11 did not leave full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
 sleep 1
-for _ in $(seq 20); do
-    findWindow
-    left && break
-    sleep 0.5
-done
-left || { echo "the window went after leaving full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
+findWindowUntil left 20 || { echo "the window went after leaving full screen (${WIDTH}x${HEIGHT})" >&2; exit 1; }
 
 # The editor sits in the window's content area: a border on each side and the title bar above.
 border=$(((WIDTH - 1320) / 2))

@@ -30,6 +30,20 @@ std::vector<juce::Rectangle<float>> strokedPieces (const RecordingGraphicsContex
     return fills.size() == 1 ? RecordingGraphicsContext::subPathBounds (fills[0]->path)
                              : std::vector<juce::Rectangle<float>> {};
 }
+
+/** Of a shape drawn two ways: the pixels the second covers, and those where the two disagree about coverage. */
+std::pair<int, int> compareCoverage (const juce::Image& filled, const juce::Image& stroked)
+{
+    int covered = 0, differing = 0;
+    for (int y = 0; y < filled.getHeight(); ++y)
+        for (int x = 0; x < filled.getWidth(); ++x)
+        {
+            const int a = filled.getPixelAt (x, y).getAlpha(), b = stroked.getPixelAt (x, y).getAlpha();
+            covered += b > 128 ? 1 : 0;
+            differing += std::abs (a - b) > 128 ? 1 : 0;
+        }
+    return { covered, differing };
+}
 } // namespace
 
 TEST (DrawCornerBrackets, DashesRunGapToGapStretchedToEachEdge)
@@ -286,15 +300,7 @@ TEST (FillArcStroke, CoversWhatStrokingTheArcCovers)
                                c.roundEnds ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt });
                 });
         };
-        const auto filled = paint (false), stroked = paint (true);
-        int covered = 0, differing = 0;
-        for (int y = 0; y < filled.getHeight(); ++y)
-            for (int x = 0; x < filled.getWidth(); ++x)
-            {
-                const int a = filled.getPixelAt (x, y).getAlpha(), b = stroked.getPixelAt (x, y).getAlpha();
-                covered += b > 128 ? 1 : 0;
-                differing += std::abs (a - b) > 128 ? 1 : 0;
-            }
+        const auto [covered, differing] = compareCoverage (paint (false), paint (true));
         ASSERT_GT (covered, 0);
         // A hole where the ends meet the band, or an end on the wrong side, would differ by whole areas.
         EXPECT_LT (differing, covered / 50) << differing << " of " << covered;
@@ -341,15 +347,7 @@ TEST (FilledOutlines, CoverWhatStrokingTheOutlineCovers)
                         nodewharf::ui::fillRoundedRectangleOutline (g, c.area, c.corner, c.width);
                 });
         };
-        const auto filled = paint (false), stroked = paint (true);
-        int covered = 0, differing = 0;
-        for (int y = 0; y < filled.getHeight(); ++y)
-            for (int x = 0; x < filled.getWidth(); ++x)
-            {
-                const int a = filled.getPixelAt (x, y).getAlpha(), b = stroked.getPixelAt (x, y).getAlpha();
-                covered += b > 128 ? 1 : 0;
-                differing += std::abs (a - b) > 128 ? 1 : 0;
-            }
+        const auto [covered, differing] = compareCoverage (paint (false), paint (true));
         ASSERT_GT (covered, 0);
         // A filled middle or a ring off by half its width would differ by whole areas.
         EXPECT_LT (differing, covered / 50) << differing << " of " << covered;

@@ -43,20 +43,16 @@ template <typename V>
     return select (x != x, x + x, (p * first) * second);
 }
 
-/** The double exp2 on any lane type (double, F64x2, F64x4): 2^x = 2^n 2^(j/64) 2^r with r in -1/128 .. 1/128,
-    2^(j/64) from `exp2Table` in two parts and 2^r - 1 from a minimax polynomial, summed so that the result
-    rounds once. 2^n is applied as in the float exp2, straight into the exponent for |x| below 1020. */
+/** What the double exp2 forms share: k = 64 n + j, the nearest integer to 64 x (its bits also as an integer,
+    from the low bits of x 64 + 1.5 x 2^52), j, the table's pair for 2^(j/64), and q ~ 2^r - 1 for
+    r = x - k / 64 from a minimax polynomial. */
 template <typename V>
-[[gnu::always_inline]] inline V exp2Lanes64 (V x) noexcept
+[[gnu::always_inline]] inline auto exp2Reduction64 (V x) noexcept
 {
-    const bool ordinary = allLanes (absLanes (x) < V (1020.0));
-    const V clamped = ordinary ? x : minLanes (V (1030.0), maxLanes (V (-1080.0), x));
-
-    // k = 64 n + j, the nearest integer to 64 x, in the low bits of the shifted value.
     const V shifter (0x1.8p52);
-    const V shifted = clamped * V (64.0) + shifter;
+    const V shifted = x * V (64.0) + shifter;
     const V k = shifted - shifter;
-    const V r = clamped - k * V (1.0 / 64.0);
+    const V r = x - k * V (1.0 / 64.0);
     const auto kBits = asBits (shifted) - asBits (shifter);
     const auto j = kBits & (uint64_t) 63u;
     const auto entry = lookUpPairs (exp2Table, j);
@@ -67,6 +63,31 @@ template <typename V>
                             + r
                                   * (V (0x1.c6b08d707fd92p-5)
                                      + r * (V (0x1.3b2ad31dbebcdp-7) + r * V (0x1.5d86a8179123bp-10)))));
+    using Bits = decltype (kBits);
+    using Index = decltype (j);
+    using Entry = decltype (entry);
+    struct Reduction
+    {
+        V k;
+        Bits kBits;
+        Index j;
+        Entry entry;
+        V q;
+    };
+    return Reduction { k, kBits, j, entry, q };
+}
+
+/** The double exp2 on any lane type (double, F64x2, F64x4): 2^x = 2^n 2^(j/64) 2^r with r in -1/128 .. 1/128,
+    2^(j/64) from `exp2Table` in two parts and 2^r - 1 from a minimax polynomial, summed so that the result
+    rounds once. 2^n is applied as in the float exp2, straight into the exponent for |x| below 1020. */
+template <typename V>
+[[gnu::always_inline]] inline V exp2Lanes64 (V x) noexcept
+{
+    const bool ordinary = allLanes (absLanes (x) < V (1020.0));
+    const V clamped = ordinary ? x : minLanes (V (1030.0), maxLanes (V (-1080.0), x));
+
+    const V shifter (0x1.8p52);
+    const auto [k, kBits, j, entry, q] = exp2Reduction64 (clamped);
     const V p = entry.first + (entry.first * q + entry.second);
     if (ordinary)
         return fromBits (asBits (p) + shiftLeft<46> (kBits - j));

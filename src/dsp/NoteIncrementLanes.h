@@ -33,20 +33,7 @@ template <typename V>
 
     const V inRange = absLanes (x) < V (1000.0);
     const V clamped = select (inRange, x, V (0.0));
-    const V shifter (0x1.8p52);
-    const V shifted = clamped * V (64.0) + shifter;
-    const V k = shifted - shifter;
-    const V r = clamped - k * V (1.0 / 64.0);
-    const auto kBits = asBits (shifted) - asBits (shifter);
-    const auto j = kBits & (uint64_t) 63u;
-    const auto entry = lookUpPairs (exp2Table, j);
-    const V q = r
-                * (V (0x1.62e42fefa39efp-1)
-                   + r
-                         * (V (0x1.ebfbdff82a2b4p-3)
-                            + r
-                                  * (V (0x1.c6b08d707fd92p-5)
-                                     + r * (V (0x1.3b2ad31dbebcdp-7) + r * V (0x1.5d86a8179123bp-10)))));
+    const auto [k, kBits, j, entry, q] = exp2Reduction64 (clamped);
     // |c| < 2^(j/64) / 128, so s + e = 2^(j/64) + c exactly.
     const V c = entry.first * q + entry.second;
     const V s = entry.first + c;

@@ -547,15 +547,23 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
 
     // Held: one step at once, the first repeat only after 420 ms, then faster.
     auto& increase = tempo->getIncreaseButton();
+    // When each step came: a loaded machine may pump past the first repeat's time, but never moves it earlier.
+    struct StepTimes : juce::Button::Listener
+    {
+        void buttonClicked (juce::Button*) override
+        {
+            times.push_back (juce::Time::getMillisecondCounterHiRes());
+        }
+        std::vector<double> times;
+    } steps;
+    increase.addListener (&steps);
     ASSERT_TRUE (xdotool (at (increase.getScreenBounds().getCentre())));
-    const auto pressed = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     ASSERT_TRUE (nodewharf::test::pumpUntil ([tempo] { return tempo->getTempo() >= 121.0; }));
-    pumpMessages (250);
-    // A loaded machine may pump past the first repeat's time: only before it is the step alone.
-    if (juce::Time::getMillisecondCounterHiRes() - pressed < 400.0)
-        EXPECT_EQ (tempo->getTempo(), 121.0);
-    pumpMessages (1200);
+    pumpMessages (1450);
+    ASSERT_GE (steps.times.size(), 2u);
+    EXPECT_GE (steps.times[1] - steps.times[0], 400.0) << "the first repeat waits";
+    increase.removeListener (&steps);
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     pumpMessages (50);
     const auto held = tempo->getTempo();

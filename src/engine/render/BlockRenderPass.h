@@ -129,7 +129,9 @@ struct BlockRenderPass
     /** The voice of a record that follows one: silenced once it is free or killed (false), its DSP state
         reset when it plays a new note. */
     bool followVoice (RuntimeModule& module, GraphEngine::Runtime& moduleState) noexcept;
-    void writeHostBuses (int sample, int i) noexcept;
+    /** The sub-block's bus sums, mixed with the dry input where the edition does, into the host's buses
+        from sample `start` on. */
+    void writeHostBuses (int start, int length) noexcept;
 
     /** Block end: the latency fade, the last samples kept for the next fade, and the block without a
         program or samples, which only clears. */

@@ -373,32 +373,41 @@ int BlockRenderPass::renderSubBlock (int start, MidiInputCursor& midi) noexcept
                 renderRecordwise (start, length, segment);
         }
 
-    for (int i = 0; i < length; ++i)
-        writeHostBuses (start + i, i);
+    writeHostBuses (start, length);
     return length;
 }
 
 void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHanded) noexcept
 {
+    const bool anyHostInput = io.mainInput[0] != nullptr || io.mainInput[1] != nullptr
+                              || io.sidechainInput[0] != nullptr || io.sidechainInput[1] != nullptr;
+    const bool aligns = graph->alignmentDelays[0] != nullptr || graph->alignmentDelays[1] != nullptr;
+    if (! anyHostInput && ! aligns)
+        std::fill (hostFrames.begin(), hostFrames.begin() + length, HostInputFrame {});
+    else
+        for (int i = 0; i < length; ++i)
+        {
+            const auto sample = start + i;
+            auto& host = hostFrames[(size_t) i];
+            host.mainLeft = hostSample (io.mainInput[0], sample);
+            host.mainRight = hostSample (io.mainInput[1], sample);
+            host.sidechainLeft = hostSample (io.sidechainInput[0], sample);
+            host.sidechainRight = hostSample (io.sidechainInput[1], sample);
+            host.dryLeft = host.mainLeft;
+            host.dryRight = host.mainRight;
+            for (size_t c = 0; c < 2; ++c)
+                if (auto* delay = graph->alignmentDelays[c].get())
+                {
+                    auto& dry = c == 0 ? host.dryLeft : host.dryRight;
+                    const auto now = dry;
+                    dry = delay->read (delay->length());
+                    delay->push (now);
+                }
+        }
+
     for (int i = 0; i < length; ++i)
     {
         const auto sample = start + i;
-        auto& host = hostFrames[(size_t) i];
-        host.mainLeft = hostSample (io.mainInput[0], sample);
-        host.mainRight = hostSample (io.mainInput[1], sample);
-        host.sidechainLeft = hostSample (io.sidechainInput[0], sample);
-        host.sidechainRight = hostSample (io.sidechainInput[1], sample);
-        host.dryLeft = host.mainLeft;
-        host.dryRight = host.mainRight;
-        for (size_t c = 0; c < 2; ++c)
-            if (auto* delay = graph->alignmentDelays[c].get())
-            {
-                auto& dry = c == 0 ? host.dryLeft : host.dryRight;
-                const auto now = dry;
-                dry = delay->read (delay->length());
-                delay->push (now);
-            }
-
         auto& timing = timings[(size_t) i];
         timing.hostPositionValid = hostPositionValid;
         timing.samplePosition =
@@ -415,14 +424,33 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
             state.beatClockCompensation = (t - state.beatClock) - y;
             state.beatClock = t;
         }
-
-        const auto mix = io.mixRamp != nullptr ? io.mixRamp->getNextValue() : 1.0f;
-        mixes[(size_t) i] = mix;
-        meterGains[(size_t) i] =
-            multiOutMeters ? (io.gainRamp != nullptr ? io.gainRamp->getNextValue() : 1.0f) * mix : 0.0f;
-        for (auto& bus : accumulators[(size_t) i])
-            bus = {};
     }
+
+    // A ramp at rest gives its target on every call, so its span is one value.
+    const auto rampSpan = [length] (juce::SmoothedValue<float>* ramp, auto&& each)
+    {
+        if (ramp == nullptr || ! ramp->isSmoothing())
+        {
+            const auto value = ramp != nullptr ? ramp->getTargetValue() : 1.0f;
+            for (int i = 0; i < length; ++i)
+                each (i, value);
+        }
+        else
+            for (int i = 0; i < length; ++i)
+                each (i, ramp->getNextValue());
+    };
+    rampSpan (io.mixRamp, [this] (int i, float mix) { mixes[(size_t) i] = mix; });
+    if (multiOutMeters)
+        rampSpan (io.gainRamp,
+                  [this] (int i, float gain) { meterGains[(size_t) i] = gain * mixes[(size_t) i]; });
+    else
+        std::fill (meterGains.begin(), meterGains.begin() + length, 0.0f);
+    // Only buses up to the last active one are ever read; most programs use the main bus alone.
+    if (activeBusCount <= 1 && (activeBusCount == 0 || activeBuses[0] == 0))
+        for (int i = 0; i < length; ++i)
+            accumulators[(size_t) i][0] = {};
+    else
+        std::memset (accumulators.data(), 0, sizeof (accumulators[0]) * (size_t) length);
 }
 
 void BlockRenderPass::markVoiceChanges() noexcept
@@ -644,34 +672,45 @@ forcedinline void BlockRenderPass::evaluate (const RenderStep& step, int i, int 
         meterOutputs (module);
 }
 
-void BlockRenderPass::writeHostBuses (int sample, int i) noexcept
+void BlockRenderPass::writeHostBuses (int start, int length) noexcept
 {
-    const auto mix = mixes[(size_t) i];
-    const auto& host = hostFrames[(size_t) i];
-    auto& accumulator = accumulators[(size_t) i];
     if (io.mixRamp != nullptr)
-    {
-        auto& main = accumulator[0];
-        main[0] = mix == 0.0f ? host.dryLeft : mix * main[0] + (1.0f - mix) * host.dryLeft;
-        main[1] = mix == 0.0f ? host.dryRight : mix * main[1] + (1.0f - mix) * host.dryRight;
-    }
+        for (int i = 0; i < length; ++i)
+        {
+            const auto mix = mixes[(size_t) i];
+            const auto& host = hostFrames[(size_t) i];
+            auto& main = accumulators[(size_t) i][0];
+            main[0] = mix == 0.0f ? host.dryLeft : mix * main[0] + (1.0f - mix) * host.dryLeft;
+            main[1] = mix == 0.0f ? host.dryRight : mix * main[1] + (1.0f - mix) * host.dryRight;
+        }
 
     const auto write = [this] (float x)
     { return ! std::isfinite (x) ? 0.0f : (io.noClip ? x : std::clamp (x, -1.0f, 1.0f)); };
 
     for (int n = 0; n < activeBusCount; ++n)
     {
-        const auto b = activeBuses[(size_t) n];
-        const auto gain = b == 0 && io.mixRamp != nullptr ? 1.0f : mix;
-        const auto& acc = accumulator[(size_t) b];
-        auto& bus = buses[(size_t) b];
-        if (bus[1] != nullptr)
+        const auto b = (size_t) activeBuses[(size_t) n];
+        const bool mixed = b != 0 || io.mixRamp == nullptr;
+        auto* left = buses[b][0] + start;
+        auto* right = buses[b][1];
+        if (right != nullptr)
         {
-            bus[0][sample] = write (gain * acc[0]);
-            bus[1][sample] = write (gain * acc[1]);
+            right += start;
+            for (int i = 0; i < length; ++i)
+            {
+                const auto gain = mixed ? mixes[(size_t) i] : 1.0f;
+                const auto& acc = accumulators[(size_t) i][b];
+                left[i] = write (gain * acc[0]);
+                right[i] = write (gain * acc[1]);
+            }
         }
         else
-            bus[0][sample] = write ((acc[0] * 0.5f + acc[1] * 0.5f) * gain);
+            for (int i = 0; i < length; ++i)
+            {
+                const auto gain = mixed ? mixes[(size_t) i] : 1.0f;
+                const auto& acc = accumulators[(size_t) i][b];
+                left[i] = write ((acc[0] * 0.5f + acc[1] * 0.5f) * gain);
+            }
     }
 }
 

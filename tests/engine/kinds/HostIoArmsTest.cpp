@@ -12,7 +12,8 @@ namespace nodewharf
 namespace
 {
 constexpr float mainLeft = 0.5f, mainRight = 0.25f, sideLeft = 0.2f, sideRight = -0.4f;
-constexpr int blockLength = 64;
+/** Two sub-blocks, so each must start its bus sums afresh. */
+constexpr int blockLength = 2 * subBlockCapacity;
 
 class HostIoArmsTest : public ::testing::Test
 {
@@ -177,9 +178,14 @@ TEST_F (HostIoArmsTest, MultiOutRoutesEachPairToItsBus)
 
     EXPECT_EQ (left, 0.0f) << "nothing patched to the main pair";
     EXPECT_EQ (right, 0.0f);
-    EXPECT_NEAR (aux[0].back(), mainLeft, 1e-6f) << "L alone plays on both sides";
-    EXPECT_NEAR (aux[1].back(), mainLeft, 1e-6f);
-    EXPECT_NEAR (aux[2].back(), (mainLeft + mainRight) * 0.5f, 1e-6f) << "a mono bus takes (L + R) / 2";
+    for (int i = 0; i < blockLength; ++i)
+    {
+        const auto at = (size_t) i;
+        EXPECT_NEAR (aux[0][at], mainLeft, 1e-6f) << "L alone plays on both sides, sample " << i;
+        EXPECT_NEAR (aux[1][at], mainLeft, 1e-6f) << i;
+        EXPECT_NEAR (aux[2][at], (mainLeft + mainRight) * 0.5f, 1e-6f)
+            << "a mono bus takes (L + R) / 2, " << i;
+    }
 }
 
 TEST_F (HostIoArmsTest, AHostModuleWithoutALoadedPlugInPassesOrSilences)

@@ -140,12 +140,6 @@ struct DefaultPatchKernels
 
     void renderSpan (float* left, float* right, int count) noexcept
     {
-        using Floats = std::array<float, subBlockCapacity>;
-        using Doubles = std::array<double, subBlockCapacity>;
-        Doubles phases, increments, seconds;
-        Floats widths, oscOut, lfoOut, gates, envelope, cutoffs, resonances, filteredL, filteredR, amplified,
-            feedback, mix, flutter, noise, echoCutoffs, echoL, echoR;
-
         for (int i = 0; i < count; ++i)
         {
             phases[(size_t) i] = osc.phase;
@@ -231,6 +225,14 @@ struct DefaultPatchKernels
 
     float outputLevel = 1.0f;
     PanGains pan;
+
+    /** One span's kernel inputs and outputs: members, so that no span clears them. */
+    using Floats = std::array<float, subBlockCapacity>;
+    using Doubles = std::array<double, subBlockCapacity>;
+    Doubles phases {}, increments {}, seconds {};
+    Floats widths {}, oscOut {}, lfoOut {}, gates {}, envelope {}, cutoffs {}, resonances {}, filteredL {},
+        filteredR {}, amplified {}, feedback {}, mix {}, flutter {}, noise {}, echoCutoffs {}, echoL {},
+        echoR {};
 };
 
 /** The engine and the kernels alone render the same samples from the same states; false when any bit

@@ -3,6 +3,7 @@
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "dsp/FilterCutoff.h"
 #include "dsp/MultimodeFilter.h"
 #include "dsp/MultimodeFilterVoices.h"
 #include "dsp/ToneKernels.h"
@@ -63,8 +64,23 @@ forcedinline void multimodeFilterControlRows (RuntimeModule& module, double samp
     const auto limited = [&] (float cv) { return std::clamp (module.values[resonance] + cv, 0.0f, 1.0f); };
 
     if (isModuleInputPatched (module, freq))
+    {
+        std::array<float, subBlockCapacity> cvs;
         for (int i = 0; i < length; ++i)
-            cutoffs[i] = cutoffHz (ModuleSpan::readPlain (inputs[freq], i, 0.0f));
+            cvs[(size_t) i] = ModuleSpan::readPlain (inputs[freq], i, 0.0f);
+        filterCutoffHzBlock (module.values[cutoff], cvs.data(), sampleRate, cutoffs, length);
+        // A row whose CV is the memo's key takes the memo's value, as `filterCutoffHz` does; every other
+        // row leaves its cutoff there (only its float is ever read).
+        auto& memo = module.memo[0];
+        for (int i = 0; i < length; ++i)
+        {
+            const float cv = cvs[(size_t) i];
+            if (memo.key == cv)
+                cutoffs[i] = (float) memo.value;
+            else
+                memo = { cv, (double) cutoffs[i] };
+        }
+    }
     else
         std::fill_n (cutoffs, length, cutoffHz (0.0f));
 

@@ -33,6 +33,11 @@ inline float clampFilterCutoff (float frequency, FilterCutoffRange range) noexce
     return std::clamp (frequency, range.lowest, range.highest);
 }
 
+/** The multimode filter's cutoff in Hz for `count` CVs: knob x 2^(4 cv) limited to 20 .. min(0.45 x
+    sample rate, 20000), rounded to float; bit for bit `(float) std::clamp (knob * std::exp2 (4.0 * cv), 20.0,
+    std::min (0.45 * sampleRate, 20000.0))`. Audio thread. */
+void filterCutoffHzBlock (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
+
 /** Resonance gain 2^(2 r^2) of a resonance r in 0..1 (limited; non-finite counts as 0): the factor on the
     stages' quality. */
 float filterResonanceGain (float resonance) noexcept;

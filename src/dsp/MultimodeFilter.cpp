@@ -409,6 +409,87 @@ float filterSample (MultimodeFilter& f, float input, const MultimodeFilterSettin
 {
     return advanceControls (f, input, settings, cutoffLog2) ? respond (f, input) : 0.0f;
 }
+
+/** Whether over these rows only the cutoff can move: the filter plays one 12 or 24 dB response with no
+    crossfade, and its resonance and formants are the ones last seen and stand still. A tick then moves only
+    the cutoff's glide, the countdown and the refresh before that response. */
+bool onlyCutoffMoves (const MultimodeFilter& f, const MultimodeFilterSettings& s, const float* resonance,
+                      int count) noexcept
+{
+    const auto ramping = [] (const MultimodeFilter::Smoother& r) { return r.isSmoothing(); };
+    if (! f.initialised || validResponse (s.mode) != f.response || f.response >= formant1
+        || f.weights[(size_t) f.response].isSmoothing() || f.resonance.isSmoothing()
+        || ! (s.formants == f.seenFormants)
+        || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
+        return false;
+    for (int k = 0; k < count; ++k)
+        if (! (resonance[k] == f.seenResonance))
+            return false;
+    return true;
+}
+
+/** What `singleResponse` gives for `Response`, a 12 or 24 dB response. */
+template <int Response>
+[[gnu::always_inline]] inline float stagesOf (MultimodeFilter& f, float x) noexcept
+{
+    constexpr int kind = Response / 2;
+    if constexpr ((Response & 1) == 0)
+        return pick (resonantSvfTick (f.memory12, f.stage12, x), kind);
+    const auto first = resonantSvfTick (f.memory24First, f.stage24First, x);
+    return pick (resonantSvfTick (f.memory24Second[(size_t) kind], f.stage24Second, pick (first, kind)),
+                 kind);
+}
+
+/** Ticks over rows where `onlyCutoffMoves`, in one loop for the response: the same steps in the same
+    order, without the settings' comparisons that cannot find a change. `log2s` holds the limited cutoffs'
+    log2. */
+template <int Response>
+void runMovingCutoff (MultimodeFilter& f, const float* input, const float* cutoff, const float* log2s,
+                      float* output, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const float x = input[k];
+        if (! std::isfinite (x))
+        {
+            clearMemories (f);
+            output[k] = 0.0f;
+            continue;
+        }
+        if (cutoff[k] != f.seenCutoff)
+        {
+            f.seenCutoff = cutoff[k];
+            setRampTarget (f.cutoffLog2, log2s[k]);
+        }
+        f.cutoffLog2.getNextValue();
+        if (f.countdown <= 0)
+        {
+            updateCoefficients (f);
+            f.countdown = refreshInterval;
+        }
+        else
+        {
+            --f.countdown;
+        }
+
+        const float y = stagesOf<Response> (f, x);
+        if (! std::isfinite (y))
+        {
+            clearMemories (f);
+            output[k] = 0.0f;
+            continue;
+        }
+        output[k] = y;
+    }
+}
+
+using MovingCutoffRun = void (*) (MultimodeFilter&, const float*, const float*, const float*, float*, int);
+/** `runMovingCutoff` for each response below 8. */
+constexpr MovingCutoffRun movingCutoffRuns[formant1] = {
+    runMovingCutoff<lowPass12>,  runMovingCutoff<lowPass24>,  runMovingCutoff<highPass12>,
+    runMovingCutoff<highPass24>, runMovingCutoff<bandPass12>, runMovingCutoff<bandPass24>,
+    runMovingCutoff<notch12>,    runMovingCutoff<notch24>
+};
 } // namespace
 
 MultimodeFilter::MultimodeFilter()
@@ -558,6 +639,11 @@ void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const 
         for (int k = 0; k < length; ++k)
             log2s[k] = clampFilterCutoff (cutoff[start + k], range);
         fastmath::log2Block (log2s, log2s, length);
+        if (onlyCutoffMoves (f, settings, resonance + start, length))
+        {
+            movingCutoffRuns[f.response](f, input + start, cutoff + start, log2s, output + start, length);
+            continue;
+        }
         for (int k = 0; k < length; ++k)
         {
             s.cutoff = cutoff[start + k];

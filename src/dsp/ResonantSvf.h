@@ -37,6 +37,31 @@ ResonantSvfCoefficients computeResonantSvfCoefficients (double sampleRate, float
                                                         float resonance) noexcept;
 
 /** One step of a stage on input x. A silent stage with a boost above its damping is seeded so that it
-    starts to ring. Audio thread. */
-SvfOutputs resonantSvfTick (SvfMemory& memory, const ResonantSvfCoefficients& c, float x) noexcept;
+    starts to ring. Audio thread. Inline so that the filter's span loops keep a stage in registers; no AVX2
+    file may call it (the linker keeps one copy). */
+inline SvfOutputs resonantSvfTick (SvfMemory& m, const ResonantSvfCoefficients& c, float x) noexcept
+{
+    float k = c.k;
+    float gain = c.a1;
+
+    if (c.boost > 0.0f)
+    {
+        const float energy = m.s2 * m.s2 + m.s1 * m.s1;
+        if (c.boost > c.k && energy < 1.0e-12f)
+            m.s2 = 1.0e-4f;
+        // Below zero damping while quiet, so the stage rings; the boost fades as its energy grows.
+        k = c.k - c.boost / (energy * c.boostScale + 1.0f);
+        gain = 1.0f / (c.g * k + 1.0f + c.g * c.g);
+    }
+
+    SvfOutputs out;
+    out.high = (x - (c.g + k) * m.s1 - m.s2) * gain;
+    const float u = c.g * out.high + m.s1;
+    m.s1 = u + c.g * out.high;
+    out.low = c.g * u + m.s2;
+    m.s2 = out.low + c.g * u;
+    out.band = u * c.k;
+    out.notch = c.boost > 0.0f ? x - u * c.k : out.low + out.high;
+    return out;
+}
 } // namespace nodewharf

@@ -472,19 +472,29 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
         int firstMode, secondMode;
         double rate;
         int blockLength;
-        bool nanInput;
+        /** The sample whose input is NaN, or -1. */
+        int nanAt;
         /** Cutoff and resonance step now and then and hold between the steps. */
         bool held;
+        /** The resonance stays at 0.95 (ringing) while the cutoff moves. */
+        bool steadyResonance = false;
     };
     const BlockCase cases[] = {
-        { "low pass 12 into band pass 24, swept", lowPass12, bandPass24, 44100.0, 64, false, false },
-        { "high pass 24 into formant 1, odd blocks", highPass24, formant1, 48000.0, 37, false, false },
-        { "notch into formant 2, long blocks", notch12, formant2, 96000.0, 500, false, false },
-        { "a non-finite input mid-block", lowPass24, lowPass24, 48000.0, 64, true, false },
-        { "one-sample blocks", formant2, notch24, 44100.0, 1, false, false },
-        { "held controls, a non-finite input", lowPass12, highPass24, 48000.0, 64, true, true },
-        { "held controls into formant 1, odd blocks", bandPass24, formant1, 44100.0, 29, false, true },
-        { "held controls from formant 2, long blocks", formant2, notch12, 96000.0, 500, false, true },
+        { "low pass 12 into band pass 24, swept", lowPass12, bandPass24, 44100.0, 64, -1, false },
+        { "high pass 24 into formant 1, odd blocks", highPass24, formant1, 48000.0, 37, -1, false },
+        { "notch into formant 2, long blocks", notch12, formant2, 96000.0, 500, -1, false },
+        { "a non-finite input mid-block", lowPass24, lowPass24, 48000.0, 64, 2500, false },
+        { "one-sample blocks", formant2, notch24, 44100.0, 1, -1, false },
+        { "held controls, a non-finite input", lowPass12, highPass24, 48000.0, 64, 1100, true },
+        { "held controls into formant 1, odd blocks", bandPass24, formant1, 44100.0, 29, -1, true },
+        { "held controls from formant 2, long blocks", formant2, notch12, 96000.0, 500, -1, true },
+        { "only the cutoff moves: low passes", lowPass12, lowPass24, 44100.0, 64, 1800, false, true },
+        { "only the cutoff moves: high passes, odd blocks", highPass24, highPass12, 48000.0, 37, -1, false,
+          true },
+        { "only the cutoff moves: band passes, long blocks", bandPass12, bandPass24, 96000.0, 500, 4100,
+          false, true },
+        { "only the cutoff moves: notches, one-sample blocks", notch24, notch12, 44100.0, 1, -1, false,
+          true },
     };
     constexpr int frames = 6000;
     for (const auto& c : cases)
@@ -492,8 +502,8 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
         SCOPED_TRACE (c.what);
         auto inL = seededNoise (frames, 0.7f, 5);
         const auto inR = seededNoise (frames, 0.7f, 6);
-        if (c.nanInput)
-            inL[c.held ? 1100 : 2500] = std::numeric_limits<float>::quiet_NaN();
+        if (c.nanAt >= 0)
+            inL[(size_t) c.nanAt] = std::numeric_limits<float>::quiet_NaN();
         std::vector<float> cutoff (frames), resonance (frames);
         for (int n = 0; n < frames; ++n)
         {
@@ -502,7 +512,8 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
             cutoff[(size_t) n] = c.held
                                      ? (n % 2000 < 1200 ? 700.0f : 3000.0f)
                                      : 1000.0f * std::exp2 (6.0f * (float) std::sin (2.0 * pi * n / 1500.0));
-            resonance[(size_t) n] = n % (c.held ? 3000 : 1000) < (c.held ? 1500 : 500) ? 0.3f : 0.95f;
+            resonance[(size_t) n] =
+                ! c.steadyResonance && n % (c.held ? 3000 : 1000) < (c.held ? 1500 : 500) ? 0.3f : 0.95f;
         }
 
         MultimodeFilterPair ticked, blocked;

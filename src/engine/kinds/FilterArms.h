@@ -3,8 +3,10 @@
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "dsp/FilterCutoff.h"
 #include "dsp/MultimodeFilter.h"
 #include "dsp/MultimodeFilterVoices.h"
+#include "dsp/Sse2Lanes.h"
 #include "dsp/ToneKernels.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/FilterKinds.h"
@@ -51,6 +53,18 @@ forcedinline void renderMultimodeFilter (ModuleContext& c) noexcept
     c.pushFilterScope (0.5f * (module.outputValue[leftOut] + module.outputValue[rightOut]));
 }
 
+/** Audio thread. `value` in rows 0 .. length - 1, four at a time (the voices' arms fill two rows per voice
+    and sample). */
+forcedinline void fillRows (float* rows, int length, float value) noexcept
+{
+    const fastmath::F32x4 v (value);
+    int i = 0;
+    for (; i + fastmath::F32x4::lanes <= length; i += fastmath::F32x4::lanes)
+        store (rows + i, v);
+    for (; i < length; ++i)
+        rows[i] = value;
+}
+
 /** Audio thread. The cutoff and resonance of every row of a multimode filter's span, as the per-sample arm
     works them out; an unpatched FREQ or RES gives the same value on every row, worked out once. */
 forcedinline void multimodeFilterControlRows (RuntimeModule& module, double sampleRate, int length,
@@ -63,16 +77,31 @@ forcedinline void multimodeFilterControlRows (RuntimeModule& module, double samp
     const auto limited = [&] (float cv) { return std::clamp (module.values[resonance] + cv, 0.0f, 1.0f); };
 
     if (isModuleInputPatched (module, freq))
+    {
+        std::array<float, subBlockCapacity> cvs;
         for (int i = 0; i < length; ++i)
-            cutoffs[i] = cutoffHz (ModuleSpan::readPlain (inputs[freq], i, 0.0f));
+            cvs[(size_t) i] = ModuleSpan::readPlain (inputs[freq], i, 0.0f);
+        filterCutoffHzBlock (module.values[cutoff], cvs.data(), sampleRate, cutoffs, length);
+        // A row whose CV is the memo's key takes the memo's value, as `filterCutoffHz` does; every other
+        // row leaves its cutoff there (only its float is ever read).
+        auto& memo = module.memo[0];
+        for (int i = 0; i < length; ++i)
+        {
+            const float cv = cvs[(size_t) i];
+            if (memo.key == cv)
+                cutoffs[i] = (float) memo.value;
+            else
+                memo = { cv, (double) cutoffs[i] };
+        }
+    }
     else
-        std::fill_n (cutoffs, length, cutoffHz (0.0f));
+        fillRows (cutoffs, length, cutoffHz (0.0f));
 
     if (isModuleInputPatched (module, res))
         for (int i = 0; i < length; ++i)
             resonances[i] = limited (ModuleSpan::readPlain (inputs[res], i, 0.0f));
     else
-        std::fill_n (resonances, length, limited (0.0f));
+        fillRows (resonances, length, limited (0.0f));
 }
 
 /** Audio thread. Multimode filter over a span, when every input has one plain cable or none and no display
@@ -102,14 +131,10 @@ forcedinline bool renderMultimodeFilterSpan (ModuleSpan& s) noexcept
     multimodeFilterControlRows (module, pair->left.sampleRate, s.length, cutoffs.data(), resonances.data());
     s.state.render.auxWord = cutoffs[(size_t) s.length - 1];
 
+    // The filter gives 0 for a non-finite result, so its outputs go to the columns as they are.
     multimodeFilterPairProcessBlock (*pair, inL.data(), inR.data(), rightPatched, cutoffs.data(),
                                      resonances.data(), module.filters.filterSettings, outL.data(),
                                      outR.data(), s.length);
-    for (int i = 0; i < s.length; ++i)
-    {
-        outL[(size_t) i] = finiteOrZero (outL[(size_t) i]);
-        outR[(size_t) i] = finiteOrZero (outR[(size_t) i]);
-    }
     s.storeRows (leftOut, outL.data());
     s.storeRows (rightOut, outR.data());
     s.finishSpan();
@@ -175,9 +200,8 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
         };
         if (step.hasPairs)
             beginEvaluation (module);
-        auto& y = out[v];
-        for (int i = 0; i < length; ++i)
-            y[(size_t) i] = finiteOrZero (y[(size_t) i]);
+        // Finite, as the single filter's outputs are.
+        const auto& y = out[v];
         span.storeRows (leftOut, y.data());
         span.storeRows (rightOut, y.data());
         span.finishSpan();

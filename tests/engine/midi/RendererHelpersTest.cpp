@@ -1,3 +1,4 @@
+#include "dsp/FilterCutoff.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/midi/ParameterSmoother.h"
 #include "engine/midi/SnapshotRequests.h"
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace nodewharf
 {
@@ -63,6 +67,41 @@ TEST (ParameterConversions, Limits)
     {
         SCOPED_TRACE (c.what);
         EXPECT_NEAR (c.value, c.expected, 1e-9 * std::max (1.0, c.expected));
+    }
+}
+
+TEST (ParameterConversions, FilterCutoffsOverASpanAreTheOnesOfEachCv)
+{
+    struct CutoffCase
+    {
+        float knob;
+        double rate;
+    };
+    const CutoffCase cases[] = {
+        { 20.0f, 44100.0 }, { 440.0f, 48000.0 }, { 1234.5f, 96000.0 }, { 20000.0f, 32000.0 }, { 7.5f, 8000.0 }
+    };
+    // Every 2^-13 from -3 to 3 (past both limits), then the CVs no LFO gives.
+    std::vector<float> cvs;
+    for (int n = -3 * 8192; n <= 3 * 8192; ++n)
+        cvs.push_back ((float) n / 8192.0f + 1.0e-5f * (float) (n % 7));
+    for (const float odd :
+         { 0.0f, -0.0f, 1.0e-40f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
+           -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+        cvs.push_back (odd);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.knob);
+        std::vector<float> hz (cvs.size());
+        // An odd count leaves one CV for the last pair alone.
+        filterCutoffHzBlock (c.knob, cvs.data(), c.rate, hz.data(), (int) cvs.size());
+        for (size_t i = 0; i < cvs.size(); ++i)
+        {
+            MemoSlot fresh;
+            const auto expected = (float) filterCutoffHz (fresh, c.knob, cvs[i], c.rate);
+            ASSERT_EQ (0, std::memcmp (&expected, &hz[i], sizeof expected))
+                << "cv " << cvs[i] << ": " << expected << " against " << hz[i];
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/painting/GlyphDrawing.h"
 
+#include "editor/painting/SoftwareRendererState.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,19 +12,8 @@ namespace nodewharf::ui
 {
 namespace
 {
-using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
-using SoftwareStack = juce::RenderingHelpers::SavedStateStack<SoftwareState>;
-
-/** The software renderer keeps its stack of drawing states protected; a member pointer named through a class
-    derived from it reaches the stack of any renderer. Never made. */
-struct SoftwareRendererAccess : juce::LowLevelGraphicsSoftwareRenderer
-{
-    static SoftwareStack* stackOf (juce::LowLevelGraphicsContext& context)
-    {
-        auto* software = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
-        return software == nullptr ? nullptr : &(software->*(&SoftwareRendererAccess::stack));
-    }
-};
+using SoftwareState = SoftwareRendererState;
+using SoftwareStack = SoftwareRendererStack;
 
 /** What a glyph's edge table is made from: the glyph, the typeface and its device height and width scale. */
 struct GlyphKey
@@ -212,7 +203,7 @@ private:
 void drawGlyphs (juce::Graphics& g, const juce::GlyphArrangement& arrangement)
 {
     auto& target = g.getInternalContext();
-    auto* stack = SoftwareRendererAccess::stackOf (target);
+    auto* stack = softwareRendererStack (target);
     if (stack == nullptr)
     {
         arrangement.draw (g);

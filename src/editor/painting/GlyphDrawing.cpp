@@ -48,7 +48,10 @@ struct GlyphKeyHash
 class GlyphEdgeTables : private juce::DeletedAtShutdown
 {
 public:
+    /** Glyphs, and rows of their tables (a row holds a few dozen edges): a few zoom levels of a full canvas's
+        labels, at most some tens of megabytes at the largest scale. */
     static constexpr size_t capacity = 8192;
+    static constexpr int64_t rowCapacity = 65536;
 
     static std::mutex& lock()
     {
@@ -75,11 +78,17 @@ public:
         const auto found = tables.find (key);
         if (found != tables.end())
             return found->second.edgeTable.get();
-        if (tables.size() >= capacity)
-            tables.clear();
         Entry entry { typeface,
                       std::unique_ptr<juce::EdgeTable> (typeface->getEdgeTableForGlyph (
                           glyph, juce::AffineTransform::scale (height * horizontalScale, height), height)) };
+        const int64_t entryRows =
+            entry.edgeTable != nullptr ? entry.edgeTable->getMaximumBounds().getHeight() : 0;
+        if (tables.size() >= capacity || rows + entryRows > rowCapacity)
+        {
+            tables.clear();
+            rows = 0;
+        }
+        rows += entryRows;
         return tables.emplace (key, std::move (entry)).first->second.edgeTable.get();
     }
 
@@ -99,6 +108,7 @@ private:
         std::unique_ptr<juce::EdgeTable> edgeTable;
     };
     std::unordered_map<GlyphKey, Entry, GlyphKeyHash> tables;
+    int64_t rows = 0;
 };
 
 /** Passes everything to a software renderer but draws glyphs from `GlyphEdgeTables`, the way the renderer's
@@ -162,6 +172,11 @@ public:
             pos = transform.transformed (pos);
         if (fontChanged)
             takeFont();
+        if (typeface == nullptr)
+        {
+            context.drawGlyph (glyph, t);
+            return;
+        }
         if (hinted)
             pos.x = std::floor (pos.x + 0.5f);
         if (const auto* edgeTable = tables.find (typeface, glyph, height, horizontalScale))

@@ -3,6 +3,7 @@
 #include "canvas/ControlGeometry.h"
 #include "canvas/display/FaceRepaintRegions.h"
 #include "canvas/drawing/FaceElements.h"
+#include "canvas/drawing/ImageBlit.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
@@ -589,8 +590,9 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     if (! g.getClipBounds().isEmpty())
     {
         g.setOpacity (1.0f);
-        g.drawImageTransformed (shown.content, juce::AffineTransform (1.0f / r, 0.0f, placement.origin.x,
-                                                                      0.0f, 1.0f / r, placement.origin.y));
+        blitImage (
+            g, shown.content,
+            juce::AffineTransform (1.0f / r, 0.0f, placement.origin.x, 0.0f, 1.0f / r, placement.origin.y));
     }
     if (key.hasLiveParts && ! key.cachedLiveMode && ! shown.liveAreas.empty())
     {

@@ -1,6 +1,7 @@
 #include "editor/painting/SharedPainters.h"
 
 #include "editor/painting/EditorPalette.h"
+#include "editor/painting/GlyphDrawing.h"
 #include "framework/lookandfeel/ColourMaths.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
@@ -138,7 +139,7 @@ void drawFittedTextUncached (juce::Graphics& g, const juce::String& text, juce::
     arrangement.addFittedText (g.getCurrentFont(), text, (float) area.getX(), (float) area.getY(),
                                (float) area.getWidth(), (float) area.getHeight(), justification, maximumLines,
                                minimumHorizontalScale);
-    arrangement.draw (g);
+    drawGlyphs (g, arrangement);
 }
 
 void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float dash,

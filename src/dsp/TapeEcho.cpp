@@ -81,14 +81,28 @@ double heldDelay (double delay) noexcept
     return std::isfinite (delay) ? std::clamp (delay, 0.001, 32.0) : 0.001;
 }
 
+/** How far the wow and flutter at the amount `f` (above 0) move the heads at the delay `current`, seconds. */
+double wobbleDepth (double current, float f) noexcept
+{
+    return std::min (0.0048 * current, 0.0018) * f;
+}
+
+/** The heads' delays, seconds, moved from `current` by the wow and flutter of one frame. */
+void wobbledDelays (const std::array<float, sineTableSize + 1>& table, double current, double depth,
+                    double wowRandom, double wowPhase, double flutterPhase, double& left,
+                    double& right) noexcept
+{
+    const double w = 0.15 * wowRandom + 0.85 * sineLookup (table, wowPhase / twoPi);
+    const double fl = sineLookup (table, flutterPhase / twoPi);
+    right = current + (0.84 * w + 0.16 * fl) * depth;
+    left = current + (0.9 * w + 0.1 * fl) * depth;
+}
+
 /** Moves the heads, both at currentDelay, by the wow and flutter at the amount `f` (above 0). */
 void wobbleHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f) noexcept
 {
-    const double w = 0.15 * s.wowRandom + 0.85 * sineLookup (table, s.wowPhase / twoPi);
-    const double fl = sineLookup (table, s.flutterPhase / twoPi);
-    const double depth = std::min (0.0048 * s.currentDelay, 0.0018) * f;
-    s.delayRight += (0.84 * w + 0.16 * fl) * depth;
-    s.delayLeft += (0.9 * w + 0.1 * fl) * depth;
+    wobbledDelays (table, s.currentDelay, wobbleDepth (s.currentDelay, f), s.wowRandom, s.wowPhase,
+                   s.flutterPhase, s.delayLeft, s.delayRight);
 }
 
 ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table,
@@ -130,6 +144,13 @@ ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineT
     return { s.feedbackLowpass.getNextValue(), g, s.noise.getNextValue(), mix, 1.0f - mix };
 }
 
+/** Where a head `d` whole frames and `frac` of one more back from the frame at `writePos` reads. */
+ReadPosition positionBack (uint64_t d, float frac, uint64_t writePos, uint64_t size) noexcept
+{
+    const auto i = writePos >= d ? writePos - d : writePos + size - d;
+    return { i, i == 0 ? size - 1 : i - 1, frac, d };
+}
+
 ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t writePos,
                            uint64_t size) noexcept
 {
@@ -138,8 +159,7 @@ ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t
     // Within the tape, so far below 2^63 that the signed conversion, cheaper than the unsigned one, truncates
     // alike.
     const auto d = (uint64_t) (int64_t) ds;
-    const auto i = writePos >= d ? writePos - d : writePos + size - d;
-    return { i, i == 0 ? size - 1 : i - 1, (float) (ds - (double) d), d };
+    return positionBack (d, (float) (ds - (double) d), writePos, size);
 }
 
 uint64_t nextWritePos (uint64_t writePos, uint64_t size) noexcept
@@ -339,6 +359,159 @@ void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosit
     p.store (s);
 }
 
+/** `sineLookup` of two frames' phases in cycles `a` and two frames' `b`, as four floats: a's then b's. False,
+    leaving `out` as it was, when a phase lies outside 0..1, where the lookup takes its slower path. */
+bool sineLanes (const std::array<float, sineTableSize + 1>& table, __m128d a, __m128d b, __m128& out) noexcept
+{
+    const auto zero = _mm_setzero_pd();
+    const auto one = _mm_set1_pd (1.0);
+    const auto inside = _mm_and_pd (_mm_and_pd (_mm_cmpge_pd (a, zero), _mm_cmplt_pd (a, one)),
+                                    _mm_and_pd (_mm_cmpge_pd (b, zero), _mm_cmplt_pd (b, one)));
+    if (_mm_movemask_pd (inside) != 0x3)
+        return false;
+
+    const auto scale = _mm_set1_pd ((double) sineTableSize);
+    const auto positionA = _mm_mul_pd (a, scale);
+    const auto positionB = _mm_mul_pd (b, scale);
+    const auto wholeA = _mm_cvttpd_epi32 (positionA);
+    const auto wholeB = _mm_cvttpd_epi32 (positionB);
+    const auto w = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (positionA, _mm_cvtepi32_pd (wholeA))),
+                                  _mm_cvtpd_ps (_mm_sub_pd (positionB, _mm_cvtepi32_pd (wholeB))));
+    alignas (16) int32_t at[4];
+    _mm_store_si128 ((__m128i*) at, _mm_unpacklo_epi64 (wholeA, wholeB));
+    // Each lane's entry and the next one, then the entries of all four lanes and their next ones.
+    const auto entries = [&table] (int32_t i)
+    { return _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (table.data() + i)); };
+    const auto first = _mm_unpacklo_ps (entries (at[0]), entries (at[1]));
+    const auto second = _mm_unpacklo_ps (entries (at[2]), entries (at[3]));
+    const auto below = _mm_movelh_ps (first, second);
+    const auto above = _mm_movehl_ps (second, first);
+    out = _mm_add_ps (below, _mm_mul_ps (w, _mm_sub_ps (above, below)));
+    return true;
+}
+
+/** Two frames' head delays, seconds, as frames back on the tape held as `readPosition` holds them: whole
+    frames in the first two 32-bit lanes of `whole`, the fractions in the first two lanes of `frac`. The tape
+    must be shorter than 2^31 frames. */
+void framesBackLanes (const TapeEchoState& s, __m128d delaySeconds, uint64_t size, __m128i& whole,
+                      __m128& frac) noexcept
+{
+    // The bounds first, so that a NaN keeps to the side the scalar std::max and std::min keep it to.
+    const auto ds =
+        _mm_min_pd (_mm_set1_pd ((double) (size - 2)),
+                    _mm_max_pd (_mm_set1_pd (1.0), _mm_mul_pd (delaySeconds, _mm_set1_pd (s.sampleRate))));
+    whole = _mm_cvttpd_epi32 (ds);
+    frac = _mm_cvtpd_ps (_mm_sub_pd (ds, _mm_cvtepi32_pd (whole)));
+}
+
+/** The wow after each frame of a span. */
+struct WowFrames
+{
+    double random[controlSpan];
+    double wowPhase[controlSpan];
+    double flutterPhase[controlSpan];
+};
+
+/** Frames [1, length) of a span whose controls rest after its frame 0 was ticked (`writePos` is frame 1's),
+    bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's recurrences run
+    frame by frame; the heads' sines, delays and read positions then go two frames at a time in lanes. */
+void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
+                   uint64_t writePos, uint64_t size, ReadPosition* leftAt, ReadPosition* rightAt,
+                   int length) noexcept
+{
+    if (length <= 1)
+        return;
+
+    if (! (f > 0.0f))
+    {
+        // The heads stay at the held delay: one read position, moving on with the write.
+        for (int k = 1; k < length; ++k)
+            advanceWow (s);
+        s.delayLeft = s.delayRight = s.currentDelay;
+        const auto at = readPosition (s, s.currentDelay, writePos, size);
+        for (int k = 1; k < length; ++k)
+        {
+            leftAt[k] = rightAt[k] = positionBack (at.whole, at.frac, writePos, size);
+            writePos = nextWritePos (writePos, size);
+        }
+        return;
+    }
+
+    WowFrames wow;
+    for (int k = 1; k < length; ++k)
+    {
+        advanceWow (s);
+        wow.random[k] = s.wowRandom;
+        wow.wowPhase[k] = s.wowPhase;
+        wow.flutterPhase[k] = s.flutterPhase;
+    }
+
+    const double current = s.currentDelay;
+    const double depth = wobbleDepth (current, f);
+    double left = current, right = current;
+    const auto oneFrame = [&] (int k)
+    {
+        wobbledDelays (table, current, depth, wow.random[k], wow.wowPhase[k], wow.flutterPhase[k], left,
+                       right);
+        leftAt[k] = readPosition (s, left, writePos, size);
+        rightAt[k] = readPosition (s, right, writePos, size);
+        writePos = nextWritePos (writePos, size);
+    };
+
+    int k = 1;
+    // Whole frames back in 32-bit lanes.
+    if (size - 2 < (uint64_t { 1 } << 31))
+    {
+        const auto turn = _mm_set1_pd (twoPi);
+        const auto currentLanes = _mm_set1_pd (current);
+        const auto depthLanes = _mm_set1_pd (depth);
+        for (; k + 1 < length; k += 2)
+        {
+            __m128 sines;
+            if (! sineLanes (table, _mm_div_pd (_mm_loadu_pd (wow.wowPhase + k), turn),
+                             _mm_div_pd (_mm_loadu_pd (wow.flutterPhase + k), turn), sines))
+            {
+                oneFrame (k);
+                oneFrame (k + 1);
+                continue;
+            }
+            const auto w = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (0.15), _mm_loadu_pd (wow.random + k)),
+                                       _mm_mul_pd (_mm_set1_pd (0.85), _mm_cvtps_pd (sines)));
+            const auto fl = _mm_cvtps_pd (_mm_movehl_ps (sines, sines));
+            const auto wobbled = [&] (double wowShare, double flutterShare)
+            {
+                return _mm_add_pd (currentLanes,
+                                   _mm_mul_pd (_mm_add_pd (_mm_mul_pd (_mm_set1_pd (wowShare), w),
+                                                           _mm_mul_pd (_mm_set1_pd (flutterShare), fl)),
+                                               depthLanes));
+            };
+            const auto leftDelay = wobbled (0.9, 0.1);
+            const auto rightDelay = wobbled (0.84, 0.16);
+            _mm_storeh_pd (&left, leftDelay);
+            _mm_storeh_pd (&right, rightDelay);
+
+            __m128i leftWhole, rightWhole;
+            __m128 leftFrac, rightFrac;
+            framesBackLanes (s, leftDelay, size, leftWhole, leftFrac);
+            framesBackLanes (s, rightDelay, size, rightWhole, rightFrac);
+            alignas (16) int32_t whole[4];
+            alignas (16) float frac[4];
+            _mm_store_si128 ((__m128i*) whole, _mm_unpacklo_epi64 (leftWhole, rightWhole));
+            _mm_store_ps (frac, _mm_movelh_ps (leftFrac, rightFrac));
+            for (int n = 0; n < 2; ++n)
+            {
+                leftAt[k + n] = positionBack ((uint64_t) whole[n], frac[n], writePos, size);
+                rightAt[k + n] = positionBack ((uint64_t) whole[2 + n], frac[2 + n], writePos, size);
+                writePos = nextWritePos (writePos, size);
+            }
+        }
+    }
+    for (; k < length; ++k)
+        oneFrame (k);
+    s.delayLeft = left;
+    s.delayRight = right;
+}
+
 void prepareChannel (TapeEchoChannel& c, uint64_t seed, double headHz, double sampleRate)
 {
     c.noiseSeed = seed;
@@ -460,16 +633,9 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
         control (0);
         if (controlsAtRest (state, in, start, length))
         {
-            const float f = state.flutter.getTargetValue();
-            for (int k = 1; k < length; ++k)
-            {
-                advanceWow (state);
-                state.delayLeft = state.delayRight = state.currentDelay;
-                if (f > 0.0f)
-                    wobbleHeads (state, table, f);
-                settings[k] = settings[0];
-                placeHeads (k);
-            }
+            restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt,
+                          length);
+            std::fill (settings + 1, settings + length, settings[0]);
         }
         else
         {

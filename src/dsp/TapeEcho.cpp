@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 
@@ -22,6 +23,8 @@ constexpr double twoPi = 6.283185307179586476925286766559;
 /** A 32 s tape plus room for the deepest flutter. */
 constexpr double tapeSeconds = 32.0018;
 constexpr uint64_t mask48 = (uint64_t { 1 } << 48) - 1;
+/** Longest tape, in frames: positions on it and their differences fit signed 32-bit lanes. */
+constexpr double maxTapeFrames = 2147483647.0;
 
 /** One step of the 48-bit linear congruential generator. */
 uint64_t nextRandom (uint64_t s) noexcept
@@ -46,16 +49,18 @@ struct ChannelSettings
     float lowpass, gain, hiss, wet, dry;
 };
 
-/** Where one head reads: the two neighbouring frames and the fraction between them. */
+/** Where one head reads: the two neighbouring frames and the fraction between them. Four 32-bit fields in
+    this order, so that lanes can store one whole. */
 struct ReadPosition
 {
-    uint64_t i, j;
+    uint32_t i, j;
     float frac;
     /** Whole frames back from the frame being written. */
-    uint64_t whole;
+    uint32_t whole;
 };
+static_assert (sizeof (ReadPosition) == 16 && offsetof (ReadPosition, whole) == 12);
 
-void advanceWow (TapeEchoState& s) noexcept
+forcedinline void advanceWow (TapeEchoState& s) noexcept
 {
     if (s.holdCountdown <= 0)
     {
@@ -148,7 +153,7 @@ ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineT
 ReadPosition positionBack (uint64_t d, float frac, uint64_t writePos, uint64_t size) noexcept
 {
     const auto i = writePos >= d ? writePos - d : writePos + size - d;
-    return { i, i == 0 ? size - 1 : i - 1, frac, d };
+    return { (uint32_t) i, (uint32_t) (i == 0 ? size - 1 : i - 1), frac, (uint32_t) d };
 }
 
 ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t writePos,
@@ -219,6 +224,34 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
 /** Frames of a block whose controls are worked out before its audio; the scratch lives on the stack. */
 constexpr int controlSpan = 64;
 
+/** Whether every value of [from + 1, to) equals the one at `from`, four at a time. */
+bool holds (const float* values, int from, int to) noexcept
+{
+    const auto first = _mm_set1_ps (values[from]);
+    auto same = _mm_cmpeq_ps (first, first);
+    int n = from + 1;
+    for (; n + 4 <= to; n += 4)
+        same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_loadu_ps (values + n), first));
+    bool result = n == from + 1 || _mm_movemask_ps (same) == 0xf;
+    for (; n < to; ++n)
+        result &= values[n] == values[from];
+    return result;
+}
+
+/** The same for doubles, two at a time. */
+bool holds (const double* values, int from, int to) noexcept
+{
+    const auto first = _mm_set1_pd (values[from]);
+    auto same = _mm_cmpeq_pd (first, first);
+    int n = from + 1;
+    for (; n + 2 <= to; n += 2)
+        same = _mm_and_pd (same, _mm_cmpeq_pd (_mm_loadu_pd (values + n), first));
+    bool result = n == from + 1 || _mm_movemask_pd (same) == 0x3;
+    for (; n < to; ++n)
+        result &= values[n] == values[from];
+    return result;
+}
+
 /** Whether the frames of [start + 1, start + length) ask for what the frame at `start`, just ticked, asked
     for, with the glide and the ramps at rest after it: then those frames get that frame's settings and only
     the wow moves their heads. */
@@ -227,12 +260,9 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
     if (s.flutter.isSmoothing() || s.noise.isSmoothing() || s.feedbackLowpass.isSmoothing()
         || s.currentDelay != heldDelay (in.delay[start]))
         return false;
-    bool same = true;
-    for (int n = start + 1; n < start + length; ++n)
-        same &= in.delay[n] == in.delay[start] && in.feedback[n] == in.feedback[start]
-                && in.mix[n] == in.mix[start] && in.flutter[n] == in.flutter[start]
-                && in.noise[n] == in.noise[start] && in.cutoff[n] == in.cutoff[start];
-    return same;
+    const int end = start + length;
+    return holds (in.delay, start, end) && holds (in.feedback, start, end) && holds (in.mix, start, end)
+           && holds (in.flutter, start, end) && holds (in.noise, start, end) && holds (in.cutoff, start, end);
 }
 
 /** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
@@ -240,8 +270,8 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
 int independentFrames (const ReadPosition* left, const ReadPosition* right, int from, int to) noexcept
 {
     int end = from + 1;
-    while (end < to && left[end].whole > (uint64_t) (end - from)
-           && right[end].whole > (uint64_t) (end - from))
+    while (end < to && left[end].whole > (uint32_t) (end - from)
+           && right[end].whole > (uint32_t) (end - from))
         ++end;
     return end;
 }
@@ -458,53 +488,60 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         writePos = nextWritePos (writePos, size);
     };
 
+    const auto turn = _mm_set1_pd (twoPi);
+    const auto currentLanes = _mm_set1_pd (current);
+    const auto depthLanes = _mm_set1_pd (depth);
+    const auto sizeLanes = _mm_set1_epi32 ((int32_t) size);
+    // Below 0: one tape further on, as `positionBack` wraps.
+    const auto wrapped = [sizeLanes] (__m128i x)
+    { return _mm_add_epi32 (x, _mm_and_si128 (_mm_srai_epi32 (x, 31), sizeLanes)); };
     int k = 1;
-    // Whole frames back in 32-bit lanes.
-    if (size - 2 < (uint64_t { 1 } << 31))
+    for (; k + 1 < length; k += 2)
     {
-        const auto turn = _mm_set1_pd (twoPi);
-        const auto currentLanes = _mm_set1_pd (current);
-        const auto depthLanes = _mm_set1_pd (depth);
-        for (; k + 1 < length; k += 2)
+        __m128 sines;
+        if (! sineLanes (table, _mm_div_pd (_mm_loadu_pd (wow.wowPhase + k), turn),
+                         _mm_div_pd (_mm_loadu_pd (wow.flutterPhase + k), turn), sines))
         {
-            __m128 sines;
-            if (! sineLanes (table, _mm_div_pd (_mm_loadu_pd (wow.wowPhase + k), turn),
-                             _mm_div_pd (_mm_loadu_pd (wow.flutterPhase + k), turn), sines))
-            {
-                oneFrame (k);
-                oneFrame (k + 1);
-                continue;
-            }
-            const auto w = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (0.15), _mm_loadu_pd (wow.random + k)),
-                                       _mm_mul_pd (_mm_set1_pd (0.85), _mm_cvtps_pd (sines)));
-            const auto fl = _mm_cvtps_pd (_mm_movehl_ps (sines, sines));
-            const auto wobbled = [&] (double wowShare, double flutterShare)
-            {
-                return _mm_add_pd (currentLanes,
-                                   _mm_mul_pd (_mm_add_pd (_mm_mul_pd (_mm_set1_pd (wowShare), w),
-                                                           _mm_mul_pd (_mm_set1_pd (flutterShare), fl)),
-                                               depthLanes));
-            };
-            const auto leftDelay = wobbled (0.9, 0.1);
-            const auto rightDelay = wobbled (0.84, 0.16);
-            _mm_storeh_pd (&left, leftDelay);
-            _mm_storeh_pd (&right, rightDelay);
-
-            __m128i leftWhole, rightWhole;
-            __m128 leftFrac, rightFrac;
-            framesBackLanes (s, leftDelay, size, leftWhole, leftFrac);
-            framesBackLanes (s, rightDelay, size, rightWhole, rightFrac);
-            alignas (16) int32_t whole[4];
-            alignas (16) float frac[4];
-            _mm_store_si128 ((__m128i*) whole, _mm_unpacklo_epi64 (leftWhole, rightWhole));
-            _mm_store_ps (frac, _mm_movelh_ps (leftFrac, rightFrac));
-            for (int n = 0; n < 2; ++n)
-            {
-                leftAt[k + n] = positionBack ((uint64_t) whole[n], frac[n], writePos, size);
-                rightAt[k + n] = positionBack ((uint64_t) whole[2 + n], frac[2 + n], writePos, size);
-                writePos = nextWritePos (writePos, size);
-            }
+            oneFrame (k);
+            oneFrame (k + 1);
+            continue;
         }
+        const auto w = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (0.15), _mm_loadu_pd (wow.random + k)),
+                                   _mm_mul_pd (_mm_set1_pd (0.85), _mm_cvtps_pd (sines)));
+        const auto fl = _mm_cvtps_pd (_mm_movehl_ps (sines, sines));
+        const auto wobbled = [&] (double wowShare, double flutterShare)
+        {
+            return _mm_add_pd (currentLanes,
+                               _mm_mul_pd (_mm_add_pd (_mm_mul_pd (_mm_set1_pd (wowShare), w),
+                                                       _mm_mul_pd (_mm_set1_pd (flutterShare), fl)),
+                                           depthLanes));
+        };
+        const auto leftDelay = wobbled (0.9, 0.1);
+        const auto rightDelay = wobbled (0.84, 0.16);
+        _mm_storeh_pd (&left, leftDelay);
+        _mm_storeh_pd (&right, rightDelay);
+
+        __m128i leftWhole, rightWhole;
+        __m128 leftFrac, rightFrac;
+        framesBackLanes (s, leftDelay, size, leftWhole, leftFrac);
+        framesBackLanes (s, rightDelay, size, rightWhole, rightFrac);
+        // From here on the lanes hold the left head's frames k and k + 1, then the right head's.
+        const auto whole = _mm_unpacklo_epi64 (leftWhole, rightWhole);
+        const auto next = nextWritePos (writePos, size);
+        const auto at =
+            _mm_setr_epi32 ((int32_t) writePos, (int32_t) next, (int32_t) writePos, (int32_t) next);
+        const auto i = wrapped (_mm_sub_epi32 (at, whole));
+        const auto j = wrapped (_mm_sub_epi32 (i, _mm_set1_epi32 (1)));
+        auto leftNow = _mm_castsi128_ps (i);
+        auto leftNext = _mm_castsi128_ps (j);
+        auto rightNow = _mm_movelh_ps (leftFrac, rightFrac);
+        auto rightNext = _mm_castsi128_ps (whole);
+        _MM_TRANSPOSE4_PS (leftNow, leftNext, rightNow, rightNext);
+        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k), leftNow);
+        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k + 1), leftNext);
+        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k), rightNow);
+        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k + 1), rightNext);
+        writePos = nextWritePos (next, size);
     }
     for (; k < length; ++k)
         oneFrame (k);
@@ -554,7 +591,7 @@ bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed)
     // Two 32 s tapes per voice can exceed what the machine has (many voices at a high rate); without them
     // the module passes its input through instead of failing the whole compile.
     const double frames = std::ceil (tapeSeconds * sr) + 2.0;
-    if (! (frames <= (double) state.left.buffer.max_size()))
+    if (! (frames <= maxTapeFrames && frames <= (double) state.left.buffer.max_size()))
         return false;
     try
     {

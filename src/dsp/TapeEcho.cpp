@@ -390,7 +390,8 @@ void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosit
 }
 
 /** `sineLookup` of two frames' phases in cycles `a` and two frames' `b`, as four floats: a's then b's. False,
-    leaving `out` as it was, when a phase lies outside 0..1, where the lookup takes its slower path. */
+    leaving `out` as it was, when a phase lies outside 0..1, where the lookup takes its slower path (the wow's
+    phases stay within it; a lane outside would index outside the table). */
 bool sineLanes (const std::array<float, sineTableSize + 1>& table, __m128d a, __m128d b, __m128& out) noexcept
 {
     const auto zero = _mm_setzero_pd();
@@ -421,8 +422,8 @@ bool sineLanes (const std::array<float, sineTableSize + 1>& table, __m128d a, __
 }
 
 /** Two frames' head delays, seconds, as frames back on the tape held as `readPosition` holds them: whole
-    frames in the first two 32-bit lanes of `whole`, the fractions in the first two lanes of `frac`. The tape
-    must be shorter than 2^31 frames. */
+    frames in the first two 32-bit lanes of `whole`, the fractions in the first two lanes of `frac`; every
+    tape is short enough for them (`maxTapeFrames`). */
 void framesBackLanes (const TapeEchoState& s, __m128d delaySeconds, uint64_t size, __m128i& whole,
                       __m128& frac) noexcept
 {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 
@@ -22,6 +23,8 @@ constexpr double twoPi = 6.283185307179586476925286766559;
 /** A 32 s tape plus room for the deepest flutter. */
 constexpr double tapeSeconds = 32.0018;
 constexpr uint64_t mask48 = (uint64_t { 1 } << 48) - 1;
+/** Longest tape, in frames: positions on it and their differences fit signed 32-bit lanes. */
+constexpr double maxTapeFrames = 2147483647.0;
 
 /** One step of the 48-bit linear congruential generator. */
 uint64_t nextRandom (uint64_t s) noexcept
@@ -46,16 +49,18 @@ struct ChannelSettings
     float lowpass, gain, hiss, wet, dry;
 };
 
-/** Where one head reads: the two neighbouring frames and the fraction between them. */
+/** Where one head reads: the two neighbouring frames and the fraction between them. Four 32-bit fields in
+    this order, so that lanes can store one whole. */
 struct ReadPosition
 {
-    uint64_t i, j;
+    uint32_t i, j;
     float frac;
     /** Whole frames back from the frame being written. */
-    uint64_t whole;
+    uint32_t whole;
 };
+static_assert (sizeof (ReadPosition) == 16 && offsetof (ReadPosition, whole) == 12);
 
-void advanceWow (TapeEchoState& s) noexcept
+forcedinline void advanceWow (TapeEchoState& s) noexcept
 {
     if (s.holdCountdown <= 0)
     {
@@ -81,14 +86,28 @@ double heldDelay (double delay) noexcept
     return std::isfinite (delay) ? std::clamp (delay, 0.001, 32.0) : 0.001;
 }
 
+/** How far the wow and flutter at the amount `f` (above 0) move the heads at the delay `current`, seconds. */
+double wobbleDepth (double current, float f) noexcept
+{
+    return std::min (0.0048 * current, 0.0018) * f;
+}
+
+/** The heads' delays, seconds, moved from `current` by the wow and flutter of one frame. */
+void wobbledDelays (const std::array<float, sineTableSize + 1>& table, double current, double depth,
+                    double wowRandom, double wowPhase, double flutterPhase, double& left,
+                    double& right) noexcept
+{
+    const double w = 0.15 * wowRandom + 0.85 * sineLookup (table, wowPhase / twoPi);
+    const double fl = sineLookup (table, flutterPhase / twoPi);
+    right = current + (0.84 * w + 0.16 * fl) * depth;
+    left = current + (0.9 * w + 0.1 * fl) * depth;
+}
+
 /** Moves the heads, both at currentDelay, by the wow and flutter at the amount `f` (above 0). */
 void wobbleHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f) noexcept
 {
-    const double w = 0.15 * s.wowRandom + 0.85 * sineLookup (table, s.wowPhase / twoPi);
-    const double fl = sineLookup (table, s.flutterPhase / twoPi);
-    const double depth = std::min (0.0048 * s.currentDelay, 0.0018) * f;
-    s.delayRight += (0.84 * w + 0.16 * fl) * depth;
-    s.delayLeft += (0.9 * w + 0.1 * fl) * depth;
+    wobbledDelays (table, s.currentDelay, wobbleDepth (s.currentDelay, f), s.wowRandom, s.wowPhase,
+                   s.flutterPhase, s.delayLeft, s.delayRight);
 }
 
 ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table,
@@ -130,6 +149,13 @@ ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineT
     return { s.feedbackLowpass.getNextValue(), g, s.noise.getNextValue(), mix, 1.0f - mix };
 }
 
+/** Where a head `d` whole frames and `frac` of one more back from the frame at `writePos` reads. */
+ReadPosition positionBack (uint64_t d, float frac, uint64_t writePos, uint64_t size) noexcept
+{
+    const auto i = writePos >= d ? writePos - d : writePos + size - d;
+    return { (uint32_t) i, (uint32_t) (i == 0 ? size - 1 : i - 1), frac, (uint32_t) d };
+}
+
 ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t writePos,
                            uint64_t size) noexcept
 {
@@ -138,8 +164,7 @@ ReadPosition readPosition (const TapeEchoState& s, double delaySeconds, uint64_t
     // Within the tape, so far below 2^63 that the signed conversion, cheaper than the unsigned one, truncates
     // alike.
     const auto d = (uint64_t) (int64_t) ds;
-    const auto i = writePos >= d ? writePos - d : writePos + size - d;
-    return { i, i == 0 ? size - 1 : i - 1, (float) (ds - (double) d), d };
+    return positionBack (d, (float) (ds - (double) d), writePos, size);
 }
 
 uint64_t nextWritePos (uint64_t writePos, uint64_t size) noexcept
@@ -199,6 +224,34 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
 /** Frames of a block whose controls are worked out before its audio; the scratch lives on the stack. */
 constexpr int controlSpan = 64;
 
+/** Whether every value of [from + 1, to) equals the one at `from`, four at a time. */
+bool holds (const float* values, int from, int to) noexcept
+{
+    const auto first = _mm_set1_ps (values[from]);
+    auto same = _mm_cmpeq_ps (first, first);
+    int n = from + 1;
+    for (; n + 4 <= to; n += 4)
+        same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_loadu_ps (values + n), first));
+    bool result = n == from + 1 || _mm_movemask_ps (same) == 0xf;
+    for (; n < to; ++n)
+        result &= values[n] == values[from];
+    return result;
+}
+
+/** The same for doubles, two at a time. */
+bool holds (const double* values, int from, int to) noexcept
+{
+    const auto first = _mm_set1_pd (values[from]);
+    auto same = _mm_cmpeq_pd (first, first);
+    int n = from + 1;
+    for (; n + 2 <= to; n += 2)
+        same = _mm_and_pd (same, _mm_cmpeq_pd (_mm_loadu_pd (values + n), first));
+    bool result = n == from + 1 || _mm_movemask_pd (same) == 0x3;
+    for (; n < to; ++n)
+        result &= values[n] == values[from];
+    return result;
+}
+
 /** Whether the frames of [start + 1, start + length) ask for what the frame at `start`, just ticked, asked
     for, with the glide and the ramps at rest after it: then those frames get that frame's settings and only
     the wow moves their heads. */
@@ -207,12 +260,9 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
     if (s.flutter.isSmoothing() || s.noise.isSmoothing() || s.feedbackLowpass.isSmoothing()
         || s.currentDelay != heldDelay (in.delay[start]))
         return false;
-    bool same = true;
-    for (int n = start + 1; n < start + length; ++n)
-        same &= in.delay[n] == in.delay[start] && in.feedback[n] == in.feedback[start]
-                && in.mix[n] == in.mix[start] && in.flutter[n] == in.flutter[start]
-                && in.noise[n] == in.noise[start] && in.cutoff[n] == in.cutoff[start];
-    return same;
+    const int end = start + length;
+    return holds (in.delay, start, end) && holds (in.feedback, start, end) && holds (in.mix, start, end)
+           && holds (in.flutter, start, end) && holds (in.noise, start, end) && holds (in.cutoff, start, end);
 }
 
 /** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
@@ -220,8 +270,8 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
 int independentFrames (const ReadPosition* left, const ReadPosition* right, int from, int to) noexcept
 {
     int end = from + 1;
-    while (end < to && left[end].whole > (uint64_t) (end - from)
-           && right[end].whole > (uint64_t) (end - from))
+    while (end < to && left[end].whole > (uint32_t) (end - from)
+           && right[end].whole > (uint32_t) (end - from))
         ++end;
     return end;
 }
@@ -339,6 +389,167 @@ void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosit
     p.store (s);
 }
 
+/** `sineLookup` of two frames' phases in cycles `a` and two frames' `b`, as four floats: a's then b's. False,
+    leaving `out` as it was, when a phase lies outside 0..1, where the lookup takes its slower path (the wow's
+    phases stay within it; a lane outside would index outside the table). */
+bool sineLanes (const std::array<float, sineTableSize + 1>& table, __m128d a, __m128d b, __m128& out) noexcept
+{
+    const auto zero = _mm_setzero_pd();
+    const auto one = _mm_set1_pd (1.0);
+    const auto inside = _mm_and_pd (_mm_and_pd (_mm_cmpge_pd (a, zero), _mm_cmplt_pd (a, one)),
+                                    _mm_and_pd (_mm_cmpge_pd (b, zero), _mm_cmplt_pd (b, one)));
+    if (_mm_movemask_pd (inside) != 0x3)
+        return false;
+
+    const auto scale = _mm_set1_pd ((double) sineTableSize);
+    const auto positionA = _mm_mul_pd (a, scale);
+    const auto positionB = _mm_mul_pd (b, scale);
+    const auto wholeA = _mm_cvttpd_epi32 (positionA);
+    const auto wholeB = _mm_cvttpd_epi32 (positionB);
+    const auto w = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (positionA, _mm_cvtepi32_pd (wholeA))),
+                                  _mm_cvtpd_ps (_mm_sub_pd (positionB, _mm_cvtepi32_pd (wholeB))));
+    alignas (16) int32_t at[4];
+    _mm_store_si128 ((__m128i*) at, _mm_unpacklo_epi64 (wholeA, wholeB));
+    // Each lane's entry and the next one, then the entries of all four lanes and their next ones.
+    const auto entries = [&table] (int32_t i)
+    { return _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (table.data() + i)); };
+    const auto first = _mm_unpacklo_ps (entries (at[0]), entries (at[1]));
+    const auto second = _mm_unpacklo_ps (entries (at[2]), entries (at[3]));
+    const auto below = _mm_movelh_ps (first, second);
+    const auto above = _mm_movehl_ps (second, first);
+    out = _mm_add_ps (below, _mm_mul_ps (w, _mm_sub_ps (above, below)));
+    return true;
+}
+
+/** Two frames' head delays, seconds, as frames back on the tape held as `readPosition` holds them: whole
+    frames in the first two 32-bit lanes of `whole`, the fractions in the first two lanes of `frac`; every
+    tape is short enough for them (`maxTapeFrames`). */
+void framesBackLanes (const TapeEchoState& s, __m128d delaySeconds, uint64_t size, __m128i& whole,
+                      __m128& frac) noexcept
+{
+    // The bounds first, so that a NaN keeps to the side the scalar std::max and std::min keep it to.
+    const auto ds =
+        _mm_min_pd (_mm_set1_pd ((double) (size - 2)),
+                    _mm_max_pd (_mm_set1_pd (1.0), _mm_mul_pd (delaySeconds, _mm_set1_pd (s.sampleRate))));
+    whole = _mm_cvttpd_epi32 (ds);
+    frac = _mm_cvtpd_ps (_mm_sub_pd (ds, _mm_cvtepi32_pd (whole)));
+}
+
+/** The wow after each frame of a span. */
+struct WowFrames
+{
+    double random[controlSpan];
+    double wowPhase[controlSpan];
+    double flutterPhase[controlSpan];
+};
+
+/** Frames [1, length) of a span whose controls rest after its frame 0 was ticked (`writePos` is frame 1's),
+    bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's recurrences run
+    frame by frame; the heads' sines, delays and read positions then go two frames at a time in lanes. */
+void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
+                   uint64_t writePos, uint64_t size, ReadPosition* leftAt, ReadPosition* rightAt,
+                   int length) noexcept
+{
+    if (length <= 1)
+        return;
+
+    if (! (f > 0.0f))
+    {
+        // The heads stay at the held delay: one read position, moving on with the write.
+        for (int k = 1; k < length; ++k)
+            advanceWow (s);
+        s.delayLeft = s.delayRight = s.currentDelay;
+        const auto at = readPosition (s, s.currentDelay, writePos, size);
+        for (int k = 1; k < length; ++k)
+        {
+            leftAt[k] = rightAt[k] = positionBack (at.whole, at.frac, writePos, size);
+            writePos = nextWritePos (writePos, size);
+        }
+        return;
+    }
+
+    WowFrames wow;
+    for (int k = 1; k < length; ++k)
+    {
+        advanceWow (s);
+        wow.random[k] = s.wowRandom;
+        wow.wowPhase[k] = s.wowPhase;
+        wow.flutterPhase[k] = s.flutterPhase;
+    }
+
+    const double current = s.currentDelay;
+    const double depth = wobbleDepth (current, f);
+    double left = current, right = current;
+    const auto oneFrame = [&] (int k)
+    {
+        wobbledDelays (table, current, depth, wow.random[k], wow.wowPhase[k], wow.flutterPhase[k], left,
+                       right);
+        leftAt[k] = readPosition (s, left, writePos, size);
+        rightAt[k] = readPosition (s, right, writePos, size);
+        writePos = nextWritePos (writePos, size);
+    };
+
+    const auto turn = _mm_set1_pd (twoPi);
+    const auto currentLanes = _mm_set1_pd (current);
+    const auto depthLanes = _mm_set1_pd (depth);
+    const auto sizeLanes = _mm_set1_epi32 ((int32_t) size);
+    // Below 0: one tape further on, as `positionBack` wraps.
+    const auto wrapped = [sizeLanes] (__m128i x)
+    { return _mm_add_epi32 (x, _mm_and_si128 (_mm_srai_epi32 (x, 31), sizeLanes)); };
+    int k = 1;
+    for (; k + 1 < length; k += 2)
+    {
+        __m128 sines;
+        if (! sineLanes (table, _mm_div_pd (_mm_loadu_pd (wow.wowPhase + k), turn),
+                         _mm_div_pd (_mm_loadu_pd (wow.flutterPhase + k), turn), sines))
+        {
+            oneFrame (k);
+            oneFrame (k + 1);
+            continue;
+        }
+        const auto w = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (0.15), _mm_loadu_pd (wow.random + k)),
+                                   _mm_mul_pd (_mm_set1_pd (0.85), _mm_cvtps_pd (sines)));
+        const auto fl = _mm_cvtps_pd (_mm_movehl_ps (sines, sines));
+        const auto wobbled = [&] (double wowShare, double flutterShare)
+        {
+            return _mm_add_pd (currentLanes,
+                               _mm_mul_pd (_mm_add_pd (_mm_mul_pd (_mm_set1_pd (wowShare), w),
+                                                       _mm_mul_pd (_mm_set1_pd (flutterShare), fl)),
+                                           depthLanes));
+        };
+        const auto leftDelay = wobbled (0.9, 0.1);
+        const auto rightDelay = wobbled (0.84, 0.16);
+        _mm_storeh_pd (&left, leftDelay);
+        _mm_storeh_pd (&right, rightDelay);
+
+        __m128i leftWhole, rightWhole;
+        __m128 leftFrac, rightFrac;
+        framesBackLanes (s, leftDelay, size, leftWhole, leftFrac);
+        framesBackLanes (s, rightDelay, size, rightWhole, rightFrac);
+        // From here on the lanes hold the left head's frames k and k + 1, then the right head's.
+        const auto whole = _mm_unpacklo_epi64 (leftWhole, rightWhole);
+        const auto next = nextWritePos (writePos, size);
+        const auto at =
+            _mm_setr_epi32 ((int32_t) writePos, (int32_t) next, (int32_t) writePos, (int32_t) next);
+        const auto i = wrapped (_mm_sub_epi32 (at, whole));
+        const auto j = wrapped (_mm_sub_epi32 (i, _mm_set1_epi32 (1)));
+        auto leftNow = _mm_castsi128_ps (i);
+        auto leftNext = _mm_castsi128_ps (j);
+        auto rightNow = _mm_movelh_ps (leftFrac, rightFrac);
+        auto rightNext = _mm_castsi128_ps (whole);
+        _MM_TRANSPOSE4_PS (leftNow, leftNext, rightNow, rightNext);
+        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k), leftNow);
+        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k + 1), leftNext);
+        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k), rightNow);
+        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k + 1), rightNext);
+        writePos = nextWritePos (next, size);
+    }
+    for (; k < length; ++k)
+        oneFrame (k);
+    s.delayLeft = left;
+    s.delayRight = right;
+}
+
 void prepareChannel (TapeEchoChannel& c, uint64_t seed, double headHz, double sampleRate)
 {
     c.noiseSeed = seed;
@@ -381,7 +592,7 @@ bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed)
     // Two 32 s tapes per voice can exceed what the machine has (many voices at a high rate); without them
     // the module passes its input through instead of failing the whole compile.
     const double frames = std::ceil (tapeSeconds * sr) + 2.0;
-    if (! (frames <= (double) state.left.buffer.max_size()))
+    if (! (frames <= maxTapeFrames && frames <= (double) state.left.buffer.max_size()))
         return false;
     try
     {
@@ -460,16 +671,9 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
         control (0);
         if (controlsAtRest (state, in, start, length))
         {
-            const float f = state.flutter.getTargetValue();
-            for (int k = 1; k < length; ++k)
-            {
-                advanceWow (state);
-                state.delayLeft = state.delayRight = state.currentDelay;
-                if (f > 0.0f)
-                    wobbleHeads (state, table, f);
-                settings[k] = settings[0];
-                placeHeads (k);
-            }
+            restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt,
+                          length);
+            std::fill (settings + 1, settings + length, settings[0]);
         }
         else
         {

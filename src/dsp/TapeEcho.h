@@ -76,7 +76,8 @@ struct TapeEchoState
 /** Message thread; allocates two 32 s tapes (about 11 MB per voice at 44.1 kHz). Fills the state for the
     rate (not finite or not above 0: 44100) with the wow and hiss generators seeded from `seed`, so a module
     and voice wobble alike every time their state is made. Returns false, leaving a state that passes its
-    input through, when the memory for the tape cannot be had. */
+    input through, when the memory for the tape cannot be had or the tape would pass 2^31 - 1 frames (rates
+    above about 67 MHz). */
 bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed);
 
 /** Audio thread; never allocates, locks or throws. One frame through the echo: `delay` in seconds (held to

@@ -369,10 +369,14 @@ TEST (TapeEcho, StatesWithoutTapePassTheInputThrough)
     TapeEchoState never;
     EXPECT_EQ (tick (never, 0.25f, -0.5f, {}), (StereoFrame { 0.25f, -0.5f })) << "never initialised";
 
-    TapeEchoState tooLong;
-    EXPECT_FALSE (tapeEchoInit (tooLong, 1.0e15, seed)) << "no machine holds that tape";
-    EXPECT_TRUE (tooLong.left.buffer.empty() && tooLong.right.buffer.empty());
-    EXPECT_EQ (tick (tooLong, 0.25f, -0.5f, {}), (StereoFrame { 0.25f, -0.5f }));
+    // No machine holds the first; the second is past the 2^31 - 1 frames a head's position may be.
+    for (const double rate : { 1.0e15, 7.0e7 })
+    {
+        TapeEchoState tooLong;
+        EXPECT_FALSE (tapeEchoInit (tooLong, rate, seed)) << rate;
+        EXPECT_TRUE (tooLong.left.buffer.empty() && tooLong.right.buffer.empty());
+        EXPECT_EQ (tick (tooLong, 0.25f, -0.5f, {}), (StereoFrame { 0.25f, -0.5f }));
+    }
 
     TapeEchoState invalidRate;
     EXPECT_TRUE (tapeEchoInit (invalidRate, std::numeric_limits<double>::quiet_NaN(), seed));
@@ -381,15 +385,17 @@ TEST (TapeEcho, StatesWithoutTapePassTheInputThrough)
 }
 
 /** Per-frame controls that move: a delay sweeping between `shortest` and `longest` seconds, and the other
-    controls stepping through their ranges; `held` holds each control for 700 frames between steps, so that
-    most spans ask for one setting throughout and some change it midway. */
+    controls stepping through their ranges; `holdFor` above 0 holds each control for that many frames between
+    steps, so that most spans ask for one setting throughout and some change it midway; `glitchEvery` above 0
+    sets the mix to 0 alone on every frame it divides. */
 struct BlockCase
 {
     const char* what;
     double rate, shortest, longest;
     float feedback, flutter, noise;
     int blockLength;
-    bool held = false;
+    int holdFor = 0;
+    int glitchEvery = 0;
 };
 
 TEST (TapeEcho, BlocksGiveWhatTicksGive)
@@ -401,12 +407,15 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         { "flutter parts the heads, odd blocks", 96000.0, 0.0008, 0.05, 0.97f, 1.0f, 1.0f, 37 },
         { "blocks longer than a control span", 44100.0, 0.001, 0.2, 0.8f, 0.6f, 0.2f, 300 },
         { "one-frame blocks", 48000.0, 0.001, 0.01, 0.7f, 0.4f, 0.1f, 1 },
-        { "held controls, flutter and hiss stepping", 48000.0, 0.25, 0.25, 0.9f, 0.5f, 0.3f, 64, true },
+        { "held controls, flutter and hiss stepping", 48000.0, 0.25, 0.25, 0.9f, 0.5f, 0.3f, 64, 700 },
         { "held controls at the shortest time, odd blocks", 44100.0, 0.001, 0.001, 0.6f, 0.8f, 0.0f, 37,
-          true },
-        { "held controls, flutter off, long blocks", 96000.0, 0.02, 0.02, 0.95f, 0.0f, 0.0f, 300, true },
+          700 },
+        { "held controls, flutter off, long blocks", 96000.0, 0.02, 0.02, 0.95f, 0.0f, 0.0f, 300, 700 },
         { "held controls, time stepping: the glide never rests", 44100.0, 0.01, 0.1, 0.5f, 0.3f, 0.0f, 64,
-          true },
+          700 },
+        // Glitches every 67 frames of 64-frame blocks land on each frame of a span in turn.
+        { "held controls, a one-frame glitch on every frame of a span", 48000.0, 0.05, 0.05, 0.7f, 0.4f, 0.0f,
+          64, 700, 67 },
     };
     constexpr int frames = 9000;
     for (const auto& c : cases)
@@ -418,12 +427,12 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         std::vector<float> feedback (frames), mix (frames), flutter (frames), noise (frames), cutoff (frames);
         for (int frame = 0; frame < frames; ++frame)
         {
-            const int n = c.held ? frame - frame % 700 : frame;
+            const int n = c.holdFor > 0 ? frame - frame % c.holdFor : frame;
             const double sweep = 0.5 + 0.5 * std::sin (2.0 * pi * (double) n / 3000.0);
             const auto at = (size_t) frame;
             delay[at] = c.shortest + (c.longest - c.shortest) * sweep;
             feedback[at] = n < frames / 2 ? c.feedback : 0.5f * c.feedback;
-            mix[at] = (float) sweep;
+            mix[at] = c.glitchEvery > 0 && frame % c.glitchEvery == 0 ? 0.0f : (float) sweep;
             flutter[at] = n % 2000 < 1000 ? c.flutter : 0.0f;
             noise[at] = n % 3000 < 1500 ? c.noise : 0.0f;
             cutoff[at] = n % 2500 < 1250 ? 20000.0f : 300.0f + (float) (n % 97) * 50.0f;

@@ -105,19 +105,43 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
         const auto n = (size_t) i;
         inL[n] = ModuleSpan::readPlain (inputs[tapeEchoModule::left], i, 0.0f);
         inR[n] = ModuleSpan::readPlain (inputs[tapeEchoModule::right], i, inL[n]);
-        seconds[n] =
-            echoTimeSeconds (module.memo[0], v[time], ModuleSpan::readPlain (inputs[timeCv], i, 0.0f), clock);
-        fb[n] = std::clamp (v[feedback] + ModuleSpan::readPlain (inputs[feedbackCv], i, 0.0f), 0.0f, 1.0f);
-        wet[n] = std::clamp (smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing)
-                                 + ModuleSpan::readPlain (inputs[mixCv], i, 0.0f),
-                             0.0f, 1.0f);
-        wobble[n] = std::clamp (v[flutter] + ModuleSpan::readPlain (inputs[flutterCv], i, 0.0f), 0.0f, 1.0f);
-        hiss[n] = std::clamp (v[noise] + ModuleSpan::readPlain (inputs[noiseCv], i, 0.0f), 0.0f, 1.0f);
-        const auto shift =
-            std::clamp (ModuleSpan::readPlain (inputs[feedbackCutoffCv], i, 0.0f), -1.0f, 1.0f);
-        cutoff[n] = shift != 0.0f
-                        ? std::clamp (v[feedbackCutoff] * std::pow (200.0f, shift), 100.0f, 20000.0f)
-                        : v[feedbackCutoff];
+    }
+
+    // A control whose input reads 0 on every row (no cable) gets one value for the span, worked out once.
+    const auto rows = [&s, &inputs] (auto& column, int input, auto&& valueFor)
+    {
+        const auto& list = inputs[input];
+        if (list.directCount != 1 && list.directGate == nullptr)
+            std::fill_n (column.begin(), s.length, valueFor (0.0f));
+        else
+            for (int i = 0; i < s.length; ++i)
+                column[(size_t) i] = valueFor (ModuleSpan::readPlain (list, i, 0.0f));
+    };
+    rows (seconds, timeCv, [&] (float cv) { return echoTimeSeconds (module.memo[0], v[time], cv, clock); });
+    rows (fb, feedbackCv, [&v] (float cv) { return std::clamp (v[feedback] + cv, 0.0f, 1.0f); });
+    rows (wobble, flutterCv, [&v] (float cv) { return std::clamp (v[flutter] + cv, 0.0f, 1.0f); });
+    rows (hiss, noiseCv, [&v] (float cv) { return std::clamp (v[noise] + cv, 0.0f, 1.0f); });
+    rows (cutoff, feedbackCutoffCv,
+          [&v] (float cv)
+          {
+              const auto shift = std::clamp (cv, -1.0f, 1.0f);
+              return shift != 0.0f
+                         ? std::clamp (v[feedbackCutoff] * std::pow (200.0f, shift), 100.0f, 20000.0f)
+                         : v[feedbackCutoff];
+          });
+    if (s.isRampAtRest (mix, v[mix]))
+    {
+        // A ramp at rest gives its value again on every row without a step.
+        const auto knob = smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing);
+        rows (wet, mixCv, [knob] (float cv) { return std::clamp (knob + cv, 0.0f, 1.0f); });
+    }
+    else
+    {
+        for (int i = 0; i < s.length; ++i)
+            wet[(size_t) i] =
+                std::clamp (smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing)
+                                + ModuleSpan::readPlain (inputs[mixCv], i, 0.0f),
+                            0.0f, 1.0f);
     }
 
     const TapeEchoBlockInputs block { inL.data(), inR.data(),    seconds.data(), fb.data(),

@@ -1,4 +1,5 @@
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
@@ -505,6 +506,11 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
                         module.values[outputModule::pan] = -0.4f;
                     if (module.kind == kind::filter)
                         module.values[multimodeFilterModule::cutoff] = 2500.0f;
+                    if (module.kind == kind::echo)
+                    {
+                        module.values[tapeEchoModule::mix] = 0.6f;
+                        module.values[tapeEchoModule::time] = 0.25f;
+                    }
                 }
                 e.applyPatch (changed, std::nullopt);
             }

@@ -78,7 +78,7 @@ forcedinline void multimodeFilterControlRows (RuntimeModule& module, double samp
 
     if (isModuleInputPatched (module, freq))
     {
-        std::array<float, subBlockCapacity> cvs;
+        std::array<float, subBlockCapacity> cvs {};
         for (int i = 0; i < length; ++i)
             cvs[(size_t) i] = ModuleSpan::readPlain (inputs[freq], i, 0.0f);
         filterCutoffHzBlock (module.values[cutoff], cvs.data(), sampleRate, cutoffs, length);

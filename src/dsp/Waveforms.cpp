@@ -107,10 +107,16 @@ void lfoWaveBlock (const double* phase, int shape, const double* dt, const float
     for (int start = 0; start < count; start += span)
     {
         const int length = std::min (span, count - start);
-        for (int k = 0; k < length; ++k)
+        // Two at a time on SSE2 lanes, which multiply and round to float as the scalar code does.
+        int k = 0;
+        for (; k + 2 <= length; k += 2)
+            _mm_storeu_pd (angles + k, _mm_mul_pd (_mm_set1_pd (twoPi), _mm_loadu_pd (phase + start + k)));
+        for (; k < length; ++k)
             angles[k] = twoPi * phase[start + k];
         fastmath::sinBlock (angles, angles, length);
-        for (int k = 0; k < length; ++k)
+        for (k = 0; k + 2 <= length; k += 2)
+            _mm_storel_pi ((__m64*) (out + start + k), _mm_cvtpd_ps (_mm_loadu_pd (angles + k)));
+        for (; k < length; ++k)
             out[start + k] = (float) angles[k];
     }
 }

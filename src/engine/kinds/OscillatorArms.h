@@ -198,11 +198,13 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
         carrierIncrementBlock (notes.data(), s.state.sampleRate, increments.data(), s.length);
         carrier = { notes[last], increments[last] };
     }
+    auto phase = voice.phase;
     for (int i = 0; i < s.length; ++i)
     {
-        phases[(size_t) i] = voice.phase;
-        voice.phase = wrapPhase (voice.phase + increments[(size_t) i], 1.0);
+        phases[(size_t) i] = phase;
+        phase = wrapPhase (phase + increments[(size_t) i], 1.0);
     }
+    voice.phase = phase;
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
     int i = 0;

@@ -4,6 +4,7 @@
 #include "engine/render/ModuleContext.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace nodewharf
@@ -63,6 +64,29 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
             rows[i] = ModuleSpan::readPlain (list, i, fallback);
         std::fill (rows + length, rows + paddedLength (length), 0.0f);
     }
+}
+static_assert (sizeof (CableSample) == 3 * sizeof (float) && offsetof (CableSample, right) == sizeof (float)
+               && offsetof (CableSample, stereo) == 2 * sizeof (float));
+
+/** `column[i] = monoCableSample (values[i])` for rows 0 .. length - 1: four rows as three stores of four
+    floats each, the flag word (stereo false and its padding) stored as zero bits. */
+inline void storeMonoRows (CableSample* column, const float* values, int length) noexcept
+{
+    const __m128 keepThird = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, -1));
+    const __m128 keepSecond = _mm_castsi128_ps (_mm_setr_epi32 (-1, 0, -1, -1));
+    const __m128 keepMiddle = _mm_castsi128_ps (_mm_setr_epi32 (0, -1, -1, 0));
+    int i = 0;
+    for (; i + 4 <= length; i += 4)
+    {
+        // Rows i .. i + 3 are the floats v0 v0 0 | v1 v1 0 | v2 v2 0 | v3 v3 0.
+        const __m128 v = _mm_loadu_ps (values + i);
+        auto* to = reinterpret_cast<float*> (column + i);
+        _mm_storeu_ps (to, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 0, 0, 0)), keepThird));
+        _mm_storeu_ps (to + 4, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (2, 2, 1, 1)), keepSecond));
+        _mm_storeu_ps (to + 8, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)), keepMiddle));
+    }
+    for (; i < length; ++i)
+        column[i] = monoCableSample (values[i]);
 }
 } // namespace spanRows
 } // namespace nodewharf

@@ -99,5 +99,28 @@ TEST (SpanRows, PlainRowsReadAsRowByRow)
                 EXPECT_NE (rows[(size_t) i], -123.0f) << "padding row " << i;
         }
 }
+// Mono rows over a column that held pairs: each row written whole, the rows after the span left as they were.
+TEST (SpanRows, MonoRowsStoreWhatTheRowByRowStoreGives)
+{
+    std::array<float, subBlockCapacity> values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = awkward[(i * 7) % std::size (awkward)];
+    const CableSample pair { 3.0f, -5.0f, true };
+    for (const int length : { 1, 3, 4, 5, 6, 7, 8, 63, 64 })
+    {
+        SCOPED_TRACE (testing::Message() << length << " rows");
+        std::array<CableSample, subBlockCapacity> column;
+        column.fill (pair);
+        spanRows::storeMonoRows (column.data(), values.data(), length);
+        for (int i = 0; i < subBlockCapacity; ++i)
+        {
+            const auto want = i < length ? monoCableSample (values[(size_t) i]) : pair;
+            const auto& row = column[(size_t) i];
+            EXPECT_TRUE (sameBits (row.left, want.left) && sameBits (row.right, want.right)
+                         && row.stereo == want.stereo)
+                << "row " << i;
+        }
+    }
+}
 } // namespace
 } // namespace nodewharf

@@ -31,11 +31,20 @@ inline F32x4 finiteOrZeroLanes (F32x4 x) noexcept
                              F32x4 (0.0f));
 }
 
+static_assert (sizeof (CableSample) == 3 * sizeof (float) && offsetof (CableSample, right) == sizeof (float)
+               && offsetof (CableSample, stereo) == 2 * sizeof (float));
+
 /** The first values of four rows of a column, 0 past `count`. */
 inline F32x4 loadLefts (const CableSample* rows, int count) noexcept
 {
     if (count >= 4)
-        return _mm_setr_ps (rows[0].left, rows[1].left, rows[2].left, rows[3].left);
+    {
+        // Four rows are twelve floats; their first values are floats 0, 3, 6 and 9.
+        const auto* at = reinterpret_cast<const float*> (rows);
+        const __m128 a = _mm_loadu_ps (at), b = _mm_loadu_ps (at + 4), c = _mm_loadu_ps (at + 8);
+        const __m128 sixAndNine = _mm_shuffle_ps (b, c, _MM_SHUFFLE (1, 1, 2, 2));
+        return _mm_shuffle_ps (a, sixAndNine, _MM_SHUFFLE (2, 0, 3, 0));
+    }
     float lefts[4] = {};
     for (int k = 0; k < count; ++k)
         lefts[k] = rows[k].left;
@@ -65,9 +74,6 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
         std::fill (rows + length, rows + paddedLength (length), 0.0f);
     }
 }
-static_assert (sizeof (CableSample) == 3 * sizeof (float) && offsetof (CableSample, right) == sizeof (float)
-               && offsetof (CableSample, stereo) == 2 * sizeof (float));
-
 /** `column[i] = monoCableSample (values[i])` for rows 0 .. length - 1: four rows as three stores of four
     floats each, the flag word (stereo false and its padding) stored as zero bits. */
 inline void storeMonoRows (CableSample* column, const float* values, int length) noexcept

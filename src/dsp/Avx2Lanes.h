@@ -245,6 +245,11 @@ inline bool noLanes (F64x4 mask) noexcept
 {
     return _mm256_movemask_pd (mask.v) == 0;
 }
+/** The set lanes of a mask as bits, lane 0 in bit 0. */
+inline int laneBits (F64x4 mask) noexcept
+{
+    return _mm256_movemask_pd (mask.v);
+}
 
 inline LanePair<F64x4> lookUpPairs (const double* table, I64x4 i) noexcept
 {

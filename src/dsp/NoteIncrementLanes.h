@@ -57,7 +57,9 @@ template <typename V, typename Widen>
 {
     using namespace fastmath;
     constexpr int lanes = V::lanes;
-    const auto lanesAt = [&] (const float* at, double* to, int length)
+    constexpr int allBits = (1 << lanes) - 1;
+    // The lanes' increments, and the lanes that are not sure as bits.
+    const auto lanesAt = [&] (const float* at, double* to)
     {
         const V note = widen (at);
         const auto power = libraryExp2Lanes ((note - V (69.0)) / V (12.0));
@@ -67,27 +69,35 @@ template <typename V, typename Widen>
         store (to, select (free < low, low, select (high < free, high, free)));
         // Only the oscillators' notes are proven.
         const V sure = select (note < V (-60.0), V (0.0), select (V (160.0) < note, V (0.0), power.sure));
-        if (allLanes (sure))
-            return;
-        double sureLanes[lanes];
-        store (sureLanes, sure);
-        for (int k = 0; k < length; ++k)
-            if (sureLanes[k] == 0.0)
-                to[k] = carrierIncrement (at[k], sampleRate);
+        return laneBits (sure) ^ allBits;
     };
 
-    int i = 0;
-    for (; i + lanes <= count; i += lanes)
-        lanesAt (notes + i, increments + i, lanes);
-    if (i < count)
+    // Every vector of a stretch first, the few unsure lanes after it: a branch on them inside the loop
+    // would be mispredicted often and stall the lanes' long chains each time.
+    constexpr int stretch = 64;
+    for (int start = 0; start < count; start += stretch)
     {
-        float padded[lanes] = {};
-        double out[lanes];
-        for (int k = 0; i + k < count; ++k)
-            padded[k] = notes[i + k];
-        lanesAt (padded, out, count - i);
-        for (int k = 0; i + k < count; ++k)
-            increments[i + k] = out[k];
+        const int end = count - start < stretch ? count : start + stretch;
+        uint64_t unsure = 0;
+        int i = start;
+        for (; i + lanes <= end; i += lanes)
+            unsure |= (uint64_t) lanesAt (notes + i, increments + i) << (i - start);
+        if (i < end)
+        {
+            float padded[lanes] = {};
+            double out[lanes];
+            for (int k = 0; i + k < end; ++k)
+                padded[k] = notes[i + k];
+            const auto tail = (uint64_t) (lanesAt (padded, out) & ((1 << (end - i)) - 1));
+            for (int k = 0; i + k < end; ++k)
+                increments[i + k] = out[k];
+            unsure |= tail << (i - start);
+        }
+        for (; unsure != 0; unsure &= unsure - 1)
+        {
+            const int k = start + __builtin_ctzll (unsure);
+            increments[k] = carrierIncrement (notes[k], sampleRate);
+        }
     }
 }
 } // namespace nodewharf

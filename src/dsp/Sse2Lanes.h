@@ -244,6 +244,11 @@ inline bool noLanes (F64x2 mask) noexcept
 {
     return _mm_movemask_pd (mask.v) == 0;
 }
+/** The set lanes of a mask as bits, lane 0 in bit 0. */
+inline int laneBits (F64x2 mask) noexcept
+{
+    return _mm_movemask_pd (mask.v);
+}
 
 /** Entries 2i and 2i + 1 of `table` for each lane's index i. */
 inline LanePair<F64x2> lookUpPairs (const double* table, I64x2 i) noexcept

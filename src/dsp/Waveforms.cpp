@@ -27,6 +27,15 @@ void correctedSawBlock (const double* phase, const double* dt, float* out, int c
     {
         const __m128d t = _mm_loadu_pd (phase + k);
         const __m128d d = _mm_loadu_pd (dt + k);
+        const __m128d afterStep = _mm_cmplt_pd (t, d);
+        const __m128d beforeStep = _mm_andnot_pd (afterStep, _mm_cmpgt_pd (t, _mm_sub_pd (one, d)));
+        const __m128d ramp = _mm_sub_pd (_mm_mul_pd (two, t), one);
+        // Most pairs lie away from the step, where the correction is 0 and the plain ramp is the sample.
+        if (_mm_movemask_pd (_mm_or_pd (afterStep, beforeStep)) == 0)
+        {
+            _mm_storel_pi ((__m64*) (out + k), _mm_cvtpd_ps (ramp));
+            continue;
+        }
         // Both corrections are worked out and each lane takes the one of its side of the step, or none.
         const __m128d uRise = _mm_div_pd (t, d);
         const __m128d rise =
@@ -34,10 +43,7 @@ void correctedSawBlock (const double* phase, const double* dt, float* out, int c
         const __m128d uFall = _mm_div_pd (_mm_sub_pd (t, one), d);
         const __m128d fall =
             _mm_add_pd (_mm_add_pd (_mm_mul_pd (uFall, uFall), _mm_mul_pd (two, uFall)), one);
-        const __m128d afterStep = _mm_cmplt_pd (t, d);
-        const __m128d beforeStep = _mm_andnot_pd (afterStep, _mm_cmpgt_pd (t, _mm_sub_pd (one, d)));
         const __m128d residual = _mm_or_pd (_mm_and_pd (afterStep, rise), _mm_and_pd (beforeStep, fall));
-        const __m128d ramp = _mm_sub_pd (_mm_mul_pd (two, t), one);
         _mm_storel_pi ((__m64*) (out + k), _mm_sub_ps (_mm_cvtpd_ps (ramp), _mm_cvtpd_ps (residual)));
     }
     for (; k < count; ++k)
@@ -107,10 +113,16 @@ void lfoWaveBlock (const double* phase, int shape, const double* dt, const float
     for (int start = 0; start < count; start += span)
     {
         const int length = std::min (span, count - start);
-        for (int k = 0; k < length; ++k)
+        // Two at a time on SSE2 lanes, which multiply and round to float as the scalar code does.
+        int k = 0;
+        for (; k + 2 <= length; k += 2)
+            _mm_storeu_pd (angles + k, _mm_mul_pd (_mm_set1_pd (twoPi), _mm_loadu_pd (phase + start + k)));
+        for (; k < length; ++k)
             angles[k] = twoPi * phase[start + k];
         fastmath::sinBlock (angles, angles, length);
-        for (int k = 0; k < length; ++k)
+        for (k = 0; k + 2 <= length; k += 2)
+            _mm_storel_pi ((__m64*) (out + start + k), _mm_cvtpd_ps (_mm_loadu_pd (angles + k)));
+        for (; k < length; ++k)
             out[start + k] = (float) angles[k];
     }
 }

@@ -6,6 +6,7 @@
 #include "dsp/Phase.h"
 #include "dsp/Smoothing.h"
 #include "engine/render/BlockRenderPass.h"
+#include "engine/render/SpanRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,15 +75,17 @@ forcedinline bool renderVcaSpan (ModuleSpan& s) noexcept
 
     const auto level = s.state.render.parameterRamps[gain].current;
     const bool squared = ! (module.values[response] < 0.5f);
-    const auto& in = module.inputs[left];
-    const auto& control = module.inputs[cv];
-    // Zeroed only so that the compiler, which cannot see that a span has rows, does not warn.
-    std::array<float, subBlockCapacity> out {};
-    for (int i = 0; i < s.length; ++i)
+    std::array<float, subBlockCapacity> gains, out;
+    spanRows::readPlainRows (module.inputs[cv], isModuleInputPatched (module, cv), s.length, 1.0f,
+                             gains.data());
+    spanRows::readPlainRows (module.inputs[left], isModuleInputPatched (module, left), s.length, 0.0f,
+                             out.data());
+    using spanRows::F32x4;
+    for (int i = 0; i < s.length; i += 4)
     {
-        const auto c = std::clamp (ModuleSpan::readPlain (control, i, 1.0f), 0.0f, 1.0f);
-        const auto g = module.bypassed ? 1.0f : level * (squared ? c * c : c);
-        out[(size_t) i] = finiteOrZero (ModuleSpan::readPlain (in, i, 0.0f) * g);
+        const auto c = spanRows::clampLanes (F32x4::load (gains.data() + i), 0.0f, 1.0f);
+        const auto g = module.bypassed ? F32x4 (1.0f) : F32x4 (level) * (squared ? c * c : c);
+        fastmath::store (out.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (out.data() + i) * g));
     }
     s.storeRows (leftOut, out.data());
     s.storeRows (rightOut, out.data());

@@ -7,6 +7,7 @@
 #include "dsp/Waveforms.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
+#include "engine/render/SpanRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,35 +113,30 @@ forcedinline void renderOscillator (ModuleContext& c) noexcept
     c.finishSingleValue (out);
 }
 
-/** Rows 0 .. length - 1 of an input `ModuleSpan::isInputPlainOrFree` accepts, as `ModuleSpan::readPlain`
-    reads them with a fallback of 0 (all 0 while unpatched), one input at a time. */
-forcedinline void readPlainRows (const CableList& list, bool patched, int length, float* rows) noexcept
-{
-    if (! patched)
-        std::fill (rows, rows + length, 0.0f);
-    else if (list.directCount == 1)
-        for (int i = 0; i < length; ++i)
-            rows[i] = finiteOrZero (list.direct[i].left);
-    else
-        for (int i = 0; i < length; ++i)
-            rows[i] = ModuleSpan::readPlain (list, i, 0.0f);
-}
-
-/** The span's rows of a PITCH input as `readInputAsNote` reads them (60 while unpatched). */
+/** The span's rows of a PITCH input as `readInputAsNote` reads them (60 while unpatched), and defined values
+    up to `spanRows::paddedLength`. */
 forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patched, float* notes) noexcept
 {
+    using spanRows::F32x4;
     if (! patched)
-        std::fill (notes, notes + s.length, 60.0f);
+        std::fill (notes, notes + spanRows::paddedLength (s.length), 60.0f);
     else if (list.directCount == 1)
-        for (int i = 0; i < s.length; ++i)
-            notes[i] = std::clamp (finiteOrZero (list.direct[i].left), -octaveCvLimit, octaveCvLimit) * 12.0f
-                       + 60.0f;
+        for (int i = 0; i < s.length; i += 4)
+        {
+            const auto cv = spanRows::finiteOrZeroLanes (spanRows::loadLefts (list.direct + i, s.length - i));
+            fastmath::store (notes + i,
+                             spanRows::clampLanes (cv, -octaveCvLimit, octaveCvLimit) * F32x4 (12.0f)
+                                 + F32x4 (60.0f));
+        }
     else
+    {
         for (int i = 0; i < s.length; ++i)
         {
             s.graph.outputRow = i;
             notes[i] = readInputAsNote (s.graph, list, s.module.voiceIndex);
         }
+        std::fill (notes + s.length, notes + spanRows::paddedLength (s.length), 60.0f);
+    }
 }
 
 /** Audio thread. Oscillator over a span, when SYNC and PM have no cable, FM and PWM one plain cable or none
@@ -164,23 +160,31 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     std::array<double, subBlockCapacity> phases, increments;
     std::array<float, subBlockCapacity> notes, fmRows, widths, out;
     readNoteRows (s, module.inputs[Input::pitch], pitchPatched, notes.data());
-    readPlainRows (module.inputs[fm], (patched & (1 << fm)) != 0, s.length, fmRows.data());
+    spanRows::readPlainRows (module.inputs[fm], (patched & (1 << fm)) != 0, s.length, 0.0f, fmRows.data());
     auto& carrier = module.memo[0];
+    using spanRows::F32x4;
+    const F32x4 tuneLanes (v[tune]), fineLanes (v[fine] / 100.0f), key (carrier.key);
     bool noteHolds = true;
-    const auto fineSemitones = v[fine] / 100.0f;
-    for (int i = 0; i < s.length; ++i)
+    for (int i = 0; i < s.length; i += 4)
     {
         // An unpatched FM row is 0, and 0 x 12 the 0 the per-sample arm adds.
-        const auto n = (size_t) i;
-        notes[n] = std::clamp (notes[n] + v[tune] + fineSemitones + fmRows[n] * 12.0f, -60.0f, 160.0f);
-        noteHolds = noteHolds && notes[n] == carrier.key;
+        const auto note = spanRows::clampLanes (F32x4::load (notes.data() + i) + tuneLanes + fineLanes
+                                                    + F32x4::load (fmRows.data() + i) * F32x4 (12.0f),
+                                                -60.0f, 160.0f);
+        fastmath::store (notes.data() + i, note);
+        // Only the rows of the span count.
+        const auto rows = (1 << std::min (4, s.length - i)) - 1;
+        noteHolds = noteHolds && (_mm_movemask_ps ((note == key).v) & rows) == rows;
     }
     if ((patched & (1 << pwm)) != 0)
     {
-        readPlainRows (module.inputs[pwm], true, s.length, widths.data());
-        for (int i = 0; i < s.length; ++i)
-            widths[(size_t) i] =
-                std::clamp (v[width] + widths[(size_t) i] * v[pwmDepth] * 0.45f, 0.05f, 0.95f);
+        spanRows::readPlainRows (module.inputs[pwm], true, s.length, 0.0f, widths.data());
+        for (int i = 0; i < s.length; i += 4)
+            fastmath::store (
+                widths.data() + i,
+                spanRows::clampLanes (
+                    F32x4 (v[width]) + F32x4::load (widths.data() + i) * F32x4 (v[pwmDepth]) * F32x4 (0.45f),
+                    0.05f, 0.95f));
     }
     else
         std::fill (widths.begin(), widths.begin() + s.length, std::clamp (v[width] + 0.0f, 0.05f, 0.95f));
@@ -194,14 +198,20 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
         carrierIncrementBlock (notes.data(), s.state.sampleRate, increments.data(), s.length);
         carrier = { notes[last], increments[last] };
     }
+    auto phase = voice.phase;
     for (int i = 0; i < s.length; ++i)
     {
-        phases[(size_t) i] = voice.phase;
-        voice.phase = wrapPhase (voice.phase + increments[(size_t) i], 1.0);
+        phases[(size_t) i] = phase;
+        phase = wrapPhase (phase + increments[(size_t) i], 1.0);
     }
+    voice.phase = phase;
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
-    for (int i = 0; i < s.length; ++i)
+    int i = 0;
+    for (; i + 4 <= s.length; i += 4)
+        fastmath::store (out.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (out.data() + i)
+                                                                      * F32x4 (oscillatorAmplitude)));
+    for (; i < s.length; ++i)
         out[(size_t) i] = finiteOrZero (out[(size_t) i] * oscillatorAmplitude);
     s.storeRows (0, out.data());
     s.finishSpan();

@@ -5,6 +5,7 @@
 #include "engine/midi/SnapshotRequests.h"
 #include "engine/render/ModuleContext.h"
 #include "engine/render/RenderSteps.h"
+#include "engine/render/SpanRows.h"
 
 namespace nodewharf
 {
@@ -186,8 +187,7 @@ inline void ModuleSpan::storeRows (int port, const float* values) noexcept
     storedOutputs |= bit;
     module.outputValue[p] = values[length - 1];
     if (auto* column = module.outputColumns[p]; column != nullptr)
-        for (int i = 0; i < length; ++i)
-            column[i] = monoCableSample (values[i]);
+        spanRows::storeMonoRows (column, values, length);
     if (meters && (module.meteredOutputMask & bit) != 0)
         for (int i = 0; i < length; ++i)
             addToOutputMeter (module, p, values[i]);

@@ -471,11 +471,33 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
         p.patch.patch.voices = 2;
         return p.patch.patch;
     };
+    // VCAs whose CV is audio, so that its clamp at 0 acts on half the rows, in either response.
+    const auto audioGainPatch = []
+    {
+        test::NamedPatch p;
+        const auto midi = p.add (kind::midi);
+        const auto modulator = p.add (kind::oscillator, { { "wave", 2.0f }, { "tune", 5.0f } });
+        const auto carrier = p.add (kind::oscillator, { { "wave", 0.0f } });
+        const auto linear = p.add (kind::vca, { { "gain", 1.3f } });
+        const auto squared = p.add (kind::vca, { { "response", 1.0f }, { "gain", 0.9f } });
+        const auto output = p.add (kind::output, { { "level", -6.0f } });
+        p.connect (midi, "NOTE", modulator, "PITCH");
+        p.connect (midi, "NOTE", carrier, "PITCH");
+        p.connect (carrier, "OUT", linear, "L");
+        p.connect (modulator, "OUT", linear, "CV");
+        p.connect (linear, "L", squared, "L");
+        p.connect (carrier, "OUT", squared, "CV");
+        p.connect (linear, "L", output, "L");
+        p.connect (squared, "L", output, "R");
+        p.patch.patch.voices = 2;
+        return p.patch.patch;
+    };
     const std::pair<const char*, Patch> patches[] = {
         { "default instrument patch", makeDefaultInstrumentPatch() },
         { "three voices", voicePatch (false) },
         { "three voices through filters", voicePatch (true) },
         { "moving pitches", movingPitchPatch() },
+        { "audio gains", audioGainPatch() },
     };
     const auto play = [] (const Patch& patch, bool displays)
     {

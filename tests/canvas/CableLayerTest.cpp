@@ -28,6 +28,12 @@ struct Scene
                     3.0f);
         g.drawLine (edge.getCentreX(), edge.getBottom() - 30.0f, edge.getCentreX(), edge.getBottom() + 30.0f,
                     3.0f);
+        // Dots 16 pixels apart along a row, so that pieces start all along it.
+        g.setColour (juce::Colour (0xC0F0E0A0));
+        for (int i = 0; i < width / 16; ++i)
+            g.fillRect (juce::Rectangle<float> (edge.getWidth() / 30.0f, edge.getHeight() / 40.0f)
+                            .withPosition (edge.getX() + edge.getWidth() * (float) i / (float) (width / 16),
+                                           edge.getY() + edge.getHeight() * 0.8f));
         if (withDot)
         {
             g.setColour (juce::Colours::white);
@@ -79,11 +85,12 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
 TEST (CableLayer, BlitsOnlyDrawnPiecesYetGivesTheWholeImagesPixels)
 {
     // The context's scale (the canvas's zoom) and the image's: the device's, half of it as the flat look
-    // draws a zoomed-out canvas, and a zoom whose image edges fall a rounding error off the device's pixels.
+    // draws a zoomed-out canvas, and zooms whose image edges and pieces fall a rounding error off the device's
+    // pixels.
     const struct
     {
         float context, scale;
-    } cases[] = { { 1.0f, 1.0f }, { 1.0f, 0.5f }, { 0.3f, 0.3f } };
+    } cases[] = { { 1.0f, 1.0f }, { 1.0f, 0.5f }, { 0.3f, 0.3f }, { 0.0505f, 0.0505f } };
     for (const auto [context, scale] : cases)
     {
         Scene scene;

@@ -1,6 +1,7 @@
 #include "canvas/CableLayer.h"
 
 #include <cmath>
+#include <vector>
 
 namespace nodewharf
 {
@@ -14,6 +15,49 @@ int pixelsOf (float units, float scale)
 juce::AffineTransform layerTransform (const CableLayer::Key& key)
 {
     return juce::AffineTransform::translation (-key.area.getX(), -key.area.getY()).scaled (key.scale);
+}
+
+constexpr int tileSize = 8;
+
+/** The runs of 8-pixel tiles of `image`, along each row of tiles, that hold a pixel not fully transparent. */
+std::vector<juce::Rectangle<int>> drawnRuns (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto width = image.getWidth(), height = image.getHeight();
+    const auto columns = (width + tileSize - 1) / tileSize;
+    std::vector<char> marked ((size_t) columns);
+    std::vector<juce::Rectangle<int>> runs;
+    for (int top = 0; top < height; top += tileSize)
+    {
+        const auto bottom = juce::jmin (top + tileSize, height);
+        std::fill (marked.begin(), marked.end(), 0);
+        for (int y = top; y < bottom; ++y)
+        {
+            const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
+            for (int column = 0; column < columns; ++column)
+            {
+                juce::uint32 any = 0;
+                for (int x = column * tileSize; x < juce::jmin ((column + 1) * tileSize, width); ++x)
+                    any |= line[x];
+                marked[(size_t) column] |= any != 0 ? 1 : 0;
+            }
+        }
+        for (int column = 0; column < columns;)
+        {
+            if (marked[(size_t) column] == 0)
+            {
+                ++column;
+                continue;
+            }
+            auto end = column;
+            while (end < columns && marked[(size_t) end] != 0)
+                ++end;
+            const auto left = column * tileSize;
+            runs.push_back ({ left, top, juce::jmin (end * tileSize, width) - left, bottom - top });
+            column = end;
+        }
+    }
+    return runs;
 }
 } // namespace
 
@@ -38,6 +82,7 @@ bool CableLayer::paint (juce::Graphics& g, Key key, const std::optional<juce::Re
         layer.addTransform (layerTransform (drawn));
         draw (layer, nullptr);
         ++fullCount;
+        runs = drawnRuns (image);
     }
     else if (hover != drawnHover)
     {
@@ -60,12 +105,30 @@ bool CableLayer::paint (juce::Graphics& g, Key key, const std::optional<juce::Re
             layer.addTransform (layerTransform (drawn));
             draw (layer, &bands);
             ++bandCount;
+            runs = drawnRuns (image);
         }
     }
 
-    g.drawImageTransformed (
-        image,
-        juce::AffineTransform::scale (1.0f / drawn.scale).translated (drawn.area.getX(), drawn.area.getY()));
+    const auto toCanvas =
+        juce::AffineTransform::scale (1.0f / drawn.scale).translated (drawn.area.getX(), drawn.area.getY());
+    // The renderer blends every pixel of an image, transparent or not, and most of the layer is. At the
+    // device's scale each pixel is blended on its own, so blitting only the drawn runs, each as a piece of the
+    // image at its own place, gives the same pixels; a scaled image is smoothed across the pieces' edges and
+    // is blended whole.
+    if (drawn.scale != g.getInternalContext().getPhysicalPixelScaleFactor())
+    {
+        g.drawImageTransformed (image, toCanvas);
+        return true;
+    }
+    // JUCE blits without resampling only when the place's fraction of a pixel, truncated, is under 1/8: a
+    // piece's place through the canvas's transform may come out a rounding error short of its pixel, which
+    // would resample it, so it is nudged forward by less than the rounding to the nearest pixel takes back.
+    constexpr float nudge = 1.0f / 64.0f;
+    for (const auto& run : runs)
+        g.drawImageTransformed (
+            image.getClippedImage (run),
+            juce::AffineTransform::translation ((float) run.getX() + nudge, (float) run.getY() + nudge)
+                .followedBy (toCanvas));
     return true;
 }
 } // namespace nodewharf

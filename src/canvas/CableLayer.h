@@ -3,11 +3,12 @@
 #include "canvas/CableDrawing.h"
 
 #include <functional>
+#include <vector>
 
 namespace nodewharf
 {
 /** The patch's cables drawn into an image of the visible area at device resolution. A frame with the same
-    area, scale, selected cable and selection costs one image draw; a new hover rectangle redraws only the
+    area, scale, selected cable and selection costs one draw of the image's drawn pieces; a new hover rectangle redraws only the
     bands around the cables whose opacity it changes. Message thread. */
 class CableLayer
 {
@@ -48,6 +49,8 @@ private:
     Key drawn;
     std::optional<juce::Rectangle<float>> drawnHover;
     juce::RectangleList<float> bands;
+    /** The pieces of the image that hold a drawn pixel, in image pixels. */
+    std::vector<juce::Rectangle<int>> runs;
     int fullCount = 0, bandCount = 0;
 };
 } // namespace nodewharf

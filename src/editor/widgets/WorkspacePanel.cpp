@@ -16,6 +16,7 @@ const juce::Colour separatorColour = palette::tabFill.withAlpha ((juce::uint8) 0
 WorkspacePanel::WorkspacePanel (int marginToUse, juce::Colour colourToUse)
     : margin (marginToUse)
     , colour (colourToUse)
+    , shadow (juce::DropShadow (shadowColour, (int) cornerRadius, { 0, 3 }))
 {
 }
 
@@ -120,7 +121,7 @@ void WorkspacePanel::paint (juce::Graphics& g)
     shape.addRoundedRectangle (visible, cornerRadius);
 
     if (margin > 0)
-        juce::DropShadow (shadowColour, (int) cornerRadius, { 0, 3 }).drawForPath (g, shape);
+        shadow.drawForPath (g, shape);
     g.setColour (colour);
     g.fillPath (shape);
     g.setColour (torvel::dialogFrameColour);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/widgets/PanelShadow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -52,5 +54,6 @@ private:
     juce::Point<float> dragStart;
     juce::Point<int> panelStart;
     std::vector<juce::Line<float>> separators;
+    PanelShadow shadow;
 };
 } // namespace nodewharf::ui

@@ -1,5 +1,7 @@
 #include "canvas/CableLayer.h"
 
+#include "canvas/drawing/ImageBlit.h"
+
 #include <cmath>
 #include <vector>
 
@@ -120,15 +122,11 @@ bool CableLayer::paint (juce::Graphics& g, Key key, const std::optional<juce::Re
         g.drawImageTransformed (image, toCanvas);
         return true;
     }
-    // JUCE blits without resampling only when the place's fraction of a pixel, truncated, is under 1/8: a
-    // piece's place through the canvas's transform may come out a rounding error short of its pixel, which
-    // would resample it, so it is nudged forward by less than the rounding to the nearest pixel takes back.
-    constexpr float nudge = 1.0f / 64.0f;
     for (const auto& run : runs)
-        g.drawImageTransformed (
-            image.getClippedImage (run),
-            juce::AffineTransform::translation ((float) run.getX() + nudge, (float) run.getY() + nudge)
-                .followedBy (toCanvas));
+        g.drawImageTransformed (image.getClippedImage (run),
+                                juce::AffineTransform::translation ((float) run.getX() + wholePixelNudge,
+                                                                    (float) run.getY() + wholePixelNudge)
+                                    .followedBy (toCanvas));
     return true;
 }
 } // namespace nodewharf

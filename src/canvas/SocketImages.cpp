@@ -1,6 +1,7 @@
 #include "canvas/SocketImages.h"
 
 #include "canvas/SocketDrawing.h"
+#include "canvas/drawing/ImageBlit.h"
 #include "document/ModuleGeometry.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@ namespace
 {
 constexpr float square = 30.0f, half = square / 2.0f;
 constexpr float offsetTolerancePixels = 0.001f;
-/** Device pixels. */
-constexpr float nudge = 1.0f / 64.0f;
 
 bool overlapsStrictly (juce::Rectangle<float> a, juce::Rectangle<float> b)
 {
@@ -77,12 +76,11 @@ void SocketImages::paint (juce::Graphics& g, size_t index, juce::Point<float> ce
         image = &picture.level;
     }
 
-    // JUCE blits without resampling only when the place's fraction of a pixel, truncated, is under 1/8: the
-    // corner, snapped to a device pixel, may come out a rounding error short of it, which would resample the
-    // picture, so it is nudged forward by less than the rounding to the nearest pixel takes back.
+    // The corner is snapped to a device pixel.
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (
-            *image, juce::AffineTransform::translation (nudge, nudge).scaled (1.0f / l).translated (origin));
+        g.drawImageTransformed (*image, juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge)
+                                            .scaled (1.0f / l)
+                                            .translated (origin));
     if (image == &picture.base)
         paintSocketLevel (g, centre, colour, levelStep);
 }

@@ -590,9 +590,11 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     if (! g.getClipBounds().isEmpty())
     {
         g.setOpacity (1.0f);
-        blitImage (
-            g, shown.content,
-            juce::AffineTransform (1.0f / r, 0.0f, placement.origin.x, 0.0f, 1.0f / r, placement.origin.y));
+        // The origin is snapped to a device pixel.
+        blitImage (g, shown.content,
+                   juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge)
+                       .scaled (1.0f / r)
+                       .translated (placement.origin));
     }
     if (key.hasLiveParts && ! key.cachedLiveMode && ! shown.liveAreas.empty())
     {

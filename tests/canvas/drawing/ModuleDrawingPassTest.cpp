@@ -212,6 +212,36 @@ TEST (ModuleDrawingPass, ACachedModuleLooksLikeTheDirectlyDrawnOneAtDevicePixels
     }
 }
 
+TEST (ModuleDrawingPass, ACachedImageIsCopiedOntoDevicePixelsUnchanged)
+{
+    // Zooms and places whose image origins come out a rounding error off a device pixel through the
+    // canvas's transform: the image must still be copied, not resampled.
+    for (const float zoom : { 0.0505f, 0.0837f, 0.1313f, 0.3f, 0.75f, 1.1f })
+        for (int step = 0; step < 40; ++step)
+        {
+            const auto x = 40.0f + 9.37f * (float) step, y = 30.0f + 4.23f * (float) step;
+            PassRig rig;
+            rig.inputs.zoom = zoom;
+            rig.inputs.panX = 13.3f + 0.71f * (float) step;
+            rig.inputs.panY = 7.6f + 1.37f * (float) step;
+            rig.add (kind::filter, x, y);
+            const auto painted = rig.picture();
+            const auto& entries = rig.pass.getCache().getEntries();
+            ASSERT_EQ (entries.size(), 1u);
+            const auto& content = entries.begin()->second.content;
+
+            // The origin snapped to a device pixel, three pixels out from the panel.
+            const auto p = juce::Point<float> (rig.inputs.panX / zoom, rig.inputs.panY / zoom);
+            const auto left = (int) std::floor ((p.x + x) * zoom) - 3;
+            const auto top = (int) std::floor ((p.y + y) * zoom) - 3;
+            const auto copied = test::paintImage (
+                canvasSize, canvasSize, [&] (juce::Graphics& g) { g.drawImageAt (content, left, top); },
+                juce::Colours::black);
+            const juce::Rectangle<int> area (left, top, content.getWidth(), content.getHeight());
+            EXPECT_EQ (differingPixels (painted, copied, area, 0), 0) << zoom << " " << x << " " << y;
+        }
+}
+
 TEST (ModuleDrawingPass, AZoomChangeRerendersVisibleModulesAndOldScalesGoFirst)
 {
     PassRig probe;

@@ -9,6 +9,6 @@ namespace nodewharf::ui
     glyph in one hashed look-up: JUCE's shared glyph cache searches its slots one by one (twice on a miss,
     for the least recently used) and, under a scaled transform, copies the font for every glyph, which a canvas
     rebuild's thousands of labels pay tens of millions of instructions for. Other contexts, rotated
-    transforms and underlined fonts take JUCE's own drawing. */
+    transforms and fonts without a typeface take JUCE's own drawing. */
 void drawGlyphs (juce::Graphics& g, const juce::GlyphArrangement& arrangement);
 } // namespace nodewharf::ui

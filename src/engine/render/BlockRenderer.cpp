@@ -445,7 +445,8 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
                   [this] (int i, float gain) { meterGains[(size_t) i] = gain * mixes[(size_t) i]; });
     else
         std::fill (meterGains.begin(), meterGains.begin() + length, 0.0f);
-    // Only buses up to the last active one are ever read; most programs use the main bus alone.
+    // Only the active buses' sums are read (outputs add only to those); most programs play the main bus
+    // alone.
     if (activeBusCount <= 1 && (activeBusCount == 0 || activeBuses[0] == 0))
         for (int i = 0; i < length; ++i)
             accumulators[(size_t) i][0] = {};

@@ -1,5 +1,7 @@
 #include "canvas/CableDrawing.h"
 
+#include "canvas/CableStrokeFill.h"
+
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 
@@ -75,11 +77,16 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
                        float thickness, bool flat)
 {
     const juce::Colour c (colour);
+    // `Graphics::strokePath`, its outline filled by `fillStrokeOutline` where that can.
+    const auto accuracy = g.getInternalContext().getPhysicalPixelScaleFactor();
+    juce::Path outline;
     const auto stroke = [&] (juce::Colour strokeColour, float width, float dy)
     {
         g.setColour (strokeColour);
-        g.strokePath (path, juce::PathStrokeType (width, joints, caps),
-                      juce::AffineTransform::translation (0.0f, dy));
+        juce::PathStrokeType (width, joints, caps)
+            .createStrokedPath (outline, path, juce::AffineTransform::translation (0.0f, dy), accuracy);
+        if (! fillStrokeOutline (g, outline))
+            g.fillPath (outline);
     };
     if (! flat)
         stroke (juce::Colours::black.withAlpha (0.24f * opacity), 6.0f * thickness, 1.5f);

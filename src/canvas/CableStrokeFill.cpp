@@ -1,0 +1,218 @@
+#include "canvas/CableStrokeFill.h"
+
+#include "editor/painting/SoftwareRendererState.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nodewharf
+{
+namespace
+{
+using State = ui::SoftwareRendererState;
+using RectangleListRegion = State::RectangleListRegionType;
+using Filler = juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false>;
+
+/** Sub-pixel steps per pixel, as in JUCE's edge tables. */
+constexpr int subPixels = 256, subPixelBits = 8;
+/** A point is packed as its x in sub-pixels above its winding step (-256 to 256) plus `windingBias`. */
+constexpr int windingBits = 10, windingBias = 512, windingMask = (1 << windingBits) - 1;
+/** Sub-pixel x must stay below this for the packed point to fit an int. */
+constexpr int maximumSubPixelX = 1 << (31 - windingBits);
+
+/** An edge of the flattened outline as `EdgeTable (bounds, path, transform)` steps down it: from sub-pixel row
+    `y1` (from the table's top, clipped to it) to `y2`, a point every `stepSize` rows and at each line. */
+struct Edge
+{
+    int y1, y2, startY, direction, stepSize;
+    double startX, multiplier;
+};
+
+/** What one fill works in, reused from fill to fill on each thread. */
+struct FillTables
+{
+    std::vector<Edge> edges;
+    /** Per line, where its points start in `points`, then (as they are written) where the next one goes. */
+    std::vector<int> lineStarts, cursors;
+    /** Each point packed as its x in sub-pixels above its winding step plus `windingBias`. */
+    std::vector<int> points;
+};
+
+FillTables& fillTables()
+{
+    thread_local FillTables tables;
+    return tables;
+}
+
+/** The edges of `path` that cross the table's lines, as `EdgeTable`'s constructor takes them, each one's
+    points counted into its lines. */
+void collectEdges (FillTables& tables, juce::Rectangle<int> bounds, const juce::Path& path,
+                   const juce::AffineTransform& transform)
+{
+    const auto topLimit = subPixels * bounds.getY(), heightLimit = subPixels * bounds.getHeight();
+    for (juce::PathFlatteningIterator iter (path, transform); iter.next();)
+    {
+        auto y1 = juce::roundToInt (iter.y1 * 256.0f);
+        auto y2 = juce::roundToInt (iter.y2 * 256.0f);
+        if (y1 == y2)
+            continue;
+        y1 -= topLimit;
+        y2 -= topLimit;
+        const auto startY = y1;
+        auto direction = -1;
+        if (y1 > y2)
+        {
+            std::swap (y1, y2);
+            direction = 1;
+        }
+        y1 = std::max (y1, 0);
+        y2 = std::min (y2, heightLimit);
+        if (y1 >= y2)
+            continue;
+        const double startX = 256.0f * iter.x1;
+        const double multiplier = (iter.x2 - iter.x1) / (iter.y2 - iter.y1);
+        const auto stepSize = juce::jlimit (1, subPixels, subPixels / (1 + (int) std::abs (multiplier)));
+        tables.edges.push_back ({ y1, y2, startY, direction, stepSize, startX, multiplier });
+        // Steps start afresh at each line: a line's share of the edge takes that share / stepSize, rounded up.
+        for (auto y = y1; y < y2;)
+        {
+            const auto lineEnd = std::min (y2, (y | (subPixels - 1)) + 1);
+            tables.lineStarts[(size_t) (y >> subPixelBits) + 1] += (lineEnd - y + stepSize - 1) / stepSize;
+            y = lineEnd;
+        }
+    }
+}
+
+/** Writes each edge's points, step for step as `EdgeTable`'s constructor adds them, into their lines. */
+void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
+{
+    const auto leftLimit = subPixels * bounds.getX(), rightLimit = subPixels * bounds.getRight();
+    auto* points = tables.points.data();
+    auto* cursors = tables.cursors.data();
+    for (const auto& edge : tables.edges)
+    {
+        auto y1 = edge.y1;
+        do
+        {
+            const auto step = juce::jmin (edge.stepSize, edge.y2 - y1, subPixels - (y1 & (subPixels - 1)));
+            auto x = juce::roundToInt (edge.startX + edge.multiplier * ((y1 + (step >> 1)) - edge.startY));
+            x = juce::jlimit (leftLimit, rightLimit - 1, x);
+            points[cursors[y1 >> subPixelBits]++] = (x << windingBits) | (edge.direction * step + windingBias);
+            y1 += step;
+        } while (y1 < edge.y2);
+    }
+}
+
+/** `EdgeTable::sanitiseLevels` (non-zero winding) and then `EdgeTable::iterate` over one line's sorted
+    points, in one pass: points at one x merged, the running winding made the level up to the next point. */
+void fillLine (Filler& filler, int y, const int* sorted, int count)
+{
+    int i = 0, winding = 0;
+    // The next merged point: its x and the level from it on.
+    const auto next = [&] (int& pointX, int& level)
+    {
+        pointX = sorted[i] >> windingBits;
+        do
+            winding += (sorted[i] & windingMask) - windingBias;
+        while (++i < count && (sorted[i] >> windingBits) == pointX);
+        level = std::abs (winding);
+        level = level >= subPixels ? 255 : level;
+    };
+    int x = 0, level = 0;
+    next (x, level);
+    if (i == count)
+        return;
+    int accumulated = 0;
+    filler.setEdgeTableYPos (y);
+    while (i < count)
+    {
+        int endX = 0, nextLevel = 0;
+        next (endX, nextLevel);
+        const auto endOfRun = endX >> subPixelBits;
+        if (endOfRun == x >> subPixelBits)
+        {
+            accumulated += (endX - x) * level;
+        }
+        else
+        {
+            accumulated += (subPixels - (x & 0xff)) * level;
+            accumulated >>= subPixelBits;
+            x >>= subPixelBits;
+            if (accumulated > 0)
+            {
+                if (accumulated >= 255)
+                    filler.handleEdgeTablePixelFull (x);
+                else
+                    filler.handleEdgeTablePixel (x, accumulated);
+            }
+            if (level > 0)
+            {
+                const auto pixels = endOfRun - ++x;
+                if (pixels > 0)
+                    filler.handleEdgeTableLine (x, pixels, level);
+            }
+            accumulated = (endX & 0xff) * level;
+        }
+        x = endX;
+        level = nextLevel;
+    }
+    accumulated >>= subPixelBits;
+    if (accumulated > 0)
+    {
+        x >>= subPixelBits;
+        if (accumulated >= 255)
+            filler.handleEdgeTablePixelFull (x);
+        else
+            filler.handleEdgeTablePixel (x, accumulated);
+    }
+}
+} // namespace
+
+bool fillStrokeOutline (juce::Graphics& g, const juce::Path& outline)
+{
+    auto& context = g.getInternalContext();
+    auto* stack = ui::softwareRendererStack (context);
+    if (stack == nullptr)
+        return false;
+    auto& state = **stack;
+    if (state.clip == nullptr || outline.isEmpty())
+        return true;
+    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
+    if (region == nullptr || region->clip.getNumRectangles() != 1 || ! state.fillType.isColour()
+        || state.image.getFormat() != juce::Image::ARGB || ! outline.isUsingNonZeroWinding())
+        return false;
+    const auto bounds = state.clip->getClipBounds();
+    if (bounds.getX() < 0 || bounds.getRight() >= maximumSubPixelX / subPixels)
+        return false;
+
+    const auto transform = state.transform.getTransformWith ({});
+    if (! outline.getBoundsTransformed (transform).getSmallestIntegerContainer().intersects (bounds))
+        return true;
+
+    auto& tables = fillTables();
+    const auto height = (size_t) bounds.getHeight();
+    tables.edges.clear();
+    tables.lineStarts.assign (height + 1, 0);
+    collectEdges (tables, bounds, outline, transform);
+    if (tables.edges.empty())
+        return true;
+    for (size_t line = 0; line < height; ++line)
+        tables.lineStarts[line + 1] += tables.lineStarts[line];
+    tables.points.resize ((size_t) tables.lineStarts[height]);
+    tables.cursors.assign (tables.lineStarts.begin(), tables.lineStarts.end() - 1);
+    writePoints (tables, bounds);
+
+    const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
+    Filler filler (pixels, state.fillType.colour.getPixelARGB());
+    for (size_t line = 0; line < height; ++line)
+    {
+        const auto start = tables.lineStarts[line], count = tables.lineStarts[line + 1] - start;
+        if (count < 2)
+            continue;
+        auto* points = tables.points.data() + start;
+        std::sort (points, points + count);
+        fillLine (filler, bounds.getY() + (int) line, points, count);
+    }
+    return true;
+}
+} // namespace nodewharf

@@ -1,0 +1,140 @@
+#include "canvas/CableStrokeFill.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr int width = 300, height = 200;
+
+/** A backdrop with varied and transparent pixels, so that every blend shows. */
+juce::Image backdrop()
+{
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0xC0203040), 0.0f, 0.0f, juce::Colour (0x60E0A070), 300.0f, 0.0f, false));
+    g.fillRect (0, 0, width, height / 2);
+    g.setColour (juce::Colour (0xFF101418));
+    g.fillEllipse (40.0f, 80.0f, 120.0f, 90.0f);
+    return image;
+}
+
+struct Case
+{
+    const char* name;
+    juce::Point<float> start, control1, control2, end;
+    float strokeWidth, dy;
+    juce::AffineTransform transform;
+    juce::uint32 colour;
+    /** Empty for the whole image. */
+    juce::Rectangle<int> clip;
+};
+
+/** The stroke's outline as `Graphics::strokePath` makes it. */
+juce::Path outlineOf (const Case& c, juce::Graphics& g)
+{
+    juce::Path curve, outline;
+    curve.startNewSubPath (c.start);
+    curve.cubicTo (c.control1, c.control2, c.end);
+    juce::PathStrokeType (c.strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (outline, curve, juce::AffineTransform::translation (0.0f, c.dy),
+                            g.getInternalContext().getPhysicalPixelScaleFactor());
+    return outline;
+}
+
+/** The pixels as stored, premultiplied. */
+std::vector<juce::uint32> pixelsOf (const juce::Image& image)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    std::vector<juce::uint32> pixels;
+    for (int y = 0; y < height; ++y)
+    {
+        const auto* line = reinterpret_cast<const juce::uint32*> (data.getLinePointer (y));
+        pixels.insert (pixels.end(), line, line + width);
+    }
+    return pixels;
+}
+
+juce::Image filled (const Case& c, bool ours)
+{
+    auto image = backdrop();
+    juce::Graphics g (image);
+    if (! c.clip.isEmpty())
+        g.reduceClipRegion (c.clip);
+    g.addTransform (c.transform);
+    g.setColour (juce::Colour (c.colour));
+    const auto outline = outlineOf (c, g);
+    if (ours)
+        EXPECT_TRUE (fillStrokeOutline (g, outline)) << c.name;
+    else
+        g.fillPath (outline);
+    return image;
+}
+
+TEST (CableStrokeFill, GivesJuceFillsPixelsByteForByte)
+{
+    const auto fitted = juce::AffineTransform::scale (0.122f).translated (3.3f, 1.7f);
+    const Case cases[] = {
+        { "thin sagging cable at the fitted zoom", { 40, 300 }, { 600, 900 }, { 1400, 900 }, { 2100, 420 }, 6.0f * 0.9f,
+          1.5f, fitted, 0x3D000000, {} },
+        { "hair-thin highlight", { 40, 300 }, { 600, 900 }, { 1400, 900 }, { 2100, 420 }, 1.0f, -0.65f, fitted,
+          0x4CF0C0A0, {} },
+        { "steep cable", { 500, 20 }, { 560, 600 }, { 640, 1000 }, { 700, 1500 }, 4.8f, 0.0f, fitted, 0xA8704030, {} },
+        { "upright and level stubs", { 100.0f, 10.0f }, { 100.0f, 60.0f }, { 100.0f, 120.0f }, { 100.0f, 180.0f },
+          3.0f, 0.0f, juce::AffineTransform::translation (0.5f, 0.25f), 0xFF80E0B0, {} },
+        { "wide opaque cable at full size", { 10, 30 }, { 120, 190 }, { 200, 190 }, { 290, 40 }, 14.0f, 0.0f, {},
+          0xFFEFB082, {} },
+        { "a loop over itself", { 20, 150 }, { 400, -100 }, { -100, -100 }, { 280, 160 }, 9.0f, 0.0f, {}, 0xB0BCA5EB, {} },
+        { "beyond every edge of the image", { -60, 100 }, { 100, 400 }, { 200, -200 }, { 380, 90 }, 5.0f, 0.0f, {},
+          0x908DD5BD, {} },
+        { "inside a clip rectangle", { 10, 30 }, { 120, 190 }, { 200, 190 }, { 290, 40 }, 7.0f, 0.0f,
+          juce::AffineTransform::scale (0.8f), 0xC0E05A3C, { 60, 40, 130, 90 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto theirs = pixelsOf (filled (c, false)), ours = pixelsOf (filled (c, true));
+        const auto before = pixelsOf (backdrop());
+        int differing = 0, drawn = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            differing += ours[i] != theirs[i] ? 1 : 0;
+            drawn += theirs[i] != before[i] ? 1 : 0;
+        }
+        EXPECT_GT (drawn, 20) << c.name;
+        EXPECT_EQ (differing, 0) << c.name;
+    }
+}
+
+TEST (CableStrokeFill, LeavesOtherClipsAndRenderersToJuce)
+{
+    auto image = backdrop();
+    const auto untouched = backdrop();
+    const Case c { "", { 10, 30 }, { 120, 190 }, { 200, 190 }, { 290, 40 }, 7.0f, 0.0f, {}, 0xC0E05A3C, {} };
+    {
+        juce::Graphics g (image);
+        juce::RectangleList<int> two ({ 0, 0, 100, 100 });
+        two.add ({ 150, 100, 100, 100 });
+        g.reduceClipRegion (two);
+        EXPECT_FALSE (fillStrokeOutline (g, outlineOf (c, g)));
+    }
+    {
+        juce::Graphics g (image);
+        juce::Path round;
+        round.addEllipse (20.0f, 20.0f, 200.0f, 150.0f);
+        g.reduceClipRegion (round);
+        EXPECT_FALSE (fillStrokeOutline (g, outlineOf (c, g)));
+    }
+    {
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::red, 0.0f, 0.0f, juce::Colours::blue, 9.0f, 0.0f,
+                                                 false));
+        EXPECT_FALSE (fillStrokeOutline (g, outlineOf (c, g)));
+    }
+    EXPECT_EQ (pixelsOf (image), pixelsOf (untouched));
+}
+} // namespace
+} // namespace nodewharf

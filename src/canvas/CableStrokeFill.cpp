@@ -91,15 +91,23 @@ void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
     auto* cursors = tables.cursors.data();
     for (const auto& edge : tables.edges)
     {
-        auto y1 = edge.y1;
-        do
+        // Line by line: a step ends at the line's end or the edge's, whichever comes first.
+        for (auto y1 = edge.y1; y1 < edge.y2;)
         {
-            const auto step = juce::jmin (edge.stepSize, edge.y2 - y1, subPixels - (y1 & (subPixels - 1)));
-            auto x = juce::roundToInt (edge.startX + edge.multiplier * ((y1 + (step >> 1)) - edge.startY));
-            x = juce::jlimit (leftLimit, rightLimit - 1, x);
-            points[cursors[y1 >> subPixelBits]++] = (x << windingBits) | (edge.direction * step + windingBias);
-            y1 += step;
-        } while (y1 < edge.y2);
+            const auto line = y1 >> subPixelBits;
+            const auto lineEnd = std::min (edge.y2, (line + 1) << subPixelBits);
+            auto* point = points + cursors[line];
+            do
+            {
+                const auto step = std::min (edge.stepSize, lineEnd - y1);
+                auto x =
+                    juce::roundToInt (edge.startX + edge.multiplier * ((y1 + (step >> 1)) - edge.startY));
+                x = juce::jlimit (leftLimit, rightLimit - 1, x);
+                *point++ = (x << windingBits) | (edge.direction * step + windingBias);
+                y1 += step;
+            } while (y1 < lineEnd);
+            cursors[line] = (int) (point - points);
+        }
     }
 }
 

@@ -15,8 +15,8 @@ juce::Image backdrop()
 {
     juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     juce::Graphics g (image);
-    g.setGradientFill (
-        juce::ColourGradient (juce::Colour (0xC0203040), 0.0f, 0.0f, juce::Colour (0x60E0A070), 300.0f, 0.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xC0203040), 0.0f, 0.0f, juce::Colour (0x60E0A070),
+                                             300.0f, 0.0f, false));
     g.fillRect (0, 0, width, height / 2);
     g.setColour (juce::Colour (0xFF101418));
     g.fillEllipse (40.0f, 80.0f, 120.0f, 90.0f);
@@ -79,20 +79,86 @@ TEST (CableStrokeFill, GivesJuceFillsPixelsByteForByte)
 {
     const auto fitted = juce::AffineTransform::scale (0.122f).translated (3.3f, 1.7f);
     const Case cases[] = {
-        { "thin sagging cable at the fitted zoom", { 40, 300 }, { 600, 900 }, { 1400, 900 }, { 2100, 420 }, 6.0f * 0.9f,
-          1.5f, fitted, 0x3D000000, {} },
-        { "hair-thin highlight", { 40, 300 }, { 600, 900 }, { 1400, 900 }, { 2100, 420 }, 1.0f, -0.65f, fitted,
-          0x4CF0C0A0, {} },
-        { "steep cable", { 500, 20 }, { 560, 600 }, { 640, 1000 }, { 700, 1500 }, 4.8f, 0.0f, fitted, 0xA8704030, {} },
-        { "upright and level stubs", { 100.0f, 10.0f }, { 100.0f, 60.0f }, { 100.0f, 120.0f }, { 100.0f, 180.0f },
-          3.0f, 0.0f, juce::AffineTransform::translation (0.5f, 0.25f), 0xFF80E0B0, {} },
-        { "wide opaque cable at full size", { 10, 30 }, { 120, 190 }, { 200, 190 }, { 290, 40 }, 14.0f, 0.0f, {},
-          0xFFEFB082, {} },
-        { "a loop over itself", { 20, 150 }, { 400, -100 }, { -100, -100 }, { 280, 160 }, 9.0f, 0.0f, {}, 0xB0BCA5EB, {} },
-        { "beyond every edge of the image", { -60, 100 }, { 100, 400 }, { 200, -200 }, { 380, 90 }, 5.0f, 0.0f, {},
-          0x908DD5BD, {} },
-        { "inside a clip rectangle", { 10, 30 }, { 120, 190 }, { 200, 190 }, { 290, 40 }, 7.0f, 0.0f,
-          juce::AffineTransform::scale (0.8f), 0xC0E05A3C, { 60, 40, 130, 90 } },
+        { "thin sagging cable at the fitted zoom",
+          { 40, 300 },
+          { 600, 900 },
+          { 1400, 900 },
+          { 2100, 420 },
+          6.0f * 0.9f,
+          1.5f,
+          fitted,
+          0x3D000000,
+          {} },
+        { "hair-thin highlight",
+          { 40, 300 },
+          { 600, 900 },
+          { 1400, 900 },
+          { 2100, 420 },
+          1.0f,
+          -0.65f,
+          fitted,
+          0x4CF0C0A0,
+          {} },
+        { "steep cable",
+          { 500, 20 },
+          { 560, 600 },
+          { 640, 1000 },
+          { 700, 1500 },
+          4.8f,
+          0.0f,
+          fitted,
+          0xA8704030,
+          {} },
+        { "upright and level stubs",
+          { 100.0f, 10.0f },
+          { 100.0f, 60.0f },
+          { 100.0f, 120.0f },
+          { 100.0f, 180.0f },
+          3.0f,
+          0.0f,
+          juce::AffineTransform::translation (0.5f, 0.25f),
+          0xFF80E0B0,
+          {} },
+        { "wide opaque cable at full size",
+          { 10, 30 },
+          { 120, 190 },
+          { 200, 190 },
+          { 290, 40 },
+          14.0f,
+          0.0f,
+          {},
+          0xFFEFB082,
+          {} },
+        { "a loop over itself",
+          { 20, 150 },
+          { 400, -100 },
+          { -100, -100 },
+          { 280, 160 },
+          9.0f,
+          0.0f,
+          {},
+          0xB0BCA5EB,
+          {} },
+        { "beyond every edge of the image",
+          { -60, 100 },
+          { 100, 400 },
+          { 200, -200 },
+          { 380, 90 },
+          5.0f,
+          0.0f,
+          {},
+          0x908DD5BD,
+          {} },
+        { "inside a clip rectangle",
+          { 10, 30 },
+          { 120, 190 },
+          { 200, 190 },
+          { 290, 40 },
+          7.0f,
+          0.0f,
+          juce::AffineTransform::scale (0.8f),
+          0xC0E05A3C,
+          { 60, 40, 130, 90 } },
     };
     for (const auto& c : cases)
     {
@@ -130,8 +196,8 @@ TEST (CableStrokeFill, LeavesOtherClipsAndRenderersToJuce)
     }
     {
         juce::Graphics g (image);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::red, 0.0f, 0.0f, juce::Colours::blue, 9.0f, 0.0f,
-                                                 false));
+        g.setGradientFill (
+            juce::ColourGradient (juce::Colours::red, 0.0f, 0.0f, juce::Colours::blue, 9.0f, 0.0f, false));
         EXPECT_FALSE (fillStrokeOutline (g, outlineOf (c, g)));
     }
     EXPECT_EQ (pixelsOf (image), pixelsOf (untouched));

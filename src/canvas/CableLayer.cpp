@@ -38,10 +38,18 @@ std::vector<juce::Rectangle<int>> drawnRuns (const juce::Image& image)
             const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
             for (int column = 0; column < columns; ++column)
             {
+                // A tile found drawn on an earlier row needs no more looking at.
+                if (marked[(size_t) column] != 0)
+                    continue;
+                const auto left = column * tileSize;
                 juce::uint32 any = 0;
-                for (int x = column * tileSize; x < juce::jmin ((column + 1) * tileSize, width); ++x)
-                    any |= line[x];
-                marked[(size_t) column] |= any != 0 ? 1 : 0;
+                if (left + tileSize <= width)
+                    for (int x = 0; x < tileSize; ++x)
+                        any |= line[left + x];
+                else
+                    for (int x = left; x < width; ++x)
+                        any |= line[x];
+                marked[(size_t) column] = any != 0 ? 1 : 0;
             }
         }
         for (int column = 0; column < columns;)

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -35,7 +36,8 @@ uint64_t nextRandom (uint64_t s) noexcept
 /** The generator's value in 0..1. */
 double randomValue (uint64_t s) noexcept
 {
-    return std::min ((double) (s >> 16) * 0x1p-32, 0.9999999);
+    // 32 bits: the signed conversion, cheaper than the unsigned one, gives the same value.
+    return std::min ((double) (int64_t) (s >> 16) * 0x1p-32, 0.9999999);
 }
 
 float lowpassCoefficient (double hz, double sampleRate)
@@ -328,65 +330,188 @@ float hissSample (TapeEchoChannel& c, float hiss) noexcept
     return (float) (2.0 * randomValue (c.noiseSeed) - 1.0) * hiss;
 }
 
-/** Frames [from, to) of both channels, in lanes: reads, the feedback paths, the tanh over all of them at
-    once, then the rest of the paths onto the tapes and the outputs; bit for bit `tapeEchoChannelTick` on
-    each channel. */
-void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosition* rightAt,
-                   const ChannelSettings* settings, uint64_t size, const float* inL, const float* inR,
-                   float* outL, float* outR, int from, int to) noexcept
+/** The settings of a span's frames, each frame its own. */
+struct FrameSettings
 {
-    // Frame n's left and right at 2n and 2n + 1.
-    alignas (16) float reads[2 * controlSpan];
-    alignas (16) float saturation[2 * controlSpan];
-    const int frames = to - from;
-    ChannelPair p (s);
+    const ChannelSettings* frames;
+
+    const ChannelSettings& operator[] (int k) const noexcept { return frames[k]; }
+    /** Frame k's value in lanes 0 and 1, frame k + 1's in lanes 2 and 3. */
+    __m128 pair (float ChannelSettings::*field, int k) const noexcept
+    {
+        return _mm_setr_ps (frames[k].*field, frames[k].*field, frames[k + 1].*field, frames[k + 1].*field);
+    }
+};
+
+/** One frame's settings held over the whole span, as a resting span has them. */
+struct HeldSettings
+{
+    ChannelSettings value;
+
+    const ChannelSettings& operator[] (int) const noexcept { return value; }
+    __m128 pair (float ChannelSettings::*field, int) const noexcept { return _mm_set1_ps (value.*field); }
+};
+
+/** Frame k's left and right in lanes 0 and 1 and frame k + 1's in lanes 2 and 3, from the channels' own
+    arrays. */
+inline __m128 framePair (const float* left, const float* right, int k) noexcept
+{
+    return _mm_unpacklo_ps (_mm_castpd_ps (_mm_load_sd ((const double*) (left + k))),
+                            _mm_castpd_ps (_mm_load_sd ((const double*) (right + k))));
+}
+
+/** The feedback lowpass of one frame (lanes 0 and 1 of `r`), when its coefficient is not 1 (open). */
+inline __m128 lowpassFrame (ChannelPair& p, __m128 r, float coefficient) noexcept
+{
+    if (coefficient == 1.0f)
+        return r;
+    p.feedbackLowpass = follow (p.feedbackLowpass, r, _mm_set1_ps (coefficient));
+    return p.feedbackLowpass;
+}
+
+/** The saturation inputs of frames k and k + 1 (`last` false) or of frame k alone, into `saturation` at 2k:
+    `saturationInput` on both channels, lane for lane. */
+template <typename Settings>
+forcedinline void saturationPair (ChannelPair& p, const TapeEchoState& s, const Settings& settings,
+                                  const float* readsL, const float* readsR, const float* inL,
+                                  const float* inR, float* saturation, int k, bool last) noexcept
+{
+    const auto r = last ? _mm_setr_ps (readsL[k], readsR[k], 0.0f, 0.0f) : framePair (readsL, readsR, k);
+    const auto x = last ? _mm_setr_ps (inL[k], inR[k], 0.0f, 0.0f) : framePair (inL, inR, k);
+    auto value = r;
+    if (settings[k].lowpass != 1.0f || (! last && settings[k + 1].lowpass != 1.0f))
+    {
+        const auto first = lowpassFrame (p, r, settings[k].lowpass);
+        value = last ? first
+                     : _mm_movelh_ps (first, lowpassFrame (p, _mm_movehl_ps (r, r), settings[k + 1].lowpass));
+    }
+    const auto gain = last ? _mm_set1_ps (settings[k].gain) : settings.pair (&ChannelSettings::gain, k);
+    const auto v = _mm_add_ps (_mm_mul_ps (value, gain), x);
     const auto emphasisCoeff = _mm_set1_ps (s.emphasisCoeff);
-    const auto emphasisGain = _mm_set1_ps (s.emphasisGain);
+    const auto e0 = _mm_sub_ps (v, p.emphasis);
+    p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e0, emphasisCoeff));
+    auto e = e0;
+    if (! last)
+    {
+        const auto e1 = _mm_sub_ps (_mm_movehl_ps (v, v), p.emphasis);
+        p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e1, emphasisCoeff));
+        e = _mm_movelh_ps (e0, e1);
+    }
+    const auto input = _mm_add_ps (v, _mm_mul_ps (e, _mm_set1_ps (s.emphasisGain)));
+    if (last)
+        _mm_storel_pi ((__m64*) (saturation + 2 * k), input);
+    else
+        _mm_storeu_ps (saturation + 2 * k, input);
+}
+
+/** One frame (lanes 0 and 1 of `y`, saturated) from the de-emphasis on: what `writeTape` writes, in lanes 0
+    and 1. */
+inline __m128 tapeFrame (ChannelPair& p, TapeEchoState& s, __m128 y, float hiss) noexcept
+{
+    auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), _mm_set1_ps (s.deEmphasisMix)));
+    p.deEmphasis = follow (p.deEmphasis, h, _mm_set1_ps (s.emphasisCoeff));
+    if (hiss > 0.0f)
+        h = _mm_add_ps (h, ChannelPair::pair (hissSample (s.left, hiss), hissSample (s.right, hiss)));
+    p.head = follow (p.head, h, p.headCoeff);
+    p.dc = follow (p.dc, p.head, _mm_set1_ps (s.dcCoeff));
+    return _mm_sub_ps (p.head, p.dc);
+}
+
+/** Frames [from, to) of both channels, in lanes, two frames at a time: reads, the feedback paths, the tanh
+    over all of them at once, then the rest of the paths onto the tapes and the outputs; bit for bit
+    `tapeEchoChannelTick` on each channel. The frames' heads read no frame written among them, so the tapes
+    take their frames at the end. */
+template <typename Settings>
+void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosition* rightAt,
+                   const Settings& settings, uint64_t size, const float* inL, const float* inR, float* outL,
+                   float* outR, int from, int to) noexcept
+{
+    // Indexed by frame of the span; the saturations frame k's left and right at 2k and 2k + 1.
+    alignas (16) float readsL[controlSpan];
+    alignas (16) float readsR[controlSpan];
+    alignas (16) float saturation[2 * controlSpan];
     for (int k = from; k < to; ++k)
     {
-        const int n = k - from;
-        const auto& settingsNow = settings[k];
-        const auto r = ChannelPair::pair (tapeRead (s.left, leftAt[k]), tapeRead (s.right, rightAt[k]));
-        _mm_storel_pi ((__m64*) (reads + 2 * n), r);
-        auto value = r;
-        if (settingsNow.lowpass != 1.0f)
+        readsL[k] = tapeRead (s.left, leftAt[k]);
+        readsR[k] = tapeRead (s.right, rightAt[k]);
+    }
+
+    ChannelPair p (s);
+    int k = from;
+    for (; k + 1 < to; k += 2)
+        saturationPair (p, s, settings, readsL, readsR, inL, inR, saturation, k, false);
+    if (k < to)
+        saturationPair (p, s, settings, readsL, readsR, inL, inR, saturation, k, true);
+
+    fastmath::tanhBlock (saturation + 2 * from, saturation + 2 * from, 2 * (to - from));
+
+    float* tapeL = s.left.buffer.data();
+    float* tapeR = s.right.buffer.data();
+    auto writePos = s.writePos;
+    for (k = from; k + 1 < to; k += 2)
+    {
+        const auto y = _mm_loadu_ps (saturation + 2 * k);
+        const auto first = tapeFrame (p, s, y, settings[k].hiss);
+        const auto second = tapeFrame (p, s, _mm_movehl_ps (y, y), settings[k + 1].hiss);
+        // Frame k's and k + 1's left, then their right.
+        const auto written = _mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0));
+        const auto byChannel = _mm_shuffle_ps (written, written, _MM_SHUFFLE (3, 1, 2, 0));
+        if (writePos + 1 < size)
         {
-            p.feedbackLowpass = follow (p.feedbackLowpass, r, _mm_set1_ps (settingsNow.lowpass));
-            value = p.feedbackLowpass;
+            _mm_storel_pi ((__m64*) (tapeL + writePos), byChannel);
+            _mm_storeh_pi ((__m64*) (tapeR + writePos), byChannel);
+            writePos += 2;
         }
-        const auto v = _mm_add_ps (_mm_mul_ps (value, _mm_set1_ps (settingsNow.gain)),
-                                   ChannelPair::pair (inL[k], inR[k]));
-        const auto e = _mm_sub_ps (v, p.emphasis);
-        p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e, emphasisCoeff));
-        _mm_storel_pi ((__m64*) (saturation + 2 * n), _mm_add_ps (v, _mm_mul_ps (e, emphasisGain)));
+        else
+        {
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, byChannel);
+            tapeL[writePos] = lanes[0];
+            tapeR[writePos] = lanes[2];
+            tapeL[0] = lanes[1];
+            tapeR[0] = lanes[3];
+            writePos = 1;
+        }
+        if (writePos == size)
+            writePos = 0;
     }
-
-    fastmath::tanhBlock (saturation, saturation, 2 * frames);
-
-    const auto deEmphasisMix = _mm_set1_ps (s.deEmphasisMix);
-    const auto dcCoeff = _mm_set1_ps (s.dcCoeff);
-    for (int k = from; k < to; ++k)
+    if (k < to)
     {
-        const int n = k - from;
-        const auto& settingsNow = settings[k];
-        const auto y = _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (saturation + 2 * n));
-        auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), deEmphasisMix));
-        p.deEmphasis = follow (p.deEmphasis, h, emphasisCoeff);
-        if (settingsNow.hiss > 0.0f)
-            h = _mm_add_ps (h, ChannelPair::pair (hissSample (s.left, settingsNow.hiss),
-                                                  hissSample (s.right, settingsNow.hiss)));
-        p.head = follow (p.head, h, p.headCoeff);
-        p.dc = follow (p.dc, p.head, dcCoeff);
-        alignas (16) float written[4];
-        _mm_store_ps (written, _mm_sub_ps (p.head, p.dc));
-        s.left.buffer[(size_t) s.writePos] = written[0];
-        s.right.buffer[(size_t) s.writePos] = written[1];
-        s.writePos = nextWritePos (s.writePos, size);
-
-        outL[k] = reads[2 * n] * settingsNow.wet + inL[k] * settingsNow.dry;
-        outR[k] = reads[2 * n + 1] * settingsNow.wet + inR[k] * settingsNow.dry;
+        const auto y = _mm_castpd_ps (_mm_load_sd ((const double*) (saturation + 2 * k)));
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, tapeFrame (p, s, y, settings[k].hiss));
+        tapeL[writePos] = lanes[0];
+        tapeR[writePos] = lanes[1];
+        writePos = nextWritePos (writePos, size);
     }
+    s.writePos = writePos;
     p.store (s);
+
+    k = from;
+    if constexpr (std::is_same_v<Settings, HeldSettings>)
+    {
+        const auto wet = _mm_set1_ps (settings.value.wet);
+        const auto dry = _mm_set1_ps (settings.value.dry);
+        const auto mixed = [&] (const float* reads, const float* in, int at) {
+            return _mm_add_ps (_mm_mul_ps (_mm_load_ps (reads + at), wet),
+                               _mm_mul_ps (_mm_loadu_ps (in + at), dry));
+        };
+        for (; k < to && (k & 3) != 0; ++k)
+        {
+            outL[k] = readsL[k] * settings.value.wet + inL[k] * settings.value.dry;
+            outR[k] = readsR[k] * settings.value.wet + inR[k] * settings.value.dry;
+        }
+        for (; k + 4 <= to; k += 4)
+        {
+            _mm_storeu_ps (outL + k, mixed (readsL, inL, k));
+            _mm_storeu_ps (outR + k, mixed (readsR, inR, k));
+        }
+    }
+    for (; k < to; ++k)
+    {
+        outL[k] = readsL[k] * settings[k].wet + inL[k] * settings[k].dry;
+        outR[k] = readsR[k] * settings[k].wet + inR[k] * settings[k].dry;
+    }
 }
 
 /** `sineLookup` of two frames' phases in cycles `a` and two frames' `b`, as four floats: a's then b's. False,
@@ -668,25 +793,29 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
             placeHeads (k);
         };
 
+        const auto run = [&] (const auto& spanSettings)
+        {
+            for (int from = 0; from < length;)
+            {
+                const int to = independentFrames (leftAt, rightAt, from, length);
+                stereoFrames (state, leftAt, rightAt, spanSettings, size, in.left + start, in.right + start,
+                              outL + start, outR + start, from, to);
+                from = to;
+            }
+        };
+
         control (0);
         if (controlsAtRest (state, in, start, length))
         {
             restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt,
                           length);
-            std::fill (settings + 1, settings + length, settings[0]);
+            run (HeldSettings { settings[0] });
         }
         else
         {
             for (int k = 1; k < length; ++k)
                 control (k);
-        }
-
-        for (int from = 0; from < length;)
-        {
-            const int to = independentFrames (leftAt, rightAt, from, length);
-            stereoFrames (state, leftAt, rightAt, settings, size, in.left + start, in.right + start,
-                          outL + start, outR + start, from, to);
-            from = to;
+            run (FrameSettings { settings });
         }
     }
 }

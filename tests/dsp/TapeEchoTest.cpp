@@ -413,6 +413,11 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         { "held controls, flutter off, long blocks", 96000.0, 0.02, 0.02, 0.95f, 0.0f, 0.0f, 300, 700 },
         { "held controls, time stepping: the glide never rests", 44100.0, 0.01, 0.1, 0.5f, 0.3f, 0.0f, 64,
           700 },
+        // At such rates the tape wraps around within the test; a held time has the heads read every frame
+        // across the seam.
+        { "the tape wraps around, held controls", 100.0, 0.3, 0.3, 0.9f, 0.5f, 0.3f, 64, 700 },
+        { "the tape wraps around, odd blocks", 150.0, 0.2, 0.2, 0.8f, 0.4f, 0.2f, 37 },
+        { "the tape wraps around, the time sweeping", 100.0, 0.3, 31.9, 0.9f, 0.5f, 0.3f, 64, 700 },
         // Glitches every 67 frames of 64-frame blocks land on each frame of a span in turn.
         { "held controls, a one-frame glitch on every frame of a span", 48000.0, 0.05, 0.05, 0.7f, 0.4f, 0.0f,
           64, 700, 67 },

@@ -62,24 +62,61 @@ struct ReadPosition
 };
 static_assert (sizeof (ReadPosition) == 16 && offsetof (ReadPosition, whole) == 12);
 
-forcedinline void advanceWow (TapeEchoState& s) noexcept
+/** The wow's recurrences in locals, so that a run of frames keeps them in registers: loaded from the state,
+    stepped a frame at a time, stored back. */
+struct WowWalk
 {
-    if (s.holdCountdown <= 0)
+    uint64_t seed;
+    double random, target, wowPhase, flutterPhase;
+    int32_t holdCountdown;
+
+    explicit WowWalk (const TapeEchoState& s) noexcept
+        : seed (s.wowSeed)
+        , random (s.wowRandom)
+        , target (s.wowTarget)
+        , wowPhase (s.wowPhase)
+        , flutterPhase (s.flutterPhase)
+        , holdCountdown (s.holdCountdown)
     {
-        const auto first = nextRandom (s.wowSeed);
-        s.wowTarget = 2.0 * randomValue (first) - 1.0;
-        s.wowSeed = nextRandom (first);
-        const auto hold = std::nearbyint ((0.35 + 0.55 * randomValue (s.wowSeed)) * s.sampleRate);
-        s.holdCountdown = (int32_t) std::clamp (hold, 1.0, (double) std::numeric_limits<int32_t>::max()) - 1;
-    }
-    else
-    {
-        --s.holdCountdown;
     }
 
-    s.wowRandom += (s.wowTarget - s.wowRandom) * s.wowSmoothCoeff;
-    s.wowPhase = wrapPhase (s.wowPhase + (1.0 + 0.24 * s.wowRandom) * s.wowIncrement, twoPi);
-    s.flutterPhase = wrapPhase (s.flutterPhase + (1.0 + 0.035 * s.wowRandom) * s.flutterIncrement, twoPi);
+    forcedinline void step (const TapeEchoState& s) noexcept
+    {
+        if (holdCountdown <= 0)
+        {
+            const auto first = nextRandom (seed);
+            target = 2.0 * randomValue (first) - 1.0;
+            seed = nextRandom (first);
+            const auto hold = std::nearbyint ((0.35 + 0.55 * randomValue (seed)) * s.sampleRate);
+            holdCountdown =
+                (int32_t) std::clamp (hold, 1.0, (double) std::numeric_limits<int32_t>::max()) - 1;
+        }
+        else
+        {
+            --holdCountdown;
+        }
+
+        random += (target - random) * s.wowSmoothCoeff;
+        wowPhase = wrapPhase (wowPhase + (1.0 + 0.24 * random) * s.wowIncrement, twoPi);
+        flutterPhase = wrapPhase (flutterPhase + (1.0 + 0.035 * random) * s.flutterIncrement, twoPi);
+    }
+
+    void store (TapeEchoState& s) const noexcept
+    {
+        s.wowSeed = seed;
+        s.wowRandom = random;
+        s.wowTarget = target;
+        s.wowPhase = wowPhase;
+        s.flutterPhase = flutterPhase;
+        s.holdCountdown = holdCountdown;
+    }
+};
+
+void advanceWow (TapeEchoState& s) noexcept
+{
+    WowWalk wow (s);
+    wow.step (s);
+    wow.store (s);
 }
 
 /** The time asked for, held to the tape. A NaN time would stick in the glide; it counts as the shortest. */
@@ -581,8 +618,10 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     if (! (f > 0.0f))
     {
         // The heads stay at the held delay: one read position, moving on with the write.
+        WowWalk walk (s);
         for (int k = 1; k < length; ++k)
-            advanceWow (s);
+            walk.step (s);
+        walk.store (s);
         s.delayLeft = s.delayRight = s.currentDelay;
         const auto at = readPosition (s, s.currentDelay, writePos, size);
         for (int k = 1; k < length; ++k)
@@ -594,13 +633,15 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     }
 
     WowFrames wow;
+    WowWalk walk (s);
     for (int k = 1; k < length; ++k)
     {
-        advanceWow (s);
-        wow.random[k] = s.wowRandom;
-        wow.wowPhase[k] = s.wowPhase;
-        wow.flutterPhase[k] = s.flutterPhase;
+        walk.step (s);
+        wow.random[k] = walk.random;
+        wow.wowPhase[k] = walk.wowPhase;
+        wow.flutterPhase[k] = walk.flutterPhase;
     }
+    walk.store (s);
 
     const double current = s.currentDelay;
     const double depth = wobbleDepth (current, f);

@@ -51,8 +51,7 @@ struct ChannelSettings
     float lowpass, gain, hiss, wet, dry;
 };
 
-/** Where one head reads: the two neighbouring frames and the fraction between them. Four 32-bit fields in
-    this order, so that lanes can store one whole. */
+/** Where one head reads: the two neighbouring frames and the fraction between them. */
 struct ReadPosition
 {
     uint32_t i, j;
@@ -60,7 +59,6 @@ struct ReadPosition
     /** Whole frames back from the frame being written. */
     uint32_t whole;
 };
-static_assert (sizeof (ReadPosition) == 16 && offsetof (ReadPosition, whole) == 12);
 
 /** The wow's recurrences in locals, so that a run of frames keeps them in registers: loaded from the state,
     stepped a frame at a time, stored back. */
@@ -263,6 +261,22 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
 /** Frames of a block whose controls are worked out before its audio; the scratch lives on the stack. */
 constexpr int controlSpan = 64;
 
+/** Where one head reads on each frame of a span, field by field so that lanes load and store four frames'
+    at once: `ReadPosition` without its older frame, which is the one before (the tape's last at 0). */
+struct HeadReads
+{
+    uint32_t index[controlSpan];
+    float frac[controlSpan];
+    uint32_t whole[controlSpan];
+
+    void place (int k, const ReadPosition& at) noexcept
+    {
+        index[k] = at.i;
+        frac[k] = at.frac;
+        whole[k] = at.whole;
+    }
+};
+
 /** Whether every value of [from + 1, to) equals the one at `from`, four at a time. */
 bool holds (const float* values, int from, int to) noexcept
 {
@@ -306,11 +320,23 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
 
 /** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
     tape reads, and then their saturations, can go over them all at once. */
-int independentFrames (const ReadPosition* left, const ReadPosition* right, int from, int to) noexcept
+int independentFrames (const HeadReads& left, const HeadReads& right, int from, int to) noexcept
 {
     int end = from + 1;
-    while (end < to && left[end].whole > (uint32_t) (end - from)
-           && right[end].whole > (uint32_t) (end - from))
+    // Four frames at a time while every head reads further back than the frame's distance from `from`
+    // (wholes are below 2^31, so the signed comparison holds).
+    auto distance = _mm_setr_epi32 (1, 2, 3, 4);
+    for (; end + 4 <= to; end += 4)
+    {
+        const auto far = _mm_and_si128 (
+            _mm_cmpgt_epi32 (_mm_loadu_si128 ((const __m128i*) (left.whole + end)), distance),
+            _mm_cmpgt_epi32 (_mm_loadu_si128 ((const __m128i*) (right.whole + end)), distance));
+        if (_mm_movemask_epi8 (far) != 0xffff)
+            break;
+        distance = _mm_add_epi32 (distance, _mm_set1_epi32 (4));
+    }
+    while (end < to && left.whole[end] > (uint32_t) (end - from)
+           && right.whole[end] > (uint32_t) (end - from))
         ++end;
     return end;
 }
@@ -454,12 +480,47 @@ inline __m128 tapeFrame (ChannelPair& p, TapeEchoState& s, __m128 y, float hiss)
     return _mm_sub_ps (p.head, p.dc);
 }
 
+/** `tapeRead` of one head on frames [from, to) into `reads`, four frames at a time where none reads across
+    the tape's seam: each frame's two neighbours are side by side on the tape. */
+void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads, int from, int to) noexcept
+{
+    const float* t = tape.data();
+    const auto one = [t, &tape, &at, reads] (int k)
+    {
+        const auto i = (size_t) at.index[k];
+        const auto j = i == 0 ? tape.size() - 1 : i - 1;
+        reads[k] = t[i] + (t[j] - t[i]) * at.frac[k];
+    };
+    // The older and the newer frame of k's head, in the low two lanes of `into`, or its high two.
+    const auto neighbours = [t, &at] (int k) { return (const __m64*) (t + at.index[k] - 1); };
+    int k = from;
+    for (; k + 4 <= to; k += 4)
+    {
+        const auto index = _mm_loadu_si128 ((const __m128i*) (at.index + k));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (index, _mm_setzero_si128())) != 0)
+        {
+            for (int n = k; n < k + 4; ++n)
+                one (n);
+            continue;
+        }
+        const auto first = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), neighbours (k)), neighbours (k + 1));
+        const auto second =
+            _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), neighbours (k + 2)), neighbours (k + 3));
+        const auto older = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto newer = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+        _mm_storeu_ps (reads + k, _mm_add_ps (newer, _mm_mul_ps (_mm_sub_ps (older, newer),
+                                                                 _mm_loadu_ps (at.frac + k))));
+    }
+    for (; k < to; ++k)
+        one (k);
+}
+
 /** Frames [from, to) of both channels, in lanes, two frames at a time: reads, the feedback paths, the tanh
     over all of them at once, then the rest of the paths onto the tapes and the outputs; bit for bit
     `tapeEchoChannelTick` on each channel. The frames' heads read no frame written among them, so the tapes
     take their frames at the end. */
 template <typename Settings>
-void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosition* rightAt,
+void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& rightAt,
                    const Settings& settings, uint64_t size, const float* inL, const float* inR, float* outL,
                    float* outR, int from, int to) noexcept
 {
@@ -467,11 +528,8 @@ void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosit
     alignas (16) float readsL[controlSpan];
     alignas (16) float readsR[controlSpan];
     alignas (16) float saturation[2 * controlSpan];
-    for (int k = from; k < to; ++k)
-    {
-        readsL[k] = tapeRead (s.left, leftAt[k]);
-        readsR[k] = tapeRead (s.right, rightAt[k]);
-    }
+    readHead (s.left.buffer, leftAt, readsL, from, to);
+    readHead (s.right.buffer, rightAt, readsR, from, to);
 
     ChannelPair p (s);
     int k = from;
@@ -609,7 +667,7 @@ struct WowFrames
     bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's recurrences run
     frame by frame; the heads' sines, delays and read positions then go two frames at a time in lanes. */
 void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
-                   uint64_t writePos, uint64_t size, ReadPosition* leftAt, ReadPosition* rightAt,
+                   uint64_t writePos, uint64_t size, HeadReads& leftAt, HeadReads& rightAt,
                    int length) noexcept
 {
     if (length <= 1)
@@ -626,7 +684,9 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         const auto at = readPosition (s, s.currentDelay, writePos, size);
         for (int k = 1; k < length; ++k)
         {
-            leftAt[k] = rightAt[k] = positionBack (at.whole, at.frac, writePos, size);
+            const auto position = positionBack (at.whole, at.frac, writePos, size);
+            leftAt.place (k, position);
+            rightAt.place (k, position);
             writePos = nextWritePos (writePos, size);
         }
         return;
@@ -650,8 +710,8 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     {
         wobbledDelays (table, current, depth, wow.random[k], wow.wowPhase[k], wow.flutterPhase[k], left,
                        right);
-        leftAt[k] = readPosition (s, left, writePos, size);
-        rightAt[k] = readPosition (s, right, writePos, size);
+        leftAt.place (k, readPosition (s, left, writePos, size));
+        rightAt.place (k, readPosition (s, right, writePos, size));
         writePos = nextWritePos (writePos, size);
     };
 
@@ -698,16 +758,12 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         const auto at =
             _mm_setr_epi32 ((int32_t) writePos, (int32_t) next, (int32_t) writePos, (int32_t) next);
         const auto i = wrapped (_mm_sub_epi32 (at, whole));
-        const auto j = wrapped (_mm_sub_epi32 (i, _mm_set1_epi32 (1)));
-        auto leftNow = _mm_castsi128_ps (i);
-        auto leftNext = _mm_castsi128_ps (j);
-        auto rightNow = _mm_movelh_ps (leftFrac, rightFrac);
-        auto rightNext = _mm_castsi128_ps (whole);
-        _MM_TRANSPOSE4_PS (leftNow, leftNext, rightNow, rightNext);
-        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k), leftNow);
-        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k + 1), leftNext);
-        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k), rightNow);
-        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k + 1), rightNext);
+        _mm_storel_epi64 ((__m128i*) (leftAt.index + k), i);
+        _mm_storel_epi64 ((__m128i*) (rightAt.index + k), _mm_unpackhi_epi64 (i, i));
+        _mm_storel_epi64 ((__m128i*) (leftAt.whole + k), whole);
+        _mm_storel_epi64 ((__m128i*) (rightAt.whole + k), _mm_unpackhi_epi64 (whole, whole));
+        _mm_storel_pi ((__m64*) (leftAt.frac + k), leftFrac);
+        _mm_storel_pi ((__m64*) (rightAt.frac + k), rightFrac);
         writePos = nextWritePos (next, size);
     }
     for (; k < length; ++k)
@@ -809,8 +865,8 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
     const auto size = (uint64_t) state.left.buffer.size();
     const auto& table = sharedSineTable();
     ChannelSettings settings[controlSpan];
-    ReadPosition leftAt[controlSpan];
-    ReadPosition rightAt[controlSpan];
+    HeadReads leftAt;
+    HeadReads rightAt;
 
     for (int start = 0; start < count; start += controlSpan)
     {
@@ -820,10 +876,11 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
         auto writePos = state.writePos;
         const auto placeHeads = [&] (int k)
         {
-            leftAt[k] = readPosition (state, state.delayLeft, writePos, size);
-            rightAt[k] = state.delayRight == state.delayLeft
-                             ? leftAt[k]
-                             : readPosition (state, state.delayRight, writePos, size);
+            const auto left = readPosition (state, state.delayLeft, writePos, size);
+            leftAt.place (k, left);
+            rightAt.place (k, state.delayRight == state.delayLeft
+                                  ? left
+                                  : readPosition (state, state.delayRight, writePos, size));
             writePos = nextWritePos (writePos, size);
         };
         const auto control = [&] (int k)

@@ -313,6 +313,8 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
     if (s.flutter.isSmoothing() || s.noise.isSmoothing() || s.feedbackLowpass.isSmoothing()
         || s.currentDelay != heldDelay (in.delay[start]))
         return false;
+    if (in.controlsHeld)
+        return true;
     const int end = start + length;
     return holds (in.delay, start, end) && holds (in.feedback, start, end) && holds (in.mix, start, end)
            && holds (in.flutter, start, end) && holds (in.noise, start, end) && holds (in.cutoff, start, end);

@@ -411,6 +411,8 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         { "held controls at the shortest time, odd blocks", 44100.0, 0.001, 0.001, 0.6f, 0.8f, 0.0f, 37,
           700 },
         { "held controls, flutter off, long blocks", 96000.0, 0.02, 0.02, 0.95f, 0.0f, 0.0f, 300, 700 },
+        // Holds of whole blocks: the block says its controls hold, which spares the echo no ramp or glide.
+        { "held controls said to hold over each block", 48000.0, 0.01, 0.25, 0.9f, 0.5f, 0.3f, 64, 640 },
         { "held controls, time stepping: the glide never rests", 44100.0, 0.01, 0.1, 0.5f, 0.3f, 0.0f, 64,
           700 },
         // At such rates the tape wraps around within the test; a held time has the heads read every frame
@@ -450,9 +452,10 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         {
             const int length = std::min (c.blockLength, frames - start);
             const auto at = (size_t) start;
-            const TapeEchoBlockInputs in { left.data() + at,     right.data() + at, delay.data() + at,
-                                           feedback.data() + at, mix.data() + at,   flutter.data() + at,
-                                           noise.data() + at,    cutoff.data() + at };
+            const bool held = c.holdFor > 0 && c.holdFor % c.blockLength == 0 && c.glitchEvery == 0;
+            const TapeEchoBlockInputs in { left.data() + at,     right.data() + at,  delay.data() + at,
+                                           feedback.data() + at, mix.data() + at,    flutter.data() + at,
+                                           noise.data() + at,    cutoff.data() + at, held };
             tapeEchoProcessBlock (blocked.state, in, outL.data() + at, outR.data() + at, length);
         }
         for (size_t n = 0; n < (size_t) frames; ++n)

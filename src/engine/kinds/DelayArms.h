@@ -107,15 +107,20 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
         inR[n] = ModuleSpan::readPlain (inputs[tapeEchoModule::right], i, inL[n]);
     }
 
-    // A control whose input reads 0 on every row (no cable) gets one value for the span, worked out once.
-    const auto rows = [&s, &inputs] (auto& column, int input, auto&& valueFor)
+    // A control whose input reads 0 on every row (no cable) gets one value for the span, worked out once;
+    // when every control does, the echo is told that they hold.
+    bool held = true;
+    const auto rows = [&s, &inputs, &held] (auto& column, int input, auto&& valueFor)
     {
         const auto& list = inputs[input];
         if (list.directCount != 1 && list.directGate == nullptr)
+        {
             std::fill_n (column.begin(), s.length, valueFor (0.0f));
-        else
-            for (int i = 0; i < s.length; ++i)
-                column[(size_t) i] = valueFor (ModuleSpan::readPlain (list, i, 0.0f));
+            return;
+        }
+        held = false;
+        for (int i = 0; i < s.length; ++i)
+            column[(size_t) i] = valueFor (ModuleSpan::readPlain (list, i, 0.0f));
     };
     rows (seconds, timeCv, [&] (float cv) { return echoTimeSeconds (module.memo[0], v[time], cv, clock); });
     rows (fb, feedbackCv, [&v] (float cv) { return std::clamp (v[feedback] + cv, 0.0f, 1.0f); });
@@ -137,6 +142,7 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
     }
     else
     {
+        held = false;
         for (int i = 0; i < s.length; ++i)
             wet[(size_t) i] =
                 std::clamp (smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing)
@@ -144,8 +150,8 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
                             0.0f, 1.0f);
     }
 
-    const TapeEchoBlockInputs block { inL.data(), inR.data(),    seconds.data(), fb.data(),
-                                      wet.data(), wobble.data(), hiss.data(),    cutoff.data() };
+    const TapeEchoBlockInputs block { inL.data(),    inR.data(),  seconds.data(), fb.data(), wet.data(),
+                                      wobble.data(), hiss.data(), cutoff.data(),  held };
     tapeEchoProcessBlock (*echo, block, outL.data(), outR.data(), s.length);
     for (int i = 0; i < s.length; ++i)
     {

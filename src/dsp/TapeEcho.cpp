@@ -348,6 +348,8 @@ int independentFrames (const HeadReads& left, const HeadReads& right, int from, 
 struct ChannelPair
 {
     __m128 feedbackLowpass, emphasis, deEmphasis, head, dc, headCoeff;
+    /** The state's coefficients in every lane, loaded once: the tapes' stores could alias them. */
+    __m128 emphasisCoeff, emphasisGain, deEmphasisMix, dcCoeff;
 
     explicit ChannelPair (const TapeEchoState& s) noexcept
         : feedbackLowpass (pair (s.left.feedbackLowpassState, s.right.feedbackLowpassState))
@@ -356,6 +358,10 @@ struct ChannelPair
         , head (pair (s.left.headState, s.right.headState))
         , dc (pair (s.left.dcState, s.right.dcState))
         , headCoeff (pair (s.left.headCoeff, s.right.headCoeff))
+        , emphasisCoeff (_mm_set1_ps (s.emphasisCoeff))
+        , emphasisGain (_mm_set1_ps (s.emphasisGain))
+        , deEmphasisMix (_mm_set1_ps (s.deEmphasisMix))
+        , dcCoeff (_mm_set1_ps (s.dcCoeff))
     {
     }
 
@@ -437,9 +443,9 @@ inline __m128 lowpassFrame (ChannelPair& p, __m128 r, float coefficient) noexcep
 /** The saturation inputs of frames k and k + 1 (`last` false) or of frame k alone, into `saturation` at 2k:
     `saturationInput` on both channels, lane for lane. */
 template <typename Settings>
-forcedinline void saturationPair (ChannelPair& p, const TapeEchoState& s, const Settings& settings,
-                                  const float* readsL, const float* readsR, const float* inL,
-                                  const float* inR, float* saturation, int k, bool last) noexcept
+forcedinline void saturationPair (ChannelPair& p, const Settings& settings, const float* readsL,
+                                  const float* readsR, const float* inL, const float* inR, float* saturation,
+                                  int k, bool last) noexcept
 {
     const auto r = last ? _mm_setr_ps (readsL[k], readsR[k], 0.0f, 0.0f) : framePair (readsL, readsR, k);
     const auto x = last ? _mm_setr_ps (inL[k], inR[k], 0.0f, 0.0f) : framePair (inL, inR, k);
@@ -452,17 +458,16 @@ forcedinline void saturationPair (ChannelPair& p, const TapeEchoState& s, const 
     }
     const auto gain = last ? _mm_set1_ps (settings[k].gain) : settings.pair (&ChannelSettings::gain, k);
     const auto v = _mm_add_ps (_mm_mul_ps (value, gain), x);
-    const auto emphasisCoeff = _mm_set1_ps (s.emphasisCoeff);
     const auto e0 = _mm_sub_ps (v, p.emphasis);
-    p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e0, emphasisCoeff));
+    p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e0, p.emphasisCoeff));
     auto e = e0;
     if (! last)
     {
         const auto e1 = _mm_sub_ps (_mm_movehl_ps (v, v), p.emphasis);
-        p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e1, emphasisCoeff));
+        p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e1, p.emphasisCoeff));
         e = _mm_movelh_ps (e0, e1);
     }
-    const auto input = _mm_add_ps (v, _mm_mul_ps (e, _mm_set1_ps (s.emphasisGain)));
+    const auto input = _mm_add_ps (v, _mm_mul_ps (e, p.emphasisGain));
     if (last)
         _mm_storel_pi ((__m64*) (saturation + 2 * k), input);
     else
@@ -473,12 +478,12 @@ forcedinline void saturationPair (ChannelPair& p, const TapeEchoState& s, const 
     and 1. */
 inline __m128 tapeFrame (ChannelPair& p, TapeEchoState& s, __m128 y, float hiss) noexcept
 {
-    auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), _mm_set1_ps (s.deEmphasisMix)));
-    p.deEmphasis = follow (p.deEmphasis, h, _mm_set1_ps (s.emphasisCoeff));
+    auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), p.deEmphasisMix));
+    p.deEmphasis = follow (p.deEmphasis, h, p.emphasisCoeff);
     if (hiss > 0.0f)
         h = _mm_add_ps (h, ChannelPair::pair (hissSample (s.left, hiss), hissSample (s.right, hiss)));
     p.head = follow (p.head, h, p.headCoeff);
-    p.dc = follow (p.dc, p.head, _mm_set1_ps (s.dcCoeff));
+    p.dc = follow (p.dc, p.head, p.dcCoeff);
     return _mm_sub_ps (p.head, p.dc);
 }
 
@@ -536,9 +541,9 @@ void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& r
     ChannelPair p (s);
     int k = from;
     for (; k + 1 < to; k += 2)
-        saturationPair (p, s, settings, readsL, readsR, inL, inR, saturation, k, false);
+        saturationPair (p, settings, readsL, readsR, inL, inR, saturation, k, false);
     if (k < to)
-        saturationPair (p, s, settings, readsL, readsR, inL, inR, saturation, k, true);
+        saturationPair (p, settings, readsL, readsR, inL, inR, saturation, k, true);
 
     fastmath::tanhBlock (saturation + 2 * from, saturation + 2 * from, 2 * (to - from));
 

@@ -648,16 +648,16 @@ bool sineLanes (const std::array<float, sineTableSize + 1>& table, __m128d a, __
     return true;
 }
 
-/** Two frames' head delays, seconds, as frames back on the tape held as `readPosition` holds them: whole
+/** Two frames' head delays, seconds, as frames back on the tape held as `readPosition` holds them (`longest`
+    the tape's size less 2): whole
     frames in the first two 32-bit lanes of `whole`, the fractions in the first two lanes of `frac`; every
     tape is short enough for them (`maxTapeFrames`). */
-void framesBackLanes (const TapeEchoState& s, __m128d delaySeconds, uint64_t size, __m128i& whole,
+void framesBackLanes (__m128d delaySeconds, __m128d sampleRate, __m128d longest, __m128i& whole,
                       __m128& frac) noexcept
 {
     // The bounds first, so that a NaN keeps to the side the scalar std::max and std::min keep it to.
     const auto ds =
-        _mm_min_pd (_mm_set1_pd ((double) (size - 2)),
-                    _mm_max_pd (_mm_set1_pd (1.0), _mm_mul_pd (delaySeconds, _mm_set1_pd (s.sampleRate))));
+        _mm_min_pd (longest, _mm_max_pd (_mm_set1_pd (1.0), _mm_mul_pd (delaySeconds, sampleRate)));
     whole = _mm_cvttpd_epi32 (ds);
     frac = _mm_cvtpd_ps (_mm_sub_pd (ds, _mm_cvtepi32_pd (whole)));
 }
@@ -725,10 +725,25 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     const auto turn = _mm_set1_pd (twoPi);
     const auto currentLanes = _mm_set1_pd (current);
     const auto depthLanes = _mm_set1_pd (depth);
+    const auto sampleRate = _mm_set1_pd (s.sampleRate);
+    const auto longest = _mm_set1_pd ((double) (size - 2));
+    const auto randomShare = _mm_set1_pd (0.15), sineShare = _mm_set1_pd (0.85);
+    const auto leftWow = _mm_set1_pd (0.9), leftFlutter = _mm_set1_pd (0.1);
+    const auto rightWow = _mm_set1_pd (0.84), rightFlutter = _mm_set1_pd (0.16);
     const auto sizeLanes = _mm_set1_epi32 ((int32_t) size);
     // Below 0: one tape further on, as `positionBack` wraps.
     const auto wrapped = [sizeLanes] (__m128i x)
     { return _mm_add_epi32 (x, _mm_and_si128 (_mm_srai_epi32 (x, 31), sizeLanes)); };
+    // The frames written with frames k and k + 1, for each head's lanes; two frames on, wrapped from the
+    // values before the step (lanes wrap, so the step may pass 2^31 on the largest tape).
+    const auto next = nextWritePos (writePos, size);
+    auto at = _mm_setr_epi32 ((int32_t) writePos, (int32_t) next, (int32_t) writePos, (int32_t) next);
+    const auto lastButTwo = _mm_set1_epi32 ((int32_t) size - 3);
+    const auto twoOn = [&at, lastButTwo, sizeLanes]
+    {
+        const auto past = _mm_and_si128 (_mm_cmpgt_epi32 (at, lastButTwo), sizeLanes);
+        at = _mm_sub_epi32 (_mm_add_epi32 (at, _mm_set1_epi32 (2)), past);
+    };
     int k = 1;
     for (; k + 1 < length; k += 2)
     {
@@ -736,34 +751,32 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         if (! sineLanes (table, _mm_div_pd (_mm_loadu_pd (wow.wowPhase + k), turn),
                          _mm_div_pd (_mm_loadu_pd (wow.flutterPhase + k), turn), sines))
         {
+            writePos = (uint32_t) _mm_cvtsi128_si32 (at);
             oneFrame (k);
             oneFrame (k + 1);
+            twoOn();
             continue;
         }
-        const auto w = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (0.15), _mm_loadu_pd (wow.random + k)),
-                                   _mm_mul_pd (_mm_set1_pd (0.85), _mm_cvtps_pd (sines)));
+        const auto w = _mm_add_pd (_mm_mul_pd (randomShare, _mm_loadu_pd (wow.random + k)),
+                                   _mm_mul_pd (sineShare, _mm_cvtps_pd (sines)));
         const auto fl = _mm_cvtps_pd (_mm_movehl_ps (sines, sines));
-        const auto wobbled = [&] (double wowShare, double flutterShare)
+        const auto wobbled = [&] (__m128d wowShare, __m128d flutterShare)
         {
-            return _mm_add_pd (currentLanes,
-                               _mm_mul_pd (_mm_add_pd (_mm_mul_pd (_mm_set1_pd (wowShare), w),
-                                                       _mm_mul_pd (_mm_set1_pd (flutterShare), fl)),
-                                           depthLanes));
+            return _mm_add_pd (currentLanes, _mm_mul_pd (_mm_add_pd (_mm_mul_pd (wowShare, w),
+                                                                     _mm_mul_pd (flutterShare, fl)),
+                                                         depthLanes));
         };
-        const auto leftDelay = wobbled (0.9, 0.1);
-        const auto rightDelay = wobbled (0.84, 0.16);
+        const auto leftDelay = wobbled (leftWow, leftFlutter);
+        const auto rightDelay = wobbled (rightWow, rightFlutter);
         _mm_storeh_pd (&left, leftDelay);
         _mm_storeh_pd (&right, rightDelay);
 
         __m128i leftWhole, rightWhole;
         __m128 leftFrac, rightFrac;
-        framesBackLanes (s, leftDelay, size, leftWhole, leftFrac);
-        framesBackLanes (s, rightDelay, size, rightWhole, rightFrac);
+        framesBackLanes (leftDelay, sampleRate, longest, leftWhole, leftFrac);
+        framesBackLanes (rightDelay, sampleRate, longest, rightWhole, rightFrac);
         // From here on the lanes hold the left head's frames k and k + 1, then the right head's.
         const auto whole = _mm_unpacklo_epi64 (leftWhole, rightWhole);
-        const auto next = nextWritePos (writePos, size);
-        const auto at =
-            _mm_setr_epi32 ((int32_t) writePos, (int32_t) next, (int32_t) writePos, (int32_t) next);
         const auto i = wrapped (_mm_sub_epi32 (at, whole));
         _mm_storel_epi64 ((__m128i*) (leftAt.index + k), i);
         _mm_storel_epi64 ((__m128i*) (rightAt.index + k), _mm_unpackhi_epi64 (i, i));
@@ -771,8 +784,9 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         _mm_storel_epi64 ((__m128i*) (rightAt.whole + k), _mm_unpackhi_epi64 (whole, whole));
         _mm_storel_pi ((__m64*) (leftAt.frac + k), leftFrac);
         _mm_storel_pi ((__m64*) (rightAt.frac + k), rightFrac);
-        writePos = nextWritePos (next, size);
+        twoOn();
     }
+    writePos = (uint32_t) _mm_cvtsi128_si32 (at);
     for (; k < length; ++k)
         oneFrame (k);
     s.delayLeft = left;

@@ -498,7 +498,7 @@ void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads
         const auto j = i == 0 ? tape.size() - 1 : i - 1;
         reads[k] = t[i] + (t[j] - t[i]) * at.frac[k];
     };
-    // The older and the newer frame of k's head, in the low two lanes of `into`, or its high two.
+    // Frame k's older and newer neighbours, side by side on the tape away from its seam.
     const auto neighbours = [t, &at] (int k) { return (const __m64*) (t + at.index[k] - 1); };
     int k = from;
     for (; k + 4 <= to; k += 4)
@@ -524,8 +524,8 @@ void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads
 
 /** Frames [from, to) of both channels, in lanes, two frames at a time: reads, the feedback paths, the tanh
     over all of them at once, then the rest of the paths onto the tapes and the outputs; bit for bit
-    `tapeEchoChannelTick` on each channel. The frames' heads read no frame written among them, so the tapes
-    take their frames at the end. */
+    `tapeEchoChannelTick` on each channel. The frames' heads read no frame written among them, so all their
+    reads come first. */
 template <typename Settings>
 void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& rightAt,
                    const Settings& settings, uint64_t size, const float* inL, const float* inR, float* outL,

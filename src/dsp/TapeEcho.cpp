@@ -442,7 +442,7 @@ inline __m128 lowpassFrame (ChannelPair& p, __m128 r, float coefficient) noexcep
 
 /** The saturation inputs of frames k and k + 1 (`last` false) or of frame k alone, into `saturation` at 2k:
     `saturationInput` on both channels, lane for lane. */
-template <typename Settings>
+template <bool mayFilter, typename Settings>
 forcedinline void saturationPair (ChannelPair& p, const Settings& settings, const float* readsL,
                                   const float* readsR, const float* inL, const float* inR, float* saturation,
                                   int k, bool last) noexcept
@@ -450,7 +450,7 @@ forcedinline void saturationPair (ChannelPair& p, const Settings& settings, cons
     const auto r = last ? _mm_setr_ps (readsL[k], readsR[k], 0.0f, 0.0f) : framePair (readsL, readsR, k);
     const auto x = last ? _mm_setr_ps (inL[k], inR[k], 0.0f, 0.0f) : framePair (inL, inR, k);
     auto value = r;
-    if (settings[k].lowpass != 1.0f || (! last && settings[k + 1].lowpass != 1.0f))
+    if (mayFilter && (settings[k].lowpass != 1.0f || (! last && settings[k + 1].lowpass != 1.0f)))
     {
         const auto first = lowpassFrame (p, r, settings[k].lowpass);
         value = last ? first
@@ -476,11 +476,12 @@ forcedinline void saturationPair (ChannelPair& p, const Settings& settings, cons
 
 /** One frame (lanes 0 and 1 of `y`, saturated) from the de-emphasis on: what `writeTape` writes, in lanes 0
     and 1. */
-inline __m128 tapeFrame (ChannelPair& p, TapeEchoState& s, __m128 y, float hiss) noexcept
+template <bool mayHiss>
+forcedinline __m128 tapeFrame (ChannelPair& p, TapeEchoState& s, __m128 y, float hiss) noexcept
 {
     auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), p.deEmphasisMix));
     p.deEmphasis = follow (p.deEmphasis, h, p.emphasisCoeff);
-    if (hiss > 0.0f)
+    if (mayHiss && hiss > 0.0f)
         h = _mm_add_ps (h, ChannelPair::pair (hissSample (s.left, hiss), hissSample (s.right, hiss)));
     p.head = follow (p.head, h, p.headCoeff);
     p.dc = follow (p.dc, p.head, p.dcCoeff);
@@ -522,39 +523,34 @@ void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads
         one (k);
 }
 
-/** Frames [from, to) of both channels, in lanes, two frames at a time: reads, the feedback paths, the tanh
-    over all of them at once, then the rest of the paths onto the tapes and the outputs; bit for bit
-    `tapeEchoChannelTick` on each channel. The frames' heads read no frame written among them, so all their
-    reads come first. */
-template <typename Settings>
-void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& rightAt,
-                   const Settings& settings, uint64_t size, const float* inL, const float* inR, float* outL,
-                   float* outR, int from, int to) noexcept
+/** The saturation inputs of frames [from, to), two frames at a time; without `mayFilter` no frame's feedback
+    lowpass is closed. */
+template <bool mayFilter, typename Settings>
+void saturationInputs (ChannelPair& p, const Settings& settings, const float* readsL, const float* readsR,
+                       const float* inL, const float* inR, float* saturation, int from, int to) noexcept
 {
-    // Indexed by frame of the span; the saturations frame k's left and right at 2k and 2k + 1.
-    alignas (16) float readsL[controlSpan];
-    alignas (16) float readsR[controlSpan];
-    alignas (16) float saturation[2 * controlSpan];
-    readHead (s.left.buffer, leftAt, readsL, from, to);
-    readHead (s.right.buffer, rightAt, readsR, from, to);
-
-    ChannelPair p (s);
     int k = from;
     for (; k + 1 < to; k += 2)
-        saturationPair (p, settings, readsL, readsR, inL, inR, saturation, k, false);
+        saturationPair<mayFilter> (p, settings, readsL, readsR, inL, inR, saturation, k, false);
     if (k < to)
-        saturationPair (p, settings, readsL, readsR, inL, inR, saturation, k, true);
+        saturationPair<mayFilter> (p, settings, readsL, readsR, inL, inR, saturation, k, true);
+}
 
-    fastmath::tanhBlock (saturation + 2 * from, saturation + 2 * from, 2 * (to - from));
-
+/** Frames [from, to), saturated, from the de-emphasis on onto the tapes, two frames at a time; without
+    `mayHiss` no frame hisses. */
+template <bool mayHiss, typename Settings>
+void ontoTapes (ChannelPair& p, TapeEchoState& s, const Settings& settings, const float* saturation,
+                uint64_t size, int from, int to) noexcept
+{
     float* tapeL = s.left.buffer.data();
     float* tapeR = s.right.buffer.data();
     auto writePos = s.writePos;
-    for (k = from; k + 1 < to; k += 2)
+    int k = from;
+    for (; k + 1 < to; k += 2)
     {
         const auto y = _mm_loadu_ps (saturation + 2 * k);
-        const auto first = tapeFrame (p, s, y, settings[k].hiss);
-        const auto second = tapeFrame (p, s, _mm_movehl_ps (y, y), settings[k + 1].hiss);
+        const auto first = tapeFrame<mayHiss> (p, s, y, settings[k].hiss);
+        const auto second = tapeFrame<mayHiss> (p, s, _mm_movehl_ps (y, y), settings[k + 1].hiss);
         // Frame k's and k + 1's left, then their right.
         const auto written = _mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0));
         const auto byChannel = _mm_shuffle_ps (written, written, _MM_SHUFFLE (3, 1, 2, 0));
@@ -581,16 +577,48 @@ void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& r
     {
         const auto y = _mm_castpd_ps (_mm_load_sd ((const double*) (saturation + 2 * k)));
         alignas (16) float lanes[4];
-        _mm_store_ps (lanes, tapeFrame (p, s, y, settings[k].hiss));
+        _mm_store_ps (lanes, tapeFrame<mayHiss> (p, s, y, settings[k].hiss));
         tapeL[writePos] = lanes[0];
         tapeR[writePos] = lanes[1];
         writePos = nextWritePos (writePos, size);
     }
     s.writePos = writePos;
+}
+
+/** Frames [from, to) of both channels, in lanes, two frames at a time: reads, the feedback paths, the tanh
+    over all of them at once, then the rest of the paths onto the tapes and the outputs; bit for bit
+    `tapeEchoChannelTick` on each channel. The frames' heads read no frame written among them, so all their
+    reads come first. */
+template <typename Settings>
+void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& rightAt,
+                   const Settings& settings, uint64_t size, const float* inL, const float* inR, float* outL,
+                   float* outR, int from, int to) noexcept
+{
+    // Indexed by frame of the span; the saturations frame k's left and right at 2k and 2k + 1.
+    alignas (16) float readsL[controlSpan];
+    alignas (16) float readsR[controlSpan];
+    alignas (16) float saturation[2 * controlSpan];
+    readHead (s.left.buffer, leftAt, readsL, from, to);
+    readHead (s.right.buffer, rightAt, readsR, from, to);
+
+    // Held settings without the lowpass or the hiss leave their checks out of the frames' loops.
+    constexpr bool held = std::is_same_v<Settings, HeldSettings>;
+    ChannelPair p (s);
+    if (held && settings[from].lowpass == 1.0f)
+        saturationInputs<false> (p, settings, readsL, readsR, inL, inR, saturation, from, to);
+    else
+        saturationInputs<true> (p, settings, readsL, readsR, inL, inR, saturation, from, to);
+
+    fastmath::tanhBlock (saturation + 2 * from, saturation + 2 * from, 2 * (to - from));
+
+    if (held && ! (settings[from].hiss > 0.0f))
+        ontoTapes<false> (p, s, settings, saturation, size, from, to);
+    else
+        ontoTapes<true> (p, s, settings, saturation, size, from, to);
     p.store (s);
 
-    k = from;
-    if constexpr (std::is_same_v<Settings, HeldSettings>)
+    int k = from;
+    if constexpr (held)
     {
         const auto wet = _mm_set1_ps (settings.value.wet);
         const auto dry = _mm_set1_ps (settings.value.dry);

@@ -387,7 +387,8 @@ TEST (TapeEcho, StatesWithoutTapePassTheInputThrough)
 /** Per-frame controls that move: a delay sweeping between `shortest` and `longest` seconds, and the other
     controls stepping through their ranges; `holdFor` above 0 holds each control for that many frames between
     steps, so that most spans ask for one setting throughout and some change it midway; `glitchEvery` above 0
-    sets the mix to 0 alone on every frame it divides. */
+    sets the mix to 0 alone on every frame it divides. Holds of whole blocks, without glitches, tell the echo
+    that the block's controls hold. */
 struct BlockCase
 {
     const char* what;
@@ -411,7 +412,7 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         { "held controls at the shortest time, odd blocks", 44100.0, 0.001, 0.001, 0.6f, 0.8f, 0.0f, 37,
           700 },
         { "held controls, flutter off, long blocks", 96000.0, 0.02, 0.02, 0.95f, 0.0f, 0.0f, 300, 700 },
-        // Holds of whole blocks: the block says its controls hold, which spares the echo no ramp or glide.
+        // Holds of whole blocks are passed as held; the ramps and the glide still move after each step.
         { "held controls said to hold over each block", 48000.0, 0.01, 0.25, 0.9f, 0.5f, 0.3f, 64, 640 },
         { "held controls, time stepping: the glide never rests", 44100.0, 0.01, 0.1, 0.5f, 0.3f, 0.0f, 64,
           700 },

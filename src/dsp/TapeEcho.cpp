@@ -690,6 +690,12 @@ void framesBackLanes (__m128d delaySeconds, __m128d sampleRate, __m128d longest,
     frac = _mm_cvtpd_ps (_mm_sub_pd (ds, _mm_cvtepi32_pd (whole)));
 }
 
+/** Frame positions below 0 one tape further on, as `positionBack` wraps them. */
+inline __m128i wrappedLanes (__m128i x, __m128i size) noexcept
+{
+    return _mm_add_epi32 (x, _mm_and_si128 (_mm_srai_epi32 (x, 31), size));
+}
+
 /** The wow after each frame of a span. */
 struct WowFrames
 {
@@ -717,7 +723,33 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         walk.store (s);
         s.delayLeft = s.delayRight = s.currentDelay;
         const auto at = readPosition (s, s.currentDelay, writePos, size);
-        for (int k = 1; k < length; ++k)
+        int k = 1;
+        if (size >= 8)
+        {
+            // Four frames at a time: the frames written with them (stepped as `twoOn` below steps two), and
+            // each one's read `at.whole` frames before.
+            const auto sizeLanes = _mm_set1_epi32 ((int32_t) size);
+            const auto lastButFour = _mm_set1_epi32 ((int32_t) size - 5);
+            const auto whole = _mm_set1_epi32 ((int32_t) at.whole);
+            const auto frac = _mm_set1_ps (at.frac);
+            const auto second = nextWritePos (writePos, size), third = nextWritePos (second, size);
+            auto written = _mm_setr_epi32 ((int32_t) writePos, (int32_t) second, (int32_t) third,
+                                           (int32_t) nextWritePos (third, size));
+            for (; k + 4 <= length; k += 4)
+            {
+                const auto index = wrappedLanes (_mm_sub_epi32 (written, whole), sizeLanes);
+                for (auto* head : { &leftAt, &rightAt })
+                {
+                    _mm_storeu_si128 ((__m128i*) (head->index + k), index);
+                    _mm_storeu_si128 ((__m128i*) (head->whole + k), whole);
+                    _mm_storeu_ps (head->frac + k, frac);
+                }
+                const auto past = _mm_and_si128 (_mm_cmpgt_epi32 (written, lastButFour), sizeLanes);
+                written = _mm_sub_epi32 (_mm_add_epi32 (written, _mm_set1_epi32 (4)), past);
+            }
+            writePos = (uint32_t) _mm_cvtsi128_si32 (written);
+        }
+        for (; k < length; ++k)
         {
             const auto position = positionBack (at.whole, at.frac, writePos, size);
             leftAt.place (k, position);
@@ -759,9 +791,6 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     const auto leftWow = _mm_set1_pd (0.9), leftFlutter = _mm_set1_pd (0.1);
     const auto rightWow = _mm_set1_pd (0.84), rightFlutter = _mm_set1_pd (0.16);
     const auto sizeLanes = _mm_set1_epi32 ((int32_t) size);
-    // Below 0: one tape further on, as `positionBack` wraps.
-    const auto wrapped = [sizeLanes] (__m128i x)
-    { return _mm_add_epi32 (x, _mm_and_si128 (_mm_srai_epi32 (x, 31), sizeLanes)); };
     // The frames written with frames k and k + 1, for each head's lanes; two frames on, wrapped from the
     // values before the step (lanes wrap, so the step may pass 2^31 on the largest tape).
     const auto next = nextWritePos (writePos, size);
@@ -805,7 +834,7 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         framesBackLanes (rightDelay, sampleRate, longest, rightWhole, rightFrac);
         // From here on the lanes hold the left head's frames k and k + 1, then the right head's.
         const auto whole = _mm_unpacklo_epi64 (leftWhole, rightWhole);
-        const auto i = wrapped (_mm_sub_epi32 (at, whole));
+        const auto i = wrappedLanes (_mm_sub_epi32 (at, whole), sizeLanes);
         _mm_storel_epi64 ((__m128i*) (leftAt.index + k), i);
         _mm_storel_epi64 ((__m128i*) (rightAt.index + k), _mm_unpackhi_epi64 (i, i));
         _mm_storel_epi64 ((__m128i*) (leftAt.whole + k), whole);

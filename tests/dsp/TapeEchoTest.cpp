@@ -419,6 +419,7 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         // At such rates the tape wraps around within the test; a held time has the heads read every frame
         // across the seam.
         { "the tape wraps around, held controls", 100.0, 0.3, 0.3, 0.9f, 0.5f, 0.3f, 64, 700 },
+        { "the tape wraps around, held controls, flutter off", 100.0, 0.3, 0.3, 0.9f, 0.0f, 0.3f, 64, 700 },
         { "the tape wraps around, odd blocks", 150.0, 0.2, 0.2, 0.8f, 0.4f, 0.2f, 37 },
         { "the tape wraps around, the time sweeping", 100.0, 0.3, 31.9, 0.9f, 0.5f, 0.3f, 64, 700 },
         // Glitches every 67 frames of 64-frame blocks land on each frame of a span in turn.

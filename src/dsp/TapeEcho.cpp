@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -35,7 +36,8 @@ uint64_t nextRandom (uint64_t s) noexcept
 /** The generator's value in 0..1. */
 double randomValue (uint64_t s) noexcept
 {
-    return std::min ((double) (s >> 16) * 0x1p-32, 0.9999999);
+    // 32 bits: the signed conversion, cheaper than the unsigned one, gives the same value.
+    return std::min ((double) (int64_t) (s >> 16) * 0x1p-32, 0.9999999);
 }
 
 float lowpassCoefficient (double hz, double sampleRate)
@@ -49,8 +51,7 @@ struct ChannelSettings
     float lowpass, gain, hiss, wet, dry;
 };
 
-/** Where one head reads: the two neighbouring frames and the fraction between them. Four 32-bit fields in
-    this order, so that lanes can store one whole. */
+/** Where one head reads: the two neighbouring frames and the fraction between them. */
 struct ReadPosition
 {
     uint32_t i, j;
@@ -58,26 +59,62 @@ struct ReadPosition
     /** Whole frames back from the frame being written. */
     uint32_t whole;
 };
-static_assert (sizeof (ReadPosition) == 16 && offsetof (ReadPosition, whole) == 12);
 
-forcedinline void advanceWow (TapeEchoState& s) noexcept
+/** The wow's recurrences in locals, so that a run of frames keeps them in registers: loaded from the state,
+    stepped a frame at a time, stored back. */
+struct WowWalk
 {
-    if (s.holdCountdown <= 0)
+    uint64_t seed;
+    double random, target, wowPhase, flutterPhase;
+    int32_t holdCountdown;
+
+    explicit WowWalk (const TapeEchoState& s) noexcept
+        : seed (s.wowSeed)
+        , random (s.wowRandom)
+        , target (s.wowTarget)
+        , wowPhase (s.wowPhase)
+        , flutterPhase (s.flutterPhase)
+        , holdCountdown (s.holdCountdown)
     {
-        const auto first = nextRandom (s.wowSeed);
-        s.wowTarget = 2.0 * randomValue (first) - 1.0;
-        s.wowSeed = nextRandom (first);
-        const auto hold = std::nearbyint ((0.35 + 0.55 * randomValue (s.wowSeed)) * s.sampleRate);
-        s.holdCountdown = (int32_t) std::clamp (hold, 1.0, (double) std::numeric_limits<int32_t>::max()) - 1;
-    }
-    else
-    {
-        --s.holdCountdown;
     }
 
-    s.wowRandom += (s.wowTarget - s.wowRandom) * s.wowSmoothCoeff;
-    s.wowPhase = wrapPhase (s.wowPhase + (1.0 + 0.24 * s.wowRandom) * s.wowIncrement, twoPi);
-    s.flutterPhase = wrapPhase (s.flutterPhase + (1.0 + 0.035 * s.wowRandom) * s.flutterIncrement, twoPi);
+    forcedinline void step (const TapeEchoState& s) noexcept
+    {
+        if (holdCountdown <= 0)
+        {
+            const auto first = nextRandom (seed);
+            target = 2.0 * randomValue (first) - 1.0;
+            seed = nextRandom (first);
+            const auto hold = std::nearbyint ((0.35 + 0.55 * randomValue (seed)) * s.sampleRate);
+            holdCountdown =
+                (int32_t) std::clamp (hold, 1.0, (double) std::numeric_limits<int32_t>::max()) - 1;
+        }
+        else
+        {
+            --holdCountdown;
+        }
+
+        random += (target - random) * s.wowSmoothCoeff;
+        wowPhase = wrapPhase (wowPhase + (1.0 + 0.24 * random) * s.wowIncrement, twoPi);
+        flutterPhase = wrapPhase (flutterPhase + (1.0 + 0.035 * random) * s.flutterIncrement, twoPi);
+    }
+
+    void store (TapeEchoState& s) const noexcept
+    {
+        s.wowSeed = seed;
+        s.wowRandom = random;
+        s.wowTarget = target;
+        s.wowPhase = wowPhase;
+        s.flutterPhase = flutterPhase;
+        s.holdCountdown = holdCountdown;
+    }
+};
+
+void advanceWow (TapeEchoState& s) noexcept
+{
+    WowWalk wow (s);
+    wow.step (s);
+    wow.store (s);
 }
 
 /** The time asked for, held to the tape. A NaN time would stick in the glide; it counts as the shortest. */
@@ -224,6 +261,22 @@ float tapeEchoChannelTick (TapeEchoChannel& c, const TapeEchoState& s, const Rea
 /** Frames of a block whose controls are worked out before its audio; the scratch lives on the stack. */
 constexpr int controlSpan = 64;
 
+/** Where one head reads on each frame of a span, field by field so that lanes load and store four frames'
+    at once: `ReadPosition` without its older frame, which is the one before (the tape's last at 0). */
+struct HeadReads
+{
+    uint32_t index[controlSpan];
+    float frac[controlSpan];
+    uint32_t whole[controlSpan];
+
+    void place (int k, const ReadPosition& at) noexcept
+    {
+        index[k] = at.i;
+        frac[k] = at.frac;
+        whole[k] = at.whole;
+    }
+};
+
 /** Whether every value of [from + 1, to) equals the one at `from`, four at a time. */
 bool holds (const float* values, int from, int to) noexcept
 {
@@ -260,6 +313,8 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
     if (s.flutter.isSmoothing() || s.noise.isSmoothing() || s.feedbackLowpass.isSmoothing()
         || s.currentDelay != heldDelay (in.delay[start]))
         return false;
+    if (in.controlsHeld)
+        return true;
     const int end = start + length;
     return holds (in.delay, start, end) && holds (in.feedback, start, end) && holds (in.mix, start, end)
            && holds (in.flutter, start, end) && holds (in.noise, start, end) && holds (in.cutoff, start, end);
@@ -267,11 +322,23 @@ bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int 
 
 /** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
     tape reads, and then their saturations, can go over them all at once. */
-int independentFrames (const ReadPosition* left, const ReadPosition* right, int from, int to) noexcept
+int independentFrames (const HeadReads& left, const HeadReads& right, int from, int to) noexcept
 {
     int end = from + 1;
-    while (end < to && left[end].whole > (uint32_t) (end - from)
-           && right[end].whole > (uint32_t) (end - from))
+    // Four frames at a time while every head reads further back than the frame's distance from `from`
+    // (wholes are below 2^31, so the signed comparison holds).
+    auto distance = _mm_setr_epi32 (1, 2, 3, 4);
+    for (; end + 4 <= to; end += 4)
+    {
+        const auto far = _mm_and_si128 (
+            _mm_cmpgt_epi32 (_mm_loadu_si128 ((const __m128i*) (left.whole + end)), distance),
+            _mm_cmpgt_epi32 (_mm_loadu_si128 ((const __m128i*) (right.whole + end)), distance));
+        if (_mm_movemask_epi8 (far) != 0xffff)
+            break;
+        distance = _mm_add_epi32 (distance, _mm_set1_epi32 (4));
+    }
+    while (end < to && left.whole[end] > (uint32_t) (end - from)
+           && right.whole[end] > (uint32_t) (end - from))
         ++end;
     return end;
 }
@@ -281,6 +348,8 @@ int independentFrames (const ReadPosition* left, const ReadPosition* right, int 
 struct ChannelPair
 {
     __m128 feedbackLowpass, emphasis, deEmphasis, head, dc, headCoeff;
+    /** The state's coefficients in every lane, loaded once: the tapes' stores could alias them. */
+    __m128 emphasisCoeff, emphasisGain, deEmphasisMix, dcCoeff;
 
     explicit ChannelPair (const TapeEchoState& s) noexcept
         : feedbackLowpass (pair (s.left.feedbackLowpassState, s.right.feedbackLowpassState))
@@ -289,6 +358,10 @@ struct ChannelPair
         , head (pair (s.left.headState, s.right.headState))
         , dc (pair (s.left.dcState, s.right.dcState))
         , headCoeff (pair (s.left.headCoeff, s.right.headCoeff))
+        , emphasisCoeff (_mm_set1_ps (s.emphasisCoeff))
+        , emphasisGain (_mm_set1_ps (s.emphasisGain))
+        , deEmphasisMix (_mm_set1_ps (s.deEmphasisMix))
+        , dcCoeff (_mm_set1_ps (s.dcCoeff))
     {
     }
 
@@ -328,65 +401,247 @@ float hissSample (TapeEchoChannel& c, float hiss) noexcept
     return (float) (2.0 * randomValue (c.noiseSeed) - 1.0) * hiss;
 }
 
-/** Frames [from, to) of both channels, in lanes: reads, the feedback paths, the tanh over all of them at
-    once, then the rest of the paths onto the tapes and the outputs; bit for bit `tapeEchoChannelTick` on
-    each channel. */
-void stereoFrames (TapeEchoState& s, const ReadPosition* leftAt, const ReadPosition* rightAt,
-                   const ChannelSettings* settings, uint64_t size, const float* inL, const float* inR,
-                   float* outL, float* outR, int from, int to) noexcept
+/** The settings of a span's frames, each frame its own. */
+struct FrameSettings
 {
-    // Frame n's left and right at 2n and 2n + 1.
-    alignas (16) float reads[2 * controlSpan];
-    alignas (16) float saturation[2 * controlSpan];
-    const int frames = to - from;
-    ChannelPair p (s);
-    const auto emphasisCoeff = _mm_set1_ps (s.emphasisCoeff);
-    const auto emphasisGain = _mm_set1_ps (s.emphasisGain);
-    for (int k = from; k < to; ++k)
+    const ChannelSettings* frames;
+
+    const ChannelSettings& operator[] (int k) const noexcept { return frames[k]; }
+    /** Frame k's value in lanes 0 and 1, frame k + 1's in lanes 2 and 3. */
+    __m128 pair (float ChannelSettings::*field, int k) const noexcept
     {
-        const int n = k - from;
-        const auto& settingsNow = settings[k];
-        const auto r = ChannelPair::pair (tapeRead (s.left, leftAt[k]), tapeRead (s.right, rightAt[k]));
-        _mm_storel_pi ((__m64*) (reads + 2 * n), r);
-        auto value = r;
-        if (settingsNow.lowpass != 1.0f)
+        return _mm_setr_ps (frames[k].*field, frames[k].*field, frames[k + 1].*field, frames[k + 1].*field);
+    }
+};
+
+/** One frame's settings held over the whole span, as a resting span has them. */
+struct HeldSettings
+{
+    ChannelSettings value;
+
+    const ChannelSettings& operator[] (int) const noexcept { return value; }
+    __m128 pair (float ChannelSettings::*field, int) const noexcept { return _mm_set1_ps (value.*field); }
+};
+
+/** Frame k's left and right in lanes 0 and 1 and frame k + 1's in lanes 2 and 3, from the channels' own
+    arrays. */
+inline __m128 framePair (const float* left, const float* right, int k) noexcept
+{
+    return _mm_unpacklo_ps (_mm_castpd_ps (_mm_load_sd ((const double*) (left + k))),
+                            _mm_castpd_ps (_mm_load_sd ((const double*) (right + k))));
+}
+
+/** The feedback lowpass of one frame (lanes 0 and 1 of `r`), when its coefficient is not 1 (open). */
+inline __m128 lowpassFrame (ChannelPair& p, __m128 r, float coefficient) noexcept
+{
+    if (coefficient == 1.0f)
+        return r;
+    p.feedbackLowpass = follow (p.feedbackLowpass, r, _mm_set1_ps (coefficient));
+    return p.feedbackLowpass;
+}
+
+/** The saturation inputs of frames k and k + 1 (`last` false) or of frame k alone, into `saturation` at 2k:
+    `saturationInput` on both channels, lane for lane. */
+template <bool mayFilter, typename Settings>
+forcedinline void saturationPair (ChannelPair& p, const Settings& settings, const float* readsL,
+                                  const float* readsR, const float* inL, const float* inR, float* saturation,
+                                  int k, bool last) noexcept
+{
+    const auto r = last ? _mm_setr_ps (readsL[k], readsR[k], 0.0f, 0.0f) : framePair (readsL, readsR, k);
+    const auto x = last ? _mm_setr_ps (inL[k], inR[k], 0.0f, 0.0f) : framePair (inL, inR, k);
+    auto value = r;
+    if (mayFilter && (settings[k].lowpass != 1.0f || (! last && settings[k + 1].lowpass != 1.0f)))
+    {
+        const auto first = lowpassFrame (p, r, settings[k].lowpass);
+        value = last ? first
+                     : _mm_movelh_ps (first, lowpassFrame (p, _mm_movehl_ps (r, r), settings[k + 1].lowpass));
+    }
+    const auto gain = last ? _mm_set1_ps (settings[k].gain) : settings.pair (&ChannelSettings::gain, k);
+    const auto v = _mm_add_ps (_mm_mul_ps (value, gain), x);
+    const auto e0 = _mm_sub_ps (v, p.emphasis);
+    p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e0, p.emphasisCoeff));
+    auto e = e0;
+    if (! last)
+    {
+        const auto e1 = _mm_sub_ps (_mm_movehl_ps (v, v), p.emphasis);
+        p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e1, p.emphasisCoeff));
+        e = _mm_movelh_ps (e0, e1);
+    }
+    const auto input = _mm_add_ps (v, _mm_mul_ps (e, p.emphasisGain));
+    if (last)
+        _mm_storel_pi ((__m64*) (saturation + 2 * k), input);
+    else
+        _mm_storeu_ps (saturation + 2 * k, input);
+}
+
+/** One frame (lanes 0 and 1 of `y`, saturated) from the de-emphasis on: what `writeTape` writes, in lanes 0
+    and 1. */
+template <bool mayHiss>
+forcedinline __m128 tapeFrame (ChannelPair& p, TapeEchoState& s, __m128 y, float hiss) noexcept
+{
+    auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), p.deEmphasisMix));
+    p.deEmphasis = follow (p.deEmphasis, h, p.emphasisCoeff);
+    if (mayHiss && hiss > 0.0f)
+        h = _mm_add_ps (h, ChannelPair::pair (hissSample (s.left, hiss), hissSample (s.right, hiss)));
+    p.head = follow (p.head, h, p.headCoeff);
+    p.dc = follow (p.dc, p.head, p.dcCoeff);
+    return _mm_sub_ps (p.head, p.dc);
+}
+
+/** `tapeRead` of one head on frames [from, to) into `reads`, four frames at a time where none reads across
+    the tape's seam: each frame's two neighbours are side by side on the tape. */
+void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads, int from, int to) noexcept
+{
+    const float* t = tape.data();
+    const auto one = [t, &tape, &at, reads] (int k)
+    {
+        const auto i = (size_t) at.index[k];
+        const auto j = i == 0 ? tape.size() - 1 : i - 1;
+        reads[k] = t[i] + (t[j] - t[i]) * at.frac[k];
+    };
+    // Frame k's older and newer neighbours, side by side on the tape away from its seam.
+    const auto neighbours = [t, &at] (int k) { return (const __m64*) (t + at.index[k] - 1); };
+    int k = from;
+    for (; k + 4 <= to; k += 4)
+    {
+        const auto index = _mm_loadu_si128 ((const __m128i*) (at.index + k));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (index, _mm_setzero_si128())) != 0)
         {
-            p.feedbackLowpass = follow (p.feedbackLowpass, r, _mm_set1_ps (settingsNow.lowpass));
-            value = p.feedbackLowpass;
+            for (int n = k; n < k + 4; ++n)
+                one (n);
+            continue;
         }
-        const auto v = _mm_add_ps (_mm_mul_ps (value, _mm_set1_ps (settingsNow.gain)),
-                                   ChannelPair::pair (inL[k], inR[k]));
-        const auto e = _mm_sub_ps (v, p.emphasis);
-        p.emphasis = _mm_add_ps (p.emphasis, _mm_mul_ps (e, emphasisCoeff));
-        _mm_storel_pi ((__m64*) (saturation + 2 * n), _mm_add_ps (v, _mm_mul_ps (e, emphasisGain)));
+        const auto first = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), neighbours (k)), neighbours (k + 1));
+        const auto second =
+            _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), neighbours (k + 2)), neighbours (k + 3));
+        const auto older = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto newer = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+        _mm_storeu_ps (reads + k, _mm_add_ps (newer, _mm_mul_ps (_mm_sub_ps (older, newer),
+                                                                 _mm_loadu_ps (at.frac + k))));
     }
+    for (; k < to; ++k)
+        one (k);
+}
 
-    fastmath::tanhBlock (saturation, saturation, 2 * frames);
+/** The saturation inputs of frames [from, to), two frames at a time; without `mayFilter` no frame's feedback
+    lowpass is closed. */
+template <bool mayFilter, typename Settings>
+void saturationInputs (ChannelPair& p, const Settings& settings, const float* readsL, const float* readsR,
+                       const float* inL, const float* inR, float* saturation, int from, int to) noexcept
+{
+    int k = from;
+    for (; k + 1 < to; k += 2)
+        saturationPair<mayFilter> (p, settings, readsL, readsR, inL, inR, saturation, k, false);
+    if (k < to)
+        saturationPair<mayFilter> (p, settings, readsL, readsR, inL, inR, saturation, k, true);
+}
 
-    const auto deEmphasisMix = _mm_set1_ps (s.deEmphasisMix);
-    const auto dcCoeff = _mm_set1_ps (s.dcCoeff);
-    for (int k = from; k < to; ++k)
+/** Frames [from, to), saturated, from the de-emphasis on onto the tapes, two frames at a time; without
+    `mayHiss` no frame hisses. */
+template <bool mayHiss, typename Settings>
+void ontoTapes (ChannelPair& p, TapeEchoState& s, const Settings& settings, const float* saturation,
+                uint64_t size, int from, int to) noexcept
+{
+    float* tapeL = s.left.buffer.data();
+    float* tapeR = s.right.buffer.data();
+    auto writePos = s.writePos;
+    int k = from;
+    for (; k + 1 < to; k += 2)
     {
-        const int n = k - from;
-        const auto& settingsNow = settings[k];
-        const auto y = _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (saturation + 2 * n));
-        auto h = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (p.deEmphasis, y), deEmphasisMix));
-        p.deEmphasis = follow (p.deEmphasis, h, emphasisCoeff);
-        if (settingsNow.hiss > 0.0f)
-            h = _mm_add_ps (h, ChannelPair::pair (hissSample (s.left, settingsNow.hiss),
-                                                  hissSample (s.right, settingsNow.hiss)));
-        p.head = follow (p.head, h, p.headCoeff);
-        p.dc = follow (p.dc, p.head, dcCoeff);
-        alignas (16) float written[4];
-        _mm_store_ps (written, _mm_sub_ps (p.head, p.dc));
-        s.left.buffer[(size_t) s.writePos] = written[0];
-        s.right.buffer[(size_t) s.writePos] = written[1];
-        s.writePos = nextWritePos (s.writePos, size);
-
-        outL[k] = reads[2 * n] * settingsNow.wet + inL[k] * settingsNow.dry;
-        outR[k] = reads[2 * n + 1] * settingsNow.wet + inR[k] * settingsNow.dry;
+        const auto y = _mm_loadu_ps (saturation + 2 * k);
+        const auto first = tapeFrame<mayHiss> (p, s, y, settings[k].hiss);
+        const auto second = tapeFrame<mayHiss> (p, s, _mm_movehl_ps (y, y), settings[k + 1].hiss);
+        // Frame k's and k + 1's left, then their right.
+        const auto written = _mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0));
+        const auto byChannel = _mm_shuffle_ps (written, written, _MM_SHUFFLE (3, 1, 2, 0));
+        if (writePos + 1 < size)
+        {
+            _mm_storel_pi ((__m64*) (tapeL + writePos), byChannel);
+            _mm_storeh_pi ((__m64*) (tapeR + writePos), byChannel);
+            writePos += 2;
+        }
+        else
+        {
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, byChannel);
+            tapeL[writePos] = lanes[0];
+            tapeR[writePos] = lanes[2];
+            tapeL[0] = lanes[1];
+            tapeR[0] = lanes[3];
+            writePos = 1;
+        }
+        if (writePos == size)
+            writePos = 0;
     }
+    if (k < to)
+    {
+        const auto y = _mm_castpd_ps (_mm_load_sd ((const double*) (saturation + 2 * k)));
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, tapeFrame<mayHiss> (p, s, y, settings[k].hiss));
+        tapeL[writePos] = lanes[0];
+        tapeR[writePos] = lanes[1];
+        writePos = nextWritePos (writePos, size);
+    }
+    s.writePos = writePos;
+}
+
+/** Frames [from, to) of both channels, in lanes, two frames at a time: reads, the feedback paths, the tanh
+    over all of them at once, then the rest of the paths onto the tapes and the outputs; bit for bit
+    `tapeEchoChannelTick` on each channel. The frames' heads read no frame written among them, so all their
+    reads come first. */
+template <typename Settings>
+void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& rightAt,
+                   const Settings& settings, uint64_t size, const float* inL, const float* inR, float* outL,
+                   float* outR, int from, int to) noexcept
+{
+    // Indexed by frame of the span; the saturations frame k's left and right at 2k and 2k + 1.
+    alignas (16) float readsL[controlSpan];
+    alignas (16) float readsR[controlSpan];
+    alignas (16) float saturation[2 * controlSpan];
+    readHead (s.left.buffer, leftAt, readsL, from, to);
+    readHead (s.right.buffer, rightAt, readsR, from, to);
+
+    // Held settings without the lowpass or the hiss leave their checks out of the frames' loops.
+    constexpr bool held = std::is_same_v<Settings, HeldSettings>;
+    ChannelPair p (s);
+    if (held && settings[from].lowpass == 1.0f)
+        saturationInputs<false> (p, settings, readsL, readsR, inL, inR, saturation, from, to);
+    else
+        saturationInputs<true> (p, settings, readsL, readsR, inL, inR, saturation, from, to);
+
+    fastmath::tanhBlock (saturation + 2 * from, saturation + 2 * from, 2 * (to - from));
+
+    if (held && ! (settings[from].hiss > 0.0f))
+        ontoTapes<false> (p, s, settings, saturation, size, from, to);
+    else
+        ontoTapes<true> (p, s, settings, saturation, size, from, to);
     p.store (s);
+
+    int k = from;
+    if constexpr (held)
+    {
+        const auto wet = _mm_set1_ps (settings.value.wet);
+        const auto dry = _mm_set1_ps (settings.value.dry);
+        const auto mixed = [&] (const float* reads, const float* in, int at) {
+            return _mm_add_ps (_mm_mul_ps (_mm_load_ps (reads + at), wet),
+                               _mm_mul_ps (_mm_loadu_ps (in + at), dry));
+        };
+        for (; k < to && (k & 3) != 0; ++k)
+        {
+            outL[k] = readsL[k] * settings.value.wet + inL[k] * settings.value.dry;
+            outR[k] = readsR[k] * settings.value.wet + inR[k] * settings.value.dry;
+        }
+        for (; k + 4 <= to; k += 4)
+        {
+            _mm_storeu_ps (outL + k, mixed (readsL, inL, k));
+            _mm_storeu_ps (outR + k, mixed (readsR, inR, k));
+        }
+    }
+    for (; k < to; ++k)
+    {
+        outL[k] = readsL[k] * settings[k].wet + inL[k] * settings[k].dry;
+        outR[k] = readsR[k] * settings[k].wet + inR[k] * settings[k].dry;
+    }
 }
 
 /** `sineLookup` of two frames' phases in cycles `a` and two frames' `b`, as four floats: a's then b's. False,
@@ -421,18 +676,24 @@ bool sineLanes (const std::array<float, sineTableSize + 1>& table, __m128d a, __
     return true;
 }
 
-/** Two frames' head delays, seconds, as frames back on the tape held as `readPosition` holds them: whole
+/** Two frames' head delays, seconds, as frames back on the tape held as `readPosition` holds them (`longest`
+    the tape's size less 2): whole
     frames in the first two 32-bit lanes of `whole`, the fractions in the first two lanes of `frac`; every
     tape is short enough for them (`maxTapeFrames`). */
-void framesBackLanes (const TapeEchoState& s, __m128d delaySeconds, uint64_t size, __m128i& whole,
+void framesBackLanes (__m128d delaySeconds, __m128d sampleRate, __m128d longest, __m128i& whole,
                       __m128& frac) noexcept
 {
     // The bounds first, so that a NaN keeps to the side the scalar std::max and std::min keep it to.
     const auto ds =
-        _mm_min_pd (_mm_set1_pd ((double) (size - 2)),
-                    _mm_max_pd (_mm_set1_pd (1.0), _mm_mul_pd (delaySeconds, _mm_set1_pd (s.sampleRate))));
+        _mm_min_pd (longest, _mm_max_pd (_mm_set1_pd (1.0), _mm_mul_pd (delaySeconds, sampleRate)));
     whole = _mm_cvttpd_epi32 (ds);
     frac = _mm_cvtpd_ps (_mm_sub_pd (ds, _mm_cvtepi32_pd (whole)));
+}
+
+/** Frame positions below 0 one tape further on, as `positionBack` wraps them. */
+inline __m128i wrappedLanes (__m128i x, __m128i size) noexcept
+{
+    return _mm_add_epi32 (x, _mm_and_si128 (_mm_srai_epi32 (x, 31), size));
 }
 
 /** The wow after each frame of a span. */
@@ -447,7 +708,7 @@ struct WowFrames
     bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's recurrences run
     frame by frame; the heads' sines, delays and read positions then go two frames at a time in lanes. */
 void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
-                   uint64_t writePos, uint64_t size, ReadPosition* leftAt, ReadPosition* rightAt,
+                   uint64_t writePos, uint64_t size, HeadReads& leftAt, HeadReads& rightAt,
                    int length) noexcept
 {
     if (length <= 1)
@@ -456,26 +717,58 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     if (! (f > 0.0f))
     {
         // The heads stay at the held delay: one read position, moving on with the write.
+        WowWalk walk (s);
         for (int k = 1; k < length; ++k)
-            advanceWow (s);
+            walk.step (s);
+        walk.store (s);
         s.delayLeft = s.delayRight = s.currentDelay;
         const auto at = readPosition (s, s.currentDelay, writePos, size);
-        for (int k = 1; k < length; ++k)
+        int k = 1;
+        if (size >= 8)
         {
-            leftAt[k] = rightAt[k] = positionBack (at.whole, at.frac, writePos, size);
+            // Four frames at a time: the frames written with them (stepped as `twoOn` below steps two), and
+            // each one's read `at.whole` frames before.
+            const auto sizeLanes = _mm_set1_epi32 ((int32_t) size);
+            const auto lastButFour = _mm_set1_epi32 ((int32_t) size - 5);
+            const auto whole = _mm_set1_epi32 ((int32_t) at.whole);
+            const auto frac = _mm_set1_ps (at.frac);
+            const auto second = nextWritePos (writePos, size), third = nextWritePos (second, size);
+            auto written = _mm_setr_epi32 ((int32_t) writePos, (int32_t) second, (int32_t) third,
+                                           (int32_t) nextWritePos (third, size));
+            for (; k + 4 <= length; k += 4)
+            {
+                const auto index = wrappedLanes (_mm_sub_epi32 (written, whole), sizeLanes);
+                for (auto* head : { &leftAt, &rightAt })
+                {
+                    _mm_storeu_si128 ((__m128i*) (head->index + k), index);
+                    _mm_storeu_si128 ((__m128i*) (head->whole + k), whole);
+                    _mm_storeu_ps (head->frac + k, frac);
+                }
+                const auto past = _mm_and_si128 (_mm_cmpgt_epi32 (written, lastButFour), sizeLanes);
+                written = _mm_sub_epi32 (_mm_add_epi32 (written, _mm_set1_epi32 (4)), past);
+            }
+            writePos = (uint32_t) _mm_cvtsi128_si32 (written);
+        }
+        for (; k < length; ++k)
+        {
+            const auto position = positionBack (at.whole, at.frac, writePos, size);
+            leftAt.place (k, position);
+            rightAt.place (k, position);
             writePos = nextWritePos (writePos, size);
         }
         return;
     }
 
     WowFrames wow;
+    WowWalk walk (s);
     for (int k = 1; k < length; ++k)
     {
-        advanceWow (s);
-        wow.random[k] = s.wowRandom;
-        wow.wowPhase[k] = s.wowPhase;
-        wow.flutterPhase[k] = s.flutterPhase;
+        walk.step (s);
+        wow.random[k] = walk.random;
+        wow.wowPhase[k] = walk.wowPhase;
+        wow.flutterPhase[k] = walk.flutterPhase;
     }
+    walk.store (s);
 
     const double current = s.currentDelay;
     const double depth = wobbleDepth (current, f);
@@ -484,18 +777,30 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     {
         wobbledDelays (table, current, depth, wow.random[k], wow.wowPhase[k], wow.flutterPhase[k], left,
                        right);
-        leftAt[k] = readPosition (s, left, writePos, size);
-        rightAt[k] = readPosition (s, right, writePos, size);
+        leftAt.place (k, readPosition (s, left, writePos, size));
+        rightAt.place (k, readPosition (s, right, writePos, size));
         writePos = nextWritePos (writePos, size);
     };
 
     const auto turn = _mm_set1_pd (twoPi);
     const auto currentLanes = _mm_set1_pd (current);
     const auto depthLanes = _mm_set1_pd (depth);
+    const auto sampleRate = _mm_set1_pd (s.sampleRate);
+    const auto longest = _mm_set1_pd ((double) (size - 2));
+    const auto randomShare = _mm_set1_pd (0.15), sineShare = _mm_set1_pd (0.85);
+    const auto leftWow = _mm_set1_pd (0.9), leftFlutter = _mm_set1_pd (0.1);
+    const auto rightWow = _mm_set1_pd (0.84), rightFlutter = _mm_set1_pd (0.16);
     const auto sizeLanes = _mm_set1_epi32 ((int32_t) size);
-    // Below 0: one tape further on, as `positionBack` wraps.
-    const auto wrapped = [sizeLanes] (__m128i x)
-    { return _mm_add_epi32 (x, _mm_and_si128 (_mm_srai_epi32 (x, 31), sizeLanes)); };
+    // The frames written with frames k and k + 1, for each head's lanes; two frames on, wrapped from the
+    // values before the step (lanes wrap, so the step may pass 2^31 on the largest tape).
+    const auto next = nextWritePos (writePos, size);
+    auto at = _mm_setr_epi32 ((int32_t) writePos, (int32_t) next, (int32_t) writePos, (int32_t) next);
+    const auto lastButTwo = _mm_set1_epi32 ((int32_t) size - 3);
+    const auto twoOn = [&at, lastButTwo, sizeLanes]
+    {
+        const auto past = _mm_and_si128 (_mm_cmpgt_epi32 (at, lastButTwo), sizeLanes);
+        at = _mm_sub_epi32 (_mm_add_epi32 (at, _mm_set1_epi32 (2)), past);
+    };
     int k = 1;
     for (; k + 1 < length; k += 2)
     {
@@ -503,47 +808,42 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
         if (! sineLanes (table, _mm_div_pd (_mm_loadu_pd (wow.wowPhase + k), turn),
                          _mm_div_pd (_mm_loadu_pd (wow.flutterPhase + k), turn), sines))
         {
+            writePos = (uint32_t) _mm_cvtsi128_si32 (at);
             oneFrame (k);
             oneFrame (k + 1);
+            twoOn();
             continue;
         }
-        const auto w = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (0.15), _mm_loadu_pd (wow.random + k)),
-                                   _mm_mul_pd (_mm_set1_pd (0.85), _mm_cvtps_pd (sines)));
+        const auto w = _mm_add_pd (_mm_mul_pd (randomShare, _mm_loadu_pd (wow.random + k)),
+                                   _mm_mul_pd (sineShare, _mm_cvtps_pd (sines)));
         const auto fl = _mm_cvtps_pd (_mm_movehl_ps (sines, sines));
-        const auto wobbled = [&] (double wowShare, double flutterShare)
+        const auto wobbled = [&] (__m128d wowShare, __m128d flutterShare)
         {
-            return _mm_add_pd (currentLanes,
-                               _mm_mul_pd (_mm_add_pd (_mm_mul_pd (_mm_set1_pd (wowShare), w),
-                                                       _mm_mul_pd (_mm_set1_pd (flutterShare), fl)),
-                                           depthLanes));
+            return _mm_add_pd (currentLanes, _mm_mul_pd (_mm_add_pd (_mm_mul_pd (wowShare, w),
+                                                                     _mm_mul_pd (flutterShare, fl)),
+                                                         depthLanes));
         };
-        const auto leftDelay = wobbled (0.9, 0.1);
-        const auto rightDelay = wobbled (0.84, 0.16);
+        const auto leftDelay = wobbled (leftWow, leftFlutter);
+        const auto rightDelay = wobbled (rightWow, rightFlutter);
         _mm_storeh_pd (&left, leftDelay);
         _mm_storeh_pd (&right, rightDelay);
 
         __m128i leftWhole, rightWhole;
         __m128 leftFrac, rightFrac;
-        framesBackLanes (s, leftDelay, size, leftWhole, leftFrac);
-        framesBackLanes (s, rightDelay, size, rightWhole, rightFrac);
+        framesBackLanes (leftDelay, sampleRate, longest, leftWhole, leftFrac);
+        framesBackLanes (rightDelay, sampleRate, longest, rightWhole, rightFrac);
         // From here on the lanes hold the left head's frames k and k + 1, then the right head's.
         const auto whole = _mm_unpacklo_epi64 (leftWhole, rightWhole);
-        const auto next = nextWritePos (writePos, size);
-        const auto at =
-            _mm_setr_epi32 ((int32_t) writePos, (int32_t) next, (int32_t) writePos, (int32_t) next);
-        const auto i = wrapped (_mm_sub_epi32 (at, whole));
-        const auto j = wrapped (_mm_sub_epi32 (i, _mm_set1_epi32 (1)));
-        auto leftNow = _mm_castsi128_ps (i);
-        auto leftNext = _mm_castsi128_ps (j);
-        auto rightNow = _mm_movelh_ps (leftFrac, rightFrac);
-        auto rightNext = _mm_castsi128_ps (whole);
-        _MM_TRANSPOSE4_PS (leftNow, leftNext, rightNow, rightNext);
-        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k), leftNow);
-        _mm_storeu_ps (reinterpret_cast<float*> (leftAt + k + 1), leftNext);
-        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k), rightNow);
-        _mm_storeu_ps (reinterpret_cast<float*> (rightAt + k + 1), rightNext);
-        writePos = nextWritePos (next, size);
+        const auto i = wrappedLanes (_mm_sub_epi32 (at, whole), sizeLanes);
+        _mm_storel_epi64 ((__m128i*) (leftAt.index + k), i);
+        _mm_storel_epi64 ((__m128i*) (rightAt.index + k), _mm_unpackhi_epi64 (i, i));
+        _mm_storel_epi64 ((__m128i*) (leftAt.whole + k), whole);
+        _mm_storel_epi64 ((__m128i*) (rightAt.whole + k), _mm_unpackhi_epi64 (whole, whole));
+        _mm_storel_pi ((__m64*) (leftAt.frac + k), leftFrac);
+        _mm_storel_pi ((__m64*) (rightAt.frac + k), rightFrac);
+        twoOn();
     }
+    writePos = (uint32_t) _mm_cvtsi128_si32 (at);
     for (; k < length; ++k)
         oneFrame (k);
     s.delayLeft = left;
@@ -643,8 +943,8 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
     const auto size = (uint64_t) state.left.buffer.size();
     const auto& table = sharedSineTable();
     ChannelSettings settings[controlSpan];
-    ReadPosition leftAt[controlSpan];
-    ReadPosition rightAt[controlSpan];
+    HeadReads leftAt;
+    HeadReads rightAt;
 
     for (int start = 0; start < count; start += controlSpan)
     {
@@ -654,10 +954,11 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
         auto writePos = state.writePos;
         const auto placeHeads = [&] (int k)
         {
-            leftAt[k] = readPosition (state, state.delayLeft, writePos, size);
-            rightAt[k] = state.delayRight == state.delayLeft
-                             ? leftAt[k]
-                             : readPosition (state, state.delayRight, writePos, size);
+            const auto left = readPosition (state, state.delayLeft, writePos, size);
+            leftAt.place (k, left);
+            rightAt.place (k, state.delayRight == state.delayLeft
+                                  ? left
+                                  : readPosition (state, state.delayRight, writePos, size));
             writePos = nextWritePos (writePos, size);
         };
         const auto control = [&] (int k)
@@ -668,25 +969,29 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
             placeHeads (k);
         };
 
+        const auto run = [&] (const auto& spanSettings)
+        {
+            for (int from = 0; from < length;)
+            {
+                const int to = independentFrames (leftAt, rightAt, from, length);
+                stereoFrames (state, leftAt, rightAt, spanSettings, size, in.left + start, in.right + start,
+                              outL + start, outR + start, from, to);
+                from = to;
+            }
+        };
+
         control (0);
         if (controlsAtRest (state, in, start, length))
         {
             restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt,
                           length);
-            std::fill (settings + 1, settings + length, settings[0]);
+            run (HeldSettings { settings[0] });
         }
         else
         {
             for (int k = 1; k < length; ++k)
                 control (k);
-        }
-
-        for (int from = 0; from < length;)
-        {
-            const int to = independentFrames (leftAt, rightAt, from, length);
-            stereoFrames (state, leftAt, rightAt, settings, size, in.left + start, in.right + start,
-                          outL + start, outR + start, from, to);
-            from = to;
+            run (FrameSettings { settings });
         }
     }
 }

@@ -98,6 +98,9 @@ struct TapeEchoBlockInputs
     const float* flutter;
     const float* noise;
     const float* cutoff;
+    /** The caller's word that every control from `delay` to `cutoff` keeps its first value over the call (no
+        cable moves it), so that the echo need not look through them for a change. */
+    bool controlsHeld = false;
 };
 
 /** Audio thread; never allocates, locks or throws. `count` frames through the echo, bit for bit what as many

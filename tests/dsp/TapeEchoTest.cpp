@@ -387,7 +387,8 @@ TEST (TapeEcho, StatesWithoutTapePassTheInputThrough)
 /** Per-frame controls that move: a delay sweeping between `shortest` and `longest` seconds, and the other
     controls stepping through their ranges; `holdFor` above 0 holds each control for that many frames between
     steps, so that most spans ask for one setting throughout and some change it midway; `glitchEvery` above 0
-    sets the mix to 0 alone on every frame it divides. */
+    sets the mix to 0 alone on every frame it divides. Holds of whole blocks, without glitches, tell the echo
+    that the block's controls hold. */
 struct BlockCase
 {
     const char* what;
@@ -411,8 +412,16 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         { "held controls at the shortest time, odd blocks", 44100.0, 0.001, 0.001, 0.6f, 0.8f, 0.0f, 37,
           700 },
         { "held controls, flutter off, long blocks", 96000.0, 0.02, 0.02, 0.95f, 0.0f, 0.0f, 300, 700 },
+        // Holds of whole blocks are passed as held; the ramps and the glide still move after each step.
+        { "held controls said to hold over each block", 48000.0, 0.01, 0.25, 0.9f, 0.5f, 0.3f, 64, 640 },
         { "held controls, time stepping: the glide never rests", 44100.0, 0.01, 0.1, 0.5f, 0.3f, 0.0f, 64,
           700 },
+        // At such rates the tape wraps around within the test; a held time has the heads read every frame
+        // across the seam.
+        { "the tape wraps around, held controls", 100.0, 0.3, 0.3, 0.9f, 0.5f, 0.3f, 64, 700 },
+        { "the tape wraps around, held controls, flutter off", 100.0, 0.3, 0.3, 0.9f, 0.0f, 0.3f, 64, 700 },
+        { "the tape wraps around, odd blocks", 150.0, 0.2, 0.2, 0.8f, 0.4f, 0.2f, 37 },
+        { "the tape wraps around, the time sweeping", 100.0, 0.3, 31.9, 0.9f, 0.5f, 0.3f, 64, 700 },
         // Glitches every 67 frames of 64-frame blocks land on each frame of a span in turn.
         { "held controls, a one-frame glitch on every frame of a span", 48000.0, 0.05, 0.05, 0.7f, 0.4f, 0.0f,
           64, 700, 67 },
@@ -445,9 +454,10 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         {
             const int length = std::min (c.blockLength, frames - start);
             const auto at = (size_t) start;
-            const TapeEchoBlockInputs in { left.data() + at,     right.data() + at, delay.data() + at,
-                                           feedback.data() + at, mix.data() + at,   flutter.data() + at,
-                                           noise.data() + at,    cutoff.data() + at };
+            const bool held = c.holdFor > 0 && c.holdFor % c.blockLength == 0 && c.glitchEvery == 0;
+            const TapeEchoBlockInputs in { left.data() + at,     right.data() + at,  delay.data() + at,
+                                           feedback.data() + at, mix.data() + at,    flutter.data() + at,
+                                           noise.data() + at,    cutoff.data() + at, held };
             tapeEchoProcessBlock (blocked.state, in, outL.data() + at, outR.data() + at, length);
         }
         for (size_t n = 0; n < (size_t) frames; ++n)

@@ -13,6 +13,7 @@
 #include "engine/render/BlockRenderPass.h"
 #include "engine/render/ModuleContext.h"
 #include "engine/render/RenderSteps.h"
+#include "engine/render/SpanRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,22 +101,27 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
     const bool mixMorphing = module.morphingMask.test (mix);
     std::array<float, subBlockCapacity> inL, inR, fb, wet, wobble, hiss, cutoff, outL, outR;
     std::array<double, subBlockCapacity> seconds;
-    for (int i = 0; i < s.length; ++i)
-    {
-        const auto n = (size_t) i;
-        inL[n] = ModuleSpan::readPlain (inputs[tapeEchoModule::left], i, 0.0f);
-        inR[n] = ModuleSpan::readPlain (inputs[tapeEchoModule::right], i, inL[n]);
-    }
+    spanRows::readPlainRows (inputs[tapeEchoModule::left],
+                             isModuleInputPatched (module, tapeEchoModule::left), s.length, 0.0f, inL.data());
+    // A lone L feeds both channels.
+    const bool stereo = isModuleInputPatched (module, tapeEchoModule::right);
+    if (stereo)
+        spanRows::readPlainRows (inputs[tapeEchoModule::right], true, s.length, 0.0f, inR.data());
 
-    // A control whose input reads 0 on every row (no cable) gets one value for the span, worked out once.
-    const auto rows = [&s, &inputs] (auto& column, int input, auto&& valueFor)
+    // A control whose input reads 0 on every row (no cable) gets one value for the span, worked out once;
+    // when every control does, the echo is told that they hold.
+    bool held = true;
+    const auto rows = [&s, &inputs, &held] (auto& column, int input, auto&& valueFor)
     {
         const auto& list = inputs[input];
         if (list.directCount != 1 && list.directGate == nullptr)
+        {
             std::fill_n (column.begin(), s.length, valueFor (0.0f));
-        else
-            for (int i = 0; i < s.length; ++i)
-                column[(size_t) i] = valueFor (ModuleSpan::readPlain (list, i, 0.0f));
+            return;
+        }
+        held = false;
+        for (int i = 0; i < s.length; ++i)
+            column[(size_t) i] = valueFor (ModuleSpan::readPlain (list, i, 0.0f));
     };
     rows (seconds, timeCv, [&] (float cv) { return echoTimeSeconds (module.memo[0], v[time], cv, clock); });
     rows (fb, feedbackCv, [&v] (float cv) { return std::clamp (v[feedback] + cv, 0.0f, 1.0f); });
@@ -137,6 +143,7 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
     }
     else
     {
+        held = false;
         for (int i = 0; i < s.length; ++i)
             wet[(size_t) i] =
                 std::clamp (smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing)
@@ -144,10 +151,18 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
                             0.0f, 1.0f);
     }
 
-    const TapeEchoBlockInputs block { inL.data(), inR.data(),    seconds.data(), fb.data(),
-                                      wet.data(), wobble.data(), hiss.data(),    cutoff.data() };
+    const float* right = stereo ? inR.data() : inL.data();
+    const TapeEchoBlockInputs block { inL.data(),    right,       seconds.data(), fb.data(), wet.data(),
+                                      wobble.data(), hiss.data(), cutoff.data(),  held };
     tapeEchoProcessBlock (*echo, block, outL.data(), outR.data(), s.length);
-    for (int i = 0; i < s.length; ++i)
+    using spanRows::F32x4;
+    int i = 0;
+    for (; i + 4 <= s.length; i += 4)
+    {
+        fastmath::store (outL.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (outL.data() + i)));
+        fastmath::store (outR.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (outR.data() + i)));
+    }
+    for (; i < s.length; ++i)
     {
         outL[(size_t) i] = finiteOrZero (outL[(size_t) i]);
         outR[(size_t) i] = finiteOrZero (outR[(size_t) i]);

@@ -27,9 +27,15 @@ void fillPathTight (juce::Graphics& g, const juce::Path& path, const juce::Affin
     const auto reach = path.getBoundsTransformed (deviceTransform).getSmallestIntegerContainer();
     if (! reach.intersects (clipBounds))
         return;
-    state.fillShape (*new SoftwareRendererState::EdgeTableRegionType (
-                         clipBounds.getIntersection (reach.expanded (1)), path, deviceTransform),
-                     false);
+    SoftwareRendererState::BaseRegionType::Ptr shape = *new SoftwareRendererState::EdgeTableRegionType (
+        clipBounds.getIntersection (reach.expanded (1)), path, deviceTransform);
+    // Inside a clip of one rectangle the table needs no clipping, which would build and subtract a list of
+    // rectangles for every fill.
+    const auto* list = dynamic_cast<const SoftwareRendererState::RectangleListRegionType*> (state.clip.get());
+    if (state.fillType.isColour() && list != nullptr && list->clip.getNumRectangles() == 1)
+        shape->fillAllWithColour (state, state.fillType.colour.getPixelARGB(), false);
+    else
+        state.fillShape (shape, false);
 }
 
 void fillEllipseTight (juce::Graphics& g, juce::Rectangle<float> area)

@@ -3,6 +3,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "editor/painting/SharedPainters.h"
+#include "editor/painting/TightFills.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ResizableModules.h"
 
@@ -55,7 +56,7 @@ void fillHighlightBox (juce::Graphics& g, Rect box, juce::uint32 rgb, bool bypas
 {
     const juce::uint8 alpha = bypassed ? 38 : hovered ? 46 : 20;
     g.setColour (juce::Colour (rgb & 0xffffffu).withAlpha (alpha));
-    g.fillRoundedRectangle (box, 3.0f);
+    ui::fillRoundedRectangleTight (g, box, 3.0f);
 }
 
 void paintDiceIcon (juce::Graphics& g, Point centre)
@@ -101,36 +102,34 @@ void paintTriggersCaption (juce::Graphics& g, const ModuleRecord& module, bool i
 void paintSocketBase (juce::Graphics& g, Point centre, juce::Colour c, bool highlighted, bool lit)
 {
     const auto x0 = centre.x - 11.0f, y0 = centre.y - 11.0f;
-    // Everything lies within the highlight ring and the shadow below it. Clipped to that square, each of the
-    // fills below spans a few rows rather than the whole clip.
+    // Everything lies within the highlight ring and the shadow below it; each fill's edge table spans only
+    // the rows its own circle reaches.
     const auto extent = Rect (x0 - 2.0f, y0 - 2.0f, 27.0f, 27.0f).getSmallestIntegerContainer();
     if (! g.clipRegionIntersects (extent))
         return;
-    juce::Graphics::ScopedSaveState clipped (g);
-    g.reduceClipRegion (extent);
 
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
-    g.fillEllipse (x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f);
+    ui::fillEllipseTight (g, { x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f });
     g.setColour (juce::Colour (0xff101216));
-    g.fillEllipse (x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f);
+    ui::fillEllipseTight (g, { x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f });
 
     g.setGradientFill (juce::ColourGradient (lightened (c, 0.8f), centre.x, y0, darkened (c, 0.8f), centre.x,
                                              y0 + 22.0f, false));
-    g.fillEllipse (x0, y0, 22.0f, 22.0f);
+    ui::fillEllipseTight (g, { x0, y0, 22.0f, 22.0f });
 
     g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));
     ui::fillCircleOutline (g, { x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f }, 0.75f);
     g.setColour (juce::Colour (0xff20242b));
-    g.fillEllipse (x0 + 2.4f, y0 + 2.4f, 17.2f, 17.2f);
+    ui::fillEllipseTight (g, { x0 + 2.4f, y0 + 2.4f, 17.2f, 17.2f });
     g.setColour (lit ? lightened (c, 0.7407407f) : juce::Colour (0xffd9dcd5));
     ui::fillCircleOutline (g, { x0 + 3.3f, y0 + 3.3f, 15.4f, 15.4f }, 1.1f);
     g.setColour (juce::Colour (0xff090c10));
-    g.fillEllipse (x0 + 4.1f, y0 + 4.1f, 13.8f, 13.8f);
+    ui::fillEllipseTight (g, { x0 + 4.1f, y0 + 4.1f, 13.8f, 13.8f });
 
     if (lit)
     {
         g.setColour (c.withAlpha ((juce::uint8) 89));
-        g.fillEllipse (centre.x - 1.5f, centre.y - 1.5f, 3.0f, 3.0f);
+        ui::fillEllipseTight (g, { centre.x - 1.5f, centre.y - 1.5f, 3.0f, 3.0f });
     }
     if (highlighted)
     {

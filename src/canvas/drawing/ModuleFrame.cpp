@@ -6,6 +6,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "editor/painting/SharedPainters.h"
+#include "editor/painting/TightFills.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/HostFace.h"
 #include "faces/PanelPainters.h"
@@ -67,7 +68,7 @@ void paintMinimiseGlyph (juce::Graphics& g, const ModuleRecord& module, juce::Re
     if (module.minimized || (module.kind == kind::visualizer && module.visualizerGraphOnly))
         g.drawRect (Rect (10.0f, 8.0f).withCentre (c), 1.5f);
     else
-        g.drawLine (c.x - 5.0f, c.y + 3.0f, c.x + 5.0f, c.y + 3.0f, 1.5f);
+        ui::drawLineTight (g, { c.x - 5.0f, c.y + 3.0f, c.x + 5.0f, c.y + 3.0f }, 1.5f);
 }
 
 /** "A-" while the text can shrink, "A+" while it can grow; a button at its limit is dimmed and has no
@@ -95,7 +96,7 @@ void paintPowerGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour
     constexpr float gap = 0.7f;
     g.setColour (colour);
     ui::fillArcStroke (g, hub, 5.0f, gap, juce::MathConstants<float>::twoPi - gap, 1.5f, true);
-    g.drawLine (hub.x, hub.y - 6.0f, hub.x, hub.y, 1.5f);
+    ui::drawLineTight (g, { hub.x, hub.y - 6.0f, hub.x, hub.y }, 1.5f);
 }
 
 void paintRemoveGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
@@ -106,8 +107,8 @@ void paintRemoveGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colou
     cross.startNewSubPath (centre.x + 4.5f, centre.y - 4.5f);
     cross.lineTo (centre.x - 4.5f, centre.y + 4.5f);
     g.setColour (colour);
-    g.strokePath (cross,
-                  juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    ui::strokePathTight (
+        g, cross, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 } // namespace
 
@@ -141,7 +142,7 @@ bool paintHeaderButtonBack (juce::Graphics& g, const ModuleRecord& module, const
     const bool hovered = contains (button, state.hoverPoint);
     const float alpha = module.bypassed ? 0.15f : (hovered ? 0.18f : 0.08f);
     g.setColour (moduleTitleColour (module).withAlpha (alpha));
-    g.fillRoundedRectangle (button, 3.0f);
+    ui::fillRoundedRectangleTight (g, button, 3.0f);
     return hovered;
 }
 
@@ -169,10 +170,14 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
     if (! instrument)
     {
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x40));
-        g.fillRoundedRectangle (Rect (2.0f, 4.0f, w, h), cornerRadius);
+        const Rect shadow (2.0f, 4.0f, w, h);
+        if (body.isOpaque())
+            ui::fillRoundedRectangleUnder (g, shadow, cornerRadius, { 0.0f, 0.0f, w, h }, cornerRadius);
+        else
+            g.fillRoundedRectangle (shadow, cornerRadius);
     }
     g.setGradientFill (bodyFill);
-    g.fillRoundedRectangle (Rect (0.0f, 0.0f, w, h), cornerRadius);
+    ui::fillOpaqueRoundedRectangle (g, Rect (0.0f, 0.0f, w, h), cornerRadius);
     g.setColour (header);
     g.fillRoundedRectangle (Rect (0.0f, 0.0f, w, titleBandHeight), cornerRadius);
     g.fillRect (Rect (0.0f, cornerRadius, w, titleBandHeight - cornerRadius));

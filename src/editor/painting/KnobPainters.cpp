@@ -1,6 +1,7 @@
 #include "editor/painting/KnobPainters.h"
 
 #include "editor/painting/SharedPainters.h"
+#include "editor/painting/TightFills.h"
 
 #include <cmath>
 
@@ -45,14 +46,14 @@ void strokeRadial (juce::Graphics& g, juce::Point<float> centre, float inner, fl
     juce::Path line;
     line.startNewSubPath (knobPoint (centre, inner, angle));
     line.lineTo (knobPoint (centre, outer, angle));
-    g.strokePath (line, stroke);
+    strokePathTight (g, line, stroke);
 }
 
 void fillGradientEllipse (juce::Graphics& g, juce::Colour from, juce::Point<float> a, juce::Colour to,
                           juce::Point<float> b, juce::Rectangle<float> ellipse)
 {
     g.setGradientFill ({ from, a, to, b, false });
-    g.fillEllipse (ellipse);
+    fillEllipseTight (g, ellipse);
 }
 
 void outlineEllipse (juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> ellipse, float width)
@@ -310,11 +311,11 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
     if (bipolar)
     {
         g.setColour (accent.withAlpha (0.35f));
-        g.drawLine ({ knobPoint (c, 29.0f, 0.0f), knobPoint (c, 31.0f, 0.0f) }, 1.0f);
+        drawLineTight (g, { knobPoint (c, 29.0f, 0.0f), knobPoint (c, 31.0f, 0.0f) }, 1.0f);
     }
 
     g.setColour (black (0.22f));
-    g.fillEllipse (c.x - 24.0f, c.y - 22.5f, 48.0f, 48.0f);
+    fillEllipseTight (g, { c.x - 24.0f, c.y - 22.5f, 48.0f, 48.0f });
     fillGradientEllipse (g, juce::Colour (0xFF353C44), { c.x, c.y - 24.0f }, juce::Colour (0xFF232930),
                          { c.x, c.y + 24.0f }, { c.x - 24.0f, c.y - 24.0f, 48.0f, 48.0f });
     const auto rim = highlighted ? accent.withAlpha (0.55f) : juce::Colour (0xB259616B);

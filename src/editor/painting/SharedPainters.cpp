@@ -2,6 +2,7 @@
 
 #include "editor/painting/EditorPalette.h"
 #include "editor/painting/GlyphDrawing.h"
+#include "editor/painting/TightFills.h"
 #include "framework/lookandfeel/ColourMaths.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
@@ -24,7 +25,7 @@ constexpr float modulationEpsilon = 0.0005f;
 void fillDisc (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour colour)
 {
     g.setColour (colour);
-    g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
+    fillEllipseTight (g, juce::Rectangle<float> (diameter, diameter).withCentre (centre));
 }
 
 /** The grip mark's outline on its own 16-unit grid, made once. */
@@ -102,7 +103,7 @@ void drawRowTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted)
 {
     g.setColour (valueBoxFill);
-    g.fillRoundedRectangle (area, 4.0f);
+    fillRoundedRectangleTight (g, area, 4.0f);
     g.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
     fillRoundedRectangleOutline (g,
                                  { area.getX() + 0.5f, area.getY() + 0.5f,
@@ -245,24 +246,24 @@ void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, flo
 void fillCircleOutline (juce::Graphics& g, juce::Rectangle<float> circle, float width)
 {
     const float half = width / 2.0f;
-    juce::Path ring;
+    auto& ring = scratchPath<struct CircleOutlineRing>();
     ring.addEllipse (circle.expanded (half));
     if (circle.getWidth() > width)
         ring.addEllipse (circle.reduced (half));
     ring.setUsingNonZeroWinding (false);
-    g.fillPath (ring);
+    fillPathTight (g, ring);
 }
 
 void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
                                   float width)
 {
     const float half = width / 2.0f;
-    juce::Path ring;
+    auto& ring = scratchPath<struct RoundedRectangleOutlineRing>();
     ring.addRoundedRectangle (area.expanded (half), cornerSize + half);
     if (area.getWidth() > width && area.getHeight() > width)
         ring.addRoundedRectangle (area.reduced (half), std::max (cornerSize - half, 0.0f));
     ring.setUsingNonZeroWinding (false);
-    g.fillPath (ring);
+    fillPathTight (g, ring);
 }
 
 void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
@@ -272,7 +273,7 @@ void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, 
     const float half = width / 2.0f;
     const auto end = [&] (float angle)
     { return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle)); };
-    juce::Path band;
+    auto& band = scratchPath<struct ArcStrokeBand>();
     addArcCurve (band, centre, radius + half, from, to, true);
     if (roundEnds)
         addArcCurve (band, end (to), half, to, to + pi, false);
@@ -280,7 +281,7 @@ void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, 
     if (roundEnds)
         addArcCurve (band, end (from), half, from + pi, from + 2.0f * pi, false);
     band.closeSubPath();
-    g.fillPath (band);
+    fillPathTight (g, band);
 }
 
 void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float baseValue, float modulatedValue)

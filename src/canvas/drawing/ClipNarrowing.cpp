@@ -43,9 +43,6 @@ void narrowClipTo (juce::Graphics& g, juce::Rectangle<float> area)
     auto* stack = ui::softwareRendererStack (g.getInternalContext());
     if (stack == nullptr)
         return;
-    // Graphics saves a state only when it is first changed after the save; this makes it save now, before
-    // the state is changed behind its back.
-    g.setOrigin ({});
     auto& state = **stack;
     const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
     if (region == nullptr || region->clip.getNumRectangles() < 2)
@@ -58,7 +55,11 @@ void narrowClipTo (juce::Graphics& g, juce::Rectangle<float> area)
     narrowed.clipTo (device);
     if (narrowed.getBounds().getRight() != whole.getBounds().getRight())
         narrowed.add (lastColumnPixelNear (whole, { device.getY(), device.getBottom() }));
-    if (narrowed.getBounds() != whole.getBounds() || narrowed.getNumRectangles() != whole.getNumRectangles())
-        state.clip = *new RectangleListRegion (narrowed);
+    if (narrowed.getBounds() == whole.getBounds() && narrowed.getNumRectangles() == whole.getNumRectangles())
+        return;
+    // Graphics saves a state only when it is first changed after the save; this makes it save now, before
+    // the state is changed behind its back.
+    g.setOrigin ({});
+    state.clip = *new RectangleListRegion (narrowed);
 }
 } // namespace nodewharf

@@ -22,8 +22,8 @@ void drawShapes (juce::Graphics& g, Rect area)
     g.setColour (juce::Colour (0xC0F0C040));
     g.fillEllipse (area.withTrimmedLeft (area.getWidth() * 0.3f).reduced (4.0f));
     g.setColour (juce::Colours::white.withAlpha (0.7f));
-    g.drawLine ({ area.getTopLeft().translated (3.0f, 5.0f), area.getBottomRight().translated (-3.0f, -5.0f) },
-                2.5f);
+    g.drawLine (
+        { area.getTopLeft().translated (3.0f, 5.0f), area.getBottomRight().translated (-3.0f, -5.0f) }, 2.5f);
     g.setFont (11.0f);
     g.drawText ("level", area.reduced (6.0f), juce::Justification::centredRight, false);
     juce::Image picture (juce::Image::ARGB, 8, 8, true, juce::SoftwareImageType());

@@ -1,6 +1,7 @@
 #include "canvas/CanvasColours.h"
 #include "canvas/PatchCanvas.h"
 #include "canvas/SocketDrawing.h"
+#include "canvas/drawing/ClipNarrowing.h"
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 
@@ -230,11 +231,15 @@ void PatchCanvas::paintBackgroundContents (juce::Graphics& g)
     g.setColour (juce::Colour (canvascolours::gridDots));
     for (auto y = std::fmod (view.panY, spacing); y < bottom; y += spacing)
     {
-        if (y + 1.0f < static_cast<float> (clip.getY()))
+        const juce::Rectangle<int> row (clip.getX(), static_cast<int> (std::floor (y)), clip.getWidth(), 1);
+        if (y + 1.0f < static_cast<float> (clip.getY()) || ! g.clipRegionIntersects (row))
             continue;
+        // Each dot is tested against the clip's rectangles: only those on the row.
+        juce::Graphics::ScopedSaveState rowClip (g);
+        narrowClipTo (g, row.toFloat());
         for (auto x = std::fmod (view.panX, spacing); x < right; x += spacing)
             if (x + 1.0f >= static_cast<float> (clip.getX()))
-                g.fillRect (static_cast<int> (std::floor (x)), static_cast<int> (std::floor (y)), 1, 1);
+                g.fillRect (static_cast<int> (std::floor (x)), row.getY(), 1, 1);
     }
 
     juce::Graphics::ScopedSaveState saved (g);

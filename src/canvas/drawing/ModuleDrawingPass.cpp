@@ -2,6 +2,7 @@
 
 #include "canvas/ControlGeometry.h"
 #include "canvas/display/FaceRepaintRegions.h"
+#include "canvas/drawing/ClipNarrowing.h"
 #include "canvas/drawing/FaceElements.h"
 #include "canvas/drawing/ImageBlit.h"
 #include "canvas/drawing/ModuleContents.h"
@@ -494,6 +495,10 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         ++counters.culled;
         return;
     }
+    const auto clipBounds = g.getClipBounds();
+    // All of the module is drawn inside its bounds.
+    juce::Graphics::ScopedSaveState moduleClip (g);
+    narrowClipTo (g, bounds);
 
     auto state = makeModulePaintState (module);
     state.zoom = inputs.zoom;
@@ -561,7 +566,7 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     const bool valid =
         entry.content.isValid() && entry.key.matches (key) && drawsTheSame (entry.record, module);
     const juce::Rectangle<int> whole (placement.width, placement.height);
-    const auto needed = placement.toImage (g.getClipBounds().toFloat(), r)
+    const auto needed = placement.toImage (clipBounds.toFloat(), r)
                             .getSmallestIntegerContainer()
                             .expanded (neededRegionMargin)
                             .getIntersection (whole);
@@ -587,7 +592,7 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     }
 
     auto& shown = *cache.find (id);
-    if (! g.getClipBounds().isEmpty())
+    if (! clipBounds.isEmpty())
     {
         g.setOpacity (1.0f);
         // The origin is snapped to a device pixel.

@@ -66,7 +66,7 @@ struct PassRig
         return juce::AffineTransform::scale (inputs.zoom).translated (inputs.panX, inputs.panY);
     }
 
-    void paintInto (juce::Graphics& g, juce::Rectangle<int> clip)
+    void paintInto (juce::Graphics& g, const juce::RectangleList<int>& clip)
     {
         g.reduceClipRegion (clip);
         g.addTransform (view());
@@ -82,7 +82,7 @@ struct PassRig
         return recorder;
     }
 
-    juce::Image picture (juce::Rectangle<int> clip = { canvasSize, canvasSize })
+    juce::Image picture (const juce::RectangleList<int>& clip = juce::Rectangle<int> (canvasSize, canvasSize))
     {
         return test::paintImage (
             canvasSize, canvasSize, [&] (juce::Graphics& g) { paintInto (g, clip); }, juce::Colours::black);
@@ -240,6 +240,47 @@ TEST (ModuleDrawingPass, ACachedImageIsCopiedOntoDevicePixelsUnchanged)
             const juce::Rectangle<int> area (left, top, content.getWidth(), content.getHeight());
             EXPECT_EQ (differingPixels (painted, copied, area, 0), 0) << zoom << " " << x << " " << y;
         }
+}
+
+TEST (ModuleDrawingPass, UnderManyRectanglesADirectDrawingFillsThemAsAWholeRepaint)
+{
+    // As a live frame asks: small areas inside the module, ending short of its right edge, and others away
+    // from it, one of them the clip's last column.
+    juce::RectangleList<int> clip;
+    for (const auto& r : { juce::Rectangle<int> (52, 40, 30, 14),
+                           { 70, 90, 9, 30 },
+                           { 20, 20, 6, 60 },
+                           { 900, 500, 40, 40 },
+                           { 600, 1200, 50, 20 } })
+        clip.add (r);
+    // Selected: its outline reaches the edge of the module's bounds.
+    for (const bool selected : { true, false })
+    {
+        SCOPED_TRACE (selected ? "selected" : "hovered");
+        const auto paint = [&] (const juce::RectangleList<int>& area)
+        {
+            PassRig rig;
+            rig.inputs.zoom = 0.37f;
+            rig.inputs.panX = 13.3f;
+            rig.inputs.panY = 7.6f;
+            rig.add (kind::filter, 40.25f, 30.5f);
+            if (selected)
+                rig.selection.insert (1);
+            else
+                rig.inputs.hoveredModule = 1;
+            auto picture = rig.picture (area);
+            EXPECT_EQ (rig.pass.getCounters().direct, 1);
+            return picture;
+        };
+        const auto whole = paint (juce::Rectangle<int> (canvasSize, canvasSize)), live = paint (clip);
+        for (const auto& r : clip)
+            EXPECT_EQ (differingPixels (whole, live, r, 0), 0) << r.toString();
+        juce::RectangleList<int> outside (juce::Rectangle<int> (canvasSize / 2, canvasSize / 2));
+        outside.subtract (clip);
+        for (const auto& r : outside)
+            EXPECT_EQ (test::countPixels (live, r, [] (juce::Colour p) { return p != juce::Colours::black; }),
+                       0);
+    }
 }
 
 TEST (ModuleDrawingPass, AZoomChangeRerendersVisibleModulesAndOldScalesGoFirst)

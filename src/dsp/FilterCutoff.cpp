@@ -63,13 +63,13 @@ void filterCutoffHzBlock (float knob, const float* cv, double sampleRate, float*
     const F64x2 low (lowest), high (highest), scale ((double) knob), four (4.0), under (1.0 - margin),
         over (1.0 + margin);
     // Two CVs' products, limited; as std::clamp compares, so that a NaN stays NaN (and goes to the library).
-    const auto limited = [&] (__m128 twoCvs) __attribute__ ((always_inline))
+    const auto limited = [&](__m128 twoCvs) __attribute__ ((always_inline))
     {
         const F64x2 product = scale * fastmath::exp2Lanes64 (F64x2 (_mm_cvtps_pd (twoCvs)) * four);
         return select (product < low, low, select (high < product, high, product));
     };
     // The floats of both bounds, two products in each half, and which rows they agree on.
-    const auto rounded = [&] (F64x2 first, F64x2 second, float* values) __attribute__ ((always_inline))
+    const auto rounded = [&](F64x2 first, F64x2 second, float* values) __attribute__ ((always_inline))
     {
         const __m128 below =
             _mm_movelh_ps (_mm_cvtpd_ps ((first * under).v), _mm_cvtpd_ps ((second * under).v));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 using namespace nodewharf;
@@ -39,7 +41,9 @@ TEST (LinearGlide, StepsBitForBitAsJuceSmoothedValue)
         else if (pick < 30)
         {
             const float target = smoothed.getTargetValue();
-            const float value = pick < 10 ? target : pick < 15 ? std::nextafter (target, 100.0f) : values (random);
+            const float value = pick < 10   ? target
+                                : pick < 15 ? std::nextafter (target, 100.0f)
+                                            : values (random);
             glide.setTargetValue (value);
             smoothed.setTargetValue (value);
         }

@@ -25,6 +25,24 @@ float clampFilterCutoff (float frequency, double sampleRate) noexcept
     return clampFilterCutoff (frequency, filterCutoffRange (sampleRate));
 }
 
+void clampFilterCutoffs (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept
+{
+    using fastmath::F32x4;
+    const F32x4 lowest (range.lowest), highest (range.highest), minusInfinity (-INFINITY);
+    int k = 0;
+    for (; k + F32x4::lanes <= count; k += F32x4::lanes)
+    {
+        // minps gives its second operand for a NaN, so NaN and +infinity come out as the highest cutoff, which
+        // is what 20000 Hz limits to; the bounds are positive, so no signed zero tells min and max apart from
+        // std::clamp.
+        const auto x = F32x4::load (frequency + k);
+        const auto limited = maxLanes (minLanes (x, highest), lowest);
+        store (out + k, select (x == minusInfinity, highest, limited));
+    }
+    for (; k < count; ++k)
+        out[k] = clampFilterCutoff (frequency[k], range);
+}
+
 namespace
 {
 float libraryCutoffHz (float knob, float cv, double lowest, double highest) noexcept
@@ -44,22 +62,45 @@ void filterCutoffHzBlock (float knob, const float* cv, double sampleRate, float*
     constexpr double margin = 0x1p-40;
     const F64x2 low (lowest), high (highest), scale ((double) knob), four (4.0), under (1.0 - margin),
         over (1.0 + margin);
-    for (int k = 0; k < count; k += F64x2::lanes)
+    // Two CVs' products, limited; as std::clamp compares, so that a NaN stays NaN (and goes to the library).
+    const auto limited = [&](__m128 twoCvs) __attribute__ ((always_inline))
     {
-        const bool whole = k + 1 < count;
-        float pair[F64x2::lanes] = { cv[k], whole ? cv[k + 1] : 0.0f };
-        const F64x2 x (_mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) pair))));
-        const F64x2 product = scale * fastmath::exp2Lanes64 (x * four);
-        // As std::clamp compares, so that a NaN stays NaN (and goes to the library).
-        const F64x2 y = select (product < low, low, select (high < product, high, product));
-        const __m128 below = _mm_cvtpd_ps ((y * under).v);
-        const int same = _mm_movemask_ps (_mm_cmpeq_ps (below, _mm_cvtpd_ps ((y * over).v)));
+        const F64x2 product = scale * fastmath::exp2Lanes64 (F64x2 (_mm_cvtps_pd (twoCvs)) * four);
+        return select (product < low, low, select (high < product, high, product));
+    };
+    // The floats of both bounds, two products in each half, and which rows they agree on.
+    const auto rounded = [&](F64x2 first, F64x2 second, float* values) __attribute__ ((always_inline))
+    {
+        const __m128 below =
+            _mm_movelh_ps (_mm_cvtpd_ps ((first * under).v), _mm_cvtpd_ps ((second * under).v));
+        const __m128 above =
+            _mm_movelh_ps (_mm_cvtpd_ps ((first * over).v), _mm_cvtpd_ps ((second * over).v));
+        _mm_storeu_ps (values, below);
+        return _mm_movemask_ps (_mm_cmpeq_ps (below, above));
+    };
+
+    // Four rows at a time; each row the bounds disagree on, the library gives.
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 cvs = _mm_loadu_ps (cv + k);
         alignas (16) float values[4];
-        _mm_store_ps (values, below);
-        hz[k] = (same & 1) != 0 ? values[0] : libraryCutoffHz (knob, cv[k], lowest, highest);
-        if (whole)
-            hz[k + 1] = (same & 2) != 0 ? values[1] : libraryCutoffHz (knob, cv[k + 1], lowest, highest);
+        const int same = rounded (limited (cvs), limited (_mm_movehl_ps (cvs, cvs)), values);
+        for (int i = 0; i < 4 && same != 0xf; ++i)
+            if ((same >> i & 1) == 0)
+                values[i] = libraryCutoffHz (knob, cv[k + i], lowest, highest);
+        _mm_storeu_ps (hz + k, _mm_load_ps (values));
     }
+    if (k == count)
+        return;
+
+    float rest[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    std::copy (cv + k, cv + count, rest);
+    const __m128 cvs = _mm_loadu_ps (rest);
+    alignas (16) float values[4];
+    const int same = rounded (limited (cvs), limited (_mm_movehl_ps (cvs, cvs)), values);
+    for (int i = 0; k + i < count; ++i)
+        hz[k + i] = (same >> i & 1) != 0 ? values[i] : libraryCutoffHz (knob, cv[k + i], lowest, highest);
 }
 
 float filterResonanceGain (float resonance) noexcept

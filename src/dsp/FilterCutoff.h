@@ -33,6 +33,9 @@ inline float clampFilterCutoff (float frequency, FilterCutoffRange range) noexce
     return std::clamp (frequency, range.lowest, range.highest);
 }
 
+/** `clampFilterCutoff` of `count` frequencies into `out` (which may be `frequency`), four at a time. */
+void clampFilterCutoffs (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept;
+
 /** The multimode filter's cutoff in Hz for `count` CVs: knob x 2^(4 cv) limited to 20 .. min(0.45 x
     sample rate, 20000), rounded to float; bit for bit `(float) std::clamp (knob * std::exp2 (4.0 * cv), 20.0,
     std::min (0.45 * sampleRate, 20000.0))`. Audio thread. */

@@ -164,24 +164,37 @@ void refreshGroup (MultimodeFilter& f, Group group, float cutoffHz, float r)
     if (coefficientsHold (f, group, cutoffHz, r))
         return;
 
-    const auto stage = [&] (float quality, float resonance)
-    { return computeResonantSvfCoefficients (f.sampleRate, cutoffHz, std::min (8.0f, quality), resonance); };
-
-    if (group == Group::twelve)
+    if (group == Group::twelve || group == Group::twentyFour)
     {
+        const bool twelve = group == Group::twelve;
+        auto& cache = twelve ? f.cache12 : f.cache24;
+        const float g = resonantSvfG (f.sampleRate, cutoffHz);
+        // While only the cutoff moves, each stage keeps what its quality and resonance gave it.
+        const bool retune = cache.valid && cache.resonance == r;
+        cache = { cutoffHz, r, {}, true };
+        if (twelve && retune)
+        {
+            retuneResonantSvf (f.stage12, g);
+            return;
+        }
+        if (retune)
+        {
+            retuneResonantSvf (f.stage24First, g);
+            retuneResonantSvf (f.stage24Second, g);
+            return;
+        }
+
         const float q = resonanceGain (f, r);
-        f.stage12 = stage (0.70710677f * q, r);
-        f.cache12 = { cutoffHz, r, {}, true };
-        return;
-    }
-
-    if (group == Group::twentyFour)
-    {
+        const auto stage = [g] (float quality, float resonance)
+        { return computeResonantSvfCoefficients (g, std::min (8.0f, quality), resonance); };
+        if (twelve)
+        {
+            f.stage12 = stage (0.70710677f * q, r);
+            return;
+        }
         // A fourth-order Butterworth at r = 0; only the second stage rings.
-        const float q = resonanceGain (f, r);
         f.stage24First = stage (0.5411961f * q, 0.0f);
         f.stage24Second = stage (1.306563f * q, r);
-        f.cache24 = { cutoffHz, r, {}, true };
         return;
     }
 
@@ -210,15 +223,21 @@ bool groupIsSounding (const MultimodeFilter& f, Group group)
     return false;
 }
 
-void updateCoefficients (MultimodeFilter& f)
+/** The limited cutoff in Hz where the glide stands at `smoothedLog2`, worked out again only when it moved. */
+float cutoffHzAt (MultimodeFilter& f, float smoothedLog2, FilterCutoffRange range)
 {
-    const float smoothedLog2 = f.cutoffLog2.getCurrentValue();
     if (! f.cutoffCacheValid || smoothedLog2 != f.lastCutoffLog2)
     {
         f.lastCutoffLog2 = smoothedLog2;
-        f.lastCutoffHz = clampFilterCutoff (fastmath::exp2 (smoothedLog2), f.sampleRate);
+        f.lastCutoffHz = clampFilterCutoff (fastmath::exp2 (smoothedLog2), range);
         f.cutoffCacheValid = true;
     }
+    return f.lastCutoffHz;
+}
+
+void updateCoefficients (MultimodeFilter& f)
+{
+    cutoffHzAt (f, f.cutoffLog2.getCurrentValue(), filterCutoffRange (f.sampleRate));
     const float r = f.resonance.getCurrentValue();
 
     if (! f.weights[(size_t) f.response].isSmoothing())
@@ -422,7 +441,12 @@ bool onlyCutoffMoves (const MultimodeFilter& f, const MultimodeFilterSettings& s
         || ! (s.formants == f.seenFormants)
         || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
         return false;
-    for (int k = 0; k < count; ++k)
+    const fastmath::F32x4 seen (f.seenResonance);
+    int k = 0;
+    for (; k + fastmath::F32x4::lanes <= count; k += fastmath::F32x4::lanes)
+        if (! allLanes (fastmath::F32x4::load (resonance + k) == seen))
+            return false;
+    for (; k < count; ++k)
         if (! (resonance[k] == f.seenResonance))
             return false;
     return true;
@@ -444,8 +468,8 @@ template <int Response>
     order, without the settings' comparisons that cannot find a change. `log2s` holds the limited cutoffs'
     log2. */
 template <int Response>
-void runMovingCutoff (MultimodeFilter& f, const float* input, const float* cutoff, const float* log2s,
-                      float* output, int count) noexcept
+void tickMovingCutoff (MultimodeFilter& f, const float* input, const float* cutoff, const float* log2s,
+                       float* output, int count) noexcept
 {
     for (int k = 0; k < count; ++k)
     {
@@ -483,7 +507,222 @@ void runMovingCutoff (MultimodeFilter& f, const float* input, const float* cutof
     }
 }
 
-using MovingCutoffRun = void (*) (MultimodeFilter&, const float*, const float*, const float*, float*, int);
+/** What the rows of a span (at most 64) do to the glide, if every row whose cutoff moves gives it a new target
+    (`flagsHold`). */
+struct CutoffMoves
+{
+    /** Bit k: row k's cutoff differs from the row before (the first row's: from the one last seen). */
+    uint64_t moved = 0;
+    /** Whether every row that moves gives the glide a new target, and every input is finite. Then the rows'
+        targets are known before the loop: each row that moves takes its own log2. */
+    bool flagsHold = false;
+};
+
+/** `CutoffMoves` of a span, four rows at a time; each row that moves must not match (`rampTargetsMatch`) the
+    row before's own log2, the first row the glide's target, and a first row that stays must stand at that
+    target. */
+CutoffMoves cutoffMovesOf (const MultimodeFilter& f, const float* input, const float* cutoff,
+                           const float* log2s, int count) noexcept
+{
+    CutoffMoves moves;
+    const float target = f.cutoffLog2.getTargetValue();
+    bool hold = true;
+    if (cutoff[0] != f.seenCutoff)
+    {
+        moves.moved = 1;
+        hold = ! rampTargetsMatch (target, log2s[0]);
+    }
+    else
+    {
+        hold = target == log2s[0];
+    }
+
+    using fastmath::F32x4;
+    const __m128 smallest = _mm_set1_ps (std::numeric_limits<float>::min());
+    const __m128 epsilon = _mm_set1_ps (std::numeric_limits<float>::epsilon());
+    // Any lane that moves onto a matching target; inputs times 0, which stay 0 only while they are finite.
+    __m128 stale = _mm_setzero_ps(), zeros = _mm_mul_ps (_mm_set1_ps (input[0]), _mm_setzero_ps());
+    int k = 1;
+    for (; k + F32x4::lanes <= count; k += F32x4::lanes)
+    {
+        const __m128 moved = _mm_cmpneq_ps (_mm_loadu_ps (cutoff + k), _mm_loadu_ps (cutoff + k - 1));
+        const auto before = F32x4::load (log2s + k - 1), now = F32x4::load (log2s + k);
+        const __m128 difference = absLanes (before - now).v;
+        const __m128 larger = maxLanes (absLanes (before), absLanes (now)).v;
+        const __m128 match = _mm_or_ps (_mm_cmplt_ps (difference, smallest),
+                                        _mm_cmple_ps (difference, _mm_mul_ps (epsilon, larger)));
+        stale = _mm_or_ps (stale, _mm_and_ps (moved, match));
+        zeros = _mm_add_ps (zeros, _mm_mul_ps (_mm_loadu_ps (input + k), _mm_setzero_ps()));
+        moves.moved |= (uint64_t) _mm_movemask_ps (moved) << k;
+    }
+    hold = hold && _mm_movemask_ps (stale) == 0
+           && _mm_movemask_ps (_mm_cmpeq_ps (zeros, _mm_setzero_ps())) == 0xf;
+    for (; k < count; ++k)
+    {
+        hold = hold && std::isfinite (input[k]);
+        if (cutoff[k] != cutoff[k - 1])
+        {
+            moves.moved |= uint64_t { 1 } << k;
+            hold = hold && ! rampTargetsMatch (log2s[k - 1], log2s[k]);
+        }
+    }
+    moves.flagsHold = hold;
+    return moves;
+}
+
+/** The memories of the stages that `Response` runs, held in registers over a span, and their step: with the
+    boost's checks left out where `MayRing` is false (no stage's boost is on, nor can a refresh turn it on). */
+template <int Response, bool MayRing>
+struct HeldStages
+{
+    static constexpr bool twoStages = (Response & 1) != 0;
+    static constexpr int kind = Response / 2;
+    SvfMemory first, second;
+
+    explicit HeldStages (const MultimodeFilter& f) noexcept
+        : first (twoStages ? f.memory24First : f.memory12)
+        , second (twoStages ? f.memory24Second[(size_t) kind] : SvfMemory {})
+    {
+    }
+
+    /** `stagesOf<Response>`. */
+    [[gnu::always_inline]] float tick (const MultimodeFilter& f, float x) noexcept
+    {
+        if constexpr (! twoStages)
+            return pick (resonantSvfTick<MayRing> (first, f.stage12, x), kind);
+        const auto o = resonantSvfTick<MayRing> (first, f.stage24First, x);
+        return pick (resonantSvfTick<MayRing> (second, f.stage24Second, pick (o, kind)), kind);
+    }
+
+    void store (MultimodeFilter& f) const noexcept
+    {
+        if constexpr (twoStages)
+        {
+            f.memory24First = first;
+            f.memory24Second[(size_t) kind] = second;
+        }
+        else
+        {
+            f.memory12 = first;
+        }
+    }
+};
+
+/** `refreshGroup` for a moving cutoff's 12 or 24 dB response with the glide at `smoothedLog2`: where the
+    stages were last worked out for this resonance, only a new Hz takes a new g. */
+template <int Response>
+[[gnu::noinline]] void refreshMovingCutoff (MultimodeFilter& f, float smoothedLog2, FilterCutoffRange range,
+                                            float r) noexcept
+{
+    constexpr bool twoStages = (Response & 1) != 0;
+    const float hz = cutoffHzAt (f, smoothedLog2, range);
+    auto& cache = twoStages ? f.cache24 : f.cache12;
+    if (! (cache.valid && cache.resonance == r))
+    {
+        refreshGroup (f, twoStages ? Group::twentyFour : Group::twelve, hz, r);
+        return;
+    }
+    if (hz == cache.cutoff)
+        return;
+    const float g = resonantSvfG (f.sampleRate, hz);
+    if constexpr (twoStages)
+    {
+        retuneResonantSvf (f.stage24First, g);
+        retuneResonantSvf (f.stage24Second, g);
+    }
+    else
+    {
+        retuneResonantSvf (f.stage12, g);
+    }
+    cache.cutoff = hz;
+}
+
+/** The rows of `runMovingCutoff`'s fast case. */
+template <int Response, bool MayRing>
+void glideMovingCutoff (MultimodeFilter& f, const float* input, const float* log2s, uint64_t moved,
+                        float* output, int count, FilterCutoffRange range) noexcept
+{
+    const float r = f.resonance.getCurrentValue();
+    const int steps = f.cutoffLog2.steps;
+    const float stepCount = (float) steps;
+    float current = f.cutoffLog2.current, target = f.cutoffLog2.target, step = f.cutoffLog2.step;
+    int glideCountdown = f.cutoffLog2.countdown;
+    int countdown = f.countdown;
+    HeldStages<Response, MayRing> stages (f);
+    for (int k = 0; k < count; ++k)
+    {
+        // What `setTargetValue` and `getNextValue` do.
+        if ((moved >> k & 1) != 0)
+        {
+            target = log2s[k];
+            step = (target - current) / stepCount;
+            current += step;
+            glideCountdown = steps - 1;
+        }
+        else if (glideCountdown > 0)
+        {
+            --glideCountdown;
+            current = glideCountdown > 0 ? current + step : target;
+        }
+        if (countdown <= 0)
+        {
+            refreshMovingCutoff<Response> (f, current, range, r);
+            countdown = refreshInterval;
+        }
+        else
+        {
+            --countdown;
+        }
+
+        const float y = stages.tick (f, input[k]);
+        if (! std::isfinite (y))
+        {
+            stages.first = stages.second = {};
+            clearMemories (f);
+            output[k] = 0.0f;
+            continue;
+        }
+        output[k] = y;
+    }
+    stages.store (f);
+    f.cutoffLog2.current = current;
+    f.cutoffLog2.target = target;
+    f.cutoffLog2.step = step;
+    f.cutoffLog2.countdown = glideCountdown;
+    f.countdown = countdown;
+}
+
+/** `tickMovingCutoff` over a span of at most 64 rows with the glide, the refresh countdown and the stages'
+    memories held in registers, where the rows' targets are known before the loop
+    (`CutoffMoves::flagsHold`) and the glide takes more than one step to a target: a new target is then one
+    division. Otherwise the rows tick one by one. */
+template <int Response>
+void runMovingCutoff (MultimodeFilter& f, const float* input, const float* cutoff, const float* log2s,
+                      float* output, int count, FilterCutoffRange range) noexcept
+{
+    const auto moves = cutoffMovesOf (f, input, cutoff, log2s, count);
+    if (! moves.flagsHold || f.cutoffLog2.steps < 2)
+    {
+        tickMovingCutoff<Response> (f, input, cutoff, log2s, output, count);
+        return;
+    }
+
+    // The boost stays off where it is off now and every refresh keeps the resonance's stages.
+    constexpr bool twoStages = (Response & 1) != 0;
+    const auto& cache = twoStages ? f.cache24 : f.cache12;
+    const bool quiet = cache.valid && cache.resonance == f.resonance.getCurrentValue()
+                       && ! (twoStages ? f.stage24First.boost > 0.0f || f.stage24Second.boost > 0.0f
+                                       : f.stage12.boost > 0.0f);
+    if (quiet)
+        glideMovingCutoff<Response, false> (f, input, log2s, moves.moved, output, count, range);
+    else
+        glideMovingCutoff<Response, true> (f, input, log2s, moves.moved, output, count, range);
+    if (moves.moved != 0)
+        f.seenCutoff = cutoff[63 - __builtin_clzll (moves.moved)];
+}
+
+using MovingCutoffRun = void (*) (MultimodeFilter&, const float*, const float*, const float*, float*, int,
+                                  FilterCutoffRange);
 /** `runMovingCutoff` for each response below 8. */
 constexpr MovingCutoffRun movingCutoffRuns[formant1] = {
     runMovingCutoff<lowPass12>,  runMovingCutoff<lowPass24>,  runMovingCutoff<highPass12>,
@@ -636,12 +875,12 @@ void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const 
             multimodeFilterSkipHeldControls (f, finiteCount);
             continue;
         }
-        for (int k = 0; k < length; ++k)
-            log2s[k] = clampFilterCutoff (cutoff[start + k], range);
+        clampFilterCutoffs (cutoff + start, range, log2s, length);
         fastmath::log2Block (log2s, log2s, length);
         if (onlyCutoffMoves (f, settings, resonance + start, length))
         {
-            movingCutoffRuns[f.response](f, input + start, cutoff + start, log2s, output + start, length);
+            movingCutoffRuns[f.response](f, input + start, cutoff + start, log2s, output + start, length,
+                                         range);
             continue;
         }
         for (int k = 0; k < length; ++k)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "dsp/LinearGlide.h"
 #include "dsp/ResonantSvf.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <cstdint>
@@ -48,7 +47,7 @@ struct MultimodeFilterSettings
     eighth sample. Copyable (the right channel starts as a copy of the left); no heap. */
 struct MultimodeFilter
 {
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Smoother = LinearGlide;
 
     /** A filter at 44100 Hz with the low-pass 12 dB response selected. Message thread. */
     MultimodeFilter();

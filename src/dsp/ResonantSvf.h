@@ -31,20 +31,38 @@ struct SvfOutputs
     float low, high, band, notch;
 };
 
-/** Coefficients for a stage at `frequency` Hz with the quality (Q) and resonance r (0..1); the boost starts
-    above r = 0.9 and is full at 1. Costs a tan: call on coefficient refreshes only. */
+/** tan(pi x frequency / sample rate), the stage's g at `frequency` Hz. Costs a tan: call on coefficient
+    refreshes only. */
+float resonantSvfG (double sampleRate, float frequency) noexcept;
+
+/** Coefficients for a stage with g from `resonantSvfG`, the quality (Q) and resonance r (0..1); the boost
+    starts above r = 0.9 and is full at 1. */
+ResonantSvfCoefficients computeResonantSvfCoefficients (float g, float quality, float resonance) noexcept;
+
+/** Coefficients for a stage at `frequency` Hz: `computeResonantSvfCoefficients` with its g. */
 ResonantSvfCoefficients computeResonantSvfCoefficients (double sampleRate, float frequency, float quality,
                                                         float resonance) noexcept;
 
+/** Moves a stage to another g: what `computeResonantSvfCoefficients` gives for that g and the quality and
+    resonance `c` was computed for, which only g and the gain depend on. */
+inline void retuneResonantSvf (ResonantSvfCoefficients& c, float g) noexcept
+{
+    c.g = g;
+    c.a1 = 1.0f / (1.0f + c.g * c.k + c.g * c.g);
+}
+
 /** One step of a stage on input x. A silent stage with a boost above its damping is seeded so that it
-    starts to ring. Audio thread. Inline so that the filter's span loops keep a stage in registers; no AVX2
-    file may call it (the linker keeps one copy). */
+    starts to ring. `MayRing` false: the caller knows the boost is off, and the step leaves out its checks.
+    Audio thread. Inline so that the filter's span loops keep a stage in registers; no AVX2 file may call it
+    (the linker keeps one copy). */
+template <bool MayRing = true>
 inline SvfOutputs resonantSvfTick (SvfMemory& m, const ResonantSvfCoefficients& c, float x) noexcept
 {
     float k = c.k;
     float gain = c.a1;
+    const bool boosted = MayRing && c.boost > 0.0f;
 
-    if (c.boost > 0.0f)
+    if (boosted)
     {
         const float energy = m.s2 * m.s2 + m.s1 * m.s1;
         if (c.boost > c.k && energy < 1.0e-12f)
@@ -61,7 +79,7 @@ inline SvfOutputs resonantSvfTick (SvfMemory& m, const ResonantSvfCoefficients& 
     out.low = c.g * u + m.s2;
     m.s2 = out.low + c.g * u;
     out.band = u * c.k;
-    out.notch = c.boost > 0.0f ? x - u * c.k : out.low + out.high;
+    out.notch = boosted ? x - u * c.k : out.low + out.high;
     return out;
 }
 } // namespace nodewharf

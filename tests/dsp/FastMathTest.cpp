@@ -196,6 +196,43 @@ TEST (FastMath, DoubleFunctionsStayWithinTheirBoundOnEveryBinade)
         expectWithinBound (c);
 }
 
+TEST (FastMath, TanToFloatRoundsAsTheLibraryOverFilterAngles)
+{
+    // The approximation's own error bounds the interval its float is checked over.
+    const double limit = fastmath::tanToFloatFastLimit;
+    auto xs = uniform (0.0, limit, 400000);
+    for (double x = std::nextafter (limit, 0.0), y = 0x1p-30; xs.size() < 401000; x = std::nextafter (x, 0.0))
+        xs.insert (xs.end(), { x, y *= 0.5 });
+    long double worst = 0.0L;
+    for (const double x : xs)
+        if (x > 0.0)
+            worst =
+                std::max (worst, std::fabs (fastmath::tanApproximation (x) / tanl ((long double) x) - 1.0L));
+    EXPECT_LE (worst, (long double) fastmath::tanToFloatApproximationError);
+
+    // Every 97th float cutoff from 1 Hz to the highest at each rate, as the filter's stages take their g.
+    size_t checked = 0, mismatches = 0;
+    for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        const auto highest = (float) std::min (20000.0, 0.45 * rate);
+        for (float hz = 1.0f; hz <= highest; hz = fastmath::fromBits (fastmath::asBits (hz) + 97u), ++checked)
+        {
+            const double x = 3.14159265358979323846 * (double) hz / rate;
+            if (! sameBits (fastmath::tanToFloat (x), (float) std::tan (x)) && mismatches++ == 0)
+                ADD_FAILURE() << "first at " << hz << " Hz, " << rate << " Hz";
+        }
+    }
+    EXPECT_EQ (mismatches, 0u) << "of " << checked;
+
+    for (const double x : { 0.0, -0.0, 0x1p-1060, -0.5, limit, 1.5, 3.0, -infinity, infinity, notANumber })
+    {
+        const float expected = (float) std::tan (x);
+        EXPECT_TRUE (std::isnan (x) ? std::isnan (fastmath::tanToFloat (x))
+                                    : sameBits (fastmath::tanToFloat (x), expected))
+            << x;
+    }
+}
+
 TEST (FastMath, SpecialValuesFollowTheLibrary)
 {
     struct FloatCase

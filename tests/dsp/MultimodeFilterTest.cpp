@@ -160,6 +160,21 @@ TEST (MultimodeFilter, CutoffAndResonanceLimitsSharedWithTheFace)
     EXPECT_EQ (clampFilterCutoff (-std::numeric_limits<float>::infinity(), 96000.0), 20000.0f);
     EXPECT_EQ (clampFilterCutoff (5.0f, 20.0), 9.0f) << "the floor never passes the ceiling";
 
+    // The lanes' form, with every kind of value in every lane position and a tail.
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<float> hz { 6.25f,     30000.0f, std::numeric_limits<float>::quiet_NaN(),
+                                  -infinity, infinity, -0.0f,
+                                  0.0f,      20.0f,    14400.0f,
+                                  1000.5f,   -300.0f,  19999.0f,
+                                  0x1p-140f };
+    for (const double rate : { 48000.0, 32000.0, 20.0 })
+    {
+        std::vector<float> limited (hz.size());
+        clampFilterCutoffs (hz.data(), filterCutoffRange (rate), limited.data(), (int) hz.size());
+        for (size_t i = 0; i < hz.size(); ++i)
+            EXPECT_EQ (limited[i], clampFilterCutoff (hz[i], rate)) << hz[i] << " Hz at " << rate;
+    }
+
     EXPECT_EQ (filterResonanceGain (0.0f), 1.0f);
     EXPECT_EQ (filterResonanceGain (1.0f), 4.0f);
     EXPECT_EQ (filterResonanceGain (3.0f), 4.0f);
@@ -478,6 +493,9 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
         bool held;
         /** The resonance stays at 0.95 (ringing) while the cutoff moves. */
         bool steadyResonance = false;
+        /** The cutoff creeps up by about an ulp a row, so that most moves leave the glide's target where it
+            is, and jumps now and then. */
+        bool creeping = false;
     };
     const BlockCase cases[] = {
         { "low pass 12 into band pass 24, swept", lowPass12, bandPass24, 44100.0, 64, -1, false },
@@ -495,6 +513,9 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
           false, true },
         { "only the cutoff moves: notches, one-sample blocks", notch24, notch12, 44100.0, 1, -1, false,
           true },
+        { "only the cutoff creeps: low passes", lowPass12, lowPass24, 48000.0, 64, -1, false, true, true },
+        { "only the cutoff creeps: band passes, odd blocks", bandPass24, bandPass12, 44100.0, 45, -1, false,
+          true, true },
     };
     constexpr int frames = 6000;
     for (const auto& c : cases)
@@ -509,8 +530,9 @@ TEST (MultimodeFilter, BlocksGiveWhatTicksGive)
         {
             // An LFO on the cutoff beyond both limits (or steps, held between them), resonance stepping into
             // self-oscillation.
-            cutoff[(size_t) n] = c.held
-                                     ? (n % 2000 < 1200 ? 700.0f : 3000.0f)
+            cutoff[(size_t) n] = c.held ? (n % 2000 < 1200 ? 700.0f : 3000.0f)
+                                 : c.creeping
+                                     ? 1000.0f + 0.0001f * (float) (n % 900) + (n % 300 < 20 ? 1.0f : 0.0f)
                                      : 1000.0f * std::exp2 (6.0f * (float) std::sin (2.0 * pi * n / 1500.0));
             resonance[(size_t) n] =
                 ! c.steadyResonance && n % (c.held ? 3000 : 1000) < (c.held ? 1500 : 500) ? 0.3f : 0.95f;

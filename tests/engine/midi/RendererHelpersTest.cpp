@@ -92,15 +92,19 @@ TEST (ParameterConversions, FilterCutoffsOverASpanAreTheOnesOfEachCv)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.knob);
-        std::vector<float> hz (cvs.size());
-        // An odd count leaves one CV for the last pair alone.
-        filterCutoffHzBlock (c.knob, cvs.data(), c.rate, hz.data(), (int) cvs.size());
-        for (size_t i = 0; i < cvs.size(); ++i)
+        // Counts that leave each tail after the lanes' rows.
+        for (const size_t count :
+             { cvs.size(), cvs.size() - 1, cvs.size() - 2, cvs.size() - 3, size_t { 3 } })
         {
-            MemoSlot fresh;
-            const auto expected = (float) filterCutoffHz (fresh, c.knob, cvs[i], c.rate);
-            ASSERT_EQ (0, std::memcmp (&expected, &hz[i], sizeof expected))
-                << "cv " << cvs[i] << ": " << expected << " against " << hz[i];
+            std::vector<float> hz (count);
+            filterCutoffHzBlock (c.knob, cvs.data(), c.rate, hz.data(), (int) count);
+            for (size_t i = 0; i < count; ++i)
+            {
+                MemoSlot fresh;
+                const auto expected = (float) filterCutoffHz (fresh, c.knob, cvs[i], c.rate);
+                ASSERT_EQ (0, std::memcmp (&expected, &hz[i], sizeof expected))
+                    << "cv " << cvs[i] << ": " << expected << " against " << hz[i];
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "dsp/DecibelGain.h"
 #include "engine/render/BlockRenderPass.h"
+#include "engine/render/SpanRows.h"
 #include "hosting/HostedPluginAudio.h"
 
 #include <algorithm>
@@ -119,6 +120,33 @@ forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
     const auto& inLeft = module.inputs[Input::left];
     const auto& inRight = module.inputs[Input::right];
     module.outputValue[0] = 0.0f;
+    if (! module.metered)
+    {
+        using spanRows::F32x4;
+        std::array<float, subBlockCapacity> lefts, rights;
+        spanRows::readPlainRows (inLeft, isModuleInputPatched (module, Input::left), s.length, 0.0f,
+                                 lefts.data());
+        spanRows::readPlainRows (inRight, isModuleInputPatched (module, Input::right), s.length, 0.0f,
+                                 rights.data());
+        auto* sums = s.pass.accumulators.data();
+        int i = 0;
+        for (; i + 4 <= s.length; i += 4)
+        {
+            F32x4 mainLeft (0.0f), mainRight (0.0f);
+            spanRows::loadBusRows (sums + i, 0, mainLeft, mainRight);
+            mainLeft = mainLeft + F32x4 (level) * F32x4::load (lefts.data() + i) * F32x4 (gains.left);
+            mainRight = mainRight + F32x4 (level) * F32x4::load (rights.data() + i) * F32x4 (gains.right);
+            spanRows::storeBusRows (sums + i, 0, mainLeft, mainRight);
+        }
+        for (; i < s.length; ++i)
+        {
+            auto& main = sums[i][0];
+            main[0] += level * lefts[(size_t) i] * gains.left;
+            main[1] += level * rights[(size_t) i] * gains.right;
+        }
+        s.finishSpan();
+        return true;
+    }
     for (int i = 0; i < s.length; ++i)
     {
         const auto outLeft = level * ModuleSpan::readPlain (inLeft, i, 0.0f) * gains.left;

@@ -382,9 +382,9 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
     const bool anyHostInput = io.mainInput[0] != nullptr || io.mainInput[1] != nullptr
                               || io.sidechainInput[0] != nullptr || io.sidechainInput[1] != nullptr;
     const bool aligns = graph->alignmentDelays[0] != nullptr || graph->alignmentDelays[1] != nullptr;
-    if (! anyHostInput && ! aligns)
-        std::fill (hostFrames.begin(), hostFrames.begin() + length, HostInputFrame {});
-    else
+    // Without host input or alignment delays (which hold for the whole block) the frames keep the zeros the
+    // pass starts with.
+    if (anyHostInput || aligns)
         for (int i = 0; i < length; ++i)
         {
             const auto sample = start + i;
@@ -431,24 +431,23 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
     timings[0].midiChanged = midiHanded || start == 0;
 
     // A ramp at rest gives its target on every call, so its span is one value.
-    const auto rampSpan = [length] (juce::SmoothedValue<float>* ramp, auto&& each)
+    const auto rampRows = [length] (juce::SmoothedValue<float>* ramp, float* rows)
     {
         if (ramp == nullptr || ! ramp->isSmoothing())
-        {
-            const auto value = ramp != nullptr ? ramp->getTargetValue() : 1.0f;
-            for (int i = 0; i < length; ++i)
-                each (i, value);
-        }
+            spanRows::fillPadded (rows, length, ramp != nullptr ? ramp->getTargetValue() : 1.0f);
         else
             for (int i = 0; i < length; ++i)
-                each (i, ramp->getNextValue());
+                rows[i] = ramp->getNextValue();
     };
-    rampSpan (io.mixRamp, [this] (int i, float mix) { mixes[(size_t) i] = mix; });
+    rampRows (io.mixRamp, mixes.data());
     if (multiOutMeters)
-        rampSpan (io.gainRamp,
-                  [this] (int i, float gain) { meterGains[(size_t) i] = gain * mixes[(size_t) i]; });
+    {
+        rampRows (io.gainRamp, meterGains.data());
+        for (int i = 0; i < length; ++i)
+            meterGains[(size_t) i] *= mixes[(size_t) i];
+    }
     else
-        std::fill (meterGains.begin(), meterGains.begin() + length, 0.0f);
+        spanRows::fillPadded (meterGains.data(), length, 0.0f);
     // Only the active buses' sums are read (outputs add only to those); most programs play the main bus
     // alone.
     if (activeBusCount <= 1 && (activeBusCount == 0 || activeBuses[0] == 0))

@@ -95,9 +95,9 @@ inline void fillPadded (double* rows, int length, double value) noexcept
     }
 }
 
-/** Rows 0 .. length - 1 of an input `ModuleSpan::isInputPlainOrFree` accepts, as `ModuleSpan::readPlain`
-    reads them row after row (`fallback` while unpatched, a gate cable through its hysteresis), and defined
-    values up to `paddedLength`. */
+/** Rows 0 .. length - 1 of an input `ModuleSpan::isInputDirectOrFree` accepts, as `ModuleSpan::readPlain`
+    reads them row after row (`fallback` while unpatched, a gate cable through its hysteresis) or, for several
+    plain cables, as `readInputSample` sums them; and defined values up to `paddedLength`. */
 inline void readPlainRows (const CableList& list, bool patched, int length, float fallback,
                            float* rows) noexcept
 {
@@ -106,6 +106,16 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
     else if (list.directCount == 1)
         for (int i = 0; i < length; i += 4)
             fastmath::store (rows + i, finiteOrZeroLanes (loadLefts (list.direct + i, length - i)));
+    else if (list.directCount > 1)
+        for (int i = 0; i < length; i += 4)
+        {
+            // As `readInputSample` sums them: the finite values in cable order. The sum is never -0, so adding
+            // 0 for a value that is not finite leaves it as skipping the value does.
+            F32x4 sum (0.0f);
+            for (int k = 0; k < list.directCount; ++k)
+                sum = sum + finiteOrZeroLanes (loadLefts (list.directList[k] + i, length - i));
+            fastmath::store (rows + i, finiteOrZeroLanes (sum));
+        }
     else if (list.directGate != nullptr)
     {
         // The levels in lanes, then the hysteresis row by row: it opens above 0.1, closes at or below 0.05.

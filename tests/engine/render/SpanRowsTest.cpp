@@ -100,6 +100,42 @@ TEST (SpanRows, PlainRowsReadAsRowByRow)
         }
 }
 
+// Several plain cables, with values that are not finite among them and sums that overflow: each row as the
+// per-sample reader sums it.
+TEST (SpanRows, SeveralPlainCablesSumAsRowByRow)
+{
+    constexpr size_t cables = 3;
+    std::array<std::array<CableSample, subBlockCapacity>, cables> columns {};
+    std::array<const CableSample*, cables> pointers {};
+    for (size_t c = 0; c < cables; ++c)
+    {
+        for (size_t i = 0; i < subBlockCapacity; ++i)
+            columns[c][i] = monoCableSample (awkward[(i * (c + 2) + c) % std::size (awkward)]);
+        pointers[c] = columns[c].data();
+    }
+    CableList several;
+    several.directCount = (int32_t) cables;
+    several.directList = pointers.data();
+    several.cables.resize (cables);
+    CompiledGraph graph;
+
+    for (const int length : { 1, 3, 4, 5, 61, 64 })
+    {
+        SCOPED_TRACE (testing::Message() << length << " rows");
+        std::array<float, subBlockCapacity> rows;
+        rows.fill (-123.0f);
+        spanRows::readPlainRows (several, true, length, 0.25f, rows.data());
+        for (int i = 0; i < length; ++i)
+        {
+            graph.outputRow = i;
+            EXPECT_TRUE (sameBits (rows[(size_t) i], readInputSample (graph, 0, several, 0.25f)))
+                << "row " << i;
+        }
+        for (int i = length; i < spanRows::paddedLength (length); ++i)
+            EXPECT_NE (rows[(size_t) i], -123.0f) << "padding row " << i;
+    }
+}
+
 // A gate cable's levels crossing its thresholds both ways, with runs inside the band between them: the rows
 // and the flag left behind as the row-by-row reader leaves them, from either flag.
 TEST (SpanRows, GateRowsKeepTheHysteresis)

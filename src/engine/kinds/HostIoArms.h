@@ -4,6 +4,7 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "dsp/DecibelGain.h"
 #include "engine/render/BlockRenderPass.h"
+#include "engine/render/SpanRows.h"
 #include "hosting/HostedPluginAudio.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ forcedinline void renderOutput (ModuleContext& c) noexcept
     c.finishSingleValue (0.0f);
 }
 
-/** Audio thread. Audio Output over a span, when L and R have one plain cable or none, LEVEL and PAN none,
+/** Audio thread. Audio Output over a span, when L and R have plain cables or none, LEVEL and PAN none,
     the level and pan ramps are at rest, no main input is mixed in and no display is open. */
 forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
 {
@@ -102,7 +103,7 @@ forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
     auto& module = s.module;
     if (module.displayRequested || module.grainDisplay || s.graph.mixesMainInput
         || isModuleInputPatched (module, levelCv) || isModuleInputPatched (module, panCv)
-        || ! s.isInputPlainOrFree (Input::left) || ! s.isInputPlainOrFree (Input::right))
+        || ! s.isInputDirectOrFree (Input::left) || ! s.isInputDirectOrFree (Input::right))
         return false;
 
     float level = 1.0f, pan = 0.0f;
@@ -116,14 +117,31 @@ forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
         pan = std::clamp (s.state.render.parameterRamps[outputModule::pan].current + 0.0f, -1.0f, 1.0f);
     }
     const auto gains = panGains (pan);
-    const auto& inLeft = module.inputs[Input::left];
-    const auto& inRight = module.inputs[Input::right];
+    std::array<float, subBlockCapacity> lefts, rights;
+    spanRows::readPlainRows (module.inputs[Input::left], isModuleInputPatched (module, Input::left), s.length,
+                             0.0f, lefts.data());
+    spanRows::readPlainRows (module.inputs[Input::right], isModuleInputPatched (module, Input::right),
+                             s.length, 0.0f, rights.data());
     module.outputValue[0] = 0.0f;
-    for (int i = 0; i < s.length; ++i)
+    auto* sums = s.pass.accumulators.data();
+    int i = 0;
+    if (! module.metered)
     {
-        const auto outLeft = level * ModuleSpan::readPlain (inLeft, i, 0.0f) * gains.left;
-        const auto outRight = level * ModuleSpan::readPlain (inRight, i, 0.0f) * gains.right;
-        auto& main = s.pass.accumulators[(size_t) i][0];
+        using spanRows::F32x4;
+        for (; i + 4 <= s.length; i += 4)
+        {
+            F32x4 mainLeft (0.0f), mainRight (0.0f);
+            spanRows::loadBusRows (sums + i, 0, mainLeft, mainRight);
+            mainLeft = mainLeft + F32x4 (level) * F32x4::load (lefts.data() + i) * F32x4 (gains.left);
+            mainRight = mainRight + F32x4 (level) * F32x4::load (rights.data() + i) * F32x4 (gains.right);
+            spanRows::storeBusRows (sums + i, 0, mainLeft, mainRight);
+        }
+    }
+    for (; i < s.length; ++i)
+    {
+        const auto outLeft = level * lefts[(size_t) i] * gains.left;
+        const auto outRight = level * rights[(size_t) i] * gains.right;
+        auto& main = sums[i][0];
         main[0] += outLeft;
         main[1] += outRight;
         if (module.metered)

@@ -14,6 +14,7 @@
 #include "engine/kinds/EffectClock.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
+#include "engine/render/SpanRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,22 +102,43 @@ forcedinline bool renderAdsrSpan (ModuleSpan& s) noexcept
     auto& adsr = s.state.modulators.adsr;
     if (takeNewNote (s.state))
         adsr.gateWasHigh = false;
-    std::array<float, subBlockCapacity> gates, shaped;
-    for (int i = 0; i < s.length; ++i)
-        gates[(size_t) i] = ModuleSpan::readPlain (module.inputs[gate], i, 0.0f);
+    std::array<float, subBlockCapacity> gates, amounts, shaped;
+    spanRows::readPlainRows (module.inputs[gate], isModuleInputPatched (module, gate), s.length, 0.0f,
+                             gates.data());
     const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
     adsrProcessBlock (adsr, module.modulators.envelopeCurves.get(), bends, gates.data(), shaped.data(),
                       s.length);
 
-    auto& ramp = s.state.render.parameterRamps[level];
-    const bool morphing = module.morphingMask.test (level);
-    for (int i = 0; i < s.length; ++i)
+    spanRows::readPlainRows (module.inputs[amount], isModuleInputPatched (module, amount), s.length, 0.0f,
+                             amounts.data());
+    if (s.isRampAtRest (level, module.values[level]))
     {
-        const auto gain =
-            std::clamp (smoothedParameter (ramp, module.values[level], s.state.render.rampLength, morphing)
-                            + ModuleSpan::readPlain (module.inputs[amount], i, 0.0f),
-                        0.0f, 1.0f);
-        shaped[(size_t) i] = finiteOrZero (gain * shaped[(size_t) i]);
+        // The level holds still: the rows in lanes.
+        using spanRows::F32x4;
+        const auto current = s.state.render.parameterRamps[level].current;
+        const F32x4 held (current);
+        int i = 0;
+        for (; i + 4 <= s.length; i += 4)
+            fastmath::store (shaped.data() + i,
+                             spanRows::finiteOrZeroLanes (
+                                 spanRows::clampLanes (held + F32x4::load (amounts.data() + i), 0.0f, 1.0f)
+                                 * F32x4::load (shaped.data() + i)));
+        for (; i < s.length; ++i)
+            shaped[(size_t) i] =
+                finiteOrZero (std::clamp (current + amounts[(size_t) i], 0.0f, 1.0f) * shaped[(size_t) i]);
+    }
+    else
+    {
+        auto& ramp = s.state.render.parameterRamps[level];
+        const bool morphing = module.morphingMask.test (level);
+        for (int i = 0; i < s.length; ++i)
+        {
+            const auto gain = std::clamp (
+                smoothedParameter (ramp, module.values[level], s.state.render.rampLength, morphing)
+                    + amounts[(size_t) i],
+                0.0f, 1.0f);
+            shaped[(size_t) i] = finiteOrZero (gain * shaped[(size_t) i]);
+        }
     }
     s.storeRows (0, shaped.data());
     s.finishSpan();
@@ -256,34 +278,69 @@ forcedinline bool renderLfoSpan (ModuleSpan& s) noexcept
         memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEvenInRange (v[wave], 0, 3); });
     std::array<double, subBlockCapacity> phases, increments;
     std::array<float, subBlockCapacity> amounts, shifts, widths, out;
-    for (int i = 0; i < s.length; ++i)
+    if (! isModuleInputPatched (module, rateCv))
     {
-        const auto n = (size_t) i;
-        const auto cv = ModuleSpan::readPlain (inputs[rateCv], i, 0.0f);
-        double rate = module.syncedRate;
-        if (cv != 0.0f)
-            rate = lfoRateHz (module.memo[0], v[lfoModule::rate], cv);
-        rate = std::min (rate, 0.45 * fs);
-        amounts[n] = std::clamp (v[depth] + ModuleSpan::readPlain (inputs[amountCv], i, 0.0f), -1.0f, 1.0f);
-        shifts[n] = std::clamp (v[offset] + ModuleSpan::readPlain (inputs[offsetCv], i, 0.0f), -1.0f, 1.0f);
+        // A rate CV of 0 on every row: one rate, one increment for the span.
+        const auto rate = std::min (module.syncedRate, 0.45 * fs);
         if (step.rate != rate)
             step = { rate, rate / fs };
         const auto increment = step.increment;
-        increments[n] = std::max (increment, std::min (rate * 0.0015, 0.02));
-        widths[n] = 0.5f;
-        phases[n] = lfo.phase;
-        lfo.phase = wrapPhase (lfo.phase + increment, 1.0);
+        spanRows::fillPadded (increments.data(), s.length,
+                              std::max (increment, std::min (rate * 0.0015, 0.02)));
+        auto phase = lfo.phase;
+        for (int i = 0; i < s.length; ++i)
+        {
+            phases[(size_t) i] = phase;
+            phase = wrapPhase (phase + increment, 1.0);
+        }
+        lfo.phase = phase;
+    }
+    else
+        for (int i = 0; i < s.length; ++i)
+        {
+            const auto n = (size_t) i;
+            const auto cv = ModuleSpan::readPlain (inputs[rateCv], i, 0.0f);
+            double rate = module.syncedRate;
+            if (cv != 0.0f)
+                rate = lfoRateHz (module.memo[0], v[lfoModule::rate], cv);
+            rate = std::min (rate, 0.45 * fs);
+            if (step.rate != rate)
+                step = { rate, rate / fs };
+            const auto increment = step.increment;
+            increments[n] = std::max (increment, std::min (rate * 0.0015, 0.02));
+            phases[n] = lfo.phase;
+            lfo.phase = wrapPhase (lfo.phase + increment, 1.0);
+        }
+    spanRows::fillPadded (widths.data(), s.length, 0.5f);
+    using spanRows::F32x4;
+    const auto padded = spanRows::paddedLength (s.length);
+    spanRows::readPlainRows (inputs[amountCv], isModuleInputPatched (module, amountCv), s.length, 0.0f,
+                             amounts.data());
+    spanRows::readPlainRows (inputs[offsetCv], isModuleInputPatched (module, offsetCv), s.length, 0.0f,
+                             shifts.data());
+    for (int i = 0; i < padded; i += 4)
+    {
+        fastmath::store (
+            amounts.data() + i,
+            spanRows::clampLanes (F32x4 (v[depth]) + F32x4::load (amounts.data() + i), -1.0f, 1.0f));
+        fastmath::store (
+            shifts.data() + i,
+            spanRows::clampLanes (F32x4 (v[offset]) + F32x4::load (shifts.data() + i), -1.0f, 1.0f));
     }
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
+    std::fill (out.begin() + s.length, out.begin() + padded, 0.0f);
     std::array<float, subBlockCapacity> positives, negatives;
-    for (int i = 0; i < s.length; ++i)
+    for (int i = 0; i < padded; i += 4)
     {
-        const auto n = (size_t) i;
-        const auto value = finiteOrZero (std::clamp (out[n] * amounts[n] + shifts[n], -1.0f, 1.0f));
-        out[n] = value;
-        positives[n] = std::max (0.0f, value);
-        negatives[n] = std::min (0.0f, value);
+        const auto value = spanRows::finiteOrZeroLanes (spanRows::clampLanes (
+            F32x4::load (out.data() + i) * F32x4::load (amounts.data() + i) + F32x4::load (shifts.data() + i),
+            -1.0f, 1.0f));
+        fastmath::store (out.data() + i, value);
+        // As std::max (0, value) and std::min (0, value): the instructions keep their first operand only
+        // when it is strictly beyond the second.
+        fastmath::store (positives.data() + i, fastmath::maxLanes (value, F32x4 (0.0f)));
+        fastmath::store (negatives.data() + i, fastmath::minLanes (value, F32x4 (0.0f)));
     }
     s.storeRows (mix, out.data());
     s.storeRows (positive, positives.data());

@@ -119,7 +119,7 @@ forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patch
 {
     using spanRows::F32x4;
     if (! patched)
-        std::fill (notes, notes + spanRows::paddedLength (s.length), 60.0f);
+        spanRows::fillPadded (notes, s.length, 60.0f);
     else if (list.directCount == 1)
         for (int i = 0; i < s.length; i += 4)
         {
@@ -127,6 +127,18 @@ forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patch
             fastmath::store (notes + i,
                              spanRows::clampLanes (cv, -octaveCvLimit, octaveCvLimit) * F32x4 (12.0f)
                                  + F32x4 (60.0f));
+        }
+    else if (list.directPair != nullptr)
+        for (int i = 0; i < s.length; i += 4)
+        {
+            // A pair is a note as it is; a mono value a CV in octaves.
+            const auto count = s.length - i;
+            const auto first = spanRows::finiteOrZeroLanes (spanRows::loadLefts (list.directPair + i, count));
+            fastmath::store (
+                notes + i,
+                fastmath::select (spanRows::loadStereoFlags (list.directPair + i, count), first,
+                                  spanRows::clampLanes (first, -octaveCvLimit, octaveCvLimit) * F32x4 (12.0f)
+                                      + F32x4 (60.0f)));
         }
     else
     {
@@ -187,12 +199,12 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
                     0.05f, 0.95f));
     }
     else
-        std::fill (widths.begin(), widths.begin() + s.length, std::clamp (v[width] + 0.0f, 0.05f, 0.95f));
+        spanRows::fillPadded (widths.data(), s.length, std::clamp (v[width] + 0.0f, 0.05f, 0.95f));
 
     // A note that moves during the span gets its increments in lanes, the same bits as one by one.
     const auto last = (size_t) s.length - 1;
     if (noteHolds)
-        std::fill (increments.begin(), increments.begin() + s.length, carrier.value);
+        spanRows::fillPadded (increments.data(), s.length, carrier.value);
     else
     {
         carrierIncrementBlock (notes.data(), s.state.sampleRate, increments.data(), s.length);

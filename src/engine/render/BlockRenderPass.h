@@ -200,8 +200,8 @@ inline void ModuleSpan::finishSpan (int firstRow) noexcept
         const auto port = (int) module.columnPorts[(size_t) c];
         if (((storedOutputs >> port) & 1u) == 0)
         {
-            auto* column = module.outputColumns[(size_t) port];
-            std::fill (column + firstRow, column + length, readOutputValue (module, port));
+            spanRows::fillRows (module.outputColumns[(size_t) port], readOutputValue (module, port), firstRow,
+                                length);
         }
     }
     if (! meters)

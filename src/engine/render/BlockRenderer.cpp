@@ -382,9 +382,9 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
     const bool anyHostInput = io.mainInput[0] != nullptr || io.mainInput[1] != nullptr
                               || io.sidechainInput[0] != nullptr || io.sidechainInput[1] != nullptr;
     const bool aligns = graph->alignmentDelays[0] != nullptr || graph->alignmentDelays[1] != nullptr;
-    if (! anyHostInput && ! aligns)
-        std::fill (hostFrames.begin(), hostFrames.begin() + length, HostInputFrame {});
-    else
+    // Without host input or alignment delays (which hold for the whole block) the frames keep the zeros the
+    // pass starts with.
+    if (anyHostInput || aligns)
         for (int i = 0; i < length; ++i)
         {
             const auto sample = start + i;
@@ -405,46 +405,49 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
                 }
         }
 
+    SampleTiming shared;
+    shared.hostPositionValid = hostPositionValid;
+    shared.jumped = jumped;
+    shared.hostPlaying = transport.isPlaying;
+    const auto origin = transport.ppqPosition;
+    const bool playing = transport.isPlaying;
+    auto clock = state.beatClock, compensation = state.beatClockCompensation;
     for (int i = 0; i < length; ++i)
     {
         const auto sample = start + i;
         auto& timing = timings[(size_t) i];
-        timing.hostPositionValid = hostPositionValid;
-        timing.samplePosition =
-            transport.ppqPosition + (transport.isPlaying ? (double) sample * beatsPerSample : 0.0);
-        timing.beatClock = state.beatClock;
+        timing = shared;
+        timing.samplePosition = origin + (playing ? (double) sample * beatsPerSample : 0.0);
+        timing.beatClock = clock;
         timing.sampleIndex = sample;
-        timing.jumped = jumped;
-        timing.hostPlaying = transport.isPlaying;
-        timing.midiChanged = i == 0 && (midiHanded || sample == 0);
-        {
-            // Compensated summation keeps the free-running clock exact over hours of samples.
-            const auto y = beatsPerSample - state.beatClockCompensation;
-            const auto t = state.beatClock + y;
-            state.beatClockCompensation = (t - state.beatClock) - y;
-            state.beatClock = t;
-        }
+        // Compensated summation keeps the free-running clock exact over hours of samples.
+        const auto y = beatsPerSample - compensation;
+        const auto t = clock + y;
+        compensation = (t - clock) - y;
+        clock = t;
     }
+    state.beatClock = clock;
+    state.beatClockCompensation = compensation;
+    timings[0].midiChanged = midiHanded || start == 0;
 
     // A ramp at rest gives its target on every call, so its span is one value.
-    const auto rampSpan = [length] (juce::SmoothedValue<float>* ramp, auto&& each)
+    const auto rampRows = [length] (juce::SmoothedValue<float>* ramp, float* rows)
     {
         if (ramp == nullptr || ! ramp->isSmoothing())
-        {
-            const auto value = ramp != nullptr ? ramp->getTargetValue() : 1.0f;
-            for (int i = 0; i < length; ++i)
-                each (i, value);
-        }
+            spanRows::fillPadded (rows, length, ramp != nullptr ? ramp->getTargetValue() : 1.0f);
         else
             for (int i = 0; i < length; ++i)
-                each (i, ramp->getNextValue());
+                rows[i] = ramp->getNextValue();
     };
-    rampSpan (io.mixRamp, [this] (int i, float mix) { mixes[(size_t) i] = mix; });
+    rampRows (io.mixRamp, mixes.data());
     if (multiOutMeters)
-        rampSpan (io.gainRamp,
-                  [this] (int i, float gain) { meterGains[(size_t) i] = gain * mixes[(size_t) i]; });
+    {
+        rampRows (io.gainRamp, meterGains.data());
+        for (int i = 0; i < length; ++i)
+            meterGains[(size_t) i] *= mixes[(size_t) i];
+    }
     else
-        std::fill (meterGains.begin(), meterGains.begin() + length, 0.0f);
+        spanRows::fillPadded (meterGains.data(), length, 0.0f);
     // Only the active buses' sums are read (outputs add only to those); most programs play the main bus
     // alone.
     if (activeBusCount <= 1 && (activeBusCount == 0 || activeBuses[0] == 0))
@@ -687,17 +690,33 @@ void BlockRenderPass::writeHostBuses (int start, int length) noexcept
 
     const auto write = [this] (float x)
     { return ! std::isfinite (x) ? 0.0f : (io.noClip ? x : std::clamp (x, -1.0f, 1.0f)); };
+    const auto writeLanes = [this] (spanRows::F32x4 x)
+    {
+        const auto finite = spanRows::finiteOrZeroLanes (x);
+        return io.noClip ? finite : spanRows::clampLanes (finite, -1.0f, 1.0f);
+    };
 
+    using spanRows::F32x4;
+    const auto whole = length & ~3;
     for (int n = 0; n < activeBusCount; ++n)
     {
         const auto b = (size_t) activeBuses[(size_t) n];
         const bool mixed = b != 0 || io.mixRamp == nullptr;
         auto* left = buses[b][0] + start;
         auto* right = buses[b][1];
+        const auto gainLanes = [&] (int i) { return mixed ? F32x4::load (mixes.data() + i) : F32x4 (1.0f); };
         if (right != nullptr)
         {
             right += start;
-            for (int i = 0; i < length; ++i)
+            for (int i = 0; i < whole; i += 4)
+            {
+                F32x4 accLeft (0.0f), accRight (0.0f);
+                spanRows::loadBusRows (accumulators.data() + i, b, accLeft, accRight);
+                const auto gain = gainLanes (i);
+                fastmath::store (left + i, writeLanes (gain * accLeft));
+                fastmath::store (right + i, writeLanes (gain * accRight));
+            }
+            for (int i = whole; i < length; ++i)
             {
                 const auto gain = mixed ? mixes[(size_t) i] : 1.0f;
                 const auto& acc = accumulators[(size_t) i][b];
@@ -706,12 +725,21 @@ void BlockRenderPass::writeHostBuses (int start, int length) noexcept
             }
         }
         else
-            for (int i = 0; i < length; ++i)
+        {
+            for (int i = 0; i < whole; i += 4)
+            {
+                F32x4 accLeft (0.0f), accRight (0.0f);
+                spanRows::loadBusRows (accumulators.data() + i, b, accLeft, accRight);
+                fastmath::store (left + i, writeLanes ((accLeft * F32x4 (0.5f) + accRight * F32x4 (0.5f))
+                                                       * gainLanes (i)));
+            }
+            for (int i = whole; i < length; ++i)
             {
                 const auto gain = mixed ? mixes[(size_t) i] : 1.0f;
                 const auto& acc = accumulators[(size_t) i][b];
                 left[i] = write ((acc[0] * 0.5f + acc[1] * 0.5f) * gain);
             }
+        }
     }
 }
 

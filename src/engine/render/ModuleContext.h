@@ -67,6 +67,12 @@ struct ModuleSpan
         return ! isModuleInputPatched (module, index) || list.directCount == 1 || list.directGate != nullptr;
     }
 
+    /** As `isInputPlainOrFree`, or several plain cables, which only `spanRows::readPlainRows` reads. */
+    bool isInputDirectOrFree (int index) const noexcept
+    {
+        return isInputPlainOrFree (index) || inputCableList (module, index).directCount > 1;
+    }
+
     /** Row `row` of an input `isInputPlainOrFree` accepts, as `readInputSample` reads it: `fallback` when
         unpatched, else its first value (0 when not finite), a gate cable through its hysteresis. */
     static float readPlain (const CableList& list, int row, float fallback) noexcept

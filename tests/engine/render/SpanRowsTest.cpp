@@ -99,6 +99,122 @@ TEST (SpanRows, PlainRowsReadAsRowByRow)
                 EXPECT_NE (rows[(size_t) i], -123.0f) << "padding row " << i;
         }
 }
+
+// Several plain cables, with values that are not finite among them and sums that overflow: each row as the
+// per-sample reader sums it.
+TEST (SpanRows, SeveralPlainCablesSumAsRowByRow)
+{
+    constexpr size_t cables = 3;
+    std::array<std::array<CableSample, subBlockCapacity>, cables> columns {};
+    std::array<const CableSample*, cables> pointers {};
+    for (size_t c = 0; c < cables; ++c)
+    {
+        for (size_t i = 0; i < subBlockCapacity; ++i)
+            columns[c][i] = monoCableSample (awkward[(i * (c + 2) + c) % std::size (awkward)]);
+        pointers[c] = columns[c].data();
+    }
+    CableList several;
+    several.directCount = (int32_t) cables;
+    several.directList = pointers.data();
+    several.cables.resize (cables);
+    CompiledGraph graph;
+
+    for (const int length : { 1, 3, 4, 5, 61, 64 })
+    {
+        SCOPED_TRACE (testing::Message() << length << " rows");
+        std::array<float, subBlockCapacity> rows;
+        rows.fill (-123.0f);
+        spanRows::readPlainRows (several, true, length, 0.25f, rows.data());
+        for (int i = 0; i < length; ++i)
+        {
+            graph.outputRow = i;
+            EXPECT_TRUE (sameBits (rows[(size_t) i], readInputSample (graph, 0, several, 0.25f)))
+                << "row " << i;
+        }
+        for (int i = length; i < spanRows::paddedLength (length); ++i)
+            EXPECT_NE (rows[(size_t) i], -123.0f) << "padding row " << i;
+    }
+}
+
+// A gate cable's levels crossing its thresholds both ways, with runs inside the band between them: the rows
+// and the flag left behind as the row-by-row reader leaves them, from either flag.
+TEST (SpanRows, GateRowsKeepTheHysteresis)
+{
+    const float levels[] = { 0.0f,
+                             0.2f,
+                             0.07f,
+                             0.05f,
+                             0.1f,
+                             0.11f,
+                             0.06f,
+                             0.06f,
+                             -0.3f,
+                             0.1f,
+                             0.5f,
+                             0.04f,
+                             0.08f,
+                             0.1001f,
+                             0.0f,
+                             0.3f,
+                             0.05f,
+                             0.051f,
+                             0.09f,
+                             1.0f,
+                             0.0f,
+                             2.0f,
+                             std::numeric_limits<float>::quiet_NaN(),
+                             0.2f };
+    std::array<CableSample, subBlockCapacity> column {};
+    for (size_t i = 0; i < column.size(); ++i)
+        column[i] = monoCableSample (levels[(i * 5) % std::size (levels)]);
+    constexpr int voice = 2;
+
+    for (const int length : { 1, 2, 3, 4, 5, 7, 8, 61, 64 })
+        for (const bool openBefore : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << length << " rows, open before: " << openBefore);
+            GraphEngine::Runtime::GateInput spanGate, rowGate;
+            spanGate.open[voice] = rowGate.open[voice] = openBefore;
+            CableList spanList, rowList;
+            spanList.direct = rowList.direct = column.data();
+            spanList.directGate = &spanGate;
+            rowList.directGate = &rowGate;
+            spanList.directGateVoice = rowList.directGateVoice = voice;
+
+            std::array<float, subBlockCapacity> rows;
+            rows.fill (-123.0f);
+            spanRows::readPlainRows (spanList, true, length, 0.25f, rows.data());
+            for (int i = 0; i < length; ++i)
+                EXPECT_TRUE (sameBits (rows[(size_t) i], ModuleSpan::readPlain (rowList, i, 0.25f)))
+                    << "row " << i;
+            EXPECT_EQ (spanGate.open, rowGate.open);
+            for (int i = length; i < spanRows::paddedLength (length); ++i)
+                EXPECT_NE (rows[(size_t) i], -123.0f) << "padding row " << i;
+        }
+}
+
+// Rows of pairs and mono values, with junk in the bytes after each flag: the lanes see the flags alone.
+TEST (SpanRows, StereoFlagsReadTheFlagsAlone)
+{
+    std::array<CableSample, subBlockCapacity> column {};
+    for (size_t i = 0; i < column.size(); ++i)
+    {
+        column[i] = { (float) i, (float) i / 127.0f, (i % 3) == 1 || (i % 7) == 0 };
+        // The three bytes after the flag are padding that a copy may fill with anything.
+        auto* bytes = reinterpret_cast<unsigned char*> (&column[i].stereo);
+        bytes[1] = bytes[2] = bytes[3] = 0xa5;
+    }
+    for (int first = 0; first < subBlockCapacity; first += 4)
+        for (const int count : { 1, 2, 3, 4 })
+        {
+            alignas (16) int32_t lanes[4];
+            _mm_store_ps (reinterpret_cast<float*> (lanes),
+                          spanRows::loadStereoFlags (column.data() + first, count).v);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ (lanes[k], k < count && column[(size_t) (first + k)].stereo ? -1 : 0)
+                    << "row " << first + k << " of " << count;
+        }
+}
 // Mono rows over a column that held pairs: each row written whole, the rows after the span left as they were.
 TEST (SpanRows, MonoRowsStoreWhatTheRowByRowStoreGives)
 {
@@ -121,6 +237,62 @@ TEST (SpanRows, MonoRowsStoreWhatTheRowByRowStoreGives)
                 << "row " << i;
         }
     }
+}
+
+// A held value from any first row to any end: those rows hold it whole, the others are left as they were.
+TEST (SpanRows, FilledRowsHoldTheValue)
+{
+    const CableSample before { -7.0f, 9.0f, false };
+    for (const auto& value : { CableSample { 0.5f, 0.5f / 127.0f, true }, monoCableSample (-0.0f),
+                               monoCableSample (std::numeric_limits<float>::quiet_NaN()) })
+        for (const int first : { 0, 1, 2, 3, 5, 60, 63 })
+            for (const int length : { 1, 4, 6, 7, 8, 63, 64 })
+            {
+                SCOPED_TRACE (testing::Message() << "rows " << first << " .. " << length);
+                std::array<CableSample, subBlockCapacity> column;
+                column.fill (before);
+                spanRows::fillRows (column.data(), value, first, length);
+                for (int i = 0; i < subBlockCapacity; ++i)
+                {
+                    const auto& want = i >= first && i < length ? value : before;
+                    const auto& row = column[(size_t) i];
+                    EXPECT_TRUE (sameBits (row.left, want.left) && sameBits (row.right, want.right)
+                                 && row.stereo == want.stereo)
+                        << "row " << i;
+                }
+            }
+}
+
+// Four rows' bus sums in lanes and back, the other buses of those rows untouched.
+TEST (SpanRows, BusRowsLoadAndStoreOneBus)
+{
+    std::array<spanRows::BusSums, 4> rows {};
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t b = 0; b < (size_t) renderBusCount; ++b)
+            rows[r][b] = { (float) (100 * r + 10 * b), (float) (100 * r + 10 * b + 1) };
+    const auto original = rows;
+    constexpr size_t bus = 3;
+
+    spanRows::F32x4 left (0.0f), right (0.0f);
+    spanRows::loadBusRows (rows.data(), bus, left, right);
+    float lefts[4], rights[4];
+    fastmath::store (lefts, left);
+    fastmath::store (rights, right);
+    for (size_t r = 0; r < 4; ++r)
+    {
+        EXPECT_EQ (lefts[r], original[r][bus][0]);
+        EXPECT_EQ (rights[r], original[r][bus][1]);
+    }
+
+    spanRows::storeBusRows (rows.data(), bus, left + spanRows::F32x4 (0.5f), right - spanRows::F32x4 (0.5f));
+    for (size_t r = 0; r < 4; ++r)
+        for (size_t b = 0; b < (size_t) renderBusCount; ++b)
+        {
+            const auto& want = original[r][b];
+            const auto moved = b == bus;
+            EXPECT_EQ (rows[r][b][0], moved ? want[0] + 0.5f : want[0]) << "row " << r << " bus " << b;
+            EXPECT_EQ (rows[r][b][1], moved ? want[1] - 0.5f : want[1]) << "row " << r << " bus " << b;
+        }
 }
 } // namespace
 } // namespace nodewharf

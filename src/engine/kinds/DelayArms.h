@@ -109,24 +109,45 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
         spanRows::readPlainRows (inputs[tapeEchoModule::right], true, s.length, 0.0f, inR.data());
 
     // A control whose input reads 0 on every row (no cable) gets one value for the span, worked out once;
-    // when every control does, the echo is told that they hold.
+    // when every control does, the echo is told that they hold. A cabled one reads its CVs in lanes.
     bool held = true;
-    const auto rows = [&s, &inputs, &held] (auto& column, int input, auto&& valueFor)
+    std::array<float, subBlockCapacity> cvs;
+    const auto readCvs = [&s, &inputs, &module, &held, &cvs] (int input)
     {
-        const auto& list = inputs[input];
-        if (list.directCount != 1 && list.directGate == nullptr)
+        if (! isModuleInputPatched (module, input))
+            return false;
+        held = false;
+        spanRows::readPlainRows (inputs[input], true, s.length, 0.0f, cvs.data());
+        return true;
+    };
+    const auto rows = [&s, &cvs, &readCvs] (auto& column, int input, auto&& valueFor)
+    {
+        if (! readCvs (input))
         {
-            std::fill_n (column.begin(), s.length, valueFor (0.0f));
+            spanRows::fillPadded (column.data(), s.length, valueFor (0.0f));
             return;
         }
-        held = false;
         for (int i = 0; i < s.length; ++i)
-            column[(size_t) i] = valueFor (ModuleSpan::readPlain (list, i, 0.0f));
+            column[(size_t) i] = valueFor (cvs[(size_t) i]);
+    };
+    // A control that is its knob plus the CV, clamped to 0 .. 1, four rows at a time.
+    const auto clampedRows =
+        [&s, &cvs, &readCvs] (std::array<float, subBlockCapacity>& column, int input, float knob)
+    {
+        if (! readCvs (input))
+        {
+            spanRows::fillPadded (column.data(), s.length, std::clamp (knob + 0.0f, 0.0f, 1.0f));
+            return;
+        }
+        using spanRows::F32x4;
+        for (int i = 0; i < s.length; i += 4)
+            fastmath::store (column.data() + i,
+                             spanRows::clampLanes (F32x4 (knob) + F32x4::load (cvs.data() + i), 0.0f, 1.0f));
     };
     rows (seconds, timeCv, [&] (float cv) { return echoTimeSeconds (module.memo[0], v[time], cv, clock); });
-    rows (fb, feedbackCv, [&v] (float cv) { return std::clamp (v[feedback] + cv, 0.0f, 1.0f); });
-    rows (wobble, flutterCv, [&v] (float cv) { return std::clamp (v[flutter] + cv, 0.0f, 1.0f); });
-    rows (hiss, noiseCv, [&v] (float cv) { return std::clamp (v[noise] + cv, 0.0f, 1.0f); });
+    clampedRows (fb, feedbackCv, v[feedback]);
+    clampedRows (wobble, flutterCv, v[flutter]);
+    clampedRows (hiss, noiseCv, v[noise]);
     rows (cutoff, feedbackCutoffCv,
           [&v] (float cv)
           {
@@ -136,19 +157,17 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
                          : v[feedbackCutoff];
           });
     if (s.isRampAtRest (mix, v[mix]))
-    {
         // A ramp at rest gives its value again on every row without a step.
-        const auto knob = smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing);
-        rows (wet, mixCv, [knob] (float cv) { return std::clamp (knob + cv, 0.0f, 1.0f); });
-    }
+        clampedRows (wet, mixCv, smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing));
     else
     {
         held = false;
+        spanRows::readPlainRows (inputs[mixCv], isModuleInputPatched (module, mixCv), s.length, 0.0f,
+                                 cvs.data());
         for (int i = 0; i < s.length; ++i)
-            wet[(size_t) i] =
-                std::clamp (smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing)
-                                + ModuleSpan::readPlain (inputs[mixCv], i, 0.0f),
-                            0.0f, 1.0f);
+            wet[(size_t) i] = std::clamp (
+                smoothedParameter (mixRamp, v[mix], s.state.render.rampLength, mixMorphing) + cvs[(size_t) i],
+                0.0f, 1.0f);
     }
 
     const float* right = stereo ? inR.data() : inL.data();

@@ -14,6 +14,7 @@
 #include "engine/kinds/SpectrumPush.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
+#include "engine/render/SpanRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,9 +79,8 @@ forcedinline void multimodeFilterControlRows (RuntimeModule& module, double samp
 
     if (isModuleInputPatched (module, freq))
     {
-        std::array<float, subBlockCapacity> cvs {};
-        for (int i = 0; i < length; ++i)
-            cvs[(size_t) i] = ModuleSpan::readPlain (inputs[freq], i, 0.0f);
+        std::array<float, subBlockCapacity> cvs;
+        spanRows::readPlainRows (inputs[freq], true, length, 0.0f, cvs.data());
         filterCutoffHzBlock (module.values[cutoff], cvs.data(), sampleRate, cutoffs, length);
         // A row whose CV is the memo's key takes the memo's value, as `filterCutoffHz` does; every other
         // row leaves its cutoff there (only its float is ever read).
@@ -98,8 +98,14 @@ forcedinline void multimodeFilterControlRows (RuntimeModule& module, double samp
         fillRows (cutoffs, length, cutoffHz (0.0f));
 
     if (isModuleInputPatched (module, res))
-        for (int i = 0; i < length; ++i)
-            resonances[i] = limited (ModuleSpan::readPlain (inputs[res], i, 0.0f));
+    {
+        // The rows' arrays hold whole groups of four.
+        spanRows::readPlainRows (inputs[res], true, length, 0.0f, resonances);
+        const fastmath::F32x4 knob (module.values[resonance]);
+        for (int i = 0; i < length; i += fastmath::F32x4::lanes)
+            store (resonances + i,
+                   spanRows::clampLanes (knob + fastmath::F32x4::load (resonances + i), 0.0f, 1.0f));
+    }
     else
         fillRows (resonances, length, limited (0.0f));
 }
@@ -122,17 +128,16 @@ forcedinline bool renderMultimodeFilterSpan (ModuleSpan& s) noexcept
     const auto& inputs = module.inputs;
     const bool rightPatched = isModuleInputPatched (module, right);
     std::array<float, subBlockCapacity> inL, inR, cutoffs, resonances, outL, outR;
-    for (int i = 0; i < s.length; ++i)
-    {
-        const auto n = (size_t) i;
-        inL[n] = ModuleSpan::readPlain (inputs[left], i, 0.0f);
-        inR[n] = ModuleSpan::readPlain (inputs[right], i, inL[n]);
-    }
+    spanRows::readPlainRows (inputs[left], isModuleInputPatched (module, left), s.length, 0.0f, inL.data());
+    // An unpatched R reads L's rows.
+    if (rightPatched)
+        spanRows::readPlainRows (inputs[right], true, s.length, 0.0f, inR.data());
+    const float* rightRows = rightPatched ? inR.data() : inL.data();
     multimodeFilterControlRows (module, pair->left.sampleRate, s.length, cutoffs.data(), resonances.data());
     s.state.render.auxWord = cutoffs[(size_t) s.length - 1];
 
     // The filter gives 0 for a non-finite result, so its outputs go to the columns as they are.
-    multimodeFilterPairProcessBlock (*pair, inL.data(), inR.data(), rightPatched, cutoffs.data(),
+    multimodeFilterPairProcessBlock (*pair, inL.data(), rightRows, rightPatched, cutoffs.data(),
                                      resonances.data(), module.filters.filterSettings, outL.data(),
                                      outR.data(), s.length);
     s.storeRows (leftOut, outL.data());
@@ -177,8 +182,8 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
     for (size_t v = 0; v < count; ++v)
     {
         auto& module = *steps[voices[v]].record;
-        for (int i = 0; i < length; ++i)
-            in[v][(size_t) i] = ModuleSpan::readPlain (module.inputs[left], i, 0.0f);
+        spanRows::readPlainRows (module.inputs[left], isModuleInputPatched (module, left), length, 0.0f,
+                                 in[v].data());
         multimodeFilterControlRows (module, filters[v]->sampleRate, length, cutoffs[v].data(),
                                     resonances[v].data());
         steps[voices[v]].state->render.auxWord = cutoffs[v][(size_t) length - 1];

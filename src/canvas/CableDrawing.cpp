@@ -1,9 +1,8 @@
 #include "canvas/CableDrawing.h"
 
-#include "canvas/CableStrokeFill.h"
-
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
+#include "editor/painting/ScanFill.h"
 
 namespace nodewharf
 {
@@ -77,7 +76,7 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
                        float thickness, bool flat)
 {
     const juce::Colour c (colour);
-    // `Graphics::strokePath`, its outline filled by `fillStrokeOutline` where that can.
+    // `Graphics::strokePath`, its outline filled by `fillPathScanned` where that can.
     const auto accuracy = g.getInternalContext().getPhysicalPixelScaleFactor();
     juce::Path outline;
     const auto stroke = [&] (juce::Colour strokeColour, float width, float dy)
@@ -85,7 +84,7 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
         g.setColour (strokeColour);
         juce::PathStrokeType (width, joints, caps)
             .createStrokedPath (outline, path, juce::AffineTransform::translation (0.0f, dy), accuracy);
-        if (! fillStrokeOutline (g, outline))
+        if (! ui::fillPathScanned (g, outline))
             g.fillPath (outline);
     };
     if (! flat)

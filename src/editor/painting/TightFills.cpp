@@ -1,5 +1,6 @@
 #include "editor/painting/TightFills.h"
 
+#include "editor/painting/ScanFill.h"
 #include "editor/painting/SoftwareRendererState.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ void fillPathTight (juce::Graphics& g, const juce::Path& path, const juce::Affin
         g.fillPath (path, transform);
         return;
     }
-    if (context.isClipEmpty() || path.isEmpty())
+    if (context.isClipEmpty() || path.isEmpty() || fillPathScanned (g, path, transform))
         return;
 
     // As the renderer's own fillPath, but the table's area is the clip cut down to the path's bounds. Its

@@ -9,21 +9,35 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Draw = std::function<void (juce::Graphics&)>;
 
+/** The clip drawn into: edges of the clipping ones cut through the shapes. A clip of one rectangle takes
+    colour fills through the scan fill, one of several through a JUCE edge table. */
+enum class Clip
+{
+    wholeImage,
+    oneRectangle,
+    severalRectangles
+};
+
 struct View
 {
     const char* name;
     juce::AffineTransform transform;
-    /** Drawn into a clip of several rectangles, one edge of which cuts through the shapes. */
-    bool clipped;
+    Clip clip;
 };
 
 // From the fitted view of a full patch to 4 x, at whole and odd offsets.
 const View views[] = {
-    { "unscaled", {}, false },
-    { "fitted view", juce::AffineTransform::scale (0.1219f).translated (3.37f, 4.81f), false },
-    { "fitted view zoomed 5 %", juce::AffineTransform::scale (0.128f).translated (0.5f, 0.25f), true },
-    { "half size", juce::AffineTransform::scale (0.5f).translated (-0.3f, 1.7f), true },
-    { "large", juce::AffineTransform::scale (3.7f).translated (-40.0f, -25.0f), true },
+    { "unscaled", {}, Clip::wholeImage },
+    { "fitted view", juce::AffineTransform::scale (0.1219f).translated (3.37f, 4.81f), Clip::wholeImage },
+    { "fitted view zoomed 5 %", juce::AffineTransform::scale (0.128f).translated (0.5f, 0.25f),
+      Clip::severalRectangles },
+    { "half size", juce::AffineTransform::scale (0.5f).translated (-0.3f, 1.7f), Clip::severalRectangles },
+    { "half size in one rectangle", juce::AffineTransform::scale (0.5f).translated (-0.3f, 1.7f),
+      Clip::oneRectangle },
+    { "large", juce::AffineTransform::scale (3.7f).translated (-40.0f, -25.0f), Clip::severalRectangles },
+    { "large in one rectangle", juce::AffineTransform::scale (3.7f).translated (-40.0f, -25.0f),
+      Clip::oneRectangle },
+    { "unscaled in one rectangle", {}, Clip::oneRectangle },
 };
 
 juce::Image paint (const View& view, const Draw& draw)
@@ -31,7 +45,9 @@ juce::Image paint (const View& view, const Draw& draw)
     juce::Image image (juce::Image::ARGB, 160, 120, true, juce::SoftwareImageType());
     juce::Graphics g (image);
     g.fillAll (juce::Colour (0xFF3A4450));
-    if (view.clipped)
+    if (view.clip == Clip::oneRectangle)
+        g.reduceClipRegion (17, 9, 100, 80);
+    if (view.clip == Clip::severalRectangles)
     {
         juce::RectangleList<int> areas;
         areas.add ({ 0, 0, 61, 120 });

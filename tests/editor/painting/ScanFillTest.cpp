@@ -1,10 +1,10 @@
-#include "canvas/CableStrokeFill.h"
+#include "editor/painting/ScanFill.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace nodewharf
+namespace nodewharf::ui
 {
 namespace
 {
@@ -69,13 +69,13 @@ juce::Image filled (const Case& c, bool ours)
     g.setColour (juce::Colour (c.colour));
     const auto outline = outlineOf (c, g);
     if (ours)
-        EXPECT_TRUE (fillStrokeOutline (g, outline)) << c.name;
+        EXPECT_TRUE (fillPathScanned (g, outline)) << c.name;
     else
         g.fillPath (outline);
     return image;
 }
 
-TEST (CableStrokeFill, GivesJuceFillsPixelsByteForByte)
+TEST (ScanFill, GivesJuceFillsPixelsByteForByte)
 {
     const auto fitted = juce::AffineTransform::scale (0.122f).translated (3.3f, 1.7f);
     const Case cases[] = {
@@ -175,7 +175,7 @@ TEST (CableStrokeFill, GivesJuceFillsPixelsByteForByte)
     }
 }
 
-TEST (CableStrokeFill, LeavesOtherClipsAndRenderersToJuce)
+TEST (ScanFill, LeavesOtherClipsAndRenderersToJuce)
 {
     auto image = backdrop();
     const auto untouched = backdrop();
@@ -185,22 +185,22 @@ TEST (CableStrokeFill, LeavesOtherClipsAndRenderersToJuce)
         juce::RectangleList<int> two ({ 0, 0, 100, 100 });
         two.add ({ 150, 100, 100, 100 });
         g.reduceClipRegion (two);
-        EXPECT_FALSE (fillStrokeOutline (g, outlineOf (c, g)));
+        EXPECT_FALSE (fillPathScanned (g, outlineOf (c, g)));
     }
     {
         juce::Graphics g (image);
         juce::Path round;
         round.addEllipse (20.0f, 20.0f, 200.0f, 150.0f);
         g.reduceClipRegion (round);
-        EXPECT_FALSE (fillStrokeOutline (g, outlineOf (c, g)));
+        EXPECT_FALSE (fillPathScanned (g, outlineOf (c, g)));
     }
     {
         juce::Graphics g (image);
         g.setGradientFill (
             juce::ColourGradient (juce::Colours::red, 0.0f, 0.0f, juce::Colours::blue, 9.0f, 0.0f, false));
-        EXPECT_FALSE (fillStrokeOutline (g, outlineOf (c, g)));
+        EXPECT_FALSE (fillPathScanned (g, outlineOf (c, g)));
     }
     EXPECT_EQ (pixelsOf (image), pixelsOf (untouched));
 }
 } // namespace
-} // namespace nodewharf
+} // namespace nodewharf::ui

@@ -1,15 +1,15 @@
-#include "canvas/CableStrokeFill.h"
+#include "editor/painting/ScanFill.h"
 
 #include "editor/painting/SoftwareRendererState.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace nodewharf
+namespace nodewharf::ui
 {
 namespace
 {
-using State = ui::SoftwareRendererState;
+using State = SoftwareRendererState;
 using RectangleListRegion = State::RectangleListRegionType;
 using Filler = juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false>;
 
@@ -176,32 +176,36 @@ void fillLine (Filler& filler, int y, const int* sorted, int count)
 }
 } // namespace
 
-bool fillStrokeOutline (juce::Graphics& g, const juce::Path& outline)
+bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform)
 {
     auto& context = g.getInternalContext();
-    auto* stack = ui::softwareRendererStack (context);
+    auto* stack = softwareRendererStack (context);
     if (stack == nullptr)
         return false;
     auto& state = **stack;
-    if (state.clip == nullptr || outline.isEmpty())
+    if (state.clip == nullptr || path.isEmpty())
         return true;
     const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
     if (region == nullptr || region->clip.getNumRectangles() != 1 || ! state.fillType.isColour()
-        || state.image.getFormat() != juce::Image::ARGB || ! outline.isUsingNonZeroWinding())
+        || state.image.getFormat() != juce::Image::ARGB || ! path.isUsingNonZeroWinding())
         return false;
-    const auto bounds = state.clip->getClipBounds();
-    if (bounds.getX() < 0 || bounds.getRight() >= maximumSubPixelX / subPixels)
+    const auto clipBounds = state.clip->getClipBounds();
+    if (clipBounds.getX() < 0 || clipBounds.getRight() >= maximumSubPixelX / subPixels)
         return false;
 
-    const auto transform = state.transform.getTransformWith ({});
-    if (! outline.getBoundsTransformed (transform).getSmallestIntegerContainer().intersects (bounds))
+    // The table spans the clip cut down to the path's reach and a pixel more: no point is clamped to its
+    // sides where it would not be in a table over the whole clip, and the lines outside it have no points.
+    const auto deviceTransform = state.transform.getTransformWith (transform);
+    const auto reach = path.getBoundsTransformed (deviceTransform).getSmallestIntegerContainer();
+    if (! reach.intersects (clipBounds))
         return true;
+    const auto bounds = clipBounds.getIntersection (reach.expanded (1));
 
     auto& tables = fillTables();
     const auto height = (size_t) bounds.getHeight();
     tables.edges.clear();
     tables.lineStarts.assign (height + 1, 0);
-    collectEdges (tables, bounds, outline, transform);
+    collectEdges (tables, bounds, path, deviceTransform);
     if (tables.edges.empty())
         return true;
     for (size_t line = 0; line < height; ++line)
@@ -223,4 +227,4 @@ bool fillStrokeOutline (juce::Graphics& g, const juce::Path& outline)
     }
     return true;
 }
-} // namespace nodewharf
+} // namespace nodewharf::ui

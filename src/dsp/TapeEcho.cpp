@@ -427,8 +427,8 @@ struct HeldSettings
     arrays. */
 inline __m128 framePair (const float* left, const float* right, int k) noexcept
 {
-    return _mm_unpacklo_ps (_mm_castpd_ps (_mm_load_sd ((const double*) (left + k))),
-                            _mm_castpd_ps (_mm_load_sd ((const double*) (right + k))));
+    return _mm_unpacklo_ps (_mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (left + k)),
+                            _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (right + k)));
 }
 
 /** The feedback lowpass of one frame (lanes 0 and 1 of `r`), when its coefficient is not 1 (open). */
@@ -575,7 +575,7 @@ void ontoTapes (ChannelPair& p, TapeEchoState& s, const Settings& settings, cons
     }
     if (k < to)
     {
-        const auto y = _mm_castpd_ps (_mm_load_sd ((const double*) (saturation + 2 * k)));
+        const auto y = _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (saturation + 2 * k));
         alignas (16) float lanes[4];
         _mm_store_ps (lanes, tapeFrame<mayHiss> (p, s, y, settings[k].hiss));
         tapeL[writePos] = lanes[0];

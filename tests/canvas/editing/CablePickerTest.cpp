@@ -40,10 +40,13 @@ protected:
 
     PatchCanvas::CablePicker& picker() { return canvas.getCablePicker(); }
 
-    /** Lets the animation run to `ms` on the canvas clock. */
+    /** Lets the animation run to `ms` on the canvas clock. Waits for its timer to read the clock twice, which a
+        loaded machine can take well over one frame to do, then a few frames more. */
     void runTo (double ms)
     {
         clockMs = ms;
+        const auto readsBefore = clockReads;
+        test::pumpMessagesUntil ([&] { return clockReads >= readsBefore + 2; }, 2000);
         test::pumpMessagesUntil ([] { return false; }, 40);
     }
 
@@ -55,9 +58,15 @@ protected:
     const SocketRef oscillatorOut { 1, 0, true };
     const SocketRef filterIn { 2, multimodeFilterModule::left, false };
     double clockMs = 1000.0;
+    int clockReads = 0;
     PatchDocument document;
     EngineDisplayExchange exchange;
-    PatchCanvas canvas { document, exchange, juce::File(), [this] { return clockMs; } };
+    PatchCanvas canvas { document, exchange, juce::File(),
+                         [this]
+                         {
+                             ++clockReads;
+                             return clockMs;
+                         } };
     juce::StringArray said;
 };
 

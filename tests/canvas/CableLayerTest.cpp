@@ -73,15 +73,6 @@ juce::Image drawnWhole (const Scene& scene, float context, float scale)
         background);
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
-
 TEST (CableLayer, BlitsOnlyDrawnPiecesYetGivesTheWholeImagesPixels)
 {
     // The context's scale (the canvas's zoom) and the image's: the device's, half of it as the flat look
@@ -116,14 +107,14 @@ TEST (CableLayer, BlitsOnlyDrawnPiecesYetGivesTheWholeImagesPixels)
                 background);
         };
 
-        EXPECT_EQ (differingPixels (paint ({}), drawnWhole (scene, context, scale)), 0)
+        EXPECT_EQ (test::differingPixels (paint ({}), drawnWhole (scene, context, scale)), 0)
             << context << " " << scale;
 
         // A hover redraws a band: what it adds to a piece drawn empty before shows too.
         scene.withDot = true;
         const auto banded = paint (juce::Rectangle<float> (4.0f, 4.0f));
         EXPECT_EQ (layer.bandRedraws(), 1) << context << " " << scale;
-        EXPECT_EQ (differingPixels (banded, drawnWhole (scene, context, scale)), 0)
+        EXPECT_EQ (test::differingPixels (banded, drawnWhole (scene, context, scale)), 0)
             << context << " " << scale;
         EXPECT_NE (banded.getPixelAt ((int) (41.5f * context), (int) (121.5f * context)), background)
             << context << " " << scale;

@@ -35,6 +35,16 @@ inline bool isNear (juce::Colour actual, juce::Colour expected, int tolerance = 
            && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue());
 }
 
+/** How many pixels differ between two images of one size. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
 /** How many pixels of `area` satisfy `test`. */
 inline int countPixels (const juce::Image& image, juce::Rectangle<int> area,
                         const std::function<bool (juce::Colour)>& test)

@@ -47,15 +47,6 @@ juce::Image paintUnder (const RectList& clip, const juce::AffineTransform& trans
         },
         juce::Colour (0xFF202224));
 }
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
 } // namespace
 
 TEST (ClipNarrowing, WhatIsDrawnInsideTheAreaComesOutAsUnderTheWholeClip)
@@ -100,7 +91,7 @@ TEST (ClipNarrowing, WhatIsDrawnInsideTheAreaComesOutAsUnderTheWholeClip)
             clip.add (r);
         const auto whole = paintUnder (clip, c.transform, c.area, false);
         const auto narrowed = paintUnder (clip, c.transform, c.area, true);
-        EXPECT_EQ (differingPixels (whole, narrowed), 0);
+        EXPECT_EQ (test::differingPixels (whole, narrowed), 0);
 
         if (c.away.isEmpty())
             continue;

@@ -1,5 +1,7 @@
 #include "editor/painting/TightFills.h"
 
+#include "support/PixelProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,24 +61,15 @@ juce::Image paint (const View& view, const Draw& draw)
     return image;
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return differing;
-}
-
 void expectSamePixels (const Draw& juceDraws, const Draw& tightDraws)
 {
     for (const auto& view : views)
     {
         SCOPED_TRACE (view.name);
         const auto expected = paint (view, juceDraws);
-        EXPECT_EQ (differingPixels (expected, paint (view, tightDraws)), 0);
+        EXPECT_EQ (nodewharf::test::differingPixels (expected, paint (view, tightDraws)), 0);
         // Something was drawn at all.
-        EXPECT_GT (differingPixels (expected, paint (view, [] (juce::Graphics&) {})), 0);
+        EXPECT_GT (nodewharf::test::differingPixels (expected, paint (view, [] (juce::Graphics&) {})), 0);
     }
 }
 

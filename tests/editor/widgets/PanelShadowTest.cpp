@@ -11,15 +11,6 @@ namespace
 constexpr int width = 240, height = 180;
 const juce::Colour background { 0xFF2A3038 };
 
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    auto count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
-
 TEST (PanelShadow, KeepsItsBlurYetGivesTheDropShadowsPixels)
 {
     const juce::DropShadow look (juce::Colour (0x94000000), 8, { 0, 3 });
@@ -54,7 +45,7 @@ TEST (PanelShadow, KeepsItsBlurYetGivesTheDropShadowsPixels)
                     },
                     background);
             };
-            EXPECT_EQ (differingPixels (draw (true), draw (false)), 0) << c.what;
+            EXPECT_EQ (test::differingPixels (draw (true), draw (false)), 0) << c.what;
         }
     EXPECT_EQ (shadow.imagesMade(), 2) << "one blur per shape: the second paint of a size reuses it";
 }

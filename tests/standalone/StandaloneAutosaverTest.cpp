@@ -25,8 +25,6 @@ protected:
         ASSERT_TRUE (autosaver.saveIfChanged (processor, settings, false));
     }
 
-    void TearDown() override { folder.deleteRecursively(); }
-
     /** Marks the stored state stale, then saves unforced; true when the state was written again. */
     bool nextTickWrites()
     {
@@ -35,7 +33,9 @@ protected:
         return settings.getValue (StandaloneAutosaver::stateKey) != stale;
     }
 
-    const juce::File folder = juce::File::createTempFile ("autosave");
+    // Declared first so it goes last: the settings save once more as they go.
+    const juce::TemporaryFile temporaryFolder { "autosave" };
+    const juce::File folder = temporaryFolder.getFile();
     juce::PropertiesFile settings { folder.getChildFile ("Nodewharf.settings"), {} };
     NodewharfAudioProcessor processor;
     StandaloneAutosaver autosaver;
@@ -148,7 +148,8 @@ TEST (StandaloneAutosaver, AFailedWriteReportsAndTriesAgain)
 {
     NodewharfAudioProcessor processor;
     // The settings file's folder is a plain file, so every save fails.
-    const auto blocker = juce::File::createTempFile ("blocker");
+    const juce::TemporaryFile temporaryBlocker { "blocker" };
+    const auto blocker = temporaryBlocker.getFile();
     ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
     juce::PropertiesFile settings (blocker.getChildFile ("Nodewharf.settings"), {});
     StandaloneAutosaver autosaver;
@@ -159,6 +160,5 @@ TEST (StandaloneAutosaver, AFailedWriteReportsAndTriesAgain)
     settings.setValue (StandaloneAutosaver::stateKey, stale);
     EXPECT_FALSE (autosaver.saveIfChanged (processor, settings, false));
     EXPECT_NE (settings.getValue (StandaloneAutosaver::stateKey), stale);
-    blocker.deleteFile();
 }
 } // namespace

@@ -86,12 +86,12 @@ struct OpenWindow
     {
         window.reset();
         pumpMessages (50);
-        file.deleteFile();
     }
 
     const nodewharf::test::AsStandalone standalone;
-    const juce::File file = juce::File::createTempFile (".settings");
-    juce::PropertiesFile settings { file, {} };
+    // Declared first so it goes last: the settings save once more as they go.
+    const juce::TemporaryFile file { ".settings" };
+    juce::PropertiesFile settings { file.getFile(), {} };
     std::unique_ptr<TorvelStandaloneFilterWindow> window;
 };
 } // namespace

@@ -1,5 +1,6 @@
 #include "editor/painting/ScanFill.h"
 
+#include "editor/painting/PathSegments.h"
 #include "editor/painting/SoftwareRendererState.h"
 
 #include <algorithm>
@@ -50,37 +51,41 @@ void collectEdges (FillTables& tables, juce::Rectangle<int> bounds, const juce::
                    const juce::AffineTransform& transform)
 {
     const auto topLimit = subPixels * bounds.getY(), heightLimit = subPixels * bounds.getHeight();
-    for (juce::PathFlatteningIterator iter (path, transform); iter.next();)
-    {
-        auto y1 = juce::roundToInt (iter.y1 * 256.0f);
-        auto y2 = juce::roundToInt (iter.y2 * 256.0f);
-        if (y1 == y2)
-            continue;
-        y1 -= topLimit;
-        y2 -= topLimit;
-        const auto startY = y1;
-        auto direction = -1;
-        if (y1 > y2)
+    forEachPathSegment (
+        path, transform,
+        [&] (float x1, float fromY, float x2, float toY)
         {
-            std::swap (y1, y2);
-            direction = 1;
-        }
-        y1 = std::max (y1, 0);
-        y2 = std::min (y2, heightLimit);
-        if (y1 >= y2)
-            continue;
-        const double startX = 256.0f * iter.x1;
-        const double multiplier = (iter.x2 - iter.x1) / (iter.y2 - iter.y1);
-        const auto stepSize = juce::jlimit (1, subPixels, subPixels / (1 + (int) std::abs (multiplier)));
-        tables.edges.push_back ({ y1, y2, startY, direction, stepSize, startX, multiplier });
-        // Steps start afresh at each line: a line's share of the edge takes that share / stepSize, rounded up.
-        for (auto y = y1; y < y2;)
-        {
-            const auto lineEnd = std::min (y2, (y | (subPixels - 1)) + 1);
-            tables.lineStarts[(size_t) (y >> subPixelBits) + 1] += (lineEnd - y + stepSize - 1) / stepSize;
-            y = lineEnd;
-        }
-    }
+            auto y1 = juce::roundToInt (fromY * 256.0f);
+            auto y2 = juce::roundToInt (toY * 256.0f);
+            if (y1 == y2)
+                return;
+            y1 -= topLimit;
+            y2 -= topLimit;
+            const auto startY = y1;
+            auto direction = -1;
+            if (y1 > y2)
+            {
+                std::swap (y1, y2);
+                direction = 1;
+            }
+            y1 = std::max (y1, 0);
+            y2 = std::min (y2, heightLimit);
+            if (y1 >= y2)
+                return;
+            const double startX = 256.0f * x1;
+            const double multiplier = (x2 - x1) / (toY - fromY);
+            const auto stepSize = juce::jlimit (1, subPixels, subPixels / (1 + (int) std::abs (multiplier)));
+            tables.edges.push_back ({ y1, y2, startY, direction, stepSize, startX, multiplier });
+            // Steps start afresh at each line: a line's share of the edge takes that share / stepSize, rounded
+            // up.
+            for (auto y = y1; y < y2;)
+            {
+                const auto lineEnd = std::min (y2, (y | (subPixels - 1)) + 1);
+                tables.lineStarts[(size_t) (y >> subPixelBits) + 1] +=
+                    (lineEnd - y + stepSize - 1) / stepSize;
+                y = lineEnd;
+            }
+        });
 }
 
 /** Writes each edge's points, step for step as `EdgeTable`'s constructor adds them, into their lines. */

@@ -133,7 +133,7 @@ int levelOf (int winding)
 /** `EdgeTable::sanitiseLevels` and then `EdgeTable::iterate` over one line's sorted points, in one pass:
     points at one x merged, the running winding made the level up to the next point. */
 template <bool nonZero, typename Filler>
-void fillLine (Filler& filler, int y, const int* sorted, int count)
+forcedinline void fillLine (Filler& filler, int y, const int* sorted, int count)
 {
     int i = 0, winding = 0;
     // The next merged point: its x and the level from it on.

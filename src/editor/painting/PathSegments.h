@@ -13,7 +13,11 @@ template <typename Segment>
 class PathSplitter
 {
 public:
-    PathSplitter (Segment& s, float tolerance) : segment (s), toleranceSquared (tolerance * tolerance) {}
+    PathSplitter (Segment& s, float tolerance)
+        : segment (s)
+        , toleranceSquared (tolerance * tolerance)
+    {
+    }
 
     void moveTo (float x2, float y2)
     {

@@ -26,7 +26,9 @@ std::vector<Piece> ourSegments (const juce::Path& path, const juce::AffineTransf
 {
     std::vector<Piece> pieces;
     forEachPathSegment (path, t,
-                        [&] (float x1, float y1, float x2, float y2) { pieces.push_back ({ x1, y1, x2, y2 }); });
+                        [&] (float x1, float y1, float x2, float y2) {
+                            pieces.push_back ({ x1, y1, x2, y2 });
+                        });
     return pieces;
 }
 
@@ -63,8 +65,8 @@ TEST (PathSegments, AreJucesFlattenedPiecesFloatForFloat)
     {
         const char* name;
         const juce::Path& path;
-    } cases[] = { { "ellipse", ellipse },   { "rounded rectangle", rounded }, { "ring", ring },
-                  { "open sub-paths", open }, { "closed curves", curves },    { "stroked cable", stroked },
+    } cases[] = { { "ellipse", ellipse },     { "rounded rectangle", rounded }, { "ring", ring },
+                  { "open sub-paths", open }, { "closed curves", curves },      { "stroked cable", stroked },
                   { "empty", empty } };
     for (const auto& c : cases)
         for (size_t i = 0; i < std::size (transforms); ++i)

@@ -1,6 +1,8 @@
 #include "canvas/SocketDrawing.h"
 
 #include "canvas/CableGeometry.h"
+#include "editor/painting/SharedPainters.h"
+#include "editor/painting/TightFills.h"
 #include "faces/PanelPainters.h"
 
 namespace nodewharf
@@ -21,7 +23,7 @@ void paintSocketLevel (juce::Graphics& g, juce::Point<float> centre, juce::uint3
                                centre + juce::Point (glowDiameter / 2.0f, 0.0f), true);
     glow.addColour (0.6, tint.withAlpha (0.34f * e));
     g.setGradientFill (glow);
-    g.fillEllipse (juce::Rectangle<float> (glowDiameter, glowDiameter).withCentre (centre));
+    ui::fillEllipseTight (g, juce::Rectangle<float> (glowDiameter, glowDiameter).withCentre (centre));
 }
 
 void paintCanvasSocket (juce::Graphics& g, juce::Point<float> centre, juce::uint32 colour, bool selected,
@@ -32,11 +34,11 @@ void paintCanvasSocket (juce::Graphics& g, juce::Point<float> centre, juce::uint
     if (! cableSignal)
         return;
     g.setColour (juce::Colour (cablecolours::forSignal (*cableSignal)));
-    g.drawEllipse (juce::Rectangle<float> (25.0f, 25.0f).withCentre (centre), 1.3f);
+    ui::fillCircleOutline (g, juce::Rectangle<float> (25.0f, 25.0f).withCentre (centre), 1.3f);
     if (selected)
     {
         g.setColour (juce::Colour (0xE6ECE8DF));
-        g.drawEllipse (juce::Rectangle<float> (28.0f, 28.0f).withCentre (centre), 1.0f);
+        ui::fillCircleOutline (g, juce::Rectangle<float> (28.0f, 28.0f).withCentre (centre), 1.0f);
     }
 }
 } // namespace nodewharf

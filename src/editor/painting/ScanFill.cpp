@@ -1,5 +1,6 @@
 #include "editor/painting/ScanFill.h"
 
+#include "editor/painting/PathSegments.h"
 #include "editor/painting/SoftwareRendererState.h"
 
 #include <algorithm>
@@ -50,37 +51,41 @@ void collectEdges (FillTables& tables, juce::Rectangle<int> bounds, const juce::
                    const juce::AffineTransform& transform)
 {
     const auto topLimit = subPixels * bounds.getY(), heightLimit = subPixels * bounds.getHeight();
-    for (juce::PathFlatteningIterator iter (path, transform); iter.next();)
-    {
-        auto y1 = juce::roundToInt (iter.y1 * 256.0f);
-        auto y2 = juce::roundToInt (iter.y2 * 256.0f);
-        if (y1 == y2)
-            continue;
-        y1 -= topLimit;
-        y2 -= topLimit;
-        const auto startY = y1;
-        auto direction = -1;
-        if (y1 > y2)
+    forEachPathSegment (
+        path, transform,
+        [&] (float x1, float fromY, float x2, float toY)
         {
-            std::swap (y1, y2);
-            direction = 1;
-        }
-        y1 = std::max (y1, 0);
-        y2 = std::min (y2, heightLimit);
-        if (y1 >= y2)
-            continue;
-        const double startX = 256.0f * iter.x1;
-        const double multiplier = (iter.x2 - iter.x1) / (iter.y2 - iter.y1);
-        const auto stepSize = juce::jlimit (1, subPixels, subPixels / (1 + (int) std::abs (multiplier)));
-        tables.edges.push_back ({ y1, y2, startY, direction, stepSize, startX, multiplier });
-        // Steps start afresh at each line: a line's share of the edge takes that share / stepSize, rounded up.
-        for (auto y = y1; y < y2;)
-        {
-            const auto lineEnd = std::min (y2, (y | (subPixels - 1)) + 1);
-            tables.lineStarts[(size_t) (y >> subPixelBits) + 1] += (lineEnd - y + stepSize - 1) / stepSize;
-            y = lineEnd;
-        }
-    }
+            auto y1 = juce::roundToInt (fromY * 256.0f);
+            auto y2 = juce::roundToInt (toY * 256.0f);
+            if (y1 == y2)
+                return;
+            y1 -= topLimit;
+            y2 -= topLimit;
+            const auto startY = y1;
+            auto direction = -1;
+            if (y1 > y2)
+            {
+                std::swap (y1, y2);
+                direction = 1;
+            }
+            y1 = std::max (y1, 0);
+            y2 = std::min (y2, heightLimit);
+            if (y1 >= y2)
+                return;
+            const double startX = 256.0f * x1;
+            const double multiplier = (x2 - x1) / (toY - fromY);
+            const auto stepSize = juce::jlimit (1, subPixels, subPixels / (1 + (int) std::abs (multiplier)));
+            tables.edges.push_back ({ y1, y2, startY, direction, stepSize, startX, multiplier });
+            // Steps start afresh at each line: a line's share of the edge takes that share / stepSize, rounded
+            // up.
+            for (auto y = y1; y < y2;)
+            {
+                const auto lineEnd = std::min (y2, (y | (subPixels - 1)) + 1);
+                tables.lineStarts[(size_t) (y >> subPixelBits) + 1] +=
+                    (lineEnd - y + stepSize - 1) / stepSize;
+                y = lineEnd;
+            }
+        });
 }
 
 /** Writes each edge's points, step for step as `EdgeTable`'s constructor adds them, into their lines. */
@@ -111,9 +116,24 @@ void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
     }
 }
 
-/** `EdgeTable::sanitiseLevels` (non-zero winding) and then `EdgeTable::iterate` over one line's sorted
-    points, in one pass: points at one x merged, the running winding made the level up to the next point. */
-void fillLine (Filler& filler, int y, const int* sorted, int count)
+/** `EdgeTable::sanitiseLevels`: the level of a line from a point on, from the winding summed up to it. */
+template <bool nonZero>
+int levelOf (int winding)
+{
+    auto level = std::abs (winding);
+    if (level < subPixels)
+        return level;
+    if constexpr (nonZero)
+        return 255;
+    // Even-odd: the level folds back down over each second turn.
+    level &= 2 * subPixels - 1;
+    return level >= subPixels ? 2 * subPixels - 1 - level : level;
+}
+
+/** `EdgeTable::sanitiseLevels` and then `EdgeTable::iterate` over one line's sorted points, in one pass:
+    points at one x merged, the running winding made the level up to the next point. */
+template <bool nonZero, typename Filler>
+forcedinline void fillLine (Filler& filler, int y, const int* sorted, int count)
 {
     int i = 0, winding = 0;
     // The next merged point: its x and the level from it on.
@@ -123,8 +143,7 @@ void fillLine (Filler& filler, int y, const int* sorted, int count)
         do
             winding += (sorted[i] & windingMask) - windingBias;
         while (++i < count && (sorted[i] >> windingBits) == pointX);
-        level = std::abs (winding);
-        level = level >= subPixels ? 255 : level;
+        level = levelOf<nonZero> (winding);
     };
     int x = 0, level = 0;
     next (x, level);
@@ -174,6 +193,58 @@ void fillLine (Filler& filler, int y, const int* sorted, int count)
             filler.handleEdgeTablePixel (x, accumulated);
     }
 }
+
+/** Sorts each line's points and fills the line through `filler`, as `EdgeTable::iterate` calls it. */
+template <typename Filler>
+void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, Filler&& filler)
+{
+    const auto height = (size_t) bounds.getHeight();
+    for (size_t line = 0; line < height; ++line)
+    {
+        const auto start = tables.lineStarts[line], count = tables.lineStarts[line + 1] - start;
+        if (count < 2)
+            continue;
+        auto* points = tables.points.data() + start;
+        std::sort (points, points + count);
+        const auto y = bounds.getY() + (int) line;
+        if (nonZero)
+            fillLine<true> (filler, y, points, count);
+        else
+            fillLine<false> (filler, y, points, count);
+    }
+}
+
+/** The state's gradient fill over the table's lines, set up as `SavedStateBase::fillShape` and
+    `EdgeTableFillers::renderGradient` set it up. */
+void fillLinesWithGradient (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, const State& state,
+                            const juce::Image::BitmapData& pixels)
+{
+    using namespace juce::RenderingHelpers;
+    const auto& fill = state.fillType;
+    auto gradient = *fill.gradient;
+    gradient.multiplyOpacity (fill.getOpacity());
+    auto t = state.transform.getTransformWith (fill.transform).translated (-0.5f, -0.5f);
+    const auto isIdentity = t.isOnlyTranslation();
+    if (isIdentity)
+    {
+        gradient.point1.applyTransform (t);
+        gradient.point2.applyTransform (t);
+        t = {};
+    }
+    juce::HeapBlock<juce::PixelARGB> table;
+    const auto entries = gradient.createLookupTable (t, table);
+    using namespace GradientPixelIterators;
+    if (! gradient.isRadial)
+        fillLines (tables, bounds, nonZero,
+                   EdgeTableFillers::Gradient<juce::PixelARGB, Linear> (pixels, gradient, t, table, entries));
+    else if (isIdentity)
+        fillLines (tables, bounds, nonZero,
+                   EdgeTableFillers::Gradient<juce::PixelARGB, Radial> (pixels, gradient, t, table, entries));
+    else
+        fillLines (tables, bounds, nonZero,
+                   EdgeTableFillers::Gradient<juce::PixelARGB, TransformedRadial> (pixels, gradient, t, table,
+                                                                                   entries));
+}
 } // namespace
 
 bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform)
@@ -186,8 +257,8 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     if (state.clip == nullptr || path.isEmpty())
         return true;
     const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
-    if (region == nullptr || region->clip.getNumRectangles() != 1 || ! state.fillType.isColour()
-        || state.image.getFormat() != juce::Image::ARGB || ! path.isUsingNonZeroWinding())
+    if (region == nullptr || region->clip.getNumRectangles() != 1 || state.fillType.isTiledImage()
+        || state.image.getFormat() != juce::Image::ARGB)
         return false;
     const auto clipBounds = state.clip->getClipBounds();
     if (clipBounds.getX() < 0 || clipBounds.getRight() >= maximumSubPixelX / subPixels)
@@ -215,16 +286,11 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     writePoints (tables, bounds);
 
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
-    Filler filler (pixels, state.fillType.colour.getPixelARGB());
-    for (size_t line = 0; line < height; ++line)
-    {
-        const auto start = tables.lineStarts[line], count = tables.lineStarts[line + 1] - start;
-        if (count < 2)
-            continue;
-        auto* points = tables.points.data() + start;
-        std::sort (points, points + count);
-        fillLine (filler, bounds.getY() + (int) line, points, count);
-    }
+    const auto nonZero = path.isUsingNonZeroWinding();
+    if (state.fillType.isColour())
+        fillLines (tables, bounds, nonZero, Filler (pixels, state.fillType.colour.getPixelARGB()));
+    else
+        fillLinesWithGradient (tables, bounds, nonZero, state, pixels);
     return true;
 }
 } // namespace nodewharf::ui

@@ -4,14 +4,14 @@
 
 namespace nodewharf::ui
 {
-/** Fills `path` (under `transform`, in `g`'s units) with `g`'s colour, giving the pixels JUCE's software
-    renderer gives for `g.fillPath (path, transform)`: the same edge points, levels and pixel calls. JUCE's edge
-    table spans the whole clip, is allocated for every fill and sorts each line's points as a generic list;
-    here each line's points are counted first and written straight into their line, packed as integers that
-    sort and merge in one pass into the pixels, in tables reused from fill to fill and spanning only the rows
-    the path reaches. Thin strokes (about a point per pixel along them) and small shapes gain the most.
+/** Fills `path` (under `transform`, in `g`'s units) with `g`'s colour or gradient, giving the pixels JUCE's
+    software renderer gives for `g.fillPath (path, transform)`: the same edge points, levels and pixel calls,
+    under either winding rule. JUCE's edge table spans the whole clip, is allocated for every fill and sorts
+    each line's points as a generic list; here each line's points are counted first and written straight into
+    their line, packed as integers that sort and merge in one pass into the pixels, in tables reused from fill
+    to fill and spanning only the rows the path reaches. Thin strokes (about a point per pixel along them) and
+    small shapes gain the most.
     False, drawing nothing, where the renderer would take another way (another renderer, a clip other than one
-    rectangle, a fill other than a colour, pixels other than ARGB, an even-odd path): the caller then fills
-    through JUCE. */
+    rectangle, a tiled image fill, pixels other than ARGB): the caller then fills through JUCE. */
 bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform = {});
 } // namespace nodewharf::ui

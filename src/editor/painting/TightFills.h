@@ -7,8 +7,8 @@ namespace nodewharf::ui
 // Fills that draw what `juce::Graphics` draws, pixel for pixel, but whose edge table spans only the rows and
 // columns the shape reaches. JUCE's software renderer builds the table of every path over the whole clip, so
 // a shape a few pixels across in a module image walks every row of the image while it is built, sanitised,
-// clipped and filled. Colour fills in a clip of one rectangle go through `fillPathScanned`. Other renderers
-// draw through `juce::Graphics`. Message thread.
+// clipped and filled. Colour and gradient fills in a clip of one rectangle go through `fillPathScanned`.
+// Other renderers draw through `juce::Graphics`. Message thread.
 
 /** An empty path kept for each `Use`, whose storage outlives the fill: a new path's storage is allocated
     and grown afresh for every small shape. Each use must be done with it before the next of the same `Use`. */

@@ -23,6 +23,14 @@ juce::Image backdrop()
     return image;
 }
 
+/** What a shape is filled with: the colour alone, or a gradient from it. */
+enum class Paint
+{
+    colour,
+    linearGradient,
+    radialGradient
+};
+
 struct Case
 {
     const char* name;
@@ -32,7 +40,20 @@ struct Case
     juce::uint32 colour;
     /** Empty for the whole image. */
     juce::Rectangle<int> clip;
+    Paint paint = Paint::colour;
+    bool evenOdd = false;
 };
+
+/** Sets `c`'s paint: gradients run from its colour to a translucent one across the middle of the image. */
+void setPaint (juce::Graphics& g, Paint paint, juce::uint32 colour)
+{
+    const juce::Colour from (colour), to (0x60E0C040);
+    if (paint == Paint::colour)
+        g.setColour (from);
+    else
+        g.setGradientFill (
+            juce::ColourGradient (from, 60.0f, 30.0f, to, 240.0f, 170.0f, paint == Paint::radialGradient));
+}
 
 /** The stroke's outline as `Graphics::strokePath` makes it. */
 juce::Path outlineOf (const Case& c, juce::Graphics& g)
@@ -43,6 +64,7 @@ juce::Path outlineOf (const Case& c, juce::Graphics& g)
     juce::PathStrokeType (c.strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
         .createStrokedPath (outline, curve, juce::AffineTransform::translation (0.0f, c.dy),
                             g.getInternalContext().getPhysicalPixelScaleFactor());
+    outline.setUsingNonZeroWinding (! c.evenOdd);
     return outline;
 }
 
@@ -66,7 +88,7 @@ juce::Image filled (const Case& c, bool ours)
     if (! c.clip.isEmpty())
         g.reduceClipRegion (c.clip);
     g.addTransform (c.transform);
-    g.setColour (juce::Colour (c.colour));
+    setPaint (g, c.paint, c.colour);
     const auto outline = outlineOf (c, g);
     if (ours)
         EXPECT_TRUE (fillPathScanned (g, outline)) << c.name;
@@ -159,6 +181,53 @@ TEST (ScanFill, GivesJuceFillsPixelsByteForByte)
           juce::AffineTransform::scale (0.8f),
           0xC0E05A3C,
           { 60, 40, 130, 90 } },
+        // Where the outline crosses itself, even-odd leaves a hole that non-zero fills.
+        { "a loop over itself, even-odd",
+          { 20, 150 },
+          { 400, -100 },
+          { -100, -100 },
+          { 280, 160 },
+          9.0f,
+          0.0f,
+          {},
+          0xB0BCA5EB,
+          {},
+          Paint::colour,
+          true },
+        { "a loop in a gradient",
+          { 20, 150 },
+          { 400, -100 },
+          { -100, -100 },
+          { 280, 160 },
+          9.0f,
+          0.0f,
+          {},
+          0xFFBCA5EB,
+          {},
+          Paint::linearGradient },
+        { "a radial gradient in a clip rectangle, even-odd",
+          { 10, 30 },
+          { 120, 190 },
+          { 200, 190 },
+          { 290, 40 },
+          12.0f,
+          0.0f,
+          juce::AffineTransform::scale (0.8f),
+          0xF0E05A3C,
+          { 60, 40, 130, 90 },
+          Paint::radialGradient,
+          true },
+        { "a radial gradient under a scale",
+          { 40, 300 },
+          { 600, 900 },
+          { 1400, 900 },
+          { 2100, 420 },
+          60.0f,
+          0.0f,
+          juce::AffineTransform::scale (0.122f, 0.2f).translated (3.3f, 1.7f),
+          0xFF80E0B0,
+          {},
+          Paint::radialGradient },
     };
     for (const auto& c : cases)
     {
@@ -173,6 +242,67 @@ TEST (ScanFill, GivesJuceFillsPixelsByteForByte)
         EXPECT_GT (drawn, 20) << c.name;
         EXPECT_EQ (differing, 0) << c.name;
     }
+}
+
+TEST (ScanFill, RingsAndStackedDiscsUnderEitherWinding)
+{
+    // Rings as jacks and knobs draw them, from a few pixels across to large, and discs stacked up to four
+    // deep, where the even-odd level folds back over each second turn.
+    const auto ring = [] (juce::Point<float> centre, float diameter, float thickness)
+    {
+        juce::Path p;
+        const auto circle = juce::Rectangle<float> (diameter, diameter).withCentre (centre);
+        p.addEllipse (circle.expanded (thickness / 2.0f));
+        p.addEllipse (circle.reduced (thickness / 2.0f));
+        return p;
+    };
+    const auto stacked = []
+    {
+        juce::Path p;
+        for (int i = 0; i < 4; ++i)
+            p.addEllipse (30.0f + 25.0f * (float) i, 20.0f + 9.0f * (float) i, 150.0f, 140.0f);
+        return p;
+    };
+    const struct
+    {
+        const char* name;
+        juce::Path shape;
+        juce::AffineTransform transform;
+        Paint paint;
+        juce::uint32 colour;
+    } cases[] = {
+        { "thin ring at the fitted zoom", ring ({ 400.0f, 300.0f }, 20.7f, 0.75f),
+          juce::AffineTransform::scale (0.1219f).translated (3.37f, 4.81f), Paint::colour, 0xCCE0E8F0 },
+        { "ring at full size", ring ({ 100.0f, 90.0f }, 15.4f, 1.1f), {}, Paint::colour, 0xFFD9DCD5 },
+        { "ring between pixels, large", ring ({ 30.3f, 29.6f }, 25.0f, 1.3f),
+          juce::AffineTransform::scale (3.7f).translated (-40.0f, -25.0f), Paint::linearGradient,
+          0xFF77AADD },
+        { "stacked discs", stacked(), {}, Paint::colour, 0xE0305070 },
+        { "stacked discs in a gradient", stacked(), juce::AffineTransform::translation (0.4f, 0.7f),
+          Paint::radialGradient, 0xFF305070 },
+    };
+    for (const auto& c : cases)
+        for (const auto evenOdd : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (evenOdd ? ", even-odd" : ", non-zero"));
+            auto shape = c.shape;
+            shape.setUsingNonZeroWinding (! evenOdd);
+            const auto draw = [&] (bool ours)
+            {
+                auto image = backdrop();
+                juce::Graphics g (image);
+                g.addTransform (c.transform);
+                setPaint (g, c.paint, c.colour);
+                if (ours)
+                    EXPECT_TRUE (fillPathScanned (g, shape));
+                else
+                    g.fillPath (shape);
+                return pixelsOf (image);
+            };
+            const auto theirs = draw (false), before = pixelsOf (backdrop());
+            EXPECT_EQ (draw (true), theirs);
+            EXPECT_NE (theirs, before);
+        }
 }
 
 TEST (ScanFill, LeavesOtherClipsAndRenderersToJuce)
@@ -196,8 +326,7 @@ TEST (ScanFill, LeavesOtherClipsAndRenderersToJuce)
     }
     {
         juce::Graphics g (image);
-        g.setGradientFill (
-            juce::ColourGradient (juce::Colours::red, 0.0f, 0.0f, juce::Colours::blue, 9.0f, 0.0f, false));
+        g.setTiledImageFill (backdrop(), 0, 0, 1.0f);
         EXPECT_FALSE (fillPathScanned (g, outlineOf (c, g)));
     }
     EXPECT_EQ (pixelsOf (image), pixelsOf (untouched));

@@ -1,6 +1,6 @@
 #include "editor/painting/GlyphDrawing.h"
 
-#include "editor/painting/SoftwareRendererState.h"
+#include "editor/painting/GlyphFill.h"
 
 #include <cmath>
 #include <cstring>
@@ -180,7 +180,7 @@ public:
         if (hinted)
             pos.x = std::floor (pos.x + 0.5f);
         if (const auto* edgeTable = tables.find (typeface, glyph, height, horizontalScale))
-            software.fillEdgeTable (*edgeTable, pos.x, juce::roundToInt (pos.y));
+            fillGlyph (software, *edgeTable, pos.x, juce::roundToInt (pos.y));
     }
 
 private:

@@ -92,31 +92,37 @@ void fillLine (Filler& filler, int y, const int* line, int dx, int multiplier)
 }
 } // namespace
 
-void fillGlyph (SoftwareRendererState& state, const juce::EdgeTable& table, float x, int y)
+GlyphFiller::GlyphFiller (SoftwareRendererState& s)
+    : state (s)
+{
+    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
+    if (region == nullptr || ! state.fillType.isColour() || state.image.getFormat() != juce::Image::ARGB)
+        return;
+    rectangles = &region->clip;
+    const auto colour = state.fillType.colour;
+    const auto brightness = colour.getBrightness() - 0.5f;
+    if (brightness > 0.0f)
+        multiplier = (int) ((1.0f + 1.6f * brightness) * 256.0f);
+    pixels.emplace (state.image, juce::Image::BitmapData::readWrite);
+    filler.emplace (*pixels, colour.getPixelARGB());
+}
+
+void GlyphFiller::fill (const juce::EdgeTable& table, float x, int y)
 {
     if (state.clip == nullptr)
         return;
     const auto placed = table.getMaximumBounds().translated ((int) std::floor (x), y);
-    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
-    const auto inside = region != nullptr
-                        && std::any_of (region->clip.begin(), region->clip.end(),
-                                        [&placed] (const juce::Rectangle<int>& r) { return r.contains (placed); });
-    if (! inside || ! state.fillType.isColour() || state.image.getFormat() != juce::Image::ARGB)
+    if (rectangles == nullptr
+        || std::none_of (rectangles->begin(), rectangles->end(),
+                         [&placed] (const juce::Rectangle<int>& r) { return r.contains (placed); }))
     {
         state.fillEdgeTable (table, x, y);
         return;
     }
-
-    const auto colour = state.fillType.colour;
-    const auto brightness = colour.getBrightness() - 0.5f;
-    const auto multiplier = brightness > 0.0f ? (int) ((1.0f + 1.6f * brightness) * 256.0f) : subPixels;
     const auto dx = (int) (x * 256.0f);
-    const int* line = table.*memberOf (TableLines{});
-    const auto stride = table.*memberOf (TableLineStride{});
-
-    const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
-    Filler filler (pixels, colour.getPixelARGB());
+    const int* line = table.*memberOf (TableLines {});
+    const auto stride = table.*memberOf (TableLineStride {});
     for (int row = 0; row < placed.getHeight(); ++row, line += stride)
-        fillLine (filler, placed.getY() + row, line, dx, multiplier);
+        fillLine (*filler, placed.getY() + row, line, dx, multiplier);
 }
 } // namespace nodewharf::ui

@@ -38,12 +38,12 @@ struct ArrangementKeyHash
             return (size_t) bits;
         };
         auto h = (size_t) k.text.hashCode64();
-        for (const auto part : { (size_t) reinterpret_cast<uintptr_t> (k.typeface), bitsOf (k.font.getHeight()),
-                                 bitsOf (k.font.getHorizontalScale()),
-                                 (size_t) (uint32_t) k.area.getX(), (size_t) (uint32_t) k.area.getY(),
-                                 (size_t) (uint32_t) k.area.getWidth(), (size_t) (uint32_t) k.area.getHeight(),
-                                 (size_t) k.justification, (size_t) k.maximumLines,
-                                 bitsOf (k.minimumHorizontalScale) })
+        for (const auto part :
+             { (size_t) reinterpret_cast<uintptr_t> (k.typeface), bitsOf (k.font.getHeight()),
+               bitsOf (k.font.getHorizontalScale()), (size_t) (uint32_t) k.area.getX(),
+               (size_t) (uint32_t) k.area.getY(), (size_t) (uint32_t) k.area.getWidth(),
+               (size_t) (uint32_t) k.area.getHeight(), (size_t) k.justification, (size_t) k.maximumLines,
+               bitsOf (k.minimumHorizontalScale) })
             h = (h ^ part) * (size_t) 0x100000001b3ull;
         return h;
     }
@@ -86,12 +86,9 @@ private:
 };
 } // namespace
 
-std::shared_ptr<const juce::GlyphArrangement> fittedTextArrangement (const juce::Font& font,
-                                                                     const juce::String& text,
-                                                                     juce::Rectangle<int> area,
-                                                                     juce::Justification justification,
-                                                                     int maximumLines,
-                                                                     float minimumHorizontalScale)
+std::shared_ptr<const juce::GlyphArrangement> fittedTextArrangement (
+    const juce::Font& font, const juce::String& text, juce::Rectangle<int> area,
+    juce::Justification justification, int maximumLines, float minimumHorizontalScale)
 {
     ArrangementKey key { text,
                          font,
@@ -108,7 +105,8 @@ std::shared_ptr<const juce::GlyphArrangement> fittedTextArrangement (const juce:
 
     auto arrangement = std::make_shared<juce::GlyphArrangement>();
     arrangement->addFittedText (font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
-                                (float) area.getHeight(), justification, maximumLines, minimumHorizontalScale);
+                                (float) area.getHeight(), justification, maximumLines,
+                                minimumHorizontalScale);
     if (map.size() >= Arrangements::capacity)
         map.clear();
     map.emplace (std::move (key), arrangement);

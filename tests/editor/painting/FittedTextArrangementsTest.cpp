@@ -66,8 +66,8 @@ TEST (FittedTextArrangements, EachLookUpGivesWhatJuceArranges)
         juce.addFittedText (c.font, c.text, (float) c.area.getX(), (float) c.area.getY(),
                             (float) c.area.getWidth(), (float) c.area.getHeight(), c.justification, c.lines,
                             c.minimumHorizontalScale);
-        const auto ours = nodewharf::ui::fittedTextArrangement (c.font, c.text, c.area, c.justification, c.lines,
-                                                                c.minimumHorizontalScale);
+        const auto ours = nodewharf::ui::fittedTextArrangement (c.font, c.text, c.area, c.justification,
+                                                                c.lines, c.minimumHorizontalScale);
         ASSERT_NE (ours, nullptr);
         expectSameGlyphs (juce, *ours);
     }

@@ -123,8 +123,8 @@ bool CableLayer::paint (juce::Graphics& g, Key key, const std::optional<juce::Re
         juce::AffineTransform::scale (1.0f / drawn.scale).translated (drawn.area.getX(), drawn.area.getY());
     // The renderer blends every pixel of an image, transparent or not, and most of the layer is. At the
     // device's scale each pixel is blended on its own, so blitting only the drawn runs, each as a piece of the
-    // image at its own place, gives the same pixels, and `blitImage` skips the empty pixels within them; a
-    // scaled image is smoothed across the pieces' edges and is blended whole.
+    // image at its own place, gives the same pixels, and `blitImage` blends them a few at a time; a scaled
+    // image is smoothed across the pieces' edges and is blended whole.
     if (drawn.scale != g.getInternalContext().getPhysicalPixelScaleFactor())
     {
         g.drawImageTransformed (image, toCanvas);

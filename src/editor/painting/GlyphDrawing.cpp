@@ -1,11 +1,12 @@
 #include "editor/painting/GlyphDrawing.h"
 
-#include "editor/painting/SoftwareRendererState.h"
+#include "editor/painting/GlyphFill.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace nodewharf::ui
@@ -124,23 +125,23 @@ public:
 
     // clang-format off
     bool isVectorDevice() const override                                  { return context.isVectorDevice(); }
-    void setOrigin (juce::Point<int> o) override                          { context.setOrigin (o); fontChanged = true; }
-    void addTransform (const juce::AffineTransform& t) override           { context.addTransform (t); fontChanged = true; }
+    void setOrigin (juce::Point<int> o) override                          { context.setOrigin (o); changed(); }
+    void addTransform (const juce::AffineTransform& t) override           { context.addTransform (t); changed(); }
     float getPhysicalPixelScaleFactor() override                          { return context.getPhysicalPixelScaleFactor(); }
-    bool clipToRectangle (const juce::Rectangle<int>& r) override         { return context.clipToRectangle (r); }
-    bool clipToRectangleList (const juce::RectangleList<int>& r) override { return context.clipToRectangleList (r); }
-    void excludeClipRectangle (const juce::Rectangle<int>& r) override    { context.excludeClipRectangle (r); }
-    void clipToPath (const juce::Path& p, const juce::AffineTransform& t) override { context.clipToPath (p, t); }
-    void clipToImageAlpha (const juce::Image& i, const juce::AffineTransform& t) override { context.clipToImageAlpha (i, t); }
+    bool clipToRectangle (const juce::Rectangle<int>& r) override         { filler.reset(); return context.clipToRectangle (r); }
+    bool clipToRectangleList (const juce::RectangleList<int>& r) override { filler.reset(); return context.clipToRectangleList (r); }
+    void excludeClipRectangle (const juce::Rectangle<int>& r) override    { filler.reset(); context.excludeClipRectangle (r); }
+    void clipToPath (const juce::Path& p, const juce::AffineTransform& t) override { filler.reset(); context.clipToPath (p, t); }
+    void clipToImageAlpha (const juce::Image& i, const juce::AffineTransform& t) override { filler.reset(); context.clipToImageAlpha (i, t); }
     bool clipRegionIntersects (const juce::Rectangle<int>& r) override    { return context.clipRegionIntersects (r); }
     juce::Rectangle<int> getClipBounds() const override                   { return context.getClipBounds(); }
     bool isClipEmpty() const override                                     { return context.isClipEmpty(); }
-    void saveState() override                                             { context.saveState(); }
-    void restoreState() override                                          { context.restoreState(); fontChanged = true; }
-    void beginTransparencyLayer (float opacity) override                  { context.beginTransparencyLayer (opacity); fontChanged = true; }
-    void endTransparencyLayer() override                                  { context.endTransparencyLayer(); fontChanged = true; }
-    void setFill (const juce::FillType& f) override                       { context.setFill (f); }
-    void setOpacity (float o) override                                    { context.setOpacity (o); }
+    void saveState() override                                             { context.saveState(); changed(); }
+    void restoreState() override                                          { context.restoreState(); changed(); }
+    void beginTransparencyLayer (float opacity) override                  { context.beginTransparencyLayer (opacity); changed(); }
+    void endTransparencyLayer() override                                  { context.endTransparencyLayer(); changed(); }
+    void setFill (const juce::FillType& f) override                       { filler.reset(); context.setFill (f); }
+    void setOpacity (float o) override                                    { filler.reset(); context.setOpacity (o); }
     void setInterpolationQuality (juce::Graphics::ResamplingQuality q) override { context.setInterpolationQuality (q); }
     void fillAll() override                                               { context.fillAll(); }
     void fillRect (const juce::Rectangle<int>& r, bool replace) override  { context.fillRect (r, replace); }
@@ -180,29 +181,42 @@ public:
         if (hinted)
             pos.x = std::floor (pos.x + 0.5f);
         if (const auto* edgeTable = tables.find (typeface, glyph, height, horizontalScale))
-            software.fillEdgeTable (*edgeTable, pos.x, juce::roundToInt (pos.y));
+        {
+            if (! filler)
+                filler.emplace (software);
+            filler->fill (*edgeTable, pos.x, juce::roundToInt (pos.y));
+        }
     }
 
 private:
+    /** Another state, transform or clip: the font and the filler are taken afresh. */
+    void changed()
+    {
+        fontChanged = true;
+        filler.reset();
+    }
+
     /** The font JUCE's renderer would look the glyph up with: under a scale, the state's font at the device
-        height, its width scale replaced when the transform stretches one way more than the other. */
+        height, its width scale replaced when the transform stretches one way more than the other; worked out
+        as `Font::setHeight` and `Font::setHorizontalScale` would on a copy of the font, without the copy. */
     void takeFont()
     {
         fontChanged = false;
         const auto& software = *stack;
+        const auto& font = software.font;
         const auto& transform = software.transform;
-        juce::Font font (software.font);
-        if (! transform.isOnlyTranslated)
-        {
-            font.setHeight (software.font.getHeight() * transform.complexTransform.mat11);
-            const auto xScale = transform.complexTransform.mat00 / transform.complexTransform.mat11;
-            if (std::abs (xScale - 1.0f) > 0.01f)
-                font.setHorizontalScale (xScale);
-        }
         typeface = font.getTypefacePtr();
-        hinted = typeface != nullptr && typeface->isHinted();
         height = font.getHeight();
         horizontalScale = font.getHorizontalScale();
+        if (! transform.isOnlyTranslated)
+        {
+            const auto& m = transform.complexTransform;
+            height = juce::jlimit (0.1f, 10000.0f, height * m.mat11);
+            const auto xScale = m.mat00 / m.mat11;
+            if (std::abs (xScale - 1.0f) > 0.01f)
+                horizontalScale = xScale;
+        }
+        hinted = typeface != nullptr && typeface->isHinted();
     }
 
     juce::LowLevelGraphicsContext& context;
@@ -212,6 +226,8 @@ private:
     bool fontChanged = true, hinted = false;
     juce::Typeface::Ptr typeface;
     float height = 0.0f, horizontalScale = 1.0f;
+    /** For the state at the top of the stack; none until a glyph is drawn. */
+    std::optional<GlyphFiller> filler;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "editor/painting/SharedPainters.h"
 
 #include "editor/painting/EditorPalette.h"
+#include "editor/painting/FittedTextArrangements.h"
 #include "editor/painting/GlyphDrawing.h"
 #include "editor/painting/TightFills.h"
 #include "framework/lookandfeel/ColourMaths.h"
@@ -136,11 +137,8 @@ void drawFittedTextUncached (juce::Graphics& g, const juce::String& text, juce::
 {
     if (text.isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (area))
         return;
-    juce::GlyphArrangement arrangement;
-    arrangement.addFittedText (g.getCurrentFont(), text, (float) area.getX(), (float) area.getY(),
-                               (float) area.getWidth(), (float) area.getHeight(), justification, maximumLines,
-                               minimumHorizontalScale);
-    drawGlyphs (g, arrangement);
+    drawGlyphs (g, *fittedTextArrangement (g.getCurrentFont(), text, area, justification, maximumLines,
+                                           minimumHorizontalScale));
 }
 
 void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float dash,

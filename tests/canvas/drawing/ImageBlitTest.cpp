@@ -8,7 +8,7 @@ constexpr int strayX = 60;
 
 /** A panel like a module image's: an empty margin, a soft shadow, an antialiased rounded body with a stroke,
     and, from `strayX` on, pixels of colour without alpha (a blend adds them) that an empty-pixel skip must
-    not drop. */
+    not drop, the lower ones bright enough that the sum overflows and JUCE clamps it. */
 juce::Image makePanel()
 {
     juce::Image image (juce::Image::ARGB, 64, 48, true, juce::SoftwareImageType());
@@ -25,6 +25,9 @@ juce::Image makePanel()
     for (int y = 0; y < 4; ++y)
         reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (strayX, y))
             ->setARGB (0, 0x20, 0x30, 0x40);
+    for (int y = 4; y < 8; ++y)
+        reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (strayX + (y % 2), y))
+            ->setARGB (0x10, 0xF0, 0xE8, 0xFF);
     return image;
 }
 

@@ -1,6 +1,6 @@
 #include "dsp/Waveforms.h"
 
-#include "dsp/FastMath.h"
+#include "dsp/SineOfCycles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
-
 float correctedSaw (double phase, double dt) noexcept
 {
     return (float) (2.0 * phase - 1.0) - polyBlepResidual (phase, dt);
@@ -89,7 +87,7 @@ float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexc
         }
 
         default:
-            return (float) fastmath::sin (twoPi * phase);
+            return sineOfCycles (phase);
     }
 }
 
@@ -107,24 +105,7 @@ void lfoWaveBlock (const double* phase, int shape, const double* dt, const float
             out[k] = lfoWaveSample (phase[k], shape, dt[k], pulseWidth[k]);
         return;
     }
-
-    constexpr int span = 64;
-    double angles[span];
-    for (int start = 0; start < count; start += span)
-    {
-        const int length = std::min (span, count - start);
-        // Two at a time on SSE2 lanes, which multiply and round to float as the scalar code does.
-        int k = 0;
-        for (; k + 2 <= length; k += 2)
-            _mm_storeu_pd (angles + k, _mm_mul_pd (_mm_set1_pd (twoPi), _mm_loadu_pd (phase + start + k)));
-        for (; k < length; ++k)
-            angles[k] = twoPi * phase[start + k];
-        fastmath::sinBlock (angles, angles, length);
-        for (k = 0; k + 2 <= length; k += 2)
-            _mm_storel_pi ((__m64*) (out + start + k), _mm_cvtpd_ps (_mm_loadu_pd (angles + k)));
-        for (; k < length; ++k)
-            out[start + k] = (float) angles[k];
-    }
+    sineOfCyclesBlock (phase, out, count);
 }
 
 float complexOscillatorMorphSample (double phase, double dt, float s, MorphAmounts amounts) noexcept

@@ -1,5 +1,6 @@
 #include "dsp/Waveforms.h"
 
+#include "dsp/FastMathBlocks.h"
 #include "dsp/SineOfCycles.h"
 
 #include <algorithm>
@@ -15,12 +16,13 @@ float correctedSaw (double phase, double dt) noexcept
     return (float) (2.0 * phase - 1.0) - polyBlepResidual (phase, dt);
 }
 
-/** `correctedSaw` over arrays, two phases at a time on SSE2 lanes, rounding as it does. */
+/** `correctedSaw` over arrays, four phases at a time on AVX2 lanes where the processor has them, two at a
+    time on SSE2 lanes after them, rounding as it does. */
 void correctedSawBlock (const double* phase, const double* dt, float* out, int count) noexcept
 {
     const __m128d one = _mm_set1_pd (1.0);
     const __m128d two = _mm_set1_pd (2.0);
-    int k = 0;
+    int k = fastmath::processorHasAvx2() ? correctedSawBlockAvx2 (phase, dt, out, count) : 0;
     for (; k + 2 <= count; k += 2)
     {
         const __m128d t = _mm_loadu_pd (phase + k);

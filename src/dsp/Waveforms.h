@@ -29,6 +29,10 @@ float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexc
 void lfoWaveBlock (const double* phase, int shape, const double* dt, const float* pulseWidth, float* out,
                    int count) noexcept;
 
+/** The saw of `lfoWaveBlock` over the first whole groups of four phases, on AVX2 lanes (only where
+    `fastmath::processorHasAvx2`): how many phases it did. */
+int correctedSawBlockAvx2 (const double* phase, const double* dt, float* out, int count) noexcept;
+
 /** (b - a) x t + a. */
 inline float lerpFloat (float a, float b, float t) noexcept
 {

@@ -49,6 +49,21 @@ void correctedSawBlock (const double* phase, const double* dt, float* out, int c
     for (; k < count; ++k)
         out[k] = correctedSaw (phase[k], dt[k]);
 }
+
+/** The triangle over arrays, two phases at a time on SSE2 lanes, rounding as `lfoWaveSample` does. */
+void triangleBlock (const double* phase, float* out, int count) noexcept
+{
+    const __m128d one = _mm_set1_pd (1.0), four = _mm_set1_pd (4.0), half = _mm_set1_pd (0.5);
+    const __m128d sign = _mm_set1_pd (-0.0);
+    int k = 0;
+    for (; k + 2 <= count; k += 2)
+    {
+        const __m128d distance = _mm_andnot_pd (sign, _mm_sub_pd (_mm_loadu_pd (phase + k), half));
+        _mm_storel_pi ((__m64*) (out + k), _mm_cvtpd_ps (_mm_sub_pd (one, _mm_mul_pd (four, distance))));
+    }
+    for (; k < count; ++k)
+        out[k] = (float) (1.0 - 4.0 * std::abs (phase[k] - 0.5));
+}
 } // namespace
 
 float polyBlepResidual (double t, double dt) noexcept
@@ -101,7 +116,12 @@ void lfoWaveBlock (const double* phase, int shape, const double* dt, const float
         correctedSawBlock (phase, dt, out, count);
         return;
     }
-    if (shape == lfoShape::triangle || shape == lfoShape::pulse)
+    if (shape == lfoShape::triangle)
+    {
+        triangleBlock (phase, out, count);
+        return;
+    }
+    if (shape == lfoShape::pulse)
     {
         for (int k = 0; k < count; ++k)
             out[k] = lfoWaveSample (phase[k], shape, dt[k], pulseWidth[k]);

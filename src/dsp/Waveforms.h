@@ -23,9 +23,9 @@ constexpr int pulse = 3;
     oscillators limit the pulse width to 0.05..0.95; the LFOs pass 0.5. */
 float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexcept;
 
-/** `count` samples of `lfoWaveSample` (phase[k], shape, dt[k], pulseWidth[k]), bit for bit; the sine and
-    the saw go over the block on lanes. The phases may be a span of one voice or one sample of many voices.
-    `out` may not share memory with the other arrays. */
+/** `count` samples of `lfoWaveSample` (phase[k], shape, dt[k], pulseWidth[k]), bit for bit; the sine, the
+    triangle and the saw go over the block on lanes. The phases may be a span of one voice or one sample of
+    many voices. `out` may not share memory with the other arrays. */
 void lfoWaveBlock (const double* phase, int shape, const double* dt, const float* pulseWidth, float* out,
                    int count) noexcept;
 

@@ -214,5 +214,6 @@ BENCHMARK (BM_Slew);
 BENCHMARK (BM_SlewBlock);
 BENCHMARK (BM_CvShaper);
 BENCHMARK (BM_CvShaperBlock);
-BENCHMARK (BM_LfoWave)->ArgsProduct ({ { lfoShape::sine, lfoShape::saw, lfoShape::pulse }, { 0, 1 } });
+BENCHMARK (BM_LfoWave)
+    ->ArgsProduct ({ { lfoShape::sine, lfoShape::triangle, lfoShape::saw, lfoShape::pulse }, { 0, 1 } });
 BENCHMARK (BM_AdsrSpans)->Arg (0)->Arg (1);

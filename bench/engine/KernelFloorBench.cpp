@@ -2,7 +2,9 @@
 
 #include "document/DefaultPatches.h"
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/FilterCutoff.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/Sse2Lanes.h"
 #include "dsp/TapeEcho.h"
 #include "dsp/Waveforms.h"
 #include "engine/graph/CompiledGraph.h"
@@ -11,18 +13,20 @@
 #include "engine/kinds/HostIoArms.h"
 #include "engine/kinds/MixerArms.h"
 #include "engine/kinds/OscillatorArms.h"
+#include "engine/render/SpanRows.h"
 #include "engine/runtime/ModuleRuntime.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 // The default patch's kernels called directly, in the engine's order, on the engine's own states, through
-// their block entry points: the floor that the engine's cost is measured against. Nothing of the engine runs
-// around them: no record walk, no cable reads, no finiteness checks or clamps of inputs that cannot move, no
-// display work. Before timing,
-// the benchmark checks that the kernels alone give the engine's output bit for bit.
+// the block entry points the block arms call: the floor that the engine's cost is measured against. Nothing
+// of the engine runs around them: no record walk, no cable reads, no memo of the moving cutoff, no finiteness
+// checks, the inputs that hold for the note filled once, no display work. Before timing, the benchmark checks
+// that the kernels alone give the engine's output bit for bit.
 
 namespace nodewharf
 {
@@ -87,12 +91,14 @@ struct DefaultPatchKernels
                                       -60.0f, 160.0f);
         oscIncrement = carrierIncrement (note, rate);
         oscShape = (int) roundHalfEven (o[oscillatorModule::wave]);
-        pulseWidth = std::clamp (o[oscillatorModule::width], 0.05f, 0.95f);
+        oscIncrements.fill (oscIncrement);
+        pulseWidths.fill (std::clamp (o[oscillatorModule::width], 0.05f, 0.95f));
 
         const auto& l = e.record (kind::lfo);
         const auto lfoRate = std::min (l.syncedRate, 0.45 * rate);
         lfoIncrement = lfoRate / rate;
-        lfoShaping = std::max (lfoIncrement, std::min (lfoRate * 0.0015, 0.02));
+        lfoShapings.fill (std::max (lfoIncrement, std::min (lfoRate * 0.0015, 0.02)));
+        halves.fill (0.5f);
         lfoShape = roundHalfEvenInRange (l.values[lfoModule::wave], 0, 3);
         lfoAmount = std::clamp (l.values[lfoModule::depth], -1.0f, 1.0f);
         lfoShift = std::clamp (l.values[lfoModule::offset], -1.0f, 1.0f);
@@ -100,12 +106,14 @@ struct DefaultPatchKernels
         auto& a = e.record (kind::adsr);
         curves = a.modulators.envelopeCurves.get();
         envelopeGain = std::clamp (a.values[adsrModule::level], 0.0f, 1.0f);
+        // A held note's gate.
+        gates.fill (1.0f);
 
         auto& f = e.record (kind::filter);
         settings = f.filters.filterSettings;
         settings.resonance = std::clamp (f.values[multimodeFilterModule::resonance], 0.0f, 1.0f);
+        resonances.fill (settings.resonance);
         cutoffKnob = f.values[multimodeFilterModule::cutoff];
-        cutoffMemo = f.memo[0];
 
         const auto& v = e.record (kind::vca).values;
         vcaSquared = v[vcaModule::response] >= 0.5f;
@@ -114,14 +122,14 @@ struct DefaultPatchKernels
         auto& t = e.record (kind::echo);
         const auto& ev = t.values;
         MemoSlot timeMemo;
-        echoSeconds =
+        seconds.fill (
             echoTimeSeconds (timeMemo, ev[tapeEchoModule::time], 0.0f,
-                             { ev[tapeEchoModule::sync] > 0.5f, ev[tapeEchoModule::division], t.tempo });
-        echoFeedback = std::clamp (ev[tapeEchoModule::feedback], 0.0f, 1.0f);
-        echoMix = std::clamp (ev[tapeEchoModule::mix], 0.0f, 1.0f);
-        echoFlutter = std::clamp (ev[tapeEchoModule::flutter], 0.0f, 1.0f);
-        echoNoise = std::clamp (ev[tapeEchoModule::noise], 0.0f, 1.0f);
-        echoCutoff = ev[tapeEchoModule::feedbackCutoff];
+                             { ev[tapeEchoModule::sync] > 0.5f, ev[tapeEchoModule::division], t.tempo }));
+        feedback.fill (std::clamp (ev[tapeEchoModule::feedback], 0.0f, 1.0f));
+        mix.fill (std::clamp (ev[tapeEchoModule::mix], 0.0f, 1.0f));
+        flutter.fill (std::clamp (ev[tapeEchoModule::flutter], 0.0f, 1.0f));
+        noise.fill (std::clamp (ev[tapeEchoModule::noise], 0.0f, 1.0f));
+        echoCutoffs.fill (ev[tapeEchoModule::feedbackCutoff]);
 
         auto& out = e.record (kind::output);
         outputLevel = out.processingState->render.parameterRamps[outputModule::level].current;
@@ -140,70 +148,73 @@ struct DefaultPatchKernels
 
     void renderSpan (float* left, float* right, int count) noexcept
     {
-        for (int i = 0; i < count; ++i)
-        {
-            phases[(size_t) i] = osc.phase;
-            increments[(size_t) i] = oscIncrement;
-            widths[(size_t) i] = pulseWidth;
-            osc.phase = wrapPhase (osc.phase + oscIncrement, 1.0);
-        }
-        lfoWaveBlock (phases.data(), oscShape, increments.data(), widths.data(), oscOut.data(), count);
+        using fastmath::F32x4;
+        const auto padded = spanRows::paddedLength (count);
 
-        for (int i = 0; i < count; ++i)
-        {
-            phases[(size_t) i] = lfo.phase;
-            increments[(size_t) i] = lfoShaping;
-            widths[(size_t) i] = 0.5f;
-            lfo.phase = wrapPhase (lfo.phase + lfoIncrement, 1.0);
-        }
-        lfoWaveBlock (phases.data(), lfoShape, increments.data(), widths.data(), lfoOut.data(), count);
+        advancePhases (osc.phase, oscIncrement, count);
+        lfoWaveBlock (phases.data(), oscShape, oscIncrements.data(), pulseWidths.data(), oscOut.data(),
+                      count);
+        for (int i = 0; i < padded; i += F32x4::lanes)
+            store (oscOut.data() + i, F32x4::load (oscOut.data() + i) * F32x4 (oscillatorAmplitude));
 
-        gates.fill (1.0f);
+        advancePhases (lfo.phase, lfoIncrement, count);
+        lfoWaveBlock (phases.data(), lfoShape, lfoShapings.data(), halves.data(), lfoOut.data(), count);
+        for (int i = 0; i < padded; i += F32x4::lanes)
+            store (lfoOut.data() + i,
+                   spanRows::clampLanes (
+                       F32x4::load (lfoOut.data() + i) * F32x4 (lfoAmount) + F32x4 (lfoShift), -1.0f, 1.0f));
+
         adsrProcessBlock (adsr, curves, nullptr, gates.data(), envelope.data(), count);
 
-        for (int i = 0; i < count; ++i)
-        {
-            const auto n = (size_t) i;
-            oscOut[n] *= oscillatorAmplitude;
-            lfoOut[n] = std::clamp (lfoOut[n] * lfoAmount + lfoShift, -1.0f, 1.0f);
-            cutoffs[n] = (float) filterCutoffHz (cutoffMemo, cutoffKnob, lfoOut[n], rate);
-            resonances[n] = settings.resonance;
-        }
+        filterCutoffHzBlock (cutoffKnob, lfoOut.data(), rate, cutoffs.data(), count);
         multimodeFilterPairProcessBlock (filter, oscOut.data(), oscOut.data(), false, cutoffs.data(),
                                          resonances.data(), settings, filteredL.data(), filteredR.data(),
                                          count);
 
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < padded; i += F32x4::lanes)
         {
-            const auto n = (size_t) i;
-            const auto control = std::clamp (envelopeGain * envelope[n], 0.0f, 1.0f);
-            amplified[n] = filteredL[n] * (vcaGain * (vcaSquared ? control * control : control));
-            seconds[n] = echoSeconds;
-            feedback[n] = echoFeedback;
-            mix[n] = echoMix;
-            flutter[n] = echoFlutter;
-            noise[n] = echoNoise;
-            echoCutoffs[n] = echoCutoff;
+            const auto control =
+                spanRows::clampLanes (F32x4 (envelopeGain) * F32x4::load (envelope.data() + i), 0.0f, 1.0f);
+            const auto gain = F32x4 (vcaGain) * (vcaSquared ? control * control : control);
+            store (amplified.data() + i, F32x4::load (filteredL.data() + i) * gain);
         }
-        const TapeEchoBlockInputs echoInputs { amplified.data(), amplified.data(),  seconds.data(),
-                                               feedback.data(),  mix.data(),        flutter.data(),
-                                               noise.data(),     echoCutoffs.data() };
+        const TapeEchoBlockInputs echoInputs { amplified.data(), amplified.data(),   seconds.data(),
+                                               feedback.data(),  mix.data(),         flutter.data(),
+                                               noise.data(),     echoCutoffs.data(), true };
         tapeEchoProcessBlock (echo, echoInputs, echoL.data(), echoR.data(), count);
 
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        for (; i + F32x4::lanes <= count; i += F32x4::lanes)
+        {
+            const auto scaled = F32x4 (outputLevel) * F32x4::load (echoL.data() + i);
+            store (left + i, spanRows::clampLanes (scaled * F32x4 (pan.left), -1.0f, 1.0f));
+            store (right + i, spanRows::clampLanes (scaled * F32x4 (pan.right), -1.0f, 1.0f));
+        }
+        for (; i < count; ++i)
         {
             left[i] = std::clamp (outputLevel * echoL[(size_t) i] * pan.left, -1.0f, 1.0f);
             right[i] = std::clamp (outputLevel * echoL[(size_t) i] * pan.right, -1.0f, 1.0f);
         }
     }
 
+    /** The span's phases from `phase` on, which moves on past them. */
+    void advancePhases (double& phase, double increment, int count) noexcept
+    {
+        auto at = phase;
+        for (int i = 0; i < count; ++i)
+        {
+            phases[(size_t) i] = at;
+            at = wrapPhase (at + increment, 1.0);
+        }
+        phase = at;
+    }
+
     OscillatorVoiceState& osc;
     double oscIncrement = 0.0;
     int oscShape = 0;
-    float pulseWidth = 0.5f;
 
     LfoPhase& lfo;
-    double lfoIncrement = 0.0, lfoShaping = 0.0;
+    double lfoIncrement = 0.0;
     int lfoShape = 0;
     float lfoAmount = 1.0f, lfoShift = 0.0f;
 
@@ -213,25 +224,25 @@ struct DefaultPatchKernels
 
     MultimodeFilterPair& filter;
     MultimodeFilterSettings settings;
-    MemoSlot cutoffMemo;
     float cutoffKnob = 0.0f;
 
     bool vcaSquared = false;
     float vcaGain = 1.0f;
 
     TapeEchoState& echo;
-    double echoSeconds = 0.0;
-    float echoFeedback = 0.0f, echoMix = 0.0f, echoFlutter = 0.0f, echoNoise = 0.0f, echoCutoff = 0.0f;
 
     float outputLevel = 1.0f;
     PanGains pan;
 
-    /** One span's kernel inputs and outputs: members, so that no span clears them. */
+    /** The kernels' inputs that hold for the note, filled once, and one span's outputs: members, so that no
+        span clears them. */
     using Floats = std::array<float, subBlockCapacity>;
     using Doubles = std::array<double, subBlockCapacity>;
-    Doubles phases {}, increments {}, seconds {};
-    Floats widths {}, oscOut {}, lfoOut {}, gates {}, envelope {}, cutoffs {}, resonances {}, filteredL {},
-        filteredR {}, amplified {}, feedback {}, mix {}, flutter {}, noise {}, echoCutoffs {}, echoL {},
+    Doubles oscIncrements {}, lfoShapings {}, seconds {};
+    Floats pulseWidths {}, halves {}, gates {}, resonances {}, feedback {}, mix {}, flutter {}, noise {},
+        echoCutoffs {};
+    Doubles phases {};
+    Floats oscOut {}, lfoOut {}, envelope {}, cutoffs {}, filteredL {}, filteredR {}, amplified {}, echoL {},
         echoR {};
 };
 

@@ -1,6 +1,7 @@
 #include "dsp/Waveforms.h"
 
-#include "dsp/FastMath.h"
+#include "dsp/FastMathBlocks.h"
+#include "dsp/SineOfCycles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +11,18 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
-
 float correctedSaw (double phase, double dt) noexcept
 {
     return (float) (2.0 * phase - 1.0) - polyBlepResidual (phase, dt);
 }
 
-/** `correctedSaw` over arrays, two phases at a time on SSE2 lanes, rounding as it does. */
+/** `correctedSaw` over arrays, four phases at a time on AVX2 lanes where the processor has them, two at a
+    time on SSE2 lanes after them, rounding as it does. */
 void correctedSawBlock (const double* phase, const double* dt, float* out, int count) noexcept
 {
     const __m128d one = _mm_set1_pd (1.0);
     const __m128d two = _mm_set1_pd (2.0);
-    int k = 0;
+    int k = fastmath::processorHasAvx2() ? correctedSawBlockAvx2 (phase, dt, out, count) : 0;
     for (; k + 2 <= count; k += 2)
     {
         const __m128d t = _mm_loadu_pd (phase + k);
@@ -48,6 +48,21 @@ void correctedSawBlock (const double* phase, const double* dt, float* out, int c
     }
     for (; k < count; ++k)
         out[k] = correctedSaw (phase[k], dt[k]);
+}
+
+/** The triangle over arrays, two phases at a time on SSE2 lanes, rounding as `lfoWaveSample` does. */
+void triangleBlock (const double* phase, float* out, int count) noexcept
+{
+    const __m128d one = _mm_set1_pd (1.0), four = _mm_set1_pd (4.0), half = _mm_set1_pd (0.5);
+    const __m128d sign = _mm_set1_pd (-0.0);
+    int k = 0;
+    for (; k + 2 <= count; k += 2)
+    {
+        const __m128d distance = _mm_andnot_pd (sign, _mm_sub_pd (_mm_loadu_pd (phase + k), half));
+        _mm_storel_pi ((__m64*) (out + k), _mm_cvtpd_ps (_mm_sub_pd (one, _mm_mul_pd (four, distance))));
+    }
+    for (; k < count; ++k)
+        out[k] = (float) (1.0 - 4.0 * std::abs (phase[k] - 0.5));
 }
 } // namespace
 
@@ -89,7 +104,7 @@ float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexc
         }
 
         default:
-            return (float) fastmath::sin (twoPi * phase);
+            return sineOfCycles (phase);
     }
 }
 
@@ -101,30 +116,18 @@ void lfoWaveBlock (const double* phase, int shape, const double* dt, const float
         correctedSawBlock (phase, dt, out, count);
         return;
     }
-    if (shape == lfoShape::triangle || shape == lfoShape::pulse)
+    if (shape == lfoShape::triangle)
+    {
+        triangleBlock (phase, out, count);
+        return;
+    }
+    if (shape == lfoShape::pulse)
     {
         for (int k = 0; k < count; ++k)
             out[k] = lfoWaveSample (phase[k], shape, dt[k], pulseWidth[k]);
         return;
     }
-
-    constexpr int span = 64;
-    double angles[span];
-    for (int start = 0; start < count; start += span)
-    {
-        const int length = std::min (span, count - start);
-        // Two at a time on SSE2 lanes, which multiply and round to float as the scalar code does.
-        int k = 0;
-        for (; k + 2 <= length; k += 2)
-            _mm_storeu_pd (angles + k, _mm_mul_pd (_mm_set1_pd (twoPi), _mm_loadu_pd (phase + start + k)));
-        for (; k < length; ++k)
-            angles[k] = twoPi * phase[start + k];
-        fastmath::sinBlock (angles, angles, length);
-        for (k = 0; k + 2 <= length; k += 2)
-            _mm_storel_pi ((__m64*) (out + start + k), _mm_cvtpd_ps (_mm_loadu_pd (angles + k)));
-        for (; k < length; ++k)
-            out[start + k] = (float) angles[k];
-    }
+    sineOfCyclesBlock (phase, out, count);
 }
 
 float complexOscillatorMorphSample (double phase, double dt, float s, MorphAmounts amounts) noexcept

@@ -23,11 +23,15 @@ constexpr int pulse = 3;
     oscillators limit the pulse width to 0.05..0.95; the LFOs pass 0.5. */
 float lfoWaveSample (double phase, int shape, double dt, float pulseWidth) noexcept;
 
-/** `count` samples of `lfoWaveSample` (phase[k], shape, dt[k], pulseWidth[k]), bit for bit; the sine and
-    the saw go over the block on lanes. The phases may be a span of one voice or one sample of many voices.
-    `out` may not share memory with the other arrays. */
+/** `count` samples of `lfoWaveSample` (phase[k], shape, dt[k], pulseWidth[k]), bit for bit; the sine, the
+    triangle and the saw go over the block on lanes. The phases may be a span of one voice or one sample of
+    many voices. `out` may not share memory with the other arrays. */
 void lfoWaveBlock (const double* phase, int shape, const double* dt, const float* pulseWidth, float* out,
                    int count) noexcept;
+
+/** The saw of `lfoWaveBlock` over the first whole groups of four phases, on AVX2 lanes (only where
+    `fastmath::processorHasAvx2`): how many phases it did. */
+int correctedSawBlockAvx2 (const double* phase, const double* dt, float* out, int count) noexcept;
 
 /** (b - a) x t + a. */
 inline float lerpFloat (float a, float b, float t) noexcept

@@ -314,28 +314,30 @@ forcedinline bool renderLfoSpan (ModuleSpan& s) noexcept
     spanRows::fillPadded (widths.data(), s.length, 0.5f);
     using spanRows::F32x4;
     const auto padded = spanRows::paddedLength (s.length);
-    spanRows::readPlainRows (inputs[amountCv], isModuleInputPatched (module, amountCv), s.length, 0.0f,
-                             amounts.data());
-    spanRows::readPlainRows (inputs[offsetCv], isModuleInputPatched (module, offsetCv), s.length, 0.0f,
-                             shifts.data());
-    for (int i = 0; i < padded; i += 4)
-    {
-        fastmath::store (
-            amounts.data() + i,
-            spanRows::clampLanes (F32x4 (v[depth]) + F32x4::load (amounts.data() + i), -1.0f, 1.0f));
-        fastmath::store (
-            shifts.data() + i,
-            spanRows::clampLanes (F32x4 (v[offset]) + F32x4::load (shifts.data() + i), -1.0f, 1.0f));
-    }
+    // An unpatched AMT or OFFSET reads 0 on every row: the knob plus 0, clamped, holds for the span.
+    const bool amountPatched = isModuleInputPatched (module, amountCv);
+    const bool shiftPatched = isModuleInputPatched (module, offsetCv);
+    if (amountPatched)
+        spanRows::readPlainRows (inputs[amountCv], true, s.length, 0.0f, amounts.data());
+    if (shiftPatched)
+        spanRows::readPlainRows (inputs[offsetCv], true, s.length, 0.0f, shifts.data());
+    const F32x4 depthKnob (v[depth]), offsetKnob (v[offset]);
+    const auto heldAmount = spanRows::clampLanes (depthKnob + F32x4 (0.0f), -1.0f, 1.0f);
+    const auto heldShift = spanRows::clampLanes (offsetKnob + F32x4 (0.0f), -1.0f, 1.0f);
 
     lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
     std::fill (out.begin() + s.length, out.begin() + padded, 0.0f);
     std::array<float, subBlockCapacity> positives, negatives;
     for (int i = 0; i < padded; i += 4)
     {
-        const auto value = spanRows::finiteOrZeroLanes (spanRows::clampLanes (
-            F32x4::load (out.data() + i) * F32x4::load (amounts.data() + i) + F32x4::load (shifts.data() + i),
-            -1.0f, 1.0f));
+        const auto amount =
+            amountPatched ? spanRows::clampLanes (depthKnob + F32x4::load (amounts.data() + i), -1.0f, 1.0f)
+                          : heldAmount;
+        const auto shift =
+            shiftPatched ? spanRows::clampLanes (offsetKnob + F32x4::load (shifts.data() + i), -1.0f, 1.0f)
+                         : heldShift;
+        const auto value = spanRows::finiteOrZeroLanes (
+            spanRows::clampLanes (F32x4::load (out.data() + i) * amount + shift, -1.0f, 1.0f));
         fastmath::store (out.data() + i, value);
         // As std::max (0, value) and std::min (0, value): the instructions keep their first operand only
         // when it is strictly beyond the second.

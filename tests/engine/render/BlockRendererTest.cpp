@@ -628,5 +628,53 @@ TEST_F (BlockRendererTest, SocketMetersReadAlikeFromBlockArmsAndPerSampleArms)
     for (size_t i = 0; i < perSample.size(); ++i)
         ASSERT_EQ (perSample[i], blockArms[i]) << "reading " << i;
 }
+
+// The LFO's block arm takes cabled AMT and OFFSET rows as its per-sample arm reads them, past the clamps too:
+// another LFO moves the amount, the gate steps the offset.
+TEST_F (BlockRendererTest, AnLfosCabledAmountAndOffsetSoundAlikeFromBothArms)
+{
+    test::NamedPatch p;
+    const auto midi = p.add (kind::midi);
+    const auto slowLfo = p.add (kind::lfo, { { "rate", 30.0f }, { "offset", 0.4f } });
+    const auto lfo = p.add (kind::lfo, { { "rate", 220.0f }, { "depth", 0.6f }, { "offset", 0.3f } });
+    const auto output = p.add (kind::output, { { "level", -6.0f } });
+    p.connect (slowLfo, "MIX", lfo, "AMT");
+    p.connect (midi, "GATE", lfo, "OFFSET");
+    p.connect (lfo, "MIX", output, "L");
+    p.connect (lfo, "NEG", output, "R");
+    const auto& patch = p.patch.patch;
+
+    const auto play = [&] (int parts)
+    {
+        GraphEngine e;
+        e.prepareLocked (48000.0, patch);
+        test::RenderHarness h;
+        auto& exchange = h.withExchange();
+        std::array<VisibleModule, EngineDisplayExchange::slotCount> table {};
+        table[0].moduleId = lfo;
+        table[0].visibleParts = parts;
+        exchange.writeVisibleModules (table);
+        exchange.editorOpen.store (true);
+        std::vector<float> out;
+        for (int b = 0; b < 8; ++b)
+        {
+            h.midiIn.clear();
+            if (b == 2)
+                h.midiIn.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 100);
+            if (b == 5)
+                h.midiIn.addEvent (juce::MidiMessage::noteOff (1, 60), 30);
+            h.render (e, 256);
+            for (int c = 0; c < 2; ++c)
+                out.insert (out.end(), h.main.getReadPointer (c), h.main.getReadPointer (c) + 256);
+        }
+        return out;
+    };
+    const auto perSample = play (1);
+    const auto blockArm = play (0);
+    ASSERT_EQ (perSample.size(), blockArm.size());
+    EXPECT_NE (*std::max_element (blockArm.begin(), blockArm.end()), 0.0f);
+    for (size_t i = 0; i < perSample.size(); ++i)
+        ASSERT_EQ (perSample[i], blockArm[i]) << "sample " << i;
+}
 } // namespace
 } // namespace nodewharf

@@ -147,6 +147,13 @@ void wobbleHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& 
                    s.flutterPhase, s.delayLeft, s.delayRight);
 }
 
+/** The gain of the feedback path at the amount `feedback`. */
+float feedbackGain (float feedback) noexcept
+{
+    // Above 0.95 the gain rises to 1.55 at full feedback: enough to self-oscillate against the saturation.
+    return feedback <= 0.95f ? feedback : 0.95f + (feedback - 0.95f) * 0.59999996f / 0.050000012f;
+}
+
 ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table,
                                  double delay, float feedback, float mix, float flutter, float noise,
                                  float cutoff) noexcept
@@ -180,10 +187,8 @@ ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineT
     }
 
     setRampTarget (s.noise, 0.02f * noise);
-
-    // Above 0.95 the gain rises to 1.55 at full feedback: enough to self-oscillate against the saturation.
-    const float g = feedback <= 0.95f ? feedback : 0.95f + (feedback - 0.95f) * 0.59999996f / 0.050000012f;
-    return { s.feedbackLowpass.getNextValue(), g, s.noise.getNextValue(), mix, 1.0f - mix };
+    return { s.feedbackLowpass.getNextValue(), feedbackGain (feedback), s.noise.getNextValue(), mix,
+             1.0f - mix };
 }
 
 /** Where a head `d` whole frames and `frac` of one more back from the frame at `writePos` reads. */
@@ -305,19 +310,32 @@ bool holds (const double* values, int from, int to) noexcept
     return result;
 }
 
-/** Whether the frames of [start + 1, start + length) ask for what the frame at `start`, just ticked, asked
-    for, with the glide and the ramps at rest after it: then those frames get that frame's settings and only
-    the wow moves their heads. */
-bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int start, int length) noexcept
+/** How much of what the frame at `start`, just ticked, asked for the frames of [start + 1, start + length)
+    ask for again, with the glide and the ramps at rest after it. */
+enum class SpanRest
+{
+    /** Some control that moves the heads, the lowpass or the hiss changes, or a ramp or the glide moves. */
+    none,
+    /** All but the feedback and the mix: the frames keep the settings of `start` besides their own feedback
+        gain and mix, and only the wow moves their heads. */
+    allButFeedbackAndMix,
+    /** Every control: the frames get the settings of `start`. */
+    all
+};
+
+SpanRest spanRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int start, int length) noexcept
 {
     if (s.flutter.isSmoothing() || s.noise.isSmoothing() || s.feedbackLowpass.isSmoothing()
         || s.currentDelay != heldDelay (in.delay[start]))
-        return false;
+        return SpanRest::none;
     if (in.controlsHeld)
-        return true;
+        return SpanRest::all;
     const int end = start + length;
-    return holds (in.delay, start, end) && holds (in.feedback, start, end) && holds (in.mix, start, end)
-           && holds (in.flutter, start, end) && holds (in.noise, start, end) && holds (in.cutoff, start, end);
+    if (! (holds (in.delay, start, end) && holds (in.flutter, start, end) && holds (in.noise, start, end)
+           && holds (in.cutoff, start, end)))
+        return SpanRest::none;
+    return holds (in.feedback, start, end) && holds (in.mix, start, end) ? SpanRest::all
+                                                                         : SpanRest::allButFeedbackAndMix;
 }
 
 /** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
@@ -704,7 +722,7 @@ struct WowFrames
     double flutterPhase[controlSpan];
 };
 
-/** Frames [1, length) of a span whose controls rest after its frame 0 was ticked (`writePos` is frame 1's),
+/** Frames [1, length) of a span whose delay, flutter and ramps rest after its frame 0 was ticked (`writePos` is frame 1's),
     bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's recurrences run
     frame by frame; the heads' sines, delays and read positions then go two frames at a time in lanes. */
 void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
@@ -981,18 +999,27 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
         };
 
         control (0);
-        if (controlsAtRest (state, in, start, length))
-        {
-            restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt,
-                          length);
-            run (HeldSettings { settings[0] });
-        }
-        else
+        const auto rest = spanRest (state, in, start, length);
+        if (rest == SpanRest::none)
         {
             for (int k = 1; k < length; ++k)
                 control (k);
             run (FrameSettings { settings });
+            continue;
         }
+        restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt, length);
+        if (rest == SpanRest::all)
+        {
+            run (HeldSettings { settings[0] });
+            continue;
+        }
+        for (int k = 1; k < length; ++k)
+        {
+            const int n = start + k;
+            settings[k] = { settings[0].lowpass, feedbackGain (in.feedback[n]), settings[0].hiss, in.mix[n],
+                            1.0f - in.mix[n] };
+        }
+        run (FrameSettings { settings });
     }
 }
 

@@ -422,6 +422,7 @@ float hissSample (TapeEchoChannel& c, float hiss) noexcept
 /** The settings of a span's frames, each frame its own. */
 struct FrameSettings
 {
+    static constexpr bool filtersHeld = false;
     const ChannelSettings* frames;
 
     const ChannelSettings& operator[] (int k) const noexcept { return frames[k]; }
@@ -435,11 +436,66 @@ struct FrameSettings
 /** One frame's settings held over the whole span, as a resting span has them. */
 struct HeldSettings
 {
+    /** The lowpass and the hiss hold over the span, and the outputs mix four frames at a time. */
+    static constexpr bool filtersHeld = true;
     ChannelSettings value;
 
     const ChannelSettings& operator[] (int) const noexcept { return value; }
     __m128 pair (float ChannelSettings::*field, int) const noexcept { return _mm_set1_ps (value.*field); }
+    __m128 wetLanes (int) const noexcept { return _mm_set1_ps (value.wet); }
+    __m128 dryLanes (int) const noexcept { return _mm_set1_ps (value.dry); }
 };
+
+/** A resting span's settings where the feedback gain and the mix are each frame's own. */
+struct MixingSettings
+{
+    static constexpr bool filtersHeld = true;
+    /** The span's lowpass and hiss. */
+    ChannelSettings value;
+    /** Indexed by frame of the span. */
+    const float* gain;
+    const float* wet;
+    const float* dry;
+
+    ChannelSettings operator[] (int k) const noexcept
+    {
+        return { value.lowpass, gain[k], value.hiss, wet[k], dry[k] };
+    }
+    __m128 pair (float ChannelSettings::*field, int k) const noexcept
+    {
+        const float first = (*this)[k].*field, second = (*this)[k + 1].*field;
+        return _mm_setr_ps (first, first, second, second);
+    }
+    __m128 wetLanes (int k) const noexcept { return _mm_loadu_ps (wet + k); }
+    __m128 dryLanes (int k) const noexcept { return _mm_loadu_ps (dry + k); }
+};
+
+/** Frames [0, length) of a span's feedback gains and mixes, four at a time, as `tapeEchoControl` works them
+    out. */
+void mixingFrames (const float* feedback, const float* mix, float* gain, float* wet, float* dry,
+                   int length) noexcept
+{
+    int k = 0;
+    const auto one = _mm_set1_ps (1.0f), bend = _mm_set1_ps (0.95f);
+    for (; k + 4 <= length; k += 4)
+    {
+        const auto f = _mm_loadu_ps (feedback + k);
+        const auto m = _mm_loadu_ps (mix + k);
+        const auto above =
+            _mm_add_ps (bend, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (f, bend), _mm_set1_ps (0.59999996f)),
+                                          _mm_set1_ps (0.050000012f)));
+        const auto below = _mm_cmple_ps (f, bend);
+        _mm_storeu_ps (gain + k, _mm_or_ps (_mm_and_ps (below, f), _mm_andnot_ps (below, above)));
+        _mm_storeu_ps (wet + k, m);
+        _mm_storeu_ps (dry + k, _mm_sub_ps (one, m));
+    }
+    for (; k < length; ++k)
+    {
+        gain[k] = feedbackGain (feedback[k]);
+        wet[k] = mix[k];
+        dry[k] = 1.0f - mix[k];
+    }
+}
 
 /** Frame k's left and right in lanes 0 and 1 and frame k + 1's in lanes 2 and 3, from the channels' own
     arrays. */
@@ -544,8 +600,9 @@ void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads
 /** The saturation inputs of frames [from, to), two frames at a time; without `mayFilter` no frame's feedback
     lowpass is closed. */
 template <bool mayFilter, typename Settings>
-void saturationInputs (ChannelPair& p, const Settings& settings, const float* readsL, const float* readsR,
-                       const float* inL, const float* inR, float* saturation, int from, int to) noexcept
+forcedinline void saturationInputs (ChannelPair& p, const Settings& settings, const float* readsL,
+                                    const float* readsR, const float* inL, const float* inR,
+                                    float* saturation, int from, int to) noexcept
 {
     int k = from;
     for (; k + 1 < to; k += 2)
@@ -557,8 +614,8 @@ void saturationInputs (ChannelPair& p, const Settings& settings, const float* re
 /** Frames [from, to), saturated, from the de-emphasis on onto the tapes, two frames at a time; without
     `mayHiss` no frame hisses. */
 template <bool mayHiss, typename Settings>
-void ontoTapes (ChannelPair& p, TapeEchoState& s, const Settings& settings, const float* saturation,
-                uint64_t size, int from, int to) noexcept
+forcedinline void ontoTapes (ChannelPair& p, TapeEchoState& s, const Settings& settings,
+                             const float* saturation, uint64_t size, int from, int to) noexcept
 {
     float* tapeL = s.left.buffer.data();
     float* tapeR = s.right.buffer.data();
@@ -619,8 +676,8 @@ void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& r
     readHead (s.left.buffer, leftAt, readsL, from, to);
     readHead (s.right.buffer, rightAt, readsR, from, to);
 
-    // Held settings without the lowpass or the hiss leave their checks out of the frames' loops.
-    constexpr bool held = std::is_same_v<Settings, HeldSettings>;
+    // Settings whose lowpass and hiss hold leave, without them, their checks out of the frames' loops.
+    constexpr bool held = Settings::filtersHeld;
     ChannelPair p (s);
     if (held && settings[from].lowpass == 1.0f)
         saturationInputs<false> (p, settings, readsL, readsR, inL, inR, saturation, from, to);
@@ -638,16 +695,15 @@ void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& r
     int k = from;
     if constexpr (held)
     {
-        const auto wet = _mm_set1_ps (settings.value.wet);
-        const auto dry = _mm_set1_ps (settings.value.dry);
-        const auto mixed = [&] (const float* reads, const float* in, int at) {
-            return _mm_add_ps (_mm_mul_ps (_mm_load_ps (reads + at), wet),
-                               _mm_mul_ps (_mm_loadu_ps (in + at), dry));
+        const auto mixed = [&] (const float* reads, const float* in, int at)
+        {
+            return _mm_add_ps (_mm_mul_ps (_mm_load_ps (reads + at), settings.wetLanes (at)),
+                               _mm_mul_ps (_mm_loadu_ps (in + at), settings.dryLanes (at)));
         };
         for (; k < to && (k & 3) != 0; ++k)
         {
-            outL[k] = readsL[k] * settings.value.wet + inL[k] * settings.value.dry;
-            outR[k] = readsR[k] * settings.value.wet + inR[k] * settings.value.dry;
+            outL[k] = readsL[k] * settings[k].wet + inL[k] * settings[k].dry;
+            outR[k] = readsR[k] * settings[k].wet + inR[k] * settings[k].dry;
         }
         for (; k + 4 <= to; k += 4)
         {
@@ -722,12 +778,13 @@ struct WowFrames
     double flutterPhase[controlSpan];
 };
 
-/** Frames [1, length) of a span whose delay, flutter and ramps rest after its frame 0 was ticked (`writePos` is frame 1's),
-    bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's recurrences run
-    frame by frame; the heads' sines, delays and read positions then go two frames at a time in lanes. */
-void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
-                   uint64_t writePos, uint64_t size, HeadReads& leftAt, HeadReads& rightAt,
-                   int length) noexcept
+/** Frames [1, length) of a span whose delay, flutter and ramps rest after its frame 0 was ticked (`writePos`
+    is frame 1's), bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's
+    recurrences run frame by frame; the heads' sines, delays and read positions then go two frames at a time
+    in lanes. */
+forcedinline void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
+                                uint64_t writePos, uint64_t size, HeadReads& leftAt, HeadReads& rightAt,
+                                int length) noexcept
 {
     if (length <= 1)
         return;
@@ -961,6 +1018,7 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
     const auto size = (uint64_t) state.left.buffer.size();
     const auto& table = sharedSineTable();
     ChannelSettings settings[controlSpan];
+    float gain[controlSpan], wet[controlSpan], dry[controlSpan];
     HeadReads leftAt;
     HeadReads rightAt;
 
@@ -1013,13 +1071,8 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
             run (HeldSettings { settings[0] });
             continue;
         }
-        for (int k = 1; k < length; ++k)
-        {
-            const int n = start + k;
-            settings[k] = { settings[0].lowpass, feedbackGain (in.feedback[n]), settings[0].hiss, in.mix[n],
-                            1.0f - in.mix[n] };
-        }
-        run (FrameSettings { settings });
+        mixingFrames (in.feedback + start, in.mix + start, gain, wet, dry, length);
+        run (MixingSettings { settings[0], gain, wet, dry });
     }
 }
 

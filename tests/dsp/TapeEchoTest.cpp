@@ -428,7 +428,7 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         { "held controls, a one-frame glitch on every frame of a span", 48000.0, 0.05, 0.05, 0.7f, 0.4f, 0.0f,
           64, 700, 67 },
         // The feedback passes 0.95, where its gain bends, within the holds.
-        { "held controls but the feedback and the mix, flutter and hiss stepping", 48000.0, 0.25, 0.25, 1.0f,
+        { "held controls but the feedback and the mix, flutter and hiss stepping", 48000.0, 0.05, 0.05, 1.0f,
           0.5f, 0.3f, 64, 700, 0, true },
         { "held controls but the feedback and the mix, flutter off, odd blocks", 44100.0, 0.002, 0.002, 0.97f,
           0.0f, 0.0f, 37, 700, 0, true },

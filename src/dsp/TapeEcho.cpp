@@ -61,19 +61,20 @@ struct ReadPosition
 };
 
 /** The wow's recurrences in locals, so that a run of frames keeps them in registers: loaded from the state,
-    stepped a frame at a time, stored back. */
+    stepped a frame at a time, stored back. The wow's and the flutter's phases go side by side in lanes. */
 struct WowWalk
 {
     uint64_t seed;
-    double random, target, wowPhase, flutterPhase;
+    double random, target;
+    /** The wow's phase in lane 0, the flutter's in lane 1. */
+    __m128d phases;
     int32_t holdCountdown;
 
     explicit WowWalk (const TapeEchoState& s) noexcept
         : seed (s.wowSeed)
         , random (s.wowRandom)
         , target (s.wowTarget)
-        , wowPhase (s.wowPhase)
-        , flutterPhase (s.flutterPhase)
+        , phases (_mm_setr_pd (s.wowPhase, s.flutterPhase))
         , holdCountdown (s.holdCountdown)
     {
     }
@@ -95,8 +96,16 @@ struct WowWalk
         }
 
         random += (target - random) * s.wowSmoothCoeff;
-        wowPhase = wrapPhase (wowPhase + (1.0 + 0.24 * random) * s.wowIncrement, twoPi);
-        flutterPhase = wrapPhase (flutterPhase + (1.0 + 0.035 * random) * s.flutterIncrement, twoPi);
+        // The wow's speed moves 0.24 with the random walk, the flutter's 0.035.
+        const auto speeds =
+            _mm_add_pd (_mm_set1_pd (1.0), _mm_mul_pd (_mm_setr_pd (0.24, 0.035), _mm_set1_pd (random)));
+        const auto next =
+            _mm_add_pd (phases, _mm_mul_pd (speeds, _mm_setr_pd (s.wowIncrement, s.flutterIncrement)));
+        if (_mm_movemask_pd (_mm_cmplt_pd (next, _mm_set1_pd (twoPi))) == 0x3)
+            phases = next;
+        else
+            phases = _mm_setr_pd (wrapPhase (_mm_cvtsd_f64 (next), twoPi),
+                                  wrapPhase (_mm_cvtsd_f64 (_mm_unpackhi_pd (next, next)), twoPi));
     }
 
     void store (TapeEchoState& s) const noexcept
@@ -104,8 +113,8 @@ struct WowWalk
         s.wowSeed = seed;
         s.wowRandom = random;
         s.wowTarget = target;
-        s.wowPhase = wowPhase;
-        s.flutterPhase = flutterPhase;
+        _mm_storel_pd (&s.wowPhase, phases);
+        _mm_storeh_pd (&s.flutterPhase, phases);
         s.holdCountdown = holdCountdown;
     }
 };
@@ -840,8 +849,8 @@ forcedinline void restingHeads (TapeEchoState& s, const std::array<float, sineTa
     {
         walk.step (s);
         wow.random[k] = walk.random;
-        wow.wowPhase[k] = walk.wowPhase;
-        wow.flutterPhase[k] = walk.flutterPhase;
+        _mm_storel_pd (wow.wowPhase + k, walk.phases);
+        _mm_storeh_pd (wow.flutterPhase + k, walk.phases);
     }
     walk.store (s);
 

@@ -91,15 +91,16 @@ void BM_TapeEchoTick (benchmark::State& state)
 }
 BENCHMARK (BM_TapeEchoTick)->Arg (0)->Arg (1);
 
-/** The same frames as BM_TapeEchoTick through the block entry point, in the engine's 64-frame spans. */
-void BM_TapeEchoProcessBlock (benchmark::State& state)
+/** The same frames as BM_TapeEchoTick through the block entry point, in the engine's 64-frame spans; with
+    `mix` ramping from frame to frame when given. */
+void runTapeEchoBlocks (benchmark::State& state, const std::vector<float>& mix)
 {
     TapeEchoState tape;
     tapeEchoInit (tape, rate, 1);
     const auto signal = testSignal();
     const float amount = (float) state.range (0) * 0.5f;
     const std::vector<double> delay (blockSize, 0.375);
-    const std::vector<float> feedback (blockSize, 0.6f), mix (blockSize, 0.3f), wobble (blockSize, amount),
+    const std::vector<float> feedback (blockSize, 0.6f), wobble (blockSize, amount),
         cutoff (blockSize, 8000.0f);
     std::vector<float> outL (blockSize), outR (blockSize);
     constexpr int span = 64;
@@ -119,5 +120,20 @@ void BM_TapeEchoProcessBlock (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
+
+void BM_TapeEchoProcessBlock (benchmark::State& state)
+{
+    runTapeEchoBlocks (state, std::vector<float> (blockSize, 0.3f));
+}
 BENCHMARK (BM_TapeEchoProcessBlock)->Arg (0)->Arg (1);
+
+/** As BM_TapeEchoProcessBlock with the mix gliding over the block as a knob's ramp does, the rest held. */
+void BM_TapeEchoProcessBlockMovingMix (benchmark::State& state)
+{
+    std::vector<float> mix (blockSize);
+    for (int n = 0; n < blockSize; ++n)
+        mix[(size_t) n] = 0.3f + 0.2f * (float) n / (float) blockSize;
+    runTapeEchoBlocks (state, mix);
+}
+BENCHMARK (BM_TapeEchoProcessBlockMovingMix)->Arg (0)->Arg (1);
 } // namespace

@@ -61,19 +61,20 @@ struct ReadPosition
 };
 
 /** The wow's recurrences in locals, so that a run of frames keeps them in registers: loaded from the state,
-    stepped a frame at a time, stored back. */
+    stepped a frame at a time, stored back. The wow's and the flutter's phases go side by side in lanes. */
 struct WowWalk
 {
     uint64_t seed;
-    double random, target, wowPhase, flutterPhase;
+    double random, target;
+    /** The wow's phase in lane 0, the flutter's in lane 1. */
+    __m128d phases;
     int32_t holdCountdown;
 
     explicit WowWalk (const TapeEchoState& s) noexcept
         : seed (s.wowSeed)
         , random (s.wowRandom)
         , target (s.wowTarget)
-        , wowPhase (s.wowPhase)
-        , flutterPhase (s.flutterPhase)
+        , phases (_mm_setr_pd (s.wowPhase, s.flutterPhase))
         , holdCountdown (s.holdCountdown)
     {
     }
@@ -95,8 +96,16 @@ struct WowWalk
         }
 
         random += (target - random) * s.wowSmoothCoeff;
-        wowPhase = wrapPhase (wowPhase + (1.0 + 0.24 * random) * s.wowIncrement, twoPi);
-        flutterPhase = wrapPhase (flutterPhase + (1.0 + 0.035 * random) * s.flutterIncrement, twoPi);
+        // The wow's speed moves 0.24 with the random walk, the flutter's 0.035.
+        const auto speeds =
+            _mm_add_pd (_mm_set1_pd (1.0), _mm_mul_pd (_mm_setr_pd (0.24, 0.035), _mm_set1_pd (random)));
+        const auto next =
+            _mm_add_pd (phases, _mm_mul_pd (speeds, _mm_setr_pd (s.wowIncrement, s.flutterIncrement)));
+        if (_mm_movemask_pd (_mm_cmplt_pd (next, _mm_set1_pd (twoPi))) == 0x3)
+            phases = next;
+        else
+            phases = _mm_setr_pd (wrapPhase (_mm_cvtsd_f64 (next), twoPi),
+                                  wrapPhase (_mm_cvtsd_f64 (_mm_unpackhi_pd (next, next)), twoPi));
     }
 
     void store (TapeEchoState& s) const noexcept
@@ -104,8 +113,8 @@ struct WowWalk
         s.wowSeed = seed;
         s.wowRandom = random;
         s.wowTarget = target;
-        s.wowPhase = wowPhase;
-        s.flutterPhase = flutterPhase;
+        _mm_storel_pd (&s.wowPhase, phases);
+        _mm_storeh_pd (&s.flutterPhase, phases);
         s.holdCountdown = holdCountdown;
     }
 };
@@ -147,6 +156,13 @@ void wobbleHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& 
                    s.flutterPhase, s.delayLeft, s.delayRight);
 }
 
+/** The gain of the feedback path at the amount `feedback`. */
+float feedbackGain (float feedback) noexcept
+{
+    // Above 0.95 the gain rises to 1.55 at full feedback: enough to self-oscillate against the saturation.
+    return feedback <= 0.95f ? feedback : 0.95f + (feedback - 0.95f) * 0.59999996f / 0.050000012f;
+}
+
 ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table,
                                  double delay, float feedback, float mix, float flutter, float noise,
                                  float cutoff) noexcept
@@ -180,10 +196,8 @@ ChannelSettings tapeEchoControl (TapeEchoState& s, const std::array<float, sineT
     }
 
     setRampTarget (s.noise, 0.02f * noise);
-
-    // Above 0.95 the gain rises to 1.55 at full feedback: enough to self-oscillate against the saturation.
-    const float g = feedback <= 0.95f ? feedback : 0.95f + (feedback - 0.95f) * 0.59999996f / 0.050000012f;
-    return { s.feedbackLowpass.getNextValue(), g, s.noise.getNextValue(), mix, 1.0f - mix };
+    return { s.feedbackLowpass.getNextValue(), feedbackGain (feedback), s.noise.getNextValue(), mix,
+             1.0f - mix };
 }
 
 /** Where a head `d` whole frames and `frac` of one more back from the frame at `writePos` reads. */
@@ -305,19 +319,32 @@ bool holds (const double* values, int from, int to) noexcept
     return result;
 }
 
-/** Whether the frames of [start + 1, start + length) ask for what the frame at `start`, just ticked, asked
-    for, with the glide and the ramps at rest after it: then those frames get that frame's settings and only
-    the wow moves their heads. */
-bool controlsAtRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int start, int length) noexcept
+/** How much of what the frame at `start`, just ticked, asked for the frames of [start + 1, start + length)
+    ask for again, with the glide and the ramps at rest after it. */
+enum class SpanRest
+{
+    /** Some control that moves the heads, the lowpass or the hiss changes, or a ramp or the glide moves. */
+    none,
+    /** All but the feedback and the mix: the frames keep the settings of `start` besides their own feedback
+        gain and mix, and only the wow moves their heads. */
+    allButFeedbackAndMix,
+    /** Every control: the frames get the settings of `start`. */
+    all
+};
+
+SpanRest spanRest (const TapeEchoState& s, const TapeEchoBlockInputs& in, int start, int length) noexcept
 {
     if (s.flutter.isSmoothing() || s.noise.isSmoothing() || s.feedbackLowpass.isSmoothing()
         || s.currentDelay != heldDelay (in.delay[start]))
-        return false;
+        return SpanRest::none;
     if (in.controlsHeld)
-        return true;
+        return SpanRest::all;
     const int end = start + length;
-    return holds (in.delay, start, end) && holds (in.feedback, start, end) && holds (in.mix, start, end)
-           && holds (in.flutter, start, end) && holds (in.noise, start, end) && holds (in.cutoff, start, end);
+    if (! (holds (in.delay, start, end) && holds (in.flutter, start, end) && holds (in.noise, start, end)
+           && holds (in.cutoff, start, end)))
+        return SpanRest::none;
+    return holds (in.feedback, start, end) && holds (in.mix, start, end) ? SpanRest::all
+                                                                         : SpanRest::allButFeedbackAndMix;
 }
 
 /** The frames from `from` on, up to `to`, whose heads read only frames written before `from`, so that their
@@ -404,6 +431,7 @@ float hissSample (TapeEchoChannel& c, float hiss) noexcept
 /** The settings of a span's frames, each frame its own. */
 struct FrameSettings
 {
+    static constexpr bool filtersHeld = false;
     const ChannelSettings* frames;
 
     const ChannelSettings& operator[] (int k) const noexcept { return frames[k]; }
@@ -417,11 +445,66 @@ struct FrameSettings
 /** One frame's settings held over the whole span, as a resting span has them. */
 struct HeldSettings
 {
+    /** The lowpass and the hiss hold over the span, and the outputs mix four frames at a time. */
+    static constexpr bool filtersHeld = true;
     ChannelSettings value;
 
     const ChannelSettings& operator[] (int) const noexcept { return value; }
     __m128 pair (float ChannelSettings::*field, int) const noexcept { return _mm_set1_ps (value.*field); }
+    __m128 wetLanes (int) const noexcept { return _mm_set1_ps (value.wet); }
+    __m128 dryLanes (int) const noexcept { return _mm_set1_ps (value.dry); }
 };
+
+/** A resting span's settings where the feedback gain and the mix are each frame's own. */
+struct MixingSettings
+{
+    static constexpr bool filtersHeld = true;
+    /** The span's lowpass and hiss. */
+    ChannelSettings value;
+    /** Indexed by frame of the span. */
+    const float* gain;
+    const float* wet;
+    const float* dry;
+
+    ChannelSettings operator[] (int k) const noexcept
+    {
+        return { value.lowpass, gain[k], value.hiss, wet[k], dry[k] };
+    }
+    __m128 pair (float ChannelSettings::*field, int k) const noexcept
+    {
+        const float first = (*this)[k].*field, second = (*this)[k + 1].*field;
+        return _mm_setr_ps (first, first, second, second);
+    }
+    __m128 wetLanes (int k) const noexcept { return _mm_loadu_ps (wet + k); }
+    __m128 dryLanes (int k) const noexcept { return _mm_loadu_ps (dry + k); }
+};
+
+/** Frames [0, length) of a span's feedback gains and mixes, four at a time, as `tapeEchoControl` works them
+    out. */
+void mixingFrames (const float* feedback, const float* mix, float* gain, float* wet, float* dry,
+                   int length) noexcept
+{
+    int k = 0;
+    const auto one = _mm_set1_ps (1.0f), bend = _mm_set1_ps (0.95f);
+    for (; k + 4 <= length; k += 4)
+    {
+        const auto f = _mm_loadu_ps (feedback + k);
+        const auto m = _mm_loadu_ps (mix + k);
+        const auto above =
+            _mm_add_ps (bend, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (f, bend), _mm_set1_ps (0.59999996f)),
+                                          _mm_set1_ps (0.050000012f)));
+        const auto below = _mm_cmple_ps (f, bend);
+        _mm_storeu_ps (gain + k, _mm_or_ps (_mm_and_ps (below, f), _mm_andnot_ps (below, above)));
+        _mm_storeu_ps (wet + k, m);
+        _mm_storeu_ps (dry + k, _mm_sub_ps (one, m));
+    }
+    for (; k < length; ++k)
+    {
+        gain[k] = feedbackGain (feedback[k]);
+        wet[k] = mix[k];
+        dry[k] = 1.0f - mix[k];
+    }
+}
 
 /** Frame k's left and right in lanes 0 and 1 and frame k + 1's in lanes 2 and 3, from the channels' own
     arrays. */
@@ -526,8 +609,9 @@ void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads
 /** The saturation inputs of frames [from, to), two frames at a time; without `mayFilter` no frame's feedback
     lowpass is closed. */
 template <bool mayFilter, typename Settings>
-void saturationInputs (ChannelPair& p, const Settings& settings, const float* readsL, const float* readsR,
-                       const float* inL, const float* inR, float* saturation, int from, int to) noexcept
+forcedinline void saturationInputs (ChannelPair& p, const Settings& settings, const float* readsL,
+                                    const float* readsR, const float* inL, const float* inR,
+                                    float* saturation, int from, int to) noexcept
 {
     int k = from;
     for (; k + 1 < to; k += 2)
@@ -539,8 +623,8 @@ void saturationInputs (ChannelPair& p, const Settings& settings, const float* re
 /** Frames [from, to), saturated, from the de-emphasis on onto the tapes, two frames at a time; without
     `mayHiss` no frame hisses. */
 template <bool mayHiss, typename Settings>
-void ontoTapes (ChannelPair& p, TapeEchoState& s, const Settings& settings, const float* saturation,
-                uint64_t size, int from, int to) noexcept
+forcedinline void ontoTapes (ChannelPair& p, TapeEchoState& s, const Settings& settings,
+                             const float* saturation, uint64_t size, int from, int to) noexcept
 {
     float* tapeL = s.left.buffer.data();
     float* tapeR = s.right.buffer.data();
@@ -601,8 +685,8 @@ void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& r
     readHead (s.left.buffer, leftAt, readsL, from, to);
     readHead (s.right.buffer, rightAt, readsR, from, to);
 
-    // Held settings without the lowpass or the hiss leave their checks out of the frames' loops.
-    constexpr bool held = std::is_same_v<Settings, HeldSettings>;
+    // Settings whose lowpass and hiss hold leave, without them, their checks out of the frames' loops.
+    constexpr bool held = Settings::filtersHeld;
     ChannelPair p (s);
     if (held && settings[from].lowpass == 1.0f)
         saturationInputs<false> (p, settings, readsL, readsR, inL, inR, saturation, from, to);
@@ -620,16 +704,15 @@ void stereoFrames (TapeEchoState& s, const HeadReads& leftAt, const HeadReads& r
     int k = from;
     if constexpr (held)
     {
-        const auto wet = _mm_set1_ps (settings.value.wet);
-        const auto dry = _mm_set1_ps (settings.value.dry);
-        const auto mixed = [&] (const float* reads, const float* in, int at) {
-            return _mm_add_ps (_mm_mul_ps (_mm_load_ps (reads + at), wet),
-                               _mm_mul_ps (_mm_loadu_ps (in + at), dry));
+        const auto mixed = [&] (const float* reads, const float* in, int at)
+        {
+            return _mm_add_ps (_mm_mul_ps (_mm_load_ps (reads + at), settings.wetLanes (at)),
+                               _mm_mul_ps (_mm_loadu_ps (in + at), settings.dryLanes (at)));
         };
         for (; k < to && (k & 3) != 0; ++k)
         {
-            outL[k] = readsL[k] * settings.value.wet + inL[k] * settings.value.dry;
-            outR[k] = readsR[k] * settings.value.wet + inR[k] * settings.value.dry;
+            outL[k] = readsL[k] * settings[k].wet + inL[k] * settings[k].dry;
+            outR[k] = readsR[k] * settings[k].wet + inR[k] * settings[k].dry;
         }
         for (; k + 4 <= to; k += 4)
         {
@@ -704,12 +787,13 @@ struct WowFrames
     double flutterPhase[controlSpan];
 };
 
-/** Frames [1, length) of a span whose controls rest after its frame 0 was ticked (`writePos` is frame 1's),
-    bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's recurrences run
-    frame by frame; the heads' sines, delays and read positions then go two frames at a time in lanes. */
-void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
-                   uint64_t writePos, uint64_t size, HeadReads& leftAt, HeadReads& rightAt,
-                   int length) noexcept
+/** Frames [1, length) of a span whose delay, flutter and ramps rest after its frame 0 was ticked (`writePos`
+    is frame 1's), bit for bit as many `advanceWow`, `wobbleHeads` and `readPosition` steps. The wow's
+    recurrences run frame by frame; the heads' sines, delays and read positions then go two frames at a time
+    in lanes. */
+forcedinline void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>& table, float f,
+                                uint64_t writePos, uint64_t size, HeadReads& leftAt, HeadReads& rightAt,
+                                int length) noexcept
 {
     if (length <= 1)
         return;
@@ -765,8 +849,8 @@ void restingHeads (TapeEchoState& s, const std::array<float, sineTableSize + 1>&
     {
         walk.step (s);
         wow.random[k] = walk.random;
-        wow.wowPhase[k] = walk.wowPhase;
-        wow.flutterPhase[k] = walk.flutterPhase;
+        _mm_storel_pd (wow.wowPhase + k, walk.phases);
+        _mm_storeh_pd (wow.flutterPhase + k, walk.phases);
     }
     walk.store (s);
 
@@ -943,6 +1027,7 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
     const auto size = (uint64_t) state.left.buffer.size();
     const auto& table = sharedSineTable();
     ChannelSettings settings[controlSpan];
+    float gain[controlSpan], wet[controlSpan], dry[controlSpan];
     HeadReads leftAt;
     HeadReads rightAt;
 
@@ -981,18 +1066,22 @@ void tapeEchoProcessBlock (TapeEchoState& state, const TapeEchoBlockInputs& in, 
         };
 
         control (0);
-        if (controlsAtRest (state, in, start, length))
-        {
-            restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt,
-                          length);
-            run (HeldSettings { settings[0] });
-        }
-        else
+        const auto rest = spanRest (state, in, start, length);
+        if (rest == SpanRest::none)
         {
             for (int k = 1; k < length; ++k)
                 control (k);
             run (FrameSettings { settings });
+            continue;
         }
+        restingHeads (state, table, state.flutter.getTargetValue(), writePos, size, leftAt, rightAt, length);
+        if (rest == SpanRest::all)
+        {
+            run (HeldSettings { settings[0] });
+            continue;
+        }
+        mixingFrames (in.feedback + start, in.mix + start, gain, wet, dry, length);
+        run (MixingSettings { settings[0], gain, wet, dry });
     }
 }
 

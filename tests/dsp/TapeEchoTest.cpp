@@ -387,8 +387,9 @@ TEST (TapeEcho, StatesWithoutTapePassTheInputThrough)
 /** Per-frame controls that move: a delay sweeping between `shortest` and `longest` seconds, and the other
     controls stepping through their ranges; `holdFor` above 0 holds each control for that many frames between
     steps, so that most spans ask for one setting throughout and some change it midway; `glitchEvery` above 0
-    sets the mix to 0 alone on every frame it divides. Holds of whole blocks, without glitches, tell the echo
-    that the block's controls hold. */
+    sets the mix to 0 alone on every frame it divides; `mixAndFeedbackMove` keeps the feedback and the mix
+    moving on every frame through the holds. Holds of whole blocks, without glitches or moving controls, tell
+    the echo that the block's controls hold. */
 struct BlockCase
 {
     const char* what;
@@ -397,6 +398,7 @@ struct BlockCase
     int blockLength;
     int holdFor = 0;
     int glitchEvery = 0;
+    bool mixAndFeedbackMove = false;
 };
 
 TEST (TapeEcho, BlocksGiveWhatTicksGive)
@@ -425,6 +427,13 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         // Glitches every 67 frames of 64-frame blocks land on each frame of a span in turn.
         { "held controls, a one-frame glitch on every frame of a span", 48000.0, 0.05, 0.05, 0.7f, 0.4f, 0.0f,
           64, 700, 67 },
+        // The feedback passes 0.95, where its gain bends, within the holds.
+        { "held controls but the feedback and the mix, flutter and hiss stepping", 48000.0, 0.05, 0.05, 1.0f,
+          0.5f, 0.3f, 64, 700, 0, true },
+        { "held controls but the feedback and the mix, flutter off, odd blocks", 44100.0, 0.002, 0.002, 0.97f,
+          0.0f, 0.0f, 37, 700, 0, true },
+        { "held controls but the feedback and the mix, the tape wraps around", 100.0, 0.3, 0.3, 0.9f, 0.5f,
+          0.3f, 64, 700, 0, true },
     };
     constexpr int frames = 9000;
     for (const auto& c : cases)
@@ -442,6 +451,12 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
             delay[at] = c.shortest + (c.longest - c.shortest) * sweep;
             feedback[at] = n < frames / 2 ? c.feedback : 0.5f * c.feedback;
             mix[at] = c.glitchEvery > 0 && frame % c.glitchEvery == 0 ? 0.0f : (float) sweep;
+            if (c.mixAndFeedbackMove)
+            {
+                const double wave = 0.5 + 0.5 * std::sin (2.0 * pi * (double) frame / 50.0);
+                feedback[at] = c.feedback * (float) (0.9 + 0.1 * wave);
+                mix[at] = (float) wave;
+            }
             flutter[at] = n % 2000 < 1000 ? c.flutter : 0.0f;
             noise[at] = n % 3000 < 1500 ? c.noise : 0.0f;
             cutoff[at] = n % 2500 < 1250 ? 20000.0f : 300.0f + (float) (n % 97) * 50.0f;
@@ -454,7 +469,8 @@ TEST (TapeEcho, BlocksGiveWhatTicksGive)
         {
             const int length = std::min (c.blockLength, frames - start);
             const auto at = (size_t) start;
-            const bool held = c.holdFor > 0 && c.holdFor % c.blockLength == 0 && c.glitchEvery == 0;
+            const bool held = c.holdFor > 0 && c.holdFor % c.blockLength == 0 && c.glitchEvery == 0
+                              && ! c.mixAndFeedbackMove;
             const TapeEchoBlockInputs in { left.data() + at,     right.data() + at,  delay.data() + at,
                                            feedback.data() + at, mix.data() + at,    flutter.data() + at,
                                            noise.data() + at,    cutoff.data() + at, held };

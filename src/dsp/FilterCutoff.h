@@ -41,6 +41,10 @@ void clampFilterCutoffs (const float* frequency, FilterCutoffRange range, float*
     std::min (0.45 * sampleRate, 20000.0))`. Audio thread. */
 void filterCutoffHzBlock (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
 
+/** `filterCutoffHzBlock` on SSE2 lanes, and on AVX2 lanes (only where `fastmath::processorHasAvx2`). */
+void filterCutoffHzBlockSse2 (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
+void filterCutoffHzBlockAvx2 (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
+
 /** Resonance gain 2^(2 r^2) of a resonance r in 0..1 (limited; non-finite counts as 0): the factor on the
     stages' quality. */
 float filterResonanceGain (float resonance) noexcept;

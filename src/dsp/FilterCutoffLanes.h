@@ -19,8 +19,9 @@ float libraryFilterCutoffHz (float knob, float cv, double lowest, double highest
     the order, so the bounds' floats frame every value. No std:: or scalar inline helper here: AVX2 files
     instantiate it. */
 template <typename V, typename Widen, typename Narrow>
-[[gnu::always_inline]] inline void filterCutoffHzLanes (float knob, const float* cv, double sampleRate, float* hz,
-                                                        int count, Widen widen, Narrow narrow) noexcept
+[[gnu::always_inline]] inline void filterCutoffHzLanes (float knob, const float* cv, double sampleRate,
+                                                        float* hz, int count, Widen widen,
+                                                        Narrow narrow) noexcept
 {
     constexpr int lanes = V::lanes;
     // As std::min (0.45 * sampleRate, 20000.0) chooses.
@@ -29,7 +30,7 @@ template <typename V, typename Widen, typename Narrow>
     const V low (lowest), high (highest), scale ((double) knob), four (4.0), under (1.0 - margin),
         over (1.0 + margin);
     // A vector's floats into `to`, and the rows whose bounds disagree as bits.
-    const auto lanesAt = [&] (const float* at, float* to) __attribute__ ((always_inline))
+    const auto lanesAt = [&](const float* at, float* to) __attribute__ ((always_inline))
     {
         const V product = scale * fastmath::exp2Lanes64 (widen (at) * four);
         // As std::clamp compares, so that a NaN stays NaN (and goes to the library).

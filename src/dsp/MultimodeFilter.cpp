@@ -579,19 +579,32 @@ struct HeldStages
     static constexpr int kind = Response / 2;
     SvfMemory first, second;
 
+    /** The stages' coefficients between two refreshes, held in registers too. */
+    struct Coefficients
+    {
+        ResonantSvfCoefficients first, second;
+    };
+
     explicit HeldStages (const MultimodeFilter& f) noexcept
         : first (twoStages ? f.memory24First : f.memory12)
         , second (twoStages ? f.memory24Second[(size_t) kind] : SvfMemory {})
     {
     }
 
+    static Coefficients coefficientsOf (const MultimodeFilter& f) noexcept
+    {
+        if constexpr (twoStages)
+            return { f.stage24First, f.stage24Second };
+        return { f.stage12, {} };
+    }
+
     /** `stagesOf<Response>`. */
-    [[gnu::always_inline]] float tick (const MultimodeFilter& f, float x) noexcept
+    [[gnu::always_inline]] float tick (const Coefficients& c, float x) noexcept
     {
         if constexpr (! twoStages)
-            return pick (resonantSvfTick<MayRing> (first, f.stage12, x), kind);
-        const auto o = resonantSvfTick<MayRing> (first, f.stage24First, x);
-        return pick (resonantSvfTick<MayRing> (second, f.stage24Second, pick (o, kind)), kind);
+            return pick (resonantSvfTick<MayRing> (first, c.first, x), kind);
+        const auto o = resonantSvfTick<MayRing> (first, c.first, x);
+        return pick (resonantSvfTick<MayRing> (second, c.second, pick (o, kind)), kind);
     }
 
     void store (MultimodeFilter& f) const noexcept
@@ -637,52 +650,77 @@ template <int Response>
     cache.cutoff = hz;
 }
 
-/** The rows of `runMovingCutoff`'s fast case. */
-template <int Response, bool MayRing>
+/** The rows of `runMovingCutoff`'s fast case, between refreshes with the stages' coefficients in registers;
+    `EveryRowMoves`: every bit of `moved` is set. */
+template <int Response, bool MayRing, bool EveryRowMoves>
 void glideMovingCutoff (MultimodeFilter& f, const float* input, const float* log2s, uint64_t moved,
                         float* output, int count, FilterCutoffRange range) noexcept
 {
+    using Stages = HeldStages<Response, MayRing>;
     const float r = f.resonance.getCurrentValue();
     const int steps = f.cutoffLog2.steps;
     const float stepCount = (float) steps;
     float current = f.cutoffLog2.current, target = f.cutoffLog2.target, step = f.cutoffLog2.step;
     int glideCountdown = f.cutoffLog2.countdown;
     int countdown = f.countdown;
-    HeldStages<Response, MayRing> stages (f);
-    for (int k = 0; k < count; ++k)
+    Stages stages (f);
+
+    // What `setTargetValue` and `getNextValue` do.
+    const auto glide = [&](int k) __attribute__ ((always_inline))
     {
-        // What `setTargetValue` and `getNextValue` do.
-        if ((moved >> k & 1) != 0)
+        if (EveryRowMoves || (moved >> k & 1) != 0)
         {
-            target = log2s[k];
-            step = (target - current) / stepCount;
+            step = (log2s[k] - current) / stepCount;
             current += step;
-            glideCountdown = steps - 1;
+            if constexpr (! EveryRowMoves)
+            {
+                target = log2s[k];
+                glideCountdown = steps - 1;
+            }
         }
         else if (glideCountdown > 0)
         {
             --glideCountdown;
             current = glideCountdown > 0 ? current + step : target;
         }
-        if (countdown <= 0)
-        {
-            refreshMovingCutoff<Response> (f, current, range, r);
-            countdown = refreshInterval;
-        }
-        else
-        {
-            --countdown;
-        }
-
-        const float y = stages.tick (f, input[k]);
+    };
+    const auto respond = [&](const typename Stages::Coefficients& c, int k) __attribute__ ((always_inline))
+    {
+        const float y = stages.tick (c, input[k]);
         if (! std::isfinite (y))
         {
             stages.first = stages.second = {};
             clearMemories (f);
             output[k] = 0.0f;
-            continue;
+            return;
         }
         output[k] = y;
+    };
+
+    int k = 0;
+    while (k < count)
+    {
+        if (countdown <= 0)
+        {
+            glide (k);
+            refreshMovingCutoff<Response> (f, current, range, r);
+            countdown = refreshInterval;
+            respond (Stages::coefficientsOf (f), k++);
+        }
+        // The rows up to the next refresh only count down.
+        const int end = std::min (count, k + countdown);
+        countdown -= end - k;
+        const auto coefficients = Stages::coefficientsOf (f);
+        for (; k < end; ++k)
+        {
+            glide (k);
+            respond (coefficients, k);
+        }
+    }
+    if constexpr (EveryRowMoves)
+    {
+        target = log2s[count - 1];
+        glideCountdown = steps - 1;
     }
     stages.store (f);
     f.cutoffLog2.current = current;
@@ -713,10 +751,14 @@ void runMovingCutoff (MultimodeFilter& f, const float* input, const float* cutof
     const bool quiet = cache.valid && cache.resonance == f.resonance.getCurrentValue()
                        && ! (twoStages ? f.stage24First.boost > 0.0f || f.stage24Second.boost > 0.0f
                                        : f.stage12.boost > 0.0f);
-    if (quiet)
-        glideMovingCutoff<Response, false> (f, input, log2s, moves.moved, output, count, range);
+    // An LFO or envelope on the cutoff moves it on every row.
+    const bool everyRowMoves = moves.moved == (count == 64 ? ~uint64_t { 0 } : (uint64_t { 1 } << count) - 1);
+    if (quiet && everyRowMoves)
+        glideMovingCutoff<Response, false, true> (f, input, log2s, moves.moved, output, count, range);
+    else if (quiet)
+        glideMovingCutoff<Response, false, false> (f, input, log2s, moves.moved, output, count, range);
     else
-        glideMovingCutoff<Response, true> (f, input, log2s, moves.moved, output, count, range);
+        glideMovingCutoff<Response, true, false> (f, input, log2s, moves.moved, output, count, range);
     if (moves.moved != 0)
         f.seenCutoff = cutoff[63 - __builtin_clzll (moves.moved)];
 }

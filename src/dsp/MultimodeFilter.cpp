@@ -223,8 +223,10 @@ bool groupIsSounding (const MultimodeFilter& f, Group group)
     return false;
 }
 
-/** The limited cutoff in Hz where the glide stands at `smoothedLog2`, worked out again only when it moved. */
-float cutoffHzAt (MultimodeFilter& f, float smoothedLog2, FilterCutoffRange range)
+/** The limited cutoff in Hz where the glide stands at `smoothedLog2`, worked out again only when it moved. Inline
+    into the moving cutoff's refresh, which runs every eighth row. */
+[[gnu::always_inline]] inline float cutoffHzAt (MultimodeFilter& f, float smoothedLog2,
+                                                FilterCutoffRange range)
 {
     if (! f.cutoffCacheValid || smoothedLog2 != f.lastCutoffLog2)
     {

@@ -1,6 +1,7 @@
 #include "dsp/MultimodeFilter.h"
 
 #include "catalogue/entries/ToneIndexes.h"
+#include "dsp/CutoffRowMoves.h"
 #include "dsp/FastMath.h"
 #include "dsp/FilterCutoff.h"
 #include "dsp/RampTarget.h"
@@ -443,15 +444,16 @@ bool onlyCutoffMoves (const MultimodeFilter& f, const MultimodeFilterSettings& s
         || ! (s.formants == f.seenFormants)
         || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
         return false;
-    const fastmath::F32x4 seen (f.seenResonance);
+    // Every row's comparison at once: a modulated cutoff passes this on every span.
+    const __m128 seen = _mm_set1_ps (f.seenResonance);
+    __m128 same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
     int k = 0;
     for (; k + fastmath::F32x4::lanes <= count; k += fastmath::F32x4::lanes)
-        if (! allLanes (fastmath::F32x4::load (resonance + k) == seen))
-            return false;
+        same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_loadu_ps (resonance + k), seen));
+    bool hold = _mm_movemask_ps (same) == 0xf;
     for (; k < count; ++k)
-        if (! (resonance[k] == f.seenResonance))
-            return false;
-    return true;
+        hold = hold && resonance[k] == f.seenResonance;
+    return hold;
 }
 
 /** What `singleResponse` gives for `Response`, a 12 or 24 dB response. */
@@ -537,6 +539,14 @@ CutoffMoves cutoffMovesOf (const MultimodeFilter& f, const float* input, const f
     else
     {
         hold = target == log2s[0];
+    }
+
+    if (count > 8 && fastmath::processorHasAvx2())
+    {
+        const auto rows = cutoffRowMovesAvx2 (input, cutoff, log2s, count);
+        moves.moved |= rows.moved;
+        moves.flagsHold = hold && ! rows.stale && rows.finite && std::isfinite (input[0]);
+        return moves;
     }
 
     using fastmath::F32x4;
@@ -857,10 +867,11 @@ bool multimodeFilterControlsHold (const MultimodeFilter& f, const MultimodeFilte
                                   const float* cutoff, const float* resonance, int count) noexcept
 {
     const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
-    if (! f.initialised || validResponse (settings.mode) != f.response
-        || ! (settings.formants == f.seenFormants) || f.cutoffLog2.isSmoothing() || f.resonance.isSmoothing()
-        || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping)
-        || f.weights[(size_t) f.response].isSmoothing())
+    // The gliding cutoff of a modulated filter fails first.
+    if (f.cutoffLog2.isSmoothing() || ! f.initialised || validResponse (settings.mode) != f.response
+        || f.resonance.isSmoothing() || f.weights[(size_t) f.response].isSmoothing()
+        || ! (settings.formants == f.seenFormants)
+        || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
         return false;
 
     // A refresh would find what the last one left: the cutoff's Hz and the group's coefficients.

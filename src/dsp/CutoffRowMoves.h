@@ -17,5 +17,6 @@ struct CutoffRowMoves
 
 /** `CutoffRowMoves` of rows 1 .. count - 1 of a span of 9 to 64 rows, on AVX2 lanes: call it only where
     `fastmath::processorHasAvx2` says so. `log2s` holds the rows' limited cutoffs' log2. */
-CutoffRowMoves cutoffRowMovesAvx2 (const float* input, const float* cutoff, const float* log2s, int count) noexcept;
+CutoffRowMoves cutoffRowMovesAvx2 (const float* input, const float* cutoff, const float* log2s,
+                                   int count) noexcept;
 } // namespace nodewharf

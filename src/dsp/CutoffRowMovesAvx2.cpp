@@ -6,7 +6,8 @@
 
 namespace nodewharf
 {
-CutoffRowMoves cutoffRowMovesAvx2 (const float* input, const float* cutoff, const float* log2s, int count) noexcept
+CutoffRowMoves cutoffRowMovesAvx2 (const float* input, const float* cutoff, const float* log2s,
+                                   int count) noexcept
 {
     constexpr int lanes = 8;
     // As `rampTargetsMatch` compares: below the smallest normal float, or within epsilon of the larger.
@@ -21,7 +22,8 @@ CutoffRowMoves cutoffRowMovesAvx2 (const float* input, const float* cutoff, cons
             _mm256_cmp_ps (_mm256_loadu_ps (cutoff + k), _mm256_loadu_ps (cutoff + k - 1), _CMP_NEQ_UQ);
         const __m256 before = _mm256_loadu_ps (log2s + k - 1), now = _mm256_loadu_ps (log2s + k);
         const __m256 difference = _mm256_and_ps (magnitude, _mm256_sub_ps (before, now));
-        const __m256 larger = _mm256_max_ps (_mm256_and_ps (magnitude, before), _mm256_and_ps (magnitude, now));
+        const __m256 larger =
+            _mm256_max_ps (_mm256_and_ps (magnitude, before), _mm256_and_ps (magnitude, now));
         const __m256 match =
             _mm256_or_ps (_mm256_cmp_ps (difference, smallest, _CMP_LT_OS),
                           _mm256_cmp_ps (difference, _mm256_mul_ps (epsilon, larger), _CMP_LE_OS));

@@ -1,5 +1,6 @@
 #include "dsp/FilterCutoff.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/FastMathBlocks.h"
 #include "dsp/FilterCutoffLanes.h"
 #include "dsp/SampleRate.h"
@@ -42,6 +43,20 @@ void clampFilterCutoffs (const float* frequency, FilterCutoffRange range, float*
     }
     for (; k < count; ++k)
         out[k] = clampFilterCutoff (frequency[k], range);
+}
+
+void clampedCutoffLog2sSse2 (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept
+{
+    clampFilterCutoffs (frequency, range, out, count);
+    fastmath::log2Block (out, out, count);
+}
+
+void clampedCutoffLog2s (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept
+{
+    if (fastmath::processorHasAvx2())
+        clampedCutoffLog2sAvx2 (frequency, range, out, count);
+    else
+        clampedCutoffLog2sSse2 (frequency, range, out, count);
 }
 
 float libraryFilterCutoffHz (float knob, float cv, double lowest, double highest) noexcept

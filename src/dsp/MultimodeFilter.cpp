@@ -930,8 +930,7 @@ void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const 
             multimodeFilterSkipHeldControls (f, finiteCount);
             continue;
         }
-        clampFilterCutoffs (cutoff + start, range, log2s, length);
-        fastmath::log2Block (log2s, log2s, length);
+        clampedCutoffLog2s (cutoff + start, range, log2s, length);
         if (onlyCutoffMoves (f, settings, resonance + start, length))
         {
             movingCutoffRuns[f.response](f, input + start, cutoff + start, log2s, output + start, length,

@@ -636,8 +636,8 @@ struct HeldStages
 /** `refreshGroup` for a moving cutoff's 12 or 24 dB response with the glide at `smoothedLog2`: where the
     stages were last worked out for this resonance, only a new Hz takes a new g. */
 template <int Response>
-[[gnu::noinline]] void refreshMovingCutoff (MultimodeFilter& f, float smoothedLog2, FilterCutoffRange range,
-                                            float r) noexcept
+[[gnu::always_inline]] inline void refreshMovingCutoff (MultimodeFilter& f, float smoothedLog2,
+                                                        FilterCutoffRange range, float r) noexcept
 {
     constexpr bool twoStages = (Response & 1) != 0;
     const float hz = cutoffHzAt (f, smoothedLog2, range);

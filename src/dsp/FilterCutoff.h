@@ -36,10 +36,22 @@ inline float clampFilterCutoff (float frequency, FilterCutoffRange range) noexce
 /** `clampFilterCutoff` of `count` frequencies into `out` (which may be `frequency`), four at a time. */
 void clampFilterCutoffs (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept;
 
+/** `fastmath::log2 (clampFilterCutoff (frequency[k], range))` of `count` frequencies into `out` (which may be
+    `frequency`), bit for bit, in one pass on the widest lanes the processor has. Audio thread. */
+void clampedCutoffLog2s (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept;
+
+/** `clampedCutoffLog2s` on SSE2 lanes, and on AVX2 lanes (only where `fastmath::processorHasAvx2`). */
+void clampedCutoffLog2sSse2 (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept;
+void clampedCutoffLog2sAvx2 (const float* frequency, FilterCutoffRange range, float* out, int count) noexcept;
+
 /** The multimode filter's cutoff in Hz for `count` CVs: knob x 2^(4 cv) limited to 20 .. min(0.45 x
     sample rate, 20000), rounded to float; bit for bit `(float) std::clamp (knob * std::exp2 (4.0 * cv), 20.0,
     std::min (0.45 * sampleRate, 20000.0))`. Audio thread. */
 void filterCutoffHzBlock (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
+
+/** `filterCutoffHzBlock` on SSE2 lanes, and on AVX2 lanes (only where `fastmath::processorHasAvx2`). */
+void filterCutoffHzBlockSse2 (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
+void filterCutoffHzBlockAvx2 (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
 
 /** Resonance gain 2^(2 r^2) of a resonance r in 0..1 (limited; non-finite counts as 0): the factor on the
     stages' quality. */

@@ -1,6 +1,7 @@
 #include "dsp/MultimodeFilter.h"
 
 #include "catalogue/entries/ToneIndexes.h"
+#include "dsp/CutoffRowMoves.h"
 #include "dsp/FastMath.h"
 #include "dsp/FilterCutoff.h"
 #include "dsp/RampTarget.h"
@@ -223,8 +224,10 @@ bool groupIsSounding (const MultimodeFilter& f, Group group)
     return false;
 }
 
-/** The limited cutoff in Hz where the glide stands at `smoothedLog2`, worked out again only when it moved. */
-float cutoffHzAt (MultimodeFilter& f, float smoothedLog2, FilterCutoffRange range)
+/** The limited cutoff in Hz where the glide stands at `smoothedLog2`, worked out again only when it moved. Inline
+    into the moving cutoff's refresh, which runs every eighth row. */
+[[gnu::always_inline]] inline float cutoffHzAt (MultimodeFilter& f, float smoothedLog2,
+                                                FilterCutoffRange range)
 {
     if (! f.cutoffCacheValid || smoothedLog2 != f.lastCutoffLog2)
     {
@@ -441,15 +444,16 @@ bool onlyCutoffMoves (const MultimodeFilter& f, const MultimodeFilterSettings& s
         || ! (s.formants == f.seenFormants)
         || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
         return false;
-    const fastmath::F32x4 seen (f.seenResonance);
+    // Every row's comparison at once: a modulated cutoff passes this on every span.
+    const __m128 seen = _mm_set1_ps (f.seenResonance);
+    __m128 same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
     int k = 0;
     for (; k + fastmath::F32x4::lanes <= count; k += fastmath::F32x4::lanes)
-        if (! allLanes (fastmath::F32x4::load (resonance + k) == seen))
-            return false;
+        same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_loadu_ps (resonance + k), seen));
+    bool hold = _mm_movemask_ps (same) == 0xf;
     for (; k < count; ++k)
-        if (! (resonance[k] == f.seenResonance))
-            return false;
-    return true;
+        hold = hold && resonance[k] == f.seenResonance;
+    return hold;
 }
 
 /** What `singleResponse` gives for `Response`, a 12 or 24 dB response. */
@@ -537,6 +541,14 @@ CutoffMoves cutoffMovesOf (const MultimodeFilter& f, const float* input, const f
         hold = target == log2s[0];
     }
 
+    if (count > 8 && fastmath::processorHasAvx2())
+    {
+        const auto rows = cutoffRowMovesAvx2 (input, cutoff, log2s, count);
+        moves.moved |= rows.moved;
+        moves.flagsHold = hold && ! rows.stale && rows.finite && std::isfinite (input[0]);
+        return moves;
+    }
+
     using fastmath::F32x4;
     const __m128 smallest = _mm_set1_ps (std::numeric_limits<float>::min());
     const __m128 epsilon = _mm_set1_ps (std::numeric_limits<float>::epsilon());
@@ -579,19 +591,32 @@ struct HeldStages
     static constexpr int kind = Response / 2;
     SvfMemory first, second;
 
+    /** The stages' coefficients between two refreshes, held in registers too. */
+    struct Coefficients
+    {
+        ResonantSvfCoefficients first, second;
+    };
+
     explicit HeldStages (const MultimodeFilter& f) noexcept
         : first (twoStages ? f.memory24First : f.memory12)
         , second (twoStages ? f.memory24Second[(size_t) kind] : SvfMemory {})
     {
     }
 
+    static Coefficients coefficientsOf (const MultimodeFilter& f) noexcept
+    {
+        if constexpr (twoStages)
+            return { f.stage24First, f.stage24Second };
+        return { f.stage12, {} };
+    }
+
     /** `stagesOf<Response>`. */
-    [[gnu::always_inline]] float tick (const MultimodeFilter& f, float x) noexcept
+    [[gnu::always_inline]] float tick (const Coefficients& c, float x) noexcept
     {
         if constexpr (! twoStages)
-            return pick (resonantSvfTick<MayRing> (first, f.stage12, x), kind);
-        const auto o = resonantSvfTick<MayRing> (first, f.stage24First, x);
-        return pick (resonantSvfTick<MayRing> (second, f.stage24Second, pick (o, kind)), kind);
+            return pick (resonantSvfTick<MayRing> (first, c.first, x), kind);
+        const auto o = resonantSvfTick<MayRing> (first, c.first, x);
+        return pick (resonantSvfTick<MayRing> (second, c.second, pick (o, kind)), kind);
     }
 
     void store (MultimodeFilter& f) const noexcept
@@ -611,8 +636,8 @@ struct HeldStages
 /** `refreshGroup` for a moving cutoff's 12 or 24 dB response with the glide at `smoothedLog2`: where the
     stages were last worked out for this resonance, only a new Hz takes a new g. */
 template <int Response>
-[[gnu::noinline]] void refreshMovingCutoff (MultimodeFilter& f, float smoothedLog2, FilterCutoffRange range,
-                                            float r) noexcept
+[[gnu::always_inline]] inline void refreshMovingCutoff (MultimodeFilter& f, float smoothedLog2,
+                                                        FilterCutoffRange range, float r) noexcept
 {
     constexpr bool twoStages = (Response & 1) != 0;
     const float hz = cutoffHzAt (f, smoothedLog2, range);
@@ -637,52 +662,77 @@ template <int Response>
     cache.cutoff = hz;
 }
 
-/** The rows of `runMovingCutoff`'s fast case. */
-template <int Response, bool MayRing>
+/** The rows of `runMovingCutoff`'s fast case, between refreshes with the stages' coefficients in registers;
+    `EveryRowMoves`: every bit of `moved` is set. */
+template <int Response, bool MayRing, bool EveryRowMoves>
 void glideMovingCutoff (MultimodeFilter& f, const float* input, const float* log2s, uint64_t moved,
                         float* output, int count, FilterCutoffRange range) noexcept
 {
+    using Stages = HeldStages<Response, MayRing>;
     const float r = f.resonance.getCurrentValue();
     const int steps = f.cutoffLog2.steps;
     const float stepCount = (float) steps;
     float current = f.cutoffLog2.current, target = f.cutoffLog2.target, step = f.cutoffLog2.step;
     int glideCountdown = f.cutoffLog2.countdown;
     int countdown = f.countdown;
-    HeldStages<Response, MayRing> stages (f);
-    for (int k = 0; k < count; ++k)
+    Stages stages (f);
+
+    // What `setTargetValue` and `getNextValue` do.
+    const auto glide = [&](int k) __attribute__ ((always_inline))
     {
-        // What `setTargetValue` and `getNextValue` do.
-        if ((moved >> k & 1) != 0)
+        if (EveryRowMoves || (moved >> k & 1) != 0)
         {
-            target = log2s[k];
-            step = (target - current) / stepCount;
+            step = (log2s[k] - current) / stepCount;
             current += step;
-            glideCountdown = steps - 1;
+            if constexpr (! EveryRowMoves)
+            {
+                target = log2s[k];
+                glideCountdown = steps - 1;
+            }
         }
         else if (glideCountdown > 0)
         {
             --glideCountdown;
             current = glideCountdown > 0 ? current + step : target;
         }
-        if (countdown <= 0)
-        {
-            refreshMovingCutoff<Response> (f, current, range, r);
-            countdown = refreshInterval;
-        }
-        else
-        {
-            --countdown;
-        }
-
-        const float y = stages.tick (f, input[k]);
+    };
+    const auto respond = [&](const typename Stages::Coefficients& c, int k) __attribute__ ((always_inline))
+    {
+        const float y = stages.tick (c, input[k]);
         if (! std::isfinite (y))
         {
             stages.first = stages.second = {};
             clearMemories (f);
             output[k] = 0.0f;
-            continue;
+            return;
         }
         output[k] = y;
+    };
+
+    int k = 0;
+    while (k < count)
+    {
+        if (countdown <= 0)
+        {
+            glide (k);
+            refreshMovingCutoff<Response> (f, current, range, r);
+            countdown = refreshInterval;
+            respond (Stages::coefficientsOf (f), k++);
+        }
+        // The rows up to the next refresh only count down.
+        const int end = std::min (count, k + countdown);
+        countdown -= end - k;
+        const auto coefficients = Stages::coefficientsOf (f);
+        for (; k < end; ++k)
+        {
+            glide (k);
+            respond (coefficients, k);
+        }
+    }
+    if constexpr (EveryRowMoves)
+    {
+        target = log2s[count - 1];
+        glideCountdown = steps - 1;
     }
     stages.store (f);
     f.cutoffLog2.current = current;
@@ -713,10 +763,14 @@ void runMovingCutoff (MultimodeFilter& f, const float* input, const float* cutof
     const bool quiet = cache.valid && cache.resonance == f.resonance.getCurrentValue()
                        && ! (twoStages ? f.stage24First.boost > 0.0f || f.stage24Second.boost > 0.0f
                                        : f.stage12.boost > 0.0f);
-    if (quiet)
-        glideMovingCutoff<Response, false> (f, input, log2s, moves.moved, output, count, range);
+    // An LFO or envelope on the cutoff moves it on every row.
+    const bool everyRowMoves = moves.moved == (count == 64 ? ~uint64_t { 0 } : (uint64_t { 1 } << count) - 1);
+    if (quiet && everyRowMoves)
+        glideMovingCutoff<Response, false, true> (f, input, log2s, moves.moved, output, count, range);
+    else if (quiet)
+        glideMovingCutoff<Response, false, false> (f, input, log2s, moves.moved, output, count, range);
     else
-        glideMovingCutoff<Response, true> (f, input, log2s, moves.moved, output, count, range);
+        glideMovingCutoff<Response, true, false> (f, input, log2s, moves.moved, output, count, range);
     if (moves.moved != 0)
         f.seenCutoff = cutoff[63 - __builtin_clzll (moves.moved)];
 }
@@ -813,10 +867,11 @@ bool multimodeFilterControlsHold (const MultimodeFilter& f, const MultimodeFilte
                                   const float* cutoff, const float* resonance, int count) noexcept
 {
     const auto ramping = [] (const MultimodeFilter::Smoother& s) { return s.isSmoothing(); };
-    if (! f.initialised || validResponse (settings.mode) != f.response
-        || ! (settings.formants == f.seenFormants) || f.cutoffLog2.isSmoothing() || f.resonance.isSmoothing()
-        || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping)
-        || f.weights[(size_t) f.response].isSmoothing())
+    // The gliding cutoff of a modulated filter fails first.
+    if (f.cutoffLog2.isSmoothing() || ! f.initialised || validResponse (settings.mode) != f.response
+        || f.resonance.isSmoothing() || f.weights[(size_t) f.response].isSmoothing()
+        || ! (settings.formants == f.seenFormants)
+        || std::any_of (f.formantLog2.begin(), f.formantLog2.end(), ramping))
         return false;
 
     // A refresh would find what the last one left: the cutoff's Hz and the group's coefficients.
@@ -875,8 +930,7 @@ void multimodeFilterProcessBlock (MultimodeFilter& f, const float* input, const 
             multimodeFilterSkipHeldControls (f, finiteCount);
             continue;
         }
-        clampFilterCutoffs (cutoff + start, range, log2s, length);
-        fastmath::log2Block (log2s, log2s, length);
+        clampedCutoffLog2s (cutoff + start, range, log2s, length);
         if (onlyCutoffMoves (f, settings, resonance + start, length))
         {
             movingCutoffRuns[f.response](f, input + start, cutoff + start, log2s, output + start, length,

@@ -128,9 +128,7 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
 
         float log2s[svfLanes::span];
         const auto range = filterCutoffRange (f.sampleRate);
-        for (int row = 0; row < length; ++row)
-            log2s[row] = clampFilterCutoff (hz[row], range);
-        fastmath::log2Block (log2s, log2s, length);
+        clampedCutoffLog2s (hz, range, log2s, length);
 
         auto s = settings;
         for (int row = 0; row < length; ++row)

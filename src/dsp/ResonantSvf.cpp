@@ -1,16 +1,9 @@
 #include "dsp/ResonantSvf.h"
 
-#include "dsp/FastMath.h"
-
 #include <algorithm>
 
 namespace nodewharf
 {
-float resonantSvfG (double sampleRate, float frequency) noexcept
-{
-    return fastmath::tanToFloat (3.14159265358979323846 * (double) frequency / sampleRate);
-}
-
 ResonantSvfCoefficients computeResonantSvfCoefficients (float g, float quality, float resonance) noexcept
 {
     ResonantSvfCoefficients c;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FastMath.h"
+
 namespace nodewharf
 {
 /** Coefficients of one two-pole topology-preserving state-variable stage with the resonance boost that
@@ -32,8 +34,11 @@ struct SvfOutputs
 };
 
 /** tan(pi x frequency / sample rate), the stage's g at `frequency` Hz. Costs a tan: call on coefficient
-    refreshes only. */
-float resonantSvfG (double sampleRate, float frequency) noexcept;
+    refreshes only. Inline for the moving cutoff's refreshes; no AVX2 file may call it. */
+inline float resonantSvfG (double sampleRate, float frequency) noexcept
+{
+    return fastmath::tanToFloat (3.14159265358979323846 * (double) frequency / sampleRate);
+}
 
 /** Coefficients for a stage with g from `resonantSvfG`, the quality (Q) and resonance r (0..1); the boost
     starts above r = 0.9 and is full at 1. */

@@ -1,3 +1,4 @@
+#include "dsp/FastMath.h"
 #include "dsp/FilterCutoff.h"
 #include "dsp/MultimodeFilter.h"
 
@@ -8,6 +9,7 @@
 #include <complex>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace nodewharf;
@@ -173,6 +175,22 @@ TEST (MultimodeFilter, CutoffAndResonanceLimitsSharedWithTheFace)
         clampFilterCutoffs (hz.data(), filterCutoffRange (rate), limited.data(), (int) hz.size());
         for (size_t i = 0; i < hz.size(); ++i)
             EXPECT_EQ (limited[i], clampFilterCutoff (hz[i], rate)) << hz[i] << " Hz at " << rate;
+
+        // And their log2 in one pass, in each form; counts that leave every tail.
+        using Log2s = void (*) (const float*, FilterCutoffRange, float*, int) noexcept;
+        std::vector<std::pair<const char*, Log2s>> forms = { { "SSE2", clampedCutoffLog2sSse2 },
+                                                             { "chosen", clampedCutoffLog2s } };
+        if (fastmath::processorHasAvx2())
+            forms.emplace_back ("AVX2", clampedCutoffLog2sAvx2);
+        for (const auto& [form, log2s] : forms)
+            for (int count = 1; count <= (int) hz.size(); ++count)
+            {
+                std::vector<float> out (hz.size(), -1.0f);
+                log2s (hz.data(), filterCutoffRange (rate), out.data(), count);
+                for (size_t i = 0; i < hz.size(); ++i)
+                    EXPECT_EQ (out[i], (int) i < count ? fastmath::log2 (limited[i]) : -1.0f)
+                        << form << ", " << hz[i] << " Hz at " << rate << ", " << count << " rows";
+            }
     }
 
     EXPECT_EQ (filterResonanceGain (0.0f), 1.0f);

@@ -83,15 +83,18 @@ forcedinline void multimodeFilterControlRows (RuntimeModule& module, double samp
         spanRows::readPlainRows (inputs[freq], true, length, 0.0f, cvs.data());
         filterCutoffHzBlock (module.values[cutoff], cvs.data(), sampleRate, cutoffs, length);
         // A row whose CV is the memo's key takes the memo's value, as `filterCutoffHz` does; every other
-        // row leaves its cutoff there (only its float is ever read).
+        // row leaves its cutoff there (only its float is ever read). Past the first row that leaves it,
+        // each run of equal CVs takes its first row's own value, which every row of the run has already.
         auto& memo = module.memo[0];
-        for (int i = 0; i < length; ++i)
+        int i = 0;
+        for (; i < length && memo.key == cvs[(size_t) i]; ++i)
+            cutoffs[i] = (float) memo.value;
+        if (i < length)
         {
-            const float cv = cvs[(size_t) i];
-            if (memo.key == cv)
-                cutoffs[i] = (float) memo.value;
-            else
-                memo = { cv, (double) cutoffs[i] };
+            int lastRun = length - 1;
+            while (lastRun > i && cvs[(size_t) lastRun - 1] == cvs[(size_t) lastRun])
+                --lastRun;
+            memo = { cvs[(size_t) lastRun], (double) cutoffs[lastRun] };
         }
     }
     else

@@ -1,3 +1,4 @@
+#include "dsp/FastMathBlocks.h"
 #include "dsp/FilterCutoff.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/midi/ParameterSmoother.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace nodewharf
@@ -89,24 +91,32 @@ TEST (ParameterConversions, FilterCutoffsOverASpanAreTheOnesOfEachCv)
            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
         cvs.push_back (odd);
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.knob);
-        // Counts that leave each tail after the lanes' rows.
-        for (const size_t count :
-             { cvs.size(), cvs.size() - 1, cvs.size() - 2, cvs.size() - 3, size_t { 3 } })
+    using Block = void (*) (float, const float*, double, float*, int) noexcept;
+    std::vector<std::pair<const char*, Block>> forms = { { "SSE2", filterCutoffHzBlockSse2 },
+                                                         { "chosen", filterCutoffHzBlock } };
+    if (fastmath::processorHasAvx2())
+        forms.emplace_back ("AVX2", filterCutoffHzBlockAvx2);
+
+    for (const auto& [form, block] : forms)
+        for (const auto& c : cases)
         {
-            std::vector<float> hz (count);
-            filterCutoffHzBlock (c.knob, cvs.data(), c.rate, hz.data(), (int) count);
-            for (size_t i = 0; i < count; ++i)
+            SCOPED_TRACE (form);
+            SCOPED_TRACE (c.knob);
+            // Counts that leave each tail after the lanes' rows.
+            for (const size_t count :
+                 { cvs.size(), cvs.size() - 1, cvs.size() - 2, cvs.size() - 3, size_t { 3 } })
             {
-                MemoSlot fresh;
-                const auto expected = (float) filterCutoffHz (fresh, c.knob, cvs[i], c.rate);
-                ASSERT_EQ (0, std::memcmp (&expected, &hz[i], sizeof expected))
-                    << "cv " << cvs[i] << ": " << expected << " against " << hz[i];
+                std::vector<float> hz (count);
+                block (c.knob, cvs.data(), c.rate, hz.data(), (int) count);
+                for (size_t i = 0; i < count; ++i)
+                {
+                    MemoSlot fresh;
+                    const auto expected = (float) filterCutoffHz (fresh, c.knob, cvs[i], c.rate);
+                    ASSERT_EQ (0, std::memcmp (&expected, &hz[i], sizeof expected))
+                        << "cv " << cvs[i] << ": " << expected << " against " << hz[i];
+                }
             }
         }
-    }
 }
 
 TEST (ParameterConversions, SimpleOscillatorKeepsItsShapeUntilThePitchChanges)

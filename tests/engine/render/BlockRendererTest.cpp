@@ -492,8 +492,26 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
         p.patch.patch.voices = 2;
         return p.patch.patch;
     };
+    // A stepped CV on a filter's FREQ: runs of equal rows cross the spans, so a span starts on the cutoff
+    // the row before left in its memo, also after the knob moves.
+    const auto steppedCutoffPatch = []
+    {
+        test::NamedPatch p;
+        const auto midi = p.add (kind::midi);
+        const auto steps = p.add (kind::random, { { "rate", 30.0f }, { "amount", 0.8f } });
+        const auto oscillator = p.add (kind::oscillator, { { "wave", 1.0f } });
+        const auto filter = p.add (kind::filter, { { "cutoff", 900.0f }, { "resonance", 0.7f } });
+        const auto output = p.add (kind::output, { { "level", -6.0f } });
+        p.connect (midi, "NOTE", oscillator, "PITCH");
+        p.connect (oscillator, "OUT", filter, "L");
+        p.connect (steps, "STEP", filter, "FREQ");
+        p.connect (filter, "L", output, "L");
+        p.connect (filter, "R", output, "R");
+        return p.patch.patch;
+    };
     const std::pair<const char*, Patch> patches[] = {
         { "default instrument patch", makeDefaultInstrumentPatch() },
+        { "stepped cutoff", steppedCutoffPatch() },
         { "three voices", voicePatch (false) },
         { "three voices through filters", voicePatch (true) },
         { "moving pitches", movingPitchPatch() },

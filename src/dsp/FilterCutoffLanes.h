@@ -1,0 +1,72 @@
+#pragma once
+
+#include "dsp/FastExp2.h"
+#include "dsp/ScalarLanes.h"
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace nodewharf
+{
+/** `(float) std::clamp ((double) knob * std::exp2 (4.0 * (double) cv), lowest, highest)`: the rows the lanes
+    leave to the library. Out of line, so that AVX2 files call the baseline copy. */
+float libraryFilterCutoffHz (float knob, float cv, double lowest, double highest) noexcept;
+
+/** `filterCutoffHzBlock` on a double lane type (F64x2, F64x4): `widen` loads `V::lanes` CVs as doubles,
+    `narrow` rounds a vector to floats in the low lanes of an __m128. The lanes' 2^x rounds once, and the
+    library's is within a unit in the last place; a product within 2^-40 of the lanes' one rounds to the same
+    float unless a float midpoint lies that close, where the library gives the row. Clamping and rounding keep
+    the order, so the bounds' floats frame every value. No std:: or scalar inline helper here: AVX2 files
+    instantiate it. */
+template <typename V, typename Widen, typename Narrow>
+[[gnu::always_inline]] inline void filterCutoffHzLanes (float knob, const float* cv, double sampleRate,
+                                                        float* hz, int count, Widen widen,
+                                                        Narrow narrow) noexcept
+{
+    constexpr int lanes = V::lanes;
+    // As std::min (0.45 * sampleRate, 20000.0) chooses.
+    const double lowest = 20.0, highest = 20000.0 < 0.45 * sampleRate ? 20000.0 : 0.45 * sampleRate;
+    constexpr double margin = 0x1p-40;
+    const V low (lowest), high (highest), scale ((double) knob), four (4.0), under (1.0 - margin),
+        over (1.0 + margin);
+    // A vector's floats into `to`, and the rows whose bounds disagree as bits.
+    const auto lanesAt = [&](const float* at, float* to) __attribute__ ((always_inline))
+    {
+        const V product = scale * fastmath::exp2Lanes64 (widen (at) * four);
+        // As std::clamp compares, so that a NaN stays NaN (and goes to the library).
+        const V limited = select (product < low, low, select (high < product, high, product));
+        const __m128 below = narrow (limited * under), above = narrow (limited * over);
+        if constexpr (lanes == 4)
+            _mm_storeu_ps (to, below);
+        else
+            _mm_storel_pi ((__m64*) to, below);
+        return ~_mm_movemask_ps (_mm_cmpeq_ps (below, above)) & ((1 << lanes) - 1);
+    };
+
+    // Every vector of a stretch first, the few rows for the library after it.
+    constexpr int stretch = 64;
+    for (int start = 0; start < count; start += stretch)
+    {
+        const int end = count - start < stretch ? count : start + stretch;
+        uint64_t unsure = 0;
+        int i = start;
+        for (; i + lanes <= end; i += lanes)
+            unsure |= (uint64_t) lanesAt (cv + i, hz + i) << (i - start);
+        if (i < end)
+        {
+            float padded[lanes] = {};
+            float out[lanes];
+            for (int k = 0; i + k < end; ++k)
+                padded[k] = cv[i + k];
+            unsure |= (uint64_t) (lanesAt (padded, out) & ((1 << (end - i)) - 1)) << (i - start);
+            for (int k = 0; i + k < end; ++k)
+                hz[i + k] = out[k];
+        }
+        for (; unsure != 0; unsure &= unsure - 1)
+        {
+            const int k = start + __builtin_ctzll (unsure);
+            hz[k] = libraryFilterCutoffHz (knob, cv[k], lowest, highest);
+        }
+    }
+}
+} // namespace nodewharf

@@ -113,7 +113,8 @@ void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
 
 /** `EdgeTable::sanitiseLevels` (non-zero winding) and then `EdgeTable::iterate` over one line's sorted
     points, in one pass: points at one x merged, the running winding made the level up to the next point. */
-void fillLine (Filler& filler, int y, const int* sorted, int count)
+template <typename LineFiller>
+void fillLine (LineFiller& filler, int y, const int* sorted, int count)
 {
     int i = 0, winding = 0;
     // The next merged point: its x and the level from it on.
@@ -174,9 +175,53 @@ void fillLine (Filler& filler, int y, const int* sorted, int count)
             filler.handleEdgeTablePixel (x, accumulated);
     }
 }
+
+/** Hands a filler every pixel call but those inside `area`, each pixel as it would come unfiltered. */
+template <typename LineFiller>
+struct LeavingOut
+{
+    LineFiller& filler;
+    juce::Rectangle<int> area;
+    bool lineMeetsArea = false;
+
+    void setEdgeTableYPos (int y)
+    {
+        filler.setEdgeTableYPos (y);
+        lineMeetsArea = y >= area.getY() && y < area.getBottom();
+    }
+
+    bool isLeftOut (int x) const { return lineMeetsArea && x >= area.getX() && x < area.getRight(); }
+
+    void handleEdgeTablePixel (int x, int level)
+    {
+        if (! isLeftOut (x))
+            filler.handleEdgeTablePixel (x, level);
+    }
+
+    void handleEdgeTablePixelFull (int x)
+    {
+        if (! isLeftOut (x))
+            filler.handleEdgeTablePixelFull (x);
+    }
+
+    void handleEdgeTableLine (int x, int width, int level)
+    {
+        if (! lineMeetsArea)
+        {
+            filler.handleEdgeTableLine (x, width, level);
+            return;
+        }
+        const auto end = x + width;
+        if (const auto before = std::min (end, area.getX()) - x; before > 0)
+            filler.handleEdgeTableLine (x, before, level);
+        if (const auto from = std::max (x, area.getRight()); end > from)
+            filler.handleEdgeTableLine (from, end - from, level);
+    }
+};
 } // namespace
 
-bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform)
+bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform,
+                      juce::Rectangle<int> leftOut)
 {
     auto& context = g.getInternalContext();
     auto* stack = softwareRendererStack (context);
@@ -216,6 +261,7 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
 
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
     Filler filler (pixels, state.fillType.colour.getPixelARGB());
+    LeavingOut<Filler> leaving { filler, leftOut };
     for (size_t line = 0; line < height; ++line)
     {
         const auto start = tables.lineStarts[line], count = tables.lineStarts[line + 1] - start;
@@ -223,7 +269,10 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
             continue;
         auto* points = tables.points.data() + start;
         std::sort (points, points + count);
-        fillLine (filler, bounds.getY() + (int) line, points, count);
+        if (leftOut.isEmpty())
+            fillLine (filler, bounds.getY() + (int) line, points, count);
+        else
+            fillLine (leaving, bounds.getY() + (int) line, points, count);
     }
     return true;
 }

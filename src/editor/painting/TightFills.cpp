@@ -150,8 +150,13 @@ void fillRoundedRectangleUnder (juce::Graphics& g, juce::Rectangle<float> area, 
     const auto hidden = stack == nullptr ? juce::Rectangle<int>()
                                          : wholeCoverPixels (**stack, straightBand (cover, coverCorner));
     if (hidden.isEmpty())
-        g.fillRoundedRectangle (area, cornerSize);
-    else
+    {
+        fillRoundedRectangleTight (g, area, cornerSize);
+        return;
+    }
+    auto& box = scratchPath<struct RoundedRectangleFill>();
+    box.addRoundedRectangle (area, cornerSize);
+    if (! fillPathScanned (g, box, {}, hidden))
         fillRoundedRectangleWithout (g, *stack, hidden, area, cornerSize);
 }
 
@@ -166,7 +171,10 @@ void fillOpaqueRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area,
         g.fillRoundedRectangle (area, cornerSize);
         return;
     }
-    fillRoundedRectangleWithout (g, *stack, written, area, cornerSize);
+    auto& box = scratchPath<struct RoundedRectangleFill>();
+    box.addRoundedRectangle (area, cornerSize);
+    if (! fillPathScanned (g, box, {}, written))
+        fillRoundedRectangleWithout (g, *stack, written, area, cornerSize);
 }
 
 void strokePathTight (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke)

@@ -35,8 +35,8 @@ void fillRoundedRectangleUnder (juce::Graphics& g, juce::Rectangle<float> area, 
                                 juce::Rectangle<float> cover, float coverCorner);
 
 /** `g.fillRoundedRectangle (area, cornerSize)`. Where the fill is a linear gradient of opaque colours running
-    straight down, the rows between the corners are set whole to their colour and only the rest goes through
-    the renderer, which blends a gradient pixel by pixel. */
+    straight down, the rows between the corners are set whole to their colour and only the rest is blended,
+    pixel by pixel as the renderer blends a gradient. */
 void fillOpaqueRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);
 
 /** `g.strokePath (path, stroke)`. */

@@ -184,6 +184,14 @@ void strokePathTight (juce::Graphics& g, const juce::Path& path, const juce::Pat
     fillPathTight (g, outline);
 }
 
+void drawRoundedRectangleTight (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                float thickness)
+{
+    auto& box = scratchPath<struct RoundedRectangleStroke>();
+    box.addRoundedRectangle (area, cornerSize);
+    strokePathTight (g, box, juce::PathStrokeType (thickness));
+}
+
 void drawLineTight (juce::Graphics& g, juce::Line<float> line, float thickness)
 {
     auto& band = scratchPath<struct LineBand>();

@@ -42,6 +42,10 @@ void fillOpaqueRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area,
 /** `g.strokePath (path, stroke)`. */
 void strokePathTight (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke);
 
+/** `g.drawRoundedRectangle (area, cornerSize, thickness)`. */
+void drawRoundedRectangleTight (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                float thickness);
+
 /** `g.drawLine (line, thickness)`. */
 void drawLineTight (juce::Graphics& g, juce::Line<float> line, float thickness);
 } // namespace nodewharf::ui

@@ -152,6 +152,9 @@ TEST (TightFills, DrawTheSamePixelsAsJuce)
                   g, line,
                   juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
           } },
+        { "rounded rectangle outline",
+          [] (juce::Graphics& g, Rect r) { g.drawRoundedRectangle (r, 6.0f, 1.3f); },
+          [] (juce::Graphics& g, Rect r) { drawRoundedRectangleTight (g, r, 6.0f, 1.3f); } },
         { "line",
           [] (juce::Graphics& g, Rect r) {
               g.drawLine ({ r.getTopLeft(), r.getBottomRight() }, 1.5f);

@@ -184,7 +184,7 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
         g.setColour (state.moduleColour.withAlpha (0.17f));
         ui::fillRoundedRectangleTight (g, v, 4.0f);
         g.setColour (state.moduleColour.withAlpha (0.8f));
-        g.drawRoundedRectangle (v.reduced (0.5f), 4.0f, 1.0f);
+        ui::drawRoundedRectangleTight (g, v.reduced (0.5f), 4.0f, 1.0f);
     }
     const Rect text (v.getX() + 4.0f, v.getY(),
                      std::max (v.getWidth() - (twoChoice ? 0.0f : 14.0f), 0.0f) - 8.0f, v.getHeight());
@@ -322,7 +322,7 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
         if (state.parameterMode == 2 || cc >= 0 || learning)
         {
             g.setColour (panelColour::learnBlue.withAlpha ((juce::uint8) 0xCC));
-            g.drawRoundedRectangle (control.expanded (1.0f), 3.0f, 1.5f);
+            ui::drawRoundedRectangleTight (g, control.expanded (1.0f), 3.0f, 1.5f);
         }
         if (cc >= 0 || learning)
         {

@@ -174,12 +174,12 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
         if (body.isOpaque())
             ui::fillRoundedRectangleUnder (g, shadow, cornerRadius, { 0.0f, 0.0f, w, h }, cornerRadius);
         else
-            g.fillRoundedRectangle (shadow, cornerRadius);
+            ui::fillRoundedRectangleTight (g, shadow, cornerRadius);
     }
     g.setGradientFill (bodyFill);
     ui::fillOpaqueRoundedRectangle (g, Rect (0.0f, 0.0f, w, h), cornerRadius);
     g.setColour (header);
-    g.fillRoundedRectangle (Rect (0.0f, 0.0f, w, titleBandHeight), cornerRadius);
+    ui::fillRoundedRectangleTight (g, Rect (0.0f, 0.0f, w, titleBandHeight), cornerRadius);
     g.fillRect (Rect (0.0f, cornerRadius, w, titleBandHeight - cornerRadius));
 
     if (w - 1.0f > 1.0f)

@@ -194,9 +194,52 @@ forcedinline void fillLine (Filler& filler, int y, const int* sorted, int count)
     }
 }
 
+/** Hands a filler every pixel call but those inside `area`, each pixel as it would come unfiltered. */
+template <typename LineFiller>
+struct LeavingOut
+{
+    LineFiller& filler;
+    juce::Rectangle<int> area;
+    bool lineMeetsArea = false;
+
+    void setEdgeTableYPos (int y)
+    {
+        filler.setEdgeTableYPos (y);
+        lineMeetsArea = y >= area.getY() && y < area.getBottom();
+    }
+
+    bool isLeftOut (int x) const { return lineMeetsArea && x >= area.getX() && x < area.getRight(); }
+
+    void handleEdgeTablePixel (int x, int level)
+    {
+        if (! isLeftOut (x))
+            filler.handleEdgeTablePixel (x, level);
+    }
+
+    void handleEdgeTablePixelFull (int x)
+    {
+        if (! isLeftOut (x))
+            filler.handleEdgeTablePixelFull (x);
+    }
+
+    void handleEdgeTableLine (int x, int width, int level)
+    {
+        if (! lineMeetsArea)
+        {
+            filler.handleEdgeTableLine (x, width, level);
+            return;
+        }
+        const auto end = x + width;
+        if (const auto before = std::min (end, area.getX()) - x; before > 0)
+            filler.handleEdgeTableLine (x, before, level);
+        if (const auto from = std::max (x, area.getRight()); end > from)
+            filler.handleEdgeTableLine (from, end - from, level);
+    }
+};
+
 /** Sorts each line's points and fills the line through `filler`, as `EdgeTable::iterate` calls it. */
 template <typename Filler>
-void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, Filler&& filler)
+void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, Filler& filler)
 {
     const auto height = (size_t) bounds.getHeight();
     for (size_t line = 0; line < height; ++line)
@@ -214,10 +257,21 @@ void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, F
     }
 }
 
+/** `fillLines` with the pixels inside `leftOut` left as they are. */
+template <typename Filler>
+void fillLinesLeavingOut (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, Filler&& filler,
+                          juce::Rectangle<int> leftOut)
+{
+    if (leftOut.isEmpty())
+        return fillLines (tables, bounds, nonZero, filler);
+    LeavingOut<std::decay_t<Filler>> leaving { filler, leftOut };
+    fillLines (tables, bounds, nonZero, leaving);
+}
+
 /** The state's gradient fill over the table's lines, set up as `SavedStateBase::fillShape` and
     `EdgeTableFillers::renderGradient` set it up. */
 void fillLinesWithGradient (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, const State& state,
-                            const juce::Image::BitmapData& pixels)
+                            const juce::Image::BitmapData& pixels, juce::Rectangle<int> leftOut)
 {
     using namespace juce::RenderingHelpers;
     const auto& fill = state.fillType;
@@ -235,19 +289,25 @@ void fillLinesWithGradient (FillTables& tables, juce::Rectangle<int> bounds, boo
     const auto entries = gradient.createLookupTable (t, table);
     using namespace GradientPixelIterators;
     if (! gradient.isRadial)
-        fillLines (tables, bounds, nonZero,
-                   EdgeTableFillers::Gradient<juce::PixelARGB, Linear> (pixels, gradient, t, table, entries));
+        fillLinesLeavingOut (
+            tables, bounds, nonZero,
+            EdgeTableFillers::Gradient<juce::PixelARGB, Linear> (pixels, gradient, t, table, entries),
+            leftOut);
     else if (isIdentity)
-        fillLines (tables, bounds, nonZero,
-                   EdgeTableFillers::Gradient<juce::PixelARGB, Radial> (pixels, gradient, t, table, entries));
+        fillLinesLeavingOut (
+            tables, bounds, nonZero,
+            EdgeTableFillers::Gradient<juce::PixelARGB, Radial> (pixels, gradient, t, table, entries),
+            leftOut);
     else
-        fillLines (tables, bounds, nonZero,
-                   EdgeTableFillers::Gradient<juce::PixelARGB, TransformedRadial> (pixels, gradient, t, table,
-                                                                                   entries));
+        fillLinesLeavingOut (tables, bounds, nonZero,
+                             EdgeTableFillers::Gradient<juce::PixelARGB, TransformedRadial> (
+                                 pixels, gradient, t, table, entries),
+                             leftOut);
 }
 } // namespace
 
-bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform)
+bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform,
+                      juce::Rectangle<int> leftOut)
 {
     auto& context = g.getInternalContext();
     auto* stack = softwareRendererStack (context);
@@ -288,9 +348,10 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
     const auto nonZero = path.isUsingNonZeroWinding();
     if (state.fillType.isColour())
-        fillLines (tables, bounds, nonZero, Filler (pixels, state.fillType.colour.getPixelARGB()));
+        fillLinesLeavingOut (tables, bounds, nonZero, Filler (pixels, state.fillType.colour.getPixelARGB()),
+                             leftOut);
     else
-        fillLinesWithGradient (tables, bounds, nonZero, state, pixels);
+        fillLinesWithGradient (tables, bounds, nonZero, state, pixels, leftOut);
     return true;
 }
 } // namespace nodewharf::ui

@@ -12,6 +12,9 @@ namespace nodewharf::ui
     to fill and spanning only the rows the path reaches. Thin strokes (about a point per pixel along them) and
     small shapes gain the most.
     False, drawing nothing, where the renderer would take another way (another renderer, a clip other than one
-    rectangle, a tiled image fill, pixels other than ARGB): the caller then fills through JUCE. */
-bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform = {});
+    rectangle, a tiled image fill, pixels other than ARGB): the caller then fills through JUCE. The device pixels
+    inside `leftOut` are left as they are and every other one is drawn as without it: a caller that sets them
+    itself, or covers them whole with an opaque fill next, saves their blends. */
+bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform = {},
+                      juce::Rectangle<int> leftOut = {});
 } // namespace nodewharf::ui

@@ -1,5 +1,7 @@
 #include "editor/painting/SoftwareRendererState.h"
 
+#include <typeinfo>
+
 namespace nodewharf::ui
 {
 namespace
@@ -10,7 +12,11 @@ struct SoftwareRendererAccess : juce::LowLevelGraphicsSoftwareRenderer
 {
     static SoftwareRendererStack* stackOf (juce::LowLevelGraphicsContext& context)
     {
-        auto* software = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
+        // Asked for by every small fill: the renderer itself is told by its type alone, a few instructions
+        // where a cast searches the class tree.
+        auto* software = typeid (context) == typeid (juce::LowLevelGraphicsSoftwareRenderer)
+                             ? static_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context)
+                             : dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
         return software == nullptr ? nullptr : &(software->*(&SoftwareRendererAccess::stack));
     }
 };

@@ -150,8 +150,13 @@ void fillRoundedRectangleUnder (juce::Graphics& g, juce::Rectangle<float> area, 
     const auto hidden = stack == nullptr ? juce::Rectangle<int>()
                                          : wholeCoverPixels (**stack, straightBand (cover, coverCorner));
     if (hidden.isEmpty())
-        g.fillRoundedRectangle (area, cornerSize);
-    else
+    {
+        fillRoundedRectangleTight (g, area, cornerSize);
+        return;
+    }
+    auto& box = scratchPath<struct RoundedRectangleFill>();
+    box.addRoundedRectangle (area, cornerSize);
+    if (! fillPathScanned (g, box, {}, hidden))
         fillRoundedRectangleWithout (g, *stack, hidden, area, cornerSize);
 }
 
@@ -166,7 +171,10 @@ void fillOpaqueRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area,
         g.fillRoundedRectangle (area, cornerSize);
         return;
     }
-    fillRoundedRectangleWithout (g, *stack, written, area, cornerSize);
+    auto& box = scratchPath<struct RoundedRectangleFill>();
+    box.addRoundedRectangle (area, cornerSize);
+    if (! fillPathScanned (g, box, {}, written))
+        fillRoundedRectangleWithout (g, *stack, written, area, cornerSize);
 }
 
 void strokePathTight (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke)
@@ -174,6 +182,14 @@ void strokePathTight (juce::Graphics& g, const juce::Path& path, const juce::Pat
     auto& outline = scratchPath<struct StrokeOutline>();
     stroke.createStrokedPath (outline, path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
     fillPathTight (g, outline);
+}
+
+void drawRoundedRectangleTight (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                float thickness)
+{
+    auto& box = scratchPath<struct RoundedRectangleStroke>();
+    box.addRoundedRectangle (area, cornerSize);
+    strokePathTight (g, box, juce::PathStrokeType (thickness));
 }
 
 void drawLineTight (juce::Graphics& g, juce::Line<float> line, float thickness)

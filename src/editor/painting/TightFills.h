@@ -35,12 +35,16 @@ void fillRoundedRectangleUnder (juce::Graphics& g, juce::Rectangle<float> area, 
                                 juce::Rectangle<float> cover, float coverCorner);
 
 /** `g.fillRoundedRectangle (area, cornerSize)`. Where the fill is a linear gradient of opaque colours running
-    straight down, the rows between the corners are set whole to their colour and only the rest goes through
-    the renderer, which blends a gradient pixel by pixel. */
+    straight down, the rows between the corners are set whole to their colour and only the rest is blended,
+    pixel by pixel as the renderer blends a gradient. */
 void fillOpaqueRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);
 
 /** `g.strokePath (path, stroke)`. */
 void strokePathTight (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke);
+
+/** `g.drawRoundedRectangle (area, cornerSize, thickness)`. */
+void drawRoundedRectangleTight (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                float thickness);
 
 /** `g.drawLine (line, thickness)`. */
 void drawLineTight (juce::Graphics& g, juce::Line<float> line, float thickness);

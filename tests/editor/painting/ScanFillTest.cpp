@@ -81,7 +81,7 @@ std::vector<juce::uint32> pixelsOf (const juce::Image& image)
     return pixels;
 }
 
-juce::Image filled (const Case& c, bool ours)
+juce::Image filled (const Case& c, bool ours, juce::Rectangle<int> leftOut = {})
 {
     auto image = backdrop();
     juce::Graphics g (image);
@@ -91,7 +91,7 @@ juce::Image filled (const Case& c, bool ours)
     setPaint (g, c.paint, c.colour);
     const auto outline = outlineOf (c, g);
     if (ours)
-        EXPECT_TRUE (fillPathScanned (g, outline)) << c.name;
+        EXPECT_TRUE (fillPathScanned (g, outline, {}, leftOut)) << c.name;
     else
         g.fillPath (outline);
     return image;
@@ -302,6 +302,53 @@ TEST (ScanFill, RingsAndStackedDiscsUnderEitherWinding)
             const auto theirs = draw (false), before = pixelsOf (backdrop());
             EXPECT_EQ (draw (true), theirs);
             EXPECT_NE (theirs, before);
+        }
+}
+
+TEST (ScanFill, LeavesAnAreaUntouchedAndDrawsTheRestAsWithoutIt)
+{
+    // Areas across a wide stroke's middle, its ends and its partly covered edges, one across the whole image's
+    // width, one outside it.
+    const juce::Rectangle<int> areas[] = {
+        { 100, 60, 60, 50 }, { 0, 20, 40, 40 }, { 0, 120, 300, 9 }, { 131, 0, 1, 200 }, { 400, 10, 20, 20 }
+    };
+    const Case shapes[] = {
+        { "wide opaque cable at full size",
+          { 10, 30 },
+          { 120, 190 },
+          { 200, 190 },
+          { 290, 40 },
+          14.0f,
+          0.0f,
+          {},
+          0xFFEFB082,
+          {} },
+        { "thin translucent cable at half size",
+          { 10, 30 },
+          { 120, 190 },
+          { 200, 190 },
+          { 290, 40 },
+          3.0f,
+          0.0f,
+          juce::AffineTransform::scale (0.5f).translated (80.3f, 40.6f),
+          0x5C8DD5BD,
+          {} },
+    };
+    const auto before = pixelsOf (backdrop());
+    for (const auto& c : shapes)
+        for (const auto& area : areas)
+        {
+            SCOPED_TRACE (juce::String (c.name) + " leaving out " + area.toString());
+            const auto theirs = pixelsOf (filled (c, false)), ours = pixelsOf (filled (c, true, area));
+            int differing = 0, drawnAround = 0;
+            for (size_t i = 0; i < before.size(); ++i)
+            {
+                const auto inside = area.contains ((int) i % width, (int) i / width);
+                differing += ours[i] != (inside ? before[i] : theirs[i]) ? 1 : 0;
+                drawnAround += ! inside && theirs[i] != before[i] ? 1 : 0;
+            }
+            EXPECT_GT (drawnAround, 20);
+            EXPECT_EQ (differing, 0);
         }
 }
 

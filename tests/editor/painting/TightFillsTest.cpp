@@ -152,6 +152,9 @@ TEST (TightFills, DrawTheSamePixelsAsJuce)
                   g, line,
                   juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
           } },
+        { "rounded rectangle outline",
+          [] (juce::Graphics& g, Rect r) { g.drawRoundedRectangle (r, 6.0f, 1.3f); },
+          [] (juce::Graphics& g, Rect r) { drawRoundedRectangleTight (g, r, 6.0f, 1.3f); } },
         { "line",
           [] (juce::Graphics& g, Rect r) {
               g.drawLine ({ r.getTopLeft(), r.getBottomRight() }, 1.5f);
@@ -181,19 +184,24 @@ TEST (TightFills, DrawTheSamePixelsAsJuce)
 TEST (TightFills, AShadowUnderAnOpaqueCoverLooksAsIfFilledWhole)
 {
     // A module's shadow and body: the cover's own corners and sizes down to a few pixels, and a cover too
-    // small to leave anything out.
+    // small to leave anything out; shadows whose top and corners reach into the rows the cover hides, and one
+    // that sticks out left of it.
     const struct
     {
         Rect cover;
         float corner;
-    } cases[] = { { { 0.0f, 0.0f, 420.0f, 300.0f }, 8.0f },
-                  { { 12.5f, 7.25f, 61.0f, 93.0f }, 8.0f },
-                  { { 30.0f, 30.0f, 14.0f, 12.0f }, 8.0f },
-                  { { 20.0f, 10.0f, 100.0f, 80.0f }, 0.0f } };
+        juce::Point<float> shadowOffset;
+    } cases[] = { { { 0.0f, 0.0f, 420.0f, 300.0f }, 8.0f, { 2.0f, 4.0f } },
+                  { { 12.5f, 7.25f, 61.0f, 93.0f }, 8.0f, { 2.0f, 4.0f } },
+                  { { 30.0f, 30.0f, 14.0f, 12.0f }, 8.0f, { 2.0f, 4.0f } },
+                  { { 20.0f, 10.0f, 100.0f, 80.0f }, 0.0f, { 2.0f, 4.0f } },
+                  { { 20.0f, 10.0f, 100.0f, 80.0f }, 8.0f, { 30.0f, 31.3f } },
+                  { { 20.0f, 10.0f, 100.0f, 80.0f }, 24.0f, { 3.0f, 9.25f } },
+                  { { 40.0f, 10.0f, 90.0f, 80.0f }, 8.0f, { -13.3f, 4.0f } } };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.cover.toString());
-        const auto shadow = c.cover.translated (2.0f, 4.0f);
+        SCOPED_TRACE (c.cover.toString() + " shadow at " + c.shadowOffset.toString());
+        const auto shadow = c.cover + c.shadowOffset;
         const auto cover = [&c] (juce::Graphics& g)
         {
             g.setGradientFill ({ juce::Colour (0xFF2C3038), 0.0f, 37.0f, juce::Colour (0xFF23262D), 0.0f,

@@ -411,12 +411,14 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
     subBlockStart = start;
     subBlockMidiHanded = midiHanded;
     timedRows = 0;
+    // In locals, which the stores of the clocks cannot change.
+    const auto step = beatsPerSample;
     auto clock = state.beatClock, compensation = state.beatClockCompensation;
     for (int i = 0; i < length; ++i)
     {
         beatClocks[(size_t) i] = clock;
         // Compensated summation keeps the free-running clock exact over hours of samples.
-        const auto y = beatsPerSample - compensation;
+        const auto y = step - compensation;
         const auto t = clock + y;
         compensation = (t - clock) - y;
         clock = t;

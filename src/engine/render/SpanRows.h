@@ -196,18 +196,21 @@ inline void storeBusRows (BusSums* rows, size_t bus, F32x4 left, F32x4 right) no
     floats each, the flag word (stereo false and its padding) stored as zero bits. */
 inline void storeMonoRows (CableSample* column, const float* values, int length) noexcept
 {
-    const __m128 keepThird = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, -1));
-    const __m128 keepSecond = _mm_castsi128_ps (_mm_setr_epi32 (-1, 0, -1, -1));
-    const __m128 keepMiddle = _mm_castsi128_ps (_mm_setr_epi32 (0, -1, -1, 0));
+    const __m128i keepThird = _mm_setr_epi32 (-1, -1, 0, -1);
+    const __m128i keepSecond = _mm_setr_epi32 (-1, 0, -1, -1);
+    const __m128i keepMiddle = _mm_setr_epi32 (0, -1, -1, 0);
     int i = 0;
     for (; i + 4 <= length; i += 4)
     {
-        // Rows i .. i + 3 are the floats v0 v0 0 | v1 v1 0 | v2 v2 0 | v3 v3 0.
-        const __m128 v = _mm_loadu_ps (values + i);
-        auto* to = reinterpret_cast<float*> (column + i);
-        _mm_storeu_ps (to, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 0, 0, 0)), keepThird));
-        _mm_storeu_ps (to + 4, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (2, 2, 1, 1)), keepSecond));
-        _mm_storeu_ps (to + 8, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)), keepMiddle));
+        // Rows i .. i + 3 are the floats v0 v0 0 | v1 v1 0 | v2 v2 0 | v3 v3 0: moved as bits, by shuffles
+        // that leave their source as it is, so no copy of it is needed for the next.
+        const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values + i));
+        auto* to = reinterpret_cast<__m128i*> (column + i);
+        _mm_storeu_si128 (to, _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (1, 0, 0, 0)), keepThird));
+        _mm_storeu_si128 (to + 1,
+                          _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (2, 2, 1, 1)), keepSecond));
+        _mm_storeu_si128 (to + 2,
+                          _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (3, 3, 3, 3)), keepMiddle));
     }
     for (; i < length; ++i)
         column[i] = monoCableSample (values[i]);

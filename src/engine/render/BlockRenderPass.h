@@ -86,10 +86,12 @@ struct BlockRenderPass
     SampleTiming sharedTiming;
     int subBlockStart = 0;
     bool subBlockMidiHanded = false;
-    std::array<double, subBlockCapacity> beatClocks {};
-    std::array<float, subBlockCapacity> mixes {};
-    std::array<float, subBlockCapacity> meterGains {};
-    std::array<std::array<std::array<float, 2>, renderBusCount>, subBlockCapacity> accumulators {};
+    // Left uninitialised: each sub-block writes the rows it reads before reading them (the bus sums only
+    // of the buses outputs add into), so zeroing kilobytes with every pass would be wasted.
+    std::array<double, subBlockCapacity> beatClocks;
+    std::array<float, subBlockCapacity> mixes;
+    std::array<float, subBlockCapacity> meterGains;
+    std::array<std::array<std::array<float, 2>, renderBusCount>, subBlockCapacity> accumulators;
 
     /** The current program, once taken over. */
     CompiledGraph* graph = nullptr;

@@ -126,7 +126,7 @@ forcedinline bool renderMidiInSpan (ModuleSpan& s) noexcept
                           s.module,
                           s.state,
                           pass.hostFrames[n],
-                          pass.timings[n],
+                          pass.sampleTiming (i),
                           pass.accumulators[n],
                           pass.meterGains[n],
                           false,

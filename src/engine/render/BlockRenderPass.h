@@ -78,10 +78,20 @@ struct BlockRenderPass
         are evaluated: the host input, the timing, the mix and meter gain, and the bus sums output modules
         add into. */
     std::array<HostInputFrame, subBlockCapacity> hostFrames {};
+    /** Rows 0 .. `timedRows` - 1 of the sub-block's timings, read through `sampleTiming`: the rest are filled
+        when a record first reads them, as block arms mostly do not. */
     std::array<SampleTiming, subBlockCapacity> timings {};
-    std::array<float, subBlockCapacity> mixes {};
-    std::array<float, subBlockCapacity> meterGains {};
-    std::array<std::array<std::array<float, 2>, renderBusCount>, subBlockCapacity> accumulators {};
+    int timedRows = 0;
+    /** What the sub-block's timings share, and the free-running beat clock before each of its samples. */
+    SampleTiming sharedTiming;
+    int subBlockStart = 0;
+    bool subBlockMidiHanded = false;
+    // Left uninitialised: each sub-block writes the rows it reads before reading them (the bus sums only
+    // of the buses outputs add into), so zeroing kilobytes with every pass would be wasted.
+    std::array<double, subBlockCapacity> beatClocks;
+    std::array<float, subBlockCapacity> mixes;
+    std::array<float, subBlockCapacity> meterGains;
+    std::array<std::array<std::array<float, 2>, renderBusCount>, subBlockCapacity> accumulators;
 
     /** The current program, once taken over. */
     CompiledGraph* graph = nullptr;
@@ -105,9 +115,22 @@ struct BlockRenderPass
         at most a sub-block's; returns their number. Every record is evaluated over them, then the host
         buses written. */
     int renderSubBlock (int start, MidiInputCursor& midi) noexcept;
-    /** The sub-block's per-sample values of `hostFrames` .. `accumulators`; `midiHanded` says a MIDI message
-        was handled before its first sample. */
+    /** The sub-block's per-sample values of `hostFrames` .. `accumulators` (the timings as far as the beat
+        clock); `midiHanded` says a MIDI message was handled before its first sample. */
     void workOutSampleValues (int start, int length, bool midiHanded) noexcept;
+    /** The timing of sample `row` of the sub-block. */
+    const SampleTiming& sampleTiming (int row) noexcept
+    {
+        fillSampleTimings (row + 1);
+        return timings[(size_t) row];
+    }
+    /** Rows `timedRows` .. `rows` - 1 of `timings`. */
+    void fillSampleTimings (int rows) noexcept
+    {
+        if (rows > timedRows)
+            fillTimingRows (rows);
+    }
+    void fillTimingRows (int rows) noexcept;
     /** Sets which voices' feedback readers read silence: those idle or re-assigned this sample. */
     void markVoiceChanges() noexcept;
     /** The segment's records evaluated for one sample after the other, with the end-of-sample work:

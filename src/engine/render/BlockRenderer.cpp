@@ -405,30 +405,26 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
                 }
         }
 
-    SampleTiming shared;
-    shared.hostPositionValid = hostPositionValid;
-    shared.jumped = jumped;
-    shared.hostPlaying = transport.isPlaying;
-    const auto origin = transport.ppqPosition;
-    const bool playing = transport.isPlaying;
+    sharedTiming.hostPositionValid = hostPositionValid;
+    sharedTiming.jumped = jumped;
+    sharedTiming.hostPlaying = transport.isPlaying;
+    subBlockStart = start;
+    subBlockMidiHanded = midiHanded;
+    timedRows = 0;
+    // In locals, which the stores of the clocks cannot change.
+    const auto step = beatsPerSample;
     auto clock = state.beatClock, compensation = state.beatClockCompensation;
     for (int i = 0; i < length; ++i)
     {
-        const auto sample = start + i;
-        auto& timing = timings[(size_t) i];
-        timing = shared;
-        timing.samplePosition = origin + (playing ? (double) sample * beatsPerSample : 0.0);
-        timing.beatClock = clock;
-        timing.sampleIndex = sample;
+        beatClocks[(size_t) i] = clock;
         // Compensated summation keeps the free-running clock exact over hours of samples.
-        const auto y = beatsPerSample - compensation;
+        const auto y = step - compensation;
         const auto t = clock + y;
         compensation = (t - clock) - y;
         clock = t;
     }
     state.beatClock = clock;
     state.beatClockCompensation = compensation;
-    timings[0].midiChanged = midiHanded || start == 0;
 
     // A ramp at rest gives its target on every call, so its span is one value.
     const auto rampRows = [length] (juce::SmoothedValue<float>* ramp, float* rows)
@@ -457,6 +453,25 @@ void BlockRenderPass::workOutSampleValues (int start, int length, bool midiHande
         std::memset (accumulators.data(), 0, sizeof (accumulators[0]) * (size_t) length);
 }
 
+void BlockRenderPass::fillTimingRows (int rows) noexcept
+{
+    const auto origin = transport.ppqPosition;
+    // Stopped, a step of 0 gives every sample origin + 0, as adding nothing would.
+    const auto step = transport.isPlaying ? beatsPerSample : 0.0;
+    for (int i = timedRows; i < rows; ++i)
+    {
+        const auto sample = subBlockStart + i;
+        auto& timing = timings[(size_t) i];
+        timing = sharedTiming;
+        timing.samplePosition = origin + (double) sample * step;
+        timing.beatClock = beatClocks[(size_t) i];
+        timing.sampleIndex = sample;
+    }
+    if (timedRows == 0)
+        timings[0].midiChanged = subBlockMidiHanded || subBlockStart == 0;
+    timedRows = rows;
+}
+
 void BlockRenderPass::markVoiceChanges() noexcept
 {
     for (const auto index : graph->voiceList)
@@ -474,6 +489,7 @@ void BlockRenderPass::renderSamplewise (int start, int length,
 {
     const auto& table = *engine.renderSteps;
     auto& tracker = engine.midiOutTracker;
+    fillSampleTimings (length);
     for (int i = 0; i < length; ++i)
     {
         const auto sample = start + i;
@@ -602,6 +618,7 @@ forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int sta
         return;
 
     const bool displayed = module.displayRequested || module.grainDisplay;
+    fillSampleTimings (length);
     for (int i = 0; i < length; ++i)
     {
         graph->outputRow = i;
@@ -611,7 +628,7 @@ forcedinline void BlockRenderPass::evaluateSpan (const RenderStep& step, int sta
                                 module,
                                 moduleState,
                                 hostFrames[(size_t) i],
-                                timings[(size_t) i],
+                                sampleTiming (i),
                                 accumulators[(size_t) i],
                                 meterGains[(size_t) i],
                                 displayed && start + i == blockLength - 1,
@@ -663,7 +680,7 @@ forcedinline void BlockRenderPass::evaluate (const RenderStep& step, int i, int 
                                 module,
                                 moduleState,
                                 hostFrames[(size_t) i],
-                                timings[(size_t) i],
+                                sampleTiming (i),
                                 accumulators[(size_t) i],
                                 meterGains[(size_t) i],
                                 publishes,

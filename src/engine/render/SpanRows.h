@@ -35,17 +35,21 @@ inline F32x4 finiteOrZeroLanes (F32x4 x) noexcept
 static_assert (sizeof (CableSample) == 3 * sizeof (float) && offsetof (CableSample, right) == sizeof (float)
                && offsetof (CableSample, stereo) == 2 * sizeof (float));
 
+/** The first values of four whole rows of a column. */
+inline F32x4 loadFourLefts (const CableSample* rows) noexcept
+{
+    // Four rows are twelve floats; their first values are floats 0, 3, 6 and 9.
+    const auto* at = reinterpret_cast<const float*> (rows);
+    const __m128 a = _mm_loadu_ps (at), b = _mm_loadu_ps (at + 4), c = _mm_loadu_ps (at + 8);
+    const __m128 sixAndNine = _mm_shuffle_ps (b, c, _MM_SHUFFLE (1, 1, 2, 2));
+    return _mm_shuffle_ps (a, sixAndNine, _MM_SHUFFLE (2, 0, 3, 0));
+}
+
 /** The first values of four rows of a column, 0 past `count`. */
 inline F32x4 loadLefts (const CableSample* rows, int count) noexcept
 {
     if (count >= 4)
-    {
-        // Four rows are twelve floats; their first values are floats 0, 3, 6 and 9.
-        const auto* at = reinterpret_cast<const float*> (rows);
-        const __m128 a = _mm_loadu_ps (at), b = _mm_loadu_ps (at + 4), c = _mm_loadu_ps (at + 8);
-        const __m128 sixAndNine = _mm_shuffle_ps (b, c, _MM_SHUFFLE (1, 1, 2, 2));
-        return _mm_shuffle_ps (a, sixAndNine, _MM_SHUFFLE (2, 0, 3, 0));
-    }
+        return loadFourLefts (rows);
     float lefts[4] = {};
     for (int k = 0; k < count; ++k)
         lefts[k] = rows[k].left;
@@ -101,29 +105,42 @@ inline void fillPadded (double* rows, int length, double value) noexcept
 inline void readPlainRows (const CableList& list, bool patched, int length, float fallback,
                            float* rows) noexcept
 {
+    // The lane stores may alias anything, so the columns are held in locals, or each group would load them
+    // again; whole groups go first, without the check for a short one.
+    const auto whole = length & ~3;
     if (! patched)
         fillPadded (rows, length, fallback);
     else if (list.directCount == 1)
-        for (int i = 0; i < length; i += 4)
-            fastmath::store (rows + i, finiteOrZeroLanes (loadLefts (list.direct + i, length - i)));
+    {
+        const auto* column = list.direct;
+        for (int i = 0; i < whole; i += 4)
+            fastmath::store (rows + i, finiteOrZeroLanes (loadFourLefts (column + i)));
+        if (whole < length)
+            fastmath::store (rows + whole, finiteOrZeroLanes (loadLefts (column + whole, length - whole)));
+    }
     else if (list.directCount > 1)
+    {
+        // As `readInputSample` sums them: the finite values in cable order. The sum is never -0, so adding 0
+        // for a value that is not finite leaves it as skipping the value does.
+        const auto count = list.directCount;
+        const auto* const* columns = list.directList;
         for (int i = 0; i < length; i += 4)
         {
-            // As `readInputSample` sums them: the finite values in cable order. The sum is never -0, so adding
-            // 0 for a value that is not finite leaves it as skipping the value does.
             F32x4 sum (0.0f);
-            for (int k = 0; k < list.directCount; ++k)
-                sum = sum + finiteOrZeroLanes (loadLefts (list.directList[k] + i, length - i));
+            for (int k = 0; k < count; ++k)
+                sum = sum + finiteOrZeroLanes (loadLefts (columns[k] + i, length - i));
             fastmath::store (rows + i, finiteOrZeroLanes (sum));
         }
+    }
     else if (list.directGate != nullptr)
     {
         // The levels in lanes, then the hysteresis row by row: it opens above 0.1, closes at or below 0.05.
         auto& open = list.directGate->open[(size_t) list.directGateVoice];
         bool isOpen = open;
+        const auto* column = list.direct;
         for (int i = 0; i < length; i += 4)
         {
-            const auto level = finiteOrZeroLanes (loadLefts (list.direct + i, length - i));
+            const auto level = finiteOrZeroLanes (loadLefts (column + i, length - i));
             const auto opens = _mm_movemask_ps ((F32x4 (0.1f) < level).v);
             const auto stays = _mm_movemask_ps ((F32x4 (0.05f) < level).v);
             const auto count = std::min (4, length - i);
@@ -179,18 +196,21 @@ inline void storeBusRows (BusSums* rows, size_t bus, F32x4 left, F32x4 right) no
     floats each, the flag word (stereo false and its padding) stored as zero bits. */
 inline void storeMonoRows (CableSample* column, const float* values, int length) noexcept
 {
-    const __m128 keepThird = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, -1));
-    const __m128 keepSecond = _mm_castsi128_ps (_mm_setr_epi32 (-1, 0, -1, -1));
-    const __m128 keepMiddle = _mm_castsi128_ps (_mm_setr_epi32 (0, -1, -1, 0));
+    const __m128i keepThird = _mm_setr_epi32 (-1, -1, 0, -1);
+    const __m128i keepSecond = _mm_setr_epi32 (-1, 0, -1, -1);
+    const __m128i keepMiddle = _mm_setr_epi32 (0, -1, -1, 0);
     int i = 0;
     for (; i + 4 <= length; i += 4)
     {
-        // Rows i .. i + 3 are the floats v0 v0 0 | v1 v1 0 | v2 v2 0 | v3 v3 0.
-        const __m128 v = _mm_loadu_ps (values + i);
-        auto* to = reinterpret_cast<float*> (column + i);
-        _mm_storeu_ps (to, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 0, 0, 0)), keepThird));
-        _mm_storeu_ps (to + 4, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (2, 2, 1, 1)), keepSecond));
-        _mm_storeu_ps (to + 8, _mm_and_ps (_mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)), keepMiddle));
+        // Rows i .. i + 3 are the floats v0 v0 0 | v1 v1 0 | v2 v2 0 | v3 v3 0: moved as bits, by shuffles
+        // that leave their source as it is, so no copy of it is needed for the next.
+        const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values + i));
+        auto* to = reinterpret_cast<__m128i*> (column + i);
+        _mm_storeu_si128 (to, _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (1, 0, 0, 0)), keepThird));
+        _mm_storeu_si128 (to + 1,
+                          _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (2, 2, 1, 1)), keepSecond));
+        _mm_storeu_si128 (to + 2,
+                          _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (3, 3, 3, 3)), keepMiddle));
     }
     for (; i < length; ++i)
         column[i] = monoCableSample (values[i]);

@@ -30,8 +30,9 @@ namespace nodewharf
 /** Outputs a record can hold; output masks use bits 0..34. */
 constexpr int maxModuleOutputs = 35;
 /** Samples the renderer evaluates a record for in one go, at most: a host block is cut into sub-blocks of
-    this length or less. */
-constexpr int subBlockCapacity = 64;
+    this length or less. Longer spans share each record's setup among more samples; at 256 the columns and
+    span arrays grow faster than that saves. */
+constexpr int subBlockCapacity = 128;
 /** Rows of an output column: one per sample of a sub-block. */
 constexpr int outputColumnRows = subBlockCapacity;
 

@@ -355,6 +355,65 @@ TEST_F (BlockRendererTest, FirstBlockSetsEveryRecordToTheBlockTempo)
     for (const auto& entry : engine.getCurrentGraph()->entries)
         EXPECT_EQ (entry.tempo, (double) patch.bpm) << "an unusable host tempo gives the patch tempo";
 }
+// A synced LFO reads each sample's beat clock or host position, while the records before it (MIDI In, which
+// reads only where the MIDI moved, and an oscillator through their block arms) read none, so the
+// sub-block's timings are filled only as far as asked: any block size, whatever cuts its sub-blocks, must
+// give the samples one-sample blocks give, the note on the left and the LFO on the right.
+TEST_F (BlockRendererTest, SyncedRecordsAfterBlockArmsReadEverySamplesTiming)
+{
+    test::NamedPatch p;
+    const auto midi = p.add (kind::midi);
+    const auto oscillator = p.add (kind::oscillator);
+    const auto lfo = p.add (kind::lfo, { { "sync", 1.0f }, { "division", 14.0f }, { "depth", 1.0f } });
+    const auto output = p.add (kind::output);
+    p.connect (midi, "NOTE", oscillator, "PITCH");
+    p.connect (oscillator, "OUT", output, "L");
+    p.connect (lfo, "MIX", output, "R");
+
+    constexpr double rate = 48000.0, bpm = 140.0;
+    constexpr int total = 3 * 512;
+    const auto renderInBlocks = [&] (int block, bool followHost)
+    {
+        GraphEngine blockEngine;
+        blockEngine.prepareLocked (rate, p.patch.patch);
+        test::RenderHarness blocks;
+        blocks.transport.bpm = bpm;
+        blocks.transport.followHost = followHost;
+        blocks.transport.ppqValid = followHost;
+        std::vector<float> left, right;
+        for (int start = 0; start < total; start += block)
+        {
+            const auto length = std::min (block, total - start);
+            blocks.midiIn.clear();
+            // A note partway into a block cuts a sub-block there.
+            if (start <= 300 && 300 < start + length)
+                blocks.midiIn.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 300 - start);
+            blocks.transport.ppqPosition = 2.0 + (double) start * bpm / (60.0 * rate);
+            blocks.render (blockEngine, length);
+            left.insert (left.end(), blocks.main.getReadPointer (0), blocks.main.getReadPointer (0) + length);
+            right.insert (right.end(), blocks.main.getReadPointer (1),
+                          blocks.main.getReadPointer (1) + length);
+        }
+        left.insert (left.end(), right.begin(), right.end());
+        return left;
+    };
+
+    for (const bool followHost : { false, true })
+    {
+        const auto perSample = renderInBlocks (1, followHost);
+        for (const int block : { 7, 128, 200, 512 })
+        {
+            SCOPED_TRACE (testing::Message()
+                          << "blocks of " << block << (followHost ? ", host position" : ", beat clock"));
+            const auto blocks = renderInBlocks (block, followHost);
+            ASSERT_EQ (blocks.size(), perSample.size());
+            for (size_t i = 0; i < perSample.size(); ++i)
+                ASSERT_EQ (blocks[i], perSample[i])
+                    << "value " << i << " of the left samples, then the right";
+        }
+    }
+}
+
 TEST_F (BlockRendererTest, MidiReachesTheNoteStateButSystemMessagesDoNot)
 {
     test::TestPatch patch;

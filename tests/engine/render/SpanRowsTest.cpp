@@ -84,7 +84,7 @@ TEST (SpanRows, PlainRowsReadAsRowByRow)
     plain.direct = column.data();
     const CableList unpatched;
 
-    for (const int length : { 1, 2, 3, 4, 5, 7, 8, 61, 64 })
+    for (const int length : { 1, 2, 3, 4, 5, 7, 8, 61, 64, subBlockCapacity - 1, subBlockCapacity })
         for (const bool patched : { true, false })
         {
             SCOPED_TRACE (testing::Message() << length << " rows, " << (patched ? "patched" : "unpatched"));
@@ -119,7 +119,7 @@ TEST (SpanRows, SeveralPlainCablesSumAsRowByRow)
     several.cables.resize (cables);
     CompiledGraph graph;
 
-    for (const int length : { 1, 3, 4, 5, 61, 64 })
+    for (const int length : { 1, 3, 4, 5, 61, 64, subBlockCapacity - 3, subBlockCapacity })
     {
         SCOPED_TRACE (testing::Message() << length << " rows");
         std::array<float, subBlockCapacity> rows;
@@ -169,7 +169,7 @@ TEST (SpanRows, GateRowsKeepTheHysteresis)
         column[i] = monoCableSample (levels[(i * 5) % std::size (levels)]);
     constexpr int voice = 2;
 
-    for (const int length : { 1, 2, 3, 4, 5, 7, 8, 61, 64 })
+    for (const int length : { 1, 2, 3, 4, 5, 7, 8, 61, 64, subBlockCapacity - 1, subBlockCapacity })
         for (const bool openBefore : { false, true })
         {
             SCOPED_TRACE (testing::Message() << length << " rows, open before: " << openBefore);
@@ -222,7 +222,7 @@ TEST (SpanRows, MonoRowsStoreWhatTheRowByRowStoreGives)
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = awkward[(i * 7) % std::size (awkward)];
     const CableSample pair { 3.0f, -5.0f, true };
-    for (const int length : { 1, 3, 4, 5, 6, 7, 8, 63, 64 })
+    for (const int length : { 1, 3, 4, 5, 6, 7, 8, 63, 64, subBlockCapacity - 1, subBlockCapacity })
     {
         SCOPED_TRACE (testing::Message() << length << " rows");
         std::array<CableSample, subBlockCapacity> column;
@@ -246,7 +246,7 @@ TEST (SpanRows, FilledRowsHoldTheValue)
     for (const auto& value : { CableSample { 0.5f, 0.5f / 127.0f, true }, monoCableSample (-0.0f),
                                monoCableSample (std::numeric_limits<float>::quiet_NaN()) })
         for (const int first : { 0, 1, 2, 3, 5, 60, 63 })
-            for (const int length : { 1, 4, 6, 7, 8, 63, 64 })
+            for (const int length : { 1, 4, 6, 7, 8, 63, 64, subBlockCapacity - 1, subBlockCapacity })
             {
                 SCOPED_TRACE (testing::Message() << "rows " << first << " .. " << length);
                 std::array<CableSample, subBlockCapacity> column;

@@ -331,7 +331,7 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
             ui::fillRoundedRectangleTight (g, badge, 3.0f);
             g.setColour (panelColour::learnBlue);
             g.setFont (torvel::makeEmbeddedFont (12.6f, juce::Font::plain));
-            ui::drawFittedTextUncached (
+            ui::drawFittedTextArranged (
                 g, learning ? juce::String ("Learning...") : "CC " + juce::String (cc),
                 badge.getSmallestIntegerContainer(), juce::Justification::centredLeft, 1, 0.75f);
         }

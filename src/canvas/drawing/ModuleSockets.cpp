@@ -88,7 +88,7 @@ int paintModuleSockets (juce::Graphics& g, const ModuleRecord& module, const Mod
                 .getSmallestIntegerContainer();
         g.setColour (darkCaptions ? panelColour::instrumentInk : colour.withAlpha ((juce::uint8) 0xF2));
         g.setFont (torvel::makeEmbeddedFont (captionFontHeight, juce::Font::plain));
-        ui::drawFittedTextUncached (g, text, box, juce::Justification::centred, 1, 0.75f);
+        ui::drawFittedTextArranged (g, text, box, juce::Justification::centred, 1, 0.75f);
     }
     return (int) ports.size();
 }

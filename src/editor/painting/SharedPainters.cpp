@@ -128,10 +128,10 @@ void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectang
     const auto box = area.withSizeKeepingCentre (area.getWidth(), juce::jmax (fontHeight, area.getHeight()));
     g.setColour (colour);
     g.setFont (torvel::makeEmbeddedFont (fontHeight, styleFlags));
-    drawFittedTextUncached (g, text, box.getSmallestIntegerContainer(), justification, 1, 0.75f);
+    drawFittedTextArranged (g, text, box.getSmallestIntegerContainer(), justification, 1, 0.75f);
 }
 
-void drawFittedTextUncached (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+void drawFittedTextArranged (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
                              juce::Justification justification, int maximumLines,
                              float minimumHorizontalScale)
 {

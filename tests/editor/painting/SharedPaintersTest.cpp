@@ -354,7 +354,7 @@ TEST (FilledOutlines, CoverWhatStrokingTheOutlineCovers)
     }
 }
 
-TEST (DrawFittedTextUncached, DrawsWhatJuceFittedTextDraws)
+TEST (DrawFittedTextArranged, DrawsWhatJuceFittedTextDraws)
 {
     struct Case
     {
@@ -382,7 +382,7 @@ TEST (DrawFittedTextUncached, DrawsWhatJuceFittedTextDraws)
                     if (cached)
                         g.drawFittedText (c.text, c.area, c.justification, c.lines, 0.75f);
                     else
-                        nodewharf::ui::drawFittedTextUncached (g, c.text, c.area, c.justification, c.lines,
+                        nodewharf::ui::drawFittedTextArranged (g, c.text, c.area, c.justification, c.lines,
                                                                0.75f);
                 });
         };

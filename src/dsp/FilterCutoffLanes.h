@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FastExp2.h"
+#include "dsp/LaneStretches.h"
 #include "dsp/ScalarLanes.h"
 
 #include <cstdint>
@@ -43,30 +44,7 @@ template <typename V, typename Widen, typename Narrow>
         return ~_mm_movemask_ps (_mm_cmpeq_ps (below, above)) & ((1 << lanes) - 1);
     };
 
-    // Every vector of a stretch first, the few rows for the library after it.
-    constexpr int stretch = 64;
-    for (int start = 0; start < count; start += stretch)
-    {
-        const int end = count - start < stretch ? count : start + stretch;
-        uint64_t unsure = 0;
-        int i = start;
-        for (; i + lanes <= end; i += lanes)
-            unsure |= (uint64_t) lanesAt (cv + i, hz + i) << (i - start);
-        if (i < end)
-        {
-            float padded[lanes] = {};
-            float out[lanes];
-            for (int k = 0; i + k < end; ++k)
-                padded[k] = cv[i + k];
-            unsure |= (uint64_t) (lanesAt (padded, out) & ((1 << (end - i)) - 1)) << (i - start);
-            for (int k = 0; i + k < end; ++k)
-                hz[i + k] = out[k];
-        }
-        for (; unsure != 0; unsure &= unsure - 1)
-        {
-            const int k = start + __builtin_ctzll (unsure);
-            hz[k] = libraryFilterCutoffHz (knob, cv[k], lowest, highest);
-        }
-    }
+    runLaneStretches<lanes> (cv, hz, count, lanesAt,
+                             [&] (int k) { return libraryFilterCutoffHz (knob, cv[k], lowest, highest); });
 }
 } // namespace nodewharf

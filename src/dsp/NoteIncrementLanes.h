@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FastExp2.h"
+#include "dsp/LaneStretches.h"
 #include "dsp/NoteIncrement.h"
 #include "dsp/ScalarLanes.h"
 
@@ -72,32 +73,7 @@ template <typename V, typename Widen>
         return laneBits (sure) ^ allBits;
     };
 
-    // Every vector of a stretch first, the few unsure lanes after it: a branch on them inside the loop
-    // would be mispredicted often and stall the lanes' long chains each time.
-    constexpr int stretch = 64;
-    for (int start = 0; start < count; start += stretch)
-    {
-        const int end = count - start < stretch ? count : start + stretch;
-        uint64_t unsure = 0;
-        int i = start;
-        for (; i + lanes <= end; i += lanes)
-            unsure |= (uint64_t) lanesAt (notes + i, increments + i) << (i - start);
-        if (i < end)
-        {
-            float padded[lanes] = {};
-            double out[lanes];
-            for (int k = 0; i + k < end; ++k)
-                padded[k] = notes[i + k];
-            const auto tail = (uint64_t) (lanesAt (padded, out) & ((1 << (end - i)) - 1));
-            for (int k = 0; i + k < end; ++k)
-                increments[i + k] = out[k];
-            unsure |= tail << (i - start);
-        }
-        for (; unsure != 0; unsure &= unsure - 1)
-        {
-            const int k = start + __builtin_ctzll (unsure);
-            increments[k] = carrierIncrement (notes[k], sampleRate);
-        }
-    }
+    runLaneStretches<lanes> (notes, increments, count, lanesAt,
+                             [&] (int k) { return carrierIncrement (notes[k], sampleRate); });
 }
 } // namespace nodewharf

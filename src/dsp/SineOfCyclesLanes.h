@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/LaneStretches.h"
 #include "dsp/ScalarLanes.h"
 #include "dsp/SineOfCycles.h"
 
@@ -96,30 +97,6 @@ template <typename V, typename Sure, typename Put>
         return (rounded.same & fastmath::laneBits (bounds.inRange)) ^ ((1 << lanes) - 1);
     };
 
-    constexpr int stretch = 64;
-    for (int start = 0; start < count; start += stretch)
-    {
-        const int end = count - start < stretch ? count : start + stretch;
-        uint64_t unsure = 0;
-        int i = start;
-        for (; i + lanes <= end; i += lanes)
-            unsure |= (uint64_t) lanesAt (phase + i, out + i) << (i - start);
-        if (i < end)
-        {
-            double padded[lanes] = {};
-            float values[4];
-            for (int k = 0; i + k < end; ++k)
-                padded[k] = phase[i + k];
-            const auto tail = (uint64_t) (lanesAt (padded, values) & ((1 << (end - i)) - 1));
-            for (int k = 0; i + k < end; ++k)
-                out[i + k] = values[k];
-            unsure |= tail << (i - start);
-        }
-        for (; unsure != 0; unsure &= unsure - 1)
-        {
-            const int k = start + __builtin_ctzll (unsure);
-            out[k] = sineOfCycles (phase[k]);
-        }
-    }
+    runLaneStretches<lanes> (phase, out, count, lanesAt, [phase] (int k) { return sineOfCycles (phase[k]); });
 }
 } // namespace nodewharf

@@ -1,5 +1,7 @@
 #include "editor/painting/GlyphFill.h"
 
+#include "editor/painting/EdgeRuns.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,49 +48,14 @@ void fillLine (Filler& filler, int y, const int* line, int dx, int multiplier)
         return;
     const auto levelOf = [multiplier] (int level)
     { return multiplier == subPixels ? level : std::min (255, (level * multiplier) / subPixels); };
-    auto x = *++line + dx;
-    auto accumulated = 0;
     filler.setEdgeTableYPos (y);
+    EdgeRunWalk<Filler> walk { filler, *++line + dx };
     while (--numPoints >= 0)
     {
         const auto level = levelOf (*++line);
-        const auto endX = *++line + dx;
-        const auto endOfRun = endX / subPixels;
-        if (endOfRun == x / subPixels)
-        {
-            accumulated += (endX - x) * level;
-        }
-        else
-        {
-            accumulated += (subPixels - (x & 0xff)) * level;
-            accumulated /= subPixels;
-            x /= subPixels;
-            if (accumulated > 0)
-            {
-                if (accumulated >= 255)
-                    filler.handleEdgeTablePixelFull (x);
-                else
-                    filler.handleEdgeTablePixel (x, accumulated);
-            }
-            if (level > 0)
-            {
-                const auto pixels = endOfRun - ++x;
-                if (pixels > 0)
-                    filler.handleEdgeTableLine (x, pixels, level);
-            }
-            accumulated = (endX & 0xff) * level;
-        }
-        x = endX;
+        walk.runTo (*++line + dx, level);
     }
-    accumulated /= subPixels;
-    if (accumulated > 0)
-    {
-        x /= subPixels;
-        if (accumulated >= 255)
-            filler.handleEdgeTablePixelFull (x);
-        else
-            filler.handleEdgeTablePixel (x, accumulated);
-    }
+    walk.finish();
 }
 } // namespace
 

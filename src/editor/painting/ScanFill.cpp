@@ -1,5 +1,6 @@
 #include "editor/painting/ScanFill.h"
 
+#include "editor/painting/EdgeRuns.h"
 #include "editor/painting/PathSegments.h"
 #include "editor/painting/SoftwareRendererState.h"
 
@@ -149,49 +150,16 @@ forcedinline void fillLine (Filler& filler, int y, const int* sorted, int count)
     next (x, level);
     if (i == count)
         return;
-    int accumulated = 0;
     filler.setEdgeTableYPos (y);
+    EdgeRunWalk<Filler> walk { filler, x };
     while (i < count)
     {
         int endX = 0, nextLevel = 0;
         next (endX, nextLevel);
-        const auto endOfRun = endX >> subPixelBits;
-        if (endOfRun == x >> subPixelBits)
-        {
-            accumulated += (endX - x) * level;
-        }
-        else
-        {
-            accumulated += (subPixels - (x & 0xff)) * level;
-            accumulated >>= subPixelBits;
-            x >>= subPixelBits;
-            if (accumulated > 0)
-            {
-                if (accumulated >= 255)
-                    filler.handleEdgeTablePixelFull (x);
-                else
-                    filler.handleEdgeTablePixel (x, accumulated);
-            }
-            if (level > 0)
-            {
-                const auto pixels = endOfRun - ++x;
-                if (pixels > 0)
-                    filler.handleEdgeTableLine (x, pixels, level);
-            }
-            accumulated = (endX & 0xff) * level;
-        }
-        x = endX;
+        walk.runTo (endX, level);
         level = nextLevel;
     }
-    accumulated >>= subPixelBits;
-    if (accumulated > 0)
-    {
-        x >>= subPixelBits;
-        if (accumulated >= 255)
-            filler.handleEdgeTablePixelFull (x);
-        else
-            filler.handleEdgeTablePixel (x, accumulated);
-    }
+    walk.finish();
 }
 
 /** Hands a filler every pixel call but those inside `area`, each pixel as it would come unfiltered. */

@@ -305,6 +305,37 @@ TEST (ScanFill, RingsAndStackedDiscsUnderEitherWinding)
         }
 }
 
+TEST (ScanFill, RandomPolygonsUnderEitherWinding)
+{
+    // Straight edges of every slope, from a few to dozens crossing one line, some reaching past the image's
+    // sides: each line's points come from many edges leaning either way and get clamped to the sides.
+    juce::Random random (20261228);
+    const auto coordinate = [&] (float reach) { return (random.nextFloat() * 1.4f - 0.2f) * reach; };
+    for (int polygon = 0; polygon < 60; ++polygon)
+    {
+        juce::Path shape;
+        const auto corners = 3 + random.nextInt (40);
+        shape.startNewSubPath (coordinate ((float) width), coordinate ((float) height));
+        for (int corner = 1; corner < corners; ++corner)
+            shape.lineTo (coordinate ((float) width), coordinate ((float) height));
+        shape.closeSubPath();
+        shape.setUsingNonZeroWinding (polygon % 2 == 0);
+        SCOPED_TRACE (polygon);
+        const auto draw = [&] (bool ours)
+        {
+            auto image = backdrop();
+            juce::Graphics g (image);
+            g.setColour (juce::Colour (0xD0E08030));
+            if (ours)
+                EXPECT_TRUE (fillPathScanned (g, shape));
+            else
+                g.fillPath (shape);
+            return pixelsOf (image);
+        };
+        EXPECT_EQ (draw (true), draw (false));
+    }
+}
+
 TEST (ScanFill, LeavesAnAreaUntouchedAndDrawsTheRestAsWithoutIt)
 {
     // Areas across a wide stroke's middle, its ends and its partly covered edges, one across the whole image's

@@ -34,8 +34,11 @@ struct Edge
 struct FillTables
 {
     std::vector<Edge> edges;
-    /** Per line, where its points start in `points`, then (as they are written) where the next one goes. */
-    std::vector<int> lineStarts, cursors;
+    /** Per line, where its points start in `points` (and so where the line before ends). */
+    std::vector<int> lineStarts;
+    /** Per line, where the next point of an edge leaning right goes, and the end of the slots still free
+        (where the next point of an edge leaning left goes before). */
+    std::vector<int> fronts, backs;
     /** Each point packed as its x in sub-pixels above its winding step plus `windingBias`. */
     std::vector<int> points;
 };
@@ -89,31 +92,74 @@ void collectEdges (FillTables& tables, juce::Rectangle<int> bounds, const juce::
         });
 }
 
-/** Writes each edge's points, step for step as `EdgeTable`'s constructor adds them, into their lines. */
+/** Writes `edge`'s points, step for step as `EdgeTable`'s constructor adds them, into their lines: an edge
+    leaning right from the front of each line's free slots, one leaning left from their back, so that each
+    edge's points in a line lie in ascending x. */
+template <bool leftward>
+void writeEdge (const Edge& edge, int leftLimit, int rightLimit, int* points, int* fronts, int* backs)
+{
+    const auto pointAt = [&] (int y, int step)
+    {
+        auto x = juce::roundToInt (edge.startX + edge.multiplier * ((y + (step >> 1)) - edge.startY));
+        x = juce::jlimit (leftLimit, rightLimit - 1, x);
+        return (x << windingBits) | (edge.direction * step + windingBias);
+    };
+    const auto step = edge.stepSize;
+    // Line by line: a step ends at the line's end or the edge's, whichever comes first.
+    for (auto y1 = edge.y1; y1 < edge.y2;)
+    {
+        const auto line = y1 >> subPixelBits;
+        const auto lineEnd = std::min (edge.y2, (line + 1) << subPixelBits);
+        auto* point = points + (leftward ? backs[line] : fronts[line]);
+        do
+        {
+            const auto thisStep = std::min (step, lineEnd - y1);
+            if constexpr (leftward)
+                *--point = pointAt (y1, thisStep);
+            else
+                *point++ = pointAt (y1, thisStep);
+            y1 += thisStep;
+        } while (y1 < lineEnd);
+        (leftward ? backs[line] : fronts[line]) = (int) (point - points);
+    }
+}
+
 void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
 {
     const auto leftLimit = subPixels * bounds.getX(), rightLimit = subPixels * bounds.getRight();
     auto* points = tables.points.data();
-    auto* cursors = tables.cursors.data();
+    auto* fronts = tables.fronts.data();
+    auto* backs = tables.backs.data();
     for (const auto& edge : tables.edges)
     {
-        // Line by line: a step ends at the line's end or the edge's, whichever comes first.
-        for (auto y1 = edge.y1; y1 < edge.y2;)
-        {
-            const auto line = y1 >> subPixelBits;
-            const auto lineEnd = std::min (edge.y2, (line + 1) << subPixelBits);
-            auto* point = points + cursors[line];
-            do
-            {
-                const auto step = std::min (edge.stepSize, lineEnd - y1);
-                auto x =
-                    juce::roundToInt (edge.startX + edge.multiplier * ((y1 + (step >> 1)) - edge.startY));
-                x = juce::jlimit (leftLimit, rightLimit - 1, x);
-                *point++ = (x << windingBits) | (edge.direction * step + windingBias);
-                y1 += step;
-            } while (y1 < lineEnd);
-            cursors[line] = (int) (point - points);
-        }
+        if (edge.multiplier < 0)
+            writeEdge<true> (edge, leftLimit, rightLimit, points, fronts, backs);
+        else
+            writeEdge<false> (edge, leftLimit, rightLimit, points, fronts, backs);
+    }
+}
+
+/** Sorts a line's points, mostly a few and in runs already in order: by insertion, each point moving down
+    past the larger ones before it (without a bound where the line's first point is no larger). */
+void sortLine (int* points, int count)
+{
+    constexpr int mostForInsertion = 24;
+    if (count > mostForInsertion)
+    {
+        std::sort (points, points + count);
+        return;
+    }
+    for (auto* next = points + 1; next < points + count; ++next)
+    {
+        const auto point = *next;
+        auto* hole = next;
+        if (point < *points)
+            for (; hole > points; --hole)
+                *hole = hole[-1];
+        else
+            for (; hole[-1] > point; --hole)
+                *hole = hole[-1];
+        *hole = point;
     }
 }
 
@@ -216,7 +262,7 @@ void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, F
         if (count < 2)
             continue;
         auto* points = tables.points.data() + start;
-        std::sort (points, points + count);
+        sortLine (points, count);
         const auto y = bounds.getY() + (int) line;
         if (nonZero)
             fillLine<true> (filler, y, points, count);
@@ -310,7 +356,8 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     for (size_t line = 0; line < height; ++line)
         tables.lineStarts[line + 1] += tables.lineStarts[line];
     tables.points.resize ((size_t) tables.lineStarts[height]);
-    tables.cursors.assign (tables.lineStarts.begin(), tables.lineStarts.end() - 1);
+    tables.fronts.assign (tables.lineStarts.begin(), tables.lineStarts.end() - 1);
+    tables.backs.assign (tables.lineStarts.begin() + 1, tables.lineStarts.end());
     writePoints (tables, bounds);
 
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);

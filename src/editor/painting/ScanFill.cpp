@@ -41,6 +41,8 @@ struct FillTables
     std::vector<int> fronts, backs;
     /** Each point packed as its x in sub-pixels above its winding step plus `windingBias`. */
     std::vector<int> points;
+    /** Where a line's many points may be sorted to. */
+    std::vector<int> sorted;
 };
 
 FillTables& fillTables()
@@ -139,16 +141,73 @@ void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
     }
 }
 
-/** Sorts a line's points, mostly a few and in runs already in order: by insertion, each point moving down
-    past the larger ones before it (without a bound where the line's first point is no larger). */
-void sortLine (int* points, int count)
+/** Merges the runs `[from, middle)` and `[middle, end)`, each in ascending order, into `to`. */
+void mergeRuns (const int* from, const int* middle, const int* end, int* to)
+{
+    const auto* right = middle;
+    while (from < middle && right < end)
+    {
+        const auto takeRight = *right < *from;
+        *to++ = takeRight ? *right : *from;
+        right += takeRight;
+        from += ! takeRight;
+    }
+    to = std::copy (from, middle, to);
+    std::copy (right, end, to);
+}
+
+/** Sorts a line's many points, into `points` or `scratch` (returning which), from the runs in order it
+    finds: merged pairwise while they are few, else sorted. */
+const int* sortRuns (int* points, int count, std::vector<int>& scratch)
+{
+    constexpr int mostRuns = 8;
+    int runStarts[mostRuns + 1];
+    auto runs = 1;
+    runStarts[0] = 0;
+    for (auto i = 1; i < count; ++i)
+    {
+        if (points[i] >= points[i - 1])
+            continue;
+        if (runs == mostRuns)
+        {
+            std::sort (points, points + count);
+            return points;
+        }
+        runStarts[runs++] = i;
+    }
+    runStarts[runs] = count;
+    if (scratch.size() < (size_t) count)
+        scratch.resize ((size_t) count);
+    auto* from = points;
+    auto* to = scratch.data();
+    // Each pass merges neighbouring pairs of runs, back and forth between the two buffers.
+    while (runs > 1)
+    {
+        auto merged = 0;
+        for (auto run = 0; run < runs; run += 2)
+        {
+            const auto start = runStarts[run];
+            if (run + 1 == runs)
+                std::copy (from + start, from + count, to + start);
+            else
+                mergeRuns (from + start, from + runStarts[run + 1], from + runStarts[run + 2], to + start);
+            runStarts[merged++] = start;
+        }
+        runStarts[merged] = count;
+        runs = merged;
+        std::swap (from, to);
+    }
+    return from;
+}
+
+/** Sorts a line's points, into `points` or `scratch` (returning which). Mostly a few and in runs already in
+    order, so by insertion, each point moving down past the larger ones before it (without a bound where
+    the line's first point is no larger). */
+const int* sortLine (int* points, int count, std::vector<int>& scratch)
 {
     constexpr int mostForInsertion = 24;
     if (count > mostForInsertion)
-    {
-        std::sort (points, points + count);
-        return;
-    }
+        return sortRuns (points, count, scratch);
     for (auto* next = points + 1; next < points + count; ++next)
     {
         const auto point = *next;
@@ -161,6 +220,7 @@ void sortLine (int* points, int count)
                 *hole = hole[-1];
         *hole = point;
     }
+    return points;
 }
 
 /** `EdgeTable::sanitiseLevels`: the level of a line from a point on, from the winding summed up to it. */
@@ -261,8 +321,7 @@ void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, F
         const auto start = tables.lineStarts[line], count = tables.lineStarts[line + 1] - start;
         if (count < 2)
             continue;
-        auto* points = tables.points.data() + start;
-        sortLine (points, count);
+        const auto* points = sortLine (tables.points.data() + start, count, tables.sorted);
         const auto y = bounds.getY() + (int) line;
         if (nonZero)
             fillLine<true> (filler, y, points, count);

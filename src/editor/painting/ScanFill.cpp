@@ -5,6 +5,7 @@
 #include "editor/painting/SoftwareRendererState.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <vector>
 
 namespace nodewharf::ui
@@ -83,22 +84,32 @@ void collectEdges (FillTables& tables, juce::Rectangle<int> bounds, const juce::
             const auto stepSize = juce::jlimit (1, subPixels, subPixels / (1 + (int) std::abs (multiplier)));
             tables.edges.push_back ({ y1, y2, startY, direction, stepSize, startX, multiplier });
             // Steps start afresh at each line: a line's share of the edge takes that share / stepSize, rounded
-            // up.
-            for (auto y = y1; y < y2;)
+            // up, the same for every line it crosses whole.
+            const auto stepsOver = [stepSize] (int rows) { return (rows + stepSize - 1) / stepSize; };
+            auto* counts = tables.lineStarts.data() + 1;
+            const auto firstLine = y1 >> subPixelBits, lastLine = (y2 - 1) >> subPixelBits;
+            if (firstLine == lastLine)
             {
-                const auto lineEnd = std::min (y2, (y | (subPixels - 1)) + 1);
-                tables.lineStarts[(size_t) (y >> subPixelBits) + 1] +=
-                    (lineEnd - y + stepSize - 1) / stepSize;
-                y = lineEnd;
+                counts[firstLine] += stepsOver (y2 - y1);
+                return;
             }
+            counts[firstLine] += stepsOver (((firstLine + 1) << subPixelBits) - y1);
+            const auto perWholeLine = stepsOver (subPixels);
+            for (auto line = firstLine + 1; line < lastLine; ++line)
+                counts[line] += perWholeLine;
+            counts[lastLine] += stepsOver (y2 - (lastLine << subPixelBits));
         });
 }
 
 /** Writes `edge`'s points, step for step as `EdgeTable`'s constructor adds them, into their lines: an edge
     leaning right from the front of each line's free slots, one leaning left from their back, so that each
-    edge's points in a line lie in ascending x. */
+    edge's points in a line lie in ascending x. With `inPairs`, whole steps go two at a time: the same
+    products and sums, rounded as `roundToInt` rounds (the low half of the sum with 1.5 * 2^52), and clamped
+    before rounding rather than after, which is the same for integer limits while x stays well inside the
+    int range. */
 template <bool leftward>
-void writeEdge (const Edge& edge, int leftLimit, int rightLimit, int* points, int* fronts, int* backs)
+void writeEdge (const Edge& edge, int leftLimit, int rightLimit, bool inPairs, int* points, int* fronts,
+                int* backs)
 {
     const auto pointAt = [&] (int y, int step)
     {
@@ -107,12 +118,43 @@ void writeEdge (const Edge& edge, int leftLimit, int rightLimit, int* points, in
         return (x << windingBits) | (edge.direction * step + windingBias);
     };
     const auto step = edge.stepSize;
+    const auto startX = _mm_set1_pd (edge.startX), multiplier = _mm_set1_pd (edge.multiplier);
+    const auto left = _mm_set1_pd (leftLimit), right = _mm_set1_pd (rightLimit - 1);
+    const auto roundingBias = _mm_set1_pd (6755399441055744.0);
+    const auto winding = _mm_set1_epi32 (edge.direction * step + windingBias);
+    const auto pairOfSteps = _mm_set1_epi32 (2 * step);
     // Line by line: a step ends at the line's end or the edge's, whichever comes first.
     for (auto y1 = edge.y1; y1 < edge.y2;)
     {
         const auto line = y1 >> subPixelBits;
         const auto lineEnd = std::min (edge.y2, (line + 1) << subPixelBits);
         auto* point = points + (leftward ? backs[line] : fronts[line]);
+        if (inPairs && lineEnd - y1 > 2 * step)
+        {
+            const auto middle = y1 + (step >> 1) - edge.startY;
+            auto middles = _mm_setr_epi32 (middle, middle + step, 0, 0);
+            do
+            {
+                auto x = _mm_add_pd (startX, _mm_mul_pd (multiplier, _mm_cvtepi32_pd (middles)));
+                x = _mm_add_pd (_mm_min_pd (_mm_max_pd (x, left), right), roundingBias);
+                auto packed = _mm_castpd_si128 (x);
+                if constexpr (leftward)
+                {
+                    point -= 2;
+                    packed = _mm_shuffle_epi32 (packed, _MM_SHUFFLE (3, 1, 0, 2));
+                }
+                else
+                {
+                    packed = _mm_shuffle_epi32 (packed, _MM_SHUFFLE (3, 1, 2, 0));
+                }
+                packed = _mm_or_si128 (_mm_slli_epi32 (packed, windingBits), winding);
+                _mm_storel_epi64 (reinterpret_cast<__m128i*> (point), packed);
+                if constexpr (! leftward)
+                    point += 2;
+                middles = _mm_add_epi32 (middles, pairOfSteps);
+                y1 += 2 * step;
+            } while (lineEnd - y1 > 2 * step);
+        }
         do
         {
             const auto thisStep = std::min (step, lineEnd - y1);
@@ -126,7 +168,7 @@ void writeEdge (const Edge& edge, int leftLimit, int rightLimit, int* points, in
     }
 }
 
-void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
+void writePoints (FillTables& tables, juce::Rectangle<int> bounds, bool inPairs)
 {
     const auto leftLimit = subPixels * bounds.getX(), rightLimit = subPixels * bounds.getRight();
     auto* points = tables.points.data();
@@ -135,9 +177,9 @@ void writePoints (FillTables& tables, juce::Rectangle<int> bounds)
     for (const auto& edge : tables.edges)
     {
         if (edge.multiplier < 0)
-            writeEdge<true> (edge, leftLimit, rightLimit, points, fronts, backs);
+            writeEdge<true> (edge, leftLimit, rightLimit, inPairs, points, fronts, backs);
         else
-            writeEdge<false> (edge, leftLimit, rightLimit, points, fronts, backs);
+            writeEdge<false> (edge, leftLimit, rightLimit, inPairs, points, fronts, backs);
     }
 }
 
@@ -400,7 +442,8 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     // The table spans the clip cut down to the path's reach and a pixel more: no point is clamped to its
     // sides where it would not be in a table over the whole clip, and the lines outside it have no points.
     const auto deviceTransform = state.transform.getTransformWith (transform);
-    const auto reach = path.getBoundsTransformed (deviceTransform).getSmallestIntegerContainer();
+    const auto area = path.getBoundsTransformed (deviceTransform);
+    const auto reach = area.getSmallestIntegerContainer();
     if (! reach.intersects (clipBounds))
         return true;
     const auto bounds = clipBounds.getIntersection (reach.expanded (1));
@@ -417,7 +460,9 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     tables.points.resize ((size_t) tables.lineStarts[height]);
     tables.fronts.assign (tables.lineStarts.begin(), tables.lineStarts.end() - 1);
     tables.backs.assign (tables.lineStarts.begin() + 1, tables.lineStarts.end());
-    writePoints (tables, bounds);
+    // Every point's x before clamping lies within the path's area.
+    constexpr auto farthestX = (float) (1 << (30 - subPixelBits));
+    writePoints (tables, bounds, area.getX() > -farthestX && area.getRight() < farthestX);
 
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
     const auto nonZero = path.isUsingNonZeroWinding();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <emmintrin.h>
+#include <limits>
+#include <typeinfo>
 #include <vector>
 
 namespace nodewharf::ui
@@ -22,6 +24,8 @@ constexpr int subPixels = 256, subPixelBits = 8;
 constexpr int windingBits = 10, windingBias = 512, windingMask = (1 << windingBits) - 1;
 /** Sub-pixel x must stay below this for the packed point to fit an int. */
 constexpr int maximumSubPixelX = 1 << (31 - windingBits);
+/** Below every packed point. */
+constexpr int belowEveryPoint = std::numeric_limits<int>::min();
 
 /** An edge of the flattened outline as `EdgeTable (bounds, path, transform)` steps down it: from sub-pixel row
     `y1` (from the table's top, clipped to it) to `y2`, a point every `stepSize` rows and at each line. */
@@ -35,7 +39,7 @@ struct Edge
 struct FillTables
 {
     std::vector<Edge> edges;
-    /** Per line, where its points start in `points` (and so where the line before ends). */
+    /** Per line, where its slot before its points lies in `points` (and so where the line before ends). */
     std::vector<int> lineStarts;
     /** Per line, where the next point of an edge leaning right goes, and the end of the slots still free
         (where the next point of an edge leaning left goes before). */
@@ -243,8 +247,8 @@ const int* sortRuns (int* points, int count, std::vector<int>& scratch)
 }
 
 /** Sorts a line's points, into `points` or `scratch` (returning which). Mostly a few and in runs already in
-    order, so by insertion, each point moving down past the larger ones before it (without a bound where
-    the line's first point is no larger). */
+    order, so by insertion, each point moving down past the larger ones before it, down to the slot before
+    the line at the lowest. */
 const int* sortLine (int* points, int count, std::vector<int>& scratch)
 {
     constexpr int mostForInsertion = 24;
@@ -254,12 +258,8 @@ const int* sortLine (int* points, int count, std::vector<int>& scratch)
     {
         const auto point = *next;
         auto* hole = next;
-        if (point < *points)
-            for (; hole > points; --hole)
-                *hole = hole[-1];
-        else
-            for (; hole[-1] > point; --hole)
-                *hole = hole[-1];
+        for (; hole[-1] > point; --hole)
+            *hole = hole[-1];
         *hole = point;
     }
     return points;
@@ -360,7 +360,7 @@ void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, F
     const auto height = (size_t) bounds.getHeight();
     for (size_t line = 0; line < height; ++line)
     {
-        const auto start = tables.lineStarts[line], count = tables.lineStarts[line + 1] - start;
+        const auto start = tables.lineStarts[line] + 1, count = tables.lineStarts[line + 1] - start;
         if (count < 2)
             continue;
         const auto* points = sortLine (tables.points.data() + start, count, tables.sorted);
@@ -429,10 +429,14 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     if (stack == nullptr)
         return false;
     auto& state = **stack;
-    if (state.clip == nullptr || path.isEmpty())
+    // An empty path draws nothing below, having no edges.
+    if (state.clip == nullptr)
         return true;
-    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
-    if (region == nullptr || region->clip.getNumRectangles() != 1 || state.fillType.isTiledImage()
+    // The renderer's own clip types only, so the type alone tells them apart (cheaper than a dynamic_cast).
+    if (typeid (*state.clip) != typeid (RectangleListRegion))
+        return false;
+    const auto& region = static_cast<const RectangleListRegion&> (*state.clip);
+    if (region.clip.getNumRectangles() != 1 || state.fillType.isTiledImage()
         || state.image.getFormat() != juce::Image::ARGB)
         return false;
     const auto clipBounds = state.clip->getClipBounds();
@@ -455,11 +459,19 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     collectEdges (tables, bounds, path, deviceTransform);
     if (tables.edges.empty())
         return true;
+    // Each line's points follow a slot holding one below them all, which bounds the insertion in `sortLine`.
     for (size_t line = 0; line < height; ++line)
-        tables.lineStarts[line + 1] += tables.lineStarts[line];
+        tables.lineStarts[line + 1] += tables.lineStarts[line] + 1;
     tables.points.resize ((size_t) tables.lineStarts[height]);
-    tables.fronts.assign (tables.lineStarts.begin(), tables.lineStarts.end() - 1);
-    tables.backs.assign (tables.lineStarts.begin() + 1, tables.lineStarts.end());
+    tables.fronts.resize (height);
+    tables.backs.resize (height);
+    for (size_t line = 0; line < height; ++line)
+    {
+        const auto start = tables.lineStarts[line];
+        tables.points[(size_t) start] = belowEveryPoint;
+        tables.fronts[line] = start + 1;
+        tables.backs[line] = tables.lineStarts[line + 1];
+    }
     // Every point's x before clamping lies within the path's area.
     constexpr auto farthestX = (float) (1 << (30 - subPixelBits));
     writePoints (tables, bounds, area.getX() > -farthestX && area.getRight() < farthestX);

@@ -111,9 +111,8 @@ void collectEdges (FillTables& tables, juce::Rectangle<int> bounds, const juce::
     products and sums, rounded as `roundToInt` rounds (the low half of the sum with 1.5 * 2^52), and clamped
     before rounding rather than after, which is the same for integer limits while x stays well inside the
     int range. */
-template <bool leftward>
-void writeEdge (const Edge& edge, int leftLimit, int rightLimit, bool inPairs, int* points, int* fronts,
-                int* backs)
+template <bool leftward, bool inPairs>
+void writeEdge (const Edge& edge, int leftLimit, int rightLimit, int* points, int* fronts, int* backs)
 {
     const auto pointAt = [&] (int y, int step)
     {
@@ -180,10 +179,14 @@ void writePoints (FillTables& tables, juce::Rectangle<int> bounds, bool inPairs)
     auto* backs = tables.backs.data();
     for (const auto& edge : tables.edges)
     {
+        // Steps of half a line or more leave no pair of whole steps in a line.
+        const auto pairs = inPairs && edge.stepSize < subPixels / 2;
         if (edge.multiplier < 0)
-            writeEdge<true> (edge, leftLimit, rightLimit, inPairs, points, fronts, backs);
+            pairs ? writeEdge<true, true> (edge, leftLimit, rightLimit, points, fronts, backs)
+                  : writeEdge<true, false> (edge, leftLimit, rightLimit, points, fronts, backs);
         else
-            writeEdge<false> (edge, leftLimit, rightLimit, inPairs, points, fronts, backs);
+            pairs ? writeEdge<false, true> (edge, leftLimit, rightLimit, points, fronts, backs)
+                  : writeEdge<false, false> (edge, leftLimit, rightLimit, points, fronts, backs);
     }
 }
 

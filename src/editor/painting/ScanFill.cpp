@@ -206,8 +206,9 @@ void mergeRuns (const int* from, const int* middle, const int* end, int* to)
 }
 
 /** Sorts a line's many points, into `points` or `scratch` (returning which), from the runs in order it
-    finds: merged pairwise while they are few, else sorted. */
-const int* sortRuns (int* points, int count, std::vector<int>& scratch)
+    finds: merged pairwise while they are few, else sorted. Kept out of the loop over lines, where the
+    insertion sort of the usual few points goes inline. */
+[[gnu::noinline]] const int* sortRuns (int* points, int count, std::vector<int>& scratch)
 {
     constexpr int mostRuns = 8;
     int runStarts[mostRuns + 1];
@@ -252,7 +253,7 @@ const int* sortRuns (int* points, int count, std::vector<int>& scratch)
 /** Sorts a line's points, into `points` or `scratch` (returning which). Mostly a few and in runs already in
     order, so by insertion, each point moving down past the larger ones before it, down to the slot before
     the line at the lowest. */
-const int* sortLine (int* points, int count, std::vector<int>& scratch)
+forcedinline const int* sortLine (int* points, int count, std::vector<int>& scratch)
 {
     constexpr int mostForInsertion = 24;
     if (count > mostForInsertion)

@@ -3,6 +3,8 @@
 #include "canvas/CableGeometry.h"
 #include "canvas/CanvasColours.h"
 #include "document/ModuleGeometry.h"
+#include "editor/painting/SharedPainters.h"
+#include "editor/painting/TightFills.h"
 
 #include <map>
 
@@ -85,9 +87,9 @@ void PatchCanvas::Radar::paint (juce::Graphics& g)
             0, (int) canvascolours::groupColours.size() - 1, (int) group.colour)]);
         const auto box = through ({ group.x, group.y, group.width, group.height });
         g.setColour (groupColour.withAlpha (groupFillAlpha));
-        g.fillRoundedRectangle (box, groupCorner);
+        ui::fillRoundedRectangleTight (g, box, groupCorner);
         g.setColour (groupColour.withAlpha (groupOutlineAlpha));
-        g.drawRoundedRectangle (box, groupCorner, thinLine);
+        ui::fillRoundedRectangleOutline (g, box, groupCorner, thinLine);
     }
 
     // One stroke per signal colour: a line per cable would cost a stroke each.
@@ -110,12 +112,12 @@ void PatchCanvas::Radar::paint (juce::Graphics& g)
             module.bypassed ? bypassedModule : juce::Colour (getModuleDescriptor (module)->colour);
         const auto box = through (getModuleRectangle (module));
         g.setColour (moduleBody.interpolatedWith (base, bodyMix));
-        g.fillRoundedRectangle (box, moduleCorner);
+        ui::fillRoundedRectangleTight (g, box, moduleCorner);
         g.setColour (base.withAlpha (stripeAlpha));
         g.fillRect (box.withHeight (std::max (std::min (box.getHeight(), stripeHeight), 0.0f)));
         const auto selected = canvas.selection.count (module.id) != 0;
         g.setColour (selected ? selectedOutline : base.withAlpha (moduleOutlineAlpha));
-        g.drawRoundedRectangle (box, moduleCorner, selected ? selectedLine : thinLine);
+        ui::fillRoundedRectangleOutline (g, box, moduleCorner, selected ? selectedLine : thinLine);
     }
 
     const auto marker = through (canvas.visibleWorldRect());

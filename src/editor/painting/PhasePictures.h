@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace nodewharf::ui
+{
+/** Small round things drawn many times alike (jacks, knob bodies) below one device pixel per unit, where each
+    is a few pixels across and its dozen edge-table fills cost far more than its pixels: drawn once per look,
+    device scale and quarter-pixel phase into a picture, then copied onto whole device pixels. The centre moves
+    by at most an eighth of a device pixel. Message thread (each thread keeps its own pictures).
+
+    Draws the thing centred at `centre` (in `g`'s units, reaching at most `radius` from it) through `paint`,
+    which is given a context and the centre to draw at, and returns true; false, drawing nothing, where the
+    picture would not come out as drawn directly: another renderer than JUCE's software one, a transform that
+    rotates, shears, stretches or is at one device pixel per unit or more. `look` tells apart everything else
+    `paint` depends on. */
+template <typename Paint>
+bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radius, juce::uint64 look,
+                       const Paint& paint);
+
+/** Pictures kept now on this thread. */
+size_t phasePicturesKept();
+
+namespace detail
+{
+using PaintPicture = void (*) (const void* paint, juce::Graphics& g, juce::Point<float> centre);
+bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radius, juce::uint64 look,
+                       PaintPicture call, const void* paint);
+} // namespace detail
+
+template <typename Paint>
+bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radius, juce::uint64 look,
+                       const Paint& paint)
+{
+    return detail::drawPhasePicture (
+        g, centre, radius, look,
+        [] (const void* p, juce::Graphics& pg, juce::Point<float> c) { (*static_cast<const Paint*> (p)) (pg, c); },
+        &paint);
+}
+} // namespace nodewharf::ui

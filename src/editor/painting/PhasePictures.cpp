@@ -2,9 +2,12 @@
 
 #include "editor/painting/SoftwareRendererState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace nodewharf::ui
 {
@@ -12,23 +15,27 @@ namespace
 {
 /** Phases per device pixel on each axis. */
 constexpr int phasesPerPixel = 4;
-/** Above this many pictures (a few kilobytes each below one pixel per unit) all are dropped: old scales pile
-    up as the view zooms. */
-constexpr size_t mostPictures = 1024;
+/** Pictures are kept for the device scales drawn at last, the latest first: one zoom draws at up to three
+    (the kinds' own scales), so a zoom to a new level draws its pictures afresh. */
+constexpr size_t scalesKept = 4;
+/** Above this many pictures of one scale (a few kilobytes each) that scale's are dropped. */
+constexpr size_t mostPicturesPerScale = 1024;
 /** JUCE copies an image without resampling when its place is less than an eighth of a pixel past a whole
     one; the picture is placed this far past its pixel so that rounding errors of the transform stay inside. */
 constexpr float wholePixelNudge = 1.0f / 64.0f;
 
 struct Key
 {
+    /** Each painter's pictures apart from the others'. */
+    detail::PaintPicture painter;
     juce::uint64 look;
     juce::uint32 scaleBits;
     int phaseX, phaseY, margin;
 
     bool operator== (const Key& other) const noexcept
     {
-        return look == other.look && scaleBits == other.scaleBits && phaseX == other.phaseX
-               && phaseY == other.phaseY && margin == other.margin;
+        return painter == other.painter && look == other.look && scaleBits == other.scaleBits
+               && phaseX == other.phaseX && phaseY == other.phaseY && margin == other.margin;
     }
 };
 
@@ -36,23 +43,80 @@ struct KeyHash
 {
     size_t operator() (const Key& k) const noexcept
     {
-        auto h = k.look * 0x9E3779B97F4A7C15ull;
+        auto h =
+            (k.look ^ (juce::uint64) reinterpret_cast<std::uintptr_t> (k.painter)) * 0x9E3779B97F4A7C15ull;
         h ^= ((juce::uint64) k.scaleBits << 16) ^ (juce::uint64) (k.phaseX * phasesPerPixel + k.phaseY)
              ^ ((juce::uint64) k.margin << 48);
         return (size_t) (h ^ (h >> 29));
     }
 };
 
-std::unordered_map<Key, juce::Image, KeyHash>& pictures()
+/** Copies `picture` onto the device with its top-left pixel at `origin`, as JUCE's image fill does at full
+    opacity (each pixel blended over the one under it) inside the clip's rectangles; false where the clip is
+    not a list of rectangles. */
+bool blitOntoDevice (SoftwareRendererState& state, const juce::Image& picture, juce::Point<int> origin)
 {
-    thread_local std::unordered_map<Key, juce::Image, KeyHash> kept;
+    using RectangleListRegion = SoftwareRendererState::RectangleListRegionType;
+    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
+    if (region == nullptr || state.image.getFormat() != juce::Image::ARGB)
+        return false;
+    const auto area = juce::Rectangle<int> (origin.x, origin.y, picture.getWidth(), picture.getHeight())
+                          .getIntersection (state.image.getBounds());
+    const juce::Image::BitmapData device (state.image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
+    for (const auto& rectangle : region->clip)
+    {
+        const auto part = rectangle.getIntersection (area);
+        for (auto y = part.getY(); y < part.getBottom(); ++y)
+        {
+            auto* to = reinterpret_cast<juce::PixelARGB*> (device.getPixelPointer (part.getX(), y));
+            const auto* from = reinterpret_cast<const juce::PixelARGB*> (
+                source.getPixelPointer (part.getX() - origin.x, y - origin.y));
+            for (auto i = 0; i < part.getWidth(); ++i)
+                to[i].blend (from[i]);
+        }
+    }
+    return true;
+}
+
+using Pictures = std::unordered_map<Key, juce::Image, KeyHash>;
+
+struct ScalePictures
+{
+    juce::uint32 scaleBits;
+    Pictures pictures;
+};
+
+std::vector<ScalePictures>& keptScales()
+{
+    thread_local std::vector<ScalePictures> kept;
     return kept;
+}
+
+/** The pictures of a scale, which becomes the latest; the one drawn at longest ago goes when there are more. */
+Pictures& picturesAt (juce::uint32 scaleBits)
+{
+    auto& kept = keptScales();
+    const auto found = std::find_if (
+        kept.begin(), kept.end(), [scaleBits] (const ScalePictures& s) { return s.scaleBits == scaleBits; });
+    if (found != kept.end())
+        std::rotate (kept.begin(), found, found + 1);
+    else
+    {
+        if (kept.size() >= scalesKept)
+            kept.pop_back();
+        kept.insert (kept.begin(), ScalePictures { scaleBits, {} });
+    }
+    return kept.front().pictures;
 }
 } // namespace
 
 size_t phasePicturesKept()
 {
-    return pictures().size();
+    size_t count = 0;
+    for (const auto& scale : keptScales())
+        count += scale.pictures.size();
+    return count;
 }
 
 namespace detail
@@ -73,7 +137,8 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
     const auto placed = [scale] (float v, float offset, int& phase)
     {
         const auto steps = (int) std::lround ((v * scale + offset) * (float) phasesPerPixel);
-        const auto whole = steps >= 0 ? steps / phasesPerPixel : -((-steps + phasesPerPixel - 1) / phasesPerPixel);
+        const auto whole =
+            steps >= 0 ? steps / phasesPerPixel : -((-steps + phasesPerPixel - 1) / phasesPerPixel);
         phase = steps - whole * phasesPerPixel;
         return whole;
     };
@@ -84,12 +149,12 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
 
     juce::uint32 scaleBits = 0;
     std::memcpy (&scaleBits, &scale, sizeof scaleBits);
-    const Key key { look, scaleBits, phaseX, phaseY, margin };
-    auto& kept = pictures();
+    const Key key { call, look, scaleBits, phaseX, phaseY, margin };
+    auto& kept = picturesAt (scaleBits);
     auto found = kept.find (key);
     if (found == kept.end())
     {
-        if (kept.size() >= mostPictures)
+        if (kept.size() >= mostPicturesPerScale)
             kept.clear();
         const auto side = 2 * margin + 1;
         juce::Image picture (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
@@ -104,11 +169,13 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
         found = kept.emplace (key, std::move (picture)).first;
     }
 
-    // From the device's pixels back into `g`'s units: the copy lands on whole pixels.
+    if (! (*stack)->clip || blitOntoDevice (**stack, found->second, { pixelX - margin, pixelY - margin }))
+        return true;
+    // Other clips through JUCE's image drawing, from the device's pixels back into `g`'s units: the copy lands
+    // on whole pixels. Images are drawn at the alpha of the current colour.
     const auto place = juce::AffineTransform::translation ((float) (pixelX - margin) + wholePixelNudge,
                                                            (float) (pixelY - margin) + wholePixelNudge)
                            .followedBy (device.inverted());
-    // Images are drawn at the alpha of the current colour.
     g.setColour (juce::Colours::black);
     g.drawImageTransformed (found->second, place);
     return true;

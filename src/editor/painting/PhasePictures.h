@@ -13,7 +13,7 @@ namespace nodewharf::ui
     which is given a context and the centre to draw at, and returns true; false, drawing nothing, where the
     picture would not come out as drawn directly: another renderer than JUCE's software one, a transform that
     rotates, shears, stretches or is at one device pixel per unit or more. `look` tells apart everything else
-    `paint` depends on. */
+    `paint` depends on; each `paint` type keeps pictures of its own. */
 template <typename Paint>
 bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radius, juce::uint64 look,
                        const Paint& paint);
@@ -34,7 +34,8 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
 {
     return detail::drawPhasePicture (
         g, centre, radius, look,
-        [] (const void* p, juce::Graphics& pg, juce::Point<float> c) { (*static_cast<const Paint*> (p)) (pg, c); },
+        [] (const void* p, juce::Graphics& pg, juce::Point<float> c)
+        { (*static_cast<const Paint*> (p)) (pg, c); },
         &paint);
 }
 } // namespace nodewharf::ui

@@ -16,8 +16,8 @@ void paintRings (juce::Graphics& g, juce::Point<float> c)
 {
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
     g.fillEllipse (juce::Rectangle<float> (24.0f, 24.0f).withCentre (c.translated (0.0f, 1.2f)));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFFF2C9A8), c.x, c.y - 11.0f, juce::Colour (0xFFBF8D68),
-                                             c.x, c.y + 11.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFFF2C9A8), c.x, c.y - 11.0f,
+                                             juce::Colour (0xFFBF8D68), c.x, c.y + 11.0f, false));
     g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (c));
     g.setColour (juce::Colour (0xCCE0E4E8));
     g.drawEllipse (juce::Rectangle<float> (15.0f, 15.0f).withCentre (c), 1.1f);
@@ -52,8 +52,9 @@ std::pair<int, int> differences (const juce::Image& a, const juce::Image& b)
         for (int x = 0; x < side; ++x)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const auto d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                       std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+            const auto d =
+                std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                            std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
             largest = std::max (largest, d);
             beyondThree += d > 3 ? 1 : 0;
         }
@@ -88,8 +89,8 @@ TEST (PhasePictures, LookAsDrawnDirectlyAtTheNearestQuarterPixel)
         // The picture's edge pixels hold the layers premultiplied over nothing, and translucent ones lose a
         // few levels there before the picture meets the panel; a shifted or missing layer would differ by far more.
         const auto [largest, beyondThree] = differences (picture, direct);
-        const auto drawnPixels = test::countPixels (direct, direct.getBounds(),
-                                                    [] (juce::Colour p) { return p != juce::Colour (0xFF2A2F36); });
+        const auto drawnPixels = test::countPixels (
+            direct, direct.getBounds(), [] (juce::Colour p) { return p != juce::Colour (0xFF2A2F36); });
         ASSERT_GT (drawnPixels, 0);
         EXPECT_LE (largest, 12);
         EXPECT_LE (beyondThree * 5, drawnPixels) << beyondThree << " of " << drawnPixels;
@@ -120,8 +121,10 @@ TEST (PhasePictures, LeaveWhatTheyCannotDrawAlikeToTheCaller)
 
 TEST (PhasePictures, OnePicturePerLookScaleAndPhase)
 {
-    const auto before = phasePicturesKept();
     const auto transform = juce::AffineTransform::scale (0.25f).translated (10.0f, 10.0f);
+    // Another test's scales may be kept: this one's is drawn at first, so that none goes below.
+    drawn (transform, { 100.0f, 100.0f }, true, 76);
+    const auto before = phasePicturesKept();
     const auto first = drawn (transform, { 100.0f, 100.0f }, true, 77);
     EXPECT_EQ (phasePicturesKept(), before + 1);
     // A whole device pixel further on: the same phase, the same picture, the same pixels moved.
@@ -132,5 +135,13 @@ TEST (PhasePictures, OnePicturePerLookScaleAndPhase)
     EXPECT_EQ (phasePicturesKept(), before + 2) << "a quarter pixel on";
     drawn (transform, { 100.0f, 100.0f }, true, 78);
     EXPECT_EQ (phasePicturesKept(), before + 3) << "another look";
+
+    // A zoom to new levels: pictures at scales drawn at long ago go, so no zoom finds its pictures ready made
+    // from the one before last.
+    for (auto scale : { 0.3f, 0.35f, 0.4f, 0.45f })
+        drawn (juce::AffineTransform::scale (scale), { 100.0f, 100.0f }, true, 77);
+    EXPECT_EQ (phasePicturesKept(), 4u);
+    drawn (transform, { 100.0f, 100.0f }, true, 77);
+    EXPECT_EQ (phasePicturesKept(), 4u) << "drawn afresh in place of the oldest";
 }
 } // namespace nodewharf::ui

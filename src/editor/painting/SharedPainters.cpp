@@ -3,11 +3,13 @@
 #include "editor/painting/EditorPalette.h"
 #include "editor/painting/FittedTextArrangements.h"
 #include "editor/painting/GlyphDrawing.h"
+#include "editor/painting/PhasePictures.h"
 #include "editor/painting/TightFills.h"
 #include "framework/lookandfeel/ColourMaths.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf::ui
 {
@@ -103,14 +105,28 @@ void drawRowTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 
 void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted)
 {
-    g.setColour (valueBoxFill);
-    fillRoundedRectangleTight (g, area, 4.0f);
-    g.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
-    fillRoundedRectangleOutline (g,
-                                 { area.getX() + 0.5f, area.getY() + 0.5f,
-                                   juce::jmax (area.getWidth() - 1.0f, 0.0f),
-                                   juce::jmax (area.getHeight() - 1.0f, 0.0f) },
-                                 4.0f, 1.0f);
+    const auto middle = area.getCentre();
+    const auto paint = [&] (juce::Graphics& pg, juce::Point<float> centre)
+    {
+        const auto box = area.translated (centre.x - middle.x, centre.y - middle.y);
+        pg.setColour (valueBoxFill);
+        fillRoundedRectangleTight (pg, box, 4.0f);
+        pg.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
+        fillRoundedRectangleOutline (pg,
+                                     { box.getX() + 0.5f, box.getY() + 0.5f,
+                                       juce::jmax (box.getWidth() - 1.0f, 0.0f),
+                                       juce::jmax (box.getHeight() - 1.0f, 0.0f) },
+                                     4.0f, 1.0f);
+    };
+    // Boxes of a size look alike: the width's sign bit, never set, tells the highlighted ones.
+    juce::uint32 widthBits = 0, heightBits = 0;
+    const auto width = area.getWidth(), height = area.getHeight();
+    std::memcpy (&widthBits, &width, sizeof widthBits);
+    std::memcpy (&heightBits, &height, sizeof heightBits);
+    const auto look = (juce::uint64) (widthBits | (highlighted ? 0x80000000u : 0u)) << 32 | heightBits;
+    const auto reach = 0.5f * std::hypot (width, height) + 1.0f;
+    if (! drawPhasePicture (g, middle, reach, look, paint))
+        paint (g, middle);
 }
 
 void drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace nodewharf
 {
 namespace
@@ -184,17 +186,22 @@ void fullRepaintWithWarmModuleImages (benchmark::State& state)
 }
 BENCHMARK (fullRepaintWithWarmModuleImages)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
 
-/** Budget: 50 ms. A zoom change: every visible module image rebuilt, then the canvas painted. */
+/** Budget: 50 ms. A zoom change: every visible module image rebuilt, then the canvas painted. Each step zooms
+    to a level not drawn at before (up to 5 % in), as turning the wheel does: going back and forth between two
+    levels would find glyphs and small pictures of the level before last ready made. */
 void repaintAfterAZoomChange (benchmark::State& state)
 {
     CanvasOfManyKinds rig;
     rig.zoomTo ((int) state.range (0));
     const auto zoom = rig.canvas.getZoom();
     juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
-    int step = 0;
+    // Steps of the golden ratio's fraction never come back to a level.
+    constexpr double goldenFraction = 0.6180339887498949;
+    double level = 0.0;
     for (auto _ : state)
     {
-        rig.canvas.setZoomAround (zoom * (++step % 2 == 0 ? 1.0f : 1.05f),
+        level = std::fmod (level + goldenFraction, 1.0);
+        rig.canvas.setZoomAround (zoom * (1.0f + 0.05f * (float) level),
                                   { rig.width / 2.0f, rig.height / 2.0f });
         rig.paint (image);
     }

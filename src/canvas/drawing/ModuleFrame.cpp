@@ -5,6 +5,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "editor/painting/PhasePictures.h"
 #include "editor/painting/SharedPainters.h"
 #include "editor/painting/TightFills.h"
 #include "engine/graph/EngineDisplayExchange.h"
@@ -14,6 +15,8 @@
 #include "faces/model/ResizableModules.h"
 #include "faces/model/SocketLayout.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+
+#include <cmath>
 
 namespace nodewharf
 {
@@ -207,6 +210,44 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
         g, Rect (3.0f, 3.0f, std::max (w - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f)), 5.0f, 1.0f);
 }
 
+namespace
+{
+/** A header button's back, then its glyph in the title colour, as `paintHeaderButtonBack` and the glyph
+    painters draw them. Below a device pixel per unit both come from a picture, alike on every module of one
+    title colour and state; `glyph` (0 to 15) tells the glyphs apart. */
+template <typename Glyph>
+void paintHeaderButton (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
+                        Rect button, juce::uint64 glyph, const Glyph& paintGlyph)
+{
+    const bool hovered = contains (button, state.hoverPoint);
+    const auto title = moduleTitleColour (module);
+    const auto back = title.withAlpha (module.bypassed ? 0.15f : (hovered ? 0.18f : 0.08f));
+    const auto ink = title.withAlpha (buttonAlpha (hovered));
+    const auto middle = button.getCentre();
+    const auto paint = [&] (juce::Graphics& pg, juce::Point<float> centre)
+    {
+        const auto at = button.translated (centre.x - middle.x, centre.y - middle.y);
+        pg.setColour (back);
+        ui::fillRoundedRectangleTight (pg, at, 3.0f);
+        paintGlyph (pg, at, ink);
+    };
+    // The size in quarter units, where it is a whole number of them, and the colours tell pictures apart.
+    const auto quarters = [] (float v)
+    { return v * 4.0f == std::round (v * 4.0f) && v >= 0.0f && v < 1024.0f; };
+    if (quarters (button.getWidth()) && quarters (button.getHeight()))
+    {
+        const auto look = (juce::uint64) title.getARGB() | (juce::uint64) hovered << 32
+                          | (juce::uint64) module.bypassed << 33 | (glyph & 15) << 34
+                          | (juce::uint64) (button.getWidth() * 4.0f) << 38
+                          | (juce::uint64) (button.getHeight() * 4.0f) << 50;
+        const auto reach = 0.5f * std::hypot (button.getWidth(), button.getHeight()) + 2.0f;
+        if (ui::drawPhasePicture (g, middle, reach, look, paint))
+            return;
+    }
+    paint (g, middle);
+}
+} // namespace
+
 void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     const auto width = getModuleSize (module).width;
@@ -224,9 +265,18 @@ void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const Mod
     ui::drawFittedLabel (g, moduleTitleText (module), { 12.0f, 0.0f, titleRight - 20.0f, titleBandHeight },
                          16.0f / 1.4f, title, juce::Justification::centredLeft, juce::Font::bold);
 
-    const bool hoverA = paintHeaderButtonBack (g, module, state, a);
-    const bool hoverC = paintHeaderButtonBack (g, module, state, c);
-    const bool hoverB = module.kind != kind::text ? paintHeaderButtonBack (g, module, state, b) : false;
+    // The buttons lie apart, so each back and glyph are drawn together.
+    const bool boxGlyph = module.minimized || (module.kind == kind::visualizer && module.visualizerGraphOnly);
+    paintHeaderButton (g, module, state, a, boxGlyph ? 1 : 0,
+                       [&module] (juce::Graphics& pg, Rect at, juce::Colour ink)
+                       { paintMinimiseGlyph (pg, module, at, ink); });
+    paintHeaderButton (g, module, state, c, 2,
+                       [] (juce::Graphics& pg, Rect at, juce::Colour ink)
+                       { paintRemoveGlyph (pg, at.getCentre(), ink); });
+    if (module.kind != kind::text)
+        paintHeaderButton (g, module, state, b, 3,
+                           [] (juce::Graphics& pg, Rect at, juce::Colour ink)
+                           { paintPowerGlyph (pg, at.getCentre(), ink); });
 
     paintHelpButton (g, module, state, title);
     paintTextSizeButtons (g, module, state, title);
@@ -239,11 +289,6 @@ void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const Mod
         g.setColour (title.withAlpha (module.bypassed ? 0.35f : buttonAlpha (hovered)));
         paintDiceIcon (g, pattern.getCentre());
     }
-
-    paintMinimiseGlyph (g, module, a, title.withAlpha (buttonAlpha (hoverA)));
-    if (module.kind != kind::text)
-        paintPowerGlyph (g, b.getCentre(), title.withAlpha (buttonAlpha (hoverB)));
-    paintRemoveGlyph (g, c.getCentre(), title.withAlpha (buttonAlpha (hoverC)));
 }
 
 void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)

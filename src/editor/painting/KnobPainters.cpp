@@ -14,8 +14,8 @@ namespace
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float sweep = 1.5f * pi;
 const juce::Point<float> boxCentre { 36.0f, 36.0f };
-/** How far a standard knob's track and body reach from its centre. */
-constexpr float bodyReach = 32.0f;
+/** How far a standard knob's body (with its shadow) reaches from its centre. */
+constexpr float bodyReach = 26.0f;
 
 const juce::PathStrokeType rounded (float width)
 {
@@ -301,24 +301,23 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
     const float a = knobAngle (m);
     const auto rim = highlighted ? accent.withAlpha (0.55f) : juce::Colour (0xB259616B);
 
-    // The track and the body look alike on every knob of one accent: below a device pixel per unit they come
-    // from a picture. The value's arc and tick lie outside the body, so drawing them after it changes nothing.
+    // The body looks alike on every knob that is not highlighted: below a device pixel per unit it comes from
+    // a picture. The track, the value's arc and the tick lie outside it, so drawing them after it changes
+    // nothing.
     const auto paintBody = [&] (juce::Graphics& pg, juce::Point<float> at)
     {
         if (scale != 1.0f)
             pg.addTransform (juce::AffineTransform::scale (scale, scale, at.x, at.y));
-        pg.setColour (accent.withAlpha (0.15f));
-        strokeArc (pg, at, 30.0f, -0.75f * pi, 0.75f * pi, rounded (1.6f));
         pg.setColour (black (0.22f));
         fillEllipseTight (pg, { at.x - 24.0f, at.y - 22.5f, 48.0f, 48.0f });
         fillGradientEllipse (pg, juce::Colour (0xFF353C44), { at.x, at.y - 24.0f }, juce::Colour (0xFF232930),
                              { at.x, at.y + 24.0f }, { at.x - 24.0f, at.y - 24.0f, 48.0f, 48.0f });
         outlineEllipse (pg, rim, { at.x - 23.5f, at.y - 23.5f, 47.0f, 47.0f }, 0.8f);
     };
-    // Alpha is left out: every colour above takes its own.
+    // Only a highlighted rim takes the accent, and its alpha is its own.
     juce::uint32 scaleBits = 0;
     std::memcpy (&scaleBits, &scale, sizeof scaleBits);
-    const auto look = (juce::uint64) (accent.getARGB() & 0xFFFFFFu) | (highlighted ? 1ull << 24 : 0)
+    const auto look = (highlighted ? (juce::uint64) (accent.getARGB() & 0xFFFFFFu) | 1ull << 24 : 0)
                       | (juce::uint64) scaleBits << 32;
     if (! drawPhasePicture (g, c, bodyReach * std::abs (scale), look, paintBody))
     {
@@ -328,6 +327,8 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
     if (scale != 1.0f)
         g.addTransform (juce::AffineTransform::scale (scale, scale, c.x, c.y));
 
+    g.setColour (accent.withAlpha (0.15f));
+    strokeArc (g, c, 30.0f, -0.75f * pi, 0.75f * pi, rounded (1.6f));
     const float start = bipolar ? 0.5f : 0.0f;
     if (std::abs (m - start) > 0.0001f)
     {

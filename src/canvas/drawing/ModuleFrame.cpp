@@ -139,12 +139,19 @@ juce::Rectangle<float> helpButtonBounds (const ModuleRecord& module)
     return leftmost.translated (-(leftmost.getWidth() + 2.0f), 0.0f);
 }
 
+namespace
+{
+juce::Colour headerButtonBackColour (const ModuleRecord& module, bool hovered)
+{
+    return moduleTitleColour (module).withAlpha (module.bypassed ? 0.15f : (hovered ? 0.18f : 0.08f));
+}
+} // namespace
+
 bool paintHeaderButtonBack (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                             juce::Rectangle<float> button)
 {
     const bool hovered = contains (button, state.hoverPoint);
-    const float alpha = module.bypassed ? 0.15f : (hovered ? 0.18f : 0.08f);
-    g.setColour (moduleTitleColour (module).withAlpha (alpha));
+    g.setColour (headerButtonBackColour (module, hovered));
     ui::fillRoundedRectangleTight (g, button, 3.0f);
     return hovered;
 }
@@ -221,7 +228,7 @@ void paintHeaderButton (juce::Graphics& g, const ModuleRecord& module, const Mod
 {
     const bool hovered = contains (button, state.hoverPoint);
     const auto title = moduleTitleColour (module);
-    const auto back = title.withAlpha (module.bypassed ? 0.15f : (hovered ? 0.18f : 0.08f));
+    const auto back = headerButtonBackColour (module, hovered);
     const auto ink = title.withAlpha (buttonAlpha (hovered));
     const auto middle = button.getCentre();
     const auto paint = [&] (juce::Graphics& pg, juce::Point<float> centre)

@@ -5,7 +5,6 @@
 #include "editor/painting/TightFills.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace nodewharf::ui
 {
@@ -315,10 +314,8 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
         outlineEllipse (pg, rim, { at.x - 23.5f, at.y - 23.5f, 47.0f, 47.0f }, 0.8f);
     };
     // Only a highlighted rim takes the accent, and its alpha is its own.
-    juce::uint32 scaleBits = 0;
-    std::memcpy (&scaleBits, &scale, sizeof scaleBits);
     const auto look = (highlighted ? (juce::uint64) (accent.getARGB() & 0xFFFFFFu) | 1ull << 24 : 0)
-                      | (juce::uint64) scaleBits << 32;
+                      | (juce::uint64) floatBits (scale) << 32;
     if (! drawPhasePicture (g, c, bodyReach * std::abs (scale), look, paintBody))
     {
         juce::Graphics::ScopedSaveState body (g);

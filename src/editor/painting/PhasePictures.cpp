@@ -20,22 +20,18 @@ constexpr int phasesPerPixel = 4;
 constexpr size_t scalesKept = 4;
 /** Above this many pictures of one scale (a few kilobytes each) that scale's are dropped. */
 constexpr size_t mostPicturesPerScale = 1024;
-/** JUCE copies an image without resampling when its place is less than an eighth of a pixel past a whole
-    one; the picture is placed this far past its pixel so that rounding errors of the transform stay inside. */
-constexpr float wholePixelNudge = 1.0f / 64.0f;
 
 struct Key
 {
     /** Each painter's pictures apart from the others'. */
     detail::PaintPicture painter;
     juce::uint64 look;
-    juce::uint32 scaleBits;
     int phaseX, phaseY, margin;
 
     bool operator== (const Key& other) const noexcept
     {
-        return painter == other.painter && look == other.look && scaleBits == other.scaleBits
-               && phaseX == other.phaseX && phaseY == other.phaseY && margin == other.margin;
+        return painter == other.painter && look == other.look && phaseX == other.phaseX
+               && phaseY == other.phaseY && margin == other.margin;
     }
 };
 
@@ -45,8 +41,7 @@ struct KeyHash
     {
         auto h =
             (k.look ^ (juce::uint64) reinterpret_cast<std::uintptr_t> (k.painter)) * 0x9E3779B97F4A7C15ull;
-        h ^= ((juce::uint64) k.scaleBits << 16) ^ (juce::uint64) (k.phaseX * phasesPerPixel + k.phaseY)
-             ^ ((juce::uint64) k.margin << 48);
+        h ^= (juce::uint64) (k.phaseX * phasesPerPixel + k.phaseY) ^ ((juce::uint64) k.margin << 48);
         return (size_t) (h ^ (h >> 29));
     }
 };
@@ -111,6 +106,13 @@ Pictures& picturesAt (juce::uint32 scaleBits)
 }
 } // namespace
 
+juce::uint32 floatBits (float value)
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
 size_t phasePicturesKept()
 {
     size_t count = 0;
@@ -147,10 +149,8 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
     const auto pixelY = placed (centre.y, device.mat12, phaseY);
     const auto margin = (int) std::ceil (radius * scale) + 2;
 
-    juce::uint32 scaleBits = 0;
-    std::memcpy (&scaleBits, &scale, sizeof scaleBits);
-    const Key key { call, look, scaleBits, phaseX, phaseY, margin };
-    auto& kept = picturesAt (scaleBits);
+    const Key key { call, look, phaseX, phaseY, margin };
+    auto& kept = picturesAt (floatBits (scale));
     auto found = kept.find (key);
     if (found == kept.end())
     {

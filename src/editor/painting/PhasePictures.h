@@ -18,6 +18,9 @@ template <typename Paint>
 bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radius, juce::uint64 look,
                        const Paint& paint);
 
+/** The bits of `value`, for looks that hold a size or a scale exactly. */
+juce::uint32 floatBits (float value);
+
 /** Pictures kept now on this thread. */
 size_t phasePicturesKept();
 

@@ -9,7 +9,6 @@
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace nodewharf::ui
 {
@@ -119,11 +118,9 @@ void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool hig
                                      4.0f, 1.0f);
     };
     // Boxes of a size look alike: the width's sign bit, never set, tells the highlighted ones.
-    juce::uint32 widthBits = 0, heightBits = 0;
     const auto width = area.getWidth(), height = area.getHeight();
-    std::memcpy (&widthBits, &width, sizeof widthBits);
-    std::memcpy (&heightBits, &height, sizeof heightBits);
-    const auto look = (juce::uint64) (widthBits | (highlighted ? 0x80000000u : 0u)) << 32 | heightBits;
+    const auto look =
+        (juce::uint64) (floatBits (width) | (highlighted ? 0x80000000u : 0u)) << 32 | floatBits (height);
     const auto reach = 0.5f * std::hypot (width, height) + 1.0f;
     if (! drawPhasePicture (g, middle, reach, look, paint))
         paint (g, middle);

@@ -97,6 +97,18 @@ juce::Image filled (const Case& c, bool ours, juce::Rectangle<int> leftOut = {})
     return image;
 }
 
+/** A stroke wide enough for whole runs of full pixels between its edges. */
+const Case wideOpaqueCable { "wide opaque cable at full size",
+                             { 10, 30 },
+                             { 120, 190 },
+                             { 200, 190 },
+                             { 290, 40 },
+                             14.0f,
+                             0.0f,
+                             {},
+                             0xFFEFB082,
+                             {} };
+
 TEST (ScanFill, GivesJuceFillsPixelsByteForByte)
 {
     const auto fitted = juce::AffineTransform::scale (0.122f).translated (3.3f, 1.7f);
@@ -141,16 +153,7 @@ TEST (ScanFill, GivesJuceFillsPixelsByteForByte)
           juce::AffineTransform::translation (0.5f, 0.25f),
           0xFF80E0B0,
           {} },
-        { "wide opaque cable at full size",
-          { 10, 30 },
-          { 120, 190 },
-          { 200, 190 },
-          { 290, 40 },
-          14.0f,
-          0.0f,
-          {},
-          0xFFEFB082,
-          {} },
+        wideOpaqueCable,
         { "a loop over itself",
           { 20, 150 },
           { 400, -100 },
@@ -344,16 +347,7 @@ TEST (ScanFill, LeavesAnAreaUntouchedAndDrawsTheRestAsWithoutIt)
         { 100, 60, 60, 50 }, { 0, 20, 40, 40 }, { 0, 120, 300, 9 }, { 131, 0, 1, 200 }, { 400, 10, 20, 20 }
     };
     const Case shapes[] = {
-        { "wide opaque cable at full size",
-          { 10, 30 },
-          { 120, 190 },
-          { 200, 190 },
-          { 290, 40 },
-          14.0f,
-          0.0f,
-          {},
-          0xFFEFB082,
-          {} },
+        wideOpaqueCable,
         { "thin translucent cable at half size",
           { 10, 30 },
           { 120, 190 },

@@ -2,11 +2,13 @@
 
 #include "canvas/CableGeometry.h"
 #include "canvas/CanvasColours.h"
+#include "canvas/drawing/ImageBlit.h"
 #include "document/ModuleGeometry.h"
 #include "editor/painting/SharedPainters.h"
+#include "editor/painting/SoftwareRendererState.h"
 #include "editor/painting/TightFills.h"
 
-#include <map>
+#include <cmath>
 
 namespace nodewharf
 {
@@ -71,60 +73,132 @@ juce::AffineTransform PatchCanvas::Radar::worldToRadar() const
     return juce::AffineTransform::scale (m).translated (tx, ty);
 }
 
-void PatchCanvas::Radar::paint (juce::Graphics& g)
+bool PatchCanvas::Radar::Scene::Box::operator== (const Box& other) const noexcept
 {
-    ui::WorkspacePanel::paint (g);
-    const auto t = navigating ? frozenTransform : worldToRadar();
+    return area == other.area && corner == other.corner && line == other.line && fill == other.fill
+           && stripe == other.stripe && outline == other.outline;
+}
+
+bool PatchCanvas::Radar::Scene::operator== (const Scene& other) const noexcept
+{
+    return groups == other.groups && modules == other.modules && cables == other.cables;
+}
+
+PatchCanvas::Radar::Scene PatchCanvas::Radar::sceneThrough (const juce::AffineTransform& t) const
+{
     const auto& patch = canvas.state.patch;
-    const auto through = [&t] (juce::Rectangle<float> r) { return r.transformedBy (t); };
-
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (getLocalBounds().reduced (panelMargin + clipInset));
-
+    Scene scene;
     for (const auto& group : patch.groups)
     {
         const auto groupColour = juce::Colour (canvascolours::groupColours[(size_t) juce::jlimit (
             0, (int) canvascolours::groupColours.size() - 1, (int) group.colour)]);
-        const auto box = through ({ group.x, group.y, group.width, group.height });
-        g.setColour (groupColour.withAlpha (groupFillAlpha));
-        ui::fillRoundedRectangleTight (g, box, groupCorner);
-        g.setColour (groupColour.withAlpha (groupOutlineAlpha));
-        ui::fillRoundedRectangleOutline (g, box, groupCorner, thinLine);
+        scene.groups.push_back (
+            { juce::Rectangle<float> (group.x, group.y, group.width, group.height).transformedBy (t),
+              groupCorner,
+              thinLine,
+              groupColour.withAlpha (groupFillAlpha),
+              {},
+              groupColour.withAlpha (groupOutlineAlpha) });
     }
-
     // One stroke per signal colour: a line per cable would cost a stroke each.
-    std::map<juce::uint32, juce::Path> cablesByColour;
     for (const auto& cable : patch.cables)
     {
-        auto& path = cablesByColour[cableColour (patch, cable).getARGB()];
+        auto& path = scene.cables[cableColour (patch, cable).getARGB()];
         path.startNewSubPath (socketCanvasPosition (patch, cable.from).transformedBy (t));
         path.lineTo (socketCanvasPosition (patch, cable.to).transformedBy (t));
     }
-    for (const auto& [argb, path] : cablesByColour)
-    {
-        g.setColour (juce::Colour (argb));
-        g.strokePath (path, juce::PathStrokeType (thinLine));
-    }
-
     for (const auto& module : patch.modules)
     {
         const auto base =
             module.bypassed ? bypassedModule : juce::Colour (getModuleDescriptor (module)->colour);
-        const auto box = through (getModuleRectangle (module));
-        g.setColour (moduleBody.interpolatedWith (base, bodyMix));
-        ui::fillRoundedRectangleTight (g, box, moduleCorner);
-        g.setColour (base.withAlpha (stripeAlpha));
-        g.fillRect (box.withHeight (std::max (std::min (box.getHeight(), stripeHeight), 0.0f)));
         const auto selected = canvas.selection.count (module.id) != 0;
-        g.setColour (selected ? selectedOutline : base.withAlpha (moduleOutlineAlpha));
-        ui::fillRoundedRectangleOutline (g, box, moduleCorner, selected ? selectedLine : thinLine);
+        scene.modules.push_back ({ getModuleRectangle (module).transformedBy (t), moduleCorner,
+                                   selected ? selectedLine : thinLine,
+                                   moduleBody.interpolatedWith (base, bodyMix), base.withAlpha (stripeAlpha),
+                                   selected ? selectedOutline : base.withAlpha (moduleOutlineAlpha) });
     }
+    return scene;
+}
 
-    const auto marker = through (canvas.visibleWorldRect());
+void PatchCanvas::Radar::paintPanelAndScene (juce::Graphics& g, const Scene& scene)
+{
+    ui::WorkspacePanel::paint (g);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (getLocalBounds().reduced (panelMargin + clipInset));
+    const auto paintBox = [&g] (const Scene::Box& box)
+    {
+        g.setColour (box.fill);
+        ui::fillRoundedRectangleTight (g, box.area, box.corner);
+        if (! box.stripe.isTransparent())
+        {
+            g.setColour (box.stripe);
+            g.fillRect (box.area.withHeight (std::max (std::min (box.area.getHeight(), stripeHeight), 0.0f)));
+        }
+        g.setColour (box.outline);
+        ui::fillRoundedRectangleOutline (g, box.area, box.corner, box.line);
+    };
+    for (const auto& group : scene.groups)
+        paintBox (group);
+    for (const auto& [argb, path] : scene.cables)
+    {
+        g.setColour (juce::Colour (argb));
+        ui::strokePathTight (g, path, juce::PathStrokeType (thinLine));
+    }
+    for (const auto& module : scene.modules)
+        paintBox (module);
+}
+
+bool PatchCanvas::Radar::paintFromPicture (juce::Graphics& g, const Scene& scene)
+{
+    auto* stack = ui::softwareRendererStack (g.getInternalContext());
+    if (stack == nullptr)
+        return false;
+    const auto device = (*stack)->transform.getTransform();
+    const auto scale = device.mat00;
+    const auto onWholePixel = [] (float v) { return std::abs (v - std::round (v)) < 0.002f; };
+    if (device.mat01 != 0.0f || device.mat10 != 0.0f || device.mat11 != scale || ! (scale > 0.0f)
+        || ! onWholePixel (device.mat02) || ! onWholePixel (device.mat12))
+        return false;
+
+    const auto width = (int) std::ceil ((float) getWidth() * scale);
+    const auto height = (int) std::ceil ((float) getHeight() * scale);
+    if (picture.isNull() || picture.getWidth() != width || picture.getHeight() != height
+        || scale != pictureScale || ! (scene == pictureScene))
+    {
+        picture = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        {
+            juce::Graphics pictureGraphics (picture);
+            pictureGraphics.addTransform (juce::AffineTransform::scale (scale));
+            paintPanelAndScene (pictureGraphics, scene);
+        }
+        pictureScene = scene;
+        pictureScale = scale;
+        ++made;
+    }
+    blitImage (g, picture,
+               juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge).scaled (1.0f / scale));
+    return true;
+}
+
+void PatchCanvas::Radar::paintViewMarker (juce::Graphics& g, const juce::AffineTransform& t)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (getLocalBounds().reduced (panelMargin + clipInset));
+    const auto marker = canvas.visibleWorldRect().transformedBy (t);
     g.setColour (viewMarker.withAlpha (markerFillAlpha));
     g.fillRect (marker);
     g.setColour (viewMarker.withAlpha (markerOutlineAlpha));
     g.drawRect (marker, markerLine);
+}
+
+void PatchCanvas::Radar::paint (juce::Graphics& g)
+{
+    // Zooming and panning move only the marker while the patch fits the same map: the rest is kept.
+    const auto t = navigating ? frozenTransform : worldToRadar();
+    const auto scene = sceneThrough (t);
+    if (! paintFromPicture (g, scene))
+        paintPanelAndScene (g, scene);
+    paintViewMarker (g, t);
 }
 
 void PatchCanvas::Radar::mouseDown (const juce::MouseEvent& e)

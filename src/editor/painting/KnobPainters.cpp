@@ -15,6 +15,8 @@ constexpr float sweep = 1.5f * pi;
 const juce::Point<float> boxCentre { 36.0f, 36.0f };
 /** How far a standard knob's body (with its shadow) reaches from its centre. */
 constexpr float bodyReach = 26.0f;
+/** How far its track (radius 30, 1.6 wide) reaches. */
+constexpr float trackReach = 31.0f;
 
 const juce::PathStrokeType rounded (float width)
 {
@@ -321,11 +323,20 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
         juce::Graphics::ScopedSaveState body (g);
         paintBody (g, c);
     }
+    // The track is alike on every knob of a size but for its colour: below a device pixel per unit its
+    // coverage is kept.
+    g.setColour (accent.withAlpha (0.15f));
+    const auto track = [scale] (juce::Path& path, juce::Point<float> at)
+    {
+        addArcStroke (path, at, 30.0f, -0.75f * pi, 0.75f * pi, 1.6f, true);
+        if (scale != 1.0f)
+            path.applyTransform (juce::AffineTransform::scale (scale, scale, at.x, at.y));
+    };
+    const auto drawnFromMask = fillPhaseMask (g, c, trackReach * std::abs (scale), floatBits (scale), track);
     if (scale != 1.0f)
         g.addTransform (juce::AffineTransform::scale (scale, scale, c.x, c.y));
-
-    g.setColour (accent.withAlpha (0.15f));
-    strokeArc (g, c, 30.0f, -0.75f * pi, 0.75f * pi, rounded (1.6f));
+    if (! drawnFromMask)
+        strokeArc (g, c, 30.0f, -0.75f * pi, 0.75f * pi, rounded (1.6f));
     const float start = bipolar ? 0.5f : 0.0f;
     if (std::abs (m - start) > 0.0001f)
     {

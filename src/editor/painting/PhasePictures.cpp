@@ -1,11 +1,15 @@
 #include "editor/painting/PhasePictures.h"
 
+#include "editor/painting/PixelRuns.h"
+#include "editor/painting/ScanFill.h"
 #include "editor/painting/SoftwareRendererState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -23,8 +27,8 @@ constexpr size_t mostPicturesPerScale = 1024;
 
 struct Key
 {
-    /** Each painter's pictures apart from the others'. */
-    detail::PaintPicture painter;
+    /** Each painter's pictures apart from the others': the address of its thunk. */
+    std::uintptr_t painter;
     juce::uint64 look;
     int phaseX, phaseY, margin;
 
@@ -39,47 +43,82 @@ struct KeyHash
 {
     size_t operator() (const Key& k) const noexcept
     {
-        auto h =
-            (k.look ^ (juce::uint64) reinterpret_cast<std::uintptr_t> (k.painter)) * 0x9E3779B97F4A7C15ull;
+        auto h = (k.look ^ (juce::uint64) k.painter) * 0x9E3779B97F4A7C15ull;
         h ^= (juce::uint64) (k.phaseX * phasesPerPixel + k.phaseY) ^ ((juce::uint64) k.margin << 48);
         return (size_t) (h ^ (h >> 29));
     }
 };
 
+/** A picture and the part of it drawn on: only that part is blended onto the device. */
+struct Picture
+{
+    juce::Image image;
+    juce::Rectangle<int> drawn;
+};
+
+/** The smallest rectangle holding every pixel of `image` that is not empty. */
+juce::Rectangle<int> drawnArea (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int left = image.getWidth(), right = 0, top = image.getHeight(), bottom = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const auto* row = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (row[x].getAlpha() != 0)
+            {
+                left = std::min (left, x);
+                right = std::max (right, x + 1);
+                top = std::min (top, y);
+                bottom = y + 1;
+            }
+    }
+    return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top)
+                        : juce::Rectangle<int>();
+}
+
 /** Copies `picture` onto the device with its top-left pixel at `origin`, as JUCE's image fill does at full
     opacity (each pixel blended over the one under it) inside the clip's rectangles; false where the clip is
     not a list of rectangles. */
-bool blitOntoDevice (SoftwareRendererState& state, const juce::Image& picture, juce::Point<int> origin)
+bool blitOntoDevice (SoftwareRendererState& state, const Picture& picture, juce::Point<int> origin)
 {
     using RectangleListRegion = SoftwareRendererState::RectangleListRegionType;
     const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
     if (region == nullptr || state.image.getFormat() != juce::Image::ARGB)
         return false;
-    const auto area = juce::Rectangle<int> (origin.x, origin.y, picture.getWidth(), picture.getHeight())
-                          .getIntersection (state.image.getBounds());
+    const auto area = (picture.drawn + origin).getIntersection (state.image.getBounds());
+    if (area.isEmpty())
+        return true;
     const juce::Image::BitmapData device (state.image, juce::Image::BitmapData::readWrite);
-    const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
     for (const auto& rectangle : region->clip)
     {
         const auto part = rectangle.getIntersection (area);
         for (auto y = part.getY(); y < part.getBottom(); ++y)
-        {
-            auto* to = reinterpret_cast<juce::PixelARGB*> (device.getPixelPointer (part.getX(), y));
-            const auto* from = reinterpret_cast<const juce::PixelARGB*> (
-                source.getPixelPointer (part.getX() - origin.x, y - origin.y));
-            for (auto i = 0; i < part.getWidth(); ++i)
-                to[i].blend (from[i]);
-        }
+            blendRun (reinterpret_cast<juce::PixelARGB*> (device.getPixelPointer (part.getX(), y)),
+                      reinterpret_cast<const juce::PixelARGB*> (
+                          source.getPixelPointer (part.getX() - origin.x, y - origin.y)),
+                      part.getWidth());
     }
     return true;
 }
 
-using Pictures = std::unordered_map<Key, juce::Image, KeyHash>;
+/** A shape's coverage, as `recordFillCoverage` takes it, over a square of `side` pixels. */
+struct Mask
+{
+    std::vector<juce::uint16> multipliers;
+    int side;
+    juce::Rectangle<int> drawn;
+};
+
+using Pictures = std::unordered_map<Key, Picture, KeyHash>;
+using Masks = std::unordered_map<Key, Mask, KeyHash>;
 
 struct ScalePictures
 {
     juce::uint32 scaleBits;
     Pictures pictures;
+    Masks masks;
 };
 
 std::vector<ScalePictures>& keptScales()
@@ -89,7 +128,7 @@ std::vector<ScalePictures>& keptScales()
 }
 
 /** The pictures of a scale, which becomes the latest; the one drawn at longest ago goes when there are more. */
-Pictures& picturesAt (juce::uint32 scaleBits)
+ScalePictures& picturesAt (juce::uint32 scaleBits)
 {
     auto& kept = keptScales();
     const auto found = std::find_if (
@@ -102,7 +141,91 @@ Pictures& picturesAt (juce::uint32 scaleBits)
             kept.pop_back();
         kept.insert (kept.begin(), ScalePictures { scaleBits, {} });
     }
-    return kept.front().pictures;
+    return kept.front();
+}
+
+/** Where a thing centred at `centre` lands on the device, to the nearest phase: a whole pixel and the phase
+    past it, and how far its picture reaches around that pixel. */
+struct Placement
+{
+    float scale;
+    int pixelX, pixelY, phaseX, phaseY, margin;
+
+    /** `g`'s units to the picture's pixels. */
+    juce::AffineTransform intoPicture (juce::Point<float> centre) const
+    {
+        return juce::AffineTransform::translation (-centre.x, -centre.y)
+            .scaled (scale)
+            .translated ((float) margin + (float) phaseX / (float) phasesPerPixel,
+                         (float) margin + (float) phaseY / (float) phasesPerPixel);
+    }
+
+    juce::Point<int> pictureOrigin() const { return { pixelX - margin, pixelY - margin }; }
+};
+
+/** The placement on a software renderer's device below one pixel per unit, uniform and unrotated. */
+std::optional<Placement> placeOnDevice (const SoftwareRendererState& state, juce::Point<float> centre,
+                                        float radius)
+{
+    const auto device = state.transform.getTransform();
+    const auto scale = device.mat00;
+    if (device.mat01 != 0.0f || device.mat10 != 0.0f || device.mat11 != scale || ! (scale > 0.0f)
+        || scale >= 1.0f)
+        return std::nullopt;
+    const auto placed = [scale] (float v, float offset, int& phase)
+    {
+        const auto steps = (int) std::lround ((v * scale + offset) * (float) phasesPerPixel);
+        const auto whole =
+            steps >= 0 ? steps / phasesPerPixel : -((-steps + phasesPerPixel - 1) / phasesPerPixel);
+        phase = steps - whole * phasesPerPixel;
+        return whole;
+    };
+    Placement placement { scale, 0, 0, 0, 0, (int) std::ceil (radius * scale) + 2 };
+    placement.pixelX = placed (centre.x, device.mat02, placement.phaseX);
+    placement.pixelY = placed (centre.y, device.mat12, placement.phaseY);
+    return placement;
+}
+
+/** Blends `colour` onto the device through `mask` with its top-left pixel at `origin`, inside the clip's
+    rectangles. */
+void blendMask (SoftwareRendererState& state, const Mask& mask, juce::Point<int> origin,
+                juce::PixelARGB colour)
+{
+    const auto& region = static_cast<const SoftwareRendererState::RectangleListRegionType&> (*state.clip);
+    const auto area = (mask.drawn + origin).getIntersection (state.image.getBounds());
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData device (state.image, juce::Image::BitmapData::readWrite);
+    for (const auto& rectangle : region.clip)
+    {
+        const auto part = rectangle.getIntersection (area);
+        for (auto y = part.getY(); y < part.getBottom(); ++y)
+        {
+            auto* to = reinterpret_cast<juce::PixelARGB*> (device.getPixelPointer (part.getX(), y));
+            const auto* from = mask.multipliers.data() + (size_t) (y - origin.y) * (size_t) mask.side
+                               + (size_t) (part.getX() - origin.x);
+            for (auto i = 0; i < part.getWidth(); ++i)
+                if (from[i] != 0)
+                    to[i].blend (colour, from[i]);
+        }
+    }
+}
+
+/** The smallest rectangle holding the pixels a mask blends onto. */
+juce::Rectangle<int> drawnArea (const std::vector<juce::uint16>& multipliers, int side)
+{
+    int left = side, right = 0, top = side, bottom = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (multipliers[(size_t) (y * side + x)] != 0)
+            {
+                left = std::min (left, x);
+                right = std::max (right, x + 1);
+                top = std::min (top, y);
+                bottom = y + 1;
+            }
+    return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top)
+                        : juce::Rectangle<int>();
 }
 } // namespace
 
@@ -117,7 +240,7 @@ size_t phasePicturesKept()
 {
     size_t count = 0;
     for (const auto& scale : keptScales())
-        count += scale.pictures.size();
+        count += scale.pictures.size() + scale.masks.size();
     return count;
 }
 
@@ -127,57 +250,75 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
                        PaintPicture call, const void* paint)
 {
     auto* stack = softwareRendererStack (g.getInternalContext());
-    if (stack == nullptr)
-        return false;
-    const auto device = (*stack)->transform.getTransform();
-    const auto scale = device.mat00;
-    if (device.mat01 != 0.0f || device.mat10 != 0.0f || device.mat11 != scale || ! (scale > 0.0f)
-        || scale >= 1.0f)
+    const auto placement = stack == nullptr ? std::nullopt : placeOnDevice (**stack, centre, radius);
+    if (! placement)
         return false;
 
-    // The centre on the device, to the nearest phase: a whole pixel and the phase past it.
-    const auto placed = [scale] (float v, float offset, int& phase)
-    {
-        const auto steps = (int) std::lround ((v * scale + offset) * (float) phasesPerPixel);
-        const auto whole =
-            steps >= 0 ? steps / phasesPerPixel : -((-steps + phasesPerPixel - 1) / phasesPerPixel);
-        phase = steps - whole * phasesPerPixel;
-        return whole;
-    };
-    int phaseX = 0, phaseY = 0;
-    const auto pixelX = placed (centre.x, device.mat02, phaseX);
-    const auto pixelY = placed (centre.y, device.mat12, phaseY);
-    const auto margin = (int) std::ceil (radius * scale) + 2;
-
-    const Key key { call, look, phaseX, phaseY, margin };
-    auto& kept = picturesAt (floatBits (scale));
+    const Key key { reinterpret_cast<std::uintptr_t> (call), look, placement->phaseX, placement->phaseY,
+                    placement->margin };
+    auto& kept = picturesAt (floatBits (placement->scale)).pictures;
     auto found = kept.find (key);
     if (found == kept.end())
     {
         if (kept.size() >= mostPicturesPerScale)
             kept.clear();
-        const auto side = 2 * margin + 1;
+        const auto side = 2 * placement->margin + 1;
         juce::Image picture (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
         {
             juce::Graphics pg (picture);
-            pg.addTransform (juce::AffineTransform::translation (-centre.x, -centre.y)
-                                 .scaled (scale)
-                                 .translated ((float) margin + (float) phaseX / (float) phasesPerPixel,
-                                              (float) margin + (float) phaseY / (float) phasesPerPixel));
+            pg.addTransform (placement->intoPicture (centre));
             call (paint, pg, centre);
         }
-        found = kept.emplace (key, std::move (picture)).first;
+        const auto drawn = drawnArea (picture);
+        found = kept.emplace (key, Picture { std::move (picture), drawn }).first;
     }
 
-    if (! (*stack)->clip || blitOntoDevice (**stack, found->second, { pixelX - margin, pixelY - margin }))
+    const auto origin = placement->pictureOrigin();
+    if (! (*stack)->clip || blitOntoDevice (**stack, found->second, origin))
         return true;
     // Other clips through JUCE's image drawing, from the device's pixels back into `g`'s units: the copy lands
     // on whole pixels. Images are drawn at the alpha of the current colour.
-    const auto place = juce::AffineTransform::translation ((float) (pixelX - margin) + wholePixelNudge,
-                                                           (float) (pixelY - margin) + wholePixelNudge)
-                           .followedBy (device.inverted());
+    const auto place = juce::AffineTransform::translation ((float) origin.x + wholePixelNudge,
+                                                           (float) origin.y + wholePixelNudge)
+                           .followedBy ((*stack)->transform.getTransform().inverted());
     g.setColour (juce::Colours::black);
-    g.drawImageTransformed (found->second, place);
+    g.drawImageTransformed (found->second.image, place);
+    return true;
+}
+
+bool fillPhaseMask (juce::Graphics& g, juce::Point<float> centre, float radius, juce::uint64 look,
+                    AddShape call, const void* shape)
+{
+    auto* stack = softwareRendererStack (g.getInternalContext());
+    if (stack == nullptr)
+        return false;
+    auto& state = **stack;
+    if (state.clip == nullptr)
+        return true;
+    if (typeid (*state.clip) != typeid (SoftwareRendererState::RectangleListRegionType)
+        || ! state.fillType.isColour() || state.image.getFormat() != juce::Image::ARGB)
+        return false;
+    const auto placement = placeOnDevice (state, centre, radius);
+    if (! placement)
+        return false;
+
+    const Key key { reinterpret_cast<std::uintptr_t> (call), look, placement->phaseX, placement->phaseY,
+                    placement->margin };
+    auto& kept = picturesAt (floatBits (placement->scale)).masks;
+    auto found = kept.find (key);
+    if (found == kept.end())
+    {
+        if (kept.size() >= mostPicturesPerScale)
+            kept.clear();
+        const auto side = 2 * placement->margin + 1;
+        juce::Path path;
+        call (shape, path, centre);
+        Mask mask { {}, side, {} };
+        recordFillCoverage (path, placement->intoPicture (centre), { side, side }, mask.multipliers);
+        mask.drawn = drawnArea (mask.multipliers, side);
+        found = kept.emplace (key, std::move (mask)).first;
+    }
+    blendMask (state, found->second, placement->pictureOrigin(), state.fillType.colour.getPixelARGB());
     return true;
 }
 } // namespace detail

@@ -423,6 +423,53 @@ void fillLinesWithGradient (FillTables& tables, juce::Rectangle<int> bounds, boo
                                  pixels, gradient, t, table, entries),
                              leftOut);
 }
+
+/** Counts and writes the points of `path` (under `deviceTransform`, reaching `area`) into the lines of
+    `bounds`; false when no edge crosses them. */
+bool scanPoints (FillTables& tables, juce::Rectangle<int> bounds, const juce::Path& path,
+                 const juce::AffineTransform& deviceTransform, juce::Rectangle<float> area)
+{
+    const auto height = (size_t) bounds.getHeight();
+    tables.edges.clear();
+    tables.lineStarts.assign (height + 1, 0);
+    collectEdges (tables, bounds, path, deviceTransform);
+    if (tables.edges.empty())
+        return false;
+    // Each line's points follow a slot holding one below them all, which bounds the insertion in `sortLine`.
+    for (size_t line = 0; line < height; ++line)
+        tables.lineStarts[line + 1] += tables.lineStarts[line] + 1;
+    tables.points.resize ((size_t) tables.lineStarts[height]);
+    tables.fronts.resize (height);
+    tables.backs.resize (height);
+    for (size_t line = 0; line < height; ++line)
+    {
+        const auto start = tables.lineStarts[line];
+        tables.points[(size_t) start] = belowEveryPoint;
+        tables.fronts[line] = start + 1;
+        tables.backs[line] = tables.lineStarts[line + 1];
+    }
+    // Every point's x before clamping lies within the path's area.
+    constexpr auto farthestX = (float) (1 << (30 - subPixelBits));
+    writePoints (tables, bounds, area.getX() > -farthestX && area.getRight() < farthestX);
+    return true;
+}
+
+/** Takes down the multiplier each pixel call blends the colour with, as `PixelARGB::blend` takes it: a partly
+    covered pixel's level, a run's level plus one (`PixelARGB::multiplyAlpha`), 256 for the colour itself. */
+struct CoverageRecorder
+{
+    juce::uint16* multipliers;
+    int width;
+    juce::uint16* line = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept { line = multipliers + (size_t) y * (size_t) width; }
+    void handleEdgeTablePixel (int x, int level) const noexcept { line[x] = (juce::uint16) level; }
+    void handleEdgeTablePixelFull (int x) const noexcept { line[x] = wholeMultiplier; }
+    void handleEdgeTableLine (int x, int count, int level) const noexcept
+    {
+        std::fill (line + x, line + x + count, (juce::uint16) (level + 1));
+    }
+};
 } // namespace
 
 bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform,
@@ -457,29 +504,8 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     const auto bounds = clipBounds.getIntersection (reach.expanded (1));
 
     auto& tables = fillTables();
-    const auto height = (size_t) bounds.getHeight();
-    tables.edges.clear();
-    tables.lineStarts.assign (height + 1, 0);
-    collectEdges (tables, bounds, path, deviceTransform);
-    if (tables.edges.empty())
+    if (! scanPoints (tables, bounds, path, deviceTransform, area))
         return true;
-    // Each line's points follow a slot holding one below them all, which bounds the insertion in `sortLine`.
-    for (size_t line = 0; line < height; ++line)
-        tables.lineStarts[line + 1] += tables.lineStarts[line] + 1;
-    tables.points.resize ((size_t) tables.lineStarts[height]);
-    tables.fronts.resize (height);
-    tables.backs.resize (height);
-    for (size_t line = 0; line < height; ++line)
-    {
-        const auto start = tables.lineStarts[line];
-        tables.points[(size_t) start] = belowEveryPoint;
-        tables.fronts[line] = start + 1;
-        tables.backs[line] = tables.lineStarts[line + 1];
-    }
-    // Every point's x before clamping lies within the path's area.
-    constexpr auto farthestX = (float) (1 << (30 - subPixelBits));
-    writePoints (tables, bounds, area.getX() > -farthestX && area.getRight() < farthestX);
-
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
     const auto nonZero = path.isUsingNonZeroWinding();
     if (state.fillType.isColour())
@@ -488,5 +514,20 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     else
         fillLinesWithGradient (tables, bounds, nonZero, state, pixels, leftOut);
     return true;
+}
+
+void recordFillCoverage (const juce::Path& path, const juce::AffineTransform& transform,
+                         juce::Point<int> size, std::vector<juce::uint16>& multipliers)
+{
+    multipliers.assign ((size_t) size.x * (size_t) size.y, 0);
+    const auto area = path.getBoundsTransformed (transform);
+    const auto bounds = juce::Rectangle<int> (size.x, size.y)
+                            .getIntersection (area.getSmallestIntegerContainer().expanded (1));
+    auto& tables = fillTables();
+    if (bounds.isEmpty() || size.x >= maximumSubPixelX / subPixels
+        || ! scanPoints (tables, bounds, path, transform, area))
+        return;
+    CoverageRecorder recorder { multipliers.data(), size.x };
+    fillLines (tables, bounds, path.isUsingNonZeroWinding(), recorder);
 }
 } // namespace nodewharf::ui

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace nodewharf::ui
 {
 /** Fills `path` (under `transform`, in `g`'s units) with `g`'s colour or gradient, giving the pixels JUCE's
@@ -17,4 +19,14 @@ namespace nodewharf::ui
     itself, or covers them whole with an opaque fill next, saves their blends. */
 bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform = {},
                       juce::Rectangle<int> leftOut = {});
+
+/** What a fill of one colour multiplies it by before blending it onto a pixel (`PixelARGB::blend`).
+    `wholeMultiplier` blends the colour as it is; 0 leaves the pixel alone. */
+constexpr juce::uint16 wholeMultiplier = 256;
+
+/** The multiplier `fillPathScanned` of `path` through the device transform `transform` blends each pixel with,
+    for pixels (0, 0) to `size` (row after row), whatever the colour: blending a colour with them gives the
+    pixels of that fill. */
+void recordFillCoverage (const juce::Path& path, const juce::AffineTransform& transform,
+                         juce::Point<int> size, std::vector<juce::uint16>& multipliers);
 } // namespace nodewharf::ui

@@ -277,21 +277,27 @@ void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area
     fillPathTight (g, ring);
 }
 
-void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
-                    float width, bool roundEnds)
+void addArcStroke (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
+                   float width, bool roundEnds)
 {
     constexpr float pi = juce::MathConstants<float>::pi;
     const float half = width / 2.0f;
     const auto end = [&] (float angle)
     { return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle)); };
+    addArcCurve (path, centre, radius + half, from, to, true);
+    if (roundEnds)
+        addArcCurve (path, end (to), half, to, to + pi, false);
+    addArcCurve (path, centre, radius - half, to, from, false);
+    if (roundEnds)
+        addArcCurve (path, end (from), half, from + pi, from + 2.0f * pi, false);
+    path.closeSubPath();
+}
+
+void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
+                    float width, bool roundEnds)
+{
     auto& band = scratchPath<struct ArcStrokeBand>();
-    addArcCurve (band, centre, radius + half, from, to, true);
-    if (roundEnds)
-        addArcCurve (band, end (to), half, to, to + pi, false);
-    addArcCurve (band, centre, radius - half, to, from, false);
-    if (roundEnds)
-        addArcCurve (band, end (from), half, from + pi, from + 2.0f * pi, false);
-    band.closeSubPath();
+    addArcStroke (band, centre, radius, from, to, width, roundEnds);
     fillPathTight (g, band);
 }
 

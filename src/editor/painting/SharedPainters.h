@@ -75,6 +75,10 @@ void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area
 void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
                     float width, bool roundEnds);
 
+/** Adds the band `fillArcStroke` fills to `path`. */
+void addArcStroke (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
+                   float width, bool roundEnds);
+
 /** A knob's modulation ring around `centre`: an arc of radius 27 from the base to the modulated value (both
     0..1, clamped; none when they are equal) and an indicator at the modulated value. */
 void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float baseValue, float modulatedValue);

@@ -1,5 +1,8 @@
 #include "editor/painting/PhasePictures.h"
 
+#include "editor/painting/SharedPainters.h"
+#include "editor/painting/TightFills.h"
+
 #include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
@@ -143,5 +146,72 @@ TEST (PhasePictures, OnePicturePerLookScaleAndPhase)
     EXPECT_EQ (phasePicturesKept(), 4u);
     drawn (transform, { 100.0f, 100.0f }, true, 77);
     EXPECT_EQ (phasePicturesKept(), 4u) << "drawn afresh in place of the oldest";
+}
+
+TEST (PhasePictures, MasksGiveTheFillsPixelsInAnyColour)
+{
+    // An arc band (knob tracks) and an even-odd ring, centred on quarter pixels so that the mask is the fill.
+    const auto arc = [] (juce::Path& path, juce::Point<float> c)
+    { addArcStroke (path, c, 30.0f, -2.3f, 2.3f, 1.6f, true); };
+    const auto ring = [] (juce::Path& path, juce::Point<float> c)
+    {
+        path.addEllipse (juce::Rectangle<float> (40.0f, 40.0f).withCentre (c));
+        path.addEllipse (juce::Rectangle<float> (37.0f, 37.0f).withCentre (c));
+        path.setUsingNonZeroWinding (false);
+    };
+    struct Case
+    {
+        const char* name;
+        float scale;
+        juce::Point<float> offset, centre;
+    };
+    const Case cases[] = { { "fitted view", 0.125f, { 3.25f, 7.5f }, { 60.0f, 40.0f } },
+                           { "small", 0.25f, { 20.0f, 20.75f }, { 101.0f, 90.0f } },
+                           { "just under one", 0.875f, { 1.5f, 2.0f }, { 50.0f, 52.0f } },
+                           { "past the left edge", 0.5f, { -4.0f, 10.0f }, { 12.0f, 60.0f } } };
+    const juce::Colour colours[] = { juce::Colour (0xFFE0B050), juce::Colour (0x26E0B050),
+                                     juce::Colour (0xCC4080FF) };
+    for (const auto& c : cases)
+        for (const auto colour : colours)
+            for (const auto usingRing : { false, true })
+            {
+                SCOPED_TRACE (juce::String (c.name) + (usingRing ? " ring " : " arc ") + colour.toString());
+                const auto transform = juce::AffineTransform::scale (c.scale).translated (c.offset);
+                const auto paint = [&] (bool throughMask)
+                {
+                    return test::paintImage (
+                        side, side,
+                        [&] (juce::Graphics& g)
+                        {
+                            // A clip of several rectangles.
+                            g.excludeClipRegion ({ 0, 20, side, 3 });
+                            g.addTransform (transform);
+                            g.setColour (colour);
+                            juce::Path path;
+                            usingRing ? ring (path, c.centre) : arc (path, c.centre);
+                            if (! throughMask)
+                                fillPathTight (g, path);
+                            else if (usingRing)
+                                EXPECT_TRUE (fillPhaseMask (g, c.centre, 21.0f, 2, ring));
+                            else
+                                EXPECT_TRUE (fillPhaseMask (g, c.centre, 31.0f, 1, arc));
+                        },
+                        juce::Colour (0xFF2A2F36));
+                };
+                EXPECT_EQ (test::differingPixels (paint (true), paint (false)), 0);
+            }
+
+    const auto refused = [&] (juce::Graphics& g) {
+        return ! fillPhaseMask (g, { 60.0f, 60.0f }, 31.0f, 1, arc);
+    };
+    test::RecordingGraphicsContext recording (side, side);
+    juce::Graphics recorded (recording);
+    recorded.addTransform (juce::AffineTransform::scale (0.5f));
+    EXPECT_TRUE (refused (recorded)) << "not the software renderer";
+    juce::Image image (juce::Image::ARGB, side, side, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (0.5f));
+    g.setGradientFill (juce::ColourGradient (juce::Colours::red, 0, 0, juce::Colours::blue, 0, 100, false));
+    EXPECT_TRUE (refused (g)) << "a gradient";
 }
 } // namespace nodewharf::ui

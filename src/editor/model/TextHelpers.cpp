@@ -1,8 +1,7 @@
 #include "editor/model/TextHelpers.h"
 
+#include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 namespace nodewharf
 {
@@ -24,15 +23,17 @@ juce::String formatCompactNumber (double value)
     if (! std::isfinite (value))
         return "0";
 
-    // Fixed notation never switches to an exponent; the classic locale keeps the point a point.
-    std::ostringstream stream;
-    stream.imbue (std::locale::classic());
-    stream.setf (std::ios_base::fixed);
-    stream.precision (2);
-    stream << value;
-
-    const auto result = juce::String (stream.str()).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
-    return result == "-0" ? juce::String ("0") : result;
+    // Fixed notation never switches to an exponent and keeps the point a point whatever the locale. Enough
+    // room for the largest double's 309 digits, a sign, the point and two decimals.
+    char text[320];
+    auto* end = std::to_chars (text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    if (end - text == 2 && text[0] == '-' && text[1] == '0')
+        return "0";
+    return juce::String (text, (size_t) (end - text));
 }
 
 juce::String tightenUnitSuffix (const juce::String& text)

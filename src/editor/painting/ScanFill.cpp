@@ -35,6 +35,13 @@ struct Edge
     double startX, multiplier;
 };
 
+/** A pixel call of `EdgeTable::iterate`: a run of `width` pixels from `x` at `level`, or, for width 0, the
+    pixel at `x` at `level` (255 for the whole colour). */
+struct PixelCall
+{
+    int x, width, level;
+};
+
 /** What one fill works in, reused from fill to fill on each thread. */
 struct FillTables
 {
@@ -48,6 +55,8 @@ struct FillTables
     std::vector<int> points;
     /** Where a line's many points may be sorted to. */
     std::vector<int> sorted;
+    /** The pixel calls of the last short line filled, for the lines after it with the same points. */
+    std::vector<struct PixelCall> calls;
 };
 
 FillTables& fillTables()
@@ -357,22 +366,89 @@ struct LeavingOut
     }
 };
 
-/** Sorts each line's points and fills the line through `filler`, as `EdgeTable::iterate` calls it. */
+/** Hands `filler` the pixel calls of a line and notes them down. */
+template <typename Filler>
+struct NotingCalls
+{
+    Filler& filler;
+    std::vector<PixelCall>& calls;
+
+    void setEdgeTableYPos (int y) { filler.setEdgeTableYPos (y); }
+    void handleEdgeTablePixel (int x, int level)
+    {
+        calls.push_back ({ x, 0, level });
+        filler.handleEdgeTablePixel (x, level);
+    }
+    void handleEdgeTablePixelFull (int x)
+    {
+        calls.push_back ({ x, 0, 255 });
+        filler.handleEdgeTablePixelFull (x);
+    }
+    void handleEdgeTableLine (int x, int width, int level)
+    {
+        calls.push_back ({ x, width, level });
+        filler.handleEdgeTableLine (x, width, level);
+    }
+};
+
+template <typename Filler>
+void replayCalls (Filler& filler, int y, const std::vector<PixelCall>& calls)
+{
+    if (calls.empty())
+        return;
+    filler.setEdgeTableYPos (y);
+    for (const auto& call : calls)
+        if (call.width > 0)
+            filler.handleEdgeTableLine (call.x, call.width, call.level);
+        else if (call.level >= 255)
+            filler.handleEdgeTablePixelFull (call.x);
+        else
+            filler.handleEdgeTablePixel (call.x, call.level);
+}
+
+/** Sorts each line's points and fills the line through `filler`, as `EdgeTable::iterate` calls it. A line
+    with the same few points as the one before it (the rows between a shape's straight upright sides) gets the
+    same pixel calls, which are played again instead of being worked out anew. */
 template <typename Filler>
 void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, Filler& filler)
 {
+    // Lines of up to this many points are sorted in place and noted down.
+    constexpr int mostNoted = 8;
     const auto height = (size_t) bounds.getHeight();
+    const int* noted = nullptr;
+    int notedCount = 0;
+    NotingCalls<Filler> noting { filler, tables.calls };
     for (size_t line = 0; line < height; ++line)
     {
         const auto start = tables.lineStarts[line] + 1, count = tables.lineStarts[line + 1] - start;
         if (count < 2)
+        {
+            noted = nullptr;
             continue;
+        }
         const auto* points = sortLine (tables.points.data() + start, count, tables.sorted);
         const auto y = bounds.getY() + (int) line;
+        if (count > mostNoted)
+        {
+            noted = nullptr;
+            if (nonZero)
+                fillLine<true> (filler, y, points, count);
+            else
+                fillLine<false> (filler, y, points, count);
+            continue;
+        }
+        if (noted != nullptr && count == notedCount && std::equal (points, points + count, noted))
+        {
+            replayCalls (filler, y, tables.calls);
+            continue;
+        }
+        tables.calls.clear();
         if (nonZero)
-            fillLine<true> (filler, y, points, count);
+            fillLine<true> (noting, y, points, count);
         else
-            fillLine<false> (filler, y, points, count);
+            fillLine<false> (noting, y, points, count);
+        noted = points;
+        notedCount = count;
     }
 }
 

@@ -35,7 +35,8 @@ juce::Font makeEmbeddedFont (float height, int styleFlags)
         return found->second;
     if (kept.size() >= mostKept)
         kept.clear();
-    return kept.emplace (key, juce::Font (bold ? getBoldTypeface() : getRegularTypeface()).withHeight (height))
+    return kept
+        .emplace (key, juce::Font (bold ? getBoldTypeface() : getRegularTypeface()).withHeight (height))
         .first->second;
 }
 } // namespace torvel

@@ -78,9 +78,10 @@ void SocketImages::paint (juce::Graphics& g, size_t index, juce::Point<float> ce
 
     // The corner is snapped to a device pixel.
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (*image, juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge)
-                                            .scaled (1.0f / l)
-                                            .translated (origin));
+        blitImage (g, *image,
+                   juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge)
+                       .scaled (1.0f / l)
+                       .translated (origin));
     if (image == &picture.base)
         paintSocketLevel (g, centre, colour, levelStep);
 }

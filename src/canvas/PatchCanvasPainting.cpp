@@ -4,6 +4,7 @@
 #include "canvas/drawing/ClipNarrowing.h"
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
+#include "editor/painting/SolidFills.h"
 
 #include <cmath>
 
@@ -218,7 +219,7 @@ void PatchCanvas::paintModules (juce::Graphics& g)
 
 void PatchCanvas::paintBackgroundContents (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (canvascolours::background));
+    ui::fillAllOpaque (g, juce::Colour (canvascolours::background));
 
     const auto view = getView();
     auto spacing = gridUnits * view.zoom;
@@ -229,6 +230,7 @@ void PatchCanvas::paintBackgroundContents (juce::Graphics& g)
     const auto bottom = static_cast<float> (juce::jmin (clip.getBottom(), getHeight()));
     const auto right = static_cast<float> (juce::jmin (clip.getRight(), getWidth()));
     g.setColour (juce::Colour (canvascolours::gridDots));
+    std::vector<int> dots;
     for (auto y = std::fmod (view.panY, spacing); y < bottom; y += spacing)
     {
         const juce::Rectangle<int> row (clip.getX(), static_cast<int> (std::floor (y)), clip.getWidth(), 1);
@@ -237,9 +239,11 @@ void PatchCanvas::paintBackgroundContents (juce::Graphics& g)
         // Each dot is tested against the clip's rectangles: only those on the row.
         juce::Graphics::ScopedSaveState rowClip (g);
         narrowClipTo (g, row.toFloat());
+        dots.clear();
         for (auto x = std::fmod (view.panX, spacing); x < right; x += spacing)
             if (x + 1.0f >= static_cast<float> (clip.getX()))
-                g.fillRect (static_cast<int> (std::floor (x)), row.getY(), 1, 1);
+                dots.push_back (static_cast<int> (std::floor (x)));
+        ui::fillPixelsOfRow (g, dots, row.getY());
     }
 
     juce::Graphics::ScopedSaveState saved (g);

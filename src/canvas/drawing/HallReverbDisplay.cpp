@@ -1,6 +1,7 @@
 #include "canvas/drawing/HallReverbDisplay.h"
 
 #include "catalogue/entries/ReverbIndexes.h"
+#include "editor/painting/TightFills.h"
 #include "faces/model/FaceValues.h"
 
 #include <cmath>
@@ -70,7 +71,7 @@ void paintHallReverbDisplay (juce::Graphics& g, juce::Rectangle<float> r, juce::
         g.setColour (c.withAlpha ((juce::uint8) 0x52));
         g.fillPath (inner);
         g.setColour (c.withAlpha ((juce::uint8) 0xEB));
-        g.strokePath (outer, juce::PathStrokeType (1.35f));
+        ui::strokePathTight (g, outer, juce::PathStrokeType (1.35f));
     }
 
     const float d = 0.42f * h * (1.0f - level);

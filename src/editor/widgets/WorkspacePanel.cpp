@@ -1,6 +1,7 @@
 #include "editor/widgets/WorkspacePanel.h"
 
 #include "editor/painting/EditorPalette.h"
+#include "editor/painting/TightFills.h"
 #include "framework/widgets/SharedColours.h"
 
 namespace nodewharf::ui
@@ -123,9 +124,9 @@ void WorkspacePanel::paint (juce::Graphics& g)
     if (margin > 0)
         shadow.drawForPath (g, shape);
     g.setColour (colour);
-    g.fillPath (shape);
+    fillPathTight (g, shape);
     g.setColour (torvel::dialogFrameColour);
-    g.strokePath (shape, juce::PathStrokeType (1.0f));
+    strokePathTight (g, shape, juce::PathStrokeType (1.0f));
 
     g.setColour (separatorColour);
     for (const auto& line : separators)

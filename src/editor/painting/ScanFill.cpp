@@ -406,49 +406,55 @@ void replayCalls (Filler& filler, int y, const std::vector<PixelCall>& calls)
             filler.handleEdgeTablePixel (call.x, call.level);
 }
 
-/** Sorts each line's points and fills the line through `filler`, as `EdgeTable::iterate` calls it. A line
-    with the same few points as the one before it (the rows between a shape's straight upright sides) gets the
-    same pixel calls, which are played again instead of being worked out anew. */
+/** Sorts each line's points and fills the line through `filler`, as `EdgeTable::iterate` calls it. Lines
+    with the same few points as the one before them (the rows between a shape's straight upright sides) get
+    the same pixel calls: the second of them notes its calls down and the ones after it play them again
+    instead of working them out anew. */
 template <typename Filler>
 void fillLines (FillTables& tables, juce::Rectangle<int> bounds, bool nonZero, Filler& filler)
 {
-    // Lines of up to this many points are sorted in place and noted down.
-    constexpr int mostNoted = 8;
+    // Lines of up to this many points are sorted in place and compared.
+    constexpr int mostCompared = 8;
     const auto height = (size_t) bounds.getHeight();
-    const int* noted = nullptr;
-    int notedCount = 0;
+    const int* before = nullptr;
+    int beforeCount = 0;
+    // `tables.calls` holds the calls of the line before.
+    bool callsNoted = false;
     NotingCalls<Filler> noting { filler, tables.calls };
     for (size_t line = 0; line < height; ++line)
     {
         const auto start = tables.lineStarts[line] + 1, count = tables.lineStarts[line + 1] - start;
         if (count < 2)
         {
-            noted = nullptr;
+            before = nullptr;
             continue;
         }
         const auto* points = sortLine (tables.points.data() + start, count, tables.sorted);
         const auto y = bounds.getY() + (int) line;
-        if (count > mostNoted)
+        const auto compared = count <= mostCompared;
+        const auto again = compared && before != nullptr && count == beforeCount
+                           && std::equal (points, points + count, before);
+        if (again && callsNoted)
+            replayCalls (filler, y, tables.calls);
+        else if (again)
         {
-            noted = nullptr;
+            tables.calls.clear();
+            if (nonZero)
+                fillLine<true> (noting, y, points, count);
+            else
+                fillLine<false> (noting, y, points, count);
+            callsNoted = true;
+        }
+        else
+        {
             if (nonZero)
                 fillLine<true> (filler, y, points, count);
             else
                 fillLine<false> (filler, y, points, count);
-            continue;
+            callsNoted = false;
         }
-        if (noted != nullptr && count == notedCount && std::equal (points, points + count, noted))
-        {
-            replayCalls (filler, y, tables.calls);
-            continue;
-        }
-        tables.calls.clear();
-        if (nonZero)
-            fillLine<true> (noting, y, points, count);
-        else
-            fillLine<false> (noting, y, points, count);
-        noted = points;
-        notedCount = count;
+        before = compared ? points : nullptr;
+        beforeCount = count;
     }
 }
 

@@ -97,6 +97,22 @@ private:
     TouchedRun* const runs;
     int* const runCounts;
 
+    /** Where one row's cells and runs lie. */
+    struct Row
+    {
+        float* cells;
+        TouchedRun* runs;
+        int* runCount;
+
+        /** To the row below. */
+        void next (int stride)
+        {
+            cells += stride;
+            runs += mostRunsPerRow;
+            ++runCount;
+        }
+    };
+
     /** A piece of an edge wholly on one side of the band's sides or inside it. */
     void addInsidePiece (float x1, float y1, float x2, float y2)
     {
@@ -131,26 +147,32 @@ private:
         y2 = std::min (y2, height);
         auto row = (int) y1;
         const auto lastRow = (int) y2;
+        Row at { cells + (size_t) row * (size_t) stride, runs + (size_t) row * mostRunsPerRow,
+                 runCounts + row };
         if (row == lastRow)
-            return addRowPiece (row, x, x + slope * (y2 - y1), (y2 - y1) * direction);
+            return addRowPiece (at, x, x + slope * (y2 - y1), (y2 - y1) * direction);
         const auto firstHeight = (float) (row + 1) - y1;
         auto nextX = x + slope * firstHeight;
-        addRowPiece (row, x, nextX, firstHeight * direction);
+        addRowPiece (at, x, nextX, firstHeight * direction);
         // Whole rows between, then what the line reaches into its last row.
         for (++row; row < lastRow; ++row)
         {
+            at.next (stride);
             x = nextX;
             nextX = x + slope;
-            addRowPiece (row, x, nextX, direction);
+            addRowPiece (at, x, nextX, direction);
         }
         if (const auto lastHeight = y2 - (float) lastRow; lastHeight > 0.0f)
-            addRowPiece (lastRow, nextX, nextX + slope * lastHeight, lastHeight * direction);
+        {
+            at.next (stride);
+            addRowPiece (at, nextX, nextX + slope * lastHeight, lastHeight * direction);
+        }
     }
 
     /** The piece of a line within one row, from `x` to `nextX` over `height` signed. */
-    forcedinline void addRowPiece (int row, float x, float nextX, float signedHeight)
+    forcedinline void addRowPiece (Row& row, float x, float nextX, float signedHeight)
     {
-        auto* line = cells + (size_t) row * (size_t) stride;
+        auto* line = row.cells;
         // Rounding may take x a little below zero, where truncation still gives the first cell.
         const auto left = std::min (x, nextX), right = std::max (x, nextX);
         const auto leftCell = (int) left;
@@ -193,10 +215,10 @@ private:
     }
 
     /** Marks cells `from` to `to` of `row` for the sweep, mostly by widening the run an edge is drawing. */
-    forcedinline void touch (int row, int from, int to)
+    forcedinline void touch (Row& row, int from, int to)
     {
-        auto* rowRuns = runs + (size_t) row * mostRunsPerRow;
-        auto& count = runCounts[row];
+        auto* rowRuns = row.runs;
+        auto& count = *row.runCount;
         for (auto i = count - 1; i >= 0; --i)
         {
             auto& run = rowRuns[i];
@@ -226,8 +248,7 @@ private:
 
 forcedinline int levelOf (float cover)
 {
-    const auto share = std::abs (cover);
-    return share >= 1.0f ? fullLevel : (int) (share * (float) fullLevel + 0.5f);
+    return (int) (std::min (std::abs (cover), 1.0f) * (float) fullLevel + 0.5f);
 }
 
 /** Fills `count` pixels from `x` at `level`, as `EdgeTable::iterate` hands them over. */
@@ -258,8 +279,10 @@ void sortRuns (TouchedRun* rowRuns, int count)
 
 /** Sums each row's touched cells into levels and fills them, clearing the cells for the next fill. Between
     runs the level stays what the cells before left. */
-void sweepRows (CoverageTables& tables, int width, int height, Filler& filler, juce::Point<int> origin)
+void sweepRows (CoverageTables& tables, int width, int height, const juce::Image::BitmapData& image,
+                juce::PixelARGB colour, juce::Point<int> origin)
 {
+    Filler filler (image, colour);
     const auto stride = (size_t) (width + cellsPastRow);
     for (auto row = 0; row < height; ++row)
     {
@@ -270,6 +293,8 @@ void sweepRows (CoverageTables& tables, int width, int height, Filler& filler, j
         sortRuns (rowRuns, count);
         auto* line = tables.cells.data() + (size_t) row * stride;
         filler.setEdgeTableYPos (origin.y + row);
+        // A pixel alone is blended as the filler blends it, without its lookup of the pixels' stride.
+        auto* pixels = reinterpret_cast<juce::PixelARGB*> (image.getPixelPointer (origin.x, origin.y + row));
         auto cover = 0.0f;
         auto next = rowRuns[0].from;
         for (auto i = 0; i < count; ++i)
@@ -281,9 +306,9 @@ void sweepRows (CoverageTables& tables, int width, int height, Filler& filler, j
                 cover += line[cell];
                 line[cell] = 0.0f;
                 if (const auto level = levelOf (cover); level >= fullLevel)
-                    filler.handleEdgeTablePixelFull (origin.x + cell);
+                    pixels[cell].blend (colour);
                 else if (level > 0)
-                    filler.handleEdgeTablePixel (origin.x + cell, level);
+                    pixels[cell].blend (colour, (juce::uint32) level);
             }
             next = std::max (next, to + 1);
         }
@@ -330,8 +355,8 @@ bool fillPathCovered (juce::Graphics& g, const juce::Path& path)
                         { accumulator.addEdge (x1 - left, y1 - top, x2 - left, y2 - top); });
 
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
-    Filler filler (pixels, state.fillType.colour.getPixelARGB());
-    sweepRows (tables, band.getWidth(), band.getHeight(), filler, band.getPosition());
+    sweepRows (tables, band.getWidth(), band.getHeight(), pixels, state.fillType.colour.getPixelARGB(),
+               band.getPosition());
     return true;
 }
 } // namespace nodewharf::ui

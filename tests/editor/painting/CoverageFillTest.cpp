@@ -178,7 +178,8 @@ TEST (CoverageFill, CoversEachPixelByItsShareOfTheOutline)
                 const auto their = levelAt (theirPixels, x, y), our = levelAt (ourPixels, x, y);
                 theirTotal += their;
                 ourTotal += our;
-                worstAgainstExact = std::max (worstAgainstExact, std::abs (exact[(size_t) (y * width + x)] - our));
+                worstAgainstExact =
+                    std::max (worstAgainstExact, std::abs (exact[(size_t) (y * width + x)] - our));
                 worstAgainstJuce = std::max (worstAgainstJuce, std::abs (their - our));
                 const auto interior = their == 255 && levelAt (theirPixels, x - 1, y) == 255
                                       && levelAt (theirPixels, x + 1, y) == 255
@@ -197,7 +198,8 @@ TEST (CoverageFill, CoversEachPixelByItsShareOfTheOutline)
 TEST (CoverageFill, BlendsATranslucentColourAsJuceDoes)
 {
     // A pixel filled whole over a backdrop gives JUCE's blend exactly.
-    juce::Image theirs (juce::Image::ARGB, 40, 40, true, juce::SoftwareImageType()), ours = theirs.createCopy();
+    juce::Image theirs (juce::Image::ARGB, 40, 40, true, juce::SoftwareImageType()),
+        ours = theirs.createCopy();
     juce::Path square;
     square.addRectangle (5.0f, 5.0f, 30.0f, 30.0f);
     for (auto* image : { &theirs, &ours })
@@ -212,7 +214,8 @@ TEST (CoverageFill, BlendsATranslucentColourAsJuceDoes)
     }
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ (ours.getPixelAt (x, y).getARGB(), theirs.getPixelAt (x, y).getARGB()) << x << ", " << y;
+            ASSERT_EQ (ours.getPixelAt (x, y).getARGB(), theirs.getPixelAt (x, y).getARGB())
+                << x << ", " << y;
 }
 
 TEST (CoverageFill, LeavesOtherFillsToJuce)
@@ -228,7 +231,8 @@ TEST (CoverageFill, LeavesOtherFillsToJuce)
     }
     {
         juce::Graphics g (image);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::red, 0, 0, juce::Colours::blue, 40, 0, false));
+        g.setGradientFill (
+            juce::ColourGradient (juce::Colours::red, 0, 0, juce::Colours::blue, 40, 0, false));
         EXPECT_FALSE (fillPathCovered (g, shape)) << "a gradient";
         g.setColour (juce::Colours::white);
         auto evenOdd = shape;

@@ -90,39 +90,6 @@ public:
         addInsidePiece (fromX, fromY, x2, y2);
     }
 
-private:
-    const float width, height;
-    const int stride;
-    float* const cells;
-    TouchedRun* const runs;
-    int* const runCounts;
-
-    /** Where one row's cells and runs lie. */
-    struct Row
-    {
-        float* cells;
-        TouchedRun* runs;
-        int* runCount;
-
-        /** To the row below. */
-        void next (int stride)
-        {
-            cells += stride;
-            runs += mostRunsPerRow;
-            ++runCount;
-        }
-    };
-
-    /** A piece of an edge wholly on one side of the band's sides or inside it. */
-    void addInsidePiece (float x1, float y1, float x2, float y2)
-    {
-        const auto middle = (x1 + x2) * 0.5f;
-        if (middle < 0.0f)
-            addLine (0.0f, y1, 0.0f, y2);
-        else if (middle <= width)
-            addLine (juce::jlimit (0.0f, width, x1), y1, juce::jlimit (0.0f, width, x2), y2);
-    }
-
     /** A line inside the band's width, cut to its rows: in each row it crosses, the signed area it leaves to
         its left goes to the cells it passes through and the rest of its height to the cell after them. Its x
         may stray from the band by rounding, never by a cell. */
@@ -167,6 +134,39 @@ private:
             at.next (stride);
             addRowPiece (at, nextX, nextX + slope * lastHeight, lastHeight * direction);
         }
+    }
+
+private:
+    const float width, height;
+    const int stride;
+    float* const cells;
+    TouchedRun* const runs;
+    int* const runCounts;
+
+    /** Where one row's cells and runs lie. */
+    struct Row
+    {
+        float* cells;
+        TouchedRun* runs;
+        int* runCount;
+
+        /** To the row below. */
+        void next (int stride)
+        {
+            cells += stride;
+            runs += mostRunsPerRow;
+            ++runCount;
+        }
+    };
+
+    /** A piece of an edge wholly on one side of the band's sides or inside it. */
+    void addInsidePiece (float x1, float y1, float x2, float y2)
+    {
+        const auto middle = (x1 + x2) * 0.5f;
+        if (middle < 0.0f)
+            addLine (0.0f, y1, 0.0f, y2);
+        else if (middle <= width)
+            addLine (juce::jlimit (0.0f, width, x1), y1, juce::jlimit (0.0f, width, x2), y2);
     }
 
     /** The piece of a line within one row, from `x` to `nextX` over `height` signed. */
@@ -350,9 +350,18 @@ bool fillPathCovered (juce::Graphics& g, const juce::Path& path)
     tables.runCounts.assign ((size_t) band.getHeight(), 0);
     CoverageAccumulator accumulator (tables, band.getWidth(), band.getHeight());
     const auto left = (float) band.getX(), top = (float) band.getY();
-    forEachPathSegment (path, transform,
-                        [&] (float x1, float y1, float x2, float y2)
-                        { accumulator.addEdge (x1 - left, y1 - top, x2 - left, y2 - top); });
+    // Mostly the band holds the path's width, and no edge needs cutting at its sides.
+    if (band.getX() <= reach.getX() && band.getRight() >= reach.getRight())
+        forEachPathSegment (path, transform,
+                            [&] (float x1, float y1, float x2, float y2)
+                            {
+                                if (y1 != y2)
+                                    accumulator.addLine (x1 - left, y1 - top, x2 - left, y2 - top);
+                            });
+    else
+        forEachPathSegment (path, transform,
+                            [&] (float x1, float y1, float x2, float y2)
+                            { accumulator.addEdge (x1 - left, y1 - top, x2 - left, y2 - top); });
 
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
     sweepRows (tables, band.getWidth(), band.getHeight(), pixels, state.fillType.colour.getPixelARGB(),

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <typeinfo>
 #include <vector>
 
@@ -204,14 +205,22 @@ private:
         {
             const auto throughSecond = perCell * (1.5f - intoFirst);
             line[leftCell + 1] += signedHeight * (throughSecond - firstArea);
-            const auto step = signedHeight * perCell;
-            for (auto cell = leftCell + 2; cell < rightEnd - 1; ++cell)
-                line[cell] += step;
+            addToCells (line + leftCell + 2, line + rightEnd - 1, signedHeight * perCell);
             const auto throughLastButOne = throughSecond + (float) (rightEnd - leftCell - 3) * perCell;
             line[rightEnd - 1] += signedHeight * (1.0f - throughLastButOne - lastArea);
         }
         line[rightEnd] += signedHeight * lastArea;
         touch (row, leftCell, rightEnd);
+    }
+
+    /** The whole cells a piece crosses, four at a time. */
+    static forcedinline void addToCells (float* cell, float* end, float step)
+    {
+        const auto steps = _mm_set1_ps (step);
+        for (; end - cell >= 4; cell += 4)
+            _mm_storeu_ps (cell, _mm_add_ps (_mm_loadu_ps (cell), steps));
+        for (; cell < end; ++cell)
+            *cell += step;
     }
 
     /** Marks cells `from` to `to` of `row` for the sweep, mostly by widening the run an edge is drawing. */

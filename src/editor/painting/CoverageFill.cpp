@@ -260,11 +260,12 @@ forcedinline int levelOf (float cover)
     return (int) (std::min (std::abs (cover), 1.0f) * (float) fullLevel + 0.5f);
 }
 
-/** Fills `count` pixels from `x` at `level`, as `EdgeTable::iterate` hands them over. */
-forcedinline void fillPixels (Filler& filler, int x, int count, int level)
+/** Fills `count` pixels of row `y` from `x` at `level`, as `EdgeTable::iterate` hands them over. */
+forcedinline void fillPixels (Filler& filler, int y, int x, int count, int level)
 {
     if (level == 0 || count <= 0)
         return;
+    filler.setEdgeTableYPos (y);
     if (count > 1)
         filler.handleEdgeTableLine (x, count, level);
     else if (level >= fullLevel)
@@ -301,15 +302,15 @@ void sweepRows (CoverageTables& tables, int width, int height, const juce::Image
         auto* rowRuns = tables.runs.data() + (size_t) row * mostRunsPerRow;
         sortRuns (rowRuns, count);
         auto* line = tables.cells.data() + (size_t) row * stride;
-        filler.setEdgeTableYPos (origin.y + row);
+        const auto y = origin.y + row;
         // A pixel alone is blended as the filler blends it, without its lookup of the pixels' stride.
-        auto* pixels = reinterpret_cast<juce::PixelARGB*> (image.getPixelPointer (origin.x, origin.y + row));
+        auto* pixels = reinterpret_cast<juce::PixelARGB*> (image.getPixelPointer (origin.x, y));
         auto cover = 0.0f;
         auto next = rowRuns[0].from;
         for (auto i = 0; i < count; ++i)
         {
             const auto from = std::max (rowRuns[i].from, next), to = std::min (rowRuns[i].to, width - 1);
-            fillPixels (filler, origin.x + next, std::min (from, width) - next, levelOf (cover));
+            fillPixels (filler, y, origin.x + next, std::min (from, width) - next, levelOf (cover));
             for (auto cell = from; cell <= to; ++cell)
             {
                 cover += line[cell];
@@ -322,7 +323,7 @@ void sweepRows (CoverageTables& tables, int width, int height, const juce::Image
             next = std::max (next, to + 1);
         }
         // An edge cut off by the band's right side leaves the level standing to its end.
-        fillPixels (filler, origin.x + next, width - next, levelOf (cover));
+        fillPixels (filler, y, origin.x + next, width - next, levelOf (cover));
         // The cells past the row's end are read by no pixel.
         std::fill (line + width, line + width + cellsPastRow, 0.0f);
     }

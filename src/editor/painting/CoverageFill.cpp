@@ -1,5 +1,6 @@
 #include "editor/painting/CoverageFill.h"
 
+#include "editor/painting/FourPixelBlend.h"
 #include "editor/painting/PathSegments.h"
 #include "editor/painting/SoftwareRendererState.h"
 
@@ -20,6 +21,8 @@ using Filler = juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::Pixel
 constexpr int fullLevel = 255;
 /** Runs of touched cells a row keeps apart; past that a new run widens the nearest. */
 constexpr int mostRunsPerRow = 8;
+/** Cells the sweep sums and blends at once. */
+constexpr int cellsPerGroup = 4;
 /** Runs this few untouched cells apart are swept as one: cheaper than keeping them apart. */
 constexpr int joinedGap = 2;
 /** Cells past a row's last pixel: an edge on the band's right side writes one cell beyond it, two when
@@ -274,6 +277,39 @@ forcedinline void fillPixels (Filler& filler, int y, int x, int count, int level
         filler.handleEdgeTablePixel (x, level);
 }
 
+/** Sums cells into levels a group at a time, from the cover the cells before passed on. */
+class GroupSums
+{
+public:
+    explicit GroupSums (float cover)
+        : carried (_mm_set1_ps (cover))
+    {
+    }
+
+    /** The running sum after the last group. */
+    float cover() const { return _mm_cvtss_f32 (carried); }
+
+    /** The levels of the group of cells at `cells`, which it clears: a whole pixel as 256, the level that
+        blends the colour unscaled. */
+    forcedinline __m128i levelsOf (float* cells)
+    {
+        auto sums = _mm_loadu_ps (cells);
+        _mm_storeu_ps (cells, _mm_setzero_ps());
+        sums = _mm_add_ps (sums, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (sums), 4)));
+        sums = _mm_add_ps (sums, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (sums), 8)));
+        sums = _mm_add_ps (sums, carried);
+        carried = _mm_shuffle_ps (sums, sums, _MM_SHUFFLE (3, 3, 3, 3));
+        const auto shares = _mm_min_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), sums), _mm_set1_ps (1.0f));
+        const auto levels = _mm_cvttps_epi32 (
+            _mm_add_ps (_mm_mul_ps (shares, _mm_set1_ps ((float) fullLevel)), _mm_set1_ps (0.5f)));
+        const auto full = _mm_cmpeq_epi32 (levels, _mm_set1_epi32 (fullLevel));
+        return _mm_sub_epi32 (levels, full);
+    }
+
+private:
+    __m128 carried;
+};
+
 /** Sorts a row's few runs by where they start. */
 void sortRuns (TouchedRun* rowRuns, int count)
 {
@@ -311,7 +347,18 @@ void sweepRows (CoverageTables& tables, int width, int height, const juce::Image
         {
             const auto from = std::max (rowRuns[i].from, next), to = std::min (rowRuns[i].to, width - 1);
             fillPixels (filler, y, origin.x + next, std::min (from, width) - next, levelOf (cover));
-            for (auto cell = from; cell <= to; ++cell)
+            auto cell = from;
+            // Four cells at a time while their pixels lie in the band, the last group reaching past the run's
+            // end: the cells there are clear or the next run's, summed here as they would be there.
+            if (cell + cellsPerGroup <= width)
+            {
+                GroupSums sums (cover);
+                for (; cell <= to && cell + cellsPerGroup <= width; cell += cellsPerGroup)
+                    blendFourPixels (reinterpret_cast<juce::uint8*> (pixels + cell), colour,
+                                     sums.levelsOf (line + cell));
+                cover = sums.cover();
+            }
+            for (; cell <= to; ++cell)
             {
                 cover += line[cell];
                 line[cell] = 0.0f;
@@ -320,7 +367,7 @@ void sweepRows (CoverageTables& tables, int width, int height, const juce::Image
                 else if (level > 0)
                     pixels[cell].blend (colour, (juce::uint32) level);
             }
-            next = std::max (next, to + 1);
+            next = std::max (next, cell);
         }
         // An edge cut off by the band's right side leaves the level standing to its end.
         fillPixels (filler, y, origin.x + next, width - next, levelOf (cover));

@@ -21,6 +21,8 @@ using Filler = juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::Pixel
 constexpr int fullLevel = 255;
 /** Runs of touched cells a row keeps apart; past that a new run widens the nearest. */
 constexpr int mostRunsPerRow = 8;
+/** The most cells a fill keeps (16 MB) on each thread: larger shapes go through JUCE. */
+constexpr size_t mostCells = size_t (1) << 22;
 /** Cells the sweep sums and blends at once. */
 constexpr int cellsPerGroup = 4;
 /** Runs this few untouched cells apart are swept as one: cheaper than keeping them apart. */
@@ -394,13 +396,20 @@ bool fillPathCovered (juce::Graphics& g, const juce::Path& path)
         return false;
 
     const auto transform = state.transform.getTransformWith ({});
-    const auto reach = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
+    const auto area = path.getBoundsTransformed (transform);
+    // Rows are found by truncating coordinates, which must be numbers.
+    if (! std::isfinite (area.getX()) || ! std::isfinite (area.getY()) || ! std::isfinite (area.getRight())
+        || ! std::isfinite (area.getBottom()))
+        return false;
+    const auto reach = area.getSmallestIntegerContainer();
     const auto band = state.clip->getClipBounds().getIntersection (reach);
     if (band.isEmpty())
         return true;
+    const auto cellCount = (size_t) (band.getWidth() + cellsPastRow) * (size_t) band.getHeight();
+    if (cellCount > mostCells)
+        return false;
 
     auto& tables = coverageTables();
-    const auto cellCount = (size_t) (band.getWidth() + cellsPastRow) * (size_t) band.getHeight();
     if (tables.cells.size() < cellCount)
         tables.cells.resize (cellCount, 0.0f);
     tables.runs.resize ((size_t) band.getHeight() * mostRunsPerRow);

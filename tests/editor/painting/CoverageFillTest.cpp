@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace nodewharf::ui
@@ -238,6 +239,21 @@ TEST (CoverageFill, LeavesOtherFillsToJuce)
         auto evenOdd = shape;
         evenOdd.setUsingNonZeroWinding (false);
         EXPECT_FALSE (fillPathCovered (g, evenOdd)) << "even-odd winding";
+    }
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        juce::Path unbounded;
+        unbounded.addRectangle (0.0f, 0.0f, std::numeric_limits<float>::infinity(), 4.0f);
+        EXPECT_FALSE (fillPathCovered (g, unbounded)) << "a shape reaching to infinity";
+    }
+    {
+        juce::Image large (juce::Image::ARGB, 2100, 2100, true, juce::SoftwareImageType());
+        juce::Graphics g (large);
+        g.setColour (juce::Colours::white);
+        juce::Path whole;
+        whole.addRectangle (large.getBounds().toFloat());
+        EXPECT_FALSE (fillPathCovered (g, whole)) << "more cells than a fill keeps";
     }
     juce::Image rgb (juce::Image::RGB, 40, 40, true, juce::SoftwareImageType());
     juce::Graphics g (rgb);

@@ -2,7 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/ScanFill.h"
+#include "editor/painting/CoverageFill.h"
 
 namespace nodewharf
 {
@@ -76,7 +76,7 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
                        float thickness, bool flat)
 {
     const juce::Colour c (colour);
-    // `Graphics::strokePath`, its outline filled by `fillPathScanned` where that can.
+    // `Graphics::strokePath`, its outline filled by its area coverage where that can.
     const auto accuracy = g.getInternalContext().getPhysicalPixelScaleFactor();
     juce::Path outline;
     const auto stroke = [&] (juce::Colour strokeColour, float width, float dy)
@@ -84,7 +84,7 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
         g.setColour (strokeColour);
         juce::PathStrokeType (width, joints, caps)
             .createStrokedPath (outline, path, juce::AffineTransform::translation (0.0f, dy), accuracy);
-        if (! ui::fillPathScanned (g, outline))
+        if (! ui::fillPathCovered (g, outline))
             g.fillPath (outline);
     };
     if (! flat)

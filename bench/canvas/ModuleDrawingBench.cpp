@@ -34,8 +34,9 @@ struct LargePatch
     std::vector<ModulePaintState> states;
 };
 
-/** Budget: a zoom change rebuilds every visible module image, within 50 ms for 128 modules. This paints each
-    module whole (frame, header, face, controls, marks, sockets) into its image, as the cache rebuild does. */
+/** Each of 128 modules painted whole (frame, header, face, controls, marks, sockets) into its image at full
+    size, as a cache rebuild paints one: the images alone, without the canvas. The rebuild's budget, 50 ms,
+    holds for the modules a zoom change shows on the canvas (`repaintAfterAZoomChange`). */
 void paintAllModulesOfALargePatch (benchmark::State& state)
 {
     // Never destroyed: at exit it would outlive JUCE's own shut-down list and crash tearing it down.

@@ -13,7 +13,9 @@ using namespace nodewharf::test;
 
 namespace
 {
-constexpr int startBoundMs = 10000;
+// Bounds, not timings: a worker built with the sanitizers, started while a full parallel run starts its own
+// heavy tests, has taken over ten seconds to greet; one that never greets still fails at the bound.
+constexpr int startBoundMs = 30000;
 constexpr int replyBoundMs = 20000;
 constexpr int exitBoundMs = 20000;
 

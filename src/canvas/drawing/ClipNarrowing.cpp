@@ -44,10 +44,10 @@ void narrowClipTo (juce::Graphics& g, juce::Rectangle<float> area)
     if (stack == nullptr)
         return;
     auto& state = **stack;
-    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
-    if (region == nullptr || region->clip.getNumRectangles() < 2)
+    const auto* rectangles = ui::clipRectangles (state);
+    if (rectangles == nullptr || rectangles->getNumRectangles() < 2)
         return;
-    const auto& whole = region->clip;
+    const auto& whole = *rectangles;
     // A pixel more on each side holds the antialiasing of an edge on the area's border.
     const auto device =
         area.transformedBy (state.transform.getTransform()).getSmallestIntegerContainer().expanded (1);

@@ -7,15 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
-#include <typeinfo>
 #include <vector>
 
 namespace nodewharf::ui
 {
 namespace
 {
-using State = SoftwareRendererState;
-using RectangleListRegion = State::RectangleListRegionType;
 using Filler = juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false>;
 
 constexpr int fullLevel = 255;
@@ -387,11 +384,8 @@ bool fillPathCovered (juce::Graphics& g, const juce::Path& path)
     auto& state = **stack;
     if (state.clip == nullptr)
         return true;
-    // The renderer's own clip types only, so the type alone tells them apart (cheaper than a dynamic_cast).
-    if (typeid (*state.clip) != typeid (RectangleListRegion))
-        return false;
-    const auto& region = static_cast<const RectangleListRegion&> (*state.clip);
-    if (region.clip.getNumRectangles() != 1 || ! state.fillType.isColour()
+    const auto* rectangles = clipRectangles (state);
+    if (rectangles == nullptr || rectangles->getNumRectangles() != 1 || ! state.fillType.isColour()
         || state.image.getFormat() != juce::Image::ARGB)
         return false;
 

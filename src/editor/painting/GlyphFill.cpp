@@ -9,7 +9,6 @@ namespace nodewharf::ui
 {
 namespace
 {
-using RectangleListRegion = SoftwareRendererState::RectangleListRegionType;
 using Filler = juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false>;
 
 /** An edge table keeps its lines private. An explicit instantiation may name private members (access is not
@@ -62,10 +61,10 @@ void fillLine (Filler& filler, int y, const int* line, int dx, int multiplier)
 GlyphFiller::GlyphFiller (SoftwareRendererState& s)
     : state (s)
 {
-    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
-    if (region == nullptr || ! state.fillType.isColour() || state.image.getFormat() != juce::Image::ARGB)
+    const auto* clipped = clipRectangles (state);
+    if (clipped == nullptr || ! state.fillType.isColour() || state.image.getFormat() != juce::Image::ARGB)
         return;
-    rectangles = &region->clip;
+    rectangles = clipped;
     const auto colour = state.fillType.colour;
     const auto brightness = colour.getBrightness() - 0.5f;
     if (brightness > 0.0f)

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -56,23 +55,20 @@ struct Picture
     juce::Rectangle<int> drawn;
 };
 
-/** The smallest rectangle holding every pixel of `image` that is not empty. */
-juce::Rectangle<int> drawnArea (const juce::Image& image)
+/** The smallest rectangle of a `width` x `height` area holding every pixel at which `drawn (x, y)` holds. */
+template <typename IsDrawn>
+juce::Rectangle<int> drawnArea (int width, int height, const IsDrawn& drawn)
 {
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    int left = image.getWidth(), right = 0, top = image.getHeight(), bottom = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        const auto* row = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (row[x].getAlpha() != 0)
+    int left = width, right = 0, top = height, bottom = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (drawn (x, y))
             {
                 left = std::min (left, x);
                 right = std::max (right, x + 1);
                 top = std::min (top, y);
                 bottom = y + 1;
             }
-    }
     return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top)
                         : juce::Rectangle<int>();
 }
@@ -82,16 +78,15 @@ juce::Rectangle<int> drawnArea (const juce::Image& image)
     not a list of rectangles. */
 bool blitOntoDevice (SoftwareRendererState& state, const Picture& picture, juce::Point<int> origin)
 {
-    using RectangleListRegion = SoftwareRendererState::RectangleListRegionType;
-    const auto* region = dynamic_cast<const RectangleListRegion*> (state.clip.get());
-    if (region == nullptr || state.image.getFormat() != juce::Image::ARGB)
+    const auto* rectangles = clipRectangles (state);
+    if (rectangles == nullptr || state.image.getFormat() != juce::Image::ARGB)
         return false;
     const auto area = (picture.drawn + origin).getIntersection (state.image.getBounds());
     if (area.isEmpty())
         return true;
     const juce::Image::BitmapData device (state.image, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
-    for (const auto& rectangle : region->clip)
+    for (const auto& rectangle : *rectangles)
     {
         const auto part = rectangle.getIntersection (area);
         for (auto y = part.getY(); y < part.getBottom(); ++y)
@@ -186,17 +181,15 @@ std::optional<Placement> placeOnDevice (const SoftwareRendererState& state, juce
     return placement;
 }
 
-/** Blends `colour` onto the device through `mask` with its top-left pixel at `origin`, inside the clip's
-    rectangles. */
-void blendMask (SoftwareRendererState& state, const Mask& mask, juce::Point<int> origin,
-                juce::PixelARGB colour)
+/** Blends `colour` onto the device through `mask` with its top-left pixel at `origin`, inside `rectangles`. */
+void blendMask (SoftwareRendererState& state, const juce::RectangleList<int>& rectangles, const Mask& mask,
+                juce::Point<int> origin, juce::PixelARGB colour)
 {
-    const auto& region = static_cast<const SoftwareRendererState::RectangleListRegionType&> (*state.clip);
     const auto area = (mask.drawn + origin).getIntersection (state.image.getBounds());
     if (area.isEmpty())
         return;
     const juce::Image::BitmapData device (state.image, juce::Image::BitmapData::readWrite);
-    for (const auto& rectangle : region.clip)
+    for (const auto& rectangle : rectangles)
     {
         const auto part = rectangle.getIntersection (area);
         for (auto y = part.getY(); y < part.getBottom(); ++y)
@@ -211,21 +204,61 @@ void blendMask (SoftwareRendererState& state, const Mask& mask, juce::Point<int>
     }
 }
 
-/** The smallest rectangle holding the pixels a mask blends onto. */
-juce::Rectangle<int> drawnArea (const std::vector<juce::uint16>& multipliers, int side)
+/** The entry of `kept` under `key`, made by `make` when there is none; a scale's entries are dropped all at
+    once when there get to be too many. */
+template <typename Kept, typename Make>
+const typename Kept::mapped_type& keptOrMade (Kept& kept, const Key& key, const Make& make)
 {
-    int left = side, right = 0, top = side, bottom = 0;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            if (multipliers[(size_t) (y * side + x)] != 0)
-            {
-                left = std::min (left, x);
-                right = std::max (right, x + 1);
-                top = std::min (top, y);
-                bottom = y + 1;
-            }
-    return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top)
-                        : juce::Rectangle<int>();
+    auto found = kept.find (key);
+    if (found == kept.end())
+    {
+        if (kept.size() >= mostPicturesPerScale)
+            kept.clear();
+        found = kept.emplace (key, make()).first;
+    }
+    return found->second;
+}
+
+/** The picture `call` paints centred at `centre`, placed as `placement` says. */
+Picture pictureOf (const Placement& placement, juce::Point<float> centre, detail::PaintPicture call,
+                   const void* paint)
+{
+    const auto side = 2 * placement.margin + 1;
+    juce::Image image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+    {
+        juce::Graphics pg (image);
+        pg.addTransform (placement.intoPicture (centre));
+        call (paint, pg, centre);
+    }
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto drawn =
+        drawnArea (side, side,
+                   [&pixels] (int x, int y)
+                   {
+                       const auto* pixel = pixels.getPixelPointer (x, y);
+                       return reinterpret_cast<const juce::PixelARGB*> (pixel)->getAlpha() != 0;
+                   });
+    return { image, drawn };
+}
+
+/** The mask of the shape `call` adds centred at `centre`, placed as `placement` says. */
+Mask maskOf (const Placement& placement, juce::Point<float> centre, detail::AddShape call, const void* shape)
+{
+    const auto side = 2 * placement.margin + 1;
+    juce::Path path;
+    call (shape, path, centre);
+    Mask mask { {}, side, {} };
+    recordFillCoverage (path, placement.intoPicture (centre), { side, side }, mask.multipliers);
+    mask.drawn = drawnArea (
+        side, side, [&mask, side] (int x, int y) { return mask.multipliers[(size_t) (y * side + x)] != 0; });
+    return mask;
+}
+
+template <typename Painter>
+Key keyFor (Painter painter, juce::uint64 look, const Placement& placement)
+{
+    return { reinterpret_cast<std::uintptr_t> (painter), look, placement.phaseX, placement.phaseY,
+             placement.margin };
 }
 } // namespace
 
@@ -254,27 +287,12 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
     if (! placement)
         return false;
 
-    const Key key { reinterpret_cast<std::uintptr_t> (call), look, placement->phaseX, placement->phaseY,
-                    placement->margin };
-    auto& kept = picturesAt (floatBits (placement->scale)).pictures;
-    auto found = kept.find (key);
-    if (found == kept.end())
-    {
-        if (kept.size() >= mostPicturesPerScale)
-            kept.clear();
-        const auto side = 2 * placement->margin + 1;
-        juce::Image picture (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
-        {
-            juce::Graphics pg (picture);
-            pg.addTransform (placement->intoPicture (centre));
-            call (paint, pg, centre);
-        }
-        const auto drawn = drawnArea (picture);
-        found = kept.emplace (key, Picture { std::move (picture), drawn }).first;
-    }
+    const auto& picture =
+        keptOrMade (picturesAt (floatBits (placement->scale)).pictures, keyFor (call, look, *placement),
+                    [&] { return pictureOf (*placement, centre, call, paint); });
 
     const auto origin = placement->pictureOrigin();
-    if (! (*stack)->clip || blitOntoDevice (**stack, found->second, origin))
+    if (! (*stack)->clip || blitOntoDevice (**stack, picture, origin))
         return true;
     // Other clips through JUCE's image drawing, from the device's pixels back into `g`'s units: the copy lands
     // on whole pixels. Images are drawn at the alpha of the current colour.
@@ -282,7 +300,7 @@ bool drawPhasePicture (juce::Graphics& g, juce::Point<float> centre, float radiu
                                                            (float) origin.y + wholePixelNudge)
                            .followedBy ((*stack)->transform.getTransform().inverted());
     g.setColour (juce::Colours::black);
-    g.drawImageTransformed (found->second.image, place);
+    g.drawImageTransformed (picture.image, place);
     return true;
 }
 
@@ -295,30 +313,17 @@ bool fillPhaseMask (juce::Graphics& g, juce::Point<float> centre, float radius, 
     auto& state = **stack;
     if (state.clip == nullptr)
         return true;
-    if (typeid (*state.clip) != typeid (SoftwareRendererState::RectangleListRegionType)
-        || ! state.fillType.isColour() || state.image.getFormat() != juce::Image::ARGB)
+    const auto* rectangles = clipRectangles (state);
+    if (rectangles == nullptr || ! state.fillType.isColour() || state.image.getFormat() != juce::Image::ARGB)
         return false;
     const auto placement = placeOnDevice (state, centre, radius);
     if (! placement)
         return false;
 
-    const Key key { reinterpret_cast<std::uintptr_t> (call), look, placement->phaseX, placement->phaseY,
-                    placement->margin };
-    auto& kept = picturesAt (floatBits (placement->scale)).masks;
-    auto found = kept.find (key);
-    if (found == kept.end())
-    {
-        if (kept.size() >= mostPicturesPerScale)
-            kept.clear();
-        const auto side = 2 * placement->margin + 1;
-        juce::Path path;
-        call (shape, path, centre);
-        Mask mask { {}, side, {} };
-        recordFillCoverage (path, placement->intoPicture (centre), { side, side }, mask.multipliers);
-        mask.drawn = drawnArea (mask.multipliers, side);
-        found = kept.emplace (key, std::move (mask)).first;
-    }
-    blendMask (state, found->second, placement->pictureOrigin(), state.fillType.colour.getPixelARGB());
+    const auto& mask =
+        keptOrMade (picturesAt (floatBits (placement->scale)).masks, keyFor (call, look, *placement),
+                    [&] { return maskOf (*placement, centre, call, shape); });
+    blendMask (state, *rectangles, mask, placement->pictureOrigin(), state.fillType.colour.getPixelARGB());
     return true;
 }
 } // namespace detail

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <emmintrin.h>
 #include <limits>
-#include <typeinfo>
 #include <vector>
 
 namespace nodewharf::ui
@@ -15,7 +14,6 @@ namespace nodewharf::ui
 namespace
 {
 using State = SoftwareRendererState;
-using RectangleListRegion = State::RectangleListRegionType;
 using Filler = juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false>;
 
 /** Sub-pixel steps per pixel, as in JUCE's edge tables. */
@@ -565,11 +563,8 @@ bool fillPathScanned (juce::Graphics& g, const juce::Path& path, const juce::Aff
     // An empty path draws nothing below, having no edges.
     if (state.clip == nullptr)
         return true;
-    // The renderer's own clip types only, so the type alone tells them apart (cheaper than a dynamic_cast).
-    if (typeid (*state.clip) != typeid (RectangleListRegion))
-        return false;
-    const auto& region = static_cast<const RectangleListRegion&> (*state.clip);
-    if (region.clip.getNumRectangles() != 1 || state.fillType.isTiledImage()
+    const auto* rectangles = clipRectangles (state);
+    if (rectangles == nullptr || rectangles->getNumRectangles() != 1 || state.fillType.isTiledImage()
         || state.image.getFormat() != juce::Image::ARGB)
         return false;
     const auto clipBounds = state.clip->getClipBounds();

@@ -26,4 +26,13 @@ SoftwareRendererStack* softwareRendererStack (juce::LowLevelGraphicsContext& con
 {
     return SoftwareRendererAccess::stackOf (context);
 }
+
+const juce::RectangleList<int>* clipRectangles (const SoftwareRendererState& state)
+{
+    using RectangleListRegion = SoftwareRendererState::RectangleListRegionType;
+    // The renderer's own clip types only, so the type alone tells them apart (cheaper than a dynamic_cast).
+    if (state.clip == nullptr || typeid (*state.clip) != typeid (RectangleListRegion))
+        return nullptr;
+    return &static_cast<const RectangleListRegion&> (*state.clip).clip;
+}
 } // namespace nodewharf::ui

@@ -2,8 +2,6 @@
 
 #include "editor/painting/SoftwareRendererState.h"
 
-#include <typeinfo>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,8 +10,6 @@ namespace nodewharf::ui
 {
 namespace
 {
-using RectangleListRegion = SoftwareRendererState::RectangleListRegionType;
-
 /** The state when its pixels can be set straight, else null. */
 SoftwareRendererState* directState (juce::Graphics& g)
 {
@@ -21,8 +17,8 @@ SoftwareRendererState* directState (juce::Graphics& g)
     if (stack == nullptr)
         return nullptr;
     auto& state = **stack;
-    if (state.clip == nullptr || typeid (*state.clip) != typeid (RectangleListRegion)
-        || ! state.transform.isOnlyTranslated || state.image.getFormat() != juce::Image::ARGB)
+    if (clipRectangles (state) == nullptr || ! state.transform.isOnlyTranslated
+        || state.image.getFormat() != juce::Image::ARGB)
         return nullptr;
     return &state;
 }
@@ -50,7 +46,7 @@ void fillAllOpaque (juce::Graphics& g, juce::Colour colour)
     }
     const juce::Image::BitmapData pixels (state->image, juce::Image::BitmapData::readWrite);
     const auto argb = colour.getPixelARGB();
-    for (const auto& rectangle : static_cast<const RectangleListRegion&> (*state->clip).clip)
+    for (const auto& rectangle : *clipRectangles (*state))
     {
         const auto area = rectangle.getIntersection (state->image.getBounds());
         for (auto y = area.getY(); y < area.getBottom(); ++y)
@@ -68,7 +64,7 @@ void fillPixelsOfRow (juce::Graphics& g, const std::vector<int>& xs, int y)
             g.fillRect (x, y, 1, 1);
         return;
     }
-    const auto& clip = static_cast<const RectangleListRegion&> (*state->clip).clip;
+    const auto& clip = *clipRectangles (*state);
     const auto offset = state->transform.offset;
     const auto row = y + offset.y;
     if (row < 0 || row >= state->image.getHeight())

@@ -32,8 +32,8 @@ void fillPathTight (juce::Graphics& g, const juce::Path& path, const juce::Affin
         clipBounds.getIntersection (reach.expanded (1)), path, deviceTransform);
     // Inside a clip of one rectangle the table needs no clipping, which would build and subtract a list of
     // rectangles for every fill.
-    const auto* list = dynamic_cast<const SoftwareRendererState::RectangleListRegionType*> (state.clip.get());
-    if (state.fillType.isColour() && list != nullptr && list->clip.getNumRectangles() == 1)
+    const auto* rectangles = clipRectangles (state);
+    if (state.fillType.isColour() && rectangles != nullptr && rectangles->getNumRectangles() == 1)
         shape->fillAllWithColour (state, state.fillType.colour.getPixelARGB(), false);
     else
         state.fillShape (shape, false);
@@ -104,8 +104,8 @@ juce::Rectangle<int> setRowsOfStraightGradient (SoftwareRendererState& state, ju
     if (device.isEmpty() || ! fill.isGradient() || fill.gradient->isRadial
         || state.image.getFormat() != juce::Image::ARGB)
         return {};
-    const auto* list = dynamic_cast<const SoftwareRendererState::RectangleListRegionType*> (state.clip.get());
-    if (list == nullptr)
+    const auto* rectangles = clipRectangles (state);
+    if (rectangles == nullptr)
         return {};
 
     auto gradient = *fill.gradient;
@@ -127,7 +127,7 @@ juce::Rectangle<int> setRowsOfStraightGradient (SoftwareRendererState& state, ju
         return {};
 
     const juce::Image::BitmapData pixels (state.image, juce::Image::BitmapData::readWrite);
-    for (const auto& clipped : list->clip)
+    for (const auto& clipped : *rectangles)
     {
         const auto part = clipped.getIntersection (device);
         for (int y = part.getY(); y < part.getBottom(); ++y)

@@ -70,14 +70,19 @@ public:
     }
 
     /** Writes a frame header of `magic` and `length`, then `followingBytes` zero bytes, as far as the
-        worker takes them. */
+        worker takes them; from a small buffer, so that this process's own memory stays as it was (a
+        started process's peak memory counts its parent's at the start). */
     void writeFrame (juce::uint32 magic, juce::uint32 length, size_t followingBytes)
     {
-        juce::MemoryOutputStream bytes;
-        bytes.writeInt ((int) magic);
-        bytes.writeInt ((int) length);
-        bytes.writeRepeatedByte (0, followingBytes);
-        pipe.write (bytes.getData(), (int) bytes.getDataSize(), 1000);
+        juce::MemoryOutputStream header;
+        header.writeInt ((int) magic);
+        header.writeInt ((int) length);
+        if (pipe.write (header.getData(), (int) header.getDataSize(), 1000) != (int) header.getDataSize())
+            return;
+        const std::vector<char> zeros (65536);
+        for (size_t sent = 0; sent < followingBytes; sent += zeros.size())
+            if (pipe.write (zeros.data(), (int) zeros.size(), 1000) != (int) zeros.size())
+                return;
     }
 
     /** The worker's exit code within `timeoutMs` (-signal when a signal ended it), with its peak resident

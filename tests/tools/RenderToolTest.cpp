@@ -28,17 +28,29 @@ struct RenderRun
     juce::String output;
 };
 
+/** This edition's offline renderer followed by `arguments` (empty ones too), as an argument vector. */
+struct RendererCommand
+{
+    explicit RendererCommand (const juce::StringArray& arguments)
+    {
+        texts.push_back (NODEWHARF_RENDER_TOOL);
+        for (const auto& argument : arguments)
+            texts.push_back (argument.toStdString());
+        for (auto& text : texts)
+            argv.push_back (text.data());
+        argv.push_back (nullptr);
+    }
+
+    std::vector<std::string> texts;
+    std::vector<char*> argv;
+};
+
 /** Runs this edition's offline renderer with `arguments` (empty ones too, which juce::ChildProcess drops) and
     waits for it; its standard output and error together. */
 RenderRun runRenderer (const juce::StringArray& arguments)
 {
-    std::vector<std::string> texts { NODEWHARF_RENDER_TOOL };
-    for (const auto& argument : arguments)
-        texts.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& text : texts)
-        argv.push_back (text.data());
-    argv.push_back (nullptr);
+    RendererCommand command (arguments);
+    auto& argv = command.argv;
 
     RenderRun run;
     int output[2];
@@ -73,13 +85,8 @@ RenderRun runRenderer (const juce::StringArray& arguments)
 /** Starts this edition's offline renderer with `arguments`, its output thrown away; its process id, or -1. */
 pid_t startRenderer (const juce::StringArray& arguments)
 {
-    std::vector<std::string> texts { NODEWHARF_RENDER_TOOL };
-    for (const auto& argument : arguments)
-        texts.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& text : texts)
-        argv.push_back (text.data());
-    argv.push_back (nullptr);
+    RendererCommand command (arguments);
+    auto& argv = command.argv;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);

@@ -80,6 +80,26 @@ TEST_F (CanvasWindowTest, PatchesShowOnTheCanvasAtThreeZooms)
     }
 }
 
+/** The patch of many kinds fitted into the window and zoomed about the canvas's centre, for a person to
+    compare zoom by zoom. */
+TEST_F (CanvasWindowTest, ManyKindsShowAtFourZooms)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    loadPatch (nodewharf::test::makeManyKindsPatch());
+    for (const auto zoom : { 0.25f, 0.6f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (zoom);
+        canvas().zoomToFit (false);
+        canvas().setZoomAround (zoom, canvas().getLocalBounds().getCentre().toFloat());
+        pumpMessages();
+        const auto image = nodewharf::test::paintImage (canvas());
+        EXPECT_TRUE (nodewharf::test::saveScreenshot (
+            image, "canvas-many-kinds-" + juce::String (juce::roundToInt (zoom * 100))));
+        expectModulesDrawn (image);
+    }
+}
+
 /** A sheet of one module of every kind as the canvas draws it, for a person to look at; each module shows its
     header in its colour. */
 TEST_F (CanvasWindowTest, EveryKindOnTheCanvasMakesAScreenshotSheet)

@@ -2,7 +2,6 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/CoverageFill.h"
 
 namespace nodewharf
 {
@@ -76,16 +75,11 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
                        float thickness, bool flat)
 {
     const juce::Colour c (colour);
-    // `Graphics::strokePath`, its outline filled by its area coverage where that can.
-    const auto accuracy = g.getInternalContext().getPhysicalPixelScaleFactor();
-    juce::Path outline;
     const auto stroke = [&] (juce::Colour strokeColour, float width, float dy)
     {
         g.setColour (strokeColour);
-        juce::PathStrokeType (width, joints, caps)
-            .createStrokedPath (outline, path, juce::AffineTransform::translation (0.0f, dy), accuracy);
-        if (! ui::fillPathCovered (g, outline))
-            g.fillPath (outline);
+        g.strokePath (path, juce::PathStrokeType (width, joints, caps),
+                      juce::AffineTransform::translation (0.0f, dy));
     };
     if (! flat)
         stroke (juce::Colours::black.withAlpha (0.24f * opacity), 6.0f * thickness, 1.5f);

@@ -51,6 +51,23 @@ protected:
         EXPECT_GT (checked, 0);
         EXPECT_GE (drawn * 10, checked * 9) << drawn << " of " << checked;
     }
+
+    /** The middle of every module on the canvas shows something else than the canvas's background. */
+    void expectNoModuleBlank (const juce::Image& image)
+    {
+        int checked = 0;
+        for (const auto& module : canvas().getState().patch.modules)
+        {
+            const auto middle = canvas().moduleScreenBounds (module.id).getCentre().toInt();
+            if (! image.getBounds().contains (middle))
+                continue;
+            ++checked;
+            EXPECT_FALSE (nodewharf::test::isNear (image.getPixelAt (middle.x, middle.y),
+                                                   juce::Colour (canvascolours::background), 4))
+                << module.id;
+        }
+        EXPECT_GT (checked, 0);
+    }
 };
 
 TEST_F (CanvasWindowTest, PatchesShowOnTheCanvasAtThreeZooms)
@@ -96,7 +113,7 @@ TEST_F (CanvasWindowTest, ManyKindsShowAtFourZooms)
         const auto image = nodewharf::test::paintImage (canvas());
         EXPECT_TRUE (nodewharf::test::saveScreenshot (
             image, "canvas-many-kinds-" + juce::String (juce::roundToInt (zoom * 100))));
-        expectModulesDrawn (image);
+        expectNoModuleBlank (image);
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include "canvas/ControlGeometry.h"
 #include "canvas/display/FaceRepaintRegions.h"
-#include "canvas/drawing/ClipNarrowing.h"
+#include "canvas/drawing/DevicePixels.h"
 #include "canvas/drawing/FaceElements.h"
-#include "canvas/drawing/ImageBlit.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
@@ -496,9 +495,6 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         return;
     }
     const auto clipBounds = g.getClipBounds();
-    // All of the module is drawn inside its bounds.
-    juce::Graphics::ScopedSaveState moduleClip (g);
-    narrowClipTo (g, bounds);
 
     auto state = makeModulePaintState (module);
     state.zoom = inputs.zoom;
@@ -596,10 +592,8 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     {
         g.setOpacity (1.0f);
         // The origin is snapped to a device pixel.
-        blitImage (g, shown.content,
-                   juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge)
-                       .scaled (1.0f / r)
-                       .translated (placement.origin));
+        drawImageOnWholePixels (g, shown.content,
+                                juce::AffineTransform::scale (1.0f / r).translated (placement.origin));
     }
     if (key.hasLiveParts && ! key.cachedLiveMode && ! shown.liveAreas.empty())
     {

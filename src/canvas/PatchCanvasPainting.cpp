@@ -213,6 +213,8 @@ void PatchCanvas::paintModules (juce::Graphics& g)
         if (! hidden)
             modulePass.paintModule (g, modules[i], inputs);
     }
+    if (modulePass.hasStaleImages() && ! imageRefreshTimer.isTimerRunning())
+        imageRefreshTimer.startTimer (imageRefreshIntervalMs);
 }
 
 void PatchCanvas::paintBackgroundContents (juce::Graphics& g)

@@ -14,7 +14,7 @@ constexpr float wholePixelNudge = 1.0f / 64.0f;
 inline void drawImageOnWholePixels (juce::Graphics& g, const juce::Image& image,
                                     const juce::AffineTransform& toUser)
 {
-    g.drawImageTransformed (image,
-                            juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge).followedBy (toUser));
+    g.drawImageTransformed (
+        image, juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge).followedBy (toUser));
 }
 } // namespace nodewharf

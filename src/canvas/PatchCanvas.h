@@ -226,7 +226,7 @@ public:
     juce::RectangleList<int> updateLiveDisplays();
     /** Milliseconds of one slice of making stale module images sharp, one slice per frame: with the repaint
         of the modules it made sharp the frame stays within one of 60 Hz. */
-    static constexpr double imageRefreshBudgetMs = 8.0;
+    static constexpr double imageRefreshBudgetMs = 6.0;
     static constexpr int imageRefreshIntervalMs = 16;
     /** One slice of making the module images drawn stale since a zoom sharp, nearest the pointer (or the
         view's centre) first; repaints the modules it made sharp. Runs on its own timer while images wait. */

@@ -2,6 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
+#include "editor/painting/LevelOfDetail.h"
 #include "editor/painting/SharedPainters.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ResizableModules.h"
@@ -54,17 +55,24 @@ bool hasWideBandMargin (Kind k, bool minimised)
 void paintSocketLayers (juce::Graphics& g, Point centre, juce::Colour c, bool highlighted, bool lit)
 {
     const auto x0 = centre.x - 11.0f, y0 = centre.y - 11.0f;
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
-    g.fillEllipse ({ x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f });
-    g.setColour (juce::Colour (0xff101216));
-    g.fillEllipse ({ x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f });
+    const auto fine = ui::levelOfDetail::showsFineDetail (g);
+    if (fine)
+    {
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
+        g.fillEllipse ({ x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f });
+        g.setColour (juce::Colour (0xff101216));
+        g.fillEllipse ({ x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f });
+    }
 
     g.setGradientFill (juce::ColourGradient (lightened (c, 0.8f), centre.x, y0, darkened (c, 0.8f), centre.x,
                                              y0 + 22.0f, false));
     g.fillEllipse ({ x0, y0, 22.0f, 22.0f });
 
-    g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));
-    ui::fillCircleOutline (g, { x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f }, 0.75f);
+    if (fine)
+    {
+        g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));
+        ui::fillCircleOutline (g, { x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f }, 0.75f);
+    }
     g.setColour (juce::Colour (0xff20242b));
     g.fillEllipse ({ x0 + 2.4f, y0 + 2.4f, 17.2f, 17.2f });
     g.setColour (lit ? lightened (c, 0.7407407f) : juce::Colour (0xffd9dcd5));

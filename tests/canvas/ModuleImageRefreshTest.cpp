@@ -73,9 +73,9 @@ protected:
             const auto bounds = canvas->moduleScreenBounds (m.id);
             const juce::Point<int> probe ((int) (bounds.getX() + 0.3f * bounds.getWidth()),
                                           (int) (bounds.getY() + 6.0f * canvas->getZoom()));
-            const auto underChild = std::any_of (canvas->getChildren().begin(), canvas->getChildren().end(),
-                                                 [&] (juce::Component* c)
-                                                 { return c->isVisible() && c->getBounds().contains (probe); });
+            const auto underChild = std::any_of (
+                canvas->getChildren().begin(), canvas->getChildren().end(),
+                [&] (juce::Component* c) { return c->isVisible() && c->getBounds().contains (probe); });
             if (image.getBounds().contains (probe) && ! underChild)
                 EXPECT_TRUE (test::isNear (image.getPixelAt (probe.x, probe.y),
                                            makeModulePaintState (m).moduleColour, 24))
@@ -142,7 +142,8 @@ TEST_F (ImageRefreshFixture, TheModulesNearestThePointerOrTheViewsCentreSharpenF
     const auto refresh = canvas->refreshModuleImages();
     ASSERT_FALSE (refresh.rendered.empty());
     const auto centre = canvas->getLocalBounds().getCentre().toFloat();
-    const auto distance = [&] (int32_t id) { return canvas->moduleScreenBounds (id).getCentre().getDistanceFrom (centre); };
+    const auto distance = [&] (int32_t id)
+    { return canvas->moduleScreenBounds (id).getCentre().getDistanceFrom (centre); };
     for (const auto& m : visibleModules())
         if (std::find (refresh.rendered.begin(), refresh.rendered.end(), m.id) == refresh.rendered.end())
             EXPECT_GE (distance (m.id), distance (refresh.rendered.front())) << "module " << m.id;

@@ -665,7 +665,12 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         if (shown.key.matches (key))
             drawImageOnWholePixels (g, shown.content, toCanvas);
         else
+        {
+            // Shown only until its sharp image is made: the cheapest resampling does.
+            juce::Graphics::ScopedSaveState saved (g);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
             g.drawImageTransformed (shown.content, toCanvas);
+        }
     }
     if (shown.key.hasLiveParts && ! shown.key.cachedLiveMode && ! shown.liveAreas.empty())
     {

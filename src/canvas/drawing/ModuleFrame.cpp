@@ -5,6 +5,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "editor/painting/LevelOfDetail.h"
 #include "editor/painting/SharedPainters.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/HostFace.h"
@@ -207,6 +208,8 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
     ui::fillRoundedRectangleOutline (g,
                                      Rect (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f)),
                                      7.0f, state.selected ? 2.0f : 1.25f);
+    if (! ui::levelOfDetail::showsFineDetail (g))
+        return;
     g.setColour (colour.withAlpha ((juce::uint8) 0x14));
     ui::fillRoundedRectangleOutline (
         g, Rect (3.0f, 3.0f, std::max (w - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f)), 5.0f, 1.0f);

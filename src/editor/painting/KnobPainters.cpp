@@ -1,5 +1,6 @@
 #include "editor/painting/KnobPainters.h"
 
+#include "editor/painting/LevelOfDetail.h"
 #include "editor/painting/SharedPainters.h"
 
 #include <cmath>
@@ -298,11 +299,21 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
 
     if (scale != 1.0f)
         g.addTransform (juce::AffineTransform::scale (scale, scale, c.x, c.y));
-    g.setColour (black (0.22f));
-    g.fillEllipse ({ c.x - 24.0f, c.y - 22.5f, 48.0f, 48.0f });
-    fillGradientEllipse (g, juce::Colour (0xFF353C44), { c.x, c.y - 24.0f }, juce::Colour (0xFF232930),
-                         { c.x, c.y + 24.0f }, { c.x - 24.0f, c.y - 24.0f, 48.0f, 48.0f });
-    outlineEllipse (g, rim, { c.x - 23.5f, c.y - 23.5f, 47.0f, 47.0f }, 0.8f);
+    const juce::Rectangle<float> body (c.x - 24.0f, c.y - 24.0f, 48.0f, 48.0f);
+    const juce::Colour bodyTop (0xFF353C44), bodyBottom (0xFF232930);
+    if (levelOfDetail::showsFineDetail (g))
+    {
+        g.setColour (black (0.22f));
+        g.fillEllipse (body.translated (0.0f, 1.5f));
+        fillGradientEllipse (g, bodyTop, { c.x, c.y - 24.0f }, bodyBottom, { c.x, c.y + 24.0f }, body);
+        outlineEllipse (g, rim, body.reduced (0.5f), 0.8f);
+    }
+    else
+    {
+        // No shadow or rim, the body in its middle colour.
+        g.setColour (bodyTop.interpolatedWith (bodyBottom, 0.5f));
+        g.fillEllipse (body);
+    }
     g.setColour (accent.withAlpha (0.15f));
     strokeArc (g, c, 30.0f, -0.75f * pi, 0.75f * pi, rounded (1.6f));
     const float start = bipolar ? 0.5f : 0.0f;

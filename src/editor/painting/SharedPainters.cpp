@@ -2,6 +2,7 @@
 
 #include "editor/painting/EditorPalette.h"
 #include "editor/painting/FittedTextArrangements.h"
+#include "editor/painting/LevelOfDetail.h"
 #include "framework/lookandfeel/ColourMaths.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
@@ -114,6 +115,8 @@ void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool hig
 void drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                     float fontHeight, juce::Colour colour, juce::Justification justification, int styleFlags)
 {
+    if (! levelOfDetail::showsText (g, fontHeight))
+        return;
     g.setColour (colour);
     g.setFont (torvel::makeEmbeddedFont (fontHeight, styleFlags));
     g.drawText (text, area, justification, false);
@@ -123,6 +126,8 @@ void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectang
                       juce::Colour colour, juce::Justification justification, int styleFlags)
 {
     const auto fontHeight = 1.4f * size;
+    if (! levelOfDetail::showsText (g, fontHeight))
+        return;
     const auto box = area.withSizeKeepingCentre (area.getWidth(), juce::jmax (fontHeight, area.getHeight()));
     g.setColour (colour);
     g.setFont (torvel::makeEmbeddedFont (fontHeight, styleFlags));
@@ -133,7 +138,8 @@ void drawFittedTextArranged (juce::Graphics& g, const juce::String& text, juce::
                              juce::Justification justification, int maximumLines,
                              float minimumHorizontalScale)
 {
-    if (text.isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (area))
+    if (text.isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (area)
+        || ! levelOfDetail::showsText (g, g.getCurrentFont().getHeight()))
         return;
     fittedTextArrangement (g.getCurrentFont(), text, area, justification, maximumLines,
                            minimumHorizontalScale)

@@ -27,6 +27,15 @@ protected:
         pumpMessages();
     }
 
+    /** The canvas painted once its module images are sharp: a zoom shows them scaled until they are. */
+    juce::Image sharpPicture()
+    {
+        nodewharf::test::paintImage (canvas());
+        EXPECT_TRUE (nodewharf::test::pumpUntil (
+            [this] { return ! canvas().getModuleDrawingPass().hasStaleImages(); }));
+        return nodewharf::test::paintImage (canvas());
+    }
+
     /** The header band of the modules that no later module covers and that lie on the canvas shows the
         module's own colour, except where a cable crosses it (cables lie over the modules). */
     void expectModulesDrawn (const juce::Image& image)
@@ -88,7 +97,7 @@ TEST_F (CanvasWindowTest, PatchesShowOnTheCanvasAtThreeZooms)
             SCOPED_TRACE (juce::String (p.name) + " at " + juce::String (zoom));
             canvas().setZoomAround (zoom, {});
             pumpMessages();
-            const auto image = nodewharf::test::paintImage (canvas());
+            const auto image = sharpPicture();
             EXPECT_TRUE (
                 nodewharf::test::saveScreenshot (image, juce::String ("canvas-") + p.name + "-"
                                                             + juce::String (juce::roundToInt (zoom * 100))));
@@ -110,7 +119,7 @@ TEST_F (CanvasWindowTest, ManyKindsShowAtFourZooms)
         canvas().zoomToFit (false);
         canvas().setZoomAround (zoom, canvas().getLocalBounds().getCentre().toFloat());
         pumpMessages();
-        const auto image = nodewharf::test::paintImage (canvas());
+        const auto image = sharpPicture();
         EXPECT_TRUE (nodewharf::test::saveScreenshot (
             image, "canvas-many-kinds-" + juce::String (juce::roundToInt (zoom * 100))));
         expectNoModuleBlank (image);
@@ -131,7 +140,7 @@ TEST_F (CanvasWindowTest, EveryKindOnTheCanvasMakesAScreenshotSheet)
     canvas().setBounds (0, 0, (int) (rowWidth * zoom), (int) (height * zoom));
     canvas().setZoomAround (zoom, {});
     pumpMessages();
-    const auto image = nodewharf::test::paintImage (canvas());
+    const auto image = sharpPicture();
     EXPECT_TRUE (nodewharf::test::saveScreenshot (image, "canvas-every-kind"));
     expectModulesDrawn (image);
     canvas().setBounds (shownBounds);

@@ -3,14 +3,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 /** How much of a drawing is worth its cost at the scale it is drawn at. Below `detailScale` device pixels per
-    unit (a canvas fitted round a large patch, a zoom of a quarter) a unit is a fraction of a pixel: a
-    caption of 13 units is three pixels of grey, a knob's shadow, its 0.8-unit rim or a cable's highlight a
-    tenth of a pixel. There the painters leave out what cannot be seen, or draw it plainly; at and above it
-    they draw everything, so a face at half size and larger looks as it always did. Message thread. */
+    unit (a zoom of a quarter, a canvas fitted round a large patch at an eighth) a unit is a small fraction of
+    a pixel: a caption of 13 units is two or three pixels of grey, a knob's shadow, its 0.8-unit rim or a
+    cable's highlight a tenth of a pixel. There the painters leave out what cannot be seen, or draw it
+    plainly; at and above it they draw everything, so a face at 40 % and larger looks as it always did.
+    Message thread. */
 namespace nodewharf::ui::levelOfDetail
 {
 /** Device pixels per unit below which fine detail is left out. */
-constexpr float detailScale = 0.5f;
+constexpr float detailScale = 0.35f;
 /** Below `detailScale`, text shorter than this many device pixels is left out: it would not be read. */
 constexpr float smallestReadableTextPixels = 4.0f;
 

@@ -409,6 +409,35 @@ TEST (ModuleDrawingPass, ARunningStepSequencerRedrawsOnlyItsLiveAreas)
     EXPECT_LT (differingPixels (cached, direct, cell, 24), cell.getWidth() * cell.getHeight() / 50);
 }
 
+TEST (ModuleDrawingPass, OverAStaleImageTheLiveAreasAreDrawnAtTheNewScale)
+{
+    PassRig rig;
+    auto& sequencer = rig.add (kind::stepSequencer, 10.0f, 10.0f);
+    sequencer.values[stepSequencerModule::run] = 1.0f;
+    rig.makeLive (sequencer, 0, 0);
+    rig.inputs.zoom = 1.5f;
+    rig.record();
+
+    rig.inputs.zoom = 1.6f;
+    rig.buffer.slots[0].state = 5;
+    rig.pass.resetCounters();
+    const auto stale = rig.picture();
+    EXPECT_EQ (rig.pass.getCounters().staleDraws, 1);
+    EXPECT_EQ (rig.pass.getCounters().liveAreaRedraws, 1);
+    EXPECT_EQ (rig.pass.getCounters().renders, 0);
+
+    // The current step's cell shows as a direct drawing at the new zoom shows it, while the image under it
+    // is still the one of the zoom before.
+    rig.inputs.noteLearnModule = sequencer.id;
+    const auto direct = rig.picture();
+    const auto cell = Rect (12.0f + 51.5f * 5.0f, 100.0f, 47.5f, 43.0f)
+                          .translated (10.0f, 10.0f)
+                          .transformedBy (rig.view())
+                          .reduced (2.0f)
+                          .toNearestInt();
+    EXPECT_EQ (differingPixels (stale, direct, cell, 2), 0);
+}
+
 TEST (ModuleDrawingPass, BelowOneDevicePixelLiveChangesRenderIntoTheImage)
 {
     PassRig rig;

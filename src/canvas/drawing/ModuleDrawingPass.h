@@ -2,6 +2,7 @@
 
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleImageCache.h"
+#include "canvas/drawing/ModuleMarks.h"
 #include "canvas/drawing/ModulePaintState.h"
 #include "catalogue/ExternalModuleTypes.h"
 
@@ -144,12 +145,4 @@ void addLiveArea (ModuleImageEntry& entry, juce::Rectangle<float> area);
     while the rest stays. */
 bool hasLiveParts (const ModuleRecord& module, const ModulePaintState& state, bool transportRunning);
 
-/** The marks drawn over every module that is not culled: the CV Shaper's live marker and the Pattern's
-    current step frame. Module units. */
-void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
-                       bool transportRunning);
-
-/** The Digital Delay's and All-Pass Filter's rings from each patched modulation target's stored value to its
-    live one. Module units. */
-void paintLiveModulationRings (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
 } // namespace nodewharf

@@ -18,6 +18,11 @@ bool isPseudoBank (const juce::String& bank)
     return bank == allPresetsName || bank == favoritesName;
 }
 
+bool isDotOnly (const juce::String& name)
+{
+    return name.isNotEmpty() && name.containsOnly (".");
+}
+
 bool isCategoryName (const juce::String& category)
 {
     return category.isNotEmpty() && category != allCategoriesName;
@@ -83,7 +88,7 @@ PresetBrowser::FolderTarget PresetBrowser::makeFolderTarget (const juce::String&
     target.bank = legalFolderName (bank);
     target.category = legalFolderName (category);
     // A name of dots would denote the bank's parent or the location itself.
-    if (target.bank.containsOnly (".") || target.category.containsOnly ("."))
+    if (isDotOnly (target.bank) || isDotOnly (target.category))
         return {};
     target.folder = folderOf (target.bank, target.category);
     return target;
@@ -168,7 +173,7 @@ juce::String PresetBrowser::validateFolderTarget (const FolderTarget& target) co
 juce::String PresetBrowser::isNameUsableAsFolder (const juce::String& typed, const juce::String& what) const
 {
     const auto name = legalFolderName (typed);
-    if (name.isEmpty() || name.containsOnly (".") || isReservedFolderName (name))
+    if (name.isEmpty() || isDotOnly (name) || isReservedFolderName (name))
         return "Choose a valid folder name";
     return checkPresetNamePart (typed, what, false);
 }

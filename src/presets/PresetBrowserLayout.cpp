@@ -65,9 +65,10 @@ void PresetBrowser::applyTheme()
 
 void PresetBrowser::resized()
 {
-    // The panel follows the window while it is open, as opening placed it.
-    if (! getLocalBounds().isEmpty())
-        fitPanel();
+    // Nothing to lay out before the browser covers a window; the panel then follows it as opening placed it.
+    if (getLocalBounds().isEmpty())
+        return;
+    fitPanel();
     const auto panel = panelBounds;
     const auto x = panel.getX(), y = panel.getY(), w = panel.getWidth();
     title.setBounds (x + panelInset, y + 9, 240, 24);

@@ -19,6 +19,7 @@ const char* const newBankText = "New Bank...";
 const char* const newCategoryText = "New Category...";
 const char* const noCategoryText = "No Category";
 constexpr int firstBankId = 2, firstCategoryId = 3;
+constexpr int fadeMilliseconds = 35;
 
 juce::StringArray subFolderNames (const juce::File& folder, const juce::StringArray& excluded,
                                   const juce::StringArray& skipped)
@@ -91,7 +92,7 @@ void PresetSaveWindow::showFor (const juce::String& currentPresetPath, SaveCallb
     layoutPanel();
     resized();
     toFront (true);
-    animator.fadeIn (this, 35);
+    animator.fadeIn (this, fadeMilliseconds);
     nameField.grabKeyboardFocus();
     nameField.selectAll();
     updateSaveButton();
@@ -99,13 +100,11 @@ void PresetSaveWindow::showFor (const juce::String& currentPresetPath, SaveCallb
 
 void PresetSaveWindow::close()
 {
-    if (getAlpha() <= 0.0f)
-        return;
-    if (isShowing())
-    {
-        animator.animateComponent (this, getBounds(), 0.0f, 35, true, 1.0, 1.0);
-        setVisible (false);
-    }
+    // A window still fading in closes too, at once: a Save right after opening must not leave it up.
+    if (isShowing() && getAlpha() > 0.0f)
+        animator.animateComponent (this, getBounds(), 0.0f, fadeMilliseconds, true, 1.0, 1.0);
+    animator.cancelAnimation (this, false);
+    setVisible (false);
 }
 
 std::pair<juce::String, juce::String> PresetSaveWindow::locatePreset (const juce::String& path) const

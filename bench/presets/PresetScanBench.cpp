@@ -22,7 +22,8 @@ const juce::File& presetTree()
 {
     static const auto root = []
     {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("preset-scan-bench");
+        const auto folder =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("preset-scan-bench");
         folder.deleteRecursively();
         nodewharf::DocumentState state;
         state.patch = nodewharf::makeDefaultInstrumentPatch();
@@ -54,11 +55,12 @@ struct CountedBrowser
     CountedBrowser()
     {
         browser.setPresetRoot (presetTree());
-        browser.setMetadataReader ([this] (const juce::File& file)
-                                   {
-                                       ++reads;
-                                       return readParsedPresetMetadata (file);
-                                   });
+        browser.setMetadataReader (
+            [this] (const juce::File& file)
+            {
+                ++reads;
+                return readParsedPresetMetadata (file);
+            });
     }
     ~CountedBrowser() { browser.stopScan(); }
 

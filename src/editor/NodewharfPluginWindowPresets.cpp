@@ -92,6 +92,8 @@ void NodewharfPluginWindow::loadPreset (const juce::String& path)
     if (error.isNotEmpty())
     {
         showProductMessage (error);
+        // The browser had selected the file that failed: it, and the box, go back to the current preset.
+        presetBrowser.setCurrentPresetPath (port.getCurrentPresetPath());
         presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
         return;
     }
@@ -118,8 +120,8 @@ void NodewharfPluginWindow::configurePresetBrowser()
     presetBrowser.stopScan();
     // The presets the program comes with sit in the root's "Factory" folder: a bank the user cannot change.
     presetBrowser.setLocations ({ { root.getFullPathName(), {}, torvel::factoryName, false, true },
-                                  { root.getChildFile (torvel::factoryName).getFullPathName(), torvel::factoryName,
-                                    torvel::factoryName, true, false } });
+                                  { root.getChildFile (torvel::factoryName).getFullPathName(),
+                                    torvel::factoryName, torvel::factoryName, true, false } });
     presetBrowser.setExcludedFolderNames ({ torvel::savedGroupsName });
     presetBrowser.resetScanState();
     if (presetBrowser.isVisible())
@@ -150,7 +152,8 @@ void NodewharfPluginWindow::showPresetSave()
 
 juce::String NodewharfPluginWindow::savePresetAs (const torvel::PresetInfo& info)
 {
-    if (info.bank.equalsIgnoreCase (torvel::savedGroupsName) || info.category.equalsIgnoreCase (torvel::savedGroupsName))
+    if (info.bank.equalsIgnoreCase (torvel::savedGroupsName)
+        || info.category.equalsIgnoreCase (torvel::savedGroupsName))
         return "Saved Groups is reserved for module selections.";
     if (info.bank.equalsIgnoreCase (torvel::factoryName))
         return "The Factory bank is read-only. Choose another bank.";

@@ -65,7 +65,8 @@ juce::Image BankPhotoCache::lookUp (const juce::File& folder)
 void BankPhotoCache::dropFolder (const juce::File& folder)
 {
     entries.erase (std::remove_if (entries.begin(), entries.end(),
-                                   [&folder] (const Entry& e) { return juce::File (e.path).getParentDirectory() == folder; }),
+                                   [&folder] (const Entry& e)
+                                   { return juce::File (e.path).getParentDirectory() == folder; }),
                    entries.end());
 }
 
@@ -78,7 +79,8 @@ juce::String storeBankPhoto (const juce::File& bankFolder, const juce::File& cho
     in.readIntoMemoryBlock (bytes, (ssize_t) maximumBankPhotoBytes + 1);
     if ((juce::int64) bytes.getSize() > maximumBankPhotoBytes)
         return "Choose a photo smaller than 20 MB";
-    const auto picture = limitBankPhotoSize (juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize()));
+    const auto picture =
+        limitBankPhotoSize (juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize()));
     if (! picture.isValid())
         return "Choose a valid PNG or JPEG photo";
 

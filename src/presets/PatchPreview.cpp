@@ -56,8 +56,9 @@ juce::Image renderPatchPreview (const Patch& patch, int size)
 
     const auto side = juce::jmax ((float) size - 2.0f * margin, 0.0f);
     const juce::Rectangle<float> target (margin, margin, side, side);
-    const auto fit = juce::RectanglePlacement (juce::RectanglePlacement::xMid | juce::RectanglePlacement::yMid)
-                         .getTransformToFit (bounds, target);
+    const auto fit =
+        juce::RectanglePlacement (juce::RectanglePlacement::xMid | juce::RectanglePlacement::yMid)
+            .getTransformToFit (bounds, target);
     for (const auto& [module, area] : blocks)
     {
         const auto box = area.transformedBy (fit);

@@ -53,7 +53,8 @@ juce::String legalImportBankName (const juce::String& base)
 
 bool isImportableName (const juce::String& normalised)
 {
-    return normalised.isNotEmpty() && ! normalised.endsWith ("/") && normalised.endsWithIgnoreCase (presetExtension);
+    return normalised.isNotEmpty() && ! normalised.endsWith ("/")
+           && normalised.endsWithIgnoreCase (presetExtension);
 }
 
 // The importable entries of an open archive, in archive order, once every entry passed the checks and the
@@ -70,15 +71,15 @@ ArchiveContents inspectArchive (juce::ZipFile& zip)
     ArchiveContents contents;
     if (zip.getNumEntries() > maximumArchiveEntries)
     {
-        contents.error = "Preset archive refused: it holds more than " + juce::String (maximumArchiveEntries)
-                         + " entries";
+        contents.error =
+            "Preset archive refused: it holds more than " + juce::String (maximumArchiveEntries) + " entries";
         return contents;
     }
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto& entry = *zip.getEntry (i);
-        if (const auto problem = checkArchiveEntry (entry.filename, entry.isSymbolicLink,
-                                                    entry.externalFileAttributes);
+        if (const auto problem =
+                checkArchiveEntry (entry.filename, entry.isSymbolicLink, entry.externalFileAttributes);
             problem.isNotEmpty())
         {
             contents.error = "Preset archive refused: the entry \"" + entry.filename + "\" " + problem;
@@ -166,7 +167,8 @@ juce::String normaliseArchiveEntryName (const juce::String& name)
     return parts.joinIntoString ("/");
 }
 
-juce::String checkArchiveEntry (const juce::String& name, bool isSymbolicLink, juce::uint32 externalAttributes)
+juce::String checkArchiveEntry (const juce::String& name, bool isSymbolicLink,
+                                juce::uint32 externalAttributes)
 {
     const auto type = (externalAttributes >> fileTypeShift) & fileTypeMask;
     if (isSymbolicLink || type == linkType)
@@ -189,7 +191,8 @@ juce::String checkArchiveEntry (const juce::String& name, bool isSymbolicLink, j
     return {};
 }
 
-juce::String writePresetArchive (const std::vector<ArchiveItem>& items, const juce::File& archive, int& written)
+juce::String writePresetArchive (const std::vector<ArchiveItem>& items, const juce::File& archive,
+                                 int& written)
 {
     written = 0;
     juce::ZipFile::Builder builder;
@@ -291,8 +294,8 @@ PresetImportPlan prepareImportPlan (const juce::File& archive, const juce::File&
     if (topFolders.size() == 1 && ! presetAtTop)
         plan.archiveRootFolder = topFolders[0];
 
-    const auto base = plan.archiveRootFolder.isNotEmpty() ? plan.archiveRootFolder
-                                                          : archive.getFileNameWithoutExtension();
+    const auto base =
+        plan.archiveRootFolder.isNotEmpty() ? plan.archiveRootFolder : archive.getFileNameWithoutExtension();
     plan.bankName = legalImportBankName (base);
     plan.targetFolder = importRoot.getChildFile (plan.bankName);
     return plan;

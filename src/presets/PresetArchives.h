@@ -34,7 +34,8 @@ juce::String normaliseArchiveEntryName (const juce::String& name);
 /** Why an archive entry could write outside the bank it is unpacked into, or "" when it cannot: an absolute
     name or one with a drive, a "." or ".." part, a link, a device, pipe or socket, or a part that is a
     reserved device name. */
-juce::String checkArchiveEntry (const juce::String& name, bool isSymbolicLink, juce::uint32 externalAttributes);
+juce::String checkArchiveEntry (const juce::String& name, bool isSymbolicLink,
+                                juce::uint32 externalAttributes);
 
 /** One file to export and its entry name. */
 struct ArchiveItem
@@ -45,7 +46,8 @@ struct ArchiveItem
 
 /** Writes the existing files of `items` (stored, not deflated) into `archive` through a temporary sibling;
     "" and the number written in `written`, or the message. */
-juce::String writePresetArchive (const std::vector<ArchiveItem>& items, const juce::File& archive, int& written);
+juce::String writePresetArchive (const std::vector<ArchiveItem>& items, const juce::File& archive,
+                                 int& written);
 
 /** Moves the temporary archive `temporary` to what the save chooser gave (a file, given ".zip" when it has
     another extension, or a folder); "" for a cancelled chooser. `temporary` is deleted on every path. */

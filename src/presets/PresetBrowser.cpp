@@ -129,8 +129,8 @@ void PresetBrowser::defaultDialogs()
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
     dialogs.showMessage = [safeThis] (const juce::String& boxTitle, const juce::String& text)
     { nodewharf::ui::showMessageBoxAsync (safeThis.getComponent(), boxTitle, text, {}); };
-    dialogs.askOkCancel = [safeThis] (const juce::String& boxTitle, const juce::String& text,
-                                      std::function<void()> onOk)
+    dialogs.askOkCancel =
+        [safeThis] (const juce::String& boxTitle, const juce::String& text, std::function<void()> onOk)
     {
         nodewharf::ui::showOkCancelBoxAsync (safeThis.getComponent(), boxTitle, text,
                                              [onOk = std::move (onOk)] (int) { onOk(); });
@@ -144,25 +144,26 @@ void PresetBrowser::defaultDialogs()
         auto& chooser = safeThis->fileChooser;
         chooser = std::make_unique<juce::FileChooser> (chooserTitle, start, patterns, true, false,
                                                        safeThis->getParentComponent());
-        const auto chooserFlags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                      | juce::FileBrowserComponent::canSelectDirectories
-                                : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+        const auto chooserFlags =
+            save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::canSelectDirectories
+                 : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
         chooser->launchAsync (chooserFlags, [chosen = std::move (chosen)] (const juce::FileChooser& c)
                               { chosen (c.getResult()); });
     };
-    dialogs.showMenu = [safeThis] (const juce::PopupMenu& menu, juce::Component* target,
-                                   std::function<void (int)> chosen)
+    dialogs.showMenu =
+        [safeThis] (const juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen)
     {
         juce::PopupMenu shown (menu);
         shown.showMenuAsync (juce::PopupMenu::Options()
-                                .withTargetComponent (target)
-                                .withMinimumWidth (menuMinimumWidth)
-                                .withStandardItemHeight (menuItemHeight),
-                            [safeThis, chosen = std::move (chosen)] (int result)
-                            {
-                                if (safeThis != nullptr)
-                                    chosen (result);
-                            });
+                                 .withTargetComponent (target)
+                                 .withMinimumWidth (menuMinimumWidth)
+                                 .withStandardItemHeight (menuItemHeight),
+                             [safeThis, chosen = std::move (chosen)] (int result)
+                             {
+                                 if (safeThis != nullptr)
+                                     chosen (result);
+                             });
     };
     // The desktop shows the folder; selecting the file in it is not something xdg-open can ask for.
     dialogs.reveal = [] (const juce::File& file) { openFolder (file.getParentDirectory()); };
@@ -171,7 +172,8 @@ void PresetBrowser::defaultDialogs()
 juce::Button* PresetBrowser::findButton (const juce::String& name)
 {
     for (auto* child : getChildren())
-        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getName() == name)
+        if (auto* button = dynamic_cast<juce::Button*> (child);
+            button != nullptr && button->getName() == name)
             return button;
     return nullptr;
 }
@@ -190,18 +192,18 @@ void PresetBrowser::attachToEditor (ComboboxSubmenu& box, std::function<juce::St
     setCurrentPresetPath (currentPresetProvider ? currentPresetProvider() : juce::String());
 
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
-    box.setPresetProvider (
-        [safeThis] { return safeThis != nullptr ? safeThis->selectedPresetPath : juce::String(); },
-        [safeThis] (int direction)
-        {
-            if (safeThis != nullptr)
-                safeThis->stepPreset (direction);
-        },
-        [safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->requestRescan();
-        });
+    box.setPresetProvider ([safeThis]
+                           { return safeThis != nullptr ? safeThis->selectedPresetPath : juce::String(); },
+                           [safeThis] (int direction)
+                           {
+                               if (safeThis != nullptr)
+                                   safeThis->stepPreset (direction);
+                           },
+                           [safeThis]
+                           {
+                               if (safeThis != nullptr)
+                                   safeThis->requestRescan();
+                           });
     startTimer (followIntervalMs);
 }
 
@@ -281,12 +283,14 @@ void PresetBrowser::setWantedPanelSize (int width, int height)
 void PresetBrowser::fitPanel()
 {
     const auto w = getWidth(), h = getHeight();
-    const auto width = wantedPanelWidth < minimumPanelWidth
-                           ? minimumPanelWidth
-                           : juce::jmin (wantedPanelWidth, juce::jmax (w - 2 * panelMargin, minimumPanelWidth));
-    const auto height = wantedPanelHeight < minimumPanelHeight
-                            ? minimumPanelHeight
-                            : juce::jmin (wantedPanelHeight, juce::jmax (h - 2 * panelMargin, minimumPanelHeight));
+    const auto width =
+        wantedPanelWidth < minimumPanelWidth
+            ? minimumPanelWidth
+            : juce::jmin (wantedPanelWidth, juce::jmax (w - 2 * panelMargin, minimumPanelWidth));
+    const auto height =
+        wantedPanelHeight < minimumPanelHeight
+            ? minimumPanelHeight
+            : juce::jmin (wantedPanelHeight, juce::jmax (h - 2 * panelMargin, minimumPanelHeight));
     auto x = juce::jmax ((w - width) / 2, panelMargin);
     auto y = juce::jmax ((h - height) / 2, panelMargin);
     if (x + width > w - panelMargin)

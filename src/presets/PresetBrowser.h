@@ -66,7 +66,8 @@ public:
                             bool save, std::function<void (const juce::File&)> chosen)>
             chooseFile;
         /** A pop-up menu at `target`; `chosen` hears the item id (0 when dismissed). */
-        std::function<void (const juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen)>
+        std::function<void (const juce::PopupMenu& menu, juce::Component* target,
+                            std::function<void (int)> chosen)>
             showMenu;
         /** Shows a file in the system's file manager. */
         std::function<void (const juce::File& file)> reveal;
@@ -368,9 +369,11 @@ private:
 
     juce::Label title { {}, "Preset Browser" };
     juce::Label statusLabel;
-    juce::Label banksLabel { {}, "BANKS" }, categoriesLabel { {}, "CATEGORIES" }, presetsLabel { {}, "PRESETS" };
+    juce::Label banksLabel { {}, "BANKS" }, categoriesLabel { {}, "CATEGORIES" },
+        presetsLabel { {}, "PRESETS" };
     PresetBrowserCloseButton closeButton;
-    PresetBrowserIconButton darkModeButton { "Toggle preset browser dark mode", PresetBrowserIconButton::darkMode };
+    PresetBrowserIconButton darkModeButton { "Toggle preset browser dark mode",
+                                             PresetBrowserIconButton::darkMode };
     PresetBrowserIconButton addBankButton { "Add bank", PresetBrowserIconButton::plus };
     PresetBrowserIconButton removeBankButton { "Remove bank", PresetBrowserIconButton::minus };
     PresetBrowserIconButton bankPhotoButton { "Change bank photo", PresetBrowserIconButton::picture };
@@ -421,7 +424,8 @@ private:
     std::function<void()> loadCallback;
 
     // Scanning
-    bool scanning = false, scanComplete = false, cacheValid = false, rescanRequested = false, checkMode = false;
+    bool scanning = false, scanComplete = false, cacheValid = false, rescanRequested = false,
+         checkMode = false;
     int scanGeneration = 0;
     juce::String cachedFingerprint, scanFingerprint;
     FileStamps cachedStamps;

@@ -33,20 +33,24 @@ juce::String PresetBrowser::getArchiveEntryPath (const juce::String& bank, const
 
     if (bank == favoritesName)
     {
-        auto below = location != nullptr && location->isBank ? joinParts (relative, false) : joinParts (relative, true);
+        auto below = location != nullptr && location->isBank ? joinParts (relative, false)
+                                                             : joinParts (relative, true);
         return "Favorites/" + (below.isNotEmpty() ? below : file.getFileName());
     }
-    if (const auto folder = bankFolderOf (bank); folder.isNotEmpty() && isPathInsideFolder (preset.file, folder))
+    if (const auto folder = bankFolderOf (bank);
+        folder.isNotEmpty() && isPathInsideFolder (preset.file, folder))
     {
-        const auto inside = preset.file.substring (folder.length() + 1).replace (juce::File::getSeparatorString(), "/");
+        const auto inside =
+            preset.file.substring (folder.length() + 1).replace (juce::File::getSeparatorString(), "/");
         if (inside.isNotEmpty() && inside != file.getFileName())
             return bank + "/" + inside;
     }
     const auto path = joinParts (relative, false);
     if (path.isEmpty())
         return file.getFileName();
-    return location != nullptr && location->isBank && location->label.isNotEmpty() ? location->label + "/" + path
-                                                                                   : path;
+    return location != nullptr && location->isBank && location->label.isNotEmpty()
+               ? location->label + "/" + path
+               : path;
 }
 
 void PresetBrowser::exportPresets()
@@ -69,8 +73,8 @@ void PresetBrowser::exportPresets()
         return;
     }
 
-    const auto name = juce::File::createLegalFileName (settings.getProductName() + " " + bank + " Presets").trim()
-                      + ".zip";
+    const auto name =
+        juce::File::createLegalFileName (settings.getProductName() + " " + bank + " Presets").trim() + ".zip";
     const auto temporary = settings.getTempFolder().getChildFile (name).getNonexistentSibling (false);
     int written = 0;
     if (const auto error = writePresetArchive (items, temporary, written); error.isNotEmpty())
@@ -152,7 +156,8 @@ void PresetBrowser::startImport (const juce::File& archive, const PresetImportPl
     const auto keysInside = replace ? findFavoriteKeysInFolder (plan.targetFolder) : juce::StringArray();
     int imported = 0;
     auto replaced = false;
-    if (const auto error = importPresetArchive (archive, plan, replace, imported, replaced); error.isNotEmpty())
+    if (const auto error = importPresetArchive (archive, plan, replace, imported, replaced);
+        error.isNotEmpty())
     {
         showStatus (error);
         return;

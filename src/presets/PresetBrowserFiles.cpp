@@ -39,7 +39,8 @@ juce::String PresetBrowser::movePreset (const juce::String& path, const FolderTa
     const juce::File file (path);
     if (path.isEmpty() || ! file.existsAsFile())
         return "Preset file does not exist";
-    if (const auto index = locationIndexOf (locations, path); index >= 0 && ! locations[(size_t) index].editable)
+    if (const auto index = locationIndexOf (locations, path);
+        index >= 0 && ! locations[(size_t) index].editable)
         return "Factory presets cannot be moved";
     if (const auto error = createPresetFolder (target, false, false); error.isNotEmpty())
         return error;
@@ -71,7 +72,8 @@ juce::String PresetBrowser::deletePreset (const juce::String& path)
     const juce::File file (path);
     if (path.isEmpty() || ! file.existsAsFile())
         return "Preset file does not exist";
-    if (const auto index = locationIndexOf (locations, path); index >= 0 && ! locations[(size_t) index].editable)
+    if (const auto index = locationIndexOf (locations, path);
+        index >= 0 && ! locations[(size_t) index].editable)
         return "Factory presets cannot be deleted";
 
     const auto key = presetKey (locations, path);
@@ -95,7 +97,8 @@ juce::String PresetBrowser::deletePresetLocation (const FolderTarget& target)
         return error;
     const juce::File folder (target.folder);
     const auto keys = findFavoriteKeysInFolder (folder);
-    const auto selectionInside = selectedPresetPath.isNotEmpty() && isPathInsideFolder (selectedPresetPath, target.folder);
+    const auto selectionInside =
+        selectedPresetPath.isNotEmpty() && isPathInsideFolder (selectedPresetPath, target.folder);
     if (! folder.deleteRecursively (false))
         return "Could not delete preset location";
     if (selectionInside)
@@ -133,8 +136,7 @@ juce::String PresetBrowser::renamePreset (PresetEntry& entry, const juce::String
     auto moved = false;
     if (caseOnly)
     {
-        const auto temporary =
-            source.getSiblingFile (juce::Uuid().toString() + source.getFileExtension());
+        const auto temporary = source.getSiblingFile (juce::Uuid().toString() + source.getFileExtension());
         moved = source.moveFileTo (temporary) && temporary.moveFileTo (destination);
         if (! moved && temporary.existsAsFile())
             temporary.moveFileTo (source);

@@ -209,7 +209,8 @@ void PresetBrowser::promptNewFolder (NewFolderKind kind)
                                    theme.dimText.withAlpha ((juce::uint8) placeholderAlpha));
     const auto& label = kind == newBank ? banksLabel : categoriesLabel;
     const auto& button = kind == newBank ? addBankButton : addCategoryButton;
-    newFolderField.setBounds (label.getX(), label.getY() + 1, juce::jmax (0, button.getX() - 4 - label.getX()),
+    newFolderField.setBounds (label.getX(), label.getY() + 1,
+                              juce::jmax (0, button.getX() - 4 - label.getX()),
                               juce::jmax (0, label.getHeight() - 2));
     newFolderField.setVisible (true);
     newFolderField.toFront (true);
@@ -227,7 +228,8 @@ void PresetBrowser::commitNewFolder (bool accept)
     if (! accept || kind == noNewFolder || text.isEmpty())
         return;
 
-    if (const auto problem = isNameUsableAsFolder (text, kind == newBank ? "bank" : "category"); problem.isNotEmpty())
+    if (const auto problem = isNameUsableAsFolder (text, kind == newBank ? "bank" : "category");
+        problem.isNotEmpty())
     {
         showStatus (problem);
         return;
@@ -274,7 +276,8 @@ void PresetBrowser::onSidebarRowClicked (SidebarKind kind, int row, const juce::
     if (kind == SidebarKind::bank)
         selectBank (row);
     else
-        selectCategory (filter.category == items[(size_t) row].name ? juce::String() : items[(size_t) row].name);
+        selectCategory (filter.category == items[(size_t) row].name ? juce::String()
+                                                                    : items[(size_t) row].name);
 }
 
 void PresetBrowser::onSidebarRowDoubleClicked (SidebarKind kind, int row)
@@ -289,7 +292,8 @@ void PresetBrowser::onSidebarRowDoubleClicked (SidebarKind kind, int row)
         filter.category = lastRowClick.categoryBefore;
         refresh();
     }
-    const auto index = kind == SidebarKind::bank ? rowIndexOf (bankItems, name) : rowIndexOf (categoryItems, name);
+    const auto index =
+        kind == SidebarKind::bank ? rowIndexOf (bankItems, name) : rowIndexOf (categoryItems, name);
     startFolderRename (kind, index);
 }
 
@@ -349,8 +353,9 @@ juce::String PresetBrowser::renameFolder (const FolderTarget& target, const juce
         return {};
 
     const auto renamed = folder.getSiblingFile (name);
-    const auto caseOnly = renamed.getFullPathName().equalsIgnoreCase (target.folder)
-                          && (! renamed.exists() || renamed.getFileIdentifier() == folder.getFileIdentifier());
+    const auto caseOnly =
+        renamed.getFullPathName().equalsIgnoreCase (target.folder)
+        && (! renamed.exists() || renamed.getFileIdentifier() == folder.getFileIdentifier());
     if (! caseOnly && (renamed.exists() || (isBank && rowIndexOf (bankItems, name) >= 0)))
         return "A folder with this name already exists";
 
@@ -365,7 +370,8 @@ juce::String PresetBrowser::renameFolder (const FolderTarget& target, const juce
     auto moved = false;
     if (caseOnly)
     {
-        const auto temporary = folder.getSiblingFile (".torvel-rename-" + juce::Uuid().toDashedString().removeCharacters ("-"));
+        const auto temporary =
+            folder.getSiblingFile (".torvel-rename-" + juce::Uuid().toDashedString().removeCharacters ("-"));
         moved = folder.moveFileTo (temporary) && temporary.moveFileTo (renamed);
         if (! moved && temporary.exists())
             temporary.moveFileTo (folder);
@@ -395,7 +401,8 @@ juce::String PresetBrowser::renameFolder (const FolderTarget& target, const juce
         }
     for (auto& entry : folderEntries)
         if (entry.folder == target.folder || isPathInsideFolder (entry.folder, target.folder))
-            if (auto updated = makeFolderEntry (locations, newFolder + entry.folder.substring (target.folder.length())))
+            if (auto updated =
+                    makeFolderEntry (locations, newFolder + entry.folder.substring (target.folder.length())))
                 entry = *updated;
     if (isBank && filter.bank == target.bank)
         filter.bank = name;
@@ -450,7 +457,8 @@ void PresetBrowser::confirmDeleteFolder (const FolderTarget& target, const juce:
     if (! empty && ! confirmed)
     {
         dialogs.askOkCancel (kind + " Not Empty",
-                             "This " + kind.toLowerCase() + " contains presets or folders. Delete it and all contents?",
+                             "This " + kind.toLowerCase()
+                                 + " contains presets or folders. Delete it and all contents?",
                              [safeThis, target, kind, name]
                              {
                                  if (safeThis != nullptr)
@@ -458,13 +466,15 @@ void PresetBrowser::confirmDeleteFolder (const FolderTarget& target, const juce:
                              });
         return;
     }
-    const auto question = (empty ? "Delete empty " : "Delete ") + kind.toLowerCase() + " " + quoted (name) + "?";
+    const auto question =
+        (empty ? "Delete empty " : "Delete ") + kind.toLowerCase() + " " + quoted (name) + "?";
     dialogs.askOkCancel ("Delete " + kind, question,
                          [safeThis, target, kind]
                          {
                              if (safeThis == nullptr)
                                  return;
-                             if (const auto error = safeThis->deletePresetLocation (target); error.isNotEmpty())
+                             if (const auto error = safeThis->deletePresetLocation (target);
+                                 error.isNotEmpty())
                              {
                                  safeThis->showStatus (error);
                                  return;
@@ -509,7 +519,8 @@ void PresetBrowser::showMoveMenu()
     juce::PopupMenu menu;
     menu.setLookAndFeel (&getLookAndFeel());
     menu.addSectionHeader ("Move To...");
-    const auto addTarget = [this] (juce::PopupMenu& into, const juce::String& text, const FolderTarget& target)
+    const auto addTarget =
+        [this] (juce::PopupMenu& into, const juce::String& text, const FolderTarget& target)
     {
         if (target.isEmpty())
             return;
@@ -548,7 +559,8 @@ void PresetBrowser::showMoveMenu()
                           const auto index = result - firstMoveItemId;
                           if (index < 0 || index >= (int) safeThis->moveTargets.size())
                               return;
-                          if (const auto error = safeThis->movePreset (path, safeThis->moveTargets[(size_t) index]);
+                          if (const auto error =
+                                  safeThis->movePreset (path, safeThis->moveTargets[(size_t) index]);
                               error.isNotEmpty())
                               safeThis->showStatus (error);
                       });
@@ -570,7 +582,8 @@ void PresetBrowser::confirmDeletePreset()
     }
     const auto path = preset->file;
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
-    dialogs.askOkCancel ("Delete Preset", "Delete preset " + quoted (juce::File (path).getFileNameWithoutExtension()) + "?",
+    dialogs.askOkCancel ("Delete Preset",
+                         "Delete preset " + quoted (juce::File (path).getFileNameWithoutExtension()) + "?",
                          [safeThis, path]
                          {
                              if (safeThis != nullptr)

@@ -27,7 +27,8 @@ void PresetBrowser::onPresetRowClicked (int row, const juce::MouseEvent& event)
 {
     if (row < 0 || row >= (int) visiblePresets.size())
         return;
-    const auto inTile = previewSize > 0 && previewTileInRow (presetList->getRowHeight()).contains (event.getPosition());
+    const auto inTile =
+        previewSize > 0 && previewTileInRow (presetList->getRowHeight()).contains (event.getPosition());
     if (event.getNumberOfClicks() > 1 && inTile)
         return;
     if (event.x < favoriteColumnWidth)
@@ -64,7 +65,8 @@ void PresetBrowser::selectAndLoadPreset (int row)
 
 void PresetBrowser::onPresetRowDoubleClicked (int row, const juce::MouseEvent& event)
 {
-    const auto inTile = previewSize > 0 && previewTileInRow (presetList->getRowHeight()).contains (event.getPosition());
+    const auto inTile =
+        previewSize > 0 && previewTileInRow (presetList->getRowHeight()).contains (event.getPosition());
     if (inTile)
     {
         if (event.mods.isRightButtonDown() || row < 0 || row >= (int) visiblePresets.size())
@@ -184,11 +186,11 @@ void PresetBrowser::beginInlineEdit (int row, int column)
     presetRowField.setBounds (presetList->getX() + cellX + 3,
                               presetList->getY() + rowArea.getY() + (rowHeight - 30) / 2 + 4,
                               cellWidth < 7 ? 0 : cellWidth - 6, inlineEditorHeight);
-    presetRowField.setFont (column == nameColumn
-                                ? juce::Font (nameEditFont, row == presetList->getSelectedRow() ? juce::Font::bold
-                                                                                               : juce::Font::plain)
-                                : juce::Font (textEditFont));
-    const auto text = column == nameColumn  ? preset.name
+    presetRowField.setFont (
+        column == nameColumn ? juce::Font (
+            nameEditFont, row == presetList->getSelectedRow() ? juce::Font::bold : juce::Font::plain)
+                             : juce::Font (textEditFont));
+    const auto text = column == nameColumn   ? preset.name
                       : column == tagsColumn ? preset.metadata.tags
                                              : preset.metadata.author;
     presetRowField.setText (text, juce::dontSendNotification);

@@ -75,8 +75,8 @@ void PresetBrowser::resized()
     closeButton.setBounds (x + w - 32, y + 10, 22, 22);
     darkModeButton.setBounds (closeButton.getBounds().translated (-28, 0));
     searchField.setBounds (darkModeButton.getX() - 138, y + 11, 130, 20);
-    statusLabel.setBounds (x + statusLeft, y + 9, juce::jmax (0, searchField.getX() - statusGap - x - statusLeft),
-                           24);
+    statusLabel.setBounds (x + statusLeft, y + 9,
+                           juce::jmax (0, searchField.getX() - statusGap - x - statusLeft), 24);
 
     const auto inner = panel.reduced (panelInset);
     const auto sectionTop = inner.getY() + titleAreaHeight;
@@ -213,7 +213,8 @@ void PresetBrowser::placeFolderRenameField()
     const auto textArea = photo ? row.withTrimmedTop (photoRowTextTop) : row;
     const auto height = juce::jmin (renameFieldHeight, textArea.getHeight());
     folderRenameField.setBounds (row.getX() + renameInset, textArea.getCentreY() - height / 2,
-                                 row.getWidth() - (photo ? renamePhotoRowRightInset : renameRowRightInset), height);
+                                 row.getWidth() - (photo ? renamePhotoRowRightInset : renameRowRightInset),
+                                 height);
     if (photo)
     {
         folderRenameField.backgroundColour = juce::Colours::transparentBlack;
@@ -259,8 +260,9 @@ void PresetBrowser::mouseDrag (const juce::MouseEvent& event)
     const auto left = (size_t) draggedBorder, right = left + 1;
     const auto sum = dragStartWidths[0] + dragStartWidths[1];
     const auto moved = event.getEventRelativeTo (this).getPosition().x - dragStartX;
-    columnWidths[left] = juce::jlimit (columnMinimums[left], juce::jmax (columnMinimums[left], sum - columnMinimums[right]),
-                                       dragStartWidths[0] + moved);
+    columnWidths[left] =
+        juce::jlimit (columnMinimums[left], juce::jmax (columnMinimums[left], sum - columnMinimums[right]),
+                      dragStartWidths[0] + moved);
     columnWidths[right] = sum - columnWidths[left];
     resized();
     repaint();
@@ -276,7 +278,7 @@ void PresetBrowser::mouseUp (const juce::MouseEvent&)
 void PresetBrowser::mouseMove (const juce::MouseEvent& event)
 {
     setMouseCursor (columnBorderAt (event.getPosition()) >= 0 ? juce::MouseCursor::LeftRightResizeCursor
-                                                               : juce::MouseCursor::NormalCursor);
+                                                              : juce::MouseCursor::NormalCursor);
 }
 
 bool PresetBrowser::keyPressed (const juce::KeyPress& key)

@@ -61,7 +61,8 @@ void PresetBrowser::paint (juce::Graphics& g)
     g.fillRect (x + 1, y + titleSeparatorY, juce::jmax (0, w - 2), 1);
     const auto bottom = y + h - 14;
     g.fillRect (bankList.getRight() + 6, banksLabel.getY(), 1, juce::jmax (0, bottom - banksLabel.getY()));
-    g.fillRect (categoryList.getRight() + 6, categoryList.getY(), 1, juce::jmax (0, bottom - categoryList.getY()));
+    g.fillRect (categoryList.getRight() + 6, categoryList.getY(), 1,
+                juce::jmax (0, bottom - categoryList.getY()));
     paintColumnHeader (g);
 }
 
@@ -87,7 +88,8 @@ void PresetBrowser::paintColumnHeader (juce::Graphics& g)
         }
         if (sorted)
             textWidth -= sortChevronRoom;
-        drawRowText (g, titles[c], { textLeft, header.getY(), juce::jmin (width, textWidth), header.getHeight() },
+        drawRowText (g, titles[c],
+                     { textLeft, header.getY(), juce::jmin (width, textWidth), header.getHeight() },
                      headerTitleFont, true, theme.dimText);
         if (sorted)
         {
@@ -102,7 +104,8 @@ void PresetBrowser::paintColumnHeader (juce::Graphics& g)
     }
     g.setColour (theme.line);
     for (int border = 1; border < columnCount; ++border)
-        g.fillRect (listX + columnLeft (border), header.getY() + 4, 1, juce::jmax (0, header.getHeight() - 9));
+        g.fillRect (listX + columnLeft (border), header.getY() + 4, 1,
+                    juce::jmax (0, header.getHeight() - 9));
 }
 
 juce::Rectangle<int> PresetBrowser::previewTileInRow (int rowHeight) const
@@ -154,7 +157,8 @@ void PresetBrowser::paintPresetRow (juce::Graphics& g, int row, int width, int h
     auto dotX = (float) (columnLeft (ratingColumn) + 6 + (columnWidths[ratingColumn] - 12 > 45 ? 1 : 0));
     for (int dot = 1; dot <= 5; ++dot, dotX += (float) dotStep)
     {
-        const juce::Rectangle<float> box (dotX, (float) height / 2.0f - 2.5f, (float) dotSize, (float) dotSize);
+        const juce::Rectangle<float> box (dotX, (float) height / 2.0f - 2.5f, (float) dotSize,
+                                          (float) dotSize);
         if (dot <= preset.metadata.rating)
         {
             g.setColour (theme.text);
@@ -167,11 +171,11 @@ void PresetBrowser::paintPresetRow (juce::Graphics& g, int row, int width, int h
         }
     }
 
-    for (const auto& [column, text] : { std::pair (tagsColumn, &preset.metadata.tags),
-                                        std::pair (authorColumn, &preset.metadata.author) })
+    for (const auto& [column, text] :
+         { std::pair (tagsColumn, &preset.metadata.tags), std::pair (authorColumn, &preset.metadata.author) })
         drawRowText (g, *text,
-                     { columnLeft (column) + columnTextInset, 0, columnWidths[(size_t) column] - 2 * columnTextInset,
-                       height },
+                     { columnLeft (column) + columnTextInset, 0,
+                       columnWidths[(size_t) column] - 2 * columnTextInset, height },
                      rowTextFont, false, theme.text);
 }
 
@@ -202,7 +206,8 @@ void PresetBrowser::paintSidebarRow (juce::Graphics& g, const SidebarItem& item,
         }
     }
     if (! renaming)
-        drawRowText (g, item.name, { textLeft, 0, width - textLeft - 35, height }, rowNameFont, selected, theme.text);
+        drawRowText (g, item.name, { textLeft, 0, width - textLeft - 35, height }, rowNameFont, selected,
+                     theme.text);
     g.setColour (theme.dimText);
     g.setFont (juce::Font (countFont));
     g.drawText (juce::String (item.presetCount), width - 42, 0, 32, height, juce::Justification::centredRight,
@@ -219,7 +224,8 @@ void PresetBrowser::paintBankPhotoRow (juce::Graphics& g, const SidebarItem& ite
         clip.addRoundedRectangle (box, rowCorner);
         g.reduceClipRegion (clip);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImage (item.photo, box, juce::RectanglePlacement::centred | juce::RectanglePlacement::fillDestination);
+        g.drawImage (item.photo, box,
+                     juce::RectanglePlacement::centred | juce::RectanglePlacement::fillDestination);
         g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (photoShadeTop), 0.0f, 8.0f,
                                                  juce::Colours::black.withAlpha (photoShadeBottom), 0.0f,
                                                  (float) height, false));
@@ -236,7 +242,8 @@ void PresetBrowser::paintBankPhotoRow (juce::Graphics& g, const SidebarItem& ite
         g.drawRoundedRectangle (box.reduced (0.5f), rowCorner, 1.0f);
     }
     if (! renaming)
-        drawRowText (g, item.name, { 9, 31, width - 18, height - 30 }, rowNameFont, selected, juce::Colours::white);
+        drawRowText (g, item.name, { 9, 31, width - 18, height - 30 }, rowNameFont, selected,
+                     juce::Colours::white);
 
     const juce::Rectangle<float> badge ((float) width - 38.0f, 7.0f, 28.0f, 18.0f);
     g.setColour (juce::Colours::black.withAlpha (badgeAlpha));

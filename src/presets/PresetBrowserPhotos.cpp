@@ -55,24 +55,25 @@ void PresetBrowser::chooseBankPhoto()
     photoChooserOpen = true;
     updateBankPhotoButton();
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
-    dialogs.chooseFile ("Choose Bank Photo", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                        "*.png;*.jpg;*.jpeg", false,
-                        [safeThis, target] (const juce::File& chosen)
-                        {
-                            if (safeThis == nullptr)
-                                return;
-                            if (chosen != juce::File())
-                                if (const auto error = safeThis->installBankPhoto (target, chosen); error.isNotEmpty())
-                                    safeThis->showStatus (error);
-                            juce::MessageManager::callAsync (
-                                [safeThis]
-                                {
-                                    if (safeThis == nullptr)
-                                        return;
-                                    safeThis->photoChooserOpen = false;
-                                    safeThis->updateBankPhotoButton();
-                                });
-                        });
+    dialogs.chooseFile (
+        "Choose Bank Photo", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+        "*.png;*.jpg;*.jpeg", false,
+        [safeThis, target] (const juce::File& chosen)
+        {
+            if (safeThis == nullptr)
+                return;
+            if (chosen != juce::File())
+                if (const auto error = safeThis->installBankPhoto (target, chosen); error.isNotEmpty())
+                    safeThis->showStatus (error);
+            juce::MessageManager::callAsync (
+                [safeThis]
+                {
+                    if (safeThis == nullptr)
+                        return;
+                    safeThis->photoChooserOpen = false;
+                    safeThis->updateBankPhotoButton();
+                });
+        });
 }
 
 juce::String PresetBrowser::installBankPhoto (const FolderTarget& target, const juce::File& chosen)

@@ -21,7 +21,8 @@ int PresetBrowser::BankModel::getNumRows()
     return (int) browser.bankItems.size();
 }
 
-void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height,
+                                                 bool selected)
 {
     if (row < 0 || row >= getNumRows())
         return;
@@ -68,7 +69,8 @@ void PresetBrowser::CategoryModel::paintListBoxItem (int row, juce::Graphics& g,
     browser.paintSidebarRow (g, item, width, height, selected, false, renaming);
 }
 
-juce::Component* PresetBrowser::CategoryModel::refreshComponentForRow (int row, bool, juce::Component* existing)
+juce::Component* PresetBrowser::CategoryModel::refreshComponentForRow (int row, bool,
+                                                                       juce::Component* existing)
 {
     auto* component = reuseOrMake<SidebarRow> (existing, browser, SidebarKind::category);
     component->row = row;

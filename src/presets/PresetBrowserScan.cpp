@@ -25,7 +25,8 @@ void PresetBrowser::setLocations (const std::vector<Location>& newLocations)
 void PresetBrowser::ensureDefaultLocation()
 {
     if (locations.empty())
-        setPresetRoot (settings.getPresetsFolder (nodewharf::isEffectEditionLinked() ? "NodewharfFX" : "Nodewharf"));
+        setPresetRoot (
+            settings.getPresetsFolder (nodewharf::isEffectEditionLinked() ? "NodewharfFX" : "Nodewharf"));
 }
 
 void PresetBrowser::resetScanState()

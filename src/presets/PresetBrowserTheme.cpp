@@ -34,7 +34,8 @@ juce::Path makeFavoriteStar (juce::Rectangle<float> box)
     {
         const auto radius = i % 2 == 0 ? outer : outer * innerRadius;
         const auto angle = juce::MathConstants<float>::twoPi * (float) i / (float) starPoints;
-        const juce::Point<float> point (centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle));
+        const juce::Point<float> point (centre.x + radius * std::sin (angle),
+                                        centre.y - radius * std::cos (angle));
         if (i == 0)
             star.startNewSubPath (point);
         else

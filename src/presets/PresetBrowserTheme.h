@@ -7,8 +7,8 @@ namespace torvel
 /** The preset browser's colours in one theme. */
 struct PresetBrowserTheme
 {
-    juce::Colour panel, line, border, selection, text, title, dimText, field, fieldOutline, fieldFocus, header,
-        stripe, backdrop;
+    juce::Colour panel, line, border, selection, text, title, dimText, field, fieldOutline, fieldFocus,
+        header, stripe, backdrop;
 };
 
 /** The dark or the light theme. */

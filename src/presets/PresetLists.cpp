@@ -9,8 +9,8 @@ namespace
 {
 bool containsText (const PresetEntry& preset, const juce::String& text)
 {
-    for (const auto* field : { &preset.name, &preset.bank, &preset.category, &preset.metadata.tags,
-                               &preset.metadata.author })
+    for (const auto* field :
+         { &preset.name, &preset.bank, &preset.category, &preset.metadata.tags, &preset.metadata.author })
         if (field->containsIgnoreCase (text))
             return true;
     return false;
@@ -57,7 +57,7 @@ std::vector<SidebarItem> makeBankItems (const std::vector<PresetEntry>& presets,
     items.reserve ((size_t) names.size());
     for (const auto& name : names)
     {
-        const auto count = name == allPresetsName ? (int) presets.size()
+        const auto count = name == allPresetsName  ? (int) presets.size()
                            : name == favoritesName ? favorites
                                                    : counts[name];
         items.push_back ({ name, count, {} });
@@ -81,7 +81,8 @@ std::vector<SidebarItem> makeCategoryItems (const std::vector<PresetEntry>& pres
     juce::StringArray names;
     if (bank != favoritesName)
         for (const auto& entry : folderEntries)
-            if (entry.isCategory && entry.category.isNotEmpty() && (bank == allPresetsName || entry.bank == bank))
+            if (entry.isCategory && entry.category.isNotEmpty()
+                && (bank == allPresetsName || entry.bank == bank))
                 names.addIfNotAlreadyThere (entry.category);
 
     juce::HashMap<juce::String, int> counts;
@@ -109,9 +110,9 @@ std::vector<int> filterPresets (const std::vector<PresetEntry>& presets, const P
     for (int i = 0; i < (int) presets.size(); ++i)
     {
         const auto& preset = presets[(size_t) i];
-        const auto passes = search.isNotEmpty()
-                                ? containsText (preset, search)
-                                : passesBankFilter (preset, filter.bank) && (! withCategory || preset.category == category);
+        const auto passes = search.isNotEmpty() ? containsText (preset, search)
+                                                : passesBankFilter (preset, filter.bank)
+                                                      && (! withCategory || preset.category == category);
         if (passes)
             rows.push_back (i);
     }

@@ -100,7 +100,8 @@ void assignBankAndCategory (const PresetLocations& locations, PresetEntry& prese
         preset.category = parts[1];
 }
 
-std::optional<PresetFolderEntry> makeFolderEntry (const PresetLocations& locations, const juce::String& folder)
+std::optional<PresetFolderEntry> makeFolderEntry (const PresetLocations& locations,
+                                                  const juce::String& folder)
 {
     const auto parts = pathComponents (locations, folder);
     if (parts.isEmpty())
@@ -132,7 +133,8 @@ std::optional<PresetFolderEntry> makeFolderEntry (const PresetLocations& locatio
     return entry;
 }
 
-juce::String locationFingerprint (const PresetLocations& locations, const juce::StringArray& excludedFolderNames)
+juce::String locationFingerprint (const PresetLocations& locations,
+                                  const juce::StringArray& excludedFolderNames)
 {
     juce::StringArray parts;
     for (const auto& location : locations)

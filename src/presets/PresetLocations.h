@@ -77,10 +77,12 @@ juce::String presetKey (const PresetLocations& locations, const juce::String& pa
 void assignBankAndCategory (const PresetLocations& locations, PresetEntry& preset);
 
 /** The folder entry of a folder found by a scan, or nothing when it names no bank or category. */
-std::optional<PresetFolderEntry> makeFolderEntry (const PresetLocations& locations, const juce::String& folder);
+std::optional<PresetFolderEntry> makeFolderEntry (const PresetLocations& locations,
+                                                  const juce::String& folder);
 
 /** What a scan depends on besides the files: the locations and the excluded folder names, as one text. */
-juce::String locationFingerprint (const PresetLocations& locations, const juce::StringArray& excludedFolderNames);
+juce::String locationFingerprint (const PresetLocations& locations,
+                                  const juce::StringArray& excludedFolderNames);
 
 /** `path` lies strictly inside `folder` (exact comparison). */
 bool isPathInsideFolder (const juce::String& path, const juce::String& folder);

@@ -17,7 +17,10 @@ constexpr juce::juce_wchar deleteCharacter = 0x7f;
 
 juce::String cleanPresetName (const juce::String& typed)
 {
-    return typed.trim().removeCharacters (presetNameRemovedCharacters).substring (0, maximumPresetNameLength).trim();
+    return typed.trim()
+        .removeCharacters (presetNameRemovedCharacters)
+        .substring (0, maximumPresetNameLength)
+        .trim();
 }
 
 juce::String legalFolderName (const juce::String& typed)

@@ -67,8 +67,9 @@ void PresetSaveWindow::showFor (const juce::String& currentPresetPath, SaveCallb
                           : PresetMetadata {};
 
     if (presetsRoot.isEmpty())
-        presetsRoot = settings.getPresetsFolder (nodewharf::isEffectEditionLinked() ? "NodewharfFX" : "Nodewharf")
-                          .getFullPathName();
+        presetsRoot =
+            settings.getPresetsFolder (nodewharf::isEffectEditionLinked() ? "NodewharfFX" : "Nodewharf")
+                .getFullPathName();
     if (factoryFolder.isEmpty())
         factoryFolder = juce::File (presetsRoot).getChildFile (factoryName).getFullPathName();
     juce::File (presetsRoot).createDirectory();
@@ -176,7 +177,8 @@ void PresetSaveWindow::fillCategories (const juce::String& bank, const juce::Str
     for (int i = 0; i < names.size(); ++i)
         categoryBox->addItem (names[i], firstCategoryId + i);
     const auto index = wanted.isNotEmpty() ? names.indexOf (wanted) : -1;
-    categoryBox->setSelectedId (index >= 0 ? firstCategoryId + index : noCategoryItemId, juce::dontSendNotification);
+    categoryBox->setSelectedId (index >= 0 ? firstCategoryId + index : noCategoryItemId,
+                                juce::dontSendNotification);
 }
 
 void PresetSaveWindow::comboBoxChanged (juce::ComboBox* box)
@@ -211,8 +213,9 @@ juce::String PresetSaveWindow::selectedCategoryName() const
 
 void PresetSaveWindow::updateSaveButton()
 {
-    const auto enabled = nameField.getText().trim().isNotEmpty() && selectedBankName().isNotEmpty()
-                         && (categoryBox->getSelectedId() != newCategoryItemId || selectedCategoryName().isNotEmpty());
+    const auto enabled =
+        nameField.getText().trim().isNotEmpty() && selectedBankName().isNotEmpty()
+        && (categoryBox->getSelectedId() != newCategoryItemId || selectedCategoryName().isNotEmpty());
     saveButton.setEnabled (enabled);
 }
 
@@ -234,9 +237,10 @@ PresetInfo PresetSaveWindow::makePresetInfo() const
 // The texts as typed, before the legal-name rule drops characters: a separator is refused, not dropped.
 juce::String PresetSaveWindow::checkTypedNames() const
 {
-    const auto bankText = bankBox->getSelectedId() == newBankItemId ? newBankField.getText() : bankBox->getText();
+    const auto bankText =
+        bankBox->getSelectedId() == newBankItemId ? newBankField.getText() : bankBox->getText();
     const auto categoryId = categoryBox->getSelectedId();
-    const auto categoryText = categoryId == noCategoryItemId   ? juce::String()
+    const auto categoryText = categoryId == noCategoryItemId    ? juce::String()
                               : categoryId == newCategoryItemId ? newCategoryField.getText()
                                                                 : categoryBox->getText();
     for (const auto& [text, what, optional] :
@@ -269,7 +273,8 @@ void PresetSaveWindow::save()
         return;
     }
     const juce::File folder (info.folder);
-    if (! juce::File (info.file).isAChildOf (juce::File (presetsRoot)) && ! juce::File (info.file).isAChildOf (juce::File (factoryFolder)))
+    if (! juce::File (info.file).isAChildOf (juce::File (presetsRoot))
+        && ! juce::File (info.file).isAChildOf (juce::File (factoryFolder)))
     {
         showError ("The preset must be saved inside the preset library.");
         return;
@@ -285,7 +290,8 @@ void PresetSaveWindow::save()
         return;
     }
     const juce::Component::SafePointer<PresetSaveWindow> safeThis (this);
-    dialogs.askOkCancel ("Overwrite Preset", "A preset named \"" + info.name + "\" already exists. Overwrite it?",
+    dialogs.askOkCancel ("Overwrite Preset",
+                         "A preset named \"" + info.name + "\" already exists. Overwrite it?",
                          [safeThis, info]
                          {
                              if (safeThis != nullptr)

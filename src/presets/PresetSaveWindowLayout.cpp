@@ -22,7 +22,8 @@ constexpr juce::uint8 placeholderAlpha = 0xbf, emptyDotAlpha = 0x73;
 constexpr float panelCorner = 9.0f, boxCorner = 5.0f;
 constexpr int rowHeight = 24, rowGap = 4, captionWidth = 76, extraFieldHeight = 28;
 constexpr int buttonWidth = 86, buttonHeight = 26, buttonGap = 8;
-constexpr int minimumWidth = 300, maximumWidth = 320, baseHeight = 261, minimumHeight = 260, maximumHeight = 320;
+constexpr int minimumWidth = 300, maximumWidth = 320, baseHeight = 261, minimumHeight = 260,
+              maximumHeight = 320;
 constexpr int margin = 8;
 constexpr int dotSize = 5, dotStep = 10, firstDotX = 3;
 } // namespace
@@ -42,7 +43,8 @@ PresetSaveWindow::PresetSaveWindow()
         label->setJustificationType (juce::Justification::centredLeft);
         addAndMakeVisible (*label);
     }
-    for (auto* caption : { &nameCaption, &bankCaption, &categoryCaption, &ratingCaption, &tagsCaption, &authorCaption })
+    for (auto* caption :
+         { &nameCaption, &bankCaption, &categoryCaption, &ratingCaption, &tagsCaption, &authorCaption })
     {
         caption->setFont (juce::Font (11.0f, juce::Font::bold));
         caption->setColour (juce::Label::textColourId, captionColour);
@@ -95,8 +97,11 @@ PresetSaveWindow::PresetSaveWindow()
 
     dialogs.showMessage = [this] (const juce::String& boxTitle, const juce::String& text)
     { nodewharf::ui::showMessageBoxAsync (this, boxTitle, text, {}); };
-    dialogs.askOkCancel = [this] (const juce::String& boxTitle, const juce::String& text, std::function<void()> onOk)
-    { nodewharf::ui::showOkCancelBoxAsync (this, boxTitle, text, [onOk = std::move (onOk)] (int) { onOk(); }); };
+    dialogs.askOkCancel = [this] (const juce::String& boxTitle, const juce::String& text,
+                                  std::function<void()> onOk) {
+        nodewharf::ui::showOkCancelBoxAsync (this, boxTitle, text,
+                                             [onOk = std::move (onOk)] (int) { onOk(); });
+    };
 
     setAlwaysOnTop (true);
     setWantsKeyboardFocus (true);
@@ -124,7 +129,8 @@ void PresetSaveWindow::styleField (PresetBrowserMetadataEditor& field, const juc
 void PresetSaveWindow::layoutPanel()
 {
     const auto w = getWidth(), h = getHeight();
-    const auto c = wantedWidth < minimumWidth ? minimumWidth : juce::jmin (wantedWidth, juce::jmax (w - 16, minimumWidth));
+    const auto c = wantedWidth < minimumWidth ? minimumWidth
+                                              : juce::jmin (wantedWidth, juce::jmax (w - 16, minimumWidth));
     const auto width = juce::jmin (c, maximumWidth);
     auto f = baseHeight + (bankBox->getSelectedId() == newBankItemId ? extraFieldHeight : 0)
              + (categoryBox->getSelectedId() == newCategoryItemId ? extraFieldHeight : 0);
@@ -143,13 +149,15 @@ void PresetSaveWindow::resized()
 {
     if (panelBounds.isEmpty())
         layoutPanel();
-    const auto x = panelBounds.getX(), y = panelBounds.getY(), w = panelBounds.getWidth(), h = panelBounds.getHeight();
+    const auto x = panelBounds.getX(), y = panelBounds.getY(), w = panelBounds.getWidth(),
+               h = panelBounds.getHeight();
     title.setBounds (x + 14, y + 5, 160, 24);
     closeButton.setBounds (x + w - 32, y + 6, 22, 22);
     statusLine.setBounds (x + 140, y + 7, juce::jmax (0, w - 184), 20);
 
     const auto ih = juce::jmax (h - 28, 0);
-    juce::Rectangle<int> content (x + 14, y + 14 + juce::jmin (ih, 35), juce::jmax (w - 28, 0), ih - juce::jmin (ih, 35));
+    juce::Rectangle<int> content (x + 14, y + 14 + juce::jmin (ih, 35), juce::jmax (w - 28, 0),
+                                  ih - juce::jmin (ih, 35));
     const auto row = [&content] (juce::Component& caption, juce::Component& field, bool gap)
     {
         auto line = content.removeFromTop (juce::jmin (rowHeight, content.getHeight()));
@@ -205,7 +213,8 @@ void PresetSaveWindow::RoundedComboBox::paint (juce::Graphics& g)
 void PresetSaveWindow::RoundedComboBox::paintOverChildren (juce::Graphics& g)
 {
     g.setColour (hasKeyboardFocus (true) ? focusedOutlineColour : outlineColour);
-    g.drawRoundedRectangle (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f, boxCorner, 1.0f);
+    g.drawRoundedRectangle (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f, boxCorner,
+                            1.0f);
     const auto w = (float) getWidth(), mid = (float) getHeight() / 2.0f;
     juce::Path chevron;
     chevron.startNewSubPath (w - 17.0f, mid - 2.0f);
@@ -260,8 +269,9 @@ void PresetSaveWindow::RatingSelector::paint (juce::Graphics& g)
 {
     for (int i = 0; i < 5; ++i)
     {
-        const juce::Rectangle<float> dot ((float) (firstDotX + dotStep * i), (float) getHeight() / 2.0f - 2.5f,
-                                          (float) dotSize, (float) dotSize);
+        const juce::Rectangle<float> dot ((float) (firstDotX + dotStep * i),
+                                          (float) getHeight() / 2.0f - 2.5f, (float) dotSize,
+                                          (float) dotSize);
         if (i < rating)
         {
             g.setColour (filledColour);

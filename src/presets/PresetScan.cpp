@@ -24,11 +24,12 @@ struct Walk
 };
 
 // Depth first in the order the file system lists entries; false when told to exit.
-bool walkFolder (const juce::File& folder, const juce::StringArray& excluded, const std::function<bool()>& shouldExit,
-                 Walk& walk)
+bool walkFolder (const juce::File& folder, const juce::StringArray& excluded,
+                 const std::function<bool()>& shouldExit, Walk& walk)
 {
     // Hidden entries count: without the ignore flag the iterator lists them.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
     {
         if (shouldExit())
             return false;
@@ -57,17 +58,19 @@ FileStamps makeStamps (const PresetLocations& locations, const Walk& walk)
 {
     FileStamps stamps;
     stamps.reserve ((size_t) (walk.files.size() + walk.folders.size()));
-    for (const auto& [paths, prefix] : { std::pair (&walk.files, &presetStampPrefix),
-                                         std::pair (&walk.folders, &folderStampPrefix) })
+    for (const auto& [paths, prefix] :
+         { std::pair (&walk.files, &presetStampPrefix), std::pair (&walk.folders, &folderStampPrefix) })
         for (const auto& path : *paths)
         {
             const auto stat = walk.stats[path];
-            stamps.push_back ({ *prefix + presetKey (locations, path), stat.modificationTime, stat.fileSize });
+            stamps.push_back (
+                { *prefix + presetKey (locations, path), stat.modificationTime, stat.fileSize });
         }
     return stamps;
 }
 
-std::vector<PresetFolderEntry> makeFolderEntries (const PresetLocations& locations, const juce::StringArray& folders)
+std::vector<PresetFolderEntry> makeFolderEntries (const PresetLocations& locations,
+                                                  const juce::StringArray& folders)
 {
     std::vector<PresetFolderEntry> entries;
     std::set<juce::String> taken;
@@ -87,7 +90,8 @@ bool isSkippedPresetFolder (const juce::File& folder, const juce::StringArray& e
 }
 
 bool runPresetScan (const PresetScanInput& input, const std::function<bool()>& shouldExit,
-                    const std::function<void (PresetScanPortion&&)>& handOver, const PresetMetadataReader& read)
+                    const std::function<void (PresetScanPortion&&)>& handOver,
+                    const PresetMetadataReader& read)
 {
     Walk walk;
     for (const auto& location : input.locations)
@@ -153,7 +157,8 @@ bool runPresetScan (const PresetScanInput& input, const std::function<bool()>& s
         preset.isFavorite = favorites.count (preset.favoriteKey) != 0;
         const auto* before = previous.contains (path) ? previous[path] : nullptr;
         const auto* cachedStamp = cached.contains (stamp.key) ? cached[stamp.key] : nullptr;
-        if (before != nullptr && cachedStamp != nullptr && cachedStamp->modificationTime == stamp.modificationTime
+        if (before != nullptr && cachedStamp != nullptr
+            && cachedStamp->modificationTime == stamp.modificationTime
             && cachedStamp->fileSize == stamp.fileSize)
         {
             preset.metadata = before->metadata;

@@ -66,7 +66,8 @@ constexpr double scanPortionMilliseconds = 100.0;
 /** Runs one scan. `handOver` gets each portion; `shouldExit` is asked before each folder entry, after
     sorting and before each file. False when cancelled, after which nothing more is handed over. */
 bool runPresetScan (const PresetScanInput& input, const std::function<bool()>& shouldExit,
-                    const std::function<void (PresetScanPortion&&)>& handOver, const PresetMetadataReader& read);
+                    const std::function<void (PresetScanPortion&&)>& handOver,
+                    const PresetMetadataReader& read);
 
 /** A folder the scan neither records nor enters: a link, the browser's temporary folders (".torvel-...")
     or an excluded name (ignoring case). */

@@ -38,7 +38,8 @@ TEST (BankPhotos, TheBanksPictureIsChosenByNameAndUnreadableOnesArePassedOver)
     bank.getChildFile ("bank.png").create();
     EXPECT_EQ (cache.lookUp (bank).getWidth(), 30);
     writePicture (bank.getChildFile ("bank.png"), 40, 10, juce::Colours::green);
-    bank.getChildFile ("bank.png").setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
+    bank.getChildFile ("bank.png")
+        .setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
     EXPECT_EQ (cache.lookUp (bank).getWidth(), 40);
 }
 

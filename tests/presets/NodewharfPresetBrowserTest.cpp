@@ -5,7 +5,7 @@
 #include "presets/PatchPreview.h"
 #include "presets/PresetBrowserRig.h"
 
-using nodewharf::test::pumpUntil;
+using nodewharf::test::pumpMessagesUntil;
 using Rig = nodewharf::test::PresetBrowserRig<nodewharf::ui::NodewharfPresetBrowser>;
 using namespace nodewharf;
 using namespace nodewharf::ui;
@@ -72,7 +72,7 @@ TEST (NodewharfPresetBrowser, PreviewsRenderOffTheMessageThreadWhileTheListPaint
     EXPECT_TRUE (rig.browser.getPreviewCachePaths().isEmpty());
 
     release.signal();
-    ASSERT_TRUE (pumpUntil ([&rig] { return ! rig.browser.isPreviewPending(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&rig] { return ! rig.browser.isPreviewPending(); }));
     EXPECT_FALSE (ranOnMessageThread);
     EXPECT_EQ (paintRow (rig, 0), juce::Colours::red);
 }
@@ -86,17 +86,17 @@ TEST (NodewharfPresetBrowser, TheCacheKeeps128PicturesAndDropsTheLeastRecentlyPa
     rig.scan();
     rig.showBank ("Mine");
     int renders = 0;
-    rig.browser.setPreviewLoader ([&renders] (const juce::File& file)
-                                  {
-                                      ++renders;
-                                      // A preset that has no picture is remembered as such.
-                                      return file.getFileName().contains ("007") ? juce::Image()
-                                                                                 : solidPicture (juce::Colours::blue);
-                                  });
+    rig.browser.setPreviewLoader (
+        [&renders] (const juce::File& file)
+        {
+            ++renders;
+            // A preset that has no picture is remembered as such.
+            return file.getFileName().contains ("007") ? juce::Image() : solidPicture (juce::Colours::blue);
+        });
     const auto paintAndWait = [&rig] (int row)
     {
         paintRow (rig, row);
-        ASSERT_TRUE (pumpUntil ([&rig] { return ! rig.browser.isPreviewPending(); }));
+        ASSERT_TRUE (pumpMessagesUntil ([&rig] { return ! rig.browser.isPreviewPending(); }));
     };
     for (int row = 0; row < 128; ++row)
         paintAndWait (row);
@@ -130,7 +130,8 @@ TEST (PatchPreview, ModulesAreBlocksInTheirColourFittedIntoTheTile)
     patch.modules.push_back (module);
     const auto size = getModuleRectangle (module);
     const auto wide = size.getWidth() >= size.getHeight();
-    const auto fill = [] (juce::Colour colour) { return juce::Colour (0xff1d232b).interpolatedWith (colour, 0.25f); };
+    const auto fill = [] (juce::Colour colour)
+    { return juce::Colour (0xff1d232b).interpolatedWith (colour, 0.25f); };
 
     struct Case
     {

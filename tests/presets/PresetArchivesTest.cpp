@@ -11,7 +11,8 @@ using namespace torvel;
 namespace
 {
 // Unix file types as zip writers put them into the high half of an entry's external attributes.
-constexpr juce::uint32 regularFile = 0x81a4u << 16, symbolicLink = 0xa1ffu << 16, characterDevice = 0x21b6u << 16;
+constexpr juce::uint32 regularFile = 0x81a4u << 16, symbolicLink = 0xa1ffu << 16,
+                       characterDevice = 0x21b6u << 16;
 
 /** One stored entry of a hand-made archive; `declaredSize` (when set) is the size its headers claim. */
 struct RawEntry
@@ -146,9 +147,11 @@ TEST (PresetArchives, BadArchivesAreRefusedWithTheirTextAndNothingLands)
           "has a \".\" or \"..\" part" },
         { "absolute path", zip ("absolute.zip", { { "/tmp/evil.qsp", patch } }), "has an absolute path" },
         { "drive path", zip ("drive.zip", { { "C:\\evil.qsp", patch } }), "has an absolute path" },
-        { "symbolic link entry", zip ("link.zip", { { "Bank/A.qsp", patch }, { "Bank/L.qsp", "/etc/passwd", symbolicLink } }),
+        { "symbolic link entry",
+          zip ("link.zip", { { "Bank/A.qsp", patch }, { "Bank/L.qsp", "/etc/passwd", symbolicLink } }),
           "is a link" },
-        { "device entry", zip ("device.zip", { { "Bank/D.qsp", "", characterDevice } }), "is a device, pipe or socket" },
+        { "device entry", zip ("device.zip", { { "Bank/D.qsp", "", characterDevice } }),
+          "is a device, pipe or socket" },
         { "device name", zip ("nul.zip", { { "Bank/NUL.qsp", patch } }), "names a device" },
         { "truncated archive", truncated, "Preset archive is empty or invalid" },
         { "not an archive", writeText (archives.getChildFile ("text.zip"), "plain text"),
@@ -160,7 +163,9 @@ TEST (PresetArchives, BadArchivesAreRefusedWithTheirTextAndNothingLands)
                              { "Bank/B.qsp", patch, regularFile, 200LL * 1024 * 1024 },
                              { "Bank/C.qsp", patch, regularFile, 200LL * 1024 * 1024 } }),
           "expand to more than 512 MiB" },
-        { "an entry larger than it says", zip ("lying.zip", { { "Bank/A.qsp", patch + juce::String::repeatedString ("x", 4000), regularFile, 12 } }),
+        { "an entry larger than it says",
+          zip ("lying.zip",
+               { { "Bank/A.qsp", patch + juce::String::repeatedString ("x", 4000), regularFile, 12 } }),
           "Could not finish imported preset" },
         { "an archive over the size limit", huge, "it is larger than 256 MiB" },
         { "only other files", zip ("other.zip", { { "Bank/readme.txt", "hello" } }),
@@ -183,7 +188,8 @@ TEST (PresetArchives, AnExportedBankImportsAsABankOfItsOwn)
     const auto bass = tree.write ("Mine/Bass.qsp", patch);
     const auto archive = tree.base.getChildFile ("out/Nodewharf Mine Presets.zip");
     int written = 0;
-    ASSERT_EQ (writePresetArchive ({ { warm, "Mine/Pads/Warm Pad.qsp" }, { bass, "Mine/Bass.qsp" },
+    ASSERT_EQ (writePresetArchive ({ { warm, "Mine/Pads/Warm Pad.qsp" },
+                                     { bass, "Mine/Bass.qsp" },
                                      { tree.root.getChildFile ("Gone.qsp"), "Mine/Gone.qsp" } },
                                    archive, written),
                "");
@@ -233,7 +239,8 @@ TEST (PresetArchives, AnArchiveWithPresetsAtItsTopIsNamedAfterItsFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.file);
-        const auto plan = prepareImportPlan (writeRawZip (archives.getChildFile (c.file), c.entries), tree.root);
+        const auto plan =
+            prepareImportPlan (writeRawZip (archives.getChildFile (c.file), c.entries), tree.root);
         EXPECT_EQ (plan.bankName, c.bank);
         EXPECT_TRUE (plan.targetFolder.isAChildOf (tree.root));
     }

@@ -22,21 +22,22 @@ struct PresetBrowserRig
         browser.setPresetRoot (tree.root);
         browser.dialogs.showMessage = [this] (const juce::String& title, const juce::String& text)
         { messages.add (title + ": " + text); };
-        browser.dialogs.askOkCancel = [this] (const juce::String& title, const juce::String& text,
-                                              std::function<void()> onOk)
+        browser.dialogs.askOkCancel =
+            [this] (const juce::String& title, const juce::String& text, std::function<void()> onOk)
         {
             questions.add (title + ": " + text);
             if (answerOk)
                 onOk();
         };
-        browser.dialogs.chooseFile = [this] (const juce::String& title, const juce::File&, const juce::String&,
-                                             bool, std::function<void (const juce::File&)> chosen)
+        browser.dialogs.chooseFile = [this] (const juce::String& title, const juce::File&,
+                                             const juce::String&, bool,
+                                             std::function<void (const juce::File&)> chosen)
         {
             choosers.add (title);
             chosen (chooserAnswer);
         };
-        browser.dialogs.showMenu = [this] (const juce::PopupMenu& shown, juce::Component*,
-                                           std::function<void (int)> chosen)
+        browser.dialogs.showMenu =
+            [this] (const juce::PopupMenu& shown, juce::Component*, std::function<void (int)> chosen)
         {
             menu = shown;
             chosen (menuAnswer);
@@ -59,7 +60,7 @@ struct PresetBrowserRig
     void scan()
     {
         browser.startScan();
-        ASSERT_TRUE (pumpUntil ([this] { return ! browser.isScanning(); }));
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! browser.isScanning(); }));
     }
 
     /** The preset rows' names in display order. */
@@ -82,7 +83,10 @@ struct PresetBrowserRig
         throw std::runtime_error (("no preset " + name).toStdString());
     }
 
-    void showBank (const juce::String& bank) { browser.selectBank (torvel::rowIndexOf (browser.getBankItems(), bank)); }
+    void showBank (const juce::String& bank)
+    {
+        browser.selectBank (torvel::rowIndexOf (browser.getBankItems(), bank));
+    }
 
     PresetTree tree;
     juce::Component parent;

@@ -5,7 +5,7 @@
 
 using nodewharf::test::listTree;
 using nodewharf::test::mouseEventFor;
-using nodewharf::test::pumpUntil;
+using nodewharf::test::pumpMessagesUntil;
 using Rig = nodewharf::test::PresetBrowserRig<>;
 using torvel::PresetBrowser;
 
@@ -13,8 +13,8 @@ namespace
 {
 juce::String withMetadata (int rating, const juce::String& tags, const juce::String& author)
 {
-    return "<Nodewharf><PresetMetadata rating=\"" + juce::String (rating) + "\" tags=\"" + tags + "\" author=\""
-           + author + "\"/></Nodewharf>";
+    return "<Nodewharf><PresetMetadata rating=\"" + juce::String (rating) + "\" tags=\"" + tags
+           + "\" author=\"" + author + "\"/></Nodewharf>";
 }
 
 /** A rig with two banks: Mine (Pads: Warm Pad, Soft Pad; Keys: Keys 1; no category: Bass) and Theirs (Lead). */
@@ -45,7 +45,8 @@ TEST (PresetBrowser, ThePanelFitsItsParentAndThePresetBoxShowsItsSelection)
     juce::String current = rig.tree.path ("Mine/Pads/Warm Pad.qsp");
     rig.tree.write ("Mine/Pads/Warm Pad.qsp");
     int loads = 0;
-    rig.browser.attachToEditor (box, [&current] { return current; }, [&loads] { ++loads; });
+    rig.browser.attachToEditor (
+        box, [&current] { return current; }, [&loads] { ++loads; });
     EXPECT_TRUE (box.isInProviderMode());
     EXPECT_EQ (box.getText(), "Warm Pad");
     EXPECT_EQ (rig.browser.getSelectedPresetPath(), current);
@@ -85,16 +86,16 @@ TEST (PresetBrowser, StepsRunThroughTheWholeBankCategoryByCategory)
     torvel::ComboboxSubmenu box (rig.tree.root);
     juce::String current = rig.tree.path ("Mine/Bass.qsp");
     rig.browser.setStepWithinBank (true);
-    rig.browser.attachToEditor (box, [&current] { return current; },
-                                [&] { current = rig.browser.getSelectedPresetPath(); });
+    rig.browser.attachToEditor (
+        box, [&current] { return current; }, [&] { current = rig.browser.getSelectedPresetPath(); });
     juce::StringArray visited;
     for (int i = 0; i < 5; ++i)
     {
         box.selectNextPreset();
         visited.add (rig.browser.getSelectedPresetName() + "/" + rig.browser.getFilter().category);
     }
-    EXPECT_EQ (visited,
-               juce::StringArray ({ "Keys 1/Keys", "Soft Pad/Pads", "Warm Pad/Pads", "Bass/", "Keys 1/Keys" }));
+    EXPECT_EQ (visited, juce::StringArray (
+                            { "Keys 1/Keys", "Soft Pad/Pads", "Warm Pad/Pads", "Bass/", "Keys 1/Keys" }));
     box.selectPreviousPreset();
     EXPECT_EQ (rig.browser.getSelectedPresetName(), "Bass");
 }
@@ -167,10 +168,12 @@ TEST (PresetBrowser, RenamesAndMovesNeverOverwriteAnotherFile)
     };
     const Case cases[] = {
         { "onto another preset", "Warm Pad", "A preset with this name already exists" },
-        { "with a separator", "../../Escape", "The preset name cannot hold a separator or a control character." },
+        { "with a separator", "../../Escape",
+          "The preset name cannot hold a separator or a control character." },
         { "only dots", "..", "The preset name cannot be only dots." },
         { "only removed characters", "?*:", "Preset name cannot be empty" },
-        { "a control character", juce::String ("Soft") + juce::String::charToString (7), "control character" },
+        { "a control character", juce::String ("Soft") + juce::String::charToString (7),
+          "control character" },
     };
     for (const auto& c : cases)
     {
@@ -181,14 +184,16 @@ TEST (PresetBrowser, RenamesAndMovesNeverOverwriteAnotherFile)
 
     // On a file system that tells letter cases apart, "soft pad" is another file: refused while it exists.
     const auto other = rig.tree.write ("Mine/Pads/soft pad.qsp", "<Nodewharf/>");
-    EXPECT_EQ (rig.browser.renamePreset (rig.entry ("Soft Pad"), "soft pad"), "A preset with this name already exists");
+    EXPECT_EQ (rig.browser.renamePreset (rig.entry ("Soft Pad"), "soft pad"),
+               "A preset with this name already exists");
     other.deleteFile();
     EXPECT_EQ (rig.browser.renamePreset (rig.entry ("Soft Pad"), "soft pad"), "");
     EXPECT_TRUE (rig.tree.root.getChildFile ("Mine/Pads/soft pad.qsp").existsAsFile());
 
     rig.tree.write ("Theirs/Bass.qsp");
-    EXPECT_EQ (rig.browser.movePreset (rig.tree.path ("Mine/Bass.qsp"), rig.browser.makeFolderTarget ("Theirs", {})),
-               "A preset with this name already exists");
+    EXPECT_EQ (
+        rig.browser.movePreset (rig.tree.path ("Mine/Bass.qsp"), rig.browser.makeFolderTarget ("Theirs", {})),
+        "A preset with this name already exists");
     EXPECT_EQ (rig.browser.movePreset (rig.tree.path ("Mine/Keys/Keys 1.qsp"),
                                        rig.browser.makeFolderTarget ("Theirs", "Keys")),
                "");
@@ -222,10 +227,17 @@ TEST (PresetBrowser, TypedFolderNamesAndPhotosAreRefusedWithTheirText)
         { "a bank named like a list", [&] { newBank ("Favorites"); }, "Choose a valid folder name" },
         { "an existing bank", [&] { newBank ("Theirs"); }, "Preset location already exists" },
         { "a folder renamed with a separator",
-          [&] { rig.browser.showStatus (rig.browser.renameFolder (rig.browser.makeFolderTarget ("Mine", "Pads"), "x/y")); },
+          [&] {
+              rig.browser.showStatus (
+                  rig.browser.renameFolder (rig.browser.makeFolderTarget ("Mine", "Pads"), "x/y"));
+          },
           "The category name cannot hold a separator or a control character." },
         { "a photo that is not a picture",
-          [&] { rig.browser.showStatus (rig.browser.installBankPhoto (rig.browser.makeFolderTarget ("Mine", {}), notAPicture)); },
+          [&]
+          {
+              rig.browser.showStatus (
+                  rig.browser.installBankPhoto (rig.browser.makeFolderTarget ("Mine", {}), notAPicture));
+          },
           "Choose a valid PNG or JPEG photo" },
     };
     for (const auto& c : cases)
@@ -245,7 +257,7 @@ TEST (PresetBrowser, BanksAndCategoriesAreFoldersMadeRenamedAndDeletedFromTheBro
     rig.browser.getNewFolderField().setText ("  Fresh:Bank ", juce::dontSendNotification);
     rig.browser.commitNewFolder (true);
     EXPECT_TRUE (rig.tree.root.getChildFile ("FreshBank").isDirectory());
-    ASSERT_TRUE (pumpUntil ([&rig] { return ! rig.browser.isScanning(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&rig] { return ! rig.browser.isScanning(); }));
     EXPECT_EQ (rig.browser.getFilter().bank, "FreshBank");
 
     // A letter-case rename of a bank goes through a temporary folder; the selection follows.
@@ -253,7 +265,7 @@ TEST (PresetBrowser, BanksAndCategoriesAreFoldersMadeRenamedAndDeletedFromTheBro
     EXPECT_EQ (rig.browser.renameFolder (rig.browser.makeFolderTarget ("Mine", {}), "MINE"), "");
     EXPECT_TRUE (rig.tree.root.getChildFile ("MINE/Pads/Warm Pad.qsp").existsAsFile());
     EXPECT_EQ (rig.browser.getSelectedPresetPath(), rig.tree.path ("MINE/Pads/Warm Pad.qsp"));
-    ASSERT_TRUE (pumpUntil ([&rig] { return ! rig.browser.isScanning(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&rig] { return ! rig.browser.isScanning(); }));
     EXPECT_EQ (rig.browser.renameFolder (rig.browser.makeFolderTarget ("MINE", {}), "Theirs"),
                "A folder with this name already exists");
 
@@ -261,9 +273,10 @@ TEST (PresetBrowser, BanksAndCategoriesAreFoldersMadeRenamedAndDeletedFromTheBro
     rig.showBank ("MINE");
     rig.browser.selectCategory ("Pads");
     rig.browser.removeSelectedCategory();
-    EXPECT_EQ (rig.questions, juce::StringArray ({ "Category Not Empty: This category contains presets or folders. "
-                                                   "Delete it and all contents?",
-                                                   "Delete Category: Delete category \"Pads\"?" }));
+    EXPECT_EQ (rig.questions,
+               juce::StringArray ({ "Category Not Empty: This category contains presets or folders. "
+                                    "Delete it and all contents?",
+                                    "Delete Category: Delete category \"Pads\"?" }));
     EXPECT_FALSE (rig.tree.root.getChildFile ("MINE/Pads").exists());
     EXPECT_EQ (rig.browser.getSelectedPresetPath(), "");
 }
@@ -304,15 +317,16 @@ TEST (PresetBrowser, ARescanAskedForDuringAScanFollowsItOnce)
 {
     Banks rig;
     int reads = 0;
-    rig.browser.setMetadataReader ([&reads] (const juce::File& file)
-                                   {
-                                       ++reads;
-                                       return torvel::readParsedPresetMetadata (file);
-                                   });
+    rig.browser.setMetadataReader (
+        [&reads] (const juce::File& file)
+        {
+            ++reads;
+            return torvel::readParsedPresetMetadata (file);
+        });
     rig.browser.resetScanState();
     rig.browser.startScan();
     rig.browser.requestRescan();
-    ASSERT_TRUE (pumpUntil ([&rig] { return ! rig.browser.isScanning(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&rig] { return ! rig.browser.isScanning(); }));
     // The first scan read every file; the one after it found nothing changed.
     EXPECT_EQ (reads, 5);
     EXPECT_TRUE (rig.browser.isCacheValid());

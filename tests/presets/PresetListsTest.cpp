@@ -56,8 +56,10 @@ TEST (PresetLists, BankRowsPutThePseudoBanksFirstThenFoldersThenThePresetsBanks)
 TEST (PresetLists, CategoryRowsFollowTheBank)
 {
     std::vector<PresetFolderEntry> folders { { "/p/A/Keys", "A/Keys", "A", "Keys", true, true } };
-    EXPECT_EQ (namesOf (makeCategoryItems (presets, folders, "A")), juce::StringArray ({ "Keys 0", "Low 1" }));
-    EXPECT_EQ (namesOf (makeCategoryItems (presets, folders, "Favorites")), juce::StringArray ({ "Low 1", "Pads 1" }));
+    EXPECT_EQ (namesOf (makeCategoryItems (presets, folders, "A")),
+               juce::StringArray ({ "Keys 0", "Low 1" }));
+    EXPECT_EQ (namesOf (makeCategoryItems (presets, folders, "Favorites")),
+               juce::StringArray ({ "Low 1", "Pads 1" }));
     EXPECT_EQ (namesOf (makeCategoryItems (presets, folders, "All Presets")),
                juce::StringArray ({ "Keys 0", "Low 1", "Pads 2" }));
 }
@@ -77,16 +79,30 @@ TEST (PresetLists, PresetRowsAreFilteredSearchedAndSorted)
         { "a bank, natural order", { "B", {}, {} }, "", { 0, true }, false, { "Pad 2", "Pad 10" } },
         { "a category", { "A", "Low", {} }, "Low", { 0, true }, false, { "Bass" } },
         { "favourites", { "Favorites", {}, {} }, "", { 0, true }, false, { "Bass", "Pad 10" } },
-        { "the search ignores bank and category", { "Factory", "x", " ann " }, "x", { 0, true }, false,
+        { "the search ignores bank and category",
+          { "Factory", "x", " ann " },
+          "x",
+          { 0, true },
+          false,
           { "Bass", "Pad 10" } },
         { "a search by tag", { "A", {}, "WARM" }, "", { 0, true }, false, { "Pad 10" } },
-        { "rating descending reverses the name ties too", { "All Presets", {}, {} }, "", { 1, false }, false,
+        { "rating descending reverses the name ties too",
+          { "All Presets", {}, {} },
+          "",
+          { 1, false },
+          false,
           { "Bass", "Pad 10", "Pad 2", "Lead", "Root" } },
-        { "grouped by category whatever the direction", { "A", {}, {} }, "", { 0, false }, true, { "Lead", "Bass" } },
+        { "grouped by category whatever the direction",
+          { "A", {}, {} },
+          "",
+          { 0, false },
+          true,
+          { "Lead", "Bass" } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (rowsOf (presets, filterPresets (presets, c.filter, c.category, c.order, c.grouped)), c.rows);
+        EXPECT_EQ (rowsOf (presets, filterPresets (presets, c.filter, c.category, c.order, c.grouped)),
+                   c.rows);
     }
 }

@@ -24,8 +24,8 @@ struct SaveRig
         window.excludedFolderNames = { "Saved Groups" };
         window.dialogs.showMessage = [this] (const juce::String& title, const juce::String& text)
         { messages.add (title + ": " + text); };
-        window.dialogs.askOkCancel = [this] (const juce::String& title, const juce::String& text,
-                                             std::function<void()> onOk)
+        window.dialogs.askOkCancel =
+            [this] (const juce::String& title, const juce::String& text, std::function<void()> onOk)
         {
             questions.add (title + ": " + text);
             if (answerOk)
@@ -35,7 +35,8 @@ struct SaveRig
 
     void open (const juce::String& path = {})
     {
-        window.showFor (path, [this] (const torvel::PresetInfo& info)
+        window.showFor (path,
+                        [this] (const torvel::PresetInfo& info)
                         {
                             saved.push_back (info);
                             return juce::String();
@@ -82,8 +83,9 @@ TEST (PresetSaveWindow, OpensForNoPresetWithItsDefaults)
 TEST (PresetSaveWindow, OpensForAPresetWithItsBankCategoryAndMetadata)
 {
     SaveRig rig;
-    const auto pad = rig.tree.write ("Mine/Pads/Warm Pad.qsp",
-                                     "<Nodewharf><PresetMetadata rating=\"4\" tags=\"warm\" author=\"Ann\"/></Nodewharf>");
+    const auto pad =
+        rig.tree.write ("Mine/Pads/Warm Pad.qsp",
+                        "<Nodewharf><PresetMetadata rating=\"4\" tags=\"warm\" author=\"Ann\"/></Nodewharf>");
     rig.tree.write ("Mine/Saved Groups/x.qsp");
     rig.tree.write ("Mine/Bass.qsp");
     rig.open (pad.getFullPathName());
@@ -114,7 +116,8 @@ TEST (PresetSaveWindow, ANewBankGrowsThePanelAndSaveHandsOverWhereThePresetGoes)
     rig.window.getNewCategoryField().setText ("Pads", true);
     rig.window.getNameField().setText ("Warm: Pad 1.2?", true);
     rig.window.getTagsField().setText (" warm soft ", juce::dontSendNotification);
-    rig.window.getRatingSelector().mouseDown (mouseEventFor (rig.window.getRatingSelector(), { 35.0f, 5.0f }));
+    rig.window.getRatingSelector().mouseDown (
+        mouseEventFor (rig.window.getRatingSelector(), { 35.0f, 5.0f }));
     rig.window.save();
 
     ASSERT_EQ (rig.saved.size(), 1u);
@@ -145,7 +148,8 @@ TEST (PresetSaveWindow, AnExistingPresetIsOverwrittenOnlyAfterAsking)
     rig.open (pad.getFullPathName());
     rig.window.save();
     EXPECT_EQ (rig.questions,
-               juce::StringArray ({ "Overwrite Preset: A preset named \"Warm Pad\" already exists. Overwrite it?" }));
+               juce::StringArray (
+                   { "Overwrite Preset: A preset named \"Warm Pad\" already exists. Overwrite it?" }));
     EXPECT_TRUE (rig.saved.empty());
     EXPECT_TRUE (rig.window.isVisible());
     rig.answerOk = true;
@@ -164,8 +168,10 @@ TEST (PresetSaveWindow, TypedNamesAreRefusedAsTheSaveCallbackRefusesThem)
     };
     const Case cases[] = {
         { "only removed characters", "?:*", "Mine", "Enter a preset name" },
-        { "a preset name with a separator", "a/b", "Mine", "The preset name cannot hold a separator or a control character." },
-        { "a bank with a separator", "Pad", "../../Out", "The bank name cannot hold a separator or a control character." },
+        { "a preset name with a separator", "a/b", "Mine",
+          "The preset name cannot hold a separator or a control character." },
+        { "a bank with a separator", "Pad", "../../Out",
+          "The bank name cannot hold a separator or a control character." },
         { "a bank of dots", "Pad", "..", "The bank name cannot be only dots." },
         { "a bank named like a list", "Pad", "Favorites", "Choose a valid folder name" },
     };
@@ -179,7 +185,8 @@ TEST (PresetSaveWindow, TypedNamesAreRefusedAsTheSaveCallbackRefusesThem)
         rig.window.getNewBankField().setText (c.bank, true);
         rig.window.getNameField().setText (c.name, true);
         rig.window.save();
-        EXPECT_EQ (rig.messages, juce::StringArray ({ juce::String ("Problem saving preset: ") + c.refusal }));
+        EXPECT_EQ (rig.messages,
+                   juce::StringArray ({ juce::String ("Problem saving preset: ") + c.refusal }));
         EXPECT_EQ (rig.window.getStatusText(), c.refusal);
         EXPECT_TRUE (rig.saved.empty());
         EXPECT_EQ (listTree (rig.tree.base), before);

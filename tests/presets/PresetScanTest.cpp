@@ -43,7 +43,8 @@ ScanRun scan (const PresetScanInput& input)
 {
     ScanRun run;
     const auto finished = runPresetScan (
-        input, [] { return false; }, [&run] (PresetScanPortion&& p) { run.portions.push_back (std::move (p)); },
+        input, [] { return false; },
+        [&run] (PresetScanPortion&& p) { run.portions.push_back (std::move (p)); },
         [&run] (const juce::File& file)
         {
             run.read.add (file.getFileName());
@@ -80,14 +81,15 @@ TEST (PresetLocations, PathsGiveBanksCategoriesAndKeys)
         const char* key;
     };
     const Case cases[] = {
-        { "in the root", &one, "/p/Nodewharf/Lead.qsp", "Factory", "All Presets", true, "/p/Nodewharf/Lead.qsp" },
+        { "in the root", &one, "/p/Nodewharf/Lead.qsp", "Factory", "All Presets", true,
+          "/p/Nodewharf/Lead.qsp" },
         { "in a bank", &one, "/p/Nodewharf/Mine/Lead.qsp", "Mine", "All Presets", true, "Mine/Lead.qsp" },
         { "in a category", &one, "/p/Nodewharf/Mine/Pads/W.qsp", "Mine", "Pads", true, "Mine/Pads/W.qsp" },
         { "deeper folders add nothing", &one, "/p/Nodewharf/Mine/Pads/Sub/W.qsp", "Mine", "Pads", true,
           "Mine/Pads/Sub/W.qsp" },
         { "outside every location", &one, "/q/W.qsp", "Factory", "All Presets", true, "/q/W.qsp" },
-        { "a folder named like the root's start", &one, "/p/NodewharfX/Mine/W.qsp", "Factory", "All Presets", true,
-          "/p/NodewharfX/Mine/W.qsp" },
+        { "a folder named like the root's start", &one, "/p/NodewharfX/Mine/W.qsp", "Factory", "All Presets",
+          true, "/p/NodewharfX/Mine/W.qsp" },
         { "two locations prefix the key", &two, "/p/Nodewharf/Mine/W.qsp", "Mine", "All Presets", true,
           "Nodewharf/Mine/W.qsp" },
         { "the read-only bank location", &two, "/p/Nodewharf/Factory/Keys/E.qsp", "Factory", "Keys", false,

@@ -29,7 +29,10 @@ struct PresetTree
         return file;
     }
 
-    juce::String path (const juce::String& relative) const { return root.getChildFile (relative).getFullPathName(); }
+    juce::String path (const juce::String& relative) const
+    {
+        return root.getChildFile (relative).getFullPathName();
+    }
 
     const juce::File base = juce::File::createTempFile ("presets");
     const juce::File root = base.getChildFile ("Presets");
@@ -41,7 +44,8 @@ struct PresetTree
 inline juce::StringArray listTree (const juce::File& folder)
 {
     juce::StringArray lines;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
     {
         const auto name = entry.getFile().getRelativePathFrom (folder);
         lines.add (entry.isDirectory() ? name + "/"
@@ -53,7 +57,7 @@ inline juce::StringArray listTree (const juce::File& folder)
 }
 
 /** Delivers messages until `done` holds or `timeoutMs` passed; `done`'s last answer. */
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! done())

@@ -53,8 +53,8 @@ ComboboxSubmenu::~ComboboxSubmenu()
     stopTimer();
 }
 
-void ComboboxSubmenu::setPresetProvider (std::function<juce::String()> provider, std::function<void (int)> step,
-                                         std::function<void()> rebuild)
+void ComboboxSubmenu::setPresetProvider (std::function<juce::String()> provider,
+                                         std::function<void (int)> step, std::function<void()> rebuild)
 {
     stopTimer();
     currentPresetProvider = std::move (provider);
@@ -70,7 +70,8 @@ void ComboboxSubmenu::setCurrentPreset (const juce::String& path, bool showTextA
     if (currentPresetProvider)
     {
         const auto current = currentPresetProvider();
-        label.setText (current.isEmpty() ? juce::String() : presetDisplayName (current), juce::dontSendNotification);
+        label.setText (current.isEmpty() ? juce::String() : presetDisplayName (current),
+                       juce::dontSendNotification);
         if (modified && ! label.getText().containsChar ('*'))
             label.setText (label.getText() + " *", juce::dontSendNotification);
         if (rebuild && onRebuild)

@@ -191,7 +191,7 @@ TEST_F (ComboboxSubmenuTest, InProviderModeTheOwnerSuppliesThePathAndTheSteps)
     EXPECT_EQ (box.getCurrentPresetPath(), current);
 
     box.onClick = [&clicks] { ++clicks; };
-    box.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
-                                     0.0f, 0.0f, &box, &box, juce::Time(), {}, juce::Time(), 1, false));
+    box.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f,
+                                     0.0f, 0.0f, 0.0f, &box, &box, juce::Time(), {}, juce::Time(), 1, false));
     EXPECT_EQ (clicks, 1);
 }

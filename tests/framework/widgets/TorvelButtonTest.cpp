@@ -204,13 +204,15 @@ TEST (TorvelButton, LearnEntriesFollowTheLearnStateAndReportTheChoice)
         for (juce::PopupMenu::MenuItemIterator it (button.buildContextMenu(), true); it.next();)
         {
             const auto& item = it.getItem();
-            items.add (item.isSeparator ? juce::String ("-")
-                                        : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
+            items.add (item.isSeparator
+                           ? juce::String ("-")
+                           : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
         }
         return items.joinIntoString (", ");
     };
 
-    EXPECT_EQ (describe(), "0 Parameter Lock, 1 Lock, -, 3 Lock All, 4 Unlock All, -, 0 MIDI Learn, 5 Learn..., -");
+    EXPECT_EQ (describe(),
+               "0 Parameter Lock, 1 Lock, -, 3 Lock All, 4 Unlock All, -, 0 MIDI Learn, 5 Learn..., -");
     button.handleMenuResult (torvel::TorvelButton::learnItem);
     EXPECT_EQ (button.getLearnState(), torvel::TorvelButton::learning);
     EXPECT_TRUE (describe().contains ("5 Learning... (off), 6 Stop Learning"));
@@ -223,7 +225,8 @@ TEST (TorvelButton, LearnEntriesFollowTheLearnStateAndReportTheChoice)
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
     }
-    EXPECT_EQ (recorder.messages, juce::StringArray ({ "midiLearning", "midiLearnCancel", "removeMidiLearned" }));
+    EXPECT_EQ (recorder.messages,
+               juce::StringArray ({ "midiLearning", "midiLearnCancel", "removeMidiLearned" }));
 
     // Without the lock, the learn entries stand alone.
     torvel::TorvelButton learnOnly;

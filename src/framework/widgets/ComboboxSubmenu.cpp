@@ -210,10 +210,10 @@ void ComboboxSubmenu::addPresetFiles (juce::PopupMenu& target, const juce::File&
     }
 }
 
-void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* lookAndFeel)
+void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* menuLookAndFeel)
 {
-    label.setLookAndFeel (lookAndFeel);
-    menu.setLookAndFeel (lookAndFeel);
+    label.setLookAndFeel (menuLookAndFeel);
+    menu.setLookAndFeel (menuLookAndFeel);
 }
 
 void ComboboxSubmenu::timerCallback()

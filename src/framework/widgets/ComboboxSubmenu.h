@@ -56,7 +56,7 @@ public:
     /** Reads the presets root again; in provider mode asks the owner and shows its path. */
     void rebuildMenu();
     /** The label and the menu take `lookAndFeel`. */
-    void setMenuLookAndFeel (juce::LookAndFeel* lookAndFeel);
+    void setMenuLookAndFeel (juce::LookAndFeel* menuLookAndFeel);
 
     /** 1-based item id of the current preset; 0 or less for none. */
     int getCurrentIndex() const noexcept { return currentIndex; }

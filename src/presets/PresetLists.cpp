@@ -3,6 +3,8 @@
 #include "editor/model/ListOrders.h"
 #include "presets/PresetNames.h"
 
+#include <set>
+
 namespace torvel
 {
 namespace
@@ -31,12 +33,16 @@ std::vector<SidebarItem> makeBankItems (const std::vector<PresetEntry>& presets,
                                         const std::vector<PresetFolderEntry>& folderEntries,
                                         const PresetLocations& locations)
 {
-    juce::StringArray names { allPresetsName, favoritesName };
-    const auto add = [&names] (const juce::String& name)
+    // Every preset names its bank: a set keeps the look-ups of thousands of presets cheap.
+    juce::StringArray names;
+    std::set<juce::String> seen;
+    const auto add = [&names, &seen] (const juce::String& name)
     {
-        if (name.isNotEmpty())
-            names.addIfNotAlreadyThere (name);
+        if (name.isNotEmpty() && seen.insert (name).second)
+            names.add (name);
     };
+    add (allPresetsName);
+    add (favoritesName);
     for (const auto& location : locations)
         if (location.isBank)
             add (location.label);

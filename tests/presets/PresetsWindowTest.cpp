@@ -21,7 +21,8 @@ namespace
 /** The program's editor window in an open standalone window. */
 NodewharfPluginWindow& pluginWindowOf (test::OpenWindow& open)
 {
-    auto* editor = dynamic_cast<NodewharfAudioProcessorEditor*> (open.window->getAudioProcessor()->getActiveEditor());
+    auto* editor =
+        dynamic_cast<NodewharfAudioProcessorEditor*> (open.window->getAudioProcessor()->getActiveEditor());
     if (editor == nullptr)
         throw std::runtime_error ("no editor");
     return *editor->getWindow();
@@ -62,7 +63,8 @@ juce::Array<juce::Component*> menuHosts (juce::Component& component)
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         found.add (desktop.getComponent (i));
-    for (auto* parent = component.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+    for (auto* parent = component.getParentComponent(); parent != nullptr;
+         parent = parent->getParentComponent())
         for (auto* child : parent->getChildren())
             found.add (child);
     return found;
@@ -74,13 +76,14 @@ void pickFromBox (juce::ComboBox& box, int index, int wantedId)
     const auto before = menuHosts (box);
     clickOn (box);
     juce::Component* menu = nullptr;
-    pumpUntil ([&]
-               {
-                   for (auto* c : menuHosts (box))
-                       if (! before.contains (c) && c->isShowing())
-                           menu = c;
-                   return menu != nullptr && menu->getNumChildComponents() > index;
-               });
+    pumpUntil (
+        [&]
+        {
+            for (auto* c : menuHosts (box))
+                if (! before.contains (c) && c->isShowing())
+                    menu = c;
+            return menu != nullptr && menu->getNumChildComponents() > index;
+        });
     ASSERT_NE (menu, nullptr);
     clickOn (*menu->getChildComponent (index));
     ASSERT_TRUE (pumpUntil ([&box, wantedId] { return box.getSelectedId() == wantedId; }));
@@ -104,8 +107,9 @@ juce::StringArray rowNames (torvel::PresetBrowser& browser)
 /** Answers the browser's file choosers with `answer` (the desktop's dialogs are not what is tested). */
 void answerChoosers (torvel::PresetBrowser& browser, juce::File answer, juce::StringArray& titles)
 {
-    browser.dialogs.chooseFile = [answer, &titles] (const juce::String& title, const juce::File&, const juce::String&,
-                                                    bool, std::function<void (const juce::File&)> chosen)
+    browser.dialogs.chooseFile = [answer, &titles] (const juce::String& title, const juce::File&,
+                                                    const juce::String&, bool,
+                                                    std::function<void (const juce::File&)> chosen)
     {
         titles.add (title);
         chosen (answer);
@@ -232,7 +236,8 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     press ("ctrl+a");
     type ("Mine Before");
     press ("Return");
-    ASSERT_TRUE (pumpUntil ([&root] { return root.getChildFile ("Mine Before/Pads/Warm Pad 2.qsp").existsAsFile(); }));
+    ASSERT_TRUE (
+        pumpUntil ([&root] { return root.getChildFile ("Mine Before/Pads/Warm Pad 2.qsp").existsAsFile(); }));
     clickOn (*browser.findButton ("Import presets"));
     ASSERT_TRUE (pumpUntil ([&] { return ! browser.isScanning() && browser.getFilter().bank == "Mine"; }));
     EXPECT_TRUE (root.getChildFile ("Mine/Pads/Warm Pad 2.qsp").existsAsFile());
@@ -285,7 +290,8 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
         EXPECT_TRUE (browser.getPresets()[(size_t) browser.getVisiblePresets()[(size_t) row]].unreadable);
         browser.selectAndLoadPreset (row);
         pumpMessages (100);
-        auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        auto* box = dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
         ASSERT_NE (box, nullptr);
         EXPECT_TRUE (box->getDescription().startsWith (c.message)) << box->getDescription();
         box->exitModalState (1);

@@ -158,6 +158,15 @@ juce::File makeTemporarySibling (const juce::File& file, const juce::String& suf
     return candidate.exists() ? candidate.getNonexistentSibling (false) : candidate;
 }
 
+bool moveByWayOf (const juce::File& from, const juce::File& temporary, const juce::File& to)
+{
+    if (from.moveFileTo (temporary) && temporary.moveFileTo (to))
+        return true;
+    if (temporary.exists())
+        temporary.moveFileTo (from);
+    return false;
+}
+
 juce::String normaliseArchiveEntryName (const juce::String& name)
 {
     const auto parts = entryParts (name);

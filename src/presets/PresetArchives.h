@@ -28,6 +28,10 @@ extern const juce::String writingSuffix, importingSuffix, backupSuffix;
 /** In `file`'s folder: ".torvel-" + its name + `suffix`, or the first free name made from that. */
 juce::File makeTemporarySibling (const juce::File& file, const juce::String& suffix);
 
+/** Moves `from` to `to` in two steps through `temporary` (a rename that only changes the letter case, on a file
+    system that ignores case); when a step fails, what reached `temporary` goes back to `from`. */
+bool moveByWayOf (const juce::File& from, const juce::File& temporary, const juce::File& to);
+
 /** An entry name with "/" between its parts, empty and blank parts dropped; "" when any part is "." or "..". */
 juce::String normaliseArchiveEntryName (const juce::String& name);
 

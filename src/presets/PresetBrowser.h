@@ -359,6 +359,11 @@ private:
     void confirmDeleteFolder (const FolderTarget& target, const juce::String& kind, const juce::String& name,
                               bool confirmed);
     void startImport (const juce::File& archive, const PresetImportPlan& plan, bool replace);
+    /** The selected preset when the user may change it; else null, the refusal shown. */
+    const PresetEntry* selectedEditablePreset (const juce::String& refusal);
+    /** "" when `path` is a preset file outside the read-only locations; "Preset file does not exist" or
+        `refusal`. */
+    juce::String checkChangeablePresetFile (const juce::String& path, const juce::String& refusal) const;
     juce::String isNameUsableAsFolder (const juce::String& typed, const juce::String& what) const;
     juce::StringArray categoriesOfBank (const juce::String& bank) const;
     const Location* locationOfBank (const juce::String& bank) const;

@@ -34,14 +34,23 @@ bool isSameFile (const juce::File& a, const juce::File& b)
 }
 } // namespace
 
-juce::String PresetBrowser::movePreset (const juce::String& path, const FolderTarget& target)
+juce::String PresetBrowser::checkChangeablePresetFile (const juce::String& path,
+                                                       const juce::String& refusal) const
 {
-    const juce::File file (path);
-    if (path.isEmpty() || ! file.existsAsFile())
+    if (path.isEmpty() || ! juce::File (path).existsAsFile())
         return "Preset file does not exist";
     if (const auto index = locationIndexOf (locations, path);
         index >= 0 && ! locations[(size_t) index].editable)
-        return "Factory presets cannot be moved";
+        return refusal;
+    return {};
+}
+
+juce::String PresetBrowser::movePreset (const juce::String& path, const FolderTarget& target)
+{
+    const juce::File file (path);
+    if (const auto error = checkChangeablePresetFile (path, "Factory presets cannot be moved");
+        error.isNotEmpty())
+        return error;
     if (const auto error = createPresetFolder (target, false, false); error.isNotEmpty())
         return error;
 
@@ -70,11 +79,9 @@ juce::String PresetBrowser::movePreset (const juce::String& path, const FolderTa
 juce::String PresetBrowser::deletePreset (const juce::String& path)
 {
     const juce::File file (path);
-    if (path.isEmpty() || ! file.existsAsFile())
-        return "Preset file does not exist";
-    if (const auto index = locationIndexOf (locations, path);
-        index >= 0 && ! locations[(size_t) index].editable)
-        return "Factory presets cannot be deleted";
+    if (const auto error = checkChangeablePresetFile (path, "Factory presets cannot be deleted");
+        error.isNotEmpty())
+        return error;
 
     const auto key = presetKey (locations, path);
     const auto wasFavorite = favoriteKeys.contains (key);
@@ -133,16 +140,9 @@ juce::String PresetBrowser::renamePreset (PresetEntry& entry, const juce::String
 
     const auto wasFavorite = favoriteKeys.contains (entry.favoriteKey);
     const auto wasSelected = entry.file == selectedPresetPath;
-    auto moved = false;
-    if (caseOnly)
-    {
-        const auto temporary = source.getSiblingFile (juce::Uuid().toString() + source.getFileExtension());
-        moved = source.moveFileTo (temporary) && temporary.moveFileTo (destination);
-        if (! moved && temporary.existsAsFile())
-            temporary.moveFileTo (source);
-    }
-    else
-        moved = source.moveFileTo (destination);
+    const auto temporary = source.getSiblingFile (juce::Uuid().toString() + source.getFileExtension());
+    const auto moved =
+        caseOnly ? moveByWayOf (source, temporary, destination) : source.moveFileTo (destination);
     if (! moved)
         return "Could not rename preset";
 

@@ -367,17 +367,9 @@ juce::String PresetBrowser::renameFolder (const FolderTarget& target, const juce
     const auto selectionInside = isPathInsideFolder (selectedPresetPath, target.folder);
     const auto selectionRest = selectedPresetPath.substring (target.folder.length());
 
-    auto moved = false;
-    if (caseOnly)
-    {
-        const auto temporary =
-            folder.getSiblingFile (".torvel-rename-" + juce::Uuid().toDashedString().removeCharacters ("-"));
-        moved = folder.moveFileTo (temporary) && temporary.moveFileTo (renamed);
-        if (! moved && temporary.exists())
-            temporary.moveFileTo (folder);
-    }
-    else
-        moved = folder.moveFileTo (renamed);
+    const auto temporary =
+        folder.getSiblingFile (".torvel-rename-" + juce::Uuid().toDashedString().removeCharacters ("-"));
+    const auto moved = caseOnly ? moveByWayOf (folder, temporary, renamed) : folder.moveFileTo (renamed);
     if (! moved)
     {
         startScan();
@@ -500,20 +492,23 @@ juce::StringArray PresetBrowser::categoriesOfBank (const juce::String& bank) con
     return names;
 }
 
-void PresetBrowser::showMoveMenu()
+const PresetEntry* PresetBrowser::selectedEditablePreset (const juce::String& refusal)
 {
     commitInlineEdit (true);
     const auto* preset = getSelectedPresetInfo();
+    if (preset == nullptr || ! preset->isEditable)
+    {
+        showStatus (preset == nullptr ? juce::String ("Select a preset first") : refusal);
+        return nullptr;
+    }
+    return preset;
+}
+
+void PresetBrowser::showMoveMenu()
+{
+    const auto* preset = selectedEditablePreset ("Factory presets cannot be moved");
     if (preset == nullptr)
-    {
-        showStatus ("Select a preset first");
         return;
-    }
-    if (! preset->isEditable)
-    {
-        showStatus ("Factory presets cannot be moved");
-        return;
-    }
 
     moveTargets.clear();
     juce::PopupMenu menu;
@@ -568,18 +563,9 @@ void PresetBrowser::showMoveMenu()
 
 void PresetBrowser::confirmDeletePreset()
 {
-    commitInlineEdit (true);
-    const auto* preset = getSelectedPresetInfo();
+    const auto* preset = selectedEditablePreset ("Factory presets cannot be deleted");
     if (preset == nullptr)
-    {
-        showStatus ("Select a preset first");
         return;
-    }
-    if (! preset->isEditable)
-    {
-        showStatus ("Factory presets cannot be deleted");
-        return;
-    }
     const auto path = preset->file;
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
     dialogs.askOkCancel ("Delete Preset",

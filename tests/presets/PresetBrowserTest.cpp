@@ -331,3 +331,57 @@ TEST (PresetBrowser, ARescanAskedForDuringAScanFollowsItOnce)
     EXPECT_EQ (reads, 5);
     EXPECT_TRUE (rig.browser.isCacheValid());
 }
+
+TEST (PresetBrowser, AColumnBorderDraggedFarRightLeavesTheRightColumnItsMinimum)
+{
+    Rig rig;
+    rig.browser.fitColumns();
+    const auto header = rig.browser.getColumnHeaderBounds();
+    const auto name = rig.browser.getColumnWidth (PresetBrowser::nameColumn);
+    const auto sum = name + rig.browser.getColumnWidth (PresetBrowser::ratingColumn);
+    const juce::Point<float> border (
+        (float) (header.getX() + rig.browser.columnLeft (PresetBrowser::ratingColumn)),
+        (float) header.getCentreY());
+    nodewharf::test::dragWithMouse (rig.browser, border, border + juce::Point<float> (2000.0f, 0.0f));
+    EXPECT_EQ (rig.browser.getColumnWidth (PresetBrowser::ratingColumn), 56);
+    EXPECT_EQ (rig.browser.getColumnWidth (PresetBrowser::nameColumn), sum - 56);
+
+    // A click on a title sorts by it; again, the other way.
+    const auto rating = juce::Point<float> (
+        (float) (header.getX() + rig.browser.columnLeft (PresetBrowser::ratingColumn) + 20),
+        (float) header.getCentreY());
+    rig.browser.mouseDown (mouseEventFor (rig.browser, rating));
+    EXPECT_EQ (rig.browser.getSortOrder().column, PresetBrowser::ratingColumn);
+    EXPECT_TRUE (rig.browser.getSortOrder().ascending);
+    rig.browser.mouseDown (mouseEventFor (rig.browser, rating));
+    EXPECT_FALSE (rig.browser.getSortOrder().ascending);
+}
+
+TEST (PresetBrowser, ArchiveEntriesAreNamedByTheirPlaceBelowTheBank)
+{
+    Banks rig;
+    rig.tree.write ("Theirs/Pads/Warm Pad.qsp");
+    rig.scan();
+    struct Case
+    {
+        const char* what;
+        const char* bank;
+        const char* file;
+        const char* entry;
+    };
+    const Case cases[] = {
+        { "in a category", "Mine", "Mine/Pads/Warm Pad.qsp", "Mine/Pads/Warm Pad.qsp" },
+        { "directly in the bank", "Mine", "Mine/Bass.qsp", "Mine/Bass.qsp" },
+        { "a favourite of one bank", "Favorites", "Mine/Pads/Warm Pad.qsp", "Favorites/Pads/Warm Pad.qsp" },
+        { "a favourite of another bank, the same name", "Favorites", "Theirs/Pads/Warm Pad.qsp",
+          "Favorites/Pads/Warm Pad.qsp" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        torvel::PresetEntry preset;
+        preset.file = rig.tree.path (c.file);
+        assignBankAndCategory ({ { rig.tree.root.getFullPathName(), {}, "Factory", false, true } }, preset);
+        EXPECT_EQ (rig.browser.getArchiveEntryPath (c.bank, preset), c.entry);
+    }
+}

@@ -30,7 +30,8 @@ const char* portTypeOf (int channels)
 
 juce::AudioChannelSet channelSetFor (uint32_t channels)
 {
-    return channels == 0 ? juce::AudioChannelSet::disabled() : juce::AudioChannelSet::canonicalChannelSet ((int) channels);
+    return channels == 0 ? juce::AudioChannelSet::disabled()
+                         : juce::AudioChannelSet::canonicalChannelSet ((int) channels);
 }
 } // namespace
 
@@ -64,8 +65,8 @@ bool ClapPluginInstance::getAudioPort (uint32_t index, bool isInput, clap_audio_
     return true;
 }
 
-std::optional<juce::AudioProcessor::BusesLayout>
-    ClapPluginInstance::requestedLayout (const clap_audio_port_configuration_request* requests, uint32_t count) const
+std::optional<juce::AudioProcessor::BusesLayout> ClapPluginInstance::requestedLayout (
+    const clap_audio_port_configuration_request* requests, uint32_t count) const
 {
     if (requests == nullptr && count > 0)
         return std::nullopt;
@@ -107,7 +108,8 @@ bool ClapPluginInstance::getNotePort (uint32_t index, bool isInput, clap_note_po
     info.id = notePortId;
     // CLAP notes and their expressions are turned into MIDI, MPE when the processor's zones are on.
     info.supported_dialects =
-        isInput ? CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI | CLAP_NOTE_DIALECT_MIDI_MPE : CLAP_NOTE_DIALECT_MIDI;
+        isInput ? CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI | CLAP_NOTE_DIALECT_MIDI_MPE
+                : CLAP_NOTE_DIALECT_MIDI;
     info.preferred_dialect = CLAP_NOTE_DIALECT_MIDI;
     copyName (isInput ? "MIDI Input" : "MIDI Output", info.name);
     return true;

@@ -18,7 +18,8 @@ ClapEditorView::~ClapEditorView()
 
 bool ClapEditorView::isApiSupported (const char* api, bool isFloating) const
 {
-    return api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0 && ! isFloating && processor.hasEditor();
+    return api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0 && ! isFloating
+           && processor.hasEditor();
 }
 
 bool ClapEditorView::create (const char* api, bool isFloating)

@@ -17,8 +17,16 @@ const char* const features[] = { CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_F
 #endif
 
 const clap_plugin_descriptor descriptor {
-    CLAP_VERSION,        NODEWHARF_CLAP_ID, NODEWHARF_CLAP_NAME, NODEWHARF_CLAP_VENDOR, "", "", "",
-    NODEWHARF_CLAP_VERSION, NODEWHARF_CLAP_NAME, features,
+    CLAP_VERSION,
+    NODEWHARF_CLAP_ID,
+    NODEWHARF_CLAP_NAME,
+    NODEWHARF_CLAP_VENDOR,
+    "",
+    "",
+    "",
+    NODEWHARF_CLAP_VERSION,
+    NODEWHARF_CLAP_NAME,
+    features,
 };
 
 const clap_plugin_factory factory {
@@ -26,8 +34,9 @@ const clap_plugin_factory factory {
     [] (const clap_plugin_factory*, uint32_t index) { return index == 0 ? &descriptor : nullptr; },
     [] (const clap_plugin_factory*, const clap_host* host, const char* id)
     {
-        return id != nullptr && std::strcmp (id, descriptor.id) == 0 ? ClapPluginInstance::create (descriptor, host)
-                                                                     : nullptr;
+        return id != nullptr && std::strcmp (id, descriptor.id) == 0
+                   ? ClapPluginInstance::create (descriptor, host)
+                   : nullptr;
     },
 };
 
@@ -45,6 +54,6 @@ const void* getFactory (const char* id)
 }
 } // namespace
 
-extern "C" __attribute__ ((visibility ("default"))) const nodewharf::clap::clap_plugin_entry clap_entry {
-    nodewharf::clap::CLAP_VERSION, initialise, deinitialise, getFactory
-};
+extern "C" __attribute__ ((visibility ("default")))
+const nodewharf::clap::clap_plugin_entry clap_entry { nodewharf::clap::CLAP_VERSION, initialise, deinitialise,
+                                                      getFactory };

@@ -60,7 +60,8 @@ void ClapEventLoop::fdCallbacksChanged()
 
 void ClapEventLoop::chooseDriver()
 {
-    const auto found = std::find_if (hosts.begin(), hosts.end(), [] (auto* host) { return canDrive (*host); });
+    const auto found =
+        std::find_if (hosts.begin(), hosts.end(), [] (auto* host) { return canDrive (*host); });
     if (found == hosts.end())
         return;
     driver = *found;
@@ -103,7 +104,8 @@ void ClapEventLoop::registerFds()
         it = registeredFds.erase (it);
     }
     for (const auto fd : wanted)
-        if (registeredFds.count (fd) == 0 && fds->register_fd (driver->host, fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR))
+        if (registeredFds.count (fd) == 0
+            && fds->register_fd (driver->host, fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR))
             registeredFds.insert (fd);
 }
 } // namespace nodewharf::clap

@@ -42,8 +42,9 @@ bool ClapHostAccess::isAudioThread() const
 void ClapHostAccess::reportMisuse (const char* call) const
 {
     if (log != nullptr && log->log != nullptr)
-        log->log (host, CLAP_LOG_HOST_MISBEHAVING,
-                  (juce::String (call) + " was called on a thread where it must not be; ignored").toRawUTF8());
+        log->log (
+            host, CLAP_LOG_HOST_MISBEHAVING,
+            (juce::String (call) + " was called on a thread where it must not be; ignored").toRawUTF8());
 }
 
 void ClapHostAccess::markStateDirty() const

@@ -9,7 +9,10 @@ namespace nodewharf::clap
     missing. The host may not be called back from the plug-in factory's create call, only from `init` on. */
 struct ClapHostAccess
 {
-    explicit ClapHostAccess (const clap_host* clapHost) noexcept : host (clapHost) {}
+    explicit ClapHostAccess (const clap_host* clapHost) noexcept
+        : host (clapHost)
+    {
+    }
 
     /** Main thread. Looks up every extension. */
     void lookUpExtensions();

@@ -280,14 +280,16 @@ void ClapParameters::notifyHost (const ChangeDetails& details)
         const auto& parameters = processor.getParameters();
         bool rangesChanged = false;
         for (size_t i = 0; i < reportedSteps.size() && i < (size_t) parameters.size(); ++i)
-            rangesChanged = rangesChanged
-                            || reportedSteps[i]
-                                   != (isStepped (*parameters[(int) i]) ? parameters[(int) i]->getNumSteps() : 0);
+            rangesChanged =
+                rangesChanged
+                || reportedSteps[i]
+                       != (isStepped (*parameters[(int) i]) ? parameters[(int) i]->getNumSteps() : 0);
         if (! active)
             host.rescanParameters (CLAP_PARAM_RESCAN_ALL);
         else
         {
-            host.rescanParameters (CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO);
+            host.rescanParameters (CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT
+                                   | CLAP_PARAM_RESCAN_INFO);
             if (rangesChanged)
             {
                 rangesChangedWhileActive = true;

@@ -2,7 +2,8 @@
 
 namespace nodewharf::clap
 {
-void ClapPlayHead::setBlock (const clap_event_transport* blockTransport, int64_t position, double rate) noexcept
+void ClapPlayHead::setBlock (const clap_event_transport* blockTransport, int64_t position,
+                             double rate) noexcept
 {
     transport = blockTransport;
     samplePosition = position;
@@ -25,7 +26,8 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> ClapPlayHead::getPosition() co
     if ((flags & CLAP_TRANSPORT_HAS_TEMPO) != 0)
         info.setBpm (transport->tempo);
     if ((flags & CLAP_TRANSPORT_HAS_TIME_SIGNATURE) != 0 && transport->tsig_denom > 0)
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { transport->tsig_num, transport->tsig_denom });
+        info.setTimeSignature (
+            juce::AudioPlayHead::TimeSignature { transport->tsig_num, transport->tsig_denom });
     if ((flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) != 0)
     {
         info.setPpqPosition ((double) transport->song_pos_beats / CLAP_BEATTIME_FACTOR);

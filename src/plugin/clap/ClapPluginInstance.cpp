@@ -44,7 +44,8 @@ struct ClapCallbacks
     static constexpr clap_plugin_configurable_audio_ports configurablePorts {
         [] (const clap_plugin* p, const clap_audio_port_configuration_request* requests, uint32_t count)
         {
-            return onMain (p, "can_apply_configuration", false, [&] (ClapPluginInstance& self)
+            return onMain (p, "can_apply_configuration", false,
+                           [&] (ClapPluginInstance& self)
                            { return ! self.active && self.requestedLayout (requests, count).has_value(); });
         },
         [] (const clap_plugin* p, const clap_audio_port_configuration_request* requests, uint32_t count)
@@ -78,17 +79,20 @@ struct ClapCallbacks
         [] (const clap_plugin* p, const clap_ostream* stream)
         {
             return onMain (p, "state.save", false,
-                           [&] (ClapPluginInstance& self) { return stream != nullptr && self.saveState (*stream); });
+                           [&] (ClapPluginInstance& self)
+                           { return stream != nullptr && self.saveState (*stream); });
         },
         [] (const clap_plugin* p, const clap_istream* stream)
         {
             return onMain (p, "state.load", false,
-                           [&] (ClapPluginInstance& self) { return stream != nullptr && self.loadState (*stream); });
+                           [&] (ClapPluginInstance& self)
+                           { return stream != nullptr && self.loadState (*stream); });
         },
     };
 
     static constexpr clap_plugin_latency latency {
-        [] (const clap_plugin* p) { return (uint32_t) juce::jmax (0, of (p).processor->getLatencySamples()); },
+        [] (const clap_plugin* p)
+        { return (uint32_t) juce::jmax (0, of (p).processor->getLatencySamples()); },
     };
 
     static constexpr clap_plugin_tail tail { [] (const clap_plugin* p) { return of (p).tailSamples(); } };
@@ -114,7 +118,10 @@ struct ClapCallbacks
 
     static constexpr clap_plugin_gui gui {
         [] (const clap_plugin* p, const char* api, bool floating)
-        { return onView (p, "gui.is_api_supported", [&] (ClapEditorView& v) { return v.isApiSupported (api, floating); }); },
+        {
+            return onView (p, "gui.is_api_supported",
+                           [&] (ClapEditorView& v) { return v.isApiSupported (api, floating); });
+        },
         [] (const clap_plugin*, const char** api, bool* floating)
         {
             if (api == nullptr || floating == nullptr)
@@ -126,12 +133,14 @@ struct ClapCallbacks
         [] (const clap_plugin* p, const char* api, bool floating)
         {
             // Without a host run loop JUCE's messages, and with them the editor's painting, would stand still.
-            return onMain (p, "gui.create", false, [&] (ClapPluginInstance& self)
+            return onMain (p, "gui.create", false,
+                           [&] (ClapPluginInstance& self)
                            { return (*self.eventLoop)->isDriven() && self.view->create (api, floating); });
         },
         [] (const clap_plugin* p)
         {
-            onView (p, "gui.destroy", [] (ClapEditorView& v)
+            onView (p, "gui.destroy",
+                    [] (ClapEditorView& v)
                     {
                         v.destroy();
                         return true;
@@ -141,18 +150,22 @@ struct ClapCallbacks
         [] (const clap_plugin* p, uint32_t* width, uint32_t* height)
         {
             return width != nullptr && height != nullptr
-                   && onView (p, "gui.get_size", [&] (ClapEditorView& v) { return v.getSize (*width, *height); });
+                   && onView (p, "gui.get_size",
+                              [&] (ClapEditorView& v) { return v.getSize (*width, *height); });
         },
-        [] (const clap_plugin* p) { return onView (p, "gui.can_resize", [] (ClapEditorView& v) { return v.canResize(); }); },
+        [] (const clap_plugin* p)
+        { return onView (p, "gui.can_resize", [] (ClapEditorView& v) { return v.canResize(); }); },
         [] (const clap_plugin* p, clap_gui_resize_hints* hints)
         {
             return hints != nullptr
-                   && onView (p, "gui.get_resize_hints", [&] (ClapEditorView& v) { return v.getResizeHints (*hints); });
+                   && onView (p, "gui.get_resize_hints",
+                              [&] (ClapEditorView& v) { return v.getResizeHints (*hints); });
         },
         [] (const clap_plugin* p, uint32_t* width, uint32_t* height)
         {
             return width != nullptr && height != nullptr
-                   && onView (p, "gui.adjust_size", [&] (ClapEditorView& v) { return v.adjustSize (*width, *height); });
+                   && onView (p, "gui.adjust_size",
+                              [&] (ClapEditorView& v) { return v.adjustSize (*width, *height); });
         },
         [] (const clap_plugin* p, uint32_t width, uint32_t height)
         { return onView (p, "gui.set_size", [&] (ClapEditorView& v) { return v.setSize (width, height); }); },
@@ -163,14 +176,17 @@ struct ClapCallbacks
         },
         [] (const clap_plugin*, const clap_window*) { return false; },
         [] (const clap_plugin*, const char*) {},
-        [] (const clap_plugin* p) { return onView (p, "gui.show", [] (ClapEditorView& v) { return v.show(); }); },
-        [] (const clap_plugin* p) { return onView (p, "gui.hide", [] (ClapEditorView& v) { return v.hide(); }); },
+        [] (const clap_plugin* p)
+        { return onView (p, "gui.show", [] (ClapEditorView& v) { return v.show(); }); },
+        [] (const clap_plugin* p)
+        { return onView (p, "gui.hide", [] (ClapEditorView& v) { return v.hide(); }); },
     };
 
     static constexpr clap_plugin_timer_support timerSupport {
         [] (const clap_plugin* p, clap_id)
         {
-            onMain (p, "on_timer", false, [] (ClapPluginInstance& self)
+            onMain (p, "on_timer", false,
+                    [] (ClapPluginInstance& self)
                     {
                         (*self.eventLoop)->dispatchAll();
                         return true;
@@ -181,7 +197,8 @@ struct ClapCallbacks
     static constexpr clap_plugin_posix_fd_support fdSupport {
         [] (const clap_plugin* p, int fd, uint32_t)
         {
-            onMain (p, "on_fd", false, [fd] (ClapPluginInstance& self)
+            onMain (p, "on_fd", false,
+                    [fd] (ClapPluginInstance& self)
                     {
                         (*self.eventLoop)->dispatchFd (fd);
                         return true;
@@ -200,12 +217,14 @@ struct ClapCallbacks
         };
         plugin.activate = [] (const clap_plugin* p, double rate, uint32_t minFrames, uint32_t maxFrames)
         {
-            return onMain (p, "activate", false, [&] (ClapPluginInstance& self)
+            return onMain (p, "activate", false,
+                           [&] (ClapPluginInstance& self)
                            { return self.activate (rate, minFrames, maxFrames); });
         };
         plugin.deactivate = [] (const clap_plugin* p)
         {
-            onMain (p, "deactivate", false, [] (ClapPluginInstance& self)
+            onMain (p, "deactivate", false,
+                    [] (ClapPluginInstance& self)
                     {
                         self.deactivate();
                         return true;
@@ -221,7 +240,8 @@ struct ClapCallbacks
     }
 };
 
-const clap_plugin* ClapPluginInstance::create (const clap_plugin_descriptor& descriptor, const clap_host* host)
+const clap_plugin* ClapPluginInstance::create (const clap_plugin_descriptor& descriptor,
+                                               const clap_host* host)
 {
     if (host == nullptr || ! clapVersionIsCompatible (host->clap_version))
         return nullptr;
@@ -314,7 +334,8 @@ bool ClapPluginInstance::activate (double rate, uint32_t, uint32_t frames)
         return false;
     sampleRate = rate;
     maxFrames = frames;
-    const auto channels = juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
+    const auto channels =
+        juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
     scratch.setSize (channels, (int) frames, false, false, true);
     midi.ensureSize (32 * 1024);
     processor->setRateAndBufferSizeDetails (rate, (int) frames);

@@ -57,8 +57,8 @@ private:
     uint32_t audioPortCount (bool isInput) const;
     bool getAudioPort (uint32_t index, bool isInput, clap_audio_port_info& info) const;
     /** The layout the requests ask for, if the processor takes it. */
-    std::optional<juce::AudioProcessor::BusesLayout>
-        requestedLayout (const clap_audio_port_configuration_request* requests, uint32_t count) const;
+    std::optional<juce::AudioProcessor::BusesLayout> requestedLayout (
+        const clap_audio_port_configuration_request* requests, uint32_t count) const;
     bool applyLayout (const clap_audio_port_configuration_request* requests, uint32_t count);
     uint32_t notePortCount (bool isInput) const;
     bool getNotePort (uint32_t index, bool isInput, clap_note_port_info& info) const;

@@ -49,9 +49,10 @@ void ClapPluginInstance::readNoteEvent (const clap_event_header& header, int tim
     if (header.type == CLAP_EVENT_NOTE_ON)
     {
         if (isChannel (note.channel) && isKey (note.key))
-            midi.addEvent (juce::MidiMessage::noteOn (note.channel + 1, note.key,
-                                                      (juce::uint8) juce::jmax (1, (int) sevenBit (note.velocity))),
-                           time);
+            midi.addEvent (
+                juce::MidiMessage::noteOn (note.channel + 1, note.key,
+                                           (juce::uint8) juce::jmax (1, (int) sevenBit (note.velocity))),
+                time);
         return;
     }
 
@@ -81,8 +82,10 @@ void ClapPluginInstance::readNoteExpression (const clap_event_note_expression& e
         case CLAP_NOTE_EXPRESSION_TUNING:
         {
             const auto range = noteBendRange (processor->getMpeZoneSettings(), event.channel);
-            const auto bend = range > 0.0 ? pitchBendCentre + event.value / range * pitchBendCentre : pitchBendCentre;
-            midi.addEvent (juce::MidiMessage::pitchWheel (channel, juce::jlimit (0, maxPitchBend, (int) std::lround (bend))),
+            const auto bend =
+                range > 0.0 ? pitchBendCentre + event.value / range * pitchBendCentre : pitchBendCentre;
+            midi.addEvent (juce::MidiMessage::pitchWheel (
+                               channel, juce::jlimit (0, maxPitchBend, (int) std::lround (bend))),
                            time);
             break;
         }
@@ -90,8 +93,9 @@ void ClapPluginInstance::readNoteExpression (const clap_event_note_expression& e
             midi.addEvent (juce::MidiMessage::channelPressureChange (channel, sevenBit (event.value)), time);
             break;
         case CLAP_NOTE_EXPRESSION_BRIGHTNESS:
-            midi.addEvent (juce::MidiMessage::controllerEvent (channel, brightnessController, sevenBit (event.value)),
-                           time);
+            midi.addEvent (
+                juce::MidiMessage::controllerEvent (channel, brightnessController, sevenBit (event.value)),
+                time);
             break;
         default:
             break;
@@ -137,7 +141,8 @@ void ClapPluginInstance::readEvents (const clap_input_events& events, uint32_t f
                 if (header->size >= sizeof (clap_event_midi_sysex))
                 {
                     const auto& event = reinterpret_cast<const clap_event_midi_sysex&> (*header);
-                    if (event.buffer != nullptr && event.size > 0 && event.size <= (uint32_t) std::numeric_limits<int>::max())
+                    if (event.buffer != nullptr && event.size > 0
+                        && event.size <= (uint32_t) std::numeric_limits<int>::max())
                         midi.addEvent (event.buffer, (int) event.size, time);
                 }
                 break;
@@ -227,8 +232,8 @@ int32_t ClapPluginInstance::process (const clap_process& block)
                 if (output.data32[c] == nullptr)
                     continue;
                 if ((int) c < width)
-                    juce::FloatVectorOperations::copy (output.data32[c], scratch.getReadPointer (offset + (int) c),
-                                                       (int) frames);
+                    juce::FloatVectorOperations::copy (
+                        output.data32[c], scratch.getReadPointer (offset + (int) c), (int) frames);
                 else
                     juce::FloatVectorOperations::clear (output.data32[c], (int) frames);
             }

@@ -104,7 +104,8 @@ protected:
                     for (uint32_t i = 0; i < blockSize; ++i)
                         channel[i] = input (block * (int) blockSize + (int) i);
             std::vector<ClapTestHost::Event> sent;
-            EXPECT_EQ (host.process (inputs, outputs, block == 0 ? events : std::vector<ClapTestHost::Event> {}, sent,
+            EXPECT_EQ (host.process (inputs, outputs,
+                                     block == 0 ? events : std::vector<ClapTestHost::Event> {}, sent,
                                      blockSize),
                        CLAP_PROCESS_CONTINUE);
             left.insert (left.end(), outputs[0][0].begin(), outputs[0][0].end());
@@ -124,7 +125,8 @@ protected:
     const clap_plugin_params* params = nullptr;
 };
 
-std::vector<std::string> portNames (const clap_plugin_audio_ports& ports, const clap_plugin* plugin, bool isInput)
+std::vector<std::string> portNames (const clap_plugin_audio_ports& ports, const clap_plugin* plugin,
+                                    bool isInput)
 {
     std::vector<std::string> names;
     for (uint32_t i = 0; i < ports.count (plugin, isInput); ++i)
@@ -147,12 +149,14 @@ TEST_F (ClapBundle, HasTheIdentityPortsAndParametersOfItsEdition)
     const auto* descriptor = host.descriptor();
     EXPECT_STREQ (descriptor->name, editionProductName);
     EXPECT_STREQ (descriptor->vendor, "Quillsound");
-    EXPECT_STREQ (descriptor->id, isEffectEdition ? "com.quillsound.nodewharffx" : "com.quillsound.nodewharf");
+    EXPECT_STREQ (descriptor->id,
+                  isEffectEdition ? "com.quillsound.nodewharffx" : "com.quillsound.nodewharf");
     std::vector<std::string> features;
     for (auto* feature = descriptor->features; *feature != nullptr; ++feature)
         features.emplace_back (*feature);
-    const auto expectedFeatures = isEffectEdition ? std::vector<std::string> { "audio-effect", "stereo" }
-                                                  : std::vector<std::string> { "instrument", "synthesizer", "stereo" };
+    const auto expectedFeatures = isEffectEdition
+                                      ? std::vector<std::string> { "audio-effect", "stereo" }
+                                      : std::vector<std::string> { "instrument", "synthesizer", "stereo" };
     EXPECT_EQ (features, expectedFeatures);
 
     std::vector<std::string> outputs { "Output" };
@@ -169,7 +173,8 @@ TEST_F (ClapBundle, HasTheIdentityPortsAndParametersOfItsEdition)
     ASSERT_EQ (notes->count (host.plugin(), false), 1u);
     clap_note_port_info note {};
     ASSERT_TRUE (notes->get (host.plugin(), 0, true, &note));
-    EXPECT_EQ (note.supported_dialects, CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI | CLAP_NOTE_DIALECT_MIDI_MPE);
+    EXPECT_EQ (note.supported_dialects,
+               CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI | CLAP_NOTE_DIALECT_MIDI_MPE);
 
     NodewharfAudioProcessor reference;
     ASSERT_EQ (params->count (host.plugin()), (uint32_t) reference.getParameters().size() + 1);
@@ -269,7 +274,8 @@ TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)
 TEST_F (ClapBundle, RefusesMainThreadCallsFromAnotherThread)
 {
     bool activated = true;
-    std::thread ([&] { activated = host.plugin()->activate (host.plugin(), sampleRate, 1, blockSize); }).join();
+    std::thread ([&] { activated = host.plugin()->activate (host.plugin(), sampleRate, 1, blockSize); })
+        .join();
     EXPECT_FALSE (activated);
     ASSERT_EQ (host.logged.size(), 1u);
     EXPECT_NE (host.logged[0].find ("activate"), std::string::npos);
@@ -291,13 +297,14 @@ TEST_F (ClapBundle, DrivesJuceThroughTheHostsRunLoopAndTellsTheHostItsOwnChanges
     auto outputs = buffers (false);
     std::vector<ClapTestHost::Event> sent;
     host.process (inputs, outputs, {}, sent, blockSize);
-    const auto bypass = std::find_if (sent.begin(), sent.end(),
-                                      [] (const ClapTestHost::Event& event)
-                                      {
-                                          const auto& header = *reinterpret_cast<const clap_event_header*> (event.data());
-                                          return header.type == CLAP_EVENT_PARAM_VALUE
-                                                 && reinterpret_cast<const clap_event_param_value*> (event.data())->param_id == 0;
-                                      });
+    const auto bypass = std::find_if (
+        sent.begin(), sent.end(),
+        [] (const ClapTestHost::Event& event)
+        {
+            const auto& header = *reinterpret_cast<const clap_event_header*> (event.data());
+            return header.type == CLAP_EVENT_PARAM_VALUE
+                   && reinterpret_cast<const clap_event_param_value*> (event.data())->param_id == 0;
+        });
     ASSERT_NE (bypass, sent.end());
     EXPECT_EQ (reinterpret_cast<const clap_event_param_value*> (bypass->data())->value, 0.0);
     EXPECT_EQ (value (0), 0.0);

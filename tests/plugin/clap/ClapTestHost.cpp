@@ -51,7 +51,8 @@ ClapTestHost::ClapTestHost (const std::string& bundlePath)
         return;
     }
     entry = static_cast<const clap_plugin_entry*> (dlsym (library, "clap_entry"));
-    if (entry == nullptr || ! clapVersionIsCompatible (entry->clap_version) || ! entry->init (bundlePath.c_str()))
+    if (entry == nullptr || ! clapVersionIsCompatible (entry->clap_version)
+        || ! entry->init (bundlePath.c_str()))
     {
         loadError = "no usable clap_entry";
         entry = nullptr;
@@ -78,8 +79,9 @@ ClapTestHost& ClapTestHost::of (const clap_host* h)
 
 const clap_plugin_descriptor* ClapTestHost::descriptor() const
 {
-    return factory != nullptr && factory->get_plugin_count (factory) > 0 ? factory->get_plugin_descriptor (factory, 0)
-                                                                         : nullptr;
+    return factory != nullptr && factory->get_plugin_count (factory) > 0
+               ? factory->get_plugin_descriptor (factory, 0)
+               : nullptr;
 }
 
 const clap_plugin* ClapTestHost::createPlugin()
@@ -151,7 +153,8 @@ const void* ClapTestHost::getExtension (const clap_host*, const char* extensionI
         {
             auto& self = of (h);
             *id = self.nextTimerId++;
-            self.timers[*id] = { period, std::chrono::steady_clock::now() + std::chrono::milliseconds (period) };
+            self.timers[*id] = { period,
+                                 std::chrono::steady_clock::now() + std::chrono::milliseconds (period) };
             return true;
         },
         [] (const clap_host* h, clap_id id) { return of (h).timers.erase (id) == 1; },
@@ -169,10 +172,14 @@ const void* ClapTestHost::getExtension (const clap_host*, const char* extensionI
         [] (const clap_host* h, int fd) { return of (h).fds.erase (fd) == 1; },
     };
     const std::pair<const char*, const void*> extensions[] = {
-        { CLAP_EXT_THREAD_CHECK, &threadCheck }, { CLAP_EXT_LOG, &log },
-        { CLAP_EXT_PARAMS, &params },           { CLAP_EXT_STATE, &state },
-        { CLAP_EXT_LATENCY, &latency },         { CLAP_EXT_GUI, &gui },
-        { CLAP_EXT_TIMER_SUPPORT, &timerSupport }, { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
+        { CLAP_EXT_THREAD_CHECK, &threadCheck },
+        { CLAP_EXT_LOG, &log },
+        { CLAP_EXT_PARAMS, &params },
+        { CLAP_EXT_STATE, &state },
+        { CLAP_EXT_LATENCY, &latency },
+        { CLAP_EXT_GUI, &gui },
+        { CLAP_EXT_TIMER_SUPPORT, &timerSupport },
+        { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
     };
     for (const auto& [name, extension] : extensions)
         if (std::strcmp (extensionId, name) == 0)
@@ -181,8 +188,9 @@ const void* ClapTestHost::getExtension (const clap_host*, const char* extensionI
 }
 
 int32_t ClapTestHost::process (std::vector<std::vector<std::vector<float>>>& inputs,
-                               std::vector<std::vector<std::vector<float>>>& outputs, const std::vector<Event>& events,
-                               std::vector<Event>& sent, uint32_t frames, const clap_event_transport* transport)
+                               std::vector<std::vector<std::vector<float>>>& outputs,
+                               const std::vector<Event>& events, std::vector<Event>& sent, uint32_t frames,
+                               const clap_event_transport* transport)
 {
     std::vector<std::vector<float*>> inputPointers, outputPointers;
     std::vector<clap_audio_buffer> inputBuffers, outputBuffers;
@@ -211,7 +219,8 @@ int32_t ClapTestHost::process (std::vector<std::vector<std::vector<float>>>& inp
         [] (const clap_input_events* list) { return (uint32_t) static_cast<Lists*> (list->ctx)->in->size(); },
         [] (const clap_input_events* list, uint32_t index)
         {
-            return reinterpret_cast<const clap_event_header*> (static_cast<Lists*> (list->ctx)->in->at (index).data());
+            return reinterpret_cast<const clap_event_header*> (
+                static_cast<Lists*> (list->ctx)->in->at (index).data());
         },
     };
     const clap_output_events out {
@@ -224,8 +233,15 @@ int32_t ClapTestHost::process (std::vector<std::vector<std::vector<float>>>& inp
         },
     };
 
-    const clap_process block { -1, frames, transport, inputBuffers.data(), outputBuffers.data(),
-                               (uint32_t) inputBuffers.size(), (uint32_t) outputBuffers.size(), &in, &out };
+    const clap_process block { -1,
+                               frames,
+                               transport,
+                               inputBuffers.data(),
+                               outputBuffers.data(),
+                               (uint32_t) inputBuffers.size(),
+                               (uint32_t) outputBuffers.size(),
+                               &in,
+                               &out };
     audioThread = std::this_thread::get_id();
     const auto status = instance->process (instance, &block);
     audioThread = {};
@@ -250,18 +266,20 @@ void ClapTestHost::pump (std::chrono::milliseconds duration)
             wakeUp = std::min (wakeUp, timer.due);
         std::vector<pollfd> polled;
         for (const auto& [fd, flags] : fds)
-            polled.push_back ({ fd, (short) (((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0)
-                                             | ((flags & CLAP_POSIX_FD_WRITE) != 0 ? POLLOUT : 0)),
+            polled.push_back ({ fd,
+                                (short) (((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0)
+                                         | ((flags & CLAP_POSIX_FD_WRITE) != 0 ? POLLOUT : 0)),
                                 0 });
         const auto wait = std::max<int64_t> (
             0, std::chrono::duration_cast<std::chrono::milliseconds> (wakeUp - now).count());
         ::poll (polled.data(), polled.size(), (int) wait);
         for (const auto& ready : polled)
             if (ready.revents != 0 && fdExtension != nullptr && fds.count (ready.fd) != 0)
-                fdExtension->on_fd (instance, ready.fd,
-                                    ((ready.revents & POLLIN) != 0 ? CLAP_POSIX_FD_READ : 0u)
-                                        | ((ready.revents & POLLOUT) != 0 ? CLAP_POSIX_FD_WRITE : 0u)
-                                        | ((ready.revents & (POLLERR | POLLHUP)) != 0 ? CLAP_POSIX_FD_ERROR : 0u));
+                fdExtension->on_fd (
+                    instance, ready.fd,
+                    ((ready.revents & POLLIN) != 0 ? CLAP_POSIX_FD_READ : 0u)
+                        | ((ready.revents & POLLOUT) != 0 ? CLAP_POSIX_FD_WRITE : 0u)
+                        | ((ready.revents & (POLLERR | POLLHUP)) != 0 ? CLAP_POSIX_FD_ERROR : 0u));
         now = std::chrono::steady_clock::now();
         std::vector<clap_id> due;
         for (auto& [id, timer] : timers)
@@ -319,15 +337,23 @@ bool ClapTestHost::loadState (const std::vector<uint8_t>& bytes)
 
 ClapTestHost::Event ClapTestHost::noteOn (uint32_t time, int channel, int key, double velocity)
 {
-    clap_event_note note { headerOf (sizeof (clap_event_note), time, CLAP_EVENT_NOTE_ON), -1, 0, (int16_t) channel,
-                           (int16_t) key, velocity };
+    clap_event_note note { headerOf (sizeof (clap_event_note), time, CLAP_EVENT_NOTE_ON),
+                           -1,
+                           0,
+                           (int16_t) channel,
+                           (int16_t) key,
+                           velocity };
     return bytesOf (note);
 }
 
 ClapTestHost::Event ClapTestHost::noteOff (uint32_t time, int channel, int key)
 {
-    clap_event_note note { headerOf (sizeof (clap_event_note), time, CLAP_EVENT_NOTE_OFF), -1, 0, (int16_t) channel,
-                           (int16_t) key, 0.0 };
+    clap_event_note note { headerOf (sizeof (clap_event_note), time, CLAP_EVENT_NOTE_OFF),
+                           -1,
+                           0,
+                           (int16_t) channel,
+                           (int16_t) key,
+                           0.0 };
     return bytesOf (note);
 }
 

@@ -36,7 +36,8 @@ public:
     template <typename Extension>
     const Extension* extension (const char* id) const
     {
-        return instance != nullptr ? static_cast<const Extension*> (instance->get_extension (instance, id)) : nullptr;
+        return instance != nullptr ? static_cast<const Extension*> (instance->get_extension (instance, id))
+                                   : nullptr;
     }
 
     bool activate (double sampleRate, uint32_t maxFrames);
@@ -46,7 +47,8 @@ public:
         order; what the plug-in sends back goes to `sent`. */
     int32_t process (std::vector<std::vector<std::vector<float>>>& inputs,
                      std::vector<std::vector<std::vector<float>>>& outputs, const std::vector<Event>& events,
-                     std::vector<Event>& sent, uint32_t frames, const clap::clap_event_transport* transport = nullptr);
+                     std::vector<Event>& sent, uint32_t frames,
+                     const clap::clap_event_transport* transport = nullptr);
 
     /** Runs the loop for `duration`: the registered file descriptors, the timers and the callbacks asked for. */
     void pump (std::chrono::milliseconds duration);

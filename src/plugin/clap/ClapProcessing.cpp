@@ -208,14 +208,14 @@ int32_t ClapPluginInstance::process (const clap_process& block)
         offset += width;
     }
 
-    juce::AudioBuffer<float> view (scratch.getArrayOfWritePointers(), channels, (int) frames);
+    juce::AudioBuffer<float> rendered (scratch.getArrayOfWritePointers(), channels, (int) frames);
     playHead.setBlock (block.transport, playHeadPosition, sampleRate);
     {
         const juce::ScopedLock callbackLock (processor->getCallbackLock());
         if (parameters->isHostBypassed())
-            processor->processBlockBypassed (view, midi);
+            processor->processBlockBypassed (rendered, midi);
         else
-            processor->processBlock (view, midi);
+            processor->processBlock (rendered, midi);
     }
     playHeadPosition += frames;
 

@@ -53,8 +53,10 @@ struct HostWindow
             for (int x = 0; x < (int) width; ++x)
             {
                 const auto pixel = XGetPixel (shot, x, y);
-                image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xFF),
-                                                      (juce::uint8) ((pixel >> 8) & 0xFF), (juce::uint8) (pixel & 0xFF)));
+                image.setPixelAt (x, y,
+                                  juce::Colour ((juce::uint8) ((pixel >> 16) & 0xFF),
+                                                (juce::uint8) ((pixel >> 8) & 0xFF),
+                                                (juce::uint8) (pixel & 0xFF)));
             }
         XDestroyImage (shot);
         return image;

@@ -1,9 +1,9 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "engine/support/SignalChecks.h"
 #include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
-#include "plugin/clap/ClapSignals.h"
 #include "plugin/clap/ClapTestHost.h"
 
 #include <gtest/gtest.h>
@@ -212,13 +212,13 @@ TEST_F (ClapBundle, PlaysANoteAtItsPitchAndFallsSilentWhenTheHostBypassesIt)
     ASSERT_TRUE (host.activate (sampleRate, blockSize));
     const auto played = play (32, { ClapTestHost::noteOn (0, 0, 60, 0.8) });
     const std::vector<float> settled (played.begin() + (long) played.size() / 2, played.end());
-    EXPECT_NEAR (zeroCrossingFrequency (settled, sampleRate), middleC, middleC * 0.005);
+    EXPECT_NEAR (crossingFrequency (settled, sampleRate), middleC, middleC * 0.005);
     EXPECT_NEAR (peakOf (settled), 0.4f, 0.02f) << "the note sounds at the oscillator's full level";
 
     // The same note through MIDI events.
     play (1, { ClapTestHost::noteOff (0, 0, 60) });
     const auto midi = play (32, { ClapTestHost::midi (0, 0x90, 72, 100) });
-    EXPECT_NEAR (zeroCrossingFrequency ({ midi.begin() + (long) midi.size() / 2, midi.end() }, sampleRate),
+    EXPECT_NEAR (crossingFrequency ({ midi.begin() + (long) midi.size() / 2, midi.end() }, sampleRate),
                  2.0 * middleC, middleC * 0.01);
 
     if (! isEffectEdition)
@@ -242,7 +242,7 @@ TEST_F (ClapBundle, GivesBackTheSineItIsSent)
     for (size_t i = returned.size() / 2; i < returned.size(); ++i)
         largestError = std::max (largestError, std::abs (returned[i] - sine ((int) i)));
     EXPECT_LT (largestError, 1.0e-3f);
-    EXPECT_NEAR (zeroCrossingFrequency (returned, sampleRate), 440.0, 1.0);
+    EXPECT_NEAR (crossingFrequency (returned, sampleRate), 440.0, 1.0);
 }
 
 TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)

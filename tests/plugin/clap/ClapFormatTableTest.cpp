@@ -107,7 +107,8 @@ public:
         for (int round = 0; round < 4; ++round)
         {
             juce::AudioBuffer<float> buffer (
-                juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()), blockSize);
+                juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()),
+                blockSize);
             buffer.clear();
             juce::MidiBuffer midi;
             processor->processBlock (buffer, midi);
@@ -192,8 +193,8 @@ public:
         params->text_to_value (host.plugin(), parameter.id, text, &plainOfText);
         const auto range = parameter.max_value - parameter.min_value;
         const bool stepped = (parameter.flags & CLAP_PARAM_IS_STEPPED) != 0;
-        return { parameter.name, (plain - parameter.min_value) / range, text,
-                 stepped ? (int) range + 1 : 0, (plainOfText - parameter.min_value) / range };
+        return { parameter.name, (plain - parameter.min_value) / range, text, stepped ? (int) range + 1 : 0,
+                 (plainOfText - parameter.min_value) / range };
     }
 
     juce::MemoryBlock save() override
@@ -228,7 +229,8 @@ std::unique_ptr<juce::AudioProcessor> loadVst3()
 {
     juce::AudioPluginFormatManager formats;
     formats.addDefaultFormats();
-    const auto bundle = juce::File (NODEWHARF_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    const auto bundle =
+        juce::File (NODEWHARF_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
     juce::OwnedArray<juce::PluginDescription> found;
     for (auto* format : formats.getFormats())
         if (format->getName() == "VST3")
@@ -244,8 +246,9 @@ std::unique_ptr<juce::AudioProcessor> loadVst3()
 std::vector<std::pair<std::string, std::function<std::unique_ptr<Format>()>>> formats()
 {
     std::vector<std::pair<std::string, std::function<std::unique_ptr<Format>()>>> result;
-    result.emplace_back ("processor", []
-                         { return std::make_unique<JuceFormat> (std::make_unique<NodewharfAudioProcessor>(), false); });
+    result.emplace_back (
+        "processor",
+        [] { return std::make_unique<JuceFormat> (std::make_unique<NodewharfAudioProcessor>(), false); });
 #ifdef NODEWHARF_VST3_BINARY
     result.emplace_back ("VST3", [] { return std::make_unique<JuceFormat> (loadVst3(), true); });
 #endif
@@ -321,6 +324,7 @@ TEST (PluginFormats, ShowAndRestoreParametersAsTheProcessorDoes)
     for (const auto& [format, results] : seen)
         for (size_t i = 0; i < results.size(); ++i)
             expectSame (results[i], expected[i], format != "VST3",
-                        format + ", " + parameterCases[i / 2].what + (i % 2 == 0 ? ", as set" : ", restored"));
+                        format + ", " + parameterCases[i / 2].what
+                            + (i % 2 == 0 ? ", as set" : ", restored"));
 }
 } // namespace nodewharf::test

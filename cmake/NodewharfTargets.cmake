@@ -93,3 +93,12 @@ function(nodewharf_edition_sources)
         endforeach()
     endforeach()
 endfunction()
+
+# `binary` runs the programs, plug-ins and bundles built by `targets` (the tests start or load them): it is
+# linked once they are built. Unlike add_dependencies this does not hold back the compilation of its own
+# sources until the libraries those programs link are complete, so the test files compile meanwhile.
+function(nodewharf_link_after binary)
+    foreach(target IN LISTS ARGN)
+        set_property(TARGET ${binary} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${target}>")
+    endforeach()
+endfunction()

@@ -107,13 +107,21 @@ juce::MemoryBlock discoverPluginFiles (juce::AudioPluginFormatManager& formats,
             foundCount = files.size();
             if (foundCount <= maxDiscoveryCandidates)
             {
+                juce::StringArray reasons;
                 for (const auto& file : files)
                 {
                     const auto reason = checkScanCandidate (file);
-                    discovery.createNewChildElement (reason.isEmpty() ? "CANDIDATE" : "SKIPPED")
-                        ->setAttribute ("id", file);
+                    reasons.add (reason);
                     if (reason.isNotEmpty())
                         appendPluginHostLog ("Discovery candidate skipped: " + reason + "; file=" + file);
+                }
+                // From the last to the first, each put before the others: an element added at the end walks
+                // the whole list, which made a folder of many candidates take quadratic time.
+                for (int i = files.size(); --i >= 0;)
+                {
+                    auto* element = new juce::XmlElement (reasons[i].isEmpty() ? "CANDIDATE" : "SKIPPED");
+                    element->setAttribute ("id", files[i]);
+                    discovery.prependChildElement (element);
                 }
             }
             else

@@ -14,6 +14,13 @@ set(NODEWHARF_EDITIONS instrument effect)
 # a failing test's backtrace or a profile needs only lines. Our libraries keep the build type's information.
 set(NODEWHARF_LINE_TABLES_ONLY $<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# A build that only runs the tests under a sanitizer (scripts/run-asan-tests.sh, run-tsan-tests.sh) compiles
+# the test code without optimisation, which halves its compile time there; the code under test keeps the build
+# type's optimisation, and the test code does little work of its own.
+option(NODEWHARF_SANITIZER_BUILD "Build only to run the tests under a sanitizer, compiling sooner" OFF)
+set(NODEWHARF_TEST_CODE_SETTINGS ${NODEWHARF_WARNINGS} ${NODEWHARF_LINE_TABLES_ONLY}
+    $<$<BOOL:${NODEWHARF_SANITIZER_BUILD}>:-O0>)
+
 function(nodewharf_apply_code_settings target)
     target_compile_options(${target} PRIVATE ${NODEWHARF_WARNINGS})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
@@ -101,4 +108,21 @@ function(nodewharf_link_after binary)
     foreach(target IN LISTS ARGN)
         set_property(TARGET ${binary} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${target}>")
     endforeach()
+endfunction()
+
+# Ninja starts the steps that are ready in the order the build file lists them, and CMake lists a target's
+# objects in the order of its sources: `files` (paths below src/) move to the front of `target`'s, so that the
+# longest compiles start as soon as the precompiled header is there instead of ending the build late.
+function(nodewharf_compile_first target)
+    get_target_property(sources ${target} SOURCES)
+    set(first)
+    foreach(file IN LISTS ARGN)
+        set(path "${PROJECT_SOURCE_DIR}/src/${file}")
+        if(NOT path IN_LIST sources)
+            message(FATAL_ERROR "${target} does not compile ${file}")
+        endif()
+        list(REMOVE_ITEM sources "${path}")
+        list(APPEND first "${path}")
+    endforeach()
+    set_property(TARGET ${target} PROPERTY SOURCES ${first} ${sources})
 endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds both editions' tests and the offline renderers with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer in a build folder of their own (NODEWHARF_ASAN_BUILD_DIR, default ./build-asan)
-# and runs the whole test suite. No plug-ins and no benchmarks, and light optimisation with line tables only,
-# so the build stays short. Fails on a build failure, a failing test or any sanitizer report.
+# and runs the whole test suite. No plug-ins and no benchmarks, light optimisation with line tables only and
+# unoptimised test code, so the build stays short. Fails on a build failure, a failing test or any sanitizer
+# report.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +18,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-    -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF
+    -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF -DNODEWHARF_SANITIZER_BUILD=ON
 cmake --build "$build" --parallel "$jobs"
 
 # allocator_may_return_null: a test that asks for more memory than the machine has (a tape echo at an absurd

@@ -3,7 +3,7 @@
 # ./build-tsan) and runs the suites of tests/thread-sanitizer-suites.txt: the engine tests, whose stress test
 # renders while another thread edits, the display snapshot readers, which copy what a writer thread publishes,
 # and the kept face layouts, which threads fill at once. The folder compiles only the test files of those
-# suites, with light optimisation and line tables only, so the build stays short.
+# suites, with light optimisation and line tables only (the test code unoptimised), so the build stays short.
 # Fails on a build failure, a failing test or a reported race.
 set -euo pipefail
 
@@ -14,7 +14,7 @@ jobs="${NODEWHARF_TSAN_JOBS:-$(nproc)}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODEWHARF_SANITIZE_THREAD=ON \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF
+    -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF -DNODEWHARF_SANITIZER_BUILD=ON
 cmake --build "$build" --parallel "$jobs" --target nodewharf_core_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"

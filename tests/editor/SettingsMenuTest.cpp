@@ -8,6 +8,7 @@
 
 using namespace nodewharf;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using Behaviour = torvel::SettingsSidePanelBehaviour;
 
 namespace
@@ -361,11 +362,10 @@ TEST_F (SettingsMenuTest, AnOpenRootPageFollowsTheLearnStateOnTheTimer)
     ASSERT_EQ (panel->findRow ("Clear MIDI Learn"), nullptr);
 
     processor->getMidiControl().startLearn (anyModule(), 0);
-    pumpMessages (150);
+    EXPECT_TRUE (pumpUntil ([panel] { return panel->findRow ("Clear MIDI Learn") != nullptr; }));
     EXPECT_EQ (panel->getRow (0).getName(), "Clear MIDI Learn");
     processor->getMidiControl().cancelLearn();
-    pumpMessages (150);
-    EXPECT_EQ (panel->findRow ("Clear MIDI Learn"), nullptr);
+    EXPECT_TRUE (pumpUntil ([panel] { return panel->findRow ("Clear MIDI Learn") == nullptr; }));
 }
 
 TEST_F (SettingsMenuTest, ACableStyleOrLabelStyleChosenInOneWindowReachesTheOther)

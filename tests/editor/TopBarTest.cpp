@@ -551,42 +551,47 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
 
     // Held: one step at once, the first repeat only after 420 ms, then faster.
     auto& increase = tempo->getIncreaseButton();
-    // When each step came: a loaded machine may pump past the first repeat's time, but never moves it earlier.
+    // When the press began (the button turns down before its repeat timer starts) and when each step came: a
+    // loaded machine may deliver a step late, but never moves the first repeat earlier.
     struct StepTimes : juce::Button::Listener
     {
+        void buttonStateChanged (juce::Button* button) override
+        {
+            if (button->isDown() && pressed == 0.0)
+                pressed = juce::Time::getMillisecondCounterHiRes();
+        }
         void buttonClicked (juce::Button*) override
         {
             times.push_back (juce::Time::getMillisecondCounterHiRes());
         }
+        double pressed = 0.0;
         std::vector<double> times;
     } steps;
     increase.addListener (&steps);
     ASSERT_TRUE (xdotool (at (increase.getScreenBounds().getCentre())));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     ASSERT_TRUE (nodewharf::test::pumpUntil ([tempo] { return tempo->getTempo() >= 121.0; }));
-    pumpMessages (1450);
-    ASSERT_GE (steps.times.size(), 2u);
-    EXPECT_GE (steps.times[1] - steps.times[0], 400.0) << "the first repeat waits";
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&steps] { return steps.times.size() >= 6; }))
+        << "it repeats while held";
+    EXPECT_GE (steps.times[1] - steps.pressed, 400.0) << "the first repeat waits";
     increase.removeListener (&steps);
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (50);
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&increase] { return ! increase.isDown(); }));
     const auto held = tempo->getTempo();
     EXPECT_GE (held, 126.0);
     pumpMessages (200);
-    EXPECT_EQ (tempo->getTempo(), held);
+    EXPECT_EQ (tempo->getTempo(), held) << "the release stops the repeats";
     EXPECT_EQ (processor->getStandaloneTempo (0.0), held);
 
     // Typing, then pressing on the canvas, commits the text.
     auto& field = tempo->getEditor();
     ASSERT_TRUE (xdotool (at (field.getScreenBounds().getCentre())));
     ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpMessages (50);
-    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&field] { return field.hasKeyboardFocus (false); }));
     field.setText ("98.25", juce::dontSendNotification);
     ASSERT_TRUE (xdotool (at (window().getCanvas().getScreenBounds().getCentre())));
     ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpMessages (50);
-    EXPECT_FALSE (field.hasKeyboardFocus (false));
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&field] { return ! field.hasKeyboardFocus (false); }));
     EXPECT_EQ (tempo->getTempo(), 98.25);
     EXPECT_EQ (processor->getStandaloneTempo (0.0), 98.25);
 }

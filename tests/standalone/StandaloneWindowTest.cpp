@@ -268,17 +268,18 @@ TEST (StandaloneWindow, UnderAWindowManagerFullScreenDropsTheTitleBar)
     auto* editor =
         dynamic_cast<NodewharfAudioProcessorEditor*> (w.window->getAudioProcessor()->getActiveEditor());
     ASSERT_NE (editor, nullptr);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
     editor->setFullScreen (true);
-    pumpMessages (1000);
+    nodewharf::test::pumpUntil ([&] { return w.window->getScreenBounds() == screen; });
     EXPECT_TRUE (editor->isFullScreen());
     EXPECT_FALSE (w.window->isUsingNativeTitleBar());
-    EXPECT_EQ (w.window->getScreenBounds(),
-               juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
+    EXPECT_EQ (w.window->getScreenBounds(), screen);
     nodewharf::test::captureScreen (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea,
                                     "standalone-window-manager-full-screen");
 
     editor->setFullScreen (false);
-    pumpMessages (1000);
+    nodewharf::test::pumpUntil (
+        [&] { return w.window->isUsingNativeTitleBar() && w.window->getScreenBounds() != screen; });
     EXPECT_FALSE (editor->isFullScreen());
     EXPECT_TRUE (w.window->isUsingNativeTitleBar());
 }

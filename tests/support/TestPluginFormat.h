@@ -172,8 +172,9 @@ private:
     juce::KnownPluginList library;
 };
 
-/** Lets the message thread deliver what is posted, until `done` or `timeoutMs` passed; `done`'s last answer. */
-bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 5000);
+/** Lets the message thread deliver what is posted, until `done` or `timeoutMs` passed; `done`'s last answer. The
+    bound only ends a failing test: a loaded machine under the sanitizers takes many times longer. */
+bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 20000);
 
 /** Delivers everything posted so far. */
 void pumpMessages();

@@ -27,9 +27,10 @@ inline void pumpMessages (int milliseconds = 0)
     } while (juce::Time::getMillisecondCounterHiRes() < end);
 }
 
-/** Delivers messages until `done` holds or `timeoutMs` passed; `done`'s last answer. For what an animation
-    or a timer brings about, which takes longer on a loaded machine. */
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
+/** Delivers messages until `done` holds or `timeoutMs` passed; `done`'s last answer. For what an animation,
+    a timer or the window manager brings about, which takes far longer on a loaded machine under the
+    sanitizers: the bound only ends a failing test. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! done())

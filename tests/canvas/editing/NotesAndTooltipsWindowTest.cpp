@@ -98,7 +98,7 @@ TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNear
         ASSERT_TRUE (moveTo (onScreen (socket) + juce::Point (0, 30)));
         pumpMessages (100);
         ASSERT_TRUE (moveTo (onScreen (socket)));
-        pumpMessages (1500);
+        nodewharf::test::pumpUntil ([&tooltip] { return tooltip.isVisible(); });
         const auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
         ASSERT_TRUE (tooltip.isVisible()) << (under != nullptr ? under->getName() : juce::String ("nothing"));
         const auto anchor = canvas().getTooltipAnchor();

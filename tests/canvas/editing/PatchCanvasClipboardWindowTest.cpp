@@ -325,8 +325,8 @@ TEST_F (ShortcutWindowTest, EmptySelectionShortcutsAreTheStandaloneProgramsAndEs
         EXPECT_FALSE (press ("Escape"));
         EXPECT_FALSE (canvas().getCablePicker().isOpenAndIdle());
         EXPECT_EQ (canvas().getSelection(), std::set<int32_t> { 2 });
-        pumpMessages (250);
-        EXPECT_FALSE (canvas().getCablePicker().isOpen());
+        EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return ! canvas().getCablePicker().isOpen(); }))
+            << "it closes";
 
         // The next clears the selection in the standalone program; a host has it when nothing is under way.
         EXPECT_EQ (press ("Escape"), ! standalone);

@@ -6,6 +6,7 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "document/RecordHelpers.h"
+#include "support/TestPluginFormat.h"
 
 namespace nodewharf::test
 {
@@ -122,7 +123,7 @@ TEST_F (InterfaceBridgeTest, TheStandaloneTempoIsClampedAndSavedAfterTheLastChan
     for (const double bpm : { 100.0, 110.0, 120.0, 130.0, 10.0 })
         processor.setStandaloneTempo (bpm);
     EXPECT_EQ (productSetting ("StandaloneBPM"), "") << "not before 500 ms have passed";
-    pumpMessages (800);
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return productSetting ("StandaloneBPM").isNotEmpty(); }));
     EXPECT_EQ (productSetting ("StandaloneBPM").getDoubleValue(), 20.0);
 }
 

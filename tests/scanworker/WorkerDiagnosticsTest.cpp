@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,17 +87,23 @@ TEST (WorkerDiagnostics, WhatIsPrintedArrivesInChunksOfAtMost4096BytesEachItsOwn
 
 TEST (WorkerDiagnostics, OneSecondLogsAtMost65536BytesAndDropsTheRest)
 {
+    constexpr size_t windowBytes = 65536;
     const LogWatch log;
-    const auto text = numberedLines (200000);
+    // Far more than a few windows could take: however slowly the machine logs, most of it is dropped.
+    const auto text = numberedLines (1000000);
+    const auto started = std::chrono::steady_clock::now();
     {
         const WorkerDiagnostics::StderrCapture capture;
         ASSERT_TRUE (capture.isActive());
         writeToStderr (text); // returns once the drain has taken all but what the pipe holds
     }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
 
     const auto logged = capturedChunks (log).joinIntoString ({}).toStdString();
-    EXPECT_EQ (text.compare (0, 65536, logged, 0, 65536), 0) << "the first 64 KiB, whole";
-    EXPECT_GE (logged.size(), 65536u);
-    EXPECT_LE (logged.size(), 2u * 65536u)
-        << "at most a second window, should the print straddle the first's end";
+    EXPECT_EQ (text.compare (0, windowBytes, logged, 0, windowBytes), 0) << "the first 64 KiB, whole";
+    EXPECT_GE (logged.size(), windowBytes);
+    // A new window begins a second after the last one at the earliest, so a loaded machine may reach several;
+    // any fewer than 15 leave most of the text dropped.
+    const auto windowsBegun = 1 + (size_t) std::chrono::duration_cast<std::chrono::seconds> (elapsed).count();
+    EXPECT_LE (logged.size(), windowsBegun * windowBytes) << windowsBegun << " windows began";
 }

@@ -14,6 +14,11 @@ jobs="${NODEWHARF_ASAN_JOBS:-$(nproc)}"
 # UndefinedBehaviorSanitizer's checks stay recoverable so that its suppressions apply; halt_on_error stops the
 # test at the first report that is not suppressed.
 sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
+# Thread-locals in the initial-exec model: the CLAP bundles that the tests load would otherwise keep theirs in
+# blocks that glibc allocates through the sanitizer's malloc, whose size GCC 12's LeakSanitizer misreads (it
+# looks for a glibc malloc header): its exit check then scans a made-up range and dies ("Tracer caught signal
+# 11"). In the static TLS it scans them as every thread's own.
+sanitizers="$sanitizers -ftls-model=initial-exec"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \

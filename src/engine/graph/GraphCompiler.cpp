@@ -412,6 +412,7 @@ private:
         state->kind = module.kind;
         state->sampleRate = sampleRate;
         state->render.rampLength = (int32_t) std::floor (0.005 * sampleRate);
+        state->faultsInMemory = context.faultsInMemory;
         setUpProcessingState (*state, module, sampleRate);
         state->voiceSeed ^= (uint32_t) module.moduleId ^ ((uint32_t) voice * 0x9E3779B9u);
         return state;

@@ -56,7 +56,8 @@ bool TapeMemory::allocate (size_t newCount, bool faultIn) noexcept
     void* mapped = mmap (nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return false;
-    const auto start = ((reinterpret_cast<uintptr_t> (mapped) + hugePageBytes - 1) / hugePageBytes) * hugePageBytes;
+    const auto start =
+        ((reinterpret_cast<uintptr_t> (mapped) + hugePageBytes - 1) / hugePageBytes) * hugePageBytes;
     auto* aligned = reinterpret_cast<char*> (start);
     // Only advice: without huge pages the tape still works, in small pages.
     madvise (aligned, bytes, MADV_HUGEPAGE);

@@ -15,8 +15,10 @@ TEST (TapeMemoryTest, HoldsZerosAfterEveryAllocation)
 {
     TapeMemory tape;
     EXPECT_TRUE (tape.empty());
-    for (const auto& [count, faultIn] : { std::pair { size_t { 1 }, true }, { size_t { 4096 }, true },
-                                          { size_t { 3 } << 20, true }, { size_t { 3 } << 20, false } })
+    for (const auto& [count, faultIn] : { std::pair { size_t { 1 }, true },
+                                          { size_t { 4096 }, true },
+                                          { size_t { 3 } << 20, true },
+                                          { size_t { 3 } << 20, false } })
     {
         ASSERT_TRUE (tape.allocate (count, faultIn));
         ASSERT_EQ (tape.size(), count);

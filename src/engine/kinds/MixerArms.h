@@ -75,20 +75,21 @@ forcedinline bool renderVcaSpan (ModuleSpan& s) noexcept
 
     const auto level = s.state.render.parameterRamps[gain].current;
     const bool squared = ! (module.values[response] < 0.5f);
-    std::array<float, subBlockCapacity> gains, out;
-    spanRows::readPlainRows (module.inputs[cv], isModuleInputPatched (module, cv), s.length, 1.0f,
-                             gains.data());
-    spanRows::readPlainRows (module.inputs[left], isModuleInputPatched (module, left), s.length, 0.0f,
-                             out.data());
+    std::array<float, subBlockCapacity> gainScratch, inScratch, outScratch;
+    const auto* gains = spanRows::plainRows (module.inputs[cv], isModuleInputPatched (module, cv), s.length,
+                                             1.0f, gainScratch.data());
+    const auto* in = spanRows::plainRows (module.inputs[left], isModuleInputPatched (module, left), s.length,
+                                          0.0f, inScratch.data());
+    auto* out = s.rowsOf (leftOut, outScratch.data());
     using spanRows::F32x4;
     for (int i = 0; i < s.length; i += 4)
     {
-        const auto c = spanRows::clampLanes (F32x4::load (gains.data() + i), 0.0f, 1.0f);
+        const auto c = spanRows::clampLanes (F32x4::load (gains + i), 0.0f, 1.0f);
         const auto g = module.bypassed ? F32x4 (1.0f) : F32x4 (level) * (squared ? c * c : c);
-        fastmath::store (out.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (out.data() + i) * g));
+        fastmath::store (out + i, spanRows::finiteOrZeroLanes (F32x4::load (in + i) * g));
     }
-    s.storeRows (leftOut, out.data());
-    s.storeRows (rightOut, out.data());
+    s.storeRows (leftOut, out);
+    s.storeRows (rightOut, out);
     s.finishSpan();
     return true;
 }

@@ -123,7 +123,7 @@ forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patch
     else if (list.directCount == 1)
         for (int i = 0; i < s.length; i += 4)
         {
-            const auto cv = spanRows::finiteOrZeroLanes (spanRows::loadLefts (list.direct + i, s.length - i));
+            const auto cv = spanRows::loadLefts (*list.direct, i);
             fastmath::store (notes + i,
                              spanRows::clampLanes (cv, -octaveCvLimit, octaveCvLimit) * F32x4 (12.0f)
                                  + F32x4 (60.0f));
@@ -132,11 +132,10 @@ forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patch
         for (int i = 0; i < s.length; i += 4)
         {
             // A pair is a note as it is; a mono value a CV in octaves.
-            const auto count = s.length - i;
-            const auto first = spanRows::finiteOrZeroLanes (spanRows::loadLefts (list.directPair + i, count));
+            const auto first = spanRows::loadLefts (*list.directPair, i);
             fastmath::store (
                 notes + i,
-                fastmath::select (spanRows::loadStereoFlags (list.directPair + i, count), first,
+                fastmath::select (spanRows::loadStereoFlags (*list.directPair, i, s.length - i), first,
                                   spanRows::clampLanes (first, -octaveCvLimit, octaveCvLimit) * F32x4 (12.0f)
                                       + F32x4 (60.0f)));
         }
@@ -170,9 +169,10 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     const auto shape = memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEven (v[wave]); });
     const bool pitchPatched = isModuleInputPatched (module, Input::pitch);
     std::array<double, subBlockCapacity> phases, increments;
-    std::array<float, subBlockCapacity> notes, fmRows, widths, out;
+    std::array<float, subBlockCapacity> notes, fmScratch, widths, outScratch;
     readNoteRows (s, module.inputs[Input::pitch], pitchPatched, notes.data());
-    spanRows::readPlainRows (module.inputs[fm], (patched & (1 << fm)) != 0, s.length, 0.0f, fmRows.data());
+    const auto* fmRows =
+        spanRows::plainRows (module.inputs[fm], (patched & (1 << fm)) != 0, s.length, 0.0f, fmScratch.data());
     auto& carrier = module.memo[0];
     using spanRows::F32x4;
     const F32x4 tuneLanes (v[tune]), fineLanes (v[fine] / 100.0f), key (carrier.key);
@@ -181,7 +181,7 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     {
         // An unpatched FM row is 0, and 0 x 12 the 0 the per-sample arm adds.
         const auto note = spanRows::clampLanes (F32x4::load (notes.data() + i) + tuneLanes + fineLanes
-                                                    + F32x4::load (fmRows.data() + i) * F32x4 (12.0f),
+                                                    + F32x4::load (fmRows + i) * F32x4 (12.0f),
                                                 -60.0f, 160.0f);
         fastmath::store (notes.data() + i, note);
         // Only the rows of the span count.
@@ -190,13 +190,13 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     }
     if ((patched & (1 << pwm)) != 0)
     {
-        spanRows::readPlainRows (module.inputs[pwm], true, s.length, 0.0f, widths.data());
+        const auto* pwmRows = spanRows::plainRows (module.inputs[pwm], true, s.length, 0.0f, widths.data());
         for (int i = 0; i < s.length; i += 4)
             fastmath::store (
                 widths.data() + i,
-                spanRows::clampLanes (
-                    F32x4 (v[width]) + F32x4::load (widths.data() + i) * F32x4 (v[pwmDepth]) * F32x4 (0.45f),
-                    0.05f, 0.95f));
+                spanRows::clampLanes (F32x4 (v[width])
+                                          + F32x4::load (pwmRows + i) * F32x4 (v[pwmDepth]) * F32x4 (0.45f),
+                                      0.05f, 0.95f));
     }
     else
         spanRows::fillPadded (widths.data(), s.length, std::clamp (v[width] + 0.0f, 0.05f, 0.95f));
@@ -218,14 +218,15 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     }
     voice.phase = phase;
 
-    lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
+    auto* out = s.rowsOf (0, outScratch.data());
+    lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out, s.length);
     int i = 0;
     for (; i + 4 <= s.length; i += 4)
-        fastmath::store (out.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (out.data() + i)
-                                                                      * F32x4 (oscillatorAmplitude)));
+        fastmath::store (out + i,
+                         spanRows::finiteOrZeroLanes (F32x4::load (out + i) * F32x4 (oscillatorAmplitude)));
     for (; i < s.length; ++i)
-        out[(size_t) i] = finiteOrZero (out[(size_t) i] * oscillatorAmplitude);
-    s.storeRows (0, out.data());
+        out[i] = finiteOrZero (out[i] * oscillatorAmplitude);
+    s.storeRows (0, out);
     s.finishSpan();
     return true;
 }

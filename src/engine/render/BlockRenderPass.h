@@ -210,7 +210,12 @@ inline void ModuleSpan::storeRows (int port, const float* values) noexcept
     storedOutputs |= bit;
     module.outputValue[p] = values[length - 1];
     if (auto* column = module.outputColumns[p]; column != nullptr)
-        spanRows::storeMonoRows (column, values, length);
+    {
+        if (values == column->left.data())
+            column->pairs = false;
+        else
+            spanRows::storeMonoRows (*column, values, length);
+    }
     if (meters && (module.meteredOutputMask & bit) != 0)
         for (int i = 0; i < length; ++i)
             addToOutputMeter (module, p, values[i]);
@@ -223,8 +228,8 @@ inline void ModuleSpan::finishSpan (int firstRow) noexcept
         const auto port = (int) module.columnPorts[(size_t) c];
         if (((storedOutputs >> port) & 1u) == 0)
         {
-            spanRows::fillRows (module.outputColumns[(size_t) port], readOutputValue (module, port), firstRow,
-                                length);
+            spanRows::fillRows (*module.outputColumns[(size_t) port], readOutputValue (module, port),
+                                firstRow, length);
         }
     }
     if (! meters)

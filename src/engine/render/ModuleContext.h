@@ -74,14 +74,13 @@ struct ModuleSpan
     }
 
     /** Row `row` of an input `isInputPlainOrFree` accepts, as `readInputSample` reads it: `fallback` when
-        unpatched, else its first value (0 when not finite), a gate cable through its hysteresis. */
+        unpatched, else its first value, a gate cable through its hysteresis. */
     static float readPlain (const CableList& list, int row, float fallback) noexcept
     {
         if (list.directCount == 1)
-            return finiteOrZero (list.direct[row].left);
+            return list.direct->left[(size_t) row];
         if (list.directGate != nullptr)
-            return gateHysteresis (*list.directGate, finiteOrZero (list.direct[row].left),
-                                   list.directGateVoice)
+            return gateHysteresis (*list.directGate, list.direct->left[(size_t) row], list.directGateVoice)
                        ? 1.0f
                        : 0.0f;
         return fallback;
@@ -100,9 +99,18 @@ struct ModuleSpan
     void finishRow (int row) noexcept;
 
     /** Output `port`, one that reads as mono (no pair written, no note pair), over the whole span: its
-        values `values[0 .. length - 1]` into its column's rows and its meter as `finishRow` after each row
-        leaves them, and its value the last row's. */
+        values `values[0 .. length - 1]` into its column's rows (0 for one that is not finite) and its meter
+        as `finishRow` after each row leaves them, and its value the last row's. `values` may be the rows
+        `rowsOf` gave for the port, already in place, whose values the arm keeps finite. */
     void storeRows (int port, const float* values) noexcept;
+
+    /** Where an arm may write output `port`'s span in place: its column's first values, or `scratch` (of
+        `subBlockCapacity` rows) when no cable reads it. */
+    float* rowsOf (int port, float* scratch) const noexcept
+    {
+        auto* column = module.outputColumns[(size_t) port];
+        return column != nullptr ? column->left.data() : scratch;
+    }
 
     /** After the arm's `storeRows`: the outputs it did not store hold their values through rows `firstRow`
         on of their columns and meters. */

@@ -3,19 +3,25 @@
 #include "engine/kinds/ControllerArms.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/DelayKinds.h"
+#include "engine/kinds/DelaySpans.h"
 #include "engine/kinds/DistortionArms.h"
 #include "engine/kinds/DistortionKinds.h"
+#include "engine/kinds/DistortionSpans.h"
 #include "engine/kinds/FilterArms.h"
+#include "engine/kinds/FilterSpans.h"
 #include "engine/kinds/HostIoArms.h"
 #include "engine/kinds/MixerArms.h"
 #include "engine/kinds/ModulationEffectArms.h"
 #include "engine/kinds/ModulationEffectKinds.h"
+#include "engine/kinds/ModulationEffectSpans.h"
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
 #include "engine/kinds/PercussionArms.h"
 #include "engine/kinds/PitchArms.h"
+#include "engine/kinds/PitchSpans.h"
 #include "engine/kinds/ReverbArms.h"
+#include "engine/kinds/ReverbSpans.h"
 #include "engine/kinds/SampleArms.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerArms.h"
@@ -24,6 +30,7 @@
 #include "engine/kinds/SlotPublisher.h"
 #include "engine/kinds/TestEquipmentArms.h"
 #include "engine/kinds/ToneArms.h"
+#include "engine/kinds/ToneSpans.h"
 
 namespace nodewharf
 {
@@ -204,15 +211,45 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
     // clang-format off
     switch (k)
     {
-        case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, [] (ModuleSpan& s) { return renderMidiInSpan (s); }); break;
-        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, [] (ModuleSpan& s) { return renderOscillatorSpan (s); }); break;
-        case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, [] (ModuleSpan& s) { return renderMultimodeFilterSpan (s); }); break;
-        case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;
-        case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, [] (ModuleSpan& s) { return renderAdsrSpan (s); }); break;
-        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
-        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
-        case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
-        default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
+        case kind::midi:             span ([] (ModuleContext& c) { renderMidiIn (c); }, [] (ModuleSpan& s) { return renderMidiInSpan (s); }); break;
+        case kind::oscillator:       span ([] (ModuleContext& c) { renderOscillator (c); }, [] (ModuleSpan& s) { return renderOscillatorSpan (s); }); break;
+        case kind::filter:           span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, [] (ModuleSpan& s) { return renderMultimodeFilterSpan (s); }); break;
+        case kind::vca:              span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;
+        case kind::adsr:             span ([] (ModuleContext& c) { renderAdsr (c); }, [] (ModuleSpan& s) { return renderAdsrSpan (s); }); break;
+        case kind::lfo:              span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
+        case kind::echo:             span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
+        case kind::output:           span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
+        case kind::quadPeakFilter:   span ([] (ModuleContext& c) { renderQuadPeakFilter (c); }, [] (ModuleSpan& s) { return renderQuadPeakFilterSpan (s); }); break;
+        case kind::combResonator:    span ([] (ModuleContext& c) { renderCombResonator (c); }, [] (ModuleSpan& s) { return renderCombResonatorSpan (s); }); break;
+        case kind::waveshaper:       span ([] (ModuleContext& c) { renderWaveshaper (c); }, [] (ModuleSpan& s) { return renderWaveshaperSpan (s); }); break;
+        case kind::phaser:           span ([] (ModuleContext& c) { renderPhaser (c); }, [] (ModuleSpan& s) { return renderPhaserSpan (s); }); break;
+        case kind::decimator:        span ([] (ModuleContext& c) { renderDecimator (c); }, [] (ModuleSpan& s) { return renderDecimatorSpan (s); }); break;
+        case kind::diffuser:         span ([] (ModuleContext& c) { renderDiffuser (c); }, [] (ModuleSpan& s) { return renderDiffuserSpan (s); }); break;
+        case kind::ringModulator:    span ([] (ModuleContext& c) { renderRingModulator (c); }, [] (ModuleSpan& s) { return renderRingModulatorSpan (s); }); break;
+        case kind::envelopeFollower: span ([] (ModuleContext& c) { renderEnvelopeFollower (c); }, [] (ModuleSpan& s) { return renderEnvelopeFollowerSpan (s); }); break;
+        case kind::ironFilter:       span ([] (ModuleContext& c) { renderIronFilter (c); }, [] (ModuleSpan& s) { return renderIronFilterSpan (s); }); break;
+        case kind::resonator:        span ([] (ModuleContext& c) { renderResonator (c); }, [] (ModuleSpan& s) { return renderResonatorSpan (s); }); break;
+        case kind::flanger:          span ([] (ModuleContext& c) { renderFlanger (c); }, [] (ModuleSpan& s) { return renderFlangerSpan (s); }); break;
+        case kind::springReverb:     span ([] (ModuleContext& c) { renderSpringReverb (c); }, [] (ModuleSpan& s) { return renderSpringReverbSpan (s); }); break;
+        case kind::diode:            span ([] (ModuleContext& c) { renderDiode (c); }, [] (ModuleSpan& s) { return renderDiodeSpan (s); }); break;
+        case kind::bbdEcho:          span ([] (ModuleContext& c) { renderBbdEcho (c); }, [] (ModuleSpan& s) { return renderBbdEchoSpan (s); }); break;
+        case kind::chorus:           span ([] (ModuleContext& c) { renderChorus (c); }, [] (ModuleSpan& s) { return renderChorusSpan (s); }); break;
+        case kind::roomReverb:       span ([] (ModuleContext& c) { renderRoomReverb (c); }, [] (ModuleSpan& s) { return renderRoomReverbSpan (s); }); break;
+        case kind::frequencyShifter: span ([] (ModuleContext& c) { renderFrequencyShifter (c); }, [] (ModuleSpan& s) { return renderFrequencyShifterSpan (s); }); break;
+        case kind::pitchShifter:     span ([] (ModuleContext& c) { renderPitchShifter (c); }, [] (ModuleSpan& s) { return renderPitchShifterSpan (s); }); break;
+        case kind::ladderFilter:     span ([] (ModuleContext& c) { renderLadderFilter (c); }, [] (ModuleSpan& s) { return renderLadderFilterSpan (s); }); break;
+        case kind::pitchRelay:       span ([] (ModuleContext& c) { renderPitchRelay (c); }, [] (ModuleSpan& s) { return renderPitchRelaySpan (s); }); break;
+        case kind::wakeFilter:       span ([] (ModuleContext& c) { renderWakeFilter (c); }, [] (ModuleSpan& s) { return renderWakeFilterSpan (s); }); break;
+        case kind::wavetableFilter:  span ([] (ModuleContext& c) { renderWavetableFilter (c); }, [] (ModuleSpan& s) { return renderWavetableFilterSpan (s); }); break;
+        case kind::allPassFilter:    span ([] (ModuleContext& c) { renderAllPassFilter (c); }, [] (ModuleSpan& s) { return renderAllPassFilterSpan (s); }); break;
+        case kind::graphicEq:        span ([] (ModuleContext& c) { renderGraphicEq (c); }, [] (ModuleSpan& s) { return renderGraphicEqSpan (s); }); break;
+        case kind::limiter:          span ([] (ModuleContext& c) { renderLimiter (c); }, [] (ModuleSpan& s) { return renderLimiterSpan (s); }); break;
+        case kind::imager:           span ([] (ModuleContext& c) { renderBassMono (c); }, [] (ModuleSpan& s) { return renderBassMonoSpan (s); }); break;
+        case kind::parametricEq:     span ([] (ModuleContext& c) { renderParametricEq (c); }, [] (ModuleSpan& s) { return renderParametricEqSpan (s); }); break;
+        case kind::brevo:            span ([] (ModuleContext& c) { renderBrevo (c); }, [] (ModuleSpan& s) { return renderBrevoSpan (s); }); break;
+        case kind::hallReverb:       span ([] (ModuleContext& c) { renderHallReverb (c); }, [] (ModuleSpan& s) { return renderHallReverbSpan (s); }); break;
+        case kind::cassette:         span ([] (ModuleContext& c) { renderCassette (c); }, [] (ModuleSpan& s) { return renderCassetteSpan (s); }); break;
+        default:                     span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
     }
     // clang-format on
 }

@@ -221,6 +221,22 @@ inline void ModuleSpan::storeRows (int port, const float* values) noexcept
             addToOutputMeter (module, p, values[i]);
 }
 
+inline const float* ModuleSpan::plainRows (int input, float fallback, float* scratch) const noexcept
+{
+    return spanRows::plainRows (inputCableList (module, input), isModuleInputPatched (module, input), length,
+                                fallback, scratch);
+}
+
+inline void ModuleSpan::storeFiniteRows (int port, float* values) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= length; i += 4)
+        fastmath::store (values + i, spanRows::finiteOrZeroLanes (spanRows::F32x4::load (values + i)));
+    for (; i < length; ++i)
+        values[i] = finiteOrZero (values[i]);
+    storeRows (port, values);
+}
+
 inline void ModuleSpan::finishSpan (int firstRow) noexcept
 {
     for (int c = 0; c < module.columnCount; ++c)

@@ -6,6 +6,8 @@
 #include "engine/runtime/CableReads.h"
 #include "engine/runtime/ModuleRuntime.h"
 
+#include <initializer_list>
+
 namespace nodewharf
 {
 struct BlockRenderPass;
@@ -67,6 +69,32 @@ struct ModuleSpan
         return ! isModuleInputPatched (module, index) || list.directCount == 1 || list.directGate != nullptr;
     }
 
+    /** Every one of `inputs` is `isInputPlainOrFree`. */
+    bool areInputsPlainOrFree (std::initializer_list<int> inputs) const noexcept
+    {
+        for (const auto input : inputs)
+            if (! isInputPlainOrFree (input))
+                return false;
+        return true;
+    }
+
+    /** None of `inputs` has a cable: a control that only its knob moves holds for the span. */
+    bool areInputsFree (std::initializer_list<int> inputs) const noexcept
+    {
+        for (const auto input : inputs)
+            if (isModuleInputPatched (module, input))
+                return false;
+        return true;
+    }
+
+    /** Nothing of the face asks for the per-sample arm: no display, grain display, filter scope or scope
+        rings open. */
+    bool isUnseen() const noexcept
+    {
+        return ! module.displayRequested && ! module.grainDisplay && ! module.filterScope
+               && module.scopeChannelMask == 0;
+    }
+
     /** As `isInputPlainOrFree`, or several plain cables, which only `spanRows::readPlainRows` reads. */
     bool isInputDirectOrFree (int index) const noexcept
     {
@@ -95,6 +123,10 @@ struct ModuleSpan
                && ramp.target == target && ramp.stepsLeft == 0;
     }
 
+    /** The span's rows of an input `isInputDirectOrFree` accepts (`fallback` while unpatched), where a
+        plain cable's source wrote them or in `scratch` (of `subBlockCapacity` rows). */
+    const float* plainRows (int input, float fallback, float* scratch) const noexcept;
+
     /** After a row's outputs: their columns and meters. */
     void finishRow (int row) noexcept;
 
@@ -103,6 +135,9 @@ struct ModuleSpan
         as `finishRow` after each row leaves them, and its value the last row's. `values` may be the rows
         `rowsOf` gave for the port, already in place, whose values the arm keeps finite. */
     void storeRows (int port, const float* values) noexcept;
+
+    /** `storeRows` of `values`, which the arm wrote where `rowsOf` said, each value not finite made 0 first. */
+    void storeFiniteRows (int port, float* values) noexcept;
 
     /** Where an arm may write output `port`'s span in place: its column's first values, or `scratch` (of
         `subBlockCapacity` rows) when no cable reads it. */

@@ -18,7 +18,8 @@ forcedinline bool renderBbdEchoSpan (ModuleSpan& s) noexcept
     auto& module = s.module;
     const auto& v = module.values;
     auto* echo = s.state.delays.bbdEcho.get();
-    if (! takesEffectSpan (s, echo, { bbdEchoModule::left, bbdEchoModule::right }, { timeCv, feedbackCv, modCv }))
+    if (! takesEffectSpan (s, echo, { bbdEchoModule::left, bbdEchoModule::right },
+                           { timeCv, feedbackCv, modCv }))
         return false;
     BbdEchoSettings settings;
     settings.timeMs =

@@ -19,7 +19,8 @@ forcedinline bool renderWaveshaperSpan (ModuleSpan& s) noexcept
     auto& module = s.module;
     auto& fields = s.state.distortion;
     auto* shaper = fields.waveshaper.get();
-    if (! takesEffectSpan (s, shaper, { left, right }, { driveCv, foldCv }) || ! effectGainHolds (fields.outputGain))
+    if (! takesEffectSpan (s, shaper, { left, right }, { driveCv, foldCv })
+        || ! effectGainHolds (fields.outputGain))
         return false;
 
     auto settings = module.distortion.waveshaperSettings;
@@ -27,7 +28,8 @@ forcedinline bool renderWaveshaperSpan (ModuleSpan& s) noexcept
     settings.fold = std::clamp (settings.fold + 0.0f, 0.0f, 1.0f);
     const StereoInputRows in (s, left, right);
     StereoOutputRows out (s, leftOut, rightOut);
-    waveshaperProcessBlock (*shaper, settings, ! in.rightPatched, in.left, in.right, out.left, out.right, s.length);
+    waveshaperProcessBlock (*shaper, settings, ! in.rightPatched, in.left, in.right, out.left, out.right,
+                            s.length);
     scaleRows (out.left, out.right, fields.outputGain.ramp.getTargetValue(), s.length);
     out.store (s, leftOut, rightOut);
     s.finishSpan();
@@ -64,7 +66,8 @@ forcedinline bool renderDiodeSpan (ModuleSpan& s) noexcept
     using namespace diodeModule;
     auto& module = s.module;
     auto* diode = s.state.distortion.diode.get();
-    if (! takesEffectSpan (s, diode, { left, right }, { driveCv }) || ! s.isRampAtRest (drive, module.values[drive]))
+    if (! takesEffectSpan (s, diode, { left, right }, { driveCv })
+        || ! s.isRampAtRest (drive, module.values[drive]))
         return false;
 
     const auto db = std::clamp (s.state.render.parameterRamps[drive].current + 24.0f * 0.0f, 0.0f, 24.0f);

@@ -93,8 +93,8 @@ forcedinline bool renderIronFilterSpan (ModuleSpan& s) noexcept
     settings.level = v[level];
     const StereoInputRows in (s, left, right);
     StereoOutputRows low (s, lowPassLeft, lowPassRight), band (s, bandPassLeft, bandPassRight);
-    ironFilterPairProcessBlock (*pair, settings, in.rightPatched, false, in.left, in.right, low.left, band.left,
-                                low.right, band.right, s.length);
+    ironFilterPairProcessBlock (*pair, settings, in.rightPatched, false, in.left, in.right, low.left,
+                                band.left, low.right, band.right, s.length);
     low.store (s, lowPassLeft, lowPassRight);
     band.store (s, bandPassLeft, bandPassRight);
     s.finishSpan();
@@ -150,7 +150,9 @@ forcedinline bool renderWakeFilterSpan (ModuleSpan& s) noexcept
     const bool stereo = followRight (*pair, in.rightPatched);
     std::array<float, subBlockCapacity> scratch[6];
     float* rows[6];
-    const int ports[6] = { lowPassLeft, bandPassLeft, highPassLeft, lowPassRight, bandPassRight, highPassRight };
+    const int ports[6] = {
+        lowPassLeft, bandPassLeft, highPassLeft, lowPassRight, bandPassRight, highPassRight
+    };
     for (int o = 0; o < 6; ++o)
         rows[o] = s.rowsOf (ports[o], scratch[o].data());
     wakeFilterProcessBlock (pair->channels[0], modulation, in.left, rows[0], rows[1], rows[2], s.length);
@@ -172,7 +174,8 @@ forcedinline bool renderWavetableFilterSpan (ModuleSpan& s) noexcept
     using namespace wavetableFilterModule;
     auto& module = s.module;
     auto* filter = s.state.filters.wavetableFilter.get();
-    if (module.wavetable == nullptr || ! takesEffectSpan (s, filter, { left, right }, { positionCv, frequencyCv, mixCv })
+    if (module.wavetable == nullptr
+        || ! takesEffectSpan (s, filter, { left, right }, { positionCv, frequencyCv, mixCv })
         || filter->position.isSmoothing() || filter->frequency.isSmoothing())
         return false;
 
@@ -183,7 +186,8 @@ forcedinline bool renderWavetableFilterSpan (ModuleSpan& s) noexcept
     if (at != cached)
     {
         cached = at;
-        WavetableFilter::loadFrame (*filter, *module.wavetable, wavetableFramePosition (*module.wavetable, at));
+        WavetableFilter::loadFrame (*filter, *module.wavetable,
+                                    wavetableFramePosition (*module.wavetable, at));
     }
     const auto cutoff =
         (float) std::min (0.45 * filter->sampleRate, std::clamp (shape.frequency, 40.0, 16000.0));

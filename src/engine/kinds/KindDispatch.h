@@ -15,6 +15,7 @@
 #include "engine/kinds/ModulationEffectKinds.h"
 #include "engine/kinds/ModulationEffectSpans.h"
 #include "engine/kinds/ModulatorArms.h"
+#include "engine/kinds/ModulatorSpans.h"
 #include "engine/kinds/NoteArms.h"
 #include "engine/kinds/OscillatorArms.h"
 #include "engine/kinds/PercussionArms.h"
@@ -25,6 +26,7 @@
 #include "engine/kinds/SampleArms.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerArms.h"
+#include "engine/kinds/SequencerSpans.h"
 #include "engine/kinds/SignalToolArms.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
@@ -219,15 +221,21 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::lfo:              span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
         case kind::echo:             span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
         case kind::output:           span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
+        case kind::stepSequencer:    span ([] (ModuleContext& c) { renderStepSequencer (c); }, [] (ModuleSpan& s) { return renderStepSequencerSpan (s); }); break;
+        case kind::euclidean:        span ([] (ModuleContext& c) { renderEuclidean (c); }, [] (ModuleSpan& s) { return renderEuclideanSpan (s); }); break;
         case kind::quadPeakFilter:   span ([] (ModuleContext& c) { renderQuadPeakFilter (c); }, [] (ModuleSpan& s) { return renderQuadPeakFilterSpan (s); }); break;
         case kind::combResonator:    span ([] (ModuleContext& c) { renderCombResonator (c); }, [] (ModuleSpan& s) { return renderCombResonatorSpan (s); }); break;
         case kind::waveshaper:       span ([] (ModuleContext& c) { renderWaveshaper (c); }, [] (ModuleSpan& s) { return renderWaveshaperSpan (s); }); break;
         case kind::phaser:           span ([] (ModuleContext& c) { renderPhaser (c); }, [] (ModuleSpan& s) { return renderPhaserSpan (s); }); break;
+        case kind::random:           span ([] (ModuleContext& c) { renderRandom (c); }, [] (ModuleSpan& s) { return renderRandomSpan (s); }); break;
+        case kind::advancedLfo:      span ([] (ModuleContext& c) { renderAdvancedLfo (c); }, [] (ModuleSpan& s) { return renderAdvancedLfoSpan (s); }); break;
         case kind::decimator:        span ([] (ModuleContext& c) { renderDecimator (c); }, [] (ModuleSpan& s) { return renderDecimatorSpan (s); }); break;
         case kind::diffuser:         span ([] (ModuleContext& c) { renderDiffuser (c); }, [] (ModuleSpan& s) { return renderDiffuserSpan (s); }); break;
         case kind::ringModulator:    span ([] (ModuleContext& c) { renderRingModulator (c); }, [] (ModuleSpan& s) { return renderRingModulatorSpan (s); }); break;
         case kind::envelopeFollower: span ([] (ModuleContext& c) { renderEnvelopeFollower (c); }, [] (ModuleSpan& s) { return renderEnvelopeFollowerSpan (s); }); break;
+        case kind::slopePair:        span ([] (ModuleContext& c) { renderSlopePair (c); }, [] (ModuleSpan& s) { return renderSlopePairSpan (s); }); break;
         case kind::ironFilter:       span ([] (ModuleContext& c) { renderIronFilter (c); }, [] (ModuleSpan& s) { return renderIronFilterSpan (s); }); break;
+        case kind::slew:             span ([] (ModuleContext& c) { renderSlew (c); }, [] (ModuleSpan& s) { return renderSlewSpan (s); }); break;
         case kind::resonator:        span ([] (ModuleContext& c) { renderResonator (c); }, [] (ModuleSpan& s) { return renderResonatorSpan (s); }); break;
         case kind::flanger:          span ([] (ModuleContext& c) { renderFlanger (c); }, [] (ModuleSpan& s) { return renderFlangerSpan (s); }); break;
         case kind::springReverb:     span ([] (ModuleContext& c) { renderSpringReverb (c); }, [] (ModuleSpan& s) { return renderSpringReverbSpan (s); }); break;
@@ -247,6 +255,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::imager:           span ([] (ModuleContext& c) { renderBassMono (c); }, [] (ModuleSpan& s) { return renderBassMonoSpan (s); }); break;
         case kind::parametricEq:     span ([] (ModuleContext& c) { renderParametricEq (c); }, [] (ModuleSpan& s) { return renderParametricEqSpan (s); }); break;
         case kind::brevo:            span ([] (ModuleContext& c) { renderBrevo (c); }, [] (ModuleSpan& s) { return renderBrevoSpan (s); }); break;
+        case kind::cvShaper:         span ([] (ModuleContext& c) { renderCvShaper (c); }, [] (ModuleSpan& s) { return renderCvShaperSpan (s); }); break;
         case kind::hallReverb:       span ([] (ModuleContext& c) { renderHallReverb (c); }, [] (ModuleSpan& s) { return renderHallReverbSpan (s); }); break;
         case kind::cassette:         span ([] (ModuleContext& c) { renderCassette (c); }, [] (ModuleSpan& s) { return renderCassetteSpan (s); }); break;
         default:                     span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;

@@ -42,7 +42,8 @@ forcedinline bool renderPhaserSpan (ModuleSpan& s) noexcept
         return false;
 
     auto settings = module.modulationEffects.phaserSettings;
-    settings.rate = (float) sweepRateHz (module.memo[0], v[Param::rate], 0.0f, { false, v[division], module.tempo });
+    settings.rate =
+        (float) sweepRateHz (module.memo[0], v[Param::rate], 0.0f, { false, v[division], module.tempo });
     settings.depth = std::clamp (v[Param::depth] + 0.0f, 0.0f, 1.0f);
     settings.feedback = std::clamp (v[Param::feedback] + 0.0f, -1.0f, 1.0f);
     const StereoInputRows in (s, left, right);
@@ -98,7 +99,8 @@ forcedinline bool renderEnvelopeFollowerSpan (ModuleSpan& s) noexcept
     float* rows[4];
     for (int o = 0; o < 4; ++o)
         rows[o] = s.rowsOf (ports[o], scratch[(size_t) o].data());
-    envelopeFollowerProcessBlock (*follower, p, in.left, in.right, rows[0], rows[1], rows[2], rows[3], s.length);
+    envelopeFollowerProcessBlock (*follower, p, in.left, in.right, rows[0], rows[1], rows[2], rows[3],
+                                  s.length);
     for (int o = 0; o < 4; ++o)
         s.storeFiniteRows (ports[o], rows[o]);
     s.finishSpan();
@@ -119,7 +121,8 @@ forcedinline bool renderFlangerSpan (ModuleSpan& s) noexcept
         return false;
 
     FlangerSettings settings;
-    settings.rate = (float) sweepRateHz (module.memo[0], v[Param::rate], 0.0f, { false, v[division], module.tempo });
+    settings.rate =
+        (float) sweepRateHz (module.memo[0], v[Param::rate], 0.0f, { false, v[division], module.tempo });
     settings.depth = std::clamp (v[Param::depth] + 0.0f, 0.0f, 1.0f);
     settings.regeneration = std::clamp (v[feedback] + 0.0f, -1.0f, 1.0f);
     settings.mix = v[mix];
@@ -154,8 +157,8 @@ forcedinline bool renderChorusSpan (ModuleSpan& s) noexcept
     const auto wet = std::clamp (v[Param::mix] + 0.0f, 0.0f, 1.0f);
     const StereoInputRows in (s, left, right);
     StereoOutputRows out (s, leftOut, rightOut);
-    chorusProcessBlock (*chorus, modeIndex, v[model] > 0.5f, speed, v[noise], wet, in.left, in.right, out.left,
-                        out.right, s.length);
+    chorusProcessBlock (*chorus, modeIndex, v[model] > 0.5f, speed, v[noise], wet, in.left, in.right,
+                        out.left, out.right, s.length);
     out.store (s, leftOut, rightOut);
     s.finishSpan();
     return true;

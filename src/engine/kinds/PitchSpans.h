@@ -61,8 +61,8 @@ forcedinline bool renderFrequencyShifterSpan (ModuleSpan& s) noexcept
     const auto wet = std::clamp (v[mix] + 0.0f, 0.0f, 1.0f);
     const StereoInputRows in (s, frequencyShifterModule::left, frequencyShifterModule::right);
     StereoOutputRows out (s, leftOut, rightOut);
-    frequencyShifterProcessBlock (*shifter, in.left, in.right, { v[shift], v[feedback], wet }, shiftHz - v[shift],
-                                  regen - v[feedback], out.left, out.right, s.length);
+    frequencyShifterProcessBlock (*shifter, in.left, in.right, { v[shift], v[feedback], wet },
+                                  shiftHz - v[shift], regen - v[feedback], out.left, out.right, s.length);
     out.store (s, leftOut, rightOut);
     s.finishSpan();
     return true;
@@ -82,7 +82,8 @@ forcedinline bool renderPitchShifterSpan (ModuleSpan& s) noexcept
     const auto pitch = semitones + 0.01f * cents;
     const auto wet = std::clamp (v[mix] + 0.0f, 0.0f, 1.0f);
     const auto formants = roundedValue (v[formantMode]);
-    const auto formantMove = formants != 0 ? std::clamp (v[formantShift] + 12.0f * 0.0f, -12.0f, 12.0f) : 0.0f;
+    const auto formantMove =
+        formants != 0 ? std::clamp (v[formantShift] + 12.0f * 0.0f, -12.0f, 12.0f) : 0.0f;
     const StereoInputRows in (s, pitchShifterModule::left, pitchShifterModule::right);
     StereoOutputRows out (s, leftOut, rightOut);
     pitchShifterProcessBlock (*shifter, in.left, in.right, pitch, formants == 2, wet, formantMove, out.left,
@@ -103,21 +104,23 @@ forcedinline bool renderPitchRelaySpan (ModuleSpan& s) noexcept
                            { timeCv, shiftCv, regenCv, mixCv }))
         return false;
     const bool synced = v[sync] > 0.5f;
-    const auto seconds = (float) memoised (module.memo[0], 0.0f,
-                                           [&]
-                                           {
-                                               const auto t = synced ? syncedPeriodSeconds (module.tempo, v[division], 0.0f)
-                                                                     : v[time] * std::exp2 (std::clamp (0.0, -8.0, 8.0));
-                                               return std::clamp (t, 0.02, 4.0);
-                                           });
+    const auto seconds =
+        (float) memoised (module.memo[0], 0.0f,
+                          [&]
+                          {
+                              const auto t = synced ? syncedPeriodSeconds (module.tempo, v[division], 0.0f)
+                                                    : v[time] * std::exp2 (std::clamp (0.0, -8.0, 8.0));
+                              return std::clamp (t, 0.02, 4.0);
+                          });
     const auto semitones = semitonesFromKnobAndCv (v[transpose], 0.0f);
     const auto regen = std::clamp (v[feedback] + 0.0f, 0.0f, 0.95f);
     const auto wet = std::clamp (v[mix] + 0.0f, 0.0f, 1.0f);
     const StereoInputRows in (s, pitchRelayModule::left, pitchRelayModule::right);
     StereoOutputRows out (s, leftOut, rightOut);
-    pitchRelayProcessBlock (*relay, in.left, in.right,
-                            { seconds, semitones + 0.01f * v[fine], v[drift], regen, wet, v[direction] > 0.5f },
-                            out.left, out.right, s.length);
+    pitchRelayProcessBlock (
+        *relay, in.left, in.right,
+        { seconds, semitones + 0.01f * v[fine], v[drift], regen, wet, v[direction] > 0.5f }, out.left,
+        out.right, s.length);
     out.store (s, leftOut, rightOut);
     s.finishSpan();
     return true;

@@ -18,8 +18,8 @@ forcedinline bool renderDiffuserSpan (ModuleSpan& s) noexcept
     auto& module = s.module;
     const auto& v = module.values;
     auto* diffuser = s.state.reverbs.diffuser.get();
-    if (! takesEffectSpan (s, diffuser, { diffuserModule::left, diffuserModule::right, sizeCv, decayCv, freezeIn },
-                           {}))
+    if (! takesEffectSpan (s, diffuser,
+                           { diffuserModule::left, diffuserModule::right, sizeCv, decayCv, freezeIn }, {}))
         return false;
 
     DiffuserValues working;
@@ -73,7 +73,8 @@ forcedinline bool renderRoomReverbSpan (ModuleSpan& s) noexcept
     if (! takesEffectSpan (s, room, { roomReverbModule::left, roomReverbModule::right, mixCv }, {}))
         return false;
     std::array<float, subBlockCapacity> mixScratch;
-    const auto* mixes = isModuleInputPatched (s.module, mixCv) ? s.plainRows (mixCv, 0.0f, mixScratch.data()) : nullptr;
+    const auto* mixes =
+        isModuleInputPatched (s.module, mixCv) ? s.plainRows (mixCv, 0.0f, mixScratch.data()) : nullptr;
     const StereoInputRows in (s, roomReverbModule::left, roomReverbModule::right);
     StereoOutputRows out (s, leftOut, rightOut);
     roomReverbProcessBlock (*room, in.left, in.right, mixes, out.left, out.right, s.length);
@@ -88,12 +89,15 @@ forcedinline bool renderHallReverbSpan (ModuleSpan& s) noexcept
     using namespace hallReverbModule;
     auto& module = s.module;
     auto* hall = s.state.reverbs.hallReverb.get();
-    if (! takesEffectSpan (s, hall, { hallReverbModule::left, hallReverbModule::right, mixCv, reverseIn }, {}))
+    if (! takesEffectSpan (s, hall, { hallReverbModule::left, hallReverbModule::right, mixCv, reverseIn },
+                           {}))
         return false;
     std::array<float, subBlockCapacity> mixScratch, reverseScratch;
-    const auto* mixes = isModuleInputPatched (module, mixCv) ? s.plainRows (mixCv, 0.0f, mixScratch.data()) : nullptr;
-    const auto* reverses =
-        isModuleInputPatched (module, reverseIn) ? s.plainRows (reverseIn, 0.0f, reverseScratch.data()) : nullptr;
+    const auto* mixes =
+        isModuleInputPatched (module, mixCv) ? s.plainRows (mixCv, 0.0f, mixScratch.data()) : nullptr;
+    const auto* reverses = isModuleInputPatched (module, reverseIn)
+                               ? s.plainRows (reverseIn, 0.0f, reverseScratch.data())
+                               : nullptr;
     const StereoInputRows in (s, hallReverbModule::left, hallReverbModule::right);
     StereoOutputRows out (s, leftOut, rightOut);
     hallReverbProcessBlock (*hall, in.left, in.right, mixes, reverses, out.left, out.right, s.length);

@@ -75,8 +75,8 @@ forcedinline bool renderParametricEqSpan (ModuleSpan& s) noexcept
     }
     const StereoInputRows in (s, left, right);
     StereoOutputRows out (s, leftOut, rightOut);
-    parametricEqProcessBlock (*eq, in.left, in.right, cvs, module.filters.parametricEqCvMask, out.left, out.right,
-                              s.length);
+    parametricEqProcessBlock (*eq, in.left, in.right, cvs, module.filters.parametricEqCvMask, out.left,
+                              out.right, s.length);
     out.store (s, leftOut, rightOut);
     s.finishSpan();
     return true;

@@ -227,6 +227,56 @@ inline const float* ModuleSpan::plainRows (int input, float fallback, float* scr
                                 fallback, scratch);
 }
 
+inline const float* ModuleSpan::inputRows (int input, float fallback, float* scratch) noexcept
+{
+    if (isInputDirectOrFree (input))
+        return plainRows (input, fallback, scratch);
+    auto& list = inputCableList (module, input);
+    for (int i = 0; i < length; ++i)
+    {
+        graph.outputRow = i;
+        scratch[i] = readInputSample (graph, module.voiceIndex, list, fallback);
+    }
+    std::fill (scratch + length, scratch + spanRows::paddedLength (length), fallback);
+    return scratch;
+}
+
+inline void ModuleSpan::cableRows (int input, CableSample* rows) noexcept
+{
+    if (! isModuleInputPatched (module, input))
+    {
+        std::fill (rows, rows + length, CableSample {});
+        return;
+    }
+    for (int i = 0; i < length; ++i)
+    {
+        graph.outputRow = i;
+        rows[i] = readInputCableSample (module, graph, module.voiceIndex, input, 0.0f);
+    }
+}
+
+inline void ModuleSpan::storeCableRows (int port, const CableSample* rows) noexcept
+{
+    const auto p = (size_t) port;
+    const auto bit = 1ull << port;
+    storedOutputs |= bit;
+    // As `readOutputValue` reads a row's value back: a pair written, a note pair, or mono.
+    const bool notePair = (module.fixedPairedOutputs & bit) != 0;
+    const auto asRead = [notePair] (const CableSample& v) -> CableSample
+    {
+        if (v.stereo)
+            return v;
+        return notePair ? CableSample { v.left, v.left / 127.0f, true } : monoCableSample (v.left);
+    };
+    if (auto* column = module.outputColumns[p]; column != nullptr)
+        for (int i = 0; i < length; ++i)
+            column->store (i, asRead (rows[i]));
+    if (meters && (module.meteredOutputMask & bit) != 0)
+        for (int i = 0; i < length; ++i)
+            addToOutputMeter (module, p, asRead (rows[i]).right);
+    writeOutputValue (module, port, rows[length - 1]);
+}
+
 inline void ModuleSpan::storeFiniteRows (int port, float* values) noexcept
 {
     int i = 0;

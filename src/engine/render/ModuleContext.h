@@ -127,6 +127,13 @@ struct ModuleSpan
         plain cable's source wrote them or in `scratch` (of `subBlockCapacity` rows). */
     const float* plainRows (int input, float fallback, float* scratch) const noexcept;
 
+    /** The span's rows of input `input` as the per-sample arm reads them (`readInput (input, fallback)`):
+        `plainRows` where it can, else row by row through the cable readers, into `scratch`. */
+    const float* inputRows (int input, float fallback, float* scratch) noexcept;
+
+    /** The span's rows of input `input` (below 32) as cable samples, as `readStereoInput` reads them. */
+    void cableRows (int input, CableSample* rows) noexcept;
+
     /** After a row's outputs: their columns and meters. */
     void finishRow (int row) noexcept;
 
@@ -138,6 +145,10 @@ struct ModuleSpan
 
     /** `storeRows` of `values`, which the arm wrote where `rowsOf` said, each value not finite made 0 first. */
     void storeFiniteRows (int port, float* values) noexcept;
+
+    /** Output `port` over the whole span as `writeOutputValue` of `rows[i]` on each row would leave it (a
+        pair where a row is one): its column's rows, its meter and its value the last row's. */
+    void storeCableRows (int port, const CableSample* rows) noexcept;
 
     /** Where an arm may write output `port`'s span in place: its column's first values, or `scratch` (of
         `subBlockCapacity` rows) when no cable reads it. */

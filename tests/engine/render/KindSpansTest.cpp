@@ -79,8 +79,10 @@ TEST (KindSpansTest, BlockArmsSoundAsThePerSampleArms)
         for (const auto feed : { Feed::firstInput, Feed::everyInput })
             for (const int voices : { 1, 2 })
             {
-                SCOPED_TRACE (testing::Message() << sounding.name << (feed == Feed::firstInput ? ", first input" : ", every input")
-                                                 << ", " << voices << " voices");
+                SCOPED_TRACE (testing::Message()
+                              << sounding.name
+                              << (feed == Feed::firstInput ? ", first input" : ", every input") << ", "
+                              << voices << " voices");
                 const auto patch = kindPatch (sounding.kind, feed, voices);
                 const auto hidden = play (patch, false);
                 const auto shown = play (patch, true);

@@ -17,6 +17,7 @@
 #include "engine/kinds/ModulatorArms.h"
 #include "engine/kinds/ModulatorSpans.h"
 #include "engine/kinds/NoteArms.h"
+#include "engine/kinds/NoteSpans.h"
 #include "engine/kinds/OscillatorArms.h"
 #include "engine/kinds/PercussionArms.h"
 #include "engine/kinds/PitchArms.h"
@@ -28,6 +29,7 @@
 #include "engine/kinds/SequencerArms.h"
 #include "engine/kinds/SequencerSpans.h"
 #include "engine/kinds/SignalToolArms.h"
+#include "engine/kinds/SignalToolSpans.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
 #include "engine/kinds/TestEquipmentArms.h"
@@ -239,16 +241,27 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::resonator:        span ([] (ModuleContext& c) { renderResonator (c); }, [] (ModuleSpan& s) { return renderResonatorSpan (s); }); break;
         case kind::flanger:          span ([] (ModuleContext& c) { renderFlanger (c); }, [] (ModuleSpan& s) { return renderFlangerSpan (s); }); break;
         case kind::springReverb:     span ([] (ModuleContext& c) { renderSpringReverb (c); }, [] (ModuleSpan& s) { return renderSpringReverbSpan (s); }); break;
+        case kind::quantizer:        span ([] (ModuleContext& c) { renderQuantizer (c); }, [] (ModuleSpan& s) { return renderQuantizerSpan (s); }); break;
+        case kind::clockUtility:     span ([] (ModuleContext& c) { renderClockUtility (c); }, [] (ModuleSpan& s) { return renderClockUtilitySpan (s); }); break;
+        case kind::logicComparator:  span ([] (ModuleContext& c) { renderLogicComparator (c); }, [] (ModuleSpan& s) { return renderLogicComparatorSpan (s); }); break;
+        case kind::sampleHold:       span ([] (ModuleContext& c) { renderSampleHold (c); }, [] (ModuleSpan& s) { return renderSampleHoldSpan (s); }); break;
+        case kind::sequentialSwitch: span ([] (ModuleContext& c) { renderSequentialSwitch (c); }, [] (ModuleSpan& s) { return renderSequentialSwitchSpan (s); }); break;
+        case kind::midiRange:        span ([] (ModuleContext& c) { renderMidiRange (c); }, [] (ModuleSpan& s) { return renderMidiRangeSpan (s); }); break;
+        case kind::randomNotes:      span ([] (ModuleContext& c) { renderRandomNotes (c); }, [] (ModuleSpan& s) { return renderRandomNotesSpan (s); }); break;
+        case kind::midiTranspose:    span ([] (ModuleContext& c) { renderMidiTranspose (c); }, [] (ModuleSpan& s) { return renderMidiTransposeSpan (s); }); break;
         case kind::diode:            span ([] (ModuleContext& c) { renderDiode (c); }, [] (ModuleSpan& s) { return renderDiodeSpan (s); }); break;
         case kind::bbdEcho:          span ([] (ModuleContext& c) { renderBbdEcho (c); }, [] (ModuleSpan& s) { return renderBbdEchoSpan (s); }); break;
         case kind::chorus:           span ([] (ModuleContext& c) { renderChorus (c); }, [] (ModuleSpan& s) { return renderChorusSpan (s); }); break;
         case kind::roomReverb:       span ([] (ModuleContext& c) { renderRoomReverb (c); }, [] (ModuleSpan& s) { return renderRoomReverbSpan (s); }); break;
+        case kind::signalMath:       span ([] (ModuleContext& c) { renderSignalMath (c); }, [] (ModuleSpan& s) { return renderSignalMathSpan (s); }); break;
+        case kind::rectifier:        span ([] (ModuleContext& c) { renderRectifier (c); }, [] (ModuleSpan& s) { return renderRectifierSpan (s); }); break;
         case kind::frequencyShifter: span ([] (ModuleContext& c) { renderFrequencyShifter (c); }, [] (ModuleSpan& s) { return renderFrequencyShifterSpan (s); }); break;
         case kind::pitchShifter:     span ([] (ModuleContext& c) { renderPitchShifter (c); }, [] (ModuleSpan& s) { return renderPitchShifterSpan (s); }); break;
         case kind::ladderFilter:     span ([] (ModuleContext& c) { renderLadderFilter (c); }, [] (ModuleSpan& s) { return renderLadderFilterSpan (s); }); break;
         case kind::pitchRelay:       span ([] (ModuleContext& c) { renderPitchRelay (c); }, [] (ModuleSpan& s) { return renderPitchRelaySpan (s); }); break;
         case kind::wakeFilter:       span ([] (ModuleContext& c) { renderWakeFilter (c); }, [] (ModuleSpan& s) { return renderWakeFilterSpan (s); }); break;
         case kind::wavetableFilter:  span ([] (ModuleContext& c) { renderWavetableFilter (c); }, [] (ModuleSpan& s) { return renderWavetableFilterSpan (s); }); break;
+        case kind::mpeControls:      span ([] (ModuleContext& c) { renderMpeControls (c); }, [] (ModuleSpan& s) { return renderMpeControlsSpan (s); }); break;
         case kind::allPassFilter:    span ([] (ModuleContext& c) { renderAllPassFilter (c); }, [] (ModuleSpan& s) { return renderAllPassFilterSpan (s); }); break;
         case kind::graphicEq:        span ([] (ModuleContext& c) { renderGraphicEq (c); }, [] (ModuleSpan& s) { return renderGraphicEqSpan (s); }); break;
         case kind::limiter:          span ([] (ModuleContext& c) { renderLimiter (c); }, [] (ModuleSpan& s) { return renderLimiterSpan (s); }); break;

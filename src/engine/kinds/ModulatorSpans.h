@@ -42,8 +42,8 @@ forcedinline bool renderRandomSpan (ModuleSpan& s) noexcept
     auto* flows = s.rowsOf (flow, flowScratch.data());
     auto* triggers = s.rowsOf (trigger, triggerScratch.data());
     randomModuleProcessBlock (s.state.modulators.random, s.state.sampleRate, settings,
-                              isModuleInputPatched (module, clock), clockRows, resetRows, holdRows, steps, flows,
-                              triggers, s.length);
+                              isModuleInputPatched (module, clock), clockRows, resetRows, holdRows, steps,
+                              flows, triggers, s.length);
     s.storeFiniteRows (step, steps);
     s.storeFiniteRows (flow, flows);
     s.storeRows (trigger, triggers);
@@ -112,7 +112,8 @@ forcedinline bool renderSlopePairSpan (ModuleSpan& s) noexcept
         clearSlopePairTriggers (slopes);
     std::array<float, paramCount> parameters;
     std::copy_n (v.begin(), paramCount, parameters.begin());
-    parameters[rate] = (float) slopePairRateHz (module.memo[0], v[rate], 0.0f, { false, v[division], module.tempo });
+    parameters[rate] =
+        (float) slopePairRateHz (module.memo[0], v[rate], 0.0f, { false, v[division], module.tempo });
     const bool held = module.voiceCount > 1 && s.pass.engine.voices()[(size_t) module.voiceIndex].active;
     const auto gateDefault = held ? 1.0f : 0.0f;
     std::array<CableSample, subBlockCapacity> inputsA, inputsB;
@@ -123,8 +124,8 @@ forcedinline bool renderSlopePairSpan (ModuleSpan& s) noexcept
     const auto* triggerRowsB = s.inputRows (triggerB, gateDefault, triggersB.data());
     const auto* holdRows = s.inputRows (hold, 0.0f, holds.data());
     std::array<SlopePairOutputs, subBlockCapacity> out;
-    slopePairProcessBlock (slopes, parameters.data(), inputsA.data(), inputsB.data(), triggerRowsA, triggerRowsB,
-                           holdRows, nullptr, out.data(), s.length);
+    slopePairProcessBlock (slopes, parameters.data(), inputsA.data(), inputsB.data(), triggerRowsA,
+                           triggerRowsB, holdRows, nullptr, out.data(), s.length);
     std::array<CableSample, subBlockCapacity> as, bs, combs;
     std::array<float, subBlockCapacity> endScratch;
     auto* ends = s.rowsOf (endB, endScratch.data());
@@ -186,7 +187,8 @@ forcedinline bool renderCvShaperSpan (ModuleSpan& s) noexcept
     const auto* in = s.plainRows (input, 0.0f, outScratch.data());
     auto* rows = s.rowsOf (out, outScratch.data());
     const auto& fields = module.modulators;
-    cvShaperProcessBlock (fields.cvShaperCurve, fields.cvShaperIsLinear, fields.cvShaperBipolar, in, rows, s.length);
+    cvShaperProcessBlock (fields.cvShaperCurve, fields.cvShaperIsLinear, fields.cvShaperBipolar, in, rows,
+                          s.length);
     s.storeFiniteRows (out, rows);
     s.finishSpan();
     return true;

@@ -42,7 +42,8 @@ forcedinline bool renderStepSequencerVoiceSpan (ModuleSpan& s, const StepSequenc
         for (int i = 0; i < s.length; ++i)
         {
             s.graph.outputRow = i;
-            pitches[(size_t) i] = readInputAsNote (s.graph, module.inputs[(size_t) ports.pitch], module.voiceIndex);
+            pitches[(size_t) i] =
+                readInputAsNote (s.graph, module.inputs[(size_t) ports.pitch], module.voiceIndex);
         }
 
     std::array<std::array<float, subBlockCapacity>, 4> scratch;

@@ -20,6 +20,7 @@
 #include "engine/kinds/NoteSpans.h"
 #include "engine/kinds/OscillatorArms.h"
 #include "engine/kinds/PercussionArms.h"
+#include "engine/kinds/PercussionSpans.h"
 #include "engine/kinds/PitchArms.h"
 #include "engine/kinds/PitchSpans.h"
 #include "engine/kinds/ReverbArms.h"
@@ -33,6 +34,7 @@
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
 #include "engine/kinds/TestEquipmentArms.h"
+#include "engine/kinds/TestEquipmentSpans.h"
 #include "engine/kinds/ToneArms.h"
 #include "engine/kinds/ToneSpans.h"
 
@@ -237,10 +239,22 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::envelopeFollower: span ([] (ModuleContext& c) { renderEnvelopeFollower (c); }, [] (ModuleSpan& s) { return renderEnvelopeFollowerSpan (s); }); break;
         case kind::slopePair:        span ([] (ModuleContext& c) { renderSlopePair (c); }, [] (ModuleSpan& s) { return renderSlopePairSpan (s); }); break;
         case kind::ironFilter:       span ([] (ModuleContext& c) { renderIronFilter (c); }, [] (ModuleSpan& s) { return renderIronFilterSpan (s); }); break;
+        case kind::trioAg203:        span ([] (ModuleContext& c) { renderTrioGenerator (c); }, [] (ModuleSpan& s) { return renderTrioGeneratorSpan (s); }); break;
+        case kind::bk2107:           span ([] (ModuleContext& c) { renderAnalyzer2107 (c); }, [] (ModuleSpan& s) { return renderAnalyzer2107Span (s); }); break;
+        case kind::krohnHite3550:    span ([] (ModuleContext& c) { renderFilter3550 (c); }, [] (ModuleSpan& s) { return renderFilter3550Span (s); }); break;
+        case kind::vintageScope:     span ([] (ModuleContext& c) { renderVintageScope (c); }, [] (ModuleSpan& s) { return renderVintageScopeSpan (s); }); break;
+        case kind::bk1405:           span ([] (ModuleContext& c) { renderNoiseGenerator1405 (c); }, [] (ModuleSpan& s) { return renderNoiseGenerator1405Span (s); }); break;
+        case kind::bk1024:           span ([] (ModuleContext& c) { renderSineRandom1024 (c); }, [] (ModuleSpan& s) { return renderSineRandom1024Span (s); }); break;
+        case kind::hp3581a:          span ([] (ModuleContext& c) { renderWaveAnalyzer3581 (c); }, [] (ModuleSpan& s) { return renderWaveAnalyzer3581Span (s); }); break;
         case kind::slew:             span ([] (ModuleContext& c) { renderSlew (c); }, [] (ModuleSpan& s) { return renderSlewSpan (s); }); break;
+        case kind::par124a:          span ([] (ModuleContext& c) { renderLockIn (c); }, [] (ModuleSpan& s) { return renderLockInSpan (s); }); break;
+        case kind::visualizer:       span ([] (ModuleContext& c) { renderVisualizer (c); }, [] (ModuleSpan& s) { return renderVisualizerSpan (s); }); break;
         case kind::resonator:        span ([] (ModuleContext& c) { renderResonator (c); }, [] (ModuleSpan& s) { return renderResonatorSpan (s); }); break;
         case kind::flanger:          span ([] (ModuleContext& c) { renderFlanger (c); }, [] (ModuleSpan& s) { return renderFlangerSpan (s); }); break;
         case kind::springReverb:     span ([] (ModuleContext& c) { renderSpringReverb (c); }, [] (ModuleSpan& s) { return renderSpringReverbSpan (s); }); break;
+        case kind::kick:             span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
+        case kind::snare:            span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
+        case kind::tinware:          span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
         case kind::quantizer:        span ([] (ModuleContext& c) { renderQuantizer (c); }, [] (ModuleSpan& s) { return renderQuantizerSpan (s); }); break;
         case kind::clockUtility:     span ([] (ModuleContext& c) { renderClockUtility (c); }, [] (ModuleSpan& s) { return renderClockUtilitySpan (s); }); break;
         case kind::logicComparator:  span ([] (ModuleContext& c) { renderLogicComparator (c); }, [] (ModuleSpan& s) { return renderLogicComparatorSpan (s); }); break;
@@ -249,6 +263,8 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::midiRange:        span ([] (ModuleContext& c) { renderMidiRange (c); }, [] (ModuleSpan& s) { return renderMidiRangeSpan (s); }); break;
         case kind::randomNotes:      span ([] (ModuleContext& c) { renderRandomNotes (c); }, [] (ModuleSpan& s) { return renderRandomNotesSpan (s); }); break;
         case kind::midiTranspose:    span ([] (ModuleContext& c) { renderMidiTranspose (c); }, [] (ModuleSpan& s) { return renderMidiTransposeSpan (s); }); break;
+        case kind::pinSequencer4030: span ([] (ModuleContext& c) { renderPinSequencer (c); }, [] (ModuleSpan& s) { return renderPinSequencerSpan (s); }); break;
+        case kind::clapper:          span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
         case kind::diode:            span ([] (ModuleContext& c) { renderDiode (c); }, [] (ModuleSpan& s) { return renderDiodeSpan (s); }); break;
         case kind::bbdEcho:          span ([] (ModuleContext& c) { renderBbdEcho (c); }, [] (ModuleSpan& s) { return renderBbdEchoSpan (s); }); break;
         case kind::chorus:           span ([] (ModuleContext& c) { renderChorus (c); }, [] (ModuleSpan& s) { return renderChorusSpan (s); }); break;

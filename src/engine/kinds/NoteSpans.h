@@ -20,8 +20,15 @@ forcedinline bool renderMpeControlsSpan (ModuleSpan& s) noexcept
         return false;
     auto& pass = s.pass;
     s.graph.outputRow = 0;
-    ModuleContext c { s.graph,       s.module,         s.state, pass.hostFrames[0], pass.sampleTiming (0),
-                      pass.accumulators[0], pass.meterGains[0], false,   pass };
+    ModuleContext c { s.graph,
+                      s.module,
+                      s.state,
+                      pass.hostFrames[0],
+                      pass.sampleTiming (0),
+                      pass.accumulators[0],
+                      pass.meterGains[0],
+                      false,
+                      pass };
     renderMpeControls (c);
     s.finishRow (0);
     s.finishSpan (1);
@@ -110,8 +117,9 @@ forcedinline bool renderMidiRangeSpan (ModuleSpan& s) noexcept
     for (int i = 0; i < s.length; ++i)
     {
         const auto noteIn = notePatched ? notesIn[(size_t) i].left : 60.0f;
-        const auto frame = midiRangeModuleTick (s.state.notes.midiRange, module.values.data(), module.notes.scaleMask,
-                                                { noteIn, gateRows[i], velocityRows[i] });
+        const auto frame =
+            midiRangeModuleTick (s.state.notes.midiRange, module.values.data(), module.notes.scaleMask,
+                                 { noteIn, gateRows[i], velocityRows[i] });
         gateOuts[i] = frame.gate;
         velocityOuts[i] = frame.velocity;
         notesOut[(size_t) i] = monoCableSample (finiteOrZero (frame.note));
@@ -153,10 +161,10 @@ forcedinline bool renderRandomNotesSpan (ModuleSpan& s) noexcept
         ClockPosition position;
         if (synced)
             position = noteClockPosition (s.pass.timings[(size_t) i], followHost, module.syncRatio);
-        const auto frame = randomNotesTick (state, s.state.sampleRate, module.syncedRate, v.data(),
-                                            module.notes.scaleMask, clockPatched, clockRows[i] > 0.5f,
-                                            resetRows[i] > 0.5f || (requested && i == 0), running,
-                                            synced ? &position : nullptr, module.voiceIndex, &module.notes.noteRange);
+        const auto frame = randomNotesTick (
+            state, s.state.sampleRate, module.syncedRate, v.data(), module.notes.scaleMask, clockPatched,
+            clockRows[i] > 0.5f, resetRows[i] > 0.5f || (requested && i == 0), running,
+            synced ? &position : nullptr, module.voiceIndex, &module.notes.noteRange);
         gates[i] = engine.isNotePlayable (frame.note, 1) ? frame.gate : 0.0f;
         velocities[i] = frame.velocity;
         clocksOut[i] = frame.clock;

@@ -39,7 +39,8 @@ forcedinline bool renderSignalMathSpan (ModuleSpan& s) noexcept
         const auto& first = firsts[(size_t) i];
         auto second = monoCableSample (v[constant]);
         if (bPatched)
-            second = seconds[(size_t) i].scaled (first.stereo || seconds[(size_t) i].stereo ? v[attenuator] : smoothed);
+            second = seconds[(size_t) i].scaled (first.stereo || seconds[(size_t) i].stereo ? v[attenuator]
+                                                                                            : smoothed);
         auto result = module.bypassed ? first : signalMathTick (first, second, combine);
         result.left = finiteOrZero (result.left);
         results[(size_t) i] = result;
@@ -88,9 +89,9 @@ forcedinline bool renderLogicComparatorSpan (ModuleSpan& s) noexcept
     float* rows[4];
     for (int o = 0; o < 4; ++o)
         rows[o] = s.rowsOf (ports[o], scratch[(size_t) o].data());
-    logicComparatorProcessBlock (s.state.signalTools.logic, aRows, bRows, roundHalfEvenInRange (v[operation], 0, 6),
-                                 v[threshold], v[hysteresis], s.state.sampleRate, rows[0], rows[1], rows[2], rows[3],
-                                 s.length);
+    logicComparatorProcessBlock (s.state.signalTools.logic, aRows, bRows,
+                                 roundHalfEvenInRange (v[operation], 0, 6), v[threshold], v[hysteresis],
+                                 s.state.sampleRate, rows[0], rows[1], rows[2], rows[3], s.length);
     for (int o = 0; o < 4; ++o)
         s.storeRows (ports[o], rows[o]);
     s.finishSpan();
@@ -115,9 +116,9 @@ forcedinline bool renderSampleHoldSpan (ModuleSpan& s) noexcept
     const auto holdMode = roundHalfEvenInRange (v[mode], 0, 1);
     for (int i = 0; i < s.length; ++i)
     {
-        const auto result = sampleHoldTick (s.state.signalTools.sampleHold, ins[(size_t) i], clockRows[i] > 0.5f,
-                                            resetRows[i] > 0.5f, holdMode, v[initial], v[edge] > 0.5f,
-                                            s.state.sampleRate);
+        const auto result =
+            sampleHoldTick (s.state.signalTools.sampleHold, ins[(size_t) i], clockRows[i] > 0.5f,
+                            resetRows[i] > 0.5f, holdMode, v[initial], v[edge] > 0.5f, s.state.sampleRate);
         ins[(size_t) i] = result.hold;
         triggers[i] = result.trigger;
     }
@@ -147,8 +148,8 @@ forcedinline bool renderSequentialSwitchSpan (ModuleSpan& s) noexcept
     auto* triggers = s.rowsOf (trigger, triggerScratch.data());
     sequentialSwitchProcessBlock (s.state.signalTools.sequentialSwitch, clockRows, resetRows, selectRows,
                                   selectPatched, roundHalfEvenInRange (v[steps], 1, maxInputs),
-                                  roundHalfEvenInRange (v[direction], 0, 2), s.state.sampleRate, chosen.data(),
-                                  positions, triggers, s.length);
+                                  roundHalfEvenInRange (v[direction], 0, 2), s.state.sampleRate,
+                                  chosen.data(), positions, triggers, s.length);
     std::array<CableSample, subBlockCapacity> passed;
     for (int i = 0; i < s.length; ++i)
     {
@@ -187,7 +188,8 @@ forcedinline bool renderClockUtilitySpan (ModuleSpan& s) noexcept
     {
         s.pass.fillSampleTimings (s.length);
         for (int i = 0; i < s.length; ++i)
-            positions[(size_t) i] = makeClockPosition (s.pass.timings[(size_t) i], followsHost, module.syncRatio);
+            positions[(size_t) i] =
+                makeClockPosition (s.pass.timings[(size_t) i], followsHost, module.syncRatio);
     }
     std::array<float, subBlockCapacity> clocks, resets;
     const auto* clockRows = s.inputRows (clock, 0.0f, clocks.data());
@@ -201,9 +203,10 @@ forcedinline bool renderClockUtilitySpan (ModuleSpan& s) noexcept
         resetInput = resets.data();
     }
     std::array<ClockUtilityOutputs, subBlockCapacity> out;
-    clockUtilityProcessBlock (*state, s.state.sampleRate, module.syncedRate, roundHalfEvenInRange (v[ratio], 0, 8),
-                              v[swing], v[chance], v[delay], v[width], external, running, clockRows, resetInput,
-                              synced ? positions.data() : nullptr, out.data(), s.length);
+    clockUtilityProcessBlock (*state, s.state.sampleRate, module.syncedRate,
+                              roundHalfEvenInRange (v[ratio], 0, 8), v[swing], v[chance], v[delay], v[width],
+                              external, running, clockRows, resetInput, synced ? positions.data() : nullptr,
+                              out.data(), s.length);
     std::array<std::array<float, subBlockCapacity>, 4> rows;
     for (int i = 0; i < s.length; ++i)
     {

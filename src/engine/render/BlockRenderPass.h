@@ -241,6 +241,23 @@ inline const float* ModuleSpan::inputRows (int input, float fallback, float* scr
     return scratch;
 }
 
+inline const float* ModuleSpan::noteRows (int input, float* scratch) noexcept
+{
+    if (! isModuleInputPatched (module, input))
+        spanRows::fillPadded (scratch, length, 60.0f);
+    else
+    {
+        const auto& list = inputCableList (module, input);
+        for (int i = 0; i < length; ++i)
+        {
+            graph.outputRow = i;
+            scratch[i] = readInputAsNote (graph, list, module.voiceIndex);
+        }
+        std::fill (scratch + length, scratch + spanRows::paddedLength (length), 60.0f);
+    }
+    return scratch;
+}
+
 inline void ModuleSpan::cableRows (int input, CableSample* rows) noexcept
 {
     if (! isModuleInputPatched (module, input))

@@ -131,6 +131,9 @@ struct ModuleSpan
         `plainRows` where it can, else row by row through the cable readers, into `scratch`. */
     const float* inputRows (int input, float fallback, float* scratch) noexcept;
 
+    /** The span's rows of input `input` as pitches, as `readPitchInput` reads them (60 while unpatched). */
+    const float* noteRows (int input, float* scratch) noexcept;
+
     /** The span's rows of input `input` (below 32) as cable samples, as `readStereoInput` reads them. */
     void cableRows (int input, CableSample* rows) noexcept;
 

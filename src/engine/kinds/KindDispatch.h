@@ -291,4 +291,26 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
     }
     // clang-format on
 }
+
+/** The kinds whose voices can run side by side in lanes over a span (`renderKindVoices`). */
+constexpr bool hasVoiceLanes (Kind k) noexcept
+{
+    return k == kind::oscillator || k == kind::filter;
+}
+
+/** Audio thread. The sounding voices `voices[0 .. count - 1]` of `steps`, of one polyphonic module of kind
+    `k`, side by side over a span, or false having changed nothing where they cannot go together. One line
+    per kind with voice lanes, in type-code order. */
+inline bool renderKindVoices (Kind k, BlockRenderPass& pass, const RenderStep* steps, const size_t* voices,
+                              size_t count, int length) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::oscillator: return renderOscillatorVoices (pass, steps, voices, count, length);
+        case kind::filter:     return renderMultimodeFilterVoices (pass, steps, voices, count, length);
+        default:               return false;
+    }
+    // clang-format on
+}
 } // namespace nodewharf

@@ -29,8 +29,8 @@ forcedinline bool renderPercussionSpan (ModuleSpan& s) noexcept
     {
         using namespace tinwareModule;
         parameters[color] = std::clamp (v[color] + 100.0f * 0.0f, 0.0f, 100.0f);
-        parameters[decay] =
-            (float) memoised (module.memo[1], 0.0f, [&] { return modulatedDecay (v[decay], 0.0f, 0.015, 0.5); });
+        parameters[decay] = (float) memoised (module.memo[1], 0.0f,
+                                              [&] { return modulatedDecay (v[decay], 0.0f, 0.015, 0.5); });
     }
     else
     {
@@ -38,12 +38,13 @@ forcedinline bool renderPercussionSpan (ModuleSpan& s) noexcept
         const bool isKick = module.kind == kind::kick;
         const double lo = isKick ? 25.0 : (module.kind == kind::snare ? 80.0 : 200.0);
         const double hi = isKick ? 150.0 : (module.kind == kind::snare ? 400.0 : 8000.0);
-        parameters[frequency] = (float) memoised (module.memo[0], 60.0f,
-                                                  [&]
-                                                  {
-                                                      const auto octaves = std::clamp ((60.0f - 60.0) / 12.0, -8.0, 8.0);
-                                                      return std::clamp (std::exp2 (octaves) * v[frequency], lo, hi);
-                                                  });
+        parameters[frequency] =
+            (float) memoised (module.memo[0], 60.0f,
+                              [&]
+                              {
+                                  const auto octaves = std::clamp ((60.0f - 60.0) / 12.0, -8.0, 8.0);
+                                  return std::clamp (std::exp2 (octaves) * v[frequency], lo, hi);
+                              });
         parameters[decay] = (float) memoised (
             module.memo[1], 0.0f,
             [&] { return modulatedDecay (v[decay], 0.0f, isKick ? 0.04 : 0.03, isKick ? 3.0 : 2.0); });
@@ -52,7 +53,7 @@ forcedinline bool renderPercussionSpan (ModuleSpan& s) noexcept
 
     // The face's hit, taken once, lands on the span's first sample with a full accent.
     const auto posted = std::exchange (render.pendingTrigger, 0);
-    const auto face = posted == 0 ? percussionFaceTrigger::none
+    const auto face = posted == 0                ? percussionFaceTrigger::none
                       : isTinware && posted == 2 ? percussionFaceTrigger::openHit
                                                  : percussionFaceTrigger::hit;
     const auto accentInput = isTinware ? (int) tinwareModule::accent : (int) kickModule::accent;
@@ -70,8 +71,8 @@ forcedinline bool renderPercussionSpan (ModuleSpan& s) noexcept
     }
     auto* out = s.rowsOf (kickModule::out, outScratch.data());
     auto* envelopes = s.rowsOf (kickModule::envelope, envelopeScratch.data());
-    percussionProcessBlock (*voice, parameters, face, triggerRows, openRows, chokeRows, accentRows, out, envelopes,
-                            s.length);
+    percussionProcessBlock (*voice, parameters, face, triggerRows, openRows, chokeRows, accentRows, out,
+                            envelopes, s.length);
     s.storeFiniteRows (kickModule::out, out);
     s.storeFiniteRows (kickModule::envelope, envelopes);
     s.finishSpan();

@@ -38,7 +38,8 @@ forcedinline bool renderTrioGeneratorSpan (ModuleSpan& s) noexcept
     const auto* fmRows = s.inputRows (fm, 0.0f, fms.data());
     gateRows (s.inputRows (gate, 0.0f, gates.data()), high.data(), s.length);
     auto* rows = s.rowsOf (out, outScratch.data());
-    trioGeneratorProcessBlock (*generator, module.values.data(), noteRows, fmRows, high.data(), rows, s.length);
+    trioGeneratorProcessBlock (*generator, module.values.data(), noteRows, fmRows, high.data(), rows,
+                               s.length);
     s.storeFiniteRows (out, rows);
     s.finishSpan();
     s.state.render.displayScalars[frequencyReadout] = (float) generator->frequency;
@@ -102,7 +103,8 @@ forcedinline bool renderVintageScopeSpan (ModuleSpan& s) noexcept
     s.cableRows (y, rows.data());
     s.storeCableRows (through, rows.data());
     s.finishSpan();
-    s.state.render.displayScalars[triggerPatchedReadout] = isModuleInputPatched (s.module, trigger) ? 1.0f : 0.0f;
+    s.state.render.displayScalars[triggerPatchedReadout] =
+        isModuleInputPatched (s.module, trigger) ? 1.0f : 0.0f;
     return true;
 }
 
@@ -123,8 +125,9 @@ forcedinline bool renderNoiseGenerator1405Span (ModuleSpan& s) noexcept
     auto* outs = s.rowsOf (out, scratch[0].data());
     auto* generators = s.rowsOf (generator, scratch[1].data());
     auto* reductions = s.rowsOf (gainReduction, scratch[2].data());
-    noiseGenerator1405ProcessBlock (*noise, externalRows, compressorRows, isModuleInputPatched (module, compressorIn),
-                                    stopped.data(), module.values.data(), outs, generators, reductions, s.length);
+    noiseGenerator1405ProcessBlock (*noise, externalRows, compressorRows,
+                                    isModuleInputPatched (module, compressorIn), stopped.data(),
+                                    module.values.data(), outs, generators, reductions, s.length);
     s.storeFiniteRows (out, outs);
     s.storeFiniteRows (generator, generators);
     s.storeFiniteRows (gainReduction, reductions);
@@ -150,8 +153,8 @@ forcedinline bool renderSineRandom1024Span (ModuleSpan& s) noexcept
     auto* outs = s.rowsOf (out, outScratch.data());
     auto* envelopes = s.rowsOf (envelope, envelopeScratch.data());
     sineRandom1024ProcessBlock (*generator, noteRows, fmRows, resetHigh.data(), compressorRows,
-                                isModuleInputPatched (module, compressorIn), module.values.data(), outs, envelopes,
-                                s.length);
+                                isModuleInputPatched (module, compressorIn), module.values.data(), outs,
+                                envelopes, s.length);
     s.storeFiniteRows (out, outs);
     s.storeFiniteRows (envelope, envelopes);
     s.finishSpan();
@@ -184,7 +187,8 @@ forcedinline bool renderWaveAnalyzer3581Span (ModuleSpan& s) noexcept
     for (int o = 0; o < 6; ++o)
         rows[o] = s.rowsOf (ports[o], scratch[(size_t) o].data());
     waveAnalyzer3581ProcessBlock (*analyzer, inRows, noteRows, fmRows, module.values.data(), triggers.data(),
-                                  isModuleInputPatched (module, trigger), resets.data(), afcs.data(), rows, s.length);
+                                  isModuleInputPatched (module, trigger), resets.data(), afcs.data(), rows,
+                                  s.length);
     for (int o = 0; o < 6; ++o)
         s.storeFiniteRows (ports[o], rows[o]);
     s.finishSpan();
@@ -215,8 +219,9 @@ forcedinline bool renderLockInSpan (ModuleSpan& s) noexcept
     float* rows[4];
     for (int o = 0; o < 4; ++o)
         rows[o] = s.rowsOf (ports[o], scratch[(size_t) o].data());
-    lockInAmplifierProcessBlock (*amplifier, inRows, referenceRows, isModuleInputPatched (module, reference), freqRows,
-                                 module.values.data(), rows[0], rows[1], rows[2], rows[3], s.length);
+    lockInAmplifierProcessBlock (*amplifier, inRows, referenceRows, isModuleInputPatched (module, reference),
+                                 freqRows, module.values.data(), rows[0], rows[1], rows[2], rows[3],
+                                 s.length);
     for (int o = 0; o < 4; ++o)
         s.storeFiniteRows (ports[o], rows[o]);
     s.finishSpan();
@@ -243,8 +248,8 @@ forcedinline bool renderPinSequencerSpan (ModuleSpan& s) noexcept
     for (int o = 0; o < outputCount; ++o)
         rows[o] = s.rowsOf (o, scratch[(size_t) o].data());
     pinSequencerProcessBlock (*sequencer, module.values.data(), resetRows,
-                              s.pass.subBlockStart == 0 && matchesModule (s.pass.resetEvent, module), rows, rows[mix],
-                              s.length);
+                              s.pass.subBlockStart == 0 && matchesModule (s.pass.resetEvent, module), rows,
+                              rows[mix], s.length);
     for (int o = 0; o < outputCount; ++o)
         s.storeFiniteRows (o, rows[o]);
     s.finishSpan();

@@ -16,8 +16,8 @@ constexpr int maxPhaseVoices = 16;
     each an addition and a wrap after the other, overlap instead of waiting on each other. Bit for bit the
     scalar steps: a sum below 2 wraps by one subtraction, as `wrapPhase` does; a larger one (or NaN), which the
     oscillators' limited increments never make, takes `wrapPhase` itself. */
-inline void advanceVoicePhases (double* phase, const double* const* increments, double* const* phases, int voices,
-                                int length) noexcept
+inline void advanceVoicePhases (double* phase, const double* const* increments, double* const* phases,
+                                int voices, int length) noexcept
 {
     const __m128d one = _mm_set1_pd (1.0), two = _mm_set1_pd (2.0);
     const int pairs = voices / 2;

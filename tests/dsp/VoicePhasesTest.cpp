@@ -47,7 +47,8 @@ TEST (VoicePhasesTest, VoicesSideBySideStepAsOneByOne)
                 alone[(size_t) v][(size_t) i] = p;
                 p = wrapPhase (p + increments[(size_t) v][(size_t) i], 1.0);
             }
-            EXPECT_EQ (std::memcmp (lanes[(size_t) v].data(), alone[(size_t) v].data(), sizeof (double) * length), 0)
+            EXPECT_EQ (
+                std::memcmp (lanes[(size_t) v].data(), alone[(size_t) v].data(), sizeof (double) * length), 0)
                 << "voice " << v;
             EXPECT_EQ (std::memcmp (&phase[(size_t) v], &p, sizeof p), 0) << "voice " << v << "'s next phase";
         }

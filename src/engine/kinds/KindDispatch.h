@@ -11,6 +11,7 @@
 #include "engine/kinds/FilterSpans.h"
 #include "engine/kinds/HostIoArms.h"
 #include "engine/kinds/MixerArms.h"
+#include "engine/kinds/MixerSpans.h"
 #include "engine/kinds/ModulationEffectArms.h"
 #include "engine/kinds/ModulationEffectKinds.h"
 #include "engine/kinds/ModulationEffectSpans.h"
@@ -223,6 +224,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::vca:              span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;
         case kind::adsr:             span ([] (ModuleContext& c) { renderAdsr (c); }, [] (ModuleSpan& s) { return renderAdsrSpan (s); }); break;
         case kind::lfo:              span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
+        case kind::mixer:            span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
         case kind::echo:             span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
         case kind::output:           span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
         case kind::stepSequencer:    span ([] (ModuleContext& c) { renderStepSequencer (c); }, [] (ModuleSpan& s) { return renderStepSequencerSpan (s); }); break;
@@ -239,6 +241,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::envelopeFollower: span ([] (ModuleContext& c) { renderEnvelopeFollower (c); }, [] (ModuleSpan& s) { return renderEnvelopeFollowerSpan (s); }); break;
         case kind::slopePair:        span ([] (ModuleContext& c) { renderSlopePair (c); }, [] (ModuleSpan& s) { return renderSlopePairSpan (s); }); break;
         case kind::ironFilter:       span ([] (ModuleContext& c) { renderIronFilter (c); }, [] (ModuleSpan& s) { return renderIronFilterSpan (s); }); break;
+        case kind::quadMixer:        span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
         case kind::trioAg203:        span ([] (ModuleContext& c) { renderTrioGenerator (c); }, [] (ModuleSpan& s) { return renderTrioGeneratorSpan (s); }); break;
         case kind::bk2107:           span ([] (ModuleContext& c) { renderAnalyzer2107 (c); }, [] (ModuleSpan& s) { return renderAnalyzer2107Span (s); }); break;
         case kind::krohnHite3550:    span ([] (ModuleContext& c) { renderFilter3550 (c); }, [] (ModuleSpan& s) { return renderFilter3550Span (s); }); break;
@@ -264,6 +267,8 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::randomNotes:      span ([] (ModuleContext& c) { renderRandomNotes (c); }, [] (ModuleSpan& s) { return renderRandomNotesSpan (s); }); break;
         case kind::midiTranspose:    span ([] (ModuleContext& c) { renderMidiTranspose (c); }, [] (ModuleSpan& s) { return renderMidiTransposeSpan (s); }); break;
         case kind::pinSequencer4030: span ([] (ModuleContext& c) { renderPinSequencer (c); }, [] (ModuleSpan& s) { return renderPinSequencerSpan (s); }); break;
+        case kind::stereoMixer:      span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
+        case kind::stereoQuadMixer:  span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
         case kind::clapper:          span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
         case kind::diode:            span ([] (ModuleContext& c) { renderDiode (c); }, [] (ModuleSpan& s) { return renderDiodeSpan (s); }); break;
         case kind::bbdEcho:          span ([] (ModuleContext& c) { renderBbdEcho (c); }, [] (ModuleSpan& s) { return renderBbdEchoSpan (s); }); break;

@@ -210,7 +210,16 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
 /** Audio thread. Evaluates one module voice over a record-by-record span by its kind `k`: `span` gets the
     kind's per-sample arm and its block arm (see `ModuleSpan`), or `noBlockArm`. A kind listed here has its
     per-sample arm inlined into the span's loop; every other kind hands `renderModuleKind`, chosen again on
-    each sample. A block arm keeps every sample what the per-sample arm makes it. */
+    each sample. A block arm keeps every sample what the per-sample arm makes it.
+
+    The kinds without a line take one sample at a time: the feedback delay, whose history the renderer
+    writes at the end of each sample; the arpeggiator and a polyphonic pattern builder, whose voices share
+    what the first fills (their records run in samplewise segments); MIDI Out, which declares its notes per
+    sample; the snapshot switch and the Geiger counter, which take the face's and the mailboxes' posts as
+    they come; and the kinds whose kernels have no block form yet (the DAHD, the simple, complex and
+    wavetable oscillators, the tap echo and digital delay, the CV, XY and passive mixers, the sample and
+    grain kinds, the pads, buttons and motion controllers, the host inputs, the multi-out and the Host),
+    for which a block arm would save only the per-sample input reads and the choice of the kind. */
 template <typename Span>
 forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
 {
@@ -224,6 +233,7 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::vca:              span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;
         case kind::adsr:             span ([] (ModuleContext& c) { renderAdsr (c); }, [] (ModuleSpan& s) { return renderAdsrSpan (s); }); break;
         case kind::lfo:              span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
+        case kind::noise:            span ([] (ModuleContext& c) { renderNoise (c); }, [] (ModuleSpan& s) { return renderNoiseSpan (s); }); break;
         case kind::mixer:            span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
         case kind::echo:             span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
         case kind::output:           span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;

@@ -466,4 +466,41 @@ forcedinline void renderNoise (ModuleContext& c) noexcept
     const auto sample = choice < 0.5f ? white : choice < 1.5f ? pink : std::clamp (noise.brown, -1.0f, 1.0f);
     c.finishSingleValue (gain * sample);
 }
+
+/** Audio thread. Noise over a span with its level ramp at rest: the generators stepped row by row as the
+    per-sample arm steps them (the pink filter on every row, whatever the colour), LEVEL's rows as it reads
+    them. */
+forcedinline bool renderNoiseSpan (ModuleSpan& s) noexcept
+{
+    using namespace noiseModule;
+    auto& module = s.module;
+    if (module.bypassed || ! s.isUnseen() || module.morphCount != 0
+        || ! s.isRampAtRest (level, module.values[level]))
+        return false;
+    std::array<float, subBlockCapacity> levelScratch, outScratch;
+    const auto* levels = s.inputRows (levelCv, 1.0f, levelScratch.data());
+    auto* out = s.rowsOf (0, outScratch.data());
+    auto& noise = s.state.oscillators.noise;
+    const auto held = s.state.render.parameterRamps[level].current;
+    const auto choice = module.values[colour];
+    auto x = noise.generator;
+    for (int i = 0; i < s.length; ++i)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const auto white = (float) ((double) x * 0x1p-31 - 1.0);
+        const auto pink = noise.pink.process (white);
+        noise.brown = white * noise.gain + noise.leak * noise.brown;
+        const auto gain = std::clamp (levels[i], 0.0f, 1.0f) * held;
+        const auto sample = choice < 0.5f   ? white
+                            : choice < 1.5f ? pink
+                                            : std::clamp (noise.brown, -1.0f, 1.0f);
+        out[i] = finiteOrZero (gain * sample);
+    }
+    noise.generator = x;
+    s.storeRows (0, out);
+    s.finishSpan();
+    return true;
+}
 } // namespace nodewharf

@@ -399,6 +399,19 @@ forcedinline void renderLadderFilter (ModuleContext& c) noexcept
     finishStereoFilter (c, ladderFilterTick (*ladder, inL, inR, settings));
 }
 
+/** Audio thread. The Drops VCF's values reach both channels once after each push. */
+template <typename Pair>
+forcedinline void applyWakeSettings (RuntimeModule& module, Pair& pair) noexcept
+{
+    if (module.filters.wakeSettingsApplied)
+        return;
+    DropsVcfChannel::Parameters parameters;
+    std::copy_n (module.values.begin(), parameters.size(), parameters.begin());
+    for (auto& channel : pair.channels)
+        wakeFilterSetParameters (channel, parameters);
+    module.filters.wakeSettingsApplied = true;
+}
+
 /** Drops VCF (kind 85): four poles per side with low-pass, band-pass and high-pass outputs; PITCH moves the
     cutoff by octaves from note 60. While R is unpatched the left channel serves both sides. */
 forcedinline void renderWakeFilter (ModuleContext& c) noexcept
@@ -419,14 +432,7 @@ forcedinline void renderWakeFilter (ModuleContext& c) noexcept
     }
 
     auto& first = pair->channels[0];
-    if (! module.filters.wakeSettingsApplied)
-    {
-        DropsVcfChannel::Parameters parameters;
-        std::copy_n (module.values.begin(), parameters.size(), parameters.begin());
-        for (auto& channel : pair->channels)
-            wakeFilterSetParameters (channel, parameters);
-        module.filters.wakeSettingsApplied = true;
-    }
+    applyWakeSettings (module, *pair);
     DropsVcfModulation modulation;
     modulation.pitch = c.isInputPatched (pitch) ? (c.readPitchInput (pitch) - 60.0f) / 12.0f : 0.0f;
     modulation.fm = c.readInput (fm, 0.0f);

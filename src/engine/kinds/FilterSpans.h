@@ -133,14 +133,7 @@ forcedinline bool renderWakeFilterSpan (ModuleSpan& s) noexcept
     if (! takesEffectSpan (s, pair, { left, right }, { pitch, fm, res, levelCv }))
         return false;
 
-    if (! module.filters.wakeSettingsApplied)
-    {
-        DropsVcfChannel::Parameters parameters;
-        std::copy_n (module.values.begin(), parameters.size(), parameters.begin());
-        for (auto& channel : pair->channels)
-            wakeFilterSetParameters (channel, parameters);
-        module.filters.wakeSettingsApplied = true;
-    }
+    applyWakeSettings (module, *pair);
     DropsVcfModulation modulation;
     modulation.pitch = 0.0f;
     modulation.fm = 0.0f;

@@ -415,6 +415,32 @@ forcedinline void renderRandom (ModuleContext& c) noexcept
     render.historySamples = 0;
 }
 
+/** Audio thread. The advanced LFO's settings for one sample: its rate moved by RATE's `cv`, its amount and
+    offset by `amountCv` and `offsetCv`, and its curve. */
+forcedinline AdvancedLfoVoiceSettings advancedLfoSettings (RuntimeModule& module, double sampleRate, float cv,
+                                                           float amountCv, float offsetCv) noexcept
+{
+    using namespace advancedLfoModule;
+    const auto& v = module.values;
+    const auto& curve = module.modulators.lfoCurve;
+    AdvancedLfoVoiceSettings settings;
+    settings.synced = v[sync] > 0.5f;
+    settings.ratio = module.syncRatio;
+    const SyncSource source { settings.synced, v[division], module.tempo };
+    settings.rateHz = advancedLfoRateHz (module.memo[0], v[advancedLfoModule::rate], cv, sampleRate,
+                                         settings.ratio, source);
+    settings.amount = std::clamp (v[amount] + amountCv, -1.0f, 1.0f);
+    settings.offset = std::clamp (v[offset] + offsetCv, -1.0f, 1.0f);
+    settings.delaySeconds = v[delay];
+    settings.keyReset = v[keyReset] > 0.5f;
+    settings.randomShape = curve.shape == lfoRandomShape;
+    settings.points = curve.points.data();
+    settings.loopStart = curve.loopStart;
+    settings.loopEnd = curve.loopEnd;
+    settings.restartSeed = advancedLfoRestartSeed (module.moduleId, module.voiceIndex);
+    return settings;
+}
+
 /** Advanced LFO (kind 19): the module's drawn curve (or a random shape each cycle) between its loop points,
     free or locked to the tempo, restarted by RESET or by GATE with Key Reset, silent for Delay after a
     restart. */
@@ -429,24 +455,10 @@ forcedinline void renderAdvancedLfo (ModuleContext& c) noexcept
     }
     auto& voice = c.state.modulators.advancedLfo;
     const auto& v = module.values;
-    const auto& curve = module.modulators.lfoCurve;
-
-    AdvancedLfoVoiceSettings settings;
-    settings.synced = v[sync] > 0.5f;
-    settings.ratio = module.syncRatio;
     const auto cv = c.readInput (rateCv, 0.0f);
-    const SyncSource source { settings.synced, v[division], module.tempo };
-    settings.rateHz = advancedLfoRateHz (module.memo[0], v[advancedLfoModule::rate], cv, c.state.sampleRate,
-                                         settings.ratio, source);
-    settings.amount = std::clamp (v[amount] + c.readInput (amountCv, 0.0f), -1.0f, 1.0f);
-    settings.offset = std::clamp (v[offset] + c.readInput (offsetCv, 0.0f), -1.0f, 1.0f);
-    settings.delaySeconds = v[delay];
-    settings.keyReset = v[keyReset] > 0.5f;
-    settings.randomShape = curve.shape == lfoRandomShape;
-    settings.points = curve.points.data();
-    settings.loopStart = curve.loopStart;
-    settings.loopEnd = curve.loopEnd;
-    settings.restartSeed = advancedLfoRestartSeed (module.moduleId, module.voiceIndex);
+    const auto amountIn = c.readInput (amountCv, 0.0f);
+    const auto settings =
+        advancedLfoSettings (module, c.state.sampleRate, cv, amountIn, c.readInput (offsetCv, 0.0f));
 
     ClockPosition position;
     if (settings.synced)

@@ -60,21 +60,7 @@ forcedinline bool renderAdvancedLfoSpan (ModuleSpan& s) noexcept
     if (! takesModulatorSpan (s) || v[sync] > 0.5f || ! s.areInputsFree ({ rateCv, amountCv, offsetCv }))
         return false;
 
-    const auto& curve = module.modulators.lfoCurve;
-    AdvancedLfoVoiceSettings settings;
-    settings.synced = false;
-    settings.ratio = module.syncRatio;
-    settings.rateHz = advancedLfoRateHz (module.memo[0], v[advancedLfoModule::rate], 0.0f, s.state.sampleRate,
-                                         settings.ratio, { false, v[division], module.tempo });
-    settings.amount = std::clamp (v[amount] + 0.0f, -1.0f, 1.0f);
-    settings.offset = std::clamp (v[offset] + 0.0f, -1.0f, 1.0f);
-    settings.delaySeconds = v[delay];
-    settings.keyReset = v[keyReset] > 0.5f;
-    settings.randomShape = curve.shape == lfoRandomShape;
-    settings.points = curve.points.data();
-    settings.loopStart = curve.loopStart;
-    settings.loopEnd = curve.loopEnd;
-    settings.restartSeed = advancedLfoRestartSeed (module.moduleId, module.voiceIndex);
+    const auto settings = advancedLfoSettings (module, s.state.sampleRate, 0.0f, 0.0f, 0.0f);
     const bool held = module.voiceCount > 1 && s.pass.engine.voices()[(size_t) module.voiceIndex].active;
     std::array<float, subBlockCapacity> gates, resets, mixScratch, positiveScratch, negativeScratch;
     const auto* gateRows = s.inputRows (gate, held ? 1.0f : 0.0f, gates.data());

@@ -67,16 +67,7 @@ forcedinline bool renderQuantizerSpan (ModuleSpan& s) noexcept
     const bool cvMode = v[inputMode] > 0.5f;
     const bool patched = isModuleInputPatched (module, input);
     auto& notes = s.state.notes;
-    const QuantizerSettings settings { s.state.sampleRate, roundHalfEvenInRange (v[root], 0, 11),
-                                       module.notes.scaleMask, roundHalfEvenInRange (v[rounding], 0, 2),
-                                       v[transpose] };
-    const auto& held = notes.quantizerSettings;
-    if (settings.root != held.root || settings.mask != held.mask || settings.rounding != held.rounding
-        || settings.transpose != held.transpose || settings.sampleRate != held.sampleRate)
-    {
-        notes.quantizerSettings = settings;
-        notes.quantizer.cachedPitch = floatQuietNaN();
-    }
+    const auto settings = takeQuantizerSettings (module, s.state);
     std::array<CableSample, subBlockCapacity> ins;
     if (patched)
         s.cableRows (input, ins.data());

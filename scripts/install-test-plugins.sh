@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the tests of plug-in scanning need beyond the build: VST2 plug-ins of other makers from
-# Debian 12 (probed by the worker) and valgrind (which checks the worker while it probes them). Safe to run
-# again: it only calls apt-get when something is missing.
+# Debian 12 (probed by the worker), valgrind (which checks the worker while it probes them) and qtractor, whose
+# plug-in scanner probes our CLAP bundles as a real host. Safe to run again: it only calls apt-get when
+# something is missing.
 set -euo pipefail
 
 packages=(
-    valgrind
+    valgrind qtractor
     dpf-plugins-vst lsp-plugins-vst zynaddsubfx-vst dragonfly-reverb-vst
 )
 

@@ -6,14 +6,26 @@
 #include "document/PatchLimits.h"
 #include "editor/NodewharfLookAndFeel.h"
 
+#include "../../tests/canvas/CanvasTestPatches.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace nodewharf
 {
 namespace
 {
+/** Milliseconds of processor time this thread has used: frames measured so, on a loaded machine, cost what
+    they would on a core of their own. */
+double threadMilliseconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
 /** 128 modules running through every kind, each with its image at its size on screen at zoom 1. */
 struct LargePatch
 {
@@ -35,8 +47,8 @@ struct LargePatch
 };
 
 /** Each of 128 modules painted whole (frame, header, face, controls, marks, sockets) into its image at full
-    size, as a cache rebuild paints one: the images alone, without the canvas. The rebuild's budget, 50 ms,
-    holds for the modules a zoom change shows on the canvas (`repaintAfterAZoomChange`). */
+    size, as a cache rebuild paints one: the images alone, without the canvas. No budget: after a zoom the
+    images are made sharp a slice per frame (`framesWhileImagesSharpen`). */
 void paintAllModulesOfALargePatch (benchmark::State& state)
 {
     // Never destroyed: at exit it would outlive JUCE's own shut-down list and crash tearing it down.
@@ -96,26 +108,7 @@ struct CanvasOfManyKinds
     CanvasOfManyKinds()
     {
         DocumentState documentState;
-        auto& patch = documentState.patch;
-        Kind k = 0;
-        for (int i = 0; i < maxModules; ++i, ++k)
-        {
-            while (k > kind::last || k == kind::host || k == kind::externalModule)
-                k = k > kind::last ? 0 : k + 1;
-            patch.modules.push_back (
-                makeModuleRecord (k, i + 1, { columnPitch * (float) (i % 16), rowPitch * (float) (i / 16) }));
-        }
-        for (int offset = 1; patch.cables.size() < 256 && offset < maxModules; ++offset)
-            for (int i = 0; i < maxModules && patch.cables.size() < 256; ++i)
-            {
-                const auto& from = patch.modules[(size_t) i];
-                const auto& to = patch.modules[(size_t) ((i + offset) % maxModules)];
-                const auto* fd = getModuleDescriptor (from);
-                const auto* td = getModuleDescriptor (to);
-                const int port = offset - 1;
-                if (fd != nullptr && td != nullptr && ! fd->outputs.empty() && port < (int) td->inputs.size())
-                    patch.cables.push_back ({ { from.id, 0, true }, { to.id, port, false } });
-            }
+        documentState.patch = test::makeManyKindsPatch (columnPitch, rowPitch);
         document.replaceState (documentState, true);
         // The window's look-and-feel, which the canvas inherits there: under JUCE's default one, the notes
         // editor's font would be a new system typeface at every zoom, loading each glyph afresh.
@@ -170,7 +163,8 @@ struct CanvasOfManyKinds
     PatchDocument document;
     std::unique_ptr<EngineDisplayExchange> exchange = std::make_unique<EngineDisplayExchange>();
     double now = 0.0;
-    PatchCanvas canvas { document, *exchange, juce::File(), [this] { return now; } };
+    // The image refresh's slices are timed by the processor time they take.
+    PatchCanvas canvas { document, *exchange, juce::File(), [this] { return now + threadMilliseconds(); } };
 };
 
 /** Budget: one 60 Hz frame, 16.7 ms. The whole canvas repainted (background, modules, sockets, cables) with
@@ -187,27 +181,109 @@ void fullRepaintWithWarmModuleImages (benchmark::State& state)
 }
 BENCHMARK (fullRepaintWithWarmModuleImages)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
 
-/** Budget: 50 ms. A zoom change: every visible module image rebuilt, then the canvas painted. Each step zooms
-    to a level not drawn at before (up to 5 % in), as turning the wheel does: going back and forth between two
-    levels would find glyphs and small pictures of the level before last ready made. */
-void repaintAfterAZoomChange (benchmark::State& state)
+/** Zooms `rig` to a level it was not drawn at before (up to 5 % in about the centre), as turning the wheel
+    does; steps of the golden ratio's fraction never come back to a level. */
+struct ZoomSteps
+{
+    explicit ZoomSteps (CanvasOfManyKinds& r)
+        : rig (r)
+        , zoom (r.canvas.getZoom())
+    {
+    }
+
+    void step()
+    {
+        constexpr double goldenFraction = 0.6180339887498949;
+        level = std::fmod (level + goldenFraction, 1.0);
+        rig.canvas.setZoomAround (zoom * (1.0f + 0.05f * (float) level),
+                                  { CanvasOfManyKinds::width / 2.0f, CanvasOfManyKinds::height / 2.0f });
+    }
+
+    CanvasOfManyKinds& rig;
+    const float zoom;
+    double level = 0.0;
+};
+
+/** One frame of making images sharp: a refresh slice, then the repaint of the modules it made sharp. */
+ImageRefresh sharpeningFrame (CanvasOfManyKinds& rig, juce::Image& image)
+{
+    const auto refresh = rig.canvas.refreshModuleImages();
+    juce::RectangleList<int> areas;
+    for (const auto id : refresh.rendered)
+        areas.add (rig.canvas.moduleScreenBounds (id).expanded (4.0f).getSmallestIntegerContainer());
+    if (! areas.isEmpty())
+        rig.paint (image, &areas);
+    return refresh;
+}
+
+void sharpenEverything (CanvasOfManyKinds& rig, juce::Image& image)
+{
+    while (rig.canvas.getModuleDrawingPass().hasStaleImages())
+        sharpeningFrame (rig, image);
+}
+
+/** Budget: one 60 Hz frame, 16.7 ms. The first paint after a zoom change: each visible module drawn at once
+    from its image of the level before, scaled; background, sockets and cables at the new level. The images
+    are made sharp between steps, outside the timing. */
+void firstFrameAfterAZoomChange (benchmark::State& state)
 {
     CanvasOfManyKinds rig;
     rig.zoomTo ((int) state.range (0));
-    const auto zoom = rig.canvas.getZoom();
+    ZoomSteps zoom (rig);
     juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
-    // Steps of the golden ratio's fraction never come back to a level.
-    constexpr double goldenFraction = 0.6180339887498949;
-    double level = 0.0;
+    rig.paint (image);
+    rig.canvas.resetModuleDrawingCounters();
     for (auto _ : state)
     {
-        level = std::fmod (level + goldenFraction, 1.0);
-        rig.canvas.setZoomAround (zoom * (1.0f + 0.05f * (float) level),
-                                  { rig.width / 2.0f, rig.height / 2.0f });
+        state.PauseTiming();
+        sharpenEverything (rig, image);
+        zoom.step();
+        state.ResumeTiming();
         rig.paint (image);
     }
+    const auto& counters = rig.canvas.getModuleDrawingPass().getCounters();
+    state.counters["scaled"] = counters.staleDraws / (double) state.iterations();
+    state.counters["renders"] = counters.renders / (double) state.iterations();
 }
-BENCHMARK (repaintAfterAZoomChange)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
+BENCHMARK (firstFrameAfterAZoomChange)->Arg (0)->Arg (100)->Unit (benchmark::kMillisecond);
+
+/** Budget: 16.7 ms a frame, and every visible image sharp within 0.5 s of the zoom step. The frames after a
+    zoom step that make the images sharp, each a refresh slice and the repaint of the modules it made sharp,
+    one per refresh interval. An iteration is all of them; `longestFrame` is the costliest frame seen and
+    `sharpAfter` the time from the step to the last sharp image, in processor milliseconds: the slices come
+    one interval apart, the first one interval after the first frame. */
+void framesWhileImagesSharpen (benchmark::State& state)
+{
+    CanvasOfManyKinds rig;
+    rig.zoomTo ((int) state.range (0));
+    ZoomSteps zoom (rig);
+    juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
+    rig.paint (image);
+    double longest = 0.0, latest = 0.0, frames = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        zoom.step();
+        rig.paint (image);
+        state.ResumeTiming();
+        int count = 0;
+        double lastFrame = 0.0;
+        while (rig.canvas.getModuleDrawingPass().hasStaleImages())
+        {
+            const auto start = threadMilliseconds();
+            sharpeningFrame (rig, image);
+            lastFrame = threadMilliseconds() - start;
+            longest = std::max (longest, lastFrame);
+            ++count;
+        }
+        frames = std::max (frames, (double) count);
+        latest = std::max (latest, count * (double) PatchCanvas::imageRefreshIntervalMs + lastFrame);
+    }
+    state.counters["longestFrame"] = longest;
+    state.counters["frames"] = frames;
+    state.counters["sharpAfter"] = latest;
+}
+BENCHMARK (framesWhileImagesSharpen)->Arg (0)->Arg (100)->Unit (benchmark::kMillisecond);
 
 /** Budget: 4 ms. One frame with every module live, playheads and meters moving: the display update's tick,
     then the repaint of the areas it asked for. */

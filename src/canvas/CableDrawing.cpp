@@ -2,7 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/CoverageFill.h"
+#include "editor/painting/LevelOfDetail.h"
 
 namespace nodewharf
 {
@@ -76,21 +76,26 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
                        float thickness, bool flat)
 {
     const juce::Colour c (colour);
-    // `Graphics::strokePath`, its outline filled by its area coverage where that can.
-    const auto accuracy = g.getInternalContext().getPhysicalPixelScaleFactor();
-    juce::Path outline;
     const auto stroke = [&] (juce::Colour strokeColour, float width, float dy)
     {
         g.setColour (strokeColour);
-        juce::PathStrokeType (width, joints, caps)
-            .createStrokedPath (outline, path, juce::AffineTransform::translation (0.0f, dy), accuracy);
-        if (! ui::fillPathCovered (g, outline))
-            g.fillPath (outline);
+        g.strokePath (path, juce::PathStrokeType (width, joints, caps),
+                      juce::AffineTransform::translation (0.0f, dy));
     };
+    constexpr float edgeWidth = 4.8f, coreWidth = 3.4f;
+    const auto edge = c.darker (0.45f);
+    if (! ui::levelOfDetail::showsFineDetail (g))
+    {
+        // The dark edges, shadow and highlight are fractions of a pixel: one stroke of the core and edges'
+        // mean colour.
+        stroke (edge.interpolatedWith (c, coreWidth / edgeWidth).withAlpha (opacity), edgeWidth * thickness,
+                0.0f);
+        return;
+    }
     if (! flat)
         stroke (juce::Colours::black.withAlpha (0.24f * opacity), 6.0f * thickness, 1.5f);
-    stroke (c.darker (0.45f).withAlpha (opacity), 4.8f * thickness, 0.0f);
-    stroke (c.withAlpha (opacity), 3.4f * thickness, 0.0f);
+    stroke (edge.withAlpha (opacity), edgeWidth * thickness, 0.0f);
+    stroke (c.withAlpha (opacity), coreWidth * thickness, 0.0f);
     if (! flat)
         stroke (c.brighter (0.35f).withAlpha (0.45f * opacity), thickness, -0.65f);
 }

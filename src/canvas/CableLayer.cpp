@@ -1,6 +1,6 @@
 #include "canvas/CableLayer.h"
 
-#include "canvas/drawing/ImageBlit.h"
+#include "canvas/drawing/DevicePixels.h"
 
 #include <cmath>
 #include <vector>
@@ -123,7 +123,7 @@ bool CableLayer::paint (juce::Graphics& g, Key key, const std::optional<juce::Re
         juce::AffineTransform::scale (1.0f / drawn.scale).translated (drawn.area.getX(), drawn.area.getY());
     // The renderer blends every pixel of an image, transparent or not, and most of the layer is. At the
     // device's scale each pixel is blended on its own, so blitting only the drawn runs, each as a piece of the
-    // image at its own place, gives the same pixels, and `blitImage` blends them a few at a time; a scaled
+    // image at its own place, gives the same pixels for a fraction of the work; a scaled
     // image is smoothed across the pieces' edges and is blended whole.
     if (drawn.scale != g.getInternalContext().getPhysicalPixelScaleFactor())
     {
@@ -131,10 +131,9 @@ bool CableLayer::paint (juce::Graphics& g, Key key, const std::optional<juce::Re
         return true;
     }
     for (const auto& run : runs)
-        blitImage (g, image.getClippedImage (run),
-                   juce::AffineTransform::translation ((float) run.getX() + wholePixelNudge,
-                                                       (float) run.getY() + wholePixelNudge)
-                       .followedBy (toCanvas));
+        drawImageOnWholePixels (g, image.getClippedImage (run),
+                                juce::AffineTransform::translation ((float) run.getX(), (float) run.getY())
+                                    .followedBy (toCanvas));
     return true;
 }
 } // namespace nodewharf

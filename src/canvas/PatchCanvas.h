@@ -224,6 +224,13 @@ public:
     /** The timer's live-display step: takes in the exchange and asks to repaint the face parts that moved;
         returns those screen areas. */
     juce::RectangleList<int> updateLiveDisplays();
+    /** Milliseconds of one slice of making stale module images sharp, one slice per frame: with the repaint
+        of the modules it made sharp the frame stays within one of 60 Hz. */
+    static constexpr double imageRefreshBudgetMs = 6.0;
+    static constexpr int imageRefreshIntervalMs = 16;
+    /** One slice of making the module images drawn stale since a zoom sharp, nearest the pointer (or the
+        view's centre) first; repaints the modules it made sharp. Runs on its own timer while images wait. */
+    ImageRefresh refreshModuleImages();
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -282,6 +289,17 @@ private:
     int reservedHeight = 0, reservedWidth = 0;
 
     ModuleDrawingPass modulePass;
+    /** Runs `refreshModuleImages` while the pass has stale images. */
+    struct ImageRefreshTimer : juce::Timer
+    {
+        explicit ImageRefreshTimer (PatchCanvas& c)
+            : canvas (c)
+        {
+        }
+        void timerCallback() override { canvas.refreshModuleImages(); }
+        PatchCanvas& canvas;
+    };
+    ImageRefreshTimer imageRefreshTimer { *this };
 
     /** Per module of the state copy and per patched socket: its screen rectangle meets the clip of the paint
         under way. */

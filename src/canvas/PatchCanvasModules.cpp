@@ -8,6 +8,15 @@
 
 namespace nodewharf
 {
+namespace
+{
+/** Screen pixels a module's drawing reaches past its rectangle: 3, and its shadow 6 units more. */
+float moduleRepaintMargin (float zoom)
+{
+    return 3.0f + 6.0f * zoom;
+}
+} // namespace
+
 ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
 {
     ModuleDrawingInputs inputs;
@@ -40,6 +49,21 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
 void PatchCanvas::paintModule (juce::Graphics& g, const ModuleRecord& module)
 {
     modulePass.paintModule (g, module, moduleDrawingInputs());
+}
+
+ImageRefresh PatchCanvas::refreshModuleImages()
+{
+    const auto focus =
+        isMouseOver (true) ? getMouseXYRelative().toFloat() : getLocalBounds().getCentre().toFloat();
+    auto refresh = modulePass.refreshStaleImages (
+        state.patch.modules, moduleDrawingInputs(), focus, [this] { return now(); }, imageRefreshBudgetMs);
+    for (const auto id : refresh.rendered)
+        repaint (moduleScreenBounds (id)
+                     .expanded (moduleRepaintMargin (state.zoom))
+                     .getSmallestIntegerContainer());
+    if (! refresh.morePending && ! modulePass.hasStaleImages())
+        imageRefreshTimer.stopTimer();
+    return refresh;
 }
 
 juce::RectangleList<int> PatchCanvas::updateLiveDisplays()

@@ -1,10 +1,8 @@
 #include "canvas/CanvasColours.h"
 #include "canvas/PatchCanvas.h"
 #include "canvas/SocketDrawing.h"
-#include "canvas/drawing/ClipNarrowing.h"
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/SolidFills.h"
 
 #include <cmath>
 
@@ -215,11 +213,13 @@ void PatchCanvas::paintModules (juce::Graphics& g)
         if (! hidden)
             modulePass.paintModule (g, modules[i], inputs);
     }
+    if (modulePass.hasStaleImages() && ! imageRefreshTimer.isTimerRunning())
+        imageRefreshTimer.startTimer (imageRefreshIntervalMs);
 }
 
 void PatchCanvas::paintBackgroundContents (juce::Graphics& g)
 {
-    ui::fillAllOpaque (g, juce::Colour (canvascolours::background));
+    g.fillAll (juce::Colour (canvascolours::background));
 
     const auto view = getView();
     auto spacing = gridUnits * view.zoom;
@@ -230,21 +230,19 @@ void PatchCanvas::paintBackgroundContents (juce::Graphics& g)
     const auto bottom = static_cast<float> (juce::jmin (clip.getBottom(), getHeight()));
     const auto right = static_cast<float> (juce::jmin (clip.getRight(), getWidth()));
     g.setColour (juce::Colour (canvascolours::gridDots));
-    std::vector<int> dots;
+    juce::RectangleList<int> dots;
     for (auto y = std::fmod (view.panY, spacing); y < bottom; y += spacing)
     {
-        const juce::Rectangle<int> row (clip.getX(), static_cast<int> (std::floor (y)), clip.getWidth(), 1);
-        if (y + 1.0f < static_cast<float> (clip.getY()) || ! g.clipRegionIntersects (row))
+        const auto row = static_cast<int> (std::floor (y));
+        if (y + 1.0f < static_cast<float> (clip.getY())
+            || ! g.clipRegionIntersects ({ clip.getX(), row, clip.getWidth(), 1 }))
             continue;
-        // Each dot is tested against the clip's rectangles: only those on the row.
-        juce::Graphics::ScopedSaveState rowClip (g);
-        narrowClipTo (g, row.toFloat());
-        dots.clear();
         for (auto x = std::fmod (view.panX, spacing); x < right; x += spacing)
             if (x + 1.0f >= static_cast<float> (clip.getX()))
-                dots.push_back (static_cast<int> (std::floor (x)));
-        ui::fillPixelsOfRow (g, dots, row.getY());
+                dots.addWithoutMerging ({ static_cast<int> (std::floor (x)), row, 1, 1 });
     }
+    // One fill for all the dots: the clip is applied to the list once, not dot by dot.
+    g.fillRectList (dots);
 
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (view.toScreen());

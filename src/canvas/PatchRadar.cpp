@@ -2,11 +2,8 @@
 
 #include "canvas/CableGeometry.h"
 #include "canvas/CanvasColours.h"
-#include "canvas/drawing/ImageBlit.h"
 #include "document/ModuleGeometry.h"
 #include "editor/painting/SharedPainters.h"
-#include "editor/painting/SoftwareRendererState.h"
-#include "editor/painting/TightFills.h"
 
 #include <cmath>
 
@@ -73,17 +70,6 @@ juce::AffineTransform PatchCanvas::Radar::worldToRadar() const
     return juce::AffineTransform::scale (m).translated (tx, ty);
 }
 
-bool PatchCanvas::Radar::Scene::Box::operator== (const Box& other) const noexcept
-{
-    return area == other.area && corner == other.corner && line == other.line && fill == other.fill
-           && stripe == other.stripe && outline == other.outline;
-}
-
-bool PatchCanvas::Radar::Scene::operator== (const Scene& other) const noexcept
-{
-    return groups == other.groups && modules == other.modules && cables == other.cables;
-}
-
 PatchCanvas::Radar::Scene PatchCanvas::Radar::sceneThrough (const juce::AffineTransform& t) const
 {
     const auto& patch = canvas.state.patch;
@@ -128,7 +114,7 @@ void PatchCanvas::Radar::paintPanelAndScene (juce::Graphics& g, const Scene& sce
     const auto paintBox = [&g] (const Scene::Box& box)
     {
         g.setColour (box.fill);
-        ui::fillRoundedRectangleTight (g, box.area, box.corner);
+        g.fillRoundedRectangle (box.area, box.corner);
         if (! box.stripe.isTransparent())
         {
             g.setColour (box.stripe);
@@ -142,42 +128,10 @@ void PatchCanvas::Radar::paintPanelAndScene (juce::Graphics& g, const Scene& sce
     for (const auto& [argb, path] : scene.cables)
     {
         g.setColour (juce::Colour (argb));
-        ui::strokePathTight (g, path, juce::PathStrokeType (thinLine));
+        g.strokePath (path, juce::PathStrokeType (thinLine));
     }
     for (const auto& module : scene.modules)
         paintBox (module);
-}
-
-bool PatchCanvas::Radar::paintFromPicture (juce::Graphics& g, const Scene& scene)
-{
-    auto* stack = ui::softwareRendererStack (g.getInternalContext());
-    if (stack == nullptr)
-        return false;
-    const auto device = (*stack)->transform.getTransform();
-    const auto scale = device.mat00;
-    const auto onWholePixel = [] (float v) { return std::abs (v - std::round (v)) < 0.002f; };
-    if (device.mat01 != 0.0f || device.mat10 != 0.0f || device.mat11 != scale || ! (scale > 0.0f)
-        || ! onWholePixel (device.mat02) || ! onWholePixel (device.mat12))
-        return false;
-
-    const auto width = (int) std::ceil ((float) getWidth() * scale);
-    const auto height = (int) std::ceil ((float) getHeight() * scale);
-    if (picture.isNull() || picture.getWidth() != width || picture.getHeight() != height
-        || scale != pictureScale || ! (scene == pictureScene))
-    {
-        picture = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-        {
-            juce::Graphics pictureGraphics (picture);
-            pictureGraphics.addTransform (juce::AffineTransform::scale (scale));
-            paintPanelAndScene (pictureGraphics, scene);
-        }
-        pictureScene = scene;
-        pictureScale = scale;
-        ++made;
-    }
-    blitImage (g, picture,
-               juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge).scaled (1.0f / scale));
-    return true;
 }
 
 void PatchCanvas::Radar::paintViewMarker (juce::Graphics& g, const juce::AffineTransform& t)
@@ -193,11 +147,9 @@ void PatchCanvas::Radar::paintViewMarker (juce::Graphics& g, const juce::AffineT
 
 void PatchCanvas::Radar::paint (juce::Graphics& g)
 {
-    // Zooming and panning move only the marker while the patch fits the same map: the rest is kept.
     const auto t = navigating ? frozenTransform : worldToRadar();
     const auto scene = sceneThrough (t);
-    if (! paintFromPicture (g, scene))
-        paintPanelAndScene (g, scene);
+    paintPanelAndScene (g, scene);
     paintViewMarker (g, t);
 }
 

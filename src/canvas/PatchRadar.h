@@ -35,9 +35,6 @@ public:
     bool isNavigating() const noexcept { return navigating; }
     bool wasMovedByUser() const noexcept { return movedByUser; }
 
-    /** Pictures of the panel and its map made so far. */
-    int picturesMade() const noexcept { return made; }
-
 private:
     /** What the panel shows but the view marker, in its own pixels. */
     struct Scene
@@ -47,29 +44,18 @@ private:
             juce::Rectangle<float> area;
             float corner, line;
             juce::Colour fill, stripe, outline;
-
-            bool operator== (const Box& other) const noexcept;
         };
 
         std::vector<Box> groups, modules;
         /** One path of lines per signal colour. */
         std::map<juce::uint32, juce::Path> cables;
-
-        bool operator== (const Scene& other) const noexcept;
     };
 
     Scene sceneThrough (const juce::AffineTransform& worldToPanel) const;
     void paintPanelAndScene (juce::Graphics&, const Scene&);
-    /** Draws the panel and `scene` from a picture kept while they stay the same; false where `g` is not JUCE's
-        software renderer on whole device pixels, which is then drawn to directly. */
-    bool paintFromPicture (juce::Graphics&, const Scene& scene);
     void paintViewMarker (juce::Graphics&, const juce::AffineTransform& worldToPanel);
 
     PatchCanvas& canvas;
-    juce::Image picture;
-    Scene pictureScene;
-    float pictureScale = 0.0f;
-    int made = 0;
     juce::AffineTransform frozenTransform;
     juce::Point<float> grabOffset;
     bool navigating = false, movedByUser = false;

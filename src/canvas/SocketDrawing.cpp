@@ -2,7 +2,6 @@
 
 #include "canvas/CableGeometry.h"
 #include "editor/painting/SharedPainters.h"
-#include "editor/painting/TightFills.h"
 #include "faces/PanelPainters.h"
 
 namespace nodewharf
@@ -23,7 +22,7 @@ void paintSocketLevel (juce::Graphics& g, juce::Point<float> centre, juce::uint3
                                centre + juce::Point (glowDiameter / 2.0f, 0.0f), true);
     glow.addColour (0.6, tint.withAlpha (0.34f * e));
     g.setGradientFill (glow);
-    ui::fillEllipseTight (g, juce::Rectangle<float> (glowDiameter, glowDiameter).withCentre (centre));
+    g.fillEllipse (juce::Rectangle<float> (glowDiameter, glowDiameter).withCentre (centre));
 }
 
 void paintCanvasSocket (juce::Graphics& g, juce::Point<float> centre, juce::uint32 colour, bool selected,

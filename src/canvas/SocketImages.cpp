@@ -1,7 +1,7 @@
 #include "canvas/SocketImages.h"
 
 #include "canvas/SocketDrawing.h"
-#include "canvas/drawing/ImageBlit.h"
+#include "canvas/drawing/DevicePixels.h"
 #include "document/ModuleGeometry.h"
 
 #include <cmath>
@@ -78,10 +78,7 @@ void SocketImages::paint (juce::Graphics& g, size_t index, juce::Point<float> ce
 
     // The corner is snapped to a device pixel.
     if (! g.getClipBounds().isEmpty())
-        blitImage (g, *image,
-                   juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge)
-                       .scaled (1.0f / l)
-                       .translated (origin));
+        drawImageOnWholePixels (g, *image, juce::AffineTransform::scale (1.0f / l).translated (origin));
     if (image == &picture.base)
         paintSocketLevel (g, centre, colour, levelStep);
 }

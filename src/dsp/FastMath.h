@@ -16,10 +16,11 @@
    results beyond the float or double range; sin and tan call the library function for |x| from 2^19 on.
 
    Maximum errors over all inputs, in units in the last place against the exact value, with the library's
-   (glibc 2.36) in brackets (README, Performance): tanh float 1.10 (2.19), exp2 float 1.07 (0.50), log2 float
-   0.86 (0.75), exp2 double 0.75 (0.51), sin double 0.78 (0.52), tan double 2.19 (0.68). The float figures
-   cover every input, the double ones every binade and the hardest inputs. `tanToFloat` is not one of them:
-   it gives the library's tan rounded to float, bit for bit, and only costs less on a filter's angles.
+   (glibc 2.36) in brackets (DEVELOPERS.md, "The fast functions"): tanh float 1.10 (2.19), exp2 float 1.07
+   (0.50), log2 float 0.86 (0.75), exp2 double 0.75 (0.51), sin double 0.78 (0.52), tan double 2.19 (0.68).
+   The float figures cover every input, the double ones every binade and the hardest inputs. `tanToFloat` is
+   not one of them: it gives the library's tan rounded to float, bit for bit, and only costs less on a
+   filter's angles.
 
    Kernels with lanes of their own call these SSE2 overloads, or, in files compiled for AVX2, the templates
    (tanhLanes, exp2Lanes, exp2Lanes64, log2Lanes, sinLanes, tanLanes) on the types of Avx2Lanes.h.

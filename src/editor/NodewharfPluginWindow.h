@@ -8,7 +8,6 @@
 #include "editor/model/EditorSizeRules.h"
 #include "editor/model/RememberedChoices.h"
 #include "editor/model/WindowLayout.h"
-#include "editor/placeholders/PresetWindows.h"
 #include "editor/widgets/CanvasStatusLine.h"
 #include "editor/widgets/PerformanceBar.h"
 #include "editor/widgets/SidebarTab.h"
@@ -28,8 +27,10 @@
 #include "framework/widgets/TorvelTopBox.h"
 #include "performance/MacroPanel.h"
 #include "performance/SnapshotPanel.h"
+#include "presets/NodewharfPresetBrowser.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetInfo.h"
+#include "presets/PresetSaveWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -146,9 +147,15 @@ public:
     void setPresetModified (bool modified);
     /** The save window's callback: saves the patch as the preset `info` names, with its metadata, and makes
         it the current preset. "" on success, else the message, nothing written then: a bank or category
-        "Saved Groups", a name that is empty, only dots or holds a separator or a control character, a
-        target outside the presets root, or the failure of writing. */
+        "Saved Groups", the read-only bank "Factory", a name that is empty, only dots or holds a separator or
+        a control character, a target outside the presets root, or the failure of writing. */
     juce::String savePresetAs (const torvel::PresetInfo& info);
+    /** Save Preset and Ctrl+S: the save window for the current preset. */
+    void showPresetSave();
+    /** A click on the preset box: the browser, on the current preset. */
+    void openPresetBrowser();
+    ui::NodewharfPresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
+    torvel::PresetSaveWindow& getPresetSaveWindow() noexcept { return presetSaveWindow; }
     /** Asks to move the preset box's preset to the trash; on OK moves it when it is still the same file. */
     void confirmDeletePreset();
     /** A box titled "Nodewharf" with `text`; nothing for an empty text. */
@@ -201,6 +208,8 @@ private:
     void loadTopBarIcons();
     void buildTopBar();
     void buildPresetGroup();
+    /** The browser's locations: the presets root, and its read-only "Factory" bank. */
+    void configurePresetBrowser();
     void buildRightGroup();
     void layoutTopBar();
     void finishDeletePreset (const torvel::PresetFileIdentity& asked);

@@ -60,8 +60,7 @@ void NodewharfPluginWindow::resized()
     place (performanceBar, layout.performanceBar, keyboardShown);
 
     const auto panel = ui::presetBrowserPanelSize (w, h, presetBrowser.getPreferredPanelWidth());
-    presetBrowser.panelWidth = panel.x;
-    presetBrowser.panelHeight = panel.y;
+    presetBrowser.setWantedPanelSize (panel.x, panel.y);
     for (auto* cover : std::initializer_list<juce::Component*> { &presetBrowser, &presetSaveWindow,
                                                                  &aboutWindow, &notificationWindow })
         cover->setBounds (getLocalBounds());

@@ -3,6 +3,7 @@
 #include "editor/MessageBoxes.h"
 #include "editor/model/TextHelpers.h"
 #include "framework/platform/XdgTrash.h"
+#include "presets/PresetNames.h"
 
 // The top bar's dialogs and its actions on preset files: voices, macro removal, links, news, loading,
 // saving, deleting and the modified mark.
@@ -12,20 +13,7 @@ namespace nodewharf
 namespace
 {
 constexpr int voicesMenuItemHeight = 22;
-const juce::String savedGroupsBank = "Saved Groups";
-
-/** Why a typed bank, category or preset name cannot name a folder or file, or "" when it can. */
-juce::String checkPresetNamePart (const juce::String& text, const juce::String& what, bool optional)
-{
-    if (text.isEmpty())
-        return optional ? juce::String() : "The " + what + " name is empty.";
-    if (text.containsOnly ("."))
-        return "The " + what + " name cannot be only dots.";
-    for (auto c : text)
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
-            return "The " + what + " name cannot hold a separator or a control character.";
-    return {};
-}
+constexpr int saveWindowSize = 320;
 } // namespace
 
 juce::PopupMenu NodewharfPluginWindow::makeVoicesMenu() const
@@ -104,6 +92,8 @@ void NodewharfPluginWindow::loadPreset (const juce::String& path)
     if (error.isNotEmpty())
     {
         showProductMessage (error);
+        // The browser had selected the file that failed: it, and the box, go back to the current preset.
+        presetBrowser.setCurrentPresetPath (port.getCurrentPresetPath());
         presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
         return;
     }
@@ -124,21 +114,60 @@ void NodewharfPluginWindow::setPresetModified (bool modified)
         presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
 }
 
+void NodewharfPluginWindow::configurePresetBrowser()
+{
+    const auto root = port.getPresetsFolder();
+    presetBrowser.stopScan();
+    // The presets the program comes with sit in the root's "Factory" folder: a bank the user cannot change.
+    presetBrowser.setLocations ({ { root.getFullPathName(), {}, torvel::factoryName, false, true },
+                                  { root.getChildFile (torvel::factoryName).getFullPathName(),
+                                    torvel::factoryName, torvel::factoryName, true, false } });
+    presetBrowser.setExcludedFolderNames ({ torvel::savedGroupsName });
+    presetBrowser.resetScanState();
+    if (presetBrowser.isVisible())
+        presetBrowser.startScan();
+    presetBrowser.setStepWithinBank (true);
+    presetBrowser.attachToEditor (
+        presetBox, [this] { return port.getCurrentPresetPath(); },
+        [this] { loadPreset (presetBrowser.getSelectedPresetPath()); });
+}
+
+void NodewharfPluginWindow::openPresetBrowser()
+{
+    presetBrowser.syncToCurrentPreset();
+    presetBrowser.open ([this] { loadPreset (presetBrowser.getSelectedPresetPath()); });
+}
+
+void NodewharfPluginWindow::showPresetSave()
+{
+    presetSaveWindow.presetsRoot = port.getPresetsFolder().getFullPathName();
+    presetSaveWindow.excludedFolderNames = { torvel::savedGroupsName };
+    presetSaveWindow.factoryFolder = {};
+    presetSaveWindow.wantedWidth = saveWindowSize;
+    presetSaveWindow.wantedHeight = saveWindowSize;
+    presetSaveWindow.layoutPanel();
+    presetSaveWindow.showFor (port.getCurrentPresetPath(),
+                              [this] (const torvel::PresetInfo& info) { return savePresetAs (info); });
+}
+
 juce::String NodewharfPluginWindow::savePresetAs (const torvel::PresetInfo& info)
 {
-    if (info.bank.equalsIgnoreCase (savedGroupsBank) || info.category.equalsIgnoreCase (savedGroupsBank))
+    if (info.bank.equalsIgnoreCase (torvel::savedGroupsName)
+        || info.category.equalsIgnoreCase (torvel::savedGroupsName))
         return "Saved Groups is reserved for module selections.";
+    if (info.bank.equalsIgnoreCase (torvel::factoryName))
+        return "The Factory bank is read-only. Choose another bank.";
     for (const auto& [text, what, optional] :
          { std::tuple (info.bank, "bank", false), std::tuple (info.category, "category", true),
            std::tuple (info.name, "preset", false) })
-        if (const auto problem = checkPresetNamePart (text, what, optional); problem.isNotEmpty())
+        if (const auto problem = torvel::checkPresetNamePart (text, what, optional); problem.isNotEmpty())
             return problem;
 
     const auto root = port.getPresetsFolder();
     auto folder = root.getChildFile (info.bank);
     if (info.category.isNotEmpty())
         folder = folder.getChildFile (info.category);
-    const auto file = folder.getChildFile (info.name + ".qsp");
+    const auto file = folder.getChildFile (torvel::presetFileName (info.name));
     // The names were checked one by one; the target must still resolve inside the root, not through a link.
     if (! file.isAChildOf (root) || root.isSymbolicLink() || folder.isSymbolicLink()
         || folder.getParentDirectory().isSymbolicLink() || file.isSymbolicLink())
@@ -155,9 +184,7 @@ juce::String NodewharfPluginWindow::savePresetAs (const torvel::PresetInfo& info
     presetBrowser.selectPresetPath (file.getFullPathName());
     documentRevisionSeen = port.getDocument().getStateRevision();
     setPresetModified (false);
-    presetBox.rebuildMenu();
-    presetBox.setCurrentPreset (file.getFullPathName(), false, false);
-    presetBrowser.startScan();
+    presetBrowser.requestRescan();
     return {};
 }
 
@@ -193,8 +220,7 @@ void NodewharfPluginWindow::finishDeletePreset (const torvel::PresetFileIdentity
         port.setCurrentPresetPath ({});
     if (presetBox.getCurrentPresetPath() == asked.file)
         presetBrowser.selectPresetPath ({});
-    presetBox.rebuildMenu();
-    presetBrowser.startScan();
+    presetBrowser.requestRescan();
 }
 
 void NodewharfPluginWindow::showProductMessage (const juce::String& text)

@@ -66,7 +66,7 @@ void NodewharfPluginWindow::toggleSettingsPanel()
     }
 
     hideMpeResponsePanel();
-    presetBrowser.setVisible (false);
+    presetBrowser.close();
     juce::Desktop::getInstance().getAnimator().fadeOut (&presetSaveWindow, presetSaveFadeMilliseconds);
 
     juce::Component::SafePointer<NodewharfPluginWindow> window (this);
@@ -327,7 +327,7 @@ void NodewharfPluginWindow::showAudioSettings()
 void NodewharfPluginWindow::showMpeResponsePanel()
 {
     settingsPanel.reset();
-    presetBrowser.setVisible (false);
+    presetBrowser.close();
     juce::Desktop::getInstance().getAnimator().fadeOut (&presetSaveWindow, presetSaveFadeMilliseconds);
 
     // Closing hides the panel from its own click; the next opening or the window deletes it.

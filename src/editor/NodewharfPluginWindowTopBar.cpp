@@ -117,11 +117,12 @@ void NodewharfPluginWindow::buildPresetGroup()
     presetBox.setMenuLookAndFeel (&port.getLookAndFeel());
     presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
     presetBox.addChangeListener (this);
+    presetBox.onClick = [this] { openPresetBrowser(); };
     addAndMakeVisible (presetBox);
+    configurePresetBrowser();
 
     placeButton (savePresetButton, saveImage, "Save Preset");
-    // The save window comes with the preset browser; until then there is nothing to open.
-    savePresetButton.setEnabled (false);
+    savePresetButton.onClick = [this] { showPresetSave(); };
     placeButton (deletePresetButton, deleteImage, "Delete Preset");
     deletePresetButton.onClick = [this] { confirmDeletePreset(); };
     placeButton (randomizeButton, randomImage, "Randomize Patch");

@@ -1,7 +1,5 @@
 #include "faces/FaceDrawingKit.h"
 
-#include "editor/painting/TightFills.h"
-
 #include <array>
 
 namespace nodewharf
@@ -75,7 +73,7 @@ void fillUnderCurve (juce::Graphics& g, const juce::Path& curve, Rect area, floa
     g.fillPath (fill);
 
     g.setColour (colour);
-    ui::strokePathTight (g, curve, roundStroke (strokeWidth));
+    g.strokePath (curve, roundStroke (strokeWidth));
 }
 
 void paintGlowDot (juce::Graphics& g, Point centre, juce::Colour colour)
@@ -164,8 +162,8 @@ void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, 
     outline.lineTo (x0 + 0.72f * b, y0 + 0.5f * b);
     outline.lineTo (x0 + b, y0 + b);
     g.setColour (symbolColour);
-    ui::strokePathTight (
-        g, outline, juce::PathStrokeType (1.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (outline,
+                  juce::PathStrokeType (1.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 void paintWavetableIcon (juce::Graphics& g, Rect r, juce::Colour colour)
@@ -217,7 +215,7 @@ void paintHostIcon (juce::Graphics& g, Point topLeft, juce::Colour line, juce::C
     plug.quadraticTo (29.0f, 30.0f, 29.0f, 27.0f);
     plug.lineTo (29.0f, 25.0f);
     plug.closeSubPath();
-    ui::strokePathTight (g, plug, roundStroke (1.5f));
+    g.strokePath (plug, roundStroke (1.5f));
     g.drawLine (25.0f, 30.0f, 25.0f, 33.0f, 1.5f);
 }
 } // namespace nodewharf

@@ -2,9 +2,8 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/PhasePictures.h"
+#include "editor/painting/LevelOfDetail.h"
 #include "editor/painting/SharedPainters.h"
-#include "editor/painting/TightFills.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ResizableModules.h"
 
@@ -52,35 +51,39 @@ bool hasWideBandMargin (Kind k, bool minimised)
            || (k == kind::pinSequencer4030 && minimised);
 }
 
-/** The reach of a jack's layers from its centre: the shadow below it and the highlight ring. */
-constexpr float jackReach = 14.0f;
-
 /** The jack's layers, bottom to top. */
 void paintSocketLayers (juce::Graphics& g, Point centre, juce::Colour c, bool highlighted, bool lit)
 {
     const auto x0 = centre.x - 11.0f, y0 = centre.y - 11.0f;
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
-    ui::fillEllipseTight (g, { x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f });
-    g.setColour (juce::Colour (0xff101216));
-    ui::fillEllipseTight (g, { x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f });
+    const auto fine = ui::levelOfDetail::showsFineDetail (g);
+    if (fine)
+    {
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
+        g.fillEllipse ({ x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f });
+        g.setColour (juce::Colour (0xff101216));
+        g.fillEllipse ({ x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f });
+    }
 
     g.setGradientFill (juce::ColourGradient (lightened (c, 0.8f), centre.x, y0, darkened (c, 0.8f), centre.x,
                                              y0 + 22.0f, false));
-    ui::fillEllipseTight (g, { x0, y0, 22.0f, 22.0f });
+    g.fillEllipse ({ x0, y0, 22.0f, 22.0f });
 
-    g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));
-    ui::fillCircleOutline (g, { x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f }, 0.75f);
+    if (fine)
+    {
+        g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));
+        ui::fillCircleOutline (g, { x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f }, 0.75f);
+    }
     g.setColour (juce::Colour (0xff20242b));
-    ui::fillEllipseTight (g, { x0 + 2.4f, y0 + 2.4f, 17.2f, 17.2f });
+    g.fillEllipse ({ x0 + 2.4f, y0 + 2.4f, 17.2f, 17.2f });
     g.setColour (lit ? lightened (c, 0.7407407f) : juce::Colour (0xffd9dcd5));
     ui::fillCircleOutline (g, { x0 + 3.3f, y0 + 3.3f, 15.4f, 15.4f }, 1.1f);
     g.setColour (juce::Colour (0xff090c10));
-    ui::fillEllipseTight (g, { x0 + 4.1f, y0 + 4.1f, 13.8f, 13.8f });
+    g.fillEllipse ({ x0 + 4.1f, y0 + 4.1f, 13.8f, 13.8f });
 
     if (lit)
     {
         g.setColour (c.withAlpha ((juce::uint8) 89));
-        ui::fillEllipseTight (g, { centre.x - 1.5f, centre.y - 1.5f, 3.0f, 3.0f });
+        g.fillEllipse ({ centre.x - 1.5f, centre.y - 1.5f, 3.0f, 3.0f });
     }
     if (highlighted)
     {
@@ -94,7 +97,7 @@ void fillHighlightBox (juce::Graphics& g, Rect box, juce::uint32 rgb, bool bypas
 {
     const juce::uint8 alpha = bypassed ? 38 : hovered ? 46 : 20;
     g.setColour (juce::Colour (rgb & 0xffffffu).withAlpha (alpha));
-    ui::fillRoundedRectangleTight (g, box, 3.0f);
+    g.fillRoundedRectangle (box, 3.0f);
 }
 
 void paintDiceIcon (juce::Graphics& g, Point centre)
@@ -139,17 +142,10 @@ void paintTriggersCaption (juce::Graphics& g, const ModuleRecord& module, bool i
 
 void paintSocketBase (juce::Graphics& g, Point centre, juce::Colour c, bool highlighted, bool lit)
 {
-    const auto x0 = centre.x - 11.0f, y0 = centre.y - 11.0f;
-    // Everything lies within the highlight ring and the shadow below it; each fill's edge table spans only
-    // the rows its own circle reaches.
-    const auto extent = Rect (x0 - 2.0f, y0 - 2.0f, 27.0f, 27.0f).getSmallestIntegerContainer();
-    if (! g.clipRegionIntersects (extent))
-        return;
-    const auto look = (juce::uint64) c.getARGB() | (highlighted ? 1ull << 32 : 0) | (lit ? 1ull << 33 : 0);
-    const auto paint = [&] (juce::Graphics& pg, Point at)
-    { paintSocketLayers (pg, at, c, highlighted, lit); };
-    if (! ui::drawPhasePicture (g, centre, jackReach, look, paint))
-        paint (g, centre);
+    // Everything lies within the highlight ring and the shadow below it.
+    const auto extent = Rect (centre.x - 13.0f, centre.y - 13.0f, 27.0f, 27.0f).getSmallestIntegerContainer();
+    if (g.clipRegionIntersects (extent))
+        paintSocketLayers (g, centre, c, highlighted, lit);
 }
 
 void paintResizeCorner (juce::Graphics& g, const ModuleRecord& module)

@@ -2,7 +2,6 @@
 
 #include "document/RecordHelpers.h"
 #include "dsp/MotionSensor.h"
-#include "editor/painting/TightFills.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
 #include <cmath>
@@ -234,9 +233,8 @@ void paintOrientationGauge (juce::Graphics& g, juce::Point<float> c, bool isTilt
             juce::Path arc;
             arc.addCentredArc (c.x, c.y, 54.0f, 54.0f, 0.0f, std::min (2.0f * a, 0.0f),
                                std::max (2.0f * a, 0.0f), true);
-            ui::strokePathTight (
-                g, arc,
-                juce::PathStrokeType (2.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath (arc, juce::PathStrokeType (2.5f, juce::PathStrokeType::curved,
+                                                     juce::PathStrokeType::rounded));
         }
     }
     const float u = (1.0f - std::abs (s) * 0.22f) * t, k = s * 0.14f;

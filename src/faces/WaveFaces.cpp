@@ -3,7 +3,6 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "dsp/Rounding.h"
-#include "editor/painting/TightFills.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
@@ -66,9 +65,9 @@ void paintNoiseFace (juce::Graphics& g, Rect area, int colourIndex, float amplit
     g.fillPath (fill);
 
     g.setColour (c.withAlpha ((juce::uint8) 0x1a));
-    ui::strokePathTight (g, line, roundStroke (4.5f));
+    g.strokePath (line, roundStroke (4.5f));
     g.setColour (c.interpolatedWith (juce::Colours::white, 0.15f));
-    ui::strokePathTight (g, line, roundStroke (1.5f));
+    g.strokePath (line, roundStroke (1.5f));
 }
 
 void paintAllPassDisplay (juce::Graphics& g, Rect area, float timePosition, float coefficient,
@@ -86,7 +85,7 @@ void paintAllPassDisplay (juce::Graphics& g, Rect area, float timePosition, floa
         // The outer lines fade.
         const auto a = 0.45f + 0.35f * std::sin (juce::MathConstants<float>::pi * (float) k / 8.0f);
         g.setColour (colour.withAlpha ((juce::uint8) juce::jlimit (0, 255, juce::roundToInt (a * 255.0f))));
-        ui::strokePathTight (g, lines[k], roundStroke (1.25f));
+        g.strokePath (lines[k], roundStroke (1.25f));
     }
 }
 

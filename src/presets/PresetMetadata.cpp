@@ -49,9 +49,14 @@ std::unique_ptr<juce::XmlElement> parsePreset (const juce::File& file)
 
 PresetMetadata readPresetMetadata (const juce::File& file)
 {
+    return readParsedPresetMetadata (file).value_or (PresetMetadata {});
+}
+
+std::optional<PresetMetadata> readParsedPresetMetadata (const juce::File& file)
+{
     const auto root = parsePreset (file);
     if (root == nullptr)
-        return {};
+        return std::nullopt;
 
     const auto* element = findMetadataElement (*root);
     const auto read = [&] (const char* own, const char* onRoot)

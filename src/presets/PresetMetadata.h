@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace torvel
 {
 /** What the preset browser and the save window keep about a preset inside its file. */
@@ -23,6 +25,9 @@ struct PresetMetadata
     "presetRating", "presetTags" and "presetAuthor". A file that cannot be read or parsed gives the default.
     Stored in presets; never change the names. */
 PresetMetadata readPresetMetadata (const juce::File& file);
+
+/** As `readPresetMetadata`, but nothing for a file that cannot be read or parsed as a patch file. */
+std::optional<PresetMetadata> readParsedPresetMetadata (const juce::File& file);
 
 /** Message thread; rewrites the file. Writes `metadata` (the rating clamped to 0..5) into the file's
     metadata element, adding a "PresetMetadata" element after the root's last child when it has none, and

@@ -53,4 +53,33 @@ inline Patch makeEveryKindPatch (float rowWidth, float gap, float& height)
     height = y + rowHeight + gap;
     return patch;
 }
+
+/** 128 modules of many kinds (every kind in turn but the Host and External modules, whose faces a plug-in or
+    pack draws) on a 16 x 8 grid `columnPitch` x `rowPitch` apart, and 256 cables between them: from each
+    module's first output into input n - 1 of the module n places on. */
+inline Patch makeManyKindsPatch (float columnPitch = 560.0f, float rowPitch = 720.0f)
+{
+    constexpr int count = 128, cableCount = 256, columns = 16;
+    Patch patch;
+    Kind k = 0;
+    for (int i = 0; i < count; ++i, ++k)
+    {
+        while (k > kind::last || k == kind::host || k == kind::externalModule)
+            k = k > kind::last ? 0 : k + 1;
+        patch.modules.push_back (makeModuleRecord (
+            k, i + 1, { columnPitch * (float) (i % columns), rowPitch * (float) (i / columns) }));
+    }
+    for (int offset = 1; patch.cables.size() < cableCount && offset < count; ++offset)
+        for (int i = 0; i < count && patch.cables.size() < cableCount; ++i)
+        {
+            const auto& from = patch.modules[(size_t) i];
+            const auto& to = patch.modules[(size_t) ((i + offset) % count)];
+            const auto* fd = getModuleDescriptor (from);
+            const auto* td = getModuleDescriptor (to);
+            const int port = offset - 1;
+            if (fd != nullptr && td != nullptr && ! fd->outputs.empty() && port < (int) td->inputs.size())
+                patch.cables.push_back ({ { from.id, 0, true }, { to.id, port, false } });
+        }
+    return patch;
+}
 } // namespace nodewharf::test

@@ -247,44 +247,5 @@ TEST_F (Radar, PaintsGroupsCablesModulesAndTheViewMarker)
                          canvas->visibleWorldRect().transformedBy (t)))
         << "the view marker";
 }
-
-TEST_F (Radar, KeepsAPictureOfItsMapWhileOnlyTheViewMoves)
-{
-    // The modules reach past the view on every side, so a small pan moves only the marker.
-    auto patch = twoModules();
-    findModuleById (patch, 1)->x = -400.0f;
-    findModuleById (patch, 1)->y = -400.0f;
-    addModule (patch, kind::lfo, 3).y = 2000.0f;
-    load (patch);
-    canvas->layoutSidePanels();
-    const auto paint = [this]
-    {
-        juce::Image image (juce::Image::ARGB, radar().getWidth(), radar().getHeight(), true);
-        juce::Graphics g (image);
-        radar().paint (g);
-        return image;
-    };
-    const auto first = paint();
-    const auto made = radar().picturesMade();
-    EXPECT_EQ (test::differingPixels (paint(), first), 0);
-
-    document.setView (-60.0f, -40.0f, 1.0f, true);
-    test::pumpMessages();
-    const auto panned = paint();
-    EXPECT_EQ (radar().picturesMade(), made) << "the map is as before";
-    EXPECT_GT (test::differingPixels (panned, first), 0) << "the marker moved";
-
-    canvas->setSelection ({ 2 }, 2);
-    const auto selected = paint();
-    EXPECT_EQ (radar().picturesMade(), made + 1) << "the selected module's outline";
-    EXPECT_GT (test::differingPixels (selected, panned), 0);
-
-    // Drawn through a context off the device's whole pixels it is drawn as before, and no picture is made.
-    juce::Image image (juce::Image::ARGB, radar().getWidth() + 1, radar().getHeight(), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f));
-    radar().paint (g);
-    EXPECT_EQ (radar().picturesMade(), made + 1);
-}
 } // namespace
 } // namespace nodewharf

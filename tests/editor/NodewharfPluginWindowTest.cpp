@@ -68,11 +68,11 @@ TEST_F (WindowTest, ChildrenComeInTheirOrderWhichIsTheirZOrder)
         { "notification badge", is<torvel::TorvelTopNotificationAmount>, true },
         { "Settings", titled ("Settings"), true },
         { "Bypass", titled ("Bypass"), true },
+        { "about window", is<torvel::AboutWindow>, false },
+        // Always on top, so after every other child, in the order they were added.
+        { "cable insertion badge", is<PatchCanvas::CableInsertionBadge>, false },
         { "preset browser", is<ui::NodewharfPresetBrowser>, false },
         { "preset save window", is<torvel::PresetSaveWindow>, false },
-        { "about window", is<torvel::AboutWindow>, false },
-        // Always on top, so after every other child.
-        { "cable insertion badge", is<PatchCanvas::CableInsertionBadge>, false },
         { "notification window", is<torvel::NotificationWindow>, false },
     };
     ASSERT_EQ (w.getNumChildComponents(), (int) std::size (children));
@@ -391,15 +391,9 @@ TEST_F (WindowTest, KeysGoThroughTheOneFilter)
     EXPECT_EQ (saves, 0);
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::F11Key)));
 
-    // The standalone program's Ctrl+S clicks Save Preset, which stays disabled until the save window comes.
+    // The standalone program's Ctrl+S clicks Save Preset.
     {
         const nodewharf::test::AsStandalone standalone;
-        EXPECT_TRUE (window().keyPressed (save));
-        pumpMessages();
-        EXPECT_EQ (saves, 0);
-        for (auto* c : window().getChildren())
-            if (c->getTitle() == "Save Preset")
-                c->setEnabled (true);
         EXPECT_TRUE (window().keyPressed (save));
         pumpMessages();
         EXPECT_EQ (saves, 1);

@@ -27,6 +27,15 @@ protected:
         pumpMessages();
     }
 
+    /** The canvas painted once its module images are sharp: a zoom shows them scaled until they are. */
+    juce::Image sharpPicture()
+    {
+        nodewharf::test::paintImage (canvas());
+        EXPECT_TRUE (nodewharf::test::pumpUntil (
+            [this] { return ! canvas().getModuleDrawingPass().hasStaleImages(); }));
+        return nodewharf::test::paintImage (canvas());
+    }
+
     /** The header band of the modules that no later module covers and that lie on the canvas shows the
         module's own colour, except where a cable crosses it (cables lie over the modules). */
     void expectModulesDrawn (const juce::Image& image)
@@ -51,6 +60,23 @@ protected:
         EXPECT_GT (checked, 0);
         EXPECT_GE (drawn * 10, checked * 9) << drawn << " of " << checked;
     }
+
+    /** The middle of every module on the canvas shows something else than the canvas's background. */
+    void expectNoModuleBlank (const juce::Image& image)
+    {
+        int checked = 0;
+        for (const auto& module : canvas().getState().patch.modules)
+        {
+            const auto middle = canvas().moduleScreenBounds (module.id).getCentre().toInt();
+            if (! image.getBounds().contains (middle))
+                continue;
+            ++checked;
+            EXPECT_FALSE (nodewharf::test::isNear (image.getPixelAt (middle.x, middle.y),
+                                                   juce::Colour (canvascolours::background), 4))
+                << module.id;
+        }
+        EXPECT_GT (checked, 0);
+    }
 };
 
 TEST_F (CanvasWindowTest, PatchesShowOnTheCanvasAtThreeZooms)
@@ -71,12 +97,32 @@ TEST_F (CanvasWindowTest, PatchesShowOnTheCanvasAtThreeZooms)
             SCOPED_TRACE (juce::String (p.name) + " at " + juce::String (zoom));
             canvas().setZoomAround (zoom, {});
             pumpMessages();
-            const auto image = nodewharf::test::paintImage (canvas());
+            const auto image = sharpPicture();
             EXPECT_TRUE (
                 nodewharf::test::saveScreenshot (image, juce::String ("canvas-") + p.name + "-"
                                                             + juce::String (juce::roundToInt (zoom * 100))));
             expectModulesDrawn (image);
         }
+    }
+}
+
+/** The patch of many kinds fitted into the window and zoomed about the canvas's centre, for a person to
+    compare zoom by zoom. */
+TEST_F (CanvasWindowTest, ManyKindsShowAtFourZooms)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    loadPatch (nodewharf::test::makeManyKindsPatch());
+    for (const auto zoom : { 0.25f, 0.6f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (zoom);
+        canvas().zoomToFit (false);
+        canvas().setZoomAround (zoom, canvas().getLocalBounds().getCentre().toFloat());
+        pumpMessages();
+        const auto image = sharpPicture();
+        EXPECT_TRUE (nodewharf::test::saveScreenshot (
+            image, "canvas-many-kinds-" + juce::String (juce::roundToInt (zoom * 100))));
+        expectNoModuleBlank (image);
     }
 }
 
@@ -94,7 +140,7 @@ TEST_F (CanvasWindowTest, EveryKindOnTheCanvasMakesAScreenshotSheet)
     canvas().setBounds (0, 0, (int) (rowWidth * zoom), (int) (height * zoom));
     canvas().setZoomAround (zoom, {});
     pumpMessages();
-    const auto image = nodewharf::test::paintImage (canvas());
+    const auto image = sharpPicture();
     EXPECT_TRUE (nodewharf::test::saveScreenshot (image, "canvas-every-kind"));
     expectModulesDrawn (image);
     canvas().setBounds (shownBounds);

@@ -132,13 +132,13 @@ protected:
     juce::File presets;
 };
 
-TEST_F (TopBarTest, PrevAndNextStepThroughThePresetFolderAndWrap)
+TEST_F (TopBarTest, PrevAndNextStepThroughTheBrowsersBankAndWrap)
 {
-    writePreset ("a.qsp", 100.0f);
-    writePreset ("b.qsp", 110.0f);
-    writePreset ("c.qsp", 120.0f);
+    writePreset ("Bank/a.qsp", 100.0f);
+    writePreset ("Bank/b.qsp", 110.0f);
+    writePreset ("Bank/c.qsp", 120.0f);
     open();
-    presetBox().rebuildMenu();
+    window().loadPreset (presets.getChildFile ("Bank/c.qsp").getFullPathName());
 
     const struct
     {
@@ -151,10 +151,11 @@ TEST_F (TopBarTest, PrevAndNextStepThroughThePresetFolderAndWrap)
     for (const auto& s : steps)
     {
         SCOPED_TRACE (juce::String (s.button) + " to " + s.preset);
+        const auto wanted =
+            presets.getChildFile (juce::String ("Bank/") + s.preset + ".qsp").getFullPathName();
         press (titled (s.button));
-        pumpMessages (10);
-        EXPECT_EQ (processor->getCurrentPresetPath(),
-                   presets.getChildFile (juce::String (s.preset) + ".qsp").getFullPathName());
+        // The first step waits for the browser's scan.
+        EXPECT_TRUE (test::pumpUntil ([&] { return processor->getCurrentPresetPath() == wanted; }));
         EXPECT_EQ (processor->getDocument().copyState().patch.bpm, s.bpm);
         EXPECT_EQ (presetBox().getText(), s.preset);
     }
@@ -163,24 +164,27 @@ TEST_F (TopBarTest, PrevAndNextStepThroughThePresetFolderAndWrap)
 TEST_F (TopBarTest, APresetWithWarningsShowsItsNoteAndALoadErrorKeepsTheBox)
 {
     const auto warned = writePreset ("warned.qsp", 90.0f, 1);
-    presets.getChildFile ("broken.qsp").replaceWithText ("not a patch");
+    const auto broken = presets.getChildFile ("broken.qsp");
+    broken.replaceWithText ("not a patch");
     open();
-    presetBox().rebuildMenu();
-    const auto idOf = [this] (const juce::File& f)
-    { return presetBox().getPresetFiles().indexOf (f.getFullPathName()) + 1; };
+    auto& browser = window().getPresetBrowser();
+    const auto loadFromBrowser = [&browser] (const juce::File& file)
+    {
+        browser.selectPresetPath (file.getFullPathName());
+        browser.loadSelectedPreset();
+        pumpMessages (10);
+    };
 
     processor->getDocument().setVoices (4);
     pumpMessages();
-    presetBox().selectPreset (idOf (warned));
-    pumpMessages (10);
+    loadFromBrowser (warned);
     EXPECT_EQ (answerBox (1),
                "Preset loaded. A sample is unavailable. Use Load in the affected module to find it.");
     EXPECT_EQ (processor->getCurrentPresetPath(), warned.getFullPathName());
     EXPECT_EQ (presetBox().getText(), "warned");
     EXPECT_FALSE (processor->isPresetModified());
 
-    presetBox().selectPreset (idOf (presets.getChildFile ("broken.qsp")));
-    pumpMessages (10);
+    loadFromBrowser (broken);
     EXPECT_TRUE (answerBox (1).startsWith ("Nodewharf. "));
     EXPECT_EQ (processor->getCurrentPresetPath(), warned.getFullPathName());
     EXPECT_EQ (presetBox().getText(), "warned");

@@ -3,11 +3,13 @@
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "editor/WindowFixture.h"
 #include "standalone/StandaloneSettingsComponent.h"
+#include "standalone/StandaloneWindowRig.h"
 #include "support/WindowTestRig.h"
 
 #include <gtest/gtest.h>
 
 using namespace nodewharf;
+using nodewharf::test::OpenWindow;
 using nodewharf::test::pumpMessages;
 using torvel::TorvelStandaloneFilterWindow;
 
@@ -67,33 +69,6 @@ juce::String storedState()
     return juce::PropertiesFile (standaloneSettingsFile(), {}).getValue ("filterState");
 }
 
-/** A main window on a settings file of its own, as the application opens it but without full screen. */
-struct OpenWindow
-{
-    explicit OpenWindow (std::function<void (juce::PropertiesFile&)> prepare = {})
-    {
-        // A label style chosen before: the first-run prompt would otherwise open over the editor.
-        torvel::GlobalSettings().setString ("PatchLabels", "descriptive");
-        if (prepare)
-            prepare (settings);
-        window = std::make_unique<TorvelStandaloneFilterWindow> ("Nodewharf", juce::Colours::black, &settings,
-                                                                 false);
-        window->setVisible (true);
-        pumpMessages (200);
-    }
-
-    ~OpenWindow()
-    {
-        window.reset();
-        pumpMessages (50);
-    }
-
-    const nodewharf::test::AsStandalone standalone;
-    // Declared first so it goes last: the settings save once more as they go.
-    const juce::TemporaryFile file { ".settings" };
-    juce::PropertiesFile settings { file.getFile(), {} };
-    std::unique_ptr<TorvelStandaloneFilterWindow> window;
-};
 } // namespace
 
 TEST (StandaloneApp, OpensItsWindowInFullScreenAndSavesWhenTheClockTicks)
@@ -274,19 +249,7 @@ TEST (StandaloneWindow, ResetForgetsTheStoredState)
 
 TEST (StandaloneWindow, UnderAWindowManagerFullScreenDropsTheTitleBar)
 {
-    // A small window manager of Debian's on the virtual display, for this test only.
-    struct WindowManager
-    {
-        WindowManager() { started = process.start (juce::StringArray { "openbox", "--sm-disable" }, 0); }
-        ~WindowManager()
-        {
-            process.kill();
-            process.waitForProcessToFinish (5000);
-            pumpMessages (200);
-        }
-        juce::ChildProcess process;
-        bool started = false;
-    } manager;
+    nodewharf::test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
     pumpMessages (1500);
 

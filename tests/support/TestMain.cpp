@@ -8,6 +8,9 @@
 
 namespace
 {
+/** A display number beyond any X server's (its TCP port would pass 65535). */
+constexpr auto noDisplay = ":65000";
+
 /** Xlib's default error handler ends the process, and a bare X server lacks the window-manager atoms that
     JUCE's windows refer to. JUCE installs a forgiving handler only in a standalone program; a test that opens
     windows is a host, and installs one the same way. */
@@ -40,6 +43,13 @@ int main (int argc, char** argv)
     {
         setenv ("DISPLAY", juce::File (displayFile).loadFileAsString().trim().toRawUTF8(), 1);
         forgiveXErrors();
+    }
+    else
+    {
+        // Without a display JUCE falls back to ":0", which is where the window tests' own virtual display
+        // usually lands: a test that needs no display would then draw on it and die when it stops. A display
+        // that never exists keeps such tests headless.
+        setenv ("DISPLAY", noDisplay, 1);
     }
 
     int result = 0;

@@ -1,7 +1,6 @@
 #include "canvas/drawing/HallReverbDisplay.h"
 
 #include "catalogue/entries/ReverbIndexes.h"
-#include "editor/painting/TightFills.h"
 #include "faces/model/FaceValues.h"
 
 #include <cmath>
@@ -71,7 +70,7 @@ void paintHallReverbDisplay (juce::Graphics& g, juce::Rectangle<float> r, juce::
         g.setColour (c.withAlpha ((juce::uint8) 0x52));
         g.fillPath (inner);
         g.setColour (c.withAlpha ((juce::uint8) 0xEB));
-        ui::strokePathTight (g, outer, juce::PathStrokeType (1.35f));
+        g.strokePath (outer, juce::PathStrokeType (1.35f));
     }
 
     const float d = 0.42f * h * (1.0f - level);

@@ -9,7 +9,6 @@
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
 #include "editor/painting/SharedPainters.h"
-#include "editor/painting/TightFills.h"
 #include "faces/FaceDispatch.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
@@ -116,7 +115,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     const auto accent = juce::Colour (d != nullptr ? d->colour : 0xFF808080u);
 
     g.setColour (hasFilterModeRow (module.kind) ? filterDisplayFill : displayFill);
-    ui::fillRoundedRectangleTight (g, surface, 4.0f);
+    g.fillRoundedRectangle (surface, 4.0f);
     g.setColour ((module.bypassed ? muted : accent).withAlpha (0.28f));
     ui::fillRoundedRectangleOutline (g, surface, 4.0f, 1.0f);
 

@@ -10,7 +10,6 @@
 #include "editor/painting/KnobPainters.h"
 #include "editor/painting/MenuIcons.h"
 #include "editor/painting/SharedPainters.h"
-#include "editor/painting/TightFills.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
@@ -182,9 +181,9 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
     if (on)
     {
         g.setColour (state.moduleColour.withAlpha (0.17f));
-        ui::fillRoundedRectangleTight (g, v, 4.0f);
+        g.fillRoundedRectangle (v, 4.0f);
         g.setColour (state.moduleColour.withAlpha (0.8f));
-        ui::drawRoundedRectangleTight (g, v.reduced (0.5f), 4.0f, 1.0f);
+        g.drawRoundedRectangle (v.reduced (0.5f), 4.0f, 1.0f);
     }
     const Rect text (v.getX() + 4.0f, v.getY(),
                      std::max (v.getWidth() - (twoChoice ? 0.0f : 14.0f), 0.0f) - 8.0f, v.getHeight());
@@ -197,7 +196,7 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
         juce::Path arrow;
         arrow.addTriangle (tip.x - 2.5f, tip.y - 1.5f, tip.x + 2.5f, tip.y - 1.5f, tip.x, tip.y + 2.0f);
         g.setColour (juce::Colours::white.withAlpha (module.bypassed ? 0.24f : 0.48f));
-        ui::fillPathTight (g, arrow);
+        g.fillPath (arrow);
     }
 }
 
@@ -322,13 +321,13 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
         if (state.parameterMode == 2 || cc >= 0 || learning)
         {
             g.setColour (panelColour::learnBlue.withAlpha ((juce::uint8) 0xCC));
-            ui::drawRoundedRectangleTight (g, control.expanded (1.0f), 3.0f, 1.5f);
+            g.drawRoundedRectangle (control.expanded (1.0f), 3.0f, 1.5f);
         }
         if (cc >= 0 || learning)
         {
             const Rect badge (control.getCentreX() - 24.0f, control.getBottom() - 12.0f, 48.0f, 14.0f);
             g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xCC));
-            ui::fillRoundedRectangleTight (g, badge, 3.0f);
+            g.fillRoundedRectangle (badge, 3.0f);
             g.setColour (panelColour::learnBlue);
             g.setFont (torvel::makeEmbeddedFont (12.6f, juce::Font::plain));
             ui::drawFittedTextArranged (
@@ -350,14 +349,14 @@ void paintSegmentButton (juce::Graphics& g, juce::Rectangle<float> area, const j
     const auto fill = panelColour::text.withAlpha (hovered ? 0.08f : 0.025f)
                           .interpolatedWith (colour.withAlpha (enabled ? 0.3f : 0.08f), selected);
     g.setColour (fill);
-    ui::fillPathTight (g, path);
+    g.fillPath (path);
     g.setColour (panelColour::dimText.withAlpha (enabled ? 0.4f : 0.2f)
                      .interpolatedWith (colour.withAlpha (enabled ? 0.95f : 0.2f), selected));
-    ui::strokePathTight (g, path, juce::PathStrokeType (1.2f));
+    g.strokePath (path, juce::PathStrokeType (1.2f));
     if (pressed)
     {
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x1F));
-        ui::fillPathTight (g, path);
+        g.fillPath (path);
     }
     const auto lift = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - v) / 1.15f); };
     const juce::Colour segmentText (lift (colour.getRed()), lift (colour.getGreen()),

@@ -2,9 +2,8 @@
 
 #include "canvas/ControlGeometry.h"
 #include "canvas/display/FaceRepaintRegions.h"
-#include "canvas/drawing/ClipNarrowing.h"
+#include "canvas/drawing/DevicePixels.h"
 #include "canvas/drawing/FaceElements.h"
-#include "canvas/drawing/ImageBlit.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
@@ -40,7 +39,6 @@ int pendingRegionMargin (float renderScale)
 }
 constexpr float liveAreaMargin = 3.0f;
 constexpr int64_t smallInstrumentImageBytes = 0x20000;
-constexpr int patternSteps = 16;
 /** The face body clips what it draws to its display less 2 units; its rounded fill covers that inset fully. */
 constexpr float displayInset = 2.0f;
 /** A changed region reaching this far outside the display still concerns only the display. */
@@ -59,21 +57,6 @@ bool isRegisteredExternalModule (const ModuleRecord& module, const ExternalModul
 {
     return module.external != nullptr && registry != nullptr
            && resolveModuleType (*registry, module.external->typeId).matches (*module.external);
-}
-
-void paintCvShaperMarker (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
-{
-    constexpr int shapedInput = 0;
-    if (module.minimized || ! state.hasLiveData (module) || ! state.isPatched (shapedInput))
-        return;
-    const auto marker = getCvShaperMarkerBounds (module, *state.snapshot);
-    if (! g.clipRegionIntersects (marker.getSmallestIntegerContainer()))
-        return;
-    const auto* d = getModuleDescriptor (module);
-    g.setColour (juce::Colour (d != nullptr ? d->colour : 0xFF808080u).withAlpha ((juce::uint8) 0x4C));
-    g.fillEllipse (marker);
-    g.setColour (juce::Colours::white);
-    g.fillEllipse (marker.withSizeKeepingCentre (marker.getWidth() * 0.375f, marker.getHeight() * 0.375f));
 }
 
 bool isDrawnDirectlyByKind (Kind k)
@@ -103,16 +86,6 @@ Rect controlBoundsOf (const ModuleRecord& module, int parameter)
 Rect surfaceOf (const ModuleRecord& module)
 {
     return getDisplayBounds (module.kind, getSocketLayout (module).channelCount, module.buttons);
-}
-
-/** The parameter a patched input drives on the face: the division after the sync switch while synced. */
-int drivenParameter (const ModuleRecord& module, const PortSpec& port)
-{
-    const int target = port.modulatedParameter;
-    const int sync = syncControlIndex (module.kind);
-    if (target == 0 && sync >= 0 && module.values[(size_t) sync] > 0.5f)
-        return sync + 1;
-    return target;
 }
 
 bool modulationRingsMode (const ModuleRecord& module, const ModulePaintState& state,
@@ -330,10 +303,10 @@ void renderImage (ModuleImageCache& cache, ModuleDrawingCounters& counters, Modu
     const bool wasValid = entry.content.isValid();
     cache.releaseImages (entry);
     counters.evictions += cache.makeRoom (module.id, placement.bytes(),
-                                          [&] (const ModuleImageEntry& other, int32_t otherId)
+                                          [&] (const ModuleImageEntry&, int32_t otherId)
                                           {
-                                              if (other.key.renderScale != r)
-                                                  return true;
+                                              // An image at another scale may be what a module on the
+                                              // canvas shows until its sharp one is made.
                                               const auto screen = inputs.moduleScreenBounds
                                                                       ? inputs.moduleScreenBounds (otherId)
                                                                       : Rect();
@@ -414,54 +387,6 @@ bool hasLiveParts (const ModuleRecord& module, const ModulePaintState& state, bo
     return state.hasLiveData (module);
 }
 
-void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
-                       bool transportRunning)
-{
-    if (module.kind == kind::cvShaper)
-        paintCvShaperMarker (g, module, state);
-    if (module.kind != kind::patternBuilder || module.bypassed)
-        return;
-    const int step = clockedStepShown (module, *state.snapshot, transportRunning, state.patchedInputs);
-    if (step < 0 || step >= patternSteps)
-        return;
-    const auto column = getPatternStepBounds (step);
-    const Rect frame (column.getX(), column.getY() + 15.0f, column.getWidth(),
-                      std::max (0.0f, column.getHeight() - 15.0f - 22.0f));
-    if (! g.clipRegionIntersects (frame.getSmallestIntegerContainer()))
-        return;
-    const float s = moduleScaleForKind (module.kind);
-    g.setColour (state.moduleColour.withAlpha ((juce::uint8) 0x24));
-    g.fillRoundedRectangle (frame, 3.0f * s);
-    g.setColour (state.moduleColour.withAlpha ((juce::uint8) 0xD1));
-    g.drawRoundedRectangle (frame.reduced (0.5f * s), 3.0f * s, 1.0f * s);
-}
-
-void paintLiveModulationRings (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
-{
-    const auto* d = getModuleDescriptor (module);
-    if (d == nullptr)
-        return;
-    const bool live = state.hasLiveData (module);
-    for (size_t i = 0; i < d->inputs.size() && i < 32 && (state.patchedInputs >> i) != 0; ++i)
-    {
-        const auto& port = d->inputs[i];
-        if (! state.isPatched ((int) i) || port.modulatedParameter < 0)
-            continue;
-        const int k = drivenParameter (module, port);
-        if ((size_t) k >= d->parameters.size())
-            continue;
-        const auto dial = getKnobDialBounds (getControlBounds (module.kind, k, 32, 4, 0));
-        if (dial.isEmpty() || ! g.clipRegionIntersects (dial.getSmallestIntegerContainer()))
-            continue;
-        const auto& spec = d->parameters[(size_t) k];
-        const float stored = spec.toSliderPosition (module.values[(size_t) k]);
-        const float shown = live && i < state.snapshot->inputValues.size()
-                                ? spec.toSliderPosition (state.snapshot->inputValues[i])
-                                : stored;
-        ui::drawModulationRing (g, dial.getCentre(), stored, shown);
-    }
-}
-
 ModuleDrawingPass::ModuleDrawingPass (int64_t budget)
     : cache (budget)
 {
@@ -477,6 +402,98 @@ bool ModuleDrawingPass::markLiveChange (int32_t moduleId, juce::Rectangle<float>
         entry->pendingLiveRegion.isEmpty() ? grown : entry->pendingLiveRegion.getUnion (grown);
     return true;
 }
+
+namespace
+{
+/** The paint state of a module as the canvas shows it now, but for hover and selection. */
+ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingInputs& inputs)
+{
+    auto state = makeModulePaintState (module);
+    state.zoom = inputs.zoom;
+    state.labelStyle = inputs.labelStyle;
+    state.liveDisplay = inputs.liveDisplay;
+    state.parameterMode = inputs.parameterMode;
+    state.learningParameter = inputs.learningModule == module.id ? inputs.learningParameter : -1;
+    state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
+    if (inputs.grabbedPuckModule == module.id)
+        state.grabbedPuck = inputs.grabbedPuckValue;
+    state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
+    if (inputs.snapshots != nullptr)
+        state.snapshot = &findModuleDisplayBlock (*inputs.snapshots, module);
+    state.snapshotNames = inputs.snapshotNames;
+    state.externalModuleRegistered = isRegisteredExternalModule (module, inputs.externalModules);
+    state.compensation = inputs.compensation;
+    state.sampleRate = inputs.sampleRate;
+    state.latencyCompensation = inputs.latencyCompensation;
+    return state;
+}
+
+bool isSelected (const ModuleRecord& module, const ModuleDrawingInputs& inputs)
+{
+    return inputs.selection != nullptr && inputs.selection->count (module.id) != 0;
+}
+
+/** The module is drawn straight into the canvas, never through an image. */
+bool isDrawnDirectly (const ModuleRecord& module, const ModuleDrawingInputs& inputs,
+                      const ImagePlacement& placement, int64_t budget)
+{
+    const auto id = module.id;
+    const bool pointerOnIt = id == inputs.hoveredModule || id == inputs.activeControlModule
+                             || id == inputs.hoverHighlightModule || id == inputs.flashingValueModule
+                             || id == inputs.pressedRunModule;
+    return isDrawnDirectlyByKind (module.kind) || pointerOnIt || isSelected (module, inputs)
+           || id == inputs.noteLearnModule || placement.bytes() > budget;
+}
+
+ModuleRenderKey renderKeyFor (const ModuleRecord& module, const ModulePaintState& state,
+                              const ModuleDrawingInputs& inputs, float physical,
+                              const ImagePlacement& placement)
+{
+    ModuleRenderKey key;
+    key.patchedInputs = state.patchedInputs;
+    key.modulationRings = modulationRingsMode (module, state, inputs);
+    key.hasLiveParts = hasLiveParts (module, state, inputs.transportRunning);
+    key.noteClass = noteClassOf (module, state);
+    key.reverbHold = reverbHold (module, state);
+    key.mpeOff = module.kind == kind::mpeControls && inputs.isMpeOff && inputs.isMpeOff (module);
+    key.renderScale = std::min (physical, maximumRenderScale);
+    key.cachedLiveMode = key.hasLiveParts && ! key.modulationRings
+                         && (physical < 1.0f || (physical <= 2.0f && isTestEquipmentKind (module.kind)));
+    key.sampleRate = inputs.sampleRate;
+    key.originOffset = placement.origin - juce::Point<float> (module.x, module.y);
+    key.parameterMode = inputs.parameterMode;
+    key.learningParameter = state.learningParameter;
+    return key;
+}
+
+/** What an image of `key` is rendered with: the live parts drawn over it are left out of it. */
+ModulePaintState contentStateFor (const ModuleRecord& module, ModulePaintState state,
+                                  const ModuleRenderKey& key)
+{
+    state.showModulation = ! key.modulationRings;
+    state.drawSurfaceOverlay = ! hasLiveSurfaceOverlay (module);
+    return state;
+}
+
+/** Where the entry's image lies now: its origin keeps its offset from the module. */
+ImagePlacement placementOf (const ModuleImageEntry& entry, const ModuleRecord& module)
+{
+    return { juce::Point<float> (module.x, module.y) + entry.key.originOffset, entry.content.getWidth(),
+             entry.content.getHeight() };
+}
+
+/** The pixels of the entry's image that the clip needs (canvas units), one more on each side for the
+    smoothing of a scaled image: a zoom in needs no more of an image drawn in part than it had. */
+juce::Rectangle<int> neededOfImage (const ModuleImageEntry& entry, const ModuleRecord& module,
+                                    juce::Rectangle<int> clipBounds)
+{
+    return placementOf (entry, module)
+        .toImage (clipBounds.toFloat(), entry.key.renderScale)
+        .getSmallestIntegerContainer()
+        .expanded (1)
+        .getIntersection (entry.content.getBounds());
+}
+} // namespace
 
 void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& module,
                                      const ModuleDrawingInputs& inputs)
@@ -496,27 +513,8 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         return;
     }
     const auto clipBounds = g.getClipBounds();
-    // All of the module is drawn inside its bounds.
-    juce::Graphics::ScopedSaveState moduleClip (g);
-    narrowClipTo (g, bounds);
 
-    auto state = makeModulePaintState (module);
-    state.zoom = inputs.zoom;
-    state.labelStyle = inputs.labelStyle;
-    state.liveDisplay = inputs.liveDisplay;
-    state.parameterMode = inputs.parameterMode;
-    state.learningParameter = inputs.learningModule == module.id ? inputs.learningParameter : -1;
-    state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
-    if (inputs.grabbedPuckModule == module.id)
-        state.grabbedPuck = inputs.grabbedPuckValue;
-    state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
-    if (inputs.snapshots != nullptr)
-        state.snapshot = &findModuleDisplayBlock (*inputs.snapshots, module);
-    state.snapshotNames = inputs.snapshotNames;
-    state.externalModuleRegistered = isRegisteredExternalModule (module, inputs.externalModules);
-    state.compensation = inputs.compensation;
-    state.sampleRate = inputs.sampleRate;
-    state.latencyCompensation = inputs.latencyCompensation;
+    auto state = paintStateFor (module, inputs);
     const auto moduleTransform = juce::AffineTransform::scale (s).translated (module.x, module.y);
     const auto drawMarks = [&]
     {
@@ -525,19 +523,16 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         paintModuleMarks (g, module, state, inputs.transportRunning);
     };
 
-    const bool selected = inputs.selection != nullptr && inputs.selection->count (module.id) != 0;
     const auto id = module.id;
-    const bool pointerOnIt = id == inputs.hoveredModule || id == inputs.activeControlModule
-                             || id == inputs.hoverHighlightModule || id == inputs.flashingValueModule
-                             || id == inputs.pressedRunModule;
     const float physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (inputs.zoom > 0.0f)
+        deviceScale = physical / inputs.zoom;
     const float r = std::min (physical, maximumRenderScale);
     const auto placement = placeImage (module, inputs, r);
-    if (isDrawnDirectlyByKind (module.kind) || pointerOnIt || selected || id == inputs.noteLearnModule
-        || placement.bytes() > cache.getBudget())
+    if (isDrawnDirectly (module, inputs, placement, cache.getBudget()))
     {
         ++counters.direct;
-        state.selected = selected;
+        state.selected = isSelected (module, inputs);
         state.hovered = id == inputs.hoveredModule;
         if (state.hovered)
             state.hoverPoint = inputs.hoverPoint;
@@ -546,48 +541,43 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         return;
     }
 
-    const bool instrument = isTestEquipmentKind (module.kind);
-    ModuleRenderKey key;
-    key.patchedInputs = state.patchedInputs;
-    key.modulationRings = modulationRingsMode (module, state, inputs);
-    key.hasLiveParts = hasLiveParts (module, state, inputs.transportRunning);
-    key.noteClass = noteClassOf (module, state);
-    key.reverbHold = reverbHold (module, state);
-    key.mpeOff = module.kind == kind::mpeControls && inputs.isMpeOff && inputs.isMpeOff (module);
-    key.renderScale = r;
-    key.cachedLiveMode =
-        key.hasLiveParts && ! key.modulationRings && (physical < 1.0f || (physical <= 2.0f && instrument));
-    key.sampleRate = inputs.sampleRate;
-    key.originOffset = placement.origin - juce::Point<float> (module.x, module.y);
-    key.parameterMode = inputs.parameterMode;
-    key.learningParameter = state.learningParameter;
-
+    const auto key = renderKeyFor (module, state, inputs, physical, placement);
     auto& entry = cache.findOrCreate (id);
-    const bool valid =
-        entry.content.isValid() && entry.key.matches (key) && drawsTheSame (entry.record, module);
+    const bool showsTheSame =
+        entry.content.isValid() && entry.key.showsTheSame (key) && drawsTheSame (entry.record, module);
+    const bool sharp = showsTheSame && entry.key.matches (key);
     const juce::Rectangle<int> whole (placement.width, placement.height);
     const auto needed = placement.toImage (clipBounds.toFloat(), r)
                             .getSmallestIntegerContainer()
                             .expanded (neededRegionMargin)
                             .getIntersection (whole);
 
-    auto contentState = state;
-    contentState.showModulation = ! key.modulationRings;
-    const bool overlayLive = hasLiveSurfaceOverlay (module);
-    contentState.drawSurfaceOverlay = ! overlayLive;
-
+    const auto contentState = contentStateFor (module, state, key);
     auto pendingState = state;
-    pendingState.drawSurfaceOverlay = ! overlayLive;
-    if (valid && entry.validRegion.contains (needed))
+    pendingState.drawSurfaceOverlay = contentState.drawSurfaceOverlay;
+    if (sharp && entry.validRegion.contains (needed))
     {
         ++counters.hits;
         if (key.cachedLiveMode && ! entry.pendingLiveRegion.isEmpty()
             && redrawPendingLiveRegion (entry, module, pendingState, placement, r))
             ++counters.pendingRedraws;
     }
+    else if (showsTheSame && ! sharp
+             && entry.validRegion.contains (neededOfImage (entry, module, clipBounds)))
+    {
+        // Drawn at another scale or origin: shown scaled now, made sharp by `refreshStaleImages`. Live parts
+        // that render into it go on doing so at its own scale.
+        ++counters.staleDraws;
+        stale.insert (id);
+        if (entry.key.cachedLiveMode && ! entry.pendingLiveRegion.isEmpty()
+            && redrawPendingLiveRegion (entry, module, pendingState, placementOf (entry, module),
+                                        entry.key.renderScale))
+            ++counters.pendingRedraws;
+    }
     else
     {
         ++counters.renders;
+        stale.erase (id);
         renderImage (cache, counters, entry, { module, contentState, key, placement, needed, inputs });
     }
 
@@ -595,14 +585,22 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
     if (! clipBounds.isEmpty())
     {
         g.setOpacity (1.0f);
-        // The origin is snapped to a device pixel.
-        blitImage (g, shown.content,
-                   juce::AffineTransform::translation (wholePixelNudge, wholePixelNudge)
-                       .scaled (1.0f / r)
-                       .translated (placement.origin));
+        const auto toCanvas = juce::AffineTransform::scale (1.0f / shown.key.renderScale)
+                                  .translated (placementOf (shown, module).origin);
+        // A sharp image's origin is snapped to a device pixel.
+        if (shown.key.matches (key))
+            drawImageOnWholePixels (g, shown.content, toCanvas);
+        else
+        {
+            // Shown only until its sharp image is made: the cheapest resampling does.
+            juce::Graphics::ScopedSaveState saved (g);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImageTransformed (shown.content, toCanvas);
+        }
     }
-    if (key.hasLiveParts && ! key.cachedLiveMode && ! shown.liveAreas.empty())
+    if (shown.key.hasLiveParts && ! shown.key.cachedLiveMode && ! shown.liveAreas.empty())
     {
+        // Drawn at the current scale, over a stale image too.
         juce::RectangleList<int> areas;
         for (const auto& area : shown.liveAreas)
             areas.add (area);
@@ -610,12 +608,10 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         liveState.limit.reset();
         liveState.frameAlreadyDrawn = false;
         liveState.clipAreas = &areas;
-        // The overlay follows over everything.
-        liveState.drawSurfaceOverlay = ! overlayLive;
         ++counters.liveAreaRedraws;
         paintModuleContents (g, module, liveState, { module.x, module.y });
     }
-    if (overlayLive)
+    if (! contentState.drawSurfaceOverlay)
     {
         const auto surface = moduleSurfaceBounds (module);
         juce::Graphics::ScopedSaveState saved (g);
@@ -630,5 +626,73 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         paintLiveModulationRings (g, module, state);
     }
     drawMarks();
+}
+
+ImageRefresh ModuleDrawingPass::refreshStaleImages (const std::vector<ModuleRecord>& modules,
+                                                    const ModuleDrawingInputs& inputs,
+                                                    juce::Point<float> focus, const Clock& clock,
+                                                    double budgetMs)
+{
+    ImageRefresh refresh;
+    if (! (inputs.zoom > 0.0f) || ! clock)
+        return refresh;
+    const float physical = deviceScale * inputs.zoom;
+    const float r = std::min (physical, maximumRenderScale);
+    const auto canvas = inputs.canvasBounds.toFloat();
+
+    // Those drawn stale, and images kept at another scale of modules off the canvas.
+    struct Candidate
+    {
+        const ModuleRecord* module;
+        bool visible;
+        float distance;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& module : modules)
+    {
+        const auto* entry = cache.find (module.id);
+        const bool drawnStale = stale.count (module.id) != 0;
+        if (entry == nullptr || ! entry->content.isValid() || (! drawnStale && entry->key.renderScale == r))
+            continue;
+        const auto screen = inputs.moduleScreenBounds ? inputs.moduleScreenBounds (module.id) : Rect();
+        candidates.push_back (
+            { &module, screen.intersects (canvas), screen.getCentre().getDistanceFrom (focus) });
+    }
+    std::sort (candidates.begin(), candidates.end(),
+               [] (const Candidate& a, const Candidate& b)
+               { return a.visible != b.visible ? a.visible : a.distance < b.distance; });
+
+    const double start = clock();
+    for (size_t i = 0; i < candidates.size(); ++i)
+    {
+        const auto& module = *candidates[i].module;
+        stale.erase (module.id);
+        auto& entry = *cache.find (module.id);
+        const auto placement = placeImage (module, inputs, r);
+        if (isDrawnDirectly (module, inputs, placement, cache.getBudget()))
+            continue;
+        const auto state = paintStateFor (module, inputs);
+        const auto key = renderKeyFor (module, state, inputs, physical, placement);
+        // Changed since it was drawn: the next paint renders it. Off the canvas, only room already free
+        // is taken.
+        if (! entry.key.showsTheSame (key) || ! drawsTheSame (entry.record, module) || entry.key.matches (key)
+            || (! candidates[i].visible && ! cache.fits (placement.bytes() - entry.bytes())))
+            continue;
+        if (clock() - start >= budgetMs)
+        {
+            // Still to do: those drawn stale wait in the set again, the others are found again.
+            for (size_t j = i; j < candidates.size(); ++j)
+                if (candidates[j].visible)
+                    stale.insert (candidates[j].module->id);
+            refresh.morePending = true;
+            break;
+        }
+        ++counters.refreshRenders;
+        const juce::Rectangle<int> whole (placement.width, placement.height);
+        renderImage (cache, counters, entry,
+                     { module, contentStateFor (module, state, key), key, placement, whole, inputs });
+        refresh.rendered.push_back (module.id);
+    }
+    return refresh;
 }
 } // namespace nodewharf

@@ -2,6 +2,7 @@
 
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleImageCache.h"
+#include "canvas/drawing/ModuleMarks.h"
 #include "canvas/drawing/ModulePaintState.h"
 #include "catalogue/ExternalModuleTypes.h"
 
@@ -72,6 +73,18 @@ struct ModuleDrawingCounters
     int liveAreaRedraws = 0;
     int pendingRedraws = 0;
     int evictions = 0;
+    /** Images drawn scaled from another scale or origin, and images made sharp by `refreshStaleImages`. */
+    int staleDraws = 0;
+    int refreshRenders = 0;
+};
+
+/** What one slice of `refreshStaleImages` did. */
+struct ImageRefresh
+{
+    /** The modules whose images it made sharp, to be repainted. */
+    std::vector<int32_t> rendered;
+    /** It ran out of time with images still to make. */
+    bool morePending = false;
 };
 
 /** The canvas's module drawing: culls a module against the clip, draws it directly or through its cached
@@ -82,8 +95,23 @@ class ModuleDrawingPass
 public:
     explicit ModuleDrawingPass (int64_t budget = ModuleImageCache::moduleImageBudget);
 
-    /** One module, into `g` whose transform maps canvas units to the screen. */
+    /** Milliseconds of a monotonic clock. */
+    using Clock = std::function<double()>;
+
+    /** One module, into `g` whose transform maps canvas units to the screen. An image drawn for another
+        scale or origin (a zoom, a fractional pan) is drawn scaled to its place at once and marked stale. */
     void paintModule (juce::Graphics& g, const ModuleRecord& module, const ModuleDrawingInputs& inputs);
+
+    /** One slice of making stale images sharp at the scale of the last paint and the view of `inputs`:
+        those on the canvas first, nearest `focus` (screen pixels) first, then images at another scale of
+        modules off the canvas that fit without evicting another. Renders while less than `budgetMs` of
+        `clock` passed since the slice began, so a slice overruns by at most one module's render. */
+    ImageRefresh refreshStaleImages (const std::vector<ModuleRecord>& modules,
+                                     const ModuleDrawingInputs& inputs, juce::Point<float> focus,
+                                     const Clock& clock, double budgetMs);
+
+    /** Modules drawn from a stale image whose sharp image is still to be made. */
+    bool hasStaleImages() const noexcept { return ! stale.empty(); }
 
     /** Records a changed live part (module units) of a module whose live parts render into its image;
         false when the module has no such image, so the change needs no pending region. */
@@ -93,13 +121,20 @@ public:
     void countCulled() noexcept { ++counters.culled; }
 
     const ModuleImageCache& getCache() const noexcept { return cache; }
-    void clearCache() { cache.clear(); }
+    void clearCache()
+    {
+        cache.clear();
+        stale.clear();
+    }
     const ModuleDrawingCounters& getCounters() const noexcept { return counters; }
     void resetCounters() { counters = {}; }
 
 private:
     ModuleImageCache cache;
     ModuleDrawingCounters counters;
+    std::set<int32_t> stale;
+    /** Device pixels per screen pixel of the last paint. */
+    float deviceScale = 1.0f;
 };
 
 /** Grows the module-unit rectangle by 3 on each side and adds its smallest integer container; empty
@@ -110,12 +145,4 @@ void addLiveArea (ModuleImageEntry& entry, juce::Rectangle<float> area);
     while the rest stays. */
 bool hasLiveParts (const ModuleRecord& module, const ModulePaintState& state, bool transportRunning);
 
-/** The marks drawn over every module that is not culled: the CV Shaper's live marker and the Pattern's
-    current step frame. Module units. */
-void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
-                       bool transportRunning);
-
-/** The Digital Delay's and All-Pass Filter's rings from each patched modulation target's stored value to its
-    live one. Module units. */
-void paintLiveModulationRings (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
 } // namespace nodewharf

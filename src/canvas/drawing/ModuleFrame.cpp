@@ -5,9 +5,8 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/PhasePictures.h"
+#include "editor/painting/LevelOfDetail.h"
 #include "editor/painting/SharedPainters.h"
-#include "editor/painting/TightFills.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/HostFace.h"
 #include "faces/PanelPainters.h"
@@ -71,7 +70,7 @@ void paintMinimiseGlyph (juce::Graphics& g, const ModuleRecord& module, juce::Re
     if (module.minimized || (module.kind == kind::visualizer && module.visualizerGraphOnly))
         g.drawRect (Rect (10.0f, 8.0f).withCentre (c), 1.5f);
     else
-        ui::drawLineTight (g, { c.x - 5.0f, c.y + 3.0f, c.x + 5.0f, c.y + 3.0f }, 1.5f);
+        g.drawLine ({ c.x - 5.0f, c.y + 3.0f, c.x + 5.0f, c.y + 3.0f }, 1.5f);
 }
 
 /** "A-" while the text can shrink, "A+" while it can grow; a button at its limit is dimmed and has no
@@ -99,7 +98,7 @@ void paintPowerGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour
     constexpr float gap = 0.7f;
     g.setColour (colour);
     ui::fillArcStroke (g, hub, 5.0f, gap, juce::MathConstants<float>::twoPi - gap, 1.5f, true);
-    ui::drawLineTight (g, { hub.x, hub.y - 6.0f, hub.x, hub.y }, 1.5f);
+    g.drawLine ({ hub.x, hub.y - 6.0f, hub.x, hub.y }, 1.5f);
 }
 
 void paintRemoveGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
@@ -110,8 +109,8 @@ void paintRemoveGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colou
     cross.startNewSubPath (centre.x + 4.5f, centre.y - 4.5f);
     cross.lineTo (centre.x - 4.5f, centre.y + 4.5f);
     g.setColour (colour);
-    ui::strokePathTight (
-        g, cross, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (cross,
+                  juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 } // namespace
 
@@ -152,7 +151,7 @@ bool paintHeaderButtonBack (juce::Graphics& g, const ModuleRecord& module, const
 {
     const bool hovered = contains (button, state.hoverPoint);
     g.setColour (headerButtonBackColour (module, hovered));
-    ui::fillRoundedRectangleTight (g, button, 3.0f);
+    g.fillRoundedRectangle (button, 3.0f);
     return hovered;
 }
 
@@ -181,15 +180,12 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
     {
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x40));
         const Rect shadow (2.0f, 4.0f, w, h);
-        if (body.isOpaque())
-            ui::fillRoundedRectangleUnder (g, shadow, cornerRadius, { 0.0f, 0.0f, w, h }, cornerRadius);
-        else
-            ui::fillRoundedRectangleTight (g, shadow, cornerRadius);
+        g.fillRoundedRectangle (shadow, cornerRadius);
     }
     g.setGradientFill (bodyFill);
-    ui::fillOpaqueRoundedRectangle (g, Rect (0.0f, 0.0f, w, h), cornerRadius);
+    g.fillRoundedRectangle (Rect (0.0f, 0.0f, w, h), cornerRadius);
     g.setColour (header);
-    ui::fillRoundedRectangleTight (g, Rect (0.0f, 0.0f, w, titleBandHeight), cornerRadius);
+    g.fillRoundedRectangle (Rect (0.0f, 0.0f, w, titleBandHeight), cornerRadius);
     g.fillRect (Rect (0.0f, cornerRadius, w, titleBandHeight - cornerRadius));
 
     if (w - 1.0f > 1.0f)
@@ -212,6 +208,8 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
     ui::fillRoundedRectangleOutline (g,
                                      Rect (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f)),
                                      7.0f, state.selected ? 2.0f : 1.25f);
+    if (! ui::levelOfDetail::showsFineDetail (g))
+        return;
     g.setColour (colour.withAlpha ((juce::uint8) 0x14));
     ui::fillRoundedRectangleOutline (
         g, Rect (3.0f, 3.0f, std::max (w - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f)), 5.0f, 1.0f);
@@ -220,38 +218,15 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
 namespace
 {
 /** A header button's back, then its glyph in the title colour, as `paintHeaderButtonBack` and the glyph
-    painters draw them. Below a device pixel per unit both come from a picture, alike on every module of one
-    title colour and state; `glyph` (0 to 15) tells the glyphs apart. */
+    painters draw them. */
 template <typename Glyph>
 void paintHeaderButton (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
-                        Rect button, juce::uint64 glyph, const Glyph& paintGlyph)
+                        Rect button, const Glyph& paintGlyph)
 {
     const bool hovered = contains (button, state.hoverPoint);
-    const auto title = moduleTitleColour (module);
-    const auto back = headerButtonBackColour (module, hovered);
-    const auto ink = title.withAlpha (buttonAlpha (hovered));
-    const auto middle = button.getCentre();
-    const auto paint = [&] (juce::Graphics& pg, juce::Point<float> centre)
-    {
-        const auto at = button.translated (centre.x - middle.x, centre.y - middle.y);
-        pg.setColour (back);
-        ui::fillRoundedRectangleTight (pg, at, 3.0f);
-        paintGlyph (pg, at, ink);
-    };
-    // The size in quarter units, where it is a whole number of them, and the colours tell pictures apart.
-    const auto quarters = [] (float v)
-    { return v * 4.0f == std::round (v * 4.0f) && v >= 0.0f && v < 1024.0f; };
-    if (quarters (button.getWidth()) && quarters (button.getHeight()))
-    {
-        const auto look = (juce::uint64) title.getARGB() | (juce::uint64) hovered << 32
-                          | (juce::uint64) module.bypassed << 33 | (glyph & 15) << 34
-                          | (juce::uint64) (button.getWidth() * 4.0f) << 38
-                          | (juce::uint64) (button.getHeight() * 4.0f) << 50;
-        const auto reach = 0.5f * std::hypot (button.getWidth(), button.getHeight()) + 2.0f;
-        if (ui::drawPhasePicture (g, middle, reach, look, paint))
-            return;
-    }
-    paint (g, middle);
+    g.setColour (headerButtonBackColour (module, hovered));
+    g.fillRoundedRectangle (button, 3.0f);
+    paintGlyph (g, button, moduleTitleColour (module).withAlpha (buttonAlpha (hovered)));
 }
 } // namespace
 
@@ -274,14 +249,14 @@ void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const Mod
 
     // The buttons lie apart, so each back and glyph are drawn together.
     const bool boxGlyph = module.minimized || (module.kind == kind::visualizer && module.visualizerGraphOnly);
-    paintHeaderButton (g, module, state, a, boxGlyph ? 1 : 0,
+    paintHeaderButton (g, module, state, a,
                        [&module] (juce::Graphics& pg, Rect at, juce::Colour ink)
                        { paintMinimiseGlyph (pg, module, at, ink); });
-    paintHeaderButton (g, module, state, c, 2,
+    paintHeaderButton (g, module, state, c,
                        [] (juce::Graphics& pg, Rect at, juce::Colour ink)
                        { paintRemoveGlyph (pg, at.getCentre(), ink); });
     if (module.kind != kind::text)
-        paintHeaderButton (g, module, state, b, 3,
+        paintHeaderButton (g, module, state, b,
                            [] (juce::Graphics& pg, Rect at, juce::Colour ink)
                            { paintPowerGlyph (pg, at.getCentre(), ink); });
 

@@ -9,16 +9,20 @@ namespace
 constexpr float offsetTolerancePixels = 0.001f;
 }
 
+bool ModuleRenderKey::showsTheSame (const ModuleRenderKey& o) const
+{
+    return hasLiveParts == o.hasLiveParts && modulationRings == o.modulationRings && mpeOff == o.mpeOff
+           && reverbHold == o.reverbHold && patchedInputs == o.patchedInputs && noteClass == o.noteClass
+           && sampleRate == o.sampleRate && parameterMode == o.parameterMode
+           && learningParameter == o.learningParameter;
+}
+
 bool ModuleRenderKey::matches (const ModuleRenderKey& o) const
 {
     const auto near = [this] (float a, float b)
     { return std::abs (a - b) * renderScale <= offsetTolerancePixels; };
-    return cachedLiveMode == o.cachedLiveMode && hasLiveParts == o.hasLiveParts
-           && modulationRings == o.modulationRings && mpeOff == o.mpeOff && reverbHold == o.reverbHold
-           && patchedInputs == o.patchedInputs && noteClass == o.noteClass && renderScale == o.renderScale
-           && sampleRate == o.sampleRate && near (originOffset.x, o.originOffset.x)
-           && near (originOffset.y, o.originOffset.y) && parameterMode == o.parameterMode
-           && learningParameter == o.learningParameter;
+    return showsTheSame (o) && cachedLiveMode == o.cachedLiveMode && renderScale == o.renderScale
+           && near (originOffset.x, o.originOffset.x) && near (originOffset.y, o.originOffset.y);
 }
 
 int64_t imageBytes (int width, int height)

@@ -32,6 +32,9 @@ struct ModuleRenderKey
 
     /** Equal keys, the origin offsets within 0.001 device pixels. */
     bool matches (const ModuleRenderKey& other) const;
+    /** Equal but for where and how finely the image was drawn (scale, origin, live mode): an image of such
+        a key shows what an image of this one would, scaled. */
+    bool showsTheSame (const ModuleRenderKey& other) const;
 };
 
 /** The cached picture of one module. */

@@ -1,8 +1,7 @@
 #include "editor/painting/KnobPainters.h"
 
-#include "editor/painting/PhasePictures.h"
+#include "editor/painting/LevelOfDetail.h"
 #include "editor/painting/SharedPainters.h"
-#include "editor/painting/TightFills.h"
 
 #include <cmath>
 
@@ -13,10 +12,6 @@ namespace
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float sweep = 1.5f * pi;
 const juce::Point<float> boxCentre { 36.0f, 36.0f };
-/** How far a standard knob's body (with its shadow) reaches from its centre. */
-constexpr float bodyReach = 26.0f;
-/** How far its track (radius 30, 1.6 wide) reaches. */
-constexpr float trackReach = 31.0f;
 
 const juce::PathStrokeType rounded (float width)
 {
@@ -51,14 +46,14 @@ void strokeRadial (juce::Graphics& g, juce::Point<float> centre, float inner, fl
     juce::Path line;
     line.startNewSubPath (knobPoint (centre, inner, angle));
     line.lineTo (knobPoint (centre, outer, angle));
-    strokePathTight (g, line, stroke);
+    g.strokePath (line, stroke);
 }
 
 void fillGradientEllipse (juce::Graphics& g, juce::Colour from, juce::Point<float> a, juce::Colour to,
                           juce::Point<float> b, juce::Rectangle<float> ellipse)
 {
     g.setGradientFill ({ from, a, to, b, false });
-    fillEllipseTight (g, ellipse);
+    g.fillEllipse (ellipse);
 }
 
 void outlineEllipse (juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> ellipse, float width)
@@ -302,41 +297,25 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
     const float a = knobAngle (m);
     const auto rim = highlighted ? accent.withAlpha (0.55f) : juce::Colour (0xB259616B);
 
-    // The body looks alike on every knob that is not highlighted: below a device pixel per unit it comes from
-    // a picture. The track, the value's arc and the tick lie outside it, so drawing them after it changes
-    // nothing.
-    const auto paintBody = [&] (juce::Graphics& pg, juce::Point<float> at)
-    {
-        if (scale != 1.0f)
-            pg.addTransform (juce::AffineTransform::scale (scale, scale, at.x, at.y));
-        pg.setColour (black (0.22f));
-        fillEllipseTight (pg, { at.x - 24.0f, at.y - 22.5f, 48.0f, 48.0f });
-        fillGradientEllipse (pg, juce::Colour (0xFF353C44), { at.x, at.y - 24.0f }, juce::Colour (0xFF232930),
-                             { at.x, at.y + 24.0f }, { at.x - 24.0f, at.y - 24.0f, 48.0f, 48.0f });
-        outlineEllipse (pg, rim, { at.x - 23.5f, at.y - 23.5f, 47.0f, 47.0f }, 0.8f);
-    };
-    // Only a highlighted rim takes the accent, and its alpha is its own.
-    const auto look = (highlighted ? (juce::uint64) (accent.getARGB() & 0xFFFFFFu) | 1ull << 24 : 0)
-                      | (juce::uint64) floatBits (scale) << 32;
-    if (! drawPhasePicture (g, c, bodyReach * std::abs (scale), look, paintBody))
-    {
-        juce::Graphics::ScopedSaveState body (g);
-        paintBody (g, c);
-    }
-    // The track is alike on every knob of a size but for its colour: below a device pixel per unit its
-    // coverage is kept.
-    g.setColour (accent.withAlpha (0.15f));
-    const auto track = [scale] (juce::Path& path, juce::Point<float> at)
-    {
-        addArcStroke (path, at, 30.0f, -0.75f * pi, 0.75f * pi, 1.6f, true);
-        if (scale != 1.0f)
-            path.applyTransform (juce::AffineTransform::scale (scale, scale, at.x, at.y));
-    };
-    const auto drawnFromMask = fillPhaseMask (g, c, trackReach * std::abs (scale), floatBits (scale), track);
     if (scale != 1.0f)
         g.addTransform (juce::AffineTransform::scale (scale, scale, c.x, c.y));
-    if (! drawnFromMask)
-        strokeArc (g, c, 30.0f, -0.75f * pi, 0.75f * pi, rounded (1.6f));
+    const juce::Rectangle<float> body (c.x - 24.0f, c.y - 24.0f, 48.0f, 48.0f);
+    const juce::Colour bodyTop (0xFF353C44), bodyBottom (0xFF232930);
+    if (levelOfDetail::showsFineDetail (g))
+    {
+        g.setColour (black (0.22f));
+        g.fillEllipse (body.translated (0.0f, 1.5f));
+        fillGradientEllipse (g, bodyTop, { c.x, c.y - 24.0f }, bodyBottom, { c.x, c.y + 24.0f }, body);
+        outlineEllipse (g, rim, body.reduced (0.5f), 0.8f);
+    }
+    else
+    {
+        // No shadow or rim, the body in its middle colour.
+        g.setColour (bodyTop.interpolatedWith (bodyBottom, 0.5f));
+        g.fillEllipse (body);
+    }
+    g.setColour (accent.withAlpha (0.15f));
+    strokeArc (g, c, 30.0f, -0.75f * pi, 0.75f * pi, rounded (1.6f));
     const float start = bipolar ? 0.5f : 0.0f;
     if (std::abs (m - start) > 0.0001f)
     {
@@ -347,7 +326,7 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
     if (bipolar)
     {
         g.setColour (accent.withAlpha (0.35f));
-        drawLineTight (g, { knobPoint (c, 29.0f, 0.0f), knobPoint (c, 31.0f, 0.0f) }, 1.0f);
+        g.drawLine ({ knobPoint (c, 29.0f, 0.0f), knobPoint (c, 31.0f, 0.0f) }, 1.0f);
     }
 
     g.setColour (rim.interpolatedWith (juce::Colour (0xFFECE8DF), 0.35f));

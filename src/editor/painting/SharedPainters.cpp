@@ -2,9 +2,7 @@
 
 #include "editor/painting/EditorPalette.h"
 #include "editor/painting/FittedTextArrangements.h"
-#include "editor/painting/GlyphDrawing.h"
-#include "editor/painting/PhasePictures.h"
-#include "editor/painting/TightFills.h"
+#include "editor/painting/LevelOfDetail.h"
 #include "framework/lookandfeel/ColourMaths.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
@@ -27,7 +25,7 @@ constexpr float modulationEpsilon = 0.0005f;
 void fillDisc (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour colour)
 {
     g.setColour (colour);
-    fillEllipseTight (g, juce::Rectangle<float> (diameter, diameter).withCentre (centre));
+    g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
 }
 
 /** The grip mark's outline on its own 16-unit grid, made once. */
@@ -104,31 +102,21 @@ void drawRowTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 
 void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted)
 {
-    const auto middle = area.getCentre();
-    const auto paint = [&] (juce::Graphics& pg, juce::Point<float> centre)
-    {
-        const auto box = area.translated (centre.x - middle.x, centre.y - middle.y);
-        pg.setColour (valueBoxFill);
-        fillRoundedRectangleTight (pg, box, 4.0f);
-        pg.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
-        fillRoundedRectangleOutline (pg,
-                                     { box.getX() + 0.5f, box.getY() + 0.5f,
-                                       juce::jmax (box.getWidth() - 1.0f, 0.0f),
-                                       juce::jmax (box.getHeight() - 1.0f, 0.0f) },
-                                     4.0f, 1.0f);
-    };
-    // Boxes of a size look alike: the width's sign bit, never set, tells the highlighted ones.
-    const auto width = area.getWidth(), height = area.getHeight();
-    const auto look =
-        (juce::uint64) (floatBits (width) | (highlighted ? 0x80000000u : 0u)) << 32 | floatBits (height);
-    const auto reach = 0.5f * std::hypot (width, height) + 1.0f;
-    if (! drawPhasePicture (g, middle, reach, look, paint))
-        paint (g, middle);
+    g.setColour (valueBoxFill);
+    g.fillRoundedRectangle (area, 4.0f);
+    g.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
+    fillRoundedRectangleOutline (g,
+                                 { area.getX() + 0.5f, area.getY() + 0.5f,
+                                   juce::jmax (area.getWidth() - 1.0f, 0.0f),
+                                   juce::jmax (area.getHeight() - 1.0f, 0.0f) },
+                                 4.0f, 1.0f);
 }
 
 void drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                     float fontHeight, juce::Colour colour, juce::Justification justification, int styleFlags)
 {
+    if (! levelOfDetail::showsText (g, fontHeight))
+        return;
     g.setColour (colour);
     g.setFont (torvel::makeEmbeddedFont (fontHeight, styleFlags));
     g.drawText (text, area, justification, false);
@@ -138,6 +126,8 @@ void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectang
                       juce::Colour colour, juce::Justification justification, int styleFlags)
 {
     const auto fontHeight = 1.4f * size;
+    if (! levelOfDetail::showsText (g, fontHeight))
+        return;
     const auto box = area.withSizeKeepingCentre (area.getWidth(), juce::jmax (fontHeight, area.getHeight()));
     g.setColour (colour);
     g.setFont (torvel::makeEmbeddedFont (fontHeight, styleFlags));
@@ -148,10 +138,12 @@ void drawFittedTextArranged (juce::Graphics& g, const juce::String& text, juce::
                              juce::Justification justification, int maximumLines,
                              float minimumHorizontalScale)
 {
-    if (text.isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (area))
+    if (text.isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (area)
+        || ! levelOfDetail::showsText (g, g.getCurrentFont().getHeight()))
         return;
-    drawGlyphs (g, *fittedTextArrangement (g.getCurrentFont(), text, area, justification, maximumLines,
-                                           minimumHorizontalScale));
+    fittedTextArrangement (g.getCurrentFont(), text, area, justification, maximumLines,
+                           minimumHorizontalScale)
+        ->draw (g);
 }
 
 void drawCornerBrackets (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float dash,
@@ -257,24 +249,24 @@ void addArcCurve (juce::Path& path, juce::Point<float> centre, float radius, flo
 void fillCircleOutline (juce::Graphics& g, juce::Rectangle<float> circle, float width)
 {
     const float half = width / 2.0f;
-    auto& ring = scratchPath<struct CircleOutlineRing>();
+    juce::Path ring;
     ring.addEllipse (circle.expanded (half));
     if (circle.getWidth() > width)
         ring.addEllipse (circle.reduced (half));
     ring.setUsingNonZeroWinding (false);
-    fillPathTight (g, ring);
+    g.fillPath (ring);
 }
 
 void fillRoundedRectangleOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
                                   float width)
 {
     const float half = width / 2.0f;
-    auto& ring = scratchPath<struct RoundedRectangleOutlineRing>();
+    juce::Path ring;
     ring.addRoundedRectangle (area.expanded (half), cornerSize + half);
     if (area.getWidth() > width && area.getHeight() > width)
         ring.addRoundedRectangle (area.reduced (half), std::max (cornerSize - half, 0.0f));
     ring.setUsingNonZeroWinding (false);
-    fillPathTight (g, ring);
+    g.fillPath (ring);
 }
 
 void addArcStroke (juce::Path& path, juce::Point<float> centre, float radius, float from, float to,
@@ -296,9 +288,9 @@ void addArcStroke (juce::Path& path, juce::Point<float> centre, float radius, fl
 void fillArcStroke (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to,
                     float width, bool roundEnds)
 {
-    auto& band = scratchPath<struct ArcStrokeBand>();
+    juce::Path band;
     addArcStroke (band, centre, radius, from, to, width, roundEnds);
-    fillPathTight (g, band);
+    g.fillPath (band);
 }
 
 void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float baseValue, float modulatedValue)

@@ -41,7 +41,7 @@ void drawFittedLabel (juce::Graphics& g, const juce::String& text, juce::Rectang
 /** What `juce::Graphics::drawFittedText` draws, without JUCE's cache: JUCE keeps the last 128 arrangements in
     a map ordered by font first, which the thousands of labels of a canvas rebuild overflow, and each look-up
     pays a dozen font comparisons, several times what arranging the text costs. The arrangements come from
-    `fittedTextArrangement`'s hashed cache instead; the glyphs go through `drawGlyphs`. */
+    `fittedTextArrangement`'s hashed cache instead. */
 void drawFittedTextArranged (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
                              juce::Justification justification, int maximumLines,
                              float minimumHorizontalScale);

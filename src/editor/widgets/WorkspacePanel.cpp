@@ -1,7 +1,6 @@
 #include "editor/widgets/WorkspacePanel.h"
 
 #include "editor/painting/EditorPalette.h"
-#include "editor/painting/TightFills.h"
 #include "framework/widgets/SharedColours.h"
 
 namespace nodewharf::ui
@@ -124,9 +123,9 @@ void WorkspacePanel::paint (juce::Graphics& g)
     if (margin > 0)
         shadow.drawForPath (g, shape);
     g.setColour (colour);
-    fillPathTight (g, shape);
+    g.fillPath (shape);
     g.setColour (torvel::dialogFrameColour);
-    strokePathTight (g, shape, juce::PathStrokeType (1.0f));
+    g.strokePath (shape, juce::PathStrokeType (1.0f));
 
     g.setColour (separatorColour);
     for (const auto& line : separators)

@@ -32,6 +32,9 @@ public:
     GlobalSettings (const GlobalSettings&) = delete;
     GlobalSettings& operator= (const GlobalSettings&) = delete;
 
+    /** The product's name as files use it ("Nodewharf"), the same in both editions. */
+    const juce::String& getProductName() const noexcept { return productName; }
+
     /** The maker's base folder, shared by both editions; created when missing. */
     juce::File getBaseFolder() const;
     /** The folder of the settings files; created when missing. */

@@ -48,10 +48,37 @@ ComboboxSubmenu::ComboboxSubmenu (const juce::File& presetsRoot)
     addAndMakeVisible (label);
 }
 
-ComboboxSubmenu::~ComboboxSubmenu() = default;
+ComboboxSubmenu::~ComboboxSubmenu()
+{
+    stopTimer();
+}
+
+void ComboboxSubmenu::setPresetProvider (std::function<juce::String()> provider,
+                                         std::function<void (int)> step, std::function<void()> rebuild)
+{
+    stopTimer();
+    currentPresetProvider = std::move (provider);
+    onStep = std::move (step);
+    onRebuild = std::move (rebuild);
+    presetFiles.clear();
+    menu.clear();
+    setCurrentPreset ({}, false, false);
+}
 
 void ComboboxSubmenu::setCurrentPreset (const juce::String& path, bool showTextAsGiven, bool rebuild)
 {
+    if (currentPresetProvider)
+    {
+        const auto current = currentPresetProvider();
+        label.setText (current.isEmpty() ? juce::String() : presetDisplayName (current),
+                       juce::dontSendNotification);
+        if (modified && ! label.getText().containsChar ('*'))
+            label.setText (label.getText() + " *", juce::dontSendNotification);
+        if (rebuild && onRebuild)
+            onRebuild();
+        return;
+    }
+
     if (rebuild)
         rebuildMenu();
 
@@ -75,11 +102,15 @@ void ComboboxSubmenu::setCurrentPreset (const juce::String& path, bool showTextA
 
 juce::String ComboboxSubmenu::getCurrentPresetPath() const
 {
+    if (currentPresetProvider)
+        return currentPresetProvider();
     return currentIndex > 0 && currentIndex < nextItemId ? presetFiles[currentIndex - 1] : juce::String();
 }
 
 void ComboboxSubmenu::selectPreset (int itemId)
 {
+    if (currentPresetProvider)
+        return;
     if (itemId == openFolderItemId)
     {
         openFolder (root);
@@ -92,12 +123,22 @@ void ComboboxSubmenu::selectPreset (int itemId)
 
 void ComboboxSubmenu::selectPreviousPreset()
 {
+    if (onStep)
+    {
+        onStep (-1);
+        return;
+    }
     const auto id = currentIndex - 1;
     selectPreset (id <= 0 ? nextItemId - 1 : id);
 }
 
 void ComboboxSubmenu::selectNextPreset()
 {
+    if (onStep)
+    {
+        onStep (1);
+        return;
+    }
     // Before anything was shown the index is -1: the first step goes to the first item.
     const auto id = juce::jmax (currentIndex, 0) + 1;
     selectPreset (id >= nextItemId ? 1 : id);
@@ -114,6 +155,13 @@ void ComboboxSubmenu::setModified (bool isModified)
 
 void ComboboxSubmenu::rebuildMenu()
 {
+    if (currentPresetProvider)
+    {
+        if (onRebuild)
+            onRebuild();
+        setCurrentPreset ({}, false, false);
+        return;
+    }
     menu.clear();
     presetFiles.clear();
     nextItemId = 1;
@@ -162,14 +210,25 @@ void ComboboxSubmenu::addPresetFiles (juce::PopupMenu& target, const juce::File&
     }
 }
 
-void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* lookAndFeel)
+void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* menuLookAndFeel)
 {
-    label.setLookAndFeel (lookAndFeel);
-    menu.setLookAndFeel (lookAndFeel);
+    label.setLookAndFeel (menuLookAndFeel);
+    menu.setLookAndFeel (menuLookAndFeel);
+}
+
+void ComboboxSubmenu::timerCallback()
+{
+    rebuildMenu();
+    stopTimer();
 }
 
 void ComboboxSubmenu::mouseDown (const juce::MouseEvent&)
 {
+    if (onClick)
+    {
+        onClick();
+        return;
+    }
     menu.showMenuAsync (juce::PopupMenu::Options()
                             .withTargetComponent (this)
                             .withMinimumWidth (getWidth())

@@ -116,20 +116,63 @@ void TorvelButton::lookAndFeelChanged()
     contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
+void TorvelButton::setLearnState (LearnState state, int controller)
+{
+    learnState = state;
+    learnedController = controller;
+}
+
+juce::PopupMenu TorvelButton::makeLockEntries()
+{
+    juce::PopupMenu entries;
+    const auto colour = findColour (juce::Label::textColourId);
+    if (locked)
+        entries.addItem (unlockItem, "Unlock", true, false,
+                         padlockIcon (BinaryData::locksolid_svg, BinaryData::locksolid_svgSize, colour));
+    else
+        entries.addItem (lockItem, "Lock", true, false,
+                         padlockIcon (BinaryData::unlocksolid_svg, BinaryData::unlocksolid_svgSize, colour));
+    entries.addSeparator();
+    entries.addItem (lockAllItem, "Lock All");
+    entries.addItem (unlockAllItem, "Unlock All");
+    return entries;
+}
+
+juce::PopupMenu TorvelButton::makeLearnEntries() const
+{
+    juce::PopupMenu entries;
+    switch (learnState)
+    {
+        case learnIdle:
+            entries.addItem (learnItem, "Learn...");
+            break;
+        case learning:
+            entries.addItem (learnItem, "Learning...", false);
+            entries.addItem (stopLearningItem, "Stop Learning");
+            break;
+        case learned:
+            entries.addItem (removeLearnedItem, "Remove CC(" + juce::String (learnedController) + ")");
+            break;
+    }
+    return entries;
+}
+
 const juce::PopupMenu& TorvelButton::buildContextMenu()
 {
     contextMenu.clear();
-    const auto colour = findColour (juce::Label::textColourId);
-    if (locked)
-        contextMenu.addItem (unlockItem, "Unlock", true, false,
-                             padlockIcon (BinaryData::locksolid_svg, BinaryData::locksolid_svgSize, colour));
-    else
-        contextMenu.addItem (
-            lockItem, "Lock", true, false,
-            padlockIcon (BinaryData::unlocksolid_svg, BinaryData::unlocksolid_svgSize, colour));
+    if (! midiLearnEnabled)
+    {
+        contextMenu = makeLockEntries();
+        contextMenu.setLookAndFeel (&getLookAndFeel());
+        return contextMenu;
+    }
+    if (parameterLockEnabled)
+    {
+        contextMenu.addSubMenu ("Parameter Lock", makeLockEntries());
+        contextMenu.addSeparator();
+    }
+    contextMenu.addSubMenu ("MIDI Learn", makeLearnEntries());
     contextMenu.addSeparator();
-    contextMenu.addItem (lockAllItem, "Lock All");
-    contextMenu.addItem (unlockAllItem, "Unlock All");
     return contextMenu;
 }
 
@@ -148,33 +191,67 @@ void TorvelButton::handleMenuResult (int result)
         case unlockAllItem:
             sendActionMessage ("unLockParameterAll");
             break;
+        case learnItem:
+            learnState = learning;
+            sendActionMessage ("midiLearning");
+            break;
+        case stopLearningItem:
+            learnState = learnIdle;
+            sendActionMessage ("midiLearnCancel");
+            break;
+        case removeLearnedItem:
+            learnState = learnIdle;
+            learnRemoved = true;
+            sendActionMessage ("removeMidiLearned");
+            break;
         default:
             break;
     }
 }
 
-bool TorvelButton::isSecondaryPress (const juce::ModifierKeys& modifiers)
+void TorvelButton::setLinkedParameter (float value)
 {
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
+}
+
+bool TorvelButton::isSecondary (const juce::ModifierKeys& modifiers) const
+{
+    // Swapped: the right button is the primary one, any other press the secondary one.
+    if (swapMouseButtons)
+        return ! modifiers.isRightButtonDown();
     return modifiers.isRightButtonDown() || modifiers.isCtrlDown();
 }
 
 void TorvelButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isSecondaryPress (e.mods))
+    if (! isSecondary (e.mods))
     {
         // A button that does not toggle shows its pressed image from the press until shortly after release.
         if (! getClickingTogglesState())
             setToggleState (true, juce::dontSendNotification);
+        if (momentaryParameter)
+        {
+            setToggleState (true, juce::dontSendNotification);
+            setLinkedParameter (1.0f);
+        }
         juce::ImageButton::mouseDown (e);
         return;
     }
-    if (! parameterLockEnabled)
+    if (! parameterLockEnabled && ! midiLearnEnabled)
         return;
 
     buildContextMenu();
+    auto* target = menuOnGrandparent && getParentComponent() != nullptr
+                           && getParentComponent()->getParentComponent() != nullptr
+                       ? getParentComponent()->getParentComponent()
+                       : static_cast<juce::Component*> (this);
     const auto at = juce::Desktop::getMousePosition();
     contextMenu.showMenuAsync (juce::PopupMenu::Options()
-                                   .withTargetComponent (this)
+                                   .withTargetComponent (target)
                                    .withTargetScreenArea ({ at.x, at.y, 0, 0 })
                                    .withStandardItemHeight (24),
                                [safeThis = juce::Component::SafePointer<TorvelButton> (this)] (int result)
@@ -186,8 +263,21 @@ void TorvelButton::mouseDown (const juce::MouseEvent& e)
 
 void TorvelButton::mouseUp (const juce::MouseEvent& e)
 {
-    if (! isSecondaryPress (e.mods) && ! getClickingTogglesState())
-        startTimer (releaseShowMs);
+    // The release reads the buttons as the press did, so a swapped primary press also ends its momentary hold.
+    if (! isSecondary (e.mods))
+    {
+        if (! getClickingTogglesState())
+            startTimer (releaseShowMs);
+        if (momentaryParameter)
+            juce::MessageManager::callAsync (
+                [safeThis = juce::Component::SafePointer<TorvelButton> (this)]
+                {
+                    if (safeThis == nullptr)
+                        return;
+                    safeThis->setToggleState (false, juce::sendNotification);
+                    safeThis->setLinkedParameter (0.0f);
+                });
+    }
     juce::ImageButton::mouseUp (e);
 }
 

@@ -283,34 +283,66 @@ TEST (ModuleDrawingPass, UnderManyRectanglesADirectDrawingFillsThemAsAWholeRepai
     }
 }
 
-TEST (ModuleDrawingPass, AZoomChangeRerendersVisibleModulesAndOldScalesGoFirst)
+TEST (ModuleDrawingPass, AZoomChangeDrawsTheImagesScaledUntilARefreshMakesThemSharp)
+{
+    PassRig rig;
+    rig.add (kind::filter, 0.0f, 0.0f);
+    rig.add (kind::oscillator, 600.0f, 0.0f);
+    rig.record();
+    EXPECT_EQ (rig.pass.getCounters().renders, 2);
+
+    rig.inputs.zoom = 0.5f;
+    rig.pass.resetCounters();
+    const auto scaled = rig.record();
+    EXPECT_EQ (rig.pass.getCounters().renders, 0);
+    EXPECT_EQ (rig.pass.getCounters().staleDraws, 2);
+    EXPECT_TRUE (rig.pass.hasStaleImages());
+    for (const auto& m : rig.modules)
+    {
+        const auto where = getModuleRectangle (m).transformedBy (rig.view());
+        const auto images = scaled->ofKind (Recorder::Kind::image);
+        EXPECT_EQ (std::count_if (images.begin(), images.end(),
+                                  [&] (const auto* image)
+                                  { return image->bounds.expanded (1.0f).contains (where); }),
+                   1)
+            << "module " << m.id << " is never blank";
+    }
+
+    double now = 0.0;
+    const auto refresh = rig.pass.refreshStaleImages (
+        rig.modules, rig.inputs, {}, [&now] { return now; }, 8.0);
+    EXPECT_EQ (refresh.rendered.size(), 2u);
+    EXPECT_FALSE (refresh.morePending);
+    EXPECT_FALSE (rig.pass.hasStaleImages());
+    for (const auto& [id, entry] : rig.pass.getCache().getEntries())
+        EXPECT_EQ (entry.key.renderScale, 0.5f);
+
+    rig.pass.resetCounters();
+    rig.record();
+    EXPECT_EQ (rig.pass.getCounters().hits, 2);
+    EXPECT_EQ (rig.pass.getCounters().staleDraws, 0);
+}
+
+TEST (ModuleDrawingPass, ImagesOfModulesOffTheCanvasAreEvictedFirst)
 {
     PassRig probe;
     probe.add (kind::filter, 0.0f, 0.0f);
     probe.record();
     const auto oneImage = probe.pass.getCache().getTotalBytes();
 
-    // Room for two images at zoom 1 and a bit more: a third at half zoom needs one evicted.
+    // Room for two images and a bit more: a third needs one evicted.
     PassRig rig (oneImage * 2 + oneImage / 10);
     rig.add (kind::filter, 0.0f, 0.0f);
-    rig.add (kind::filter, 600.0f, 0.0f);
+    auto& far = rig.add (kind::filter, 600.0f, 0.0f);
     rig.record();
-    EXPECT_EQ (rig.pass.getCounters().renders, 2);
-    EXPECT_EQ (rig.pass.getCounters().evictions, 0);
-
-    rig.inputs.zoom = 0.5f;
+    far.x = 5000.0f;
     const auto third = rig.add (kind::filter, 0.0f, 600.0f);
-    rig.record ({ 0, 280, canvasSize, canvasSize });
-    EXPECT_EQ (rig.pass.getCounters().renders, 3) << "only the module in the clip re-renders";
+    rig.record();
+    EXPECT_GT (rig.pass.getCounters().evictions, 0);
     std::vector<int32_t> kept;
     for (const auto& [id, entry] : rig.pass.getCache().getEntries())
         kept.push_back (id);
-    EXPECT_EQ (kept, (std::vector<int32_t> { 2, third.id })) << "the lowest id at the old scale goes first";
-    EXPECT_EQ (rig.pass.getCache().getTotalBytes(), rig.sumOfImages());
-
-    rig.record();
-    EXPECT_EQ (rig.pass.getCache().getEntries().at (2).key.renderScale, 0.5f);
-    EXPECT_LE (rig.pass.getCache().getTotalBytes(), rig.pass.getCache().getBudget());
+    EXPECT_EQ (kept, (std::vector<int32_t> { 1, third.id })) << "the image off the canvas goes first";
     EXPECT_EQ (rig.pass.getCache().getTotalBytes(), rig.sumOfImages());
 }
 
@@ -375,6 +407,35 @@ TEST (ModuleDrawingPass, ARunningStepSequencerRedrawsOnlyItsLiveAreas)
     const auto cell =
         Rect (12.0f + 51.5f * 5.0f, 100.0f, 47.5f, 43.0f).translated (10.0f, 10.0f).toNearestInt();
     EXPECT_LT (differingPixels (cached, direct, cell, 24), cell.getWidth() * cell.getHeight() / 50);
+}
+
+TEST (ModuleDrawingPass, OverAStaleImageTheLiveAreasAreDrawnAtTheNewScale)
+{
+    PassRig rig;
+    auto& sequencer = rig.add (kind::stepSequencer, 10.0f, 10.0f);
+    sequencer.values[stepSequencerModule::run] = 1.0f;
+    rig.makeLive (sequencer, 0, 0);
+    rig.inputs.zoom = 1.5f;
+    rig.record();
+
+    rig.inputs.zoom = 1.6f;
+    rig.buffer.slots[0].state = 5;
+    rig.pass.resetCounters();
+    const auto stale = rig.picture();
+    EXPECT_EQ (rig.pass.getCounters().staleDraws, 1);
+    EXPECT_EQ (rig.pass.getCounters().liveAreaRedraws, 1);
+    EXPECT_EQ (rig.pass.getCounters().renders, 0);
+
+    // The current step's cell shows as a direct drawing at the new zoom shows it, while the image under it
+    // is still the one of the zoom before.
+    rig.inputs.noteLearnModule = sequencer.id;
+    const auto direct = rig.picture();
+    const auto cell = Rect (12.0f + 51.5f * 5.0f, 100.0f, 47.5f, 43.0f)
+                          .translated (10.0f, 10.0f)
+                          .transformedBy (rig.view())
+                          .reduced (2.0f)
+                          .toNearestInt();
+    EXPECT_EQ (differingPixels (stale, direct, cell, 2), 0);
 }
 
 TEST (ModuleDrawingPass, BelowOneDevicePixelLiveChangesRenderIntoTheImage)

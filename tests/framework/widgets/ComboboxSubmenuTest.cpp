@@ -163,3 +163,35 @@ TEST_F (ComboboxSubmenuTest, AFolderLinkShowsItsTargetAndALinkBackUpIsLeftOut)
     EXPECT_EQ (describe (box.getMenu()), "Real[1:r] - 99999:Open presets folder");
 }
 } // namespace
+
+TEST_F (ComboboxSubmenuTest, InProviderModeTheOwnerSuppliesThePathAndTheSteps)
+{
+    const auto pad = add ("Pads/Warm Pad.qsp");
+    torvel::ComboboxSubmenu box (root);
+    box.setCurrentPreset (add ("Lead.qsp").getFullPathName(), false, false);
+    EXPECT_GT (box.getPresetFiles().size(), 0);
+
+    juce::String current = pad.getFullPathName();
+    juce::Array<int> steps;
+    int rebuilds = 0, clicks = 0;
+    box.setPresetProvider ([&current] { return current; }, [&steps] (int d) { steps.add (d); },
+                           [&rebuilds] { ++rebuilds; });
+    EXPECT_TRUE (box.getPresetFiles().isEmpty());
+    EXPECT_EQ (box.getText(), "Warm Pad");
+    EXPECT_EQ (box.getCurrentPresetPath(), current);
+
+    current = "/elsewhere/Lead.old.qsp";
+    box.setCurrentPreset ("ignored", false, true);
+    EXPECT_EQ (box.getText(), "Lead.old");
+    EXPECT_EQ (rebuilds, 1);
+    box.selectNextPreset();
+    box.selectPreviousPreset();
+    EXPECT_EQ (steps, juce::Array<int> ({ 1, -1 }));
+    box.selectPreset (1); // the owner chooses, not the box
+    EXPECT_EQ (box.getCurrentPresetPath(), current);
+
+    box.onClick = [&clicks] { ++clicks; };
+    box.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f,
+                                     0.0f, 0.0f, 0.0f, &box, &box, juce::Time(), {}, juce::Time(), 1, false));
+    EXPECT_EQ (clicks, 1);
+}

@@ -1,6 +1,7 @@
 #include "framework/widgets/TorvelButton.h"
 
 #include "support/GeometryPrinters.h"
+#include "support/MouseEvents.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -188,4 +189,87 @@ TEST (TorvelButton, TheWheelTogglesAndALinkedParameterGivesTheStartingState)
     linked.setScaleFactor (2);
     EXPECT_EQ (linked.getBounds(), juce::Rectangle<int> (1279, 12, 20, 20));
     EXPECT_FALSE (linked.keyPressed (juce::KeyPress ('a')));
+}
+
+TEST (TorvelButton, LearnEntriesFollowTheLearnStateAndReportTheChoice)
+{
+    torvel::TorvelButton button;
+    button.setMidiLearnEnabled (true);
+    button.setBadgeEnabled (true);
+    ActionRecorder recorder;
+    button.addActionListener (&recorder);
+    const auto describe = [&button]
+    {
+        juce::StringArray items;
+        for (juce::PopupMenu::MenuItemIterator it (button.buildContextMenu(), true); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.add (item.isSeparator
+                           ? juce::String ("-")
+                           : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
+        }
+        return items.joinIntoString (", ");
+    };
+
+    EXPECT_EQ (describe(),
+               "0 Parameter Lock, 1 Lock, -, 3 Lock All, 4 Unlock All, -, 0 MIDI Learn, 5 Learn..., -");
+    button.handleMenuResult (torvel::TorvelButton::learnItem);
+    EXPECT_EQ (button.getLearnState(), torvel::TorvelButton::learning);
+    EXPECT_TRUE (describe().contains ("5 Learning... (off), 6 Stop Learning"));
+    button.handleMenuResult (torvel::TorvelButton::stopLearningItem);
+    EXPECT_EQ (button.getLearnState(), torvel::TorvelButton::learnIdle);
+    button.setLearnState (torvel::TorvelButton::learned, 74);
+    EXPECT_TRUE (describe().contains ("7 Remove CC(74)"));
+    button.handleMenuResult (torvel::TorvelButton::removeLearnedItem);
+    EXPECT_TRUE (button.wasLearnRemoved());
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+    EXPECT_EQ (recorder.messages,
+               juce::StringArray ({ "midiLearning", "midiLearnCancel", "removeMidiLearned" }));
+
+    // Without the lock, the learn entries stand alone.
+    torvel::TorvelButton learnOnly;
+    learnOnly.setMidiLearnEnabled (true);
+    juce::StringArray top;
+    for (juce::PopupMenu::MenuItemIterator it (learnOnly.buildContextMenu()); it.next();)
+        top.add (it.getItem().isSeparator ? juce::String ("-") : it.getItem().text);
+    EXPECT_EQ (top, juce::StringArray ({ "MIDI Learn", "-" }));
+    button.removeActionListener (&recorder);
+}
+
+TEST (TorvelButton, AMomentaryButtonHoldsItsParameterWhilePressed)
+{
+    juce::AudioParameterFloat parameter ("p", "P", 0.0f, 1.0f, 0.0f);
+    torvel::TorvelButton button;
+    button.attachParameter (&parameter, imageOf (40, 40), imageOf (40, 40), 0);
+    button.setBadgeEnabled (false); // no menu: a secondary press does nothing
+    button.setClickingTogglesState (false);
+    button.setMomentaryParameter (true);
+    struct Case
+    {
+        const char* what;
+        bool swapped;
+        juce::ModifierKeys press;
+        float held;
+    };
+    const Case cases[] = {
+        { "left press", false, juce::ModifierKeys::leftButtonModifier, 1.0f },
+        { "right press is the menu's", false, juce::ModifierKeys::rightButtonModifier, 0.0f },
+        { "swapped: the right button presses", true, juce::ModifierKeys::rightButtonModifier, 1.0f },
+        { "swapped: the left button is the menu's", true, juce::ModifierKeys::leftButtonModifier, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        button.setSwapMouseButtons (c.swapped);
+        button.mouseDown (nodewharf::test::mouseEventFor (button, { 5.0f, 5.0f }, c.press));
+        EXPECT_EQ (parameter.get(), c.held);
+        button.mouseUp (nodewharf::test::mouseEventFor (button, { 5.0f, 5.0f }, c.press));
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        EXPECT_EQ (parameter.get(), 0.0f);
+        EXPECT_FALSE (button.getToggleState());
+    }
 }

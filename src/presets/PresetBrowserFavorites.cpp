@@ -1,0 +1,63 @@
+#include "presets/PresetBrowser.h"
+
+#include "presets/PresetFavorites.h"
+
+// The favourite keys: read at every scan, written after every change, and followed through moves, renames
+// and deletions by the file operations.
+
+namespace torvel
+{
+juce::File PresetBrowser::getFavoritesFile() const
+{
+    const auto folder = settings.getSettingsFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile (settings.getProductName() + ".fav");
+}
+
+void PresetBrowser::loadFavorites()
+{
+    favoriteKeys = readFavoritesFile (getFavoritesFile());
+}
+
+void PresetBrowser::saveFavorites()
+{
+    if (const auto file = getFavoritesFile(); file != juce::File())
+        writeFavoritesFile (file, favoriteKeys);
+}
+
+void PresetBrowser::addFavorite (const juce::String& key)
+{
+    if (key.isNotEmpty())
+        favoriteKeys.addIfNotAlreadyThere (key);
+}
+
+void PresetBrowser::applyFavoriteFlags()
+{
+    for (auto& preset : presets)
+        preset.isFavorite = favoriteKeys.contains (preset.favoriteKey);
+}
+
+juce::StringArray PresetBrowser::findFavoriteKeysInFolder (const juce::File& folder) const
+{
+    juce::StringArray keys;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.qsp"))
+        if (const auto key = presetKey (locations, file.getFullPathName()); favoriteKeys.contains (key))
+            keys.add (key);
+    return keys;
+}
+
+void PresetBrowser::toggleFavorite (int row)
+{
+    if (row < 0 || row >= (int) visiblePresets.size())
+        return;
+    loadFavorites();
+    auto& preset = presets[(size_t) visiblePresets[(size_t) row]];
+    preset.isFavorite = ! preset.isFavorite;
+    if (preset.isFavorite)
+        addFavorite (preset.favoriteKey);
+    else
+        favoriteKeys.removeString (preset.favoriteKey);
+    saveFavorites();
+    applyFavoriteFlags();
+    refresh();
+}
+} // namespace torvel

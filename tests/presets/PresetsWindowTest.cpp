@@ -1,0 +1,303 @@
+#include "editor/NodewharfAudioProcessorEditor.h"
+#include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/XdgTrash.h"
+#include "presets/PresetFavorites.h"
+#include "presets/PresetTestTree.h"
+#include "standalone/StandaloneWindowRig.h"
+
+#include <gtest/gtest.h>
+
+// The preset browser and the save window as a person uses them: the standalone program under a window
+// manager, driven with the real pointer and keyboard (xdotool), closed and opened again, with screenshots.
+
+using namespace nodewharf;
+using nodewharf::test::listTree;
+using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
+using nodewharf::test::xdotool;
+
+namespace
+{
+/** The program's editor window in an open standalone window. */
+NodewharfPluginWindow& pluginWindowOf (test::OpenWindow& open)
+{
+    auto* editor =
+        dynamic_cast<NodewharfAudioProcessorEditor*> (open.window->getAudioProcessor()->getActiveEditor());
+    if (editor == nullptr)
+        throw std::runtime_error ("no editor");
+    return *editor->getWindow();
+}
+
+NodewharfAudioProcessor& processorOf (test::OpenWindow& open)
+{
+    return *dynamic_cast<NodewharfAudioProcessor*> (open.window->getAudioProcessor());
+}
+
+/** A click of the real pointer at a point of `component` (its own coordinates; its middle by default). */
+void clickOn (juce::Component& component, std::optional<juce::Point<int>> at = {}, int clicks = 1)
+{
+    const auto screen = component.localPointToGlobal (at.value_or (component.getLocalBounds().getCentre()));
+    ASSERT_TRUE (xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) }));
+    pumpMessages (150);
+    ASSERT_TRUE (xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", "1" }));
+    pumpMessages (250);
+}
+
+void type (const juce::String& text)
+{
+    ASSERT_TRUE (xdotool ({ "type", "--delay", "30", text }));
+    pumpMessages (200);
+}
+
+void press (const juce::String& keys)
+{
+    ASSERT_TRUE (xdotool ({ "key", keys }));
+    pumpMessages (250);
+}
+
+/** The windows a pop-up menu may open as: components on the desktop, and children of every component above
+    `component` (a window that hosts its menus keeps them as its children). */
+juce::Array<juce::Component*> menuHosts (juce::Component& component)
+{
+    juce::Array<juce::Component*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        found.add (desktop.getComponent (i));
+    for (auto* parent = component.getParentComponent(); parent != nullptr;
+         parent = parent->getParentComponent())
+        for (auto* child : parent->getChildren())
+            found.add (child);
+    return found;
+}
+
+/** Opens the combo box's menu with a click and clicks its item `index` (separators count). */
+void pickFromBox (juce::ComboBox& box, int index, int wantedId)
+{
+    const auto before = menuHosts (box);
+    clickOn (box);
+    juce::Component* menu = nullptr;
+    pumpUntil (
+        [&]
+        {
+            for (auto* c : menuHosts (box))
+                if (! before.contains (c) && c->isShowing())
+                    menu = c;
+            return menu != nullptr && menu->getNumChildComponents() > index;
+        });
+    ASSERT_NE (menu, nullptr);
+    clickOn (*menu->getChildComponent (index));
+    ASSERT_TRUE (pumpUntil ([&box, wantedId] { return box.getSelectedId() == wantedId; }));
+}
+
+/** The screen position of preset row `row`'s point `x` (in the list's row coordinates). */
+juce::Point<int> rowPoint (juce::ListBox& list, int row, int x)
+{
+    const auto area = list.getRowPosition (row, true);
+    return { x, area.getCentreY() };
+}
+
+juce::StringArray rowNames (torvel::PresetBrowser& browser)
+{
+    juce::StringArray names;
+    for (const auto index : browser.getVisiblePresets())
+        names.add (browser.getPresets()[(size_t) index].name);
+    return names;
+}
+
+/** Answers the browser's file choosers with `answer` (the desktop's dialogs are not what is tested). */
+void answerChoosers (torvel::PresetBrowser& browser, juce::File answer, juce::StringArray& titles)
+{
+    browser.dialogs.chooseFile = [answer, &titles] (const juce::String& title, const juce::File&,
+                                                    const juce::String&, bool,
+                                                    std::function<void (const juce::File&)> chosen)
+    {
+        titles.add (title);
+        chosen (answer);
+    };
+}
+} // namespace
+
+TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsAPersonWould)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    pumpMessages (1500);
+    torvel::homeTrashFolder().deleteRecursively();
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    root.createDirectory();
+    torvel::PresetBrowser().getFavoritesFile().deleteFile();
+
+    juce::File saved;
+    {
+        test::OpenWindow open;
+        pumpMessages (800);
+        auto& window = pluginWindowOf (open);
+        clickOn (window, juce::Point<int> (300, 20)); // the top bar's ground: the program takes the focus
+        juce::Component* saveButton = nullptr;
+        for (auto* child : window.getChildren())
+            if (child->getTitle() == "Save Preset")
+                saveButton = child;
+        ASSERT_NE (saveButton, nullptr);
+        clickOn (*saveButton);
+        auto& form = window.getPresetSaveWindow();
+        ASSERT_TRUE (pumpUntil ([&form] { return form.isVisible() && form.getAlpha() > 0.9f; }));
+
+        // The name field has the focus with its text selected: typing replaces it.
+        type ("Warm Pad");
+        pickFromBox (form.getBankBox(), 0, torvel::PresetSaveWindow::newBankItemId);
+        clickOn (form.getNewBankField());
+        type ("Mine");
+        pickFromBox (form.getCategoryBox(), 1, torvel::PresetSaveWindow::newCategoryItemId);
+        clickOn (form.getNewCategoryField());
+        type ("Pads");
+        clickOn (form.getRatingSelector(), juce::Point<int> (35, form.getRatingSelector().getHeight() / 2));
+        clickOn (form.getTagsField());
+        type ("warm soft");
+        EXPECT_EQ (form.getRatingSelector().getRating(), 4);
+        test::captureScreen (form.getScreenBounds(), "preset-save-window");
+
+        clickOn (form.getSaveButton());
+        saved = root.getChildFile ("Mine/Pads/Warm Pad.qsp");
+        ASSERT_TRUE (pumpUntil ([&saved] { return saved.existsAsFile(); }));
+        EXPECT_FALSE (form.isVisible());
+        EXPECT_EQ (torvel::readPresetMetadata (saved), (torvel::PresetMetadata { 4, "warm soft", "" }));
+        EXPECT_EQ (processorOf (open).getCurrentPresetPath(), saved.getFullPathName());
+    }
+
+    // The program closed; it opens again and finds the preset on disk.
+    test::OpenWindow open;
+    pumpMessages (800);
+    auto& window = pluginWindowOf (open);
+    auto& browser = window.getPresetBrowser();
+    juce::StringArray chooserTitles;
+    clickOn (window, juce::Point<int> (300, 20));
+    juce::Component* box = nullptr;
+    for (auto* child : window.getChildren())
+        if (child->getComponentID() == "presetBox")
+            box = child;
+    ASSERT_NE (box, nullptr);
+    clickOn (*box);
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+
+    // By search, by tag, and in Favorites once starred.
+    clickOn (browser.getSearchField());
+    type ("Warm");
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
+    press ("ctrl+a");
+    type ("soft");
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
+    auto& list = browser.getPresetList();
+    clickOn (list, rowPoint (list, 0, 14));
+    // With the factory bank a location of its own, keys begin with the location's folder.
+    EXPECT_EQ (torvel::readFavoritesFile (browser.getFavoritesFile()),
+               juce::StringArray ({ "Nodewharf/Mine/Pads/Warm Pad.qsp" }));
+    clickOn (browser.getSearchField());
+    press ("ctrl+a");
+    press ("BackSpace");
+    auto& banks = browser.getBankList();
+    const auto bankRow = [&] (const juce::String& name)
+    {
+        const auto area = banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), name));
+        return area.getCentre();
+    };
+    clickOn (banks, bankRow ("Favorites"));
+    EXPECT_EQ (browser.getFilter().bank, "Favorites");
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
+    test::captureScreen (browser.getScreenBounds(), "preset-browser-favorites");
+
+    // Loaded by a click on its name.
+    processorOf (open).getDocument().setVoices (3);
+    pumpMessages (100);
+    clickOn (list, rowPoint (list, 0, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120));
+    EXPECT_TRUE (pumpUntil ([&] { return processorOf (open).getDocument().copyState().patch.voices != 3; }));
+    EXPECT_EQ (processorOf (open).getCurrentPresetPath(), saved.getFullPathName());
+
+    // Renamed in place: a double click on the name, the new name and Return.
+    clickOn (list, rowPoint (list, 0, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120), 2);
+    ASSERT_TRUE (browser.getInlineEditor().isVisible());
+    press ("ctrl+a");
+    type ("Warm Pad 2");
+    press ("Return");
+    const auto renamed = root.getChildFile ("Mine/Pads/Warm Pad 2.qsp");
+    EXPECT_TRUE (renamed.existsAsFile());
+    EXPECT_FALSE (saved.exists());
+    EXPECT_EQ (processorOf (open).getCurrentPresetPath(), renamed.getFullPathName());
+
+    // The bank exported; renamed by a double click; the archive imported as a bank again beside it.
+    clickOn (banks, bankRow ("Mine"));
+    const auto archive = root.getParentDirectory().getChildFile ("Exported/Mine.zip");
+    archive.deleteFile();
+    answerChoosers (browser, archive, chooserTitles);
+    clickOn (*browser.findButton ("Export presets"));
+    ASSERT_TRUE (archive.existsAsFile());
+    clickOn (banks, bankRow ("Mine"), 2);
+    ASSERT_TRUE (browser.getFolderRenameField().isVisible());
+    press ("ctrl+a");
+    type ("Mine Before");
+    press ("Return");
+    ASSERT_TRUE (
+        pumpUntil ([&root] { return root.getChildFile ("Mine Before/Pads/Warm Pad 2.qsp").existsAsFile(); }));
+    clickOn (*browser.findButton ("Import presets"));
+    ASSERT_TRUE (pumpUntil ([&] { return ! browser.isScanning() && browser.getFilter().bank == "Mine"; }));
+    EXPECT_TRUE (root.getChildFile ("Mine/Pads/Warm Pad 2.qsp").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("Mine Before/Pads/Warm Pad 2.qsp").existsAsFile());
+    EXPECT_EQ (chooserTitles, juce::StringArray ({ "Export Presets", "Import Presets" }));
+    pumpMessages (300);
+    test::captureScreen (browser.getScreenBounds(), "preset-browser");
+
+    root.deleteRecursively();
+    archive.getParentDirectory().deleteRecursively();
+}
+
+TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
+{
+    test::OpenWindow open;
+    auto& window = pluginWindowOf (open);
+    const auto root = processorOf (open).getPresetsFolder();
+    root.deleteRecursively();
+    root.getChildFile ("Mine").createDirectory();
+    root.getChildFile ("Mine/Not XML.qsp").replaceWithText ("this is not a patch");
+    {
+        // 600 MiB that take no room: a sparse file.
+        juce::FileOutputStream out (root.getChildFile ("Mine/Huge.qsp"));
+        ASSERT_TRUE (out.setPosition (600LL * 1024 * 1024));
+        out.writeByte (0);
+    }
+    auto& browser = window.getPresetBrowser();
+    browser.setCurrentPresetPath ({});
+    browser.startScan();
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isScanComplete(); }));
+    browser.selectBank (torvel::rowIndexOf (browser.getBankItems(), "Mine"));
+    const auto before = listTree (root);
+    const auto current = processorOf (open).getCurrentPresetPath();
+
+    struct Case
+    {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "Not XML", "Nodewharf. " },
+        { "Huge", "Nodewharf. " },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto row = rowNames (browser).indexOf (c.name);
+        ASSERT_GE (row, 0);
+        // Listed with its marker; the scan went on past it.
+        EXPECT_TRUE (browser.getPresets()[(size_t) browser.getVisiblePresets()[(size_t) row]].unreadable);
+        browser.selectAndLoadPreset (row);
+        pumpMessages (100);
+        auto* box = dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (box->getDescription().startsWith (c.message)) << box->getDescription();
+        box->exitModalState (1);
+        pumpMessages (100);
+        EXPECT_EQ (processorOf (open).getCurrentPresetPath(), current);
+        EXPECT_EQ (listTree (root), before);
+    }
+    root.deleteRecursively();
+}

@@ -12,7 +12,7 @@
 namespace nodewharf
 {
 /** Audio thread. BBD echo over a span with TIME, FEEDBACK and MOD unpatched: one setting for the span. */
-forcedinline bool renderBbdEchoSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderBbdEchoSpan (ModuleSpan& s) noexcept
 {
     using namespace bbdEchoModule;
     auto& module = s.module;

@@ -13,7 +13,7 @@ namespace nodewharf
 {
 /** Audio thread. Waveshaper over a span with DRIVE and FOLD unpatched and its level at rest; only the left
     channel runs while R has no cable. */
-forcedinline bool renderWaveshaperSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderWaveshaperSpan (ModuleSpan& s) noexcept
 {
     using namespace waveshaperModule;
     auto& module = s.module;
@@ -37,7 +37,7 @@ forcedinline bool renderWaveshaperSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Decimator over a span, free-running with RATE, BITS and JITTER unpatched. */
-forcedinline bool renderDecimatorSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderDecimatorSpan (ModuleSpan& s) noexcept
 {
     using namespace decimatorModule;
     auto& module = s.module;
@@ -61,7 +61,7 @@ forcedinline bool renderDecimatorSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Diode over a span with DRIVE unpatched and its drive ramp at rest: one drive gain. */
-forcedinline bool renderDiodeSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderDiodeSpan (ModuleSpan& s) noexcept
 {
     using namespace diodeModule;
     auto& module = s.module;

@@ -13,7 +13,7 @@
 namespace nodewharf
 {
 /** Audio thread. Quad peak filter over a span whose FREQ and spread inputs have no cable. */
-forcedinline bool renderQuadPeakFilterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderQuadPeakFilterSpan (ModuleSpan& s) noexcept
 {
     using namespace quadPeakFilterModule;
     auto& module = s.module;
@@ -39,7 +39,7 @@ forcedinline bool renderQuadPeakFilterSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Comb resonator over a span whose PITCH, FEEDBACK and PING inputs have no cable; the right
     comb runs only while R is patched. */
-forcedinline bool renderCombResonatorSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderCombResonatorSpan (ModuleSpan& s) noexcept
 {
     using namespace combResonatorModule;
     auto& module = s.module;
@@ -75,7 +75,7 @@ forcedinline bool renderCombResonatorSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Iron VCF over a span whose FM, RES, DRIVE and PING inputs have no cable and whose face
     draws nothing. */
-forcedinline bool renderIronFilterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderIronFilterSpan (ModuleSpan& s) noexcept
 {
     using namespace ironFilterModule;
     auto& module = s.module;
@@ -102,7 +102,7 @@ forcedinline bool renderIronFilterSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Ladder filter over a span whose FREQ, RES and DRIVE inputs have no cable. */
-forcedinline bool renderLadderFilterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderLadderFilterSpan (ModuleSpan& s) noexcept
 {
     using namespace ladderFilterModule;
     auto& module = s.module;
@@ -125,7 +125,7 @@ forcedinline bool renderLadderFilterSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Drops VCF over a span whose PITCH, FM, RES and LEVEL inputs have no cable; the right channel
     runs only while R is patched. */
-forcedinline bool renderWakeFilterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderWakeFilterSpan (ModuleSpan& s) noexcept
 {
     using namespace wakeFilterModule;
     auto& module = s.module;
@@ -162,7 +162,7 @@ forcedinline bool renderWakeFilterSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Wavetable filter over a span whose POS, FREQ and MIX inputs have no cable while its
     position and frequency glides rest: one frame and one cutoff for the span. */
-forcedinline bool renderWavetableFilterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderWavetableFilterSpan (ModuleSpan& s) noexcept
 {
     using namespace wavetableFilterModule;
     auto& module = s.module;
@@ -194,7 +194,7 @@ forcedinline bool renderWavetableFilterSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. All-pass filter over a span whose TIME and COEFF inputs have no cable. */
-forcedinline bool renderAllPassFilterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderAllPassFilterSpan (ModuleSpan& s) noexcept
 {
     using namespace allPassFilterModule;
     auto& module = s.module;

@@ -207,102 +207,117 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
     // clang-format on
 }
 
-/** Audio thread. Evaluates one module voice over a record-by-record span by its kind `k`: `span` gets the
-    kind's per-sample arm and its block arm (see `ModuleSpan`), or `noBlockArm`. A kind listed here has its
-    per-sample arm inlined into the span's loop; every other kind hands `renderModuleKind`, chosen again on
-    each sample. A block arm keeps every sample what the per-sample arm makes it.
-
-    The kinds without a line take one sample at a time: the feedback delay, whose history the renderer
-    writes at the end of each sample; the arpeggiator and a polyphonic pattern builder, whose voices share
-    what the first fills (their records run in samplewise segments); MIDI Out, which declares its notes per
-    sample; the snapshot switch and the Geiger counter, which take the face's and the mailboxes' posts as
-    they come; and the kinds whose kernels have no block form yet (the DAHD, the simple, complex and
-    wavetable oscillators, the tap echo and digital delay, the CV, XY and passive mixers, the sample and
-    grain kinds, the pads, buttons and motion controllers, the host inputs, the multi-out and the Host),
-    for which a block arm would save only the per-sample input reads and the choice of the kind. */
-template <typename Span>
-forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
+/** Audio thread. The block arm of a kind that `renderModuleKindSpan` does not inline, over one module voice's
+    span (see `ModuleSpan`): one line per kind that has one, in type-code order; false for every other kind,
+    whose per-sample arm then takes each sample. A function of its own, called once per span, so that the span
+    loop that inlines every kind's per-sample arm stays small enough for the compiler to inline what those
+    arms call. */
+[[gnu::noinline]] inline bool renderKindSpan (Kind k, ModuleSpan& s) noexcept
 {
-    const auto noBlockArm = [] (ModuleSpan&) { return false; };
     // clang-format off
     switch (k)
     {
-        case kind::midi:             span ([] (ModuleContext& c) { renderMidiIn (c); }, [] (ModuleSpan& s) { return renderMidiInSpan (s); }); break;
-        case kind::oscillator:       span ([] (ModuleContext& c) { renderOscillator (c); }, [] (ModuleSpan& s) { return renderOscillatorSpan (s); }); break;
-        case kind::filter:           span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, [] (ModuleSpan& s) { return renderMultimodeFilterSpan (s); }); break;
-        case kind::vca:              span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;
-        case kind::adsr:             span ([] (ModuleContext& c) { renderAdsr (c); }, [] (ModuleSpan& s) { return renderAdsrSpan (s); }); break;
-        case kind::lfo:              span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
-        case kind::noise:            span ([] (ModuleContext& c) { renderNoise (c); }, [] (ModuleSpan& s) { return renderNoiseSpan (s); }); break;
-        case kind::mixer:            span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
-        case kind::echo:             span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
-        case kind::output:           span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
-        case kind::stepSequencer:    span ([] (ModuleContext& c) { renderStepSequencer (c); }, [] (ModuleSpan& s) { return renderStepSequencerSpan (s); }); break;
-        case kind::euclidean:        span ([] (ModuleContext& c) { renderEuclidean (c); }, [] (ModuleSpan& s) { return renderEuclideanSpan (s); }); break;
-        case kind::quadPeakFilter:   span ([] (ModuleContext& c) { renderQuadPeakFilter (c); }, [] (ModuleSpan& s) { return renderQuadPeakFilterSpan (s); }); break;
-        case kind::combResonator:    span ([] (ModuleContext& c) { renderCombResonator (c); }, [] (ModuleSpan& s) { return renderCombResonatorSpan (s); }); break;
-        case kind::waveshaper:       span ([] (ModuleContext& c) { renderWaveshaper (c); }, [] (ModuleSpan& s) { return renderWaveshaperSpan (s); }); break;
-        case kind::phaser:           span ([] (ModuleContext& c) { renderPhaser (c); }, [] (ModuleSpan& s) { return renderPhaserSpan (s); }); break;
-        case kind::random:           span ([] (ModuleContext& c) { renderRandom (c); }, [] (ModuleSpan& s) { return renderRandomSpan (s); }); break;
-        case kind::advancedLfo:      span ([] (ModuleContext& c) { renderAdvancedLfo (c); }, [] (ModuleSpan& s) { return renderAdvancedLfoSpan (s); }); break;
-        case kind::decimator:        span ([] (ModuleContext& c) { renderDecimator (c); }, [] (ModuleSpan& s) { return renderDecimatorSpan (s); }); break;
-        case kind::diffuser:         span ([] (ModuleContext& c) { renderDiffuser (c); }, [] (ModuleSpan& s) { return renderDiffuserSpan (s); }); break;
-        case kind::ringModulator:    span ([] (ModuleContext& c) { renderRingModulator (c); }, [] (ModuleSpan& s) { return renderRingModulatorSpan (s); }); break;
-        case kind::envelopeFollower: span ([] (ModuleContext& c) { renderEnvelopeFollower (c); }, [] (ModuleSpan& s) { return renderEnvelopeFollowerSpan (s); }); break;
-        case kind::slopePair:        span ([] (ModuleContext& c) { renderSlopePair (c); }, [] (ModuleSpan& s) { return renderSlopePairSpan (s); }); break;
-        case kind::ironFilter:       span ([] (ModuleContext& c) { renderIronFilter (c); }, [] (ModuleSpan& s) { return renderIronFilterSpan (s); }); break;
-        case kind::quadMixer:        span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
-        case kind::trioAg203:        span ([] (ModuleContext& c) { renderTrioGenerator (c); }, [] (ModuleSpan& s) { return renderTrioGeneratorSpan (s); }); break;
-        case kind::bk2107:           span ([] (ModuleContext& c) { renderAnalyzer2107 (c); }, [] (ModuleSpan& s) { return renderAnalyzer2107Span (s); }); break;
-        case kind::krohnHite3550:    span ([] (ModuleContext& c) { renderFilter3550 (c); }, [] (ModuleSpan& s) { return renderFilter3550Span (s); }); break;
-        case kind::vintageScope:     span ([] (ModuleContext& c) { renderVintageScope (c); }, [] (ModuleSpan& s) { return renderVintageScopeSpan (s); }); break;
-        case kind::bk1405:           span ([] (ModuleContext& c) { renderNoiseGenerator1405 (c); }, [] (ModuleSpan& s) { return renderNoiseGenerator1405Span (s); }); break;
-        case kind::bk1024:           span ([] (ModuleContext& c) { renderSineRandom1024 (c); }, [] (ModuleSpan& s) { return renderSineRandom1024Span (s); }); break;
-        case kind::hp3581a:          span ([] (ModuleContext& c) { renderWaveAnalyzer3581 (c); }, [] (ModuleSpan& s) { return renderWaveAnalyzer3581Span (s); }); break;
-        case kind::slew:             span ([] (ModuleContext& c) { renderSlew (c); }, [] (ModuleSpan& s) { return renderSlewSpan (s); }); break;
-        case kind::par124a:          span ([] (ModuleContext& c) { renderLockIn (c); }, [] (ModuleSpan& s) { return renderLockInSpan (s); }); break;
-        case kind::visualizer:       span ([] (ModuleContext& c) { renderVisualizer (c); }, [] (ModuleSpan& s) { return renderVisualizerSpan (s); }); break;
-        case kind::resonator:        span ([] (ModuleContext& c) { renderResonator (c); }, [] (ModuleSpan& s) { return renderResonatorSpan (s); }); break;
-        case kind::flanger:          span ([] (ModuleContext& c) { renderFlanger (c); }, [] (ModuleSpan& s) { return renderFlangerSpan (s); }); break;
-        case kind::springReverb:     span ([] (ModuleContext& c) { renderSpringReverb (c); }, [] (ModuleSpan& s) { return renderSpringReverbSpan (s); }); break;
-        case kind::kick:             span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
-        case kind::snare:            span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
-        case kind::tinware:          span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
-        case kind::quantizer:        span ([] (ModuleContext& c) { renderQuantizer (c); }, [] (ModuleSpan& s) { return renderQuantizerSpan (s); }); break;
-        case kind::clockUtility:     span ([] (ModuleContext& c) { renderClockUtility (c); }, [] (ModuleSpan& s) { return renderClockUtilitySpan (s); }); break;
-        case kind::logicComparator:  span ([] (ModuleContext& c) { renderLogicComparator (c); }, [] (ModuleSpan& s) { return renderLogicComparatorSpan (s); }); break;
-        case kind::sampleHold:       span ([] (ModuleContext& c) { renderSampleHold (c); }, [] (ModuleSpan& s) { return renderSampleHoldSpan (s); }); break;
-        case kind::sequentialSwitch: span ([] (ModuleContext& c) { renderSequentialSwitch (c); }, [] (ModuleSpan& s) { return renderSequentialSwitchSpan (s); }); break;
-        case kind::midiRange:        span ([] (ModuleContext& c) { renderMidiRange (c); }, [] (ModuleSpan& s) { return renderMidiRangeSpan (s); }); break;
-        case kind::randomNotes:      span ([] (ModuleContext& c) { renderRandomNotes (c); }, [] (ModuleSpan& s) { return renderRandomNotesSpan (s); }); break;
-        case kind::midiTranspose:    span ([] (ModuleContext& c) { renderMidiTranspose (c); }, [] (ModuleSpan& s) { return renderMidiTransposeSpan (s); }); break;
-        case kind::pinSequencer4030: span ([] (ModuleContext& c) { renderPinSequencer (c); }, [] (ModuleSpan& s) { return renderPinSequencerSpan (s); }); break;
-        case kind::stereoMixer:      span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
-        case kind::stereoQuadMixer:  span ([] (ModuleContext& c) { renderMixer (c); }, [] (ModuleSpan& s) { return renderMixerSpan (s); }); break;
-        case kind::clapper:          span ([] (ModuleContext& c) { renderPercussion (c); }, [] (ModuleSpan& s) { return renderPercussionSpan (s); }); break;
-        case kind::diode:            span ([] (ModuleContext& c) { renderDiode (c); }, [] (ModuleSpan& s) { return renderDiodeSpan (s); }); break;
-        case kind::bbdEcho:          span ([] (ModuleContext& c) { renderBbdEcho (c); }, [] (ModuleSpan& s) { return renderBbdEchoSpan (s); }); break;
-        case kind::chorus:           span ([] (ModuleContext& c) { renderChorus (c); }, [] (ModuleSpan& s) { return renderChorusSpan (s); }); break;
-        case kind::roomReverb:       span ([] (ModuleContext& c) { renderRoomReverb (c); }, [] (ModuleSpan& s) { return renderRoomReverbSpan (s); }); break;
-        case kind::signalMath:       span ([] (ModuleContext& c) { renderSignalMath (c); }, [] (ModuleSpan& s) { return renderSignalMathSpan (s); }); break;
-        case kind::rectifier:        span ([] (ModuleContext& c) { renderRectifier (c); }, [] (ModuleSpan& s) { return renderRectifierSpan (s); }); break;
-        case kind::frequencyShifter: span ([] (ModuleContext& c) { renderFrequencyShifter (c); }, [] (ModuleSpan& s) { return renderFrequencyShifterSpan (s); }); break;
-        case kind::pitchShifter:     span ([] (ModuleContext& c) { renderPitchShifter (c); }, [] (ModuleSpan& s) { return renderPitchShifterSpan (s); }); break;
-        case kind::ladderFilter:     span ([] (ModuleContext& c) { renderLadderFilter (c); }, [] (ModuleSpan& s) { return renderLadderFilterSpan (s); }); break;
-        case kind::pitchRelay:       span ([] (ModuleContext& c) { renderPitchRelay (c); }, [] (ModuleSpan& s) { return renderPitchRelaySpan (s); }); break;
-        case kind::wakeFilter:       span ([] (ModuleContext& c) { renderWakeFilter (c); }, [] (ModuleSpan& s) { return renderWakeFilterSpan (s); }); break;
-        case kind::wavetableFilter:  span ([] (ModuleContext& c) { renderWavetableFilter (c); }, [] (ModuleSpan& s) { return renderWavetableFilterSpan (s); }); break;
-        case kind::mpeControls:      span ([] (ModuleContext& c) { renderMpeControls (c); }, [] (ModuleSpan& s) { return renderMpeControlsSpan (s); }); break;
-        case kind::allPassFilter:    span ([] (ModuleContext& c) { renderAllPassFilter (c); }, [] (ModuleSpan& s) { return renderAllPassFilterSpan (s); }); break;
-        case kind::graphicEq:        span ([] (ModuleContext& c) { renderGraphicEq (c); }, [] (ModuleSpan& s) { return renderGraphicEqSpan (s); }); break;
-        case kind::limiter:          span ([] (ModuleContext& c) { renderLimiter (c); }, [] (ModuleSpan& s) { return renderLimiterSpan (s); }); break;
-        case kind::imager:           span ([] (ModuleContext& c) { renderBassMono (c); }, [] (ModuleSpan& s) { return renderBassMonoSpan (s); }); break;
-        case kind::parametricEq:     span ([] (ModuleContext& c) { renderParametricEq (c); }, [] (ModuleSpan& s) { return renderParametricEqSpan (s); }); break;
-        case kind::brevo:            span ([] (ModuleContext& c) { renderBrevo (c); }, [] (ModuleSpan& s) { return renderBrevoSpan (s); }); break;
-        case kind::cvShaper:         span ([] (ModuleContext& c) { renderCvShaper (c); }, [] (ModuleSpan& s) { return renderCvShaperSpan (s); }); break;
-        case kind::hallReverb:       span ([] (ModuleContext& c) { renderHallReverb (c); }, [] (ModuleSpan& s) { return renderHallReverbSpan (s); }); break;
-        case kind::cassette:         span ([] (ModuleContext& c) { renderCassette (c); }, [] (ModuleSpan& s) { return renderCassetteSpan (s); }); break;
-        default:                     span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
+        case kind::noise:            return renderNoiseSpan (s);
+        case kind::mixer:            return renderMixerSpan (s);
+        case kind::stepSequencer:    return renderStepSequencerSpan (s);
+        case kind::euclidean:        return renderEuclideanSpan (s);
+        case kind::quadPeakFilter:   return renderQuadPeakFilterSpan (s);
+        case kind::combResonator:    return renderCombResonatorSpan (s);
+        case kind::waveshaper:       return renderWaveshaperSpan (s);
+        case kind::phaser:           return renderPhaserSpan (s);
+        case kind::random:           return renderRandomSpan (s);
+        case kind::advancedLfo:      return renderAdvancedLfoSpan (s);
+        case kind::decimator:        return renderDecimatorSpan (s);
+        case kind::diffuser:         return renderDiffuserSpan (s);
+        case kind::ringModulator:    return renderRingModulatorSpan (s);
+        case kind::envelopeFollower: return renderEnvelopeFollowerSpan (s);
+        case kind::slopePair:        return renderSlopePairSpan (s);
+        case kind::ironFilter:       return renderIronFilterSpan (s);
+        case kind::quadMixer:        return renderMixerSpan (s);
+        case kind::trioAg203:        return renderTrioGeneratorSpan (s);
+        case kind::bk2107:           return renderAnalyzer2107Span (s);
+        case kind::krohnHite3550:    return renderFilter3550Span (s);
+        case kind::vintageScope:     return renderVintageScopeSpan (s);
+        case kind::bk1405:           return renderNoiseGenerator1405Span (s);
+        case kind::bk1024:           return renderSineRandom1024Span (s);
+        case kind::hp3581a:          return renderWaveAnalyzer3581Span (s);
+        case kind::slew:             return renderSlewSpan (s);
+        case kind::par124a:          return renderLockInSpan (s);
+        case kind::visualizer:       return renderVisualizerSpan (s);
+        case kind::resonator:        return renderResonatorSpan (s);
+        case kind::flanger:          return renderFlangerSpan (s);
+        case kind::springReverb:     return renderSpringReverbSpan (s);
+        case kind::kick:             return renderPercussionSpan (s);
+        case kind::snare:            return renderPercussionSpan (s);
+        case kind::tinware:          return renderPercussionSpan (s);
+        case kind::quantizer:        return renderQuantizerSpan (s);
+        case kind::clockUtility:     return renderClockUtilitySpan (s);
+        case kind::logicComparator:  return renderLogicComparatorSpan (s);
+        case kind::sampleHold:       return renderSampleHoldSpan (s);
+        case kind::sequentialSwitch: return renderSequentialSwitchSpan (s);
+        case kind::midiRange:        return renderMidiRangeSpan (s);
+        case kind::randomNotes:      return renderRandomNotesSpan (s);
+        case kind::midiTranspose:    return renderMidiTransposeSpan (s);
+        case kind::pinSequencer4030: return renderPinSequencerSpan (s);
+        case kind::stereoMixer:      return renderMixerSpan (s);
+        case kind::stereoQuadMixer:  return renderMixerSpan (s);
+        case kind::clapper:          return renderPercussionSpan (s);
+        case kind::diode:            return renderDiodeSpan (s);
+        case kind::bbdEcho:          return renderBbdEchoSpan (s);
+        case kind::chorus:           return renderChorusSpan (s);
+        case kind::roomReverb:       return renderRoomReverbSpan (s);
+        case kind::signalMath:       return renderSignalMathSpan (s);
+        case kind::rectifier:        return renderRectifierSpan (s);
+        case kind::frequencyShifter: return renderFrequencyShifterSpan (s);
+        case kind::pitchShifter:     return renderPitchShifterSpan (s);
+        case kind::ladderFilter:     return renderLadderFilterSpan (s);
+        case kind::pitchRelay:       return renderPitchRelaySpan (s);
+        case kind::wakeFilter:       return renderWakeFilterSpan (s);
+        case kind::wavetableFilter:  return renderWavetableFilterSpan (s);
+        case kind::mpeControls:      return renderMpeControlsSpan (s);
+        case kind::allPassFilter:    return renderAllPassFilterSpan (s);
+        case kind::graphicEq:        return renderGraphicEqSpan (s);
+        case kind::limiter:          return renderLimiterSpan (s);
+        case kind::imager:           return renderBassMonoSpan (s);
+        case kind::parametricEq:     return renderParametricEqSpan (s);
+        case kind::brevo:            return renderBrevoSpan (s);
+        case kind::cvShaper:         return renderCvShaperSpan (s);
+        case kind::hallReverb:       return renderHallReverbSpan (s);
+        case kind::cassette:         return renderCassetteSpan (s);
+        default:                     return false;
+    }
+    // clang-format on
+}
+
+/** Audio thread. Evaluates one module voice over a record-by-record span by its kind `k`: `span` gets the
+    kind's per-sample arm and its block arm (see `ModuleSpan`). A kind listed here (the default patch's) has
+    both inlined into the span's code; every other kind hands `renderModuleKind`, chosen again on each sample,
+    and `renderKindSpan`. A block arm keeps every sample what the per-sample arm makes it.
+
+    The kinds without a block arm (neither here nor in `renderKindSpan`) take one sample at a time: the
+    feedback delay, whose history the renderer writes at the end of each sample; the arpeggiator and a
+    polyphonic pattern builder, whose voices share what the first fills (their records run in samplewise
+    segments); MIDI Out, which declares its notes per sample; the snapshot switch and the Geiger counter,
+    which take the face's and the mailboxes' posts as they come; and the kinds whose kernels have no block
+    form yet (the DAHD, the simple, complex and wavetable oscillators, the tap echo and digital delay, the
+    CV, XY and passive mixers, the sample and grain kinds, the pads, buttons and motion controllers, the
+    host inputs, the multi-out and the Host), for which a block arm would save only the per-sample input
+    reads and the choice of the kind. */
+template <typename Span>
+forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::midi:       span ([] (ModuleContext& c) { renderMidiIn (c); }, [] (ModuleSpan& s) { return renderMidiInSpan (s); }); break;
+        case kind::oscillator: span ([] (ModuleContext& c) { renderOscillator (c); }, [] (ModuleSpan& s) { return renderOscillatorSpan (s); }); break;
+        case kind::filter:     span ([] (ModuleContext& c) { renderMultimodeFilter (c); }, [] (ModuleSpan& s) { return renderMultimodeFilterSpan (s); }); break;
+        case kind::vca:        span ([] (ModuleContext& c) { renderVca (c); }, [] (ModuleSpan& s) { return renderVcaSpan (s); }); break;
+        case kind::adsr:       span ([] (ModuleContext& c) { renderAdsr (c); }, [] (ModuleSpan& s) { return renderAdsrSpan (s); }); break;
+        case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
+        case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
+        case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
+        default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, [k] (ModuleSpan& s) { return renderKindSpan (k, s); }); break;
     }
     // clang-format on
 }

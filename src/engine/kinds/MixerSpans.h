@@ -13,7 +13,7 @@ namespace nodewharf
 {
 /** Audio thread. A mixer (kinds 7, 26, 59, 60) over a span while it plays: its channels' rows, then
     `mixSample` on each. */
-forcedinline bool renderMixerSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderMixerSpan (ModuleSpan& s) noexcept
 {
     auto& module = s.module;
     if (module.bypassed || ! s.isUnseen() || module.morphCount != 0)

@@ -30,7 +30,7 @@ inline void scaleRows (float* left, float* right, float gain, int length) noexce
 }
 
 /** Audio thread. Phaser over a span, free-running with RATE, DEPTH and FEEDBACK unpatched. */
-forcedinline bool renderPhaserSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderPhaserSpan (ModuleSpan& s) noexcept
 {
     using namespace phaserModule;
     auto& module = s.module;
@@ -57,7 +57,7 @@ forcedinline bool renderPhaserSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Ring modulator over a span, free-running with RATE and BIAS unpatched; CARRIER one plain
     cable or none. */
-forcedinline bool renderRingModulatorSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderRingModulatorSpan (ModuleSpan& s) noexcept
 {
     using namespace ringModulatorModule;
     auto& module = s.module;
@@ -83,7 +83,7 @@ forcedinline bool renderRingModulatorSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Envelope follower over a span: its four outputs from the kernel's block form. */
-forcedinline bool renderEnvelopeFollowerSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderEnvelopeFollowerSpan (ModuleSpan& s) noexcept
 {
     using namespace envelopeFollowerModule;
     auto& module = s.module;
@@ -109,7 +109,7 @@ forcedinline bool renderEnvelopeFollowerSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Flanger over a span, free-running with RATE, DEPTH and REGEN unpatched: its kernel takes
     the span's frames in place. */
-forcedinline bool renderFlangerSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderFlangerSpan (ModuleSpan& s) noexcept
 {
     using namespace flangerModule;
     auto& module = s.module;
@@ -142,7 +142,7 @@ forcedinline bool renderFlangerSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Chorus over a span with RATE and MIX unpatched. */
-forcedinline bool renderChorusSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderChorusSpan (ModuleSpan& s) noexcept
 {
     using namespace chorusModule;
     auto& module = s.module;

@@ -19,7 +19,7 @@ inline bool takesModulatorSpan (const ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Random over a span, free-running with RATE unpatched. */
-forcedinline bool renderRandomSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderRandomSpan (ModuleSpan& s) noexcept
 {
     using namespace randomModule;
     auto& module = s.module;
@@ -52,7 +52,7 @@ forcedinline bool renderRandomSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Advanced LFO over a span, free-running with RATE, AMT and OFFSET unpatched. */
-forcedinline bool renderAdvancedLfoSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderAdvancedLfoSpan (ModuleSpan& s) noexcept
 {
     using namespace advancedLfoModule;
     auto& module = s.module;
@@ -85,7 +85,7 @@ forcedinline bool renderAdvancedLfoSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Slope pair over a span, unless it cycles on the tempo, with SPEED unpatched. */
-forcedinline bool renderSlopePairSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderSlopePairSpan (ModuleSpan& s) noexcept
 {
     using namespace slopePairModule;
     auto& module = s.module;
@@ -133,7 +133,7 @@ forcedinline bool renderSlopePairSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Slew over a span of mono rows (a pair slews its second value at its own speed) with UP and
     DOWN unpatched. */
-forcedinline bool renderSlewSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderSlewSpan (ModuleSpan& s) noexcept
 {
     using namespace slewModule;
     auto& module = s.module;
@@ -162,7 +162,7 @@ forcedinline bool renderSlewSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. CV shaper over a span whose IN has one plain cable (of mono rows). */
-forcedinline bool renderCvShaperSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderCvShaperSpan (ModuleSpan& s) noexcept
 {
     using namespace cvShaperModule;
     auto& module = s.module;

@@ -14,7 +14,7 @@ namespace nodewharf
 {
 /** Audio thread. MPE Controls over a span: its outputs move only where the MIDI state moved, which is on a
     span's first sample; the rows after it hold them. */
-forcedinline bool renderMpeControlsSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderMpeControlsSpan (ModuleSpan& s) noexcept
 {
     if (! s.isUnseen())
         return false;
@@ -36,7 +36,7 @@ forcedinline bool renderMpeControlsSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. MIDI Transpose over a span while it plays. */
-forcedinline bool renderMidiTransposeSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderMidiTransposeSpan (ModuleSpan& s) noexcept
 {
     using namespace midiTransposeModule;
     auto& module = s.module;
@@ -57,7 +57,7 @@ forcedinline bool renderMidiTransposeSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Quantizer over a span while it plays. */
-forcedinline bool renderQuantizerSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderQuantizerSpan (ModuleSpan& s) noexcept
 {
     using namespace quantizerModule;
     auto& module = s.module;
@@ -90,7 +90,7 @@ forcedinline bool renderQuantizerSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. MIDI range over a span while it plays. */
-forcedinline bool renderMidiRangeSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderMidiRangeSpan (ModuleSpan& s) noexcept
 {
     using namespace midiRangeModule;
     auto& module = s.module;
@@ -123,7 +123,7 @@ forcedinline bool renderMidiRangeSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Random notes over a span while it plays: each row's position while synced. */
-forcedinline bool renderRandomNotesSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderRandomNotesSpan (ModuleSpan& s) noexcept
 {
     using namespace randomNotesModule;
     auto& module = s.module;

@@ -470,7 +470,7 @@ forcedinline void renderNoise (ModuleContext& c) noexcept
 /** Audio thread. Noise over a span with its level ramp at rest: the generators stepped row by row as the
     per-sample arm steps them (the pink filter on every row, whatever the colour), LEVEL's rows as it reads
     them. */
-forcedinline bool renderNoiseSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderNoiseSpan (ModuleSpan& s) noexcept
 {
     using namespace noiseModule;
     auto& module = s.module;

@@ -10,7 +10,7 @@ namespace nodewharf
 /** Audio thread. A drum over a span whose tune, decay and colour CVs have no cable and whose level ramp
     rests: one set of parameters, the gates as rows, the face's hit on the first sample, through the voice's
     block form. */
-forcedinline bool renderPercussionSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderPercussionSpan (ModuleSpan& s) noexcept
 {
     auto& module = s.module;
     auto& render = s.state.render;

@@ -13,7 +13,7 @@ namespace nodewharf
 {
 /** Audio thread. Resonator over a span with SIZE, DENSITY and BRIGHTNESS unpatched and its level ramp at
     rest: the bodies over the span in place, then the held level. */
-forcedinline bool renderResonatorSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderResonatorSpan (ModuleSpan& s) noexcept
 {
     using namespace resonatorModule;
     auto& module = s.module;
@@ -48,7 +48,7 @@ forcedinline bool renderResonatorSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Frequency shifter over a span with SHIFT, REGEN and MIX unpatched. */
-forcedinline bool renderFrequencyShifterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderFrequencyShifterSpan (ModuleSpan& s) noexcept
 {
     using namespace frequencyShifterModule;
     const auto& v = s.module.values;
@@ -69,7 +69,7 @@ forcedinline bool renderFrequencyShifterSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Pitch shifter over a span with its CV inputs unpatched. */
-forcedinline bool renderPitchShifterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderPitchShifterSpan (ModuleSpan& s) noexcept
 {
     using namespace pitchShifterModule;
     const auto& v = s.module.values;
@@ -94,7 +94,7 @@ forcedinline bool renderPitchShifterSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Pitch relay over a span with its CV inputs unpatched: one time and one setting. */
-forcedinline bool renderPitchRelaySpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderPitchRelaySpan (ModuleSpan& s) noexcept
 {
     using namespace pitchRelayModule;
     auto& module = s.module;

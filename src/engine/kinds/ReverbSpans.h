@@ -12,7 +12,7 @@ namespace nodewharf
 {
 /** Audio thread. Diffuser over a span whose SIZE, DECAY and FREEZE have one plain cable or none: each
     patched one's working values row by row as the per-sample arm works them out. */
-forcedinline bool renderDiffuserSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderDiffuserSpan (ModuleSpan& s) noexcept
 {
     using namespace diffuserModule;
     auto& module = s.module;
@@ -66,7 +66,7 @@ forcedinline bool renderDiffuserSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Room reverb over a span whose MIX has one plain cable or none. */
-forcedinline bool renderRoomReverbSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderRoomReverbSpan (ModuleSpan& s) noexcept
 {
     using namespace roomReverbModule;
     auto* room = s.state.reverbs.roomReverb.get();
@@ -84,7 +84,7 @@ forcedinline bool renderRoomReverbSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Hall reverb over a span whose MIX and REV have one plain cable or none. */
-forcedinline bool renderHallReverbSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderHallReverbSpan (ModuleSpan& s) noexcept
 {
     using namespace hallReverbModule;
     auto& module = s.module;
@@ -108,7 +108,7 @@ forcedinline bool renderHallReverbSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Spring reverb over a span whose DISP and DAMP have no cable: the tank's block form, then
     its hum and hiss sample by sample, as they come from a generator of their own. */
-forcedinline bool renderSpringReverbSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderSpringReverbSpan (ModuleSpan& s) noexcept
 {
     using namespace springReverbModule;
     auto& module = s.module;

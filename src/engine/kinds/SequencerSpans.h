@@ -16,7 +16,8 @@ namespace nodewharf
 {
 /** Audio thread. Step and euclidean sequencers over a span: every row as `renderStepSequencerVoice` gives
     it, from rows of its inputs and positions. */
-forcedinline bool renderStepSequencerVoiceSpan (ModuleSpan& s, const StepSequencerPorts& ports) noexcept
+[[gnu::noinline]] inline bool renderStepSequencerVoiceSpan (ModuleSpan& s,
+                                                            const StepSequencerPorts& ports) noexcept
 {
     using stepSequencerModule::clock, stepSequencerModule::reset, stepSequencerModule::random;
     auto& module = s.module;
@@ -98,12 +99,12 @@ forcedinline bool renderStepSequencerVoiceSpan (ModuleSpan& s, const StepSequenc
     return true;
 }
 
-forcedinline bool renderStepSequencerSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderStepSequencerSpan (ModuleSpan& s) noexcept
 {
     return renderStepSequencerVoiceSpan (s, stepSequencerPorts);
 }
 
-forcedinline bool renderEuclideanSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderEuclideanSpan (ModuleSpan& s) noexcept
 {
     return renderStepSequencerVoiceSpan (s, euclideanPorts);
 }

@@ -20,7 +20,7 @@ inline bool takesToolSpan (const ModuleSpan& s) noexcept
 
 /** Audio thread. Signal math over a span with its attenuator's ramp at rest: each row as the per-sample arm
     combines it. */
-forcedinline bool renderSignalMathSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderSignalMathSpan (ModuleSpan& s) noexcept
 {
     using namespace signalMathModule;
     auto& module = s.module;
@@ -51,7 +51,7 @@ forcedinline bool renderSignalMathSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Rectifier over a span whose IN has a cable. */
-forcedinline bool renderRectifierSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderRectifierSpan (ModuleSpan& s) noexcept
 {
     using namespace rectifierModule;
     auto& module = s.module;
@@ -73,7 +73,7 @@ forcedinline bool renderRectifierSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Logic comparator over a span while it plays and A or B has a cable. */
-forcedinline bool renderLogicComparatorSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderLogicComparatorSpan (ModuleSpan& s) noexcept
 {
     using namespace logicComparatorModule;
     auto& module = s.module;
@@ -100,7 +100,7 @@ forcedinline bool renderLogicComparatorSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Sample and hold over a span: its ticks row by row, as it holds a pair or a note whole (its
     block form takes mono values). */
-forcedinline bool renderSampleHoldSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderSampleHoldSpan (ModuleSpan& s) noexcept
 {
     using namespace sampleHoldModule;
     auto& module = s.module;
@@ -131,7 +131,7 @@ forcedinline bool renderSampleHoldSpan (ModuleSpan& s) noexcept
 /** Audio thread. Sequential switch over a span: its steps through the kernel's block form, then each row's
     chosen input as the per-sample arm reads it (only that socket's cables, as a gate cable's hysteresis
     moves only when it is read). */
-forcedinline bool renderSequentialSwitchSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderSequentialSwitchSpan (ModuleSpan& s) noexcept
 {
     using namespace sequentialSwitchModule;
     auto& module = s.module;
@@ -171,7 +171,7 @@ forcedinline bool renderSequentialSwitchSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Clock utility over a span: its block form with each row's position while synced. */
-forcedinline bool renderClockUtilitySpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderClockUtilitySpan (ModuleSpan& s) noexcept
 {
     using namespace clockUtilityModule;
     auto& module = s.module;

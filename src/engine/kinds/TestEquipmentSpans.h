@@ -25,7 +25,7 @@ inline void gateRows (const float* rows, bool* high, int length) noexcept
 }
 
 /** Audio thread. Trio Generator over a span. */
-forcedinline bool renderTrioGeneratorSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderTrioGeneratorSpan (ModuleSpan& s) noexcept
 {
     using namespace trioAg203Module;
     auto& module = s.module;
@@ -47,7 +47,7 @@ forcedinline bool renderTrioGeneratorSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Analyzer 2107 over a span. */
-forcedinline bool renderAnalyzer2107Span (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderAnalyzer2107Span (ModuleSpan& s) noexcept
 {
     using namespace bk2107Module;
     auto* analyzer = s.state.testEquipment.analyzer.get();
@@ -65,7 +65,7 @@ forcedinline bool renderAnalyzer2107Span (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Filter 3550 over a span; the right channel runs once R has been patched. */
-forcedinline bool renderFilter3550Span (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderFilter3550Span (ModuleSpan& s) noexcept
 {
     using namespace krohnHite3550Module;
     auto& module = s.module;
@@ -94,7 +94,7 @@ forcedinline bool renderFilter3550Span (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Scope 2 over a span while its face is hidden: Y passes to THRU, nothing is captured. */
-forcedinline bool renderVintageScopeSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderVintageScopeSpan (ModuleSpan& s) noexcept
 {
     using namespace vintageScopeModule;
     if (! s.isUnseen())
@@ -109,7 +109,7 @@ forcedinline bool renderVintageScopeSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Noise Generator 1405 over a span. */
-forcedinline bool renderNoiseGenerator1405Span (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderNoiseGenerator1405Span (ModuleSpan& s) noexcept
 {
     using namespace bk1405Module;
     auto& module = s.module;
@@ -137,7 +137,7 @@ forcedinline bool renderNoiseGenerator1405Span (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Sine-Random 1024 over a span. */
-forcedinline bool renderSineRandom1024Span (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderSineRandom1024Span (ModuleSpan& s) noexcept
 {
     using namespace bk1024Module;
     auto& module = s.module;
@@ -166,7 +166,7 @@ forcedinline bool renderSineRandom1024Span (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Wave Analyzer 3581A over a span. */
-forcedinline bool renderWaveAnalyzer3581Span (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderWaveAnalyzer3581Span (ModuleSpan& s) noexcept
 {
     using namespace hp3581aModule;
     auto& module = s.module;
@@ -203,7 +203,7 @@ forcedinline bool renderWaveAnalyzer3581Span (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Lock-In 124A over a span. */
-forcedinline bool renderLockInSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderLockInSpan (ModuleSpan& s) noexcept
 {
     using namespace par124aModule;
     auto& module = s.module;
@@ -234,7 +234,7 @@ forcedinline bool renderLockInSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Pin sequencer over a span while it plays. */
-forcedinline bool renderPinSequencerSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderPinSequencerSpan (ModuleSpan& s) noexcept
 {
     using namespace pinSequencer4030Module;
     auto& module = s.module;
@@ -264,7 +264,7 @@ forcedinline bool renderPinSequencerSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. The visualizer over a span while its face is hidden: it captures nothing and makes no
     signal. */
-forcedinline bool renderVisualizerSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderVisualizerSpan (ModuleSpan& s) noexcept
 {
     if (s.module.displayRequested)
         return false;

@@ -9,7 +9,7 @@
 namespace nodewharf
 {
 /** Audio thread. 10-band EQ over a span; its bands come with the block pushes. */
-forcedinline bool renderGraphicEqSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderGraphicEqSpan (ModuleSpan& s) noexcept
 {
     using namespace graphicEqModule;
     auto* eq = s.state.filters.graphicEq.get();
@@ -24,7 +24,7 @@ forcedinline bool renderGraphicEqSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Limiter over a span. */
-forcedinline bool renderLimiterSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderLimiterSpan (ModuleSpan& s) noexcept
 {
     using namespace limiterModule;
     auto* limiter = s.state.filters.limiter.get();
@@ -39,7 +39,7 @@ forcedinline bool renderLimiterSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Bass Mono over a span. */
-forcedinline bool renderBassMonoSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderBassMonoSpan (ModuleSpan& s) noexcept
 {
     using namespace imagerModule;
     auto* state = s.state.filters.bassMono.get();
@@ -55,7 +55,7 @@ forcedinline bool renderBassMonoSpan (ModuleSpan& s) noexcept
 
 /** Audio thread. Parametric EQ over a span whose band CVs have one plain cable or none: each patched one's
     rows, the others read 0 throughout. */
-forcedinline bool renderParametricEqSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderParametricEqSpan (ModuleSpan& s) noexcept
 {
     using namespace parametricEqModule;
     auto& module = s.module;
@@ -83,7 +83,7 @@ forcedinline bool renderParametricEqSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Brevo over a span whose TILT and CUTOFF have one plain cable or none. */
-forcedinline bool renderBrevoSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderBrevoSpan (ModuleSpan& s) noexcept
 {
     using namespace brevoModule;
     auto* brevo = s.state.filters.brevo.get();
@@ -101,7 +101,7 @@ forcedinline bool renderBrevoSpan (ModuleSpan& s) noexcept
 }
 
 /** Audio thread. Cassette over a span whose CV inputs have no cable. */
-forcedinline bool renderCassetteSpan (ModuleSpan& s) noexcept
+[[gnu::noinline]] inline bool renderCassetteSpan (ModuleSpan& s) noexcept
 {
     using namespace cassetteModule;
     auto* cassette = s.state.filters.cassette.get();

@@ -75,13 +75,18 @@ inline CableSample readOutputValue (const RuntimeModule& module, int port) noexc
 }
 
 /** After a record was evaluated for a sample: the outputs that cables read, into their columns' current
-    row. */
+    row; an output that can never read as a pair by its first value alone, so every row of its spans does. */
 inline void storeOutputColumns (RuntimeModule& module, int row) noexcept
 {
+    const auto pairable = module.stereoCandidateOutputs | module.fixedPairedOutputs;
     for (int c = 0; c < module.columnCount; ++c)
     {
         const auto port = (int) module.columnPorts[(size_t) c];
-        module.outputColumns[(size_t) port]->store (row, readOutputValue (module, port));
+        auto& column = *module.outputColumns[(size_t) port];
+        if (((pairable >> port) & 1u) == 0)
+            column.storeMono (row, module.outputValue[(size_t) port]);
+        else
+            column.store (row, readOutputValue (module, port));
     }
 }
 

@@ -59,6 +59,14 @@ struct alignas (32) OutputColumn
         return { left[r], right[r], stereo[r] != 0 };
     }
 
+    /** Row `i` of a span written row by row, of an output that never carries a pair: its value, 0 when it is
+        not finite. */
+    void storeMono (int i, float value) noexcept
+    {
+        left[(size_t) i] = std::isfinite (value) ? value : 0.0f;
+        pairs = false;
+    }
+
     /** Row `i` of a span written row by row: every side, 0 for a value that is not finite. */
     void store (int i, const CableSample& sample) noexcept
     {

@@ -23,6 +23,8 @@ struct Reads
         {
             auto& record = graph.entries[(size_t) v];
             record.voiceCount = sourceVoices;
+            // Outputs that can carry pairs, as the tests write pairs to them.
+            record.stereoCandidateOutputs = ~0ull;
             for (int port = 0; port < maxModuleOutputs; ++port, ++column)
             {
                 record.outputColumns[(size_t) port] = column;

@@ -51,66 +51,101 @@ struct NoteOutputCase
     int pressedPad = -1;
 };
 
-void runFreely (ParameterValues& v, int host, int sync)
+/** A clocked kind's settings: free of the host's transport and tempo, at its fastest rate. */
+void runFreely (ParameterValues& v, int rate, int host, int sync)
 {
+    v[(size_t) rate] = 40.0f;
     v[(size_t) host] = 0.0f;
     v[(size_t) sync] = 0.0f;
+}
+
+/** A sequencer's settings: every step plays `note`, the clock runs freely. */
+template <typename NoteParam>
+void everyStepAt (ParameterValues& v, float note, int steps, NoteParam noteParam, int rate, int host,
+                  int sync)
+{
+    for (int s = 0; s < steps; ++s)
+        v[(size_t) noteParam (s)] = note;
+    runFreely (v, rate, host, sync);
 }
 
 const std::vector<NoteOutputCase>& noteOutputCases()
 {
     static const std::vector<NoteOutputCase> cases = {
         { "MIDI In's played key", kind::midi, midiInModule::note, {}, 69.0f, { 69 } },
-        { "MIDI Transpose, 7 up from the unpatched middle C", kind::midiTranspose, midiTransposeModule::noteOut,
-          [] (ParameterValues& v) { v[midiTransposeModule::transpose] = 7.0f; }, 67.0f },
-        { "the quantizer, F# on C major to F", kind::quantizer, quantizerModule::note, {}, 65.0f, { 66 },
+        { "MIDI Transpose, 7 up from the unpatched middle C", kind::midiTranspose,
+          midiTransposeModule::noteOut, [] (ParameterValues& v) { v[midiTransposeModule::transpose] = 7.0f; },
+          67.0f },
+        { "the quantizer, F# on C major to F",
+          kind::quantizer,
+          quantizerModule::note,
+          {},
+          65.0f,
+          { 66 },
           quantizerModule::input },
-        { "MIDI range, D3 limited to its G3 minimum", kind::midiRange, midiRangeModule::noteOut,
-          [] (ParameterValues& v) { v[midiRangeModule::noteMin] = 55.0f; }, 55.0f, { 50 },
+        { "MIDI range, D3 limited to its G3 minimum",
+          kind::midiRange,
+          midiRangeModule::noteOut,
+          [] (ParameterValues& v) { v[midiRangeModule::noteMin] = 55.0f; },
+          55.0f,
+          { 50 },
           midiRangeModule::note },
         { "random notes within C5 alone", kind::randomNotes, randomNotesModule::note,
           [] (ParameterValues& v)
           {
               using namespace randomNotesModule;
               v[noteMin] = v[noteMax] = 72.0f;
-              v[rate] = 40.0f;
-              runFreely (v, host, sync);
+              runFreely (v, rate, host, sync);
           },
           72.0f },
         { "the step sequencer, every step D4", kind::stepSequencer, stepSequencerModule::note,
           [] (ParameterValues& v)
           {
               using namespace stepSequencerModule;
-              for (int s = 0; s < stepCount; ++s)
-                  v[(size_t) noteParam (s)] = 62.0f;
-              v[rate] = 40.0f;
-              runFreely (v, host, sync);
+              everyStepAt (v, 62.0f, stepCount, noteParam, rate, host, sync);
           },
           62.0f },
         { "the euclidean sequencer, every step E4", kind::euclidean, euclideanModule::note,
           [] (ParameterValues& v)
           {
               using namespace euclideanModule;
-              for (int s = 0; s < stepCount; ++s)
-                  v[(size_t) noteParam (s)] = 64.0f;
-              v[rate] = 40.0f;
-              runFreely (v, host, sync);
+              everyStepAt (v, 64.0f, stepCount, noteParam, rate, host, sync);
           },
           64.0f },
-        { "the arpeggiator over a held A3", kind::arpeggiator, arpeggiatorModule::note,
+        { "the arpeggiator over a held A3",
+          kind::arpeggiator,
+          arpeggiatorModule::note,
           [] (ParameterValues& v)
           {
               using namespace arpeggiatorModule;
-              v[rate] = 40.0f;
-              runFreely (v, host, sync);
+              runFreely (v, rate, host, sync);
           },
-          57.0f, { 57 } },
-        { "sixteen pads, pad 1 pressed", kind::pads, padsLayout::note,
-          [] (ParameterValues& v) { v[(size_t) padsLayout::noteParam (0)] = 71.0f; }, 71.0f, {}, -1, 0 },
-        { "four pads, pad 3 pressed", kind::pads4, padsLayout::note,
-          [] (ParameterValues& v) { v[(size_t) padsLayout::noteParam (2)] = 59.0f; }, 59.0f, {}, -1, 2 },
-        { "eight pads, pad 8 pressed", kind::pads8, padsLayout::note,
-          [] (ParameterValues& v) { v[(size_t) padsLayout::noteParam (7)] = 76.0f; }, 76.0f, {}, -1, 7 },
+          57.0f,
+          { 57 } },
+        { "sixteen pads, pad 1 pressed",
+          kind::pads,
+          padsLayout::note,
+          [] (ParameterValues& v) { v[(size_t) padsLayout::noteParam (0)] = 71.0f; },
+          71.0f,
+          {},
+          -1,
+          0 },
+        { "four pads, pad 3 pressed",
+          kind::pads4,
+          padsLayout::note,
+          [] (ParameterValues& v) { v[(size_t) padsLayout::noteParam (2)] = 59.0f; },
+          59.0f,
+          {},
+          -1,
+          2 },
+        { "eight pads, pad 8 pressed",
+          kind::pads8,
+          padsLayout::note,
+          [] (ParameterValues& v) { v[(size_t) padsLayout::noteParam (7)] = 76.0f; },
+          76.0f,
+          {},
+          -1,
+          7 },
         { "eight pads, pad 2's own note output", kind::pads8, padsLayout::padNoteOutput (1),
           [] (ParameterValues& v) { v[(size_t) padsLayout::noteParam (1)] = 74.0f; }, 74.0f },
     };

@@ -62,13 +62,13 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         EXPECT_TRUE (editor->getScreenBounds().contains (card));
         EXPECT_LT (card.getConstrainedPoint (centre).getDistanceFrom (centre), 40);
         pumpMessages (100);
-        const auto file = nodewharf::test::captureScreen (card.expanded (40, 20),
-                                                          juce::String ("tooltip-") + c.id);
+        const auto file =
+            nodewharf::test::captureScreen (card.expanded (40, 20), juce::String ("tooltip-") + c.id);
         ASSERT_TRUE (file.existsAsFile());
         const auto image = juce::ImageFileFormat::loadFrom (file);
         const auto inCard = card.translated (40 - card.getX(), 20 - card.getY());
-        EXPECT_GT (nodewharf::test::countPixels (image, inCard,
-                                                 [] (juce::Colour p) { return test::isNear (p, tooltipFill, 3); }),
+        EXPECT_GT (nodewharf::test::countPixels (
+                       image, inCard, [] (juce::Colour p) { return test::isNear (p, tooltipFill, 3); }),
                    inCard.getWidth() * inCard.getHeight() / 2);
     }
     ASSERT_TRUE (moveTo (rest));

@@ -28,7 +28,8 @@ public:
     juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0, 96000.0 }; }
     juce::Array<int> getAvailableBufferSizes() override { return { 128, 256, 512 }; }
     int getDefaultBufferSize() override { return 256; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate, int size) override
+    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate,
+                       int size) override
     {
         sampleRate = rate > 0 ? rate : 48000.0;
         bufferSize = size > 0 ? size : 256;
@@ -98,7 +99,8 @@ juce::Component* currentModal()
 juce::Component* menuItem (juce::Component& menu, const juce::String& text)
 {
     for (auto* child : menu.getChildren())
-        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+        if (auto* handler = child->getAccessibilityHandler();
+            handler != nullptr && handler->getTitle() == text)
             return child;
     return nullptr;
 }
@@ -117,7 +119,8 @@ bool click()
 
 /** As a quick person does it: a click on the box, and as soon as its list shows, a click on `text`. Whether
     the box then shows `text`. */
-::testing::AssertionResult chooseQuickly (const std::function<juce::ComboBox*()>& box, const juce::String& text)
+::testing::AssertionResult chooseQuickly (const std::function<juce::ComboBox*()>& box,
+                                          const juce::String& text)
 {
     auto* modalBefore = currentModal();
     if (box() == nullptr || ! pointAt (*box()) || ! click())
@@ -206,7 +209,8 @@ TEST (AudioSettingsDialog, QuickClicksOnEachListSelectWhatWasClicked)
             const auto text = texts[(texts.indexOf (box->getText()) + 1) % texts.size()];
             EXPECT_TRUE (chooseQuickly (list.box, text));
         }
-    nodewharf::test::captureScreen (dialog->getScreenBounds(), "standalone-audio-settings-after-quick-clicks");
+    nodewharf::test::captureScreen (dialog->getScreenBounds(),
+                                    "standalone-audio-settings-after-quick-clicks");
     dialog->exitModalState (0);
     pumpMessages (100);
 }

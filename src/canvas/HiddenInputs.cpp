@@ -1,5 +1,6 @@
 #include "canvas/HiddenInputs.h"
 
+#include "catalogue/entries/ControllerIndexes.h"
 #include "document/PatchDocument.h"
 #include "faces/HostFace.h"
 
@@ -9,19 +10,18 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int snapshotSelectInput = 4;
-constexpr int lastSnapshotTriggerInput = 64;
 // Host inputs 0 to 3 (audio) and 6 to 13 (CV) always show; 4, 5 and 14 upwards are the plug-in's extra
 // inputs.
 constexpr int firstHostExtraInputs = 4, lastHostExtraInputs = 5, firstHostLateExtraInput = 14;
 
 bool snapshotTriggerShown (const ModuleRecord& module, int port)
 {
-    if (port == snapshotSelectInput)
+    using namespace snapshotSwitchModule;
+    if (port == select)
         return true;
-    if (port < 0 || port > lastSnapshotTriggerInput)
+    if (port < 0 || port >= inputCount)
         return false;
-    const auto slot = port > snapshotSelectInput - 1 ? port - 1 : port;
+    const auto slot = triggerSlot (port);
     return ((module.snapshotSlotMask >> slot) & 1u) != 0;
 }
 

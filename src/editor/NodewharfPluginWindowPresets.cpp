@@ -1,7 +1,7 @@
 #include "editor/NodewharfPluginWindow.h"
 
+#include "document/DisplayNames.h"
 #include "editor/MessageBoxes.h"
-#include "editor/model/TextHelpers.h"
 #include "framework/platform/XdgTrash.h"
 #include "presets/PresetNames.h"
 

@@ -1,9 +1,9 @@
 #include "faces/EnvelopeFaces.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"

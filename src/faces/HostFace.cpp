@@ -1,7 +1,7 @@
 #include "faces/HostFace.h"
 
+#include "catalogue/ValueTexts.h"
 #include "document/ModuleGeometry.h"
-#include "editor/model/TextHelpers.h"
 #include "editor/painting/SharedPainters.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/model/FaceValues.h"

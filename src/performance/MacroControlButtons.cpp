@@ -1,6 +1,6 @@
 #include "performance/MacroControl.h"
 
-#include "editor/model/TextHelpers.h"
+#include "catalogue/ValueTexts.h"
 #include "editor/painting/EditorPalette.h"
 #include "editor/painting/SharedPainters.h"
 

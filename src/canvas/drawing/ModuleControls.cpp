@@ -2,11 +2,11 @@
 
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
 #include "editor/painting/KnobPainters.h"
 #include "editor/painting/MenuIcons.h"
 #include "editor/painting/SharedPainters.h"

@@ -6,7 +6,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/PatchCanvas.h"
 #include "canvas/SocketDrawing.h"
-#include "canvas/model/AutoPatchPlanning.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "editor/painting/SharedPainters.h"

@@ -4,9 +4,9 @@
 #include "canvas/editing/GuardedMenuAction.h"
 
 #include "browser/model/ModuleTexts.h"
+#include "document/DisplayNames.h"
 #include "document/RecordHelpers.h"
 #include "editor/MidiLearnMenu.h"
-#include "editor/model/TextHelpers.h"
 #include "editor/painting/MenuIcons.h"
 
 namespace nodewharf

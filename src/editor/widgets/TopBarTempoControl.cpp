@@ -1,6 +1,6 @@
 #include "editor/widgets/TopBarTempoControl.h"
 
-#include "editor/model/TextHelpers.h"
+#include "catalogue/ValueTexts.h"
 #include "editor/painting/EditorPalette.h"
 #include "editor/painting/SharedPainters.h"
 #include "editor/widgets/TopBarTempoControlStepButton.h"

@@ -8,6 +8,7 @@
 #include "catalogue/entries/PadsMotionIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "document/ShapeTable.h"
 #include "dsp/CvShaper.h"
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/DisplayAreas.h"
@@ -17,7 +18,6 @@
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/SequencerAreas.h"
-#include "faces/model/ShapeTable.h"
 #include "hosting/HostedPlugin.h"
 
 namespace nodewharf

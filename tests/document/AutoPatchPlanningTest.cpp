@@ -1,4 +1,3 @@
-#include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
@@ -7,6 +6,7 @@
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PatchValidation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standalone/model/RpnState.h"
+#include "engine/midi/RpnState.h"
 
 #include <array>
 #include <cstdint>

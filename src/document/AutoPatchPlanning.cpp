@@ -1,4 +1,4 @@
-#include "canvas/model/AutoPatchPlanning.h"
+#include "document/AutoPatchPlanning.h"
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"

@@ -1,10 +1,10 @@
-#include "canvas/model/WiringSuggestions.h"
+#include "document/WiringSuggestions.h"
 
-#include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 

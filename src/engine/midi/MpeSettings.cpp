@@ -1,4 +1,4 @@
-#include "standalone/model/MpeSettings.h"
+#include "engine/midi/MpeSettings.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
-#include "standalone/model/MpeSettings.h"
+#include "engine/midi/MidiControllers.h"
+#include "engine/midi/MpeSettings.h"
 
 #include <algorithm>
 
@@ -6,7 +7,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int resetAllControllers = 121;
+using midiController::resetAllControllers;
 constexpr int mpeConfigurationRpn = 6;
 constexpr int pitchBendSensitivityRpn = 0;
 } // namespace

@@ -1,4 +1,4 @@
-#include "faces/model/ShapeTable.h"
+#include "document/ShapeTable.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

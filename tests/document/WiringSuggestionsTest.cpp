@@ -1,4 +1,3 @@
-#include "canvas/model/WiringSuggestions.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
@@ -7,6 +6,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/PatchTestHelpers.h"
 #include "document/PatchValidation.h"
+#include "document/WiringSuggestions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "standalone/model/RpnState.h"
+#include "engine/midi/RpnState.h"
 
 namespace nodewharf
 {

@@ -1,4 +1,4 @@
-#include "editor/model/TextHelpers.h"
+#include "catalogue/ValueTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,23 +41,6 @@ TEST (FormatCompactNumber, NonFiniteNumbersReadAsZero)
     EXPECT_EQ (formatCompactNumber (std::numeric_limits<double>::quiet_NaN()), "0");
     EXPECT_EQ (formatCompactNumber (std::numeric_limits<double>::infinity()), "0");
     EXPECT_EQ (formatCompactNumber (-std::numeric_limits<double>::infinity()), "0");
-}
-
-TEST (AppendDashedSuffix, JoinsOnlyANonEmptySuffix)
-{
-    EXPECT_EQ (nodewharf::appendDashedSuffix ("Cutoff", "Lead filter"), "Cutoff - Lead filter");
-    EXPECT_EQ (nodewharf::appendDashedSuffix ("Cutoff", ""), "Cutoff");
-    EXPECT_EQ (nodewharf::appendDashedSuffix ("", "Lead"), " - Lead");
-}
-
-TEST (MacroDisplayName, AnUnnamedMacroIsNamedAfterItsSlot)
-{
-    nodewharf::Macro unnamed;
-    EXPECT_EQ (nodewharf::macroDisplayName (unnamed, 0), "Macro 1");
-    EXPECT_EQ (nodewharf::macroDisplayName (unnamed, 63), "Macro 64");
-    nodewharf::Macro named;
-    named.name = "Brightness";
-    EXPECT_EQ (nodewharf::macroDisplayName (named, 5), "Brightness");
 }
 
 TEST (TightenUnitSuffix, UpperCasesEverythingButAKnownUnit)

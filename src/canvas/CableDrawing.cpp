@@ -2,7 +2,7 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/LevelOfDetail.h"
+#include "kit/painting/LevelOfDetail.h"
 
 namespace nodewharf
 {

@@ -3,7 +3,7 @@
 #include "canvas/CableGeometry.h"
 #include "canvas/CanvasColours.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "canvas/SocketDrawing.h"
 
 #include "canvas/CableGeometry.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/PanelPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -2,7 +2,7 @@
 
 #include "canvas/RackEditorDrawing.h"
 #include "catalogue/ModuleCatalogue.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -2,12 +2,12 @@
 
 #include "catalogue/ValueTexts.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/SharedPainters.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/SocketLayout.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 #include "hosting/HostedPlugin.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
 

@@ -28,17 +28,21 @@ struct KindFace
     bool (*controlBounds) (Kind kind, int n, int count, juce::Rectangle<float>& out) = nullptr;
     /** The position of input `port` among the socket slots; null keeps the ports in their order. */
     int (*inputSlot) (int port) = nullptr;
+    /** The surface a drag on the face acts on, from the record's size; null for the display. */
+    juce::Rectangle<float> (*surface) (const ModuleRecord& module) = nullptr;
 
     // Painting.
     /** The display frame shows nothing of the kind's own. */
     bool emptyDisplay = false;
+    /** An arrow before the caption of the sixth control, bright while its input socket shows. */
+    bool captionArrow = false;
     /** Paints the picture in the display, clipped to it. */
     void (*paintBody) (juce::Graphics& g, const FaceContext& face) = nullptr;
     /** The face body is drawn among the face's elements rather than in the display frame. */
     bool ownsBody = false;
     /** Paints what the face shows besides its body and controls. */
-    void (*paintElements) (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state) =
-        nullptr;
+    void (*paintElements) (juce::Graphics& g, const ModuleRecord& module,
+                           const ModulePaintState& state) = nullptr;
     /** Paints the live part of the face over the module's picture in `surface`, on every paint. */
     void (*paintLiveOverlay) (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                               juce::Rectangle<float> surface) = nullptr;

@@ -2,10 +2,10 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/LevelOfDetail.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ResizableModules.h"
+#include "kit/painting/LevelOfDetail.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -1,8 +1,8 @@
 #include "performance/MacroControl.h"
 
 #include "catalogue/ValueTexts.h"
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -1,6 +1,6 @@
 #include "editor/WindowFixture.h"
-#include "editor/painting/SharedPainters.h"
 #include "engine/midi/MpeSettings.h"
+#include "kit/painting/SharedPainters.h"
 #include "performance/MpeResponsePanel.h"
 #include "support/MouseEvents.h"
 

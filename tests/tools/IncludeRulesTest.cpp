@@ -67,8 +67,22 @@ const IncludeCase includeCases[] = {
       "#include \"engine/graph/EngineDisplayExchange.h\"", nullptr },
     { "a face posts to the mailboxes", "faces/PadsFace.cpp", "#include \"engine/graph/EngineMailboxes.h\"",
       nullptr },
-    { "interface code includes other interface code", "canvas/PatchCanvas.cpp",
-      "#include \"editor/Widgets.h\"", nullptr },
+    { "the canvas includes a widget of the kit", "canvas/PatchCanvas.cpp",
+      "#include \"kit/widgets/RemoveButton.h\"", nullptr },
+    { "the window includes the canvas", "editor/NodewharfPluginWindow.h", "#include \"canvas/PatchCanvas.h\"",
+      nullptr },
+    { "the canvas includes a window widget", "canvas/PatchCanvas.cpp", "#include \"editor/Widgets.h\"",
+      "window-above-contents" },
+    { "a face includes the window", "faces/HostFace.cpp", "#include \"editor/NodewharfPluginWindow.h\"",
+      "window-above-contents" },
+    { "the preset browser includes the editor", "presets/PresetBrowser.cpp",
+      "#include \"editor/NodewharfAudioProcessorEditor.h\"", "window-above-contents" },
+    { "a panel includes a window widget in brackets", "performance/MacroPanel.cpp",
+      "#include <editor/widgets/TopBarMenuButton.h>", "window-above-contents" },
+    { "the kit includes the window", "kit/painting/SharedPainters.cpp",
+      "#include \"editor/CanvasCallbacks.h\"", "window-above-contents" },
+    { "the kit is below the model's reach too", "document/Patch.cpp", "#include \"kit/model/ListOrders.h\"",
+      "model-below-interface" },
     { "an include in a comment", "document/Patch.cpp", "// #include \"canvas/PatchCanvas.h\"", nullptr },
 };
 
@@ -126,26 +140,32 @@ protected:
     const std::filesystem::path root { folder.getFullPathName().toStdString() };
 };
 
-TEST_F (IncludeRulesTree, AFakeTreeFailsOnlyOnItsBadInclude)
+TEST_F (IncludeRulesTree, AFakeTreeFailsOnlyOnItsBadIncludes)
 {
     write ("document/Good.cpp", "#include \"document/Good.h\"\n#include \"catalogue/ValueTexts.h\"\n");
     write ("document/Good.h", "#pragma once\n");
     write ("document/Bad.cpp", "#include \"document/Good.h\"\n\n#include \"faces/ModuleFace.h\"\n");
     write ("faces/ModuleFace.h", "#pragma once\n#include \"engine/processor/EditorPort.h\"\n");
     write ("faces/notes.txt", "#include \"engine/graph/GraphEngine.h\"\n");
+    write ("canvas/Overlay.cpp",
+           "#include \"kit/painting/SharedPainters.h\"\n#include \"editor/TopBar.h\"\n");
 
     const auto files = readSourceTree (root);
     const auto violations = check (files);
 
-    ASSERT_EQ (files.size(), 4u);
-    EXPECT_EQ (files[0].path, "document/Bad.cpp");
-    ASSERT_EQ (violations.size(), 1u);
-    EXPECT_EQ (violations[0].file, "document/Bad.cpp");
-    EXPECT_EQ (violations[0].line, 3);
-    EXPECT_EQ (violations[0].include, "faces/ModuleFace.h");
-    EXPECT_STREQ (violations[0].rule->name, "model-below-interface");
+    ASSERT_EQ (files.size(), 5u);
+    EXPECT_EQ (files[0].path, "canvas/Overlay.cpp");
+    ASSERT_EQ (violations.size(), 2u);
+    EXPECT_EQ (violations[0].file, "canvas/Overlay.cpp");
+    EXPECT_EQ (violations[0].line, 2);
+    EXPECT_STREQ (violations[0].rule->name, "window-above-contents");
+    EXPECT_EQ (violations[1].file, "document/Bad.cpp");
+    EXPECT_EQ (violations[1].line, 3);
+    EXPECT_EQ (violations[1].include, "faces/ModuleFace.h");
+    EXPECT_STREQ (violations[1].rule->name, "model-below-interface");
 
     std::filesystem::remove (root / "document/Bad.cpp");
+    std::filesystem::remove (root / "canvas/Overlay.cpp");
     EXPECT_TRUE (check (readSourceTree (root)).empty());
 }
 } // namespace

@@ -12,11 +12,16 @@ namespace
 {
 // Interface subsystems, their model/ folders of headless code included: what the model uses lives beside its
 // users in the model.
-const std::string interfaceFolders = "{editor,canvas,faces,performance,browser,presets,standalone}";
+const std::string interfaceFolders = "{editor,kit,canvas,faces,performance,browser,presets,standalone}";
 
 const PathSet modelCode { { "{catalogue,document,assets,dsp,engine,hosting}/**" }, {} };
 const PathSet interfaceCode { { interfaceFolders + "/**" }, {} };
 const PathSet engineCode { { "engine/**" }, {} };
+
+// The window and what it holds: the kit (look-and-feel, widgets, shared painters) sits below them, and the
+// canvas, the faces, the browsers and the panels use the kit, never the window.
+const PathSet windowCode { { "editor/**" }, {} };
+const PathSet windowContents { { "{kit,canvas,faces,performance,browser,presets}/**" }, {} };
 
 // What an editor needs of the engine: the port the processor hands it, the types the port names and the
 // sequence counter that the display exchange's readers check.
@@ -163,6 +168,8 @@ const std::vector<IncludeRule>& includeRules()
           "the interface reaches the processor through its port" },
         { "engine-internals", interfaceCode, engineCode, Verdict::forbidden,
           "interface code reaches the engine only through its public headers" },
+        { "window-above-contents", windowContents, windowCode, Verdict::forbidden,
+          "the canvas, the faces, the browsers and the panels use the kit, never the window" },
     };
     return rules;
 }

@@ -8,10 +8,10 @@
 #include "canvas/drawing/ModuleSockets.h"
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/FaceDispatch.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/SharedPainters.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
 #include <cmath>

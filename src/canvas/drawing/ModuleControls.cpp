@@ -7,15 +7,15 @@
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/KnobPainters.h"
-#include "editor/painting/MenuIcons.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/KnobGrid.h"
+#include "kit/painting/KnobPainters.h"
+#include "kit/painting/MenuIcons.h"
+#include "kit/painting/SharedPainters.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
 #include <cmath>

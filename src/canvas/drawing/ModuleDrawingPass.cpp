@@ -11,7 +11,6 @@
 #include "document/GraphComparison.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/CvShaperGeometry.h"
@@ -19,6 +18,7 @@
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 

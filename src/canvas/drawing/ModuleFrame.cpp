@@ -5,8 +5,6 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/LevelOfDetail.h"
-#include "editor/painting/SharedPainters.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/HostFace.h"
 #include "faces/PanelPainters.h"
@@ -14,6 +12,8 @@
 #include "faces/model/ResizableModules.h"
 #include "faces/model/SocketLayout.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/LevelOfDetail.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 

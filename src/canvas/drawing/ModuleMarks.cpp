@@ -5,13 +5,13 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -9,9 +9,9 @@
 #include "document/AutoPatchPlanning.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <limits>
 

@@ -9,8 +9,8 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/DefaultPatches.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/ResizableModules.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 #include <set>

@@ -11,10 +11,10 @@
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/MenuIcons.h"
 #include "faces/model/ResizableModules.h"
+#include "kit/painting/MenuIcons.h"
 
 namespace nodewharf
 {

@@ -6,8 +6,8 @@
 #include "browser/model/ModuleTexts.h"
 #include "document/DisplayNames.h"
 #include "document/RecordHelpers.h"
-#include "editor/MidiLearnMenu.h"
-#include "editor/painting/MenuIcons.h"
+#include "kit/MidiLearnMenu.h"
+#include "kit/painting/MenuIcons.h"
 
 namespace nodewharf
 {

@@ -8,6 +8,7 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
@@ -175,10 +176,10 @@ Rect controlValueBounds (const ModuleRecord& module, int control)
 
 Rect moduleSurfaceBounds (const ModuleRecord& module)
 {
+    if (const auto surface = faceOf (module.kind).surface)
+        return surface (module);
     switch (module.kind)
     {
-        case kind::bouncePad:
-            return { 14.0f, 54.0f, module.padSize, module.padSize };
         case kind::snapshotSwitch:
             return { 16.0f, 51.0f, 284.0f, 34.0f * (float) juce::jmax (module.snapshotSlotCount, 1) };
         case kind::cvShaper:

@@ -105,4 +105,18 @@ void paintDahdFace (juce::Graphics& g, const FaceContext& face)
                     { v[dahdModule::attackCurve], v[dahdModule::decayCurve] });
     paintParameterReadout (g, face);
 }
+
+const KindFace envelopeFaces::adsr = []
+{
+    KindFace face;
+    face.paintBody = paintAdsrFace;
+    return face;
+}();
+
+const KindFace envelopeFaces::ahd = []
+{
+    KindFace face;
+    face.paintBody = paintDahdFace;
+    return face;
+}();
 } // namespace nodewharf

@@ -124,4 +124,32 @@ void paintAllPassFace (juce::Graphics& g, const FaceContext& face)
                          timeSpec.convertTo0to1 (shownValue (face, time, timeShown)),
                          shownValue (face, coefficient, coefficientShown), accentOf (face.module));
 }
+
+const KindFace waveFaces::oscillator = []
+{
+    KindFace face;
+    face.paintBody = paintOscillatorFace;
+    return face;
+}();
+
+const KindFace waveFaces::lfo = []
+{
+    KindFace face;
+    face.paintBody = paintLfoFace;
+    return face;
+}();
+
+const KindFace waveFaces::noise = []
+{
+    KindFace face;
+    face.paintBody = paintNoiseModuleFace;
+    return face;
+}();
+
+const KindFace waveFaces::allPassFilter = []
+{
+    KindFace face;
+    face.paintBody = paintAllPassFace;
+    return face;
+}();
 } // namespace nodewharf

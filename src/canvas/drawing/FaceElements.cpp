@@ -9,7 +9,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "faces/HostFace.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
@@ -33,12 +33,6 @@ constexpr int arrowControl = 5;
 const juce::Colour bandColours[parametricEqModule::bandCount] = {
     juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7), juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8)
 };
-
-juce::Colour descriptorColour (const ModuleRecord& module)
-{
-    const auto* d = getModuleDescriptor (module);
-    return juce::Colour (d != nullptr ? d->colour : 0xFF808080u);
-}
 
 bool hovers (const ModulePaintState& state, Rect area)
 {
@@ -167,20 +161,6 @@ void paintTextPage (juce::Graphics& g, const ModuleRecord& module, const ModuleP
     g.fillRoundedRectangle (page, 4.0f);
 }
 
-void paintSurfaceFace (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
-{
-    const auto surface = moduleSurfaceBounds (module);
-    if (! isAreaVisible (g, state, surface))
-        return;
-    if (module.kind == kind::bouncePad)
-        paintBouncePad (g, surface, descriptorColour (module), state.grabbedPuck.has_value(), state.hovered,
-                        module.bypassed);
-    else
-        paintMotionSensorFace (g, MotionFaceLayout (module.kind, surface), module);
-    if (state.drawSurfaceOverlay)
-        paintLiveSurfaceOverlay (g, module, state, surface);
-}
-
 void paintMixerModeButtons (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     const bool stereoKind = module.kind == kind::stereoMixer || module.kind == kind::stereoQuadMixer;
@@ -227,37 +207,22 @@ void paintCaptionArrow (juce::Graphics& g, const ModuleRecord& module, const Mod
 }
 } // namespace
 
-void paintLiveSurfaceOverlay (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
-                              juce::Rectangle<float> surface)
-{
-    const bool live = state.liveDisplay && state.snapshot->moduleId != 0;
-    if (module.kind == kind::bouncePad)
-    {
-        const auto value =
-            state.grabbedPuck ? *state.grabbedPuck
-            : live && ! module.bypassed
-                ? clampPointToUnit ({ state.snapshot->outputValues[0], state.snapshot->outputValues[1] })
-                : juce::Point<float> (0.5f, 0.5f);
-        paintBouncePuck (g, getPuckBounds (surface, value), descriptorColour (module),
-                         state.grabbedPuck.has_value(), module.bypassed);
-        return;
-    }
-    if (module.kind == kind::tilt || module.kind == kind::motion)
-        paintMotionLiveValues (g, MotionFaceLayout (module.kind, surface), module,
-                               readMotionSensorValues (module, *state.snapshot, live));
-}
-
 bool hasOwnFaceBody (const ModuleRecord& module)
 {
     return module.external != nullptr
-           || isKindOneOf (module.kind, { kind::host, kind::text, kind::snapshotSwitch, kind::tilt,
-                                          kind::motion, kind::bouncePad });
+           || isKindOneOf (module.kind, { kind::host, kind::text, kind::snapshotSwitch })
+           || faceOf (module.kind).ownsBody;
 }
 
 void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     if (module.external != nullptr)
         paintExternalPlaceholder (g, module, state);
+    const auto& face = faceOf (module.kind);
+    if (face.paintElements != nullptr)
+        face.paintElements (g, module, state);
+    if (face.captionArrow)
+        paintCaptionArrow (g, module, state);
     switch (module.kind)
     {
         case kind::host:
@@ -266,11 +231,6 @@ void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const Mod
             break;
         case kind::text:
             paintTextPage (g, module, state);
-            break;
-        case kind::tilt:
-        case kind::motion:
-        case kind::bouncePad:
-            paintSurfaceFace (g, module, state);
             break;
         case kind::mixer:
         case kind::quadMixer:
@@ -282,7 +242,6 @@ void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const Mod
             paintParametricEqBandLabels (g, module, state);
             break;
         case kind::pitchShifter:
-        case kind::cassette:
             paintCaptionArrow (g, module, state);
             break;
         case kind::snapshotSwitch:

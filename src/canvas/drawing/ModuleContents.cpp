@@ -1,14 +1,13 @@
 #include "canvas/drawing/ModuleContents.h"
 
-#include "canvas/display/LiveFaceValues.h"
 #include "canvas/drawing/FaceElements.h"
-#include "canvas/drawing/HallReverbDisplay.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/drawing/ModuleSockets.h"
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
 #include "faces/FaceDispatch.h"
+#include "faces/KindFace.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
 #include "kit/painting/SharedPainters.h"
@@ -93,9 +92,9 @@ bool showsEmptyDisplay (Kind k)
                              diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
                              wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
                              pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
-                             passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
-                             patternBuilder, cvShaper, cassette })
-           || isTestEquipmentKind (k);
+                             passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo,
+                             patternBuilder, cvShaper })
+           || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
     // clang-format on
 }
 
@@ -145,11 +144,6 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     const auto& s = *state.snapshot;
     switch (module.kind)
     {
-        case kind::hallReverb:
-            paintHallReverbDisplay (g, inner.reduced (13.0f, 9.0f), accent, module,
-                                    hallReverbLevel (module, s, live, state.patchedInputs),
-                                    isHallReverbReversed (module, s, live, state.patchedInputs));
-            break;
         case kind::bbdEcho:
             paintDelayTaps (g, inner, accent, live ? s.inputValues[1] : module.values[1]);
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas/drawing/ModulePaintState.h"
 #include "catalogue/ModuleDescriptor.h"
+#include "faces/ModulePaintState.h"
 
 namespace nodewharf
 {

@@ -7,7 +7,7 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"

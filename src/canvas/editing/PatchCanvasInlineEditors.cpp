@@ -11,6 +11,7 @@
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "document/RecordHelpers.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
@@ -311,11 +312,11 @@ int PatchCanvas::controlAt (const ModuleRecord& module, juce::Point<float> scree
 void PatchCanvas::guardValueEditor()
 {
     const auto& e = *textEditors;
-    if (! e.valueEditOpen || e.valueEdit.kind != kind::hallReverb
-        || e.valueEdit.control != hallReverbModule::reverseTime)
+    // A face whose controls follow its live data may disable the edited control while its editor is open.
+    if (! e.valueEditOpen || faceOf (e.valueEdit.kind).isControlEnabled == nullptr)
         return;
     if (const auto* module = findModuleById (state.patch, e.valueEdit.moduleId))
-        if (! isControlEnabled (state, *module, hallReverbModule::reverseTime,
+        if (! isControlEnabled (state, *module, e.valueEdit.control,
                                 conditionsFor (*module, renderQuality, cableCache, displayUpdate)))
             closeParameterValueEditor (false);
 }

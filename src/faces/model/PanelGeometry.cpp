@@ -3,6 +3,7 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/ModuleGeometry.h"
+#include "faces/KindFace.h"
 #include "faces/model/FaceAreas.h"
 
 #include <algorithm>
@@ -95,6 +96,11 @@ Rect getHeaderCornerButtonBounds (const ModuleRecord& module)
     return headerButtonAt (getModuleSize (module).width - 54.0f);
 }
 
+Rect getStandardDisplayBounds (Kind k, float height)
+{
+    return standardDisplay (k, height);
+}
+
 Rect getPatternHeaderButtonBounds (Kind k)
 {
     if (k != tapEcho && k != patternBuilder)
@@ -104,6 +110,8 @@ Rect getPatternHeaderButtonBounds (Kind k)
 
 Rect getDisplayBounds (Kind k, int n, int b)
 {
+    if (const auto display = faceOf (k).display)
+        return display (k, n, b);
     const auto w = designWidth (k);
     const auto h = designHeight (k);
 
@@ -126,11 +134,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
         case pads4:
         case pads8:
             return padsDisplay (k);
-        case tilt:
-        case motion:
-            return standardDisplay (k, 144.0f);
-        case bouncePad:
-            return { 14.0f, 54.0f, 244.0f, 244.0f };
         case geigerCounter:
             return { 36.0f, 62.0f, 300.0f, 300.0f };
         case pinSequencer4030:
@@ -154,8 +157,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
             return standardDisplay (k, 64.0f);
         case rectifier:
             return standardDisplay (k, 134.0f);
-        case limiter:
-            return { 12.0f, 44.0f, w - 24.0f, 136.0f };
         case diode:
             return standardDisplay (k, 44.0f);
         case signalMath:
@@ -180,7 +181,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
         case snare:
         case tinware:
         case clapper:
-        case hallReverb:
             return standardDisplay (k, 110.0f);
         case springReverb:
             return standardDisplay (k, 176.0f);
@@ -194,8 +194,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
             return mixerDisplay (140.0f, n, 8.0f);
         case echo:
             return standardDisplay (k, 216.0f);
-        case cassette:
-            return standardDisplay (k, 232.0f);
         case bbdEcho:
             return standardDisplay (k, 80.0f);
         case advancedLfo:

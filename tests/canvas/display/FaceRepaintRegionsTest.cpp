@@ -6,7 +6,7 @@
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/RecordHelpers.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/PanelGeometry.h"

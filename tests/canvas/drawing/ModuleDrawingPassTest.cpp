@@ -5,7 +5,7 @@
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 #include "faces/model/CvShaperGeometry.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"

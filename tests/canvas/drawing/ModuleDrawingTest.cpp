@@ -15,7 +15,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "engine/graph/CompensationStatus.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"

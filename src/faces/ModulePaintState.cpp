@@ -1,4 +1,4 @@
-#include "canvas/drawing/ModulePaintState.h"
+#include "faces/ModulePaintState.h"
 
 #include "document/RecordHelpers.h"
 

@@ -1,7 +1,10 @@
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 
 #include "document/RecordHelpers.h"
 #include "dsp/MotionSensor.h"
+#include "faces/FaceRepaint.h"
+#include "faces/ModulePaintState.h"
+#include "faces/model/PanelGeometry.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
 #include <cmath>
@@ -275,4 +278,137 @@ void paintMotionLiveValues (juce::Graphics& g, const MotionFaceLayout& layout, c
         drawLine (g, centre, bar.getY() - 2.0f, centre, bar.getY() + 7.0f, 1.0f);
     }
 }
+namespace
+{
+/** The Tilt and Motion displays are the standard one of this height. */
+constexpr float motionDisplayHeight = 144.0f;
+/** The Bounce Pad's pad: its corner on the panel and its size at design size. */
+constexpr float padLeft = 14.0f, padTop = 54.0f, designPadSize = 244.0f;
+/** A gauge's repaint reaches past its bar by this much. */
+constexpr float gaugeRepaintMargin = 2.5f;
+
+Rect motionDisplay (Kind k, int, int)
+{
+    return getStandardDisplayBounds (k, motionDisplayHeight);
+}
+
+Rect padDisplay (Kind, int, int)
+{
+    return { padLeft, padTop, designPadSize, designPadSize };
+}
+
+Rect padSurface (const ModuleRecord& module)
+{
+    return { padLeft, padTop, module.padSize, module.padSize };
+}
+
+bool isPresent (const ModuleDisplaySnapshot& s, const RepaintContext& c, bool previous)
+{
+    return (previous ? c.wasLive : c.live) && s.moduleId != 0;
+}
+
+juce::Point<float> puckValue (const ModuleDisplaySnapshot& s, bool present)
+{
+    return present ? juce::Point<float> (s.outputValues[0], s.outputValues[1])
+                   : juce::Point<float> (0.5f, 0.5f);
+}
+
+void paintMotionOverlay (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
+                         Rect surface)
+{
+    const bool live = state.liveDisplay && state.snapshot->moduleId != 0;
+    paintMotionLiveValues (g, MotionFaceLayout (module.kind, surface), module,
+                           readMotionSensorValues (module, *state.snapshot, live));
+}
+
+void paintMotionElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const auto surface = getDisplayBounds (module.kind);
+    if (! isAreaVisible (g, state, surface))
+        return;
+    paintMotionSensorFace (g, MotionFaceLayout (module.kind, surface), module);
+    if (state.drawSurfaceOverlay)
+        paintMotionOverlay (g, module, state, surface);
+}
+
+bool addMotionRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                       const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    const auto before = readMotionSensorValues (m, prev, c.wasLive);
+    const auto now = readMotionSensorValues (m, cur, c.live);
+    if (before == now)
+        return false;
+    const MotionFaceLayout layout (m.kind, getDisplayBounds (m.kind));
+    out.add (layout.getCaptionBounds());
+    for (int n = 0; n < (layout.isTilt ? gaugesPerBox : gaugeCount); ++n)
+        if (before[(size_t) n] != now[(size_t) n])
+            out.add (layout.getGaugeBounds (n).expanded (gaugeRepaintMargin));
+    return false;
+}
+
+void paintPuckOverlay (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
+                       Rect surface)
+{
+    const bool live = state.liveDisplay && state.snapshot->moduleId != 0;
+    const auto value =
+        state.grabbedPuck ? *state.grabbedPuck
+        : live && ! module.bypassed
+            ? clampPointToUnit ({ state.snapshot->outputValues[0], state.snapshot->outputValues[1] })
+            : juce::Point<float> (0.5f, 0.5f);
+    paintBouncePuck (g, getPuckBounds (surface, value), colourOf (module), state.grabbedPuck.has_value(),
+                     module.bypassed);
+}
+
+void paintPadElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    const auto surface = padSurface (module);
+    if (! isAreaVisible (g, state, surface))
+        return;
+    paintBouncePad (g, surface, colourOf (module), state.grabbedPuck.has_value(), state.hovered,
+                    module.bypassed);
+    if (state.drawSurfaceOverlay)
+        paintPuckOverlay (g, module, state, surface);
+}
+
+bool addPadRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                    const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    const auto surface = padSurface (m);
+    const auto before = puckValue (prev, isPresent (prev, c, true));
+    const auto now = puckValue (cur, isPresent (cur, c, false));
+    if (before != now)
+    {
+        out.add (getPuckBounds (surface, clampPointToUnit (before)));
+        out.add (getPuckBounds (surface, clampPointToUnit (now)));
+    }
+    return true;
+}
+
+KindFace motionFace()
+{
+    KindFace face;
+    face.knobColumns = 3;
+    face.display = motionDisplay;
+    face.ownsBody = true;
+    face.paintElements = paintMotionElements;
+    face.paintLiveOverlay = paintMotionOverlay;
+    face.addRepaintRegions = addMotionRegions;
+    return face;
+}
+} // namespace
+
+const KindFace controllerFaces::tilt = motionFace();
+const KindFace controllerFaces::motion = motionFace();
+
+const KindFace controllerFaces::bouncePad = []
+{
+    KindFace face;
+    face.display = padDisplay;
+    face.surface = padSurface;
+    face.ownsBody = true;
+    face.paintElements = paintPadElements;
+    face.paintLiveOverlay = paintPuckOverlay;
+    face.addRepaintRegions = addPadRegions;
+    return face;
+}();
 } // namespace nodewharf

@@ -79,8 +79,8 @@ struct ModulePaintState
     const juce::RectangleList<int>* clipAreas = nullptr;
     /** The frame is already in the target (a cached frame layer): the frame painter is skipped. */
     bool frameAlreadyDrawn = false;
-    /** The live parts of the Bounce Pad, Tilt and Motion faces are drawn with the rest; off while a cached
-        image leaves them to be drawn over it. */
+    /** The live overlays of the faces that have one are drawn with the rest; off while a cached image
+        leaves them to be drawn over it. */
     bool drawSurfaceOverlay = true;
     /** The stored snapshots' names, empty for the default name; none shows every default name. */
     const std::array<juce::String, snapshotSlotCount>* snapshotNames = nullptr;

@@ -1,4 +1,4 @@
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 
 #include "catalogue/entries/PadsMotionIndexes.h"
 #include "document/DefaultPatches.h"

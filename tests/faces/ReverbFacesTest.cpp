@@ -1,4 +1,4 @@
-#include "canvas/drawing/HallReverbDisplay.h"
+#include "faces/ReverbFaces.h"
 
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
@@ -72,6 +72,28 @@ TEST (HallReverbDisplay, TheSwellGrowsWithTheLevelAndTurnsRoundWhenReversed)
     const auto forwardBounds = swellOf (loud.recorder)->bounds;
     EXPECT_LT (tallestX (loud.recorder), forwardBounds.getCentreX());
     EXPECT_GT (tallestX (reversed.recorder), swellOf (reversed.recorder)->bounds.getCentreX());
+}
+TEST (HallReverbFace, FollowsItsLiveInputsOnlyWhilePatchedAndLive)
+{
+    using namespace hallReverbModule;
+    auto module = makeModuleRecord (kind::hallReverb, 1, {});
+    module.values[mix] = 0.3f;
+    ModuleDisplaySnapshot block;
+    block.moduleId = module.id;
+    block.stepValues[reverseShown] = 1.0f;
+    block.stepValues[mixShown] = 0.9f;
+    const uint32_t patched = (1u << reverseIn) | (1u << mixCv);
+
+    EXPECT_TRUE (isHallReverbReversed (module, block, true, patched));
+    EXPECT_FALSE (isHallReverbReversed (module, block, false, patched));
+    EXPECT_FALSE (isHallReverbReversed (module, block, true, 0));
+    EXPECT_FALSE (isHallReverbReversed (module, emptyModuleDisplaySnapshot(), true, patched));
+    module.values[direction] = 1.0f;
+    EXPECT_TRUE (isHallReverbReversed (module, emptyModuleDisplaySnapshot(), false, 0));
+
+    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, patched), 0.9f);
+    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, false, patched), 0.3f);
+    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, 0), 0.3f);
 }
 } // namespace
 } // namespace nodewharf

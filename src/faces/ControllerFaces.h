@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ModuleRecord.h"
+#include "faces/KindFace.h"
 #include "faces/model/DisplaySnapshot.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -10,9 +11,15 @@
 
 namespace nodewharf
 {
-// The faces that are one large surface: the Bounce Pad's pad and puck, and the Tilt and Motion modules'
-// orientation gauge and value bars. The canvas draws the still parts with the module and the live parts (the
-// puck, the silhouette and the bars) over it each frame. Panel units; message thread.
+// The faces of the controllers, each one large surface: the Bounce Pad's pad and puck, and the Tilt and
+// Motion modules' orientation gauge and value bars. The canvas draws the still parts with the module and the
+// live parts (the puck, the silhouette and the bars) over it each frame. Panel units; message thread.
+namespace controllerFaces
+{
+extern const KindFace tilt;
+extern const KindFace motion;
+extern const KindFace bouncePad;
+} // namespace controllerFaces
 
 /** Both coordinates limited to 0..1. */
 juce::Point<float> clampPointToUnit (juce::Point<float> value);

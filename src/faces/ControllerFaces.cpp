@@ -6,6 +6,7 @@
 #include "faces/ModulePaintState.h"
 #include "faces/model/PanelGeometry.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -15,10 +16,10 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour padBase { 0xFF1D232B };
-const juce::Colour sensorBackground { 0xFF151D24 };
-const juce::Colour silhouetteEdge { 0xFFAABCB8 };
-const juce::Colour silhouetteFace { 0xFF202A32 };
+const juce::Colour padBase = ui::palette::controlBase;
+const juce::Colour sensorBackground = ui::palette::sensorBackground;
+const juce::Colour silhouetteEdge = ui::palette::silhouetteEdge;
+const juce::Colour silhouetteFace = ui::palette::silhouetteFace;
 constexpr float puckSize = 26.0f, puckInset = 15.0f;
 constexpr int gaugeCount = 6, gaugesPerBox = 3;
 constexpr float gaugeCaptionHeight = 16.0f, gaugeLetterWidth = 19.0f, barHeight = 5.0f;
@@ -26,7 +27,7 @@ constexpr float gaugeCaptionHeight = 16.0f, gaugeLetterWidth = 19.0f, barHeight 
 juce::Colour colourOf (const ModuleRecord& module)
 {
     const auto* d = getModuleDescriptor (module);
-    return juce::Colour (d != nullptr ? d->colour : 0xFF808080u);
+    return d != nullptr ? juce::Colour (d->colour) : ui::palette::unknownModule;
 }
 
 /** The colour with its alpha byte scaled by `f`, rounded and limited to 255. */
@@ -302,9 +303,12 @@ Rect padSurface (const ModuleRecord& module)
     return { padLeft, padTop, module.padSize, module.padSize };
 }
 
-bool isPresent (const ModuleDisplaySnapshot& s, const RepaintContext& c, bool previous)
+Rect padControl (const ModuleRecord& module, int control, Rect r)
 {
-    return (previous ? c.wasLive : c.live) && s.moduleId != 0;
+    // The knobs under the pad move down with it and widen with it, each by its share.
+    const auto f = module.padSize - designPadSize;
+    return { r.getX() + (float) control * f / 2.0f, r.getY() + f, juce::jmax (r.getWidth() + f / 2.0f, 0.0f),
+             r.getHeight() };
 }
 
 juce::Point<float> puckValue (const ModuleDisplaySnapshot& s, bool present)
@@ -374,8 +378,8 @@ bool addPadRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
                     const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
 {
     const auto surface = padSurface (m);
-    const auto before = puckValue (prev, isPresent (prev, c, true));
-    const auto now = puckValue (cur, isPresent (cur, c, false));
+    const auto before = puckValue (prev, isLivePresent (prev, c, true));
+    const auto now = puckValue (cur, isLivePresent (cur, c, false));
     if (before != now)
     {
         out.add (getPuckBounds (surface, clampPointToUnit (before)));
@@ -405,6 +409,9 @@ const KindFace controllerFaces::bouncePad = []
     KindFace face;
     face.display = padDisplay;
     face.surface = padSurface;
+    face.freelyResized = true;
+    face.socketsAcrossSize = true;
+    face.resizedControl = padControl;
     face.ownsBody = true;
     face.paintElements = paintPadElements;
     face.paintLiveOverlay = paintPuckOverlay;

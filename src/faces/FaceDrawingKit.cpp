@@ -1,5 +1,7 @@
 #include "faces/FaceDrawingKit.h"
 
+#include "kit/painting/EditorPalette.h"
+
 #include <array>
 
 namespace nodewharf
@@ -82,7 +84,7 @@ void paintGlowDot (juce::Graphics& g, Point centre, juce::Colour colour)
     g.fillEllipse (Rect (10.0f, 10.0f).withCentre (centre));
     g.setColour (colour);
     g.fillEllipse (Rect (5.0f, 5.0f).withCentre (centre));
-    g.setColour (juce::Colour (0xfffff4df));
+    g.setColour (ui::palette::markerCore);
     g.fillEllipse (Rect (2.0f, 2.0f).withCentre (centre));
 }
 
@@ -118,7 +120,7 @@ void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, 
                        std::max (r.getHeight() - 2.0f, 0.0f) };
 
     auto fill = lit ? accent.withAlpha ((juce::uint8) juce::roundToInt (255.0f * (pressed ? 0.62f : 0.88f)))
-                    : juce::Colour (0xff151a20);
+                    : ui::palette::faceButtonFill;
     if (hovered)
     {
         const auto brighten = [] (juce::uint8 v)
@@ -139,13 +141,13 @@ void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, 
     }
     else
     {
-        g.setColour (juce::Colour (0xff3b444e));
+        g.setColour (ui::palette::faceButtonOutline);
         g.drawRoundedRectangle (inner, 6.0f, 1.0f);
     }
 
     const auto s = std::min ({ inner.getWidth(), inner.getHeight(), 18.0f });
     const auto symbol = Rect (s, s).withCentre (inner.getCentre());
-    const auto symbolColour = juce::Colour (lit ? 0xff071014 : 0xffa5afb9);
+    const auto symbolColour = lit ? ui::palette::litSymbol : ui::palette::unlitSymbol;
     if (! envelopeIcon)
     {
         paintNoteGlyph (g, Rect (s * 7.0f / 9.0f, s * 7.0f / 9.0f).withCentre (symbol.getCentre()),

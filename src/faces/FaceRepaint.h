@@ -42,6 +42,12 @@ struct RepaintRegions
     }
 };
 
+/** The block of the previous (`previous`) or current frame holds live data. */
+inline bool isLivePresent (const ModuleDisplaySnapshot& s, const RepaintContext& c, bool previous)
+{
+    return (previous ? c.wasLive : c.live) && s.moduleId != 0;
+}
+
 /** The live state changed, or the two blocks describe different modules. */
 inline bool liveStateChanged (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b,
                               const RepaintContext& c)

@@ -2,6 +2,7 @@
 
 #include "faces/ControllerFaces.h"
 #include "faces/EnvelopeFaces.h"
+#include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/ToneFaces.h"
 #include "faces/WaveFaces.h"
@@ -24,6 +25,7 @@ const KindFace& faceOf (Kind k)
         case kind::motion:        return controllerFaces::motion;
         case kind::bouncePad:     return controllerFaces::bouncePad;
         case kind::limiter:       return toneFaces::limiter;
+        case kind::cvShaper:      return modulatorFaces::cvShaper;
         case kind::hallReverb:    return reverbFaces::hallReverb;
         case kind::cassette:      return toneFaces::cassette;
         default:                  return generalFace;

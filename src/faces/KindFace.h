@@ -30,6 +30,18 @@ struct KindFace
     int (*inputSlot) (int port) = nullptr;
     /** The surface a drag on the face acts on, from the record's size; null for the display. */
     juce::Rectangle<float> (*surface) (const ModuleRecord& module) = nullptr;
+    /** The panel is resized freely by its corner. */
+    bool freelyResized = false;
+    /** The sockets are laid out across the record's present size rather than the kind's. */
+    bool socketsAcrossSize = false;
+    /** Where control `control`, at `designed` on the design-size panel, lies on the record's resized panel;
+        null for a kind whose controls keep their place. */
+    juce::Rectangle<float> (*resizedControl) (const ModuleRecord& module, int control,
+                                              juce::Rectangle<float> designed) = nullptr;
+    /** The caption strip and the value area of a control at `bounds` on a resized panel; null for the general
+        ones. */
+    juce::Rectangle<float> (*resizedCaption) (juce::Rectangle<float> bounds) = nullptr;
+    juce::Rectangle<float> (*resizedValue) (juce::Rectangle<float> bounds) = nullptr;
 
     // Painting.
     /** The display frame shows nothing of the kind's own. */
@@ -46,6 +58,9 @@ struct KindFace
     /** Paints the live part of the face over the module's picture in `surface`, on every paint. */
     void (*paintLiveOverlay) (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                               juce::Rectangle<float> surface) = nullptr;
+    /** Paints the live marks drawn over the module on every paint, over its picture. */
+    void (*paintMarks) (juce::Graphics& g, const ModuleRecord& module,
+                        const ModulePaintState& state) = nullptr;
     /** A value of the live data that the module's picture shows, so that a change draws it anew. */
     int (*pictureState) (const ModuleRecord& module, const ModulePaintState& state) = nullptr;
 
@@ -62,6 +77,14 @@ struct KindFace
     bool (*isControlEnabled) (const ModuleRecord& module, int control, const ModuleDisplaySnapshot* live,
                               uint32_t patched) = nullptr;
 };
+
+/** A face that differs from the general face by the painter of its body alone. */
+inline KindFace faceWithBody (void (*paint) (juce::Graphics& g, const FaceContext& face))
+{
+    KindFace face;
+    face.paintBody = paint;
+    return face;
+}
 
 /** The face of kind `kind`: one line per kind that has a face of its own, the general face otherwise. */
 const KindFace& faceOf (Kind kind);

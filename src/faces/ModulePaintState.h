@@ -4,6 +4,7 @@
 #include "document/PatchLimits.h"
 #include "faces/model/DisplaySnapshot.h"
 #include "faces/model/FaceValues.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,20 +18,20 @@ struct CompensationStatus;
 /** The colours of a module's panel. */
 namespace panelColour
 {
-inline const juce::Colour base { 0xFF20242B };
+inline const juce::Colour base = ui::palette::panelBase;
 inline const juce::Colour instrumentHeader { 0xFF465048 };
 inline const juce::Colour bypass { 0xFF707780 };
 inline const juce::Colour lightTitle { 0xFFE0E2D5 };
-inline const juce::Colour text { 0xFFECE8DF };
-inline const juce::Colour dimText { 0xFFA2AAB3 };
-inline const juce::Colour accent { 0xFFF2CE7C };
+inline const juce::Colour text = ui::palette::brightText;
+inline const juce::Colour dimText = ui::palette::dimText;
+inline const juce::Colour accent = ui::palette::accent;
 inline const juce::Colour learnBlue { 0xFF6495ED };
 inline const juce::Colour instrumentInk { 0xFF303632 };
 inline const juce::Colour modulation { 0xFFBCA5EB };
 inline const juce::Colour audioSocket { 0xFFEFB082 };
 inline const juce::Colour controlSocket { 0xFFBCA5EB };
 inline const juce::Colour gateSocket { 0xFF8DD5BD };
-inline const juce::Colour textPage { 0xFF171C21 };
+inline const juce::Colour textPage = ui::palette::textPage;
 } // namespace panelColour
 
 /** A socket of a module on the canvas. */

@@ -8,6 +8,7 @@
 #include "faces/model/ControlBounds.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ void paintHallReverbFace (juce::Graphics& g, const FaceContext& face)
     // The tail keeps the frame's inset and a margin of its own.
     const auto area = getDisplayBounds (m.kind).reduced (7.0f, 6.0f).reduced (13.0f, 9.0f);
     const bool live = face.hasLiveData();
-    paintHallReverbDisplay (g, area, juce::Colour (d != nullptr ? d->colour : 0xFF808080u), m,
+    paintHallReverbDisplay (g, area, d != nullptr ? juce::Colour (d->colour) : ui::palette::unknownModule, m,
                             hallReverbLevel (m, face.snapshot, live, face.patchedInputs),
                             isHallReverbReversed (m, face.snapshot, live, face.patchedInputs));
 }

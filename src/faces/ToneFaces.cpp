@@ -33,7 +33,8 @@ bool cassetteControlBounds (Kind k, int n, int, Rect& out)
     using namespace cassetteModule;
     const auto floorCell = [k] (int cell) { return placeCellAtPanelBottom (k, getKnobCellBounds (k, cell)); };
     const auto display = getDisplayBounds (k);
-    out = n == tape ? Rect (display.getX(), display.getBottom() + tapeRowGap, display.getWidth(), tapeRowHeight)
+    out = n == tape
+              ? Rect (display.getX(), display.getBottom() + tapeRowGap, display.getWidth(), tapeRowHeight)
           : n == wobbleRate ? floorCell (1)
           : n == wobble     ? floorCell (0)
                             : floorCell (n);

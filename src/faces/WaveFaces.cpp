@@ -125,31 +125,8 @@ void paintAllPassFace (juce::Graphics& g, const FaceContext& face)
                          shownValue (face, coefficient, coefficientShown), accentOf (face.module));
 }
 
-const KindFace waveFaces::oscillator = []
-{
-    KindFace face;
-    face.paintBody = paintOscillatorFace;
-    return face;
-}();
-
-const KindFace waveFaces::lfo = []
-{
-    KindFace face;
-    face.paintBody = paintLfoFace;
-    return face;
-}();
-
-const KindFace waveFaces::noise = []
-{
-    KindFace face;
-    face.paintBody = paintNoiseModuleFace;
-    return face;
-}();
-
-const KindFace waveFaces::allPassFilter = []
-{
-    KindFace face;
-    face.paintBody = paintAllPassFace;
-    return face;
-}();
+const KindFace waveFaces::oscillator = faceWithBody (paintOscillatorFace);
+const KindFace waveFaces::lfo = faceWithBody (paintLfoFace);
+const KindFace waveFaces::noise = faceWithBody (paintNoiseModuleFace);
+const KindFace waveFaces::allPassFilter = faceWithBody (paintAllPassFace);
 } // namespace nodewharf

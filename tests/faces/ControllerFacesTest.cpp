@@ -3,7 +3,7 @@
 #include "catalogue/entries/PadsMotionIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/RecordHelpers.h"
-#include "faces/model/CvShaperGeometry.h"
+#include "faces/ModulatorFaces.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,6 @@
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
 #include "faces/model/ControlBounds.h"
-#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
@@ -29,16 +28,6 @@ bool isPatched (uint32_t mask, int input)
 bool levelMoved (float a, float b)
 {
     return a != b && std::max (a, b) > 0.001f;
-}
-
-bool isPresent (const ModuleDisplaySnapshot& s, const RepaintContext& c, bool previous)
-{
-    return (previous ? c.wasLive : c.live) && s.moduleId != 0;
-}
-
-Rect cvShaperMarker (const ModuleRecord& m, const ModuleDisplaySnapshot& s, bool present)
-{
-    return present ? getCvShaperMarkerBounds (m, s) : Rect();
 }
 
 Rect stepSequencerCell (int step)
@@ -98,17 +87,6 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
         case kind::advancedLfo:
             out.add (getAdvancedLfoDrawBounds());
             return true;
-        case kind::cvShaper:
-        {
-            const auto before = cvShaperMarker (m, prev, isPresent (prev, c, true));
-            const auto now = cvShaperMarker (m, cur, isPresent (cur, c, false));
-            if (isPatched (c.patchedInputs, 0) && before != now)
-            {
-                out.add (before);
-                out.add (now);
-            }
-            return false;
-        }
         case kind::patternBuilder:
         {
             const int before = clockedStepShown (m, prev, c.wasTransportRunning, c.patchedInputs);

@@ -16,6 +16,7 @@
 #include "faces/model/FaceAreas.h"
 #include "faces/model/KnobGrid.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -30,9 +31,6 @@ constexpr int snapshotSlots = 64;
 constexpr int sequentialSelectInput = 4, sequentialClockInput = 6;
 constexpr int polyVoiceMode = 2;
 constexpr int arrowControl = 5;
-const juce::Colour bandColours[parametricEqModule::bandCount] = {
-    juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7), juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8)
-};
 
 bool hovers (const ModulePaintState& state, Rect area)
 {
@@ -189,7 +187,7 @@ void paintParametricEqBandLabels (juce::Graphics& g, const ModuleRecord& module,
                           18.0f);
         if (! isAreaVisible (g, state, label))
             continue;
-        g.setColour (module.bypassed ? panelColour::dimText : bandColours[band]);
+        g.setColour (module.bypassed ? panelColour::dimText : ui::palette::eqBands[band]);
         g.setFont (torvel::makeEmbeddedFont (13.0f, juce::Font::bold));
         g.drawText ("Band " + juce::String (band + 1), label, juce::Justification::centredRight, false);
     }

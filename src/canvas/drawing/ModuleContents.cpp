@@ -10,6 +10,7 @@
 #include "faces/KindFace.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
@@ -21,10 +22,10 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour muted { 0xFF6E7884 };
-const juce::Colour track { 0xFF343F4B };
-const juce::Colour filterDisplayFill { 0xFF181A1F };
-const juce::Colour displayFill { 0xFF141A22 };
+const juce::Colour muted = ui::palette::disabledCross;
+const juce::Colour track = ui::palette::tabFill;
+const juce::Colour filterDisplayFill = ui::palette::filterDisplayFill;
+const juce::Colour displayFill = ui::palette::displayFill;
 
 bool hasFilterModeRow (Kind k)
 {
@@ -93,7 +94,7 @@ bool showsEmptyDisplay (Kind k)
                              wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
                              pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
                              passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo,
-                             patternBuilder, cvShaper })
+                             patternBuilder })
            || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
     // clang-format on
 }
@@ -111,7 +112,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
         || ! isAreaVisible (g, state, surface.expanded (1.0f)))
         return;
     const auto* d = getModuleDescriptor (module);
-    const auto accent = juce::Colour (d != nullptr ? d->colour : 0xFF808080u);
+    const auto accent = d != nullptr ? juce::Colour (d->colour) : ui::palette::unknownModule;
 
     g.setColour (hasFilterModeRow (module.kind) ? filterDisplayFill : displayFill);
     g.fillRoundedRectangle (surface, 4.0f);

@@ -14,7 +14,6 @@
 #include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
-#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"

@@ -21,6 +21,7 @@
 #include "faces/model/KnobGrid.h"
 #include "faces/model/NoteKeyboard.h"
 #include "faces/model/SequencerAreas.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -718,9 +719,9 @@ void PatchCanvas::paintTouchValueBubble (juce::Graphics& g)
     if (! bubble)
         return;
     const auto scale = (float) displayScale();
-    g.setColour (juce::Colour (0xE6101318));
+    g.setColour (ui::palette::valueBubble);
     g.fillRoundedRectangle (bubble->second, 6.0f / scale);
-    g.setColour (juce::Colour (0xFFECE8DF));
+    g.setColour (ui::palette::brightText);
     g.setFont (juce::Font (12.0f / scale * 1.4f));
     g.drawText (bubble->first, bubble->second, juce::Justification::centred, false);
 }

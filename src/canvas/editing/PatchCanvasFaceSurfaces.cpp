@@ -8,7 +8,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/ControllerFaces.h"
-#include "faces/model/CvShaperGeometry.h"
+#include "faces/ModulatorFaces.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"

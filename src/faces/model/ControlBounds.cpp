@@ -90,10 +90,6 @@ bool ownLayout (Kind k, int n, int d, Rect& out)
         case snapshotSwitch:
             out = placeCellAtPanelBottom (k, { 306.0f, 0.0f, 110.0f, 114.0f });
             return true;
-        case cvShaper:
-            out = n == cvShaperModule::range || n == cvShaperModule::preset ? cell (k, n).withHeight (62.0f)
-                                                                            : Rect();
-            return true;
         case vca:
         {
             if (n == vcaModule::gain)

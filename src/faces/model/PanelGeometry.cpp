@@ -113,7 +113,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
     if (const auto display = faceOf (k).display)
         return display (k, n, b);
     const auto w = designWidth (k);
-    const auto h = designHeight (k);
 
     switch (k)
     {
@@ -188,8 +187,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
             return standardDisplay (k, 208.0f);
         case visualizer:
             return { 12.0f, 48.0f, 616.0f, 332.0f };
-        case cvShaper:
-            return standardDisplay (k, h - 212.0f - 26.0f);
         case cvMixer:
             return mixerDisplay (140.0f, n, 8.0f);
         case echo:

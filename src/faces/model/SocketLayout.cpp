@@ -361,11 +361,11 @@ bool hasOwnSockets (Kind k)
 
 bool laysOutAcrossCurrentSize (Kind k)
 {
+    if (faceOf (k).socketsAcrossSize)
+        return true;
     switch (k)
     {
         case visualizer:
-        case bouncePad:
-        case cvShaper:
         case host:
             return true;
         default:

@@ -6,7 +6,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "faces/ControllerFaces.h"
-#include "faces/model/CvShaperGeometry.h"
+#include "faces/ModulatorFaces.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 #include "support/PixelProbes.h"

@@ -10,7 +10,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/ShapeTable.h"
 #include "dsp/CvShaper.h"
-#include "faces/model/CvShaperGeometry.h"
+#include "faces/ModulatorFaces.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"

@@ -2,6 +2,7 @@
 
 #include "document/ModuleRecord.h"
 #include "dsp/CvShaper.h"
+#include "faces/KindFace.h"
 #include "faces/model/DisplaySnapshot.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -10,7 +11,12 @@
 
 namespace nodewharf
 {
-// Where the CV Shaper draws its curve and its live marker. Panel units; pure; any thread.
+// The faces of the modulators: the CV Shaper's panel that stretches with its size, where it draws its curve
+// and its live marker. Panel units; message thread; the geometry is pure and any thread may ask it.
+namespace modulatorFaces
+{
+extern const KindFace cvShaper;
+} // namespace modulatorFaces
 
 /** The curve's area from the module's panel size: 48 in and 66 down, less the scales around it. */
 juce::Rectangle<float> getCvShaperCurveBounds (const ModuleRecord& module);

@@ -158,13 +158,7 @@ Rect moduleSurfaceBounds (const ModuleRecord& module)
 {
     if (const auto surface = faceOf (module.kind).surface)
         return surface (module);
-    switch (module.kind)
-    {
-        case kind::snapshotSwitch:
-            return { 16.0f, 51.0f, 284.0f, 34.0f * (float) juce::jmax (module.snapshotSlotCount, 1) };
-        default:
-            return getDisplayBounds (module.kind, module.getInputCount(), module.buttons);
-    }
+    return getDisplayBounds (module.kind, module.getInputCount(), module.buttons);
 }
 
 Rect mpeLiveValueBounds (int control)

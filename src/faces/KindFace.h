@@ -28,6 +28,9 @@ struct KindFace
     bool (*controlBounds) (Kind kind, int n, int count, juce::Rectangle<float>& out) = nullptr;
     /** The position of input `port` among the socket slots; null keeps the ports in their order. */
     int (*inputSlot) (int port) = nullptr;
+    /** False for an input the face hides in the record's present state (with its cables); null shows every
+        input. */
+    bool (*isInputShown) (const ModuleRecord& module, int port) = nullptr;
     /** The surface a drag on the face acts on, from the record's size; null for the display. */
     juce::Rectangle<float> (*surface) (const ModuleRecord& module) = nullptr;
     /** The panel is resized freely by its corner. */
@@ -58,6 +61,11 @@ struct KindFace
     /** Paints the live part of the face over the module's picture in `surface`, on every paint. */
     void (*paintLiveOverlay) (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                               juce::Rectangle<float> surface) = nullptr;
+    /** Paints the panel's footer band in place of the general socket band (`instrumentStyle` for the light
+        panels); the sockets themselves are drawn as every kind's. */
+    void (*paintFooter) (juce::Graphics& g, const ModuleRecord& module, bool instrumentStyle) = nullptr;
+    /** The picture shows more than the record (names the canvas holds): drawn directly, never from an image. */
+    bool drawnDirectly = false;
     /** Paints the live marks drawn over the module on every paint, over its picture. */
     void (*paintMarks) (juce::Graphics& g, const ModuleRecord& module,
                         const ModulePaintState& state) = nullptr;

@@ -60,7 +60,7 @@ bool isRegisteredExternalModule (const ModuleRecord& module, const ExternalModul
 
 bool isDrawnDirectlyByKind (Kind k)
 {
-    return isKindOneOf (k, { kind::host, kind::externalModule, kind::snapshotSwitch });
+    return isKindOneOf (k, { kind::host, kind::externalModule }) || faceOf (k).drawnDirectly;
 }
 
 /** Everything of a record that its picture shows. */

@@ -87,9 +87,6 @@ bool ownLayout (Kind k, int n, int d, Rect& out)
                 return false;
             return true;
         }
-        case snapshotSwitch:
-            out = placeCellAtPanelBottom (k, { 306.0f, 0.0f, 110.0f, 114.0f });
-            return true;
         case vca:
         {
             if (n == vcaModule::gain)

@@ -116,8 +116,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
 
     switch (k)
     {
-        case snapshotSwitch:
-            return { 16.0f, 51.0f, 284.0f, 34.0f };
         case mixer:
             return mixerDisplay (96.0f, n, 132.0f);
         case quadMixer:

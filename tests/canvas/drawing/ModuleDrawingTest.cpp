@@ -281,8 +281,10 @@ TEST (ModuleDrawing, SnapshotSwitchShowsOnlyItsSavedTriggers)
     EXPECT_TRUE (isSocketShownOnCanvas (module, select, false));
 
     const PaintedModule painted (module);
-    for (const auto* text : { "SELECT", "1", "8" })
+    for (const auto* text : { "SELECT", "1", "8", "TRIGGERS" })
         EXPECT_NE (painted.recorder.findText (text), nullptr) << text;
+    EXPECT_EQ (painted.recorder.findText ("INPUTS"), nullptr)
+        << "its footer replaces the general socket band";
 }
 
 TEST (ModuleDrawing, ARepaintInsideTheBodyRefillsOnlyTheBody)

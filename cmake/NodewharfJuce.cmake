@@ -51,6 +51,36 @@ foreach(module IN LISTS NODEWHARF_JUCE_MODULES)
     target_compile_definitions(nodewharf_juce_headers INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
 endforeach()
 
+# JUCE's headers are most of what each of our files compiles, so the larger targets parse them once into a
+# precompiled header (NODEWHARF_PRECOMPILE_JUCE). Every such file then sees all of these modules; a build with
+# the option off shows a missing include.
+set(NODEWHARF_PRECOMPILED_JUCE_HEADERS
+    <juce_core/juce_core.h>
+    <juce_events/juce_events.h>
+    <juce_data_structures/juce_data_structures.h>
+    <juce_graphics/juce_graphics.h>
+    <juce_gui_basics/juce_gui_basics.h>
+    <juce_audio_basics/juce_audio_basics.h>
+    <juce_audio_formats/juce_audio_formats.h>
+    <juce_audio_processors/juce_audio_processors.h>
+    <juce_dsp/juce_dsp.h>)
+
+# Extra headers (GoogleTest's for a test binary) join JUCE's in the target's precompiled header. Files with
+# options of their own (the AVX2 ones) cannot use it and compile as before.
+function(nodewharf_precompile_juce target)
+    if(NOT NODEWHARF_PRECOMPILE_JUCE)
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${NODEWHARF_PRECOMPILED_JUCE_HEADERS} ${ARGN})
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        get_source_file_property(options "${source}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+        if(options)
+            set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
+
 # Settings that only JUCE's own sources read, given where JUCE is compiled: they change no class layout, so
 # our code does not take them and keeps its compiled objects. JACK is loaded at run time when present;
 # building it needs only the JACK headers.

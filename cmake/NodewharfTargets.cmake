@@ -10,6 +10,10 @@ set(NODEWHARF_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-vi
 list(APPEND NODEWHARF_WARNINGS -ffp-contract=off)
 set(NODEWHARF_EDITIONS instrument effect)
 
+# Test and benchmark binaries carry line tables only: full debug information doubles their compile time, and
+# a failing test's backtrace or a profile needs only lines. Our libraries keep the build type's information.
+set(NODEWHARF_LINE_TABLES_ONLY $<$<CONFIG:RelWithDebInfo>:-g1>)
+
 function(nodewharf_apply_code_settings target)
     target_compile_options(${target} PRIVATE ${NODEWHARF_WARNINGS})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")

@@ -9,12 +9,18 @@
 #   NODEWHARF_FUZZ_JOBS       parallel compile jobs (default 4)
 #   NODEWHARF_FUZZ_TARGETS    readers to run (default: WavetableFile WavetableXml Tuning SampleFile MidiFile
 #                             PatchState)
+#   NODEWHARF_FUZZ_LARGE_MB   largest input of the patch reader's second job, in MiB (default 4)
+#
+# The patch and state reader runs twice: with inputs up to 64 KiB, and in a second job with inputs up to
+# NODEWHARF_FUZZ_LARGE_MB, seeded also with a patch of more distinct names than the reader takes, where the
+# bounds on a text's size, depth and names matter.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${NODEWHARF_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${NODEWHARF_FUZZ_SECONDS:-120}"
 jobs="${NODEWHARF_FUZZ_JOBS:-4}"
+large_mb="${NODEWHARF_FUZZ_LARGE_MB:-4}"
 read -r -a readers <<< "${NODEWHARF_FUZZ_TARGETS:-WavetableFile WavetableXml Tuning SampleFile MidiFile PatchState}"
 
 "$root/scripts/install-deps.sh"
@@ -60,20 +66,46 @@ seeds_of() {
     esac
 }
 
+# A patch text of 20,000 distinct attribute names over 20 elements: past the reader's bound on names.
+write_many_names() {
+    awk 'BEGIN {
+        printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Nodewharf schema=\"1\"><GRAPH/>"
+        for (e = 0; e < 20; ++e) {
+            printf "<e%d", e
+            for (a = 0; a < 1000; ++a) printf " a%d_%d=\"1\"", e, a
+            printf "/>"
+        }
+        printf "</Nodewharf>\r\n"
+    }' > "$1"
+}
+
+# run_job NAME READER FOLDER MAX_LEN SEED_FOLDERS...
 failed=()
-for reader in "${readers[@]}"; do
-    folder="$(folder_of "$reader")"
-    corpus="$build/corpus/$folder"
-    artifacts="$build/artifacts/$folder"
+run_job() {
+    local name="$1" reader="$2" folder="$3" max_len="$4"
+    shift 4
+    local corpus="$build/corpus/$folder" artifacts="$build/artifacts/$folder"
     mkdir -p "$corpus" "$artifacts"
-    echo "== $reader: $seconds s"
-    if ! "$build/fuzz/fuzz_$reader" "$corpus" "$(seeds_of "$reader")" "$root/tests/assets/regressions/$folder" \
-        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=65536 \
+    echo "== $name: $seconds s, inputs up to $max_len bytes"
+    if ! "$build/fuzz/fuzz_$reader" "$corpus" "$@" \
+        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len="$max_len" \
         -artifact_prefix="$artifacts/" -print_final_stats=1 > "$build/$folder.log" 2>&1; then
-        failed+=("$reader")
+        failed+=("$name")
         tail -n 40 "$build/$folder.log"
     fi
     grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$build/$folder.log" || true
+}
+
+for reader in "${readers[@]}"; do
+    folder="$(folder_of "$reader")"
+    run_job "$reader" "$reader" "$folder" 65536 "$(seeds_of "$reader")" "$root/tests/assets/regressions/$folder"
+    if [ "$reader" = PatchState ]; then
+        large_seeds="$build/seeds/patch-state-large"
+        mkdir -p "$large_seeds"
+        write_many_names "$large_seeds/many-names.qsp"
+        run_job "PatchState (large inputs)" PatchState patch-state-large $((large_mb * 1024 * 1024)) \
+            "$large_seeds" "$(seeds_of PatchState)" "$root/tests/assets/regressions/$folder"
+    fi
 done
 
 if [ ${#failed[@]} -ne 0 ]; then

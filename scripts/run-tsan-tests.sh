@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the core tests with ThreadSanitizer in a build folder of its own (NODEWHARF_TSAN_BUILD_DIR, default
-# ./build-tsan) and runs the engine tests among them, whose stress test renders while another thread edits,
-# the display snapshot readers, which copy what a writer thread publishes, and the kept face layouts, which
-# threads fill at once.
+# ./build-tsan) and runs the suites of tests/thread-sanitizer-suites.txt: the engine tests, whose stress test
+# renders while another thread edits, the display snapshot readers, which copy what a writer thread publishes,
+# and the kept face layouts, which threads fill at once. The folder compiles only the test files of those
+# suites, with light optimisation and line tables only, so the build stays short.
 # Fails on a build failure, a failing test or a reported race.
 set -euo pipefail
 
@@ -12,9 +13,10 @@ jobs="${NODEWHARF_TSAN_JOBS:-$(nproc)}"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODEWHARF_SANITIZE_THREAD=ON \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$jobs" --target nodewharf_core_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-    -R '^core\.(GraphEngine|GraphCompiler|EngineStress|LatencyPlan|RenderAllocation|CableReads|RuntimeModule|MidiStress|MidiScenario|MidiAllocation|MidiInputCursor|EngineTuning|GraphMidiControl|BlockRenderer|DisplayPublishing|DisplayExchangeStress|DisplaySnapshotReaders|DisplayUpdateThreads|RectangleMemo|SnapshotMorph|KindPushes|HostedPluginRender|GestureThreads)'
+suites="$(grep -E '^[A-Za-z]' "$root/tests/thread-sanitizer-suites.txt" | paste -sd '|')"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -R "^core\.($suites)"

@@ -64,8 +64,50 @@ void readFullPatch (benchmark::State& run)
         benchmark::DoNotOptimize (state.patch.modules.data());
     }
 }
+// About 12 MB of patch text whose names are all distinct: attributes of `perElement` names on each element
+// (0: every name an element's).
+juce::String manyNamesText (int perElement)
+{
+    constexpr int textBytes = 12 * 1024 * 1024;
+    juce::MemoryOutputStream text;
+    text << "<Nodewharf schema=\"1\"><GRAPH/>";
+    for (int name = 0; (int) text.getDataSize() < textBytes;)
+    {
+        if (perElement == 0)
+        {
+            text << "<n" << name++ << "/>";
+            continue;
+        }
+        text << "<e";
+        for (int i = 0; i < perElement; ++i)
+            text << " a" << name++ << "=\"1\"";
+        text << "/>";
+    }
+    text << "</Nodewharf>";
+    return text.toUTF8();
+}
+
+void refuseManyNames (benchmark::State& run)
+{
+    const auto text = manyNamesText ((int) run.range (0));
+    for (auto _ : run)
+    {
+        juce::String error;
+        if (parsePatchXmlText (text, error) != nullptr)
+        {
+            run.SkipWithError ("the text was parsed");
+            return;
+        }
+        benchmark::DoNotOptimize (error);
+    }
+    run.counters["bytes"] = (double) text.getNumBytesAsUTF8();
+}
 } // namespace
 
 // Text and tree of a 128-module, 256-cable patch each way; the aim is under 5 ms each on one core.
 BENCHMARK (writeFullPatch)->Unit (benchmark::kMillisecond);
 BENCHMARK (readFullPatch)->Unit (benchmark::kMillisecond);
+
+// A 12 MB patch text of distinct names (element names; attribute names, 1000 per element), refused before
+// JUCE's parser, which would take minutes; the aim is well under a second.
+BENCHMARK (refuseManyNames)->Arg (0)->Arg (1000)->Unit (benchmark::kMillisecond);

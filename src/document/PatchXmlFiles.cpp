@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace nodewharf
 {
@@ -21,6 +23,7 @@ juce::XmlElement::TextFormat patchTextFormat()
 
 const char* const tooLarge = "This patch is too large.";
 const char* const notAPatch = "This is not a supported Nodewharf patch.";
+const char* const tooManyNamesMessage = "This patch holds more names than Nodewharf reads.";
 
 bool startsWith (const char* p, const char* prefix)
 {
@@ -71,16 +74,51 @@ bool skipEntity (const char*& p)
     return true;
 }
 
-// Moves `p` from the "<" of a start tag past its ">"; `opens` tells whether elements follow inside it.
-// Only the plain form is taken: a name, then attributes each written name="value" or name='value'.
-bool skipStartTag (const char*& p, bool& opens)
+// What a scan before parsing found: a text the parser may read, one with markup that the parser reads
+// differently from a plain scan, or one with more names than the bounds allow.
+enum class TextShape
 {
-    if (! isNameChar (*++p))
-        return false;
+    readable,
+    unreadable,
+    tooManyNames
+};
+
+// The names of a text's start tags and attributes, counted as the scan meets them. JUCE's parser keeps every
+// element and attribute name in one global sorted pool, inserted one at a time, so its time grows with the
+// square of the distinct names; they are counted here in a hash set, before the parser sees any.
+class NameCount
+{
+public:
+    // False once the text holds more distinct names than `maxPatchXmlNames`.
+    bool add (const char* begin, const char* end)
+    {
+        names.insert (std::string_view (begin, (size_t) (end - begin)));
+        return names.size() <= (size_t) maxPatchXmlNames;
+    }
+
+private:
+    std::unordered_set<std::string_view> names;
+};
+
+const char* skipName (const char* p)
+{
     while (isNameChar (*p))
         ++p;
+    return p;
+}
 
-    for (;;)
+// Moves `p` from the "<" of a start tag past its ">"; `opens` tells whether elements follow inside it.
+// Only the plain form is taken: a name, then attributes each written name="value" or name='value'.
+TextShape skipStartTag (const char*& p, bool& opens, NameCount& names)
+{
+    if (! isNameChar (*++p))
+        return TextShape::unreadable;
+    const auto* tag = p;
+    p = skipName (p);
+    if (! names.add (tag, p))
+        return TextShape::tooManyNames;
+
+    for (int attributes = 0;; ++attributes)
     {
         while (isSpace (*p))
             ++p;
@@ -88,56 +126,61 @@ bool skipStartTag (const char*& p, bool& opens)
         {
             p += 2;
             opens = false;
-            return true;
+            return TextShape::readable;
         }
         if (*p == '>')
         {
             ++p;
             opens = true;
-            return true;
+            return TextShape::readable;
         }
 
         if (! isNameChar (*p))
-            return false;
-        while (isNameChar (*p))
-            ++p;
+            return TextShape::unreadable;
+        if (attributes == maxPatchXmlAttributes)
+            return TextShape::tooManyNames;
+        const auto* name = p;
+        p = skipName (p);
+        if (! names.add (name, p))
+            return TextShape::tooManyNames;
         while (isSpace (*p))
             ++p;
         if (*p != '=')
-            return false;
+            return TextShape::unreadable;
         ++p;
         while (isSpace (*p))
             ++p;
         const auto quote = *p;
         if (quote != '"' && quote != '\'')
-            return false;
+            return TextShape::unreadable;
         ++p;
         while (*p != quote)
         {
             if (*p == 0)
-                return false;
+                return TextShape::unreadable;
             if (*p != '&')
                 ++p;
             else if (! skipEntity (p))
-                return false;
+                return TextShape::unreadable;
         }
         ++p;
     }
 }
 
 // JUCE's parser recurses once per element level, so deep nesting in a text from outside would exhaust the
-// stack. This finds the depth without recursion, and refuses markup that the parser reads differently from
-// a plain scan (markup inside a tag, an undeclared entity), which the writer never writes. `p` is UTF-8,
-// whose multi-byte characters hold no ASCII bytes.
-bool nestsWithin (const char* p, int maxDepth)
+// stack. This finds the depth without recursion, counts the names, and refuses markup that the parser reads
+// differently from a plain scan (markup inside a tag, an undeclared entity), which the writer never writes.
+// `p` is UTF-8, whose multi-byte characters hold no ASCII bytes.
+TextShape scanText (const char* p)
 {
+    NameCount names;
     int depth = 0;
     while (*p != 0)
     {
         if (*p == '&')
         {
             if (! skipEntity (p))
-                return false;
+                return TextShape::unreadable;
             continue;
         }
         if (*p != '<')
@@ -149,38 +192,38 @@ bool nestsWithin (const char* p, int maxDepth)
         if (startsWith (p, "<!--"))
         {
             if (! skipPast (p, "-->"))
-                return false;
+                return TextShape::unreadable;
         }
         else if (startsWith (p, "<![CDATA["))
         {
             if (! skipPast (p, "]]>"))
-                return false;
+                return TextShape::unreadable;
         }
         else if (p[1] == '?')
         {
             if (! skipPast (p, "?>"))
-                return false;
+                return TextShape::unreadable;
         }
         else if (p[1] == '/')
         {
             // The root has ended: the parser reads no further.
             if (--depth <= 0)
-                return true;
+                return TextShape::readable;
             if (! skipPast (p, ">"))
-                return false;
+                return TextShape::unreadable;
         }
         else
         {
             bool opens = false;
-            if (! skipStartTag (p, opens))
-                return false;
-            if (opens && ++depth > maxDepth)
-                return false;
+            if (const auto shape = skipStartTag (p, opens, names); shape != TextShape::readable)
+                return shape;
+            if (opens && ++depth > maxPatchElementDepth)
+                return TextShape::unreadable;
             if (! opens && depth == 0)
-                return true;
+                return TextShape::readable;
         }
     }
-    return true;
+    return TextShape::readable;
 }
 } // namespace
 
@@ -204,9 +247,14 @@ std::unique_ptr<juce::XmlElement> parsePatchXmlText (const juce::String& text, j
 
     // The writer never writes a document type; the parser would expand the entities one declares, nested
     // ones too, so a short text could grow without bound.
-    if (utf8.containsIgnoreCase ("<!DOCTYPE") || ! nestsWithin (utf8.toRawUTF8(), maxPatchElementDepth))
+    if (utf8.containsIgnoreCase ("<!DOCTYPE"))
     {
         error = notAPatch;
+        return nullptr;
+    }
+    if (const auto shape = scanText (utf8.toRawUTF8()); shape != TextShape::readable)
+    {
+        error = shape == TextShape::tooManyNames ? tooManyNamesMessage : notAPatch;
         return nullptr;
     }
 

@@ -15,10 +15,20 @@ constexpr juce::int64 maxPatchTextBytes = 256 * 1024 * 1024;
 /** Most element levels that a parsed text may open, the root counted; a written patch has 6. */
 constexpr int maxPatchElementDepth = 64;
 
+/** Most distinct element and attribute names that a parsed text may hold. The parser's time grows with the
+    square of their count (300,000 take about a minute); a written patch holds at most a few thousand, every
+    kind's parameters with their lock and controller names among them. */
+constexpr int maxPatchXmlNames = 16384;
+
+/** Most attributes on one element; a module's element holds at most a few hundred (its parameters, their
+    locks and controllers, and its settings). */
+constexpr int maxPatchXmlAttributes = 1024;
+
 /** Any thread; allocates. The element tree of a patch text, or null with the user-facing message in `error`:
     a text over `maxPatchTextBytes`, a text with a document type declaration (whose entities the parser would
     expand), one nested deeper than `maxPatchElementDepth` or holding markup the writer never writes (inside a
-    tag, an undeclared entity), or one that is not XML. Bytes that are not UTF-8 are decoded as
+    tag, an undeclared entity), one with more than `maxPatchXmlNames` distinct names or an element with more
+    than `maxPatchXmlAttributes` attributes (refused before parsing), or one that is not XML. Bytes that are not UTF-8 are decoded as
     `loadPatchXmlFile` decodes them. Nothing else is checked; `readPatchXml` reads the tree. */
 std::unique_ptr<juce::XmlElement> parsePatchXmlText (const juce::String& text, juce::String& error);
 

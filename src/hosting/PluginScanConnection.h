@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <memory>
 
 namespace nodewharf::PluginScan
@@ -23,15 +24,61 @@ constexpr int discoveryTimeoutMs = 30000; // one folder discovery
 /** The largest reply payload the scanning side decodes, and the largest discovery reply the worker sends. */
 constexpr size_t maxReplyBytes = 16777216;
 
-/** The connection base of both ends: callbacks on the connection's own thread, frames headed by
-    `torvel::scanMessageMagic`. */
-class Connection : public juce::InterprocessConnection
+/** The largest frame payload either end accepts: the largest reply. A frame that declares more, or that
+    carries another magic number, ends the connection before anything is allocated for it. */
+constexpr size_t maxFrameBytes = maxReplyBytes;
+
+/** The connection base of both ends: one named pipe, frames headed by `torvel::scanMessageMagic` (the
+    framing of `juce::InterprocessConnection`), callbacks on the connection's own thread. The reader checks
+    each frame's magic number and declared length before it allocates the payload, and grows the payload only
+    as its bytes arrive; a wrong magic number, a length over `maxFrameBytes`, a failed read or 3 s without
+    bytes close this end's pipe and report the loss, so the other end's sends fail and its reads time out.
+    Subclasses disconnect in their destructors. */
+class Connection
 {
 public:
-    Connection()
-        : juce::InterprocessConnection (false, torvel::scanMessageMagic)
+    enum class Notify
     {
-    }
+        no,
+        yes
+    };
+
+    Connection();
+    virtual ~Connection();
+
+    /** Creates the pipe (failing when `mustNotExist` and it exists) and starts reading with `timeoutMs` as
+        the time-out of each read and write. */
+    bool createPipe (const juce::String& name, int timeoutMs, bool mustNotExist);
+    /** Opens an existing pipe and starts reading, as `createPipe` does. */
+    bool connectToPipe (const juce::String& name, int timeoutMs);
+    /** Any thread but the connection's. Closes the pipe and stops the reader, waiting at most `timeoutMs`;
+        `connectionLost` runs first when `notify` says so and the connection was up. */
+    void disconnect (int timeoutMs, Notify notify);
+
+    /** Any thread. Sends one frame; false when the pipe is closed, the payload is empty or over
+        `maxFrameBytes`, or the write fails or times out. */
+    bool sendMessage (const juce::MemoryBlock& payload);
+
+    virtual void connectionMade() = 0;
+    /** Connection thread (or the thread that disconnects with notification). Runs at most once. */
+    virtual void connectionLost() = 0;
+    /** Connection thread. One whole payload. */
+    virtual void messageReceived (const juce::MemoryBlock& payload) = 0;
+
+private:
+    class Reader;
+
+    bool start (std::unique_ptr<juce::NamedPipe> opened, int timeoutMs);
+    void readUntilTheEnd();
+    bool readFrame();
+    bool readExactly (void* destination, size_t size);
+    void closePipe();
+
+    juce::ReadWriteLock pipeLock; // write-held only to replace or delete the pipe
+    std::unique_ptr<juce::NamedPipe> pipe;
+    int ioTimeoutMs = 0;
+    std::atomic<bool> connected { false };
+    std::unique_ptr<Reader> reader;
 };
 
 /** The probe request: format name ("VST" or "VST3"), NUL, file or identifier, NUL. */

@@ -1,5 +1,7 @@
 #include "hosting/ScanCandidateRules.h"
 
+#include "assets/RegularFile.h"
+
 namespace nodewharf
 {
 const juce::String vst3SupportDllReason ("VST3 support DLL");
@@ -7,6 +9,7 @@ const juce::String windows32BundleReason ("32-bit Windows bundle");
 const juce::String windows32BinaryReason ("32-bit Windows binary");
 const juce::String linux32BundleReason ("32-bit Linux bundle");
 const juce::String linux32BinaryReason ("32-bit Linux binary");
+const juce::String notRegularFileReason ("not a regular file");
 
 namespace
 {
@@ -14,6 +17,11 @@ namespace
 const char* const binaryFolders64[] = { "x86_64-win", "arm64-win", "x86_64-linux", "aarch64-linux" };
 constexpr const char* windows32Folder = "x86-win";
 constexpr const char* linux32Folder = "i386-linux";
+#if defined(__aarch64__)
+constexpr const char* processorFolder = "aarch64";
+#else
+constexpr const char* processorFolder = "x86_64";
+#endif
 
 constexpr juce::int64 peMinimumSize = 64;
 constexpr int peHeaderOffsetPosition = 60;
@@ -25,9 +33,21 @@ constexpr int elfIdentSize = 16;
 constexpr int elfClassPosition = 4;
 constexpr int elfClass32 = 1;
 
+// True for a path that exists as something other than a regular file: a FIFO, socket or device blocks or
+// never ends when opened for reading or loaded, and a folder is no library.
+bool existsAsOtherThanRegularFile (const juce::File& file)
+{
+    return file.exists() && ! regularFileSize (file);
+}
+
 juce::String bundleReason (const juce::File& bundle)
 {
     const auto contents = bundle.getChildFile ("Contents");
+    // The library that the format loads from the bundle on this system.
+    const auto library = contents.getChildFile (juce::String (processorFolder) + "-linux")
+                             .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+    if (existsAsOtherThanRegularFile (library))
+        return notRegularFileReason;
     for (const auto* name : binaryFolders64)
         if (contents.getChildFile (name).isDirectory())
             return {};
@@ -97,6 +117,9 @@ juce::String checkScanCandidate (const juce::String& fileOrIdentifier)
     const auto file = juce::File::createFileWithoutCheckingPath (fileOrIdentifier);
     if (file.isDirectory() && file.hasFileExtension ("vst3"))
         return bundleReason (file);
+    // Nothing below opens a file, nor does a probe load one, unless it is a regular file.
+    if (existsAsOtherThanRegularFile (file))
+        return notRegularFileReason;
 
     if ((file.hasFileExtension ("dll") || file.hasFileExtension ("vst3")) && isPe32Image (file))
         return windows32BinaryReason;

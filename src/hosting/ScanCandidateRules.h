@@ -14,6 +14,7 @@ extern const juce::String windows32BundleReason; // "32-bit Windows bundle"
 extern const juce::String windows32BinaryReason; // "32-bit Windows binary"
 extern const juce::String linux32BundleReason;   // "32-bit Linux bundle"
 extern const juce::String linux32BinaryReason;   // "32-bit Linux binary"
+extern const juce::String notRegularFileReason;  // "not a regular file"
 
 /** True for a ".dll" or ".so" (letter case ignored) that lies inside a folder named "VST3" or inside a
     ".vst3" bundle: such a library belongs to a VST3 plug-in and is not a VST2 plug-in. Backslashes count as
@@ -28,6 +29,9 @@ bool isElf32Image (const juce::File& file);
 
 /** The reason the worker refuses to probe a file, empty when it may be probed: a VST3 support library, a
     ".vst3" bundle that carries only 32-bit binaries (Windows "x86-win" or Linux "i386-linux", and no 64-bit
-    folder of either system), or a ".dll", ".vst3" or ".so" file that is a 32-bit image. */
+    folder of either system) or whose library for this system exists as something other than a regular file,
+    anything else that exists as other than a regular file (a FIFO, socket, device or folder: opening or
+    loading it can block for ever), or a ".dll", ".vst3" or ".so" file that is a 32-bit image. Opens nothing
+    but regular files. */
 juce::String checkScanCandidate (const juce::String& fileOrIdentifier);
 } // namespace nodewharf

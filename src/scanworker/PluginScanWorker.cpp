@@ -87,10 +87,14 @@ void PluginScanWorker::handleScanRequests()
         }
 
         const auto strings = PluginScan::readRequestStrings (request, 3);
-        if (strings[0] == torvel::scanDiscoveryMarker)
-            sendLocked (discoverPluginFiles (formatManager, strings[1], strings[2]));
-        else
-            sendLocked (PluginScan::makeReply (*probePluginFile (formatManager, strings[0], strings[1])));
+        const auto reply =
+            strings[0] == torvel::scanDiscoveryMarker
+                ? discoverPluginFiles (formatManager, strings[1], strings[2])
+                : PluginScan::makeReply (*probePluginFile (formatManager, strings[0], strings[1]));
+        // A reply that cannot go out (the pipe is gone, or it is larger than a frame may be) would leave the
+        // scanning side waiting for its time-out: the connection is lost.
+        if (! sendLocked (reply))
+            connectionLost();
     }
 
     busy = false;

@@ -1,11 +1,14 @@
 #include "document/DocumentStateExpect.h"
 #include "document/PatchTestHelpers.h"
 
+#include "catalogue/ModuleCatalogue.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <sys/stat.h>
 
 namespace nodewharf
@@ -26,6 +29,20 @@ juce::String nested (int depth)
 {
     return "<Nodewharf schema=\"1\"><GRAPH/>" + juce::String::repeatedString ("<a>", depth - 1)
            + juce::String::repeatedString ("</a>", depth - 1) + "</Nodewharf>";
+}
+
+// A patch whose graph element carries `attributes` attributes of distinct names and whose root holds
+// `elements` elements of distinct names after it; with the root, its "schema" and the graph the text holds
+// `attributes` + `elements` + 3 names.
+juce::String distinctNames (int attributes, int elements)
+{
+    juce::String text ("<Nodewharf schema=\"1\"><GRAPH");
+    for (int i = 0; i < attributes; ++i)
+        text << " a" << i << "=\"1\"";
+    text << "/>";
+    for (int i = 0; i < elements; ++i)
+        text << "<n" << i << "/>";
+    return text + "</Nodewharf>";
 }
 
 struct PatchFiles : ::testing::Test
@@ -137,6 +154,14 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
           "This is not a supported Nodewharf patch." },
         { "entity that nothing declares", "<Nodewharf schema=\"1\" a=\"&b;\"><GRAPH/></Nodewharf>",
           "This is not a supported Nodewharf patch." },
+        // The parser's time grows with the square of the distinct names; these are refused before it runs.
+        { "one element name past the bound", distinctNames (0, maxPatchXmlNames - 2),
+          "This patch holds more names than Nodewharf reads." },
+        { "attribute and element names past the bound together",
+          distinctNames (maxPatchXmlAttributes, maxPatchXmlNames - maxPatchXmlAttributes - 2),
+          "This patch holds more names than Nodewharf reads." },
+        { "one attribute past the bound on an element", distinctNames (maxPatchXmlAttributes + 1, 0),
+          "This patch holds more names than Nodewharf reads." },
     };
     for (auto& c : refusals)
     {
@@ -149,6 +174,7 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
     const juce::String accepted[] = {
         writePatchXmlText (*writePatchXml (makeState(), {})),
         nested (maxPatchElementDepth),
+        distinctNames (maxPatchXmlAttributes, maxPatchXmlNames - maxPatchXmlAttributes - 3),
         "<?xml version=\"1.0\"?>\r\n<!-- saved by hand --><Nodewharf schema='1' a=\"&lt;&#233;&#x42;&apos;\">"
         "<?note x?><GRAPH><![CDATA[<a><b>]]></GRAPH><!-- > --></Nodewharf>",
     };
@@ -158,6 +184,39 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
         EXPECT_NE (parsePatchXmlText (text, error), nullptr) << text.substring (0, 200);
         EXPECT_EQ (error, "");
     }
+}
+
+// The name bounds must stay far above what the writer writes: a module of every kind, each parameter locked
+// and assigned a controller, holds the most names a patch can.
+TEST_F (PatchFiles, TheNameBoundsLeaveRoomForEveryKindFullyAssigned)
+{
+    DocumentState state;
+    int32_t id = 1;
+    for (auto& descriptor : getModuleCatalogue())
+    {
+        auto& module = addModule (state.patch, descriptor.kind, id++);
+        module.locked.fill (true);
+        module.midiCC.fill (1);
+    }
+    const auto text = writePatchXmlText (*writePatchXml (state, {}));
+
+    std::set<juce::String> names;
+    int mostAttributes = 0;
+    std::function<void (const juce::XmlElement&)> collect = [&] (const juce::XmlElement& element)
+    {
+        names.insert (element.getTagName());
+        mostAttributes = std::max (mostAttributes, element.getNumAttributes());
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            names.insert (element.getAttributeName (i));
+        for (auto* child : element.getChildIterator())
+            collect (*child);
+    };
+    juce::String error;
+    const auto root = parsePatchXmlText (text, error);
+    ASSERT_NE (root, nullptr) << error;
+    collect (*root);
+    EXPECT_LE ((int) names.size() * 4, maxPatchXmlNames) << names.size();
+    EXPECT_LE (mostAttributes * 2, maxPatchXmlAttributes) << mostAttributes;
 }
 
 // The clipboard or a host may hand over bytes that are not UTF-8; the parser's walk over a broken sequence

@@ -12,7 +12,7 @@ using namespace nodewharf;
 namespace
 {
 constexpr uint32_t allKeys = 0xFFF;
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 TEST (MidiRange, LimitAgainstFilter)
@@ -39,7 +39,7 @@ TEST (MidiRange, LimitAgainstFilter)
         { "velocity 0 on an accepted note: no velocity, no gate", 60, 1, 0, 0, 127, 0, false, allKeys, 60, 0,
           0 },
         { "gate low", 60, 0.4f, v100, 0, 127, 0, false, allKeys, 60, 0, v100 },
-        { "a NaN note is rejected", nan, 1, v100, 0, 127, 0, false, allKeys, 60, 0, 0 },
+        { "a NaN note is rejected", notANumber, 1, v100, 0, 127, 0, false, allKeys, 60, 0, 0 },
     };
     for (const auto& c : cases)
     {

@@ -85,15 +85,16 @@ TEST_F (DiscoveryTest, FailuresComeBackWithTheirTexts)
     EXPECT_EQ (unknown.errorText, "The requested plug-in format is unavailable.");
     EXPECT_TRUE (unknown.candidates.isEmpty() && unknown.skipped.isEmpty());
 
-    // Opening a FIFO blocks until someone writes to it: the worker's candidate check stands for a folder
-    // that does not answer.
-    const auto stuck = root / "stuck";
-    stuck.createDirectory();
-    ASSERT_EQ (::mkfifo (stuck.getChildFile ("Blocking.so").getFullPathName().toRawUTF8(), 0600), 0);
+    // A folder of many files takes the worker far longer to search and check than the shortest time-out:
+    // it stands for a folder that does not answer.
+    const auto slow = root / "slow";
+    slow.createDirectory();
+    for (int i = 0; i < 20000; ++i)
+        slow.getChildFile ("p" + juce::String (i) + ".so").create();
     juce::FileSearchPath extra;
-    extra.add (stuck);
+    extra.add (slow);
     const LogWatch log;
-    const auto timedOut = discover ("VST", extra, {}, 1500);
+    const auto timedOut = discover ("VST", extra, {}, 1);
     EXPECT_EQ (timedOut.status, Result::timedOut);
     EXPECT_EQ (timedOut.errorText, "Folder discovery timed out. Check unavailable or network scan folders.");
     EXPECT_EQ (log.count ("Folder discovery completed"), 0) << "its worker was killed";

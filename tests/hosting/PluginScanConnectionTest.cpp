@@ -1,6 +1,10 @@
 #include "hosting/PluginScanConnection.h"
+#include "hosting/ScanWorkerProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace nodewharf;
 
@@ -23,7 +27,97 @@ juce::MemoryBlock replyOfSize (size_t size)
     text << tail;
     return text.getMemoryBlock();
 }
+// One end of the scan pipe that records what reaches it. Its read time-out is long, so that only a frame can
+// end its connection within a test.
+class RecordingEnd : public PluginScan::Connection
+{
+public:
+    ~RecordingEnd() override { disconnect (4000, Notify::no); }
+
+    void connectionMade() override {}
+    void connectionLost() override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        ++losses;
+        changed.notify_all();
+    }
+    void messageReceived (const juce::MemoryBlock& payload) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        received.push_back (payload);
+        changed.notify_all();
+    }
+
+    bool waitForLoss()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        return changed.wait_for (lock, std::chrono::seconds (20), [this] { return losses > 0; });
+    }
+    bool waitForMessages (size_t count)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        return changed.wait_for (lock, std::chrono::seconds (20), [&] { return received.size() >= count; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int losses = 0;
+    std::vector<juce::MemoryBlock> received;
+};
+
+juce::MemoryBlock frame (juce::uint32 magic, juce::uint32 length, const juce::MemoryBlock& payload)
+{
+    juce::MemoryOutputStream bytes;
+    bytes.writeInt ((int) magic);
+    bytes.writeInt ((int) length);
+    bytes << payload;
+    return bytes.getMemoryBlock();
+}
 } // namespace
+
+// The frame reader checks a header before it allocates anything for the payload. A header it refuses ends
+// the connection on both sides: this end reports the loss at once, and the other end's sends fail.
+TEST (PluginScanConnection, AFrameWithABadMagicNumberOrLengthEndsTheConnection)
+{
+    constexpr int longTimeoutMs = 600000;
+    const auto magic = torvel::scanMessageMagic;
+    const juce::MemoryBlock ping = torvel::scanPingMessage;
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+    };
+    const Case cases[] = {
+        { "a wrong magic number", frame (magic + 1, 4, ping) },
+        { "a declared length near 2 GiB", frame (magic, 0x7ffffff0, ping) },
+        { "the largest frame and one byte more",
+          frame (magic, (juce::uint32) PluginScan::maxFrameBytes + 1, ping) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = makePrivatePipeFolder();
+        const auto path = folder.getChildFile ("NodewharfScanTest").getFullPathName();
+        RecordingEnd end;
+        ASSERT_TRUE (end.createPipe (path, longTimeoutMs, true));
+        {
+            juce::NamedPipe peer;
+            ASSERT_TRUE (peer.openExisting (path));
+            const auto good = frame (magic, (juce::uint32) ping.getSize(), ping);
+            ASSERT_EQ (peer.write (good.getData(), (int) good.getSize(), 1000), (int) good.getSize());
+            ASSERT_TRUE (end.waitForMessages (1));
+            EXPECT_EQ (end.received[0], ping);
+
+            peer.write (c.bytes.getData(), (int) c.bytes.getSize(), 1000);
+            ASSERT_TRUE (end.waitForLoss());
+            EXPECT_EQ (peer.write (good.getData(), (int) good.getSize(), 1000), -1)
+                << "the other end sees the connection gone";
+        }
+        EXPECT_EQ (end.received.size(), 1u);
+        EXPECT_FALSE (end.sendMessage (ping));
+        folder.deleteRecursively();
+    }
+}
 
 TEST (PluginScanConnection, RequestsAreNulTerminatedStrings)
 {

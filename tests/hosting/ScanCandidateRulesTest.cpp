@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace nodewharf;
 using namespace nodewharf::test;
 
@@ -97,6 +99,20 @@ TEST (ScanCandidateRules, CandidateChecks)
             root.getChildFile ("Contents").getChildFile (binaryFolder).createDirectory();
         return root.getFullPathName();
     };
+    // Opening a FIFO for reading waits for a writer that never comes; loading one waits the same.
+    const auto fifo = [&] (const juce::File& file)
+    {
+        file.getParentDirectory().createDirectory();
+        EXPECT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+        return file.getFullPathName();
+    };
+    const auto folderNamed = [&] (const char* name)
+    {
+        (folder / name).createDirectory();
+        return (folder / name).getFullPathName();
+    };
+    const auto bundleWithFifo = bundle ("Fifo.vst3", { "x86_64-linux" });
+    fifo (juce::File (bundleWithFifo).getChildFile ("Contents/x86_64-linux/Fifo.so"));
 
     struct Case
     {
@@ -120,6 +136,10 @@ TEST (ScanCandidateRules, CandidateChecks)
         { "a 64-bit Linux library", writeFile (folder / "new.so", elf64).getFullPathName(), {} },
         { "a 32-bit ELF named otherwise", writeFile (folder / "old.bin", elf32).getFullPathName(), {} },
         { "a missing file", (folder / "missing.so").getFullPathName(), {} },
+        { "a FIFO named as a library", fifo (folder / "pipe.so"), notRegularFileReason },
+        { "a FIFO named as a Windows library", fifo (folder / "pipe.dll"), notRegularFileReason },
+        { "a folder named as a library", folderNamed ("folder.so"), notRegularFileReason },
+        { "a bundle whose library is a FIFO", bundleWithFifo, notRegularFileReason },
     };
     for (const auto& c : cases)
         EXPECT_EQ (checkScanCandidate (c.file), c.reason) << c.what;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <sys/resource.h>
+
 // These tests start the real worker (the copy beside the test binary) on a pipe of their own. Bounds on time
 // are generous: they only keep a broken worker from hanging the test.
 
@@ -23,6 +25,90 @@ juce::MemoryBlock probe (const juce::String& format, const juce::String& file)
 {
     return PluginScan::makeProbeRequest (format, file);
 }
+
+/** A scanning side that writes raw bytes: JUCE's named pipe without our framing, and the worker started on
+    it. Its end reports the worker's exit code and the most memory the worker held. */
+class RawScanningSide
+{
+public:
+    RawScanningSide()
+        : folder (makePrivatePipeFolder())
+    {
+        const auto path = folder.getChildFile ("NodewharfScanRaw").getFullPathName();
+        if (! pipe.createNewPipe (path, true))
+            return;
+        const auto executable = scanWorkerExecutable().getFullPathName();
+        const auto switchAndPipe = torvel::scanWorkerSwitch + path;
+        char* argv[] = { const_cast<char*> (executable.toRawUTF8()),
+                         const_cast<char*> (switchAndPipe.toRawUTF8()), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn (&pid, argv[0], &actions, nullptr, argv, environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy (&actions);
+    }
+
+    ~RawScanningSide()
+    {
+        pipe.close();
+        if (pid > 0 && ! exit)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+        folder.deleteRecursively();
+    }
+
+    /** The greeting's frame: header and "SCAN_HELLO". */
+    bool readGreeting()
+    {
+        char frame[18] {};
+        return pipe.read (frame, (int) sizeof frame, startBoundMs) == (int) sizeof frame
+               && std::memcmp (frame + 8, "SCAN_HELLO", 10) == 0;
+    }
+
+    /** Writes a frame header of `magic` and `length`, then `followingBytes` zero bytes, as far as the
+        worker takes them; from a small buffer, so that this process's own memory stays as it was (a
+        started process's peak memory counts its parent's at the start). */
+    void writeFrame (juce::uint32 magic, juce::uint32 length, size_t followingBytes)
+    {
+        juce::MemoryOutputStream header;
+        header.writeInt ((int) magic);
+        header.writeInt ((int) length);
+        if (pipe.write (header.getData(), (int) header.getDataSize(), 1000) != (int) header.getDataSize())
+            return;
+        const std::vector<char> zeros (65536);
+        for (size_t sent = 0; sent < followingBytes; sent += zeros.size())
+            if (pipe.write (zeros.data(), (int) zeros.size(), 1000) != (int) zeros.size())
+                return;
+    }
+
+    /** The worker's exit code within `timeoutMs` (-signal when a signal ended it), with its peak resident
+        memory in kilobytes. */
+    std::optional<std::pair<int, long>> waitForExit (int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (pid > 0 && ! exit && juce::Time::getMillisecondCounter() < deadline)
+        {
+            int status = 0;
+            rusage usage {};
+            if (::wait4 (pid, &status, WNOHANG, &usage) == pid)
+                exit = std::make_pair (WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status),
+                                       usage.ru_maxrss);
+            else
+                juce::Thread::sleep (10);
+        }
+        return exit;
+    }
+
+private:
+    juce::File folder;
+    juce::NamedPipe pipe;
+    pid_t pid = -1;
+    std::optional<std::pair<int, long>> exit;
+};
 } // namespace
 
 TEST (NodewharfHost, StartsOnlyWithTheSwitchAndAPipeAndOtherwiseExitsWithCode1)
@@ -219,4 +305,43 @@ TEST (NodewharfHost, LogsItsStartAndWhatPluginsPrintWithinTheBudget)
             logged += message.fromFirstOccurrenceOf ("Worker stderr: ", false, false).getNumBytesAsUTF8();
     EXPECT_GE (logged, 65536u);
     EXPECT_LE (logged, 2u * 65536u) << "at most two windows' worth, should the print straddle a window's end";
+}
+
+// A frame with a wrong magic number, or one that declares more than a frame may hold (followed by more bytes
+// than the worker should ever keep), ends the connection: the worker leaves with the code of a lost
+// connection and never holds the declared payload. A worker that the scanning side simply leaves is the
+// measure of its usual memory.
+TEST (NodewharfHost, AFrameWithABadMagicNumberOrLengthEndsTheConnectionWithBoundedMemory)
+{
+    constexpr size_t flood = 64 * 1024 * 1024;
+    struct Case
+    {
+        const char* what;
+        juce::uint32 magic, length;
+        size_t following;
+    };
+    const Case cases[] = {
+        { "left alone", 0, 0, 0 },
+        { "a wrong magic number", torvel::scanMessageMagic ^ 1, 4, 4 },
+        { "a declared length over the limit", torvel::scanMessageMagic, 0x7ffffff0, flood },
+        { "the limit and one more byte", torvel::scanMessageMagic,
+          (juce::uint32) PluginScan::maxFrameBytes + 1, flood },
+    };
+    long usualKilobytes = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RawScanningSide side;
+        ASSERT_TRUE (side.readGreeting());
+        if (c.magic != 0)
+            side.writeFrame (c.magic, c.length, c.following);
+        const auto exit = side.waitForExit (exitBoundMs);
+        ASSERT_TRUE (exit.has_value());
+        EXPECT_EQ (exit->first, 0);
+        ::testing::Test::RecordProperty (c.what, (int) exit->second);
+        if (c.magic == 0)
+            usualKilobytes = exit->second;
+        else
+            EXPECT_LT (exit->second, usualKilobytes + 16 * 1024) << "kilobytes at most";
+    }
 }

@@ -1,9 +1,14 @@
 #include "hosting/PluginScanConnection.h"
+#include "hosting/ScanCandidateRules.h"
+#include "hosting/support/ScanTestSupport.h"
 #include "scanworker/PluginScanWorker.h"
 #include "scanworker/ScanWorkerRequests.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <sys/stat.h>
 
 using namespace nodewharf;
 
@@ -73,4 +78,31 @@ TEST (ScanWorkerRequests, ADiscoveryReplyKeepsItsListUpToTheLargestReply)
     EXPECT_EQ (reply->getNumChildElements(), 0);
     EXPECT_EQ (reply->getStringAttribute ("error"),
                "The candidate list is too large. Narrow the additional scan folders.");
+}
+
+// A FIFO named as a plug-in blocks whoever opens it for reading until a writer comes, which never happens:
+// discovery and probing see it as a file they refuse, without opening it.
+TEST (ScanWorkerRequests, AFifoNamedAsAPluginIsSkippedWithoutBeingOpened)
+{
+    test::TemporaryFolder folder;
+    const auto fifo = folder / "Pipe.so";
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto healthy = test::placeFixtures (folder.get(), { "Healthy" })[0];
+
+    juce::AudioPluginFormatManager formats;
+    formats.addFormat (new juce::VSTPluginFormat());
+    ScopedEnvironment environment;
+    environment.set ("VST_PATH", folder.get().getFullPathName().toRawUTF8());
+
+    const auto discovery = PluginScan::parseReply (discoverPluginFiles (formats, "VST", {}));
+    ASSERT_NE (discovery, nullptr);
+    std::map<juce::String, juce::String> kinds;
+    for (auto* child : discovery->getChildIterator())
+        kinds[child->getStringAttribute ("id")] = child->getTagName();
+    EXPECT_EQ (kinds[fifo.getFullPathName()], "SKIPPED");
+    EXPECT_EQ (kinds[healthy], "CANDIDATE");
+
+    const auto probe = probePluginFile (formats, "VST", fifo.getFullPathName());
+    ASSERT_NE (probe, nullptr);
+    EXPECT_EQ (probe->getNumChildElements(), 0);
 }

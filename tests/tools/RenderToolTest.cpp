@@ -7,7 +7,11 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -24,17 +28,29 @@ struct RenderRun
     juce::String output;
 };
 
+/** This edition's offline renderer followed by `arguments` (empty ones too), as an argument vector. */
+struct RendererCommand
+{
+    explicit RendererCommand (const juce::StringArray& arguments)
+    {
+        texts.push_back (NODEWHARF_RENDER_TOOL);
+        for (const auto& argument : arguments)
+            texts.push_back (argument.toStdString());
+        for (auto& text : texts)
+            argv.push_back (text.data());
+        argv.push_back (nullptr);
+    }
+
+    std::vector<std::string> texts;
+    std::vector<char*> argv;
+};
+
 /** Runs this edition's offline renderer with `arguments` (empty ones too, which juce::ChildProcess drops) and
     waits for it; its standard output and error together. */
 RenderRun runRenderer (const juce::StringArray& arguments)
 {
-    std::vector<std::string> texts { NODEWHARF_RENDER_TOOL };
-    for (const auto& argument : arguments)
-        texts.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& text : texts)
-        argv.push_back (text.data());
-    argv.push_back (nullptr);
+    RendererCommand command (arguments);
+    auto& argv = command.argv;
 
     RenderRun run;
     int output[2];
@@ -64,6 +80,39 @@ RenderRun runRenderer (const juce::StringArray& arguments)
         run.exitCode = WEXITSTATUS (status);
     run.output = juce::String::fromUTF8 (text.data(), (int) text.size());
     return run;
+}
+
+/** Starts this edition's offline renderer with `arguments`, its output thrown away; its process id, or -1. */
+pid_t startRenderer (const juce::StringArray& arguments)
+{
+    RendererCommand command (arguments);
+    auto& argv = command.argv;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    if (::posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy (&actions);
+    return child;
+}
+
+/** True once process `pid` holds open a file in `folder` other than `except`: its output is being written. */
+bool writesInto (pid_t pid, const juce::File& folder, const juce::File& except)
+{
+    const juce::File descriptors ("/proc/" + juce::String (pid) + "/fd");
+    for (const auto& entry : juce::RangedDirectoryIterator (descriptors, false, "*", juce::File::findFiles))
+    {
+        char link[PATH_MAX] {};
+        const auto length = ::readlink (entry.getFile().getFullPathName().toRawUTF8(), link, sizeof link - 1);
+        const auto target = juce::String::fromUTF8 (link, (int) juce::jmax ((ssize_t) 0, length));
+        if (target.startsWith (folder.getFullPathName() + "/")
+            && ! target.startsWith (except.getFullPathName()))
+            return true;
+    }
+    return false;
 }
 
 std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
@@ -407,6 +456,55 @@ TEST_F (RenderTool, ReplacesARegularFileWholeAndLeavesAnythingElseAsItWas)
             << "no temporary file is left behind";
     }
     ::chmod (folder.getChildFile ("locked").getFullPathName().toRawUTF8(), 0755);
+}
+
+// However a render ends early, it leaves the target as it was and nothing else beside it: the file it writes
+// has no name until it is complete. SIGKILL cannot be caught, so only an unnamed file survives it cleanly.
+TEST_F (RenderTool, AnInterruptedRenderLeavesTheTargetAsItWasAndNothingElse)
+{
+    constexpr int startBoundMs = 60000;
+    const auto target = folder.getChildFile ("kept.wav");
+    target.replaceWithText ("an older render");
+    for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP, SIGKILL })
+    {
+        SCOPED_TRACE (::strsignal (signalNumber));
+        const auto before = stateAt (target);
+        juce::StringArray arguments { "--seconds", "3600", "--out", target.getFullPathName() };
+        if (isEffectEdition)
+            arguments.addArray ({ "--in", input.getFullPathName() });
+        const auto child = startRenderer (arguments);
+        ASSERT_GT (child, 0);
+
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) startBoundMs;
+        while (! writesInto (child, folder, input) && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (2);
+        EXPECT_TRUE (writesInto (child, folder, input)) << "the render began writing";
+        ::kill (child, signalNumber);
+        int status = 0;
+        ASSERT_EQ (::waitpid (child, &status, 0), child);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << status;
+
+        EXPECT_TRUE (stateAt (target) == before);
+        juce::StringArray names;
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        EXPECT_EQ (names.joinIntoString (" "), isEffectEdition ? "input.wav kept.wav" : "kept.wav");
+    }
+}
+
+// The temporary name adds little, so a target whose name is as long as the file system allows still works.
+TEST_F (RenderTool, WritesATargetWhoseNameReachesTheFileSystemsLimit)
+{
+    const auto longest = (int) ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    ASSERT_GT (longest, 4);
+    const auto target = folder.getChildFile (juce::String::repeatedString ("n", longest - 4) + ".wav");
+    const auto run = render ({ "--seconds", "0.05", "--out", target.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto reader = readWav (target);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_GT (reader->lengthInSamples, 0);
 }
 
 TEST_F (RenderTool, AMidiFileWithAHugeTimeStopsAtTheLimit)

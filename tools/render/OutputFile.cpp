@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +44,56 @@ TargetKind targetKindOf (const juce::String& path)
     return kind;
 }
 
+// The temporary name is short, so that a target name up to the file system's limit still works beside it.
+constexpr int temporaryNameDigits = 8;
+constexpr int nameAttempts = 100;
+
+// A named temporary file that an interruption must not leave behind. Only one exists at a time in this
+// program (the renderer writes one file at a time); the handlers read it, so it is a plain byte buffer.
+char pendingTemporary[PATH_MAX];
+volatile sig_atomic_t temporaryPending = 0;
+constexpr int cleanedSignals[] = { SIGINT, SIGTERM, SIGHUP };
+struct sigaction previousActions[std::size (cleanedSignals)];
+
+void removePendingAndReraise (int signalNumber)
+{
+    if (temporaryPending != 0)
+        ::unlink (pendingTemporary);
+    ::signal (signalNumber, SIG_DFL);
+    ::raise (signalNumber);
+}
+
+// Holds the interrupting signals back while a temporary name comes into being and is registered, so that
+// their handler never sees a name that is not ours yet, nor misses one that is.
+class SignalsHeld
+{
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset (&held);
+        for (const auto signalNumber : cleanedSignals)
+            sigaddset (&held, signalNumber);
+        ::sigprocmask (SIG_BLOCK, &held, &previous);
+    }
+    ~SignalsHeld() { ::sigprocmask (SIG_SETMASK, &previous, nullptr); }
+
+    SignalsHeld (const SignalsHeld&) = delete;
+    SignalsHeld& operator= (const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
+};
+
+juce::String temporaryNameBeside (const juce::File& target, juce::Random& random)
+{
+    return target
+        .getSiblingFile (".render-"
+                         + juce::String::toHexString ((juce::uint32) random.nextInt())
+                               .paddedLeft ('0', temporaryNameDigits))
+        .getFullPathName();
+}
+
 bool writeAll (int descriptor, const void* data, size_t size)
 {
     const auto* bytes = static_cast<const char*> (data);
@@ -57,6 +110,44 @@ bool writeAll (int descriptor, const void* data, size_t size)
     return true;
 }
 } // namespace
+
+/** While it lives, SIGINT, SIGTERM and SIGHUP remove the named temporary file before they end the program
+    (SIGKILL cannot be caught: that is why the unnamed temporary file comes first). */
+class OutputFile::PendingTemporary
+{
+public:
+    explicit PendingTemporary (const juce::String& path)
+    {
+        const auto* bytes = path.toRawUTF8();
+        if (std::strlen (bytes) >= sizeof pendingTemporary)
+            return;
+        std::strcpy (pendingTemporary, bytes);
+        temporaryPending = 1;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = removePendingAndReraise;
+        sigemptyset (&action.sa_mask);
+        for (size_t i = 0; i < std::size (cleanedSignals); ++i)
+            ::sigaction (cleanedSignals[i], &action, &previousActions[i]);
+        armed = true;
+    }
+
+    ~PendingTemporary()
+    {
+        if (! armed)
+            return;
+        for (size_t i = 0; i < std::size (cleanedSignals); ++i)
+            ::sigaction (cleanedSignals[i], &previousActions[i], nullptr);
+        temporaryPending = 0;
+    }
+
+    PendingTemporary (const PendingTemporary&) = delete;
+    PendingTemporary& operator= (const PendingTemporary&) = delete;
+
+private:
+    bool armed = false;
+};
 
 class OutputFile::DescriptorStream : public juce::OutputStream
 {
@@ -144,17 +235,26 @@ juce::String OutputFile::create()
     if (auto problem = checkTarget(); problem.isNotEmpty())
         return problem;
 
-    // Hidden, beside the target, so that the rename stays within one file system. Made here and only here
-    // (O_EXCL), with the permissions a new file gets, or those of the file it is to replace.
+    // Beside the target, so that it stays within one file system, and made here and only here, with the
+    // permissions a new file gets, or those of the file it is to replace. First as an unnamed file, which
+    // nothing, not even SIGKILL, can leave behind; where the file system has none, a short hidden name
+    // (O_EXCL) that an interrupting signal removes.
+    const auto folder = target.getParentDirectory().getFullPathName();
+    descriptor = ::open (folder.toRawUTF8(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return cannotWrite (std::strerror (errno));
+
     juce::Random random;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt)
+    for (int attempt = 0; attempt < nameAttempts && descriptor < 0; ++attempt)
     {
-        const auto name = target.getSiblingFile ("." + target.getFileName() + "-"
-                                                 + juce::String::toHexString (random.nextInt64()));
-        descriptor =
-            ::open (name.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const auto name = temporaryNameBeside (target, random);
+        const SignalsHeld held;
+        descriptor = ::open (name.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0)
-            temporary = name.getFullPathName();
+        {
+            temporary = name;
+            pending = std::make_unique<PendingTemporary> (name);
+        }
         else if (errno != EEXIST)
             break;
     }
@@ -174,17 +274,42 @@ std::unique_ptr<juce::OutputStream> OutputFile::makeStream()
 juce::String OutputFile::commit()
 {
     const auto synced = ! writeFailed && ::fsync (descriptor) == 0;
-    const auto closed = ::close (descriptor) == 0;
-    descriptor = -1;
-    if (! synced || ! closed)
+    if (! synced)
         return cannotWrite ("the disk refused the data");
 
     // The target may have changed while the render ran; what is not a regular file is still never replaced.
     if (auto problem = checkTarget(); problem.isNotEmpty())
         return problem;
+
+    // An unnamed file gets a short name for the moment between its link and the rename over the target.
+    if (temporary.isEmpty())
+    {
+        juce::Random random;
+        const auto self = "/proc/self/fd/" + juce::String (descriptor);
+        for (int attempt = 0; attempt < nameAttempts && temporary.isEmpty(); ++attempt)
+        {
+            const auto name = temporaryNameBeside (target, random);
+            const SignalsHeld held;
+            if (::linkat (AT_FDCWD, self.toRawUTF8(), AT_FDCWD, name.toRawUTF8(), AT_SYMLINK_FOLLOW) == 0)
+            {
+                temporary = name;
+                pending = std::make_unique<PendingTemporary> (name);
+            }
+            else if (errno != EEXIST)
+                break;
+        }
+        if (temporary.isEmpty())
+            return cannotWrite (std::strerror (errno));
+    }
+
+    const auto closed = ::close (descriptor) == 0;
+    descriptor = -1;
+    if (! closed)
+        return cannotWrite ("the disk refused the data");
     if (::rename (temporary.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return cannotWrite (std::strerror (errno));
     committed = true;
+    pending.reset();
     return {};
 }
 } // namespace nodewharf::render

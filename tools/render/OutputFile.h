@@ -8,8 +8,11 @@ namespace nodewharf::render
 {
 /** The file a render writes. It is written as a temporary file beside the target, which is only ever
     replaced whole, by renaming the finished temporary file over it; a target that exists and is not a
-    regular file (a folder, a device, a pipe, a socket or a symbolic link) is never touched. An unfinished
-    temporary file is removed. Linux only. */
+    regular file (a folder, a device, a pipe, a socket or a symbolic link) is never touched. The temporary
+    file has no name (O_TMPFILE) until it is complete, so an interrupted render leaves nothing; where the file
+    system has no unnamed files it has a short hidden name, which SIGINT, SIGTERM and SIGHUP remove before
+    they end the program. An unfinished temporary file is removed. The temporary name is short, so targets
+    whose names reach the file system's limit work. Linux only; one output file at a time per program. */
 class OutputFile
 {
 public:
@@ -35,11 +38,15 @@ public:
 
 private:
     class DescriptorStream;
+    class PendingTemporary;
 
     juce::String cannotWrite (const char* reason) const;
 
     const juce::File target;
+    /** The temporary file's name; empty while it has none. */
     juce::String temporary;
+    /** Removes a named temporary file on an interrupting signal. */
+    std::unique_ptr<PendingTemporary> pending;
     int descriptor = -1;
     /** Set by the stream when a write fails. */
     bool writeFailed = false;

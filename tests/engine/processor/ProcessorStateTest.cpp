@@ -159,8 +159,15 @@ TEST_F (ProcessorStateTest, DataThatIsNotAReadablePatchChangesNothing)
     deepState.append (deep.toRawUTF8(), deep.getNumBytesAsUTF8() + 1);
     *reinterpret_cast<uint32_t*> (juce::addBytesToPointer (deepState.getData(), 4)) =
         juce::ByteOrder::swapIfBigEndian ((uint32_t) deep.getNumBytesAsUTF8() + 1);
+    // A readable state with more distinct names than any patch: refused before the parser, whose time grows
+    // with the square of their count.
+    auto manyNames = writePatchXml (PatchDocument().copyState(), {});
+    manyNames->setAttribute ("Bypass", 1);
+    for (int i = 0; i < maxPatchXmlNames; ++i)
+        manyNames->createNewChildElement ("n" + juce::String (i));
 
     processor.setStateInformation (garbage, (int) sizeof garbage);
+    restore (processor, binaryOf (*manyNames));
     restore (processor, binaryOf (notAPatch));
     restore (processor, binaryOf (*brokenGraph));
     processor.setStateInformation (nullptr, 0);

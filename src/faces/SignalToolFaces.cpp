@@ -1,6 +1,8 @@
 #include "faces/SignalToolFaces.h"
 
 #include "catalogue/entries/ControllerIndexes.h"
+#include "faces/FaceDrawingKit.h"
+#include "faces/ModulePaintState.h"
 #include "faces/PanelPainters.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/KnobGrid.h"
@@ -31,6 +33,34 @@ bool morphTimeBounds (Kind k, int, int, Rect& out)
     return true;
 }
 
+/** The saved snapshots as a column of segments, one for each filled slot; without any, the button that opens
+    the snapshots. */
+void paintSnapshotRows (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    if (module.snapshotSlotCount <= 0)
+    {
+        const auto button = getOpenSnapshotsButtonBounds();
+        if (isAreaVisible (g, state, button))
+            paintSegmentButton (g, button, "Open Snapshots", state.moduleColour, false, true, true, 0.0f,
+                                false, false, true);
+        return;
+    }
+    int row = 0;
+    for (int slot = 0; slot < snapshotSlotCount && row < module.snapshotSlotCount; ++slot)
+    {
+        if (((module.snapshotSlotMask >> slot) & 1u) == 0)
+            continue;
+        const auto area = getSnapshotRowBounds (row);
+        const auto name =
+            state.snapshotNames != nullptr ? (*state.snapshotNames)[(size_t) slot] : juce::String();
+        if (isAreaVisible (g, state, area.expanded (1.0f)))
+            paintSegmentButton (g, area, name.isNotEmpty() ? name : "Snapshot " + juce::String (slot + 1),
+                                state.moduleColour, false, row == 0, row + 1 == module.snapshotSlotCount,
+                                0.0f, ! module.bypassed && area.contains (state.hoverPoint), false, true);
+        ++row;
+    }
+}
+
 bool isTriggerShown (const ModuleRecord& module, int port)
 {
     using namespace snapshotSwitchModule;
@@ -49,6 +79,8 @@ const KindFace signalToolFaces::snapshotSwitch = []
     face.surface = snapshotListSurface;
     face.controlBounds = morphTimeBounds;
     face.isInputShown = isTriggerShown;
+    face.paintElements = paintSnapshotRows;
+    face.ownsBody = true;
     face.paintFooter = paintTriggersCaption;
     face.drawnDirectly = true;
     return face;

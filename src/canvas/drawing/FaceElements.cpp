@@ -8,6 +8,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/FaceDrawingKit.h"
 #include "faces/HostFace.h"
 #include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
@@ -27,7 +28,6 @@ namespace
 using Rect = juce::Rectangle<float>;
 
 constexpr int hostButtons = 3;
-constexpr int snapshotSlots = 64;
 constexpr int sequentialSelectInput = 4, sequentialClockInput = 6;
 constexpr int polyVoiceMode = 2;
 constexpr int arrowControl = 5;
@@ -50,32 +50,6 @@ void paintHostButtons (juce::Graphics& g, const ModuleRecord& module, const Modu
         const bool enabled = isHostButtonEnabled (module, i);
         paintSegmentButton (g, button, names[i], state.moduleColour, true, i == 0, i == hostButtons - 1, 0.0f,
                             enabled && hovers (state, button), false, enabled);
-    }
-}
-
-void paintSnapshotRows (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
-{
-    if (module.snapshotSlotCount <= 0)
-    {
-        const auto button = getOpenSnapshotsButtonBounds();
-        if (isAreaVisible (g, state, button))
-            paintSegmentButton (g, button, "Open Snapshots", state.moduleColour, false, true, true, 0.0f,
-                                false, false, true);
-        return;
-    }
-    int row = 0;
-    for (int slot = 0; slot < snapshotSlots && row < module.snapshotSlotCount; ++slot)
-    {
-        if (((module.snapshotSlotMask >> slot) & 1u) == 0)
-            continue;
-        const auto area = getSnapshotRowBounds (row);
-        const auto name =
-            state.snapshotNames != nullptr ? (*state.snapshotNames)[(size_t) slot] : juce::String();
-        if (isAreaVisible (g, state, area.expanded (1.0f)))
-            paintSegmentButton (g, area, name.isNotEmpty() ? name : "Snapshot " + juce::String (slot + 1),
-                                state.moduleColour, false, row == 0, row + 1 == module.snapshotSlotCount,
-                                0.0f, ! module.bypassed && hovers (state, area), false, true);
-        ++row;
     }
 }
 
@@ -207,8 +181,7 @@ void paintCaptionArrow (juce::Graphics& g, const ModuleRecord& module, const Mod
 
 bool hasOwnFaceBody (const ModuleRecord& module)
 {
-    return module.external != nullptr
-           || isKindOneOf (module.kind, { kind::host, kind::text, kind::snapshotSwitch })
+    return module.external != nullptr || isKindOneOf (module.kind, { kind::host, kind::text })
            || faceOf (module.kind).ownsBody;
 }
 
@@ -241,9 +214,6 @@ void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const Mod
             break;
         case kind::pitchShifter:
             paintCaptionArrow (g, module, state);
-            break;
-        case kind::snapshotSwitch:
-            paintSnapshotRows (g, module, state);
             break;
         case kind::complexOscillator:
             paintComplexOscillatorDividers (g, module, state);

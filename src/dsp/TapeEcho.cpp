@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <new>
 #include <type_traits>
 
 #include <emmintrin.h>
@@ -573,7 +572,7 @@ forcedinline __m128 tapeFrame (ChannelPair& p, TapeEchoState& s, __m128 y, float
 
 /** `tapeRead` of one head on frames [from, to) into `reads`, four frames at a time where none reads across
     the tape's seam: each frame's two neighbours are side by side on the tape. */
-void readHead (const std::vector<float>& tape, const HeadReads& at, float* reads, int from, int to) noexcept
+void readHead (const TapeMemory& tape, const HeadReads& at, float* reads, int from, int to) noexcept
 {
     const float* t = tape.data();
     const auto one = [t, &tape, &at, reads] (int k)
@@ -941,7 +940,7 @@ void prepareChannel (TapeEchoChannel& c, uint64_t seed, double headHz, double sa
 }
 } // namespace
 
-bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed)
+bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed, bool faultIn)
 {
     state = TapeEchoState {};
     const double sr = validSampleRate (sampleRate);
@@ -976,17 +975,13 @@ bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed)
     // Two 32 s tapes per voice can exceed what the machine has (many voices at a high rate); without them
     // the module passes its input through instead of failing the whole compile.
     const double frames = std::ceil (tapeSeconds * sr) + 2.0;
-    if (! (frames <= maxTapeFrames && frames <= (double) state.left.buffer.max_size()))
+    if (! (frames <= maxTapeFrames))
         return false;
-    try
+    if (! state.left.buffer.allocate ((size_t) frames, faultIn)
+        || ! state.right.buffer.allocate ((size_t) frames, faultIn))
     {
-        state.left.buffer.assign ((size_t) frames, 0.0f);
-        state.right.buffer.assign ((size_t) frames, 0.0f);
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::vector<float>().swap (state.left.buffer);
-        std::vector<float>().swap (state.right.buffer);
+        state.left.buffer.release();
+        state.right.buffer.release();
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "dsp/StereoDelayLine.h"
+#include "dsp/TapeMemory.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace nodewharf
 {
@@ -13,7 +13,7 @@ namespace nodewharf
     memories of its feedback path. */
 struct TapeEchoChannel
 {
-    std::vector<float> buffer;
+    TapeMemory buffer;
     /** 48-bit linear congruential generator of the hiss. */
     uint64_t noiseSeed = 0;
     /** Head lowpass (4800 Hz left, 4560 Hz right). */
@@ -27,7 +27,7 @@ struct TapeEchoChannel
 
 /** State of one Tape Echo voice: a stereo tape loop whose delay glides like a tape transport, with wow and
     flutter on the read heads and a saturating, band-limited feedback path with optional hiss. Filled by
-    `tapeEchoInit`; a state without tape passes its input through. */
+    `tapeEchoInit`; a state without tape passes its input through. Move-only: it owns its tapes. */
 struct TapeEchoState
 {
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -73,12 +73,12 @@ struct TapeEchoState
     TapeEchoChannel right;
 };
 
-/** Message thread; allocates two 32 s tapes (about 11 MB per voice at 44.1 kHz). Fills the state for the
-    rate (not finite or not above 0: 44100) with the wow and hiss generators seeded from `seed`, so a module
-    and voice wobble alike every time their state is made. Returns false, leaving a state that passes its
-    input through, when the memory for the tape cannot be had or the tape would pass 2^31 - 1 frames (rates
-    above about 67 MHz). */
-bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed);
+/** Message thread; allocates two 32 s tapes (about 11 MB per voice at 44.1 kHz), faulted in at once unless
+    `faultIn` is false (a state that may never play). Fills the state for the rate (not finite or not above
+    0: 44100) with the wow and hiss generators seeded from `seed`, so a module and voice wobble alike every
+    time their state is made. Returns false, leaving a state that passes its input through, when the memory
+    for the tape cannot be had or the tape would pass 2^31 - 1 frames (rates above about 67 MHz). */
+bool tapeEchoInit (TapeEchoState& state, double sampleRate, uint64_t seed, bool faultIn = true);
 
 /** Audio thread; never allocates, locks or throws. One frame through the echo: `delay` in seconds (held to
     0.001..32, glided), `feedback` 0..1 (above 0.95 enough to self-oscillate), `mix` 0..1, `flutter` 0..1,

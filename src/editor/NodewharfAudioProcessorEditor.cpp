@@ -34,6 +34,7 @@ NodewharfAudioProcessorEditor::NodewharfAudioProcessorEditor (juce::AudioProcess
     addAndMakeVisible (*resizeGrip);
     resizeGrip->setAlwaysOnTop (true);
     resizeGrip->addMouseListener (this, false);
+    tooltips = std::make_unique<WindowTooltips> (*this);
 
     updateSize();
 
@@ -82,6 +83,7 @@ NodewharfAudioProcessorEditor::~NodewharfAudioProcessorEditor()
         }
 
     port.saveMidiChannelAndTextSize();
+    tooltips.reset();
     window.reset();
     setLookAndFeel (nullptr);
     resizeGrip.reset();

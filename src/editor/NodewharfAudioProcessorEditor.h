@@ -2,6 +2,7 @@
 
 #include "editor/NodewharfPluginWindow.h"
 #include "editor/RoundedResizeGrip.h"
+#include "editor/WindowTooltips.h"
 #include "engine/processor/EditorPort.h"
 #include "kit/NodewharfLookAndFeel.h"
 
@@ -29,6 +30,7 @@ public:
     EditorPort& getPort() noexcept { return port; }
     NodewharfPluginWindow* getWindow() noexcept { return window.get(); }
     RoundedResizeGrip* getResizeGrip() noexcept { return resizeGrip.get(); }
+    juce::TooltipWindow* getTooltips() noexcept { return tooltips.get(); }
     juce::OpenGLContext* getOpenGLContext() noexcept { return openGLContext.get(); }
 
     /** Applies the size rules for the stored scale or hosted size (unless full screen) and lays out. */
@@ -63,6 +65,7 @@ private:
     EditorPort& port;
     std::unique_ptr<NodewharfPluginWindow> window;
     std::unique_ptr<RoundedResizeGrip> resizeGrip;
+    std::unique_ptr<WindowTooltips> tooltips;
     std::unique_ptr<juce::OpenGLContext> openGLContext;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NodewharfAudioProcessorEditor)

@@ -19,6 +19,10 @@ using ui::TopBarItem;
 const juce::Colour logoColour { 0xFFD2D2D2 };
 constexpr int imageScale = 2;
 constexpr int linksMenuItemHeight = 24;
+/** The effect edition's name label: its left and right text borders together, and the "FX" after it. */
+constexpr int productLabelBorders = 10;
+constexpr int suffixGap = 9, suffixWidth = 32;
+constexpr float suffixFontHeight = 17.0f;
 constexpr double minimumTempo = 20.0, maximumTempo = 300.0;
 
 juce::Image decode (const char* data, int size)
@@ -75,11 +79,18 @@ void NodewharfPluginWindow::buildTopBar()
     addAndMakeVisible (productLabel);
     if (isEffectEditionLinked())
     {
+        // Measured in the font the look-and-feel draws the name with, not the label's own default font.
+        const auto nameFont = getLookAndFeel().getLabelFont (productLabel);
+        const auto nameWidth = nameFont.getStringWidth (productLabel.getText());
+        productLabel.setSize (nameWidth + productLabelBorders, ui::topBarHeight);
         productSuffix = std::make_unique<juce::Label> ("pluginFxSuffix", "FX");
+        productSuffix->setFont (nameFont.withHeight (suffixFontHeight));
+        productSuffix->setBorderSize ({});
+        productSuffix->setJustificationType (juce::Justification::centredLeft);
         productSuffix->setInterceptsMouseClicks (false, false);
         productSuffix->setColour (juce::Label::textColourId, logoColour);
-        const auto nameWidth = productLabel.getFont().getStringWidth (productLabel.getText());
-        productSuffix->setBounds (productLabel.getX() + nameWidth + 6, 0, 40, ui::topBarHeight);
+        productSuffix->setBounds (productLabel.getX() + nameWidth + suffixGap, 0, suffixWidth,
+                                  ui::topBarHeight);
         addAndMakeVisible (*productSuffix);
     }
 

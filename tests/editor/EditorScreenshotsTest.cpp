@@ -95,26 +95,45 @@ TEST_F (EditorScreenshots, EachAreaSitsWhereTheLayoutPutsIt)
 }
 
 #ifdef NODEWHARF_VST3_BINARY
-TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
+namespace
 {
-    // A label style chosen before, so that the first-run prompt does not cover the editor.
+/** The plug-in of the VST3 `binary` as a host loads it, with a label style chosen before, so that the
+    first-run prompt does not cover its editor. */
+std::unique_ptr<juce::AudioPluginInstance> hostVst3 (const juce::File& binary)
+{
     {
         torvel::GlobalSettings settings;
         settings.setString ("PatchLabels", "descriptive"); // saved at once
     }
     juce::AudioPluginFormatManager formats;
     formats.addDefaultFormats();
-    const auto bundle =
-        juce::File (NODEWHARF_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    const auto bundle = binary.getParentDirectory().getParentDirectory().getParentDirectory();
     juce::OwnedArray<juce::PluginDescription> found;
     for (auto* format : formats.getFormats())
         if (format->getName() == "VST3")
             format->findAllTypesForFile (found, bundle.getFullPathName());
-    ASSERT_EQ (found.size(), 1);
-
+    EXPECT_EQ (found.size(), 1);
+    if (found.size() != 1)
+        return {};
     juce::String error;
     auto instance = formats.createPluginInstance (*found[0], 48000.0, 256, error);
-    ASSERT_NE (instance, nullptr) << error;
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+/** The product name's corner of a hosted editor's top bar, as the screen shows it. */
+juce::Image captureNameCorner (juce::AudioProcessorEditor& hosted, const juce::String& name)
+{
+    const auto file = nodewharf::test::captureScreen (hosted.getScreenBounds(), name);
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    return image.isValid() ? image.getClippedImage ({ 0, 0, 300, ui::topBarHeight }) : juce::Image();
+}
+} // namespace
+
+TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
+{
+    auto instance = hostVst3 (juce::File (NODEWHARF_VST3_BINARY));
+    ASSERT_NE (instance, nullptr);
     std::unique_ptr<juce::AudioProcessorEditor> hosted (instance->createEditor());
     ASSERT_NE (hosted, nullptr);
     EXPECT_EQ (hosted->getWidth(), 1320);
@@ -133,6 +152,62 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
     instance.reset();
     pumpMessages();
 }
+
+#ifdef NODEWHARF_FX_VST3_BINARY
+// The effect edition writes "FX" after the product name. Its pixels are those the effect edition's corner has
+// and the instrument's lacks; they must all lie right of the name's last pixel.
+TEST (HostedEditorScreenshot, TheEffectEditionsSuffixFollowsTheProductName)
+{
+    const auto lit = [] (juce::Colour p) { return p.getBrightness() > 0.3f; };
+    // Right of the logo, left of the preset group at the narrowest width.
+    constexpr int nameFrom = 45;
+    for (const auto width : { 1000, 1320, 1600 })
+    {
+        SCOPED_TRACE (width);
+        juce::Image corners[2];
+        const char* const editions[] = { NODEWHARF_VST3_BINARY, NODEWHARF_FX_VST3_BINARY };
+        for (int e = 0; e < 2; ++e)
+        {
+            auto instance = hostVst3 (juce::File (editions[e]));
+            ASSERT_NE (instance, nullptr);
+            std::unique_ptr<juce::AudioProcessorEditor> hosted (instance->createEditor());
+            ASSERT_NE (hosted, nullptr);
+            {
+                nodewharf::test::OnDesktop shown (*hosted, { 0, 0 });
+                hosted->setSize (width, hosted->getHeight());
+                pumpMessages (1200);
+                ASSERT_EQ (hosted->getWidth(), width);
+                corners[e] = captureNameCorner (*hosted, juce::String (e == 0 ? "vst3" : "vst3-fx")
+                                                             + "-top-bar-" + juce::String (width));
+            }
+            hosted.reset();
+            instance.reset();
+            pumpMessages();
+        }
+        const auto& name = corners[0];
+        const auto& withSuffix = corners[1];
+        ASSERT_TRUE (name.isValid() && withSuffix.isValid());
+
+        int nameRight = -1, suffixLeft = -1, suffixRight = -1;
+        for (int x = nameFrom; x < name.getWidth(); ++x)
+            for (int y = 0; y < name.getHeight(); ++y)
+            {
+                if (lit (name.getPixelAt (x, y)))
+                    nameRight = x;
+                if (lit (withSuffix.getPixelAt (x, y)) && ! lit (name.getPixelAt (x, y)))
+                {
+                    suffixLeft = suffixLeft < 0 ? x : suffixLeft;
+                    suffixRight = x;
+                }
+            }
+        ASSERT_GT (nameRight, nameFrom) << "no product name drawn";
+        ASSERT_GE (suffixLeft, 0) << "no suffix drawn";
+        EXPECT_GT (suffixLeft, nameRight + 1) << "the suffix touches or covers the name";
+        // Two capitals of about two thirds of the name's height, not a stray pixel.
+        EXPECT_GT (suffixRight - suffixLeft, 10);
+    }
+}
+#endif
 #endif
 
 TEST_F (EditorScreenshots, TheTopBarPlacesEachPartAtEveryWidth)

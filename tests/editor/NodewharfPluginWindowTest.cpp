@@ -3,6 +3,7 @@
 #include "support/MouseEvents.h"
 
 #include <functional>
+#include <optional>
 
 using namespace nodewharf;
 using nodewharf::test::pumpMessages;
@@ -136,6 +137,23 @@ TEST_F (WindowTest, NavigationButtonsHaveTheirIdsTooltipsOrderAndFirstStates)
     EXPECT_EQ (readout->findColour (juce::Label::textColourId), juce::Colour (0xFFA2AAB3));
     EXPECT_EQ (button ("patchVoices").getButtonText(), "Voices: Mono");
     EXPECT_EQ (button ("workspaceHandTool").getRadioGroupId(), NodewharfPluginWindow::toolRadioGroup);
+}
+
+TEST_F (WindowTest, TheDefaultPatchOpensBelowTheNavigationPanel)
+{
+    for (const auto standalone : { false, true })
+    {
+        SCOPED_TRACE (standalone ? "standalone" : "plug-in");
+        editor.reset();
+        processor = std::make_unique<NodewharfAudioProcessor>();
+        processor->setPatchLabelsMode (1);
+        std::optional<nodewharf::test::AsStandalone> asStandalone;
+        if (standalone)
+            asStandalone.emplace();
+        open();
+        nodewharf::test::OnDesktop shown (*editor);
+        nodewharf::test::expectModulesClearOfNavigation (window());
+    }
 }
 
 TEST_F (WindowTest, PanelsStartFromTheStoredSettings)

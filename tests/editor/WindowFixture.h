@@ -20,12 +20,45 @@ struct AsStandalone
     ~AsStandalone() { juce::JUCEApplicationBase::createInstance = nullptr; }
 };
 
+/** Waits until the first view is settled, then checks, by where they are on screen, that every module of the
+    patch lies inside the canvas and clear of the floating navigation panel. */
+inline void expectModulesClearOfNavigation (NodewharfPluginWindow& window)
+{
+    auto& canvas = window.getCanvas();
+    pumpMessages (300);
+    juce::Component* panel = nullptr;
+    for (auto* child : window.getChildren())
+        if (child->getComponentID() == "workspaceNavigation")
+            panel = child;
+    ASSERT_NE (panel, nullptr);
+    // The visible panel, without its click-through margin.
+    const auto visiblePanel =
+        window.localAreaToGlobal (dynamic_cast<ui::WorkspacePanel&> (*panel).getVisibleBounds());
+    const auto canvasArea = canvas.getScreenBounds().toFloat();
+    const auto modules = canvas.getState().patch.modules;
+    ASSERT_FALSE (modules.empty());
+    for (const auto& module : modules)
+    {
+        SCOPED_TRACE (module.id);
+        const auto onScreen = canvas.localAreaToGlobal (canvas.moduleScreenBounds (module.id));
+        EXPECT_FALSE (onScreen.intersects (visiblePanel.toFloat()))
+            << onScreen.toString() << " under the panel " << visiblePanel.toString();
+        EXPECT_TRUE (canvasArea.contains (onScreen))
+            << onScreen.toString() << " off " << canvasArea.toString();
+    }
+}
+
 /** A processor and, once `open` is called, its editor. */
 class WindowFixture : public ::testing::Test
 {
 protected:
-    // A label style chosen before: the first-run prompt would otherwise cover every window that stays up.
-    WindowFixture() { processor->setPatchLabelsMode (1); }
+    // A label style chosen before: the first-run prompt would otherwise cover every window that stays up. The
+    // tests set the views they need, so the default patch's first fit is not asked for.
+    WindowFixture()
+    {
+        processor->setPatchLabelsMode (1);
+        processor->clearZoomToFitPending();
+    }
 
     void TearDown() override
     {

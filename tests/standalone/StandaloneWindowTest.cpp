@@ -282,3 +282,14 @@ TEST (StandaloneWindow, UnderAWindowManagerFullScreenDropsTheTitleBar)
     EXPECT_FALSE (editor->isFullScreen());
     EXPECT_TRUE (w.window->isUsingNativeTitleBar());
 }
+
+TEST (StandaloneWindow, TheFirstStartShowsTheDefaultPatchBelowTheNavigationPanel)
+{
+    OpenWindow w;
+    auto* editor =
+        dynamic_cast<NodewharfAudioProcessorEditor*> (w.window->getAudioProcessor()->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getWindow(), nullptr);
+    nodewharf::test::expectModulesClearOfNavigation (*editor->getWindow());
+    nodewharf::test::captureScreen (w.window->getScreenBounds(), "standalone-first-view");
+}

@@ -25,9 +25,9 @@ struct CompiledGraph
     /** One record per module voice, modules in evaluation order, the voices of one module adjacent. */
     std::vector<RuntimeModule> entries;
     /** Runs of pointers to source output columns for inputs fed by several plain cables. */
-    std::vector<const CableSample*> slotPointers;
-    /** The output columns of every record, `outputColumnRows` samples each. */
-    std::vector<CableSample> outputArena;
+    std::vector<const OutputColumn*> slotPointers;
+    /** The output columns of every record. */
+    std::vector<OutputColumn> outputArena;
     /** Renderer: the row of the output columns that cables read now, the sample's place in its sub-block.
         Every undelayed cable's source is evaluated before its reader in a sample (a feedback delay reads
         its inputs after every record), so that row is always written when it is read. */

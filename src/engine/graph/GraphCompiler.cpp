@@ -412,6 +412,7 @@ private:
         state->kind = module.kind;
         state->sampleRate = sampleRate;
         state->render.rampLength = (int32_t) std::floor (0.005 * sampleRate);
+        state->faultsInMemory = context.faultsInMemory;
         setUpProcessingState (*state, module, sampleRate);
         state->voiceSeed ^= (uint32_t) module.moduleId ^ ((uint32_t) voice * 0x9E3779B9u);
         return state;
@@ -651,7 +652,7 @@ private:
                                   }
                               });
 
-        graph->outputArena.assign (columns * (size_t) outputColumnRows, CableSample {});
+        graph->outputArena.assign (columns, OutputColumn {});
         auto* next = graph->outputArena.data();
         for (size_t e = 0; e < graph->entries.size(); ++e)
         {
@@ -661,13 +662,13 @@ private:
                 {
                     entry.outputColumns[(size_t) port] = next;
                     entry.columnPorts[(size_t) entry.columnCount++] = (uint8_t) port;
-                    next += outputColumnRows;
+                    ++next;
                 }
         }
     }
 
     /** What a plain cable's direct pointer points at: its source output's column. */
-    const CableSample* directColumn (const RuntimeCable& cable) const
+    const OutputColumn* directColumn (const RuntimeCable& cable) const
     {
         return sourceVoice (cable).outputColumns[(size_t) cable.sourcePort];
     }

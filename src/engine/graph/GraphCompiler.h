@@ -17,6 +17,8 @@ struct CompileContext
     uint64_t stateSerialCounter = 0;
     /** Raised when the program carries a new snapshot morph. */
     uint64_t morphCounter = 0;
+    /** The new states fault their long buffers in (`GraphEngine::Runtime::faultsInMemory`). */
+    bool faultsInMemory = true;
 };
 
 /** Message thread, under the engine mutex; allocates. Builds the program for `patch`: validation,

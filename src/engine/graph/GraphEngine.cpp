@@ -70,6 +70,7 @@ void GraphEngine::drainRetired (HostedStateList& hosted)
 void GraphEngine::prepare (HostedStateList& hosted, double rate, const Patch& patch, bool preparePlugins)
 {
     released = false;
+    prepared = true;
     latestGraph = nullptr;
     sampleRate = std::isfinite (rate) && rate > 0.0 ? rate : 44100.0;
 
@@ -227,6 +228,7 @@ void GraphEngine::compileRuntime (HostedStateList& hosted, const Patch& patch, b
     context.outputBusMask = outputBusMask;
     context.stateSerialCounter = stateSerialCounter;
     context.morphCounter = morphCounter;
+    context.faultsInMemory = prepared;
 
     auto graph = buildCompiledGraph (patch, morph, context);
     stateSerialCounter = context.stateSerialCounter;

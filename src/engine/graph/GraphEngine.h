@@ -288,6 +288,8 @@ private:
     const std::unique_ptr<RenderStepTable> renderSteps;
 
     bool released = false;
+    /** `prepare` has run: until then a compiled program leaves its long buffers unfaulted. */
+    bool prepared = false;
     double sampleRate = 44100.0;
     /** Message side only; not owning. */
     CompiledGraph* latestGraph = nullptr;

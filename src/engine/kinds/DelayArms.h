@@ -99,14 +99,15 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
     const auto& inputs = module.inputs;
     auto& mixRamp = s.state.render.parameterRamps[mix];
     const bool mixMorphing = module.morphingMask.test (mix);
-    std::array<float, subBlockCapacity> inL, inR, fb, wet, wobble, hiss, cutoff, outL, outR;
+    std::array<float, subBlockCapacity> inL, inR, fb, wet, wobble, hiss, cutoff, scratchL, scratchR;
     std::array<double, subBlockCapacity> seconds;
-    spanRows::readPlainRows (inputs[tapeEchoModule::left],
+    const auto* left =
+        spanRows::plainRows (inputs[tapeEchoModule::left],
                              isModuleInputPatched (module, tapeEchoModule::left), s.length, 0.0f, inL.data());
     // A lone L feeds both channels.
     const bool stereo = isModuleInputPatched (module, tapeEchoModule::right);
-    if (stereo)
-        spanRows::readPlainRows (inputs[tapeEchoModule::right], true, s.length, 0.0f, inR.data());
+    const auto* right =
+        stereo ? spanRows::plainRows (inputs[tapeEchoModule::right], true, s.length, 0.0f, inR.data()) : left;
 
     // A control whose input reads 0 on every row (no cable) gets one value for the span, worked out once;
     // when every control does, the echo is told that they hold. A cabled one reads its CVs in lanes.
@@ -170,24 +171,25 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
                 0.0f, 1.0f);
     }
 
-    const float* right = stereo ? inR.data() : inL.data();
-    const TapeEchoBlockInputs block { inL.data(),    right,       seconds.data(), fb.data(), wet.data(),
+    const TapeEchoBlockInputs block { left,          right,       seconds.data(), fb.data(), wet.data(),
                                       wobble.data(), hiss.data(), cutoff.data(),  held };
-    tapeEchoProcessBlock (*echo, block, outL.data(), outR.data(), s.length);
+    auto* outL = s.rowsOf (leftOut, scratchL.data());
+    auto* outR = s.rowsOf (rightOut, scratchR.data());
+    tapeEchoProcessBlock (*echo, block, outL, outR, s.length);
     using spanRows::F32x4;
     int i = 0;
     for (; i + 4 <= s.length; i += 4)
     {
-        fastmath::store (outL.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (outL.data() + i)));
-        fastmath::store (outR.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (outR.data() + i)));
+        fastmath::store (outL + i, spanRows::finiteOrZeroLanes (F32x4::load (outL + i)));
+        fastmath::store (outR + i, spanRows::finiteOrZeroLanes (F32x4::load (outR + i)));
     }
     for (; i < s.length; ++i)
     {
-        outL[(size_t) i] = finiteOrZero (outL[(size_t) i]);
-        outR[(size_t) i] = finiteOrZero (outR[(size_t) i]);
+        outL[i] = finiteOrZero (outL[i]);
+        outR[i] = finiteOrZero (outR[i]);
     }
-    s.storeRows (leftOut, outL.data());
-    s.storeRows (rightOut, outR.data());
+    s.storeRows (leftOut, outL);
+    s.storeRows (rightOut, outR);
     s.finishSpan();
     return true;
 }

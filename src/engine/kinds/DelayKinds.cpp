@@ -18,7 +18,8 @@ void setUpTapeEchoState (GraphEngine::Runtime& state, const RuntimeModule& modul
     auto& echo = state.delays.tapeEcho;
     echo = std::make_unique<TapeEchoState>();
     tapeEchoInit (*echo, sampleRate,
-                  (uint64_t) module.voiceIndex + (uint64_t) module.moduleId * 31u + 0x54415045u);
+                  (uint64_t) module.voiceIndex + (uint64_t) module.moduleId * 31u + 0x54415045u,
+                  state.faultsInMemory);
 }
 
 void setUpTapEchoState (GraphEngine::Runtime& state, const RuntimeModule& module, double sampleRate)

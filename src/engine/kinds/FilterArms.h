@@ -130,21 +130,22 @@ forcedinline bool renderMultimodeFilterSpan (ModuleSpan& s) noexcept
 
     const auto& inputs = module.inputs;
     const bool rightPatched = isModuleInputPatched (module, right);
-    std::array<float, subBlockCapacity> inL, inR, cutoffs, resonances, outL, outR;
-    spanRows::readPlainRows (inputs[left], isModuleInputPatched (module, left), s.length, 0.0f, inL.data());
+    std::array<float, subBlockCapacity> inL, inR, cutoffs, resonances, scratchL, scratchR;
+    const auto* leftRows =
+        spanRows::plainRows (inputs[left], isModuleInputPatched (module, left), s.length, 0.0f, inL.data());
     // An unpatched R reads L's rows.
-    if (rightPatched)
-        spanRows::readPlainRows (inputs[right], true, s.length, 0.0f, inR.data());
-    const float* rightRows = rightPatched ? inR.data() : inL.data();
+    const float* rightRows =
+        rightPatched ? spanRows::plainRows (inputs[right], true, s.length, 0.0f, inR.data()) : leftRows;
+    auto* outL = s.rowsOf (leftOut, scratchL.data());
+    auto* outR = s.rowsOf (rightOut, scratchR.data());
     multimodeFilterControlRows (module, pair->left.sampleRate, s.length, cutoffs.data(), resonances.data());
     s.state.render.auxWord = cutoffs[(size_t) s.length - 1];
 
     // The filter gives 0 for a non-finite result, so its outputs go to the columns as they are.
-    multimodeFilterPairProcessBlock (*pair, inL.data(), rightRows, rightPatched, cutoffs.data(),
-                                     resonances.data(), module.filters.filterSettings, outL.data(),
-                                     outR.data(), s.length);
-    s.storeRows (leftOut, outL.data());
-    s.storeRows (rightOut, outR.data());
+    multimodeFilterPairProcessBlock (*pair, leftRows, rightRows, rightPatched, cutoffs.data(),
+                                     resonances.data(), module.filters.filterSettings, outL, outR, s.length);
+    s.storeRows (leftOut, outL);
+    s.storeRows (rightOut, outR);
     s.finishSpan();
     return true;
 }
@@ -185,15 +186,15 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
     for (size_t v = 0; v < count; ++v)
     {
         auto& module = *steps[voices[v]].record;
-        spanRows::readPlainRows (module.inputs[left], isModuleInputPatched (module, left), length, 0.0f,
-                                 in[v].data());
+        inRows[v] = spanRows::plainRows (module.inputs[left], isModuleInputPatched (module, left), length,
+                                         0.0f, in[v].data());
         multimodeFilterControlRows (module, filters[v]->sampleRate, length, cutoffs[v].data(),
                                     resonances[v].data());
         steps[voices[v]].state->render.auxWord = cutoffs[v][(size_t) length - 1];
-        inRows[v] = in[v].data();
         cutoffRows[v] = cutoffs[v].data();
         resonanceRows[v] = resonances[v].data();
-        outRows[v] = out[v].data();
+        auto* column = module.outputColumns[leftOut];
+        outRows[v] = column != nullptr ? column->left.data() : out[v].data();
     }
 
     multimodeFilterVoicesProcessBlock (filters.data(), (int) count, inRows.data(), cutoffRows.data(),
@@ -209,9 +210,8 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
         if (step.hasPairs)
             beginEvaluation (module);
         // Finite, as the single filter's outputs are.
-        const auto& y = out[v];
-        span.storeRows (leftOut, y.data());
-        span.storeRows (rightOut, y.data());
+        span.storeRows (leftOut, outRows[v]);
+        span.storeRows (rightOut, outRows[v]);
         span.finishSpan();
     }
     return true;
@@ -399,6 +399,19 @@ forcedinline void renderLadderFilter (ModuleContext& c) noexcept
     finishStereoFilter (c, ladderFilterTick (*ladder, inL, inR, settings));
 }
 
+/** Audio thread. The Drops VCF's values reach both channels once after each push. */
+template <typename Pair>
+forcedinline void applyWakeSettings (RuntimeModule& module, Pair& pair) noexcept
+{
+    if (module.filters.wakeSettingsApplied)
+        return;
+    DropsVcfChannel::Parameters parameters;
+    std::copy_n (module.values.begin(), parameters.size(), parameters.begin());
+    for (auto& channel : pair.channels)
+        wakeFilterSetParameters (channel, parameters);
+    module.filters.wakeSettingsApplied = true;
+}
+
 /** Drops VCF (kind 85): four poles per side with low-pass, band-pass and high-pass outputs; PITCH moves the
     cutoff by octaves from note 60. While R is unpatched the left channel serves both sides. */
 forcedinline void renderWakeFilter (ModuleContext& c) noexcept
@@ -419,14 +432,7 @@ forcedinline void renderWakeFilter (ModuleContext& c) noexcept
     }
 
     auto& first = pair->channels[0];
-    if (! module.filters.wakeSettingsApplied)
-    {
-        DropsVcfChannel::Parameters parameters;
-        std::copy_n (module.values.begin(), parameters.size(), parameters.begin());
-        for (auto& channel : pair->channels)
-            wakeFilterSetParameters (channel, parameters);
-        module.filters.wakeSettingsApplied = true;
-    }
+    applyWakeSettings (module, *pair);
     DropsVcfModulation modulation;
     modulation.pitch = c.isInputPatched (pitch) ? (c.readPitchInput (pitch) - 60.0f) / 12.0f : 0.0f;
     modulation.fm = c.readInput (fm, 0.0f);

@@ -117,11 +117,13 @@ forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
         pan = std::clamp (s.state.render.parameterRamps[outputModule::pan].current + 0.0f, -1.0f, 1.0f);
     }
     const auto gains = panGains (pan);
-    std::array<float, subBlockCapacity> lefts, rights;
-    spanRows::readPlainRows (module.inputs[Input::left], isModuleInputPatched (module, Input::left), s.length,
-                             0.0f, lefts.data());
-    spanRows::readPlainRows (module.inputs[Input::right], isModuleInputPatched (module, Input::right),
-                             s.length, 0.0f, rights.data());
+    std::array<float, subBlockCapacity> leftScratch, rightScratch;
+    const auto* lefts =
+        spanRows::plainRows (module.inputs[Input::left], isModuleInputPatched (module, Input::left), s.length,
+                             0.0f, leftScratch.data());
+    const auto* rights =
+        spanRows::plainRows (module.inputs[Input::right], isModuleInputPatched (module, Input::right),
+                             s.length, 0.0f, rightScratch.data());
     module.outputValue[0] = 0.0f;
     auto* sums = s.pass.accumulators.data();
     int i = 0;
@@ -132,15 +134,15 @@ forcedinline bool renderOutputSpan (ModuleSpan& s) noexcept
         {
             F32x4 mainLeft (0.0f), mainRight (0.0f);
             spanRows::loadBusRows (sums + i, 0, mainLeft, mainRight);
-            mainLeft = mainLeft + F32x4 (level) * F32x4::load (lefts.data() + i) * F32x4 (gains.left);
-            mainRight = mainRight + F32x4 (level) * F32x4::load (rights.data() + i) * F32x4 (gains.right);
+            mainLeft = mainLeft + F32x4 (level) * F32x4::load (lefts + i) * F32x4 (gains.left);
+            mainRight = mainRight + F32x4 (level) * F32x4::load (rights + i) * F32x4 (gains.right);
             spanRows::storeBusRows (sums + i, 0, mainLeft, mainRight);
         }
     }
     for (; i < s.length; ++i)
     {
-        const auto outLeft = level * lefts[(size_t) i] * gains.left;
-        const auto outRight = level * rights[(size_t) i] * gains.right;
+        const auto outLeft = level * lefts[i] * gains.left;
+        const auto outRight = level * rights[i] * gains.right;
         auto& main = sums[i][0];
         main[0] += outLeft;
         main[1] += outRight;

@@ -3,27 +3,41 @@
 #include "engine/kinds/ControllerArms.h"
 #include "engine/kinds/DelayArms.h"
 #include "engine/kinds/DelayKinds.h"
+#include "engine/kinds/DelaySpans.h"
 #include "engine/kinds/DistortionArms.h"
 #include "engine/kinds/DistortionKinds.h"
+#include "engine/kinds/DistortionSpans.h"
 #include "engine/kinds/FilterArms.h"
+#include "engine/kinds/FilterSpans.h"
 #include "engine/kinds/HostIoArms.h"
 #include "engine/kinds/MixerArms.h"
+#include "engine/kinds/MixerSpans.h"
 #include "engine/kinds/ModulationEffectArms.h"
 #include "engine/kinds/ModulationEffectKinds.h"
+#include "engine/kinds/ModulationEffectSpans.h"
 #include "engine/kinds/ModulatorArms.h"
+#include "engine/kinds/ModulatorSpans.h"
 #include "engine/kinds/NoteArms.h"
+#include "engine/kinds/NoteSpans.h"
 #include "engine/kinds/OscillatorArms.h"
 #include "engine/kinds/PercussionArms.h"
+#include "engine/kinds/PercussionSpans.h"
 #include "engine/kinds/PitchArms.h"
+#include "engine/kinds/PitchSpans.h"
 #include "engine/kinds/ReverbArms.h"
+#include "engine/kinds/ReverbSpans.h"
 #include "engine/kinds/SampleArms.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerArms.h"
+#include "engine/kinds/SequencerSpans.h"
 #include "engine/kinds/SignalToolArms.h"
+#include "engine/kinds/SignalToolSpans.h"
 #include "engine/kinds/SilenceArm.h"
 #include "engine/kinds/SlotPublisher.h"
 #include "engine/kinds/TestEquipmentArms.h"
+#include "engine/kinds/TestEquipmentSpans.h"
 #include "engine/kinds/ToneArms.h"
+#include "engine/kinds/ToneSpans.h"
 
 namespace nodewharf
 {
@@ -193,14 +207,105 @@ forcedinline void renderModuleKind (Kind k, ModuleContext& context) noexcept
     // clang-format on
 }
 
+/** Audio thread. The block arm of a kind that `renderModuleKindSpan` does not inline, over one module voice's
+    span (see `ModuleSpan`): one line per kind that has one, in type-code order; false for every other kind,
+    whose per-sample arm then takes each sample. A function of its own, called once per span, so that the span
+    loop that inlines every kind's per-sample arm stays small enough for the compiler to inline what those
+    arms call. */
+[[gnu::noinline]] inline bool renderKindSpan (Kind k, ModuleSpan& s) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::noise:            return renderNoiseSpan (s);
+        case kind::mixer:            return renderMixerSpan (s);
+        case kind::stepSequencer:    return renderStepSequencerSpan (s);
+        case kind::euclidean:        return renderEuclideanSpan (s);
+        case kind::quadPeakFilter:   return renderQuadPeakFilterSpan (s);
+        case kind::combResonator:    return renderCombResonatorSpan (s);
+        case kind::waveshaper:       return renderWaveshaperSpan (s);
+        case kind::phaser:           return renderPhaserSpan (s);
+        case kind::random:           return renderRandomSpan (s);
+        case kind::advancedLfo:      return renderAdvancedLfoSpan (s);
+        case kind::decimator:        return renderDecimatorSpan (s);
+        case kind::diffuser:         return renderDiffuserSpan (s);
+        case kind::ringModulator:    return renderRingModulatorSpan (s);
+        case kind::envelopeFollower: return renderEnvelopeFollowerSpan (s);
+        case kind::slopePair:        return renderSlopePairSpan (s);
+        case kind::ironFilter:       return renderIronFilterSpan (s);
+        case kind::quadMixer:        return renderMixerSpan (s);
+        case kind::trioAg203:        return renderTrioGeneratorSpan (s);
+        case kind::bk2107:           return renderAnalyzer2107Span (s);
+        case kind::krohnHite3550:    return renderFilter3550Span (s);
+        case kind::vintageScope:     return renderVintageScopeSpan (s);
+        case kind::bk1405:           return renderNoiseGenerator1405Span (s);
+        case kind::bk1024:           return renderSineRandom1024Span (s);
+        case kind::hp3581a:          return renderWaveAnalyzer3581Span (s);
+        case kind::slew:             return renderSlewSpan (s);
+        case kind::par124a:          return renderLockInSpan (s);
+        case kind::visualizer:       return renderVisualizerSpan (s);
+        case kind::resonator:        return renderResonatorSpan (s);
+        case kind::flanger:          return renderFlangerSpan (s);
+        case kind::springReverb:     return renderSpringReverbSpan (s);
+        case kind::kick:             return renderPercussionSpan (s);
+        case kind::snare:            return renderPercussionSpan (s);
+        case kind::tinware:          return renderPercussionSpan (s);
+        case kind::quantizer:        return renderQuantizerSpan (s);
+        case kind::clockUtility:     return renderClockUtilitySpan (s);
+        case kind::logicComparator:  return renderLogicComparatorSpan (s);
+        case kind::sampleHold:       return renderSampleHoldSpan (s);
+        case kind::sequentialSwitch: return renderSequentialSwitchSpan (s);
+        case kind::midiRange:        return renderMidiRangeSpan (s);
+        case kind::randomNotes:      return renderRandomNotesSpan (s);
+        case kind::midiTranspose:    return renderMidiTransposeSpan (s);
+        case kind::pinSequencer4030: return renderPinSequencerSpan (s);
+        case kind::stereoMixer:      return renderMixerSpan (s);
+        case kind::stereoQuadMixer:  return renderMixerSpan (s);
+        case kind::clapper:          return renderPercussionSpan (s);
+        case kind::diode:            return renderDiodeSpan (s);
+        case kind::bbdEcho:          return renderBbdEchoSpan (s);
+        case kind::chorus:           return renderChorusSpan (s);
+        case kind::roomReverb:       return renderRoomReverbSpan (s);
+        case kind::signalMath:       return renderSignalMathSpan (s);
+        case kind::rectifier:        return renderRectifierSpan (s);
+        case kind::frequencyShifter: return renderFrequencyShifterSpan (s);
+        case kind::pitchShifter:     return renderPitchShifterSpan (s);
+        case kind::ladderFilter:     return renderLadderFilterSpan (s);
+        case kind::pitchRelay:       return renderPitchRelaySpan (s);
+        case kind::wakeFilter:       return renderWakeFilterSpan (s);
+        case kind::wavetableFilter:  return renderWavetableFilterSpan (s);
+        case kind::mpeControls:      return renderMpeControlsSpan (s);
+        case kind::allPassFilter:    return renderAllPassFilterSpan (s);
+        case kind::graphicEq:        return renderGraphicEqSpan (s);
+        case kind::limiter:          return renderLimiterSpan (s);
+        case kind::imager:           return renderBassMonoSpan (s);
+        case kind::parametricEq:     return renderParametricEqSpan (s);
+        case kind::brevo:            return renderBrevoSpan (s);
+        case kind::cvShaper:         return renderCvShaperSpan (s);
+        case kind::hallReverb:       return renderHallReverbSpan (s);
+        case kind::cassette:         return renderCassetteSpan (s);
+        default:                     return false;
+    }
+    // clang-format on
+}
+
 /** Audio thread. Evaluates one module voice over a record-by-record span by its kind `k`: `span` gets the
-    kind's per-sample arm and its block arm (see `ModuleSpan`), or `noBlockArm`. A kind listed here has its
-    per-sample arm inlined into the span's loop; every other kind hands `renderModuleKind`, chosen again on
-    each sample. A block arm keeps every sample what the per-sample arm makes it. */
+    kind's per-sample arm and its block arm (see `ModuleSpan`). A kind listed here (the default patch's) has
+    both inlined into the span's code; every other kind hands `renderModuleKind`, chosen again on each sample,
+    and `renderKindSpan`. A block arm keeps every sample what the per-sample arm makes it.
+
+    The kinds without a block arm (neither here nor in `renderKindSpan`) take one sample at a time: the
+    feedback delay, whose history the renderer writes at the end of each sample; the arpeggiator and a
+    polyphonic pattern builder, whose voices share what the first fills (their records run in samplewise
+    segments); MIDI Out, which declares its notes per sample; the snapshot switch and the Geiger counter,
+    which take the face's and the mailboxes' posts as they come; and the kinds whose kernels have no block
+    form yet (the DAHD, the simple, complex and wavetable oscillators, the tap echo and digital delay, the
+    CV, XY and passive mixers, the sample and grain kinds, the pads, buttons and motion controllers, the
+    host inputs, the multi-out and the Host), for which a block arm would save only the per-sample input
+    reads and the choice of the kind. */
 template <typename Span>
 forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
 {
-    const auto noBlockArm = [] (ModuleSpan&) { return false; };
     // clang-format off
     switch (k)
     {
@@ -212,7 +317,29 @@ forcedinline void renderModuleKindSpan (Kind k, Span&& span) noexcept
         case kind::lfo:        span ([] (ModuleContext& c) { renderLfo (c); }, [] (ModuleSpan& s) { return renderLfoSpan (s); }); break;
         case kind::echo:       span ([] (ModuleContext& c) { renderTapeEcho (c); }, [] (ModuleSpan& s) { return renderTapeEchoSpan (s); }); break;
         case kind::output:     span ([] (ModuleContext& c) { renderOutput (c); }, [] (ModuleSpan& s) { return renderOutputSpan (s); }); break;
-        default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, noBlockArm); break;
+        default:               span ([k] (ModuleContext& c) { renderModuleKind (k, c); }, [k] (ModuleSpan& s) { return renderKindSpan (k, s); }); break;
+    }
+    // clang-format on
+}
+
+/** The kinds whose voices can run side by side in lanes over a span (`renderKindVoices`). */
+constexpr bool hasVoiceLanes (Kind k) noexcept
+{
+    return k == kind::oscillator || k == kind::filter;
+}
+
+/** Audio thread. The sounding voices `voices[0 .. count - 1]` of `steps`, of one polyphonic module of kind
+    `k`, side by side over a span, or false having changed nothing where they cannot go together. One line
+    per kind with voice lanes, in type-code order. */
+inline bool renderKindVoices (Kind k, BlockRenderPass& pass, const RenderStep* steps, const size_t* voices,
+                              size_t count, int length) noexcept
+{
+    // clang-format off
+    switch (k)
+    {
+        case kind::oscillator: return renderOscillatorVoices (pass, steps, voices, count, length);
+        case kind::filter:     return renderMultimodeFilterVoices (pass, steps, voices, count, length);
+        default:               return false;
     }
     // clang-format on
 }

@@ -75,75 +75,64 @@ forcedinline bool renderVcaSpan (ModuleSpan& s) noexcept
 
     const auto level = s.state.render.parameterRamps[gain].current;
     const bool squared = ! (module.values[response] < 0.5f);
-    std::array<float, subBlockCapacity> gains, out;
-    spanRows::readPlainRows (module.inputs[cv], isModuleInputPatched (module, cv), s.length, 1.0f,
-                             gains.data());
-    spanRows::readPlainRows (module.inputs[left], isModuleInputPatched (module, left), s.length, 0.0f,
-                             out.data());
+    std::array<float, subBlockCapacity> gainScratch, inScratch, outScratch;
+    const auto* gains = spanRows::plainRows (module.inputs[cv], isModuleInputPatched (module, cv), s.length,
+                                             1.0f, gainScratch.data());
+    const auto* in = spanRows::plainRows (module.inputs[left], isModuleInputPatched (module, left), s.length,
+                                          0.0f, inScratch.data());
+    auto* out = s.rowsOf (leftOut, outScratch.data());
     using spanRows::F32x4;
     for (int i = 0; i < s.length; i += 4)
     {
-        const auto c = spanRows::clampLanes (F32x4::load (gains.data() + i), 0.0f, 1.0f);
+        const auto c = spanRows::clampLanes (F32x4::load (gains + i), 0.0f, 1.0f);
         const auto g = module.bypassed ? F32x4 (1.0f) : F32x4 (level) * (squared ? c * c : c);
-        fastmath::store (out.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (out.data() + i) * g));
+        fastmath::store (out + i, spanRows::finiteOrZeroLanes (F32x4::load (in + i) * g));
     }
-    s.storeRows (leftOut, out.data());
-    s.storeRows (rightOut, out.data());
+    s.storeRows (leftOut, out);
+    s.storeRows (rightOut, out);
     s.finishSpan();
     return true;
 }
 
-/** Mixers (kinds 7, 26, 59, 60): each channel's input times its level (and pan law) into one bus, or a
-    left and a right bus; the advanced mixers scale both by a master. */
-forcedinline void renderMixer (ModuleContext& c) noexcept
+/** One mixer channel's inputs on one sample: its signal (and the stereo mixers' right signal), its level CV
+    and, with a pan, its pan CV. */
+struct MixerChannelInputs
 {
-    auto& module = c.module;
-    auto& mixer = c.state.mixers.mixer;
-    auto& render = c.state.render;
-    const auto k = module.kind;
-    const bool stereoInputs = k == kind::stereoMixer || k == kind::stereoQuadMixer;
-    std::array<CableSample, 2> bus {};
+    CableSample a, b;
+    float levelCv = 1.0f, panCv = 0.0f;
+};
 
+/** Audio thread. One sample of a mixer (kinds 7, 26, 59, 60) from its channels' inputs `in` (in layout
+    order): each channel's smoothed level (into `levels`, and its pan into the channel state) and its signal
+    into one bus, or a left and a right bus; the advanced mixers then scale both by the smoothed master. A
+    bypassed mixer sums its channels at unity. The buses as they sum, not yet made finite. */
+forcedinline std::array<CableSample, 2> mixSample (RuntimeModule& module, MixerState& mixer,
+                                                   const MixerChannelInputs* in, float* levels) noexcept
+{
+    const auto k = module.kind;
+    std::array<CableSample, 2> bus {};
     for (size_t n = 0; n < module.mixers.mixerChannelLayouts.size() && n < mixer.channels.size(); ++n)
     {
         const auto& layout = module.mixers.mixerChannelLayouts[n];
         auto& channel = mixer.channels[n];
-        const auto a = c.readStereoInput (layout.input);
-        const bool rightPatched = stereoInputs && c.isInputPatched (layout.rightInput);
-        const auto b = rightPatched ? c.readStereoInput (layout.rightInput) : a;
-
         float level = 1.0f, leftGain = 1.0f, rightGain = 1.0f;
         if (! module.bypassed)
         {
-            const auto levelCv = c.readInput (layout.levelCv, 1.0f);
             const auto target = module.values[(size_t) layout.levelControl];
             if (layout.panControl < 0)
-                level = mixerChannelLevel (channel, target, levelCv, mixer.k);
+                level = mixerChannelLevel (channel, target, in[n].levelCv, mixer.k);
             else
             {
-                level =
-                    mixerChannelPan (channel, target, module.values[(size_t) layout.panControl], levelCv,
-                                     c.readInput (layout.panCv, 0.0f), mixer.k, k == kind::stereoQuadMixer);
+                level = mixerChannelPan (channel, target, module.values[(size_t) layout.panControl],
+                                         in[n].levelCv, in[n].panCv, mixer.k, k == kind::stereoQuadMixer);
                 leftGain = channel.leftGain;
                 rightGain = channel.rightGain;
             }
         }
-
-        bus[0].accumulate (a.scaled (leftGain * level));
+        levels[n] = level;
+        bus[0].accumulate (in[n].a.scaled (leftGain * level));
         if (k != kind::mixer)
-            bus[1].accumulate (b.scaled (rightGain * level));
-
-        if (module.displayRequested)
-        {
-            // The channel meters: what each side brings, at its level.
-            auto& peaks = render.displayPeaks;
-            peaks[2 * n] = std::max (peaks[2 * n], std::abs (a.left) * level);
-            if (stereoInputs)
-                peaks[2 * n + 1] = std::max (peaks[2 * n + 1], std::abs (b.right) * level);
-            c.setDisplayValue (layout.levelCv, level);
-            if (layout.panCv >= 0)
-                c.setDisplayValue (layout.panCv, channel.pan);
-        }
+            bus[1].accumulate (in[n].b.scaled (rightGain * level));
     }
 
     if ((k == kind::quadMixer || k == kind::stereoQuadMixer) && ! module.bypassed)
@@ -154,6 +143,35 @@ forcedinline void renderMixer (ModuleContext& c) noexcept
         bus[0] = bus[0].scaled (mixer.master);
         bus[1] = bus[1].scaled (mixer.master);
     }
+    return bus;
+}
+
+/** Mixers (kinds 7, 26, 59, 60): each channel's input times its level (and pan law) into one bus, or a
+    left and a right bus; the advanced mixers scale both by a master. */
+forcedinline void renderMixer (ModuleContext& c) noexcept
+{
+    auto& module = c.module;
+    auto& mixer = c.state.mixers.mixer;
+    const auto k = module.kind;
+    const bool stereoInputs = k == kind::stereoMixer || k == kind::stereoQuadMixer;
+    std::array<MixerChannelInputs, maxMixerChannels> in;
+    std::array<float, maxMixerChannels> levels {};
+    const auto& layouts = module.mixers.mixerChannelLayouts;
+    const auto channels = std::min (layouts.size(), mixer.channels.size());
+    for (size_t n = 0; n < channels; ++n)
+    {
+        const auto& layout = layouts[n];
+        in[n].a = c.readStereoInput (layout.input);
+        in[n].b = stereoInputs && c.isInputPatched (layout.rightInput) ? c.readStereoInput (layout.rightInput)
+                                                                       : in[n].a;
+        if (! module.bypassed)
+        {
+            in[n].levelCv = c.readInput (layout.levelCv, 1.0f);
+            if (layout.panControl >= 0)
+                in[n].panCv = c.readInput (layout.panCv, 0.0f);
+        }
+    }
+    const auto bus = mixSample (module, mixer, in.data(), levels.data());
 
     // The mono mixer's one output sits where the others' left output does.
     static_assert ((int) mixerModule::out == quadMixerModule::leftOut
@@ -162,12 +180,23 @@ forcedinline void renderMixer (ModuleContext& c) noexcept
     writeOutputValue (module, quadMixerModule::leftOut, withFiniteFirst (bus[0]));
     if (k != kind::mixer)
         writeOutputValue (module, quadMixerModule::rightOut, withFiniteFirst (bus[1]));
-    if (module.displayRequested)
+    if (! module.displayRequested)
+        return;
+    // The channel meters: what each side brings, at its level.
+    auto& peaks = c.state.render.displayPeaks;
+    for (size_t n = 0; n < channels; ++n)
     {
-        module.peakLeft = std::max (module.peakLeft, std::abs (bus[0].left));
-        if (k != kind::mixer)
-            module.peakRight = std::max (module.peakRight, std::abs (bus[1].right));
+        const auto& layout = layouts[n];
+        peaks[2 * n] = std::max (peaks[2 * n], std::abs (in[n].a.left) * levels[n]);
+        if (stereoInputs)
+            peaks[2 * n + 1] = std::max (peaks[2 * n + 1], std::abs (in[n].b.right) * levels[n]);
+        c.setDisplayValue (layout.levelCv, levels[n]);
+        if (layout.panCv >= 0)
+            c.setDisplayValue (layout.panCv, mixer.channels[n].pan);
     }
+    module.peakLeft = std::max (module.peakLeft, std::abs (bus[0].left));
+    if (k != kind::mixer)
+        module.peakRight = std::max (module.peakRight, std::abs (bus[1].right));
 }
 
 /** CV mixer (kind 27): attenuverted inputs plus an offset, times a master, at SUM and inverted at INV, with

@@ -102,15 +102,15 @@ forcedinline bool renderAdsrSpan (ModuleSpan& s) noexcept
     auto& adsr = s.state.modulators.adsr;
     if (takeNewNote (s.state))
         adsr.gateWasHigh = false;
-    std::array<float, subBlockCapacity> gates, amounts, shaped;
-    spanRows::readPlainRows (module.inputs[gate], isModuleInputPatched (module, gate), s.length, 0.0f,
-                             gates.data());
+    std::array<float, subBlockCapacity> gateScratch, amountScratch, shapedScratch;
+    const auto* gates = spanRows::plainRows (module.inputs[gate], isModuleInputPatched (module, gate),
+                                             s.length, 0.0f, gateScratch.data());
     const float* bends = module.morphCount != 0 ? &module.values[attackCurve] : nullptr;
-    adsrProcessBlock (adsr, module.modulators.envelopeCurves.get(), bends, gates.data(), shaped.data(),
-                      s.length);
+    auto* shaped = s.rowsOf (0, shapedScratch.data());
+    adsrProcessBlock (adsr, module.modulators.envelopeCurves.get(), bends, gates, shaped, s.length);
 
-    spanRows::readPlainRows (module.inputs[amount], isModuleInputPatched (module, amount), s.length, 0.0f,
-                             amounts.data());
+    const auto* amounts = spanRows::plainRows (module.inputs[amount], isModuleInputPatched (module, amount),
+                                               s.length, 0.0f, amountScratch.data());
     if (s.isRampAtRest (level, module.values[level]))
     {
         // The level holds still: the rows in lanes.
@@ -119,13 +119,12 @@ forcedinline bool renderAdsrSpan (ModuleSpan& s) noexcept
         const F32x4 held (current);
         int i = 0;
         for (; i + 4 <= s.length; i += 4)
-            fastmath::store (shaped.data() + i,
+            fastmath::store (shaped + i,
                              spanRows::finiteOrZeroLanes (
-                                 spanRows::clampLanes (held + F32x4::load (amounts.data() + i), 0.0f, 1.0f)
-                                 * F32x4::load (shaped.data() + i)));
+                                 spanRows::clampLanes (held + F32x4::load (amounts + i), 0.0f, 1.0f)
+                                 * F32x4::load (shaped + i)));
         for (; i < s.length; ++i)
-            shaped[(size_t) i] =
-                finiteOrZero (std::clamp (current + amounts[(size_t) i], 0.0f, 1.0f) * shaped[(size_t) i]);
+            shaped[i] = finiteOrZero (std::clamp (current + amounts[i], 0.0f, 1.0f) * shaped[i]);
     }
     else
     {
@@ -135,12 +134,12 @@ forcedinline bool renderAdsrSpan (ModuleSpan& s) noexcept
         {
             const auto gain = std::clamp (
                 smoothedParameter (ramp, module.values[level], s.state.render.rampLength, morphing)
-                    + amounts[(size_t) i],
+                    + amounts[i],
                 0.0f, 1.0f);
-            shaped[(size_t) i] = finiteOrZero (gain * shaped[(size_t) i]);
+            shaped[i] = finiteOrZero (gain * shaped[i]);
         }
     }
-    s.storeRows (0, shaped.data());
+    s.storeRows (0, shaped);
     s.finishSpan();
     s.state.render.stageWord = adsrStage (adsr);
     s.state.render.displayPosition = adsrStageProgress (adsr);
@@ -277,7 +276,8 @@ forcedinline bool renderLfoSpan (ModuleSpan& s) noexcept
     const auto shape =
         memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEvenInRange (v[wave], 0, 3); });
     std::array<double, subBlockCapacity> phases, increments;
-    std::array<float, subBlockCapacity> amounts, shifts, widths, out;
+    std::array<float, subBlockCapacity> amountScratch, shiftScratch, widths, outScratch, positiveScratch,
+        negativeScratch;
     if (! isModuleInputPatched (module, rateCv))
     {
         // A rate CV of 0 on every row: one rate, one increment for the span.
@@ -317,36 +317,40 @@ forcedinline bool renderLfoSpan (ModuleSpan& s) noexcept
     // An unpatched AMT or OFFSET reads 0 on every row: the knob plus 0, clamped, holds for the span.
     const bool amountPatched = isModuleInputPatched (module, amountCv);
     const bool shiftPatched = isModuleInputPatched (module, offsetCv);
-    if (amountPatched)
-        spanRows::readPlainRows (inputs[amountCv], true, s.length, 0.0f, amounts.data());
-    if (shiftPatched)
-        spanRows::readPlainRows (inputs[offsetCv], true, s.length, 0.0f, shifts.data());
+    const auto* amounts =
+        amountPatched ? spanRows::plainRows (inputs[amountCv], true, s.length, 0.0f, amountScratch.data())
+                      : nullptr;
+    const auto* shifts =
+        shiftPatched ? spanRows::plainRows (inputs[offsetCv], true, s.length, 0.0f, shiftScratch.data())
+                     : nullptr;
     const F32x4 depthKnob (v[depth]), offsetKnob (v[offset]);
     const auto heldAmount = spanRows::clampLanes (depthKnob + F32x4 (0.0f), -1.0f, 1.0f);
     const auto heldShift = spanRows::clampLanes (offsetKnob + F32x4 (0.0f), -1.0f, 1.0f);
 
-    lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
-    std::fill (out.begin() + s.length, out.begin() + padded, 0.0f);
-    std::array<float, subBlockCapacity> positives, negatives;
+    auto* out = s.rowsOf (mix, outScratch.data());
+    auto* positives = s.rowsOf (positive, positiveScratch.data());
+    auto* negatives = s.rowsOf (negative, negativeScratch.data());
+    lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out, s.length);
+    std::fill (out + s.length, out + padded, 0.0f);
     for (int i = 0; i < padded; i += 4)
     {
-        const auto amount =
-            amountPatched ? spanRows::clampLanes (depthKnob + F32x4::load (amounts.data() + i), -1.0f, 1.0f)
-                          : heldAmount;
-        const auto shift =
-            shiftPatched ? spanRows::clampLanes (offsetKnob + F32x4::load (shifts.data() + i), -1.0f, 1.0f)
-                         : heldShift;
+        const auto amount = amountPatched
+                                ? spanRows::clampLanes (depthKnob + F32x4::load (amounts + i), -1.0f, 1.0f)
+                                : heldAmount;
+        const auto shift = shiftPatched
+                               ? spanRows::clampLanes (offsetKnob + F32x4::load (shifts + i), -1.0f, 1.0f)
+                               : heldShift;
         const auto value = spanRows::finiteOrZeroLanes (
-            spanRows::clampLanes (F32x4::load (out.data() + i) * amount + shift, -1.0f, 1.0f));
-        fastmath::store (out.data() + i, value);
+            spanRows::clampLanes (F32x4::load (out + i) * amount + shift, -1.0f, 1.0f));
+        fastmath::store (out + i, value);
         // As std::max (0, value) and std::min (0, value): the instructions keep their first operand only
         // when it is strictly beyond the second.
-        fastmath::store (positives.data() + i, fastmath::maxLanes (value, F32x4 (0.0f)));
-        fastmath::store (negatives.data() + i, fastmath::minLanes (value, F32x4 (0.0f)));
+        fastmath::store (positives + i, fastmath::maxLanes (value, F32x4 (0.0f)));
+        fastmath::store (negatives + i, fastmath::minLanes (value, F32x4 (0.0f)));
     }
-    s.storeRows (mix, out.data());
-    s.storeRows (positive, positives.data());
-    s.storeRows (negative, negatives.data());
+    s.storeRows (mix, out);
+    s.storeRows (positive, positives);
+    s.storeRows (negative, negatives);
     s.finishSpan();
     return true;
 }
@@ -411,6 +415,32 @@ forcedinline void renderRandom (ModuleContext& c) noexcept
     render.historySamples = 0;
 }
 
+/** Audio thread. The advanced LFO's settings for one sample: its rate moved by RATE's `cv`, its amount and
+    offset by `amountCv` and `offsetCv`, and its curve. */
+forcedinline AdvancedLfoVoiceSettings advancedLfoSettings (RuntimeModule& module, double sampleRate, float cv,
+                                                           float amountCv, float offsetCv) noexcept
+{
+    using namespace advancedLfoModule;
+    const auto& v = module.values;
+    const auto& curve = module.modulators.lfoCurve;
+    AdvancedLfoVoiceSettings settings;
+    settings.synced = v[sync] > 0.5f;
+    settings.ratio = module.syncRatio;
+    const SyncSource source { settings.synced, v[division], module.tempo };
+    settings.rateHz = advancedLfoRateHz (module.memo[0], v[advancedLfoModule::rate], cv, sampleRate,
+                                         settings.ratio, source);
+    settings.amount = std::clamp (v[amount] + amountCv, -1.0f, 1.0f);
+    settings.offset = std::clamp (v[offset] + offsetCv, -1.0f, 1.0f);
+    settings.delaySeconds = v[delay];
+    settings.keyReset = v[keyReset] > 0.5f;
+    settings.randomShape = curve.shape == lfoRandomShape;
+    settings.points = curve.points.data();
+    settings.loopStart = curve.loopStart;
+    settings.loopEnd = curve.loopEnd;
+    settings.restartSeed = advancedLfoRestartSeed (module.moduleId, module.voiceIndex);
+    return settings;
+}
+
 /** Advanced LFO (kind 19): the module's drawn curve (or a random shape each cycle) between its loop points,
     free or locked to the tempo, restarted by RESET or by GATE with Key Reset, silent for Delay after a
     restart. */
@@ -425,24 +455,10 @@ forcedinline void renderAdvancedLfo (ModuleContext& c) noexcept
     }
     auto& voice = c.state.modulators.advancedLfo;
     const auto& v = module.values;
-    const auto& curve = module.modulators.lfoCurve;
-
-    AdvancedLfoVoiceSettings settings;
-    settings.synced = v[sync] > 0.5f;
-    settings.ratio = module.syncRatio;
     const auto cv = c.readInput (rateCv, 0.0f);
-    const SyncSource source { settings.synced, v[division], module.tempo };
-    settings.rateHz = advancedLfoRateHz (module.memo[0], v[advancedLfoModule::rate], cv, c.state.sampleRate,
-                                         settings.ratio, source);
-    settings.amount = std::clamp (v[amount] + c.readInput (amountCv, 0.0f), -1.0f, 1.0f);
-    settings.offset = std::clamp (v[offset] + c.readInput (offsetCv, 0.0f), -1.0f, 1.0f);
-    settings.delaySeconds = v[delay];
-    settings.keyReset = v[keyReset] > 0.5f;
-    settings.randomShape = curve.shape == lfoRandomShape;
-    settings.points = curve.points.data();
-    settings.loopStart = curve.loopStart;
-    settings.loopEnd = curve.loopEnd;
-    settings.restartSeed = advancedLfoRestartSeed (module.moduleId, module.voiceIndex);
+    const auto amountIn = c.readInput (amountCv, 0.0f);
+    const auto settings =
+        advancedLfoSettings (module, c.state.sampleRate, cv, amountIn, c.readInput (offsetCv, 0.0f));
 
     ClockPosition position;
     if (settings.synced)

@@ -182,6 +182,26 @@ forcedinline void renderMidiTranspose (ModuleContext& c) noexcept
     c.finishSingleValue (std::clamp (roundHalfEven (c.module.values[transpose]) + in, 0.0f, 127.0f));
 }
 
+/** Audio thread. The quantizer's settings from its values; settings that changed forget the cached pitch. */
+forcedinline QuantizerSettings takeQuantizerSettings (const RuntimeModule& module,
+                                                      GraphEngine::Runtime& state) noexcept
+{
+    using namespace quantizerModule;
+    const auto& v = module.values;
+    auto& notes = state.notes;
+    const QuantizerSettings settings { state.sampleRate, roundHalfEvenInRange (v[root], 0, 11),
+                                       module.notes.scaleMask, roundHalfEvenInRange (v[rounding], 0, 2),
+                                       v[transpose] };
+    const auto& held = notes.quantizerSettings;
+    if (settings.root != held.root || settings.mask != held.mask || settings.rounding != held.rounding
+        || settings.transpose != held.transpose || settings.sampleRate != held.sampleRate)
+    {
+        notes.quantizerSettings = settings;
+        notes.quantizer.cachedPitch = floatQuietNaN();
+    }
+    return settings;
+}
+
 /** Quantizer (kind 48): the pitch at IN (a note, or in CV mode 60 + span x the value) on the scale's
     nearest note, tuned, with a one-millisecond TRIG on every new note. The tuning it reads changes only
     between sub-blocks. */
@@ -204,16 +224,7 @@ forcedinline void renderQuantizer (ModuleContext& c) noexcept
     c.setDisplayValue (inputShown, pitch);
 
     auto& notes = c.state.notes;
-    const QuantizerSettings settings { c.state.sampleRate, roundHalfEvenInRange (v[root], 0, 11),
-                                       module.notes.scaleMask, roundHalfEvenInRange (v[rounding], 0, 2),
-                                       v[transpose] };
-    const auto& held = notes.quantizerSettings;
-    if (settings.root != held.root || settings.mask != held.mask || settings.rounding != held.rounding
-        || settings.transpose != held.transpose || settings.sampleRate != held.sampleRate)
-    {
-        notes.quantizerSettings = settings;
-        notes.quantizer.cachedPitch = floatQuietNaN();
-    }
+    const auto settings = takeQuantizerSettings (module, c.state);
     const auto out = quantizerTick (notes.quantizer, settings, pitch, patched);
     const auto& engine = c.pass.engine;
     c.finishSingleValue (engine.tunedPitch (out.note, 1));

@@ -4,6 +4,7 @@
 #include "dsp/NoteIncrement.h"
 #include "dsp/Phase.h"
 #include "dsp/Rounding.h"
+#include "dsp/VoicePhases.h"
 #include "dsp/Waveforms.h"
 #include "engine/midi/ParameterConversions.h"
 #include "engine/render/BlockRenderPass.h"
@@ -123,7 +124,7 @@ forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patch
     else if (list.directCount == 1)
         for (int i = 0; i < s.length; i += 4)
         {
-            const auto cv = spanRows::finiteOrZeroLanes (spanRows::loadLefts (list.direct + i, s.length - i));
+            const auto cv = spanRows::loadLefts (*list.direct, i);
             fastmath::store (notes + i,
                              spanRows::clampLanes (cv, -octaveCvLimit, octaveCvLimit) * F32x4 (12.0f)
                                  + F32x4 (60.0f));
@@ -132,11 +133,10 @@ forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patch
         for (int i = 0; i < s.length; i += 4)
         {
             // A pair is a note as it is; a mono value a CV in octaves.
-            const auto count = s.length - i;
-            const auto first = spanRows::finiteOrZeroLanes (spanRows::loadLefts (list.directPair + i, count));
+            const auto first = spanRows::loadLefts (*list.directPair, i);
             fastmath::store (
                 notes + i,
-                fastmath::select (spanRows::loadStereoFlags (list.directPair + i, count), first,
+                fastmath::select (spanRows::loadStereoFlags (*list.directPair, i, s.length - i), first,
                                   spanRows::clampLanes (first, -octaveCvLimit, octaveCvLimit) * F32x4 (12.0f)
                                       + F32x4 (60.0f)));
         }
@@ -151,28 +151,43 @@ forcedinline void readNoteRows (ModuleSpan& s, const CableList& list, bool patch
     }
 }
 
-/** Audio thread. Oscillator over a span, when SYNC and PM have no cable, FM and PWM one plain cable or none
-    and no display is open: each row's note, carrier increment and pulse width as the per-sample arm works
-    them out (the increments of a moving note in lanes; the face's display increment is left for when a
-    display opens), then the span's phases and its wave through the block form of the wave shapes. */
-forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
+/** Audio thread. Whether an oscillator voice's span goes through its block form: SYNC and PM have no cable,
+    FM and PWM one plain cable or none, and no display is open. Changes nothing. */
+forcedinline bool oscillatorTakesSpan (const ModuleSpan& s) noexcept
+{
+    using namespace oscillatorModule;
+    const auto& module = s.module;
+    return ! module.bypassed && ! module.displayRequested && ! module.grainDisplay && ! module.phaseModPatched
+           && ! isModuleInputPatched (module, sync) && s.isInputPlainOrFree (fm)
+           && s.isInputPlainOrFree (pwm);
+}
+
+/** An oscillator voice's span between its controls and its wave: each row's carrier increment and pulse
+    width, then its phase. */
+struct OscillatorSpanRows
+{
+    std::array<double, subBlockCapacity> phases, increments;
+    std::array<float, subBlockCapacity> widths;
+    int shape = 0;
+};
+
+/** Audio thread. The rows of an oscillator voice's span that `oscillatorTakesSpan` accepts: each row's note,
+    carrier increment and pulse width as the per-sample arm works them out (the increments of a moving note in
+    lanes; the face's display increment is left for when a display opens). */
+forcedinline void prepareOscillatorRows (ModuleSpan& s, OscillatorSpanRows& rows) noexcept
 {
     using namespace oscillatorModule;
     auto& module = s.module;
-    if (module.bypassed || module.displayRequested || module.grainDisplay || module.phaseModPatched
-        || isModuleInputPatched (module, sync) || ! s.isInputPlainOrFree (fm) || ! s.isInputPlainOrFree (pwm))
-        return false;
-
     const auto& v = module.values;
     const auto patched = module.patchedInputMask;
     auto& voice = s.state.oscillators.oscillator;
     oscillatorSyncRises (voice.syncHigh, false, 0.0f);
-    const auto shape = memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEven (v[wave]); });
+    rows.shape = memoisedChoice (module.choices[0], v[wave], [&] { return roundHalfEven (v[wave]); });
     const bool pitchPatched = isModuleInputPatched (module, Input::pitch);
-    std::array<double, subBlockCapacity> phases, increments;
-    std::array<float, subBlockCapacity> notes, fmRows, widths, out;
+    std::array<float, subBlockCapacity> notes, fmScratch;
     readNoteRows (s, module.inputs[Input::pitch], pitchPatched, notes.data());
-    spanRows::readPlainRows (module.inputs[fm], (patched & (1 << fm)) != 0, s.length, 0.0f, fmRows.data());
+    const auto* fmRows =
+        spanRows::plainRows (module.inputs[fm], (patched & (1 << fm)) != 0, s.length, 0.0f, fmScratch.data());
     auto& carrier = module.memo[0];
     using spanRows::F32x4;
     const F32x4 tuneLanes (v[tune]), fineLanes (v[fine] / 100.0f), key (carrier.key);
@@ -181,22 +196,23 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     {
         // An unpatched FM row is 0, and 0 x 12 the 0 the per-sample arm adds.
         const auto note = spanRows::clampLanes (F32x4::load (notes.data() + i) + tuneLanes + fineLanes
-                                                    + F32x4::load (fmRows.data() + i) * F32x4 (12.0f),
+                                                    + F32x4::load (fmRows + i) * F32x4 (12.0f),
                                                 -60.0f, 160.0f);
         fastmath::store (notes.data() + i, note);
         // Only the rows of the span count.
-        const auto rows = (1 << std::min (4, s.length - i)) - 1;
-        noteHolds = noteHolds && (_mm_movemask_ps ((note == key).v) & rows) == rows;
+        const auto live = (1 << std::min (4, s.length - i)) - 1;
+        noteHolds = noteHolds && (_mm_movemask_ps ((note == key).v) & live) == live;
     }
+    auto& widths = rows.widths;
     if ((patched & (1 << pwm)) != 0)
     {
-        spanRows::readPlainRows (module.inputs[pwm], true, s.length, 0.0f, widths.data());
+        const auto* pwmRows = spanRows::plainRows (module.inputs[pwm], true, s.length, 0.0f, widths.data());
         for (int i = 0; i < s.length; i += 4)
             fastmath::store (
                 widths.data() + i,
-                spanRows::clampLanes (
-                    F32x4 (v[width]) + F32x4::load (widths.data() + i) * F32x4 (v[pwmDepth]) * F32x4 (0.45f),
-                    0.05f, 0.95f));
+                spanRows::clampLanes (F32x4 (v[width])
+                                          + F32x4::load (pwmRows + i) * F32x4 (v[pwmDepth]) * F32x4 (0.45f),
+                                      0.05f, 0.95f));
     }
     else
         spanRows::fillPadded (widths.data(), s.length, std::clamp (v[width] + 0.0f, 0.05f, 0.95f));
@@ -204,29 +220,92 @@ forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
     // A note that moves during the span gets its increments in lanes, the same bits as one by one.
     const auto last = (size_t) s.length - 1;
     if (noteHolds)
-        spanRows::fillPadded (increments.data(), s.length, carrier.value);
+        spanRows::fillPadded (rows.increments.data(), s.length, carrier.value);
     else
     {
-        carrierIncrementBlock (notes.data(), s.state.sampleRate, increments.data(), s.length);
-        carrier = { notes[last], increments[last] };
+        carrierIncrementBlock (notes.data(), s.state.sampleRate, rows.increments.data(), s.length);
+        carrier = { notes[last], rows.increments[last] };
     }
-    auto phase = voice.phase;
-    for (int i = 0; i < s.length; ++i)
-    {
-        phases[(size_t) i] = phase;
-        phase = wrapPhase (phase + increments[(size_t) i], 1.0);
-    }
-    voice.phase = phase;
+}
 
-    lfoWaveBlock (phases.data(), shape, increments.data(), widths.data(), out.data(), s.length);
+/** Audio thread. After the phases of `prepareOscillatorRows`' rows: the span's wave through the block form of
+    the wave shapes, at the oscillators' amplitude, into OUT. */
+forcedinline void finishOscillatorRows (ModuleSpan& s, OscillatorSpanRows& rows) noexcept
+{
+    using spanRows::F32x4;
+    std::array<float, subBlockCapacity> outScratch;
+    auto* out = s.rowsOf (0, outScratch.data());
+    lfoWaveBlock (rows.phases.data(), rows.shape, rows.increments.data(), rows.widths.data(), out, s.length);
     int i = 0;
     for (; i + 4 <= s.length; i += 4)
-        fastmath::store (out.data() + i, spanRows::finiteOrZeroLanes (F32x4::load (out.data() + i)
-                                                                      * F32x4 (oscillatorAmplitude)));
+        fastmath::store (out + i,
+                         spanRows::finiteOrZeroLanes (F32x4::load (out + i) * F32x4 (oscillatorAmplitude)));
     for (; i < s.length; ++i)
-        out[(size_t) i] = finiteOrZero (out[(size_t) i] * oscillatorAmplitude);
-    s.storeRows (0, out.data());
+        out[i] = finiteOrZero (out[i] * oscillatorAmplitude);
+    s.storeRows (0, out);
     s.finishSpan();
+}
+
+/** Audio thread. Oscillator over a span that `oscillatorTakesSpan` accepts: its rows, its phases, its wave. */
+forcedinline bool renderOscillatorSpan (ModuleSpan& s) noexcept
+{
+    if (! oscillatorTakesSpan (s))
+        return false;
+    OscillatorSpanRows rows;
+    prepareOscillatorRows (s, rows);
+    auto phase = s.state.oscillators.oscillator.phase;
+    for (int i = 0; i < s.length; ++i)
+    {
+        rows.phases[(size_t) i] = phase;
+        phase = wrapPhase (phase + rows.increments[(size_t) i], 1.0);
+    }
+    s.state.oscillators.oscillator.phase = phase;
+    finishOscillatorRows (s, rows);
+    return true;
+}
+
+/** Audio thread. The sounding voices of a polyphonic oscillator over a span, steps `voices[0 .. count - 1]`
+    of `steps`: each voice's rows alone, then every voice's phases side by side (the phase's recurrence is
+    what a voice alone waits on), then each voice's wave. It takes them when every voice meets
+    `oscillatorTakesSpan`; otherwise it returns false having changed nothing, and each voice runs alone. */
+inline bool renderOscillatorVoices (BlockRenderPass& pass, const RenderStep* steps, const size_t* voices,
+                                    size_t count, int length) noexcept
+{
+    if (count < 2 || count > (size_t) maxPhaseVoices)
+        return false;
+    const auto spanOf = [&] (size_t v)
+    {
+        const auto& step = steps[voices[v]];
+        return ModuleSpan {
+            *pass.graph, *step.record, *step.state,
+            pass,        length,       step.record->meteredOutputCount > 0 && ! step.state->render.silenced
+        };
+    };
+    for (size_t v = 0; v < count; ++v)
+        if (! oscillatorTakesSpan (spanOf (v)))
+            return false;
+
+    std::array<OscillatorSpanRows, maxPhaseVoices> rows;
+    std::array<double, maxPhaseVoices> phase {};
+    std::array<const double*, maxPhaseVoices> increments {};
+    std::array<double*, maxPhaseVoices> phases {};
+    for (size_t v = 0; v < count; ++v)
+    {
+        auto span = spanOf (v);
+        if (steps[voices[v]].hasPairs)
+            beginEvaluation (span.module);
+        prepareOscillatorRows (span, rows[v]);
+        phase[v] = span.state.oscillators.oscillator.phase;
+        increments[v] = rows[v].increments.data();
+        phases[v] = rows[v].phases.data();
+    }
+    advanceVoicePhases (phase.data(), increments.data(), phases.data(), (int) count, length);
+    for (size_t v = 0; v < count; ++v)
+    {
+        auto span = spanOf (v);
+        span.state.oscillators.oscillator.phase = phase[v];
+        finishOscillatorRows (span, rows[v]);
+    }
     return true;
 }
 
@@ -386,5 +465,42 @@ forcedinline void renderNoise (ModuleContext& c) noexcept
     const auto choice = c.module.values[colour];
     const auto sample = choice < 0.5f ? white : choice < 1.5f ? pink : std::clamp (noise.brown, -1.0f, 1.0f);
     c.finishSingleValue (gain * sample);
+}
+
+/** Audio thread. Noise over a span with its level ramp at rest: the generators stepped row by row as the
+    per-sample arm steps them (the pink filter on every row, whatever the colour), LEVEL's rows as it reads
+    them. */
+[[gnu::noinline]] inline bool renderNoiseSpan (ModuleSpan& s) noexcept
+{
+    using namespace noiseModule;
+    auto& module = s.module;
+    if (module.bypassed || ! s.isUnseen() || module.morphCount != 0
+        || ! s.isRampAtRest (level, module.values[level]))
+        return false;
+    std::array<float, subBlockCapacity> levelScratch, outScratch;
+    const auto* levels = s.inputRows (levelCv, 1.0f, levelScratch.data());
+    auto* out = s.rowsOf (0, outScratch.data());
+    auto& noise = s.state.oscillators.noise;
+    const auto held = s.state.render.parameterRamps[level].current;
+    const auto choice = module.values[colour];
+    auto x = noise.generator;
+    for (int i = 0; i < s.length; ++i)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const auto white = (float) ((double) x * 0x1p-31 - 1.0);
+        const auto pink = noise.pink.process (white);
+        noise.brown = white * noise.gain + noise.leak * noise.brown;
+        const auto gain = std::clamp (levels[i], 0.0f, 1.0f) * held;
+        const auto sample = choice < 0.5f   ? white
+                            : choice < 1.5f ? pink
+                                            : std::clamp (noise.brown, -1.0f, 1.0f);
+        out[i] = finiteOrZero (gain * sample);
+    }
+    noise.generator = x;
+    s.storeRows (0, out);
+    s.finishSpan();
+    return true;
 }
 } // namespace nodewharf

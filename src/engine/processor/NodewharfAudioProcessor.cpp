@@ -151,6 +151,9 @@ void NodewharfAudioProcessor::createParameters()
 
 void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
 {
+    // The edition's own patch, kept when no preset replaces it, is fitted below the navigation panel as the
+    // factory "(Init)" preset is: at the document's first view its top row would lie under the panel.
+    zoomToFitPending.store (true);
     const auto file =
         presetPath.isNotEmpty()
             ? juce::File (presetPath)

@@ -210,10 +210,98 @@ inline void ModuleSpan::storeRows (int port, const float* values) noexcept
     storedOutputs |= bit;
     module.outputValue[p] = values[length - 1];
     if (auto* column = module.outputColumns[p]; column != nullptr)
-        spanRows::storeMonoRows (column, values, length);
+    {
+        if (values == column->left.data())
+            column->pairs = false;
+        else
+            spanRows::storeMonoRows (*column, values, length);
+    }
     if (meters && (module.meteredOutputMask & bit) != 0)
         for (int i = 0; i < length; ++i)
             addToOutputMeter (module, p, values[i]);
+}
+
+inline const float* ModuleSpan::plainRows (int input, float fallback, float* scratch) const noexcept
+{
+    return spanRows::plainRows (inputCableList (module, input), isModuleInputPatched (module, input), length,
+                                fallback, scratch);
+}
+
+inline const float* ModuleSpan::inputRows (int input, float fallback, float* scratch) noexcept
+{
+    if (isInputDirectOrFree (input))
+        return plainRows (input, fallback, scratch);
+    auto& list = inputCableList (module, input);
+    for (int i = 0; i < length; ++i)
+    {
+        graph.outputRow = i;
+        scratch[i] = readInputSample (graph, module.voiceIndex, list, fallback);
+    }
+    std::fill (scratch + length, scratch + spanRows::paddedLength (length), fallback);
+    return scratch;
+}
+
+inline const float* ModuleSpan::noteRows (int input, float* scratch) noexcept
+{
+    if (! isModuleInputPatched (module, input))
+        spanRows::fillPadded (scratch, length, 60.0f);
+    else
+    {
+        const auto& list = inputCableList (module, input);
+        for (int i = 0; i < length; ++i)
+        {
+            graph.outputRow = i;
+            scratch[i] = readInputAsNote (graph, list, module.voiceIndex);
+        }
+        std::fill (scratch + length, scratch + spanRows::paddedLength (length), 60.0f);
+    }
+    return scratch;
+}
+
+inline void ModuleSpan::cableRows (int input, CableSample* rows) noexcept
+{
+    if (! isModuleInputPatched (module, input))
+    {
+        std::fill (rows, rows + length, CableSample {});
+        return;
+    }
+    for (int i = 0; i < length; ++i)
+    {
+        graph.outputRow = i;
+        rows[i] = readInputCableSample (module, graph, module.voiceIndex, input, 0.0f);
+    }
+}
+
+inline void ModuleSpan::storeCableRows (int port, const CableSample* rows) noexcept
+{
+    const auto p = (size_t) port;
+    const auto bit = 1ull << port;
+    storedOutputs |= bit;
+    // As `readOutputValue` reads a row's value back: a pair written, a note pair, or mono.
+    const bool notePair = (module.fixedPairedOutputs & bit) != 0;
+    const auto asRead = [notePair] (const CableSample& v) -> CableSample
+    {
+        if (v.stereo)
+            return v;
+        return notePair ? CableSample { v.left, v.left / 127.0f, true } : monoCableSample (v.left);
+    };
+    if (auto* column = module.outputColumns[p]; column != nullptr)
+        for (int i = 0; i < length; ++i)
+            column->store (i, asRead (rows[i]));
+    if (meters && (module.meteredOutputMask & bit) != 0)
+        for (int i = 0; i < length; ++i)
+            addToOutputMeter (module, p, asRead (rows[i]).right);
+    writeOutputValue (module, port, rows[length - 1]);
+}
+
+inline void ModuleSpan::storeFiniteRows (int port, float* values) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= length; i += 4)
+        fastmath::store (values + i, spanRows::finiteOrZeroLanes (spanRows::F32x4::load (values + i)));
+    for (; i < length; ++i)
+        values[i] = finiteOrZero (values[i]);
+    storeRows (port, values);
 }
 
 inline void ModuleSpan::finishSpan (int firstRow) noexcept
@@ -223,8 +311,8 @@ inline void ModuleSpan::finishSpan (int firstRow) noexcept
         const auto port = (int) module.columnPorts[(size_t) c];
         if (((storedOutputs >> port) & 1u) == 0)
         {
-            spanRows::fillRows (module.outputColumns[(size_t) port], readOutputValue (module, port), firstRow,
-                                length);
+            spanRows::fillRows (*module.outputColumns[(size_t) port], readOutputValue (module, port),
+                                firstRow, length);
         }
     }
     if (! meters)

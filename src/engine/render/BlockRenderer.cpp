@@ -562,7 +562,7 @@ size_t BlockRenderPass::renderVoiceLanes (size_t r, size_t end, int length) noex
     const auto& first = table.steps[r];
     const auto& record = *first.record;
     const auto voices = (size_t) record.voiceCount;
-    if (first.kind != kind::filter || record.voiceIndex != 0 || voices < 2 || r + voices > end)
+    if (! hasVoiceLanes (first.kind) || record.voiceIndex != 0 || voices < 2 || r + voices > end)
         return 0;
     for (size_t v = 0; v < voices; ++v)
         if (table.steps[r + v].record != &graph->entries[(size_t) record.firstRecordIndex + v])
@@ -578,7 +578,7 @@ size_t BlockRenderPass::renderVoiceLanes (size_t r, size_t end, int length) noex
         if (! step.followsVoice || followVoice (*step.record, *step.state))
             sounding[soundingCount++] = r + v;
     }
-    if (! renderMultimodeFilterVoices (*this, table.steps.data(), sounding.data(), soundingCount, length))
+    if (! renderKindVoices (first.kind, *this, table.steps.data(), sounding.data(), soundingCount, length))
         return 0;
     for (size_t v = 0; v < voices; ++v)
     {

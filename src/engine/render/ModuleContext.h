@@ -6,6 +6,8 @@
 #include "engine/runtime/CableReads.h"
 #include "engine/runtime/ModuleRuntime.h"
 
+#include <initializer_list>
+
 namespace nodewharf
 {
 struct BlockRenderPass;
@@ -67,6 +69,32 @@ struct ModuleSpan
         return ! isModuleInputPatched (module, index) || list.directCount == 1 || list.directGate != nullptr;
     }
 
+    /** Every one of `inputs` is `isInputPlainOrFree`. */
+    bool areInputsPlainOrFree (std::initializer_list<int> inputs) const noexcept
+    {
+        for (const auto input : inputs)
+            if (! isInputPlainOrFree (input))
+                return false;
+        return true;
+    }
+
+    /** None of `inputs` has a cable: a control that only its knob moves holds for the span. */
+    bool areInputsFree (std::initializer_list<int> inputs) const noexcept
+    {
+        for (const auto input : inputs)
+            if (isModuleInputPatched (module, input))
+                return false;
+        return true;
+    }
+
+    /** Nothing of the face asks for the per-sample arm: no display, grain display, filter scope or scope
+        rings open. */
+    bool isUnseen() const noexcept
+    {
+        return ! module.displayRequested && ! module.grainDisplay && ! module.filterScope
+               && module.scopeChannelMask == 0;
+    }
+
     /** As `isInputPlainOrFree`, or several plain cables, which only `spanRows::readPlainRows` reads. */
     bool isInputDirectOrFree (int index) const noexcept
     {
@@ -74,14 +102,13 @@ struct ModuleSpan
     }
 
     /** Row `row` of an input `isInputPlainOrFree` accepts, as `readInputSample` reads it: `fallback` when
-        unpatched, else its first value (0 when not finite), a gate cable through its hysteresis. */
+        unpatched, else its first value, a gate cable through its hysteresis. */
     static float readPlain (const CableList& list, int row, float fallback) noexcept
     {
         if (list.directCount == 1)
-            return finiteOrZero (list.direct[row].left);
+            return list.direct->left[(size_t) row];
         if (list.directGate != nullptr)
-            return gateHysteresis (*list.directGate, finiteOrZero (list.direct[row].left),
-                                   list.directGateVoice)
+            return gateHysteresis (*list.directGate, list.direct->left[(size_t) row], list.directGateVoice)
                        ? 1.0f
                        : 0.0f;
         return fallback;
@@ -96,13 +123,43 @@ struct ModuleSpan
                && ramp.target == target && ramp.stepsLeft == 0;
     }
 
+    /** The span's rows of an input `isInputDirectOrFree` accepts (`fallback` while unpatched), where a
+        plain cable's source wrote them or in `scratch` (of `subBlockCapacity` rows). */
+    const float* plainRows (int input, float fallback, float* scratch) const noexcept;
+
+    /** The span's rows of input `input` as the per-sample arm reads them (`readInput (input, fallback)`):
+        `plainRows` where it can, else row by row through the cable readers, into `scratch`. */
+    const float* inputRows (int input, float fallback, float* scratch) noexcept;
+
+    /** The span's rows of input `input` as pitches, as `readPitchInput` reads them (60 while unpatched). */
+    const float* noteRows (int input, float* scratch) noexcept;
+
+    /** The span's rows of input `input` (below 32) as cable samples, as `readStereoInput` reads them. */
+    void cableRows (int input, CableSample* rows) noexcept;
+
     /** After a row's outputs: their columns and meters. */
     void finishRow (int row) noexcept;
 
     /** Output `port`, one that reads as mono (no pair written, no note pair), over the whole span: its
-        values `values[0 .. length - 1]` into its column's rows and its meter as `finishRow` after each row
-        leaves them, and its value the last row's. */
+        values `values[0 .. length - 1]` into its column's rows (0 for one that is not finite) and its meter
+        as `finishRow` after each row leaves them, and its value the last row's. `values` may be the rows
+        `rowsOf` gave for the port, already in place, whose values the arm keeps finite. */
     void storeRows (int port, const float* values) noexcept;
+
+    /** `storeRows` of `values`, which the arm wrote where `rowsOf` said, each value not finite made 0 first. */
+    void storeFiniteRows (int port, float* values) noexcept;
+
+    /** Output `port` over the whole span as `writeOutputValue` of `rows[i]` on each row would leave it (a
+        pair where a row is one): its column's rows, its meter and its value the last row's. */
+    void storeCableRows (int port, const CableSample* rows) noexcept;
+
+    /** Where an arm may write output `port`'s span in place: its column's first values, or `scratch` (of
+        `subBlockCapacity` rows) when no cable reads it. */
+    float* rowsOf (int port, float* scratch) const noexcept
+    {
+        auto* column = module.outputColumns[(size_t) port];
+        return column != nullptr ? column->left.data() : scratch;
+    }
 
     /** After the arm's `storeRows`: the outputs it did not store hold their values through rows `firstRow`
         on of their columns and meters. */

@@ -67,8 +67,9 @@ struct RenderStepTable
                 for (int c = 0; c < record.columnCount; ++c)
                 {
                     const auto port = (int) record.columnPorts[(size_t) c];
-                    std::fill_n (record.outputColumns[(size_t) port], outputColumnRows,
-                                 readOutputValue (record, port));
+                    const auto value = readOutputValue (record, port);
+                    for (int row = 0; row < outputColumnRows; ++row)
+                        record.outputColumns[(size_t) port]->store (row, value);
                 }
                 continue;
             }

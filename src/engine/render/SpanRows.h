@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 namespace nodewharf
@@ -32,48 +33,26 @@ inline F32x4 finiteOrZeroLanes (F32x4 x) noexcept
                              F32x4 (0.0f));
 }
 
-static_assert (sizeof (CableSample) == 3 * sizeof (float) && offsetof (CableSample, right) == sizeof (float)
-               && offsetof (CableSample, stereo) == 2 * sizeof (float));
-
-/** The first values of four whole rows of a column. */
-inline F32x4 loadFourLefts (const CableSample* rows) noexcept
+/** The first values of four rows of a column from row `first` on (rows past the span hold finite values of
+    an earlier one). */
+inline F32x4 loadLefts (const OutputColumn& column, int first) noexcept
 {
-    // Four rows are twelve floats; their first values are floats 0, 3, 6 and 9.
-    const auto* at = reinterpret_cast<const float*> (rows);
-    const __m128 a = _mm_loadu_ps (at), b = _mm_loadu_ps (at + 4), c = _mm_loadu_ps (at + 8);
-    const __m128 sixAndNine = _mm_shuffle_ps (b, c, _MM_SHUFFLE (1, 1, 2, 2));
-    return _mm_shuffle_ps (a, sixAndNine, _MM_SHUFFLE (2, 0, 3, 0));
+    return F32x4::load (column.left.data() + first);
 }
 
-/** The first values of four rows of a column, 0 past `count`. */
-inline F32x4 loadLefts (const CableSample* rows, int count) noexcept
+/** Lanes of all ones where four rows of a column from row `first` on hold a pair, zeros past `count`. */
+inline F32x4 loadStereoFlags (const OutputColumn& column, int first, int count) noexcept
 {
-    if (count >= 4)
-        return loadFourLefts (rows);
-    float lefts[4] = {};
-    for (int k = 0; k < count; ++k)
-        lefts[k] = rows[k].left;
-    return F32x4::load (lefts);
-}
-
-/** Lanes of all ones where four rows of a column hold a pair, zeros past `count`. */
-inline F32x4 loadStereoFlags (const CableSample* rows, int count) noexcept
-{
-    if (count >= 4)
-    {
-        // The flags are the low bytes of floats 2, 5, 8 and 11; the padding bytes after them are not read.
-        const auto* at = reinterpret_cast<const float*> (rows);
-        const __m128 a = _mm_loadu_ps (at), b = _mm_loadu_ps (at + 4), c = _mm_loadu_ps (at + 8);
-        const __m128 twoAndFive = _mm_shuffle_ps (a, b, _MM_SHUFFLE (1, 1, 2, 2));
-        const __m128i words = _mm_castps_si128 (_mm_shuffle_ps (twoAndFive, c, _MM_SHUFFLE (3, 0, 2, 0)));
-        const __m128i mono =
-            _mm_cmpeq_epi32 (_mm_and_si128 (words, _mm_set1_epi32 (0xff)), _mm_setzero_si128());
-        return _mm_castsi128_ps (_mm_xor_si128 (mono, _mm_set1_epi32 (-1)));
-    }
-    alignas (16) int32_t flags[4] = {};
-    for (int k = 0; k < count; ++k)
-        flags[k] = rows[k].stereo ? -1 : 0;
-    return _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (flags)));
+    if (! column.pairs)
+        return F32x4 (0.0f);
+    int32_t bytes = 0;
+    std::memcpy (&bytes, column.stereo.data() + first, sizeof (bytes));
+    // Each flag byte widened to a lane, then the lanes past the span cleared.
+    const __m128i wide = _mm_unpacklo_epi16 (
+        _mm_unpacklo_epi8 (_mm_cvtsi32_si128 (bytes), _mm_setzero_si128()), _mm_setzero_si128());
+    const __m128i live = _mm_cmplt_epi32 (_mm_setr_epi32 (0, 1, 2, 3), _mm_set1_epi32 (count));
+    const __m128i pair = _mm_andnot_si128 (_mm_cmpeq_epi32 (wide, _mm_setzero_si128()), live);
+    return _mm_castsi128_ps (pair);
 }
 
 /** `length` rounded up to whole groups of four rows. */
@@ -106,17 +85,15 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
                            float* rows) noexcept
 {
     // The lane stores may alias anything, so the columns are held in locals, or each group would load them
-    // again; whole groups go first, without the check for a short one.
-    const auto whole = length & ~3;
+    // again.
     if (! patched)
         fillPadded (rows, length, fallback);
     else if (list.directCount == 1)
     {
-        const auto* column = list.direct;
-        for (int i = 0; i < whole; i += 4)
-            fastmath::store (rows + i, finiteOrZeroLanes (loadFourLefts (column + i)));
-        if (whole < length)
-            fastmath::store (rows + whole, finiteOrZeroLanes (loadLefts (column + whole, length - whole)));
+        // A column's values are finite already.
+        const auto* column = list.direct->left.data();
+        for (int i = 0; i < length; i += 4)
+            fastmath::store (rows + i, F32x4::load (column + i));
     }
     else if (list.directCount > 1)
     {
@@ -128,7 +105,7 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
         {
             F32x4 sum (0.0f);
             for (int k = 0; k < count; ++k)
-                sum = sum + finiteOrZeroLanes (loadLefts (columns[k] + i, length - i));
+                sum = sum + loadLefts (*columns[k], i);
             fastmath::store (rows + i, finiteOrZeroLanes (sum));
         }
     }
@@ -137,10 +114,10 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
         // The levels in lanes, then the hysteresis row by row: it opens above 0.1, closes at or below 0.05.
         auto& open = list.directGate->open[(size_t) list.directGateVoice];
         bool isOpen = open;
-        const auto* column = list.direct;
+        const auto& column = *list.direct;
         for (int i = 0; i < length; i += 4)
         {
-            const auto level = finiteOrZeroLanes (loadLefts (column + i, length - i));
+            const auto level = loadLefts (column, i);
             const auto opens = _mm_movemask_ps ((F32x4 (0.1f) < level).v);
             const auto stays = _mm_movemask_ps ((F32x4 (0.05f) < level).v);
             const auto count = std::min (4, length - i);
@@ -168,6 +145,17 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
         std::fill (rows + length, rows + paddedLength (length), 0.0f);
     }
 }
+/** The rows `readPlainRows` gives: a single plain cable's where they are, its source's column (padded with
+    finite values of earlier spans), else in `scratch`. */
+inline const float* plainRows (const CableList& list, bool patched, int length, float fallback,
+                               float* scratch) noexcept
+{
+    if (patched && list.directCount == 1)
+        return list.direct->left.data();
+    readPlainRows (list, patched, length, fallback, scratch);
+    return scratch;
+}
+
 /** A row's host bus sums: bus b, left 0 and right 1. */
 using BusSums = std::array<std::array<float, 2>, renderBusCount>;
 
@@ -192,50 +180,42 @@ inline void storeBusRows (BusSums* rows, size_t bus, F32x4 left, F32x4 right) no
     _mm_storeh_pi (pair (3), second);
 }
 
-/** `column[i] = monoCableSample (values[i])` for rows 0 .. length - 1: four rows as three stores of four
-    floats each, the flag word (stereo false and its padding) stored as zero bits. */
-inline void storeMonoRows (CableSample* column, const float* values, int length) noexcept
+/** Rows 0 .. length - 1 of `column` the mono values `values[i]`, 0 for one that is not finite; the rows
+    after them left as they are. */
+inline void storeMonoRows (OutputColumn& column, const float* values, int length) noexcept
 {
-    const __m128i keepThird = _mm_setr_epi32 (-1, -1, 0, -1);
-    const __m128i keepSecond = _mm_setr_epi32 (-1, 0, -1, -1);
-    const __m128i keepMiddle = _mm_setr_epi32 (0, -1, -1, 0);
+    auto* to = column.left.data();
     int i = 0;
     for (; i + 4 <= length; i += 4)
-    {
-        // Rows i .. i + 3 are the floats v0 v0 0 | v1 v1 0 | v2 v2 0 | v3 v3 0: moved as bits, by shuffles
-        // that leave their source as it is, so no copy of it is needed for the next.
-        const __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values + i));
-        auto* to = reinterpret_cast<__m128i*> (column + i);
-        _mm_storeu_si128 (to, _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (1, 0, 0, 0)), keepThird));
-        _mm_storeu_si128 (to + 1,
-                          _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (2, 2, 1, 1)), keepSecond));
-        _mm_storeu_si128 (to + 2,
-                          _mm_and_si128 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (3, 3, 3, 3)), keepMiddle));
-    }
+        fastmath::store (to + i, finiteOrZeroLanes (F32x4::load (values + i)));
     for (; i < length; ++i)
-        column[i] = monoCableSample (values[i]);
+        to[i] = finiteOrZero (values[i]);
+    column.pairs = false;
 }
-/** `column[firstRow .. length - 1] = value`: four rows as three stores of four floats each, the flag word
-    (stereo and its padding) stored as 0 or 1. */
-inline void fillRows (CableSample* column, const CableSample& value, int firstRow, int length) noexcept
+
+/** Rows `firstRow` .. length - 1 of `column` hold `value`, the rows before them as they are. Rows from the
+    first on of a mono value are first values alone; after rows written whole, or for a pair, every side. */
+inline void fillRows (OutputColumn& column, const CableSample& value, int firstRow, int length) noexcept
 {
-    const auto flag = _mm_castsi128_ps (_mm_cvtsi32_si128 (value.stereo ? 1 : 0));
-    const __m128 sides = _mm_unpacklo_ps (_mm_set_ss (value.left), _mm_set_ss (value.right));
-    // sides is L R 0 0, flag F 0 0 0: the rows' floats repeat L R F, three groups of four per four rows.
-    const __m128 lrf = _mm_movelh_ps (sides, flag);
-    const __m128 first = _mm_shuffle_ps (lrf, lrf, _MM_SHUFFLE (0, 2, 1, 0));
-    const __m128 second = _mm_shuffle_ps (lrf, lrf, _MM_SHUFFLE (1, 0, 2, 1));
-    const __m128 third = _mm_shuffle_ps (lrf, lrf, _MM_SHUFFLE (2, 1, 0, 2));
-    int i = firstRow;
-    for (; i + 4 <= length; i += 4)
+    const F32x4 left (finiteOrZero (value.left));
+    if (firstRow == 0 && ! value.stereo)
     {
-        auto* to = reinterpret_cast<float*> (column + i);
-        _mm_storeu_ps (to, first);
-        _mm_storeu_ps (to + 4, second);
-        _mm_storeu_ps (to + 8, third);
+        for (int i = 0; i < length; i += 4)
+            fastmath::store (column.left.data() + i, left);
+        column.pairs = false;
+        return;
     }
-    for (; i < length; ++i)
-        column[i] = value;
+    if (firstRow == 0)
+        column.pairs = true;
+    if (! column.pairs)
+    {
+        // Rows stored mono, then a pair: the earlier rows' sides as they read.
+        std::copy_n (column.left.data(), firstRow, column.right.data());
+        std::fill_n (column.stereo.data(), firstRow, uint8_t { 0 });
+        column.pairs = true;
+    }
+    for (int i = firstRow; i < length; ++i)
+        column.store (i, value);
 }
 } // namespace spanRows
 } // namespace nodewharf

@@ -10,6 +10,7 @@
 namespace nodewharf
 {
 struct RuntimeModule;
+struct OutputColumn;
 
 /** How a cable's value is taken from the voices of its source. */
 enum class CableReadMode : int32_t
@@ -70,13 +71,13 @@ struct CableList
     // Direct pointers are output columns (`RuntimeModule::outputColumns`), indexed by the program's current
     // row. A feedback cable is always delayed, so it never has one.
 
-    /** `directCount` 1: the source output's column. */
-    const CableSample* direct = nullptr;
+    /** `directCount` 1: the source output's column, whose rows are all mono. */
+    const OutputColumn* direct = nullptr;
     /** `directCount` above 1: that many pointers to the sources' output columns. */
-    const CableSample* const* directList = nullptr;
+    const OutputColumn* const* directList = nullptr;
     /** One plain, undelayed single-voice cable from an output that can carry a pair: the source output's
         column, read without the general path. Null otherwise. */
-    const CableSample* directPair = nullptr;
+    const OutputColumn* directPair = nullptr;
     /** One undelayed gate cable from a single voice's output that carries no pair, read through its
         hysteresis: the cable's gate flags and the source voice, with the source output's column in `direct`
         (`directCount` stays 0). Null otherwise. */

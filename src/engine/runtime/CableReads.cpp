@@ -50,7 +50,7 @@ float directSum (const CompiledGraph& graph, const CableList& list) noexcept
     float sum = 0.0f;
     for (int i = 0; i < list.directCount; ++i)
     {
-        const auto v = list.directList[i][graph.outputRow].left;
+        const auto v = list.directList[i]->left[(size_t) graph.outputRow];
         if (std::isfinite (v))
             sum += v;
     }

@@ -75,21 +75,26 @@ inline CableSample readOutputValue (const RuntimeModule& module, int port) noexc
 }
 
 /** After a record was evaluated for a sample: the outputs that cables read, into their columns' current
-    row. */
+    row; an output that can never read as a pair by its first value alone, so every row of its spans does. */
 inline void storeOutputColumns (RuntimeModule& module, int row) noexcept
 {
+    const auto pairable = module.stereoCandidateOutputs | module.fixedPairedOutputs;
     for (int c = 0; c < module.columnCount; ++c)
     {
         const auto port = (int) module.columnPorts[(size_t) c];
-        module.outputColumns[(size_t) port][row] = readOutputValue (module, port);
+        auto& column = *module.outputColumns[(size_t) port];
+        if (((pairable >> port) & 1u) == 0)
+            column.storeMono (row, module.outputValue[(size_t) port]);
+        else
+            column.store (row, readOutputValue (module, port));
     }
 }
 
 /** Output `port` of `source` as an undelayed cable reads it now: the current row of its column. */
-inline const CableSample& readSourceColumn (const CompiledGraph& graph, const RuntimeModule& source,
-                                            int port) noexcept
+inline CableSample readSourceColumn (const CompiledGraph& graph, const RuntimeModule& source,
+                                     int port) noexcept
 {
-    return source.outputColumns[(size_t) port][graph.outputRow];
+    return source.outputColumns[(size_t) port]->row (graph.outputRow);
 }
 
 /** The cable's value from source voice `voiceOffset`: silence from a re-assigned voice over a feedback
@@ -130,16 +135,13 @@ CableSample readPatchedInputCableSample (const CompiledGraph& graph, int voice, 
 /** The single plain cable of a list with a `direct` column: its first value now. */
 inline float readDirect (const CompiledGraph& graph, const CableList& list) noexcept
 {
-    return list.direct[graph.outputRow].left;
+    return list.direct->left[(size_t) graph.outputRow];
 }
 
-/** The single cable of a list with a `directPair`: the source's output, non-finite sides as 0. */
+/** The single cable of a list with a `directPair`: the source's output (a column holds finite sides). */
 inline CableSample readDirectPair (const CompiledGraph& graph, const CableList& list) noexcept
 {
-    auto s = list.directPair[graph.outputRow];
-    s.left = finiteOrZero (s.left);
-    s.right = finiteOrZero (s.right);
-    return s;
+    return list.directPair->row (graph.outputRow);
 }
 
 /** The single cable of a list with a `directGate`: 1 while its gate is open, else 0. */

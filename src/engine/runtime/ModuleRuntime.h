@@ -63,6 +63,11 @@ struct GraphEngine::Runtime
     /** The engine rate the state was made for, in Hz. */
     double sampleRate = 44100.0;
 
+    /** The engine was prepared when the state was made, so its long buffers are faulted in at once, not on
+        the audio thread; the programs compiled before the first preparation (a processor loading its patch)
+        never render and leave theirs untouched. */
+    bool faultsInMemory = true;
+
     /** Seed of the voice's random draws: 0x12345678 mixed with the module id and the voice index. */
     uint32_t voiceSeed = 0x12345678u;
 

@@ -36,6 +36,48 @@ constexpr int subBlockCapacity = 128;
 /** Rows of an output column: one per sample of a sub-block. */
 constexpr int outputColumnRows = subBlockCapacity;
 
+/** One output's rows over the current sub-block, as every undelayed cable reads them, side by side: the
+    first values, and the second values with the pair flags. Every value is finite (a writer stores 0 for one
+    that is not), so a block arm reads the first values in place. The writer of a span says which rows it
+    wrote: every side of every row (`pairs`), as a record evaluated row by row does, or only the first values
+    of rows that are all mono, as a block arm does. */
+struct alignas (32) OutputColumn
+{
+    std::array<float, outputColumnRows> left {};
+    /** Read only while `pairs`. */
+    std::array<float, outputColumnRows> right {};
+    std::array<uint8_t, outputColumnRows> stereo {};
+    /** The span's rows hold their second values and flags; false: every row is mono. */
+    bool pairs = false;
+
+    /** Row `i` as a cable sample. */
+    CableSample row (int i) const noexcept
+    {
+        const auto r = (size_t) i;
+        if (! pairs)
+            return monoCableSample (left[r]);
+        return { left[r], right[r], stereo[r] != 0 };
+    }
+
+    /** Row `i` of a span written row by row, of an output that never carries a pair: its value, 0 when it is
+        not finite. */
+    void storeMono (int i, float value) noexcept
+    {
+        left[(size_t) i] = std::isfinite (value) ? value : 0.0f;
+        pairs = false;
+    }
+
+    /** Row `i` of a span written row by row: every side, 0 for a value that is not finite. */
+    void store (int i, const CableSample& sample) noexcept
+    {
+        const auto r = (size_t) i;
+        left[r] = std::isfinite (sample.left) ? sample.left : 0.0f;
+        right[r] = std::isfinite (sample.right) ? sample.right : 0.0f;
+        stereo[r] = sample.stereo ? 1 : 0;
+        pairs = true;
+    }
+};
+
 /** Input ports whose cable lists sit in the record itself; further ports go to `overflowInputs`. */
 constexpr int inPlaceInputCount = 32;
 /** Highest input port that can be a gate input, plus one. */
@@ -113,7 +155,7 @@ struct RuntimeModule
         output as a cable reads it at every sample of the sub-block. Readers see an output through its
         column, never through `outputValue`, so a record can be evaluated over a sub-block before the
         records that read it. Null where no cable reads the output. */
-    std::array<CableSample*, maxModuleOutputs> outputColumns {};
+    std::array<OutputColumn*, maxModuleOutputs> outputColumns {};
     std::array<uint8_t, maxModuleOutputs> columnPorts {};
     int32_t columnCount = 0;
 

@@ -101,6 +101,7 @@ TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNear
         pumpMessages (1500);
         const auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
         ASSERT_TRUE (tooltip.isVisible()) << (under != nullptr ? under->getName() : juce::String ("nothing"));
+        EXPECT_FALSE (editor->getTooltips()->isVisible()) << "the socket's tip shows twice";
         const auto anchor = canvas().getTooltipAnchor();
         const auto card = tooltip.getBounds().toFloat();
         if (c.above)

@@ -41,7 +41,7 @@ TEST_F (NodewharfAudioProcessorTest, StartsWithTheDefaultPatchCompiledAndItsHost
     EXPECT_NE (latestProgram (processor.getEngine()), nullptr);
     EXPECT_EQ (processor.getUiFlags(), 17);
     EXPECT_EQ (processor.getCurrentPresetPath(), "(Init)");
-    EXPECT_FALSE (processor.isZoomToFitPending());
+    EXPECT_TRUE (processor.isZoomToFitPending()) << "the default patch is fitted below the navigation panel";
     EXPECT_FALSE (processor.getDisplayExchange().displayEnabled.load());
     EXPECT_EQ (processor.getTailLengthSeconds(), 60.0);
     EXPECT_TRUE (processor.supportsMPE());
@@ -216,6 +216,7 @@ TEST_F (NodewharfAudioProcessorTest, KeepsTheDefaultPatchWhenThePresetCannotBeUs
         Processor processor (file == factoryInitPreset() ? juce::String() : file.getFullPathName());
         EXPECT_EQ (processor.getDocument().copyState().patch.bpm, defaultTempo);
         EXPECT_EQ (processor.getCurrentPresetPath(), "(Init)");
+        EXPECT_TRUE (processor.isZoomToFitPending());
         EXPECT_NE (latestProgram (processor.getEngine()), nullptr);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace nodewharf
@@ -72,16 +73,24 @@ TEST (SpanRows, LanesGiveTheScalarBits)
     expectLanesMatch ("finite or zero", spanRows::finiteOrZeroLanes, finiteOrZero);
 }
 
+/** A column written row by row, as a record evaluated sample by sample writes it. */
+OutputColumn columnOf (const std::function<CableSample (int)>& row)
+{
+    OutputColumn column;
+    for (int i = 0; i < outputColumnRows; ++i)
+        column.store (i, row (i));
+    return column;
+}
+
 // A column of every length a span can end on, read as the per-row reader reads it, and the padding after it
 // defined.
 TEST (SpanRows, PlainRowsReadAsRowByRow)
 {
-    std::array<CableSample, subBlockCapacity> column {};
-    for (size_t i = 0; i < column.size(); ++i)
-        column[i] = monoCableSample (awkward[i % std::size (awkward)]);
+    const auto column =
+        columnOf ([] (int i) { return monoCableSample (awkward[(size_t) i % std::size (awkward)]); });
     CableList plain;
     plain.directCount = 1;
-    plain.direct = column.data();
+    plain.direct = &column;
     const CableList unpatched;
 
     for (const int length : { 1, 2, 3, 4, 5, 7, 8, 61, 64, subBlockCapacity - 1, subBlockCapacity })
@@ -105,13 +114,14 @@ TEST (SpanRows, PlainRowsReadAsRowByRow)
 TEST (SpanRows, SeveralPlainCablesSumAsRowByRow)
 {
     constexpr size_t cables = 3;
-    std::array<std::array<CableSample, subBlockCapacity>, cables> columns {};
-    std::array<const CableSample*, cables> pointers {};
+    std::array<OutputColumn, cables> columns {};
+    std::array<const OutputColumn*, cables> pointers {};
     for (size_t c = 0; c < cables; ++c)
     {
-        for (size_t i = 0; i < subBlockCapacity; ++i)
-            columns[c][i] = monoCableSample (awkward[(i * (c + 2) + c) % std::size (awkward)]);
-        pointers[c] = columns[c].data();
+        columns[c] = columnOf (
+            [c] (int i)
+            { return monoCableSample (awkward[((size_t) i * (c + 2) + c) % std::size (awkward)]); });
+        pointers[c] = &columns[c];
     }
     CableList several;
     several.directCount = (int32_t) cables;
@@ -164,9 +174,8 @@ TEST (SpanRows, GateRowsKeepTheHysteresis)
                              2.0f,
                              std::numeric_limits<float>::quiet_NaN(),
                              0.2f };
-    std::array<CableSample, subBlockCapacity> column {};
-    for (size_t i = 0; i < column.size(); ++i)
-        column[i] = monoCableSample (levels[(i * 5) % std::size (levels)]);
+    const auto column =
+        columnOf ([&] (int i) { return monoCableSample (levels[((size_t) i * 5) % std::size (levels)]); });
     constexpr int voice = 2;
 
     for (const int length : { 1, 2, 3, 4, 5, 7, 8, 61, 64, subBlockCapacity - 1, subBlockCapacity })
@@ -176,7 +185,7 @@ TEST (SpanRows, GateRowsKeepTheHysteresis)
             GraphEngine::Runtime::GateInput spanGate, rowGate;
             spanGate.open[voice] = rowGate.open[voice] = openBefore;
             CableList spanList, rowList;
-            spanList.direct = rowList.direct = column.data();
+            spanList.direct = rowList.direct = &column;
             spanList.directGate = &spanGate;
             rowList.directGate = &rowGate;
             spanList.directGateVoice = rowList.directGateVoice = voice;
@@ -193,29 +202,35 @@ TEST (SpanRows, GateRowsKeepTheHysteresis)
         }
 }
 
-// Rows of pairs and mono values, with junk in the bytes after each flag: the lanes see the flags alone.
-TEST (SpanRows, StereoFlagsReadTheFlagsAlone)
+// Rows of pairs and mono values: the lanes see each row's flag, none past the span's end, and none in a column
+// whose rows were stored mono.
+TEST (SpanRows, StereoFlagsReadTheRowsFlags)
 {
-    std::array<CableSample, subBlockCapacity> column {};
-    for (size_t i = 0; i < column.size(); ++i)
-    {
-        column[i] = { (float) i, (float) i / 127.0f, (i % 3) == 1 || (i % 7) == 0 };
-        // The three bytes after the flag are padding that a copy may fill with anything.
-        auto* bytes = reinterpret_cast<unsigned char*> (&column[i].stereo);
-        bytes[1] = bytes[2] = bytes[3] = 0xa5;
-    }
+    const auto column = columnOf (
+        [] (int i) {
+            return CableSample { (float) i, (float) i / 127.0f, i % 3 == 1 || i % 7 == 0 };
+        });
+    auto mono = column;
+    mono.pairs = false;
     for (int first = 0; first < subBlockCapacity; first += 4)
         for (const int count : { 1, 2, 3, 4 })
         {
-            alignas (16) int32_t lanes[4];
+            alignas (16) int32_t lanes[4], monoLanes[4];
             _mm_store_ps (reinterpret_cast<float*> (lanes),
-                          spanRows::loadStereoFlags (column.data() + first, count).v);
+                          spanRows::loadStereoFlags (column, first, count).v);
+            _mm_store_ps (reinterpret_cast<float*> (monoLanes),
+                          spanRows::loadStereoFlags (mono, first, count).v);
             for (int k = 0; k < 4; ++k)
-                EXPECT_EQ (lanes[k], k < count && column[(size_t) (first + k)].stereo ? -1 : 0)
+            {
+                EXPECT_EQ (lanes[k], k < count && column.row (first + k).stereo ? -1 : 0)
                     << "row " << first + k << " of " << count;
+                EXPECT_EQ (monoLanes[k], 0) << "row " << first + k << " of " << count;
+            }
         }
 }
-// Mono rows over a column that held pairs: each row written whole, the rows after the span left as they were.
+
+// Mono rows over a column that held pairs: each row of the span reads as the row-by-row store leaves it, the
+// first values after the span left as they were.
 TEST (SpanRows, MonoRowsStoreWhatTheRowByRowStoreGives)
 {
     std::array<float, subBlockCapacity> values;
@@ -225,13 +240,14 @@ TEST (SpanRows, MonoRowsStoreWhatTheRowByRowStoreGives)
     for (const int length : { 1, 3, 4, 5, 6, 7, 8, 63, 64, subBlockCapacity - 1, subBlockCapacity })
     {
         SCOPED_TRACE (testing::Message() << length << " rows");
-        std::array<CableSample, subBlockCapacity> column;
-        column.fill (pair);
-        spanRows::storeMonoRows (column.data(), values.data(), length);
+        auto column = columnOf ([&] (int) { return pair; });
+        spanRows::storeMonoRows (column, values.data(), length);
         for (int i = 0; i < subBlockCapacity; ++i)
         {
-            const auto want = i < length ? monoCableSample (values[(size_t) i]) : pair;
-            const auto& row = column[(size_t) i];
+            OutputColumn byRow;
+            byRow.store (0, monoCableSample (values[(size_t) i]));
+            const auto want = i < length ? byRow.row (0) : monoCableSample (pair.left);
+            const auto row = column.row (i);
             EXPECT_TRUE (sameBits (row.left, want.left) && sameBits (row.right, want.right)
                          && row.stereo == want.stereo)
                 << "row " << i;
@@ -239,7 +255,8 @@ TEST (SpanRows, MonoRowsStoreWhatTheRowByRowStoreGives)
     }
 }
 
-// A held value from any first row to any end: those rows hold it whole, the others are left as they were.
+// A held value from any first row to any end, after rows written whole: the span's rows read it as the
+// row-by-row store leaves it, the rows before them as they were.
 TEST (SpanRows, FilledRowsHoldTheValue)
 {
     const CableSample before { -7.0f, 9.0f, false };
@@ -248,14 +265,17 @@ TEST (SpanRows, FilledRowsHoldTheValue)
         for (const int first : { 0, 1, 2, 3, 5, 60, 63 })
             for (const int length : { 1, 4, 6, 7, 8, 63, 64, subBlockCapacity - 1, subBlockCapacity })
             {
+                if (first >= length)
+                    continue;
                 SCOPED_TRACE (testing::Message() << "rows " << first << " .. " << length);
-                std::array<CableSample, subBlockCapacity> column;
-                column.fill (before);
-                spanRows::fillRows (column.data(), value, first, length);
-                for (int i = 0; i < subBlockCapacity; ++i)
+                auto column = columnOf ([&] (int) { return before; });
+                spanRows::fillRows (column, value, first, length);
+                OutputColumn byRow;
+                byRow.store (0, value);
+                for (int i = 0; i < length; ++i)
                 {
-                    const auto& want = i >= first && i < length ? value : before;
-                    const auto& row = column[(size_t) i];
+                    const auto want = i >= first ? byRow.row (0) : before;
+                    const auto row = column.row (i);
                     EXPECT_TRUE (sameBits (row.left, want.left) && sameBits (row.right, want.right)
                                  && row.stereo == want.stereo)
                         << "row " << i;

@@ -17,13 +17,15 @@ struct Reads
     explicit Reads (int sourceVoices)
     {
         graph.entries.resize ((size_t) sourceVoices + 1);
-        graph.outputArena.resize ((size_t) (sourceVoices * maxModuleOutputs * outputColumnRows));
+        graph.outputArena.resize ((size_t) (sourceVoices * maxModuleOutputs));
         auto* column = graph.outputArena.data();
         for (int v = 0; v < sourceVoices; ++v)
         {
             auto& record = graph.entries[(size_t) v];
             record.voiceCount = sourceVoices;
-            for (int port = 0; port < maxModuleOutputs; ++port, column += outputColumnRows)
+            // Outputs that can carry pairs, as the tests write pairs to them.
+            record.stereoCandidateOutputs = ~0ull;
+            for (int port = 0; port < maxModuleOutputs; ++port, ++column)
             {
                 record.outputColumns[(size_t) port] = column;
                 record.columnPorts[(size_t) record.columnCount++] = (uint8_t) port;

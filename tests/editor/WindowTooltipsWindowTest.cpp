@@ -1,0 +1,77 @@
+#include "editor/WindowFixture.h"
+#include "standalone/StandaloneWindowRig.h"
+#include "support/PixelProbes.h"
+
+using namespace nodewharf;
+using nodewharf::test::moveTo;
+using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
+
+namespace
+{
+using WindowTooltipsTest = nodewharf::test::WindowFixture;
+const juce::Colour tooltipFill { 0xffd2d2d2 };
+} // namespace
+
+// Under a window manager, as a person sees it: nothing at first, the tip after the pointer rests on a button.
+TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheRestingDelay)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started);
+    open();
+    // A window the manager manages (a temporary one it would not give the focus), in front and active: JUCE
+    // shows tips only while its program is the active one.
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->toFront (true);
+    ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }));
+    auto* tooltips = editor->getTooltips();
+    ASSERT_NE (tooltips, nullptr);
+
+    const struct
+    {
+        const char* id;
+        const char* tip;
+    } cases[] = {
+        { "toggleWorkspaceBrowser", "Hide module browser" },
+        { "workspaceZoomIn", "Zoom in" },
+        { "workspaceSelectionTool", "Selection tool (Shift to add)" },
+        { "patchVoices", "Patch voices" },
+    };
+    // A point of the top bar where nothing has a tip.
+    const auto rest = window().localPointToGlobal (juce::Point (300, 40));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        auto& target = button (c.id);
+        ASSERT_TRUE (moveTo (rest));
+        ASSERT_TRUE (pumpUntil ([&] { return ! tooltips->isVisible(); }));
+        // JUCE shows the next tip at once while the last one has just gone.
+        pumpMessages (700);
+
+        const auto centre = target.localPointToGlobal (target.getLocalBounds().getCentre());
+        ASSERT_TRUE (moveTo (centre));
+        pumpMessages (200);
+        EXPECT_FALSE (tooltips->isVisible()) << "shown before the pointer rested";
+        ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }, 4000));
+        EXPECT_EQ (tooltips->getTipFor (target), c.tip);
+
+        // The card hangs by the pointer, inside the editor, in the tooltip colour.
+        const auto card = tooltips->getScreenBounds();
+        EXPECT_TRUE (editor->getScreenBounds().contains (card));
+        EXPECT_LT (card.getConstrainedPoint (centre).getDistanceFrom (centre), 40);
+        pumpMessages (100);
+        const auto file =
+            nodewharf::test::captureScreen (card.expanded (40, 20), juce::String ("tooltip-") + c.id);
+        ASSERT_TRUE (file.existsAsFile());
+        const auto image = juce::ImageFileFormat::loadFrom (file);
+        const auto inCard = card.translated (40 - card.getX(), 20 - card.getY());
+        EXPECT_GT (nodewharf::test::countPixels (
+                       image, inCard, [] (juce::Colour p) { return test::isNear (p, tooltipFill, 3); }),
+                   inCard.getWidth() * inCard.getHeight() / 2);
+    }
+    ASSERT_TRUE (moveTo (rest));
+    EXPECT_TRUE (pumpUntil ([&] { return ! tooltips->isVisible(); }));
+    editor->removeFromDesktop();
+}

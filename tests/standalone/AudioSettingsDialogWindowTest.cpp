@@ -1,0 +1,244 @@
+#include "standalone/AudioDeviceSettingsPanel.h"
+#include "standalone/StandaloneSettingsComponent.h"
+#include "standalone/StandaloneWindowRig.h"
+#include "standalone/TorvelStandalonePluginHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
+using nodewharf::test::xdotool;
+
+namespace
+{
+/** A device of several rates and buffer sizes that opens at once and runs nothing, as a sound card would
+    offer them. */
+class ChoiceDevice : public juce::AudioIODevice
+{
+public:
+    ChoiceDevice (const juce::String& name, const juce::String& type)
+        : juce::AudioIODevice (name, type)
+    {
+    }
+    juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
+    juce::StringArray getInputChannelNames() override { return {}; }
+    juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0, 96000.0 }; }
+    juce::Array<int> getAvailableBufferSizes() override { return { 128, 256, 512 }; }
+    int getDefaultBufferSize() override { return 256; }
+    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate,
+                       int size) override
+    {
+        sampleRate = rate > 0 ? rate : 48000.0;
+        bufferSize = size > 0 ? size : 256;
+        activeOutputs = outputs;
+        opened = true;
+        return {};
+    }
+    void close() override { opened = false; }
+    bool isOpen() override { return opened; }
+    void start (juce::AudioIODeviceCallback* callback) override
+    {
+        if (callback != nullptr)
+            callback->audioDeviceAboutToStart (this);
+        playing = callback;
+    }
+    void stop() override
+    {
+        if (auto* callback = std::exchange (playing, nullptr))
+            callback->audioDeviceStopped();
+    }
+    bool isPlaying() override { return playing != nullptr; }
+    juce::String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return bufferSize; }
+    double getCurrentSampleRate() override { return sampleRate; }
+    int getCurrentBitDepth() override { return 32; }
+    juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
+    juce::BigInteger getActiveInputChannels() const override { return {}; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+
+private:
+    double sampleRate = 48000.0;
+    int bufferSize = 256;
+    juce::BigInteger activeOutputs;
+    bool opened = false;
+    juce::AudioIODeviceCallback* playing = nullptr;
+};
+
+/** A device type of three such devices (each one device for input and output, as the manager wants). */
+class ChoiceDeviceType : public juce::AudioIODeviceType
+{
+public:
+    explicit ChoiceDeviceType (const juce::String& name)
+        : juce::AudioIODeviceType (name)
+    {
+    }
+    void scanForDevices() override {}
+    juce::StringArray getDeviceNames (bool) const override { return { "Card 1", "Card 2", "Card 3" }; }
+    int getDefaultDeviceIndex (bool) const override { return 0; }
+    int getIndexOfDevice (juce::AudioIODevice* device, bool inputs) const override
+    {
+        return device == nullptr ? -1 : getDeviceNames (inputs).indexOf (device->getName());
+    }
+    bool hasSeparateInputsAndOutputs() const override { return false; }
+    juce::AudioIODevice* createDevice (const juce::String& output, const juce::String&) override
+    {
+        return getDeviceNames (false).contains (output) ? new ChoiceDevice (output, getTypeName()) : nullptr;
+    }
+};
+
+juce::Component* currentModal()
+{
+    return juce::Component::getCurrentlyModalComponent();
+}
+
+/** The open pop-up menu's item that reads `text`. */
+juce::Component* menuItem (juce::Component& menu, const juce::String& text)
+{
+    for (auto* child : menu.getChildren())
+        if (auto* handler = child->getAccessibilityHandler();
+            handler != nullptr && handler->getTitle() == text)
+            return child;
+    return nullptr;
+}
+
+/** Whether the pointer, moved to `target`'s centre, is over it as JUCE sees it. */
+bool pointAt (juce::Component& target)
+{
+    return nodewharf::test::moveTo (target.getScreenBounds().getCentre())
+           && pumpUntil ([&] { return target.isMouseOver (true); }, 1000);
+}
+
+bool click()
+{
+    return xdotool ({ "click", "1" });
+}
+
+/** As a quick person does it: a click on the box, and as soon as its list shows, a click on `text`. Whether
+    the box then shows `text`. */
+::testing::AssertionResult chooseQuickly (const std::function<juce::ComboBox*()>& box,
+                                          const juce::String& text)
+{
+    auto* modalBefore = currentModal();
+    if (box() == nullptr || ! pointAt (*box()) || ! click())
+        return ::testing::AssertionFailure() << "the box cannot be pointed at";
+    if (! pumpUntil ([&] { return currentModal() != modalBefore && currentModal() != nullptr; }, 3000))
+        return ::testing::AssertionFailure() << "the list did not open";
+    auto* menu = currentModal();
+    auto* item = menuItem (*menu, text);
+    if (item == nullptr)
+        return ::testing::AssertionFailure() << "no item " << text;
+    // A pop-up menu takes no release in its first quarter second (one that opened under a held button).
+    pumpMessages (300);
+    if (! pointAt (*item) || ! click())
+        return ::testing::AssertionFailure() << "the item cannot be pointed at";
+    if (! pumpUntil ([&] { return currentModal() == modalBefore; }, 3000))
+    {
+        nodewharf::test::captureScreen ({ 0, 0, 1600, 1000 }, "standalone-audio-settings-list-stayed-open");
+        return ::testing::AssertionFailure() << "the list stayed open";
+    }
+    pumpMessages (30);
+    if (box() == nullptr || box()->getText() != text)
+        return ::testing::AssertionFailure() << "shows \"" << (box() != nullptr ? box()->getText() : "no box")
+                                             << "\" after choosing \"" << text << "\"";
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// Every drop-down list of the dialog, twenty times over, with the next click as soon as the last choice is
+// made: each choice shows in its box. JACK has no server here; two device types of our own stand in.
+TEST (AudioSettingsDialog, QuickClicksOnEachListSelectWhatWasClicked)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started);
+    nodewharf::test::OpenWindow w;
+    auto* holder = w.window->getPluginHolder();
+    ASSERT_NE (holder, nullptr);
+    auto& devices = holder->deviceManager;
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test A"));
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test B"));
+    devices.setCurrentAudioDeviceType ("Test A", true);
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+
+    holder->showAudioSettingsDialog();
+    ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::DialogWindow*> (currentModal()) != nullptr; }));
+    auto* dialog = dynamic_cast<juce::DialogWindow*> (currentModal());
+    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    pumpMessages (500);
+    // JUCE reads the frame the window manager put around the dialog when it next moves.
+    dialog->setTopLeftPosition (dialog->getPosition() + juce::Point (1, 1));
+    pumpMessages (500);
+    auto& selector = content->getDeviceSelector();
+    const auto panel = [&selector] { return selector.getSettingsPanel(); };
+
+    const struct
+    {
+        const char* list;
+        std::function<juce::ComboBox*()> box;
+        /** The entries to go through: not the real device types, which have no devices here, and not "no
+            device", which would take the rate and size lists away. */
+        std::function<bool (const juce::String&)> chosen;
+    } lists[] = {
+        { "device type", [&] { return selector.getDeviceTypeBox(); },
+          [] (const juce::String& t) { return t.startsWith ("Test "); } },
+        { "device", [&] { return panel() != nullptr ? panel()->getOutputDeviceBox() : nullptr; },
+          [] (const juce::String& t) { return t != "<< none >>"; } },
+        { "sample rate", [&] { return panel() != nullptr ? panel()->getSampleRateBox() : nullptr; }, {} },
+        { "buffer size", [&] { return panel() != nullptr ? panel()->getBufferSizeBox() : nullptr; }, {} },
+        { "MIDI output", [&] { return selector.getMidiOutputBox(); }, {} },
+    };
+    constexpr int repetitions = 20;
+    for (int r = 0; r < repetitions; ++r)
+        for (const auto& list : lists)
+        {
+            SCOPED_TRACE (juce::String (list.list) + " " + juce::String (r));
+            auto* box = list.box();
+            ASSERT_NE (box, nullptr);
+            // The next entry after the shown one (the only one when there is one).
+            const auto count = box->getNumItems();
+            // The entry after the shown one.
+            juce::StringArray texts;
+            for (int i = 0; i < count; ++i)
+                if (list.chosen == nullptr || list.chosen (box->getItemText (i)))
+                    texts.add (box->getItemText (i));
+            ASSERT_FALSE (texts.isEmpty());
+            const auto text = texts[(texts.indexOf (box->getText()) + 1) % texts.size()];
+            EXPECT_TRUE (chooseQuickly (list.box, text));
+        }
+    nodewharf::test::captureScreen (dialog->getScreenBounds(),
+                                    "standalone-audio-settings-after-quick-clicks");
+    dialog->exitModalState (0);
+    pumpMessages (100);
+}
+
+// Choosing a device type opens its default device at once: no second choice in the device list is needed.
+TEST (AudioSettingsDialog, ChoosingADeviceTypeOpensItsDefaultDevice)
+{
+    juce::AudioDeviceManager devices;
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test A"));
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test B"));
+    devices.setCurrentAudioDeviceType ("Test A", true);
+    ASSERT_EQ (devices.setAudioDeviceSetup ({ "Card 2", "Card 2" }, true), "");
+    torvel::TorvelAudioDeviceSelectorComponent selector (devices, 0, 2, false);
+    selector.setSize (500, 600);
+
+    auto* types = selector.getDeviceTypeBox();
+    ASSERT_NE (types, nullptr);
+    for (const auto* type : { "Test B", "Test A" })
+    {
+        SCOPED_TRACE (type);
+        types->setText (type, juce::sendNotificationSync);
+        pumpMessages (50);
+        ASSERT_EQ (devices.getCurrentAudioDeviceType(), type);
+        ASSERT_NE (devices.getCurrentAudioDevice(), nullptr) << "the type's default device is not open";
+        auto* panel = selector.getSettingsPanel();
+        ASSERT_NE (panel, nullptr);
+        ASSERT_NE (panel->getOutputDeviceBox(), nullptr);
+        EXPECT_EQ (panel->getOutputDeviceBox()->getText(), devices.getCurrentAudioDevice()->getName());
+        EXPECT_NE (panel->getSampleRateBox(), nullptr);
+    }
+}

@@ -278,7 +278,7 @@ private:
         module.outputCount = descriptor.outputs.size();
         if (module.inputCount > (uint64_t) inPlaceInputCount)
             module.overflowInputs.resize ((size_t) module.inputCount - inPlaceInputCount);
-        module.fixedPairedOutputs = fixedPairedOutputMask (record.kind, descriptor);
+        module.fixedPairedOutputs = fixedPairedOutputMask (descriptor);
         module.targetValues = record.values;
         module.values = record.values;
         setMorphMask (module, old);

@@ -12,13 +12,8 @@ bool RuntimeModule::sameInputTopology (const RuntimeModule& a, const RuntimeModu
     return true;
 }
 
-uint64_t fixedPairedOutputMask (Kind k, const ModuleDescriptor& descriptor)
+uint64_t fixedPairedOutputMask (const ModuleDescriptor& descriptor)
 {
-    // The pads' notes read as notes too: read as control values they would pitch anything they feed
-    // out of range.
-    if (k != kind::midi && k != kind::stepSequencer && k != kind::euclidean && k != kind::arpeggiator
-        && k != kind::midiTranspose && k != kind::pads && k != kind::pads4 && k != kind::pads8)
-        return 0;
     uint64_t mask = 0;
     for (size_t o = 0; o < descriptor.outputs.size() && o < (size_t) maxModuleOutputs; ++o)
         if (descriptor.outputs[o].isNote)

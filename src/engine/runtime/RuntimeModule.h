@@ -142,8 +142,7 @@ struct RuntimeModule
     uint64_t morphCount = 0;
     /** Outputs that can carry a pair. */
     uint64_t stereoCandidateOutputs = 0;
-    /** Outputs that always read as a note pair: the NOTE outputs of MIDI In, the step and euclidean
-        sequencers, the arpeggiator and MIDI Transpose. */
+    /** Outputs that always read as a note pair: every output the catalogue marks as a note. */
     uint64_t fixedPairedOutputs = 0;
     /** Renderer: outputs whose current value reads as a pair, and those whose second value was written. */
     uint64_t pairedOutputs = 0;
@@ -304,7 +303,7 @@ inline const CableList& inputCableList (const RuntimeModule& module, int port)
                                     : module.overflowInputs[(size_t) (port - inPlaceInputCount)];
 }
 
-/** The NOTE outputs of MIDI In, the step and euclidean sequencers, the arpeggiator, MIDI Transpose and the
-    pads, whose values are note numbers (a sequencer's NOTE would otherwise read as octaves at a pitch input). */
-uint64_t fixedPairedOutputMask (Kind kind, const ModuleDescriptor& descriptor);
+/** The outputs the catalogue marks as notes: their values are note numbers, which would otherwise read as
+    that many octaves at a pitch input. */
+uint64_t fixedPairedOutputMask (const ModuleDescriptor& descriptor);
 } // namespace nodewharf

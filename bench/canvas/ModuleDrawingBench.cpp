@@ -4,7 +4,7 @@
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchLimits.h"
-#include "editor/NodewharfLookAndFeel.h"
+#include "kit/NodewharfLookAndFeel.h"
 
 #include "../../tests/canvas/CanvasTestPatches.h"
 

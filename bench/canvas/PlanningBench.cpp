@@ -1,7 +1,7 @@
-#include "canvas/model/AutoPatchPlanning.h"
-#include "canvas/model/WiringSuggestions.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/DefaultPatches.h"
 #include "document/PatchValidation.h"
+#include "document/WiringSuggestions.h"
 
 #include <benchmark/benchmark.h>
 

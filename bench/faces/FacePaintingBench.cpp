@@ -2,13 +2,13 @@
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/FaceDispatch.h"
 #include "faces/PanelPainters.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <benchmark/benchmark.h>
 

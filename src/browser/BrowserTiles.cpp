@@ -4,7 +4,7 @@
 #include "browser/model/ModuleTexts.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 // The browser's tiles, section headers and picker close button: how they draw and meet the pointer.
 

@@ -4,7 +4,7 @@
 #include "browser/ModulePicker.h"
 #include "browser/model/ModuleTexts.h"
 #include "catalogue/ModuleCatalogue.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

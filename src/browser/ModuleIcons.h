@@ -23,7 +23,7 @@ juce::Path buildNotchPath (float offset);
 /** The magnifier of the search field, centred near (cx, cy). */
 void drawSearchGlyph (juce::Graphics& g, juce::Point<float> centre);
 
-/** A tile's icon: the live-display miniatures of the oscillators, LFOs, noise, envelopes, sequencers, the
-    tape echo and the cassette; the effect painter for the effect kinds; the general painter otherwise. */
+/** A tile's icon: the live-display miniatures of the sources, envelopes, sequencers and tape kinds; the
+    effect painter for the effect kinds; the general painter otherwise. */
 void drawTileIcon (juce::Graphics& g, juce::Rectangle<float> box, const ModuleDescriptor& descriptor);
 } // namespace nodewharf::ui

@@ -2,13 +2,14 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/LevelOfDetail.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/LevelOfDetail.h"
 
 namespace nodewharf
 {
 namespace
 {
-constexpr juce::uint32 highlightBlend = 0xFFECE8DF;
+const juce::Colour highlightBlend = ui::palette::brightText;
 constexpr float polyWidth = 1.65f, highlightedWidth = 1.4f, highlightBlendAmount = 0.45f;
 constexpr float flattening = 0.6f;
 const juce::PathStrokeType::JointStyle joints = juce::PathStrokeType::curved;
@@ -45,11 +46,10 @@ CableAppearance cableAppearance (const Patch& patch, int index, const CableGeome
     CableAppearance appearance;
     appearance.thickness = look.style.thickness * (geometry.voices > 1 ? polyWidth : 1.0f)
                            * (highlighted ? highlightedWidth : 1.0f);
-    appearance.colour = highlighted
-                            ? juce::Colour (geometry.colour)
-                                  .interpolatedWith (juce::Colour (highlightBlend), highlightBlendAmount)
-                                  .getARGB()
-                            : geometry.colour;
+    appearance.colour =
+        highlighted
+            ? juce::Colour (geometry.colour).interpolatedWith (highlightBlend, highlightBlendAmount).getARGB()
+            : geometry.colour;
 
     const auto& cable = patch.cables[(size_t) index];
     const auto underHover = look.hover && cableIntersectsRect (geometry, *look.hover, appearance.thickness)

@@ -2,7 +2,7 @@
 
 #include "canvas/CableGeometry.h"
 #include "document/CablePlans.h"
-#include "editor/model/CableStyle.h"
+#include "kit/model/CableStyle.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/CanvasView.h"
-#include "editor/model/CableStyle.h"
+#include "kit/model/CableStyle.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "canvas/ControlAvailability.h"
 
 #include "canvas/ControlGeometry.h"
-#include "canvas/display/LiveFaceValues.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceValues.h"
@@ -112,6 +112,8 @@ bool takesTypedValue (const DocumentState& state, const ModuleRecord& module, in
 bool isControlEnabled (const DocumentState& state, const ModuleRecord& module, int control,
                        const ControlConditions& conditions)
 {
+    if (const auto rule = faceOf (module.kind).isControlEnabled)
+        return rule (module, control, conditions.liveBlock, conditions.patchedInputs);
     switch (module.kind)
     {
         case kind::midi:
@@ -138,12 +140,6 @@ bool isControlEnabled (const DocumentState& state, const ModuleRecord& module, i
         case kind::pitchShifter:
             return control != pitchShifterFormantShift
                    || roundedEven (module.values[pitchShifterFormantMode]) != 0;
-        case kind::hallReverb:
-            // Reverse time matters while the reverb plays reversed, by its switch or its live input.
-            return control != hallReverbModule::reverseTime || on (module, hallReverbModule::direction)
-                   || (conditions.liveBlock != nullptr
-                       && isHallReverbReversed (module, *conditions.liveBlock, true,
-                                                conditions.patchedInputs));
         default:
             return true;
     }

@@ -8,6 +8,7 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
@@ -26,7 +27,6 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-constexpr float defaultPadSize = 244.0f;
 constexpr int keysPerOctave = 12;
 constexpr int visualizerSpectrumMode = 4;
 /** The Visualizer's controls that stand in for each other by mode. */
@@ -52,7 +52,7 @@ bool isTapBar (const ModuleRecord& module, int control)
 
 bool isStretched (const ModuleRecord& module)
 {
-    return module.kind == kind::bouncePad || module.kind == kind::cvShaper;
+    return faceOf (module.kind).resizedControl != nullptr;
 }
 
 bool hasCableInto (const DocumentState& state, int32_t moduleId, int input)
@@ -128,21 +128,8 @@ Rect controlBounds (const ModuleRecord& module, int control)
                                      module.getInputCount());
     if (r.getWidth() <= 0.0f || r.getHeight() <= 0.0f)
         return r;
-    const auto c = (float) control;
-    if (module.kind == kind::cvShaper)
-    {
-        const auto panel = getModulePanelSize (module.kind);
-        const auto dw = (module.shaperWidth - panel.width) / 2.0f;
-        return { r.getX() + c * dw, r.getY() + module.shaperHeight - panel.height,
-                 juce::jmax (r.getWidth() + dw, 0.0f), r.getHeight() };
-    }
-    if (module.kind == kind::bouncePad)
-    {
-        const auto f = module.padSize - defaultPadSize;
-        return { r.getX() + c * f / 2.0f, r.getY() + f, juce::jmax (r.getWidth() + f / 2.0f, 0.0f),
-                 r.getHeight() };
-    }
-    return r;
+    const auto resized = faceOf (module.kind).resizedControl;
+    return resized != nullptr ? resized (module, control, r) : r;
 }
 
 Rect controlHitBounds (const ModuleRecord& module, int control)
@@ -155,37 +142,23 @@ Rect controlHitBounds (const ModuleRecord& module, int control)
 
 Rect controlLabelBounds (const ModuleRecord& module, int control)
 {
-    if (module.kind == kind::cvShaper)
-    {
-        const auto c = controlBounds (module, control);
-        return { c.getX(), c.getY() + 10.0f, juce::jmax (c.getWidth(), 0.0f), 18.0f };
-    }
+    if (const auto caption = faceOf (module.kind).resizedCaption)
+        return caption (controlBounds (module, control));
     return getControlCaptionBounds (module.kind, control, rounded (module.values[1]), module.getInputCount());
 }
 
 Rect controlValueBounds (const ModuleRecord& module, int control)
 {
-    if (module.kind == kind::cvShaper)
-    {
-        const auto c = controlBounds (module, control);
-        return { c.getX(), c.getY() + 36.0f, juce::jmax (c.getWidth(), 0.0f), 24.0f };
-    }
+    if (const auto value = faceOf (module.kind).resizedValue)
+        return value (controlBounds (module, control));
     return getControlInteractionBounds (module.kind, control, module.buttons, module.getInputCount());
 }
 
 Rect moduleSurfaceBounds (const ModuleRecord& module)
 {
-    switch (module.kind)
-    {
-        case kind::bouncePad:
-            return { 14.0f, 54.0f, module.padSize, module.padSize };
-        case kind::snapshotSwitch:
-            return { 16.0f, 51.0f, 284.0f, 34.0f * (float) juce::jmax (module.snapshotSlotCount, 1) };
-        case kind::cvShaper:
-            return { 12.0f, 48.0f, module.shaperWidth - 24.0f, module.shaperHeight - 238.0f };
-        default:
-            return getDisplayBounds (module.kind, module.getInputCount(), module.buttons);
-    }
+    if (const auto surface = faceOf (module.kind).surface)
+        return surface (module);
+    return getDisplayBounds (module.kind, module.getInputCount(), module.buttons);
 }
 
 Rect mpeLiveValueBounds (int control)

@@ -2,6 +2,7 @@
 
 #include "document/PatchDocument.h"
 #include "faces/HostFace.h"
+#include "faces/KindFace.h"
 
 #include <algorithm>
 
@@ -9,21 +10,9 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int snapshotSelectInput = 4;
-constexpr int lastSnapshotTriggerInput = 64;
 // Host inputs 0 to 3 (audio) and 6 to 13 (CV) always show; 4, 5 and 14 upwards are the plug-in's extra
 // inputs.
 constexpr int firstHostExtraInputs = 4, lastHostExtraInputs = 5, firstHostLateExtraInput = 14;
-
-bool snapshotTriggerShown (const ModuleRecord& module, int port)
-{
-    if (port == snapshotSelectInput)
-        return true;
-    if (port < 0 || port > lastSnapshotTriggerInput)
-        return false;
-    const auto slot = port > snapshotSelectInput - 1 ? port - 1 : port;
-    return ((module.snapshotSlotMask >> slot) & 1u) != 0;
-}
 
 bool hostInputShown (const ModuleRecord& module, int port)
 {
@@ -37,8 +26,8 @@ bool isSocketShownOnCanvas (const ModuleRecord& module, int port, bool isOutput)
 {
     if (isOutput)
         return true;
-    if (module.kind == kind::snapshotSwitch)
-        return snapshotTriggerShown (module, port);
+    if (const auto shown = faceOf (module.kind).isInputShown)
+        return shown (module, port);
     if (module.kind == kind::host)
         return hostInputShown (module, port);
     return true;
@@ -48,7 +37,7 @@ void removeCablesIntoHiddenInputs (DocumentState& state)
 {
     std::map<int32_t, const ModuleRecord*> hiding;
     for (const auto& module : state.patch.modules)
-        if (module.kind == kind::snapshotSwitch || module.kind == kind::host)
+        if (faceOf (module.kind).isInputShown != nullptr || module.kind == kind::host)
             hiding[module.id] = &module;
     if (hiding.empty())
         return;

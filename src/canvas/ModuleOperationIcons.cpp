@@ -1,6 +1,6 @@
 #include "canvas/ModuleOperationIcons.h"
 
-#include "editor/painting/MenuIcons.h"
+#include "kit/painting/MenuIcons.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "canvas/ParameterEntry.h"
 
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "canvas/ControlGeometry.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 

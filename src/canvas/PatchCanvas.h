@@ -18,8 +18,8 @@
 #include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
-#include "editor/model/CableStyle.h"
-#include "editor/model/RememberedChoices.h"
+#include "kit/model/CableStyle.h"
+#include "kit/model/RememberedChoices.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,7 @@
 #include "canvas/CanvasHitTests.h"
 #include "canvas/PatchCanvas.h"
 #include "document/RecordHelpers.h"
+#include "faces/KindFace.h"
 #include "faces/model/ResizableModules.h"
 
 namespace nodewharf
@@ -13,7 +14,7 @@ constexpr float touchSocketRadius = 22.0f, touchAnchoredSocketRadius = 28.0f;
 
 bool hasFreeResizeCorner (const ModuleRecord& module)
 {
-    return (module.kind == kind::bouncePad || module.kind == kind::cvShaper) && ! module.minimized;
+    return faceOf (module.kind).freelyResized && ! module.minimized;
 }
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include "canvas/display/FaceRepaintRegions.h"
 #include "catalogue/KindTraits.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "canvas/SocketDrawing.h"
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -156,7 +157,7 @@ void PatchCanvas::drawCable (juce::Graphics& g, size_t index, const juce::Rectan
         const auto middle = geometry.path.getPointAlongPath (geometry.path.getLength() / 2.0f);
         const juce::Rectangle<float> badge (middle.x - 17.0f, middle.y - 8.0f, 34.0f, 16.0f);
         const auto colour = juce::Colour (appearance.colour).withMultipliedAlpha (opacity);
-        g.setColour (juce::Colour (0xFF222426).withMultipliedAlpha (opacity));
+        g.setColour (ui::palette::feedbackBadge.withMultipliedAlpha (opacity));
         g.fillRoundedRectangle (badge, 4.0f);
         g.setColour (colour);
         g.drawRoundedRectangle (badge, 4.0f, 1.0f);

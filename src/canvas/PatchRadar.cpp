@@ -3,7 +3,8 @@
 #include "canvas/CableGeometry.h"
 #include "canvas/CanvasColours.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 
@@ -11,8 +12,9 @@ namespace nodewharf
 {
 namespace
 {
-const juce::Colour radarBackground { 0xF5171A1F }, moduleBody { 0xFF1D232B }, bypassedModule { 0xFF6E7884 },
-    unresolvedCable { 0xFFA2AAB3 }, viewMarker { 0xFFECE8DF }, selectedOutline { canvascolours::accent };
+const juce::Colour radarBackground = ui::palette::radarBackground, moduleBody = ui::palette::controlBase,
+                   bypassedModule = ui::palette::disabledCross, unresolvedCable = ui::palette::dimText,
+                   viewMarker = ui::palette::brightText, selectedOutline { canvascolours::accent };
 constexpr juce::uint8 groupFillAlpha = 0x1F, groupOutlineAlpha = 0x66, cableAlpha = 0x66, stripeAlpha = 0xD9,
                       moduleOutlineAlpha = 0x99, markerFillAlpha = 0x0F, markerOutlineAlpha = 0xCC;
 constexpr float groupCorner = 2.0f, moduleCorner = 1.5f, thinLine = 0.7f, selectedLine = 1.3f,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/PatchCanvas.h"
-#include "editor/widgets/WorkspacePanel.h"
+#include "kit/widgets/WorkspacePanel.h"
 
 #include <map>
 #include <vector>

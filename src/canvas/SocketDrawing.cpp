@@ -1,8 +1,9 @@
 #include "canvas/SocketDrawing.h"
 
 #include "canvas/CableGeometry.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/PanelPainters.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {
@@ -36,7 +37,7 @@ void paintCanvasSocket (juce::Graphics& g, juce::Point<float> centre, juce::uint
     ui::fillCircleOutline (g, juce::Rectangle<float> (25.0f, 25.0f).withCentre (centre), 1.3f);
     if (selected)
     {
-        g.setColour (juce::Colour (0xE6ECE8DF));
+        g.setColour (ui::palette::brightText.withAlpha ((juce::uint8) 0xE6));
         ui::fillCircleOutline (g, juce::Rectangle<float> (28.0f, 28.0f).withCentre (centre), 1.0f);
     }
 }

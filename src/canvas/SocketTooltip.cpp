@@ -1,19 +1,21 @@
 #include "canvas/SocketTooltip.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf
 {
 namespace
 {
-const juce::Colour cardColour { 0xFF1D232B }, titleColour { 0xFFECE8DF }, detailColour { 0xFFA2AAB3 };
+const juce::Colour cardColour = ui::palette::controlBase, titleColour = ui::palette::brightText,
+                   detailColour = ui::palette::dimText;
 constexpr float cornerSize = 6.0f, titleLineHeight = 16.0f;
 constexpr int textLeft = 13, textTop = 7;
 
 /** Each channel c becomes 255 - (255 - c) / 1.13; alpha kept. */
 juce::Colour borderColour()
 {
-    const juce::Colour base (0xFF343F4B);
+    const auto base = ui::palette::tabFill;
     const auto lift = [] (juce::uint8 c) { return (juce::uint8) (255.0 - (255.0 - c) / 1.13); };
     return juce::Colour (lift (base.getRed()), lift (base.getGreen()), lift (base.getBlue()),
                          base.getAlpha());

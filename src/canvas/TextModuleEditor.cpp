@@ -2,14 +2,15 @@
 
 #include "canvas/RackEditorDrawing.h"
 #include "catalogue/ModuleCatalogue.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {
 namespace
 {
-const juce::Colour pageColour { 0xFF171C21 }, textColour { 0xFFECE8DF }, outlineColour { 0xFF535C58 },
-    placeholderColour { 0xFFA2AAB3 };
+const juce::Colour pageColour = ui::palette::textPage, textColour = ui::palette::brightText,
+                   outlineColour = ui::palette::textPageOutline, placeholderColour = ui::palette::dimText;
 constexpr juce::uint8 highlightAlpha = 0x59;
 constexpr float cornerPerZoom = 4.0f, indentPerZoom = 8.0f;
 constexpr int minimumIndent = 2;

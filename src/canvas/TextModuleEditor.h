@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/PatchCanvas.h"
+#include "document/PatchLimits.h"
 
 namespace nodewharf
 {
@@ -11,8 +12,6 @@ namespace nodewharf
 class PatchCanvas::TextModuleEditor : public juce::TextEditor
 {
 public:
-    static constexpr int maxNotesLength = 8192;
-
     TextModuleEditor (PatchCanvas& canvas, int32_t moduleId, int64_t generation, uint64_t instanceToken);
     ~TextModuleEditor() override;
 

@@ -28,6 +28,17 @@ bool isTestEquipmentKind (Kind k)
                              pinSequencer4030, geigerCounter });
 }
 
+bool hasFixedVoiceMode (Kind k)
+{
+    return isKindOneOf (k, { output, audioInput, sidechainInput, host, multiOut, midiOut, tilt, motion,
+                             bouncePad, snapshotSwitch });
+}
+
+bool hasLatencyCompensationSwitch (Kind k)
+{
+    return isKindOneOf (k, { host, pitchShifter, limiter });
+}
+
 // clang-format off
 bool isStereoMixerKind (Kind k) { return isKindOneOf (k, { stereoMixer, stereoQuadMixer }); }
 bool isAdvancedMixerKind (Kind k) { return isKindOneOf (k, { quadMixer, stereoQuadMixer }); }

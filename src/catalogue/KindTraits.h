@@ -19,6 +19,11 @@ bool usesSampleKind (Kind kind);
 bool isPadsKind (Kind kind);
 /** The modules modelled on vintage test instruments. */
 bool isTestEquipmentKind (Kind kind);
+/** The kinds whose voice mode stays as it is: the host inputs and outputs, the Host module, MIDI Out, the
+    motion controllers, the Bounce Pad and the Snapshot Switch. */
+bool hasFixedVoiceMode (Kind kind);
+/** The kinds that add latency and whose menu offers the patch's latency compensation switch. */
+bool hasLatencyCompensationSwitch (Kind kind);
 bool isStereoMixerKind (Kind kind);
 bool isAdvancedMixerKind (Kind kind);
 bool isMixerKind (Kind kind);

@@ -1,7 +1,7 @@
 #include "catalogue/ModuleDescriptor.h"
 
+#include "catalogue/ValueTexts.h"
 #include "dsp/Rounding.h"
-#include "editor/model/TextHelpers.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/PadsMotionIndexes.h"
 #include "document/RecordHelpers.h"
-#include "faces/model/ShapeTable.h"
+#include "document/ShapeTable.h"
 
 namespace nodewharf
 {

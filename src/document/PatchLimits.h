@@ -9,6 +9,9 @@ namespace nodewharf
 
 /** Modules in one patch. */
 constexpr int maxModules = 128;
+
+/** A Text module's notes, in characters. */
+constexpr int maxNotesLength = 8192;
 /** Cables in one patch. */
 constexpr int maxCables = 256;
 /** Parameter values stored per module (a fixed array). */

@@ -21,7 +21,6 @@ namespace nodewharf
 namespace
 {
 constexpr int maxTextLength = 128;
-constexpr int maxNotesLength = 8192;
 constexpr int maxHostParameterIdLength = 1024;
 constexpr float minGroupWidth = 48.0f;
 constexpr float minGroupHeight = 72.0f;

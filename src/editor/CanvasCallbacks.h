@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/model/RememberedChoices.h"
 #include "engine/processor/EditorPort.h"
+#include "kit/model/RememberedChoices.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/NodewharfLookAndFeel.h"
 #include "editor/NodewharfPluginWindow.h"
 #include "editor/RoundedResizeGrip.h"
 #include "editor/WindowTooltips.h"
 #include "engine/processor/EditorPort.h"
+#include "kit/NodewharfLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>

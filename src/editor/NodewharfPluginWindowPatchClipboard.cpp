@@ -2,8 +2,8 @@
 
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
-#include "editor/MessageBoxes.h"
 #include "framework/platform/TextClipboard.h"
+#include "kit/MessageBoxes.h"
 
 // The whole patch through the system clipboard, as the text of its file.
 

@@ -1,8 +1,8 @@
 #include "editor/NodewharfPluginWindow.h"
 
-#include "editor/MessageBoxes.h"
-#include "editor/model/TextHelpers.h"
+#include "document/DisplayNames.h"
 #include "framework/platform/XdgTrash.h"
+#include "kit/MessageBoxes.h"
 #include "presets/PresetNames.h"
 
 // The top bar's dialogs and its actions on preset files: voices, macro removal, links, news, loading,

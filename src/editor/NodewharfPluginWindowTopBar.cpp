@@ -2,7 +2,7 @@
 
 #include "editor/LinksMenu.h"
 #include "editor/model/TopBarLayout.h"
-#include "editor/painting/EditorPalette.h"
+#include "kit/painting/EditorPalette.h"
 #include "plugin/LinkedEdition.h"
 
 #include <framework/resources/BinaryData.h>

@@ -1,10 +1,10 @@
-#include "editor/MessageBoxes.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "editor/NodewharfPluginWindow.h"
 #include "editor/model/ScalaFiles.h"
 #include "editor/model/TuningFileLoading.h"
 #include "editor/settings/TuningSettingsPage.h"
 #include "framework/platform/DesktopOpener.h"
+#include "kit/MessageBoxes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

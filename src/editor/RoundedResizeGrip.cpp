@@ -1,7 +1,7 @@
 #include "editor/RoundedResizeGrip.h"
 
 #include "editor/NodewharfAudioProcessorEditor.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

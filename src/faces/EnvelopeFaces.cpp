@@ -1,13 +1,14 @@
 #include "faces/EnvelopeFaces.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf
 {
@@ -47,7 +48,7 @@ void paintParameterReadout (juce::Graphics& g, const FaceContext& face)
     const auto width = std::min (std::max (area.getWidth() - 12.0f, 0.0f), 160.0f);
     const Rect box (area.getX() + 6.0f + (area.getWidth() - 12.0f) - width, area.getY() + 6.0f, width,
                     std::min (std::max (area.getHeight() - 12.0f, 0.0f), 18.0f));
-    g.setColour (juce::Colour (0xEB141A22));
+    g.setColour (ui::palette::displayFill.withAlpha ((juce::uint8) 0xEB));
     g.fillRoundedRectangle (box, 3.0f);
     g.setColour (accentOf (face.module));
     g.setFont (torvel::makeEmbeddedFont (10.0f, juce::Font::plain));
@@ -105,4 +106,7 @@ void paintDahdFace (juce::Graphics& g, const FaceContext& face)
                     { v[dahdModule::attackCurve], v[dahdModule::decayCurve] });
     paintParameterReadout (g, face);
 }
+
+const KindFace envelopeFaces::adsr = faceWithBody (paintAdsrFace);
+const KindFace envelopeFaces::ahd = faceWithBody (paintDahdFace);
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "faces/FaceContext.h"
+#include "faces/KindFace.h"
 
 #include <array>
 
@@ -8,6 +9,12 @@ namespace nodewharf
 {
 // The ADSR and DAHD Envelopes' editable graphs: the outline with the fill under it, a handle on every
 // draggable breakpoint and the glowing live marker, in the geometry the pointer rules use. Message thread.
+
+namespace envelopeFaces
+{
+extern const KindFace adsr;
+extern const KindFace ahd;
+} // namespace envelopeFaces
 
 /** The ADSR graph for attack, decay, sustain and release and the three curvatures; a marker for a live
     phase of 0 or more. */

@@ -4,8 +4,8 @@
 
 namespace nodewharf
 {
-/** Message thread. Paints the body of a module's face, its display picture, by the module's kind: one line
-    per kind with a painter of its own. False for a kind without one, whose face is its control layout
-    alone. The canvas clips to the display first. */
+/** Message thread. Paints the body of a module's face, its display picture, with the painter of the kind's
+    face. False for a kind without one, whose face is its control layout alone. The canvas clips to the
+    display first. */
 bool paintFaceBody (juce::Graphics& g, const FaceContext& face);
 } // namespace nodewharf

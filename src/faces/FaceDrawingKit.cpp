@@ -1,5 +1,10 @@
 #include "faces/FaceDrawingKit.h"
 
+#include "catalogue/ValueTexts.h"
+#include "faces/ModulePaintState.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
+
 #include <array>
 
 namespace nodewharf
@@ -82,7 +87,7 @@ void paintGlowDot (juce::Graphics& g, Point centre, juce::Colour colour)
     g.fillEllipse (Rect (10.0f, 10.0f).withCentre (centre));
     g.setColour (colour);
     g.fillEllipse (Rect (5.0f, 5.0f).withCentre (centre));
-    g.setColour (juce::Colour (0xfffff4df));
+    g.setColour (ui::palette::markerCore);
     g.fillEllipse (Rect (2.0f, 2.0f).withCentre (centre));
 }
 
@@ -118,7 +123,7 @@ void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, 
                        std::max (r.getHeight() - 2.0f, 0.0f) };
 
     auto fill = lit ? accent.withAlpha ((juce::uint8) juce::roundToInt (255.0f * (pressed ? 0.62f : 0.88f)))
-                    : juce::Colour (0xff151a20);
+                    : ui::palette::faceButtonFill;
     if (hovered)
     {
         const auto brighten = [] (juce::uint8 v)
@@ -139,13 +144,13 @@ void paintNoteButton (juce::Graphics& g, Rect r, juce::Colour accent, bool lit, 
     }
     else
     {
-        g.setColour (juce::Colour (0xff3b444e));
+        g.setColour (ui::palette::faceButtonOutline);
         g.drawRoundedRectangle (inner, 6.0f, 1.0f);
     }
 
     const auto s = std::min ({ inner.getWidth(), inner.getHeight(), 18.0f });
     const auto symbol = Rect (s, s).withCentre (inner.getCentre());
-    const auto symbolColour = juce::Colour (lit ? 0xff071014 : 0xffa5afb9);
+    const auto symbolColour = lit ? ui::palette::litSymbol : ui::palette::unlitSymbol;
     if (! envelopeIcon)
     {
         paintNoteGlyph (g, Rect (s * 7.0f / 9.0f, s * 7.0f / 9.0f).withCentre (symbol.getCentre()),
@@ -217,5 +222,39 @@ void paintHostIcon (juce::Graphics& g, Point topLeft, juce::Colour line, juce::C
     plug.closeSubPath();
     g.strokePath (plug, roundStroke (1.5f));
     g.drawLine (25.0f, 30.0f, 25.0f, 33.0f, 1.5f);
+}
+
+void paintSegmentButton (juce::Graphics& g, Rect area, const juce::String& text, juce::Colour colour,
+                         bool horizontal, bool first, bool last, float selected, bool hovered, bool pressed,
+                         bool enabled)
+{
+    const auto shape = horizontal ? area.reduced (0.0f, 0.5f) : area.reduced (0.5f, 0.0f);
+    juce::Path path;
+    path.addRoundedRectangle (shape.getX(), shape.getY(), shape.getWidth(), shape.getHeight(), 6.0f, 6.0f,
+                              first, horizontal ? last : first, horizontal ? first : last, last);
+
+    const auto fill = panelColour::text.withAlpha (hovered ? 0.08f : 0.025f)
+                          .interpolatedWith (colour.withAlpha (enabled ? 0.3f : 0.08f), selected);
+    g.setColour (fill);
+    g.fillPath (path);
+    g.setColour (panelColour::dimText.withAlpha (enabled ? 0.4f : 0.2f)
+                     .interpolatedWith (colour.withAlpha (enabled ? 0.95f : 0.2f), selected));
+    g.strokePath (path, juce::PathStrokeType (1.2f));
+    if (pressed)
+    {
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x1F));
+        g.fillPath (path);
+    }
+    const auto lift = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - v) / 1.15f); };
+    const juce::Colour segmentText (lift (colour.getRed()), lift (colour.getGreen()),
+                                    lift (colour.getBlue()));
+    ui::drawFittedLabel (
+        g, ui::tightenUnitSuffix (text),
+        Rect (area.getX() + 4.0f, area.getY(), area.getWidth() - 8.0f, area.getHeight())
+            .getSmallestIntegerContainer()
+            .toFloat(),
+        19.6f / 1.4f,
+        panelColour::text.interpolatedWith (segmentText, selected).withAlpha (enabled ? 1.0f : 0.3f),
+        juce::Justification::centred, juce::Font::plain);
 }
 } // namespace nodewharf

@@ -5,8 +5,8 @@
 namespace nodewharf
 {
 // The small painters many faces share: the fill under a curve, the glowing live dot, the note glyph and the
-// toggle button that carries it, and the wavetable and hosted plug-in icons. They draw in the caller's
-// coordinates and keep no state but the wavetable icon's paths. Message thread.
+// toggle button that carries it, the segments of a row of choices, and the wavetable and hosted plug-in icons.
+// They draw in the caller's coordinates and keep no state but the wavetable icon's paths. Message thread.
 
 /** Fills the area between `curve` and the horizontal line at `baselineY` faintly in the colour (alpha 0x1A),
     then strokes the curve in the full colour, `strokeWidth` wide with curved joints and rounded ends. */
@@ -29,4 +29,10 @@ void paintWavetableIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::C
 
 /** The hosted plug-in icon at one unit per pixel from `topLeft`: a window with a knob and a plug. */
 void paintHostIcon (juce::Graphics& g, juce::Point<float> topLeft, juce::Colour line, juce::Colour plugBody);
+
+/** One segment of a row (`horizontal`) or column of segments, rounded only at the outer ends; `selected`
+    0..1 fades it into the segment colour. */
+void paintSegmentButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text,
+                         juce::Colour colour, bool horizontal, bool first, bool last, float selected,
+                         bool hovered, bool pressed, bool enabled);
 } // namespace nodewharf

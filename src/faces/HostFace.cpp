@@ -1,13 +1,14 @@
 #include "faces/HostFace.h"
 
+#include "catalogue/ValueTexts.h"
 #include "document/ModuleGeometry.h"
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/SocketLayout.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 #include "hosting/HostedPlugin.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
 
@@ -17,10 +18,10 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour text { 0xFFECE8DF };
-const juce::Colour muted { 0xFFA2AAB3 };
-const juce::Colour dark { 0xFF15191F };
-const juce::Colour warningColour { 0xFFF2CE7C };
+const juce::Colour text = ui::palette::brightText;
+const juce::Colour muted = ui::palette::dimText;
+const juce::Colour dark = ui::palette::sidePanelBackground;
+const juce::Colour warningColour = ui::palette::accent;
 constexpr float margin = 16.0f, panelTop = 47.0f;
 constexpr int statusLines = 3;
 constexpr float captionHeight = 13.3f, minimumCaptionScale = 0.75f;

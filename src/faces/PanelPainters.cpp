@@ -2,10 +2,11 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
-#include "editor/painting/LevelOfDetail.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ResizableModules.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/LevelOfDetail.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {
@@ -60,7 +61,7 @@ void paintSocketLayers (juce::Graphics& g, Point centre, juce::Colour c, bool hi
     {
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
         g.fillEllipse ({ x0 - 1.0f, y0 + 0.2f, 24.0f, 24.0f });
-        g.setColour (juce::Colour (0xff101216));
+        g.setColour (ui::palette::socketRim);
         g.fillEllipse ({ x0 - 0.5f, y0 - 0.5f, 23.0f, 23.0f });
     }
 
@@ -73,11 +74,11 @@ void paintSocketLayers (juce::Graphics& g, Point centre, juce::Colour c, bool hi
         g.setColour (lightened (c, 0.6666667f).withAlpha ((juce::uint8) 204));
         ui::fillCircleOutline (g, { x0 + 0.65f, y0 + 0.65f, 20.7f, 20.7f }, 0.75f);
     }
-    g.setColour (juce::Colour (0xff20242b));
+    g.setColour (ui::palette::panelBase);
     g.fillEllipse ({ x0 + 2.4f, y0 + 2.4f, 17.2f, 17.2f });
-    g.setColour (lit ? lightened (c, 0.7407407f) : juce::Colour (0xffd9dcd5));
+    g.setColour (lit ? lightened (c, 0.7407407f) : ui::palette::socketRing);
     ui::fillCircleOutline (g, { x0 + 3.3f, y0 + 3.3f, 15.4f, 15.4f }, 1.1f);
-    g.setColour (juce::Colour (0xff090c10));
+    g.setColour (ui::palette::socketHole);
     g.fillEllipse ({ x0 + 4.1f, y0 + 4.1f, 13.8f, 13.8f });
 
     if (lit)
@@ -87,7 +88,7 @@ void paintSocketLayers (juce::Graphics& g, Point centre, juce::Colour c, bool hi
     }
     if (highlighted)
     {
-        g.setColour (juce::Colour (0xffece8df).withAlpha ((juce::uint8) 230));
+        g.setColour (ui::palette::brightText.withAlpha ((juce::uint8) 230));
         ui::fillCircleOutline (g, { x0 - 1.5f, y0 - 1.5f, 25.0f, 25.0f }, 1.0f);
     }
 }
@@ -155,7 +156,7 @@ void paintResizeCorner (juce::Graphics& g, const ModuleRecord& module)
     const auto counted = getResizeCount (module) != 0;
     const auto d = counted ? 6.0f : 4.0f;
 
-    g.setColour (juce::Colour (0xffe9a16b));
+    g.setColour (ui::palette::resizeMark);
     for (auto e : { d, 2.0f * d })
         g.drawLine ({ corner.translated (-e, 0.0f), corner.translated (0.0f, -e) }, counted ? 1.6f : 1.0f);
 }

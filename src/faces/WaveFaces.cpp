@@ -124,4 +124,9 @@ void paintAllPassFace (juce::Graphics& g, const FaceContext& face)
                          timeSpec.convertTo0to1 (shownValue (face, time, timeShown)),
                          shownValue (face, coefficient, coefficientShown), accentOf (face.module));
 }
+
+const KindFace waveFaces::oscillator = faceWithBody (paintOscillatorFace);
+const KindFace waveFaces::lfo = faceWithBody (paintLfoFace);
+const KindFace waveFaces::noise = faceWithBody (paintNoiseModuleFace);
+const KindFace waveFaces::allPassFilter = faceWithBody (paintAllPassFace);
 } // namespace nodewharf

@@ -1,11 +1,20 @@
 #pragma once
 
 #include "faces/FaceContext.h"
+#include "faces/KindFace.h"
 
 namespace nodewharf
 {
 // The faces that picture the signal a source makes: the oscillator and LFO waves at their live phase, the
 // Noise module's line and the All-Pass Filter's bent lines. Message thread.
+
+namespace waveFaces
+{
+extern const KindFace oscillator;
+extern const KindFace lfo;
+extern const KindFace noise;
+extern const KindFace allPassFilter;
+} // namespace waveFaces
 
 /** The Noise face in the area: the noise line of the colour over a fading fill, with a soft glow. */
 void paintNoiseFace (juce::Graphics& g, juce::Rectangle<float> area, int colourIndex, float amplitude,

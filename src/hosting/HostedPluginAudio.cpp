@@ -1,5 +1,7 @@
 #include "hosting/HostedPluginAudio.h"
 
+#include "engine/midi/MidiControllers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,8 @@ enum IoChannel
 };
 
 constexpr uint8_t noteOff = 0x80, noteOn = 0x90, polyPressure = 0xA0, controller = 0xB0;
-constexpr uint8_t sustainPedal = 64, softPedal = 66, allSoundOff = 120, allNotesOff = 123;
+using midiController::allNotesOff, midiController::allSoundOff, midiController::sostenutoPedal,
+    midiController::sustainPedal;
 constexpr uint8_t gateVelocity = 100;
 
 bool isChannelMessage (uint8_t status) noexcept
@@ -104,7 +107,7 @@ HostFrame HostedPluginAudio::processSample (HostedPlugin& plugin, float inLeft, 
     if (modeChanged || revoicePending)
     {
         for (int channel = 1; channel <= 16; ++channel)
-            for (const auto number : { sustainPedal, softPedal, allNotesOff })
+            for (const auto number : { sustainPedal, sostenutoPedal, allNotesOff })
                 addMessage (juce::MidiMessage::controllerEvent (channel, number, 0));
         cvNotes.reset();
         noteMap = {};

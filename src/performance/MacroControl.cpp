@@ -1,10 +1,11 @@
 #include "performance/MacroControl.h"
 
+#include "catalogue/ValueTexts.h"
+#include "document/DisplayNames.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/SharedPainters.h"
-#include "editor/widgets/ValueLabelStyle.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
+#include "kit/widgets/ValueLabelStyle.h"
 
 #include <cmath>
 

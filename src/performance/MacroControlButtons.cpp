@@ -1,8 +1,8 @@
 #include "performance/MacroControl.h"
 
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/SharedPainters.h"
+#include "catalogue/ValueTexts.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -1,8 +1,8 @@
 #include "performance/MacroControl.h"
 
 #include "document/RecordHelpers.h"
-#include "editor/MidiLearnMenu.h"
-#include "editor/painting/MenuIcons.h"
+#include "kit/MidiLearnMenu.h"
+#include "kit/painting/MenuIcons.h"
 
 #include <cmath>
 

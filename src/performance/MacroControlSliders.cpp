@@ -1,10 +1,10 @@
 #include "performance/MacroControl.h"
 
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/KnobPainters.h"
-#include "editor/painting/MacroFaderPainter.h"
-#include "editor/painting/SharedPainters.h"
+#include "catalogue/ValueTexts.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/KnobPainters.h"
+#include "kit/painting/MacroFaderPainter.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

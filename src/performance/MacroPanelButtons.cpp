@@ -1,6 +1,6 @@
 #include "performance/MacroPanel.h"
 
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -1,7 +1,7 @@
 #include "performance/MpeResponsePanel.h"
 
-#include "editor/painting/SharedPainters.h"
-#include "standalone/model/MpeSettings.h"
+#include "engine/midi/MpeSettings.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/widgets/FennickButton.h"
 #include "engine/processor/EditorPort.h"
 #include "framework/widgets/PresetBrowserCloseButton.h"
+#include "kit/widgets/FennickButton.h"
 #include "performance/MpeEnableSwitch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

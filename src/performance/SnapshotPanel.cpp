@@ -1,8 +1,8 @@
 #include "performance/SnapshotPanel.h"
 
 #include "document/RecordHelpers.h"
-#include "editor/MessageBoxes.h"
-#include "editor/painting/MenuIcons.h"
+#include "kit/MessageBoxes.h"
+#include "kit/painting/MenuIcons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "document/Snapshots.h"
-#include "editor/model/SnapshotMorphView.h"
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/MenuIcons.h"
-#include "editor/widgets/FennickButton.h"
-#include "editor/widgets/SidebarRowActionButton.h"
 #include "engine/processor/EditorPort.h"
+#include "kit/model/SnapshotMorphView.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/MenuIcons.h"
+#include "kit/widgets/FennickButton.h"
+#include "kit/widgets/SidebarRowActionButton.h"
 #include "performance/TextEntryDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 #include "performance/SnapshotPanel.h"
 
 namespace nodewharf

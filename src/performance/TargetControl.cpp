@@ -2,7 +2,7 @@
 
 #include "catalogue/ModuleCatalogue.h"
 #include "document/DocumentState.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 #include "performance/TargetRing.h"
 
 namespace nodewharf::macropanel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/PatchDocument.h"
-#include "editor/widgets/RemoveButton.h"
+#include "kit/widgets/RemoveButton.h"
 #include "performance/MacroPanelButton.h"
 #include "performance/ValueListPicker.h"
 

@@ -1,6 +1,6 @@
-#include "editor/painting/KnobPainters.h"
-#include "editor/painting/SharedPainters.h"
-#include "editor/widgets/ValueLabelStyle.h"
+#include "kit/painting/KnobPainters.h"
+#include "kit/painting/SharedPainters.h"
+#include "kit/widgets/ValueLabelStyle.h"
 #include "performance/TargetControl.h"
 #include "performance/TargetRing.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/widgets/DraggableDialog.h"
-#include "editor/widgets/DraggableDialogActionButton.h"
 #include "framework/widgets/PresetBrowserMetadataEditor.h"
+#include "kit/widgets/DraggableDialog.h"
+#include "kit/widgets/DraggableDialogActionButton.h"
 
 #include <functional>
 

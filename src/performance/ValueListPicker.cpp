@@ -1,6 +1,6 @@
 #include "performance/ValueListPicker.h"
 
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf::macropanel
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/widgets/DraggableDialog.h"
-#include "editor/widgets/DraggableDialogActionButton.h"
-#include "editor/widgets/RemoveButton.h"
 #include "framework/widgets/PresetBrowserMetadataEditor.h"
+#include "kit/widgets/DraggableDialog.h"
+#include "kit/widgets/DraggableDialogActionButton.h"
+#include "kit/widgets/RemoveButton.h"
 #include "performance/MacroPanelButton.h"
 #include "performance/ValueListEditing.h"
 

@@ -1,5 +1,5 @@
-#include "editor/painting/MenuIcons.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/MenuIcons.h"
+#include "kit/painting/SharedPainters.h"
 #include "performance/ValueListPicker.h"
 
 namespace nodewharf::macropanel

@@ -1,6 +1,6 @@
 #include "presets/BankPhotos.h"
 
-#include "editor/model/ListOrders.h"
+#include "kit/model/ListOrders.h"
 #include "presets/PresetArchives.h"
 
 namespace torvel

@@ -1,7 +1,7 @@
 #include "presets/PresetBrowser.h"
 
-#include "editor/MessageBoxes.h"
 #include "framework/platform/DesktopOpener.h"
+#include "kit/MessageBoxes.h"
 #include "presets/PresetBrowserRows.h"
 #include "presets/PresetNames.h"
 

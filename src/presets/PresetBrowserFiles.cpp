@@ -1,7 +1,7 @@
 #include "presets/PresetBrowser.h"
 
-#include "editor/model/ListOrders.h"
 #include "framework/platform/XdgTrash.h"
+#include "kit/model/ListOrders.h"
 #include "presets/PresetNames.h"
 
 // Moving, deleting and renaming presets, and deleting bank and category folders: each checks its input,

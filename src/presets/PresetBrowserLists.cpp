@@ -1,6 +1,6 @@
 #include "presets/PresetBrowserRows.h"
 
-#include "editor/model/ListOrders.h"
+#include "kit/model/ListOrders.h"
 #include "presets/PresetNames.h"
 
 // What the three lists show after every change of data, selection, filter or sort order, and the steps to

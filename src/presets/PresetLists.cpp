@@ -1,6 +1,6 @@
 #include "presets/PresetLists.h"
 
-#include "editor/model/ListOrders.h"
+#include "kit/model/ListOrders.h"
 #include "presets/PresetNames.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 #include "presets/PresetSaveWindow.h"
 
-#include "editor/MessageBoxes.h"
-#include "editor/model/ListOrders.h"
+#include "kit/MessageBoxes.h"
+#include "kit/model/ListOrders.h"
 #include "plugin/LinkedEdition.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetScan.h"

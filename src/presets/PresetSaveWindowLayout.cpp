@@ -1,6 +1,6 @@
 #include "presets/PresetSaveWindow.h"
 
-#include "editor/MessageBoxes.h"
+#include "kit/MessageBoxes.h"
 
 // The save form's children, their places in the panel, its painting, and its rounded boxes and rating dots.
 

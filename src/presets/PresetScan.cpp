@@ -1,6 +1,6 @@
 #include "presets/PresetScan.h"
 
-#include "editor/model/ListOrders.h"
+#include "kit/model/ListOrders.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #include "canvas/PatchCanvas.h"
 
-#include "canvas/drawing/ModulePaintState.h"
+#include "faces/ModulePaintState.h"
 #include "plugin/Edition.h"
 #include "support/PixelProbes.h"
 #include "support/TestPluginFormat.h"

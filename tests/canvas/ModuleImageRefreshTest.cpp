@@ -2,7 +2,7 @@
 
 #include "CanvasTestPatches.h"
 #include "canvas/CanvasColours.h"
-#include "canvas/drawing/ModulePaintState.h"
+#include "faces/ModulePaintState.h"
 #include "support/PixelProbes.h"
 #include "support/TestPluginFormat.h"
 

@@ -132,11 +132,10 @@ TEST_F (NotesEditor, TypingIsOneUndoStepPerPauseAndRespectsTheLimit)
     test::pumpMessages();
     EXPECT_EQ (notes(), "");
 
-    const auto full = juce::String::repeatedString ("x", PatchCanvas::TextModuleEditor::maxNotesLength);
+    const auto full = juce::String::repeatedString ("x", nodewharf::maxNotesLength);
     editor()->insertTextAtCaret (full);
     test::pumpMessages();
-    EXPECT_EQ (notes().length(), PatchCanvas::TextModuleEditor::maxNotesLength)
-        << "exactly the limit is kept";
+    EXPECT_EQ (notes().length(), nodewharf::maxNotesLength) << "exactly the limit is kept";
     editor()->insertTextAtCaret ("more");
     test::pumpMessages();
     EXPECT_EQ (notes(), full) << "a longer paste is cut by the editor";

@@ -1,4 +1,4 @@
-#include "editor/MessageBoxes.h"
+#include "kit/MessageBoxes.h"
 #include "support/WindowTestRig.h"
 
 #include <gtest/gtest.h>

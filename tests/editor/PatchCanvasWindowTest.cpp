@@ -1,8 +1,8 @@
 #include "../canvas/CanvasTestPatches.h"
 #include "canvas/CanvasColours.h"
-#include "canvas/drawing/ModulePaintState.h"
 #include "document/ModuleGeometry.h"
 #include "editor/WindowFixture.h"
+#include "faces/ModulePaintState.h"
 #include "support/PixelProbes.h"
 
 #include <algorithm>

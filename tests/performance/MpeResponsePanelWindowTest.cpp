@@ -1,7 +1,7 @@
 #include "editor/WindowFixture.h"
-#include "editor/painting/SharedPainters.h"
+#include "engine/midi/MpeSettings.h"
+#include "kit/painting/SharedPainters.h"
 #include "performance/MpeResponsePanel.h"
-#include "standalone/model/MpeSettings.h"
 #include "support/MouseEvents.h"
 
 #include <cmath>

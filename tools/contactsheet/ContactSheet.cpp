@@ -5,7 +5,6 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "dsp/Rounding.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/FaceDispatch.h"
 #include "faces/PanelPainters.h"
 #include "faces/model/ControlBounds.h"
@@ -15,6 +14,7 @@
 #include "faces/model/ResizableModules.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

@@ -10,19 +10,26 @@ namespace nodewharf::includerules
 {
 namespace
 {
-// Interface subsystems, and the headless folder each keeps for the services the model uses.
-const std::string interfaceFolders = "{editor,canvas,faces,performance,browser,presets,standalone}";
-const std::string headlessFolders = interfaceFolders + "/model/**";
+// Interface subsystems, their model/ folders of headless code included: what the model uses lives beside its
+// users in the model.
+const std::string interfaceFolders = "{editor,kit,canvas,faces,performance,browser,presets,standalone}";
 
-// A headless folder is model code, wherever it sits.
-const PathSet modelCode { { "{catalogue,document,assets,dsp,engine}/**", headlessFolders }, {} };
-const PathSet interfaceCode { { interfaceFolders + "/**" }, { headlessFolders } };
+const PathSet modelCode { { "{catalogue,document,assets,dsp,engine,hosting}/**" }, {} };
+const PathSet interfaceCode { { interfaceFolders + "/**" }, {} };
 const PathSet engineCode { { "engine/**" }, {} };
 
-// What an editor needs of the engine: the port the processor hands it and the types the port names.
+// The window and what it holds: the kit (look-and-feel, widgets, shared painters) sits below them, and the
+// canvas, the faces, the browsers and the panels use the kit, never the window.
+const PathSet windowCode { { "editor/**" }, {} };
+const PathSet windowContents { { "{kit,canvas,faces,performance,browser,presets}/**" }, {} };
+
+// What an editor needs of the engine: the port the processor hands it, the types the port names and the
+// sequence counter that the display exchange's readers check.
 const PathSet publicEngineHeaders { { "engine/processor/EditorPort.h", "engine/processor/MacroParameter.h",
                                       "engine/graph/EngineDisplayExchange.h",
-                                      "engine/graph/EngineMailboxes.h", "engine/graph/GraphMidiControl.h" },
+                                      "engine/graph/SequenceCounter.h", "engine/graph/EngineMailboxes.h",
+                                      "engine/graph/GraphMidiControl.h", "engine/midi/MpeSettings.h",
+                                      "engine/midi/RpnState.h" },
                                     {} };
 
 const PathSet processorSource { { "engine/processor/NodewharfAudioProcessor.cpp" }, {} };
@@ -153,13 +160,16 @@ const std::vector<IncludeRule>& includeRules()
         { "processor-creates-editor", processorSource, processorEditor, Verdict::allowed,
           "the processor creates its editor in createEditor" },
         { "model-below-interface", modelCode, interfaceCode, Verdict::forbidden,
-          "model code never includes interface code; headless services live in a model/ folder" },
+          "model code never includes interface code, not even a model/ folder; what the model uses lives "
+          "beside its users" },
         { "standalone-hosts-processor", standaloneHost, processorHeader, Verdict::allowed,
           "the standalone program creates the processor and saves its state, as a host does" },
         { "public-engine-headers", interfaceCode, publicEngineHeaders, Verdict::allowed,
           "the interface reaches the processor through its port" },
         { "engine-internals", interfaceCode, engineCode, Verdict::forbidden,
           "interface code reaches the engine only through its public headers" },
+        { "window-above-contents", windowContents, windowCode, Verdict::forbidden,
+          "the canvas, the faces, the browsers and the panels use the kit, never the window" },
     };
     return rules;
 }

@@ -2,14 +2,12 @@
 
 #include "canvas/display/LiveFaceValues.h"
 #include "canvas/drawing/ModuleContents.h"
+#include "faces/KindFace.h"
 
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
-#include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
-#include "faces/SurfaceFaces.h"
 #include "faces/model/ControlBounds.h"
-#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
@@ -27,37 +25,9 @@ bool isPatched (uint32_t mask, int input)
     return input >= 0 && input < 32 && ((mask >> input) & 1u) != 0;
 }
 
-/** The live state changed, or the two blocks describe different modules. */
-bool changedState (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b, const RepaintContext& c)
-{
-    return c.live != c.wasLive || a.moduleId != b.moduleId;
-}
-
-bool inputChanged (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b, const RepaintContext& c,
-                   int n)
-{
-    return changedState (a, b, c) || (c.live && a.stepValues[(size_t) n] != b.stepValues[(size_t) n]);
-}
-
 bool levelMoved (float a, float b)
 {
     return a != b && std::max (a, b) > 0.001f;
-}
-
-bool isPresent (const ModuleDisplaySnapshot& s, const RepaintContext& c, bool previous)
-{
-    return (previous ? c.wasLive : c.live) && s.moduleId != 0;
-}
-
-Rect cvShaperMarker (const ModuleRecord& m, const ModuleDisplaySnapshot& s, bool present)
-{
-    return present ? getCvShaperMarkerBounds (m, s) : Rect();
-}
-
-juce::Point<float> puckValue (const ModuleDisplaySnapshot& s, bool present)
-{
-    return present ? juce::Point<float> (s.outputValues[0], s.outputValues[1])
-                   : juce::Point<float> (0.5f, 0.5f);
 }
 
 Rect stepSequencerCell (int step)
@@ -69,8 +39,9 @@ Rect stepSequencerCell (int step)
 bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
                      const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
 {
+    if (const auto rule = faceOf (m.kind).addRepaintRegions)
+        return rule (m, prev, cur, c, out);
     const auto display = getDisplayBounds (m.kind, 2, 4);
-    const auto control = [&m] (int n) { return getControlBounds (m.kind, n, 32, 4, 0); };
     switch (m.kind)
     {
         case kind::stepSequencer:
@@ -84,7 +55,7 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
             return true;
         }
         case kind::oscillator:
-            if (prev.position != cur.position || inputChanged (prev, cur, c, 2))
+            if (prev.position != cur.position || liveInputChanged (prev, cur, c, 2))
                 out.add (display);
             return true;
         case kind::noise:
@@ -111,61 +82,11 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
             if (c.live != c.wasLive || prev.peakLeft != cur.peakLeft || prev.peakRight != cur.peakRight)
                 out.add (display);
             return true;
-        case kind::hallReverb:
-            if (isHallReverbReversed (m, prev, c.live, c.patchedInputs)
-                != isHallReverbReversed (m, cur, c.live, c.patchedInputs))
-            {
-                out.add (display);
-                out.add (control (hallReverbModule::reverseTime));
-            }
-            else if (isPatched (c.patchedInputs, hallReverbModule::mixCv)
-                     && inputChanged (prev, cur, c, hallReverbModule::mixCv))
-            {
-                out.add (display);
-            }
-            return true;
         case kind::roomReverb:
             return true;
         case kind::advancedLfo:
             out.add (getAdvancedLfoDrawBounds());
             return true;
-        case kind::cvShaper:
-        {
-            const auto before = cvShaperMarker (m, prev, isPresent (prev, c, true));
-            const auto now = cvShaperMarker (m, cur, isPresent (cur, c, false));
-            if (isPatched (c.patchedInputs, 0) && before != now)
-            {
-                out.add (before);
-                out.add (now);
-            }
-            return false;
-        }
-        case kind::bouncePad:
-        {
-            const auto surface = moduleSurfaceBounds (m);
-            const auto before = puckValue (prev, isPresent (prev, c, true));
-            const auto now = puckValue (cur, isPresent (cur, c, false));
-            if (before != now)
-            {
-                out.add (getPuckBounds (surface, clampPointToUnit (before)));
-                out.add (getPuckBounds (surface, clampPointToUnit (now)));
-            }
-            return true;
-        }
-        case kind::tilt:
-        case kind::motion:
-        {
-            const auto before = readMotionSensorValues (m, prev, c.wasLive);
-            const auto now = readMotionSensorValues (m, cur, c.live);
-            if (before == now)
-                return false;
-            const MotionFaceLayout layout (m.kind, moduleSurfaceBounds (m));
-            out.add (layout.getCaptionBounds());
-            for (int n = 0; n < (m.kind == kind::tilt ? 3 : 6); ++n)
-                if (before[(size_t) n] != now[(size_t) n])
-                    out.add (layout.getGaugeBounds (n).expanded (2.5f));
-            return false;
-        }
         case kind::patternBuilder:
         {
             const int before = clockedStepShown (m, prev, c.wasTransportRunning, c.patchedInputs);
@@ -218,10 +139,9 @@ RepaintRegions faceRepaintRegions (const ModuleRecord& module, const ModuleDispl
     for (int k = 0; k < (int) d->inputs.size() && k < 32; ++k)
     {
         const int target = d->inputs[(size_t) k].modulatedParameter;
-        if (target < 0 || ! isPatched (context.patchedInputs, k)
-            || (module.kind == kind::hallReverb && k == hallReverbModule::reverseIn))
+        if (target < 0 || ! isPatched (context.patchedInputs, k) || k == faceOf (module.kind).ownRepaintInput)
             continue;
-        if (inputChanged (previous, current, context, k))
+        if (liveInputChanged (previous, current, context, k))
             out.add (getControlBounds (module.kind, target, 32, 4, 0));
     }
     return out;

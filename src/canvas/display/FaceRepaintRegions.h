@@ -1,39 +1,13 @@
 #pragma once
 
 #include "document/ModuleRecord.h"
+#include "faces/FaceRepaint.h"
 #include "faces/model/DisplaySnapshot.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 namespace nodewharf
 {
-/** What the tick knows besides the two snapshots of a module. */
-struct RepaintContext
-{
-    bool live = false, wasLive = false;
-    bool transportRunning = true, wasTransportRunning = true;
-    bool rateChanged = false;
-    /** The module's ADSR marker moved this tick. */
-    bool envelopeChanged = false;
-    /** Bit n set while input n has a cable. */
-    uint32_t patchedInputs = 0;
-};
-
-/** The parts of one face to repaint, module units; a handful at most. */
-struct RepaintRegions
-{
-    static constexpr int capacity = 12;
-
-    std::array<juce::Rectangle<float>, capacity> areas {};
-    int count = 0;
-
-    void add (juce::Rectangle<float> area)
-    {
-        if (! area.isEmpty() && count < capacity)
-            areas[(size_t) count++] = area;
-    }
-};
-
 /** The step a clocked module shows, or -1: none while bypassed, without data, stopped, or following a host
     transport that does not run (unless its clock input is patched). */
 int clockedStepShown (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
@@ -41,9 +15,9 @@ int clockedStepShown (const ModuleRecord& module, const ModuleDisplaySnapshot& s
 
 /** Message thread. The regions of the module's face whose live data changed from `previous` to `current`
     (each the module's block of one buffer, the empty snapshot when it has none): the step cells of a
-    sequencer, the display of a moving wave or meter, the control a live modulation drives. A bypassed,
-    minimized or external module repaints nothing; a kind without a rule of its own repaints its display on
-    every tick. */
+    sequencer, the display of a moving wave or meter, the control a live modulation drives; the kind's face
+    gives its own rule. A bypassed, minimized or external module repaints nothing; a kind without a rule of
+    its own repaints its display on every tick. */
 RepaintRegions faceRepaintRegions (const ModuleRecord& module, const ModuleDisplaySnapshot& previous,
                                    const ModuleDisplaySnapshot& current, const RepaintContext& context);
 } // namespace nodewharf

@@ -1,39 +1,15 @@
 #include "canvas/display/LiveFaceValues.h"
 
-#include "catalogue/entries/ReverbIndexes.h"
-
 #include <cmath>
 
 namespace nodewharf
 {
 namespace
 {
-bool isPatched (uint32_t mask, int input)
-{
-    return ((mask >> input) & 1u) != 0;
-}
-
 /** The Complex Oscillator's inputs that carry its three wave values, and the parameters they drive. */
 constexpr int firstWaveInput = 3;
 constexpr int firstWaveParam = 1;
 } // namespace
-
-bool isHallReverbReversed (const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live,
-                           uint32_t patchedInputs)
-{
-    using namespace hallReverbModule;
-    return module.values[direction] > 0.5f
-           || (live && block.moduleId != 0 && isPatched (patchedInputs, reverseIn)
-               && block.stepValues[reverseShown] > 0.5f);
-}
-
-float hallReverbLevel (const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live,
-                       uint32_t patchedInputs)
-{
-    using namespace hallReverbModule;
-    return live && block.moduleId != 0 && isPatched (patchedInputs, mixCv) ? block.stepValues[mixShown]
-                                                                           : module.values[mix];
-}
 
 int levelToLedSteps (float level)
 {

@@ -11,14 +11,6 @@ namespace nodewharf
 // and the repaint regions compare them between two frames, so both agree on what is shown. `live` means the
 // display data is live and the block belongs to the module. Pure; message thread.
 
-/** The Hall Reverb plays reversed: its direction switch, or a live reverse input above 0.5. */
-bool isHallReverbReversed (const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live,
-                           uint32_t patchedInputs);
-
-/** The level the Hall Reverb's display shows: the live mix input while live and patched, else its mix. */
-float hallReverbLevel (const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live,
-                       uint32_t patchedInputs);
-
 /** The Audio Input's lit LED steps, 0 to 22: -60 dB and below light none, 0 dB all. */
 int levelToLedSteps (float level);
 

@@ -8,14 +8,16 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/FaceDrawingKit.h"
 #include "faces/HostFace.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/KnobGrid.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -26,19 +28,9 @@ namespace
 using Rect = juce::Rectangle<float>;
 
 constexpr int hostButtons = 3;
-constexpr int snapshotSlots = 64;
 constexpr int sequentialSelectInput = 4, sequentialClockInput = 6;
 constexpr int polyVoiceMode = 2;
 constexpr int arrowControl = 5;
-const juce::Colour bandColours[parametricEqModule::bandCount] = {
-    juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7), juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8)
-};
-
-juce::Colour descriptorColour (const ModuleRecord& module)
-{
-    const auto* d = getModuleDescriptor (module);
-    return juce::Colour (d != nullptr ? d->colour : 0xFF808080u);
-}
 
 bool hovers (const ModulePaintState& state, Rect area)
 {
@@ -58,32 +50,6 @@ void paintHostButtons (juce::Graphics& g, const ModuleRecord& module, const Modu
         const bool enabled = isHostButtonEnabled (module, i);
         paintSegmentButton (g, button, names[i], state.moduleColour, true, i == 0, i == hostButtons - 1, 0.0f,
                             enabled && hovers (state, button), false, enabled);
-    }
-}
-
-void paintSnapshotRows (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
-{
-    if (module.snapshotSlotCount <= 0)
-    {
-        const auto button = getOpenSnapshotsButtonBounds();
-        if (isAreaVisible (g, state, button))
-            paintSegmentButton (g, button, "Open Snapshots", state.moduleColour, false, true, true, 0.0f,
-                                false, false, true);
-        return;
-    }
-    int row = 0;
-    for (int slot = 0; slot < snapshotSlots && row < module.snapshotSlotCount; ++slot)
-    {
-        if (((module.snapshotSlotMask >> slot) & 1u) == 0)
-            continue;
-        const auto area = getSnapshotRowBounds (row);
-        const auto name =
-            state.snapshotNames != nullptr ? (*state.snapshotNames)[(size_t) slot] : juce::String();
-        if (isAreaVisible (g, state, area.expanded (1.0f)))
-            paintSegmentButton (g, area, name.isNotEmpty() ? name : "Snapshot " + juce::String (slot + 1),
-                                state.moduleColour, false, row == 0, row + 1 == module.snapshotSlotCount,
-                                0.0f, ! module.bypassed && hovers (state, area), false, true);
-        ++row;
     }
 }
 
@@ -167,20 +133,6 @@ void paintTextPage (juce::Graphics& g, const ModuleRecord& module, const ModuleP
     g.fillRoundedRectangle (page, 4.0f);
 }
 
-void paintSurfaceFace (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
-{
-    const auto surface = moduleSurfaceBounds (module);
-    if (! isAreaVisible (g, state, surface))
-        return;
-    if (module.kind == kind::bouncePad)
-        paintBouncePad (g, surface, descriptorColour (module), state.grabbedPuck.has_value(), state.hovered,
-                        module.bypassed);
-    else
-        paintMotionSensorFace (g, MotionFaceLayout (module.kind, surface), module);
-    if (state.drawSurfaceOverlay)
-        paintLiveSurfaceOverlay (g, module, state, surface);
-}
-
 void paintMixerModeButtons (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     const bool stereoKind = module.kind == kind::stereoMixer || module.kind == kind::stereoQuadMixer;
@@ -209,7 +161,7 @@ void paintParametricEqBandLabels (juce::Graphics& g, const ModuleRecord& module,
                           18.0f);
         if (! isAreaVisible (g, state, label))
             continue;
-        g.setColour (module.bypassed ? panelColour::dimText : bandColours[band]);
+        g.setColour (module.bypassed ? panelColour::dimText : ui::palette::eqBands[band]);
         g.setFont (torvel::makeEmbeddedFont (13.0f, juce::Font::bold));
         g.drawText ("Band " + juce::String (band + 1), label, juce::Justification::centredRight, false);
     }
@@ -227,37 +179,21 @@ void paintCaptionArrow (juce::Graphics& g, const ModuleRecord& module, const Mod
 }
 } // namespace
 
-void paintLiveSurfaceOverlay (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
-                              juce::Rectangle<float> surface)
-{
-    const bool live = state.liveDisplay && state.snapshot->moduleId != 0;
-    if (module.kind == kind::bouncePad)
-    {
-        const auto value =
-            state.grabbedPuck ? *state.grabbedPuck
-            : live && ! module.bypassed
-                ? clampPointToUnit ({ state.snapshot->outputValues[0], state.snapshot->outputValues[1] })
-                : juce::Point<float> (0.5f, 0.5f);
-        paintBouncePuck (g, getPuckBounds (surface, value), descriptorColour (module),
-                         state.grabbedPuck.has_value(), module.bypassed);
-        return;
-    }
-    if (module.kind == kind::tilt || module.kind == kind::motion)
-        paintMotionLiveValues (g, MotionFaceLayout (module.kind, surface), module,
-                               readMotionSensorValues (module, *state.snapshot, live));
-}
-
 bool hasOwnFaceBody (const ModuleRecord& module)
 {
-    return module.external != nullptr
-           || isKindOneOf (module.kind, { kind::host, kind::text, kind::snapshotSwitch, kind::tilt,
-                                          kind::motion, kind::bouncePad });
+    return module.external != nullptr || isKindOneOf (module.kind, { kind::host, kind::text })
+           || faceOf (module.kind).ownsBody;
 }
 
 void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     if (module.external != nullptr)
         paintExternalPlaceholder (g, module, state);
+    const auto& face = faceOf (module.kind);
+    if (face.paintElements != nullptr)
+        face.paintElements (g, module, state);
+    if (face.captionArrow)
+        paintCaptionArrow (g, module, state);
     switch (module.kind)
     {
         case kind::host:
@@ -266,11 +202,6 @@ void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const Mod
             break;
         case kind::text:
             paintTextPage (g, module, state);
-            break;
-        case kind::tilt:
-        case kind::motion:
-        case kind::bouncePad:
-            paintSurfaceFace (g, module, state);
             break;
         case kind::mixer:
         case kind::quadMixer:
@@ -282,11 +213,7 @@ void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const Mod
             paintParametricEqBandLabels (g, module, state);
             break;
         case kind::pitchShifter:
-        case kind::cassette:
             paintCaptionArrow (g, module, state);
-            break;
-        case kind::snapshotSwitch:
-            paintSnapshotRows (g, module, state);
             break;
         case kind::complexOscillator:
             paintComplexOscillatorDividers (g, module, state);

@@ -1,17 +1,17 @@
 #include "canvas/drawing/ModuleContents.h"
 
-#include "canvas/display/LiveFaceValues.h"
 #include "canvas/drawing/FaceElements.h"
-#include "canvas/drawing/HallReverbDisplay.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/drawing/ModuleSockets.h"
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/FaceDispatch.h"
+#include "faces/KindFace.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
 #include <cmath>
@@ -22,10 +22,10 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour muted { 0xFF6E7884 };
-const juce::Colour track { 0xFF343F4B };
-const juce::Colour filterDisplayFill { 0xFF181A1F };
-const juce::Colour displayFill { 0xFF141A22 };
+const juce::Colour muted = ui::palette::disabledCross;
+const juce::Colour track = ui::palette::tabFill;
+const juce::Colour filterDisplayFill = ui::palette::filterDisplayFill;
+const juce::Colour displayFill = ui::palette::displayFill;
 
 bool hasFilterModeRow (Kind k)
 {
@@ -93,9 +93,9 @@ bool showsEmptyDisplay (Kind k)
                              diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
                              wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
                              pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
-                             passiveMixer, mpeControls, graphicEq, limiter, granularFx, parametricEq, brevo,
-                             patternBuilder, cvShaper, cassette })
-           || isTestEquipmentKind (k);
+                             passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo,
+                             patternBuilder })
+           || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
     // clang-format on
 }
 
@@ -112,7 +112,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
         || ! isAreaVisible (g, state, surface.expanded (1.0f)))
         return;
     const auto* d = getModuleDescriptor (module);
-    const auto accent = juce::Colour (d != nullptr ? d->colour : 0xFF808080u);
+    const auto accent = d != nullptr ? juce::Colour (d->colour) : ui::palette::unknownModule;
 
     g.setColour (hasFilterModeRow (module.kind) ? filterDisplayFill : displayFill);
     g.fillRoundedRectangle (surface, 4.0f);
@@ -145,11 +145,6 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     const auto& s = *state.snapshot;
     switch (module.kind)
     {
-        case kind::hallReverb:
-            paintHallReverbDisplay (g, inner.reduced (13.0f, 9.0f), accent, module,
-                                    hallReverbLevel (module, s, live, state.patchedInputs),
-                                    isHallReverbReversed (module, s, live, state.patchedInputs));
-            break;
         case kind::bbdEcho:
             paintDelayTaps (g, inner, accent, live ? s.inputValues[1] : module.values[1]);
             break;

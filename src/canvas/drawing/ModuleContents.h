@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/drawing/ModulePaintState.h"
+#include "faces/ModulePaintState.h"
 
 namespace nodewharf
 {

@@ -2,20 +2,20 @@
 
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/KnobPainters.h"
-#include "editor/painting/MenuIcons.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/KnobGrid.h"
+#include "kit/painting/KnobPainters.h"
+#include "kit/painting/MenuIcons.h"
+#include "kit/painting/SharedPainters.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
 #include <cmath>
@@ -335,39 +335,5 @@ void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const Mod
                 badge.getSmallestIntegerContainer(), juce::Justification::centredLeft, 1, 0.75f);
         }
     }
-}
-
-void paintSegmentButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text,
-                         juce::Colour colour, bool horizontal, bool first, bool last, float selected,
-                         bool hovered, bool pressed, bool enabled)
-{
-    const auto shape = horizontal ? area.reduced (0.0f, 0.5f) : area.reduced (0.5f, 0.0f);
-    juce::Path path;
-    path.addRoundedRectangle (shape.getX(), shape.getY(), shape.getWidth(), shape.getHeight(), 6.0f, 6.0f,
-                              first, horizontal ? last : first, horizontal ? first : last, last);
-
-    const auto fill = panelColour::text.withAlpha (hovered ? 0.08f : 0.025f)
-                          .interpolatedWith (colour.withAlpha (enabled ? 0.3f : 0.08f), selected);
-    g.setColour (fill);
-    g.fillPath (path);
-    g.setColour (panelColour::dimText.withAlpha (enabled ? 0.4f : 0.2f)
-                     .interpolatedWith (colour.withAlpha (enabled ? 0.95f : 0.2f), selected));
-    g.strokePath (path, juce::PathStrokeType (1.2f));
-    if (pressed)
-    {
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x1F));
-        g.fillPath (path);
-    }
-    const auto lift = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - v) / 1.15f); };
-    const juce::Colour segmentText (lift (colour.getRed()), lift (colour.getGreen()),
-                                    lift (colour.getBlue()));
-    ui::drawFittedLabel (
-        g, ui::tightenUnitSuffix (text),
-        Rect (area.getX() + 4.0f, area.getY(), area.getWidth() - 8.0f, area.getHeight())
-            .getSmallestIntegerContainer()
-            .toFloat(),
-        19.6f / 1.4f,
-        panelColour::text.interpolatedWith (segmentText, selected).withAlpha (enabled ? 1.0f : 0.3f),
-        juce::Justification::centred, juce::Font::plain);
 }
 } // namespace nodewharf

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/drawing/ModulePaintState.h"
+#include "faces/ModulePaintState.h"
 
 namespace nodewharf
 {
@@ -23,10 +23,4 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
 
 /** The lock marks (lock editing, locked parameters) and the MIDI-learn outline and badge of every control. */
 void paintControlMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
-
-/** One segment of a row (`horizontal`) or column of segments, rounded only at the outer ends; `selected`
-    0..1 fades it into the segment colour. */
-void paintSegmentButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text,
-                         juce::Colour colour, bool horizontal, bool first, bool last, float selected,
-                         bool hovered, bool pressed, bool enabled);
 } // namespace nodewharf

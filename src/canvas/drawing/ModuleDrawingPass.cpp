@@ -11,14 +11,14 @@
 #include "document/GraphComparison.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
-#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 
@@ -46,11 +46,10 @@ constexpr float displayRegionSlack = 1.5f;
 constexpr int stepSequencerCells = 32;
 constexpr int digitalDelayPitchInput = 2, allPassSecondInput = 3;
 
-/** The live part of a Bounce Pad, Tilt or Motion face is drawn over its image on every paint. */
+/** The live part of a face with a live overlay is drawn over its image on every paint. */
 bool hasLiveSurfaceOverlay (const ModuleRecord& module)
 {
-    return isKindOneOf (module.kind, { kind::tilt, kind::motion, kind::bouncePad }) && ! module.minimized
-           && ! module.bypassed;
+    return faceOf (module.kind).paintLiveOverlay != nullptr && ! module.minimized && ! module.bypassed;
 }
 
 bool isRegisteredExternalModule (const ModuleRecord& module, const ExternalModuleRegistry* registry)
@@ -61,7 +60,7 @@ bool isRegisteredExternalModule (const ModuleRecord& module, const ExternalModul
 
 bool isDrawnDirectlyByKind (Kind k)
 {
-    return isKindOneOf (k, { kind::host, kind::externalModule, kind::snapshotSwitch });
+    return isKindOneOf (k, { kind::host, kind::externalModule }) || faceOf (k).drawnDirectly;
 }
 
 /** Everything of a record that its picture shows. */
@@ -113,14 +112,10 @@ int noteClassOf (const ModuleRecord& module, const ModulePaintState& state)
     return ((state.snapshot->note % 12) + 12) % 12;
 }
 
-bool reverbHold (const ModuleRecord& module, const ModulePaintState& state)
+int pictureState (const ModuleRecord& module, const ModulePaintState& state)
 {
-    constexpr int holdParameter = 7, holdInput = 3;
-    if (module.kind != kind::hallReverb || module.minimized || module.bypassed)
-        return false;
-    return module.values[holdParameter] > 0.5f
-           || (state.hasLiveData (module) && state.isPatched (holdInput)
-               && state.snapshot->inputValues[holdInput] > 0.5f);
+    const auto read = faceOf (module.kind).pictureState;
+    return read != nullptr ? read (module, state) : 0;
 }
 
 /** Where the image lies and how big it is. */
@@ -454,7 +449,7 @@ ModuleRenderKey renderKeyFor (const ModuleRecord& module, const ModulePaintState
     key.modulationRings = modulationRingsMode (module, state, inputs);
     key.hasLiveParts = hasLiveParts (module, state, inputs.transportRunning);
     key.noteClass = noteClassOf (module, state);
-    key.reverbHold = reverbHold (module, state);
+    key.pictureState = pictureState (module, state);
     key.mpeOff = module.kind == kind::mpeControls && inputs.isMpeOff && inputs.isMpeOff (module);
     key.renderScale = std::min (physical, maximumRenderScale);
     key.cachedLiveMode = key.hasLiveParts && ! key.modulationRings
@@ -617,7 +612,7 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         juce::Graphics::ScopedSaveState saved (g);
         g.addTransform (moduleTransform);
         if (g.clipRegionIntersects (surface.getSmallestIntegerContainer()))
-            paintLiveSurfaceOverlay (g, module, state, surface);
+            faceOf (module.kind).paintLiveOverlay (g, module, state, surface);
     }
     if (key.modulationRings && state.patchedInputs != 0 && ! module.minimized && ! module.bypassed)
     {

@@ -3,8 +3,8 @@
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/drawing/ModuleImageCache.h"
 #include "canvas/drawing/ModuleMarks.h"
-#include "canvas/drawing/ModulePaintState.h"
 #include "catalogue/ExternalModuleTypes.h"
+#include "faces/ModulePaintState.h"
 
 #include <functional>
 #include <set>

@@ -5,15 +5,16 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/LevelOfDetail.h"
-#include "editor/painting/SharedPainters.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "faces/HostFace.h"
+#include "faces/KindFace.h"
 #include "faces/PanelPainters.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ResizableModules.h"
 #include "faces/model/SocketLayout.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/LevelOfDetail.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 
@@ -273,7 +274,10 @@ void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const Mod
     }
 }
 
-void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+namespace
+{
+/** The footer of a kind whose face has none of its own: the socket band and its captions. */
+void paintGeneralFooter (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     const auto size = getModuleSize (module);
     const bool lightStyle = isTestEquipmentKind (module.kind) && ! module.minimized;
@@ -287,9 +291,6 @@ void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const Mod
                 g.setColour (panelColour::dimText.withAlpha ((juce::uint8) 0x59));
                 g.fillRect (Rect (16.0f, size.height - 82.0f, size.width - 32.0f, 1.0f));
             }
-            break;
-        case kind::snapshotSwitch:
-            paintTriggersCaption (g, module, false);
             break;
         case kind::host:
         {
@@ -305,6 +306,15 @@ void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const Mod
             paintSocketPanel (g, getSocketLayout (module), lightStyle);
             break;
     }
+}
+} // namespace
+
+void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    if (const auto footer = faceOf (module.kind).paintFooter)
+        footer (g, module, false);
+    else
+        paintGeneralFooter (g, module, state);
 
     if (! module.minimized && (isFreelyResizedKind (module.kind) || getResizeCount (module) != 0))
         paintResizeCorner (g, module);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/drawing/ModulePaintState.h"
+#include "faces/ModulePaintState.h"
 
 namespace nodewharf
 {
@@ -15,7 +15,7 @@ void paintModuleFrame (juce::Graphics& g, const ModuleRecord& module, const Modu
 /** The title and the header buttons (help, minimise, power, remove, and the kinds' own). */
 void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
 
-/** The footer of the kind (socket band captions, the Snapshot Switch's triggers caption, ...) and the resize
+/** The footer of the kind (socket band captions, the footer of the kind's face, ...) and the resize
     corner. */
 void paintModuleFooter (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state);
 

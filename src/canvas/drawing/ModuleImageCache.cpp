@@ -12,7 +12,7 @@ constexpr float offsetTolerancePixels = 0.001f;
 bool ModuleRenderKey::showsTheSame (const ModuleRenderKey& o) const
 {
     return hasLiveParts == o.hasLiveParts && modulationRings == o.modulationRings && mpeOff == o.mpeOff
-           && reverbHold == o.reverbHold && patchedInputs == o.patchedInputs && noteClass == o.noteClass
+           && pictureState == o.pictureState && patchedInputs == o.patchedInputs && noteClass == o.noteClass
            && sampleRate == o.sampleRate && parameterMode == o.parameterMode
            && learningParameter == o.learningParameter;
 }

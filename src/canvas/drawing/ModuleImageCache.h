@@ -18,7 +18,8 @@ struct ModuleRenderKey
     bool hasLiveParts = false;
     bool modulationRings = false;
     bool mpeOff = false;
-    bool reverbHold = false;
+    /** The kind's own state of the live data that the picture shows. */
+    int pictureState = 0;
     uint32_t patchedInputs = 0;
     int noteClass = -1;
     /** Device pixels per canvas unit, at most 4. */

@@ -5,13 +5,13 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
-#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {
@@ -21,20 +21,6 @@ using Rect = juce::Rectangle<float>;
 
 constexpr int patternSteps = 16;
 
-void paintCvShaperMarker (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
-{
-    constexpr int shapedInput = 0;
-    if (module.minimized || ! state.hasLiveData (module) || ! state.isPatched (shapedInput))
-        return;
-    const auto marker = getCvShaperMarkerBounds (module, *state.snapshot);
-    if (! g.clipRegionIntersects (marker.getSmallestIntegerContainer()))
-        return;
-    const auto* d = getModuleDescriptor (module);
-    g.setColour (juce::Colour (d != nullptr ? d->colour : 0xFF808080u).withAlpha ((juce::uint8) 0x4C));
-    g.fillEllipse (marker);
-    g.setColour (juce::Colours::white);
-    g.fillEllipse (marker.withSizeKeepingCentre (marker.getWidth() * 0.375f, marker.getHeight() * 0.375f));
-}
 } // namespace
 
 int drivenParameter (const ModuleRecord& module, const PortSpec& port)
@@ -49,8 +35,8 @@ int drivenParameter (const ModuleRecord& module, const PortSpec& port)
 void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                        bool transportRunning)
 {
-    if (module.kind == kind::cvShaper)
-        paintCvShaperMarker (g, module, state);
+    if (const auto marks = faceOf (module.kind).paintMarks)
+        marks (g, module, state);
     if (module.kind != kind::patternBuilder || module.bypassed)
         return;
     const int step = clockedStepShown (module, *state.snapshot, transportRunning, state.patchedInputs);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "canvas/drawing/ModulePaintState.h"
 #include "catalogue/ModuleDescriptor.h"
+#include "faces/ModulePaintState.h"
 
 namespace nodewharf
 {
 /** The parameter a patched input drives on the face: the division after the sync switch while synced. */
 int drivenParameter (const ModuleRecord& module, const PortSpec& port);
 
-/** The marks drawn over every module that is not culled: the CV Shaper's live marker and the Pattern's
+/** The marks drawn over every module that is not culled: the marks of the kind's face and the Pattern's
     current step frame. Module units. */
 void paintModuleMarks (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                        bool transportRunning);

@@ -5,11 +5,11 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/PanelPainters.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {

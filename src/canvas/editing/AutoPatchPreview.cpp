@@ -6,12 +6,13 @@
 #include "canvas/CanvasView.h"
 #include "canvas/PatchCanvas.h"
 #include "canvas/SocketDrawing.h"
-#include "canvas/model/AutoPatchPlanning.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <limits>
 
@@ -22,13 +23,11 @@ namespace
 /** The part of a dragged module's body that must lie over a cable for the cable to be split. */
 constexpr float splitMargin = 10.0f;
 constexpr float nearestPointTolerance = 0.6f;
-constexpr juce::uint32 replacedDashColour = 0xFFECE8DF;
+const juce::Colour replacedDashColour = ui::palette::brightText;
 
-// clang-format off
-constexpr juce::uint32 badgeBody        = 0xFF1D232B;
-constexpr juce::uint32 badgeBodyTowards = 0xFF15191F;
-constexpr juce::uint32 badgeTitle       = 0xFFECE8DF;
-// clang-format on
+const juce::Colour badgeBody = ui::palette::controlBase;
+const juce::Colour badgeBodyTowards = ui::palette::sidePanelBackground;
+const juce::Colour badgeTitle = ui::palette::brightText;
 
 bool isSplit (const std::vector<PlannedCable>& plan)
 {
@@ -165,8 +164,7 @@ void PatchCanvas::paintPlannedCables (juce::Graphics& g, bool cablesPass)
             juce::Graphics::ScopedSaveState saved (g);
             if (clipOutOccludingModules (g, state.patch, geometry, dashes.getBounds().expanded (2.0f / z)))
             {
-                g.setColour (juce::Colour (replacedDashColour)
-                                 .withAlpha (juce::jmin (cableStyle.opacity * 0.6f, 1.0f)));
+                g.setColour (replacedDashColour.withAlpha (juce::jmin (cableStyle.opacity * 0.6f, 1.0f)));
                 g.fillPath (dashes);
             }
         }
@@ -263,9 +261,9 @@ void PatchCanvas::CableInsertionBadge::paint (juce::Graphics& g)
         return;
     constexpr float corner = 14.0f;
     const auto w = (float) getWidth(), h = juce::jmax ((float) getHeight() - 4.0f, 0.0f);
-    g.setColour (juce::Colour (0x40000000));
+    g.setColour (ui::palette::previewShadow);
     g.fillRoundedRectangle (0.0f, 4.0f, w, h, corner);
-    g.setColour (juce::Colour (badgeBody).interpolatedWith (juce::Colour (badgeBodyTowards), 0.35f));
+    g.setColour (badgeBody.interpolatedWith (badgeBodyTowards, 0.35f));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, corner);
     g.setColour (juce::Colour (canvascolours::accent).withAlpha ((juce::uint8) 0xD9));
     ui::drawCornerBrackets (
@@ -274,7 +272,7 @@ void PatchCanvas::CableInsertionBadge::paint (juce::Graphics& g)
 
     const auto textWidth = juce::jmax (w - 36.0f, 0.0f);
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), "Bold", 23.0f));
-    g.setColour (juce::Colour (badgeTitle));
+    g.setColour (badgeTitle);
     g.drawText ("Release to patch", juce::Rectangle<float> (18.0f, 13.0f, textWidth, 30.0f),
                 juce::Justification::centred, true);
     g.setFont (13.5f);

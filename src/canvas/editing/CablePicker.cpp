@@ -6,6 +6,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "faces/model/SocketLabels.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -20,12 +21,10 @@ constexpr float fanShare = 0.24f, fanTouchPixels = 48.0f;
 constexpr float pickerEdge = 4.0f;
 constexpr float minimumTouchScale = 0.05f;
 
-// clang-format off
-constexpr juce::uint32 pickerBody     = 0xFF15191F;
-constexpr juce::uint32 pickerOutline  = 0xFF343F4B;
-constexpr juce::uint32 outlineTowards = 0xFFA2AAB3;
-constexpr juce::uint32 plugRing       = 0xFFECE8DF;
-// clang-format on
+const juce::Colour pickerBody = ui::palette::sidePanelBackground;
+const juce::Colour pickerOutline = ui::palette::tabFill;
+const juce::Colour outlineTowards = ui::palette::dimText;
+const juce::Colour plugRing = ui::palette::brightText;
 
 /** The other label style, to name a socket both ways. */
 int otherLabelStyle (int style)
@@ -448,8 +447,8 @@ void PatchCanvas::CablePicker::paintPlugs (juce::Graphics& g, bool highlightDrag
             g.setColour (c);
             g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
         };
-        disc (r, ringed ? juce::Colour (plugRing) : own);
-        disc (r * 0.84f, juce::Colour (pickerBody));
+        disc (r, ringed ? plugRing : own);
+        disc (r * 0.84f, pickerBody);
         if (plus && colour == 0)
         {
             const auto half = 0.4f * r, width = 1.5f * scale;
@@ -485,10 +484,10 @@ void PatchCanvas::CablePicker::paint (juce::Graphics& g)
         layer.addTransform (
             juce::AffineTransform::translation (-visible.getPosition().toFloat()).scaled (deviceScale));
         layer.reduceClipRegion (outline);
-        layer.setColour (juce::Colour (pickerBody));
+        layer.setColour (pickerBody);
         layer.fillPath (outline);
         const auto stroke = 1.25f * scale;
-        layer.setColour (juce::Colour (pickerOutline).interpolatedWith (juce::Colour (outlineTowards), 0.3f));
+        layer.setColour (pickerOutline.interpolatedWith (outlineTowards, 0.3f));
         layer.strokePath (outlinePath (stroke / 2.0f), juce::PathStrokeType (stroke));
 
         {
@@ -496,7 +495,7 @@ void PatchCanvas::CablePicker::paint (juce::Graphics& g)
             layer.addTransform (canvas.getView().toScreen());
             const auto highlighted = hoveredCableIndex() >= 0 ? hoveredCableIndex() : canvas.selectedCable;
             const auto& style = canvas.cableStyle;
-            layer.setColour (juce::Colour (pickerBody));
+            layer.setColour (pickerBody);
             for (const auto& item : items)
                 if (item.cable)
                     layer.strokePath (item.geometry.path,

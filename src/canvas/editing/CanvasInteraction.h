@@ -2,7 +2,7 @@
 
 #include "canvas/editing/CanvasPointerEvent.h"
 #include "document/ModuleRecord.h"
-#include "editor/model/PinchZoomTracker.h"
+#include "kit/model/PinchZoomTracker.h"
 
 #include <functional>
 #include <map>

@@ -25,8 +25,6 @@ constexpr int firstKeyControl = 6, firstRandomNotesKeyControl = 7;
 constexpr int springReverbBadgeControl = 6;
 /** Step Sequencer controls taken wherever their rectangle is hit: the step gates and the step values. */
 constexpr int stepGatesFirst = 13, stepGatesLast = 20, stepValuesFirst = 47, stepValuesLast = 70;
-/** Slew / Glide: its first three controls collapse onto the first while the mode is off. */
-constexpr int slewSharedControls = 3, slewModeControl = 3;
 constexpr float cvShaperWidgetTop = 36.0f, cvShaperWidgetHeight = 24.0f;
 
 bool isNoteKeyKind (Kind k)
@@ -152,10 +150,6 @@ int controlIndexAt (const DocumentState& state, const ModuleRecord& module, juce
             && hitTestOptionLabel (module.kind, control, local) >= 0)
             return control;
 
-    const auto found = rectangleControlAt (state, module, local, count, conditions);
-    if (module.kind == kind::slew && found >= 0 && found < slewSharedControls
-        && module.values[slewModeControl] < 0.5f)
-        return 0;
-    return found;
+    return editedParameter (module, rectangleControlAt (state, module, local, count, conditions));
 }
 } // namespace nodewharf

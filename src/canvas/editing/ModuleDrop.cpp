@@ -9,8 +9,9 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/DefaultPatches.h"
-#include "editor/painting/SharedPainters.h"
 #include "faces/model/ResizableModules.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 #include <set>
@@ -20,7 +21,7 @@ namespace nodewharf
 namespace
 {
 constexpr float grid = 16.0f, positionLimit = 100000.0f;
-constexpr juce::uint32 resizeMark = 0xFFE9A16B;
+const juce::Colour resizeMark = ui::palette::resizeMark;
 
 /** The element count a module of the kind starts with. */
 int defaultCount (Kind kind)
@@ -210,9 +211,9 @@ void PatchCanvas::paintResizeHint (juce::Graphics& g)
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (getLocalBounds());
-        g.setColour (juce::Colour (resizeMark).withAlpha ((juce::uint8) 0x0E));
+        g.setColour (resizeMark.withAlpha ((juce::uint8) 0x0E));
         g.fillRoundedRectangle (grown, 8.0f * k);
-        g.setColour (juce::Colour (resizeMark).withAlpha ((juce::uint8) 0xD9));
+        g.setColour (resizeMark.withAlpha ((juce::uint8) 0xD9));
         ui::drawCornerBrackets (g, grown.reduced (0.75f), 8.0f * k, 5.0f, 7.0f, juce::PathStrokeType (1.5f));
     }
 
@@ -229,7 +230,7 @@ void PatchCanvas::paintResizeHint (juce::Graphics& g)
         height);
     g.setColour (juce::Colour (canvascolours::labelBox));
     g.fillRoundedRectangle (box, 4.0f);
-    g.setColour (juce::Colour (resizeMark));
+    g.setColour (resizeMark);
     g.setFont (font);
     g.drawText (text, box, juce::Justification::centred, true);
 }

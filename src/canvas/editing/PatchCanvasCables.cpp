@@ -6,6 +6,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ constexpr double longestScrollStep = 0.05;
     pixels beyond the item radius. */
 constexpr float pickerSlotReach = 8.0f;
 /** The dragged cable without a known source port, and its plug's metal tip. */
-constexpr juce::uint32 unresolvedCableColour = 0xFFECE8DF, plugTipColour = 0xFFBFC5CE;
+const juce::Colour unresolvedCableColour = ui::palette::brightText, plugTipColour = ui::palette::plugTip;
 /** The plug points along the cable's last units. */
 constexpr float plugLength = 5.0f;
 
@@ -479,8 +480,8 @@ void PatchCanvas::paintDraggedCable (juce::Graphics& g)
                                                  : &descriptor->inputs;
     const auto resolved =
         ports != nullptr && i.dragSource->port >= 0 && i.dragSource->port < (int) ports->size();
-    const auto colour =
-        resolved ? signalColour ((*ports)[(size_t) i.dragSource->port].signal) : unresolvedCableColour;
+    const auto colour = resolved ? signalColour ((*ports)[(size_t) i.dragSource->port].signal)
+                                 : unresolvedCableColour.getARGB();
 
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (getView().toScreen());
@@ -492,7 +493,7 @@ void PatchCanvas::paintDraggedCable (juce::Graphics& g)
     const auto angle = std::atan2 (end.y - before.y, end.x - before.x);
     g.addTransform (juce::AffineTransform::scale (2.0f * width).rotated (angle).translated (end));
     const auto plug = juce::Colour (colour);
-    g.setColour (juce::Colour (plugTipColour));
+    g.setColour (plugTipColour);
     g.fillRoundedRectangle ({ 0.0f, -1.5f, 5.0f, 3.0f }, 1.0f);
     g.setColour (plug.darker (0.45f));
     g.fillRoundedRectangle ({ -8.0f, -3.5f, 10.0f, 7.0f }, 2.0f);

@@ -1,7 +1,7 @@
 #include "canvas/PatchCanvas.h"
 
-#include "editor/painting/MenuIcons.h"
 #include "framework/platform/TextClipboard.h"
+#include "kit/painting/MenuIcons.h"
 
 #include <algorithm>
 

@@ -21,6 +21,7 @@
 #include "faces/model/KnobGrid.h"
 #include "faces/model/NoteKeyboard.h"
 #include "faces/model/SequencerAreas.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -35,10 +36,6 @@ constexpr int graphicEqBands = 10;
 constexpr int digitimerLastInterval = 3, digitimerFirstSound = 70, digitimerLastSound = 73,
               digitimerFirstDivision = 78, digitimerLastDivision = 81, digitimerFirstLevel = 82,
               digitimerLastLevel = 85;
-/** Quantizer scales below this are presets, whose notes come from the scale's mask. */
-constexpr float quantizerCustomScaleFrom = 7.5f;
-/** Slew / Glide: its first three controls collapse onto the first while the mode is off. */
-constexpr int slewSharedControls = 3, slewModeControl = 3;
 /** A press on a value readout stays a click within this many pixels (touch pixels for a finger). */
 constexpr float editorClickSlop = 4.0f, touchEditorClickSlop = 6.0f;
 /** Slider-position units per unit of wheel delta. */
@@ -226,10 +223,7 @@ bool PatchCanvas::pressControl (const CanvasPointerEvent& event, const ModuleRec
                              ? controlAt (module, event.position, event.mods.isShiftDown())
                              : -1;
     if (c.pressedControl < 0)
-        c.pressedControl = k == kind::slew && readout >= 0 && readout < slewSharedControls
-                                   && module.values[slewModeControl] < 0.5f
-                               ? 0
-                               : readout;
+        c.pressedControl = editedParameter (module, readout);
     const auto control = c.pressedControl;
     if (control < 0)
         return false;
@@ -503,9 +497,7 @@ void PatchCanvas::openDecidedValueEditor()
     const auto* module = findModuleById (state.patch, interaction.pressModuleId);
     if (control < 0 || module == nullptr)
         return;
-    const auto shared =
-        module->kind == kind::slew && control < slewSharedControls && module->values[slewModeControl] < 0.5f;
-    showParameterValueEditor (*module, control, shared ? 0 : control);
+    showParameterValueEditor (*module, control, editedParameter (*module, control));
 }
 
 void PatchCanvas::completeChoicePress (const CanvasPointerEvent& event)
@@ -548,7 +540,7 @@ void PatchCanvas::completeChoicePress (const CanvasPointerEvent& event)
     {
         auto on = module->values[(size_t) control] > 0.5f;
         if (k == kind::quantizer && control >= quantizerModule::firstNote
-            && module->values[quantizerModule::scale] < quantizerCustomScaleFrom)
+            && module->values[quantizerModule::scale] < quantizerModule::customScaleFrom)
         {
             const auto mask = scaleNoteMask ((int) std::lround (module->values[quantizerModule::scale]), 0);
             on = ((mask >> (control - quantizerModule::firstNote)) & 1u) != 0;
@@ -727,9 +719,9 @@ void PatchCanvas::paintTouchValueBubble (juce::Graphics& g)
     if (! bubble)
         return;
     const auto scale = (float) displayScale();
-    g.setColour (juce::Colour (0xE6101318));
+    g.setColour (ui::palette::valueBubble);
     g.fillRoundedRectangle (bubble->second, 6.0f / scale);
-    g.setColour (juce::Colour (0xFFECE8DF));
+    g.setColour (ui::palette::brightText);
     g.setFont (juce::Font (12.0f / scale * 1.4f));
     g.drawText (bubble->first, bubble->second, juce::Justification::centred, false);
 }

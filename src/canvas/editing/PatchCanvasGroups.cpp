@@ -1,7 +1,7 @@
 #include "canvas/PatchCanvas.h"
 
-#include "editor/MessageBoxes.h"
-#include "editor/painting/MenuIcons.h"
+#include "kit/MessageBoxes.h"
+#include "kit/painting/MenuIcons.h"
 
 namespace nodewharf
 {

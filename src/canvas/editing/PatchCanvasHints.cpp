@@ -8,6 +8,7 @@
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/editing/FaceHitTests.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/ControllerIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/Snapshots.h"
 #include "faces/model/ChoiceSegments.h"
@@ -31,7 +32,6 @@ using Rect = juce::Rectangle<float>;
 constexpr float highlightGrowth = 2.0f, lockBadgeGrowth = 4.0f, equaliserHandleGrowth = 8.0f,
                 xyPadHitGrowth = 4.0f, socketHintSquare = 22.0f;
 /** The Snapshot Switch's trigger that selects by value rather than naming a slot. */
-constexpr int snapshotSelectInput = 4;
 /** Gate Buttons: square buttons 88 wide on a 100 pitch, centred in a row at least 176 wide. */
 constexpr float gateButtonPitch = 100.0f, gateButtonMargin = 32.0f, gateButtonRowMinimum = 176.0f,
                 gateButtonInset = 6.0f, gateButtonSize = 88.0f, gateButtonTop = 56.0f;
@@ -95,9 +95,10 @@ juce::String PatchCanvas::socketDescription (const SocketRef& socket) const
     auto text = getShortSocketLabel (descriptor, *port, style);
     if (const auto other = getShortSocketLabel (descriptor, *port, otherStyle); other != text)
         text << " (" << other << ")";
-    if (module->kind == kind::snapshotSwitch && ! socket.isOutput && socket.port != snapshotSelectInput)
+    if (module->kind == kind::snapshotSwitch && ! socket.isOutput
+        && socket.port != snapshotSwitchModule::select)
     {
-        const auto slot = socket.port > snapshotSelectInput - 1 ? socket.port - 1 : socket.port;
+        const auto slot = snapshotSwitchModule::triggerSlot (socket.port);
         if (isSnapshotSlotFilled (state, slot))
         {
             const auto& name = state.snapshotNames[(size_t) slot];

@@ -6,15 +6,16 @@
 #include "canvas/ParameterEntry.h"
 #include "canvas/editing/CablePicker.h"
 #include "catalogue/KindTraits.h"
-#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/SharedPainters.h"
+#include "faces/KindFace.h"
+#include "faces/model/ControlPredicates.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 
@@ -25,20 +26,10 @@ namespace
 constexpr int titleLength = 128, valueLength = 48;
 constexpr float titleInsetX = 24.0f, titleInsetY = 8.0f, titleHeight = 32.0f, titleFontHeight = 20.0f;
 constexpr float valueFontHeight = 18.2f, valueCornerRadius = 4.0f;
-/** The Slew's time, up and down knobs share one value while its timing switch is on linked. */
-constexpr int slewSharedControls = 3;
 /** A Pattern Builder's step cells carry no knob. */
 constexpr int patternStepCellsFirst = 7, patternStepCellsLast = 22;
 constexpr int digitimerLaneControls = 4;
 constexpr double trioLowestHz = 0.1, trioHighestHz = 20000.0, trioNyquistShare = 0.45;
-
-/** The parameter a control edits in the module's present state. */
-int editedParameter (const ModuleRecord& module, int control)
-{
-    if (module.kind == kind::slew && control < slewSharedControls && module.values[slewModule::timing] < 0.5f)
-        return slewModule::time;
-    return control;
-}
 
 /** The Trio Generator's octave factor: 1, 2, 4 or 8. */
 double trioRangeFactor (const ModuleRecord& module)
@@ -321,11 +312,11 @@ int PatchCanvas::controlAt (const ModuleRecord& module, juce::Point<float> scree
 void PatchCanvas::guardValueEditor()
 {
     const auto& e = *textEditors;
-    if (! e.valueEditOpen || e.valueEdit.kind != kind::hallReverb
-        || e.valueEdit.control != hallReverbModule::reverseTime)
+    // A face whose controls follow its live data may disable the edited control while its editor is open.
+    if (! e.valueEditOpen || faceOf (e.valueEdit.kind).isControlEnabled == nullptr)
         return;
     if (const auto* module = findModuleById (state.patch, e.valueEdit.moduleId))
-        if (! isControlEnabled (state, *module, hallReverbModule::reverseTime,
+        if (! isControlEnabled (state, *module, e.valueEdit.control,
                                 conditionsFor (*module, renderQuality, cableCache, displayUpdate)))
             closeParameterValueEditor (false);
 }

@@ -4,8 +4,8 @@
 
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
-#include "editor/painting/MenuIcons.h"
 #include "faces/model/ResizableModules.h"
+#include "kit/painting/MenuIcons.h"
 
 namespace nodewharf
 {
@@ -13,15 +13,6 @@ namespace
 {
 /** The host buffer sizes a Host module offers, in samples. */
 constexpr int hostBufferSizes[] = { 16, 32, 64 };
-
-/** The kinds whose voice mode the menu leaves alone (their "Voice" sub-menu is disabled): the host inputs
-    and outputs, the Host module, MIDI Out, the motion controllers, the Bounce Pad and the Snapshot Switch. */
-bool hasFixedVoiceMode (Kind k)
-{
-    return isKindOneOf (k,
-                        { kind::output, kind::audioInput, kind::sidechainInput, kind::host, kind::multiOut,
-                          kind::midiOut, kind::tilt, kind::motion, kind::bouncePad, kind::snapshotSwitch });
-}
 
 juce::String countMenuTitle (Kind k)
 {
@@ -118,7 +109,7 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
                              guardedMenuAction (all, [moduleId, bypass = ! module.bypassed] (PatchCanvas& c)
                                                 { c.getDocument().setModuleBypassed (moduleId, bypass); }));
 
-    if (k == kind::host || k == kind::pitchShifter || k == kind::limiter)
+    if (hasLatencyCompensationSwitch (k))
         menu.addItem ("Latency Compensation", true, state.patch.hostLatencyCompensation,
                       guardedMenuAction (all,
                                          [] (PatchCanvas& canvas)

@@ -2,8 +2,8 @@
 
 #include "canvas/ParameterEntry.h"
 
+#include "catalogue/ValueTexts.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
 
 namespace nodewharf
 {

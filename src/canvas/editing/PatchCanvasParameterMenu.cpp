@@ -4,10 +4,10 @@
 #include "canvas/editing/GuardedMenuAction.h"
 
 #include "browser/model/ModuleTexts.h"
+#include "document/DisplayNames.h"
 #include "document/RecordHelpers.h"
-#include "editor/MidiLearnMenu.h"
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/MenuIcons.h"
+#include "kit/MidiLearnMenu.h"
+#include "kit/painting/MenuIcons.h"
 
 namespace nodewharf
 {

@@ -199,6 +199,11 @@ constexpr int triggerInput (int slot)
 {
     return slot < select ? slot : slot + 1;
 }
+/** The snapshot slot that trigger input `input` (not `select`) fires. */
+constexpr int triggerSlot (int input)
+{
+    return input < select ? input : input - 1;
+}
 constexpr int inputCount = triggerCount + 1;
 
 constexpr int outputCount = 0;

@@ -305,6 +305,13 @@ enum Param
 };
 constexpr int paramCount = 4;
 
+/** The parameter that control `control` edits: while `timing` (`timingValue`) is off, `time`, `up` and `down`
+    are one control, `time`. */
+constexpr int editedParameter (int control, float timingValue)
+{
+    return control >= time && control <= down && timingValue < 0.5f ? time : control;
+}
+
 /** The rise and fall times as UP and DOWN move them. */
 enum Display
 {

@@ -39,6 +39,9 @@ constexpr int noteParam (int pitchClass)
     return firstNote + pitchClass;
 }
 constexpr int paramCount = firstNote + pitchClassCount;
+/** Values of `scale` below this are preset scales, whose notes come from the scale's mask; the custom scale
+    reads its own note parameters. */
+constexpr float customScaleFrom = 7.5f;
 
 /** The pitch at IN. */
 enum Display

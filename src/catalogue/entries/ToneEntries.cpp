@@ -1,7 +1,7 @@
 #include "catalogue/SpecBuilders.h"
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/CatalogueEntries.h"
 #include "catalogue/entries/ToneIndexes.h"
-#include "editor/model/TextHelpers.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
-#include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/entries/DelayIndexes.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/DefaultPatches.h"
 #include "document/ModulePlacement.h"
 #include "document/PatchDocument.h"

@@ -4,9 +4,9 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
 #include "document/MacroSync.h"
+#include "document/ShapeTable.h"
 #include "document/edits/StepRandomisation.h"
 #include "dsp/Rounding.h"
-#include "faces/model/ShapeTable.h"
 
 #include <algorithm>
 #include <cmath>

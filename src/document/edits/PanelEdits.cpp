@@ -10,7 +10,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int maxNotesLength = 8192;
 constexpr int minNotesFontSize = 10, maxNotesFontSize = 48;
 constexpr float minBouncePadSize = 196.0f, maxBouncePadSize = 772.0f;
 

@@ -18,8 +18,6 @@ namespace
 {
 constexpr float smallestChange = 0.000001f;
 
-constexpr float quantizerPresetLimit = 7.5f;
-
 // Randomised values stay inside the middle of each control's travel.
 constexpr float randomFloor = 0.1f, randomSpan = 0.8f;
 // The largest float below 1, so a draw never lands on the top of the span.
@@ -121,9 +119,9 @@ void PatchDocument::setParameterValue (int32_t moduleId, int32_t parameterIndex,
     v = limitSampleBounds (module->kind, module->values, parameterIndex, v);
 
     // A note switch written while a preset scale is selected always changes the scale.
-    const bool startsCustomScale = module->kind == kind::quantizer
-                                   && parameterIndex >= quantizerModule::firstNote
-                                   && module->values[quantizerModule::scale] < quantizerPresetLimit;
+    const bool startsCustomScale =
+        module->kind == kind::quantizer && parameterIndex >= quantizerModule::firstNote
+        && module->values[quantizerModule::scale] < quantizerModule::customScaleFrom;
     // A stored NaN is never "close": any finite value replaces it.
     if (std::abs (module->values[(size_t) parameterIndex] - v) < smallestChange && ! startsCustomScale)
         return;

@@ -14,7 +14,6 @@ namespace
 {
 constexpr float quantizerCustomScale = 8.0f;
 // Scales 0..7 are presets; anything from 7.5 up shows as the custom scale.
-constexpr float quantizerPresetLimit = 7.5f;
 } // namespace
 
 void applyParameterValue (Kind kind, ParameterValues& values, int index, float value)
@@ -32,7 +31,7 @@ void applyParameterValue (Kind kind, ParameterValues& values, int index, float v
 
     // A note switch turned on a preset scale starts a custom scale from the preset's notes.
     if (kind == kind::quantizer && index >= quantizerModule::firstNote
-        && values[quantizerModule::scale] < quantizerPresetLimit)
+        && values[quantizerModule::scale] < quantizerModule::customScaleFrom)
     {
         const auto mask = scaleNoteMask ((int) std::lround (values[quantizerModule::scale]), 0);
         for (int n = 0; n < quantizerModule::pitchClassCount; ++n)

@@ -1,5 +1,5 @@
-#include "canvas/model/AutoPatchPlanning.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/DefaultPatches.h"
 #include "document/GroupGeometry.h"
 #include "document/ModulePlacement.h"

@@ -1,4 +1,4 @@
-#include "canvas/model/AutoPatchPlanning.h"
+#include "document/AutoPatchPlanning.h"
 #include "document/MacroSync.h"
 #include "document/PatchDocument.h"
 #include "document/PatchValidation.h"

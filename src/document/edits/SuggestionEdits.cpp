@@ -1,4 +1,3 @@
-#include "canvas/model/WiringSuggestions.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
@@ -7,6 +6,7 @@
 #include "document/ModulePlacement.h"
 #include "document/PatchDocument.h"
 #include "document/PatchValidation.h"
+#include "document/WiringSuggestions.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standalone/model/MpeSettings.h"
+#include "engine/midi/MpeSettings.h"
 
 #include <juce_core/juce_core.h>
 

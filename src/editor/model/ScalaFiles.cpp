@@ -1,6 +1,6 @@
 #include "editor/model/ScalaFiles.h"
 
-#include "editor/model/ListOrders.h"
+#include "kit/model/ListOrders.h"
 
 namespace nodewharf::ui
 {

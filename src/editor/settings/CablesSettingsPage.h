@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/model/CableStyle.h"
+#include "kit/model/CableStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

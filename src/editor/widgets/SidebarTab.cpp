@@ -1,7 +1,7 @@
 #include "editor/widgets/SidebarTab.h"
 
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/SharedPainters.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf::ui
 {

@@ -1,9 +1,9 @@
 #include "editor/widgets/TopBarTempoControl.h"
 
-#include "editor/model/TextHelpers.h"
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/SharedPainters.h"
+#include "catalogue/ValueTexts.h"
 #include "editor/widgets/TopBarTempoControlStepButton.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "editor/widgets/TopBarTempoControlStepButton.h"
 
-#include "editor/painting/EditorPalette.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 

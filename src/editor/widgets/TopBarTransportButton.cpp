@@ -1,8 +1,8 @@
 #include "editor/widgets/TopBarTransportButton.h"
 
-#include "editor/painting/EditorPalette.h"
-#include "editor/painting/SharedPainters.h"
 #include "framework/lookandfeel/ColourMaths.h"
+#include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 namespace nodewharf::ui
 {

@@ -1,7 +1,7 @@
 #include "editor/widgets/WorkspaceIconButton.h"
 
-#include "editor/painting/EditorPalette.h"
 #include "framework/lookandfeel/ColourMaths.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {

@@ -6,9 +6,9 @@
 #include "engine/graph/EngineMailboxes.h"
 #include "engine/graph/MidiNoteTracker.h"
 #include "engine/midi/EngineNoteState.h"
+#include "engine/midi/MpeSettings.h"
 #include "engine/render/RenderRecords.h"
 #include "engine/render/RendererState.h"
-#include "standalone/model/MpeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/PatchDocument.h"
-#include "standalone/model/MpeSettings.h"
+#include "engine/midi/MpeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>

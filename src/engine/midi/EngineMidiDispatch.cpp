@@ -1,4 +1,5 @@
 #include "engine/midi/EngineNoteState.h"
+#include "engine/midi/MidiControllers.h"
 
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
@@ -10,11 +11,11 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int modulationWheel = 1;
-constexpr int sustainPedal = 64;
-constexpr int allSoundOff = 120;
-constexpr int resetAllControllers = 121;
-constexpr int allNotesOff = 123;
+using midiController::allNotesOff;
+using midiController::allSoundOff;
+using midiController::modulationWheel;
+using midiController::resetAllControllers;
+using midiController::sustainPedal;
 
 /** The zone manager channels (1 and/or 16) of a layout, 0 where a zone is missing. */
 std::array<int, 2> managerChannels (const MpeZoneSettings& layout) noexcept

@@ -1,4 +1,5 @@
 #include "engine/midi/MidiVoiceTable.h"
+#include "engine/midi/MidiControllers.h"
 
 #include <algorithm>
 
@@ -6,16 +7,16 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int modulationWheel = 1;
-constexpr int sustainPedal = 64;
-constexpr int sostenutoPedal = 66;
+using midiController::modulationWheel;
+using midiController::sostenutoPedal;
+using midiController::sustainPedal;
 constexpr int pressureMsb = 70;
 constexpr int slideMsb = 74;
 constexpr int pressureLsbCc = 102;
 constexpr int slideLsbCc = 106;
-constexpr int allSoundOff = 120;
-constexpr int resetAllControllers = 121;
-constexpr int allNotesOff = 123;
+using midiController::allNotesOff;
+using midiController::allSoundOff;
+using midiController::resetAllControllers;
 
 /** Lift velocity of a note on with velocity 0, which carries none. */
 constexpr float defaultLift = 64.0f / 127.0f;

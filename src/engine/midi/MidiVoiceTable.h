@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/midi/MpeNote.h"
-#include "standalone/model/MpeSettings.h"
+#include "engine/midi/MpeSettings.h"
 
 #include <array>
 #include <cstddef>

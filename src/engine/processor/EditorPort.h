@@ -4,12 +4,12 @@
 #include "engine/graph/BouncePadGesture.h"
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphMidiControl.h"
+#include "engine/midi/MpeSettings.h"
 #include "engine/processor/MacroParameter.h"
 #include "framework/lookandfeel/TorvelLookAndFeel.h"
 #include "framework/notifications/PluginNotifications.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/settings/GlobalSettings.h"
-#include "standalone/model/MpeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,7 +1,8 @@
 #include "engine/processor/MacroParameter.h"
 
+#include "catalogue/ValueTexts.h"
+#include "document/DisplayNames.h"
 #include "document/RecordHelpers.h"
-#include "editor/model/TextHelpers.h"
 
 #include <cmath>
 #include <cstring>

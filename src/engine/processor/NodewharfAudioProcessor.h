@@ -4,11 +4,11 @@
 #include "engine/graph/EngineDisplayExchange.h"
 #include "engine/graph/GraphEngine.h"
 #include "engine/graph/GraphMidiControl.h"
+#include "engine/midi/MpeSettings.h"
 #include "engine/processor/EditorPort.h"
 #include "engine/processor/MacroParameter.h"
 #include "framework/processor/TorvelParameterBool.h"
 #include "framework/processor/TorvelProcessor.h"
-#include "standalone/model/MpeSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

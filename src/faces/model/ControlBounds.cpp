@@ -4,6 +4,7 @@
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "document/PatchLimits.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
@@ -86,23 +87,6 @@ bool ownLayout (Kind k, int n, int d, Rect& out)
                 return false;
             return true;
         }
-        case snapshotSwitch:
-            out = placeCellAtPanelBottom (k, { 306.0f, 0.0f, 110.0f, 114.0f });
-            return true;
-        case cassette:
-        {
-            using namespace cassetteModule;
-            const auto display = getDisplayBounds (k);
-            out = n == tape ? Rect (display.getX(), display.getBottom() + 7.0f, display.getWidth(), 30.0f)
-                  : n == wobbleRate ? floorCell (k, 1)
-                  : n == wobble     ? floorCell (k, 0)
-                                    : floorCell (k, n);
-            return true;
-        }
-        case cvShaper:
-            out = n == cvShaperModule::range || n == cvShaperModule::preset ? cell (k, n).withHeight (62.0f)
-                                                                            : Rect();
-            return true;
         case vca:
         {
             if (n == vcaModule::gain)
@@ -705,6 +689,8 @@ Rect defaultRules (Kind k, int n, int s)
 Rect computeControlBounds (Kind k, int n, int s, int b, int d)
 {
     Rect out;
+    if (const auto layout = faceOf (k).controlBounds; layout != nullptr && layout (k, n, d, out))
+        return out;
     if (ownLayout (k, n, d, out) || secondLayout (k, n, out))
         return out;
 

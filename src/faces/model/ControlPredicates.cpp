@@ -269,4 +269,11 @@ bool isInstrumentPushButtonGroup (Kind k, int n)
             return false;
     }
 }
+
+int editedParameter (const ModuleRecord& module, int control)
+{
+    return module.kind == kind::slew
+               ? slewModule::editedParameter (control, module.values[slewModule::timing])
+               : control;
+}
 } // namespace nodewharf

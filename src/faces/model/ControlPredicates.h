@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Kind.h"
+#include "document/ModuleRecord.h"
 
 namespace nodewharf
 {
@@ -27,4 +28,8 @@ bool hasOptionCaptions (Kind kind, int param);
 
 /** The test instruments' groups of lit push buttons. */
 bool isInstrumentPushButtonGroup (Kind kind, int param);
+
+/** The parameter that control `control` (-1 for none) edits in the module's present state: controls that one
+    setting joins edit the first of them. */
+int editedParameter (const ModuleRecord& module, int control);
 } // namespace nodewharf

@@ -5,6 +5,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "dsp/Rounding.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr std::array<juce::uint32, 3> noiseColours { 0xffece8df, 0xffe0a5bf, 0xffbb8e68 };
 constexpr std::array<const char*, 12> pitchClassNames { "C",  "C#", "D",  "D#", "E",  "F",
                                                         "F#", "G",  "G#", "A",  "A#", "B" };
 constexpr int highestNote = 127;
@@ -43,7 +43,9 @@ juce::String getParameterCaption (const juce::String& text, int style)
 
 juce::uint32 getNoiseColour (int colourIndex)
 {
-    return noiseColours[(size_t) std::clamp (colourIndex, 0, (int) noiseColours.size() - 1)];
+    const std::array<juce::Colour, 3> noiseColours { ui::palette::brightText, ui::palette::pinkNoise,
+                                                     ui::palette::brownNoise };
+    return noiseColours[(size_t) std::clamp (colourIndex, 0, (int) noiseColours.size() - 1)].getARGB();
 }
 
 double frequencyToMidiNote (double frequency)

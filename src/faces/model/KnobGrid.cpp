@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/KindIndexes.h"
+#include "faces/KindFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/PanelGeometry.h"
 
@@ -64,6 +65,8 @@ Rect instrumentKnob (Kind k, int n, const Rect& c)
 
 int getKnobColumnCount (Kind k)
 {
+    if (const auto columns = faceOf (k).knobColumns; columns > 0)
+        return columns;
     if (isKindOneOf (k, { midiTranspose, rectifier, midiOut, imager }))
         return 1;
     if (isKindOneOf (k, { filter,
@@ -100,16 +103,13 @@ int getKnobColumnCount (Kind k)
                           ladderFilter,
                           wakeFilter,
                           wavetableFilter,
-                          tilt,
-                          motion,
-                          limiter,
                           brevo }))
         return 3;
     if (isKindOneOf (k, { lfo, tapEcho, random, slopePair, quadMixer, cvMixer, xyMixer, ahd, visualizer,
                           arpeggiator, clockUtility, stereoQuadMixer, granularOscillator, pitchRelay,
-                          complexOscillator, digitalDelay, hallReverb }))
+                          complexOscillator, digitalDelay }))
         return 4;
-    if (isKindOneOf (k, { adsr, advancedLfo, mpeControls, granularFx, patternBuilder, cassette }))
+    if (isKindOneOf (k, { adsr, advancedLfo, mpeControls, granularFx, patternBuilder }))
         return 5;
     if (k == pitchShifter)
         return 6;

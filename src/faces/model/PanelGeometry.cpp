@@ -3,6 +3,7 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/ModuleGeometry.h"
+#include "faces/KindFace.h"
 #include "faces/model/FaceAreas.h"
 
 #include <algorithm>
@@ -95,6 +96,11 @@ Rect getHeaderCornerButtonBounds (const ModuleRecord& module)
     return headerButtonAt (getModuleSize (module).width - 54.0f);
 }
 
+Rect getStandardDisplayBounds (Kind k, float height)
+{
+    return standardDisplay (k, height);
+}
+
 Rect getPatternHeaderButtonBounds (Kind k)
 {
     if (k != tapEcho && k != patternBuilder)
@@ -104,13 +110,12 @@ Rect getPatternHeaderButtonBounds (Kind k)
 
 Rect getDisplayBounds (Kind k, int n, int b)
 {
+    if (const auto display = faceOf (k).display)
+        return display (k, n, b);
     const auto w = designWidth (k);
-    const auto h = designHeight (k);
 
     switch (k)
     {
-        case snapshotSwitch:
-            return { 16.0f, 51.0f, 284.0f, 34.0f };
         case mixer:
             return mixerDisplay (96.0f, n, 132.0f);
         case quadMixer:
@@ -126,11 +131,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
         case pads4:
         case pads8:
             return padsDisplay (k);
-        case tilt:
-        case motion:
-            return standardDisplay (k, 144.0f);
-        case bouncePad:
-            return { 14.0f, 54.0f, 244.0f, 244.0f };
         case geigerCounter:
             return { 36.0f, 62.0f, 300.0f, 300.0f };
         case pinSequencer4030:
@@ -154,8 +154,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
             return standardDisplay (k, 64.0f);
         case rectifier:
             return standardDisplay (k, 134.0f);
-        case limiter:
-            return { 12.0f, 44.0f, w - 24.0f, 136.0f };
         case diode:
             return standardDisplay (k, 44.0f);
         case signalMath:
@@ -180,7 +178,6 @@ Rect getDisplayBounds (Kind k, int n, int b)
         case snare:
         case tinware:
         case clapper:
-        case hallReverb:
             return standardDisplay (k, 110.0f);
         case springReverb:
             return standardDisplay (k, 176.0f);
@@ -188,14 +185,10 @@ Rect getDisplayBounds (Kind k, int n, int b)
             return standardDisplay (k, 208.0f);
         case visualizer:
             return { 12.0f, 48.0f, 616.0f, 332.0f };
-        case cvShaper:
-            return standardDisplay (k, h - 212.0f - 26.0f);
         case cvMixer:
             return mixerDisplay (140.0f, n, 8.0f);
         case echo:
             return standardDisplay (k, 216.0f);
-        case cassette:
-            return standardDisplay (k, 232.0f);
         case bbdEcho:
             return standardDisplay (k, 80.0f);
         case advancedLfo:

@@ -36,6 +36,10 @@ juce::Rectangle<float> getPatternHeaderButtonBounds (Kind kind);
     Sequential Switch and Gate Buttons read them. Callers without a record pass (2, 4). */
 juce::Rectangle<float> getDisplayBounds (Kind kind, int channelCount = 2, int buttonCount = 4);
 
+/** A display 12 in from the left at y 48, `height` high, spanning the kind's design width less the margins:
+    the display most kinds have. */
+juce::Rectangle<float> getStandardDisplayBounds (Kind kind, float height);
+
 /** True for the kinds whose picture is clipped to the display with rounded corners. */
 bool hasRoundedDisplayClip (Kind kind);
 

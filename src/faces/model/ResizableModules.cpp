@@ -4,6 +4,7 @@
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "document/ModuleGeometry.h"
+#include "faces/KindFace.h"
 
 #include <algorithm>
 
@@ -152,6 +153,6 @@ juce::Rectangle<float> getResizeCornerBounds (const ModuleRecord& m)
 
 bool isFreelyResizedKind (Kind k)
 {
-    return isKindOneOf (k, { bouncePad, cvShaper, text });
+    return k == text || faceOf (k).freelyResized;
 }
 } // namespace nodewharf

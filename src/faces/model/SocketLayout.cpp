@@ -8,6 +8,7 @@
 #include "catalogue/entries/KindIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/KindFace.h"
 #include "faces/model/RectangleMemo.h"
 
 #include <algorithm>
@@ -134,12 +135,12 @@ int slotFromTable (int port, const std::array<int, N>& table)
 
 int inputSlot (const SocketLayout& l, int k, int count)
 {
+    if (const auto slot = faceOf (l.kind).inputSlot)
+        return slot (k);
     switch (l.kind)
     {
         case pitchShifter:
             return slotFromTable (k, std::array<int, 6> { 0, 1, 2, 5, 4, 3 });
-        case cassette:
-            return slotFromTable (k, std::array<int, 7> { 0, 1, 2, 6, 5, 4, 3 });
         case echo:
             return slotFromTable (k, std::array<int, 8> { 0, 2, 1, 3, 4, 7, 6, 5 });
         case filter:
@@ -360,11 +361,11 @@ bool hasOwnSockets (Kind k)
 
 bool laysOutAcrossCurrentSize (Kind k)
 {
+    if (faceOf (k).socketsAcrossSize)
+        return true;
     switch (k)
     {
         case visualizer:
-        case bouncePad:
-        case cvShaper:
         case host:
             return true;
         default:

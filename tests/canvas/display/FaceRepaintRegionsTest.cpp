@@ -6,9 +6,9 @@
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/RecordHelpers.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
+#include "faces/ModulatorFaces.h"
 #include "faces/model/ControlBounds.h"
-#include "faces/model/CvShaperGeometry.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 

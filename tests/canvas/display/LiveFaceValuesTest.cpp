@@ -1,6 +1,5 @@
 #include "canvas/display/LiveFaceValues.h"
 
-#include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
 
 #include <gtest/gtest.h>
@@ -9,29 +8,6 @@ namespace nodewharf
 {
 namespace
 {
-TEST (LiveFaceValues, TheHallReverbFollowsItsLiveInputsOnlyWhilePatchedAndLive)
-{
-    using namespace hallReverbModule;
-    auto module = makeModuleRecord (kind::hallReverb, 1, {});
-    module.values[mix] = 0.3f;
-    ModuleDisplaySnapshot block;
-    block.moduleId = module.id;
-    block.stepValues[reverseShown] = 1.0f;
-    block.stepValues[mixShown] = 0.9f;
-    const uint32_t patched = (1u << reverseIn) | (1u << mixCv);
-
-    EXPECT_TRUE (isHallReverbReversed (module, block, true, patched));
-    EXPECT_FALSE (isHallReverbReversed (module, block, false, patched));
-    EXPECT_FALSE (isHallReverbReversed (module, block, true, 0));
-    EXPECT_FALSE (isHallReverbReversed (module, emptyModuleDisplaySnapshot(), true, patched));
-    module.values[direction] = 1.0f;
-    EXPECT_TRUE (isHallReverbReversed (module, emptyModuleDisplaySnapshot(), false, 0));
-
-    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, patched), 0.9f);
-    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, false, patched), 0.3f);
-    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, 0), 0.3f);
-}
-
 TEST (LiveFaceValues, LedSteps)
 {
     struct Case

@@ -15,7 +15,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "engine/graph/CompensationStatus.h"
-#include "faces/SurfaceFaces.h"
+#include "faces/ControllerFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
@@ -265,7 +265,7 @@ TEST (ModuleDrawing, LearnAndLockMarks)
     }
 }
 
-TEST (ModuleDrawing, SnapshotSwitchShowsOnlyItsSavedTriggers)
+TEST (ModuleDrawing, SnapshotSwitchShowsItsSavedSlotsAndOnlyTheirTriggers)
 {
     using namespace snapshotSwitchModule;
     auto module = makeModuleRecord (kind::snapshotSwitch, 1, {});
@@ -281,8 +281,25 @@ TEST (ModuleDrawing, SnapshotSwitchShowsOnlyItsSavedTriggers)
     EXPECT_TRUE (isSocketShownOnCanvas (module, select, false));
 
     const PaintedModule painted (module);
-    for (const auto* text : { "SELECT", "1", "8" })
+    for (const auto* text : { "SELECT", "1", "8", "TRIGGERS" })
         EXPECT_NE (painted.recorder.findText (text), nullptr) << text;
+    EXPECT_EQ (painted.recorder.findText ("INPUTS"), nullptr)
+        << "its footer replaces the general socket band";
+
+    // The list shows a row for each saved slot, by its name or the slot's default name, in capitals.
+    std::array<juce::String, snapshotSlotCount> names;
+    names[7] = "Chorus";
+    ModulePaintState named;
+    named.snapshotNames = &names;
+    const PaintedModule listed (module, named);
+    EXPECT_NE (listed.recorder.findText ("SNAPSHOT 1"), nullptr);
+    EXPECT_NE (listed.recorder.findText ("CHORUS"), nullptr);
+    EXPECT_EQ (listed.recorder.findText ("OPEN SNAPSHOTS"), nullptr);
+
+    auto empty = module;
+    empty.snapshotSlotMask = 0;
+    empty.snapshotSlotCount = 0;
+    EXPECT_NE (PaintedModule (empty).recorder.findText ("OPEN SNAPSHOTS"), nullptr);
 }
 
 TEST (ModuleDrawing, ARepaintInsideTheBodyRefillsOnlyTheBody)

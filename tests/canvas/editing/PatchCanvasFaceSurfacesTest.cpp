@@ -8,8 +8,9 @@
 #include "catalogue/entries/PadsMotionIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "document/ShapeTable.h"
 #include "dsp/CvShaper.h"
-#include "faces/model/CvShaperGeometry.h"
+#include "faces/ModulatorFaces.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"
@@ -17,7 +18,6 @@
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/SequencerAreas.h"
-#include "faces/model/ShapeTable.h"
 #include "hosting/HostedPlugin.h"
 
 namespace nodewharf

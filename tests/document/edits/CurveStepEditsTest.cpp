@@ -2,8 +2,8 @@
 
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
+#include "document/ShapeTable.h"
 #include "document/edits/StepRandomisation.h"
-#include "faces/model/ShapeTable.h"
 
 #include <cmath>
 #include <set>

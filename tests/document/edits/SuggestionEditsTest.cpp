@@ -1,4 +1,3 @@
-#include "canvas/model/WiringSuggestions.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
@@ -6,6 +5,7 @@
 #include "document/EditChecks.h"
 #include "document/ModuleGeometry.h"
 #include "document/PatchValidation.h"
+#include "document/WiringSuggestions.h"
 #include "plugin/Edition.h"
 
 namespace nodewharf

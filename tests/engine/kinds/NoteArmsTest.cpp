@@ -6,7 +6,7 @@
 #include "catalogue/entries/NoteUtilityIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
-#include "standalone/model/MpeSettings.h"
+#include "engine/midi/MpeSettings.h"
 
 #include <gtest/gtest.h>
 

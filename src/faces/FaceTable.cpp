@@ -1,0 +1,37 @@
+#include "faces/KindFace.h"
+
+#include "faces/ControllerFaces.h"
+#include "faces/EnvelopeFaces.h"
+#include "faces/ModulatorFaces.h"
+#include "faces/ReverbFaces.h"
+#include "faces/SignalToolFaces.h"
+#include "faces/ToneFaces.h"
+#include "faces/WaveFaces.h"
+
+namespace nodewharf
+{
+const KindFace& faceOf (Kind k)
+{
+    static const KindFace generalFace;
+    // clang-format off
+    switch (k)
+    {
+        case kind::oscillator:     return waveFaces::oscillator;
+        case kind::adsr:           return envelopeFaces::adsr;
+        case kind::lfo:            return waveFaces::lfo;
+        case kind::noise:          return waveFaces::noise;
+        case kind::ahd:            return envelopeFaces::ahd;
+        case kind::allPassFilter:  return waveFaces::allPassFilter;
+        case kind::tilt:           return controllerFaces::tilt;
+        case kind::motion:         return controllerFaces::motion;
+        case kind::bouncePad:      return controllerFaces::bouncePad;
+        case kind::limiter:        return toneFaces::limiter;
+        case kind::snapshotSwitch: return signalToolFaces::snapshotSwitch;
+        case kind::cvShaper:       return modulatorFaces::cvShaper;
+        case kind::hallReverb:     return reverbFaces::hallReverb;
+        case kind::cassette:       return toneFaces::cassette;
+        default:                   return generalFace;
+    }
+    // clang-format on
+}
+} // namespace nodewharf

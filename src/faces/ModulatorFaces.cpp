@@ -1,0 +1,163 @@
+#include "faces/ModulatorFaces.h"
+
+#include "catalogue/ModuleSizes.h"
+#include "catalogue/entries/PadsMotionIndexes.h"
+#include "document/RecordHelpers.h"
+#include "dsp/CvShaper.h"
+#include "faces/FaceRepaint.h"
+#include "faces/ModulePaintState.h"
+#include "faces/model/KnobGrid.h"
+#include "faces/model/PanelGeometry.h"
+#include "kit/painting/EditorPalette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+/** Below the display: the knob row and the socket band. */
+constexpr float shaperDisplayLess = 212.0f + 26.0f;
+/** The display's corner; the range and preset switches are cells of this height. */
+constexpr float shaperDisplayX = 12.0f, shaperDisplayY = 48.0f, shaperSwitchHeight = 62.0f;
+/** A switch's caption and value strips, down from its top. */
+constexpr float captionDrop = 10.0f, captionHeight = 18.0f, valueDrop = 36.0f, valueHeight = 24.0f;
+
+Rect shaperDisplay (Kind k, int, int)
+{
+    return getStandardDisplayBounds (k, (float) getModulePanelSize (k).height - shaperDisplayLess);
+}
+
+bool shaperControlBounds (Kind k, int n, int, Rect& out)
+{
+    using namespace cvShaperModule;
+    out = n == range || n == preset ? getKnobCellBounds (k, n).withHeight (shaperSwitchHeight) : Rect();
+    return true;
+}
+
+Rect shaperSurface (const ModuleRecord& module)
+{
+    return { shaperDisplayX, shaperDisplayY, module.shaperWidth - 2.0f * shaperDisplayX,
+             module.shaperHeight - shaperDisplayLess };
+}
+
+Rect shaperControl (const ModuleRecord& module, int control, Rect r)
+{
+    // The switches keep the bottom of the panel and share its added width.
+    const auto panel = getModulePanelSize (module.kind);
+    const auto dw = (module.shaperWidth - panel.width) / 2.0f;
+    return { r.getX() + (float) control * dw, r.getY() + module.shaperHeight - panel.height,
+             juce::jmax (r.getWidth() + dw, 0.0f), r.getHeight() };
+}
+
+Rect shaperCaption (Rect c)
+{
+    return { c.getX(), c.getY() + captionDrop, juce::jmax (c.getWidth(), 0.0f), captionHeight };
+}
+
+Rect shaperValue (Rect c)
+{
+    return { c.getX(), c.getY() + valueDrop, juce::jmax (c.getWidth(), 0.0f), valueHeight };
+}
+
+void paintShaperMarker (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    if (module.minimized || ! state.hasLiveData (module) || ! state.isPatched (cvShaperModule::input))
+        return;
+    const auto marker = getCvShaperMarkerBounds (module, *state.snapshot);
+    if (! g.clipRegionIntersects (marker.getSmallestIntegerContainer()))
+        return;
+    const auto* d = getModuleDescriptor (module);
+    g.setColour ((d != nullptr ? juce::Colour (d->colour) : ui::palette::unknownModule)
+                     .withAlpha ((juce::uint8) 0x4C));
+    g.fillEllipse (marker);
+    g.setColour (juce::Colours::white);
+    g.fillEllipse (marker.withSizeKeepingCentre (marker.getWidth() * 0.375f, marker.getHeight() * 0.375f));
+}
+
+bool addShaperRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                       const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    const auto markerOf = [&m] (const ModuleDisplaySnapshot& s, bool present)
+    { return present ? getCvShaperMarkerBounds (m, s) : Rect(); };
+    const auto before = markerOf (prev, isLivePresent (prev, c, true));
+    const auto now = markerOf (cur, isLivePresent (cur, c, false));
+    if (c.isPatched (cvShaperModule::input) && before != now)
+    {
+        out.add (before);
+        out.add (now);
+    }
+    return false;
+}
+} // namespace
+
+const KindFace modulatorFaces::cvShaper = []
+{
+    KindFace face;
+    face.display = shaperDisplay;
+    face.controlBounds = shaperControlBounds;
+    face.surface = shaperSurface;
+    face.freelyResized = true;
+    face.socketsAcrossSize = true;
+    face.resizedControl = shaperControl;
+    face.resizedCaption = shaperCaption;
+    face.resizedValue = shaperValue;
+    face.emptyDisplay = true;
+    face.paintMarks = paintShaperMarker;
+    face.addRepaintRegions = addShaperRegions;
+    return face;
+}();
+
+juce::Rectangle<float> getCvShaperCurveBounds (const ModuleRecord& module)
+{
+    return { 48.0f, 66.0f, std::max (std::max (module.shaperWidth - 60.0f, 0.0f) - 18.0f, 0.0f),
+             std::max (std::max (module.shaperHeight - 256.0f, 0.0f) - 36.0f, 0.0f) };
+}
+
+juce::Rectangle<float> getCvShaperMarkerBounds (const ModuleRecord& module,
+                                                const ModuleDisplaySnapshot& snapshot)
+{
+    const auto area = getCvShaperCurveBounds (module);
+    const bool bipolar = module.values[cvShaperModule::range] >= 0.5f;
+    const float in = cvShaperInputPosition (snapshot.stepValues[0], bipolar);
+    const float out = cvShaperInputPosition (snapshot.outputValues[0], bipolar);
+    return { area.getX() + in * area.getWidth() - 8.0f, area.getBottom() - out * area.getHeight() - 8.0f,
+             16.0f, 16.0f };
+}
+
+std::optional<juce::Point<float>> cvShaperValueAt (juce::Rectangle<float> area, juce::Point<float> point)
+{
+    if (! (area.getWidth() > 0.0f && area.getHeight() > 0.0f))
+        return std::nullopt;
+    const auto unit = [] (float v) { return std::isfinite (v) ? v : 0.5f; };
+    return juce::Point<float> (unit ((point.x - area.getX()) / area.getWidth()),
+                               unit ((area.getBottom() - point.y) / area.getHeight()));
+}
+
+juce::Point<float> cvShaperPointPosition (juce::Rectangle<float> area, float x, float y)
+{
+    return { area.getX() + x * area.getWidth(), area.getBottom() - y * area.getHeight() };
+}
+
+int hitTestCvShaperPoint (juce::Rectangle<float> area, const CvShaperCurve& curve, juce::Point<float> point)
+{
+    constexpr float reach = 9.0f;
+    int best = -1;
+    auto bestDistance = reach;
+    const auto count = std::clamp ((int) curve.count, 0, CvShaperCurve::maxPoints);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& p = curve.points[(size_t) i];
+        const auto distance = cvShaperPointPosition (area, p.x, p.y).getDistanceFrom (point);
+        if (distance <= bestDistance)
+        {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+} // namespace nodewharf

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "document/ModuleRecord.h"
+#include "document/PatchLimits.h"
+#include "faces/model/DisplaySnapshot.h"
+#include "faces/model/FaceValues.h"
+#include "kit/painting/EditorPalette.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <optional>
+
+namespace nodewharf
+{
+struct CompensationStatus;
+
+/** The colours of a module's panel. */
+namespace panelColour
+{
+inline const juce::Colour base = ui::palette::panelBase;
+inline const juce::Colour instrumentHeader { 0xFF465048 };
+inline const juce::Colour bypass { 0xFF707780 };
+inline const juce::Colour lightTitle { 0xFFE0E2D5 };
+inline const juce::Colour text = ui::palette::brightText;
+inline const juce::Colour dimText = ui::palette::dimText;
+inline const juce::Colour accent = ui::palette::accent;
+inline const juce::Colour learnBlue { 0xFF6495ED };
+inline const juce::Colour instrumentInk { 0xFF303632 };
+inline const juce::Colour modulation { 0xFFBCA5EB };
+inline const juce::Colour audioSocket { 0xFFEFB082 };
+inline const juce::Colour controlSocket { 0xFFBCA5EB };
+inline const juce::Colour gateSocket { 0xFF8DD5BD };
+inline const juce::Colour textPage = ui::palette::textPage;
+} // namespace panelColour
+
+/** A socket of a module on the canvas. */
+struct SocketHighlight
+{
+    int port = -1;
+    bool isOutput = false;
+};
+
+/** What the canvas knows about one module while it paints it, besides the record: the pointer, the
+    selection, the learn and lock modes, the live data and the part to repaint. The module painters read
+    nothing else of the canvas. */
+struct ModulePaintState
+{
+    /** The record's descriptor colour, or the bypass colour; filled in by `makeModulePaintState`. */
+    juce::Colour moduleColour = panelColour::bypass;
+    bool selected = false;
+    /** The pointer is over the module. */
+    bool hovered = false;
+    /** The pointer in module units while it hovers this module with an editing tool, else (-1, -1). */
+    juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    /** The canvas zoom, so that the selection outline stays two screen pixels wide. */
+    float zoom = 1.0f;
+    int labelStyle = labelStyle::descriptive;
+    /** The canvas shows live data. */
+    bool liveDisplay = false;
+    /** Modulation rings and bars for patched modulation inputs. */
+    bool showModulation = true;
+    /** The parameter the canvas is learning a MIDI controller for on this module, -1 for none. */
+    int learningParameter = -1;
+    /** 0 normal, 1 lock editing, 2 MIDI learn. */
+    int parameterMode = 0;
+    /** The parameter whose value the canvas flashes on this module, -1 for none. */
+    int flashedParameter = -1;
+    /** Bounce Pad: the pointer holds the puck at this value (0..1). */
+    std::optional<juce::Point<float>> grabbedPuck;
+    /** Bit n set while input n has a cable. */
+    uint32_t patchedInputs = 0;
+    /** The socket under the pointer on this module. */
+    SocketHighlight hoveredSocket;
+    /** The module's live snapshot (the shared empty one when it has none). */
+    const ModuleDisplaySnapshot* snapshot = &emptyModuleDisplaySnapshot();
+    /** Only what meets this rectangle (module units) is drawn; none draws everything the clip allows. */
+    std::optional<juce::Rectangle<float>> limit;
+    /** When set, drawing is restricted to these module-unit rectangles. */
+    const juce::RectangleList<int>* clipAreas = nullptr;
+    /** The frame is already in the target (a cached frame layer): the frame painter is skipped. */
+    bool frameAlreadyDrawn = false;
+    /** The live overlays of the faces that have one are drawn with the rest; off while a cached image
+        leaves them to be drawn over it. */
+    bool drawSurfaceOverlay = true;
+    /** The stored snapshots' names, empty for the default name; none shows every default name. */
+    const std::array<juce::String, snapshotSlotCount>* snapshotNames = nullptr;
+    /** An External Module's type is registered in exactly the record's provider and version. */
+    bool externalModuleRegistered = false;
+    /** For the Host's latency line: the engine's compensation status (none reads as a patch without
+        latency), its sample rate and the patch's compensation switch. */
+    const CompensationStatus* compensation = nullptr;
+    double sampleRate = 0.0;
+    bool latencyCompensation = true;
+
+    /** The snapshot holds live data for this module. */
+    bool hasLiveData (const ModuleRecord& module) const
+    {
+        return liveDisplay && snapshot->moduleId == module.id && snapshot->moduleId != 0 && ! module.bypassed;
+    }
+
+    bool isPatched (int input) const
+    {
+        return input >= 0 && input < 32 && ((patchedInputs >> input) & 1u) != 0;
+    }
+};
+
+/** A state with the module's colour set from its record and descriptor. */
+ModulePaintState makeModulePaintState (const ModuleRecord& module);
+
+/** True when the area (module units) meets the limit and the clip region: the test every painter makes
+    before it draws an element. */
+bool isAreaVisible (juce::Graphics& g, const ModulePaintState& state, juce::Rectangle<float> area);
+} // namespace nodewharf

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "faces/KindFace.h"
+
+namespace nodewharf
+{
+// The faces of the reverbs: the Hall Reverb's tail display, drawn from its settings and its live direction
+// and level. Panel units; message thread.
+namespace reverbFaces
+{
+extern const KindFace hallReverb;
+} // namespace reverbFaces
+
+/** The Hall Reverb plays reversed: its direction switch, or a live reverse input above 0.5. `live` means the
+    display data is live and the block belongs to the module. Pure. */
+bool isHallReverbReversed (const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live,
+                           uint32_t patchedInputs);
+
+/** The level the Hall Reverb's display shows: the live mix input while live and patched, else its mix. */
+float hallReverbLevel (const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live,
+                       uint32_t patchedInputs);
+
+/** The Hall Reverb's tail in `area`: a lens-shaped swell from its size, decay, damping, modulation,
+    pre-delay and reverse time (mirrored in time when `reverse`), an inner damped copy, the centre line and a
+    level marker at the left whose height shrinks as `level` (0..1) grows. */
+void paintHallReverbDisplay (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour,
+                             const ModuleRecord& module, float level, bool reverse);
+} // namespace nodewharf

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "faces/KindFace.h"
+
+namespace nodewharf
+{
+// The faces of the signal tools: the Snapshot Switch's list of saved snapshots (or the button that opens
+// them), its triggers that show one input for each saved slot, and its triggers caption. Panel units; message
+// thread.
+namespace signalToolFaces
+{
+extern const KindFace snapshotSwitch;
+} // namespace signalToolFaces
+} // namespace nodewharf

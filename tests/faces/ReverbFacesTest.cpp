@@ -1,0 +1,99 @@
+#include "faces/ReverbFaces.h"
+
+#include "catalogue/entries/ReverbIndexes.h"
+#include "document/DefaultPatches.h"
+#include "support/RecordingGraphicsContext.h"
+
+#include <gtest/gtest.h>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+using Recorder = test::RecordingGraphicsContext;
+
+const juce::Colour colour { 0xFF8CC7C6 };
+const Rect area { 20.0f, 20.0f, 300.0f, 100.0f };
+
+/** The swell's outline (the stroke of path A), or null without one. */
+const Recorder::Entry* swellOf (const Recorder& r)
+{
+    const auto strokes = r.fillsOfColour (colour.withAlpha ((juce::uint8) 0xEB));
+    return strokes.empty() ? nullptr : strokes.front();
+}
+
+struct PaintedDisplay
+{
+    PaintedDisplay (float level, bool reverse, float decay = 0.5f)
+    {
+        auto module = makeModuleRecord (kind::hallReverb, 1, {});
+        module.values[hallReverbModule::decay] = decay;
+        juce::Graphics g (recorder);
+        paintHallReverbDisplay (g, area, colour, module, level, reverse);
+    }
+
+    Recorder recorder { 400, 200 };
+};
+
+TEST (HallReverbDisplay, LevelZeroDrawsTheCentreLineAndAFullMarker)
+{
+    const PaintedDisplay painted (0.0f, false);
+    EXPECT_EQ (swellOf (painted.recorder), nullptr);
+    EXPECT_EQ (painted.recorder.fillsOfColour (colour.withAlpha ((juce::uint8) 0x33)).size(), 1u);
+    const auto markers = painted.recorder.fillsOfColour (colour.withAlpha ((juce::uint8) 0xB2));
+    ASSERT_EQ (markers.size(), 1u);
+    EXPECT_NEAR (markers[0]->bounds.getHeight(), 0.84f * area.getHeight(), 1.0f);
+}
+
+TEST (HallReverbDisplay, TheSwellGrowsWithTheLevelAndTurnsRoundWhenReversed)
+{
+    const PaintedDisplay quiet (0.25f, false), loud (1.0f, false), reversed (1.0f, true);
+    ASSERT_NE (swellOf (quiet.recorder), nullptr);
+    ASSERT_NE (swellOf (loud.recorder), nullptr);
+    ASSERT_NE (swellOf (reversed.recorder), nullptr);
+    EXPECT_GT (swellOf (loud.recorder)->bounds.getHeight(), swellOf (quiet.recorder)->bounds.getHeight());
+    EXPECT_LE (swellOf (loud.recorder)->bounds.getHeight(), area.getHeight() + 2.0f);
+
+    // Played forwards the swell is tallest near its start; reversed, near its end.
+    const auto tallestX = [] (const Recorder& r)
+    {
+        const auto& path = swellOf (r)->path;
+        juce::Path::Iterator it (path);
+        float bestY = 1.0e9f, bestX = 0.0f;
+        while (it.next())
+            if (it.y1 < bestY)
+            {
+                bestY = it.y1;
+                bestX = it.x1;
+            }
+        return bestX;
+    };
+    const auto forwardBounds = swellOf (loud.recorder)->bounds;
+    EXPECT_LT (tallestX (loud.recorder), forwardBounds.getCentreX());
+    EXPECT_GT (tallestX (reversed.recorder), swellOf (reversed.recorder)->bounds.getCentreX());
+}
+TEST (HallReverbFace, FollowsItsLiveInputsOnlyWhilePatchedAndLive)
+{
+    using namespace hallReverbModule;
+    auto module = makeModuleRecord (kind::hallReverb, 1, {});
+    module.values[mix] = 0.3f;
+    ModuleDisplaySnapshot block;
+    block.moduleId = module.id;
+    block.stepValues[reverseShown] = 1.0f;
+    block.stepValues[mixShown] = 0.9f;
+    const uint32_t patched = (1u << reverseIn) | (1u << mixCv);
+
+    EXPECT_TRUE (isHallReverbReversed (module, block, true, patched));
+    EXPECT_FALSE (isHallReverbReversed (module, block, false, patched));
+    EXPECT_FALSE (isHallReverbReversed (module, block, true, 0));
+    EXPECT_FALSE (isHallReverbReversed (module, emptyModuleDisplaySnapshot(), true, patched));
+    module.values[direction] = 1.0f;
+    EXPECT_TRUE (isHallReverbReversed (module, emptyModuleDisplaySnapshot(), false, 0));
+
+    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, patched), 0.9f);
+    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, false, patched), 0.3f);
+    EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, 0), 0.3f);
+}
+} // namespace
+} // namespace nodewharf

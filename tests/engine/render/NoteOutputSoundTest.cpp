@@ -23,7 +23,7 @@ namespace nodewharf::test
 {
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 /** Blocks played before the pitch is measured: a sequencer's first step and the oscillator settle. */
 constexpr int settleBlocks = 8;
@@ -185,7 +185,7 @@ TEST_F (NoteOutputSoundTest, EveryKindsNoteOutputPitchesAnOscillatorToItsNote)
         const auto [patch, module] = notePatch (c);
         NodewharfAudioProcessor processor;
         processor.getDocument().edit ([patch = patch] (DocumentState& state) { state.patch = patch; }, 1, 0);
-        processor.prepareToPlay (rate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
         if (c.pressedPad >= 0)
         {
             EditorPort& port = processor;
@@ -213,7 +213,7 @@ TEST_F (NoteOutputSoundTest, EveryKindsNoteOutputPitchesAnOscillatorToItsNote)
         processor.releaseResources();
 
         const auto expected = noteHz (c.note);
-        const auto peak = spectralPeak (left, rate, measuredOrder);
+        const auto peak = spectralPeak (left, sampleRate, measuredOrder);
         EXPECT_NEAR (peak.hz, expected, expected * 1e-3) << "note " << c.note;
         EXPECT_GT (peak.amplitude, 0.3);
     }

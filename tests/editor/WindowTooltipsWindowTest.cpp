@@ -25,6 +25,14 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
     editor->addToDesktop (0);
     editor->setVisible (true);
     editor->toFront (true);
+    // A point of the top bar where nothing has a tip.
+    const auto rest = window().localPointToGlobal (juce::Point (300, 40));
+    // The manager may refuse a window that asks for the focus by itself; a person's click activates it.
+    if (! pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 3000))
+    {
+        ASSERT_TRUE (moveTo (rest));
+        ASSERT_TRUE (nodewharf::test::xdotool ({ "click", "1" }));
+    }
     ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }));
     auto* tooltips = editor->getTooltips();
     ASSERT_NE (tooltips, nullptr);
@@ -39,8 +47,6 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         { "workspaceSelectionTool", "Selection tool (Shift to add)" },
         { "patchVoices", "Patch voices" },
     };
-    // A point of the top bar where nothing has a tip.
-    const auto rest = window().localPointToGlobal (juce::Point (300, 40));
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);

@@ -92,6 +92,47 @@ BENCHMARK (renderEightVoicePatch)
     ->ArgNames ({ "block", "displays" })
     ->Unit (benchmark::kMicrosecond);
 
+/** The default patch at 8 voices with a chord of 8 notes held: every voice's MIDI In, oscillator, filter,
+    ADSR and VCA sound, what a played voice patch spends its time on. */
+void renderDefaultPatchAtEightVoices (benchmark::State& state)
+{
+    const auto block = (int) state.range (0);
+    auto patch = makeDefaultInstrumentPatch();
+    patch.voices = voices;
+
+    GraphEngine engine;
+    engine.prepareLocked (rate, patch);
+    juce::AudioBuffer<float> audio (2, block);
+    juce::MidiBuffer midiIn, midiOut;
+    midiOut.ensureSize (4096);
+    const RenderTransport transport;
+    const RenderIo io;
+    const AuxiliaryOutputs auxiliary {};
+    SnapshotSwitchIo snapshots;
+    const auto render = [&]
+    { engine.renderBlock (audio, midiIn, -1, nullptr, transport, io, auxiliary, &midiOut, true, snapshots); };
+    constexpr int lowestNote = 48, noteStep = 3;
+    for (int v = 0; v < voices; ++v)
+        midiIn.addEvent (juce::MidiMessage::noteOn (1, lowestNote + noteStep * v, 0.8f), 0);
+    render();
+    midiIn.clear();
+
+    const auto* graph = engine.getCurrentGraph();
+    if (graph == nullptr)
+    {
+        state.SkipWithError ("the default patch does not compile");
+        return;
+    }
+    const auto records = (double) graph->entries.size();
+    for (auto _ : state)
+        render();
+
+    state.counters["records"] = records;
+    state.counters["real-time factor"] =
+        benchmark::Counter ((double) block / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (renderDefaultPatchAtEightVoices)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+
 /** The reference: the same blocks with no program, only the block's fixed work. */
 void renderWithoutAProgram (benchmark::State& state)
 {

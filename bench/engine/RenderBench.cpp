@@ -1,4 +1,5 @@
 #include "BenchModules.h"
+#include "BenchRender.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
@@ -50,26 +51,13 @@ void renderEightVoicePatch (benchmark::State& state)
     const auto block = (int) state.range (0);
     const bool displays = state.range (1) != 0;
 
-    GraphEngine engine;
-    engine.prepareLocked (rate, makeEightVoicePatch());
+    auto bench = std::make_unique<BenchRender> (rate, makeEightVoicePatch(), block);
     auto exchange = std::make_unique<EngineDisplayExchange>();
     exchange->editorOpen.store (false);
-
-    juce::AudioBuffer<float> audio (2, block);
-    juce::MidiBuffer midiIn, midiOut;
-    midiOut.ensureSize (4096);
-    const RenderTransport transport;
-    const RenderIo io;
-    const AuxiliaryOutputs auxiliary {};
-    SnapshotSwitchIo snapshots;
-    const auto render = [&]
-    {
-        engine.renderBlock (audio, midiIn, -1, displays ? exchange.get() : nullptr, transport, io, auxiliary,
-                            &midiOut, true, snapshots);
-    };
+    const auto render = [&] { bench->render (displays ? exchange.get() : nullptr); };
     render();
 
-    const auto* graph = engine.getCurrentGraph();
+    const auto* graph = bench->engine.getCurrentGraph();
     if (graph == nullptr || graph->moduleCount != maxModules)
     {
         state.SkipWithError ("the patch does not compile to 128 modules");
@@ -99,25 +87,14 @@ void renderDefaultPatchAtEightVoices (benchmark::State& state)
     const auto block = (int) state.range (0);
     auto patch = makeDefaultInstrumentPatch();
     patch.voices = voices;
-
-    GraphEngine engine;
-    engine.prepareLocked (rate, patch);
-    juce::AudioBuffer<float> audio (2, block);
-    juce::MidiBuffer midiIn, midiOut;
-    midiOut.ensureSize (4096);
-    const RenderTransport transport;
-    const RenderIo io;
-    const AuxiliaryOutputs auxiliary {};
-    SnapshotSwitchIo snapshots;
-    const auto render = [&]
-    { engine.renderBlock (audio, midiIn, -1, nullptr, transport, io, auxiliary, &midiOut, true, snapshots); };
+    auto bench = std::make_unique<BenchRender> (rate, patch, block);
     constexpr int lowestNote = 48, noteStep = 3;
+    std::vector<int> chord;
     for (int v = 0; v < voices; ++v)
-        midiIn.addEvent (juce::MidiMessage::noteOn (1, lowestNote + noteStep * v, 0.8f), 0);
-    render();
-    midiIn.clear();
+        chord.push_back (lowestNote + noteStep * v);
+    bench->startNotes (chord);
 
-    const auto* graph = engine.getCurrentGraph();
+    const auto* graph = bench->engine.getCurrentGraph();
     if (graph == nullptr)
     {
         state.SkipWithError ("the default patch does not compile");
@@ -125,7 +102,7 @@ void renderDefaultPatchAtEightVoices (benchmark::State& state)
     }
     const auto records = (double) graph->entries.size();
     for (auto _ : state)
-        render();
+        bench->render();
 
     state.counters["records"] = records;
     state.counters["real-time factor"] =

@@ -2,10 +2,10 @@
 
 #include "faces/ControllerFaces.h"
 #include "faces/EnvelopeFaces.h"
+#include "faces/FilterFaces.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
-#include "faces/ToneFaces.h"
 #include "faces/WaveFaces.h"
 
 namespace nodewharf
@@ -17,19 +17,26 @@ const KindFace& faceOf (Kind k)
     switch (k)
     {
         case kind::oscillator:     return waveFaces::oscillator;
+        case kind::filter:         return filterFaces::filter;
         case kind::adsr:           return envelopeFaces::adsr;
         case kind::lfo:            return waveFaces::lfo;
         case kind::noise:          return waveFaces::noise;
+        case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
+        case kind::combResonator:  return filterFaces::combResonator;
+        case kind::ironFilter:     return filterFaces::ironFilter;
         case kind::ahd:            return envelopeFaces::ahd;
+        case kind::ladderFilter:   return filterFaces::ladderFilter;
+        case kind::wakeFilter:     return filterFaces::wakeFilter;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
         case kind::tilt:           return controllerFaces::tilt;
         case kind::motion:         return controllerFaces::motion;
         case kind::bouncePad:      return controllerFaces::bouncePad;
-        case kind::limiter:        return toneFaces::limiter;
+        case kind::limiter:        return filterFaces::limiter;
+        case kind::parametricEq:   return filterFaces::parametricEq;
         case kind::snapshotSwitch: return signalToolFaces::snapshotSwitch;
         case kind::cvShaper:       return modulatorFaces::cvShaper;
         case kind::hallReverb:     return reverbFaces::hallReverb;
-        case kind::cassette:       return toneFaces::cassette;
+        case kind::cassette:       return filterFaces::cassette;
         default:                   return generalFace;
     }
     // clang-format on

@@ -3,6 +3,7 @@
 #include "faces/ControllerFaces.h"
 #include "faces/EnvelopeFaces.h"
 #include "faces/FilterFaces.h"
+#include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
@@ -21,12 +22,17 @@ const KindFace& faceOf (Kind k)
         case kind::adsr:           return envelopeFaces::adsr;
         case kind::lfo:            return waveFaces::lfo;
         case kind::noise:          return waveFaces::noise;
+        case kind::mixer:          return mixerFaces::mixer;
         case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
         case kind::combResonator:  return filterFaces::combResonator;
         case kind::ironFilter:     return filterFaces::ironFilter;
+        case kind::quadMixer:      return mixerFaces::mixer;
         case kind::ahd:            return envelopeFaces::ahd;
+        case kind::stereoMixer:    return mixerFaces::mixer;
+        case kind::stereoQuadMixer: return mixerFaces::mixer;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
+        case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
         case kind::tilt:           return controllerFaces::tilt;
         case kind::motion:         return controllerFaces::motion;

@@ -27,6 +27,9 @@ const std::array<juce::Colour, 3> handleColours { juce::Colour (0xFF72D2F0), juc
                                                   juce::Colour (0xFFD77CAA) };
 const juce::Colour handleShadow { 0xFF0C0E12 };
 constexpr float handleDiameter = 10.0f, handleShadowGrow = 1.5f, ringInset = 0.4f, ringWidth = 1.1f;
+/** The lone cutoff handle is a little lighter than the three formant handles. */
+constexpr float shadowAlpha = 0.78f, loneShadowAlpha = 0.75f, discAlpha = 0.98f, loneDiscAlpha = 0.96f;
+constexpr float ringAlpha = 0.88f;
 
 // Drops VCF.
 constexpr float dropsFloorDb = -36.0f, dropsTopDb = 24.0f;
@@ -58,11 +61,11 @@ void drawAxisLabels (juce::Graphics& g, Rect strip, const juce::String& right)
 void paintHandle (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, bool single)
 {
     const auto disc = Rect (handleDiameter, handleDiameter).withCentre (centre);
-    g.setColour (handleShadow.withAlpha (single ? 0.75f : 0.78f));
+    g.setColour (handleShadow.withAlpha (single ? loneShadowAlpha : shadowAlpha));
     g.fillEllipse (disc.expanded (handleShadowGrow));
-    g.setColour (colour.withAlpha (single ? 0.96f : 0.98f));
+    g.setColour (colour.withAlpha (single ? loneDiscAlpha : discAlpha));
     g.fillEllipse (disc);
-    g.setColour (juce::Colours::white.withAlpha (0.88f));
+    g.setColour (juce::Colours::white.withAlpha (ringAlpha));
     g.drawEllipse (disc.reduced (ringInset + ringWidth / 2.0f), ringWidth);
 }
 
@@ -215,7 +218,9 @@ void paintFilterResponseDisplay (juce::Graphics& g, Rect display, Rect area, con
     {
         paintHandle (g, filterResponseAt (area, live, sampleRate, live.cutoff), handleColours[0], true);
     }
-    drawAxisLabels (g, display.withTop (display.getBottom() - labelStrip), "20 kHz");
+    // The labels keep to the graph's sides, inside the display's rounded clip.
+    drawAxisLabels (g, Rect (area.getX(), display.getBottom() - labelStrip, area.getWidth(), labelStrip),
+                    "20 kHz");
 }
 
 void paintDropsFilterFace (juce::Graphics& g, DropsFilterFaceCache* cache, Rect area,

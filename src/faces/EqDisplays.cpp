@@ -2,6 +2,8 @@
 
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "dsp/Brevo.h"
+#include "faces/FrequencyGrid.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
@@ -31,6 +33,14 @@ constexpr float displayCorner = 7.0f, graphCorner = 6.0f, graphOutlineCorner = 5
 constexpr float responseStrokeWidth = 1.75f, hoverRingWidth = 1.25f, hoverRingGrow = 2.0f;
 constexpr float legendLabelSize = 9.0f, markLabelSize = 10.0f;
 constexpr float pixelScaleLow = 0.25f, pixelScaleHigh = 4.0f;
+
+// The Brevo.
+constexpr int tiltPoints = 121;
+const juce::Colour tiltFill { 0xFF181A1F };
+constexpr float tiltCorner = 4.0f, tiltLineWidth = 1.7f, axisLabelSize = 9.0f, axisLabelHalf = 24.0f;
+constexpr juce::uint8 tiltOutlineAlpha = 71, cutoffMarkerAlpha = 82;
+/** The shelves' corner lies within 50 Hz .. 10 kHz, and below 0.475 x the rate like the bells'. */
+constexpr float lowestCorner = 50.0f, highestCorner = 10000.0f, highestShare = 0.475f;
 
 struct LegendEntry
 {
@@ -104,6 +114,126 @@ void paintEqLegend (juce::Graphics& g, Rect d, Rect graph, juce::Colour response
         o += t;
         m -= t;
     }
+}
+
+void paintFrequencyAxisLabels (juce::Graphics& g, Rect d, Rect graph, float maxFrequency)
+{
+    g.setColour (tiltFill);
+    g.fillRoundedRectangle (d, tiltCorner);
+    if (maxFrequency <= lowestHz)
+        return;
+    paintFrequencyGrid (g, graph, maxFrequency, -graphSpanDb / 2.0f, graphSpanDb / 2.0f);
+    const std::array<std::pair<float, const char*>, 4> labels {
+        { { 20.0f, "20 Hz" }, { 100.0f, "100 Hz" }, { 1000.0f, "1 kHz" }, { 10000.0f, "10 kHz" } }
+    };
+    for (const auto& [f, text] : labels)
+    {
+        if (! (maxFrequency > f))
+            continue;
+        const float x = juce::jlimit (
+            graph.getX() + axisLabelHalf, graph.getRight() - axisLabelHalf,
+            graph.getX() + graph.getWidth() * std::log (f / lowestHz) / std::log (maxFrequency / lowestHz));
+        ui::drawFittedLabel (g, text,
+                             Rect (x - axisLabelHalf, graph.getBottom() + 3.0f, 2.0f * axisLabelHalf, 14.0f),
+                             axisLabelSize, textColour, juce::Justification::centred, juce::Font::plain);
+    }
+}
+
+juce::Path TiltEqDisplay::buildResponse (Rect graph, double sr, double logRange, float cutoff, float tilt,
+                                         int32_t mode)
+{
+    if (sr != tanSampleRate)
+    {
+        tanSampleRate = sr;
+        for (int i = 0; i < tiltPoints; ++i)
+        {
+            const double f =
+                juce::jlimit (0.0, sr / 2.0, lowestHz * std::exp ((double) i / (tiltPoints - 1) * logRange));
+            tanTable[(size_t) i] = std::tan (juce::MathConstants<double>::pi * f / sr);
+        }
+    }
+    // The cut mode keeps only the cutting shelf and the boost mode only the boosting one.
+    const auto kept = [mode] (float gain)
+    { return (mode == brevoCut && gain > 0.0f) || (mode == brevoBoost && gain < 0.0f) ? 0.0f : gain; };
+    TiltEq eq;
+    const double corner =
+        std::min ((double) highestShare * sr, (double) juce::jlimit (lowestCorner, highestCorner, cutoff));
+    TiltEq::updateCoefficients (eq, sr, corner, kept (-tilt), kept (tilt));
+
+    const double root2 = std::sqrt (2.0);
+    const auto contribution = [root2] (const TiltShelf& shelf, double h, double k, bool low)
+    {
+        if (shelf.m2 == 0.0)
+            return 1.0;
+        const double h2 = h * h, k2 = k * k;
+        const double tail = low ? shelf.m2 * h2 : -shelf.m2 * k2;
+        const double num = std::pow ((shelf.m1 + root2) * h * k, 2.0) + std::pow (h2 - k2 + tail, 2.0);
+        const double den = std::pow (root2 * h * k, 2.0) + std::pow (h2 - k2, 2.0);
+        return num / den;
+    };
+    juce::Path curve;
+    curve.preallocateSpace (552);
+    for (int i = 0; i < tiltPoints; ++i)
+    {
+        const double k = tanTable[(size_t) i];
+        const double power = contribution (eq.low, eq.tanCutoff * eq.low.frequencyScale, k, true)
+                             * contribution (eq.high, eq.tanCutoff * eq.high.frequencyScale, k, false);
+        const auto db = (float) (10.0 * std::log10 (power));
+        const juce::Point<float> p (graph.getX() + graph.getWidth() * (float) i / (float) (tiltPoints - 1),
+                                    yOfDb (graph, db));
+        if (i == 0)
+            curve.startNewSubPath (p);
+        else
+            curve.lineTo (p);
+    }
+    return curve;
+}
+
+void TiltEqDisplay::paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate,
+                           bool bypassed)
+{
+    const auto d = getDisplayBounds (kind::brevo, 2, 4);
+    const auto graph = getTiltEqGraphBounds();
+    const auto accent =
+        bypassed ? juce::Colour (0xFF6E7884) : juce::Colour (findModuleDescriptor (kind::brevo)->colour);
+    const float s = clampedScale (g);
+    const double sr = sampleRate > 0.0 ? sampleRate : fallbackRate;
+    const auto maxFrequency = (float) std::min (sr / 2.0, (double) highestHz);
+    if (s != cachedScale || maxFrequency != cachedMaxFrequency || ! background.isValid())
+    {
+        cachedScale = s;
+        cachedMaxFrequency = maxFrequency;
+        background = juce::Image (juce::Image::ARGB, (int) std::ceil (d.getWidth() * s),
+                                  (int) std::ceil (d.getHeight() * s), true);
+        juce::Graphics bg (background);
+        bg.addTransform (juce::AffineTransform::translation (-d.getX(), -d.getY()).scaled (s));
+        paintFrequencyAxisLabels (bg, d, graph, maxFrequency);
+    }
+    g.drawImageTransformed (background,
+                            juce::AffineTransform::scale (1.0f / s).translated (d.getX(), d.getY()));
+    g.setColour (accent.withAlpha (tiltOutlineAlpha));
+    g.drawRoundedRectangle (d, tiltCorner, 1.0f);
+    if (maxFrequency <= lowestHz)
+        return;
+    const double logRange = std::log (maxFrequency / lowestHz);
+    const auto flatLine = [&]
+    {
+        g.setColour (accent);
+        g.drawLine (graph.getX(), graph.getCentreY(), graph.getRight(), graph.getCentreY(), tiltLineWidth);
+    };
+    if (bypassed)
+        return flatLine();
+
+    const float fc = juce::jlimit (lowestHz, std::max ((float) (highestShare * sr), lowestHz), cutoff);
+    const float x = graph.getX() + graph.getWidth() * std::log (fc / lowestHz) / (float) logRange;
+    g.setColour (accent.withAlpha (cutoffMarkerAlpha));
+    g.drawLine (x, graph.getY(), x, graph.getBottom(), 1.0f);
+    if (tilt == 0.0f)
+        return flatLine();
+    g.setColour (accent);
+    g.strokePath (
+        buildResponse (graph, sr, logRange, cutoff, tilt, mode),
+        juce::PathStrokeType (tiltLineWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 void buildEqResponsePath (const std::array<double, 360>& tangents, juce::Path& path, Rect area,

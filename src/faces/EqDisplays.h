@@ -21,6 +21,28 @@ void paintEqLegend (juce::Graphics& g, juce::Rectangle<float> display, juce::Rec
 void buildEqResponsePath (const std::array<double, 360>& tangents, juce::Path& path,
                           juce::Rectangle<float> area, const EqBellDesign& design);
 
+/** The Brevo's graph background: its fill, the grid to `maxFrequency` and the frequency labels under it. */
+void paintFrequencyAxisLabels (juce::Graphics& g, juce::Rectangle<float> display,
+                               juce::Rectangle<float> graph, float maxFrequency);
+
+/** What the Brevo faces share: the background and the tangents of the 121 display frequencies. */
+struct TiltEqDisplay
+{
+    juce::Image background;
+    float cachedScale = 0.0f;
+    float cachedMaxFrequency = 0.0f;
+    double tanSampleRate = 0.0;
+    std::array<double, 121> tanTable {};
+
+    /** The whole face: background, cutoff marker and the response of the two shelves (`mode` "Mix", "Cut"
+        or "Boost"), flat while bypassed or without tilt. */
+    void paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate, bool bypassed);
+
+    /** The response of the shelves across the graph, on an axis of natural-log range `logRange`. */
+    juce::Path buildResponse (juce::Rectangle<float> graph, double sampleRate, double logRange, float cutoff,
+                              float tilt, int32_t mode);
+};
+
 /** What the 4-Band Parametric EQ faces share: the background and the paths of the last parameters. */
 struct ParametricEqResponse
 {

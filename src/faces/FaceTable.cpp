@@ -40,6 +40,7 @@ const KindFace& faceOf (Kind k)
         case kind::bouncePad:      return controllerFaces::bouncePad;
         case kind::limiter:        return filterFaces::limiter;
         case kind::parametricEq:   return filterFaces::parametricEq;
+        case kind::brevo:          return filterFaces::brevo;
         case kind::snapshotSwitch: return signalToolFaces::snapshotSwitch;
         case kind::cvShaper:       return modulatorFaces::cvShaper;
         case kind::hallReverb:     return reverbFaces::hallReverb;

@@ -214,6 +214,28 @@ bool addParametricEqRegions (const ModuleRecord& m, const ModuleDisplaySnapshot&
     return true;
 }
 
+void paintBrevoElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    using namespace brevoModule;
+    static TiltEqDisplay shared;
+    if (! isAreaVisible (g, state, getDisplayBounds (kind::brevo)))
+        return;
+    const bool live = state.hasLiveData (module);
+    const float tiltDb = live ? state.snapshot->stepValues[tiltShown] : module.values[tilt];
+    const float cutoff = live ? state.snapshot->stepValues[cutoffShown] : module.values[pivot];
+    shared.paint (g, cutoff, tiltDb, juce::roundToInt (module.values[shelfType]), state.sampleRate,
+                  module.bypassed);
+}
+
+bool addBrevoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                      const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    using namespace brevoModule;
+    if (liveInputChanged (prev, cur, c, tiltShown) || liveInputChanged (prev, cur, c, cutoffShown))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
 KindFace responseFace (void (*paint) (juce::Graphics&, const FaceContext&),
                        bool (*rule) (const ModuleRecord&, const ModuleDisplaySnapshot&,
                                      const ModuleDisplaySnapshot&, const RepaintContext&, RepaintRegions&))
@@ -230,6 +252,15 @@ const KindFace filterFaces::combResonator = responseFace (paintResonantFace, add
 const KindFace filterFaces::ironFilter = responseFace (paintModeResponseFace, addIronRegions);
 const KindFace filterFaces::ladderFilter = responseFace (paintResonantFace, addFilterValueRegions);
 const KindFace filterFaces::wakeFilter = responseFace (paintDropsFace, addFilterValueRegions);
+
+const KindFace filterFaces::brevo = []
+{
+    KindFace face;
+    face.ownsBody = true;
+    face.paintElements = paintBrevoElements;
+    face.addRepaintRegions = addBrevoRegions;
+    return face;
+}();
 
 const KindFace filterFaces::parametricEq = []
 {

@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
+#include "dsp/Brevo.h"
 #include "dsp/ParametricEq.h"
 #include "faces/FaceRepaint.h"
 #include "faces/FilterFaces.h"
@@ -187,6 +188,83 @@ TEST (ParametricEqFace, RepaintsOnlyWhileTheLiveBandsMove)
     rule (module, a, b, playing, out);
     ASSERT_EQ (out.count, 1);
     EXPECT_EQ (out.areas[0], getDisplayBounds (kind::parametricEq));
+}
+
+/** The Brevo's level in dB on a sine of `frequency`, measured on its output. */
+double measuredTiltDb (float tilt, float cutoff, int mode, double frequency)
+{
+    auto eq = std::make_unique<BrevoState>();
+    brevoInit (*eq, rate);
+    brevoSetSettings (*eq, { tilt, cutoff, mode, false });
+    const int settle = (int) rate / 4, measured = (int) rate / 4;
+    double in = 0.0, out = 0.0;
+    for (int n = 0; n < settle + measured; ++n)
+    {
+        const auto x = 0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / rate);
+        const auto y = brevoTick (*eq, x, x, 0.0f, 0.0f).left;
+        if (n >= settle)
+        {
+            in += (double) x * x;
+            out += (double) y * y;
+        }
+    }
+    return 10.0 * std::log10 (out / in);
+}
+
+TEST (BrevoFace, TheDrawnTiltReadsTheLevelTheEqualiserGives)
+{
+    struct Case
+    {
+        float tilt, cutoff;
+        int mode;
+    };
+    const auto graph = getTiltEqGraphBounds();
+    const auto accent = juce::Colour (findModuleDescriptor (kind::brevo)->colour);
+    for (const auto& c : { Case { 6.0f, 1000.0f, brevoMix }, Case { -9.0f, 400.0f, brevoMix },
+                           Case { 6.0f, 1000.0f, brevoCut }, Case { 6.0f, 2000.0f, brevoBoost } })
+    {
+        SCOPED_TRACE (testing::Message() << c.tilt << " dB at " << c.cutoff << " Hz, mode " << c.mode);
+        TiltEqDisplay display;
+        Recorder recorder (1400, 1400);
+        {
+            juce::Graphics g (recorder);
+            display.paint (g, c.cutoff, c.tilt, c.mode, rate, false);
+        }
+        const auto fills = recorder.fillsOfColour (accent);
+        ASSERT_EQ (fills.size(), 1u);
+        for (const float f : { 60.0f, 500.0f, 1000.0f, 3000.0f, 12000.0f })
+        {
+            SCOPED_TRACE (f);
+            const float x = graph.getX() + graph.getWidth() * std::log10 (f / 20.0f) / 3.0f;
+            float first = NAN, last = NAN;
+            for (float y = graph.getY(); y <= graph.getBottom(); y += 0.05f)
+                if (fills[0]->path.contains (x, y))
+                {
+                    if (std::isnan (first))
+                        first = y;
+                    last = y;
+                }
+            const float drawn = (graph.getCentreY() - (first + last) / 2.0f) * 48.0f / graph.getHeight();
+            EXPECT_NEAR (drawn, measuredTiltDb (c.tilt, c.cutoff, c.mode, f), 0.75);
+        }
+    }
+}
+
+TEST (BrevoFace, FlatWithoutTiltOrWhileBypassed)
+{
+    for (const auto& [tilt, bypassed] : { std::pair { 0.0f, false }, std::pair { 6.0f, true } })
+    {
+        TiltEqDisplay display;
+        Recorder recorder (1400, 1400);
+        juce::Graphics g (recorder);
+        display.paint (g, 1000.0f, tilt, brevoMix, rate, bypassed);
+        const auto accent =
+            bypassed ? juce::Colour (0xFF6E7884) : juce::Colour (findModuleDescriptor (kind::brevo)->colour);
+        const auto lines = recorder.fillsOfColour (accent);
+        ASSERT_EQ (lines.size(), 1u);
+        EXPECT_NEAR (lines[0]->bounds.getCentreY(), getTiltEqGraphBounds().getCentreY(), 0.1f);
+        EXPECT_NEAR (lines[0]->bounds.getHeight(), 1.7f, 0.1f);
+    }
 }
 
 TEST (EqLegend, ANarrowLegendShowsItsEntriesUntilTheWidthRunsOut)

@@ -1,6 +1,7 @@
 #include "faces/KindFace.h"
 
 #include "faces/ControllerFaces.h"
+#include "faces/DelayFaces.h"
 #include "faces/EnvelopeFaces.h"
 #include "faces/FilterFaces.h"
 #include "faces/MixerFaces.h"
@@ -23,6 +24,7 @@ const KindFace& faceOf (Kind k)
         case kind::lfo:            return waveFaces::lfo;
         case kind::noise:          return waveFaces::noise;
         case kind::mixer:          return mixerFaces::mixer;
+        case kind::echo:           return delayFaces::echo;
         case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
         case kind::combResonator:  return filterFaces::combResonator;
         case kind::ironFilter:     return filterFaces::ironFilter;

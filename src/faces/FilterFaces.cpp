@@ -7,6 +7,7 @@
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/FilterResponsePainters.h"
+#include "faces/LimiterDisplay.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/KnobGrid.h"
@@ -236,6 +237,24 @@ bool addBrevoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
     return true;
 }
 
+void paintLimiterBody (juce::Graphics& g, const FaceContext& face)
+{
+    const bool live = face.hasLiveData() && face.snapshot.moduleId == face.module.id;
+    paintLimiterFace (g, getDisplayBounds (kind::limiter).reduced (7.0f, 6.0f),
+                      face.module.values[limiterModule::ceiling], face.snapshot, live);
+}
+
+bool addLimiterRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                        const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c)
+        || (c.live
+            && (prev.historyA != cur.historyA || prev.historyB != cur.historyB
+                || prev.meterValue != cur.meterValue)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
 KindFace responseFace (void (*paint) (juce::Graphics&, const FaceContext&),
                        bool (*rule) (const ModuleRecord&, const ModuleDisplaySnapshot&,
                                      const ModuleDisplaySnapshot&, const RepaintContext&, RepaintRegions&))
@@ -276,7 +295,8 @@ const KindFace filterFaces::limiter = []
     KindFace face;
     face.knobColumns = 3;
     face.display = limiterDisplay;
-    face.emptyDisplay = true;
+    face.paintBody = paintLimiterBody;
+    face.addRepaintRegions = addLimiterRegions;
     return face;
 }();
 

@@ -5,7 +5,7 @@
 namespace nodewharf
 {
 // The faces of the filter kinds: the response displays of the Multimode Filter, Iron VCF and Drops VCF, the
-// resonant filters' response plots, the 4-Band Parametric EQ's and Brevo's graphs, the Limiter's history display and the Cassette's tape row and socket
+// resonant filters' response plots, the 4-Band Parametric EQ's and Brevo's graphs, the Limiter's input and gain-reduction histories and the Cassette's tape row and socket
 // order. Panel units; message thread.
 namespace filterFaces
 {

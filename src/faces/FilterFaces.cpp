@@ -3,6 +3,8 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
+#include "dsp/KindConversions.h"
+#include "faces/CassettePicture.h"
 #include "faces/EqDisplays.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
@@ -255,6 +257,39 @@ bool addLimiterRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev
     return true;
 }
 
+/** The picture keeps a margin inside the display. */
+Rect cassettePictureArea()
+{
+    return getDisplayBounds (kind::cassette).reduced (12.0f, 7.0f);
+}
+
+float cassettePosition (const ModuleDisplaySnapshot& s, bool live)
+{
+    return live && s.moduleId != 0 ? s.position : cassetteRestPosition;
+}
+
+void paintCassetteBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintCassetteFace (g, cassettePictureArea(), cassetteTapeType (face.module.values[cassetteModule::tape]),
+                       cassettePosition (face.snapshot, face.hasLiveData()));
+}
+
+bool addCassetteRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                         const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    const float before = cassettePosition (prev, c.wasLive), now = cassettePosition (cur, c.live);
+    if (before == now)
+        return true;
+    const int tape = cassetteTapeType (m.values[cassetteModule::tape]);
+    // The packs change size only at a step of the picture; the hubs turn with every move.
+    const auto step = [] (float p) { return juce::roundToInt (juce::jlimit (0.0f, 1.0f, p) * 512.0f); };
+    if (step (before) != step (now))
+        out.add (getCassetteWindowBounds (cassettePictureArea(), tape));
+    for (const auto& hub : getCassetteReelBounds (cassettePictureArea(), tape))
+        out.add (hub);
+    return true;
+}
+
 KindFace responseFace (void (*paint) (juce::Graphics&, const FaceContext&),
                        bool (*rule) (const ModuleRecord&, const ModuleDisplaySnapshot&,
                                      const ModuleDisplaySnapshot&, const RepaintContext&, RepaintRegions&))
@@ -307,7 +342,8 @@ const KindFace filterFaces::cassette = []
     face.display = cassetteDisplay;
     face.controlBounds = cassetteControlBounds;
     face.inputSlot = cassetteInputSlot;
-    face.emptyDisplay = true;
+    face.paintBody = paintCassetteBody;
+    face.addRepaintRegions = addCassetteRegions;
     face.captionArrow = true;
     return face;
 }();

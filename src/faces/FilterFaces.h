@@ -5,8 +5,9 @@
 namespace nodewharf
 {
 // The faces of the filter kinds: the response displays of the Multimode Filter, Iron VCF and Drops VCF, the
-// resonant filters' response plots, the 4-Band Parametric EQ's and Brevo's graphs, the Limiter's input and gain-reduction histories and the Cassette's tape row and socket
-// order. Panel units; message thread.
+// resonant filters' response plots, the 4-Band Parametric EQ's and Brevo's graphs, the Limiter's input and
+// gain-reduction histories, and the Cassette's picture, tape row and socket order. Panel units; message
+// thread.
 namespace filterFaces
 {
 extern const KindFace filter;

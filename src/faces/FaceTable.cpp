@@ -30,6 +30,7 @@ const KindFace& faceOf (Kind k)
         case kind::ironFilter:     return filterFaces::ironFilter;
         case kind::quadMixer:      return mixerFaces::mixer;
         case kind::ahd:            return envelopeFaces::ahd;
+        case kind::resonator:      return reverbFaces::resonator;
         case kind::springReverb:   return reverbFaces::springReverb;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;

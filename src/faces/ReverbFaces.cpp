@@ -5,6 +5,7 @@
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
+#include "faces/ResonatorPicture.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
@@ -188,6 +189,26 @@ bool addSpringRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
 }
 } // namespace
 
+namespace
+{
+/** The material picture keeps clear of the display's rounded frame. */
+constexpr float resonatorInsetX = 2.0f, resonatorInsetY = 4.0f;
+
+void paintResonatorFace (juce::Graphics& g, const FaceContext& face)
+{
+    paintResonatorMaterial (g, getDisplayBounds (kind::resonator).reduced (resonatorInsetX, resonatorInsetY),
+                            face.module, face.snapshot, face.hasLiveData());
+}
+
+bool addResonatorRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                          const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c) || (c.live && prev.inputValues != cur.inputValues))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+} // namespace
+
 juce::Rectangle<float> getSpringBounds (const ModuleRecord& module)
 {
     const auto s = springGeometry (module);
@@ -198,6 +219,13 @@ const KindFace reverbFaces::springReverb = []
 {
     auto face = faceWithBody (paintSpringReverbFace);
     face.addRepaintRegions = addSpringRegions;
+    return face;
+}();
+
+const KindFace reverbFaces::resonator = []
+{
+    auto face = faceWithBody (paintResonatorFace);
+    face.addRepaintRegions = addResonatorRegions;
     return face;
 }();
 

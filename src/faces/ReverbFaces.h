@@ -4,10 +4,11 @@
 
 namespace nodewharf
 {
-// The faces of the reverbs: the Spring Reverb's tank and the Hall Reverb's tail display, drawn from their
-// settings and live values. Panel units; message thread.
+// The faces of the reverbs: the Resonator's material, the Spring Reverb's tank and the Hall Reverb's tail
+// display, drawn from their settings and live values. Panel units; message thread.
 namespace reverbFaces
 {
+extern const KindFace resonator;
 extern const KindFace springReverb;
 extern const KindFace hallReverb;
 } // namespace reverbFaces

@@ -4,6 +4,7 @@
 #include "document/DefaultPatches.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceDispatch.h"
+#include "faces/ResonatorPicture.h"
 #include "faces/model/PanelGeometry.h"
 #include "support/RecordingGraphicsContext.h"
 
@@ -170,6 +171,46 @@ TEST (SpringReverbFace, DampingFadesAndDispersionWindsTheCoils)
     const auto bounds = getSpringBounds (loose.module);
     EXPECT_NEAR (coilOf (loose)->bounds.getX(), bounds.getX(), 1.5f);
     EXPECT_NEAR (coilOf (loose)->bounds.getRight(), bounds.getRight(), 1.5f);
+}
+
+TEST (ResonatorFace, ShowsTheMaterialItsValueChooses)
+{
+    struct Case
+    {
+        float value;
+        const char* name;
+    };
+    const Case cases[] = { { 0.0f, "PIPES" },   { -3.0f, "PIPES" }, { 4.5f, "STONE" },    { 5.5f, "SPRINGS" },
+                           { 9.0f, "CERAMIC" }, { 1.0f, "PLATE" },  { 7.0f, "MEMBRANE" }, { 5.0f, "GONG" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        auto module = makeModuleRecord (kind::resonator, 8, {});
+        module.values[resonatorModule::material] = c.value;
+        Recorder recorder (800, 800);
+        juce::Graphics g (recorder);
+        EXPECT_TRUE (paintFaceBody (g, FaceContext { module, emptyModuleDisplaySnapshot() }));
+        EXPECT_NE (recorder.findText (c.name), nullptr);
+        EXPECT_GT (recorder.fills().size(), 1u);
+    }
+    // Live data shows the engine's material, not the stored one.
+    auto module = makeModuleRecord (kind::resonator, 8, {});
+    module.values[resonatorModule::material] = 0.0f;
+    ModuleDisplaySnapshot live;
+    live.moduleId = module.id;
+    live.inputValues[resonatorModule::material] = 3.0f;
+    Recorder recorder (800, 800);
+    juce::Graphics g (recorder);
+    paintFaceBody (g, FaceContext { module, live, true });
+    EXPECT_NE (recorder.findText ("WOOD"), nullptr);
+}
+
+TEST (ResonatorFace, BrightnessLightensTheColourAndRaisesItsAlpha)
+{
+    EXPECT_EQ (resonatorMaterialColour (0, 0.0f).getAlpha(), 133);
+    EXPECT_EQ (resonatorMaterialColour (0, 1.0f).getAlpha(), 230);
+    EXPECT_EQ (resonatorMaterialColour (0, 0.0f).withAlpha ((juce::uint8) 255),
+               juce::Colour (0xFF6EADD0).interpolatedWith (juce::Colours::white, 0.08f));
 }
 } // namespace
 } // namespace nodewharf

@@ -2,8 +2,8 @@
 
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/CountedIndexes.h"
+#include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
-#include "faces/ModulePaintState.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
 
@@ -76,9 +76,10 @@ void forEachBar (const ModuleRecord& module, Bar&& bar)
             bar (0, true, right);
 }
 
-void paintMeterElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+// The bars stand inside the display, so they are its body: a live change redraws the display alone.
+void paintMeterBody (juce::Graphics& g, const FaceContext& face)
 {
-    paintMixerMeters (g, module, *state.snapshot, state.hasLiveData (module));
+    paintMixerMeters (g, face.module, face.snapshot, face.hasLiveData());
 }
 
 bool addMeterRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
@@ -154,8 +155,7 @@ void paintMixerMeters (juce::Graphics& g, const ModuleRecord& module, const Modu
 
 const KindFace mixerFaces::mixer = []
 {
-    KindFace face;
-    face.paintElements = paintMeterElements;
+    auto face = faceWithBody (paintMeterBody);
     face.addRepaintRegions = addMeterRegions;
     return face;
 }();

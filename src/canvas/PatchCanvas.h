@@ -133,7 +133,8 @@ public:
     /** The snapshot slot and row rectangle of a Snapshot Switch list row under a module-local point. */
     std::optional<std::pair<int, juce::Rectangle<float>>> snapshotRowAt (juce::Point<float> local,
                                                                          int rowCount) const;
-    /** The cable a press at a screen point would pick, -1 for none; brings the cable geometry up to date. */
+    /** The cable a press at a screen point would pick, -1 for none and where a face element lies under the
+        point (`hoverHighlightAt`); brings the cable geometry up to date. */
     int cableAt (juce::Point<float> screen);
     /** The socket under a screen point, within 12 pixels; with an `anchor`, only one that a cable from or to
         it may end on. Without an anchor and with the hand tool, the resize corner of a Bounce Pad or CV

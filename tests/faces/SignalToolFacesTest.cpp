@@ -1,7 +1,7 @@
 #include "faces/SignalToolFaces.h"
 
-#include "document/DocumentState.h"
 #include "document/DefaultPatches.h"
+#include "document/DocumentState.h"
 
 #include <gtest/gtest.h>
 

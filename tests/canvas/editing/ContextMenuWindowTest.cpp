@@ -6,7 +6,7 @@
 #include "editor/WindowFixture.h"
 #include "standalone/StandaloneWindowRig.h"
 
-#include "../../document/PatchTestHelpers.h"
+#include "../CanvasTestPatches.h"
 
 using namespace nodewharf;
 using nodewharf::test::moveTo;
@@ -41,27 +41,15 @@ protected:
     void openWithCableOverKnob()
     {
         open();
-        Patch patch;
-        addModule (patch, kind::vca, 1).y = 40.0f;
-        auto& to = addModule (patch, kind::vca, 2);
-        to.x = 1200.0f;
-        to.y = 40.0f;
-        connect (patch, 1, 0, 2, 0);
-        auto& lfo = addModule (patch, kind::lfo, lfoId);
-        lfo.x = 2400.0f;
         DocumentState state;
-        state.patch = std::move (patch);
+        state.patch = nodewharf::test::makeCableToCrossPatch (kind::lfo, 1200.0f);
         state.panX = state.panY = 0.0f;
         state.zoom = 0.6f;
         auto& document = processor->getDocument();
         document.replaceState (state, true);
         pumpMessages (50);
-        const auto middle = cablePoint (0.5f);
-        const auto knob = knobCentre() * moduleScaleForKind (kind::lfo);
         auto moved = document.copyState();
-        auto& placed = *findModuleById (moved.patch, lfoId);
-        placed.x = middle.x - knob.x;
-        placed.y = middle.y - knob.y;
+        nodewharf::test::placeUnder (moved.patch, lfoId, knobCentre(), cablePoint (0.5f));
         document.replaceState (moved, true);
         pumpMessages (50);
     }

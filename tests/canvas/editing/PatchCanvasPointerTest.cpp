@@ -281,21 +281,9 @@ protected:
     /** Loads the patch with the cable's middle over the filter's module-local point `local`. */
     void loadCableOver (juce::Point<float> local)
     {
-        Patch patch;
-        addModule (patch, kind::vca, 1).y = 40.0f;
-        auto& to = addModule (patch, kind::vca, 2);
-        to.x = 1300.0f;
-        to.y = 40.0f;
-        connect (patch, 1, 0, 2, 0);
-        auto& filter = addModule (patch, kind::filter, filterId);
-        filter.x = 2000.0f;
-        load (patch);
-        const auto middle = cablePoint (0.5f);
+        load (test::makeCableToCrossPatch (kind::filter, 1300.0f));
         auto moved = document.copyState();
-        auto& placed = *findModuleById (moved.patch, filterId);
-        const auto offset = local * moduleScaleForKind (kind::filter);
-        placed.x = middle.x - offset.x;
-        placed.y = middle.y - offset.y;
+        test::placeUnder (moved.patch, filterId, local, cablePoint (0.5f));
         document.replaceState (moved, true);
         test::pumpMessages();
     }

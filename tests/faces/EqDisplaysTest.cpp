@@ -12,6 +12,7 @@
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
 #include "support/RecordingGraphicsContext.h"
+#include "support/SineGain.h"
 
 #include <gtest/gtest.h>
 
@@ -51,20 +52,8 @@ double measuredGainDb (const Bands& bands, double frequency)
     for (size_t b = 0; b < settings.size(); ++b)
         settings[b] = { bands[3 * b], bands[3 * b + 1], bands[3 * b + 2], false };
     parametricEqSetParameters (*eq, settings);
-    const int settle = (int) rate / 4, measured = (int) rate / 4;
-    double in = 0.0, out = 0.0;
-    for (int n = 0; n < settle + measured; ++n)
-    {
-        const auto x =
-            0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / rate);
-        const auto y = parametricEqTick (*eq, x, x, {}, 0).left;
-        if (n >= settle)
-        {
-            in += (double) x * x;
-            out += (double) y * y;
-        }
-    }
-    return 10.0 * std::log10 (out / in);
+    return test::sineGainDb (rate, frequency, 0.25f,
+                             [&] (float x) { return parametricEqTick (*eq, x, x, {}, 0).left; });
 }
 
 struct PaintedEq
@@ -196,19 +185,8 @@ double measuredTiltDb (float tilt, float cutoff, int mode, double frequency)
     auto eq = std::make_unique<BrevoState>();
     brevoInit (*eq, rate);
     brevoSetSettings (*eq, { tilt, cutoff, mode, false });
-    const int settle = (int) rate / 4, measured = (int) rate / 4;
-    double in = 0.0, out = 0.0;
-    for (int n = 0; n < settle + measured; ++n)
-    {
-        const auto x = 0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / rate);
-        const auto y = brevoTick (*eq, x, x, 0.0f, 0.0f).left;
-        if (n >= settle)
-        {
-            in += (double) x * x;
-            out += (double) y * y;
-        }
-    }
-    return 10.0 * std::log10 (out / in);
+    return test::sineGainDb (rate, frequency, 0.1f,
+                             [&] (float x) { return brevoTick (*eq, x, x, 0.0f, 0.0f).left; });
 }
 
 TEST (BrevoFace, TheDrawnTiltReadsTheLevelTheEqualiserGives)

@@ -10,6 +10,7 @@
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "support/RecordingGraphicsContext.h"
+#include "support/SineGain.h"
 
 #include <gtest/gtest.h>
 
@@ -48,19 +49,8 @@ double measuredGainDb (int choice, float cutoff, float resonance, double frequen
     const auto settings = MultimodeFilter::settingsFromModule (module.values.data(), module.formants);
     auto filter = std::make_unique<MultimodeFilter>();
     multimodeFilterPrepare (*filter, rate);
-    const int settle = (int) rate / 4, measured = (int) rate / 4;
-    double in = 0.0, out = 0.0;
-    for (int n = 0; n < settle + measured; ++n)
-    {
-        const auto x = (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / rate);
-        const auto y = multimodeFilterTick (*filter, x, settings);
-        if (n >= settle)
-        {
-            in += (double) x * x;
-            out += (double) y * y;
-        }
-    }
-    return 10.0 * std::log10 (out / in);
+    return test::sineGainDb (rate, frequency, 1.0f,
+                             [&] (float x) { return multimodeFilterTick (*filter, x, settings); });
 }
 
 /** The middle of the band a filled outline covers in the column at `x`; NaN when it misses the column. */

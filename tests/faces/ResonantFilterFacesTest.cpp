@@ -4,6 +4,7 @@
 #include "dsp/LadderFilter.h"
 #include "dsp/QuadPeakFilter.h"
 #include "support/RecordingGraphicsContext.h"
+#include "support/SineGain.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,7 @@ const Rect display { 10.0f, 10.0f, 420.0f, 160.0f };
 template <typename Tick>
 double measuredGainDb (double frequency, Tick&& tick)
 {
-    const int settle = (int) rate / 2, measured = (int) rate / 2;
-    double in = 0.0, out = 0.0;
-    for (int n = 0; n < settle + measured; ++n)
-    {
-        const auto x =
-            probeLevel * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / rate);
-        const auto y = tick (x);
-        if (n >= settle)
-        {
-            in += (double) x * x;
-            out += (double) y * y;
-        }
-    }
-    return 10.0 * std::log10 (out / in);
+    return test::sineGainDb (rate, frequency, probeLevel, tick);
 }
 
 double drawnDb (double magnitude)

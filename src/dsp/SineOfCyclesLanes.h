@@ -10,7 +10,7 @@
 namespace nodewharf
 {
 /** The nearest double to 2 pi, as the wave shapes multiply phases by it. */
-constexpr double twoPiDouble = 6.283185307179586476925286766559;
+constexpr double twoPiDouble = juce::MathConstants<double>::twoPi;
 
 /** Bounds of the sine of a lane's phase, and the lanes whose phase the bounds hold for. */
 template <typename V>

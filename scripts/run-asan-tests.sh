@@ -29,8 +29,28 @@ cmake --build "$build" --parallel "$jobs"
 # allocator_may_return_null: a test that asks for more memory than the machine has (a tape echo at an absurd
 # rate) checks that the allocation fails cleanly, so the allocator must answer it with null (bad_alloc in
 # operator new), not end the test.
-export ASAN_OPTIONS="detect_leaks=1 detect_stack_use_after_return=1 check_initialization_order=1 strict_init_order=1 allocator_may_return_null=1 abort_on_error=1 suppressions=$root/scripts/asan-suppressions.txt ${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="detect_leaks=1 detect_stack_use_after_return=1 allocator_may_return_null=1 abort_on_error=1 suppressions=$root/scripts/asan-suppressions.txt ${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 suppressions=$root/scripts/ubsan-suppressions.txt ${UBSAN_OPTIONS:-}"
+
+# Static initialisation runs the same in every process of a program, whatever test it is asked for, so the
+# initialisation-order checks (two seconds a process for the test programs' thousands of translation units,
+# two thirds of a typical test's time) run once per program here and the tests run without them. The test
+# programs list their tests; the programs the tests start are run without arguments and must exit normally
+# (with their usage status), not on a sanitizer's abort.
+initOrder="check_initialization_order=1 strict_init_order=1"
+for program in tests/nodewharf_core_tests tests/nodewharf_instrument_tests tests/nodewharf_effect_tests \
+    tests/editor/nodewharf_window_tests; do
+    ASAN_OPTIONS="$ASAN_OPTIONS $initOrder" "$build/$program" --gtest_list_tests > /dev/null
+done
+for program in tools/nodewharf_render_instrument tools/nodewharf_render_effect src/scanworker/NodewharfHost; do
+    status=0
+    ASAN_OPTIONS="$ASAN_OPTIONS $initOrder" "$build/$program" < /dev/null > /dev/null 2>&1 || status=$?
+    if [ "$status" -ge 128 ]; then
+        echo "$program ended on signal $((status - 128)) while starting under the initialisation-order checks" >&2
+        ASAN_OPTIONS="$ASAN_OPTIONS $initOrder" "$build/$program" < /dev/null > /dev/null || true
+        exit 1
+    fi
+done
 # Plug-ins of other makers loaded into the test process (Debian's VST2s) leak on unloading, and once unloaded
 # their frames cannot be named for a suppression: that test runs alone without leak checking, every other
 # check on.

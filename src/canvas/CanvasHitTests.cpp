@@ -5,7 +5,6 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "faces/model/FaceAreas.h"
 #include "faces/model/SocketLayout.h"
 
 #include <limits>
@@ -137,26 +136,5 @@ int cableAt (const Patch& patch, const std::vector<CableGeometry>& geometries, c
         }
     }
     return best;
-}
-
-std::optional<std::pair<int, juce::Rectangle<float>>> snapshotRowAt (const DocumentState& state,
-                                                                     juce::Point<float> local, int rowCount)
-{
-    const auto first = getSnapshotRowBounds (0);
-    const auto list = first.withHeight (first.getHeight() * (float) juce::jmax (rowCount, 1));
-    if (rowCount == 0 || ! containsHalfOpen (list, local))
-        return std::nullopt;
-    const auto row = (int) std::floor ((local.y - list.getY()) / first.getHeight());
-    auto filled = 0;
-    for (size_t slot = 0; slot < state.snapshots.size(); ++slot)
-        if (state.snapshots[slot] != nullptr && filled++ == row)
-            return std::pair ((int) slot, getSnapshotRowBounds (row));
-    return std::nullopt;
-}
-
-bool hitsOpenSnapshotsButton (const ModuleRecord& module, juce::Point<float> local)
-{
-    return module.kind == kind::snapshotSwitch && ! module.bypassed && ! module.minimized
-           && module.snapshotSlotCount == 0 && getOpenSnapshotsButtonBounds().contains (local);
 }
 } // namespace nodewharf

@@ -4,7 +4,6 @@
 #include "canvas/CanvasView.h"
 
 #include <optional>
-#include <utility>
 
 namespace nodewharf
 {
@@ -25,14 +24,4 @@ std::optional<SocketRef> findNearestSocket (const Patch& patch, const ViewTransf
     hidden by a module above it; at equal distances the upper cable. -1 for none. */
 int cableAt (const Patch& patch, const std::vector<CableGeometry>& geometries, const ViewTransform& view,
              juce::Point<float> screen, float thickness, int selected);
-
-/** The snapshot slot shown in row `row` of a Snapshot Switch's list with `rowCount` rows under a
-    module-local point, with the row's rectangle; rows list the filled slots in slot order. None off the
-    list, on an empty list, or past the last filled slot. */
-std::optional<std::pair<int, juce::Rectangle<float>>> snapshotRowAt (const DocumentState& state,
-                                                                     juce::Point<float> local, int rowCount);
-
-/** The module-local point is on the "Open Snapshots" button, which a Snapshot Switch without any stored
-    snapshot shows while neither bypassed nor minimised. */
-bool hitsOpenSnapshotsButton (const ModuleRecord& module, juce::Point<float> local);
 } // namespace nodewharf

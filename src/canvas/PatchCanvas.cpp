@@ -179,6 +179,9 @@ int32_t PatchCanvas::groupAt (juce::Point<float> screen) const
 
 int PatchCanvas::cableAt (juce::Point<float> screen)
 {
+    // A control, surface or button of a face takes the point even where a cable is drawn across it.
+    if (hoverHighlightAt (screen))
+        return -1;
     updateCableGeometry (false);
     return nodewharf::cableAt (state.patch, cableCache.geometries(), getView(), screen, cableStyle.thickness,
                                selectedCable);

@@ -130,10 +130,8 @@ public:
     juce::Point<float> toModuleLocal (juce::Point<float> screen, const ModuleRecord& module) const;
     /** The edge zone of a group's frame under a screen point. */
     juce::ResizableBorderComponent::Zone groupResizeZoneAt (int32_t groupId, juce::Point<float> screen) const;
-    /** The snapshot slot and row rectangle of a Snapshot Switch list row under a module-local point. */
-    std::optional<std::pair<int, juce::Rectangle<float>>> snapshotRowAt (juce::Point<float> local,
-                                                                         int rowCount) const;
-    /** The cable a press at a screen point would pick, -1 for none; brings the cable geometry up to date. */
+    /** The cable a press at a screen point would pick, -1 for none and where a face element lies under the
+        point (`hoverHighlightAt`); brings the cable geometry up to date. */
     int cableAt (juce::Point<float> screen);
     /** The socket under a screen point, within 12 pixels; with an `anchor`, only one that a cable from or to
         it may end on. Without an anchor and with the hand tool, the resize corner of a Bounce Pad or CV
@@ -836,8 +834,9 @@ private:
                            juce::Point<float> local);
     /** The voice, randomise and reset buttons, drum pads and springs of a face. */
     bool pressBodyButtons (const ModuleRecord& module, juce::Point<float> local);
-    bool pressCvShaper (const CanvasPointerEvent& event, const ModuleRecord& module,
-                        juce::Point<float> local);
+    /** A press on the curve of points a face edits adds or takes a point to drag. */
+    bool pressFaceCurve (const CanvasPointerEvent& event, const ModuleRecord& module,
+                         juce::Point<float> local);
     bool pressAdvancedLfo (const ModuleRecord& module, juce::Point<float> local);
     bool pressSampleWaveform (const CanvasPointerEvent& event, const ModuleRecord& module,
                               juce::Point<float> local);
@@ -848,8 +847,8 @@ private:
     bool pressXyPad (const CanvasPointerEvent& event, const ModuleRecord& module, juce::Point<float> local);
     bool pressEnvelope (const CanvasPointerEvent& event, const ModuleRecord& module,
                         juce::Point<float> local);
-    /** A right press on an inner point of a CV Shaper curve removes it. */
-    bool removeCvShaperPointAt (const CanvasPointerEvent& event, const ModuleRecord& module);
+    /** A right press on an inner point of a face's curve removes it. */
+    bool removeFaceCurvePointAt (const CanvasPointerEvent& event, const ModuleRecord& module);
     void openSurfaceTransaction();
     /** The puck follows the pointer; at the release it is let go with its throw. */
     bool dragBouncePadPuck (const CanvasPointerEvent& event, bool release);
@@ -857,7 +856,7 @@ private:
     bool dragEnvelope (const CanvasPointerEvent& event);
     /** The value drags of the surfaces; true when one ran. */
     bool dragFaceSurfaces (const CanvasPointerEvent& event);
-    void dragCvShaperPoint (const CanvasPointerEvent& event, const ModuleRecord& module);
+    void dragFaceCurvePoint (const CanvasPointerEvent& event, const ModuleRecord& module);
     void dragAdvancedLfo (const CanvasPointerEvent& event, const ModuleRecord& module);
     void dragGranular (const CanvasPointerEvent& event, const ModuleRecord& module);
     void scrubSamplePlayhead (const ModuleRecord& module, juce::Point<float> point);

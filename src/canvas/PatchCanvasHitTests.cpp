@@ -45,10 +45,4 @@ juce::ResizableBorderComponent::Zone PatchCanvas::groupResizeZoneAt (int32_t gro
 {
     return nodewharf::groupResizeZoneAt (state.patch, getView(), groupId, screen);
 }
-
-std::optional<std::pair<int, juce::Rectangle<float>>> PatchCanvas::snapshotRowAt (juce::Point<float> local,
-                                                                                  int rowCount) const
-{
-    return nodewharf::snapshotRowAt (state, local, rowCount);
-}
 } // namespace nodewharf

@@ -1,17 +1,32 @@
 #pragma once
 
 #include "catalogue/Kind.h"
+#include "document/CvShaperPoints.h"
 #include "document/ModuleRecord.h"
 #include "faces/model/DisplaySnapshot.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+#include <utility>
+
 namespace nodewharf
 {
+struct DocumentState;
 struct FaceContext;
 struct ModulePaintState;
 struct RepaintContext;
 struct RepaintRegions;
+
+/** A gesture on a curve of points that a face edits: the curve to keep and the point the drag moves (-1 for
+    none). */
+struct CurvePointEdit
+{
+    CvShaperPoints curve;
+    int point = -1;
+    /** The press changed the curve (it added a point). */
+    bool changed = false;
+};
 
 /** What one kind's face does apart from the general face. Each family's face file defines one for each of
     its kinds, in the family's file beside its painters; `faceOf` finds it. An entry left empty means the kind
@@ -31,6 +46,16 @@ struct KindFace
     /** False for an input the face hides in the record's present state (with its cables); null shows every
         input. */
     bool (*isInputShown) (const ModuleRecord& module, int port) = nullptr;
+    /** The box of input `port`, its jack 31 below its top, when the face places its inputs itself; null for
+        the socket layout's place. */
+    juce::Rectangle<float> (*inputSocketBounds) (const ModuleRecord& module, int port) = nullptr;
+    /** The caption under input `port` when the face names its inputs itself; null for the port's label. */
+    juce::String (*inputCaption) (int port) = nullptr;
+    /** What the description of input `port` adds to the port's label (a saved snapshot's name); null for
+        nothing. */
+    juce::String (*inputNote) (const DocumentState& state, int port) = nullptr;
+    /** The face's sockets show no hint under the pointer. */
+    bool withoutSocketHints = false;
     /** The surface a drag on the face acts on, from the record's size; null for the display. */
     juce::Rectangle<float> (*surface) (const ModuleRecord& module) = nullptr;
     /** The panel is resized freely by its corner. */
@@ -71,6 +96,27 @@ struct KindFace
                         const ModulePaintState& state) = nullptr;
     /** A value of the live data that the module's picture shows, so that a change draws it anew. */
     int (*pictureState) (const ModuleRecord& module, const ModulePaintState& state) = nullptr;
+
+    // Hit tests.
+    /** The saved snapshot whose row of the face's list lies under `local`: its slot and the row's rectangle;
+        none off the list or past its last row. */
+    std::optional<std::pair<int, juce::Rectangle<float>>> (*snapshotRowAt) (
+        const DocumentState& state, const ModuleRecord& module, juce::Point<float> local) = nullptr;
+    /** The button that opens the snapshots lies under `local`. */
+    bool (*opensSnapshotsAt) (const ModuleRecord& module, juce::Point<float> local) = nullptr;
+
+    // Gestures on the face's curve of points, for a record neither bypassed nor minimized.
+    /** A plain left press at `local`: false leaves the press to the rest of the face; true takes it, with
+        `edit` holding the curve to keep (when `changed`) and the point to drag (when not -1). */
+    bool (*pressCurve) (const ModuleRecord& module, juce::Point<float> local, CurvePointEdit& edit) = nullptr;
+    /** A right press at `local`: true with `out` the curve less the inner point under it. */
+    bool (*removeCurvePoint) (const ModuleRecord& module, juce::Point<float> local,
+                              CvShaperPoints& out) = nullptr;
+    /** Moves the dragged point of `edit` by `delta` (panel units); true when it moved. */
+    bool (*dragCurvePoint) (const ModuleRecord& module, CurvePointEdit& edit,
+                            juce::Point<float> delta) = nullptr;
+    /** A press at `local` would draw on the curve, which the pointer shows as a crosshair. */
+    bool (*curveCursorAt) (const ModuleRecord& module, juce::Point<float> local) = nullptr;
 
     // Live data.
     /** Adds the regions whose live data changed between two frames; false skips the repaint of controls

@@ -2,6 +2,7 @@
 
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/PadsMotionIndexes.h"
+#include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "dsp/CvShaper.h"
 #include "faces/FaceRepaint.h"
@@ -92,6 +93,97 @@ bool addShaperRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
     }
     return false;
 }
+
+/** The curve's points keep this much room from their neighbours in x. */
+constexpr float shaperGap = 0.005f;
+/** A press this near the curve area still reaches a point on its edge. */
+constexpr float shaperReach = 9.0f;
+/** Where the pointer shows that a press draws: from (39, 57), the panel less these margins. */
+constexpr float shaperCursorX = 39.0f, shaperCursorY = 57.0f, shaperCursorWidthLess = 60.0f,
+                shaperCursorHeightLess = 274.0f, shaperCursorMinimum = 18.0f;
+
+CvShaperPoints pointsOf (const CvShaperCurve& curve)
+{
+    CvShaperPoints points;
+    points.count = curve.count;
+    for (int i = 0; i < CvShaperCurve::maxPoints; ++i)
+        points.points[(size_t) i] = { curve.points[(size_t) i].x, curve.points[(size_t) i].y };
+    return points;
+}
+
+/** A press on a point drags it; a press on the area between points adds one there and drags it. */
+bool pressShaperCurve (const ModuleRecord& module, juce::Point<float> local, CurvePointEdit& edit)
+{
+    const auto area = getCvShaperCurveBounds (module);
+    if (module.locked[cvShaperModule::preset] || ! area.expanded (shaperReach).contains (local))
+        return false;
+    auto curve = buildCvShaperCurve (module.values.data());
+    auto index = hitTestCvShaperPoint (area, curve, local);
+    edit = {};
+    if (index < 0)
+    {
+        const auto value = cvShaperValueAt (area, local);
+        if (curve.count >= CvShaperCurve::maxPoints || ! area.contains (local) || ! value)
+            return true;
+        const auto x = juce::jlimit (0.0f, 1.0f, value->x), y = juce::jlimit (0.0f, 1.0f, value->y);
+        auto at = 1;
+        while (at < curve.count - 1 && curve.points[(size_t) at].x < x)
+            ++at;
+        if (x - curve.points[(size_t) at - 1].x <= shaperGap || curve.points[(size_t) at].x - x <= shaperGap)
+            return true;
+        for (auto i = curve.count; i > at; --i)
+            curve.points[(size_t) i] = curve.points[(size_t) i - 1];
+        curve.points[(size_t) at] = { x, y };
+        ++curve.count;
+        index = at;
+        edit.changed = true;
+    }
+    edit.curve = pointsOf (curve);
+    edit.point = index;
+    return true;
+}
+
+/** The ends stay: only an inner point goes. */
+bool removeShaperPoint (const ModuleRecord& module, juce::Point<float> local, CvShaperPoints& out)
+{
+    auto curve = buildCvShaperCurve (module.values.data());
+    const auto index = hitTestCvShaperPoint (getCvShaperCurveBounds (module), curve, local);
+    if (index <= 0 || index >= curve.count - 1)
+        return false;
+    for (auto i = index; i < curve.count - 1; ++i)
+        curve.points[(size_t) i] = curve.points[(size_t) i + 1];
+    --curve.count;
+    out = pointsOf (curve);
+    return true;
+}
+
+/** The ends move only up and down; an inner point stays between its neighbours. */
+bool dragShaperPoint (const ModuleRecord& module, CurvePointEdit& edit, juce::Point<float> delta)
+{
+    const auto area = getCvShaperCurveBounds (module);
+    // A curve area of no size gives no movement, never an infinite one.
+    if (! (area.getWidth() > 0.0f && area.getHeight() > 0.0f) || edit.point < 0
+        || edit.point >= edit.curve.count)
+        return false;
+    auto& curve = edit.curve;
+    auto& point = curve.points[(size_t) edit.point];
+    const auto before = point;
+    if (edit.point > 0 && edit.point < curve.count - 1)
+        point.x = juce::jlimit (curve.points[(size_t) edit.point - 1].x + shaperGap,
+                                curve.points[(size_t) edit.point + 1].x - shaperGap,
+                                point.x + delta.x / area.getWidth());
+    point.y = juce::jlimit (0.0f, 1.0f, point.y - delta.y / area.getHeight());
+    return point.x != before.x || point.y != before.y;
+}
+
+bool isOnShaperCurve (const ModuleRecord& module, juce::Point<float> local)
+{
+    const auto size = getModuleSize (module);
+    const Rect area { shaperCursorX, shaperCursorY,
+                      std::max (size.width - shaperCursorWidthLess, shaperCursorMinimum),
+                      std::max (size.height - shaperCursorHeightLess, shaperCursorMinimum) };
+    return ! module.locked[cvShaperModule::preset] && area.contains (local);
+}
 } // namespace
 
 const KindFace modulatorFaces::cvShaper = []
@@ -108,6 +200,10 @@ const KindFace modulatorFaces::cvShaper = []
     face.emptyDisplay = true;
     face.paintMarks = paintShaperMarker;
     face.addRepaintRegions = addShaperRegions;
+    face.pressCurve = pressShaperCurve;
+    face.removeCurvePoint = removeShaperPoint;
+    face.dragCurvePoint = dragShaperPoint;
+    face.curveCursorAt = isOnShaperCurve;
     return face;
 }();
 

@@ -12,7 +12,7 @@
 namespace nodewharf
 {
 // The faces of the modulators: the CV Shaper's panel that stretches with its size, where it draws its curve
-// and its live marker. Panel units; message thread; the geometry is pure and any thread may ask it.
+// and its live marker, and the presses and drags that add, move and remove the curve's points. Panel units; message thread; the geometry is pure and any thread may ask it.
 namespace modulatorFaces
 {
 extern const KindFace cvShaper;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../document/PatchTestHelpers.h"
+#include "catalogue/KindTraits.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -81,5 +82,28 @@ inline Patch makeManyKindsPatch (float columnPitch = 560.0f, float rowPitch = 72
                 patch.cables.push_back ({ { from.id, 0, true }, { to.id, port, false } });
         }
     return patch;
+}
+
+/** Two VCAs `apart` units apart on one row, the first feeding the second, and a module of `k` (id 3) far to
+    their right, for a test to lay under the cable with `placeUnder`. */
+inline Patch makeCableToCrossPatch (Kind k, float apart)
+{
+    Patch patch;
+    addModule (patch, kind::vca, 1).y = 40.0f;
+    auto& to = addModule (patch, kind::vca, 2);
+    to.x = apart;
+    to.y = 40.0f;
+    connect (patch, 1, 0, 2, 0);
+    addModule (patch, k, 3).x = 2.0f * apart;
+    return patch;
+}
+
+/** Moves module `id` so that its module-local point `local` lies on the canvas point `target`. */
+inline void placeUnder (Patch& patch, int32_t id, juce::Point<float> local, juce::Point<float> target)
+{
+    auto& module = *findModuleById (patch, id);
+    const auto offset = local * moduleScaleForKind (module.kind);
+    module.x = target.x - offset.x;
+    module.y = target.y - offset.y;
 }
 } // namespace nodewharf::test

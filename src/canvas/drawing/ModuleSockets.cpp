@@ -3,8 +3,8 @@
 #include "canvas/HiddenInputs.h"
 
 #include "catalogue/KindTraits.h"
-#include "catalogue/entries/ControllerIndexes.h"
 #include "document/RecordHelpers.h"
+#include "faces/KindFace.h"
 #include "faces/PanelPainters.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
@@ -22,11 +22,10 @@ constexpr float captionFontHeight = 14.7f;
 juce::Point<float> jackCentre (const ModuleRecord& module, int port, bool isOutput)
 {
     const auto top = [] (Rect r) { return juce::Point<float> (r.getCentreX(), r.getY() + 31.0f); };
+    if (const auto place = faceOf (module.kind).inputSocketBounds; place != nullptr && ! isOutput)
+        return top (place (module, port));
     switch (module.kind)
     {
-        case kind::snapshotSwitch:
-            return isOutput ? getSocketPosition (module, port, isOutput)
-                            : top (getSnapshotSwitchSocketBounds (module, port));
         case kind::externalModule:
             return top (getExternalSocketBounds (module, port, isOutput));
         case kind::host:
@@ -39,9 +38,8 @@ juce::Point<float> jackCentre (const ModuleRecord& module, int port, bool isOutp
 juce::String captionText (const ModuleRecord& module, const ModuleDescriptor& d,
                           const ModulePaintState& state, int port, bool isOutput, float width)
 {
-    using namespace snapshotSwitchModule;
-    if (module.kind == kind::snapshotSwitch && ! isOutput)
-        return port == select ? juce::String ("SELECT") : juce::String (port < select ? port + 1 : port);
+    if (const auto caption = faceOf (module.kind).inputCaption; caption != nullptr && ! isOutput)
+        return caption (port);
     const auto& ports = isOutput ? d.outputs : d.inputs;
     return getCompactSocketLabel (d, ports[(size_t) port], state.labelStyle, width);
 }

@@ -4,6 +4,7 @@
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
+#include "faces/KindFace.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
@@ -25,7 +26,6 @@ constexpr int firstKeyControl = 6, firstRandomNotesKeyControl = 7;
 constexpr int springReverbBadgeControl = 6;
 /** Step Sequencer controls taken wherever their rectangle is hit: the step gates and the step values. */
 constexpr int stepGatesFirst = 13, stepGatesLast = 20, stepValuesFirst = 47, stepValuesLast = 70;
-constexpr float cvShaperWidgetTop = 36.0f, cvShaperWidgetHeight = 24.0f;
 
 bool isNoteKeyKind (Kind k)
 {
@@ -91,11 +91,9 @@ bool isStepSequencerStepControl (Kind k, int control)
 
 juce::Rectangle<float> discreteChoiceWidget (const ModuleRecord& module, int control)
 {
-    if (module.kind == kind::cvShaper)
-    {
-        const auto bounds = controlBounds (module, control);
-        return { bounds.getX(), bounds.getY() + cvShaperWidgetTop, bounds.getWidth(), cvShaperWidgetHeight };
-    }
+    // A resized panel keeps its value strips with its controls.
+    if (faceOf (module.kind).resizedValue != nullptr)
+        return controlValueBounds (module, control);
     return getControlInteractionBounds (module.kind, control, module.buttons);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CvShaperPoints.h"
 #include "engine/processor/EditorPort.h"
+#include "faces/KindFace.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -10,8 +10,8 @@
 namespace nodewharf
 {
 /** What the canvas remembers between the events of a gesture on a module's face surface: the puck, the XY
-    pad, the envelope graph, the Advanced LFO drawing, the sample trims and playhead, the EQ handles, the CV
-    Shaper curve, the wavetable scrub, the pressed drum pad and the lit reset button. Points are canvas
+    pad, the envelope graph, the Advanced LFO drawing, the sample trims and playhead, the EQ handles, a face's
+    curve of points, the wavetable scrub, the pressed drum pad and the lit reset button. Points are canvas
     component pixels unless named otherwise. Message thread. */
 struct FaceSurfaceGestures
 {
@@ -90,14 +90,13 @@ struct FaceSurfaceGestures
     };
     EqHandleDrag eqHandle;
 
-    struct ShaperDrag
+    struct CurveDrag
     {
-        CvShaperPoints curve;
-        int point = -1;
+        CurvePointEdit edit;
         juce::Point<float> lastPoint;
         bool active = false;
     };
-    ShaperDrag shaper;
+    CurveDrag curve;
 
     /** A filter's response graph: cutoff and resonance as 0..1 positions. */
     struct FilterDrag
@@ -126,7 +125,7 @@ struct FaceSurfaceGestures
     /** A value drag of a surface runs (not the puck, the envelope or the scrub). */
     bool isValueDragActive() const noexcept
     {
-        return xy.active || lfo.mode != 0 || sampleTrim.handle >= 0 || eqHandle.active || shaper.active
+        return xy.active || lfo.mode != 0 || sampleTrim.handle >= 0 || eqHandle.active || curve.active
                || wavetable.active || filter.active;
     }
 };

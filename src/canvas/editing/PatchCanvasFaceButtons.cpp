@@ -57,14 +57,16 @@ bool PatchCanvas::pressFaceButtons (const ModuleRecord& module, juce::Point<floa
         surfaces.mpeButtonPressed = true;
         return true;
     }
-    if (module.kind == kind::snapshotSwitch && ! module.bypassed && ! module.minimized)
+    // The snapshots belong to the window: the face says which of them lies under the press.
+    if (const auto& face = faceOf (module.kind); ! module.bypassed && ! module.minimized)
     {
-        if (onShowSnapshots && hitsOpenSnapshotsButton (module, local))
+        if (onShowSnapshots && face.opensSnapshotsAt != nullptr && face.opensSnapshotsAt (module, local))
         {
             onShowSnapshots();
             return true;
         }
-        if (const auto row = snapshotRowAt (local, module.snapshotSlotCount))
+        if (const auto row =
+                face.snapshotRowAt != nullptr ? face.snapshotRowAt (state, module, local) : std::nullopt)
         {
             if (onSnapshotRequest)
                 onSnapshotRequest (id, module.instanceToken, row->first);

@@ -8,7 +8,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/ControllerFaces.h"
-#include "faces/ModulatorFaces.h"
+#include "faces/KindFace.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"
@@ -24,9 +24,6 @@ namespace nodewharf
 namespace
 {
 constexpr float fineFactor = 0.1f;
-/** The CV Shaper's points keep this much room from their neighbours in x. */
-constexpr float shaperGap = 0.005f;
-constexpr float shaperReach = 9.0f;
 /** Away from a breakpoint by this much, a touch on an envelope stage may bend its curve. */
 constexpr float envelopePointReach = 14.0f;
 /** A held touch moving this many pixels gives up bending for a breakpoint drag. */
@@ -64,15 +61,6 @@ std::array<int, 4> envelopeStageParameters (Kind k)
     if (k == kind::ahd)
         return { dahdModule::delay, dahdModule::attack, dahdModule::hold, dahdModule::decay };
     return { adsrModule::attack, adsrModule::decay, adsrModule::sustain, adsrModule::release };
-}
-
-CvShaperPoints pointsOf (const CvShaperCurve& curve)
-{
-    CvShaperPoints points;
-    points.count = curve.count;
-    for (int i = 0; i < CvShaperCurve::maxPoints; ++i)
-        points.points[(size_t) i] = { curve.points[(size_t) i].x, curve.points[(size_t) i].y };
-    return points;
 }
 
 float lfoPointX (int index)
@@ -122,7 +110,7 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
         return false;
     const auto plainHand = ! event.mods.isCommandDown() && isHandTool() && ! interaction.dragSource;
     const auto k = module.kind;
-    if (k == kind::cvShaper && plainHand && pressCvShaper (event, module, local))
+    if (plainHand && pressFaceCurve (event, module, local))
         return true;
     if (k == kind::advancedLfo && pressAdvancedLfo (module, local))
         return true;
@@ -171,84 +159,49 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
     return isEnvelopeKind (k) && pressEnvelope (event, module, local);
 }
 
-bool PatchCanvas::pressCvShaper (const CanvasPointerEvent& event, const ModuleRecord& module,
-                                 juce::Point<float> local)
+bool PatchCanvas::pressFaceCurve (const CanvasPointerEvent& event, const ModuleRecord& module,
+                                  juce::Point<float> local)
 {
-    const auto area = getCvShaperCurveBounds (module);
-    if (module.locked[cvShaperModule::preset] || ! area.expanded (shaperReach).contains (local))
+    const auto press = faceOf (module.kind).pressCurve;
+    CurvePointEdit edit;
+    if (press == nullptr || ! press (module, local, edit))
         return false;
-    auto curve = buildCvShaperCurve (module.values.data());
-    auto index = hitTestCvShaperPoint (area, curve, local);
-    if (index < 0)
+    if (edit.point < 0)
+        return true;
+    openSurfaceTransaction();
+    if (edit.changed)
     {
-        const auto value = cvShaperValueAt (area, local);
-        if (curve.count >= CvShaperCurve::maxPoints || ! area.contains (local) || ! value)
-            return true;
-        const auto x = juce::jlimit (0.0f, 1.0f, value->x), y = juce::jlimit (0.0f, 1.0f, value->y);
-        auto at = 1;
-        while (at < curve.count - 1 && curve.points[(size_t) at].x < x)
-            ++at;
-        if (x - curve.points[(size_t) at - 1].x <= shaperGap || curve.points[(size_t) at].x - x <= shaperGap)
-            return true;
-        for (auto i = curve.count; i > at; --i)
-            curve.points[(size_t) i] = curve.points[(size_t) i - 1];
-        curve.points[(size_t) at] = { x, y };
-        ++curve.count;
-        index = at;
-        openSurfaceTransaction();
-        document.setCvShaperCurve (module.id, module.instanceToken, pointsOf (curve));
+        document.setCvShaperCurve (module.id, module.instanceToken, edit.curve);
         takeStateCopy();
     }
-    else
-    {
-        openSurfaceTransaction();
-    }
-    auto& drag = surfaces.shaper;
-    drag.curve = pointsOf (curve);
-    drag.point = index;
+    auto& drag = surfaces.curve;
+    drag.edit = edit;
     drag.lastPoint = event.position;
     drag.active = true;
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
     return true;
 }
 
-bool PatchCanvas::removeCvShaperPointAt (const CanvasPointerEvent& event, const ModuleRecord& module)
+bool PatchCanvas::removeFaceCurvePointAt (const CanvasPointerEvent& event, const ModuleRecord& module)
 {
-    if (module.kind != kind::cvShaper || ! event.mods.isRightButtonDown() || module.bypassed
-        || module.minimized)
+    const auto remove = faceOf (module.kind).removeCurvePoint;
+    CvShaperPoints curve;
+    if (remove == nullptr || ! event.mods.isRightButtonDown() || module.bypassed || module.minimized
+        || ! remove (module, toModuleLocal (event.position, module), curve))
         return false;
-    auto curve = buildCvShaperCurve (module.values.data());
-    const auto index =
-        hitTestCvShaperPoint (getCvShaperCurveBounds (module), curve, toModuleLocal (event.position, module));
-    if (index <= 0 || index >= curve.count - 1)
-        return false;
-    for (auto i = index; i < curve.count - 1; ++i)
-        curve.points[(size_t) i] = curve.points[(size_t) i + 1];
-    --curve.count;
-    document.setCvShaperCurve (module.id, module.instanceToken, pointsOf (curve));
+    document.setCvShaperCurve (module.id, module.instanceToken, curve);
     takeStateCopy();
     return true;
 }
 
-void PatchCanvas::dragCvShaperPoint (const CanvasPointerEvent& event, const ModuleRecord& module)
+void PatchCanvas::dragFaceCurvePoint (const CanvasPointerEvent& event, const ModuleRecord& module)
 {
-    auto& drag = surfaces.shaper;
-    const auto area = getCvShaperCurveBounds (module);
+    auto& drag = surfaces.curve;
     const auto delta = localDelta (module, drag.lastPoint, event.position);
     drag.lastPoint = event.position;
-    // A curve area of no size gives no movement, never an infinite one.
-    if (! (area.getWidth() > 0.0f && area.getHeight() > 0.0f) || drag.point < 0
-        || drag.point >= drag.curve.count)
-        return;
-    auto& point = drag.curve.points[(size_t) drag.point];
-    const auto before = point;
-    if (drag.point > 0 && drag.point < drag.curve.count - 1)
-        point.x = juce::jlimit (drag.curve.points[(size_t) drag.point - 1].x + shaperGap,
-                                drag.curve.points[(size_t) drag.point + 1].x - shaperGap,
-                                point.x + delta.x / area.getWidth());
-    point.y = juce::jlimit (0.0f, 1.0f, point.y - delta.y / area.getHeight());
-    if (point.x != before.x || point.y != before.y)
-        document.setCvShaperCurve (module.id, module.instanceToken, drag.curve);
+    if (const auto move = faceOf (module.kind).dragCurvePoint;
+        move != nullptr && move (module, drag.edit, delta))
+        document.setCvShaperCurve (module.id, module.instanceToken, drag.edit.curve);
 }
 
 bool PatchCanvas::pressAdvancedLfo (const ModuleRecord& module, juce::Point<float> local)
@@ -639,9 +592,9 @@ bool PatchCanvas::dragFaceSurfaces (const CanvasPointerEvent& event)
         trim.lastPoint = event.position;
         document.setParameterValue (id, trim.handle, trim.value, token);
     }
-    if (s.shaper.active)
+    if (s.curve.active)
     {
-        dragCvShaperPoint (event, *module);
+        dragFaceCurvePoint (event, *module);
     }
     else
     {
@@ -809,7 +762,7 @@ void PatchCanvas::endFaceSurfaceGestures()
     s.sampleTrim = {};
     s.playheadScrub.reset();
     s.eqHandle = {};
-    s.shaper = {};
+    s.curve = {};
     s.wavetable = {};
     s.filter = {};
     interaction.granularDrag = {};

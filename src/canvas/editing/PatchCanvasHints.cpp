@@ -8,9 +8,8 @@
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/editing/FaceHitTests.h"
 #include "catalogue/KindTraits.h"
-#include "catalogue/entries/ControllerIndexes.h"
 #include "document/ModuleGeometry.h"
-#include "document/Snapshots.h"
+#include "faces/KindFace.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/DisplayAreas.h"
@@ -31,7 +30,6 @@ using Rect = juce::Rectangle<float>;
 
 constexpr float highlightGrowth = 2.0f, lockBadgeGrowth = 4.0f, equaliserHandleGrowth = 8.0f,
                 xyPadHitGrowth = 4.0f, socketHintSquare = 22.0f;
-/** The Snapshot Switch's trigger that selects by value rather than naming a slot. */
 /** Gate Buttons: square buttons 88 wide on a 100 pitch, centred in a row at least 176 wide. */
 constexpr float gateButtonPitch = 100.0f, gateButtonMargin = 32.0f, gateButtonRowMinimum = 176.0f,
                 gateButtonInset = 6.0f, gateButtonSize = 88.0f, gateButtonTop = 56.0f;
@@ -45,13 +43,12 @@ constexpr int hostTabCount = 3;
 bool hasHintedResizeCorner (const ModuleRecord& module)
 {
     return ! module.minimized
-           && (module.kind == kind::bouncePad || module.kind == kind::cvShaper
-               || ! getAllowedCounts (module.kind).empty());
+           && (faceOf (module.kind).freelyResized || ! getAllowedCounts (module.kind).empty());
 }
 
 juce::String resizeHintText (const ModuleRecord& module)
 {
-    if (module.kind == kind::bouncePad || module.kind == kind::cvShaper)
+    if (faceOf (module.kind).freelyResized)
         return "Drag to resize " + getModuleDescriptor (module)->name;
     if (isPadsKind (module.kind))
         return "Drag to add or remove pads";
@@ -95,16 +92,8 @@ juce::String PatchCanvas::socketDescription (const SocketRef& socket) const
     auto text = getShortSocketLabel (descriptor, *port, style);
     if (const auto other = getShortSocketLabel (descriptor, *port, otherStyle); other != text)
         text << " (" << other << ")";
-    if (module->kind == kind::snapshotSwitch && ! socket.isOutput
-        && socket.port != snapshotSwitchModule::select)
-    {
-        const auto slot = snapshotSwitchModule::triggerSlot (socket.port);
-        if (isSnapshotSlotFilled (state, slot))
-        {
-            const auto& name = state.snapshotNames[(size_t) slot];
-            text << " - " << (name.isNotEmpty() ? name : defaultSnapshotName (slot));
-        }
-    }
+    if (const auto note = faceOf (module->kind).inputNote; note != nullptr && ! socket.isOutput)
+        text << note (state, socket.port);
     const auto word = port->isNote                    ? "Note"
                       : port->signal == Signal::audio ? "Audio"
                       : port->signal == Signal::gate  ? "Gate / trigger"
@@ -132,7 +121,7 @@ juce::String PatchCanvas::resizeOrSocketHint (juce::Point<float> point)
     if (! socket)
         return {};
     const auto* module = findModuleById (state.patch, socket->moduleId);
-    if (module == nullptr || module->kind == kind::snapshotSwitch
+    if (module == nullptr || faceOf (module->kind).withoutSocketHints
         || (module->kind == kind::visualizer && ! socket->isOutput))
         return {};
     const auto centre = view.canvasToScreen (socketCanvasPosition (state.patch, *socket));
@@ -229,11 +218,9 @@ std::optional<juce::Rectangle<float>> PatchCanvas::hoverHighlightAt (juce::Point
         return std::nullopt;
 
     // Elements on the face itself.
-    if (k == kind::snapshotSwitch)
-    {
-        if (const auto row = snapshotRowAt (local, module.snapshotSlotCount))
+    if (const auto rowAt = faceOf (k).snapshotRowAt)
+        if (const auto row = rowAt (state, module, local))
             return toCanvas (row->second);
-    }
     if (k == kind::graphicEq)
         if (const auto band = hitTestGraphicEqBand (local); band >= 0)
             return toCanvas (getGraphicEqBandColumnBounds (band));

@@ -6,6 +6,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/KindFace.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/DisplayAreas.h"
@@ -16,10 +17,6 @@ namespace nodewharf
 namespace
 {
 constexpr float hoverFrameMargin = 18.0f, socketHoverSquare = 38.0f;
-/** The CV Shaper's curve area, module-local: from (39, 57), the panel less these margins. */
-constexpr float shaperCurveX = 39.0f, shaperCurveY = 57.0f, shaperCurveWidthLess = 60.0f,
-                shaperCurveHeightLess = 274.0f, shaperCurveMinimum = 18.0f;
-constexpr int cvShaperPresetControl = 1;
 
 bool hasDragSurface (Kind k)
 {
@@ -31,13 +28,6 @@ bool hasResizeCorner (const ModuleRecord& module)
 {
     return module.kind == kind::host || isFreelyResizedKind (module.kind)
            || ! getAllowedCounts (module.kind).empty();
-}
-
-juce::Rectangle<float> cvShaperCurveArea (const ModuleRecord& module)
-{
-    const auto size = getModuleSize (module);
-    return { shaperCurveX, shaperCurveY, std::max (size.width - shaperCurveWidthLess, shaperCurveMinimum),
-             std::max (size.height - shaperCurveHeightLess, shaperCurveMinimum) };
 }
 } // namespace
 
@@ -104,10 +94,10 @@ juce::MouseCursor PatchCanvas::hoverCursorAt (const CanvasPointerEvent& event)
         const auto k = module->kind;
         if (! module->bypassed)
         {
+            const auto onCurve = faceOf (k).curveCursorAt;
             crosshair = (hasDragSurface (k) && moduleSurfaceBounds (*module).contains (local))
                         || parametricEqHitTest (*module, local) >= 0
-                        || (k == kind::cvShaper && ! dragging && ! module->locked[cvShaperPresetControl]
-                            && cvShaperCurveArea (*module).contains (local));
+                        || (onCurve != nullptr && ! dragging && onCurve (*module, local));
             horizontal = (k == kind::advancedLfo && getAdvancedLfoDrawBounds().contains (local))
                          || (! dragging && (k == kind::wavetableOscillator || k == kind::wavetableFilter)
                              && getWavetableGraphBounds().contains (local));

@@ -9,6 +9,7 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "faces/KindFace.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/GranularFaceLayout.h"
 #include "faces/model/PanelGeometry.h"
@@ -365,7 +366,7 @@ void PatchCanvas::dispatchPress (const CanvasPointerEvent& event, int32_t module
         return;
     }
     // Face surfaces
-    if (module != nullptr && removeCvShaperPointAt (event, *module))
+    if (module != nullptr && removeFaceCurvePointAt (event, *module))
         return;
     const auto cable = cableAt (event.position);
     const auto plainHandPress = isPlainLeft (event) && isHandTool();
@@ -424,8 +425,7 @@ bool PatchCanvas::shouldDeferTouchPress (juce::Point<float> point)
     if (! isHandTool())
         return local.y < headerHeight && local.x < size.width - headerButtonsWidth;
     const auto k = module->kind;
-    if ((k == kind::bouncePad || k == kind::cvShaper) && ! module->minimized
-        && getResizeCornerBounds (*module).contains (local))
+    if (faceOf (k).freelyResized && ! module->minimized && getResizeCornerBounds (*module).contains (local))
         return false;
     if (module->bypassed || module->minimized)
         return true;

@@ -1,5 +1,11 @@
 #include "CanvasEditingRig.h"
 
+#include "canvas/CanvasHitTests.h"
+#include "canvas/ControlAvailability.h"
+#include "canvas/ControlGeometry.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/entries/ToneIndexes.h"
+
 namespace nodewharf
 {
 namespace
@@ -257,6 +263,125 @@ TEST_F (PointerDispatch, ADoubleClickOpensTheModulePickerOnlyOnTheEmptyBackgroun
         EXPECT_EQ (i.longPressFired, c.opens);
     }
     canvas->setWorkspaceTool (0);
+}
+} // namespace
+} // namespace nodewharf
+
+namespace nodewharf
+{
+namespace
+{
+/** Two VCAs far apart with a cable between them, and a filter laid under that cable so that the cable runs
+    across one chosen point of the filter's face. */
+class CableOverAFace : public test::CanvasEditingRig
+{
+protected:
+    static constexpr int32_t filterId = 3;
+
+    /** Loads the patch with the cable's middle over the filter's module-local point `local`. */
+    void loadCableOver (juce::Point<float> local)
+    {
+        load (test::makeCableToCrossPatch (kind::filter, 1300.0f));
+        auto moved = document.copyState();
+        test::placeUnder (moved.patch, filterId, local, cablePoint (0.5f));
+        document.replaceState (moved, true);
+        test::pumpMessages();
+    }
+
+    /** A point of the cable, in canvas units, at `fraction` of its length. */
+    juce::Point<float> cablePoint (float fraction)
+    {
+        canvas->updateCableGeometry (true);
+        const auto& path = canvas->getCableGeometry().geometries().front().path;
+        return path.getPointAlongPath (path.getLength() * fraction);
+    }
+
+    juce::Point<float> onFilter (juce::Point<float> local) const
+    {
+        const auto* m = findModuleById (canvas->getState().patch, filterId);
+        return canvas->canvasToScreen (juce::Point (m->x, m->y) + local * moduleScaleForKind (m->kind));
+    }
+
+    static bool hasItem (const juce::PopupMenu& menu, const juce::String& text)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text == text)
+                return true;
+        return false;
+    }
+};
+
+TEST_F (CableOverAFace, FaceElementsUnderACableTakeThePressTheHoverAndTheCursor)
+{
+    using multimodeFilterModule::cutoff;
+    using Cursor = juce::MouseCursor;
+    Patch sample;
+    const auto& filter = addModule (sample, kind::filter, filterId);
+    const auto knob = controlBounds (filter, cutoff).getCentre();
+    DocumentState sampleState;
+    sampleState.patch = sample;
+    const auto valueBox = parameterValueBoxBounds (sampleState, filter, cutoff, {}).getCentre();
+
+    enum class Under
+    {
+        knob,
+        valueBox,
+        bareCable
+    };
+    const struct
+    {
+        const char* what;
+        Under under;
+        Cursor cursor;
+        bool highlighted;
+        // What a left click, a vertical drag and a right press there do.
+        bool clickSelectsCable, dragTurnsKnob, rightPressRemovesCable, rightPressShowsParameterMenu;
+    } cases[] = {
+        { "a knob", Under::knob, Cursor::UpDownResizeCursor, true, false, true, false, true },
+        { "a value box", Under::valueBox, Cursor::UpDownResizeCursor, true, false, true, false, true },
+        { "the bare cable", Under::bareCable, Cursor::PointingHandCursor, false, true, false, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        loadCableOver (c.under == Under::valueBox ? valueBox : knob);
+        // A drag on the bare cable pans the view: the point is found anew for each gesture.
+        const auto pointNow = [&]
+        {
+            return c.under == Under::bareCable ? canvas->canvasToScreen (cablePoint (0.2f))
+                   : c.under == Under::knob    ? onFilter (knob)
+                                               : onFilter (valueBox);
+        };
+        const auto point = pointNow();
+        ASSERT_EQ (canvas->moduleIdAt (point), c.under == Under::bareCable ? 0 : filterId);
+        ASSERT_EQ (nodewharf::cableAt (canvas->getState().patch, canvas->getCableGeometry().geometries(),
+                                       canvas->getView(), point, canvas->getCableStyle().thickness, -1),
+                   0)
+            << "the cable is drawn through the point";
+
+        canvas->handleMouseMove (event (point, 0, false, 0));
+        EXPECT_TRUE (canvas->getMouseCursor() == c.cursor);
+        EXPECT_EQ (canvas->currentHoverHighlight().has_value(), c.highlighted);
+        EXPECT_EQ (canvas->cableAt (point), c.highlighted ? -1 : 0);
+
+        click (point);
+        EXPECT_EQ (canvas->getSelectedCable(), c.clickSelectsCable ? 0 : -1);
+        canvas->closeParameterValueEditor (false);
+        canvas->setSelectedCable (-1);
+
+        const auto before = module (filterId).values[(size_t) cutoff];
+        dragFromTo (point, point + juce::Point (0.0f, -40.0f));
+        EXPECT_EQ (module (filterId).values[(size_t) cutoff] > before, c.dragTurnsKnob);
+        EXPECT_EQ (canvas->getSelectedCable(), c.clickSelectsCable ? 0 : -1)
+            << "a drag from the cable selects it and pans";
+
+        shownMenus.clear();
+        click (pointNow(), right);
+        EXPECT_EQ (cables().empty(), c.rightPressRemovesCable);
+        EXPECT_EQ (! shownMenus.empty() && hasItem (shownMenus.back().menu, "Assign to Macro"),
+                   c.rightPressShowsParameterMenu);
+        canvas->cancelInteraction();
+    }
 }
 } // namespace
 } // namespace nodewharf

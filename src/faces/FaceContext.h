@@ -23,6 +23,8 @@ struct FaceContext
     uint32_t patchedInputs = 0;
     /** The parameter whose value the canvas flashes, -1 for none. */
     int flashedParameter = -1;
+    /** The engine's sample rate, 0 while it reports none. */
+    double sampleRate = 0.0;
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

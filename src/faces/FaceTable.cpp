@@ -1,11 +1,13 @@
 #include "faces/KindFace.h"
 
 #include "faces/ControllerFaces.h"
+#include "faces/DelayFaces.h"
 #include "faces/EnvelopeFaces.h"
+#include "faces/FilterFaces.h"
+#include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
-#include "faces/ToneFaces.h"
 #include "faces/WaveFaces.h"
 
 namespace nodewharf
@@ -17,19 +19,35 @@ const KindFace& faceOf (Kind k)
     switch (k)
     {
         case kind::oscillator:     return waveFaces::oscillator;
+        case kind::filter:         return filterFaces::filter;
         case kind::adsr:           return envelopeFaces::adsr;
         case kind::lfo:            return waveFaces::lfo;
         case kind::noise:          return waveFaces::noise;
+        case kind::mixer:          return mixerFaces::mixer;
+        case kind::echo:           return delayFaces::echo;
+        case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
+        case kind::combResonator:  return filterFaces::combResonator;
+        case kind::ironFilter:     return filterFaces::ironFilter;
+        case kind::quadMixer:      return mixerFaces::mixer;
         case kind::ahd:            return envelopeFaces::ahd;
+        case kind::resonator:      return reverbFaces::resonator;
+        case kind::springReverb:   return reverbFaces::springReverb;
+        case kind::stereoMixer:    return mixerFaces::mixer;
+        case kind::stereoQuadMixer: return mixerFaces::mixer;
+        case kind::ladderFilter:   return filterFaces::ladderFilter;
+        case kind::wakeFilter:     return filterFaces::wakeFilter;
+        case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
         case kind::tilt:           return controllerFaces::tilt;
         case kind::motion:         return controllerFaces::motion;
         case kind::bouncePad:      return controllerFaces::bouncePad;
-        case kind::limiter:        return toneFaces::limiter;
+        case kind::limiter:        return filterFaces::limiter;
+        case kind::parametricEq:   return filterFaces::parametricEq;
+        case kind::brevo:          return filterFaces::brevo;
         case kind::snapshotSwitch: return signalToolFaces::snapshotSwitch;
         case kind::cvShaper:       return modulatorFaces::cvShaper;
         case kind::hallReverb:     return reverbFaces::hallReverb;
-        case kind::cassette:       return toneFaces::cassette;
+        case kind::cassette:       return filterFaces::cassette;
         default:                   return generalFace;
     }
     // clang-format on

@@ -5,11 +5,13 @@
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
+#include "faces/ResonatorPicture.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
 #include "kit/painting/EditorPalette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nodewharf
@@ -84,7 +86,148 @@ int hallReverbPictureState (const ModuleRecord& m, const ModulePaintState& state
                ? 1
                : 0;
 }
+
+// The Spring Reverb's tank.
+constexpr float springInset = 12.0f, springTopInset = 10.0f;
+constexpr int maxSprings = 6;
+constexpr float anchorWidth = 12.0f, anchorHalfHeight = 7.0f, anchorCorner = 2.0f, boltDiameter = 4.0f;
+constexpr float coilRadius = 1.8f, coilEndGap = 5.0f, coilStart = 2.5f, springStroke = 1.3f;
+constexpr int pointsPerCoil = 12;
+const juce::Colour guideColour { 0xFFA2AAB3 }, anchorColour { 0xFF7B7975 }, boltColour { 0xFF32383F };
+const juce::Colour restingSpring { 0xFFBCB8B0 }, excitedSpring { 0xFFF2CE7C }, dispersedSpring { 0xFFBB9267 };
+constexpr juce::uint8 guideAlpha = 31;
+
+struct SpringGeometry
+{
+    Rect display;
+    float areaW = 0.0f, areaH = 0.0f, length = 0.0f, startX = 0.0f;
+    int count = 1;
+};
+
+SpringGeometry springGeometry (const ModuleRecord& module)
+{
+    using namespace springReverbModule;
+    SpringGeometry s;
+    s.display = getDisplayBounds (kind::springReverb);
+    s.areaW = std::max (0.0f, s.display.getWidth() - 2.0f * springInset);
+    s.areaH = std::max (0.0f, s.display.getHeight() - 2.0f * springTopInset);
+    // The length moves the springs linearly about 42 % of the width.
+    s.length = ((module.values[length] - 8.0f) * 0.5f / 32.0f + 0.42f) * s.areaW;
+    s.startX = s.display.getX() + springInset + (s.areaW - s.length) / 2.0f;
+    s.count = juce::jlimit (1, maxSprings, juce::roundToInt (module.values[springs]));
+    return s;
+}
+
+juce::Path buildSpringCoil (float length, float amplitude, int coils)
+{
+    juce::Path coil;
+    coil.startNewSubPath (0.0f, 0.0f);
+    const int points = pointsPerCoil * coils;
+    for (int k = 0; k <= points; ++k)
+    {
+        const float f = (float) k / (float) points;
+        const float a = (float) coils * f * juce::MathConstants<float>::twoPi;
+        coil.lineTo (coilRadius * std::cos (a) + (length - coilEndGap) * f + coilStart,
+                     amplitude * std::sin (a));
+    }
+    coil.lineTo (length, 0.0f);
+    return coil;
+}
+
+void paintSpringReverbFace (juce::Graphics& g, const FaceContext& face)
+{
+    using namespace springReverbModule;
+    const auto& m = face.module;
+    const auto s = springGeometry (m);
+    const bool live = face.hasLiveData();
+    const float dispersionValue = live && face.isPatched (dispersionCv)
+                                      ? face.snapshot.stepValues[dispersionShown]
+                                      : m.values[dispersion];
+    const float dampingValue =
+        live && face.isPatched (dampingCv) ? face.snapshot.stepValues[dampingShown] : m.values[damping];
+    const float rowHeight = s.areaH / (float) s.count;
+    const int coils = juce::roundToInt (26.0f * dispersionValue + 14.0f);
+    const auto coil = buildSpringCoil (s.length, std::min (0.06f * s.areaH, 0.35f * rowHeight), coils);
+    const auto alpha = juce::jlimit (0.0f, 1.0f, 1.0f - 0.65f * dampingValue);
+
+    for (int i = 0; i < s.count; ++i)
+    {
+        const float y = s.display.getY() + springTopInset + ((float) i + 0.5f) * rowHeight;
+        const float excitation =
+            live ? juce::jlimit (0.0f, 1.0f, face.snapshot.channelMeters[(size_t) i]) : 0.0f;
+        g.setColour (guideColour.withAlpha (guideAlpha));
+        g.fillRect (Rect (s.display.getX() + springInset, y, s.areaW, 1.0f));
+        for (const float anchorX : { s.startX - anchorWidth, s.startX + s.length })
+        {
+            g.setColour (anchorColour);
+            g.fillRoundedRectangle (
+                Rect (anchorX, y - anchorHalfHeight, anchorWidth, 2.0f * anchorHalfHeight), anchorCorner);
+            g.setColour (boltColour);
+            g.fillEllipse (Rect (anchorX + 4.0f, y - 2.0f, boltDiameter, boltDiameter));
+        }
+        const auto colour = restingSpring.interpolatedWith (excitedSpring, excitation)
+                                .interpolatedWith (dispersedSpring, dispersionValue * 0.25f);
+        g.setColour (colour.withAlpha (alpha));
+        // An excited spring wobbles.
+        const float wobble = 1.0f + 0.35f * excitation * std::cos (24.0f * (1.0f - excitation));
+        g.strokePath (coil, juce::PathStrokeType (springStroke, juce::PathStrokeType::mitered),
+                      juce::AffineTransform::scale (1.0f, wobble).translated (s.startX, y));
+    }
+}
+
+bool addSpringRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                       const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    using namespace springReverbModule;
+    const bool moved = ! std::equal (prev.channelMeters.begin(), prev.channelMeters.begin() + maxSprings,
+                                     cur.channelMeters.begin());
+    if (liveStateChanged (prev, cur, c) || (c.live && moved)
+        || (c.isPatched (dispersionCv) && liveInputChanged (prev, cur, c, dispersionShown))
+        || (c.isPatched (dampingCv) && liveInputChanged (prev, cur, c, dampingShown)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
 } // namespace
+
+namespace
+{
+/** The material picture keeps clear of the display's rounded frame. */
+constexpr float resonatorInsetX = 2.0f, resonatorInsetY = 4.0f;
+
+void paintResonatorFace (juce::Graphics& g, const FaceContext& face)
+{
+    paintResonatorMaterial (g, getDisplayBounds (kind::resonator).reduced (resonatorInsetX, resonatorInsetY),
+                            face.module, face.snapshot, face.hasLiveData());
+}
+
+bool addResonatorRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                          const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c) || (c.live && prev.inputValues != cur.inputValues))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+} // namespace
+
+juce::Rectangle<float> getSpringBounds (const ModuleRecord& module)
+{
+    const auto s = springGeometry (module);
+    return { s.startX, s.display.getY() + springTopInset, s.length, s.areaH };
+}
+
+const KindFace reverbFaces::springReverb = []
+{
+    auto face = faceWithBody (paintSpringReverbFace);
+    face.addRepaintRegions = addSpringRegions;
+    return face;
+}();
+
+const KindFace reverbFaces::resonator = []
+{
+    auto face = faceWithBody (paintResonatorFace);
+    face.addRepaintRegions = addResonatorRegions;
+    return face;
+}();
 
 const KindFace reverbFaces::hallReverb = []
 {

@@ -4,12 +4,17 @@
 
 namespace nodewharf
 {
-// The faces of the reverbs: the Hall Reverb's tail display, drawn from its settings and its live direction
-// and level. Panel units; message thread.
+// The faces of the reverbs: the Resonator's material, the Spring Reverb's tank and the Hall Reverb's tail
+// display, drawn from their settings and live values. Panel units; message thread.
 namespace reverbFaces
 {
+extern const KindFace resonator;
+extern const KindFace springReverb;
 extern const KindFace hallReverb;
 } // namespace reverbFaces
+
+/** The area of the Spring Reverb's springs, between their anchors. */
+juce::Rectangle<float> getSpringBounds (const ModuleRecord& module);
 
 /** The Hall Reverb plays reversed: its direction switch, or a live reverse input above 0.5. `live` means the
     display data is live and the block belongs to the module. Pure. */

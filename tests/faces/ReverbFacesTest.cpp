@@ -2,6 +2,10 @@
 
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
+#include "faces/FaceContext.h"
+#include "faces/FaceDispatch.h"
+#include "faces/ResonatorPicture.h"
+#include "faces/model/PanelGeometry.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +98,119 @@ TEST (HallReverbFace, FollowsItsLiveInputsOnlyWhilePatchedAndLive)
     EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, patched), 0.9f);
     EXPECT_FLOAT_EQ (hallReverbLevel (module, block, false, patched), 0.3f);
     EXPECT_FLOAT_EQ (hallReverbLevel (module, block, true, 0), 0.3f);
+}
+
+/** The springs drawn for the settings: their guide lines and their coils. */
+struct PaintedSprings
+{
+    PaintedSprings (float springs, float dispersion, float damping)
+    {
+        using namespace springReverbModule;
+        module.values[springReverbModule::springs] = springs;
+        module.values[springReverbModule::dispersion] = dispersion;
+        module.values[springReverbModule::damping] = damping;
+        juce::Graphics g (recorder);
+        EXPECT_TRUE (paintFaceBody (g, FaceContext { module, emptyModuleDisplaySnapshot() }));
+    }
+
+    std::vector<const Recorder::Entry*> guides() const
+    {
+        return recorder.fillsOfColour (juce::Colour (0xFFA2AAB3).withAlpha ((juce::uint8) 31));
+    }
+
+    ModuleRecord module = makeModuleRecord (kind::springReverb, 2, {});
+    Recorder recorder { 800, 800 };
+};
+
+TEST (SpringReverbFace, DrawsOneToSixSpringsBetweenTheirAnchors)
+{
+    struct Case
+    {
+        float springs;
+        size_t drawn;
+    };
+    for (const auto& c : { Case { 0.0f, 1 }, Case { 3.0f, 3 }, Case { 6.0f, 6 }, Case { 9.0f, 6 } })
+    {
+        SCOPED_TRACE (c.springs);
+        const PaintedSprings painted (c.springs, 0.5f, 0.0f);
+        const auto guides = painted.guides();
+        ASSERT_EQ (guides.size(), c.drawn);
+        const auto bounds = getSpringBounds (painted.module);
+        // The rows share the springs' area evenly.
+        for (size_t i = 0; i < guides.size(); ++i)
+            EXPECT_NEAR (guides[i]->bounds.getY(),
+                         bounds.getY() + ((float) i + 0.5f) * bounds.getHeight() / (float) c.drawn, 0.01f);
+        EXPECT_EQ (painted.recorder.fillsOfColour (juce::Colour (0xFF7B7975)).size(), 2 * c.drawn);
+    }
+}
+
+TEST (SpringReverbFace, DampingFadesAndDispersionWindsTheCoils)
+{
+    const PaintedSprings loose (1.0f, 0.0f, 1.0f), tight (1.0f, 1.0f, 0.0f);
+    const auto coilOf = [] (const PaintedSprings& p)
+    {
+        for (const auto& e : p.recorder.entries())
+            if (e.kind == Recorder::Kind::fill && e.bounds.getWidth() > 40.0f && e.bounds.getHeight() > 2.0f
+                && e.colour.getRed() > 0xB0)
+                return &e;
+        return static_cast<const Recorder::Entry*> (nullptr);
+    };
+    ASSERT_NE (coilOf (loose), nullptr);
+    ASSERT_NE (coilOf (tight), nullptr);
+    EXPECT_EQ (coilOf (loose)->colour.getAlpha(), 89);
+    EXPECT_EQ (coilOf (tight)->colour.getAlpha(), 255);
+    // More turns make a longer outline: 40 coils against 14.
+    const auto turns = [] (const juce::Path& p)
+    {
+        int pieces = 0;
+        for (juce::Path::Iterator it (p); it.next();)
+            ++pieces;
+        return pieces;
+    };
+    EXPECT_GT (turns (coilOf (tight)->path), 2 * turns (coilOf (loose)->path));
+    const auto bounds = getSpringBounds (loose.module);
+    EXPECT_NEAR (coilOf (loose)->bounds.getX(), bounds.getX(), 1.5f);
+    EXPECT_NEAR (coilOf (loose)->bounds.getRight(), bounds.getRight(), 1.5f);
+}
+
+TEST (ResonatorFace, ShowsTheMaterialItsValueChooses)
+{
+    struct Case
+    {
+        float value;
+        const char* name;
+    };
+    const Case cases[] = { { 0.0f, "PIPES" },   { -3.0f, "PIPES" }, { 4.5f, "STONE" },    { 5.5f, "SPRINGS" },
+                           { 9.0f, "CERAMIC" }, { 1.0f, "PLATE" },  { 7.0f, "MEMBRANE" }, { 5.0f, "GONG" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        auto module = makeModuleRecord (kind::resonator, 8, {});
+        module.values[resonatorModule::material] = c.value;
+        Recorder recorder (800, 800);
+        juce::Graphics g (recorder);
+        EXPECT_TRUE (paintFaceBody (g, FaceContext { module, emptyModuleDisplaySnapshot() }));
+        EXPECT_NE (recorder.findText (c.name), nullptr);
+        EXPECT_GT (recorder.fills().size(), 1u);
+    }
+    // Live data shows the engine's material, not the stored one.
+    auto module = makeModuleRecord (kind::resonator, 8, {});
+    module.values[resonatorModule::material] = 0.0f;
+    ModuleDisplaySnapshot live;
+    live.moduleId = module.id;
+    live.inputValues[resonatorModule::material] = 3.0f;
+    Recorder recorder (800, 800);
+    juce::Graphics g (recorder);
+    paintFaceBody (g, FaceContext { module, live, true });
+    EXPECT_NE (recorder.findText ("WOOD"), nullptr);
+}
+
+TEST (ResonatorFace, BrightnessLightensTheColourAndRaisesItsAlpha)
+{
+    EXPECT_EQ (resonatorMaterialColour (0, 0.0f).getAlpha(), 133);
+    EXPECT_EQ (resonatorMaterialColour (0, 1.0f).getAlpha(), 230);
+    EXPECT_EQ (resonatorMaterialColour (0, 0.0f).withAlpha ((juce::uint8) 255),
+               juce::Colour (0xFF6EADD0).interpolatedWith (juce::Colours::white, 0.08f));
 }
 } // namespace
 } // namespace nodewharf

@@ -137,6 +137,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     g.reduceClipRegion (surface.reduced (2.0f).getSmallestIntegerContainer());
     FaceContext face { module, *state.snapshot, state.liveDisplay, -1.0f, 1.0f, state.patchedInputs };
     face.flashedParameter = state.flashedParameter;
+    face.sampleRate = state.sampleRate;
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 

@@ -188,12 +188,12 @@ TEST (FaceRepaintRegions, SurfaceFacesRepaintOnlyWhatTheirLiveValuesMoved)
 }
 TEST (FaceRepaintRegions, AnEmptyDisplayFrameIsNotRepaintedButThePatternsStepIs)
 {
-    // A mixer's display is the empty frame: its moving levels repaint nothing there.
-    auto mixer = makeModuleRecord (kind::mixer, 1, {});
-    ASSERT_TRUE (showsEmptyDisplay (mixer.kind));
-    auto prev = snapshotOf (mixer), cur = prev;
+    // A VCA's display is the empty frame: its moving levels repaint nothing there.
+    auto vca = makeModuleRecord (kind::vca, 1, {});
+    ASSERT_TRUE (showsEmptyDisplay (vca.kind));
+    auto prev = snapshotOf (vca), cur = prev;
     cur.peakLeft = 0.5f;
-    EXPECT_TRUE (regionsOf (faceRepaintRegions (mixer, prev, cur, liveContext())).empty());
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (vca, prev, cur, liveContext())).empty());
 
     // The Pattern's current step frame moves from column to column.
     auto pattern = makeModuleRecord (kind::patternBuilder, 2, {});

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "document/ModuleRecord.h"
+#include "faces/model/EqBellDesign.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+namespace nodewharf
+{
+// The equalisers' response displays: the 4-Band Parametric EQ's graph with its legend, band shapes, response
+// and numbered handles, and the legend the equaliser graphs share. Message thread.
+
+/** The legend above an equaliser graph: "dB" and "dBFS" over the two scales, then the swatches of the
+    input, output and response curves, right-aligned with the graph. */
+void paintEqLegend (juce::Graphics& g, juce::Rectangle<float> display, juce::Rectangle<float> graph,
+                    juce::Colour responseColour, juce::Colour textColour);
+
+/** The response path of a design across the area, from the tangents of the 360 display frequencies. */
+void buildEqResponsePath (const std::array<double, 360>& tangents, juce::Path& path,
+                          juce::Rectangle<float> area, const EqBellDesign& design);
+
+/** The Brevo's graph background: its fill, the grid to `maxFrequency` and the frequency labels under it. */
+void paintFrequencyAxisLabels (juce::Graphics& g, juce::Rectangle<float> display,
+                               juce::Rectangle<float> graph, float maxFrequency);
+
+/** What the Brevo faces share: the background and the tangents of the 121 display frequencies. */
+struct TiltEqDisplay
+{
+    juce::Image background;
+    float cachedScale = 0.0f;
+    float cachedMaxFrequency = 0.0f;
+    double tanSampleRate = 0.0;
+    std::array<double, 121> tanTable {};
+
+    /** The whole face: background, cutoff marker and the response of the two shelves (`mode` "Mix", "Cut"
+        or "Boost"), flat while bypassed or without tilt. */
+    void paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate, bool bypassed);
+
+    /** The response of the shelves across the graph, on an axis of natural-log range `logRange`. */
+    juce::Path buildResponse (juce::Rectangle<float> graph, double sampleRate, double logRange, float cutoff,
+                              float tilt, int32_t mode);
+};
+
+/** What the 4-Band Parametric EQ faces share: the background and the paths of the last parameters. */
+struct ParametricEqResponse
+{
+    juce::Image background;
+    float cachedScale = 0.0f;
+    float strokeScale = 0.0f;
+    double cachedSampleRate = 0.0;
+    std::array<double, 360> tanTable {};
+    std::array<float, 12> cachedParameters {};
+    std::array<juce::Path, 4> bandPaths;
+    juce::Path responsePath;
+    juce::Path responseStroke;
+
+    /** Rebuilds the response for `parameters` at `sampleRate`, and the band shapes that changed. */
+    void update (juce::Rectangle<float> graph, double sampleRate, const std::array<float, 12>& parameters);
+};
+
+/** The graph's fill, legend, frequency and level marks. */
+void paintParametricEqBackground (juce::Graphics& g, juce::Rectangle<float> display,
+                                  juce::Rectangle<float> graph);
+
+/** The whole face: background, band shapes, response and handles; `parameters` are the bands' frequency,
+    gain and Q as the engine applies them, `hoveredBand` -1 for none. */
+void paintParametricEqFace (ParametricEqResponse& response, juce::Graphics& g, const ModuleRecord& module,
+                            const std::array<float, 12>& parameters, double sampleRate, int hoveredBand);
+} // namespace nodewharf

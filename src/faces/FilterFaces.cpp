@@ -1,0 +1,350 @@
+#include "faces/FilterFaces.h"
+
+#include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
+#include "dsp/KindConversions.h"
+#include "faces/CassettePicture.h"
+#include "faces/EqDisplays.h"
+#include "faces/FaceContext.h"
+#include "faces/FaceRepaint.h"
+#include "faces/FilterResponsePainters.h"
+#include "faces/LimiterDisplay.h"
+#include "faces/ModulePaintState.h"
+#include "faces/model/DisplayAreas.h"
+#include "faces/model/KnobGrid.h"
+#include "faces/model/PanelGeometry.h"
+#include "faces/model/ParametricEqHandles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace nodewharf
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+/** The Limiter's display spans the panel between its margins above the knob row. */
+constexpr float limiterDisplayTop = 44.0f, limiterDisplayHeight = 136.0f, limiterDisplayMargin = 12.0f;
+/** The Cassette's tape choice is a row under its display. */
+constexpr float cassetteDisplayHeight = 232.0f, tapeRowGap = 7.0f, tapeRowHeight = 30.0f;
+
+Rect limiterDisplay (Kind k, int, int)
+{
+    const auto width = getStandardDisplayBounds (k, limiterDisplayHeight).getWidth();
+    return { limiterDisplayMargin, limiterDisplayTop, width, limiterDisplayHeight };
+}
+
+Rect cassetteDisplay (Kind k, int, int)
+{
+    return getStandardDisplayBounds (k, cassetteDisplayHeight);
+}
+
+bool cassetteControlBounds (Kind k, int n, int, Rect& out)
+{
+    using namespace cassetteModule;
+    const auto floorCell = [k] (int cell) { return placeCellAtPanelBottom (k, getKnobCellBounds (k, cell)); };
+    const auto display = getDisplayBounds (k);
+    out = n == tape
+              ? Rect (display.getX(), display.getBottom() + tapeRowGap, display.getWidth(), tapeRowHeight)
+          : n == wobbleRate ? floorCell (1)
+          : n == wobble     ? floorCell (0)
+                            : floorCell (n);
+    return true;
+}
+
+int cassetteInputSlot (int port)
+{
+    // The sockets keep their stored order; the panel shows them in the order of the knobs.
+    constexpr std::array<int, 7> slots { 0, 1, 2, 6, 5, 4, 3 };
+    return port < (int) slots.size() ? slots[(size_t) port] : port;
+}
+
+/** The rate the responses are drawn at while the engine reports none. */
+constexpr double fallbackRate = 44100.0;
+/** The Drops VCF's graph and the resonant plots keep a label strip of 14 under them. */
+constexpr float plotLabelStrip = 14.0f;
+
+double displayRate (const FaceContext& face)
+{
+    return std::isfinite (face.sampleRate) && face.sampleRate > 0.0 ? face.sampleRate : fallbackRate;
+}
+
+juce::Colour accentOf (Kind k)
+{
+    return juce::Colour (findModuleDescriptor (k)->colour);
+}
+
+/** The response display: the response graph with the label strip under it. */
+Rect responseDisplay (Kind k)
+{
+    return getFilterResponseBounds (k).withTrimmedBottom (-plotLabelStrip);
+}
+
+template <size_t n>
+std::array<float, n> firstValues (const ModuleRecord& module)
+{
+    std::array<float, n> v {};
+    std::copy_n (module.values.begin(), n, v.begin());
+    return v;
+}
+
+/** The six values the engine reports for a filter while it plays; none when it reports none. */
+template <typename Values>
+bool liveFilterValues (const FaceContext& face, Values& out)
+{
+    if (! face.hasLiveData() || ! (face.snapshot.filterValues[0] > 0.0f))
+        return false;
+    std::copy_n (face.snapshot.filterValues.begin(), out.size(), out.begin());
+    return true;
+}
+
+FilterDisplayParams liveParams (const FaceContext& face, const FilterDisplayParams& set)
+{
+    auto live = set;
+    if (! face.hasLiveData())
+        return live;
+    const auto& s = face.snapshot;
+    if (face.module.kind == kind::filter && s.auxValue > 0.0f)
+    {
+        live.cutoff = s.auxValue;
+        if (face.isPatched (multimodeFilterModule::res))
+            live.resonance = s.stepValues[multimodeFilterModule::resonanceShown];
+    }
+    else if (face.module.kind == kind::ironFilter && s.inputValues[0] > 0.0f)
+    {
+        live.cutoff = s.inputValues[0];
+        live.resonance = s.inputValues[1];
+    }
+    return live;
+}
+
+void paintModeResponseFace (juce::Graphics& g, const FaceContext& face)
+{
+    const auto k = face.module.kind;
+    const auto set = getFilterDisplayParams (face.module);
+    paintFilterResponseDisplay (g, getDisplayBounds (k), getFilterResponseBounds (k), set,
+                                liveParams (face, set), displayRate (face));
+}
+
+void paintDropsFace (juce::Graphics& g, const FaceContext& face)
+{
+    auto values = firstValues<6> (face.module);
+    liveFilterValues (face, values);
+    paintDropsFilterFace (g, nullptr, responseDisplay (kind::wakeFilter), values, displayRate (face));
+}
+
+void paintResonantFace (juce::Graphics& g, const FaceContext& face)
+{
+    const auto k = face.module.kind;
+    ResonantFilterValues values {};
+    const auto& d = findModuleDescriptor (k)->parameters;
+    std::copy_n (face.module.values.begin(), std::min (d.size(), values.size()), values.begin());
+    liveFilterValues (face, values);
+    paintResonantFilterFace (
+        g, k == kind::ladderFilter ? responseDisplay (k) : getDisplayBounds (k).reduced (7.0f, 6.0f), k,
+        values, displayRate (face), accentOf (k), nullptr);
+}
+
+/** The display repaints while the values its curve is drawn from move. */
+bool addFilterValueRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                            const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c) || (c.live && prev.filterValues != cur.filterValues))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+bool addMultimodeRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                          const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    using namespace multimodeFilterModule;
+    if (liveStateChanged (prev, cur, c) || (c.live && prev.auxValue != cur.auxValue)
+        || (c.isPatched (res) && liveInputChanged (prev, cur, c, resonanceShown)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+bool addIronRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                     const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c)
+        || (c.live
+            && (prev.inputValues[0] != cur.inputValues[0] || prev.inputValues[1] != cur.inputValues[1])))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+/** The bands as the engine applies them while it plays, else as set; a switched-off band is flat. */
+std::array<float, 12> parametricEqBands (const ModuleRecord& module, const ModulePaintState& state)
+{
+    using namespace parametricEqModule;
+    std::array<float, 12> p {};
+    const bool live = state.hasLiveData (module);
+    for (int b = 0; b < bandCount; ++b)
+        for (int v = 0; v < valuesPerBand; ++v)
+        {
+            const auto n = (size_t) bandParam (b, v);
+            p[n] = live ? state.snapshot->stepValues[(size_t) bandCv (b, v)] : module.values[n];
+        }
+    for (int b = 0; b < bandCount; ++b)
+        if (module.values[(size_t) bypassParam (b)] >= 0.5f)
+            p[(size_t) bandParam (b, bandGain)] = 0.0f;
+    return p;
+}
+
+void paintParametricEqElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    // One response serves every module of the kind, as its caches are keyed by what they were drawn from.
+    static ParametricEqResponse shared;
+    if (! isAreaVisible (g, state, getDisplayBounds (kind::parametricEq)))
+        return;
+    const int hovered =
+        state.hoverPoint.x >= 0.0f ? hitTestParametricEqHandle (module, state.hoverPoint) : -1;
+    paintParametricEqFace (shared, g, module, parametricEqBands (module, state), state.sampleRate, hovered);
+}
+
+bool addParametricEqRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                             const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    using namespace parametricEqModule;
+    const auto first = prev.stepValues.begin() + bandCv (0, 0), last = prev.stepValues.begin() + inputCount;
+    if (liveStateChanged (prev, cur, c)
+        || (c.live && ! std::equal (first, last, cur.stepValues.begin() + bandCv (0, 0))))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+void paintBrevoElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    using namespace brevoModule;
+    static TiltEqDisplay shared;
+    if (! isAreaVisible (g, state, getDisplayBounds (kind::brevo)))
+        return;
+    const bool live = state.hasLiveData (module);
+    const float tiltDb = live ? state.snapshot->stepValues[tiltShown] : module.values[tilt];
+    const float cutoff = live ? state.snapshot->stepValues[cutoffShown] : module.values[pivot];
+    shared.paint (g, cutoff, tiltDb, juce::roundToInt (module.values[shelfType]), state.sampleRate,
+                  module.bypassed);
+}
+
+bool addBrevoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                      const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    using namespace brevoModule;
+    if (liveInputChanged (prev, cur, c, tiltShown) || liveInputChanged (prev, cur, c, cutoffShown))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+void paintLimiterBody (juce::Graphics& g, const FaceContext& face)
+{
+    const bool live = face.hasLiveData() && face.snapshot.moduleId == face.module.id;
+    paintLimiterFace (g, getDisplayBounds (kind::limiter).reduced (7.0f, 6.0f),
+                      face.module.values[limiterModule::ceiling], face.snapshot, live);
+}
+
+bool addLimiterRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                        const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c)
+        || (c.live
+            && (prev.historyA != cur.historyA || prev.historyB != cur.historyB
+                || prev.meterValue != cur.meterValue)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+/** The picture keeps a margin inside the display. */
+Rect cassettePictureArea()
+{
+    return getDisplayBounds (kind::cassette).reduced (12.0f, 7.0f);
+}
+
+float cassettePosition (const ModuleDisplaySnapshot& s, bool live)
+{
+    return live && s.moduleId != 0 ? s.position : cassetteRestPosition;
+}
+
+void paintCassetteBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintCassetteFace (g, cassettePictureArea(), cassetteTapeType (face.module.values[cassetteModule::tape]),
+                       cassettePosition (face.snapshot, face.hasLiveData()));
+}
+
+bool addCassetteRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                         const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    const float before = cassettePosition (prev, c.wasLive), now = cassettePosition (cur, c.live);
+    if (before == now)
+        return true;
+    const int tape = cassetteTapeType (m.values[cassetteModule::tape]);
+    // The packs change size only at a step of the picture; the hubs turn with every move.
+    const auto step = [] (float p) { return juce::roundToInt (juce::jlimit (0.0f, 1.0f, p) * 512.0f); };
+    if (step (before) != step (now))
+        out.add (getCassetteWindowBounds (cassettePictureArea(), tape));
+    for (const auto& hub : getCassetteReelBounds (cassettePictureArea(), tape))
+        out.add (hub);
+    return true;
+}
+
+KindFace responseFace (void (*paint) (juce::Graphics&, const FaceContext&),
+                       bool (*rule) (const ModuleRecord&, const ModuleDisplaySnapshot&,
+                                     const ModuleDisplaySnapshot&, const RepaintContext&, RepaintRegions&))
+{
+    auto face = faceWithBody (paint);
+    face.addRepaintRegions = rule;
+    return face;
+}
+} // namespace
+
+const KindFace filterFaces::filter = responseFace (paintModeResponseFace, addMultimodeRegions);
+const KindFace filterFaces::quadPeakFilter = responseFace (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::combResonator = responseFace (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::ironFilter = responseFace (paintModeResponseFace, addIronRegions);
+const KindFace filterFaces::ladderFilter = responseFace (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::wakeFilter = responseFace (paintDropsFace, addFilterValueRegions);
+
+const KindFace filterFaces::brevo = []
+{
+    KindFace face;
+    face.ownsBody = true;
+    face.paintElements = paintBrevoElements;
+    face.addRepaintRegions = addBrevoRegions;
+    return face;
+}();
+
+const KindFace filterFaces::parametricEq = []
+{
+    KindFace face;
+    face.ownsBody = true;
+    face.paintElements = paintParametricEqElements;
+    face.addRepaintRegions = addParametricEqRegions;
+    return face;
+}();
+
+const KindFace filterFaces::limiter = []
+{
+    KindFace face;
+    face.knobColumns = 3;
+    face.display = limiterDisplay;
+    face.paintBody = paintLimiterBody;
+    face.addRepaintRegions = addLimiterRegions;
+    return face;
+}();
+
+const KindFace filterFaces::cassette = []
+{
+    KindFace face;
+    face.knobColumns = 5;
+    face.display = cassetteDisplay;
+    face.controlBounds = cassetteControlBounds;
+    face.inputSlot = cassetteInputSlot;
+    face.paintBody = paintCassetteBody;
+    face.addRepaintRegions = addCassetteRegions;
+    face.captionArrow = true;
+    return face;
+}();
+} // namespace nodewharf

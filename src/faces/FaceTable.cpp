@@ -6,6 +6,7 @@
 #include "faces/FilterFaces.h"
 #include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
+#include "faces/PitchFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
 #include "faces/WaveFaces.h"
@@ -34,10 +35,13 @@ const KindFace& faceOf (Kind k)
         case kind::springReverb:   return reverbFaces::springReverb;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
+        case kind::frequencyShifter: return pitchFaces::frequencyShifter;
+        case kind::pitchShifter:   return pitchFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
+        case kind::graphicEq:      return filterFaces::graphicEq;
         case kind::tilt:           return controllerFaces::tilt;
         case kind::motion:         return controllerFaces::motion;
         case kind::bouncePad:      return controllerFaces::bouncePad;

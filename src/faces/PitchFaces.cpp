@@ -1,0 +1,33 @@
+#include "faces/PitchFaces.h"
+
+#include "faces/FaceAnalysers.h"
+#include "faces/FaceContext.h"
+#include "faces/FaceRepaint.h"
+#include "faces/SpectrumPainters.h"
+#include "faces/model/PanelGeometry.h"
+
+namespace nodewharf
+{
+namespace
+{
+/** The spectra keep the margins of a display's contents. */
+constexpr float contentInsetX = 7.0f, contentInsetY = 6.0f;
+
+void paintShifterBody (juce::Graphics& g, const FaceContext& face)
+{
+    const auto k = face.module.kind;
+    auto* set = face.analysers != nullptr ? face.analysers->setOf (face.module.id) : nullptr;
+    paintShifterSpectrumFace (g, getDisplayBounds (k).reduced (contentInsetX, contentInsetY), k, set);
+}
+
+KindFace shifterFace()
+{
+    auto face = faceWithBody (paintShifterBody);
+    face.addRepaintRegions = addNoRepaintRegions;
+    return face;
+}
+} // namespace
+
+const KindFace pitchFaces::frequencyShifter = shifterFace();
+const KindFace pitchFaces::pitchShifter = shifterFace();
+} // namespace nodewharf

@@ -1,6 +1,7 @@
 #include "faces/DelayFaces.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/model/PanelGeometry.h"
@@ -352,4 +353,6 @@ const KindFace delayFaces::echo = []
     face.addRepaintRegions = addEchoRegions;
     return face;
 }();
+
+const KindFace delayFaces::tapEcho = makeEffectTraceFace (false);
 } // namespace nodewharf

@@ -5,10 +5,11 @@
 namespace nodewharf
 {
 // The faces of the delays: the Tape Echo's reel-to-reel machine, its two reel flanges turning with the
-// tape. Panel units; message thread.
+// tape, and the Tap Echo's taps. Panel units; message thread.
 namespace delayFaces
 {
 extern const KindFace echo;
+extern const KindFace tapEcho;
 } // namespace delayFaces
 
 /** The picture's design size, fitted into a face's area by one uniform scale. */

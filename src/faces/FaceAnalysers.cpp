@@ -64,7 +64,8 @@ void FaceAnalysers::update (const EngineDisplayExchange& exchange, const std::ve
             auto& s = sets[m.id];
             if (s == nullptr)
                 s = std::make_unique<AnalyserSet>();
-            changed = updateAnalyserSet (*s, exchange, m.id, nowMs, live, m.instanceToken, m.kind == kind::brevo);
+            changed =
+                updateAnalyserSet (*s, exchange, m.id, nowMs, live, m.instanceToken, m.kind == kind::brevo);
         }
         if (changed)
             changedModules.push_back (m.id);
@@ -81,7 +82,8 @@ bool FaceAnalysers::changed (int32_t moduleId) const
 bool FaceAnalysers::anyActive() const
 {
     return std::any_of (analysers.begin(), analysers.end(), [] (const auto& a) { return a.second->active; })
-           || std::any_of (sets.begin(), sets.end(), [] (const auto& s) { return anyAnalyserActive (*s.second); });
+           || std::any_of (sets.begin(), sets.end(),
+                           [] (const auto& s) { return anyAnalyserActive (*s.second); });
 }
 
 SpectrumAnalyser* FaceAnalysers::analyserOf (int32_t moduleId) const

@@ -22,8 +22,8 @@ public:
     using DisplayShown = std::function<bool (const ModuleRecord&)>;
 
     /** One timer tick at `nowMs` for the canvas's modules; `live` is the canvas's display-live flag. */
-    void update (const EngineDisplayExchange& exchange, const std::vector<ModuleRecord>& modules, double nowMs,
-                 bool live, const DisplayShown& displayShown);
+    void update (const EngineDisplayExchange& exchange, const std::vector<ModuleRecord>& modules,
+                 double nowMs, bool live, const DisplayShown& displayShown);
 
     /** The module's spectrum changed in the last tick: its display repaints. */
     bool changed (int32_t moduleId) const;

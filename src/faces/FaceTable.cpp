@@ -2,11 +2,11 @@
 
 #include "faces/ControllerFaces.h"
 #include "faces/DelayFaces.h"
+#include "faces/EffectFaces.h"
 #include "faces/EnvelopeFaces.h"
 #include "faces/FilterFaces.h"
 #include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
-#include "faces/PitchFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
 #include "faces/WaveFaces.h"
@@ -28,15 +28,23 @@ const KindFace& faceOf (Kind k)
         case kind::echo:           return delayFaces::echo;
         case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
         case kind::combResonator:  return filterFaces::combResonator;
+        case kind::tapEcho:        return delayFaces::tapEcho;
+        case kind::waveshaper:     return effectFaces::waveshaper;
+        case kind::phaser:         return effectFaces::phaser;
+        case kind::decimator:      return effectFaces::decimator;
+        case kind::diffuser:       return reverbFaces::diffuser;
+        case kind::ringModulator:  return effectFaces::ringModulator;
+        case kind::envelopeFollower: return modulatorFaces::envelopeFollower;
         case kind::ironFilter:     return filterFaces::ironFilter;
         case kind::quadMixer:      return mixerFaces::mixer;
         case kind::ahd:            return envelopeFaces::ahd;
         case kind::resonator:      return reverbFaces::resonator;
+        case kind::flanger:        return effectFaces::flanger;
         case kind::springReverb:   return reverbFaces::springReverb;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
-        case kind::frequencyShifter: return pitchFaces::frequencyShifter;
-        case kind::pitchShifter:   return pitchFaces::pitchShifter;
+        case kind::frequencyShifter: return effectFaces::frequencyShifter;
+        case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;

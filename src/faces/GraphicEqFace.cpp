@@ -87,19 +87,23 @@ bool isActive (const ModuleRecord& module, int band, double rate)
     return ! module.bypassed && isGraphicEqBandActive (band, rate);
 }
 
-void paintTabs (juce::Graphics& g, const ModuleRecord& module, juce::Point<float> pointer, juce::Colour accent)
+void paintTabs (juce::Graphics& g, const ModuleRecord& module, juce::Point<float> pointer,
+                juce::Colour accent)
 {
     const auto first = getEqViewTabBounds (false), second = getEqViewTabBounds (true);
     if (! meets (g, first.getUnion (second)))
         return;
     g.setColour (accent.withAlpha (tabOutlineAlpha));
-    g.drawRoundedRectangle (first.getUnion (second).withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f),
-                            tabCorner, 1.0f);
+    g.drawRoundedRectangle (
+        first.getUnion (second).withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f),
+        tabCorner, 1.0f);
     for (int t = 0; t < 2; ++t)
     {
         const auto tab = t == 0 ? first : second;
         const bool selected = module.eqSliders == (t == 1);
-        const float fill = selected ? selectedTabFill : containsHalfOpen (tab, pointer) ? pointedTabFill : tabFill;
+        const float fill = selected                          ? selectedTabFill
+                           : containsHalfOpen (tab, pointer) ? pointedTabFill
+                                                             : tabFill;
         g.setColour (accent.withAlpha (fill));
         g.fillRoundedRectangle (tab.reduced (2.0f), tabFillCorner);
         ui::drawFittedLabel (g, tabNames[t], tab, tabSize, selected ? accent : brightText,
@@ -118,14 +122,16 @@ void paintDbLabels (juce::Graphics& g, Rect display, Rect column, float centreY,
     }
 }
 
-void paintSliders (juce::Graphics& g, const ModuleRecord& module, double rate, int hovered, juce::Colour accent)
+void paintSliders (juce::Graphics& g, const ModuleRecord& module, double rate, int hovered,
+                   juce::Colour accent)
 {
     const auto d = getDisplayBounds (kind::graphicEq), graph = getGraphicEqGraphBounds();
     const float top = graph.getY() + trackInset, height = graph.getHeight() - 2.0f * trackInset;
     const float y0 = top + height / 2.0f;
     ui::drawFittedLabel (g, "dB", Rect (d.getX(), d.getY() + 5.0f, labelColumn, 21.0f), dbLabelSize, muted,
                          juce::Justification::centred, juce::Font::plain);
-    if (! meets (g, Rect (graph.getX() - labelColumn, graph.getY(), std::max (graph.getWidth() + 2.0f * labelColumn, 0.0f),
+    if (! meets (g, Rect (graph.getX() - labelColumn, graph.getY(),
+                          std::max (graph.getWidth() + 2.0f * labelColumn, 0.0f),
                           std::max (graph.getHeight(), 0.0f))))
         return;
     paintDbLabels (g, d, Rect (d.getX(), 0.0f, labelColumn, 0.0f), y0, height);
@@ -136,24 +142,29 @@ void paintSliders (juce::Graphics& g, const ModuleRecord& module, double rate, i
         const float x = bandX (graph, b), hy = getGraphicEqHandleCentre (module, b).y;
         const juce::uint8 alpha = isActive (module, b, rate) ? 255 : dimAlpha;
         g.setColour (juce::Colours::black.withAlpha (trackAlpha));
-        g.fillRoundedRectangle (Rect (x - trackWidth / 2.0f, top - trackReach, trackWidth, height + 2.0f * trackReach),
-                                trackCorner);
+        g.fillRoundedRectangle (
+            Rect (x - trackWidth / 2.0f, top - trackReach, trackWidth, height + 2.0f * trackReach),
+            trackCorner);
         g.setColour (accent.withAlpha ((juce::uint8) std::min (255, juce::roundToInt (stemShare * alpha))));
         g.drawLine (x, y0, x, hy, stemWidth);
         auto cap = accent;
         if (b == hovered % bandCount && hovered >= 0)
         {
-            const auto lighten = [] (juce::uint8 c) { return (juce::uint8) (255.0f - (255.0f - c) * capLightening); };
-            cap = juce::Colour (lighten (accent.getRed()), lighten (accent.getGreen()), lighten (accent.getBlue()));
+            const auto lighten = [] (juce::uint8 c)
+            { return (juce::uint8) (255.0f - (255.0f - c) * capLightening); };
+            cap = juce::Colour (lighten (accent.getRed()), lighten (accent.getGreen()),
+                                lighten (accent.getBlue()));
         }
         g.setColour (cap.withAlpha (alpha));
-        g.fillRoundedRectangle (Rect (x - capWidth / 2.0f, hy - capHeight / 2.0f, capWidth, capHeight), capCorner);
+        g.fillRoundedRectangle (Rect (x - capWidth / 2.0f, hy - capHeight / 2.0f, capWidth, capHeight),
+                                capCorner);
         g.setColour (juce::Colours::black.withAlpha (markAlpha));
         g.drawLine (x - markHalf, hy, x + markHalf, hy, 1.0f);
     }
 }
 
-void paintHandles (juce::Graphics& g, const ModuleRecord& module, double rate, int hoveredBand, juce::Colour accent)
+void paintHandles (juce::Graphics& g, const ModuleRecord& module, double rate, int hoveredBand,
+                   juce::Colour accent)
 {
     for (int b = 0; b < bandCount; ++b)
     {
@@ -162,7 +173,8 @@ void paintHandles (juce::Graphics& g, const ModuleRecord& module, double rate, i
         const auto circle = [c] (float diameter) { return Rect (diameter, diameter).withCentre (c); };
         if (b == hoveredBand)
         {
-            g.setColour (accent.withAlpha ((juce::uint8) std::min (255, juce::roundToInt (haloShare * alpha))));
+            g.setColour (
+                accent.withAlpha ((juce::uint8) std::min (255, juce::roundToInt (haloShare * alpha))));
             g.fillEllipse (circle (haloDiameter));
         }
         g.setColour (panel);
@@ -184,16 +196,17 @@ void paintStrip (juce::Graphics& g, const ModuleRecord& module, double rate, int
                           std::max (d.getBottom() - graph.getBottom() - stripGap, 0.0f))))
         return;
     const auto qBox = getControlValueBoxBounds (kind::graphicEq, qParam (0));
-    ui::drawFittedLabel (g, "Q", Rect (std::min (graph.getX(), d.getX()), qBox.getY(),
-                                       std::max (graph.getX() - d.getX(), 0.0f), qBox.getHeight()),
+    ui::drawFittedLabel (g, "Q",
+                         Rect (std::min (graph.getX(), d.getX()), qBox.getY(),
+                               std::max (graph.getX() - d.getX(), 0.0f), qBox.getHeight()),
                          dbLabelSize, muted, juce::Justification::centred, juce::Font::plain);
     const auto* descriptor = findModuleDescriptor (kind::graphicEq);
     for (int b = 0; b < bandCount; ++b)
     {
         const bool active = isActive (module, b, rate);
         const auto cell = getControlBounds (kind::graphicEq, gainParam (b), 32, 4, 0);
-        ui::drawFittedLabel (g, descriptor->parameters[(size_t) b].name, cell.withHeight (nameHeight), nameSize,
-                             hovered >= 0 && b == hovered % bandCount ? accent : muted,
+        ui::drawFittedLabel (g, descriptor->parameters[(size_t) b].name, cell.withHeight (nameHeight),
+                             nameSize, hovered >= 0 && b == hovered % bandCount ? accent : muted,
                              juce::Justification::centred, juce::Font::bold);
         for (const int n : { gainParam (b), qParam (b) })
         {
@@ -202,9 +215,11 @@ void paintStrip (juce::Graphics& g, const ModuleRecord& module, double rate, int
             g.setColour (accent.withAlpha (lit ? hoveredBoxFill : boxFill));
             g.fillRoundedRectangle (box, valueBoxCorner);
             g.setColour (accent.withAlpha (lit ? hoveredBoxLine : boxLine));
-            g.drawRoundedRectangle (box.withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f),
-                                    valueBoxCorner, 1.0f);
-            ui::drawFittedLabel (g, descriptor->parameters[(size_t) n].valueToText (module.values[(size_t) n]),
+            g.drawRoundedRectangle (
+                box.withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f), valueBoxCorner,
+                1.0f);
+            ui::drawFittedLabel (g,
+                                 descriptor->parameters[(size_t) n].valueToText (module.values[(size_t) n]),
                                  box.reduced (2.0f, 0.0f), valueSize, active ? brightText : disabledText,
                                  juce::Justification::centred, juce::Font::plain);
         }
@@ -227,7 +242,8 @@ void GraphicEqDisplay::updateResponse (const ModuleRecord& module, Rect graph, d
     cascade.sampleRate = rate;
     for (int b = 0; b < bandCount && isGraphicEqBandActive (b, rate); ++b)
         if (values[(size_t) gainParam (b)] != 0.0f)
-            cascade.add (graphicEqBandFrequency (b), values[(size_t) gainParam (b)], values[(size_t) qParam (b)]);
+            cascade.add (graphicEqBandFrequency (b), values[(size_t) gainParam (b)],
+                         values[(size_t) qParam (b)]);
 
     const double top = juce::jlimit ((double) lowestHz, (double) highestHz, rate / 2.0);
     for (int j = 0; j < responsePoints; ++j)
@@ -235,7 +251,8 @@ void GraphicEqDisplay::updateResponse (const ModuleRecord& module, Rect graph, d
         const double f = lowestHz * std::pow (top / lowestHz, (double) j / (responsePoints - 1));
         const double m = biquadCascadeMagnitude (cascade, f);
         const float db = m > 0.0 ? (float) std::max (20.0 * std::log10 (m), -200.0) : -200.0f;
-        const juce::Point<float> p (graph.getX() + graph.getWidth() * (float) std::log10 (f / lowestHz) / 3.0f,
+        const juce::Point<float> p (graph.getX()
+                                        + graph.getWidth() * (float) std::log10 (f / lowestHz) / 3.0f,
                                     graph.getCentreY() - db * graph.getHeight() / graphSpanDb);
         if (j == 0)
             curvePath.startNewSubPath (p);
@@ -243,7 +260,8 @@ void GraphicEqDisplay::updateResponse (const ModuleRecord& module, Rect graph, d
             curvePath.lineTo (p);
     }
     fillPath = curvePath;
-    fillPath.lineTo (graph.getX() + graph.getWidth() * (float) std::log10 (top / lowestHz) / 3.0f, graph.getCentreY());
+    fillPath.lineTo (graph.getX() + graph.getWidth() * (float) std::log10 (top / lowestHz) / 3.0f,
+                     graph.getCentreY());
     fillPath.lineTo (graph.getX(), graph.getCentreY());
     fillPath.closeSubPath();
 }
@@ -256,8 +274,8 @@ void GraphicEqDisplay::paint (juce::Graphics& g, const ModuleRecord& module, dou
     g.setColour (panel);
     g.fillRoundedRectangle (d, displayCorner);
     g.setColour (muted.withAlpha (outlineAlpha));
-    g.drawRoundedRectangle (d.withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f), displayCorner,
-                            1.0f);
+    g.drawRoundedRectangle (d.withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f),
+                            displayCorner, 1.0f);
 
     if (module.eqSliders)
         paintSliders (g, module, rate, hovered, accent);
@@ -282,7 +300,9 @@ void GraphicEqDisplay::paint (juce::Graphics& g, const ModuleRecord& module, dou
             if (rate / 2.0 < highestHz)
             {
                 const float x = graph.getX()
-                                + graph.getWidth() * std::log10 (std::max ((float) rate / 2.0f, lowestHz) / lowestHz) / 3.0f;
+                                + graph.getWidth()
+                                      * std::log10 (std::max ((float) rate / 2.0f, lowestHz) / lowestHz)
+                                      / 3.0f;
                 g.setColour (panel.withAlpha (aboveNyquistAlpha));
                 g.fillRect (graph.withLeft (x));
             }
@@ -292,7 +312,8 @@ void GraphicEqDisplay::paint (juce::Graphics& g, const ModuleRecord& module, dou
                 const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
                 if (scale != cachedScale)
                 {
-                    juce::PathStrokeType (responseWidth, juce::PathStrokeType::curved, juce::PathStrokeType::butt)
+                    juce::PathStrokeType (responseWidth, juce::PathStrokeType::curved,
+                                          juce::PathStrokeType::butt)
                         .createStrokedPath (strokePath, curvePath, {}, scale);
                     cachedScale = scale;
                 }
@@ -303,14 +324,18 @@ void GraphicEqDisplay::paint (juce::Graphics& g, const ModuleRecord& module, dou
             }
         }
         g.setColour (muted.withAlpha (gridLineAlpha));
-        g.drawRoundedRectangle (graph.withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f),
-                                graphOutlineCorner, 1.0f);
+        g.drawRoundedRectangle (
+            graph.withTrimmedRight (1.0f).withTrimmedBottom (1.0f).translated (0.5f, 0.5f),
+            graphOutlineCorner, 1.0f);
         if (meets (g, graph.expanded (handleReach)))
             paintHandles (g, module, rate, hoveredBand, accent);
-        if (meets (g, Rect (d.getX(), std::min (graph.getY(), d.getY()), d.getWidth(), std::max (graph.getY() - d.getY(), 0.0f))))
+        if (meets (g, Rect (d.getX(), std::min (graph.getY(), d.getY()), d.getWidth(),
+                            std::max (graph.getY() - d.getY(), 0.0f))))
             paintEqLegend (g, d, graph, accent, muted);
-        paintDbLabels (g, d, Rect (std::min (graph.getX(), d.getX()), 0.0f, std::max (graph.getX() - d.getX(), 0.0f), 0.0f),
-                       graph.getCentreY(), graph.getHeight());
+        paintDbLabels (
+            g, d,
+            Rect (std::min (graph.getX(), d.getX()), 0.0f, std::max (graph.getX() - d.getX(), 0.0f), 0.0f),
+            graph.getCentreY(), graph.getHeight());
     }
     paintTabs (g, module, pointer, accent);
     paintStrip (g, module, rate, hovered, accent);

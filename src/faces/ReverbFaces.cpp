@@ -2,6 +2,7 @@
 
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
+#include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
@@ -323,4 +324,6 @@ void paintHallReverbDisplay (juce::Graphics& g, juce::Rectangle<float> r, juce::
     g.setColour (c.withAlpha ((juce::uint8) 0xB2));
     g.drawLine (x0, cy - d, x0, cy + d, 1.5f);
 }
+
+const KindFace reverbFaces::diffuser = makeEffectTraceFace (true);
 } // namespace nodewharf

@@ -11,6 +11,7 @@ namespace reverbFaces
 extern const KindFace resonator;
 extern const KindFace springReverb;
 extern const KindFace hallReverb;
+extern const KindFace diffuser;
 } // namespace reverbFaces
 
 /** The area of the Spring Reverb's springs, between their anchors. */

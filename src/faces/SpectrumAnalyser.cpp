@@ -49,7 +49,8 @@ bool readOwnRing (const EngineDisplayExchange& exchange, int32_t moduleId, std::
     for (int s = 0; s < EngineDisplayExchange::slotCount; ++s)
     {
         const auto& ring = exchange.analysisRings[s];
-        if (ring.sourceModuleId.load() != moduleId || (token.has_value() && ring.sourceToken.load() != *token))
+        if (ring.sourceModuleId.load() != moduleId
+            || (token.has_value() && ring.sourceToken.load() != *token))
             continue;
         if (readAnalysisRing (ring, moduleId, out, token))
             return true;
@@ -139,8 +140,9 @@ bool SpectrumAnalyser::update (const EngineDisplayExchange& exchange, int32_t mo
                                double nowMs, bool live, const ScopeBuffer* ring,
                                std::optional<uint64_t> instanceToken)
 {
-    const double dt = lastFrameMs < 0.0 ? firstFrameSeconds
-                                        : juce::jlimit (0.0, longestFrameSeconds, (nowMs - lastFrameMs) / 1000.0);
+    const double dt = lastFrameMs < 0.0
+                          ? firstFrameSeconds
+                          : juce::jlimit (0.0, longestFrameSeconds, (nowMs - lastFrameMs) / 1000.0);
     lastFrameMs = nowMs;
     bool changed = false;
 
@@ -154,7 +156,8 @@ bool SpectrumAnalyser::update (const EngineDisplayExchange& exchange, int32_t mo
         if (input.sourceTag != lastSourceTag || rate != sampleRate)
         {
             // A new source never fades from the old one.
-            changed = std::any_of (displayLevels.begin(), displayLevels.end(), [] (float v) { return v != 0.0f; });
+            changed =
+                std::any_of (displayLevels.begin(), displayLevels.end(), [] (float v) { return v != 0.0f; });
             displayLevels.fill (0.0f);
             targetLevels.fill (0.0f);
         }
@@ -182,8 +185,8 @@ bool SpectrumAnalyser::update (const EngineDisplayExchange& exchange, int32_t mo
     return changed;
 }
 
-bool updateAnalyserSet (AnalyserSet& set, const EngineDisplayExchange& exchange, int32_t moduleId, double nowMs,
-                        bool live, std::optional<uint64_t> instanceToken, bool inputOnly)
+bool updateAnalyserSet (AnalyserSet& set, const EngineDisplayExchange& exchange, int32_t moduleId,
+                        double nowMs, bool live, std::optional<uint64_t> instanceToken, bool inputOnly)
 {
     const bool wasActive = anyAnalyserActive (set);
     const int count = inputOnly ? 2 : AnalyserSet::size;

@@ -63,8 +63,8 @@ struct SpectrumAnalyser
 
     /** One frame: reads new samples (from `ring`, or the module's own analysis ring when none is given),
         analyses them and moves the displayed levels towards them. True when a displayed level changed. */
-    bool update (const EngineDisplayExchange& exchange, int32_t moduleId, double rate, double nowMs, bool live,
-                 const ScopeBuffer* ring, std::optional<uint64_t> instanceToken);
+    bool update (const EngineDisplayExchange& exchange, int32_t moduleId, double rate, double nowMs,
+                 bool live, const ScopeBuffer* ring, std::optional<uint64_t> instanceToken);
 
     /** Windows `input`, transforms it and fills `targetLevels`. */
     void computeBands();
@@ -98,8 +98,8 @@ struct AnalyserSet
 
 /** One frame for the set from the module's rings (inputs only with `inputOnly`). True when something changed
     while some analyser is active, or was before. */
-bool updateAnalyserSet (AnalyserSet& set, const EngineDisplayExchange& exchange, int32_t moduleId, double nowMs,
-                        bool live, std::optional<uint64_t> instanceToken, bool inputOnly);
+bool updateAnalyserSet (AnalyserSet& set, const EngineDisplayExchange& exchange, int32_t moduleId,
+                        double nowMs, bool live, std::optional<uint64_t> instanceToken, bool inputOnly);
 
 /** Any analyser of the set shows a level. */
 bool anyAnalyserActive (const AnalyserSet& set);

@@ -58,8 +58,9 @@ bool stripShown (juce::Graphics& g, Rect strip)
 /** A mark's text box at `x`, kept inside the strip, and the justification that keeps an edge's text on it. */
 void paintMarkText (juce::Graphics& g, const juce::String& text, Rect strip, float x, float top, float width)
 {
-    const float left = juce::jlimit (strip.getX(), std::max (strip.getX(), strip.getRight() - width), x - width / 2);
-    const auto justification = x == strip.getX()             ? juce::Justification::centredLeft
+    const float left =
+        juce::jlimit (strip.getX(), std::max (strip.getX(), strip.getRight() - width), x - width / 2);
+    const auto justification = x == strip.getX()              ? juce::Justification::centredLeft
                                : x >= strip.getRight() - 1.0f ? juce::Justification::centredRight
                                                               : juce::Justification::centred;
     ui::drawFittedLabel (g, text, Rect (left, top, width, strip.getBottom() - top), markTextSize, markText,
@@ -108,8 +109,8 @@ void paintPianoAxis (juce::Graphics& g, Rect graph, Rect strip, bool withStrip)
     {
         paintMarkerLine (g, graph, xOf (n));
         if (withStrip)
-            paintMarkText (g, "C" + juce::String (n / semitones - 1), strip, xOf (n), strip.getY() + octaveTextTop,
-                           octaveBoxWidth);
+            paintMarkText (g, "C" + juce::String (n / semitones - 1), strip, xOf (n),
+                           strip.getY() + octaveTextTop, octaveBoxWidth);
     }
     if (! withStrip)
         return;
@@ -120,7 +121,8 @@ void paintPianoAxis (juce::Graphics& g, Rect graph, Rect strip, bool withStrip)
             .getIntersection (strip.withY (strip.getY() + keyTop).withHeight (height));
     };
     g.setColour (keyboardBack);
-    g.fillRoundedRectangle (Rect (strip.getX(), strip.getY() + keyTop, strip.getWidth(), keyHeight), keyboardCorner);
+    g.fillRoundedRectangle (Rect (strip.getX(), strip.getY() + keyTop, strip.getWidth(), keyHeight),
+                            keyboardCorner);
     for (int n = lo - 1; n <= hi + 1; ++n)
     {
         if (isBlackKey (n))
@@ -152,8 +154,9 @@ void paintSpectrumCurve (SpectrumAnalyser& a, juce::Graphics& g, Rect area)
         int i = 0;
         for (; i < spectrumBandCount && (double) f[(size_t) i] < a.sampleRate / 2.0; ++i)
         {
-            const float y = area.getBottom() - (levelDb (a.displayLevels[(size_t) i]) - spectrumFloorDb)
-                                                   / -spectrumFloorDb * area.getHeight();
+            const float y = area.getBottom()
+                            - (levelDb (a.displayLevels[(size_t) i]) - spectrumFloorDb) / -spectrumFloorDb
+                                  * area.getHeight();
             if (i == 0)
                 a.curvePath.startNewSubPath (bandX (area, i), y);
             else
@@ -229,9 +232,9 @@ void paintSpectrumTrace (AnalyserSet& set, juce::Graphics& g, Rect area, int row
                                                  area.getBottom(), false));
         g.fillPath (c.fillPath);
     }
-    const auto line =
-        row == 0 ? colour.withAlpha ((juce::uint8) std::min (255, juce::roundToInt (colour.getAlpha() * inputLineShare)))
-                 : colour;
+    const auto line = row == 0 ? colour.withAlpha (
+                          (juce::uint8) std::min (255, juce::roundToInt (colour.getAlpha() * inputLineShare)))
+                               : colour;
     g.setColour (line);
     g.fillPath (c.strokePath);
 }

@@ -65,7 +65,8 @@ double measuredGainDb (const ModuleRecord& module, double frequency)
         settings.qs[(size_t) b] = module.values[(size_t) qParam (b)];
     }
     graphicEqSetSettings (*eq, settings);
-    return test::sineGainDb (rate, frequency, 0.25f, [&] (float x) { return graphicEqTick (*eq, x, x).left; });
+    return test::sineGainDb (rate, frequency, 0.25f,
+                             [&] (float x) { return graphicEqTick (*eq, x, x).left; });
 }
 
 float xOf (double frequency)
@@ -122,7 +123,8 @@ TEST (GraphicEqFace, BandsAboveHalfTheRateAreShadedAndDim)
     // The curve ends at 11025 Hz and ignores the 16 kHz band.
     EXPECT_NEAR (painted.display.curvePath.getBounds().getRight(), xOf (11025.0), 0.5f);
     EXPECT_NEAR (painted.display.curvePath.getBounds().getHeight(), 0.0f, 1.0e-3f);
-    const auto shade = painted.recorder.fillsOfColour (juce::Colour (0xFF101820).withAlpha ((juce::uint8) 148));
+    const auto shade =
+        painted.recorder.fillsOfColour (juce::Colour (0xFF101820).withAlpha ((juce::uint8) 148));
     ASSERT_EQ (shade.size(), 1u);
     EXPECT_NEAR (shade.front()->bounds.getX(), xOf (11025.0), 0.5f);
     // Its values turn grey; the 8 kHz band's stay bright.
@@ -147,7 +149,8 @@ TEST (GraphicEqFace, HandlesSitAtTheGainsAndTakeThePointer)
     EXPECT_NEAR (getGraphicEqHandleCentre (module, 3).y, graph.getY(), 1.0e-3f);
     EXPECT_NEAR (getGraphicEqHandleCentre (module, 3).x, xOf (250.0), 1.0e-3f);
     EXPECT_EQ (hitTestGraphicEqBand (module, getGraphicEqHandleCentre (module, 3)), 3);
-    EXPECT_EQ (hitTestGraphicEqBand (module, getGraphicEqHandleCentre (module, 3).translated (13.0f, 0.0f)), -1);
+    EXPECT_EQ (hitTestGraphicEqBand (module, getGraphicEqHandleCentre (module, 3).translated (13.0f, 0.0f)),
+               -1);
 
     // In the Sliders view a band takes its whole column and 6 more above and below.
     module.eqSliders = true;
@@ -163,16 +166,21 @@ TEST (GraphicEqFace, AHoveredQBoxLightsItsBand)
     const PaintedEq painted (module, rate, qParam (4));
     const auto box = getControlValueBoxBounds (kind::graphicEq, qParam (4));
     const auto lit = painted.recorder.fillsOfColour (accent().withAlpha (0.19f));
-    EXPECT_EQ (std::count_if (lit.begin(), lit.end(), [&] (const Recorder::Entry* e) { return e->bounds == box; }), 1);
+    EXPECT_EQ (
+        std::count_if (lit.begin(), lit.end(), [&] (const Recorder::Entry* e) { return e->bounds == box; }),
+        1);
     const auto* name = painted.recorder.findText (findModuleDescriptor (kind::graphicEq)->parameters[4].name);
     ASSERT_NE (name, nullptr);
     EXPECT_EQ (name->colour, accent());
     // Band 4's handle shows its hover dot.
     const auto dots = painted.recorder.fillsOfColour (accent());
-    EXPECT_TRUE (std::any_of (dots.begin(), dots.end(),
-                              [&] (const Recorder::Entry* e)
-                              { return e->bounds.getCentre().getDistanceFrom (getGraphicEqHandleCentre (module, 4)) < 0.5f
-                                       && e->bounds.getWidth() == 7.0f; }));
+    EXPECT_TRUE (std::any_of (
+        dots.begin(), dots.end(),
+        [&] (const Recorder::Entry* e)
+        {
+            return e->bounds.getCentre().getDistanceFrom (getGraphicEqHandleCentre (module, 4)) < 0.5f
+                   && e->bounds.getWidth() == 7.0f;
+        }));
 }
 
 TEST (GraphicEqFace, ThePointerOnTheTabsBorderLightsTheRightHandTab)

@@ -33,7 +33,8 @@ struct RingFeed
 
     void sine (double hz, float amplitude, const void* source = nullptr)
     {
-        write ([=] (int n) { return amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * n / rate); },
+        write ([=] (int n)
+               { return amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * n / rate); },
                source);
     }
 };
@@ -50,7 +51,8 @@ TEST (SpectrumAnalyser, ASineShowsAtItsBandWithItsAmplitude)
         double hz;
         float amplitude;
     };
-    for (const auto c : { Case { 1000.0, 1.0f }, Case { 1000.0, 0.5f }, Case { 125.0, 0.25f }, Case { 8000.0, 1.0f } })
+    for (const auto c :
+         { Case { 1000.0, 1.0f }, Case { 1000.0, 0.5f }, Case { 125.0, 0.25f }, Case { 8000.0, 1.0f } })
     {
         SCOPED_TRACE (c.hz);
         RingFeed feed;
@@ -141,7 +143,8 @@ TEST (SpectrumAnalyser, BandsMapToTheBinsOfTheRate)
 {
     SpectrumAnalyser a;
     a.setSampleRate (48000.0);
-    EXPECT_TRUE (std::all_of (a.bands.begin(), a.bands.end(), [] (const SpectrumBand& b) { return b.valid; }));
+    EXPECT_TRUE (
+        std::all_of (a.bands.begin(), a.bands.end(), [] (const SpectrumBand& b) { return b.valid; }));
     // The lowest band holds no whole bin of its own; the clamp leaves it bin 1 alone.
     EXPECT_EQ (a.bands[0].firstBin, 1);
     EXPECT_EQ (a.bands[0].lastBin, 1);

@@ -93,7 +93,8 @@ Rect shifterGraph (Kind k)
 {
     const auto area = getDisplayBounds (k).reduced (7.0f, 6.0f);
     const float strip = std::min (area.getHeight(), k == kind::pitchShifter ? 22.0f : 16.0f);
-    return { area.getX() + 5.0f, area.getY() + 2.0f, area.getWidth() - 10.0f, area.getHeight() - strip - 4.0f };
+    return { area.getX() + 5.0f, area.getY() + 2.0f, area.getWidth() - 10.0f,
+             area.getHeight() - strip - 4.0f };
 }
 
 void paintBody (Recorder& recorder, const ModuleRecord& module, FaceAnalysers* analysers)
@@ -176,7 +177,8 @@ TEST (ParametricEqFace, ItsSpectraShowTheInputAndTheBoostedOutput)
     Recorder recorder (1400, 1400);
     {
         juce::Graphics g (recorder);
-        paintParametricEqFace (response, g, eq.module(), bands, 48000.0, -1, eq.analysers.setOf (eq.module().id));
+        paintParametricEqFace (response, g, eq.module(), bands, 48000.0, -1,
+                               eq.analysers.setOf (eq.module().id));
     }
     const auto graph = getParametricEqGraphBounds();
     const auto input = peakOf (onlyFill (recorder, juce::Colour (0xFFA3AEC1).withAlpha ((juce::uint8) 134)));

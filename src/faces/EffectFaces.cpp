@@ -1,5 +1,6 @@
-#include "faces/PitchFaces.h"
+#include "faces/EffectFaces.h"
 
+#include "faces/EffectTraces.h"
 #include "faces/FaceAnalysers.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
@@ -28,6 +29,15 @@ KindFace shifterFace()
 }
 } // namespace
 
-const KindFace pitchFaces::frequencyShifter = shifterFace();
-const KindFace pitchFaces::pitchShifter = shifterFace();
+const KindFace effectFaces::frequencyShifter = shifterFace();
+const KindFace effectFaces::pitchShifter = shifterFace();
+} // namespace nodewharf
+
+namespace nodewharf
+{
+const KindFace effectFaces::waveshaper = makeEffectTraceFace (false);
+const KindFace effectFaces::phaser = makeEffectTraceFace (false);
+const KindFace effectFaces::flanger = makeEffectTraceFace (false);
+const KindFace effectFaces::decimator = makeEffectTraceFace (true);
+const KindFace effectFaces::ringModulator = makeEffectTraceFace (true);
 } // namespace nodewharf

@@ -4,6 +4,7 @@
 #include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
+#include "faces/RelayGrainFaces.h"
 #include "faces/model/PanelGeometry.h"
 
 #include <array>
@@ -355,4 +356,43 @@ const KindFace delayFaces::echo = []
 }();
 
 const KindFace delayFaces::tapEcho = makeEffectTraceFace (false);
+namespace
+{
+/** The two displays keep a margin of 2 inside the display frame. */
+constexpr float relayInset = 2.0f;
+
+void paintPitchRelayBody (juce::Graphics& g, const FaceContext& face)
+{
+    const bool live = face.hasLiveData() && face.snapshot.moduleId == face.module.id;
+    paintPitchRelayFace (g, getDisplayBounds (kind::pitchRelay).reduced (relayInset), face.snapshot, live);
+}
+
+bool addPitchRelayRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                           const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c)
+        || (c.live && (prev.historyA != cur.historyA || prev.historyB != cur.historyB)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+void paintGranularFxBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintGranularFxFace (g, getDisplayBounds (kind::granularFx), face.module, nullptr);
+}
+} // namespace
+
+const KindFace delayFaces::pitchRelay = []
+{
+    auto face = faceWithBody (paintPitchRelayBody);
+    face.addRepaintRegions = addPitchRelayRegions;
+    return face;
+}();
+
+const KindFace delayFaces::granularFx = []
+{
+    auto face = faceWithBody (paintGranularFxBody);
+    face.addRepaintRegions = addNoRepaintRegions;
+    return face;
+}();
 } // namespace nodewharf

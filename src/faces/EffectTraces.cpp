@@ -45,7 +45,8 @@ Values workingValues (const ModuleRecord& module, const ModuleDisplaySnapshot& s
 void strokeLine (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width)
 {
     g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (path,
+                  juce::PathStrokeType (width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 template <typename Point>
@@ -78,14 +79,15 @@ void paintFlanger (juce::Graphics& g, Rect area, const ModuleRecord& module, con
     const float amount = live && s.moduleId != 0 ? s.inputValues[depth] : module.values[depth];
     for (int k = 0; k < 2; ++k)
     {
-        const auto curve = pathThrough (n + 1,
-                                        [&] (int j)
-                                        {
-                                            const float p = (float) j / (float) n + base
-                                                            + 0.25f * (float) k * module.values[width];
-                                            return juce::Point<float> (area.getX() + w * (float) j / (float) n,
-                                                                       top + h / 2.0f - triangle (p) * amount * h * 0.4f);
-                                        });
+        const auto curve =
+            pathThrough (n + 1,
+                         [&] (int j)
+                         {
+                             const float p =
+                                 (float) j / (float) n + base + 0.25f * (float) k * module.values[width];
+                             return juce::Point<float> (area.getX() + w * (float) j / (float) n,
+                                                        top + h / 2.0f - triangle (p) * amount * h * 0.4f);
+                         });
         strokeLine (g, curve, k == 0 ? colourOf (module) : secondSweep, sweepWidth);
     }
 }
@@ -112,8 +114,8 @@ void paintTapEcho (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
         {
             const auto darker = [darkShare] (juce::uint8 c) { return (juce::uint8) ((float) c * darkShare); };
             u = flipped ? colour.interpolatedWith (juce::Colours::white, whiteShare)
-                        : juce::Colour (darker (colour.getRed()), darker (colour.getGreen()), darker (colour.getBlue()),
-                                        colour.getAlpha());
+                        : juce::Colour (darker (colour.getRed()), darker (colour.getGreen()),
+                                        darker (colour.getBlue()), colour.getAlpha());
         }
         const float a = live ? juce::jlimit (0.0f, 1.0f, 2.0f * s.channelMeters[(size_t) j]) : 0.0f;
         g.setColour (u.withAlpha (inUse ? 0.1f : 0.035f));
@@ -124,7 +126,8 @@ void paintTapEcho (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
             g.fillRoundedRectangle (column.withTop (column.getBottom() - level * column.getHeight()), corner);
         }
         g.setColour (u.withAlpha (inUse ? 0.7f : 0.18f));
-        g.fillRect (Rect (column.getX(), column.getY() + column.getHeight() - (column.getHeight() - 2.0f) * level - 2.0f,
+        g.fillRect (Rect (column.getX(),
+                          column.getY() + column.getHeight() - (column.getHeight() - 2.0f) * level - 2.0f,
                           column.getWidth(), 2.0f));
         if (inUse && pingPong)
         {
@@ -133,10 +136,11 @@ void paintTapEcho (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
             ui::drawFittedLabel (g, flipped ? "R" : "L", toggle, 9.0f / 1.4f, u, juce::Justification::centred,
                                  juce::Font::plain);
         }
-        ui::drawFittedLabel (g, juce::String (j + 1),
-                             Rect (column.getX() - 1.0f, toggle.getBottom() + 3.0f, column.getWidth() + 2.0f, 12.0f),
-                             8.0f / 1.4f, inUse ? mutedText : disabledText.withAlpha ((juce::uint8) 0x80),
-                             juce::Justification::centred, juce::Font::plain);
+        ui::drawFittedLabel (
+            g, juce::String (j + 1),
+            Rect (column.getX() - 1.0f, toggle.getBottom() + 3.0f, column.getWidth() + 2.0f, 12.0f),
+            8.0f / 1.4f, inUse ? mutedText : disabledText.withAlpha ((juce::uint8) 0x80),
+            juce::Justification::centred, juce::Font::plain);
     }
 }
 
@@ -151,11 +155,12 @@ juce::Point<float> curvePoint (Rect graph, const Values& v, float x)
     constexpr int drive = 0, fold = 1, shape = 4;
     const auto s = waveshaperShapeParams (v[drive], v[fold]);
     const float y = waveshaperTransfer (x, s, v[shape] > 0.5f);
-    return { graph.getX() + (x + 1.0f) / 2.0f * graph.getWidth(), graph.getCentreY() - y * graph.getHeight() * 0.38f };
+    return { graph.getX() + (x + 1.0f) / 2.0f * graph.getWidth(),
+             graph.getCentreY() - y * graph.getHeight() * 0.38f };
 }
 
-void paintWaveshaper (juce::Graphics& g, Rect area, const ModuleRecord& module, const ModuleDisplaySnapshot& s,
-                      bool live, EffectFaceCache* cache)
+void paintWaveshaper (juce::Graphics& g, Rect area, const ModuleRecord& module,
+                      const ModuleDisplaySnapshot& s, bool live, EffectFaceCache* cache)
 {
     constexpr int drive = 0, fold = 1, shape = 4, points = 181;
     const auto graph = waveshaperGraph (area);
@@ -170,7 +175,8 @@ void paintWaveshaper (juce::Graphics& g, Rect area, const ModuleRecord& module, 
     if (! c.valid || c.area != graph || c.drive != v[drive] || c.fold != v[fold] || c.shape != v[shape]
         || c.scale != scale)
     {
-        const auto curve = pathThrough (points, [&] (int i) { return curvePoint (graph, v, (float) i / 90.0f - 1.0f); });
+        const auto curve =
+            pathThrough (points, [&] (int i) { return curvePoint (graph, v, (float) i / 90.0f - 1.0f); });
         const juce::AffineTransform none;
         juce::PathStrokeType (4.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
             .createStrokedPath (c.glowOutline, curve, none, scale);
@@ -191,7 +197,8 @@ void paintWaveshaper (juce::Graphics& g, Rect area, const ModuleRecord& module, 
     if (live && s.peakAux > 0.0001f)
     {
         g.setColour (textColour);
-        g.fillEllipse (Rect (5.0f, 5.0f).withCentre (curvePoint (graph, v, juce::jlimit (-1.0f, 1.0f, s.position))));
+        g.fillEllipse (
+            Rect (5.0f, 5.0f).withCentre (curvePoint (graph, v, juce::jlimit (-1.0f, 1.0f, s.position))));
     }
 }
 
@@ -243,33 +250,35 @@ Rect signalStrip (Rect area)
 
 void TraceStrip::paint (const std::array<float, 96>& values, juce::Colour colour) const
 {
-    const auto line = pathThrough (96,
-                                   [&] (int i)
-                                   {
-                                       return juce::Point<float> (
-                                           strip.getX() + (float) i * strip.getWidth() / 95.0f,
-                                           strip.getCentreY()
-                                               - strip.getHeight() * juce::jlimit (-1.0f, 1.0f, values[(size_t) i]) * traceShare);
-                                   });
+    const auto line = pathThrough (
+        96,
+        [&] (int i)
+        {
+            return juce::Point<float> (
+                strip.getX() + (float) i * strip.getWidth() / 95.0f,
+                strip.getCentreY()
+                    - strip.getHeight() * juce::jlimit (-1.0f, 1.0f, values[(size_t) i]) * traceShare);
+        });
     strokeLine (g, line, colour, traceWidth);
 }
 
 void TraceStrip::paintBipolar (const std::array<float, 48>& values, juce::Colour colour, bool bipolar) const
 {
-    const auto line = pathThrough (48,
-                                   [&] (int i)
-                                   {
-                                       const float v = values[(size_t) i];
-                                       const float y = bipolar ? strip.getCentreY()
-                                                                     - traceShare * strip.getHeight() * juce::jlimit (-1.0f, 1.0f, v)
-                                                               : strip.getBottom() - strip.getHeight() * juce::jlimit (0.0f, 1.0f, v);
-                                       return juce::Point<float> (strip.getX() + (float) i * strip.getWidth() / 47.0f, y);
-                                   });
+    const auto line = pathThrough (
+        48,
+        [&] (int i)
+        {
+            const float v = values[(size_t) i];
+            const float y =
+                bipolar ? strip.getCentreY() - traceShare * strip.getHeight() * juce::jlimit (-1.0f, 1.0f, v)
+                        : strip.getBottom() - strip.getHeight() * juce::jlimit (0.0f, 1.0f, v);
+            return juce::Point<float> (strip.getX() + (float) i * strip.getWidth() / 47.0f, y);
+        });
     strokeLine (g, line, colour, traceWidth);
 }
 
-void paintEffectFace (juce::Graphics& g, Rect area, const ModuleRecord& module, const ModuleDisplaySnapshot& s,
-                      bool live, EffectFaceCache* cache)
+void paintEffectFace (juce::Graphics& g, Rect area, const ModuleRecord& module,
+                      const ModuleDisplaySnapshot& s, bool live, EffectFaceCache* cache)
 {
     switch (module.kind)
     {
@@ -309,7 +318,8 @@ void paintSignalEffectFace (juce::Graphics& g, Rect area, const ModuleRecord& mo
             const float gain = v[threshold] > -100.0f ? std::pow (10.0f, v[threshold] / 20.0f) : 0.0f;
             g.setColour (colour.withAlpha ((juce::uint8) 0x40));
             g.fillRect (Rect (strip.getX(),
-                              (float) juce::roundToInt (strip.getBottom() - std::min (v[amount] * gain, 1.0f) * strip.getHeight()),
+                              (float) juce::roundToInt (
+                                  strip.getBottom() - std::min (v[amount] * gain, 1.0f) * strip.getHeight()),
                               strip.getWidth(), 1.0f));
             return histories (false);
         }
@@ -359,8 +369,9 @@ void paintSignalEffectFace (juce::Graphics& g, Rect area, const ModuleRecord& mo
                 const float e = v[freeze] > 0.5f ? 0.8f : std::exp (-(5.0f - 3.5f * v[size]) * t);
                 const float b = strip.getHeight() * o * e;
                 g.setColour (colour.withAlpha (0.25f + 0.6f * e));
-                g.fillRoundedRectangle (Rect (strip.getX() + strip.getWidth() * t - 1.5f, strip.getCentreY() - b / 2.0f, 3.0f, b),
-                                        1.0f);
+                g.fillRoundedRectangle (
+                    Rect (strip.getX() + strip.getWidth() * t - 1.5f, strip.getCentreY() - b / 2.0f, 3.0f, b),
+                    1.0f);
             }
             return;
         }
@@ -402,8 +413,9 @@ bool addTraceRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& a, con
                       const RepaintContext& c, RepaintRegions& out)
 {
     const bool moved = a.position != b.position || a.peakAux != b.peakAux || a.peakLeft != b.peakLeft
-                       || a.peakRight != b.peakRight || a.inputValues != b.inputValues || a.historyA != b.historyA
-                       || a.historyB != b.historyB || a.channelMeters != b.channelMeters;
+                       || a.peakRight != b.peakRight || a.inputValues != b.inputValues
+                       || a.historyA != b.historyA || a.historyB != b.historyB
+                       || a.channelMeters != b.channelMeters;
     if (liveStateChanged (a, b, c) || (c.live && moved))
         out.add (getDisplayBounds (m.kind));
     return true;

@@ -43,9 +43,11 @@ const KindFace& faceOf (Kind k)
         case kind::springReverb:   return reverbFaces::springReverb;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
+        case kind::roomReverb:     return reverbFaces::roomReverb;
         case kind::frequencyShifter: return effectFaces::frequencyShifter;
         case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
+        case kind::pitchRelay:     return delayFaces::pitchRelay;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
@@ -54,6 +56,7 @@ const KindFace& faceOf (Kind k)
         case kind::motion:         return controllerFaces::motion;
         case kind::bouncePad:      return controllerFaces::bouncePad;
         case kind::limiter:        return filterFaces::limiter;
+        case kind::granularFx:     return delayFaces::granularFx;
         case kind::parametricEq:   return filterFaces::parametricEq;
         case kind::brevo:          return filterFaces::brevo;
         case kind::snapshotSwitch: return signalToolFaces::snapshotSwitch;

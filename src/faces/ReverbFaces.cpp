@@ -7,6 +7,7 @@
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/ResonatorPicture.h"
+#include "faces/RoomReverbPicture.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
@@ -326,4 +327,13 @@ void paintHallReverbDisplay (juce::Graphics& g, juce::Rectangle<float> r, juce::
 }
 
 const KindFace reverbFaces::diffuser = makeEffectTraceFace (true);
+
+const KindFace reverbFaces::roomReverb = []
+{
+    auto face = faceWithBody (
+        [] (juce::Graphics& g, const FaceContext& face)
+        { paintRoomReverbFace (g, getDisplayBounds (kind::roomReverb).reduced (2.0f), face.module); });
+    face.addRepaintRegions = addNoRepaintRegions;
+    return face;
+}();
 } // namespace nodewharf

@@ -44,7 +44,8 @@ juce::StringArray textsInOrder (const Recorder& recorder, const juce::StringArra
 {
     auto texts = recorder.texts();
     std::sort (texts.begin(), texts.end(),
-               [] (const Recorder::Entry* a, const Recorder::Entry* b) { return a->bounds.getX() < b->bounds.getX(); });
+               [] (const Recorder::Entry* a, const Recorder::Entry* b)
+               { return a->bounds.getX() < b->bounds.getX(); });
     juce::StringArray out;
     for (const auto* t : texts)
         if (wanted.contains (t->text))
@@ -115,16 +116,19 @@ TEST (SignalEffectFaces, TheEnvelopeFollowersLineSitsAtItsThreshold)
         float thresholdDb, amount, heightShare;
     };
     const Rect strip (area.getX(), area.getY() + 19.0f, area.getWidth(), area.getHeight() - 34.0f);
-    for (const auto c : { Case { -100.0f, 1.0f, 0.0f }, Case { -6.0f, 1.0f, 0.501f }, Case { 0.0f, 2.0f, 1.0f } })
+    for (const auto c :
+         { Case { -100.0f, 1.0f, 0.0f }, Case { -6.0f, 1.0f, 0.501f }, Case { 0.0f, 2.0f, 1.0f } })
     {
         SCOPED_TRACE (c.thresholdDb);
         auto module = makeModuleRecord (kind::envelopeFollower, 2, {});
         module.values[3] = c.thresholdDb;
         module.values[4] = c.amount;
         const Painted painted (module);
-        const auto line = painted.recorder.fillsOfColour (colourOf (kind::envelopeFollower).withAlpha ((juce::uint8) 0x40));
+        const auto line =
+            painted.recorder.fillsOfColour (colourOf (kind::envelopeFollower).withAlpha ((juce::uint8) 0x40));
         ASSERT_EQ (line.size(), 1u);
-        EXPECT_NEAR (line.front()->bounds.getY(), strip.getBottom() - c.heightShare * strip.getHeight(), 0.6f);
+        EXPECT_NEAR (line.front()->bounds.getY(), strip.getBottom() - c.heightShare * strip.getHeight(),
+                     0.6f);
     }
 }
 
@@ -142,8 +146,8 @@ TEST (WaveshaperFace, TheDotMarksTheLiveInputOnTheCurve)
     int32_t sequence = -1;
     ASSERT_TRUE (readDisplaySnapshots (exchange, saved, sequence, bank));
     const auto& module = rig.patch.module (rig.effect);
-    const auto found = std::find_if (bank.begin(), bank.end(),
-                                     [&] (const ModuleDisplaySnapshot& s) { return s.moduleId == module.id; });
+    const auto found = std::find_if (
+        bank.begin(), bank.end(), [&] (const ModuleDisplaySnapshot& s) { return s.moduleId == module.id; });
     ASSERT_NE (found, bank.end());
     const float input = rig.value (source);
     EXPECT_NEAR (found->position, input, 1.0e-6f);
@@ -153,9 +157,11 @@ TEST (WaveshaperFace, TheDotMarksTheLiveInputOnTheCurve)
     ASSERT_EQ (dots.size(), 1u);
     const Rect graph (area.getX(), area.getY() + 18.0f, area.getWidth(), area.getHeight() - 20.0f);
     const auto shape = waveshaperShapeParams (module.values[0], module.values[1]);
-    const float curveY = graph.getCentreY()
-                         - waveshaperTransfer (input, shape, module.values[4] > 0.5f) * graph.getHeight() * 0.38f;
-    EXPECT_NEAR (dots.front()->bounds.getCentreX(), graph.getX() + (input + 1.0f) / 2.0f * graph.getWidth(), 0.01f);
+    const float curveY =
+        graph.getCentreY()
+        - waveshaperTransfer (input, shape, module.values[4] > 0.5f) * graph.getHeight() * 0.38f;
+    EXPECT_NEAR (dots.front()->bounds.getCentreX(), graph.getX() + (input + 1.0f) / 2.0f * graph.getWidth(),
+                 0.01f);
     EXPECT_NEAR (dots.front()->bounds.getCentreY(), curveY, 0.01f);
 
     // Without live data there is no dot.
@@ -169,7 +175,8 @@ TEST (FlangerFace, ANarrowAreaStillDrawsBothSweeps)
     Recorder recorder (100, 100);
     {
         juce::Graphics g (recorder);
-        paintEffectFace (g, { 10.0f, 10.0f, 1.2f, 40.0f }, module, emptyModuleDisplaySnapshot(), false, nullptr);
+        paintEffectFace (g, { 10.0f, 10.0f, 1.2f, 40.0f }, module, emptyModuleDisplaySnapshot(), false,
+                         nullptr);
     }
     EXPECT_EQ (recorder.fillsOfColour (colourOf (kind::flanger)).size(), 1u);
     EXPECT_EQ (recorder.fillsOfColour (juce::Colour (0xFF70C7CA)).size(), 1u);

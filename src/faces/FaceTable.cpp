@@ -37,6 +37,8 @@ const KindFace& faceOf (Kind k)
         case kind::envelopeFollower: return modulatorFaces::envelopeFollower;
         case kind::ironFilter:     return filterFaces::ironFilter;
         case kind::quadMixer:      return mixerFaces::mixer;
+        case kind::cvMixer:        return mixerFaces::cvMixer;
+        case kind::xyMixer:        return mixerFaces::xyMixer;
         case kind::ahd:            return envelopeFaces::ahd;
         case kind::resonator:      return reverbFaces::resonator;
         case kind::flanger:        return effectFaces::flanger;

@@ -39,7 +39,8 @@ void paintRelayEchoes (juce::Graphics& g, Rect r, const juce::String& label, con
                        juce::Colour c, bool live)
 {
     const float lw = std::min (r.getWidth(), relayLabel);
-    ui::drawFittedLabel (g, label, r.withWidth (lw), 9.0f, c, juce::Justification::centredLeft, juce::Font::plain);
+    ui::drawFittedLabel (g, label, r.withWidth (lw), 9.0f, c, juce::Justification::centredLeft,
+                         juce::Font::plain);
     const float m = r.getY() + r.getHeight() / 2.0f;
     g.setColour (c.withAlpha ((juce::uint8) 46));
     g.drawLine (r.getX() + lw, m, r.getRight(), m, 0.7f);
@@ -53,7 +54,8 @@ void paintRelayEchoes (juce::Graphics& g, Rect r, const juce::String& label, con
         const float s = std::sqrt (juce::jlimit (0.0f, 1.0f, v[i]));
         const float h = std::max (s * r.getHeight(), 1.5f);
         g.setColour (c.withAlpha (0.48f + 0.52f * s));
-        g.fillRoundedRectangle (Rect (r.getX() + lw + ((float) i + 0.12f) * b, m - h / 2.0f, 0.76f * b, h), 1.4f);
+        g.fillRoundedRectangle (Rect (r.getX() + lw + ((float) i + 0.12f) * b, m - h / 2.0f, 0.76f * b, h),
+                                1.4f);
     }
 }
 
@@ -84,7 +86,8 @@ void paintGranularFxFace (juce::Graphics& g, Rect a, const ModuleRecord& module,
 {
     const auto& v = module.values;
     const float start = grains != nullptr ? grains->windowStartMs : v[lookback];
-    const float length = grains != nullptr ? grains->windowLengthMs : v[size] * std::pow (2.0f, v[tune] / 12.0f);
+    const float length =
+        grains != nullptr ? grains->windowLengthMs : v[size] * std::pow (2.0f, v[tune] / 12.0f);
     const float span = grains != nullptr ? grains->windowSpanMs : granularFxSpanMs (module);
     const bool frozen = grains != nullptr ? grains->windowFlag : v[freeze] > 0.5f;
     const auto status = frozen ? blue : juce::Colour (findModuleDescriptor (kind::granularFx)->colour);
@@ -101,7 +104,10 @@ void paintGranularFxFace (juce::Graphics& g, Rect a, const ModuleRecord& module,
     }
     else
         g.fillEllipse (Rect (ix, row - 3.0f, 6.0f, 6.0f));
-    ui::drawFittedLabel (g, frozen ? "Frozen buffer" : grains != nullptr ? "Live buffer" : "Capture buffer",
+    ui::drawFittedLabel (g,
+                         frozen              ? "Frozen buffer"
+                         : grains != nullptr ? "Live buffer"
+                                             : "Capture buffer",
                          Rect (ix + 12.0f, iy, std::max (iw - 12.0f, 0.0f), hh), 11.0f, status,
                          juce::Justification::centredLeft, juce::Font::bold);
     const int n = grains != nullptr ? grains->activeGrains : 0;
@@ -126,7 +132,8 @@ void paintGranularFxFace (juce::Graphics& g, Rect a, const ModuleRecord& module,
     g.drawLine (px, t2 + ph / 2.0f, px + pw, t2 + ph / 2.0f, 0.8f);
 
     // Time runs from now at the right to the span's age at the left.
-    const auto xAt = [=] (float t) { return px + pw - juce::jlimit (0.0f, 1.0f, span > 0.0f ? t / span : 0.0f) * pw; };
+    const auto xAt = [=] (float t)
+    { return px + pw - juce::jlimit (0.0f, 1.0f, span > 0.0f ? t / span : 0.0f) * pw; };
     const float wl = xAt (start + length), wr = xAt (start);
     g.setColour (amber.withAlpha ((juce::uint8) 23));
     g.fillRect (Rect (wl, top, wr - wl, b2 - top));
@@ -140,20 +147,22 @@ void paintGranularFxFace (juce::Graphics& g, Rect a, const ModuleRecord& module,
             if (level <= 0.001f)
                 continue;
             const float h = std::max (40.0f * level, 1.2f);
-            g.fillRoundedRectangle (Rect (px + (float) j * step, top + bufferCentre - h / 2.0f, 0.78f * step, h), 1.0f);
+            g.fillRoundedRectangle (
+                Rect (px + (float) j * step, top + bufferCentre - h / 2.0f, 0.78f * step, h), 1.0f);
         }
     }
     g.setColour (amber.withAlpha ((juce::uint8) 217));
     g.drawLine (wl, top + bracketY, wr, top + bracketY, 1.2f);
     g.drawLine (wl, top + 44.0f, wl, top + 49.0f, 1.2f);
     g.drawLine (wr, top + 44.0f, wr, top + 49.0f, 1.2f);
-    ui::drawFittedLabel (g, "L", Rect (ix, t2 - 6.0f, 12.0f, 12.0f), 9.0f, mutedText, juce::Justification::centredLeft,
-                         juce::Font::plain);
-    ui::drawFittedLabel (g, "R", Rect (ix, b2 - 6.0f, 12.0f, 12.0f), 9.0f, mutedText, juce::Justification::centredLeft,
-                         juce::Font::plain);
+    ui::drawFittedLabel (g, "L", Rect (ix, t2 - 6.0f, 12.0f, 12.0f), 9.0f, mutedText,
+                         juce::Justification::centredLeft, juce::Font::plain);
+    ui::drawFittedLabel (g, "R", Rect (ix, b2 - 6.0f, 12.0f, 12.0f), 9.0f, mutedText,
+                         juce::Justification::centredLeft, juce::Font::plain);
 
     if (grains != nullptr)
-        for (uint64_t k = 0; k < std::min<uint64_t> (grains->grainCount, (uint64_t) grains->grains.size()); ++k)
+        for (uint64_t k = 0; k < std::min<uint64_t> (grains->grainCount, (uint64_t) grains->grains.size());
+             ++k)
         {
             const auto& grain = grains->grains[(size_t) k];
             const float xs = xAt (grain.start), xp = xAt (grain.position), xe = xAt (grain.end);
@@ -179,6 +188,7 @@ void paintGranularFxFace (juce::Graphics& g, Rect a, const ModuleRecord& module,
                          juce::Justification::centredLeft, juce::Font::plain);
     ui::drawFittedLabel (g, "-" + juce::String (whole / 2) + " ms", labels, 9.0f, mutedText,
                          juce::Justification::centred, juce::Font::plain);
-    ui::drawFittedLabel (g, "0 ms", labels, 9.0f, mutedText, juce::Justification::centredRight, juce::Font::plain);
+    ui::drawFittedLabel (g, "0 ms", labels, 9.0f, mutedText, juce::Justification::centredRight,
+                         juce::Font::plain);
 }
 } // namespace nodewharf

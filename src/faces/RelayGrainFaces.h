@@ -13,8 +13,8 @@ namespace nodewharf
 // buffer with the grain window, the input's peaks and the sounding grains). Panel units; message thread.
 
 /** The Pitch Relay's "IN" and "ECHO" lanes in `area`; bars only while `live`. */
-void paintPitchRelayFace (juce::Graphics& g, juce::Rectangle<float> area, const ModuleDisplaySnapshot& snapshot,
-                          bool live);
+void paintPitchRelayFace (juce::Graphics& g, juce::Rectangle<float> area,
+                          const ModuleDisplaySnapshot& snapshot, bool live);
 
 /** One lane: its label, mid line and, while `live`, a bar per level of the 48 (0..1, oldest first). */
 void paintRelayEchoes (juce::Graphics& g, juce::Rectangle<float> lane, const juce::String& label,

@@ -17,7 +17,8 @@ using Point = juce::Point<float>;
 constexpr int sizeParam = 0, shapeParam = 1, heightParam = 2;
 const juce::Colour mutedText { 0xFFA2AAB3 }, backBottom { 0xFF15272B }, backTop { 0xFF111A22 };
 /** Projection of the width, depth and height axes per metre, and the most units a metre may take. */
-constexpr float widthRise = 0.22f, depthRun = 0.57f, depthRise = 0.43f, heightRise = 1.07f, maximumScale = 19.0f;
+constexpr float widthRise = 0.22f, depthRun = 0.57f, depthRise = 0.43f, heightRise = 1.07f,
+                maximumScale = 19.0f;
 constexpr float captionStrip = 30.0f, labelColumn = 52.0f, dotStep = 12.0f;
 
 /** A point of the room, each coordinate 0..1 along width, depth and height. */
@@ -45,7 +46,8 @@ juce::Point<float> roomFloorMetres (const ModuleRecord& module)
     return { size * shape, size / shape };
 }
 
-void fillRoomFace (juce::Graphics& g, Point p1, Point p2, Point p3, Point p4, juce::Colour top, juce::Colour bottom)
+void fillRoomFace (juce::Graphics& g, Point p1, Point p2, Point p3, Point p4, juce::Colour top,
+                   juce::Colour bottom)
 {
     juce::Path face;
     face.startNewSubPath (p1);
@@ -67,7 +69,8 @@ void paintRoomReverbFace (juce::Graphics& g, Rect area, const ModuleRecord& modu
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const float lc = std::min (h, captionStrip), yc = y + h - lc;
     const float x0 = x + 12.0f, pwid = std::max (w - 24.0f, 0.0f);
-    const float t0 = y + 6.0f, phgt = std::max (h - lc - 12.0f, 0.0f), bottom = t0 + phgt, cx = x0 + pwid / 2.0f;
+    const float t0 = y + 6.0f, phgt = std::max (h - lc - 12.0f, 0.0f), bottom = t0 + phgt,
+                cx = x0 + pwid / 2.0f;
 
     g.setGradientFill (juce::ColourGradient (backBottom, cx, bottom, backTop, cx, t0, false));
     g.fillRoundedRectangle (Rect (x, y - 2.0f, std::max (w, 0.0f), std::max (h - lc + 4.0f, 0.0f)), 4.0f);
@@ -76,10 +79,11 @@ void paintRoomReverbFace (juce::Graphics& g, Rect area, const ModuleRecord& modu
         for (float dy = t0 + 5.0f; dy < bottom; dy += dotStep)
             g.fillRect (Rect (dx, dy, 1.1f, 1.1f));
 
-    const float s = std::min ({ pwid / (wm + depthRun * dm), phgt / (depthRise * dm + widthRise * wm + heightRise * hm),
-                                maximumScale });
+    const float s = std::min ({ pwid / (wm + depthRun * dm),
+                                phgt / (depthRise * dm + widthRise * wm + heightRise * hm), maximumScale });
     const Projection p { { cx - s * (wm - depthRun * dm) / 2.0f,
-                           t0 + phgt / 2.0f - s * (depthRise * dm + widthRise * wm - heightRise * hm) / 2.0f },
+                           t0 + phgt / 2.0f
+                               - s * (depthRise * dm + widthRise * wm - heightRise * hm) / 2.0f },
                          Point (wm, widthRise * wm) * s,
                          Point (-depthRun * dm, depthRise * dm) * s,
                          Point (0.0f, -heightRise * hm) * s };
@@ -122,8 +126,8 @@ void paintRoomReverbFace (juce::Graphics& g, Rect area, const ModuleRecord& modu
     line (g, p (1, 0, 1), p (1, 1, 1), 1.0f);
 
     const auto source = p (0.49f, 0.305f, 0.44f), listener = p (0.5f, 0.665f, 0.515f);
-    for (const auto& [wall, alpha] : { std::pair { p (0.0f, 0.483f, 0.477f), 0.65f },
-                                       std::pair { p (0.493f, 0.0f, 0.464f), 0.48f } })
+    for (const auto& [wall, alpha] :
+         { std::pair { p (0.0f, 0.483f, 0.477f), 0.65f }, std::pair { p (0.493f, 0.0f, 0.464f), 0.48f } })
     {
         g.setColour (k.withAlpha (alpha));
         line (g, source, wall, 1.55f);
@@ -144,11 +148,11 @@ void paintRoomReverbFace (juce::Graphics& g, Rect area, const ModuleRecord& modu
     for (int i = 0; i < 3; ++i)
     {
         const float left = x0 + 8.0f + (float) i * cw;
-        ui::drawFittedLabel (g, names[i], Rect (left, yc + 2.0f + (room - hl) / 2.0f, labelWidth, hl), 12.6f / 1.4f,
-                             mutedText, juce::Justification::centredLeft, juce::Font::plain);
+        ui::drawFittedLabel (g, names[i], Rect (left, yc + 2.0f + (room - hl) / 2.0f, labelWidth, hl),
+                             12.6f / 1.4f, mutedText, juce::Justification::centredLeft, juce::Font::plain);
         ui::drawFittedLabel (g, metres (values[i]),
-                             Rect (left + labelWidth, yc + 2.0f + (room - hv) / 2.0f, u - labelWidth, hv), 15.4f / 1.4f,
-                             k, juce::Justification::centredRight, juce::Font::plain);
+                             Rect (left + labelWidth, yc + 2.0f + (room - hv) / 2.0f, u - labelWidth, hv),
+                             15.4f / 1.4f, k, juce::Justification::centredRight, juce::Font::plain);
     }
 }
 } // namespace nodewharf

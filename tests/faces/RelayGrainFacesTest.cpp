@@ -69,8 +69,8 @@ TEST (PitchRelayFace, TheInputLaneShowsTheLevelTheEnginePlays)
     int32_t sequence = -1;
     ASSERT_TRUE (readDisplaySnapshots (exchange, saved, sequence, bank));
     const auto& module = rig.patch.module (rig.effect);
-    const auto found = std::find_if (bank.begin(), bank.end(),
-                                     [&] (const ModuleDisplaySnapshot& s) { return s.moduleId == module.id; });
+    const auto found = std::find_if (
+        bank.begin(), bank.end(), [&] (const ModuleDisplaySnapshot& s) { return s.moduleId == module.id; });
     ASSERT_NE (found, bank.end());
     const float rms = 0.5f / std::sqrt (2.0f);
     EXPECT_NEAR (found->historyA[47], rms, 0.02f);
@@ -157,7 +157,8 @@ TEST (RoomReverbFace, TheRoomTakesItsSizeFromSizeAndShape)
         }
         auto texts = recorder.texts();
         std::sort (texts.begin(), texts.end(),
-                   [] (const Recorder::Entry* a, const Recorder::Entry* b) { return a->bounds.getX() < b->bounds.getX(); });
+                   [] (const Recorder::Entry* a, const Recorder::Entry* b)
+                   { return a->bounds.getX() < b->bounds.getX(); });
         juce::StringArray values;
         for (const auto* t : texts)
             if (t->text.endsWith (" m"))

@@ -1,4 +1,5 @@
 #include "AnchorPatches.h"
+#include "BenchRender.h"
 
 #include "engine/graph/CompiledGraph.h"
 #include "engine/graph/GraphEngine.h"
@@ -16,23 +17,10 @@ constexpr double rate = 48000.0;
 void renderParallelChains (benchmark::State& state)
 {
     const auto block = (int) state.range (0);
-    auto engine = std::make_unique<GraphEngine>();
-    engine->prepareLocked (rate, makeParallelChainsPatch (anchorChainCount));
-    juce::AudioBuffer<float> audio (2, block);
-    juce::MidiBuffer midiIn, midiOut;
-    midiOut.ensureSize (4096);
-    const RenderTransport transport;
-    const RenderIo io;
-    const AuxiliaryOutputs auxiliary {};
-    SnapshotSwitchIo snapshots;
-    const auto render = [&] {
-        engine->renderBlock (audio, midiIn, -1, nullptr, transport, io, auxiliary, &midiOut, true, snapshots);
-    };
-    midiIn.addEvent (juce::MidiMessage::noteOn (1, chainsNote, 0.8f), 0);
-    render();
-    midiIn.clear();
+    auto bench = std::make_unique<BenchRender> (rate, makeParallelChainsPatch (anchorChainCount), block);
+    bench->startNotes ({ chainsNote });
 
-    const auto* graph = engine->getCurrentGraph();
+    const auto* graph = bench->engine.getCurrentGraph();
     if (graph == nullptr || graph->moduleCount != 2 + 6 * anchorChainCount)
     {
         state.SkipWithError ("the chains do not compile");
@@ -40,8 +28,8 @@ void renderParallelChains (benchmark::State& state)
     }
     for (auto _ : state)
     {
-        render();
-        benchmark::DoNotOptimize (audio.getReadPointer (0));
+        bench->render();
+        benchmark::DoNotOptimize (bench->audio.getReadPointer (0));
     }
     state.counters["realTimeFactor"] =
         benchmark::Counter ((double) block / rate, benchmark::Counter::kIsIterationInvariantRate);

@@ -1,4 +1,5 @@
 #include "BenchModules.h"
+#include "BenchRender.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
@@ -50,26 +51,13 @@ void renderEightVoicePatch (benchmark::State& state)
     const auto block = (int) state.range (0);
     const bool displays = state.range (1) != 0;
 
-    GraphEngine engine;
-    engine.prepareLocked (rate, makeEightVoicePatch());
+    auto bench = std::make_unique<BenchRender> (rate, makeEightVoicePatch(), block);
     auto exchange = std::make_unique<EngineDisplayExchange>();
     exchange->editorOpen.store (false);
-
-    juce::AudioBuffer<float> audio (2, block);
-    juce::MidiBuffer midiIn, midiOut;
-    midiOut.ensureSize (4096);
-    const RenderTransport transport;
-    const RenderIo io;
-    const AuxiliaryOutputs auxiliary {};
-    SnapshotSwitchIo snapshots;
-    const auto render = [&]
-    {
-        engine.renderBlock (audio, midiIn, -1, displays ? exchange.get() : nullptr, transport, io, auxiliary,
-                            &midiOut, true, snapshots);
-    };
+    const auto render = [&] { bench->render (displays ? exchange.get() : nullptr); };
     render();
 
-    const auto* graph = engine.getCurrentGraph();
+    const auto* graph = bench->engine.getCurrentGraph();
     if (graph == nullptr || graph->moduleCount != maxModules)
     {
         state.SkipWithError ("the patch does not compile to 128 modules");
@@ -91,6 +79,36 @@ BENCHMARK (renderEightVoicePatch)
     ->ArgsProduct ({ { 64, 512 }, { 0, 1 } })
     ->ArgNames ({ "block", "displays" })
     ->Unit (benchmark::kMicrosecond);
+
+/** The default patch at 8 voices with a chord of 8 notes held: every voice's MIDI In, oscillator, filter,
+    ADSR and VCA sound, what a played voice patch spends its time on. */
+void renderDefaultPatchAtEightVoices (benchmark::State& state)
+{
+    const auto block = (int) state.range (0);
+    auto patch = makeDefaultInstrumentPatch();
+    patch.voices = voices;
+    auto bench = std::make_unique<BenchRender> (rate, patch, block);
+    constexpr int lowestNote = 48, noteStep = 3;
+    std::vector<int> chord;
+    for (int v = 0; v < voices; ++v)
+        chord.push_back (lowestNote + noteStep * v);
+    bench->startNotes (chord);
+
+    const auto* graph = bench->engine.getCurrentGraph();
+    if (graph == nullptr)
+    {
+        state.SkipWithError ("the default patch does not compile");
+        return;
+    }
+    const auto records = (double) graph->entries.size();
+    for (auto _ : state)
+        bench->render();
+
+    state.counters["records"] = records;
+    state.counters["real-time factor"] =
+        benchmark::Counter ((double) block / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (renderDefaultPatchAtEightVoices)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 
 /** The reference: the same blocks with no program, only the block's fixed work. */
 void renderWithoutAProgram (benchmark::State& state)

@@ -1,15 +1,11 @@
-#include "browser/IconPen.h"
-#include "browser/ModuleIcons.h"
-#include "catalogue/KindTraits.h"
-#include "catalogue/ModuleCatalogue.h"
+#include "browser/IconPainters.h"
 #include "faces/EnvelopeFaces.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/WavePaths.h"
 
 #include <cmath>
 
-// The tiles' miniatures of the live displays, in tile coordinates from the icon box's corner, and the
-// choice of painter for every kind.
+// The tiles' miniatures of the live displays.
 
 namespace nodewharf::ui
 {
@@ -144,66 +140,66 @@ void cassette (const IconPen& p, juce::Rectangle<float> area)
             body.getRight() - body.getWidth() * 0.3f, body.getBottom() - 1.5f, 1, p.at (0.6f));
 }
 
-bool drawMiniature (const IconPen& p, const ModuleDescriptor& descriptor, float x0, float y0)
-{
-    switch (descriptor.kind)
-    {
-        case kind::simpleOscillator:
-            simpleOscillatorRows (p, x0, y0);
-            return true;
-        case kind::oscillator:
-        case kind::lfo:
-            fillUnderCurve (p.g, iconWave ({ x0 + 4, y0 + 6, 28, 24 }), { x0 + 4, y0 + 6, 28, 24 }, y0 + 18,
-                            p.c, 1.6f);
-            return true;
-        case kind::noise:
-            fillUnderCurve (p.g, buildRandomWavePath ({ x0 + 4, y0 + 6, 28, 24 }, 0, 1.0f, 0.0f, 1.0f),
-                            { x0 + 4, y0 + 6, 28, 24 }, y0 + 18, p.c, 1.6f);
-            return true;
-        case kind::advancedLfo:
-            advancedLfo (p, x0 + 5, y0 + 7);
-            return true;
-        case kind::stepSequencer:
-            stepSequencer (p, x0, y0);
-            return true;
-        case kind::patternBuilder:
-            patternBuilder (p, x0, y0);
-            return true;
-        case kind::euclidean:
-            euclidean (p, x0, y0);
-            return true;
-        case kind::ahd:
-            dahd (p, x0 + 5, y0 + 8);
-            return true;
-        case kind::adsr:
-            adsr (p, descriptor, x0, y0);
-            return true;
-        case kind::echo:
-            tapeEcho (p, x0, y0);
-            return true;
-        case kind::cassette:
-            cassette (p, { x0 + 2, y0 + 2, 32, 32 });
-            return true;
-        default:
-            return false;
-    }
-}
 } // namespace
 
-void drawTileIcon (juce::Graphics& g, juce::Rectangle<float> box, const ModuleDescriptor& descriptor)
+// The miniatures draw at the tile's coordinates, from the icon box's corner.
+namespace icons
 {
-    const auto colour = juce::Colour (descriptor.colour);
-    {
-        const juce::Graphics::ScopedSaveState state (g);
-        if (drawMiniature (IconPen { g, colour }, descriptor, box.getX(), box.getY()))
-            return;
-    }
-    const auto kind = descriptor.kind;
-    if (kind != kind::granularFx
-        && (isStereoEffectKind (kind) || kind == kind::decimator || kind == kind::diffuser
-            || kind == kind::ringModulator))
-        drawEffectIcon (g, box, kind, colour);
-    else
-        drawModuleIcon (g, box, kind, colour);
+void simpleOscillatorIcon (const IconPen& p, const IconSite& at)
+{
+    simpleOscillatorRows (p, at.x, at.y);
 }
+
+void oscillatorIcon (const IconPen& p, const IconSite& at)
+{
+    const juce::Rectangle<float> area { at.x + 4, at.y + 6, 28, 24 };
+    fillUnderCurve (p.g, iconWave (area), area, at.y + 18, p.c, 1.6f);
+}
+
+void noiseIcon (const IconPen& p, const IconSite& at)
+{
+    const juce::Rectangle<float> area { at.x + 4, at.y + 6, 28, 24 };
+    fillUnderCurve (p.g, buildRandomWavePath (area, 0, 1.0f, 0.0f, 1.0f), area, at.y + 18, p.c, 1.6f);
+}
+
+void advancedLfoIcon (const IconPen& p, const IconSite& at)
+{
+    advancedLfo (p, at.x + 5, at.y + 7);
+}
+
+void stepSequencerIcon (const IconPen& p, const IconSite& at)
+{
+    stepSequencer (p, at.x, at.y);
+}
+
+void patternBuilderIcon (const IconPen& p, const IconSite& at)
+{
+    patternBuilder (p, at.x, at.y);
+}
+
+void euclideanIcon (const IconPen& p, const IconSite& at)
+{
+    euclidean (p, at.x, at.y);
+}
+
+void ahdIcon (const IconPen& p, const IconSite& at)
+{
+    dahd (p, at.x + 5, at.y + 8);
+}
+
+void adsrIcon (const IconPen& p, const IconSite& at)
+{
+    adsr (p, at.descriptor, at.x, at.y);
+}
+
+void echoIcon (const IconPen& p, const IconSite& at)
+{
+    tapeEcho (p, at.x, at.y);
+}
+
+void cassetteIcon (const IconPen& p, const IconSite& at)
+{
+    cassette (p, { at.x + 2, at.y + 2, 32, 32 });
+}
+} // namespace icons
 } // namespace nodewharf::ui

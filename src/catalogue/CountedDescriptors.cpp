@@ -121,6 +121,7 @@ ModuleDescriptor makeSequentialSwitch (int inputs)
     d.outputs = { spec::control ("OUT"), spec::control ("POS"), spec::gate ("TRIG") };
     d.parameters = { spec::stepped ("steps", "Steps", {}, 1.0f, (float) inputs, (float) inputs),
                      spec::choice ("direction", "Direction", 0.0f, { "Forward", "Reverse", "Pendulum" }) };
+    markParameters (d, parameterFace::button, { sequentialSwitchModule::direction });
     return d;
 }
 
@@ -191,6 +192,7 @@ const MixerTable& cvMixerTable (bool withSubmixOutputs)
             {
                 d.parameters.push_back (spec::value ("offset", "Offset", {}, -2.0f, 2.0f, 0.0f));
                 d.parameters.push_back (spec::value ("master", "Master", "%", 0.0f, 1.0f, 1.0f));
+                markParameters (d, parameterFace::hidden, { cvMixerModule::offset });
             }
             if (j + 1 >= mixerMinChannels)
                 table[(size_t) (j + 1 - mixerMinChannels)] = d;

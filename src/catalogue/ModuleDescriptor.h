@@ -54,6 +54,9 @@ struct ParameterSpec
     juce::StringArray choices;
     /** Integer parameter: rounds to whole numbers and shows as an integer with its unit. */
     bool stepped = false;
+    /** How a module's face shows the parameter where its range and choices do not decide it: a sum of
+        `parameterFace` facts. */
+    uint32_t face = 0;
 
     /** Normalised 0..1 value of a stored value (clamped to the range first). */
     float convertTo0to1 (float value) const;
@@ -72,6 +75,27 @@ struct ParameterSpec
     bool operator== (const ParameterSpec& other) const;
     bool operator!= (const ParameterSpec& other) const { return ! (*this == other); }
 };
+
+/** The facts of `ParameterSpec::face`. */
+namespace parameterFace
+{
+/** Kept off the panel. */
+constexpr uint32_t hidden = 1u << 0;
+/** A push button. */
+constexpr uint32_t button = 1u << 1;
+/** A switch of stacked options whatever its choice count and height. */
+constexpr uint32_t namedSwitch = 1u << 2;
+/** Never a switch, though its choice count and height would make it one. */
+constexpr uint32_t notSwitch = 1u << 3;
+/** Options shown as segments that a click picks. */
+constexpr uint32_t segmented = 1u << 4;
+/** A test instrument's rotary selector with its options written around the knob. */
+constexpr uint32_t optionCaptions = 1u << 5;
+/** A test instrument's group of lit push buttons. */
+constexpr uint32_t pushButtonGroup = 1u << 6;
+/** Shown without a caption. */
+constexpr uint32_t noCaption = 1u << 7;
+} // namespace parameterFace
 
 /** True for a "dB" parameter whose range spans 0 dB and that is neither stepped nor a choice: its control
     has 0 dB at the centre. */

@@ -100,7 +100,7 @@ bool ParameterSpec::operator== (const ParameterSpec& other) const
 {
     return id == other.id && name == other.name && unit == other.unit && min == other.min && max == other.max
            && defaultValue == other.defaultValue && logarithmic == other.logarithmic
-           && choices == other.choices && stepped == other.stepped;
+           && choices == other.choices && stepped == other.stepped && face == other.face;
 }
 
 bool ModuleDescriptor::operator== (const ModuleDescriptor& other) const

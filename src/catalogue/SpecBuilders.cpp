@@ -70,6 +70,22 @@ ParameterSpec choice (const juce::String& id, const juce::String& name, float mi
 }
 } // namespace spec
 
+void markParameters (ModuleDescriptor& d, uint32_t facts, std::initializer_list<int> parameters)
+{
+    for (const auto n : parameters)
+    {
+        jassert (n >= 0 && n < (int) d.parameters.size());
+        d.parameters[(size_t) n].face |= facts;
+    }
+}
+
+void markParametersFrom (ModuleDescriptor& d, uint32_t facts, int first, int except)
+{
+    for (int n = first; n < (int) d.parameters.size(); ++n)
+        if (n != except)
+            d.parameters[(size_t) n].face |= facts;
+}
+
 juce::String channelLetter (int channel)
 {
     return juce::String::charToString ((juce::juce_wchar) ('A' + channel));

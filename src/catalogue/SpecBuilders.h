@@ -39,6 +39,12 @@ ParameterSpec choice (const juce::String& id, const juce::String& name, float mi
                       float defaultValue, const juce::StringArray& choices, bool isStepped = false);
 } // namespace spec
 
+/** Adds the `parameterFace` facts to each of the parameters. */
+void markParameters (ModuleDescriptor& d, uint32_t facts, std::initializer_list<int> parameters);
+
+/** Adds the `parameterFace` facts to every parameter from `first` on but `except`. */
+void markParametersFrom (ModuleDescriptor& d, uint32_t facts, int first, int except = -1);
+
 /** The letter of channel j counted from 0: "A", "B", "C" ... */
 juce::String channelLetter (int channel);
 } // namespace nodewharf

@@ -45,7 +45,6 @@ void fillShapeTable (std::array<float, shapeTablePoints>& points, uint32_t shape
     if (shape == shape::randomSteps)
         return fillSteps (points, randomStepLevels());
 
-    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
     for (int i = 0; i < shapeTablePoints; ++i)
     {
         const auto t = (double) i / lastPoint;
@@ -57,7 +56,7 @@ void fillShapeTable (std::array<float, shapeTablePoints>& points, uint32_t shape
             case shape::rampUp:   value = 2.0 * t - 1.0; break;
             case shape::rampDown: value = 1.0 - 2.0 * t; break;
             case shape::square:   value = t < 0.5 ? 1.0 : -1.0; break;
-            default:              value = std::sin (twoPi * i / lastPoint); break;
+            default:              value = std::sin (juce::MathConstants<double>::twoPi * i / lastPoint); break;
         }
         // clang-format on
         points[(size_t) i] = (float) value;

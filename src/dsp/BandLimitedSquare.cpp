@@ -9,7 +9,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double edgeOnlyIncrement = 3.0 / 512.0;
 constexpr double additiveOnlyIncrement = 1.0 / 128.0;
 } // namespace

@@ -9,7 +9,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double lowestCutoff = 1.0;
 
 void updateCoefficients (BassMonoState& s) noexcept

@@ -9,7 +9,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr int stages = 2048;
 
 int maxDelayFor (double sampleRate)

@@ -7,7 +7,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr float pi = 3.14159265f;
+constexpr float pi = juce::MathConstants<float>::pi;
 
 void updateSection (TptSvfSection& s, float gw) noexcept
 {

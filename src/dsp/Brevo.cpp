@@ -11,7 +11,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double sqrt2 = 1.4142135623730951;
 constexpr double ln10Over40 = 2.302585092994046 / 40.0;
 constexpr float lowestCutoff = 50.0f;

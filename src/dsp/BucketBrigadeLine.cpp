@@ -9,7 +9,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
+constexpr double pi = juce::MathConstants<double>::pi;
 
 /** The Q of pole pair k of an eighth-order Butterworth low-pass. */
 float butterworthSectionQ (int k)

@@ -92,7 +92,7 @@ inline float bbdFastAtan (float x) noexcept
         p = p * t2 + c;
     float r = p * t;
     if (outside)
-        r = 1.5707963267948966f - r;
+        r = juce::MathConstants<float>::halfPi - r;
     return x < 0.0f ? -r : r;
 }
 

@@ -13,7 +13,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr uint64_t lcgMultiplier = 25214903917ull;
 constexpr uint64_t lcgIncrement = 11ull;
 constexpr uint64_t lcgMask = (1ull << 48) - 1;

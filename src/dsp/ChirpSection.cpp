@@ -8,7 +8,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 void prepareSection (ChirpSection& s, int stages, int64_t lineLength, double stretch, double sampleRate)
 {

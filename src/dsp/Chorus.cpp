@@ -10,7 +10,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr int stages = 256;
 constexpr float wetBoost = 1.4125375f; // +3 dB
 /** log2 of 3.22289156626506: the triangle sweeps the delay from 1.66 to 5.35 ms exponentially. */

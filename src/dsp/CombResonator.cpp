@@ -11,7 +11,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double flushBelow = 1e-20;
 constexpr double burstPeak = 0.65;
 

@@ -7,7 +7,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
+constexpr double pi = juce::MathConstants<double>::pi;
 
 double onePole (double rate, double seconds) noexcept
 {

@@ -8,7 +8,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 
 /** The first two stages at once, on groups of four after the bit-reversal copy: their factors are 1 and
     -i (forward) or +i (inverse), so they need no multiplication. */

@@ -14,7 +14,7 @@ namespace
 {
 namespace io = complexOscillatorModule;
 
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 // Where the fold curve's slope changes, and by how much: the identity up to 1, then alternating slopes
 // that fold the drive back towards +-1.

@@ -14,7 +14,7 @@ namespace
 {
 using namespace decimatorModule;
 
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 // A draw in 0..2 (not 0..1): the jitter spreads the clock either side of its rate.
 float drawJitter (DecimatorState& s) noexcept

@@ -13,7 +13,7 @@ namespace
 {
 using P = diffuserModule::Param;
 
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr float lnThousandth = -6.9077552789821368f;
 constexpr float diffusion = 0.6f;
 constexpr int evaluationPeriod = 32;

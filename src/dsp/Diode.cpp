@@ -10,7 +10,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double thermalVoltage = 0.025692570545853152;
 /** The series resistance, entering the model doubled. */
 constexpr double resistance = 10000.0;

@@ -14,7 +14,7 @@ namespace
 {
 using namespace wakeFilterModule;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double maxExponent = 12.0;
 constexpr float inputLimit = 8.0f;
 /** Above this feedback a silent channel is seeded so that it rings. */

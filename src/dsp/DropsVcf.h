@@ -39,7 +39,7 @@ struct DropsVcfChannel
     using Parameters = std::array<float, wakeFilterModule::paramCount>;
 
     double maxCutoff = 19845.0;
-    double piOverRate = 3.14159265358979323846 / 44100.0;
+    double piOverRate = juce::MathConstants<double>::pi / 44100.0;
     /** 8 ms in samples, and the samples left in the window in which the ramps advance. */
     int rampLength = 352;
     int rampCountdown = 0;

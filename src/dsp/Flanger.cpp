@@ -10,8 +10,8 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
-constexpr double twoPi = 2.0 * pi;
+constexpr double pi = juce::MathConstants<double>::pi;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr float regenerationLimit = 0.92f;
 constexpr int stages = 256;
 

@@ -34,7 +34,7 @@ struct GaussianNoise
         constexpr double twoLn2 = 1.3862943611198906;
         // The uniform draws are 32-bit, so a float logarithm loses nothing that matters to the tails.
         const double r = std::sqrt (-twoLn2 * fastmath::log2 ((float) ((u1 + 0.5) * twoPowMinus32)));
-        constexpr double twoPi = 2.0 * 3.14159265358979323846;
+        constexpr double twoPi = juce::MathConstants<double>::twoPi;
         const double turns = (u2 + 0.5) * twoPowMinus32;
         spare = r * fastmath::sin (twoPi * turns);
         hasSpare = true;

@@ -15,7 +15,7 @@ namespace
 {
 using Param = geigerCounterModule::Param;
 
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double silentVoice = 1.0e-7;
 constexpr double countPerTick = 20.0 / 7.0;
 

@@ -11,7 +11,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr float lowestQ = 0.25f;
 constexpr float highestQ = 12.0f;
 

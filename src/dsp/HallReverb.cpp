@@ -15,7 +15,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr int lineCount = HallReverbState::lineCount;
 constexpr int updatePeriod = 32;
 constexpr float allPassGain = 0.66f;

@@ -10,8 +10,10 @@ const std::array<float, hannWindowSize + 1>& sharedHannWindow()
     {
         std::array<float, hannWindowSize + 1> t {};
         for (int i = 1; i < hannWindowSize; ++i)
-            t[(size_t) i] =
-                (float) (0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) hannWindowSize));
+            t[(size_t) i] = (float) (0.5
+                                     - 0.5
+                                           * std::cos (juce::MathConstants<double>::twoPi * (double) i
+                                                       / (double) hannWindowSize));
         return t;
     }();
     return table;

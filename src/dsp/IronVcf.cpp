@@ -12,7 +12,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr int subSteps = 4;
 constexpr float flushBelow = 1e-20f;
 constexpr float pingKick = 0.6f;

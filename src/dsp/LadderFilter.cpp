@@ -10,7 +10,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr int oversampling = 4;
 /** Above this feedback the ladder oscillates by itself. */
 constexpr double oscillationThreshold = 4.0;

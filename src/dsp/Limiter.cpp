@@ -11,7 +11,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 /** The detector keeps interpolated peaks this much below the ceiling's scale. */
 constexpr double margin = 1.02;
 constexpr int centreTap = limiterTapPairs - 1;

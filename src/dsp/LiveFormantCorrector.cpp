@@ -11,7 +11,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double analysisQ = 0.275;
 constexpr double correctionQ = 0.08;
 /** Semitones in a third of an octave, the band spacing. */

@@ -12,7 +12,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 /** Taps on the newer side of the read position; the reads need this many repeated entries. */
 constexpr uint64_t repeated = LivePitchShifter::sincTaps - 1;
 constexpr int searchPoints = 16;

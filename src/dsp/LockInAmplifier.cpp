@@ -13,8 +13,8 @@ namespace
 {
 namespace p = par124aModule;
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double twoPi = 2.0 * pi;
+constexpr double pi = juce::MathConstants<double>::pi;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr float crossingLevel = 1e-4f;
 constexpr double flushLevel = 1e-24;
 constexpr int historyMask = LockIn124State::historySize - 1;

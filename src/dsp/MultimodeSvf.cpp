@@ -13,7 +13,7 @@ void MultimodeSvf::setChannels (int channels)
 
 void MultimodeSvf::update() noexcept
 {
-    const float product = cutoff * 3.14159265f;
+    const float product = cutoff * juce::MathConstants<float>::pi;
     const float t = (float) std::tan ((double) product / sampleRate);
     const float A = std::max (std::sqrt (std::max (gain, minGain)), 0.0f);
     const float invQ = 1.0f / q;

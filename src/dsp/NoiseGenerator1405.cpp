@@ -13,7 +13,7 @@ namespace
 {
 namespace p = bk1405Module;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double noiseScale = 0.18;
 constexpr double pinkMinus10Db = 0.316227766;
 constexpr double maxReductionDb = 80.0;

@@ -13,7 +13,7 @@ namespace
 {
 using namespace parametricEqModule;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double lowestFrequency = 20.0;
 constexpr double highestFrequency = 20000.0;
 constexpr double lowestQ = 0.1;

@@ -14,7 +14,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double sixtyDecibels = 6.907755279;
 constexpr float silentLevel = 1.0e-6f;
 

@@ -10,8 +10,8 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
-constexpr double pi = 3.141592653589793;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+constexpr double pi = juce::MathConstants<double>::pi;
 /** The table spans plus or minus 3.63 octaves around 900 Hz: the 3.25-octave sweep and the 0.38 stagger. */
 constexpr float tableOctaves = 3.63f;
 constexpr float stagger = 0.38f;

@@ -16,7 +16,7 @@ namespace
 {
 namespace pins = pinSequencer4030Module;
 
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double silentEnvelope = 1.0e-5;
 /** C3, G3, C4, E4: the tones of lanes A to D. */
 constexpr double laneTones[pins::laneCount] = { 130.81278265, 195.99771799, 261.6255653, 329.62755691 };

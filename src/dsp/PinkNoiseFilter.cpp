@@ -14,7 +14,7 @@ void PinkNoiseFilter::prepare (double sampleRate) noexcept
     // Each shelf has its pole at f and its zero at sqrt 2 x f; an octave apart they add up to -3 dB/octave.
     for (double f = 20.0; f <= fs && sectionCount < (uint64_t) maxSections; f *= 2.0)
     {
-        const double w = 2.0 * M_PI * f / fs;
+        const double w = juce::MathConstants<double>::twoPi * f / fs;
         const double p = std::exp (-w);
         const double z = std::exp (-std::sqrt (2.0) * w);
         sections[(size_t) sectionCount++] = { 0.0f, (float) (1.0 - p),

@@ -7,7 +7,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 2.0 * 3.14159265358979323846;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double unityFrequency = 656.0;
 } // namespace
 

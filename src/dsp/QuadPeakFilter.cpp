@@ -14,7 +14,7 @@ namespace
 {
 using namespace quadPeak;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double flushBelow = 1e-20;
 /** Weights this close to 0 or 1 land there, so a finished crossfade leaves no endless denormal tail. */
 constexpr double weightSnap = 1e-12;

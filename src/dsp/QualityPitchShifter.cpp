@@ -10,7 +10,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr uint32_t balanced = 2;
 
 int32_t nearestSamples (double seconds, double sampleRate)

@@ -37,7 +37,7 @@ struct SvfOutputs
     refreshes only. Inline for the moving cutoff's refreshes; no AVX2 file may call it. */
 inline float resonantSvfG (double sampleRate, float frequency) noexcept
 {
-    return fastmath::tanToFloat (3.14159265358979323846 * (double) frequency / sampleRate);
+    return fastmath::tanToFloat (juce::MathConstants<double>::pi * (double) frequency / sampleRate);
 }
 
 /** Coefficients for a stage with g from `resonantSvfG`, the quality (Q) and resonance r (0..1); the boost

@@ -13,8 +13,8 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
-constexpr float halfPi = 1.5707963267948966f;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+constexpr float halfPi = juce::MathConstants<float>::halfPi;
 constexpr float silenceLevel = 1.0e-7f;
 constexpr double swirlHz = 0.18;
 constexpr int renormalisePeriod = 4096;

@@ -12,7 +12,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr std::array<float, 4> lineBaseMs { 39.0f, 42.8f, 46.1f, 50.4f };
 constexpr std::array<float, 8> resonatorBaseHz {
     96.5f, 134.0f, 176.3f, 234.0f, 348.0f, 476.0f, 618.0f, 870.0f

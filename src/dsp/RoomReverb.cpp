@@ -16,7 +16,7 @@ namespace
 using P = roomReverbModule::Param;
 using Taps = std::array<std::array<RoomReverbTap, RoomReverbDesign::tapCount>, 2>;
 
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr int lateCount = RoomReverbDesign::lateLineCount;
 
 /** Seconds of each late line per unit of room scale. */

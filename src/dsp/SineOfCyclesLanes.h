@@ -9,7 +9,8 @@
 
 namespace nodewharf
 {
-/** The nearest double to 2 pi, as the wave shapes multiply phases by it. */
+/** The nearest double to 2 pi, as the wave shapes multiply phases by it. Spelt out: this header is compiled with
+    AVX2 and must not pull in JUCE, whose inline functions the linker could then take in their AVX2 form. */
 constexpr double twoPiDouble = 6.283185307179586476925286766559;
 
 /** Bounds of the sine of a lane's phase, and the lanes whose phase the bounds hold for. */

@@ -14,7 +14,7 @@ namespace
 {
 namespace p = bk1024Module;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double bandMix = 0.35;
 
 enum Choice

@@ -7,7 +7,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 /** Peaks fade out over this many bins below half. */
 constexpr float edgeFadeBins = 4.0f;

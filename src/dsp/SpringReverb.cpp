@@ -12,7 +12,7 @@ namespace
 {
 using S = springSetting::Index;
 
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr int designPeriod = 32;
 constexpr float quietLevel = 1.0e-10f;
 constexpr float highChirpWeight = 0.35f;

@@ -9,7 +9,7 @@ namespace
 {
 using S = springSetting::Index;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double halfLnThousand = 3.4538777;
 
 /** The section's loop delay at the reference frequency, seen from the tank. */

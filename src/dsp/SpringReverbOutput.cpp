@@ -9,7 +9,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 struct Harmonic
 {

@@ -19,7 +19,7 @@ struct SvfCoefficients
     void update (double newFrequency, double newDamping, double sampleRate) noexcept
     {
         if (newFrequency != frequency)
-            g = std::tan (3.14159265358979323846 * newFrequency / sampleRate);
+            g = std::tan (juce::MathConstants<double>::pi * newFrequency / sampleRate);
         else if (newDamping == damping)
             return;
         frequency = newFrequency;

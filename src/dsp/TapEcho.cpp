@@ -11,7 +11,7 @@ namespace
 {
 using fennick::DelayHistory;
 
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr float silentLevel = 1.0e-5f;
 constexpr float historyLimit = 32.0f;
 constexpr double historySeconds = 280.0;

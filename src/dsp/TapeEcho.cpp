@@ -19,7 +19,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 /** A 32 s tape plus room for the deepest flutter. */
 constexpr double tapeSeconds = 32.0018;
 constexpr uint64_t mask48 = (uint64_t { 1 } << 48) - 1;

@@ -15,7 +15,7 @@ namespace
 {
 namespace p = trioAg203Module;
 
-constexpr double twoPi = 2.0 * 3.14159265358979323846;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 /** The attenuator's six 10 dB steps. */
 constexpr std::array<double, 6> attenuatorSteps { 1.0, 0.316227766, 0.1, 0.031622777, 0.01, 0.003162278 };
 constexpr int maxRange = 3;

@@ -32,7 +32,7 @@ void vintageScopePrepare (VintageScopeState& state, double sampleRate) noexcept
 {
     vintageScopeInit (state);
     state.sampleRate = validSampleRate (sampleRate);
-    state.dcCoefficient = 1.0 - std::exp (-2.0 * 3.14159265358979323846 * 2.0 / state.sampleRate);
+    state.dcCoefficient = 1.0 - std::exp (-juce::MathConstants<double>::twoPi * 2.0 / state.sampleRate);
 }
 
 void vintageScopeTick (VintageScopeState& state, float y, float x, bool triggerPatched, bool triggerHigh,

@@ -14,8 +14,8 @@ namespace
 {
 namespace p = hp3581aModule;
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double twoPi = 2.0 * pi;
+constexpr double pi = juce::MathConstants<double>::pi;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double flushLevel = 1e-24;
 
 enum SweepMode

@@ -9,8 +9,8 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
-constexpr float halfPi = 1.5707963267948966f;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+constexpr float halfPi = juce::MathConstants<float>::halfPi;
 constexpr float log2f = 0.6931471805599453f;
 /** Below this step between inputs the difference quotient is ill-conditioned: use the midpoint. */
 constexpr float quotientFloor = 1.0e-5f;

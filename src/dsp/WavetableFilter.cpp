@@ -14,7 +14,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = juce::MathConstants<double>::pi;
 /** tan(pi / 8): the warp is 0, and the kernel its own impulse response, at one eighth of the rate. */
 constexpr double tanEighth = 0.41421356237309503;
 constexpr float lowestCutoff = 40.0f;

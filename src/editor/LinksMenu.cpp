@@ -1,6 +1,7 @@
 #include "editor/LinksMenu.h"
 
 #include "framework/platform/DesktopOpener.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <framework/resources/BinaryData.h>
 
@@ -8,13 +9,12 @@ namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour iconColour { 0xFF202020 };
 
 std::unique_ptr<juce::Drawable> svgIcon (const char* data, int size)
 {
     auto icon = juce::Drawable::createFromImageData (data, (size_t) size);
     if (icon != nullptr)
-        icon->replaceColour (juce::Colours::black, iconColour);
+        icon->replaceColour (juce::Colours::black, palette::lightText);
     return icon;
 }
 
@@ -35,7 +35,7 @@ std::unique_ptr<juce::Drawable> butterflyIcon()
 
     auto icon = std::make_unique<juce::DrawablePath>();
     icon->setPath (both);
-    icon->setFill (iconColour);
+    icon->setFill (palette::lightText);
     return icon;
 }
 

@@ -16,7 +16,7 @@ struct WebLink
 /** The links menu's six items, in menu order: the maker's site, then its pages on five services. */
 extern const std::array<WebLink, 6> webLinks;
 
-/** Message thread. The links menu: each item with its service's icon (black drawn as 0xFF202020) opens its
+/** Message thread. The links menu: each item with its service's icon (black drawn as `palette::lightText`) opens its
     address in the browser. */
 juce::PopupMenu makeLinksMenu();
 } // namespace nodewharf::ui

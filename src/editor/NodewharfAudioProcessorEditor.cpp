@@ -2,12 +2,12 @@
 
 #include "editor/model/EditorKeys.h"
 #include "editor/model/EditorSizeRules.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf
 {
 namespace
 {
-const juce::Colour editorBackground { 0xFF15191F };
 } // namespace
 
 NodewharfAudioProcessorEditor::NodewharfAudioProcessorEditor (juce::AudioProcessor& owner,
@@ -153,7 +153,7 @@ void NodewharfAudioProcessorEditor::resized()
 
 void NodewharfAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (editorBackground);
+    g.fillAll (ui::palette::sidePanelBackground);
 }
 
 void NodewharfAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)

@@ -4,6 +4,7 @@
 #include "catalogue/ModuleSizes.h"
 #include "editor/SettingsBroadcaster.h"
 #include "framework/processor/TorvelProcessor.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf
 {
@@ -11,8 +12,6 @@ namespace
 {
 using Flag = EditorPort::UiFlag;
 
-const juce::Colour navigationColour { 0xF5171A1F };
-const juce::Colour readoutText { 0xFFA2AAB3 };
 constexpr int navigationMargin = 12;
 constexpr float zoomOutFactor = 0.86956525f, zoomInFactor = 1.15f;
 
@@ -29,7 +28,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     , performanceBar (port.getKeyboardState(), port.getDisplayExchange())
     , macroPanel (port)
     , snapshotPanel (port)
-    , navigationPanel (navigationMargin, navigationColour)
+    , navigationPanel (navigationMargin, ui::palette::radarBackground)
     , zoomOutButton ("Zoom out", ui::zoomOutIcon, true)
     , zoomInButton ("Zoom in", ui::zoomInIcon, true)
     , fitButton ("Fit patch", ui::fitIcon, true)
@@ -83,7 +82,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
 
     zoomReadout.setJustificationType (juce::Justification::centred);
     zoomReadout.setBorderSize ({});
-    zoomReadout.setColour (juce::Label::textColourId, readoutText);
+    zoomReadout.setColour (juce::Label::textColourId, ui::palette::dimText);
     zoomReadout.setComponentID ("workspaceZoomReadout");
     zoomReadout.onDragZoom = [this] (float zoom)
     {

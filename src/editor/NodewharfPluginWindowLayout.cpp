@@ -7,10 +7,6 @@ namespace nodewharf
 {
 namespace
 {
-const juce::Colour windowBackground { 0xFF15191F };
-const juce::Colour topBarFill { 0xFF242428 };
-const juce::Colour tabStripFill { 0xFF1D232B };
-const juce::Colour tabStripEdge { 0xFF343F4B };
 
 void place (juce::Component& component, juce::Rectangle<int> bounds, bool visible)
 {
@@ -100,8 +96,8 @@ void NodewharfPluginWindow::layoutNavigationPanel (const ui::WindowLayout& layou
 void NodewharfPluginWindow::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
-    g.fillAll (windowBackground);
-    g.setColour (topBarFill);
+    g.fillAll (ui::palette::sidePanelBackground);
+    g.setColour (ui::palette::topBarFill);
     g.fillRect (2, 2, w - 4, 44);
     g.setColour (ui::palette::black);
     g.drawRect (0, 0, w, h, 2);
@@ -112,10 +108,10 @@ void NodewharfPluginWindow::paint (juce::Graphics& g)
     {
         const auto left = macrosTab.getBounds(), right = snapshotsTab.getBounds();
         const auto strip = left.isEmpty() ? right : right.isEmpty() ? left : left.getUnion (right);
-        g.setColour (tabStripFill);
+        g.setColour (ui::palette::controlBase);
         g.fillRect (strip);
         ui::drawSidePanelBackground (g, strip.toFloat());
-        g.setColour (tabStripEdge);
+        g.setColour (ui::palette::tabFill);
         g.fillRect (strip.getX(), strip.getY(), 1, strip.getHeight());
     }
 }

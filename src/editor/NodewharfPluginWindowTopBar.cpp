@@ -16,7 +16,6 @@ namespace
 {
 using ui::TopBarItem;
 
-const juce::Colour logoColour { 0xFFD2D2D2 };
 constexpr int imageScale = 2;
 constexpr int linksMenuItemHeight = 24;
 /** The effect edition's name label: its left and right text borders together, and the "FX" after it. */
@@ -66,7 +65,7 @@ void NodewharfPluginWindow::buildTopBar()
                                                 (size_t) BinaryData::quillsoundlogo_svgSize);
     if (logo != nullptr)
     {
-        logo->replaceColour (juce::Colours::black, logoColour);
+        logo->replaceColour (juce::Colours::black, ui::palette::text);
         logo->setInterceptsMouseClicks (false, false);
         addAndMakeVisible (*logo);
         logo->setTransformToFit (layout[ui::logoItem].toFloat(), juce::RectanglePlacement::centred);
@@ -75,7 +74,7 @@ void NodewharfPluginWindow::buildTopBar()
     productLabel.setBounds (layout[ui::productLabelItem]);
     productLabel.setJustificationType (juce::Justification::centredLeft);
     productLabel.setInterceptsMouseClicks (false, false);
-    productLabel.setColour (juce::Label::textColourId, logoColour);
+    productLabel.setColour (juce::Label::textColourId, ui::palette::text);
     addAndMakeVisible (productLabel);
     if (isEffectEditionLinked())
     {
@@ -88,7 +87,7 @@ void NodewharfPluginWindow::buildTopBar()
         productSuffix->setBorderSize ({});
         productSuffix->setJustificationType (juce::Justification::centredLeft);
         productSuffix->setInterceptsMouseClicks (false, false);
-        productSuffix->setColour (juce::Label::textColourId, logoColour);
+        productSuffix->setColour (juce::Label::textColourId, ui::palette::text);
         productSuffix->setBounds (productLabel.getX() + nameWidth + suffixGap, 0, suffixWidth,
                                   ui::topBarHeight);
         addAndMakeVisible (*productSuffix);

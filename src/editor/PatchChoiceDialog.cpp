@@ -1,14 +1,12 @@
 #include "editor/PatchChoiceDialog.h"
 
 #include "editor/painting/PatchChoiceGlyphs.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour textColour { 0xFFEDEDED };
-const juce::Colour mutedText { 0xFFC8CACC };
-const juce::Colour accent { 0xFFACCAE0 };
 const juce::Colour dimming = juce::Colours::black.withAlpha ((juce::uint8) 0x99);
 constexpr int cancelled = 0;
 constexpr int cardWidth = 520;
@@ -39,15 +37,16 @@ PatchChoiceDialog::PatchChoiceDialog (const PatchChoicePrompt& prompt)
     setAlwaysOnTop (true);
     addAndMakeVisible (card);
 
-    setUpLabel (heading, card, juce::String::fromUTF8 (prompt.heading), 22.0f, true, textColour);
-    setUpLabel (line1, card, juce::String::fromUTF8 (prompt.line1), 15.0f, false, mutedText);
+    setUpLabel (heading, card, juce::String::fromUTF8 (prompt.heading), 22.0f, true, palette::choiceText);
+    setUpLabel (line1, card, juce::String::fromUTF8 (prompt.line1), 15.0f, false, palette::choiceMutedText);
     if (! firstRunVariant)
     {
-        setUpLabel (line2, card, juce::String::fromUTF8 (prompt.line2), 17.0f, false, textColour);
-        setUpLabel (footer, card, "Esc to cancel", 14.0f, false, mutedText);
+        setUpLabel (line2, card, juce::String::fromUTF8 (prompt.line2), 17.0f, false, palette::choiceText);
+        setUpLabel (footer, card, "Esc to cancel", 14.0f, false, palette::choiceMutedText);
     }
     else
-        setUpLabel (footer, card, "Change any time in Settings under Patch Labels.", 14.0f, false, mutedText);
+        setUpLabel (footer, card, "Change any time in Settings under Patch Labels.", 14.0f, false,
+                    palette::choiceMutedText);
 
     option1 = std::make_unique<Option> (juce::String::fromUTF8 (prompt.option1Title),
                                         juce::String::fromUTF8 (prompt.option1Text), prompt.option1Value);
@@ -158,14 +157,14 @@ void PatchChoiceDialog::paint (juce::Graphics& g)
     g.addTransform (card.getTransform());
 
     const auto w = (float) card.getWidth(), h = (float) card.getHeight();
-    g.setColour (juce::Colour (0xFF222426));
+    g.setColour (palette::feedbackBadge);
     g.fillRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 19.0f);
-    g.setColour (juce::Colour (0xFF45494D));
+    g.setColour (palette::choiceEdge);
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 19.0f, 1.0f);
-    g.setColour (juce::Colour (0xFF323A41));
+    g.setColour (palette::choiceIconFill);
     g.fillRoundedRectangle (20.0f, 28.0f, 40.0f, 40.0f, 10.0f);
-    drawPromptCableIcon (g, { 29.0f, 37.0f, 22.0f, 22.0f }, accent);
-    g.setColour (juce::Colour (0xFF343638));
+    drawPromptCableIcon (g, { 29.0f, 37.0f, 22.0f, 22.0f }, palette::choiceAccent);
+    g.setColour (palette::choiceDivider);
     g.fillRect (20.0f, h - 83.0f, 480.0f, 1.0f);
 }
 } // namespace nodewharf::ui

@@ -1,19 +1,16 @@
 #include "editor/PatchChoiceDialog.h"
 #include "editor/painting/PatchChoiceGlyphs.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour textColour { 0xFFEDEDED };
-const juce::Colour mutedText { 0xFFC8CACC };
-const juce::Colour accent { 0xFFACCAE0 };
-const juce::Colour white { 0xFFFFFFFF };
 constexpr int optionRadioGroup = 1;
 constexpr float pressedLift = 0.877193f;
 constexpr float hoverLift = 0.9345794f;
 
-/** Each channel moved towards white: 255 - (255 - c) x f, truncated. */
+/** Each channel moved towards palette::white: 255 - (255 - c) x f, truncated. */
 juce::Colour lifted (juce::Colour colour, float f)
 {
     const auto lift = [f] (juce::uint8 c) { return (juce::uint8) (255.0f - (255.0f - (float) c) * f); };
@@ -42,7 +39,7 @@ void PatchChoiceDialog::Option::paintButton (juce::Graphics& g, bool isHighlight
 {
     const auto selected = getToggleState();
     const auto w = (float) getWidth(), h = (float) getHeight();
-    auto base = juce::Colour (selected ? 0xFF2D343A : 0xFF26282A);
+    auto base = selected ? palette::choiceOptionSelected : palette::choiceOption;
     if (isDown)
         base = lifted (base, pressedLift);
     else if (isHighlighted)
@@ -50,22 +47,24 @@ void PatchChoiceDialog::Option::paintButton (juce::Graphics& g, bool isHighlight
 
     g.setColour (base);
     g.fillRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 14.0f);
-    g.setColour (hasKeyboardFocus (false) ? accent : juce::Colour (selected ? 0xFF6697BC : 0xFF45494D));
+    g.setColour (hasKeyboardFocus (false) ? palette::choiceAccent
+                                          : (selected ? palette::choiceSelectedEdge : palette::choiceEdge));
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 14.0f, 1.15f);
 
-    drawPatchChoiceGlyph (g, iconSelector, { 16.0f, (h - 38.0f) / 2.0f }, selected ? accent : mutedText);
+    drawPatchChoiceGlyph (g, iconSelector, { 16.0f, (h - 38.0f) / 2.0f },
+                          selected ? palette::choiceAccent : palette::choiceMutedText);
 
     const auto x = iconSelector != noIcon ? 72 : 15;
     const auto width = getWidth();
-    g.setColour (textColour);
+    g.setColour (palette::choiceText);
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), "Bold", 19.0f));
     g.drawText (getButtonText(), x, 15, width - x - 43, 28, juce::Justification::centredLeft, true);
-    g.setColour (mutedText);
+    g.setColour (palette::choiceMutedText);
     g.setFont (juce::Font (15.0f));
     g.drawText (description, x, 48, width - x - 15, 26, juce::Justification::centredLeft, true);
 
     if (selected)
-        drawChoiceTick (g, { w - 33.0f, 22.0f, 14.0f, 14.0f }, true, accent);
+        drawChoiceTick (g, { w - 33.0f, 22.0f, 14.0f, 14.0f }, true, palette::choiceAccent);
 }
 
 PatchChoiceDialog::Action::Action (const juce::String& label, bool isPrimary)
@@ -81,11 +80,11 @@ void PatchChoiceDialog::Action::paintButton (juce::Graphics& g, bool isHighlight
     const auto focused = hasKeyboardFocus (false);
     if (primary)
     {
-        g.setColour (isDown ? accent : isHighlighted ? white : textColour);
+        g.setColour (isDown ? palette::choiceAccent : isHighlighted ? palette::white : palette::choiceText);
         g.fillRoundedRectangle (area, corner);
         if (focused)
         {
-            g.setColour (accent);
+            g.setColour (palette::choiceAccent);
             g.drawRoundedRectangle (area, corner, 1.25f);
         }
     }
@@ -93,14 +92,14 @@ void PatchChoiceDialog::Action::paintButton (juce::Graphics& g, bool isHighlight
     {
         if (isDown || isHighlighted)
         {
-            g.setColour (white.withAlpha (alphaOf (isDown ? 0.14f : 0.07f)));
+            g.setColour (palette::white.withAlpha (alphaOf (isDown ? 0.14f : 0.07f)));
             g.fillRoundedRectangle (area, corner);
         }
-        g.setColour (focused ? accent : juce::Colour (0xFF55585B));
+        g.setColour (focused ? palette::choiceAccent : palette::choiceButtonEdge);
         g.drawRoundedRectangle (area, corner, 1.25f);
     }
 
-    g.setColour (primary ? juce::Colour (0xFF161719) : mutedText);
+    g.setColour (primary ? palette::choicePrimaryText : palette::choiceMutedText);
     g.setFont (juce::Font (17.0f, primary ? juce::Font::bold : juce::Font::plain));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
 }
@@ -116,13 +115,13 @@ void PatchChoiceDialog::Remember::paintButton (juce::Graphics& g, bool isHighlig
     const juce::Rectangle<float> box (3.0f, 7.0f, 22.0f, 22.0f);
     if (selected || isHighlighted || isDown)
     {
-        g.setColour (accent.withAlpha (alphaOf (selected ? 0.17f : 0.09f)));
+        g.setColour (palette::choiceAccent.withAlpha (alphaOf (selected ? 0.17f : 0.09f)));
         g.fillEllipse (box);
     }
     drawChoiceTick (g, box, selected,
-                    selected || hasKeyboardFocus (false) ? accent : juce::Colour (0xFF696D71));
+                    selected || hasKeyboardFocus (false) ? palette::choiceAccent : palette::choiceTickEdge);
 
-    g.setColour (textColour);
+    g.setColour (palette::choiceText);
     g.setFont (juce::Font (19.0f));
     g.drawText (getButtonText(), 38, 0, getWidth() - 38, getHeight(), juce::Justification::centredLeft, true);
 }

@@ -1,4 +1,5 @@
 #include "performance/ColourPalette.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
@@ -8,7 +9,6 @@ constexpr int columns = 4, idealWidth = 208, rowPitch = 48, swatchHeight = 44;
 constexpr int sideMargin = 8, topMargin = 2, bottomMargin = 4;
 constexpr float inset = 4.0f, corner = 6.0f, ringCorner = 7.0f, ringThickness = 1.5f;
 constexpr float pressedBrightness = 0.8f, hoveredBrightness = 1.15f, tickThickness = 2.2f;
-constexpr juce::uint32 tickColour = 0xFF15191F;
 constexpr juce::uint8 ringAlpha = 230;
 } // namespace
 
@@ -38,7 +38,7 @@ void ColourPalette::Swatch::paintButton (juce::Graphics& g, bool isMouseOver, bo
         tick.startNewSubPath (cx - 5.0f, cy);
         tick.lineTo (cx - 1.0f, cy + 4.0f);
         tick.lineTo (cx + 6.0f, cy - 4.0f);
-        g.setColour (juce::Colour (tickColour));
+        g.setColour (palette::sidePanelBackground);
         g.strokePath (tick, juce::PathStrokeType (tickThickness, juce::PathStrokeType::curved,
                                                   juce::PathStrokeType::rounded));
     }

@@ -13,7 +13,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr juce::uint32 valueText = 0xE0FFFFFF;
 constexpr int maxNameLength = 128;
 /** A double-click on the strip counts as a background double-click above this line. */
 constexpr int backgroundDoubleClickHeight = 87;
@@ -232,7 +231,7 @@ void MacroControl::refreshFromDocument (const DocumentState& state)
     valueLabel.setFont (
         ui::makeLookAndFeelFont (getLookAndFeel(), performanceMode ? 12.0f : 14.0f, juce::Font::plain));
     valueLabel.setColour (juce::Label::textColourId,
-                          hasTargets ? juce::Colour (valueText) : ui::palette::disabledCross);
+                          hasTargets ? ui::palette::macroValueText : ui::palette::disabledCross);
 
     // Knob
     knob.textSpec = bound ? fullRangeSpec : nullptr;

@@ -2,6 +2,7 @@
 
 #include "document/DocumentState.h"
 #include "engine/processor/EditorPort.h"
+#include "kit/painting/EditorPalette.h"
 #include "performance/MacroPanelButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -77,7 +78,7 @@ public:
         /** -1 for none. */
         int midiCC = -1;
         bool learning = false;
-        juce::uint32 colour = 0xFFF2CE7C;
+        juce::uint32 colour = ui::palette::accent.getARGB();
         /** The time of the last wheel event taken for list stepping. */
         juce::Time lastWheelTime;
     };
@@ -113,7 +114,7 @@ public:
         void mouseDown (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
 
-        juce::uint32 colour = 0xFFF2CE7C;
+        juce::uint32 colour = ui::palette::accent.getARGB();
         float fontHeight = 13.0f;
         /** A colour of the macro's own: the off state shows an outline in it. */
         bool hasCustomColour = false;

@@ -199,7 +199,7 @@ void MacroControl::Knob::paint (juce::Graphics& g)
     const bool placed = owner.performanceMode;
     const float badgeBottom = placed ? f : f - std::min (f, 6.0f);
     const float frameWidth = std::max (0.0f, w - 2.0f);
-    const auto blue = juce::Colour (0xFF6495ED);
+    const auto blue = ui::palette::sliderBlue;
     g.setColour (blue.withAlpha (0.8f));
     g.drawRoundedRectangle (1.0f, 1.0f, frameWidth, badgeBottom, 3.0f, 1.5f);
     const juce::Rectangle<float> badge ((frameWidth - 48.0f) / 2.0f + 1.0f, badgeBottom + 1.0f - 14.0f, 48.0f,

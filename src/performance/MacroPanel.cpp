@@ -1,6 +1,7 @@
 #include "performance/MacroPanel.h"
 
 #include "document/RecordHelpers.h"
+#include "kit/painting/EditorPalette.h"
 #include "performance/MacroPanelLayout.h"
 
 #include <numeric>
@@ -9,8 +10,6 @@ namespace nodewharf
 {
 namespace
 {
-const juce::Colour panelBackground { 0xff1d232b }, outline { 0xff343f4b }, brightText { 0xffece8df },
-    mutedText { 0xffa2aab3 };
 
 juce::String slotNumber (int slot)
 {
@@ -438,15 +437,15 @@ void MacroPanel::enablementChanged()
 
 void MacroPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (panelBackground);
+    g.fillAll (ui::palette::controlBase);
     if (getHeight() > 0)
     {
-        g.setColour (outline);
+        g.setColour (ui::palette::tabFill);
         g.fillRect (0, 0, 1, getHeight());
     }
     const auto headerShown = collapseAllButton.isVisible();
     const auto titleWidth = headerShown ? collapseAllButton.getX() - 24 : getWidth() - 32;
-    g.setColour (brightText);
+    g.setColour (ui::palette::brightText);
     g.setFont (juce::Font (15.0f, juce::Font::bold));
     g.drawText ("MACROS", juce::Rectangle<int> (16, 10, std::max (0, titleWidth), 19),
                 juce::Justification::centredLeft, true);
@@ -454,7 +453,7 @@ void MacroPanel::paint (juce::Graphics& g)
     if (! controlsLocked && isPanelEnabled())
         return;
     const auto x = headerShown ? 16 : 92, y = headerShown ? 31 : 10;
-    g.setColour (mutedText);
+    g.setColour (ui::palette::dimText);
     g.setFont (juce::Font (12.0f));
     g.drawText (isPanelEnabled() ? "Drag controls to canvas" : "Layout locked",
                 juce::Rectangle<int> (x, y, std::max (0, getWidth() - x - 16), 17),

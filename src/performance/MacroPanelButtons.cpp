@@ -1,13 +1,12 @@
 #include "performance/MacroPanel.h"
 
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {
 namespace
 {
-const juce::Colour panelBackground { 0xff1d232b }, outline { 0xff343f4b }, brightText { 0xffece8df },
-    mutedText { 0xffa2aab3 }, accent { 0xfff2ce7c }, darkFill { 0xff15191f };
 
 juce::uint8 alphaOf (float fraction)
 {
@@ -39,10 +38,10 @@ void MacroPanel::AddMacroButton::paintButton (juce::Graphics& g, bool highlighte
     const auto highlighted = enabled && (highlightedByMouse || down || isFocusHighlighted());
     if (highlighted)
     {
-        g.setColour (accent.withAlpha (alphaOf (down ? 0.12f : 0.06f)));
+        g.setColour (ui::palette::accent.withAlpha (alphaOf (down ? 0.12f : 0.06f)));
         g.fillRoundedRectangle (r, 7.0f);
     }
-    const auto colour = highlighted ? accent : mutedText;
+    const auto colour = highlighted ? ui::palette::accent : ui::palette::dimText;
     g.setColour (colour.withAlpha (alphaOf (enabled ? 0.65f : 0.3f)));
     ui::drawCornerBrackets (g, r, 7.0f, 5.0f, 4.0f, juce::PathStrokeType (1.25f));
     const auto cx = r.getWidth() * 0.5f + 0.75f, cy = r.getHeight() * 0.5f + 0.75f;
@@ -61,18 +60,20 @@ void MacroPanel::ParameterListButton::paintButton (juce::Graphics& g, bool highl
 
     if (highlighted || withText)
     {
-        g.setColour (highlighted ? outline : darkFill.interpolatedWith (panelBackground, 0.5f));
+        g.setColour (
+            highlighted ? ui::palette::tabFill
+                        : ui::palette::sidePanelBackground.interpolatedWith (ui::palette::controlBase, 0.5f));
         g.fillRoundedRectangle (1.0f, 1.0f, w, h, 4.0f);
         if (withText)
         {
-            const auto frame = isFocusHighlighted() ? accent : outline;
+            const auto frame = isFocusHighlighted() ? ui::palette::accent : ui::palette::tabFill;
             g.setColour (enabled ? frame : frame.withMultipliedAlpha (0.5f));
             g.drawRoundedRectangle (1.5f, 1.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f), 4.0f,
                                     1.0f);
         }
     }
 
-    auto chevron = highlighted ? brightText : mutedText;
+    auto chevron = highlighted ? ui::palette::brightText : ui::palette::dimText;
     if (! enabled)
         chevron = chevron.withMultipliedAlpha (0.4f);
     const auto t = std::max (0.0f, w - 16.0f), u = std::min (t, 10.0f);
@@ -152,10 +153,10 @@ void MacroPanel::ReorderGrip::paint (juce::Graphics& g)
     const auto hovered = isMouseOver();
     if (active || hovered)
     {
-        g.setColour (brightText.withAlpha (alphaOf (active ? 0.12f : 0.07f)));
+        g.setColour (ui::palette::brightText.withAlpha (alphaOf (active ? 0.12f : 0.07f)));
         g.fillRoundedRectangle (gx - 12.0f, gy - bh / 2.0f, 24.0f, bh, 5.0f);
     }
-    g.setColour (active ? accent : hovered ? brightText : mutedText);
+    g.setColour (active ? ui::palette::accent : hovered ? ui::palette::brightText : ui::palette::dimText);
     for (const auto dx : { -2.5f, 2.5f })
         for (const auto dy : { -5.0f, 0.0f, 5.0f })
             g.fillEllipse (juce::Rectangle<float> (2.5f, 2.5f).withCentre ({ gx + dx, gy + dy }));

@@ -1,5 +1,6 @@
 #include "performance/MacroPanel.h"
 
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 #include "performance/MacroPanelLayout.h"
 
@@ -8,7 +9,6 @@ namespace nodewharf
 namespace
 {
 constexpr int armedTimerMs = 16, autoScrollBorder = 26, autoScrollSpeed = 10, animationMs = 140;
-const juce::Colour accent { 0xfff2ce7c }, mutedText { 0xffa2aab3 };
 
 double nowMs()
 {
@@ -241,7 +241,7 @@ void MacroPanel::RowsContainer::paint (juce::Graphics& g)
 {
     if (! panel.dragActive || panel.press.getPhase() != ReorderPress::Phase::dragging)
         return;
-    g.setColour (mutedText.withAlpha ((juce::uint8) 0xa6));
+    g.setColour (ui::palette::dimText.withAlpha ((juce::uint8) 0xa6));
     ui::drawCornerBrackets (g, insetOutline (panel.controls[(size_t) panel.dragSlot]->getBounds()), 7.0f,
                             5.0f, 4.0f, juce::PathStrokeType (1.25f));
 }
@@ -255,7 +255,7 @@ void MacroPanel::paintOverChildren (juce::Graphics& g)
     auto& strip = *controls[(size_t) dragSlot];
     if (phase == ReorderPress::Phase::armed)
     {
-        g.setColour (accent.withAlpha ((juce::uint8) 0xa6));
+        g.setColour (ui::palette::accent.withAlpha ((juce::uint8) 0xa6));
         g.drawRoundedRectangle (insetOutline (getLocalArea (&rowsContainer, strip.getBounds())), 7.0f, 1.5f);
         return;
     }

@@ -1,13 +1,11 @@
 #include "performance/MpeEnableSwitch.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
 namespace
 {
 constexpr float trackWidth = 30.0f, trackHeight = 16.0f, knobSize = 12.0f;
-const juce::Colour trackOn { 0xFF719EC2 };
-const juce::Colour trackHighlighted { 0xFF555961 };
-const juce::Colour trackOff { 0xFF393B40 };
 } // namespace
 
 MpeEnableSwitch::MpeEnableSwitch()
@@ -23,7 +21,9 @@ void MpeEnableSwitch::paintButton (juce::Graphics& g, bool highlighted, bool)
     const bool on = getToggleState();
     const auto track =
         juce::Rectangle<float> (trackWidth, trackHeight).withCentre (getLocalBounds().toFloat().getCentre());
-    g.setColour (on ? trackOn : highlighted ? trackHighlighted : trackOff);
+    g.setColour (on            ? palette::mpeBlue
+                 : highlighted ? palette::switchTrackHighlighted
+                               : palette::switchTrackOff);
     g.fillRoundedRectangle (track, trackHeight * 0.5f);
 
     g.setColour (juce::Colours::white.withAlpha (on ? 0.95f : 0.65f));

@@ -1,6 +1,7 @@
 #include "performance/MpeResponsePanel.h"
 
 #include "engine/midi/MpeSettings.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -11,12 +12,7 @@ namespace nodewharf::ui
 namespace
 {
 const juce::Colour shade = juce::Colours::black.withAlpha ((juce::uint8) 0x66);
-const juce::Colour cardFill { 0xFF17191E };
-const juce::Colour cardOutline { 0xFF48494D };
-const juce::Colour titleColour { 0xFFE0E0E2 };
-const juce::Colour headerColour { 0xFF96979B };
 const juce::Colour rowText = juce::Colours::white.withAlpha ((juce::uint8) 224);
-const juce::Colour sliderColour { 0xFF719EC2 };
 constexpr float rowFontHeight = 11.5f;
 constexpr float headerFontHeight = 10.5f;
 constexpr int rowPitch = 48;
@@ -133,8 +129,8 @@ MpeResponsePanel::MpeResponsePanel (EditorPort& editorPort, std::function<void()
         { return leadingNumber (text).value_or (slider.getValue()); };
         slider.setDoubleClickReturnValue (true, defaultSensitivity);
         slider.setColour (juce::Slider::textBoxTextColourId, rowText);
-        slider.setColour (juce::Slider::trackColourId, sliderColour);
-        slider.setColour (juce::Slider::thumbColourId, sliderColour);
+        slider.setColour (juce::Slider::trackColourId, palette::mpeBlue);
+        slider.setColour (juce::Slider::thumbColourId, palette::mpeBlue);
         slider.setTooltip ("Global sensitivity. 100% is the original response. Double-click to reset.");
         slider.onDragStart = [this, i] { draggedSliders |= 1u << i; };
         slider.onDragEnd = [this, i]
@@ -168,8 +164,8 @@ MpeResponsePanel::MpeResponsePanel (EditorPort& editorPort, std::function<void()
     closeButton.setName ("Close MPE Response");
     closeButton.setTooltip ("Close MPE Response");
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    closeButton.hoverColour = juce::Colour (0xFF393B40);
-    closeButton.glyphColours = { juce::Colour (0xFFAAAAAF), juce::Colours::white };
+    closeButton.hoverColour = palette::switchTrackOff;
+    closeButton.glyphColours = { palette::mpeCloseGlyph, juce::Colours::white };
     closeButton.onClick = std::move (onClose);
     addAndMakeVisible (closeButton);
 
@@ -292,12 +288,12 @@ void MpeResponsePanel::paint (juce::Graphics& g)
         return;
 
     const auto x = card.getX(), y = card.getY(), cw = card.getWidth();
-    g.setColour (cardFill);
+    g.setColour (palette::darkCardFill);
     g.fillRoundedRectangle (card.toFloat(), 8.0f);
-    g.setColour (cardOutline);
+    g.setColour (palette::mpeCardOutline);
     g.drawRoundedRectangle (card.toFloat(), 8.0f, 1.0f);
 
-    g.setColour (titleColour);
+    g.setColour (palette::mpeTitle);
     g.setFont (makeTitleFont (getLookAndFeel()));
     g.drawText ("MPE Response", titleArea, juce::Justification::centredLeft, false);
 
@@ -307,7 +303,7 @@ void MpeResponsePanel::paint (juce::Graphics& g)
         g.fillRect (x + 1, y + 47, cw - 2, 1);
     }
 
-    g.setColour (headerColour);
+    g.setColour (palette::mpeHeader);
     g.setFont (panelFont (*this, headerFontHeight));
     g.drawText ("DIMENSION", x + 18, y + 53, 180, 24, juce::Justification::centredLeft, false);
     g.drawText ("MIDI INPUT", x + 206, y + 53, 180, 24, juce::Justification::centredLeft, false);

@@ -2,6 +2,7 @@
 
 #include "catalogue/ModuleCatalogue.h"
 #include "document/DocumentState.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 #include "performance/TargetRing.h"
 
@@ -9,11 +10,6 @@ namespace nodewharf::macropanel
 {
 namespace
 {
-const juce::Colour brightText { 0xffece8df };
-const juce::Colour mutedText { 0xffa2aab3 };
-const juce::Colour amber { 0xfff2ce7c };
-const juce::Colour darkFill { 0xff1d232b };
-const juce::Colour outline { 0xff343f4b };
 
 const juce::String rowHint { "\nClick to highlight this parameter. Double-click to show it in the rack." };
 const juce::String invertText { "Invert macro range" };
@@ -75,16 +71,17 @@ TargetControl::TargetControl (TargetRowContext& context, int slot, const MacroTa
         addAndMakeVisible (*label);
         label->setBorderSize ({ 0, 0, 0, 0 });
         label->setInterceptsMouseClicks (false, false);
-        label->setColour (juce::Label::textColourId, mutedText);
+        label->setColour (juce::Label::textColourId, ui::palette::dimText);
         label->setFont (juce::Font (12.0f, juce::Font::plain));
     }
     parameterNameLabel.setFont (juce::Font (13.0f, juce::Font::bold));
-    parameterNameLabel.setColour (juce::Label::textColourId, brightText);
+    parameterNameLabel.setColour (juce::Label::textColourId, ui::palette::brightText);
     parameterNameLabel.setText (name, juce::dontSendNotification);
     valueLabel.setJustificationType (juce::Justification::centred);
     selectedCountLabel.setComponentID ("macroTargetSelectedCount");
     applyLookAndFeelFonts();
-    selectedCountLabel.setColour (juce::Label::textColourId, amber.interpolatedWith (brightText, 0.35f));
+    selectedCountLabel.setColour (juce::Label::textColourId,
+                                  ui::palette::accent.interpolatedWith (ui::palette::brightText, 0.35f));
     selectedCountLabel.setJustificationType (juce::Justification::centred);
 
     knob->accentColour = juce::Colour (findModuleDescriptor (moduleKind)->colour);
@@ -364,7 +361,8 @@ void TargetControl::applyValueList (const MacroValueList& list, uint64_t instanc
 
 void TargetControl::paint (juce::Graphics& g)
 {
-    g.setColour (darkFill.interpolatedWith (outline, 0.25f).withAlpha ((juce::uint8) 0xbf));
+    g.setColour (ui::palette::controlBase.interpolatedWith (ui::palette::tabFill, 0.25f)
+                     .withAlpha ((juce::uint8) 0xbf));
     g.fillRoundedRectangle (0.0f, 2.0f, (float) getWidth(), (float) getHeight() - 4.0f, 4.0f);
 
     const auto pill = selectedCountLabel.getBounds().toFloat();
@@ -373,9 +371,9 @@ void TargetControl::paint (juce::Graphics& g)
     const auto shape =
         pill.translated (0.5f, 0.5f)
             .withSize (juce::jmax (0.0f, pill.getWidth() - 1.0f), juce::jmax (0.0f, pill.getHeight() - 1.0f));
-    g.setColour (amber.withAlpha ((juce::uint8) 0x1a));
+    g.setColour (ui::palette::accent.withAlpha ((juce::uint8) 0x1a));
     g.fillRoundedRectangle (shape, shape.getHeight() / 2.0f);
-    g.setColour (amber.withAlpha ((juce::uint8) 0x52));
+    g.setColour (ui::palette::accent.withAlpha ((juce::uint8) 0x52));
     g.drawRoundedRectangle (shape, shape.getHeight() / 2.0f, 1.0f);
 }
 

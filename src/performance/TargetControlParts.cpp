@@ -1,3 +1,4 @@
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/KnobPainters.h"
 #include "kit/painting/SharedPainters.h"
 #include "kit/widgets/ValueLabelStyle.h"
@@ -8,13 +9,6 @@ namespace nodewharf::macropanel
 {
 namespace
 {
-const juce::Colour brightText { 0xffece8df };
-const juce::Colour mutedText { 0xffa2aab3 };
-const juce::Colour amber { 0xfff2ce7c };
-const juce::Colour yellow { 0xffffd84a };
-const juce::Colour disabledGrey { 0xff6e7884 };
-const juce::Colour darkFill { 0xff1d232b };
-const juce::Colour ringColour { 0xff71cfc8 };
 
 constexpr float faceScale = 7.0f / 12.0f;
 constexpr float faceHalf = 21.0f;
@@ -84,7 +78,8 @@ void TargetControl::TargetKnob::drawRingArc (juce::Graphics& g, float from, floa
     juce::Path arc;
     arc.addCentredArc (centre.x, centre.y, r, r, 0.0f, targetring::angleOf (from), targetring::angleOf (to),
                        true);
-    g.setColour ((isEnabled() ? ringColour : disabledGrey).withMultipliedAlpha (alpha));
+    g.setColour (
+        (isEnabled() ? ui::palette::targetRing : ui::palette::disabledCross).withMultipliedAlpha (alpha));
     g.strokePath (arc,
                   juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
@@ -98,7 +93,8 @@ void TargetControl::TargetKnob::paint (juce::Graphics& g)
         g.addTransform (
             juce::AffineTransform::scale (faceScale).translated (centre.x - faceHalf, centre.y - faceHalf));
         ui::drawKnobFace (g, { 0.0f, 0.0f, faceDesignSize, faceDesignSize }, (float) getValue(),
-                          isEnabled() ? accentColour : disabledGrey, hover, bipolar, false, 0.0f, 1.0f);
+                          isEnabled() ? accentColour : ui::palette::disabledCross, hover, bipolar, false,
+                          0.0f, 1.0f);
     }
     if (owner.listActive)
         return;
@@ -108,7 +104,7 @@ void TargetControl::TargetKnob::paint (juce::Graphics& g)
     if (ps != pe)
         drawRingArc (g, juce::jmin (ps, pe), juce::jmax (ps, pe), hover ? 2.1f : 1.7f, hover ? 1.0f : 0.83f);
 
-    const auto ring = isEnabled() ? ringColour : disabledGrey;
+    const auto ring = isEnabled() ? ui::palette::targetRing : ui::palette::disabledCross;
     const auto startActive =
         hoverHandle == targetring::startHandle || draggedHandle == targetring::startHandle;
     const auto startSize = startActive ? 7.2f : 6.0f;
@@ -116,7 +112,7 @@ void TargetControl::TargetKnob::paint (juce::Graphics& g)
         juce::Rectangle<float> (startSize, startSize)
             .withPosition (ringPoint (ps) - juce::Point<float> (3.0f, 3.0f)
                            - (startActive ? juce::Point<float> (0.6f, 0.6f) : juce::Point<float>()));
-    g.setColour (darkFill);
+    g.setColour (ui::palette::controlBase);
     g.fillEllipse (startBox);
     g.setColour (ring);
     g.drawEllipse (startBox.reduced (0.55f), 1.1f);
@@ -257,11 +253,11 @@ void TargetControl::RangeDirectionButton::paintButton (juce::Graphics& g, bool h
     const auto w = (float) getWidth(), h = (float) getHeight();
     if (lit)
     {
-        g.setColour (brightText.withAlpha (down ? 0.16f : 0.09f));
+        g.setColour (ui::palette::brightText.withAlpha (down ? 0.16f : 0.09f));
         g.fillRoundedRectangle (1.0f, 0.0f, w - 2.0f, h, 4.0f);
     }
     const auto toggled = getToggleState();
-    auto colour = toggled ? amber : lit ? brightText : mutedText;
+    auto colour = toggled ? ui::palette::accent : lit ? ui::palette::brightText : ui::palette::dimText;
     if (! isEnabled())
         colour = colour.withMultipliedAlpha (0.5f);
     const auto half = toggled ? -4.5f : 4.5f;
@@ -284,14 +280,16 @@ void TargetControl::EditValuesButton::paintButton (juce::Graphics& g, bool highl
     const auto enabled = isEnabled();
     if (enabled && lit)
     {
-        g.setColour (brightText.withAlpha (down ? 0.16f : 0.09f));
+        g.setColour (ui::palette::brightText.withAlpha (down ? 0.16f : 0.09f));
         g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 2.0f, 4.0f);
     }
     juce::Colour colour;
     if (getToggleState())
-        colour = enabled ? yellow : yellow.withMultipliedAlpha (0.5f);
+        colour = enabled ? ui::palette::pickYellow : ui::palette::pickYellow.withMultipliedAlpha (0.5f);
     else
-        colour = ! enabled ? disabledGrey : lit ? brightText : mutedText;
+        colour = ! enabled ? ui::palette::disabledCross
+                 : lit     ? ui::palette::brightText
+                           : ui::palette::dimText;
 
     const auto cx = w / 2.0f, cy = h / 2.0f;
     g.setColour (colour);

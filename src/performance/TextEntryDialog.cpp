@@ -1,6 +1,7 @@
 #include "performance/TextEntryDialog.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -13,7 +14,6 @@ constexpr int designHeight = 128;
 constexpr float fieldFontHeight = 15.0f;
 constexpr int resultSave = 1;
 constexpr int resultCancel = 0;
-const juce::Colour fieldText { 0xff202020 };
 
 // Halves go to the even neighbour, so that 70.5 lays out as 70.
 int roundHalfEven (float value)
@@ -29,15 +29,15 @@ TextEntryDialog::TextEntryDialog (const juce::String& id, const juce::String& ti
 {
     textField.setComponentID (id);
     textField.setTitle (fieldLabel);
-    textField.setPlaceholder (fieldLabel, fieldText.withAlpha ((juce::uint8) 0x8c));
+    textField.setPlaceholder (fieldLabel, palette::lightText.withAlpha ((juce::uint8) 0x8c));
     textField.setInputRestrictions (maximumLength);
     textField.setFont (juce::Font (torvel::getRegularTypeface()).withHeight (fieldFontHeight));
     for (auto colourId : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
                            juce::TextEditor::focusedOutlineColourId })
         textField.setColour (colourId, juce::Colours::transparentBlack);
-    textField.setColour (juce::TextEditor::textColourId, fieldText);
-    textField.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xffd8ded8));
-    textField.setColour (juce::TextEditor::highlightedTextColourId, fieldText);
+    textField.setColour (juce::TextEditor::textColourId, palette::lightText);
+    textField.setColour (juce::TextEditor::highlightColourId, palette::lightHighlight);
+    textField.setColour (juce::TextEditor::highlightedTextColourId, palette::lightText);
     textField.setText (initialText, false);
 
     if (validator)

@@ -1,5 +1,6 @@
 #include "performance/ValueListPicker.h"
 
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 namespace nodewharf::macropanel
@@ -10,13 +11,6 @@ constexpr int darkStyle = 1;
 constexpr int rowHeight = 26;
 constexpr int hintMs = 2800;
 constexpr float dimmedAlpha = 0.45f;
-
-const juce::Colour brightText { 0xffece8df };
-const juce::Colour mutedText { 0xffa2aab3 };
-const juce::Colour amber { 0xfff2ce7c };
-const juce::Colour disabledGrey { 0xff6e7884 };
-const juce::Colour darkFill { 0xff1d232b };
-const juce::Colour outline { 0xff343f4b };
 
 const juce::String emptySelectionText { "No values selected. Using range." };
 const juce::String hintText { "Turn on the value list to edit it." };
@@ -52,7 +46,7 @@ ValueListPicker::ValueListPicker (const ParameterSpec& targetSpec, const MacroTa
 
     emptySelectionLabel.setText (emptySelectionText, juce::dontSendNotification);
     emptySelectionLabel.setFont (ui::makeLookAndFeelFont (rowLookAndFeel, 12.0f, juce::Font::plain));
-    emptySelectionLabel.setColour (juce::Label::textColourId, mutedText);
+    emptySelectionLabel.setColour (juce::Label::textColourId, ui::palette::dimText);
     emptySelectionLabel.setJustificationType (juce::Justification::centredLeft);
     emptySelectionLabel.setInterceptsMouseClicks (false, false);
     addChildComponent (emptySelectionLabel);
@@ -62,7 +56,7 @@ ValueListPicker::ValueListPicker (const ParameterSpec& targetSpec, const MacroTa
     listBox.setRowHeight (rowHeight);
     listBox.getViewport()->setScrollBarThickness (6);
     listBox.getViewport()->setSingleStepSizes (20, rowHeight);
-    listBox.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, disabledGrey);
+    listBox.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, ui::palette::disabledCross);
     addAndMakeVisible (listBox);
 
     selectAllButton.setComponentID ("selectAllMacroValues");
@@ -89,20 +83,21 @@ ValueListPicker::ValueListPicker (const ParameterSpec& targetSpec, const MacroTa
         field.setTitle (custom ? "Add a value" : "Go to value");
         field.setFont (rowFont);
         field.setIndents (8, 5);
-        field.backgroundColour = darkFill;
-        field.outlineColour = outline;
-        field.focusedOutlineColour = amber.withAlpha ((juce::uint8) 0xb2);
+        field.backgroundColour = ui::palette::controlBase;
+        field.outlineColour = ui::palette::tabFill;
+        field.focusedOutlineColour = ui::palette::accent.withAlpha ((juce::uint8) 0xb2);
         for (auto colourId : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
                                juce::TextEditor::focusedOutlineColourId })
             field.setColour (colourId, juce::Colours::transparentBlack);
-        field.setColour (juce::TextEditor::textColourId, brightText);
-        field.setColour (juce::TextEditor::highlightColourId, amber.withAlpha ((juce::uint8) 0x40));
-        field.setColour (juce::TextEditor::highlightedTextColourId, brightText);
-        field.setColour (juce::CaretComponent::caretColourId, brightText);
+        field.setColour (juce::TextEditor::textColourId, ui::palette::brightText);
+        field.setColour (juce::TextEditor::highlightColourId,
+                         ui::palette::accent.withAlpha ((juce::uint8) 0x40));
+        field.setColour (juce::TextEditor::highlightedTextColourId, ui::palette::brightText);
+        field.setColour (juce::CaretComponent::caretColourId, ui::palette::brightText);
         if (custom)
             field.hidePlaceholderWhenFocused();
         else
-            field.setPlaceholder ("Go to value", mutedText);
+            field.setPlaceholder ("Go to value", ui::palette::dimText);
         field.onReturnKey = [this]
         {
             if (candidates.isCustom())
@@ -258,7 +253,7 @@ void ValueListPicker::updateControlStates()
         textField->setEnabled (on && ! full);
         textField->setAlpha (on ? 1.0f : dimmedAlpha);
         if (candidates.isCustom())
-            textField->setPlaceholder (full ? "128 values maximum" : "Add a value", mutedText);
+            textField->setPlaceholder (full ? "128 values maximum" : "Add a value", ui::palette::dimText);
     }
     if (addButton != nullptr)
         addButton->setEnabled (on && parseTypedValue().has_value());
@@ -401,9 +396,9 @@ void ValueListPicker::paint (juce::Graphics& g)
     const auto well = listBox.getBounds().toFloat();
     if (well.isEmpty())
         return;
-    g.setColour (darkFill);
+    g.setColour (ui::palette::controlBase);
     g.fillRoundedRectangle (well.expanded (2.0f), 5.0f);
-    g.setColour (outline);
+    g.setColour (ui::palette::tabFill);
     g.drawRoundedRectangle (well.expanded (1.5f), 5.0f, 1.0f);
 }
 } // namespace nodewharf::macropanel

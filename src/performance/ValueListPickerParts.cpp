@@ -1,3 +1,4 @@
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/MenuIcons.h"
 #include "kit/painting/SharedPainters.h"
 #include "performance/ValueListPicker.h"
@@ -6,12 +7,6 @@ namespace nodewharf::macropanel
 {
 namespace
 {
-const juce::Colour brightText { 0xffece8df };
-const juce::Colour mutedText { 0xffa2aab3 };
-const juce::Colour amber { 0xfff2ce7c };
-const juce::Colour yellow { 0xffffd84a };
-const juce::Colour darkFill { 0xff1d232b };
-const juce::Colour outline { 0xff343f4b };
 
 constexpr float iconHeight = 13.0f;
 constexpr float iconGap = 5.0f;
@@ -41,7 +36,7 @@ void ValueListPicker::ListModeButton::paintButton (juce::Graphics& g, bool highl
     const auto bounds = getLocalBounds().toFloat();
     g.setColour (ui::actionButtonColour (on, highlighted || down));
     g.fillRoundedRectangle (bounds.reduced (1.0f), 4.0f);
-    g.setColour (attention || isFocusHighlighted() ? amber : outline);
+    g.setColour (attention || isFocusHighlighted() ? ui::palette::accent : ui::palette::tabFill);
     g.drawRoundedRectangle (bounds.reduced (1.5f), 4.0f, 1.0f);
 
     const auto area = bounds.reduced (4.0f);
@@ -59,11 +54,11 @@ void ValueListPicker::ListModeButton::paintButton (juce::Graphics& g, bool highl
     const auto scale = juce::jmin (1.0f, area.getWidth() / groupWidth, area.getHeight() / groupHeight);
     const auto group = area.withSizeKeepingCentre (groupWidth * scale, groupHeight * scale);
 
-    g.setColour (on ? yellow : mutedText);
+    g.setColour (on ? ui::palette::pickYellow : ui::palette::dimText);
     icon->drawWithin (
         g, group.withWidth (iconWidth * scale).withSizeKeepingCentre (iconWidth * scale, iconHeight * scale),
         juce::RectanglePlacement::centred, 1.0f);
-    g.setColour (on ? brightText : mutedText);
+    g.setColour (on ? ui::palette::brightText : ui::palette::dimText);
     g.setFont (font.withHeight (font.getHeight() * scale));
     g.drawText (getButtonText(), group.withTrimmedLeft ((iconWidth + iconGap) * scale),
                 juce::Justification::centred, false);
@@ -87,7 +82,7 @@ void ValueListPicker::ChoiceButton::paintButton (juce::Graphics& g, bool highlig
         g.fillRoundedRectangle (2.0f, 1.0f, e, h, 4.0f);
         if (focused)
         {
-            g.setColour (mutedText);
+            g.setColour (ui::palette::dimText);
             g.drawRoundedRectangle (2.5f, 1.5f, e - 1.0f, h - 1.0f, 4.0f, 1.0f);
         }
     }
@@ -95,23 +90,23 @@ void ValueListPicker::ChoiceButton::paintButton (juce::Graphics& g, bool highlig
     const auto m = h / 2.0f + 1.0f - 6.5f;
     if (on)
     {
-        g.setColour (amber);
+        g.setColour (ui::palette::accent);
         g.fillRoundedRectangle (10.0f, m, 13.0f, 13.0f, 3.0f);
         juce::Path tick;
         tick.startNewSubPath (13.0f, m + 6.5f);
         tick.lineTo (15.3f, m + 8.8f);
         tick.lineTo (20.0f, m + 4.1f);
-        g.setColour (darkFill);
+        g.setColour (ui::palette::controlBase);
         g.strokePath (
             tick, juce::PathStrokeType (1.45f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
     else
     {
-        g.setColour (mutedText);
+        g.setColour (ui::palette::dimText);
         g.drawRoundedRectangle (10.5f, m + 0.5f, 12.0f, 12.0f, 3.0f, 1.0f);
     }
 
-    g.setColour (brightText);
+    g.setColour (ui::palette::brightText);
     g.setFont (font);
     const auto textWidth = juce::jmax (juce::jmax ((int) e + 2 - 33, 0) - 6, 0);
     g.drawFittedText (getButtonText(), 33, 1, textWidth, (int) h, juce::Justification::centredLeft, 1);
@@ -156,11 +151,11 @@ ValueListPicker::EnableHint::EnableHint()
 void ValueListPicker::EnableHint::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (darkFill.brighter (0.065f));
+    g.setColour (ui::palette::controlBase.brighter (0.065f));
     g.fillRoundedRectangle (bounds, 6.0f);
-    g.setColour (outline);
+    g.setColour (ui::palette::tabFill);
     g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
-    g.setColour (brightText);
+    g.setColour (ui::palette::brightText);
     g.setFont (getFont());
     g.drawFittedText (getText(), 8, 2, juce::jmax (0, getWidth() - 16), juce::jmax (0, getHeight() - 4),
                       juce::Justification::centred, 2, 1.0f);

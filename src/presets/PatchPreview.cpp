@@ -4,6 +4,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
@@ -17,20 +18,16 @@ constexpr float headerHeight = 3.0f;
 constexpr float outlineWidth = 0.7f;
 constexpr float fillTowardsColour = 0.25f;
 constexpr juce::uint8 headerAlpha = 0xd9, outlineAlpha = 0x99;
-const juce::Colour bypassedColour { 0xff6e7884 };
-const juce::Colour blockBase { 0xff1d232b };
 
 constexpr float tileCorner = 5.0f;
 constexpr float tileOutlineCorner = 4.5f;
-const juce::Colour tileFill { 0xff15191f };
-const juce::Colour tileOutline { 0xff343f4b };
 
 juce::Colour moduleColour (const ModuleRecord& module)
 {
     if (module.bypassed)
-        return bypassedColour;
+        return palette::disabledCross;
     const auto* descriptor = findModuleDescriptor (module.kind);
-    return descriptor != nullptr ? juce::Colour (descriptor->colour) : bypassedColour;
+    return descriptor != nullptr ? juce::Colour (descriptor->colour) : palette::disabledCross;
 }
 } // namespace
 
@@ -63,7 +60,7 @@ juce::Image renderPatchPreview (const Patch& patch, int size)
     {
         const auto box = area.transformedBy (fit);
         const auto colour = moduleColour (*module);
-        g.setColour (blockBase.interpolatedWith (colour, fillTowardsColour));
+        g.setColour (palette::controlBase.interpolatedWith (colour, fillTowardsColour));
         g.fillRoundedRectangle (box, blockCorner);
         g.setColour (colour.withAlpha (headerAlpha));
         g.fillRect (box.withHeight (juce::jmax (0.0f, juce::jmin (box.getHeight(), headerHeight))));
@@ -89,9 +86,9 @@ juce::Image loadPresetPreview (const juce::File& file)
 
 void paintPatchPreviewTile (juce::Graphics& g, juce::Rectangle<float> tile, const juce::Image& image)
 {
-    g.setColour (tileFill);
+    g.setColour (palette::sidePanelBackground);
     g.fillRoundedRectangle (tile, tileCorner);
-    g.setColour (tileOutline);
+    g.setColour (palette::tabFill);
     g.drawRoundedRectangle (tile.getX() + 0.5f, tile.getY() + 0.5f, juce::jmax (0.0f, tile.getWidth() - 1.0f),
                             juce::jmax (0.0f, tile.getHeight() - 1.0f), tileOutlineCorner, 1.0f);
     if (image.isValid() && ! g.getClipBounds().isEmpty())

@@ -1,11 +1,14 @@
 #include "presets/PresetBrowser.h"
 
+#include "kit/painting/EditorPalette.h"
 #include "presets/PresetNames.h"
 
 // The panel on its backdrop, the column header and the rows of the three lists.
 
 namespace torvel
 {
+namespace palette = nodewharf::ui::palette;
+
 namespace
 {
 constexpr float panelCorner = 9.0f;
@@ -128,7 +131,7 @@ void PresetBrowser::paintPresetRow (juce::Graphics& g, int row, int width, int h
     const auto star = makeFavoriteStar ({ 8.0f, (float) ((height - 30) / 2 + 8), 12.0f, 12.0f });
     if (preset.isFavorite)
     {
-        g.setColour (favoriteGold);
+        g.setColour (palette::favouriteGold);
         g.fillPath (star);
     }
     else
@@ -193,7 +196,7 @@ void PresetBrowser::paintSidebarRow (juce::Graphics& g, const SidebarItem& item,
         textLeft = 27;
         if (item.name == favoritesName)
         {
-            g.setColour (favoriteGold);
+            g.setColour (palette::favouriteGold);
             g.fillPath (makeFavoriteStar ({ 8.0f, (float) (height - 12) / 2.0f, 12.0f, 12.0f }));
         }
         else

@@ -1,7 +1,10 @@
 #include "presets/PresetBrowserTheme.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace torvel
 {
+namespace palette = nodewharf::ui::palette;
+
 namespace
 {
 constexpr int starPoints = 10;
@@ -12,16 +15,32 @@ PresetBrowserTheme presetBrowserTheme (bool dark)
 {
     // clang-format off
     if (dark)
-        return { juce::Colour (0xff17191e), juce::Colour (0x13ffffff), juce::Colour (0x1cffffff),
-                 juce::Colour (0x3862bfdc), juce::Colour (0xdbffffff), juce::Colour (0x9effffff),
-                 juce::Colour (0x7affffff), juce::Colour (0xff101216), juce::Colour (0x1cffffff),
-                 juce::Colour (0xeb62bfdc), juce::Colour (0xff202329), juce::Colour (0xa6202329),
-                 juce::Colour (0xb8000000) };
-    return { juce::Colour (0xfff7f7f4), juce::Colour (0xffd8d8d2), juce::Colour (0xffbdbdb7),
-             juce::Colour (0xffd8ded8), juce::Colour (0xff202020), juce::Colour (0xff4a4a46),
-             juce::Colour (0xff74746f), juce::Colour (0xffffffff), juce::Colour (0xffa8aca8),
-             juce::Colour (0xff777d77), juce::Colour (0xffeeeeee), juce::Colour (0x8ceeeeee),
-             juce::Colour (0x47000000) };
+        return { palette::darkCardFill,
+                 palette::presetDarkLine,
+                 palette::whiteVeil,
+                 palette::hoverBlue,
+                 palette::brightGlyph,
+                 palette::presetDarkTitle,
+                 palette::faintGlyph,
+                 palette::socketRim,
+                 palette::whiteVeil,
+                 palette::presetDarkFocus,
+                 palette::presetDarkHeader,
+                 palette::presetDarkStripe,
+                 palette::presetDarkBackdrop };
+    return { palette::presetLightPanel,
+             palette::presetLightLine,
+             palette::presetLightBorder,
+             palette::lightHighlight,
+             palette::lightText,
+             palette::lightTitle,
+             palette::lightCaption,
+             palette::white,
+             palette::lightOutline,
+             palette::lightFocusOutline,
+             palette::presetLightHeader,
+             palette::presetLightStripe,
+             palette::lightBackdrop };
     // clang-format on
 }
 

@@ -14,9 +14,6 @@ struct PresetBrowserTheme
 /** The dark or the light theme. */
 PresetBrowserTheme presetBrowserTheme (bool dark);
 
-/** The favourite star's gold, the same in both themes. */
-const juce::Colour favoriteGold { 0xffd49b28 };
-
 /** Any thread. The favourite star in `box`: ten points on alternating radii from straight up, the outer half
     the box's width and the inner 0.45 of that. */
 juce::Path makeFavoriteStar (juce::Rectangle<float> box);

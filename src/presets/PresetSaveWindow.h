@@ -3,6 +3,7 @@
 #include "framework/settings/GlobalSettings.h"
 #include "framework/widgets/PresetBrowserCloseButton.h"
 #include "framework/widgets/PresetBrowserMetadataEditor.h"
+#include "kit/painting/EditorPalette.h"
 #include "presets/PresetInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +12,8 @@
 
 namespace torvel
 {
+namespace palette = nodewharf::ui::palette;
+
 /** The framework's "Save Preset" form. It covers the whole editor window, dims it and shows a small centred
     panel: a name, a bank (picked or typed new), a category (picked, typed new, or none), a rating, tags and
     an author. Save hands a `PresetInfo` to the host's save callback and closes when the callback reports
@@ -140,7 +143,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
 
     std::function<void()> onChange;
-    juce::Colour filledColour { 0xff202020 }, emptyColour { 0xff74746f };
+    juce::Colour filledColour = palette::lightText, emptyColour = palette::lightCaption;
 
 private:
     void setFromMouse (int x, bool allowClear);

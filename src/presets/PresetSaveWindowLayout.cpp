@@ -1,23 +1,16 @@
 #include "presets/PresetSaveWindow.h"
 
 #include "kit/MessageBoxes.h"
+#include "kit/painting/EditorPalette.h"
 
 // The save form's children, their places in the panel, its painting, and its rounded boxes and rating dots.
 
 namespace torvel
 {
+namespace palette = nodewharf::ui::palette;
+
 namespace
 {
-const juce::Colour panelColour { 0xfaf5f5f2 };
-const juce::Colour panelOutline { 0x73969696 };
-const juce::Colour separatorColour { 0xffc8ccc8 };
-const juce::Colour textColour { 0xff202020 };
-const juce::Colour titleColour { 0xff4a4a46 };
-const juce::Colour captionColour { 0xff74746f };
-const juce::Colour highlightColour { 0xffd8ded8 };
-const juce::Colour outlineColour { 0xffa8aca8 };
-const juce::Colour focusedOutlineColour { 0xff777d77 };
-const juce::Colour backdropColour { 0x47000000 };
 constexpr juce::uint8 placeholderAlpha = 0xbf, emptyDotAlpha = 0x73;
 constexpr float panelCorner = 9.0f, boxCorner = 5.0f;
 constexpr int rowHeight = 24, rowGap = 4, captionWidth = 76, extraFieldHeight = 28;
@@ -34,9 +27,9 @@ PresetSaveWindow::PresetSaveWindow()
     , rating (std::make_unique<RatingSelector>())
 {
     title.setFont (juce::Font (16.0f, juce::Font::bold));
-    title.setColour (juce::Label::textColourId, titleColour);
+    title.setColour (juce::Label::textColourId, palette::lightTitle);
     statusLine.setFont (juce::Font (12.0f));
-    statusLine.setColour (juce::Label::textColourId, captionColour);
+    statusLine.setColour (juce::Label::textColourId, palette::lightCaption);
     statusLine.setInterceptsMouseClicks (false, false);
     for (auto* label : { &title, &statusLine })
     {
@@ -47,7 +40,7 @@ PresetSaveWindow::PresetSaveWindow()
          { &nameCaption, &bankCaption, &categoryCaption, &ratingCaption, &tagsCaption, &authorCaption })
     {
         caption->setFont (juce::Font (11.0f, juce::Font::bold));
-        caption->setColour (juce::Label::textColourId, captionColour);
+        caption->setColour (juce::Label::textColourId, palette::lightCaption);
         caption->setJustificationType (juce::Justification::centredLeft);
         caption->setInterceptsMouseClicks (false, false);
         addAndMakeVisible (*caption);
@@ -85,8 +78,8 @@ PresetSaveWindow::PresetSaveWindow()
         box->addListener (this);
         addAndMakeVisible (*box);
     }
-    rating->filledColour = textColour;
-    rating->emptyColour = captionColour;
+    rating->filledColour = palette::lightText;
+    rating->emptyColour = palette::lightCaption;
     addAndMakeVisible (*rating);
     addAndMakeVisible (closeButton);
     closeButton.onClick = [this] { close(); };
@@ -120,10 +113,10 @@ void PresetSaveWindow::styleField (PresetBrowserMetadataEditor& field, const juc
     for (const auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
                            juce::TextEditor::focusedOutlineColourId })
         field.setColour (id, juce::Colours::transparentBlack);
-    field.setColour (juce::TextEditor::textColourId, textColour);
-    field.setColour (juce::TextEditor::highlightColourId, highlightColour);
-    field.setColour (juce::TextEditor::highlightedTextColourId, textColour);
-    field.setPlaceholder (placeholder, captionColour.withAlpha (placeholderAlpha));
+    field.setColour (juce::TextEditor::textColourId, palette::lightText);
+    field.setColour (juce::TextEditor::highlightColourId, palette::lightHighlight);
+    field.setColour (juce::TextEditor::highlightedTextColourId, palette::lightText);
+    field.setPlaceholder (placeholder, palette::lightCaption.withAlpha (placeholderAlpha));
 }
 
 void PresetSaveWindow::layoutPanel()
@@ -185,13 +178,13 @@ void PresetSaveWindow::resized()
 
 void PresetSaveWindow::paint (juce::Graphics& g)
 {
-    g.fillAll (backdropColour);
+    g.fillAll (palette::lightBackdrop);
     const auto panel = panelBounds.toFloat();
-    g.setColour (panelColour);
+    g.setColour (palette::lightDialogFill);
     g.fillRoundedRectangle (panel, panelCorner);
-    g.setColour (panelOutline);
+    g.setColour (palette::lightPanelOutline);
     g.drawRoundedRectangle (panel, panelCorner, 1.0f);
-    g.setColour (separatorColour);
+    g.setColour (palette::lightSeparator);
     g.fillRect (panelBounds.getX(), panelBounds.getY() + 34, panelBounds.getWidth(), 1);
 }
 
@@ -199,8 +192,8 @@ PresetSaveWindow::RoundedComboBox::RoundedComboBox()
 {
     setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
     setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
-    setColour (juce::ComboBox::textColourId, textColour);
-    setColour (juce::ComboBox::arrowColourId, captionColour);
+    setColour (juce::ComboBox::textColourId, palette::lightText);
+    setColour (juce::ComboBox::arrowColourId, palette::lightCaption);
     setJustificationType (juce::Justification::centredLeft);
 }
 
@@ -212,7 +205,7 @@ void PresetSaveWindow::RoundedComboBox::paint (juce::Graphics& g)
 
 void PresetSaveWindow::RoundedComboBox::paintOverChildren (juce::Graphics& g)
 {
-    g.setColour (hasKeyboardFocus (true) ? focusedOutlineColour : outlineColour);
+    g.setColour (hasKeyboardFocus (true) ? palette::lightFocusOutline : palette::lightOutline);
     g.drawRoundedRectangle (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f, boxCorner,
                             1.0f);
     const auto w = (float) getWidth(), mid = (float) getHeight() / 2.0f;

@@ -39,48 +39,49 @@ ModuleDescriptor withColour (Kind kind, juce::Colour colour)
     descriptor.colour = colour.getARGB();
     return descriptor;
 }
+
+juce::Image paintTile (Kind kind)
+{
+    const auto descriptor = withColour (kind, probeColour);
+    return paintIcon ([&descriptor] (juce::Graphics& g, juce::Rectangle<float> box)
+                      { ui::drawTileIcon (g, box, descriptor); });
+}
 } // namespace
 
-TEST (ModuleIcons, TilesChooseTheirPainterByKind)
+TEST (ModuleIcons, TilesChooseTheirPictureByKind)
 {
-    struct Case
-    {
-        Kind kind;
-        /** The painter the tile's icon must match exactly. */
-        std::function<void (juce::Graphics&, juce::Rectangle<float>, juce::Colour)> expected;
+    // The kinds that share a picture draw the same tile.
+    const std::pair<Kind, Kind> shared[] = {
+        { kind::granularFx, kind::granularOscillator },
+        { kind::wavetableFilter, kind::wavetableOscillator },
+        { kind::mpeControls, kind::midi },
+        { kind::multiOut, kind::output },
+        { kind::lfo, kind::oscillator },
+        { kind::bbdEcho, kind::digitalDelay },
+        { kind::parametricEq, kind::graphicEq },
+        { kind::snapshotSwitch, kind::gateButtons },
+        { kind::passiveMixer, kind::mixer },
+        { kind::hp3581a, kind::bk1405 },
     };
-    const auto general = [] (Kind kind)
+    for (const auto& [kind, sameAs] : shared)
     {
-        return [kind] (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour c)
-        { ui::drawModuleIcon (g, box, kind, c); };
-    };
-    const auto effect = [] (Kind kind)
-    {
-        return [kind] (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour c)
-        { ui::drawEffectIcon (g, box, kind, c); };
-    };
-    const Case cases[] = {
-        { kind::granularFx, general (kind::granularOscillator) },
-        { kind::decimator, effect (kind::decimator) },
-        { kind::diffuser, effect (kind::diffuser) },
-        { kind::ringModulator, effect (kind::ringModulator) },
-        { kind::flanger, effect (kind::flanger) },
-        { kind::hallReverb, effect (kind::hallReverb) },
-        { kind::vca, general (kind::vca) },
-        { kind::host, general (kind::host) },
-        { kind::wavetableFilter, general (kind::wavetableOscillator) },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.kind);
-        const auto descriptor = withColour (c.kind, probeColour);
-        const auto tile = paintIcon ([&] (juce::Graphics& g, juce::Rectangle<float> box)
-                                     { ui::drawTileIcon (g, box, descriptor); });
-        const auto expected = paintIcon ([&] (juce::Graphics& g, juce::Rectangle<float> box)
-                                         { c.expected (g, box, probeColour); });
+        SCOPED_TRACE (kind);
+        const auto tile = paintTile (kind);
         EXPECT_GT (paintedPixels (tile), 20);
-        EXPECT_TRUE (sameImage (tile, expected));
+        EXPECT_TRUE (sameImage (tile, paintTile (sameAs)));
     }
+
+    // Every other kind has a picture of its own: a kind the painters forget falls to the plain icon.
+    const auto plain = paintTile (kind::audioInput);
+    for (const auto& descriptor : getModuleCatalogue())
+    {
+        SCOPED_TRACE (descriptor.id.toStdString());
+        if (descriptor.kind != kind::audioInput)
+        {
+            EXPECT_FALSE (sameImage (paintTile (descriptor.kind), plain));
+        }
+    }
+    EXPECT_FALSE (sameImage (paintTile (kind::tapEcho), paintTile (kind::bbdEcho)));
 }
 
 TEST (ModuleIcons, PixelProbesOfTheTellingPictures)
@@ -115,12 +116,8 @@ TEST (ModuleIcons, PixelProbesOfTheTellingPictures)
     }
 }
 
-TEST (ModuleIcons, PaintersDrawOnlyTheirKindsAndStayInTheirFrame)
+TEST (ModuleIcons, PaintersStayInTheirFrame)
 {
-    const auto effectOfFilter = paintIcon ([] (juce::Graphics& g, juce::Rectangle<float> box)
-                                           { ui::drawEffectIcon (g, box, kind::filter, probeColour); });
-    EXPECT_EQ (paintedPixels (effectOfFilter), 0);
-
     // The frame moves with the box and nothing is drawn outside its 36 units.
     for (const auto& descriptor : getModuleCatalogue())
     {

@@ -1,3 +1,4 @@
+#include "catalogue/ModuleCatalogue.h"
 #include "catalogue/SpecBuilders.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +229,22 @@ TEST (ParameterSpec, UndefinedInputGivesTheDocumentedFiniteAnswer)
     const auto degenerate = spec::value ("fixed", "Fixed", {}, 3.0f, 3.0f, 3.0f, true);
     EXPECT_EQ (degenerate.convertTo0to1 (3.0f), 0.0f);
     EXPECT_EQ (degenerate.convertFrom0to1 (0.7f), 3.0f);
+}
+
+TEST (ParameterSpec, FaceFactsOfChoiceWidgetsSitOnChoiceOrSteppedParameters)
+{
+    // A fact marked on the wrong index (a parameter list reordered under it) lands on a continuous value.
+    constexpr auto widgetFacts = parameterFace::button | parameterFace::namedSwitch | parameterFace::notSwitch
+                                 | parameterFace::segmented | parameterFace::optionCaptions
+                                 | parameterFace::pushButtonGroup;
+    int marked = 0;
+    for (const auto& descriptor : getModuleCatalogue())
+        for (const auto& parameter : descriptor.parameters)
+            if ((parameter.face & widgetFacts) != 0)
+            {
+                SCOPED_TRACE (descriptor.id + " " + parameter.id);
+                EXPECT_TRUE (! parameter.choices.isEmpty() || parameter.stepped);
+                ++marked;
+            }
+    EXPECT_GT (marked, 0);
 }

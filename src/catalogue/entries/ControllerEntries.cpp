@@ -64,6 +64,7 @@ ModuleDescriptor makeVisualizer()
         spec::choice ("hold", "Acquisition", 0.0f, { "Run", "Hold" }),
         spec::choice ("spectrumStyle", "Style", 0.0f, { "Line", "Dot Matrix" }),
     };
+    markParameters (d, parameterFace::namedSwitch, { visualizerModule::palette });
     return d;
 }
 

@@ -123,6 +123,7 @@ ModuleDescriptor makePitchRelay()
                      spec::choice ("direction", "Direction", 0.0f, { "Forward", "Reverse" }),
                      makeSyncParameterSpec (false),
                      makeDivisionParameterSpec (11, "Time") };
+    markParameters (d, parameterFace::button, { pitchRelayModule::direction });
     return d;
 }
 

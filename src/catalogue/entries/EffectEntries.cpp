@@ -76,6 +76,7 @@ ModuleDescriptor makeDecimator()
                      spec::value ("level", "Level", "dB", -24.0f, 6.0f, 0.0f),
                      makeSyncParameterSpec (false),
                      makeDivisionParameterSpec (14, "Rate") };
+    markParameters (d, parameterFace::hidden, { decimatorModule::sync });
     return d;
 }
 
@@ -100,6 +101,8 @@ ModuleDescriptor makeRingModulator()
                      spec::value ("level", "Level", "dB", -24.0f, 6.0f, 0.0f),
                      makeSyncParameterSpec (false),
                      makeDivisionParameterSpec (8, "Rate") };
+    markParameters (d, parameterFace::notSwitch, { ringModulatorModule::shape });
+    markParameters (d, parameterFace::segmented, { ringModulatorModule::shape });
     return d;
 }
 
@@ -128,6 +131,8 @@ ModuleDescriptor makeFlanger()
                      spec::value ("curve", "Sweep", "%", 0.0f, 1.0f, 0.0f),
                      makeSyncParameterSpec (false),
                      makeDivisionParameterSpec (3, "Rate") };
+    markParameters (d, parameterFace::hidden,
+                    { flangerModule::center, flangerModule::width, flangerModule::curve });
     return d;
 }
 
@@ -147,6 +152,7 @@ ModuleDescriptor makeDiode()
     d.parameters = { spec::value ("drive", "Drive", "dB", 0.0f, 24.0f, 6.0f),
                      spec::choice ("diodeType", "Diode Type", 0.0f, { "1N4148", "1N4002", "1N34", "BAT54" }),
                      spec::value ("cutoff", "Cutoff", "Hz", 20.0f, 20000.0f, 19000.0f, true) };
+    markParameters (d, parameterFace::namedSwitch, { diodeModule::diodeType });
     return d;
 }
 
@@ -170,6 +176,7 @@ ModuleDescriptor makeChorus()
                      spec::choice ("model", "Model", 0.0f, { "J6", "J60" }),
                      spec::value ("noise", "Noise", "%", 0.0f, 1.0f, 0.05f),
                      spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 0.5f) };
+    markParameters (d, parameterFace::button, { chorusModule::mode, chorusModule::model });
     return d;
 }
 
@@ -225,6 +232,8 @@ ModuleDescriptor makePitchShifter()
                      spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 1.0f),
                      spec::choice ("mode", "Mode", 0.0f, { "Live", "Quality", "Balanced" }),
                      spec::value ("formantShift", "Formant Shift", "st", -12.0f, 12.0f, 0.0f) };
+    markParameters (d, parameterFace::namedSwitch,
+                    { pitchShifterModule::formantMode, pitchShifterModule::mode });
     return d;
 }
 
@@ -279,6 +288,8 @@ ModuleDescriptor makeCassette()
                      spec::value ("noise", "Noise", "%", 0.0f, 1.0f, 0.25f),
                      spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 1.0f),
                      spec::value ("wobbleRate", "Rate", "x", 0.25f, 4.0f, 1.0f, true) };
+    markParameters (d, parameterFace::button, { cassetteModule::tape });
+    markParameters (d, parameterFace::noCaption, { cassetteModule::tape });
     return d;
 }
 } // namespace

@@ -29,6 +29,7 @@ ModuleDescriptor makeMidiIn()
         spec::choice ("legato", "Legato", 1.0f, { "Off", "On" }),
         spec::choice ("keyPriority", "Key Priority", 0.0f, { "Last", "Lowest", "Highest" }),
     };
+    markParameters (d, parameterFace::button, { midiInModule::legato });
     return d;
 }
 

@@ -30,6 +30,7 @@ ModuleDescriptor makeAdsr()
                      spec::value ("decayCurve", "Decay Curve", {}, -1.0f, 1.0f, 0.0f),
                      spec::value ("releaseCurve", "Release Curve", {}, -1.0f, 1.0f, 0.0f),
                      spec::value ("level", "Amount", "%", 0.0f, 1.0f, 1.0f) };
+    markParametersFrom (d, parameterFace::hidden, adsrModule::attackCurve, adsrModule::level);
     return d;
 }
 
@@ -53,6 +54,7 @@ ModuleDescriptor makeLfo()
                      makeSyncParameterSpec (false),
                      makeDivisionParameterSpec (quarterNote, "Rate"),
                      makeOffsetParameterSpec() };
+    markParameters (d, parameterFace::segmented, { lfoModule::wave });
     return d;
 }
 
@@ -85,6 +87,9 @@ ModuleDescriptor makeRandom()
                      spec::stepped ("seed", "Seed", {}, 1.0f, 999.0f, 1.0f),
                      makeSyncParameterSpec (false),
                      makeDivisionParameterSpec (quarterNote, "Rate") };
+    markParameters (d, parameterFace::segmented, { randomModule::motion });
+    markParameters (d, parameterFace::hidden,
+                    { randomModule::offset, randomModule::loop, randomModule::mutation, randomModule::seed });
     return d;
 }
 
@@ -111,6 +116,7 @@ ModuleDescriptor makeAdvancedLfo()
                      makeDivisionParameterSpec (quarterNote, "Rate"),
                      spec::value ("delay", "Delay", "s", 0.0f, 10.0f, 0.0f),
                      makeOffsetParameterSpec() };
+    markParameters (d, parameterFace::button, { advancedLfoModule::keyReset });
     return d;
 }
 
@@ -134,6 +140,8 @@ ModuleDescriptor makeEnvelopeFollower()
                      spec::value ("threshold", "Threshold", "dB", -60.0f, 0.0f, -18.0f),
                      spec::value ("amount", "Amount", "%", 0.0f, 1.0f, 1.0f),
                      spec::choice ("mode", "Detector", 0.0f, { "Peak", "RMS" }) };
+    markParameters (d, parameterFace::notSwitch, { envelopeFollowerModule::mode });
+    markParameters (d, parameterFace::segmented, { envelopeFollowerModule::mode });
     return d;
 }
 
@@ -194,6 +202,7 @@ ModuleDescriptor makeAhd()
                      spec::value ("attackCurve", "Attack Curve", {}, -1.0f, 1.0f, 0.0f),
                      spec::value ("decayCurve", "Decay Curve", {}, -1.0f, 1.0f, 0.0f),
                      spec::value ("delay", "Delay", "s", 0.0f, 10.0f, 0.0f, true) };
+    markParametersFrom (d, parameterFace::hidden, dahdModule::attackCurve, dahdModule::delay);
     return d;
 }
 
@@ -216,6 +225,8 @@ ModuleDescriptor makeSlew()
                      spec::value ("up", "Up", "s", 0.0f, 10.0f, 0.15f, true),
                      spec::value ("down", "Down", "s", 0.0f, 10.0f, 0.15f, true),
                      spec::choice ("timing", "Link", 0.0f, { "Linked", "Unlinked" }) };
+    markParameters (d, parameterFace::hidden, { slewModule::time });
+    markParameters (d, parameterFace::noCaption, { slewModule::timing });
     return d;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "catalogue/SpecBuilders.h"
 #include "catalogue/entries/CatalogueEntries.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
 
 #include <iterator>
 
@@ -44,6 +45,8 @@ ModuleDescriptor makeQuantizer()
         spec::stepped ("span", "Span", "st", 1.0f, 96.0f, 24.0f),
     };
     addPitchClassSwitches (d.parameters, "note");
+    markParameters (d, parameterFace::namedSwitch, { quantizerModule::rounding });
+    markParametersFrom (d, parameterFace::noCaption, quantizerModule::firstNote);
     return d;
 }
 } // namespace
@@ -75,6 +78,8 @@ ModuleDescriptor makeMidiRangeDescriptor()
     };
     addPitchClassSwitches (d.parameters, "key");
     d.parameters.push_back (spec::choice ("selection", "Selected Notes", 0.0f, { "Keep", "Reject" }));
+    markParameters (d, parameterFace::button, { midiRangeModule::selection });
+    markParameters (d, parameterFace::noCaption, { midiRangeModule::selection });
     return d;
 }
 

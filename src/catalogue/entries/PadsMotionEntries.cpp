@@ -120,6 +120,7 @@ ModuleDescriptor makeCvShaper()
         d.parameters.push_back (
             spec::value ("pointY" + number, "Point " + number + " Output", {}, 0.0f, 1.0f, value));
     }
+    markParametersFrom (d, parameterFace::hidden, cvShaperModule::pointCount);
     return d;
 }
 } // namespace

@@ -54,6 +54,8 @@ ModuleDescriptor makeResonator()
                      spec::value ("level", "Level", "dB", -24.0f, 6.0f, -3.0f),
                      spec::choice ("transient", "Transient", 0.0f, { "Full", "Transient" }),
                      spec::choice ("chorus", "Swirl", 0.0f, { "Off", "On" }) };
+    markParameters (d, parameterFace::namedSwitch, { resonatorModule::transient, resonatorModule::chorus });
+    markParametersFrom (d, parameterFace::noCaption, resonatorModule::transient);
     return d;
 }
 

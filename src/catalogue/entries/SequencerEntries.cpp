@@ -86,6 +86,7 @@ ModuleDescriptor makeStepSequencer()
     addNoteSteps (p, leadingSteps + 1, stepCount);
     addGateSteps (p, leadingSteps + 1, stepCount);
     p.push_back (makeHostSpec ("Host", true));
+    markParameters (d, parameterFace::segmented, { stepSequencerModule::direction });
     return d;
 }
 
@@ -167,6 +168,9 @@ ModuleDescriptor makeRandomNotes()
     p.push_back (makeDivisionParameterSpec (11, "Rate"));
     p.push_back (makeHostSpec ("Clock", true));
     p.push_back (spec::value ("silence", "Silence", "%", 0.0f, 1.0f, 0.0f));
+    markParameters (d, parameterFace::button, { randomNotesModule::selection });
+    markParameters (d, parameterFace::hidden, { randomNotesModule::mode });
+    markParameters (d, parameterFace::noCaption, { randomNotesModule::selection });
     return d;
 }
 
@@ -293,6 +297,7 @@ ModuleDescriptor makePatternBuilder()
 
     p.push_back (spec::value ("glide", "Glide", "s", 0.0f, 1.0f, 0.0f, true));
     p.push_back (makeOffsetParameterSpec());
+    markParameters (d, parameterFace::segmented, { patternBuilderModule::direction });
     return d;
 }
 } // namespace

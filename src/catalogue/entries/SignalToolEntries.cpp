@@ -23,6 +23,9 @@ ModuleDescriptor makeVca()
     d.parameters = { spec::value ("gain", "Gain", "%", 0.0f, 2.0f, 1.0f),
                      spec::choice ("response", "Response", 0.0f, { "Linear", "Exponential" }),
                      spec::choice ("gainUnit", "Gain Unit", 0.0f, { "%", "dB" }) };
+    markParameters (d, parameterFace::button, { vcaModule::gainUnit });
+    markParameters (d, parameterFace::namedSwitch, { vcaModule::response });
+    markParametersFrom (d, parameterFace::noCaption, vcaModule::response);
     return d;
 }
 
@@ -54,6 +57,9 @@ ModuleDescriptor makeArpeggiator()
         spec::choice ("run", "Transport", 1.0f, { "Stop", "Run" }),
         spec::choice ("host", "Clock Source", 1.0f, { "Free", "Host" }),
     };
+    markParameters (d, parameterFace::button, { arpeggiatorModule::barReset });
+    markParameters (d, parameterFace::namedSwitch, { arpeggiatorModule::order });
+    markParameters (d, parameterFace::segmented, { arpeggiatorModule::direction });
     return d;
 }
 
@@ -83,6 +89,7 @@ ModuleDescriptor makeClockUtility()
         spec::choice ("host", "Transport", 0.0f, { "Free", "Host" }),
         spec::choice ("run", "Playback", 1.0f, { "Stop", "Play" }),
     };
+    markParameters (d, parameterFace::segmented, { clockUtilityModule::ratio });
     return d;
 }
 

@@ -26,6 +26,7 @@ ModuleDescriptor makeOscillator()
                      spec::value ("fine", "Fine", "ct", -100.0f, 100.0f, 0.0f),
                      spec::value ("width", "Width", "%", 0.05f, 0.95f, 0.5f),
                      spec::value ("pwm", "PWM", "%", 0.0f, 1.0f, 0.0f) };
+    markParameters (d, parameterFace::segmented, { oscillatorModule::wave });
     return d;
 }
 
@@ -43,6 +44,8 @@ ModuleDescriptor makeNoise()
     d.outputs = { spec::audio ("OUT") };
     d.parameters = { spec::choice ("colour", "Colour", 0.0f, { "White", "Pink", "Brown" }),
                      spec::value ("level", "Level", "%", 0.0f, 1.0f, 0.25f) };
+    markParameters (d, parameterFace::namedSwitch, { noiseModule::colour });
+    markParameters (d, parameterFace::segmented, { noiseModule::colour });
     return d;
 }
 
@@ -65,6 +68,9 @@ ModuleDescriptor makeSamplePlayer()
                      spec::choice ("mode", "Playback", 0.0f, { "One-shot", "Loop" }),
                      spec::value ("start", "Start", "%", 0.0f, 0.99f, 0.0f),
                      spec::value ("end", "End", "%", 0.0f, 1.0f, 1.0f) };
+    markParameters (d, parameterFace::notSwitch, { samplePlayerModule::mode });
+    markParameters (d, parameterFace::segmented, { samplePlayerModule::mode });
+    markParametersFrom (d, parameterFace::hidden, samplePlayerModule::start);
     return d;
 }
 
@@ -170,6 +176,8 @@ ModuleDescriptor makeComplexOscillator()
                      spec::value ("timbreDepth", "Fold Mod", "%", 0.0f, 1.0f, 0.35f),
                      spec::value ("amDepth", "AM Depth", "%", 0.0f, 1.0f, 0.0f),
                      spec::value ("externalFm", "Ext FM", "%", -1.0f, 1.0f, 1.0f) };
+    markParameters (d, parameterFace::namedSwitch, { complexOscillatorModule::range });
+    markParameters (d, parameterFace::segmented, { complexOscillatorModule::modWave });
     return d;
 }
 } // namespace

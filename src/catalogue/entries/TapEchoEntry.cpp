@@ -54,6 +54,7 @@ ModuleDescriptor makeTapEcho()
         d.parameters.push_back (
             spec::choice ("panFlip" + number, "Tap " + number + " Pan Flip", 0.0f, { "Normal", "Flip" }));
     }
+    markParameters (d, parameterFace::noCaption, { tapEchoModule::routing, tapEchoModule::repeat });
     return d;
 }
 } // namespace

@@ -49,6 +49,9 @@ ModuleDescriptor makeTrioAg203()
                      spec::choice ("wave", "Wave Form", 0.0f, { "Sine", "Square" }),
                      spec::value ("amplitude", "Amplitude", "%", 0.0f, 1.0f, 0.5f),
                      makeAttenuatorParameterSpec() };
+    markParameters (d, parameterFace::segmented, { trioAg203Module::range, trioAg203Module::wave });
+    markParameters (d, parameterFace::optionCaptions, { trioAg203Module::attenuator });
+    markParameters (d, parameterFace::pushButtonGroup, { trioAg203Module::range, trioAg203Module::wave });
     return d;
 }
 
@@ -75,6 +78,9 @@ ModuleDescriptor makeBk2107()
         spec::value ("outputGain", "Output Gain", "dB", -24.0f, 6.0f, 0.0f),
         spec::value ("meterGain", "Meter Gain", "dB", -24.0f, 48.0f, 0.0f),
     };
+    markParameters (d, parameterFace::segmented, { bk2107Module::function });
+    markParameters (d, parameterFace::optionCaptions, { bk2107Module::selectivity });
+    markParameters (d, parameterFace::pushButtonGroup, { bk2107Module::function });
     return d;
 }
 
@@ -100,6 +106,7 @@ ModuleDescriptor makeKrohnHite3550()
         spec::choice ("response", "Response", 0.0f, { "Max Flat", "Low Q" }),
         spec::value ("level", "Output", "dB", -24.0f, 6.0f, 0.0f),
     };
+    markParameters (d, parameterFace::hidden, { krohnHite3550Module::response });
     return d;
 }
 
@@ -124,6 +131,7 @@ ModuleDescriptor makeVintageScope()
                      spec::choice ("coupling", "Coupling", 0.0f, { "AC", "DC" }),
                      spec::value ("triggerLevel", "Trig. Level", {}, -1.0f, 1.0f, 0.0f),
                      spec::choice ("hold", "Acquisition", 0.0f, { "Run", "Hold" }) };
+    markParameters (d, parameterFace::hidden, { vintageScopeModule::coupling });
     return d;
 }
 
@@ -149,6 +157,8 @@ ModuleDescriptor makeBk1405()
         spec::value ("level", "Output", "%", 0.0f, 1.0f, 0.7f),
         makeGeneratorStopParameterSpec(),
     };
+    markParameters (d, parameterFace::optionCaptions, { bk1405Module::mode, bk1405Module::speed });
+    markParameters (d, parameterFace::hidden, { bk1405Module::stop });
     return d;
 }
 
@@ -178,6 +188,8 @@ ModuleDescriptor makeBk1024()
         makeCompressorSpeedParameterSpec(),
         makeGeneratorStopParameterSpec(),
     };
+    markParameters (d, parameterFace::optionCaptions,
+                    { bk1024Module::bandwidth, bk1024Module::attenuator, bk1024Module::speed });
     return d;
 }
 
@@ -239,6 +251,8 @@ ModuleDescriptor makePar124a()
         spec::choice ("slope", "Detector Slope", 0.0f, { "6 dB/oct", "12 dB/oct" }),
         spec::value ("level", "Audio Output", "dB", -36.0f, 6.0f, -6.0f),
     };
+    markParameters (d, parameterFace::segmented, { par124aModule::mode, par124aModule::slope });
+    markParameters (d, parameterFace::pushButtonGroup, { par124aModule::mode, par124aModule::slope });
     return d;
 }
 
@@ -277,6 +291,7 @@ ModuleDescriptor makeGeigerCounter()
         makeDivisionParameterSpec (14, "Clock"),
         spec::choice ("host", "Transport", 0.0f, { "Free", "Host" }),
     };
+    markParameters (d, parameterFace::button, { geigerCounterModule::style });
     return d;
 }
 } // namespace

@@ -78,6 +78,8 @@ ModuleDescriptor makeCombResonator()
                      spec::choice ("polarity", "Polarity", 0.0f, { "Positive", "Negative" }),
                      spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 0.7f),
                      spec::value ("drive", "Drive", "%", 0.0f, 1.0f, 0.08f) };
+    markParameters (d, parameterFace::notSwitch, { combResonatorModule::polarity });
+    markParameters (d, parameterFace::segmented, { combResonatorModule::polarity });
     return d;
 }
 
@@ -233,6 +235,7 @@ ModuleDescriptor makeGraphicEq()
     for (int band = 0; band < labels.size(); ++band)
         d.parameters.push_back (spec::value ("q" + juce::String (band + 1), labels[band] + " Q", "", 0.25f,
                                              12.0f, 1.4142135f, true));
+    markParametersFrom (d, parameterFace::noCaption, graphicEqModule::qParam (0));
     return d;
 }
 
@@ -274,6 +277,7 @@ ModuleDescriptor makeParametricEq()
         d.parameters.push_back (
             spec::choice ("bypass" + number, "Band " + number + " Bypass", 0.0f, { "Active", "Bypassed" }));
     }
+    markParametersFrom (d, parameterFace::noCaption, parametricEqModule::bypassParam (0));
     return d;
 }
 
@@ -298,6 +302,7 @@ ModuleDescriptor makeBrevo()
                      spec::value ("pivot", "Cutoff", "Hz", 50.0f, 10000.0f, 1000.0f, true),
                      spec::choice ("shelf-type", "Type", 0.0f, { "Mix", "Cut", "Boost" }),
                      spec::choice ("soft-clip", "Soft Clip", 0.0f, { "Off", "On" }) };
+    markParameters (d, parameterFace::noCaption, { brevoModule::softClip });
     return d;
 }
 } // namespace

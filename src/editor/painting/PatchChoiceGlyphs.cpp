@@ -1,15 +1,12 @@
 #include "editor/painting/PatchChoiceGlyphs.h"
 
 #include "editor/PatchChoicePrompts.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour mutedText { 0xFFC8CACC };
-const juce::Colour brightText { 0xFFEDEDED };
-const juce::Colour socketHole { 0xFF16191C };
-const juce::Colour plugBand { 0xFF303438 };
 const juce::PathStrokeType roundStroke (float thickness)
 {
     return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
@@ -20,9 +17,9 @@ void drawSockets (juce::Graphics& g, juce::Point<float> p)
     for (const auto x : { 7.0f, 33.0f })
     {
         const juce::Point<float> centre (p.x + x, p.y + 9.0f);
-        g.setColour (socketHole);
+        g.setColour (palette::choiceSocketHole);
         g.fillEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (centre));
-        g.setColour (mutedText);
+        g.setColour (palette::choiceMutedText);
         g.drawEllipse (juce::Rectangle<float> (9.0f, 9.0f).withCentre (centre), 1.5f);
     }
 }
@@ -64,9 +61,9 @@ void drawLoosePlug (juce::Graphics& g, juce::Point<float> p, juce::Colour colour
     tip.addRoundedRectangle (9.0f, -1.4f, 7.0f, 2.8f, 1.2f);
     band.addRectangle (13.0f, -1.4f, 1.2f, 2.8f);
     g.fillPath (body, frame);
-    g.setColour (brightText);
+    g.setColour (palette::choiceText);
     g.fillPath (tip, frame);
-    g.setColour (plugBand);
+    g.setColour (palette::choicePlugBand);
     g.fillPath (band, frame);
 }
 } // namespace

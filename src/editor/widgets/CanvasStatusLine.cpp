@@ -1,10 +1,10 @@
 #include "editor/widgets/CanvasStatusLine.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour boxColour { 0xE61D232B }, outlineColour { 0x66A2AAB3 }, textColour { 0xFFECE8DF };
 constexpr float corner = 6.0f, fontHeight = 13.0f;
 } // namespace
 
@@ -39,11 +39,11 @@ void CanvasStatusLine::place (juce::Rectangle<int> canvasBounds)
 void CanvasStatusLine::paint (juce::Graphics& g)
 {
     const auto box = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (boxColour);
+    g.setColour (palette::statusBox);
     g.fillRoundedRectangle (box, corner);
-    g.setColour (outlineColour);
+    g.setColour (palette::statusOutline);
     g.drawRoundedRectangle (box, corner, 1.0f);
-    g.setColour (textColour);
+    g.setColour (palette::brightText);
     g.setFont (fontHeight);
     g.drawFittedText (text, getLocalBounds().reduced (10, 0), juce::Justification::centred, 1);
 }

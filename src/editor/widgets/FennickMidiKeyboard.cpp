@@ -1,5 +1,6 @@
 #include "editor/widgets/FennickMidiKeyboard.h"
 
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
@@ -11,7 +12,6 @@ constexpr int octave = 12;
 constexpr float keyLeft = 27.0f, keyTop = 7.0f;
 constexpr float blackKeyShare = 0.58f;
 constexpr float wideKeyArea = 1400.0f;
-const juce::Colour keyDownColour { 0xffffa500 };
 
 bool isBlack (int note)
 {
@@ -246,7 +246,7 @@ void FennickMidiKeyboard::paint (juce::Graphics& g)
         const auto key = whiteKeyBounds (note);
         const auto inset = key.withX (key.getX() + 0.7f).withWidth (juce::jmax (0.0f, key.getWidth() - 1.4f));
         const auto path = makeKeyPath (inset, 3.2f);
-        g.setColour (isDown (note) ? keyDownColour : juce::Colour (0xffe2e1de));
+        g.setColour (isDown (note) ? ui::palette::keyDown : ui::palette::whiteKey);
         g.fillPath (path);
         g.setColour (juce::Colours::black.withAlpha (0.18f));
         g.strokePath (path, juce::PathStrokeType (0.65f));
@@ -271,13 +271,13 @@ void FennickMidiKeyboard::paint (juce::Graphics& g)
         const auto key = blackKeyOf (note);
         const auto path = makeKeyPath ({ key.x, keyTop, key.width, drawnHeight },
                                        juce::jmin (key.width / 2.0f, drawnHeight / 2.0f, 3.0f));
-        g.setColour (juce::Colour (0xff202225));
+        g.setColour (ui::palette::keyEdge);
         g.fillPath (path);
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 128));
         g.strokePath (path, juce::PathStrokeType (0.7f));
         if (isDown (note))
         {
-            g.setColour (keyDownColour);
+            g.setColour (ui::palette::keyDown);
             g.fillPath (makeKeyPath ({ key.x + 2.0f, 9.0f, juce::jmax (0.0f, key.width - 4.0f),
                                        juce::jmax (0.0f, drawnHeight - 4.0f) },
                                      2.4f));

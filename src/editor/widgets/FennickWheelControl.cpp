@@ -1,4 +1,5 @@
 #include "editor/widgets/FennickWheelControl.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ void FennickWheelControl::mouseUp (const juce::MouseEvent&)
 
 void FennickWheelControl::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xffece8df));
+    g.setColour (ui::palette::brightText);
     g.setFont (juce::Font (11.5f, juce::Font::bold));
     g.drawText (label, juce::Rectangle<int> (0, 0, getWidth(), 14), juce::Justification::centred, false);
 
@@ -93,20 +94,20 @@ void FennickWheelControl::paint (juce::Graphics& g)
         return;
     const auto body = (float) (t.height - 2);
     const auto x0 = (float) t.columnX, top = (float) t.top;
-    g.setColour (juce::Colour (0xff0c0f13));
+    g.setColour (ui::palette::wheelSlot);
     g.fillRoundedRectangle (x0 - 2.0f, top, 28.0f, (float) t.height, 6.0f);
 
-    juce::ColourGradient gradient (juce::Colour (0xff14181d), x0 + 12.0f, top + 1.0f,
-                                   juce::Colour (0xff111419), x0 + 12.0f, top + 1.0f + body, false);
-    gradient.addColour (0.18, juce::Colour (0xff32383e));
-    gradient.addColour (0.48, juce::Colour (0xff596068));
-    gradient.addColour (0.75, juce::Colour (0xff343a41));
+    juce::ColourGradient gradient (ui::palette::wheelTop, x0 + 12.0f, top + 1.0f, ui::palette::wheelBottom,
+                                   x0 + 12.0f, top + 1.0f + body, false);
+    gradient.addColour (0.18, ui::palette::wheelShadeUpper);
+    gradient.addColour (0.48, ui::palette::wheelShine);
+    gradient.addColour (0.75, ui::palette::wheelShadeLower);
     g.setGradientFill (gradient);
     g.fillRoundedRectangle (x0 + 1.5f, top + 1.0f, 21.0f, body, 5.0f);
 
     const auto radius = 0.45f * body;
     const auto phase = std::fmod ((0.5f - value) * 2.0f, pi / 16.0f);
-    g.setColour (juce::Colour (0xff15191e));
+    g.setColour (ui::palette::wheelEdge);
     for (int i = -8; i <= 8; ++i)
     {
         const auto a = (float) i * pi / 16.0f + phase;
@@ -116,7 +117,7 @@ void FennickWheelControl::paint (juce::Graphics& g)
                                             17.0f, 1.0f));
     }
 
-    g.setColour (juce::Colour (0xfff2ce7c));
+    g.setColour (ui::palette::accent);
     g.fillRoundedRectangle (x0 + 4.0f, t.markCentre (value) - 1.0f, 16.0f, 2.0f, 1.0f);
 }
 } // namespace nodewharf

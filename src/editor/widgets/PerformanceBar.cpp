@@ -1,4 +1,5 @@
 #include "editor/widgets/PerformanceBar.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -82,10 +83,10 @@ void PerformanceBar::visibilityChanged()
 
 void PerformanceBar::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff18191d));
+    g.fillAll (ui::palette::performanceBarFill);
     if (getWidth() > 0)
     {
-        g.setColour (juce::Colour (0xff343f4b));
+        g.setColour (ui::palette::tabFill);
         g.fillRect (0, 0, getWidth(), 1);
     }
 }

@@ -15,7 +15,6 @@ constexpr int stepButtonWidth = 20, editorWidth = 42, labelGap = 4;
 constexpr float editorFontHeight = 13.0f, labelFontHeight = 10.0f;
 constexpr juce::uint8 labelAlpha = 0xB8;
 constexpr int maximumTextLength = 16;
-const juce::Colour editorHighlight { 0xFF50545B };
 
 /** A typed tempo: a number above 0 with at most one point, else nothing. */
 std::optional<double> parseTempo (const juce::String& text)
@@ -51,7 +50,7 @@ TopBarTempoControl::TopBarTempoControl (double initialTempo, TempoChange tempoCh
                      juce::TextEditor::focusedOutlineColourId })
         editor.setColour (id, juce::Colours::transparentBlack);
     editor.setColour (juce::TextEditor::textColourId, palette::text);
-    editor.setColour (juce::TextEditor::highlightColourId, editorHighlight);
+    editor.setColour (juce::TextEditor::highlightColourId, palette::tempoHighlight);
     editor.setColour (juce::TextEditor::highlightedTextColourId, palette::text);
     editor.setColour (juce::CaretComponent::caretColourId, palette::text);
     editor.onReturnKey = [this]

@@ -8,7 +8,6 @@ namespace nodewharf::ui
 namespace
 {
 constexpr float grid = 28.0f;
-const juce::Colour restingBackground { 0xFF111216 };
 constexpr juce::uint8 toggledBackgroundAlpha = 0x24;
 
 bool showsToggleState (int icon)
@@ -275,7 +274,7 @@ void WorkspaceIconButton::paintButton (juce::Graphics& g, bool highlighted, bool
     if (highlighted || down || toggledLook)
     {
         const auto fill = toggledLook ? palette::toggleOn.withAlpha (toggledBackgroundAlpha)
-                                      : restingBackground.brighter (down ? 0.1f : 0.06f);
+                                      : palette::iconButtonRest.brighter (down ? 0.1f : 0.06f);
         const auto i = insetBackground ? 2.0f : 0.0f;
         g.setColour (fill);
         g.fillRoundedRectangle (i + 0.5f, i + 0.5f, juce::jmax (w - 1.0f - 2.0f * i, 0.0f),

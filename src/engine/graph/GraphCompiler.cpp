@@ -709,6 +709,30 @@ private:
                         list.directGateVoice = first.fixedVoice;
                         return;
                     }
+                    // The pointers are kept for the program's life, so the store never grows: every
+                    // list takes at most one pointer per cable and destination voice, or one per source
+                    // voice for a cable into a single voice (and one that would not fit goes without).
+                    const auto startPointers = [&]
+                    {
+                        if (graph->slotPointers.capacity() == 0)
+                            graph->slotPointers.reserve (patch.cables.size() * (size_t) patch.voices);
+                        return graph->slotPointers.size();
+                    };
+                    if (list.cables.size() == 1 && entry.voiceCount == 1
+                        && first.readMode == CableReadMode::sumOfVoices && first.alignmentDelay == 0
+                        && ! first.sourcePaired && ! first.feedback
+                        && startPointers() + (size_t) first.sourceVoiceCount
+                               <= graph->slotPointers.capacity())
+                    {
+                        const auto start = graph->slotPointers.size();
+                        for (int v = 0; v < first.sourceVoiceCount; ++v)
+                            graph->slotPointers.push_back (
+                                graph->entries[(size_t) (first.sourceRecordIndex + v)]
+                                    .outputColumns[(size_t) first.sourcePort]);
+                        list.summedColumns = graph->slotPointers.data() + start;
+                        list.summedCount = first.sourceVoiceCount;
+                        return;
+                    }
                     if (! std::all_of (list.cables.begin(), list.cables.end(),
                                        [&] (const RuntimeCable& c) { return plain (c) && ! c.sourcePaired; }))
                         return;
@@ -719,9 +743,7 @@ private:
                         list.direct = directColumn (first);
                         return;
                     }
-                    if (graph->slotPointers.capacity() == 0)
-                        graph->slotPointers.reserve (patch.cables.size() * (size_t) patch.voices);
-                    const auto start = graph->slotPointers.size();
+                    const auto start = startPointers();
                     for (const auto& cable : list.cables)
                         graph->slotPointers.push_back (directColumn (cable));
                     list.directList = graph->slotPointers.data() + start;

@@ -79,7 +79,8 @@ forcedinline void renderTapeEcho (ModuleContext& c) noexcept
     module.peakLeft = std::max (module.peakLeft, std::abs (module.outputValue[leftOut]));
 }
 
-/** Audio thread. Tape echo over a span, when every input has one plain cable or none and no display is open:
+/** Audio thread. Tape echo over a span, when every input has plain cables (the voices of one summed, as a
+    mono echo reads a voice patch) or none and no display is open:
     the span's inputs and controls worked out row by row as the per-sample arm does, then the whole span
     through the echo's block entry point. */
 forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
@@ -91,7 +92,7 @@ forcedinline bool renderTapeEchoSpan (ModuleSpan& s) noexcept
         return false;
     for (const auto input : { tapeEchoModule::left, tapeEchoModule::right, timeCv, feedbackCv, mixCv,
                               flutterCv, noiseCv, feedbackCutoffCv })
-        if (! s.isInputPlainOrFree (input))
+        if (! s.isInputDirectOrFree (input))
             return false;
 
     const auto& v = module.values;

@@ -49,7 +49,7 @@ void setUpNoiseState (GraphEngine::Runtime& state, const RuntimeModule& module, 
     auto& noise = state.oscillators.noise;
     noise.generator = noiseSeed (module);
     noise.pink.prepare (sampleRate);
-    noise.leak = (float) std::exp (-2.0 * M_PI * 20.0 / sampleRate);
+    noise.leak = (float) std::exp (-juce::MathConstants<double>::twoPi * 20.0 / sampleRate);
     noise.gain = 0.5f * std::sqrt (1.0f - noise.leak * noise.leak);
     noise.brown = 0.0f;
 }

@@ -95,10 +95,12 @@ struct ModuleSpan
                && module.scopeChannelMask == 0;
     }
 
-    /** As `isInputPlainOrFree`, or several plain cables, which only `spanRows::readPlainRows` reads. */
+    /** As `isInputPlainOrFree`, or several plain cables or one that sums a source's voices
+        (`CableList::summedColumns`), which only `spanRows::readPlainRows` reads. */
     bool isInputDirectOrFree (int index) const noexcept
     {
-        return isInputPlainOrFree (index) || inputCableList (module, index).directCount > 1;
+        const auto& list = inputCableList (module, index);
+        return isInputPlainOrFree (index) || list.directCount > 1 || list.summedColumns != nullptr;
     }
 
     /** Row `row` of an input `isInputPlainOrFree` accepts, as `readInputSample` reads it: `fallback` when

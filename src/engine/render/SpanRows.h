@@ -80,7 +80,8 @@ inline void fillPadded (double* rows, int length, double value) noexcept
 
 /** Rows 0 .. length - 1 of an input `ModuleSpan::isInputDirectOrFree` accepts, as `ModuleSpan::readPlain`
     reads them row after row (`fallback` while unpatched, a gate cable through its hysteresis) or, for several
-    plain cables, as `readInputSample` sums them; and defined values up to `paddedLength`. */
+    plain cables or one that sums a source's voices, as `readInputSample` sums them; and defined values up to
+    `paddedLength`. */
 inline void readPlainRows (const CableList& list, bool patched, int length, float fallback,
                            float* rows) noexcept
 {
@@ -95,12 +96,13 @@ inline void readPlainRows (const CableList& list, bool patched, int length, floa
         for (int i = 0; i < length; i += 4)
             fastmath::store (rows + i, F32x4::load (column + i));
     }
-    else if (list.directCount > 1)
+    else if (list.directCount > 1 || list.summedColumns != nullptr)
     {
-        // As `readInputSample` sums them: the finite values in cable order. The sum is never -0, so adding 0
-        // for a value that is not finite leaves it as skipping the value does.
-        const auto count = list.directCount;
-        const auto* const* columns = list.directList;
+        // As `readInputSample` sums them: the finite values in cable order (or a summed cable's voices in
+        // voice order). The sum is never -0, so adding 0 for a value that is not finite leaves it as
+        // skipping the value does.
+        const auto count = list.directCount > 1 ? list.directCount : list.summedCount;
+        const auto* const* columns = list.directCount > 1 ? list.directList : list.summedColumns;
         for (int i = 0; i < length; i += 4)
         {
             F32x4 sum (0.0f);

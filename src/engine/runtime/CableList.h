@@ -83,6 +83,11 @@ struct CableList
         (`directCount` stays 0). Null otherwise. */
     GraphEngine::Runtime::GateInput* directGate = nullptr;
     int32_t directGateVoice = 0;
+    /** One undelayed cable that sums every voice of a source output carrying no pair (a mono reader of a
+        polyphonic source): the voices' columns, `summedCount` of them, summed as `directList` is
+        (`directCount` stays 0, so the per-sample readers take the cable as before). Null otherwise. */
+    const OutputColumn* const* summedColumns = nullptr;
+    int32_t summedCount = 0;
 
     /** Same number of cables and, in order, the same source module, port, voice count and token (the
         ports and counts compared by their low bytes). */

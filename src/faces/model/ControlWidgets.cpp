@@ -251,35 +251,8 @@ Rect widget (Kind k, int n, int b, const Rect& c)
 
 bool hasNoCaption (Kind k, int n)
 {
-    if (k == pinSequencer4030 || k == gateButtons || isTransportParam (k, n) || isNoteKeyParam (k, n))
-        return true;
-    switch (k)
-    {
-        case graphicEq:
-            return n >= graphicEqModule::qParam (0);
-        case parametricEq:
-            return n >= parametricEqModule::bypassParam (0);
-        case brevo:
-            return n == brevoModule::softClip;
-        case cassette:
-            return n == cassetteModule::tape;
-        case midiRange:
-            return n == midiRangeModule::selection;
-        case randomNotes:
-            return n == randomNotesModule::selection;
-        case vca:
-            return n != vcaModule::gain;
-        case tapEcho:
-            return n == tapEchoModule::routing || n == tapEchoModule::repeat;
-        case slew:
-            return n == slewModule::timing;
-        case resonator:
-            return n >= resonatorModule::transient;
-        case quantizer:
-            return n >= quantizerModule::firstNote;
-        default:
-            return false;
-    }
+    return k == pinSequencer4030 || k == gateButtons || isTransportParam (k, n) || isNoteKeyParam (k, n)
+           || hasParameterFace (k, n, parameterFace::noCaption);
 }
 
 // Oscillator and Noise wave, LFO wave and the Complex Oscillator's modulator wave caption their whole cell.

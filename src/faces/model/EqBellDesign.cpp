@@ -23,7 +23,7 @@ EqBellDesign designEqBandFilter (double sampleRate, const std::array<float, 12>&
         band.frequency = std::clamp (p[3 * b], std::min (lowestHz, hi), hi);
         band.gain = p[3 * b + 1];
         band.q = std::clamp (p[3 * b + 2], lowestQ, highestQ);
-        band.g = std::tan (3.14159265358979323846 * band.frequency / sampleRate);
+        band.g = std::tan (juce::MathConstants<double>::pi * band.frequency / sampleRate);
         band.amplitude = std::pow (10.0, band.gain / 40.0);
         band.damping = 1.0 / (band.q * band.amplitude);
         band.bellAmount = (band.amplitude * band.amplitude - 1.0) * band.damping;

@@ -36,6 +36,11 @@ const ParameterSpec& getParameterSpec (Kind k, int param)
     return param >= 0 && param < (int) parameters.size() ? parameters[(size_t) param] : none;
 }
 
+bool hasParameterFace (Kind k, int param, uint32_t fact)
+{
+    return (getParameterSpec (k, param).face & fact) != 0;
+}
+
 juce::String getParameterCaption (const juce::String& text, int style)
 {
     return style == labelStyle::descriptive && text == "CV" ? juce::String ("Control") : text;

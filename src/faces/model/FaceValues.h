@@ -20,6 +20,9 @@ constexpr int hardware = 2;
     descriptor. An index outside the list gives an empty spec. */
 const ParameterSpec& getParameterSpec (Kind kind, int param);
 
+/** True when the catalogue marks the parameter with the `parameterFace` fact; false for no parameter. */
+bool hasParameterFace (Kind kind, int param, uint32_t fact);
+
 /** A parameter name or value text for the label style: "CV" reads "Control" in the descriptive style.
     Allocates. */
 juce::String getParameterCaption (const juce::String& text, int style);

@@ -48,4 +48,137 @@ inline const juce::Colour brownNoise { 0xFFBB8E68 };
 /** The Parametric EQ's four bands. */
 inline const juce::Colour eqBands[] { juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7),
                                       juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8) };
+// The interface kit: value boxes, dialogs and their buttons.
+inline const juce::Colour valueBoxFill { 0xD1111216 };
+inline const juce::Colour gripMark { 0xD9D2D2D2 };
+inline const juce::Colour modulationArc { 0x75BCA5EB };
+inline const juce::Colour indicatorShadow { 0x7A000000 };
+inline const juce::Colour indicatorBody { 0xFFCAB8EF };
+inline const juce::Colour indicatorHighlight { 0xB8FFFFFF };
+/** The selection behind typed text. */
+inline const juce::Colour textSelection { 0x40F2CE7C };
+inline const juce::Colour workspaceShadow { 0x94000000 };
+/** A close button's hover and the dark preset browser's selection. */
+inline const juce::Colour hoverBlue { 0x3862BFDC };
+inline const juce::Colour faintGlyph { 0x7AFFFFFF };
+inline const juce::Colour brightGlyph { 0xDBFFFFFF };
+inline const juce::Colour darkDialogOutline { 0xA860656D };
+/** The light dialogs: fill, lines and texts. */
+inline const juce::Colour lightHighlight { 0xFFD8DED8 };
+inline const juce::Colour lightDialogFill { 0xFAF5F5F2 };
+inline const juce::Colour lightOutline { 0xFFA8ACA8 };
+inline const juce::Colour lightSeparator { 0xFFC8CCC8 };
+inline const juce::Colour lightTitle { 0xFF4A4A46 };
+inline const juce::Colour lightText { 0xFF202020 };
+inline const juce::Colour lightCaption { 0xFF74746F };
+inline const juce::Colour lightFocusOutline { 0xFF777D77 };
+inline const juce::Colour lightBackdrop { 0x47000000 };
+inline const juce::Colour lightPanelOutline { 0x73969696 };
+inline const juce::Colour lightButtonText { 0xFF343E48 };
+/** A disabled light button's text and a focused one's outline. */
+inline const juce::Colour lightButtonGrey { 0xFF646E78 };
+inline const juce::Colour lightButtonDisabledFill { 0xFFE5E7E9 };
+inline const juce::Colour lightPrimaryButtonFill { 0xFFF5F5F2 };
+inline const juce::Colour lightButtonFill { 0xFFFCFCFB };
+inline const juce::Colour lightButtonOutline { 0xFFC8CCD0 };
+
+// The knob and fader styles.
+inline const juce::Colour minimalKnobCap { 0xFF222831 };
+inline const juce::Colour vintageKnobTop { 0xFF34383A };
+inline const juce::Colour vintageKnobBottom { 0xFF090B0C };
+inline const juce::Colour knurlTop { 0xFF303436 };
+inline const juce::Colour knurlBottom { 0xFF151819 };
+inline const juce::Colour knurlEdge { 0xFF080A0B };
+inline const juce::Colour vintageKnobCapEdge { 0xFF080B0C };
+inline const juce::Colour vintagePointer { 0xFFE7E9E5 };
+inline const juce::Colour dialSkirtTop { 0xFFE2DFD4 };
+inline const juce::Colour dialSkirtBottom { 0xFF777B7C };
+inline const juce::Colour dialSkirtEdge { 0xFF252A2E };
+inline const juce::Colour dialBodyTop { 0xFF454340 };
+inline const juce::Colour dialBodyBottom { 0xFF151615 };
+inline const juce::Colour dialCapTop { 0xFF4B4842 };
+inline const juce::Colour dialCapBottom { 0xFF282724 };
+inline const juce::Colour dialPointer { 0xFFEEE4C7 };
+inline const juce::Colour ledKnobTop { 0xFF424A53 };
+inline const juce::Colour ledKnobBottom { 0xFF0D1116 };
+inline const juce::Colour ledKnobEdge { 0xFF080B0E };
+inline const juce::Colour ledKnobCapTop { 0xFF242C34 };
+inline const juce::Colour ledKnobCapBottom { 0xFF14191F };
+inline const juce::Colour knobFaceRim { 0xB259616B };
+inline const juce::Colour knobFaceTop { 0xFF353C44 };
+inline const juce::Colour knobFaceBottom { 0xFF232930 };
+/** The macro faders: the console panel, the slot and the thumbs. */
+inline const juce::Colour faderConsoleTop { 0xFF353A3C };
+inline const juce::Colour faderConsoleBottom { 0xFF202528 };
+inline const juce::Colour faderConsoleTick { 0xFFBBB8A5 };
+inline const juce::Colour faderSlot { 0xFF080D11 };
+inline const juce::Colour faderConsoleThumbTop { 0xFFE0D8BE };
+inline const juce::Colour faderConsoleThumbBottom { 0xFF9C937D };
+inline const juce::Colour faderThumbTop { 0xFF626B73 };
+inline const juce::Colour faderThumbBottom { 0xFF252D34 };
+inline const juce::Colour faderConsoleThumbLine { 0xFF393B35 };
+
+// The preset browser and save window.
+/** The favourite star's gold, the same in both themes. */
+inline const juce::Colour favouriteGold { 0xFFD49B28 };
+/** The dark preset browser's panel and the MPE response card. */
+inline const juce::Colour darkCardFill { 0xFF17191E };
+inline const juce::Colour presetDarkLine { 0x13FFFFFF };
+inline const juce::Colour whiteVeil { 0x1CFFFFFF };
+inline const juce::Colour presetDarkTitle { 0x9EFFFFFF };
+inline const juce::Colour presetDarkFocus { 0xEB62BFDC };
+inline const juce::Colour presetDarkHeader { 0xFF202329 };
+inline const juce::Colour presetDarkStripe { 0xA6202329 };
+inline const juce::Colour presetDarkBackdrop { 0xB8000000 };
+inline const juce::Colour presetLightPanel { 0xFFF7F7F4 };
+inline const juce::Colour presetLightLine { 0xFFD8D8D2 };
+inline const juce::Colour presetLightBorder { 0xFFBDBDB7 };
+inline const juce::Colour presetLightHeader { 0xFFEEEEEE };
+inline const juce::Colour presetLightStripe { 0x8CEEEEEE };
+
+// The performance panels.
+inline const juce::Colour pickYellow { 0xFFFFD84A };
+inline const juce::Colour targetRing { 0xFF71CFC8 };
+inline const juce::Colour mpeBlue { 0xFF719EC2 };
+inline const juce::Colour switchTrackHighlighted { 0xFF555961 };
+inline const juce::Colour switchTrackOff { 0xFF393B40 };
+inline const juce::Colour mpeCardOutline { 0xFF48494D };
+inline const juce::Colour mpeTitle { 0xFFE0E0E2 };
+inline const juce::Colour mpeHeader { 0xFF96979B };
+inline const juce::Colour mpeCloseGlyph { 0xFFAAAAAF };
+inline const juce::Colour macroValueText { 0xE0FFFFFF };
+inline const juce::Colour sliderBlue { 0xFF6495ED };
+
+// The editor window and its widgets.
+inline const juce::Colour topBarFill { 0xFF242428 };
+inline const juce::Colour statusBox { 0xE61D232B };
+inline const juce::Colour statusOutline { 0x66A2AAB3 };
+inline const juce::Colour performanceBarFill { 0xFF18191D };
+inline const juce::Colour iconButtonRest { 0xFF111216 };
+inline const juce::Colour tempoHighlight { 0xFF50545B };
+inline const juce::Colour keyDown { 0xFFFFA500 };
+inline const juce::Colour whiteKey { 0xFFE2E1DE };
+inline const juce::Colour keyEdge { 0xFF202225 };
+inline const juce::Colour wheelSlot { 0xFF0C0F13 };
+inline const juce::Colour wheelTop { 0xFF14181D };
+inline const juce::Colour wheelBottom { 0xFF111419 };
+inline const juce::Colour wheelShadeUpper { 0xFF32383E };
+inline const juce::Colour wheelShine { 0xFF596068 };
+inline const juce::Colour wheelShadeLower { 0xFF343A41 };
+inline const juce::Colour wheelEdge { 0xFF15191E };
+/** The patch choice dialog. */
+inline const juce::Colour choiceText { 0xFFEDEDED };
+inline const juce::Colour choiceMutedText { 0xFFC8CACC };
+inline const juce::Colour choiceAccent { 0xFFACCAE0 };
+inline const juce::Colour choiceSocketHole { 0xFF16191C };
+inline const juce::Colour choicePlugBand { 0xFF303438 };
+inline const juce::Colour choiceEdge { 0xFF45494D };
+inline const juce::Colour choiceIconFill { 0xFF323A41 };
+inline const juce::Colour choiceDivider { 0xFF343638 };
+inline const juce::Colour choiceOptionSelected { 0xFF2D343A };
+inline const juce::Colour choiceOption { 0xFF26282A };
+inline const juce::Colour choiceSelectedEdge { 0xFF6697BC };
+inline const juce::Colour choiceButtonEdge { 0xFF55585B };
+inline const juce::Colour choicePrimaryText { 0xFF161719 };
+inline const juce::Colour choiceTickEdge { 0xFF696D71 };
 } // namespace nodewharf::ui::palette

@@ -1,5 +1,6 @@
 #include "kit/painting/KnobPainters.h"
 
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/LevelOfDetail.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -73,7 +74,7 @@ juce::Colour brightenedTowardsWhite (juce::Colour c, float amount)
 void drawMinimal (juce::Graphics& g, float m, float a, juce::Colour accent, bool bipolar)
 {
     const float start = bipolar ? 0.0f : -0.75f * pi;
-    g.setColour (juce::Colour (0xFF343F4B));
+    g.setColour (palette::tabFill);
     strokeArc (g, boxCentre, 29.0f, -0.75f * pi, 0.75f * pi, plain (3.0f));
     if (a != start)
     {
@@ -85,7 +86,7 @@ void drawMinimal (juce::Graphics& g, float m, float a, juce::Colour accent, bool
         g.setColour (accent.withAlpha (0.6f));
         g.drawLine (36.0f, 4.0f, 36.0f, 8.0f, 1.0f);
     }
-    g.setColour (juce::Colour (0xFF222831));
+    g.setColour (palette::minimalKnobCap);
     g.fillEllipse (14.0f, 14.0f, 44.0f, 44.0f);
     g.setColour (accent);
     g.drawLine ({ knobPoint (boxCentre, 8.0f, a), knobPoint (boxCentre, 20.0f, a) }, 2.0f);
@@ -96,7 +97,7 @@ void drawVintage (juce::Graphics& g, float a, juce::Colour accent, bool highligh
 {
     g.setColour (black (0.28f));
     g.fillEllipse (3.0f, 5.0f, 66.0f, 66.0f);
-    fillGradientEllipse (g, juce::Colour (0xFF34383A), { 20, 4 }, juce::Colour (0xFF090B0C), { 48, 68 },
+    fillGradientEllipse (g, palette::vintageKnobTop, { 20, 4 }, palette::vintageKnobBottom, { 48, 68 },
                          { 4, 4, 64, 64 });
     outlineEllipse (g, black (0.8f), { 4, 4, 64, 64 }, 0.8f);
 
@@ -112,10 +113,9 @@ void drawVintage (juce::Graphics& g, float a, juce::Colour accent, bool highligh
             knurl.lineTo (p);
     }
     knurl.closeSubPath();
-    g.setGradientFill (
-        { juce::Colour (0xFF303436), { 24, 7 }, juce::Colour (0xFF151819), { 45, 64 }, false });
+    g.setGradientFill ({ palette::knurlTop, { 24, 7 }, palette::knurlBottom, { 45, 64 }, false });
     g.fillPath (knurl);
-    g.setColour (juce::Colour (0xFF080A0B));
+    g.setColour (palette::knurlEdge);
     g.strokePath (knurl, rounded (1.0f));
 
     auto sheen = knurl;
@@ -137,7 +137,7 @@ void drawVintage (juce::Graphics& g, float a, juce::Colour accent, bool highligh
         g.strokePath (grip, rounded (0.7f));
     }
 
-    g.setColour (juce::Colour (0xFF080B0C));
+    g.setColour (palette::vintageKnobCapEdge);
     g.fillEllipse (14.5f, 14.5f, 43.0f, 43.0f);
     g.drawImage (spunMetalImage(), { 15.5f, 15.5f, 41.0f, 41.0f }, juce::RectanglePlacement::stretchToFit);
     outlineEllipse (g, white (0.25f), { 15.5f, 15.5f, 41.0f, 41.0f }, 0.5f);
@@ -147,7 +147,7 @@ void drawVintage (juce::Graphics& g, float a, juce::Colour accent, bool highligh
     pointer.lineTo (knobPoint (boxCentre, 30.2f, a));
     g.setColour (black (0.7f));
     g.strokePath (pointer, rounded (2.8f));
-    g.setColour (juce::Colour (0xFFE7E9E5));
+    g.setColour (palette::vintagePointer);
     g.strokePath (pointer, rounded (1.45f));
 
     if (bipolar)
@@ -176,9 +176,9 @@ void drawVintageDial (juce::Graphics& g, float a, juce::Colour accent)
         g.drawLine ({ knobPoint (boxCentre, major ? 29.5f : 31.0f, t), knobPoint (boxCentre, 33.0f, t) },
                     major ? 1.2f : 0.8f);
     }
-    fillGradientEllipse (g, juce::Colour (0xFFE2DFD4), { 16, 10 }, juce::Colour (0xFF777B7C), { 54, 63 },
+    fillGradientEllipse (g, palette::dialSkirtTop, { 16, 10 }, palette::dialSkirtBottom, { 54, 63 },
                          { 9, 9, 54, 54 });
-    outlineEllipse (g, juce::Colour (0xFF252A2E), { 9, 9, 54, 54 }, 1.0f);
+    outlineEllipse (g, palette::dialSkirtEdge, { 9, 9, 54, 54 }, 1.0f);
     outlineEllipse (g, white (0.45f), { 11, 11, 50, 50 }, 0.7f);
     for (int i = 0; i < 72; ++i)
     {
@@ -186,7 +186,7 @@ void drawVintageDial (juce::Graphics& g, float a, juce::Colour accent)
         g.setColour ((i % 2 == 0 ? juce::Colours::white : juce::Colours::black).withAlpha ((juce::uint8) 17));
         g.drawLine ({ knobPoint (boxCentre, 21.0f, t), knobPoint (boxCentre, 25.0f, t) }, 0.5f);
     }
-    fillGradientEllipse (g, juce::Colour (0xFF454340), { 20, 15 }, juce::Colour (0xFF151615), { 49, 55 },
+    fillGradientEllipse (g, palette::dialBodyTop, { 20, 15 }, palette::dialBodyBottom, { 49, 55 },
                          { 16, 16, 40, 40 });
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 115));
     for (int i = 0; i < 32; ++i)
@@ -194,10 +194,10 @@ void drawVintageDial (juce::Graphics& g, float a, juce::Colour accent)
         const float t = (float) i * 2.0f * pi / 32.0f + a;
         g.drawLine ({ knobPoint (boxCentre, 17.0f, t), knobPoint (boxCentre, 19.5f, t) }, 1.0f);
     }
-    fillGradientEllipse (g, juce::Colour (0xFF4B4842), { 25, 21 }, juce::Colour (0xFF282724), { 47, 52 },
+    fillGradientEllipse (g, palette::dialCapTop, { 25, 21 }, palette::dialCapBottom, { 47, 52 },
                          { 21, 21, 30, 30 });
     outlineEllipse (g, juce::Colours::white.withAlpha ((juce::uint8) 31), { 21, 21, 30, 30 }, 0.7f);
-    g.setColour (juce::Colour (0xFFEEE4C7));
+    g.setColour (palette::dialPointer);
     const auto tip = knobPoint (boxCentre, 24.0f, a);
     g.drawLine ({ knobPoint (boxCentre, 8.0f, a), tip }, 2.0f);
     g.setColour (accent);
@@ -208,7 +208,7 @@ void drawLedRing (juce::Graphics& g, float m, float a, juce::Colour accent, bool
 {
     drawDialShadow (g);
     const auto lit = ledRingSegments (m, bipolar);
-    const juce::Colour unlitBase (0xFF15191F);
+    const juce::Colour unlitBase = palette::sidePanelBackground;
     for (int i = 0; i < LedRingSegments::count; ++i)
     {
         const float t = (float) i * sweep / 30.0f - 0.75f * pi;
@@ -229,10 +229,10 @@ void drawLedRing (juce::Graphics& g, float m, float a, juce::Colour accent, bool
         }
         g.strokePath (segment, rounded (2.0f));
     }
-    fillGradientEllipse (g, juce::Colour (0xFF424A53), { 20, 12 }, juce::Colour (0xFF0D1116), { 50, 60 },
+    fillGradientEllipse (g, palette::ledKnobTop, { 20, 12 }, palette::ledKnobBottom, { 50, 60 },
                          { 12, 12, 48, 48 });
-    outlineEllipse (g, juce::Colour (0xFF080B0E), { 12, 12, 48, 48 }, 1.0f);
-    fillGradientEllipse (g, juce::Colour (0xFF242C34), { 24, 18 }, juce::Colour (0xFF14191F), { 43, 55 },
+    outlineEllipse (g, palette::ledKnobEdge, { 12, 12, 48, 48 }, 1.0f);
+    fillGradientEllipse (g, palette::ledKnobCapTop, { 24, 18 }, palette::ledKnobCapBottom, { 43, 55 },
                          { 17, 17, 38, 38 });
     outlineEllipse (g, white (highlighted ? 0.18f : 0.09f), { 17, 17, 38, 38 }, 0.7f);
 
@@ -295,12 +295,12 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
     const auto c = bounds.getCentre();
     const float m = juce::jlimit (0.0f, 1.0f, value);
     const float a = knobAngle (m);
-    const auto rim = highlighted ? accent.withAlpha (0.55f) : juce::Colour (0xB259616B);
+    const auto rim = highlighted ? accent.withAlpha (0.55f) : palette::knobFaceRim;
 
     if (scale != 1.0f)
         g.addTransform (juce::AffineTransform::scale (scale, scale, c.x, c.y));
     const juce::Rectangle<float> body (c.x - 24.0f, c.y - 24.0f, 48.0f, 48.0f);
-    const juce::Colour bodyTop (0xFF353C44), bodyBottom (0xFF232930);
+    const juce::Colour bodyTop = palette::knobFaceTop, bodyBottom = palette::knobFaceBottom;
     if (levelOfDetail::showsFineDetail (g))
     {
         g.setColour (black (0.22f));
@@ -329,7 +329,7 @@ void drawKnobFace (juce::Graphics& g, juce::Rectangle<float> bounds, float value
         g.drawLine ({ knobPoint (c, 29.0f, 0.0f), knobPoint (c, 31.0f, 0.0f) }, 1.0f);
     }
 
-    g.setColour (rim.interpolatedWith (juce::Colour (0xFFECE8DF), 0.35f));
+    g.setColour (rim.interpolatedWith (palette::brightText, 0.35f));
     strokeRadial (g, c, 6.0f, 18.0f, a, rounded (2.0f));
 
     if (showModulation)

@@ -1,4 +1,5 @@
 #include "kit/painting/MacroFaderPainter.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ void drawMacroFader (juce::Graphics& g, juce::Rectangle<float> bounds, int layou
         const juce::Rectangle<float> panel (bounds.getX() + 2.0f, bounds.getY() + 1.0f,
                                             std::max (0.0f, bounds.getWidth() - 4.0f),
                                             std::max (0.0f, bounds.getHeight() - 2.0f));
-        fillGradientRect (g, panel, juce::Colour (0xFF353A3C), juce::Colour (0xFF202528), 4.0f);
+        fillGradientRect (g, panel, palette::faderConsoleTop, palette::faderConsoleBottom, 4.0f);
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 20));
         g.drawRoundedRectangle (panel.getX() + 0.5f, panel.getY() + 0.5f,
                                 std::max (0.0f, panel.getWidth() - 1.0f),
@@ -51,7 +52,7 @@ void drawMacroFader (juce::Graphics& g, juce::Rectangle<float> bounds, int layou
         float length = major ? 8.0f : 4.0f;
         if (horizontal)
             length *= 0.5f;
-        g.setColour (console ? juce::Colour (0xFFBBB8A5).withAlpha (major ? 0.7f : 0.35f)
+        g.setColour (console ? palette::faderConsoleTick.withAlpha (major ? 0.7f : 0.35f)
                              : accent.withAlpha ((juce::uint8) 64));
         const float t = position0 + (float) i * (position1 - position0) / 10.0f;
         if (horizontal)
@@ -79,7 +80,7 @@ void drawMacroFader (juce::Graphics& g, juce::Rectangle<float> bounds, int layou
     };
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 20));
     strokeLine (along (position0), along (position1), console ? 9.0f : 7.0f);
-    g.setColour (juce::Colour (0xFF080D11));
+    g.setColour (palette::faderSlot);
     strokeLine (along (position0), along (position1), console ? 7.0f : 5.0f);
 
     if (! console)
@@ -99,8 +100,8 @@ void drawMacroFader (juce::Graphics& g, juce::Rectangle<float> bounds, int layou
     const juce::Rectangle<float> thumb (thumbCentre.x - tw * 0.5f, thumbCentre.y - th * 0.5f, tw, th);
     g.setColour (juce::Colours::black.withAlpha (0.4f));
     g.fillRoundedRectangle (thumb.getX() - 1.0f, thumb.getY() + 1.0f, tw + 2.0f, th + 2.0f, 3.0f);
-    fillGradientRect (g, thumb, juce::Colour (console ? 0xFFE0D8BE : 0xFF626B73),
-                      juce::Colour (console ? 0xFF9C937D : 0xFF252D34), 2.0f);
+    fillGradientRect (g, thumb, (console ? palette::faderConsoleThumbTop : palette::faderThumbTop),
+                      (console ? palette::faderConsoleThumbBottom : palette::faderThumbBottom), 2.0f);
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawRoundedRectangle (thumb, 2.0f, 0.8f);
     g.setColour (juce::Colours::white.withAlpha (highlighted ? 0.4f : 0.2f));
@@ -124,7 +125,7 @@ void drawMacroFader (juce::Graphics& g, juce::Rectangle<float> bounds, int layou
             g.drawLine ({ a, b }, 0.8f);
         }
     }
-    g.setColour (console ? juce::Colour (0xFF393B35) : brightenedByAQuarter (accent));
+    g.setColour (console ? palette::faderConsoleThumbLine : brightenedByAQuarter (accent));
     const auto [a, b] = across (0.0f);
     g.drawLine ({ a, b }, 1.5f);
 }

@@ -12,12 +12,6 @@ namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour valueBoxFill { 0xD1111216 };
-const juce::Colour gripMarkColour { 0xD9D2D2D2 };
-const juce::Colour modulationArcColour { 0x75BCA5EB };
-const juce::Colour indicatorShadow { 0x7A000000 };
-const juce::Colour indicatorBody { 0xFFCAB8EF };
-const juce::Colour indicatorHighlight { 0xB8FFFFFF };
 constexpr float modulationRadius = 27.0f;
 /** Values nearer than this draw no modulation arc. */
 constexpr float modulationEpsilon = 0.0005f;
@@ -102,7 +96,7 @@ void drawRowTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 
 void drawValueBoxFrame (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted)
 {
-    g.setColour (valueBoxFill);
+    g.setColour (palette::valueBoxFill);
     g.fillRoundedRectangle (area, 4.0f);
     g.setColour (palette::white.withAlpha (highlighted ? 0.58f : 0.24f));
     fillRoundedRectangleOutline (g,
@@ -213,7 +207,7 @@ void drawResizeGripMark (juce::Graphics& g, juce::Rectangle<float> area)
                                        size);
     const auto& outline = gripMarkOutline();
     const juce::Graphics::ScopedSaveState saved (g);
-    g.setColour (gripMarkColour);
+    g.setColour (palette::gripMark);
     g.fillPath (outline, outline.getTransformToScaleToFit (mark, true));
 }
 
@@ -301,7 +295,7 @@ void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float bas
 
     if (std::abs (modulated - base) > modulationEpsilon)
     {
-        g.setColour (modulationArcColour);
+        g.setColour (palette::modulationArc);
         fillArcStroke (g, centre, modulationRadius, angle (juce::jmin (base, modulated)),
                        angle (juce::jmax (base, modulated)), 1.6f, true);
     }
@@ -309,8 +303,8 @@ void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float bas
     const auto a = angle (modulated);
     const juce::Point<float> indicator (centre.x + modulationRadius * std::sin (a),
                                         centre.y - modulationRadius * std::cos (a));
-    fillDisc (g, indicator, 3.75f, indicatorShadow);
-    fillDisc (g, indicator, 3.0f, indicatorBody);
-    fillDisc (g, indicator, 1.4f, indicatorHighlight);
+    fillDisc (g, indicator, 3.75f, palette::indicatorShadow);
+    fillDisc (g, indicator, 3.0f, palette::indicatorBody);
+    fillDisc (g, indicator, 1.4f, palette::indicatorHighlight);
 }
 } // namespace nodewharf::ui

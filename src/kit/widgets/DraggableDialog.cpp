@@ -1,6 +1,7 @@
 #include "kit/widgets/DraggableDialog.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
@@ -76,8 +77,8 @@ void DraggableDialog::initHeader (const juce::String& closeButtonId)
     closeButton.setTooltip ("Close");
     if (style == darkStyle)
     {
-        closeButton.hoverColour = juce::Colour (0x3862BFDC);
-        closeButton.glyphColours = { juce::Colour (0x7AFFFFFF), juce::Colour (0xDBFFFFFF) };
+        closeButton.hoverColour = palette::hoverBlue;
+        closeButton.glyphColours = { palette::faintGlyph, palette::brightGlyph };
     }
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     closeButton.onClick = [this] { dismiss(); };
@@ -191,23 +192,23 @@ void DraggableDialog::paint (juce::Graphics& g)
     if (dark)
     {
         const auto shape = b.reduced (0.5f);
-        g.setColour (juce::Colour (0xFF1D232B));
+        g.setColour (palette::controlBase);
         g.fillRoundedRectangle (shape, 8.0f);
-        g.setColour (juce::Colour (0xA860656D));
+        g.setColour (palette::darkDialogOutline);
         g.drawRoundedRectangle (shape, 8.0f, 1.0f);
     }
     else
     {
-        g.setColour (juce::Colour (0xFAF5F5F2));
+        g.setColour (palette::lightDialogFill);
         g.fillRoundedRectangle (b, 10.0f);
-        g.setColour (juce::Colour (0xFFA8ACA8));
+        g.setColour (palette::lightOutline);
         g.drawRoundedRectangle (b, 10.0f, 1.0f);
     }
 
-    g.setColour (juce::Colour (dark ? 0xFF343F4B : 0xFFC8CCC8));
+    g.setColour (dark ? palette::tabFill : palette::lightSeparator);
     g.fillRect (box.getX(), box.getY() + titleBarHeight(), box.getWidth(), 1);
 
-    g.setColour (juce::Colour (dark ? 0xFFECE8DF : 0xFF4A4A46));
+    g.setColour (dark ? palette::brightText : palette::lightTitle);
     g.setFont (juce::Font (torvel::getBoldTypeface()).withHeight (titleFontDesignHeight * getScale()));
     g.drawFittedText (getTitle(), titleArea, juce::Justification::centredLeft, 1);
 }

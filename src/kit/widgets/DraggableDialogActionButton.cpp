@@ -1,5 +1,6 @@
 #include "kit/widgets/DraggableDialogActionButton.h"
 
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 namespace nodewharf::ui
@@ -27,19 +28,23 @@ void DraggableDialog::ActionButton::paintButton (juce::Graphics& g, bool isHighl
     juce::Colour fill, outline, textColour;
     if (style == darkStyle)
     {
-        textColour = juce::Colour (enabled ? 0xFFECE8DF : 0xFF6E7884);
-        fill = enabled ? actionButtonColour (false, isHighlighted || isDown) : juce::Colour (0xFF1D232B);
-        outline = juce::Colour (focused ? 0xFFF2CE7C : 0xFF343F4B);
+        textColour = enabled ? palette::brightText : palette::disabledCross;
+        fill = enabled ? actionButtonColour (false, isHighlighted || isDown) : palette::controlBase;
+        outline = focused ? palette::accent : palette::tabFill;
     }
     else
     {
-        textColour = juce::Colour (enabled ? 0xFF343E48 : 0xFF646E78);
-        fill = juce::Colour (! enabled ? 0xFFE5E7E9 : isPrimary ? 0xFFF5F5F2 : 0xFFFCFCFB);
+        textColour = enabled ? palette::lightButtonText : palette::lightButtonGrey;
+        fill = ! enabled   ? palette::lightButtonDisabledFill
+               : isPrimary ? palette::lightPrimaryButtonFill
+                           : palette::lightButtonFill;
         if (enabled && isDown)
             fill = fill.interpolatedWith (textColour, 0.12f);
         else if (enabled && isHighlighted)
             fill = fill.interpolatedWith (textColour, 0.06f);
-        outline = juce::Colour (focused ? 0xFF646E78 : enabled && isPrimary ? 0xFFA8ACA8 : 0xFFC8CCD0);
+        outline = focused                ? palette::lightButtonGrey
+                  : enabled && isPrimary ? palette::lightOutline
+                                         : palette::lightButtonOutline;
     }
 
     const auto w = (float) getWidth(), h = (float) getHeight();

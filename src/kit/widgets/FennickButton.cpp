@@ -10,7 +10,6 @@ namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour fennickFill { 0xD1111216 };
 constexpr juce::uint8 outlineAlpha = 0x3D, highlightedOutlineAlpha = 0x94;
 constexpr float iconSize = 14.0f;
 /** A text narrower than this leaves no room for the icon. */
@@ -29,7 +28,7 @@ void FennickButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto enabled = isEnabled();
 
-    auto fill = fennickFill;
+    auto fill = palette::valueBoxFill;
     auto outline = palette::white.withAlpha (outlineAlpha);
     if (highlighted)
     {

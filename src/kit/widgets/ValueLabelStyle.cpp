@@ -1,4 +1,5 @@
 #include "kit/widgets/ValueLabelStyle.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui
 {
@@ -9,7 +10,7 @@ void applyValueLabelColours (juce::Label& label, juce::Colour colour)
     label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::transparentBlack);
     label.setColour (juce::Label::outlineWhenEditingColourId, juce::Colours::transparentBlack);
     label.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    label.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40F2CE7C));
+    label.setColour (juce::TextEditor::highlightColourId, palette::textSelection);
     label.setColour (juce::TextEditor::highlightedTextColourId, colour);
     label.setColour (juce::CaretComponent::caretColourId, colour);
 }

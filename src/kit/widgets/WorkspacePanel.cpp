@@ -9,14 +9,13 @@ namespace
 {
 constexpr int frameWidth = 6;
 constexpr float cornerRadius = 8.0f;
-const juce::Colour shadowColour { 0x94000000 };
 const juce::Colour separatorColour = palette::tabFill.withAlpha ((juce::uint8) 0xCC);
 } // namespace
 
 WorkspacePanel::WorkspacePanel (int marginToUse, juce::Colour colourToUse)
     : margin (marginToUse)
     , colour (colourToUse)
-    , shadow (juce::DropShadow (shadowColour, (int) cornerRadius, { 0, 3 }))
+    , shadow (juce::DropShadow (palette::workspaceShadow, (int) cornerRadius, { 0, 3 }))
 {
 }
 

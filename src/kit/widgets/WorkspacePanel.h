@@ -14,7 +14,7 @@ namespace nodewharf::ui
 class WorkspacePanel : public juce::Component
 {
 public:
-    /** `colour`: the panel's fill (the navigation panel's is 0xF5171A1F). */
+    /** `colour`: the panel's fill (the navigation panel's is `palette::radarBackground`). */
     WorkspacePanel (int margin, juce::Colour colour);
 
     /** Places the visible panel, `innerSize` large, inside `allowedArea` (parent coordinates): where it was

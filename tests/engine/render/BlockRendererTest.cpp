@@ -568,8 +568,16 @@ TEST_F (BlockRendererTest, OpenDisplaysAndMovingRampsLeaveTheSoundAsItIs)
         p.connect (filter, "R", output, "R");
         return p.patch.patch;
     };
+    // The echo after the voices is mono: it reads the sum of the VCA's voices.
+    const auto voicesIntoOneEcho = []
+    {
+        auto patch = makeDefaultInstrumentPatch();
+        patch.voices = 3;
+        return patch;
+    };
     const std::pair<const char*, Patch> patches[] = {
         { "default instrument patch", makeDefaultInstrumentPatch() },
+        { "default instrument patch at three voices", voicesIntoOneEcho() },
         { "stepped cutoff", steppedCutoffPatch() },
         { "three voices", voicePatch (false) },
         { "three voices through filters", voicePatch (true) },

@@ -43,16 +43,20 @@ bool blockHolds (const ModuleDisplaySnapshot& block, bool live)
     return live && block.moduleId != 0;
 }
 
-void paintXyMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live)
+void paintXyMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& block,
+                   bool live)
 {
     using namespace xyMixerModule;
     const auto& v = module.values;
     const auto d = getDisplayBounds (kind::xyMixer);
-    const float ph = d.getHeight() - 48.0f, px = d.getX() + (d.getWidth() - padWidth) / 2.0f, py = d.getY() + 24.0f;
+    const float ph = d.getHeight() - 48.0f, px = d.getX() + (d.getWidth() - padWidth) / 2.0f,
+                py = d.getY() + 24.0f;
     const float leftX = std::min (px - columnInset, d.getX() + columnInset);
-    const Rect leftColumn (leftX, d.getY(), std::max (0.0f, px - columnInset - (d.getX() + columnInset)), d.getHeight());
+    const Rect leftColumn (leftX, d.getY(), std::max (0.0f, px - columnInset - (d.getX() + columnInset)),
+                           d.getHeight());
     const Rect rightColumn (px + padWidth + columnInset, d.getY(),
-                            std::max (0.0f, d.getRight() - columnInset - (px + padWidth + columnInset)), d.getHeight());
+                            std::max (0.0f, d.getRight() - columnInset - (px + padWidth + columnInset)),
+                            d.getHeight());
 
     const bool fromEngine = blockHolds (block, live);
     const float x = fromEngine ? block.inputValues[xReadout] : v[mixX];
@@ -66,7 +70,8 @@ void paintXyMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
 
     const Rect pad (px, py, padWidth, std::max (ph, 0.0f));
     g.setGradientFill (juce::ColourGradient (channelColour (0).withAlpha ((juce::uint8) 28), pad.getTopLeft(),
-                                             channelColour (3).withAlpha ((juce::uint8) 28), pad.getBottomRight(), false));
+                                             channelColour (3).withAlpha ((juce::uint8) 28),
+                                             pad.getBottomRight(), false));
     g.fillRoundedRectangle (pad, padCorner);
     g.setColour (frame);
     g.drawRoundedRectangle (pad, padCorner, 1.0f);
@@ -86,7 +91,8 @@ void paintXyMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
         const float gain = weights[(size_t) corner] * v[(size_t) (trimA + corner)] * master;
         const Rect text (column.getX(), ty, column.getWidth(), labelHeight);
         const auto colour = channelColour (corner);
-        ui::drawFittedLabel (g, juce::String::charToString ((juce::juce_wchar) ('A' + corner)), text, xyTextSize, colour,
+        ui::drawFittedLabel (g, juce::String::charToString ((juce::juce_wchar) ('A' + corner)), text,
+                             xyTextSize, colour,
                              rightSide ? juce::Justification::centredLeft : juce::Justification::centredRight,
                              juce::Font::bold);
         ui::drawFittedLabel (g, twoDecimals (gain * 100.0f) + "%", text, xyTextSize, colour,
@@ -113,7 +119,8 @@ void paintXyMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
     g.fillEllipse (Rect (7.0f, 7.0f).withCentre (shown));
 }
 
-void paintCvMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live)
+void paintCvMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& block,
+                   bool live)
 {
     using namespace cvMixerModule;
     const int n = std::min (2 + module.extraInputs, maximumChannels);
@@ -132,14 +139,15 @@ void paintCvMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
                                        : module.values[(size_t) amountParam (i)] * module.values[master];
         const auto colour = channelColour (i);
         const Rect text (x, y - 0.5f, w, 14.0f);
-        ui::drawFittedLabel (g, juce::String::charToString ((juce::juce_wchar) ('A' + i)), text, cvTextSize, colour,
-                             juce::Justification::centredLeft, juce::Font::bold);
-        ui::drawFittedLabel (g, twoDecimals (value), text, cvTextSize, colour, juce::Justification::centredRight,
-                             juce::Font::plain);
+        ui::drawFittedLabel (g, juce::String::charToString ((juce::juce_wchar) ('A' + i)), text, cvTextSize,
+                             colour, juce::Justification::centredLeft, juce::Font::bold);
+        ui::drawFittedLabel (g, twoDecimals (value), text, cvTextSize, colour,
+                             juce::Justification::centredRight, juce::Font::plain);
         const Rect track (x, y + 20.0f, w, 12.0f);
         g.setColour (frame);
         g.fillRoundedRectangle (track, 3.0f);
-        const float centre = x + w / 2.0f, end = centre + w / 2.0f * juce::jlimit (-1.0f, 1.0f, value / cvNorm);
+        const float centre = x + w / 2.0f,
+                    end = centre + w / 2.0f * juce::jlimit (-1.0f, 1.0f, value / cvNorm);
         g.setColour (colour);
         g.fillRect (Rect (std::min (centre, end), y + 20.0f, std::abs (end - centre), 12.0f));
     }
@@ -150,8 +158,8 @@ void paintControlMixerBody (juce::Graphics& g, const FaceContext& face)
     paintCvXyMixerFace (g, face.module, face.snapshot, face.live);
 }
 
-bool addControlMixerRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev, const ModuleDisplaySnapshot& cur,
-                             const RepaintContext& c, RepaintRegions& out)
+bool addControlMixerRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                             const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
 {
     if (liveStateChanged (prev, cur, c)
         || (c.live && (prev.inputValues != cur.inputValues || prev.mixValue != cur.mixValue)))
@@ -167,7 +175,8 @@ KindFace controlMixerFace()
 }
 } // namespace
 
-void paintCvXyMixerFace (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& block, bool live)
+void paintCvXyMixerFace (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& block,
+                         bool live)
 {
     if (module.kind == kind::xyMixer)
         paintXyMixer (g, module, block, live);

@@ -3,8 +3,7 @@
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/CountedIndexes.h"
 #include "document/DefaultPatches.h"
-#include "engine/support/EffectRig.h"
-#include "faces/model/DisplaySnapshotReaders.h"
+#include "faces/support/PlayedSnapshot.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +37,8 @@ TEST (XyMixerFace, ACornerShowsItsTrimTimesTheMaster)
     module.values[law] = 0.0f;
     module.values[level] = 0.5f;
     module.values[trimB] = 0.8f;
-    EXPECT_EQ (textsOf (module, emptyModuleDisplaySnapshot(), false).joinIntoString (" "), "A 0% B 40% C 0% D 0%");
+    EXPECT_EQ (textsOf (module, emptyModuleDisplaySnapshot(), false).joinIntoString (" "),
+               "A 0% B 40% C 0% D 0%");
 }
 
 TEST (XyMixerFace, TheShownGainIsWhatTheMixerPlays)
@@ -51,20 +51,12 @@ TEST (XyMixerFace, TheShownGainIsWhatTheMixerPlays)
     rig.param (mixY) = 0.8f;
     rig.param (level) = 0.9f;
     rig.param (trimA) = 0.7f;
-    auto& exchange = rig.harness.withExchange();
-    rig.start();
-    for (int b = 0; b < 8; ++b)
-        rig.harness.render (rig.engine, 512);
-    DisplaySnapshotBank saved {}, bank {};
-    int32_t sequence = -1;
-    ASSERT_TRUE (readDisplaySnapshots (exchange, saved, sequence, bank));
-    const auto& module = rig.patch.module (rig.effect);
-    const auto found = std::find_if (bank.begin(), bank.end(),
-                                     [&] (const ModuleDisplaySnapshot& s) { return s.moduleId == module.id; });
-    ASSERT_NE (found, bank.end());
-    const auto texts = textsOf (module, *found, true);
+    const auto found = test::playedSnapshot (rig);
+    ASSERT_TRUE (found.has_value());
+    const auto texts = textsOf (rig.patch.module (rig.effect), *found, true);
     ASSERT_EQ (texts[0], "A");
-    EXPECT_NEAR (texts[1].dropLastCharacters (1).getFloatValue(), rig.value (rig.effect, mixOut) * 100.0f, 0.01f);
+    EXPECT_NEAR (texts[1].dropLastCharacters (1).getFloatValue(), rig.value (rig.effect, mixOut) * 100.0f,
+                 0.01f);
 }
 
 TEST (CvMixerFace, ValuesReadAsShortNumbersAndChannelsAsLetters)

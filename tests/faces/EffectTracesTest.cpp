@@ -4,8 +4,7 @@
 #include "catalogue/entries/TapEchoIndexes.h"
 #include "document/DefaultPatches.h"
 #include "dsp/Waveshaper.h"
-#include "engine/support/EffectRig.h"
-#include "faces/model/DisplaySnapshotReaders.h"
+#include "faces/support/PlayedSnapshot.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -138,17 +137,9 @@ TEST (WaveshaperFace, TheDotMarksTheLiveInputOnTheCurve)
     test::EffectRig rig (kind::waveshaper, 0.0f);
     const auto source = rig.addConstant (0.5f);
     rig.patch.connect (source, signalMathModule::out, rig.effect, 0);
-    auto& exchange = rig.harness.withExchange();
-    rig.start();
-    for (int b = 0; b < 8; ++b)
-        rig.harness.render (rig.engine, 512);
-    DisplaySnapshotBank saved {}, bank {};
-    int32_t sequence = -1;
-    ASSERT_TRUE (readDisplaySnapshots (exchange, saved, sequence, bank));
+    const auto found = test::playedSnapshot (rig);
+    ASSERT_TRUE (found.has_value());
     const auto& module = rig.patch.module (rig.effect);
-    const auto found = std::find_if (
-        bank.begin(), bank.end(), [&] (const ModuleDisplaySnapshot& s) { return s.moduleId == module.id; });
-    ASSERT_NE (found, bank.end());
     const float input = rig.value (source);
     EXPECT_NEAR (found->position, input, 1.0e-6f);
 

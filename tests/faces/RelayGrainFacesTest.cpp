@@ -2,9 +2,8 @@
 
 #include "catalogue/entries/DelayIndexes.h"
 #include "document/DefaultPatches.h"
-#include "engine/support/EffectRig.h"
 #include "faces/RoomReverbPicture.h"
-#include "faces/model/DisplaySnapshotReaders.h"
+#include "faces/support/PlayedSnapshot.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -61,17 +60,8 @@ TEST (PitchRelayFace, TheInputLaneShowsTheLevelTheEnginePlays)
 {
     // A sine of amplitude 0.5 into the relay: its input lane's bars stand at the root of the measured level.
     test::EffectRig rig (kind::pitchRelay, 440.0f, 0.5f);
-    auto& exchange = rig.harness.withExchange();
-    rig.start();
-    for (int b = 0; b < 200; ++b)
-        rig.harness.render (rig.engine, 512);
-    DisplaySnapshotBank saved {}, bank {};
-    int32_t sequence = -1;
-    ASSERT_TRUE (readDisplaySnapshots (exchange, saved, sequence, bank));
-    const auto& module = rig.patch.module (rig.effect);
-    const auto found = std::find_if (
-        bank.begin(), bank.end(), [&] (const ModuleDisplaySnapshot& s) { return s.moduleId == module.id; });
-    ASSERT_NE (found, bank.end());
+    const auto found = test::playedSnapshot (rig, 200);
+    ASSERT_TRUE (found.has_value());
     const float rms = 0.5f / std::sqrt (2.0f);
     EXPECT_NEAR (found->historyA[47], rms, 0.02f);
 

@@ -167,12 +167,6 @@ bool addControlMixerRegions (const ModuleRecord& m, const ModuleDisplaySnapshot&
     return true;
 }
 
-KindFace controlMixerFace()
-{
-    auto face = faceWithBody (paintControlMixerBody);
-    face.addRepaintRegions = addControlMixerRegions;
-    return face;
-}
 } // namespace
 
 void paintCvXyMixerFace (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& block,
@@ -184,6 +178,6 @@ void paintCvXyMixerFace (juce::Graphics& g, const ModuleRecord& module, const Mo
         paintCvMixer (g, module, block, live);
 }
 
-const KindFace mixerFaces::cvMixer = controlMixerFace();
-const KindFace mixerFaces::xyMixer = controlMixerFace();
+const KindFace mixerFaces::cvMixer = faceWithBody (paintControlMixerBody, addControlMixerRegions);
+const KindFace mixerFaces::xyMixer = faceWithBody (paintControlMixerBody, addControlMixerRegions);
 } // namespace nodewharf

@@ -382,17 +382,6 @@ void paintGranularFxBody (juce::Graphics& g, const FaceContext& face)
 }
 } // namespace
 
-const KindFace delayFaces::pitchRelay = []
-{
-    auto face = faceWithBody (paintPitchRelayBody);
-    face.addRepaintRegions = addPitchRelayRegions;
-    return face;
-}();
-
-const KindFace delayFaces::granularFx = []
-{
-    auto face = faceWithBody (paintGranularFxBody);
-    face.addRepaintRegions = addNoRepaintRegions;
-    return face;
-}();
+const KindFace delayFaces::pitchRelay = faceWithBody (paintPitchRelayBody, addPitchRelayRegions);
+const KindFace delayFaces::granularFx = faceWithBody (paintGranularFxBody, addNoRepaintRegions);
 } // namespace nodewharf

@@ -21,16 +21,10 @@ void paintShifterBody (juce::Graphics& g, const FaceContext& face)
     paintShifterSpectrumFace (g, getDisplayBounds (k).reduced (contentInsetX, contentInsetY), k, set);
 }
 
-KindFace shifterFace()
-{
-    auto face = faceWithBody (paintShifterBody);
-    face.addRepaintRegions = addNoRepaintRegions;
-    return face;
-}
 } // namespace
 
-const KindFace effectFaces::frequencyShifter = shifterFace();
-const KindFace effectFaces::pitchShifter = shifterFace();
+const KindFace effectFaces::frequencyShifter = faceWithBody (paintShifterBody, addNoRepaintRegions);
+const KindFace effectFaces::pitchShifter = faceWithBody (paintShifterBody, addNoRepaintRegions);
 } // namespace nodewharf
 
 namespace nodewharf

@@ -424,8 +424,6 @@ bool addTraceRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& a, con
 
 KindFace makeEffectTraceFace (bool signal)
 {
-    auto face = faceWithBody (signal ? paintSignalBody : paintEffectBody);
-    face.addRepaintRegions = addTraceRegions;
-    return face;
+    return faceWithBody (signal ? paintSignalBody : paintEffectBody, addTraceRegions);
 }
 } // namespace nodewharf

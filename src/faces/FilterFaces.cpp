@@ -314,49 +314,29 @@ bool addCassetteRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& pre
     return true;
 }
 
-KindFace responseFace (void (*paint) (juce::Graphics&, const FaceContext&),
-                       bool (*rule) (const ModuleRecord&, const ModuleDisplaySnapshot&,
-                                     const ModuleDisplaySnapshot&, const RepaintContext&, RepaintRegions&))
+/** A face whose graph is drawn among its elements, over the whole display. */
+KindFace graphFace (decltype (KindFace::paintElements) paint, decltype (KindFace::addRepaintRegions) rule)
 {
-    auto face = faceWithBody (paint);
+    KindFace face;
+    face.ownsBody = true;
+    face.paintElements = paint;
     face.addRepaintRegions = rule;
     return face;
 }
 } // namespace
 
-const KindFace filterFaces::filter = responseFace (paintModeResponseFace, addMultimodeRegions);
-const KindFace filterFaces::quadPeakFilter = responseFace (paintResonantFace, addFilterValueRegions);
-const KindFace filterFaces::combResonator = responseFace (paintResonantFace, addFilterValueRegions);
-const KindFace filterFaces::ironFilter = responseFace (paintModeResponseFace, addIronRegions);
-const KindFace filterFaces::ladderFilter = responseFace (paintResonantFace, addFilterValueRegions);
-const KindFace filterFaces::wakeFilter = responseFace (paintDropsFace, addFilterValueRegions);
+const KindFace filterFaces::filter = faceWithBody (paintModeResponseFace, addMultimodeRegions);
+const KindFace filterFaces::quadPeakFilter = faceWithBody (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::combResonator = faceWithBody (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::ironFilter = faceWithBody (paintModeResponseFace, addIronRegions);
+const KindFace filterFaces::ladderFilter = faceWithBody (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::wakeFilter = faceWithBody (paintDropsFace, addFilterValueRegions);
 
-const KindFace filterFaces::brevo = []
-{
-    KindFace face;
-    face.ownsBody = true;
-    face.paintElements = paintBrevoElements;
-    face.addRepaintRegions = addBrevoRegions;
-    return face;
-}();
+const KindFace filterFaces::brevo = graphFace (paintBrevoElements, addBrevoRegions);
 
-const KindFace filterFaces::graphicEq = []
-{
-    KindFace face;
-    face.ownsBody = true;
-    face.paintElements = paintGraphicEqElements;
-    face.addRepaintRegions = addNoRepaintRegions;
-    return face;
-}();
+const KindFace filterFaces::graphicEq = graphFace (paintGraphicEqElements, addNoRepaintRegions);
 
-const KindFace filterFaces::parametricEq = []
-{
-    KindFace face;
-    face.ownsBody = true;
-    face.paintElements = paintParametricEqElements;
-    face.addRepaintRegions = addParametricEqRegions;
-    return face;
-}();
+const KindFace filterFaces::parametricEq = graphFace (paintParametricEqElements, addParametricEqRegions);
 
 const KindFace filterFaces::limiter = []
 {

@@ -140,6 +140,15 @@ inline KindFace faceWithBody (void (*paint) (juce::Graphics& g, const FaceContex
     return face;
 }
 
+/** A face that differs from the general face by the painter of its body and its repaint rule. */
+inline KindFace faceWithBody (void (*paint) (juce::Graphics& g, const FaceContext& face),
+                              decltype (KindFace::addRepaintRegions) rule)
+{
+    auto face = faceWithBody (paint);
+    face.addRepaintRegions = rule;
+    return face;
+}
+
 /** The face of kind `kind`: one line per kind that has a face of its own, the general face otherwise. */
 const KindFace& faceOf (Kind kind);
 } // namespace nodewharf

@@ -328,12 +328,13 @@ void paintHallReverbDisplay (juce::Graphics& g, juce::Rectangle<float> r, juce::
 
 const KindFace reverbFaces::diffuser = makeEffectTraceFace (true);
 
-const KindFace reverbFaces::roomReverb = []
+namespace
 {
-    auto face = faceWithBody (
-        [] (juce::Graphics& g, const FaceContext& face)
-        { paintRoomReverbFace (g, getDisplayBounds (kind::roomReverb).reduced (2.0f), face.module); });
-    face.addRepaintRegions = addNoRepaintRegions;
-    return face;
-}();
+void paintRoomReverbBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintRoomReverbFace (g, getDisplayBounds (kind::roomReverb).reduced (2.0f), face.module);
+}
+} // namespace
+
+const KindFace reverbFaces::roomReverb = faceWithBody (paintRoomReverbBody, addNoRepaintRegions);
 } // namespace nodewharf

@@ -50,6 +50,7 @@ const KindFace& faceOf (Kind k)
         case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
         case kind::pitchRelay:     return delayFaces::pitchRelay;
+        case kind::complexOscillator: return waveFaces::complexOscillator;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;

@@ -8,6 +8,7 @@
 #include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
+#include "faces/TestEquipmentFaces.h"
 #include "faces/WaveFaces.h"
 
 namespace nodewharf
@@ -29,9 +30,19 @@ const KindFace& faceOf (Kind k)
         case kind::combResonator:  return filterFaces::combResonator;
         case kind::ironFilter:     return filterFaces::ironFilter;
         case kind::quadMixer:      return mixerFaces::mixer;
+        case kind::trioAg203:      return testEquipmentFaces::instrument;
+        case kind::bk2107:         return testEquipmentFaces::instrument;
+        case kind::krohnHite3550:  return testEquipmentFaces::instrument;
+        case kind::vintageScope:   return testEquipmentFaces::instrument;
         case kind::ahd:            return envelopeFaces::ahd;
+        case kind::bk1405:         return testEquipmentFaces::instrument;
+        case kind::bk1024:         return testEquipmentFaces::instrument;
+        case kind::hp3581a:        return testEquipmentFaces::instrument;
+        case kind::par124a:        return testEquipmentFaces::instrument;
         case kind::resonator:      return reverbFaces::resonator;
         case kind::springReverb:   return reverbFaces::springReverb;
+        case kind::pinSequencer4030: return testEquipmentFaces::instrument;
+        case kind::geigerCounter:  return testEquipmentFaces::instrument;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
         case kind::ladderFilter:   return filterFaces::ladderFilter;

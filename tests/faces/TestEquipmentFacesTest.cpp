@@ -215,4 +215,29 @@ TEST (InstrumentPanels, TheSineRandomMeterPointsAtTheRenderedOutputLevel)
                      (c.position * 0.68f - 0.34f) * juce::MathConstants<float>::pi, 0.01f);
     }
 }
+
+TEST (InstrumentPanels, TheWaveAnalyzersCounterShowsTheFrequencyTheTrioGeneratorPlays)
+{
+    ShownInstrument analyzer (kind::hp3581a);
+    const auto trio = analyzer.patch.add (kind::trioAg203);
+    analyzer.patch.connect (trio, 0, analyzer.module, hp3581aModule::input);
+    // Tuned a little off the generator's 261.63 Hz: the AFC pulls the analysis onto it.
+    analyzer.patch.module (analyzer.module).values[hp3581aModule::frequency] = 266.0f;
+    analyzer.patch.module (analyzer.module).values[hp3581aModule::afc] = 1.0f;
+    analyzer.showAndRender (400, 480);
+    const auto& snapshot = analyzer.snapshot();
+    ASSERT_EQ (snapshot.moduleId, analyzer.module);
+    const auto played = analyzer.state (trio).render.displayScalars[trioAg203Module::frequencyReadout];
+    ASSERT_NEAR (played, 261.63f, 0.01f);
+
+    Recorder context (1000, 800);
+    juce::Graphics g (context);
+    paintInstrumentPanel (g, analyzer.record(), snapshot, true, getDisplayBounds (kind::hp3581a));
+    // 00262: 6 + 6 + 5 + 6 + 5 lit segments.
+    EXPECT_EQ ((int) context.fillsOfColour (counterDigits).size(), 28) << snapshot.inputValues[0];
+    const bool locked =
+        analyzer.state (analyzer.module).render.displayScalars[hp3581aModule::afcLockedReadout] > 0.5f;
+    EXPECT_NE (context.findText (locked ? "LOCK" : "UNLOCK"), nullptr);
+    EXPECT_NE (context.findText ("AFC"), nullptr);
+}
 } // namespace nodewharf

@@ -41,8 +41,8 @@ const KindFace& faceOf (Kind k)
         case kind::par124a:        return testEquipmentFaces::instrument;
         case kind::resonator:      return reverbFaces::resonator;
         case kind::springReverb:   return reverbFaces::springReverb;
-        case kind::pinSequencer4030: return testEquipmentFaces::instrument;
-        case kind::geigerCounter:  return testEquipmentFaces::instrument;
+        case kind::pinSequencer4030: return testEquipmentFaces::digitimer;
+        case kind::geigerCounter:  return testEquipmentFaces::geigerCounter;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
         case kind::ladderFilter:   return filterFaces::ladderFilter;

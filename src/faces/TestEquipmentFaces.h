@@ -8,6 +8,10 @@ namespace nodewharf
 // with its printed legends, rails and screws. Panel units; message thread.
 namespace testEquipmentFaces
 {
+/** The eight instruments whose knobs are their own. */
 extern const KindFace instrument;
+/** The DIGITIMER and the Geiger Counter, whose controls keep the general forms for now. */
+extern const KindFace digitimer;
+extern const KindFace geigerCounter;
 } // namespace testEquipmentFaces
 } // namespace nodewharf

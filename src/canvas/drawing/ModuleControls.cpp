@@ -8,6 +8,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/KindFace.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
@@ -156,8 +157,11 @@ void paintKnobSlot (juce::Graphics& g, const ModuleRecord& module, const ModuleD
     const auto dial = isTestEquipmentKind (module.kind) || module.kind == kind::parametricEq
                           ? getKnobBounds (module.kind, p)
                           : getKnobDialBounds (control);
-    ui::drawKnobFace (g, dial, spec.toSliderPosition (value), state.moduleColour, highlighted,
-                      isBipolar (module.kind, p, spec), modulated, spec.toSliderPosition (live), 1.0f);
+    if (const auto paintKnob = faceOf (module.kind).paintKnob)
+        paintKnob (g, module, p, highlighted, modulated, live);
+    else
+        ui::drawKnobFace (g, dial, spec.toSliderPosition (value), state.moduleColour, highlighted,
+                          isBipolar (module.kind, p, spec), modulated, spec.toSliderPosition (live), 1.0f);
 
     const auto box = valueBoxFor (control);
     ui::drawValueBoxFrame (g, box, highlighted);

@@ -62,14 +62,6 @@ juce::String channelLetter (bool stereo, int channel)
     return stereo ? (channel == 0 ? "L" : "R") : "M";
 }
 
-void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> box, float height, bool bold,
-           juce::Colour colour, juce::Justification justification)
-{
-    g.setColour (colour);
-    g.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
-    g.drawText (s, box, justification, true);
-}
-
 /** The bench readout: "--" for silence, else the reading as a compact number. */
 juce::String benchReading (float level)
 {
@@ -119,14 +111,16 @@ void paintRoundDial (juce::Graphics& g, float level, const juce::String& letter,
         const auto a = angleOf ((float) v);
         g.setColour (v < 0 ? roundInk : roundRedTick);
         g.drawLine ({ at (45.0f, a), at (51.0f, a) }, 0.9f);
-        text (g, v > 0 ? "+" + juce::String (v) : juce::String (v),
-              juce::Rectangle<float> (20.0f, 12.0f).withCentre (at (61.0f, a)), 8.0f, false,
-              v < 0 ? roundInk : roundRedTick, juce::Justification::centred);
+        drawMeterText (g, v > 0 ? "+" + juce::String (v) : juce::String (v),
+                       juce::Rectangle<float> (20.0f, 12.0f).withCentre (at (61.0f, a)), 8.0f, false,
+                       v < 0 ? roundInk : roundRedTick, juce::Justification::centred);
     }
-    text (g, "VU", { 57.0f, 105.0f, 46.0f, 20.0f }, 15.0f, true, roundInk, juce::Justification::centred);
-    text (g, "0 VU = -18 dBFS", { 39.0f, 127.0f, 82.0f, 12.0f }, 7.0f, false, roundInk,
-          juce::Justification::centred);
-    text (g, letter, { 68.0f, 88.0f, 24.0f, 12.0f }, 8.0f, true, roundInk, juce::Justification::centred);
+    drawMeterText (g, "VU", { 57.0f, 105.0f, 46.0f, 20.0f }, 15.0f, true, roundInk,
+                   juce::Justification::centred);
+    drawMeterText (g, "0 VU = -18 dBFS", { 39.0f, 127.0f, 82.0f, 12.0f }, 7.0f, false, roundInk,
+                   juce::Justification::centred);
+    drawMeterText (g, letter, { 68.0f, 88.0f, 24.0f, 12.0f }, 8.0f, true, roundInk,
+                   juce::Justification::centred);
 
     const auto tip = at (47.0f, angleOf (meterLevelToDb (level) + vuReferenceDb));
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x2e));
@@ -147,9 +141,10 @@ void paintDigitalChannel (juce::Graphics& g, float level, const juce::String& le
     g.fillRoundedRectangle (4.0f, 4.0f, 212.0f, 56.0f, 3.0f);
     g.setGradientFill (juce::ColourGradient::vertical (benchTop, 6.0f, benchBottom, 60.0f));
     g.fillRoundedRectangle (7.0f, 7.0f, 206.0f, 50.0f, 2.0f);
-    text (g, "OUTPUT RMS", { 14.0f, 9.0f, 110.0f, 12.0f }, 8.0f, true, benchInk,
-          juce::Justification::centredLeft);
-    text (g, letter, { 14.0f, 30.0f, 18.0f, 16.0f }, 8.0f, true, benchInk, juce::Justification::centredLeft);
+    drawMeterText (g, "OUTPUT RMS", { 14.0f, 9.0f, 110.0f, 12.0f }, 8.0f, true, benchInk,
+                   juce::Justification::centredLeft);
+    drawMeterText (g, letter, { 14.0f, 30.0f, 18.0f, 16.0f }, 8.0f, true, benchInk,
+                   juce::Justification::centredLeft);
 
     auto x = 40.0f;
     const auto value = benchReading (level);
@@ -166,8 +161,8 @@ void paintDigitalChannel (juce::Graphics& g, float level, const juce::String& le
         drawSevenSegmentChar (g, { x, 25.0f, 13.0f, 26.0f }, c, true, lit, 2.0f);
         x += digitAdvance;
     }
-    text (g, "dBFS", { 170.0f, 31.0f, 34.0f, 16.0f }, 9.0f, false, benchInk,
-          juce::Justification::centredRight);
+    drawMeterText (g, "dBFS", { 170.0f, 31.0f, 34.0f, 16.0f }, 9.0f, false, benchInk,
+                   juce::Justification::centredRight);
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0f));
     g.drawLine (10.0f, 8.0f, 210.0f, 8.0f, 0.8f);
 }
@@ -214,9 +209,9 @@ void paintScreenMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float l
     auto area = screen.reduced (8.0f, 0.0f).withTrimmedTop (5.0f);
     const auto header = area.removeFromTop (juce::jmin (area.getHeight(), 12.0f));
     const auto headerInk = lit.withAlpha ((juce::uint8) 178);
-    text (g, dotMatrix ? "DOT MATRIX / RMS" : "LCD / RMS", header, 8.0f, true, headerInk,
-          juce::Justification::centredLeft);
-    text (g, "dBFS", header, 8.0f, true, headerInk, juce::Justification::centredRight);
+    drawMeterText (g, dotMatrix ? "DOT MATRIX / RMS" : "LCD / RMS", header, 8.0f, true, headerInk,
+                   juce::Justification::centredLeft);
+    drawMeterText (g, "dBFS", header, 8.0f, true, headerInk, juce::Justification::centredRight);
 
     area.removeFromBottom (juce::jmin (area.getHeight(), 5.0f));
     const int channels = stereo ? 2 : 1;
@@ -229,14 +224,15 @@ void paintScreenMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float l
         auto row = juce::Rectangle<float> (area.getX(), area.getY() + (float) c * rowHeight + 3.0f,
                                            area.getWidth(), contentHeight);
         const auto centreY = row.getCentreY();
-        text (g, channelLetter (stereo, c), row.removeFromLeft (juce::jmin (row.getWidth(), 13.0f)), 9.0f,
-              true, lit, juce::Justification::centredLeft);
+        drawMeterText (g, channelLetter (stereo, c), row.removeFromLeft (juce::jmin (row.getWidth(), 13.0f)),
+                       9.0f, true, lit, juce::Justification::centredLeft);
         // The value's column and the gap come off the strip's right end.
         const auto value = row.removeFromRight (juce::jmin (row.getWidth(), dotMatrix ? 45.0f : 69.0f));
         row.removeFromRight (juce::jmin (row.getWidth(), 7.0f));
         const auto strip = row;
-        text (g, formatMeterDb (level), value, dotMatrix ? 11.0f : juce::jmin (0.8f * contentHeight, 22.0f),
-              true, lit, juce::Justification::centredRight);
+        drawMeterText (g, formatMeterDb (level), value,
+                       dotMatrix ? 11.0f : juce::jmin (0.8f * contentHeight, 22.0f), true, lit,
+                       juce::Justification::centredRight);
 
         const auto pitch = dotMatrix ? 5.0f : 4.0f;
         const int n = juce::jlimit (minCells, maxCells, (int) std::floor (strip.getWidth() / pitch));

@@ -58,19 +58,6 @@ constexpr float segmentPitch = 5.0f;
 constexpr int barHairlines = 19;
 constexpr int barScale[] = { 0, -6, -12, -24, -48 };
 
-juce::Font font (float height, bool bold = false)
-{
-    return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
-}
-
-void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> box, float height, bool bold,
-           juce::Colour colour, juce::Justification justification)
-{
-    g.setColour (colour);
-    g.setFont (font (height, bold));
-    g.drawText (s, box, justification, true);
-}
-
 float fraction (float db)
 {
     return juce::jlimit (0.0f, 1.0f, (db - meterFloorDb) / -meterFloorDb);
@@ -130,7 +117,7 @@ juce::Rectangle<float> paintMeterScreen (juce::Graphics& g, juce::Rectangle<floa
                                     juce::jmax (screen.getWidth() - 18.0f, 0.0f),
                                     juce::jmax (screen.getHeight() - 12.0f, 0.0f));
     const auto title = content.removeFromTop (juce::jmin (content.getHeight(), 14.0f));
-    text (g, "RMS", title, 9.5f, true, titleInk, juce::Justification::centredLeft);
+    drawMeterText (g, "RMS", title, 9.5f, true, titleInk, juce::Justification::centredLeft);
     return content;
 }
 
@@ -149,12 +136,13 @@ void paintLedMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float left
         auto row = juce::Rectangle<float> (area.getX(), area.getY() + (float) c * rowHeight, area.getWidth(),
                                            rowHeight);
         const auto usable = juce::jmax (rowHeight - 4.0f, 0.0f);
-        text (g, stereo ? (c == 0 ? "L" : "R") : "M", row.removeFromLeft (juce::jmin (row.getWidth(), 12.0f)),
-              9.5f, false, letterInk, juce::Justification::centredLeft);
+        drawMeterText (g, stereo ? (c == 0 ? "L" : "R") : "M",
+                       row.removeFromLeft (juce::jmin (row.getWidth(), 12.0f)), 9.5f, false, letterInk,
+                       juce::Justification::centredLeft);
         const auto value = row.removeFromRight (juce::jmin (row.getWidth(), 43.0f));
         row.removeFromRight (juce::jmin (row.getWidth(), 5.0f));
-        text (g, formatMeterDb (level), value, 9.5f, false, meterZoneColour (db, appearance.uiColour),
-              juce::Justification::centredRight);
+        drawMeterText (g, formatMeterDb (level), value, 9.5f, false,
+                       meterZoneColour (db, appearance.uiColour), juce::Justification::centredRight);
 
         const int n =
             juce::jlimit (minSegments, maxSegments, (int) std::floor (row.getWidth() / segmentPitch));
@@ -169,8 +157,8 @@ void paintLedMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float left
                                     juce::jmax (pitch - 1.5f, 0.5f), juce::jmax (usable - 4.0f, 2.0f), 0.7f);
         }
     }
-    text (g, "dBFS", { screen.getRight() - 48.0f, screen.getY(), 48.0f, 14.0f }, 8.0f, false, legendInk,
-          juce::Justification::centred);
+    drawMeterText (g, "dBFS", { screen.getRight() - 48.0f, screen.getY(), 48.0f, 14.0f }, 8.0f, false,
+                   legendInk, juce::Justification::centred);
 }
 
 void paintBarMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float left, float right, bool stereo,
@@ -205,19 +193,28 @@ void paintBarMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float left
             const auto y = bar.getY() + barHeight * (float) i / (float) (barHairlines + 1);
             g.drawLine (bar.getX(), y, bar.getRight(), y, 0.7f);
         }
-        text (g, formatMeterDb (level), { bar.getX(), barBottom + 3.0f, bar.getWidth(), 12.0f }, 9.0f, false,
-              meterZoneColour (db, appearance.uiColour), juce::Justification::centred);
-        text (g, stereo ? (c == 0 ? "L" : "R") : "M",
-              { bar.getX(), barBottom + 15.0f, bar.getWidth(), 12.0f }, 8.5f, false, titleInk,
-              juce::Justification::centred);
+        drawMeterText (g, formatMeterDb (level), { bar.getX(), barBottom + 3.0f, bar.getWidth(), 12.0f },
+                       9.0f, false, meterZoneColour (db, appearance.uiColour), juce::Justification::centred);
+        drawMeterText (g, stereo ? (c == 0 ? "L" : "R") : "M",
+                       { bar.getX(), barBottom + 15.0f, bar.getWidth(), 12.0f }, 8.5f, false, titleInk,
+                       juce::Justification::centred);
     }
     for (const auto v : barScale)
-        text (g, juce::String (v),
-              { scale.getX(), barBottom - ((float) v - meterFloorDb) / -meterFloorDb * barHeight - 6.0f,
-                scale.getWidth(), 12.0f },
-              8.5f, false, titleInk, juce::Justification::centredRight);
+        drawMeterText (g, juce::String (v),
+                       { scale.getX(),
+                         barBottom - ((float) v - meterFloorDb) / -meterFloorDb * barHeight - 6.0f,
+                         scale.getWidth(), 12.0f },
+                       8.5f, false, titleInk, juce::Justification::centredRight);
 }
 } // namespace
+
+void drawMeterText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float height,
+                    bool bold, juce::Colour colour, juce::Justification justification)
+{
+    g.setColour (colour);
+    g.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
+    g.drawText (text, box, justification, true);
+}
 
 float meterLevelToDb (float level)
 {
@@ -318,8 +315,9 @@ void paintNeedleMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float l
         g.setColour ((float) v >= redFrom ? scaleRed : style.scale);
         g.drawLine ({ at (scaleRadius, a), at (major ? 80.0f : 84.0f, a) }, major ? 1.2f : 0.7f);
         if (labelled)
-            text (g, tickLabel (v), juce::Rectangle<float> (26.0f, 14.0f).withCentre (at (labelRadius, a)),
-                  9.5f, false, (float) v >= redFrom ? scaleRed : style.scale, juce::Justification::centred);
+            drawMeterText (
+                g, tickLabel (v), juce::Rectangle<float> (26.0f, 14.0f).withCentre (at (labelRadius, a)),
+                9.5f, false, (float) v >= redFrom ? scaleRed : style.scale, juce::Justification::centred);
     };
     if (ppm)
         for (int v = -48; v <= 0; v += 3)
@@ -329,13 +327,13 @@ void paintNeedleMeter (juce::Graphics& g, juce::Rectangle<float> bounds, float l
         for (const auto v : vuTicks)
             tick (v, true, true);
 
-    text (g, ppm ? "PPM" : "VU", { 60.0f, height - 51.0f, 80.0f, 24.0f }, ppm ? 13.0f : 17.0f, true,
-          style.scale.withAlpha ((juce::uint8) 0xe6), juce::Justification::centred);
+    drawMeterText (g, ppm ? "PPM" : "VU", { 60.0f, height - 51.0f, 80.0f, 24.0f }, ppm ? 13.0f : 17.0f, true,
+                   style.scale.withAlpha ((juce::uint8) 0xe6), juce::Justification::centred);
     const auto legend = style.scale.withAlpha ((juce::uint8) 0xa6);
-    text (g, ppm ? "dBFS / RMS" : "0 VU = -18 dBFS", { 48.0f, height - 27.0f, 104.0f, 14.0f }, 8.5f, false,
-          legend, juce::Justification::centred);
-    text (g, channel, { 8.0f, height - 23.0f, 20.0f, 14.0f }, 8.5f, false, legend,
-          juce::Justification::centredLeft);
+    drawMeterText (g, ppm ? "dBFS / RMS" : "0 VU = -18 dBFS", { 48.0f, height - 27.0f, 104.0f, 14.0f }, 8.5f,
+                   false, legend, juce::Justification::centred);
+    drawMeterText (g, channel, { 8.0f, height - 23.0f, 20.0f, 14.0f }, 8.5f, false, legend,
+                   juce::Justification::centredLeft);
 
     const auto reading = meterLevelToDb (level) + (ppm ? 0.0f : vuReferenceDb);
     const auto tip = at (tipRadius, angleOf (reading));

@@ -27,6 +27,10 @@ juce::Colour meterZoneColour (float db, uint32_t colour);
     amplitude up to +3 VU. */
 float needleMeterPosition (bool ppm, float v);
 
+/** `text` on one line in `box` (an ellipsis when too long), in the default typeface `height` high. */
+void drawMeterText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float height,
+                    bool bold, juce::Colour colour, juce::Justification justification);
+
 /** The meter kinds that show two channels ("L" first, "R" second); the others show the larger level as
     "M". */
 bool isStereoMeterKind (PerformanceElementKind kind);

@@ -2,19 +2,26 @@
 
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "faces/FaceRepaint.h"
+#include "faces/InstrumentControlPainters.h"
 #include "faces/InstrumentDials.h"
 #include "faces/InstrumentLivePanels.h"
 #include "faces/InstrumentPanelKit.h"
 #include "faces/ModulePaintState.h"
-#include "faces/model/ControlPredicates.h"
-#include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/PanelGeometry.h"
+
+#include <cmath>
+#include <limits>
 
 namespace nodewharf
 {
 namespace
 {
+constexpr float largeKnobWidth = 100.0f;
+constexpr int octaveSteps = 3;
+/** Without the engine's rate the shown frequency is limited to the audio range alone. */
+constexpr double unknownRate = std::numeric_limits<double>::max();
+
 void paintInstrumentFace (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     paintInstrumentLegends (g, module);
@@ -23,38 +30,34 @@ void paintInstrumentFace (juce::Graphics& g, const ModuleRecord& module, const M
                           getDisplayBounds (module.kind));
 }
 
-/** The function selector's four steps point at its four words. */
-constexpr float functionHalfSweep = 0.25f;
-constexpr float captionedHalfSweep = 0.76f, plainHalfSweep = 0.78f;
-constexpr float largeKnobWidth = 100.0f;
-
-/** Each instrument's knobs in the painter of their kind and control. */
-void paintInstrumentDial (juce::Graphics& g, const ModuleRecord& module, int n, bool hovered, bool modulated,
-                          float liveValue)
+/** What a large dial shows: while live, its readout above 0 (the Trio's without its octave), else its value. */
+float dialValue (const ModuleRecord& module, const ModulePaintState& state, int n, bool live)
 {
-    const auto k = module.kind;
-    const auto& spec = getParameterSpec (k, n);
-    const auto rect = getKnobBounds (k, n);
     const auto value = module.values[(size_t) n];
-    if (k == kind::par124a)
-        paintLockInKnob (g, rect, spec, value, n, hovered);
-    else if (k == kind::trioAg203 && n == trioAg203Module::attenuator)
-        paintTrioAttenuator (g, spec, value, hovered);
-    else if (k == kind::trioAg203 && n == trioAg203Module::dial)
-        paintTrioFrequencyDial (g, rect, spec, value, hovered);
-    else if ((k == kind::bk2107 || k == kind::bk1024) && n == 0)
-        paintLogFrequencyDial (g, rect, spec, value, hovered);
-    else if (k == kind::krohnHite3550
-             && (n == krohnHite3550Module::highpass || n == krohnHite3550Module::lowpass))
-        paintFilter3550Dial (g, rect, spec, value, hovered);
-    else if (k == kind::bk1405 || k == kind::bk1024 || k == kind::hp3581a)
-        paintSteppedInstrumentKnob (g, rect, spec, value, hovered, k == kind::hp3581a);
-    else if (k == kind::krohnHite3550 && n == krohnHite3550Module::function)
-        paintInstrumentKnob (g, rect, spec, value, hovered, false, value, false, functionHalfSweep);
-    else
-        paintInstrumentKnob (g, rect, spec, value, hovered, modulated && rect.getWidth() <= largeKnobWidth,
-                             liveValue, k == kind::vintageScope,
-                             hasOptionCaptions (k, n) ? captionedHalfSweep : plainHalfSweep);
+    if (! live || n >= getInstrumentReadoutCount (module.kind)
+        || getKnobBounds (module.kind, n).getWidth() <= largeKnobWidth)
+        return value;
+    auto readout = state.snapshot->inputValues[(size_t) n];
+    if (! std::isfinite (readout) || readout <= 0.0f)
+        return value;
+    if (module.kind == kind::trioAg203)
+        readout /= std::exp2 ((float) juce::jlimit (
+            0, octaveSteps, (int) std::nearbyint (module.values[trioAg203Module::range])));
+    return readout;
+}
+
+void paintInstrumentControlOf (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
+                               int n, bool hovered, bool modulated, float liveValue)
+{
+    const bool live = state.hasLiveData (module);
+    const bool large = getKnobBounds (module.kind, n).getWidth() > largeKnobWidth;
+    const auto frequency =
+        module.kind == kind::trioAg203 && n == trioAg203Module::dial
+            ? getInstrumentFrequency (module, state.snapshot, state.liveDisplay,
+                                      state.sampleRate > 0.0 ? state.sampleRate : unknownRate)
+            : 0.0f;
+    paintInstrumentControl (g, module, n, hovered, modulated,
+                            large ? dialValue (module, state, n, live) : liveValue, frequency, false);
 }
 
 /** The live panel shows the snapshot's per-input values, input peak and traces. */
@@ -88,7 +91,7 @@ KindFace instrumentFront()
 const KindFace testEquipmentFaces::instrument = []
 {
     auto face = instrumentFront();
-    face.paintKnob = paintInstrumentDial;
+    face.paintControl = paintInstrumentControlOf;
     return face;
 }();
 

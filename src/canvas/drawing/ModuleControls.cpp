@@ -157,11 +157,8 @@ void paintKnobSlot (juce::Graphics& g, const ModuleRecord& module, const ModuleD
     const auto dial = isTestEquipmentKind (module.kind) || module.kind == kind::parametricEq
                           ? getKnobBounds (module.kind, p)
                           : getKnobDialBounds (control);
-    if (const auto paintKnob = faceOf (module.kind).paintKnob)
-        paintKnob (g, module, p, highlighted, modulated, live);
-    else
-        ui::drawKnobFace (g, dial, spec.toSliderPosition (value), state.moduleColour, highlighted,
-                          isBipolar (module.kind, p, spec), modulated, spec.toSliderPosition (live), 1.0f);
+    ui::drawKnobFace (g, dial, spec.toSliderPosition (value), state.moduleColour, highlighted,
+                      isBipolar (module.kind, p, spec), modulated, spec.toSliderPosition (live), 1.0f);
 
     const auto box = valueBoxFor (control);
     ui::drawValueBoxFrame (g, box, highlighted);
@@ -268,6 +265,13 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
             const auto button = getSpringReverbBadgeBounds();
             paintNoteButton (g, button, state.moduleColour, module.values[(size_t) p] > 0.5f,
                              ! module.bypassed && button.contains (state.hoverPoint), false, false);
+            continue;
+        }
+        if (const auto paintControl = faceOf (module.kind).paintControl)
+        {
+            bool modulated = false;
+            const float live = liveValue (module, *d, state, slot, shownValue (module, p), modulated);
+            paintControl (g, module, state, p, highlighted, modulated, live);
             continue;
         }
         paintCaption (g, module, p, getSlotCaption (module.kind, p), enabled, state.labelStyle);

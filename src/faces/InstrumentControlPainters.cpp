@@ -42,7 +42,6 @@ const juce::Colour leverBottom { 0xff929687 };
 const juce::Colour leverGrip { 0xff5a6257 };
 
 constexpr float captionSize = 12.0f, wordSize = 8.0f, valueSize = 12.0f, toggleSize = 13.0f, noteSize = 9.0f;
-constexpr float largeKnobWidth = 100.0f;
 constexpr float captionedHalfSweep = 0.76f, plainHalfSweep = 0.78f, functionHalfSweep = 0.25f;
 constexpr float lockInButtonPitch = 36.0f, analyzerButtonPitch = 32.0f, groupButtonHeight = 28.0f;
 constexpr float lampPitch = 28.0f, lampSize = 24.0f;
@@ -265,7 +264,7 @@ void paintKnob (juce::Graphics& g, const ModuleRecord& module, int n, bool hover
     const auto k = module.kind;
     const auto& spec = getParameterSpec (k, n);
     const auto rect = getKnobBounds (k, n);
-    const bool large = rect.getWidth() > largeKnobWidth;
+    const bool large = rect.getWidth() > largeInstrumentKnobWidth;
     const auto value = large && ! module.bypassed ? displayValue : module.values[(size_t) n];
     if (k == kind::par124a)
         paintLockInKnob (g, rect, spec, value, n, hovered);

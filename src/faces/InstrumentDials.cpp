@@ -20,7 +20,6 @@ constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float trioSweep = 1.56f * pi, logSweep = 1.65f * pi, filterSweep = 1.62f * pi,
                 lockInSweep = 1.55f * pi;
 constexpr float steppedHalfSweep = 0.76f;
-constexpr float largeKnobWidth = 100.0f;
 constexpr float lowestFrequency = 0.1f, highestFrequency = 20000.0f, nyquistShare = 0.45f;
 constexpr int octaveSteps = 3;
 
@@ -116,15 +115,19 @@ juce::Path roundOutline (Point c, int points, float turn, Radius&& radius)
 }
 } // namespace
 
+double trioOctaveFactor (const ModuleRecord& module)
+{
+    return std::exp2 (
+        juce::jlimit (0, octaveSteps, (int) std::nearbyint (module.values[trioAg203Module::range])));
+}
+
 float getInstrumentFrequency (const ModuleRecord& module, const ModuleDisplaySnapshot* snapshot, bool live,
                               double sampleRate)
 {
     if (live && ! module.bypassed && snapshot != nullptr && snapshot->moduleId == module.id
         && snapshot->inputValues[0] > 0.0f)
         return snapshot->inputValues[0];
-    const auto range =
-        juce::jlimit (0, octaveSteps, (int) std::nearbyint (module.values[trioAg203Module::range]));
-    const auto f = std::pow (2.0, range) * (double) module.values[trioAg203Module::dial];
+    const auto f = trioOctaveFactor (module) * (double) module.values[trioAg203Module::dial];
     if (f < lowestFrequency)
         return lowestFrequency;
     return (float) std::min ({ f, nyquistShare * sampleRate, (double) highestFrequency });
@@ -467,7 +470,7 @@ void paintInstrumentKnob (juce::Graphics& g, Rect rect, const ParameterSpec& spe
     const auto y = rect.getY(), w = rect.getWidth(), h = rect.getHeight();
     const auto r = w / 2.0f;
     const auto c = rect.getCentre();
-    const bool large = w > largeKnobWidth;
+    const bool large = w > largeInstrumentKnobWidth;
     const auto ink = light ? lightInk : darkInk;
     const auto angleOf = [&] (float position) { return (2.0f * halfSweep * position - halfSweep) * pi; };
     if (large)

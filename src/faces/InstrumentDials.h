@@ -11,6 +11,12 @@
     thread. */
 namespace nodewharf
 {
+/** Knobs wider than this are the large dials, with a scale disc and, where the kind has one, a live readout. */
+constexpr float largeInstrumentKnobWidth = 100.0f;
+
+/** The Trio Generator's octave factor: 1, 2, 4 or 8 for "Octave" 0 to +3. */
+double trioOctaveFactor (const ModuleRecord& module);
+
 /** The frequency an instrument shows: its live readout when there is one above 0, else the dial times its
     octave factor, kept within 0.1 Hz and the lower of 20 kHz and 0.45 of `sampleRate`. */
 float getInstrumentFrequency (const ModuleRecord& module, const ModuleDisplaySnapshot* snapshot, bool live,

@@ -17,8 +17,6 @@ namespace nodewharf
 {
 namespace
 {
-constexpr float largeKnobWidth = 100.0f;
-constexpr int octaveSteps = 3;
 /** Without the engine's rate the shown frequency is limited to the audio range alone. */
 constexpr double unknownRate = std::numeric_limits<double>::max();
 
@@ -35,14 +33,13 @@ float dialValue (const ModuleRecord& module, const ModulePaintState& state, int 
 {
     const auto value = module.values[(size_t) n];
     if (! live || n >= getInstrumentReadoutCount (module.kind)
-        || getKnobBounds (module.kind, n).getWidth() <= largeKnobWidth)
+        || getKnobBounds (module.kind, n).getWidth() <= largeInstrumentKnobWidth)
         return value;
     auto readout = state.snapshot->inputValues[(size_t) n];
     if (! std::isfinite (readout) || readout <= 0.0f)
         return value;
     if (module.kind == kind::trioAg203)
-        readout /= std::exp2 ((float) juce::jlimit (
-            0, octaveSteps, (int) std::nearbyint (module.values[trioAg203Module::range])));
+        readout = (float) (readout / trioOctaveFactor (module));
     return readout;
 }
 
@@ -50,7 +47,7 @@ void paintInstrumentControlOf (juce::Graphics& g, const ModuleRecord& module, co
                                int n, bool hovered, bool modulated, float liveValue)
 {
     const bool live = state.hasLiveData (module);
-    const bool large = getKnobBounds (module.kind, n).getWidth() > largeKnobWidth;
+    const bool large = getKnobBounds (module.kind, n).getWidth() > largeInstrumentKnobWidth;
     const auto frequency =
         module.kind == kind::trioAg203 && n == trioAg203Module::dial
             ? getInstrumentFrequency (module, state.snapshot, state.liveDisplay,

@@ -9,6 +9,7 @@
 #include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
+#include "faces/TestEquipmentFaces.h"
 #include "faces/WaveFaces.h"
 
 namespace nodewharf
@@ -39,10 +40,20 @@ const KindFace& faceOf (Kind k)
         case kind::quadMixer:      return mixerFaces::mixer;
         case kind::cvMixer:        return mixerFaces::cvMixer;
         case kind::xyMixer:        return mixerFaces::xyMixer;
+        case kind::trioAg203:      return testEquipmentFaces::instrument;
+        case kind::bk2107:         return testEquipmentFaces::instrument;
+        case kind::krohnHite3550:  return testEquipmentFaces::instrument;
+        case kind::vintageScope:   return testEquipmentFaces::instrument;
         case kind::ahd:            return envelopeFaces::ahd;
+        case kind::bk1405:         return testEquipmentFaces::instrument;
+        case kind::bk1024:         return testEquipmentFaces::instrument;
+        case kind::hp3581a:        return testEquipmentFaces::instrument;
+        case kind::par124a:        return testEquipmentFaces::instrument;
         case kind::resonator:      return reverbFaces::resonator;
         case kind::flanger:        return effectFaces::flanger;
         case kind::springReverb:   return reverbFaces::springReverb;
+        case kind::pinSequencer4030: return testEquipmentFaces::digitimer;
+        case kind::geigerCounter:  return testEquipmentFaces::geigerCounter;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
         case kind::roomReverb:     return reverbFaces::roomReverb;

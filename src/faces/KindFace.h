@@ -89,6 +89,10 @@ struct KindFace
     /** Paints the panel's footer band in place of the general socket band (`instrumentStyle` for the light
         panels); the sockets themselves are drawn as every kind's. */
     void (*paintFooter) (juce::Graphics& g, const ModuleRecord& module, bool instrumentStyle) = nullptr;
+    /** Paints control `n` whole (caption, control, readout) in place of the general control, `liveValue` its
+        modulated value while `modulated`; null for the general controls. */
+    void (*paintControl) (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int n,
+                          bool hovered, bool modulated, float liveValue) = nullptr;
     /** The picture shows more than the record (names the canvas holds): drawn directly, never from an image. */
     bool drawnDirectly = false;
     /** Paints the live marks drawn over the module on every paint, over its picture. */

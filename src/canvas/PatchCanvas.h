@@ -18,6 +18,7 @@
 #include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
+#include "faces/FaceAnalysers.h"
 #include "kit/model/CableStyle.h"
 #include "kit/model/RememberedChoices.h"
 
@@ -304,6 +305,8 @@ private:
     std::vector<bool> moduleMeetsClip, socketMeetsClip;
     DisplayUpdate displayUpdate;
     HostStatusTexts hostStatusTexts;
+    /** Mutable: the painters rebuild the paths cached with the levels. */
+    mutable FaceAnalysers faceAnalysers;
 
     // Cable picker, module drops from the browser and auto-patching while a module is dragged in
 

@@ -32,6 +32,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.compensation = &displayUpdate.compensationStatus();
     inputs.latencyCompensation = state.patch.hostLatencyCompensation;
     inputs.snapshots = &displayUpdate.front();
+    inputs.analysers = &faceAnalysers;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
@@ -73,6 +74,9 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
     const auto tick = displayUpdate.tick (exchange, modules);
     if (! tick.ran)
         return asked;
+    faceAnalysers.update (exchange, modules, now(), tick.live,
+                          [this] (const ModuleRecord& m)
+                          { return showsAnalysedDisplay (publishedVisibleModules, m.id); });
     const auto view = getView();
     for (const auto id : hostStatusTexts.update (modules, displayUpdate.compensationStatus(),
                                                  exchange.sampleRate.load (std::memory_order_relaxed),
@@ -82,7 +86,7 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
         asked.add (screen);
         repaint (screen);
     }
-    if (tick.idle)
+    if (tick.idle && ! faceAnalysers.anyActive())
         return asked;
     for (const auto& module : modules)
     {
@@ -96,6 +100,7 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
             std::find (tick.envelopeChanged.begin(), tick.envelopeChanged.end(), module.id)
             != tick.envelopeChanged.end();
         context.patchedInputs = cableCache.patchedInputMask (module.id);
+        context.spectrumChanged = faceAnalysers.changed (module.id);
         const auto regions =
             faceRepaintRegions (module, findModuleDisplayBlock (displayUpdate.previous(), module),
                                 findModuleDisplayBlock (displayUpdate.front(), module), context);

@@ -43,6 +43,18 @@ std::vector<uint64_t> patchedInputMasks (const Patch& patch, const std::map<int3
 }
 } // namespace
 
+bool showsAnalysedDisplay (const VisibleModuleTable& table, int32_t moduleId)
+{
+    return std::any_of (table.begin(), table.end(),
+                        [moduleId] (const VisibleModule& v)
+                        {
+                            return v.moduleId.load() == moduleId
+                                   && (v.visibleParts.load()
+                                       & (visiblePart::responseGraph | visiblePart::analysisGraph))
+                                          != 0;
+                        });
+}
+
 VisibleModuleTable computeVisibleModules (const DocumentState& state, const ViewTransform& view,
                                           juce::Rectangle<float> bounds, bool showing)
 {

@@ -19,6 +19,9 @@ constexpr int32_t granularDisplay = 1 << 8;
 constexpr int32_t analysisGraph = 1 << 9;
 } // namespace visiblePart
 
+/** The module's entry shows a display whose spectrum the canvas analyses. */
+bool showsAnalysedDisplay (const VisibleModuleTable& table, int32_t moduleId);
+
 /** The table for `state` seen through `view` on a canvas of `bounds` (its own pixels); all zero when the
     canvas is not showing. Pure; message thread in practice. */
 VisibleModuleTable computeVisibleModules (const DocumentState& state, const ViewTransform& view,

@@ -1,8 +1,10 @@
 #include "faces/DelayFaces.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
+#include "faces/RelayGrainFaces.h"
 #include "faces/model/PanelGeometry.h"
 
 #include <array>
@@ -352,4 +354,34 @@ const KindFace delayFaces::echo = []
     face.addRepaintRegions = addEchoRegions;
     return face;
 }();
+
+const KindFace delayFaces::tapEcho = makeEffectTraceFace (false);
+namespace
+{
+/** The two displays keep a margin of 2 inside the display frame. */
+constexpr float relayInset = 2.0f;
+
+void paintPitchRelayBody (juce::Graphics& g, const FaceContext& face)
+{
+    const bool live = face.hasLiveData() && face.snapshot.moduleId == face.module.id;
+    paintPitchRelayFace (g, getDisplayBounds (kind::pitchRelay).reduced (relayInset), face.snapshot, live);
+}
+
+bool addPitchRelayRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                           const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c)
+        || (c.live && (prev.historyA != cur.historyA || prev.historyB != cur.historyB)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+void paintGranularFxBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintGranularFxFace (g, getDisplayBounds (kind::granularFx), face.module, nullptr);
+}
+} // namespace
+
+const KindFace delayFaces::pitchRelay = faceWithBody (paintPitchRelayBody, addPitchRelayRegions);
+const KindFace delayFaces::granularFx = faceWithBody (paintGranularFxBody, addNoRepaintRegions);
 } // namespace nodewharf

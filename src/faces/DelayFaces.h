@@ -5,10 +5,13 @@
 namespace nodewharf
 {
 // The faces of the delays: the Tape Echo's reel-to-reel machine, its two reel flanges turning with the
-// tape. Panel units; message thread.
+// tape, the Tap Echo's taps, the Pitch Relay's level lanes and the Granular FX's capture buffer. Panel units; message thread.
 namespace delayFaces
 {
 extern const KindFace echo;
+extern const KindFace tapEcho;
+extern const KindFace pitchRelay;
+extern const KindFace granularFx;
 } // namespace delayFaces
 
 /** The picture's design size, fitted into a face's area by one uniform scale. */

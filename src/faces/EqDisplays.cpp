@@ -4,6 +4,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/Brevo.h"
 #include "faces/FrequencyGrid.h"
+#include "faces/SpectrumPainters.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
@@ -24,6 +25,9 @@ constexpr float graphSpanDb = 48.0f;
 constexpr int responsePoints = 360;
 
 const juce::Colour inputColour { 0xFFA3AEC1 }, outputColour { 0xFF6EA9FA };
+/** The spectra over an equaliser's graph: the outputs filled, the inputs a bare line over them. */
+constexpr juce::uint8 outputTraceAlpha = 219, inputTraceAlpha = 191;
+constexpr float outputTraceFill = 0.4f, tiltInputFill = 0.25f;
 const juce::Colour textColour { 0xFFA2AAB3 }, gridColour { 0xFF343F4B }, handleText { 0xFF15191F };
 const juce::Colour hoverRing { 0xFFECE8DF }, parametricFill { 0xFF101820 };
 const std::array<juce::Colour, 4> bandColours { juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7),
@@ -116,6 +120,12 @@ void paintEqLegend (juce::Graphics& g, Rect d, Rect graph, juce::Colour response
     }
 }
 
+void paintInputOutputSpectra (juce::Graphics& g, Rect graph, AnalyserSet& set)
+{
+    paintSpectrumTrace (set, g, graph, 1, outputColour.withAlpha (outputTraceAlpha), outputTraceFill);
+    paintSpectrumTrace (set, g, graph, 0, inputColour.withAlpha (inputTraceAlpha), 0.0f);
+}
+
 void paintFrequencyAxisLabels (juce::Graphics& g, Rect d, Rect graph, float maxFrequency)
 {
     g.setColour (tiltFill);
@@ -190,7 +200,7 @@ juce::Path TiltEqDisplay::buildResponse (Rect graph, double sr, double logRange,
 }
 
 void TiltEqDisplay::paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate,
-                           bool bypassed)
+                           bool bypassed, AnalyserSet* set)
 {
     const auto d = getDisplayBounds (kind::brevo, 2, 4);
     const auto graph = getTiltEqGraphBounds();
@@ -223,6 +233,15 @@ void TiltEqDisplay::paint (juce::Graphics& g, float cutoff, float tilt, int32_t 
     };
     if (bypassed)
         return flatLine();
+
+    if (set != nullptr && anyAnalyserActive (*set))
+    {
+        // The trace spans 20 Hz to 20 kHz, stretched so that span lands on the graph's own axis.
+        juce::Graphics::ScopedSaveState clipped (g);
+        g.reduceClipRegion (graph.getSmallestIntegerContainer());
+        const auto traceWidth = std::max ((float) (std::log (1000.0) / logRange) * graph.getWidth(), 0.0f);
+        paintSpectrumTrace (*set, g, graph.withWidth (traceWidth), 0, inputColour, tiltInputFill);
+    }
 
     const float fc = juce::jlimit (lowestHz, std::max ((float) (highestShare * sr), lowestHz), cutoff);
     const float x = graph.getX() + graph.getWidth() * std::log (fc / lowestHz) / (float) logRange;
@@ -324,7 +343,8 @@ void paintParametricEqBackground (juce::Graphics& g, Rect d, Rect graph)
 }
 
 void paintParametricEqFace (ParametricEqResponse& response, juce::Graphics& g, const ModuleRecord& module,
-                            const std::array<float, 12>& p, double sampleRate, int hoveredBand)
+                            const std::array<float, 12>& p, double sampleRate, int hoveredBand,
+                            AnalyserSet* set)
 {
     const auto d = getDisplayBounds (kind::parametricEq, 2, 4);
     const auto graph = getParametricEqGraphBounds();
@@ -358,6 +378,8 @@ void paintParametricEqFace (ParametricEqResponse& response, juce::Graphics& g, c
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (parametricGraphClip());
+        if (! module.bypassed && set != nullptr)
+            paintInputOutputSpectra (g, graph, *set);
         if (! module.bypassed)
             for (size_t b = 0; b < response.bandPaths.size(); ++b)
                 if (! response.bandPaths[b].isEmpty())

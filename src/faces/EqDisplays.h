@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ModuleRecord.h"
+#include "faces/SpectrumAnalyser.h"
 #include "faces/model/EqBellDesign.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -16,6 +17,10 @@ namespace nodewharf
     input, output and response curves, right-aligned with the graph. */
 void paintEqLegend (juce::Graphics& g, juce::Rectangle<float> display, juce::Rectangle<float> graph,
                     juce::Colour responseColour, juce::Colour textColour);
+
+/** The input and output spectra of an equaliser's set over its graph: the outputs filled under a 1.7 line,
+    the inputs as a bare line over them. */
+void paintInputOutputSpectra (juce::Graphics& g, juce::Rectangle<float> graph, AnalyserSet& set);
 
 /** The response path of a design across the area, from the tangents of the 360 display frequencies. */
 void buildEqResponsePath (const std::array<double, 360>& tangents, juce::Path& path,
@@ -34,9 +39,10 @@ struct TiltEqDisplay
     double tanSampleRate = 0.0;
     std::array<double, 121> tanTable {};
 
-    /** The whole face: background, cutoff marker and the response of the two shelves (`mode` "Mix", "Cut"
-        or "Boost"), flat while bypassed or without tilt. */
-    void paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate, bool bypassed);
+    /** The whole face: background, the input spectrum of `set` when given, cutoff marker and the response of
+        the two shelves (`mode` "Mix", "Cut" or "Boost"), flat while bypassed or without tilt. */
+    void paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate, bool bypassed,
+                AnalyserSet* set = nullptr);
 
     /** The response of the shelves across the graph, on an axis of natural-log range `logRange`. */
     juce::Path buildResponse (juce::Rectangle<float> graph, double sampleRate, double logRange, float cutoff,
@@ -64,8 +70,9 @@ struct ParametricEqResponse
 void paintParametricEqBackground (juce::Graphics& g, juce::Rectangle<float> display,
                                   juce::Rectangle<float> graph);
 
-/** The whole face: background, band shapes, response and handles; `parameters` are the bands' frequency,
-    gain and Q as the engine applies them, `hoveredBand` -1 for none. */
+/** The whole face: background, the spectra of `set` when given, band shapes, response and handles;
+    `parameters` are the bands' frequency, gain and Q as the engine applies them, `hoveredBand` -1 for none. */
 void paintParametricEqFace (ParametricEqResponse& response, juce::Graphics& g, const ModuleRecord& module,
-                            const std::array<float, 12>& parameters, double sampleRate, int hoveredBand);
+                            const std::array<float, 12>& parameters, double sampleRate, int hoveredBand,
+                            AnalyserSet* set = nullptr);
 } // namespace nodewharf

@@ -7,6 +7,8 @@
 
 namespace nodewharf
 {
+class FaceAnalysers;
+
 /** What a face is drawn from: the module record, the live snapshot the canvas looked up for it (the shared
     empty snapshot when it has none) and the canvas's state for this paint. A face reads nothing else. */
 struct FaceContext
@@ -25,6 +27,8 @@ struct FaceContext
     int flashedParameter = -1;
     /** The engine's sample rate, 0 while it reports none. */
     double sampleRate = 0.0;
+    /** The canvas's spectrum analysers; none draws no spectrum. */
+    FaceAnalysers* analysers = nullptr;
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

@@ -17,6 +17,8 @@ struct RepaintContext
     bool rateChanged = false;
     /** The module's ADSR marker moved this tick. */
     bool envelopeChanged = false;
+    /** The module's analysed spectrum changed this tick. */
+    bool spectrumChanged = false;
     /** Bit n set while input n has a cable. */
     uint32_t patchedInputs = 0;
 
@@ -41,6 +43,13 @@ struct RepaintRegions
             areas[(size_t) count++] = area;
     }
 };
+
+/** The rule of a face that shows no snapshot value, only what repaints it by other ways (its spectra). */
+inline bool addNoRepaintRegions (const ModuleRecord&, const ModuleDisplaySnapshot&,
+                                 const ModuleDisplaySnapshot&, const RepaintContext&, RepaintRegions&)
+{
+    return true;
+}
 
 /** The block of the previous (`previous`) or current frame holds live data. */
 inline bool isLivePresent (const ModuleDisplaySnapshot& s, const RepaintContext& c, bool previous)

@@ -2,12 +2,14 @@
 
 #include "faces/ControllerFaces.h"
 #include "faces/DelayFaces.h"
+#include "faces/EffectFaces.h"
 #include "faces/EnvelopeFaces.h"
 #include "faces/FilterFaces.h"
 #include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
 #include "faces/SignalToolFaces.h"
+#include "faces/TestEquipmentFaces.h"
 #include "faces/WaveFaces.h"
 
 namespace nodewharf
@@ -27,21 +29,48 @@ const KindFace& faceOf (Kind k)
         case kind::echo:           return delayFaces::echo;
         case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
         case kind::combResonator:  return filterFaces::combResonator;
+        case kind::tapEcho:        return delayFaces::tapEcho;
+        case kind::waveshaper:     return effectFaces::waveshaper;
+        case kind::phaser:         return effectFaces::phaser;
+        case kind::decimator:      return effectFaces::decimator;
+        case kind::diffuser:       return reverbFaces::diffuser;
+        case kind::ringModulator:  return effectFaces::ringModulator;
+        case kind::envelopeFollower: return modulatorFaces::envelopeFollower;
         case kind::ironFilter:     return filterFaces::ironFilter;
         case kind::quadMixer:      return mixerFaces::mixer;
+        case kind::cvMixer:        return mixerFaces::cvMixer;
+        case kind::xyMixer:        return mixerFaces::xyMixer;
+        case kind::trioAg203:      return testEquipmentFaces::instrument;
+        case kind::bk2107:         return testEquipmentFaces::instrument;
+        case kind::krohnHite3550:  return testEquipmentFaces::instrument;
+        case kind::vintageScope:   return testEquipmentFaces::instrument;
         case kind::ahd:            return envelopeFaces::ahd;
+        case kind::bk1405:         return testEquipmentFaces::instrument;
+        case kind::bk1024:         return testEquipmentFaces::instrument;
+        case kind::hp3581a:        return testEquipmentFaces::instrument;
+        case kind::par124a:        return testEquipmentFaces::instrument;
         case kind::resonator:      return reverbFaces::resonator;
+        case kind::flanger:        return effectFaces::flanger;
         case kind::springReverb:   return reverbFaces::springReverb;
+        case kind::pinSequencer4030: return testEquipmentFaces::digitimer;
+        case kind::geigerCounter:  return testEquipmentFaces::geigerCounter;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
+        case kind::roomReverb:     return reverbFaces::roomReverb;
+        case kind::frequencyShifter: return effectFaces::frequencyShifter;
+        case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
+        case kind::pitchRelay:     return delayFaces::pitchRelay;
+        case kind::complexOscillator: return waveFaces::complexOscillator;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
+        case kind::graphicEq:      return filterFaces::graphicEq;
         case kind::tilt:           return controllerFaces::tilt;
         case kind::motion:         return controllerFaces::motion;
         case kind::bouncePad:      return controllerFaces::bouncePad;
         case kind::limiter:        return filterFaces::limiter;
+        case kind::granularFx:     return delayFaces::granularFx;
         case kind::parametricEq:   return filterFaces::parametricEq;
         case kind::brevo:          return filterFaces::brevo;
         case kind::snapshotSwitch: return signalToolFaces::snapshotSwitch;

@@ -6,9 +6,11 @@
 #include "dsp/KindConversions.h"
 #include "faces/CassettePicture.h"
 #include "faces/EqDisplays.h"
+#include "faces/FaceAnalysers.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/FilterResponsePainters.h"
+#include "faces/GraphicEqFace.h"
 #include "faces/LimiterDisplay.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/DisplayAreas.h"
@@ -101,6 +103,16 @@ bool liveFilterValues (const FaceContext& face, Values& out)
     return true;
 }
 
+SpectrumAnalyser* analyserOf (const FaceContext& face)
+{
+    return face.analysers != nullptr ? face.analysers->analyserOf (face.module.id) : nullptr;
+}
+
+AnalyserSet* analyserSetOf (const ModuleRecord& module, const ModulePaintState& state)
+{
+    return state.analysers != nullptr ? state.analysers->setOf (module.id) : nullptr;
+}
+
 FilterDisplayParams liveParams (const FaceContext& face, const FilterDisplayParams& set)
 {
     auto live = set;
@@ -126,14 +138,15 @@ void paintModeResponseFace (juce::Graphics& g, const FaceContext& face)
     const auto k = face.module.kind;
     const auto set = getFilterDisplayParams (face.module);
     paintFilterResponseDisplay (g, getDisplayBounds (k), getFilterResponseBounds (k), set,
-                                liveParams (face, set), displayRate (face));
+                                liveParams (face, set), displayRate (face), analyserOf (face));
 }
 
 void paintDropsFace (juce::Graphics& g, const FaceContext& face)
 {
     auto values = firstValues<6> (face.module);
     liveFilterValues (face, values);
-    paintDropsFilterFace (g, nullptr, responseDisplay (kind::wakeFilter), values, displayRate (face));
+    paintDropsFilterFace (g, nullptr, responseDisplay (kind::wakeFilter), values, displayRate (face),
+                          analyserOf (face));
 }
 
 void paintResonantFace (juce::Graphics& g, const FaceContext& face)
@@ -145,7 +158,7 @@ void paintResonantFace (juce::Graphics& g, const FaceContext& face)
     liveFilterValues (face, values);
     paintResonantFilterFace (
         g, k == kind::ladderFilter ? responseDisplay (k) : getDisplayBounds (k).reduced (7.0f, 6.0f), k,
-        values, displayRate (face), accentOf (k), nullptr);
+        values, displayRate (face), accentOf (k), nullptr, analyserOf (face));
 }
 
 /** The display repaints while the values its curve is drawn from move. */
@@ -203,7 +216,8 @@ void paintParametricEqElements (juce::Graphics& g, const ModuleRecord& module, c
         return;
     const int hovered =
         state.hoverPoint.x >= 0.0f ? hitTestParametricEqHandle (module, state.hoverPoint) : -1;
-    paintParametricEqFace (shared, g, module, parametricEqBands (module, state), state.sampleRate, hovered);
+    paintParametricEqFace (shared, g, module, parametricEqBands (module, state), state.sampleRate, hovered,
+                           analyserSetOf (module, state));
 }
 
 bool addParametricEqRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
@@ -217,6 +231,16 @@ bool addParametricEqRegions (const ModuleRecord& m, const ModuleDisplaySnapshot&
     return true;
 }
 
+void paintGraphicEqElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    static GraphicEqDisplay shared;
+    if (! isAreaVisible (g, state, getDisplayBounds (kind::graphicEq)))
+        return;
+    const double rate = state.sampleRate > 0.0 ? state.sampleRate : fallbackRate;
+    shared.paint (g, module, rate, graphicEqHoveredParameter (module, state.hoverPoint), state.hoverPoint,
+                  analyserSetOf (module, state));
+}
+
 void paintBrevoElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     using namespace brevoModule;
@@ -227,7 +251,7 @@ void paintBrevoElements (juce::Graphics& g, const ModuleRecord& module, const Mo
     const float tiltDb = live ? state.snapshot->stepValues[tiltShown] : module.values[tilt];
     const float cutoff = live ? state.snapshot->stepValues[cutoffShown] : module.values[pivot];
     shared.paint (g, cutoff, tiltDb, juce::roundToInt (module.values[shelfType]), state.sampleRate,
-                  module.bypassed);
+                  module.bypassed, analyserSetOf (module, state));
 }
 
 bool addBrevoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
@@ -290,40 +314,29 @@ bool addCassetteRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& pre
     return true;
 }
 
-KindFace responseFace (void (*paint) (juce::Graphics&, const FaceContext&),
-                       bool (*rule) (const ModuleRecord&, const ModuleDisplaySnapshot&,
-                                     const ModuleDisplaySnapshot&, const RepaintContext&, RepaintRegions&))
+/** A face whose graph is drawn among its elements, over the whole display. */
+KindFace graphFace (decltype (KindFace::paintElements) paint, decltype (KindFace::addRepaintRegions) rule)
 {
-    auto face = faceWithBody (paint);
+    KindFace face;
+    face.ownsBody = true;
+    face.paintElements = paint;
     face.addRepaintRegions = rule;
     return face;
 }
 } // namespace
 
-const KindFace filterFaces::filter = responseFace (paintModeResponseFace, addMultimodeRegions);
-const KindFace filterFaces::quadPeakFilter = responseFace (paintResonantFace, addFilterValueRegions);
-const KindFace filterFaces::combResonator = responseFace (paintResonantFace, addFilterValueRegions);
-const KindFace filterFaces::ironFilter = responseFace (paintModeResponseFace, addIronRegions);
-const KindFace filterFaces::ladderFilter = responseFace (paintResonantFace, addFilterValueRegions);
-const KindFace filterFaces::wakeFilter = responseFace (paintDropsFace, addFilterValueRegions);
+const KindFace filterFaces::filter = faceWithBody (paintModeResponseFace, addMultimodeRegions);
+const KindFace filterFaces::quadPeakFilter = faceWithBody (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::combResonator = faceWithBody (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::ironFilter = faceWithBody (paintModeResponseFace, addIronRegions);
+const KindFace filterFaces::ladderFilter = faceWithBody (paintResonantFace, addFilterValueRegions);
+const KindFace filterFaces::wakeFilter = faceWithBody (paintDropsFace, addFilterValueRegions);
 
-const KindFace filterFaces::brevo = []
-{
-    KindFace face;
-    face.ownsBody = true;
-    face.paintElements = paintBrevoElements;
-    face.addRepaintRegions = addBrevoRegions;
-    return face;
-}();
+const KindFace filterFaces::brevo = graphFace (paintBrevoElements, addBrevoRegions);
 
-const KindFace filterFaces::parametricEq = []
-{
-    KindFace face;
-    face.ownsBody = true;
-    face.paintElements = paintParametricEqElements;
-    face.addRepaintRegions = addParametricEqRegions;
-    return face;
-}();
+const KindFace filterFaces::graphicEq = graphFace (paintGraphicEqElements, addNoRepaintRegions);
+
+const KindFace filterFaces::parametricEq = graphFace (paintParametricEqElements, addParametricEqRegions);
 
 const KindFace filterFaces::limiter = []
 {

@@ -5,7 +5,7 @@
 namespace nodewharf
 {
 // The faces of the filter kinds: the response displays of the Multimode Filter, Iron VCF and Drops VCF, the
-// resonant filters' response plots, the 4-Band Parametric EQ's and Brevo's graphs, the Limiter's input and
+// resonant filters' response plots, the 10-Band EQ's graph and sliders, the 4-Band Parametric EQ's and Brevo's graphs, the Limiter's input and
 // gain-reduction histories, and the Cassette's picture, tape row and socket order. Panel units; message
 // thread.
 namespace filterFaces
@@ -16,6 +16,7 @@ extern const KindFace combResonator;
 extern const KindFace ironFilter;
 extern const KindFace ladderFilter;
 extern const KindFace wakeFilter;
+extern const KindFace graphicEq;
 extern const KindFace parametricEq;
 extern const KindFace brevo;
 extern const KindFace limiter;

@@ -2,6 +2,7 @@
 
 #include "catalogue/entries/ToneIndexes.h"
 #include "faces/FrequencyGrid.h"
+#include "faces/SpectrumPainters.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -201,10 +202,17 @@ void paintFilterResponse (juce::Graphics& g, Rect area, const FilterDisplayParam
 }
 
 void paintFilterResponseDisplay (juce::Graphics& g, Rect display, Rect area, const FilterDisplayParams& set,
-                                 const FilterDisplayParams& live, double sampleRate)
+                                 const FilterDisplayParams& live, double sampleRate,
+                                 SpectrumAnalyser* analyser)
 {
     const bool formant = isPeakMode (live.mode);
     paintFrequencyGrid (g, area, highestHz, responseFloorDb, formant ? formantTopDb : responseTopDb);
+    if (analyser != nullptr)
+    {
+        juce::Graphics::ScopedSaveState clipped (g);
+        g.reduceClipRegion (area.getSmallestIntegerContainer());
+        paintSpectrumCurve (*analyser, g, area);
+    }
     if (std::abs (live.cutoff - set.cutoff) > 0.5f || live.resonance != set.resonance)
         paintFilterResponse (g, area, live, sampleRate, true, nullptr);
     paintFilterResponse (g, area, set, sampleRate, false, nullptr);
@@ -224,10 +232,12 @@ void paintFilterResponseDisplay (juce::Graphics& g, Rect display, Rect area, con
 }
 
 void paintDropsFilterFace (juce::Graphics& g, DropsFilterFaceCache* cache, Rect area,
-                           const DropsFilterValues& values, double sampleRate)
+                           const DropsFilterValues& values, double sampleRate, SpectrumAnalyser* analyser)
 {
     const auto graph = area.withHeight (std::max (area.getHeight() - dropsLabelStrip, 0.0f));
     paintFrequencyGrid (g, graph, highestHz, dropsFloorDb, dropsTopDb);
+    if (analyser != nullptr)
+        paintSpectrumCurve (*analyser, g, graph);
 
     if (graph.getHeight() > 0.0f)
     {
@@ -270,11 +280,14 @@ void paintDropsFilterFace (juce::Graphics& g, DropsFilterFaceCache* cache, Rect 
 }
 
 void paintResonantFilterFace (juce::Graphics& g, Rect area, Kind kind, const ResonantFilterValues& values,
-                              double sampleRate, juce::Colour accent, FilterFaceCache* cache)
+                              double sampleRate, juce::Colour accent, FilterFaceCache* cache,
+                              SpectrumAnalyser* analyser)
 {
     const auto plot = trimBottom14 (area);
     const auto maxFrequency = (float) resonantPlotMaxFrequency (sampleRate);
     paintFrequencyGrid (g, plot, maxFrequency, resonantFloorDb, resonantTopDb);
+    if (analyser != nullptr)
+        paintSpectrumCurve (*analyser, g, plot);
 
     FilterFaceCache temporary;
     auto& c = cache != nullptr ? *cache : temporary;

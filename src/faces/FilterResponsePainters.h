@@ -11,6 +11,8 @@
 
 namespace nodewharf
 {
+struct SpectrumAnalyser;
+
 // The filters' response pictures: the one-mode response of the Multimode Filter and Iron VCF, the Drops VCF's
 // three outputs, and the resonant filters' responses over their plot. Each keeps its paths in a cache that a
 // caller may keep between frames; without one a temporary cache draws the same picture. Message thread.
@@ -42,9 +44,10 @@ struct DropsFilterFaceCache
     juce::Path lowPassPath, bandPassPath, highPassPath;
 };
 
-/** The whole Drops VCF display: grid, cutoff marker, the three responses, legend and axis labels. */
+/** The whole Drops VCF display: grid, the input spectrum of `analyser` when given, cutoff marker, the three responses, legend and axis labels. */
 void paintDropsFilterFace (juce::Graphics& g, DropsFilterFaceCache* cache, juce::Rectangle<float> area,
-                           const DropsFilterValues& values, double sampleRate);
+                           const DropsFilterValues& values, double sampleRate,
+                           SpectrumAnalyser* analyser = nullptr);
 
 /** What a resonant filter's face keeps between frames. */
 struct FilterFaceCache
@@ -64,11 +67,12 @@ struct FilterFaceCache
     `area`; `accent` colours the one curve of the last two. */
 void paintResonantFilterFace (juce::Graphics& g, juce::Rectangle<float> area, Kind kind,
                               const ResonantFilterValues& values, double sampleRate, juce::Colour accent,
-                              FilterFaceCache* cache);
+                              FilterFaceCache* cache, SpectrumAnalyser* analyser = nullptr);
 
 /** The Multimode Filter's and Iron VCF's display: grid, the live curve where it differs from the set one,
     the set curve, its handles and the axis labels. `live` replaces the set cutoff and resonance. */
 void paintFilterResponseDisplay (juce::Graphics& g, juce::Rectangle<float> display,
                                  juce::Rectangle<float> area, const FilterDisplayParams& set,
-                                 const FilterDisplayParams& live, double sampleRate);
+                                 const FilterDisplayParams& live, double sampleRate,
+                                 SpectrumAnalyser* analyser = nullptr);
 } // namespace nodewharf

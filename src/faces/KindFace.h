@@ -89,6 +89,10 @@ struct KindFace
     /** Paints the panel's footer band in place of the general socket band (`instrumentStyle` for the light
         panels); the sockets themselves are drawn as every kind's. */
     void (*paintFooter) (juce::Graphics& g, const ModuleRecord& module, bool instrumentStyle) = nullptr;
+    /** Paints control `n` whole (caption, control, readout) in place of the general control, `liveValue` its
+        modulated value while `modulated`; null for the general controls. */
+    void (*paintControl) (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int n,
+                          bool hovered, bool modulated, float liveValue) = nullptr;
     /** The picture shows more than the record (names the canvas holds): drawn directly, never from an image. */
     bool drawnDirectly = false;
     /** Paints the live marks drawn over the module on every paint, over its picture. */
@@ -137,6 +141,15 @@ inline KindFace faceWithBody (void (*paint) (juce::Graphics& g, const FaceContex
 {
     KindFace face;
     face.paintBody = paint;
+    return face;
+}
+
+/** A face that differs from the general face by the painter of its body and its repaint rule. */
+inline KindFace faceWithBody (void (*paint) (juce::Graphics& g, const FaceContext& face),
+                              decltype (KindFace::addRepaintRegions) rule)
+{
+    auto face = faceWithBody (paint);
+    face.addRepaintRegions = rule;
     return face;
 }
 

@@ -5,6 +5,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "dsp/CvShaper.h"
+#include "faces/EffectTraces.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/KnobGrid.h"
@@ -256,4 +257,6 @@ int hitTestCvShaperPoint (juce::Rectangle<float> area, const CvShaperCurve& curv
     }
     return best;
 }
+
+const KindFace modulatorFaces::envelopeFollower = makeEffectTraceFace (true);
 } // namespace nodewharf

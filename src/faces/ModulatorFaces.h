@@ -16,6 +16,7 @@ namespace nodewharf
 namespace modulatorFaces
 {
 extern const KindFace cvShaper;
+extern const KindFace envelopeFollower;
 } // namespace modulatorFaces
 
 /** The curve's area from the module's panel size: 48 in and 66 down, less the scales around it. */

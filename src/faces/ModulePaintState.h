@@ -14,6 +14,7 @@
 namespace nodewharf
 {
 struct CompensationStatus;
+class FaceAnalysers;
 
 /** The colours of a module's panel. */
 namespace panelColour
@@ -92,6 +93,8 @@ struct ModulePaintState
     const CompensationStatus* compensation = nullptr;
     double sampleRate = 0.0;
     bool latencyCompensation = true;
+    /** The canvas's spectrum analysers; none draws no spectrum. */
+    FaceAnalysers* analysers = nullptr;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

@@ -2,10 +2,12 @@
 
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
+#include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/ResonatorPicture.h"
+#include "faces/RoomReverbPicture.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
@@ -323,4 +325,16 @@ void paintHallReverbDisplay (juce::Graphics& g, juce::Rectangle<float> r, juce::
     g.setColour (c.withAlpha ((juce::uint8) 0xB2));
     g.drawLine (x0, cy - d, x0, cy + d, 1.5f);
 }
+
+const KindFace reverbFaces::diffuser = makeEffectTraceFace (true);
+
+namespace
+{
+void paintRoomReverbBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintRoomReverbFace (g, getDisplayBounds (kind::roomReverb).reduced (2.0f), face.module);
+}
+} // namespace
+
+const KindFace reverbFaces::roomReverb = faceWithBody (paintRoomReverbBody, addNoRepaintRegions);
 } // namespace nodewharf

@@ -11,6 +11,8 @@ namespace reverbFaces
 extern const KindFace resonator;
 extern const KindFace springReverb;
 extern const KindFace hallReverb;
+extern const KindFace diffuser;
+extern const KindFace roomReverb;
 } // namespace reverbFaces
 
 /** The area of the Spring Reverb's springs, between their anchors. */

@@ -3,7 +3,9 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "dsp/Rounding.h"
+#include "faces/FaceContext.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/FaceRepaint.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/WavePaths.h"
@@ -125,8 +127,74 @@ void paintAllPassFace (juce::Graphics& g, const FaceContext& face)
                          shownValue (face, coefficient, coefficientShown), accentOf (face.module));
 }
 
+namespace
+{
+/** The wave's fold, symmetry and order: parameters 1 to 3, or their live values while the engine plays. */
+std::array<float, 3> complexWave (const ModuleRecord& module, const ModuleDisplaySnapshot& s, bool live)
+{
+    constexpr size_t firstParameter = 1, firstShown = 3;
+    std::array<float, 3> t {};
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = live && s.moduleId != 0 ? s.stepValues[firstShown + i] : module.values[firstParameter + i];
+    return t;
+}
+
+void paintComplexOscillatorBody (juce::Graphics& g, const FaceContext& face)
+{
+    static ComplexOscillatorFaceCache shared;
+    const auto k = face.module.kind;
+    paintComplexOscillatorFace (shared, g, getDisplayBounds (k).reduced (4.0f),
+                                complexWave (face.module, face.snapshot, face.hasLiveData()),
+                                juce::Colour (findModuleDescriptor (k)->colour));
+}
+
+bool addComplexOscillatorRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                                  const ModuleDisplaySnapshot& cur, const RepaintContext& c,
+                                  RepaintRegions& out)
+{
+    if (! vec3Equals (complexWave (m, prev, c.wasLive), complexWave (m, cur, c.live)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+} // namespace
+
+bool vec3Equals (const std::array<float, 3>& a, const std::array<float, 3>& b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+void paintComplexOscillatorFace (ComplexOscillatorFaceCache& c, juce::Graphics& g,
+                                 juce::Rectangle<float> area, const std::array<float, 3>& triple,
+                                 juce::Colour colour)
+{
+    if (area != c.cachedArea || ! vec3Equals (triple, c.cachedTriple))
+    {
+        c.wavePath = buildComplexOscillatorWavePath (area, triple[0], triple[1], triple[2]);
+        c.fillPath = c.wavePath;
+        c.fillPath.lineTo (area.getRight(), area.getCentreY());
+        c.fillPath.lineTo (area.getX(), area.getCentreY());
+        c.fillPath.closeSubPath();
+        c.cachedArea = area;
+        c.cachedTriple = triple;
+        c.cachedScale = 0.0f;
+    }
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (scale != c.cachedScale)
+    {
+        juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (c.strokePath, c.wavePath, {}, scale);
+        c.cachedScale = scale;
+    }
+    g.setColour (colour.withAlpha ((juce::uint8) 0x1A));
+    g.fillPath (c.fillPath);
+    g.setColour (colour);
+    g.fillPath (c.strokePath);
+}
+
 const KindFace waveFaces::oscillator = faceWithBody (paintOscillatorFace);
 const KindFace waveFaces::lfo = faceWithBody (paintLfoFace);
 const KindFace waveFaces::noise = faceWithBody (paintNoiseModuleFace);
 const KindFace waveFaces::allPassFilter = faceWithBody (paintAllPassFace);
+const KindFace waveFaces::complexOscillator =
+    faceWithBody (paintComplexOscillatorBody, addComplexOscillatorRegions);
 } // namespace nodewharf

@@ -3,10 +3,13 @@
 #include "faces/FaceContext.h"
 #include "faces/KindFace.h"
 
+#include <array>
+#include <cmath>
+
 namespace nodewharf
 {
 // The faces that picture the signal a source makes: the oscillator and LFO waves at their live phase, the
-// Noise module's line and the All-Pass Filter's bent lines. Message thread.
+// Noise module's line, the All-Pass Filter's bent lines and the Complex Oscillator's folded wave. Message thread.
 
 namespace waveFaces
 {
@@ -14,7 +17,27 @@ extern const KindFace oscillator;
 extern const KindFace lfo;
 extern const KindFace noise;
 extern const KindFace allPassFilter;
+extern const KindFace complexOscillator;
 } // namespace waveFaces
+
+/** The Complex Oscillator's wave as last built. */
+struct ComplexOscillatorFaceCache
+{
+    std::array<float, 3> cachedTriple { NAN, NAN, NAN };
+    juce::Rectangle<float> cachedArea;
+    juce::Path wavePath, fillPath, strokePath;
+    /** 0 forces a new stroke. */
+    float cachedScale = 0.0f;
+};
+
+/** All three pairs equal; a NaN makes them unequal. */
+bool vec3Equals (const std::array<float, 3>& a, const std::array<float, 3>& b);
+
+/** The Complex Oscillator's face: one cycle of its wave for `triple` (fold, symmetry, order), filled towards
+    the centre line. */
+void paintComplexOscillatorFace (ComplexOscillatorFaceCache& cache, juce::Graphics& g,
+                                 juce::Rectangle<float> area, const std::array<float, 3>& triple,
+                                 juce::Colour colour);
 
 /** The Noise face in the area: the noise line of the colour over a fading fill, with a soft glow. */
 void paintNoiseFace (juce::Graphics& g, juce::Rectangle<float> area, int colourIndex, float amplitude,

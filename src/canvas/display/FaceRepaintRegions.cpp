@@ -129,6 +129,8 @@ RepaintRegions faceRepaintRegions (const ModuleRecord& module, const ModuleDispl
     RepaintRegions out;
     if (module.bypassed || module.minimized || module.kind == kind::externalModule)
         return out;
+    if (context.spectrumChanged)
+        out.add (getDisplayBounds (module.kind));
     if (! addKindRegions (module, previous, current, context, out))
         return out;
 

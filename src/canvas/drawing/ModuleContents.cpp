@@ -138,6 +138,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     FaceContext face { module, *state.snapshot, state.liveDisplay, -1.0f, 1.0f, state.patchedInputs };
     face.flashedParameter = state.flashedParameter;
     face.sampleRate = state.sampleRate;
+    face.analysers = state.analysers;
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 

@@ -8,6 +8,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/KindFace.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
@@ -264,6 +265,13 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
             const auto button = getSpringReverbBadgeBounds();
             paintNoteButton (g, button, state.moduleColour, module.values[(size_t) p] > 0.5f,
                              ! module.bypassed && button.contains (state.hoverPoint), false, false);
+            continue;
+        }
+        if (const auto paintControl = faceOf (module.kind).paintControl)
+        {
+            bool modulated = false;
+            const float live = liveValue (module, *d, state, slot, shownValue (module, p), modulated);
+            paintControl (g, module, state, p, highlighted, modulated, live);
             continue;
         }
         paintCaption (g, module, p, getSlotCaption (module.kind, p), enabled, state.labelStyle);

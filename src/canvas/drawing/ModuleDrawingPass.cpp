@@ -420,6 +420,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.compensation = inputs.compensation;
     state.sampleRate = inputs.sampleRate;
     state.latencyCompensation = inputs.latencyCompensation;
+    state.analysers = inputs.analysers;
     return state;
 }
 

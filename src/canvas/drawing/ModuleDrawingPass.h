@@ -56,6 +56,8 @@ struct ModuleDrawingInputs
     const ExternalModuleRegistry* externalModules = nullptr;
     /** A module's rectangle on screen, empty when it is gone. */
     std::function<juce::Rectangle<float> (int32_t)> moduleScreenBounds;
+    /** The spectrum analysers of the modules that show one. */
+    FaceAnalysers* analysers = nullptr;
 };
 
 /** What the drawing pass did since the counters were last reset. */

@@ -31,6 +31,7 @@ forcedinline void renderWaveshaper (ModuleContext& c) noexcept
     auto settings = module.distortion.waveshaperSettings;
     settings.drive = std::clamp (settings.drive + c.readInput (driveCv, 0.0f), 0.0f, 1.0f);
     settings.fold = std::clamp (settings.fold + c.readInput (foldCv, 0.0f), 0.0f, 1.0f);
+    const auto input = inL;
     waveshaperTick (*shaper, inL, inR, settings, mono);
     const auto gain = fields.outputGain.next (module.morphingMask.test (level), module.values[level]);
     writeStereoFrame (module, { inL * gain, inR * gain });
@@ -41,8 +42,10 @@ forcedinline void renderWaveshaper (ModuleContext& c) noexcept
         c.state.render.displayScalars[foldReadout] = settings.fold;
         c.setDisplayValue (driveShown, settings.drive);
         c.setDisplayValue (foldShown, settings.fold);
+        // The face marks the input on its curve while some input arrives.
+        c.state.render.displayPosition = input;
     }
-    c.trackPeaks (0.0f);
+    c.trackPeaks (input);
 }
 
 // sample order: the face's level history asks the engine's voice table which voice is newest (display only).

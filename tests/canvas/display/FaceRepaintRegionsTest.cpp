@@ -211,5 +211,21 @@ TEST (FaceRepaintRegions, AnEmptyDisplayFrameIsNotRepaintedButThePatternsStepIs)
                (std::vector<Rect> { column (2), column (3) }));
     EXPECT_TRUE (regionsOf (faceRepaintRegions (pattern, cur, cur, liveContext())).empty());
 }
+TEST (FaceRepaintRegions, AMovingSpectrumRepaintsOnlyItsDisplay)
+{
+    for (const Kind k : { kind::frequencyShifter, kind::pitchShifter, kind::graphicEq, kind::parametricEq,
+                          kind::brevo, kind::ladderFilter })
+    {
+        SCOPED_TRACE (k);
+        const auto module = makeModuleRecord (k, 4, {});
+        const auto block = snapshotOf (module);
+        auto context = liveContext();
+        EXPECT_EQ (faceRepaintRegions (module, block, block, context).count, 0);
+        context.spectrumChanged = true;
+        const auto regions = regionsOf (faceRepaintRegions (module, block, block, context));
+        ASSERT_EQ (regions.size(), 1u);
+        EXPECT_EQ (regions[0], getDisplayBounds (k));
+    }
+}
 } // namespace
 } // namespace nodewharf

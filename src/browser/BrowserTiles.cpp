@@ -4,6 +4,7 @@
 #include "browser/model/ModuleTexts.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 // The browser's tiles, section headers and picker close button: how they draw and meet the pointer.
@@ -12,10 +13,10 @@ namespace nodewharf
 {
 namespace
 {
-const juce::Colour textColour { 0xffece8df };
-const juce::Colour mutedText { 0xffa2aab3 };
-const juce::Colour lineColour { 0xff343f4b };
-const juce::Colour cardColour { 0xff15191f };
+const juce::Colour& textColour = ui::palette::brightText;
+const juce::Colour& mutedText = ui::palette::dimText;
+const juce::Colour& lineColour = ui::palette::outline;
+const juce::Colour& cardColour = ui::palette::sidePanelBackground;
 
 constexpr float scrollDecisionDistance = 8.0f;
 } // namespace

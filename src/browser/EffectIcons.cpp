@@ -1,5 +1,6 @@
 #include "browser/IconPainters.h"
 #include "browser/ModuleIcons.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -219,7 +220,7 @@ void pitchRelayIcon (const IconPen& p, const IconSite&)
     for (int k = 0; k < 4; ++k)
     {
         const auto u = heights[k];
-        p.rounded (5.0f + 4.0f * (float) k, 12 - u / 2, 2.5f, u, 1, juce::Colour (0xff91dfcf));
+        p.rounded (5.0f + 4.0f * (float) k, 12 - u / 2, 2.5f, u, 1, palette::relayInput);
         p.rounded (15.0f + 4.0f * (float) k, 24 - 0.4f * u, 2.5f, 0.8f * u, 1, p.c);
     }
 }

@@ -4,16 +4,17 @@
 #include "browser/ModulePicker.h"
 #include "browser/model/ModuleTexts.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 namespace nodewharf
 {
 namespace
 {
-const juce::Colour textColour { 0xffece8df };
-const juce::Colour mutedText { 0xffa2aab3 };
-const juce::Colour lineColour { 0xff343f4b };
-const juce::Colour panelFill { 0xff1d232b };
+const juce::Colour& textColour = ui::palette::brightText;
+const juce::Colour& mutedText = ui::palette::dimText;
+const juce::Colour& lineColour = ui::palette::outline;
+const juce::Colour& panelFill = ui::palette::controlBase;
 
 constexpr int headerHeight = 38;
 constexpr int windowTileHeight = 56;
@@ -82,11 +83,11 @@ ModuleBrowser::ModuleBrowser (int browserMode)
     searchEditor.setComponentID ("moduleSearch");
     searchEditor.setPlaceholder ("Search modules...");
     searchEditor.setFont (juce::Font (12.5f, juce::Font::bold));
-    searchEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    searchEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     searchEditor.setColour (juce::TextEditor::textColourId,
                             juce::Colours::white.withAlpha ((juce::uint8) 224));
-    searchEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0x00000000));
-    searchEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x00000000));
+    searchEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    searchEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     searchEditor.setBorder ({});
     searchEditor.setIndents (0, 0);
     searchEditor.setJustification (juce::Justification::centredLeft);
@@ -98,7 +99,7 @@ ModuleBrowser::ModuleBrowser (int browserMode)
         searchEditor.setPlaceholder ("Search by name, sound or category...");
         searchEditor.setFont (juce::Font (15.0f));
         searchEditor.setColour (juce::TextEditor::highlightColourId,
-                                juce::Colour (0xfff2ce7c).withAlpha ((juce::uint8) 64));
+                                ui::palette::accent.withAlpha ((juce::uint8) 64));
         searchEditor.addKeyListener (this);
         setFocusContainerType (FocusContainerType::keyboardFocusContainer);
         closeButton = std::make_unique<CloseButton>();
@@ -134,7 +135,7 @@ ModuleBrowser::ModuleBrowser (int browserMode)
     viewport.setScrollBarsShown (true, false);
     viewport.setScrollBarThickness (mode == pickerMode ? 5 : 8);
     if (mode == pickerMode)
-        viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff6e7884));
+        viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, ui::palette::disabledText);
     addAndMakeVisible (viewport);
 
     buildTiles();

@@ -3,6 +3,7 @@
 #include "browser/model/ModuleSearch.h"
 #include "browser/model/TileGesture.h"
 #include "catalogue/ModuleDescriptor.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -157,8 +158,8 @@ private:
     const int mode;
     int labelStyle = 2;
     SearchEditor searchEditor;
-    juce::ShapeButton clearButton { "Clear search", juce::Colour (0xffa2aab3), juce::Colour (0xffece8df),
-                                    juce::Colour (0xfff2ce7c) };
+    juce::ShapeButton clearButton { "Clear search", ui::palette::dimText, ui::palette::brightText,
+                                    ui::palette::accent };
     std::unique_ptr<CloseButton> closeButton;
     juce::Viewport viewport;
     juce::Component content;

@@ -3,6 +3,7 @@
 #include "browser/IconPainters.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/WavePaths.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -11,8 +12,8 @@ namespace nodewharf::ui
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-const juce::Colour textColour { 0xffece8df };
-const juce::Colour darkFill { 0xff1d232b };
+const juce::Colour& textColour = palette::brightText;
+const juce::Colour& darkFill = palette::controlBase;
 
 void keyboard (const IconPen& p, float d)
 {
@@ -633,7 +634,7 @@ void clapperIcon (const IconPen& p, const IconSite&)
     p.fill (back, p.c.withMultipliedAlpha (0.09f));
     p.stroke (back, 1.3f, p.at (0.55f));
     hand.applyTransform (front);
-    p.fill (hand, juce::Colour (0xff15191f));
+    p.fill (hand, palette::sidePanelBackground);
     p.fill (hand, p.c.withMultipliedAlpha (0.12f));
     p.stroke (hand, 1.5f);
     p.line (27, 6, 29, 3, 1.4f);
@@ -804,7 +805,7 @@ void drawSearchGlyph (juce::Graphics& g, juce::Point<float> centre)
     glyph.addEllipse (centre.x - 6, centre.y - 6, 9, 9);
     glyph.startNewSubPath (centre.x + 1.68f, centre.y + 1.68f);
     glyph.lineTo (centre.x + 5.5f, centre.y + 5.5f);
-    g.setColour (juce::Colour (0xffa2aab3));
+    g.setColour (palette::dimText);
     g.strokePath (glyph,
                   juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

@@ -1,6 +1,7 @@
 #include "browser/ModulePicker.h"
 
 #include "browser/ModuleBrowser.h"
+#include "kit/painting/EditorPalette.h"
 
 namespace nodewharf
 {
@@ -15,9 +16,9 @@ public:
     {
         juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 128), 12, { 0, 3 })
             .drawForPath (g, path);
-        g.setColour (juce::Colour (0xff1d232b));
+        g.setColour (palette::controlBase);
         g.fillPath (path);
-        g.setColour (juce::Colour (0xffece8df).withAlpha ((juce::uint8) 38));
+        g.setColour (palette::brightText.withAlpha ((juce::uint8) 38));
         g.strokePath (path, juce::PathStrokeType (1.0f));
     }
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override { return 12; }

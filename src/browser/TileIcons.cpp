@@ -2,6 +2,7 @@
 #include "faces/EnvelopeFaces.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/model/WavePaths.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -12,8 +13,8 @@ namespace nodewharf::ui
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-const juce::Colour textColour { 0xffece8df };
-const juce::Colour darkFill { 0xff1d232b };
+const juce::Colour& textColour = palette::brightText;
+const juce::Colour& darkFill = palette::controlBase;
 
 enum AdsrParam
 {

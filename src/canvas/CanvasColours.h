@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/painting/EditorPalette.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -7,14 +9,15 @@
 namespace nodewharf::canvascolours
 {
 // clang-format off
-constexpr juce::uint32 background      = 0xFF15191F;
 constexpr juce::uint32 gridDots        = 0xFF2C3440;
 constexpr juce::uint32 groupBody       = 0xFF252E38;
 constexpr juce::uint32 groupShadow     = 0x33000000;
-constexpr juce::uint32 accent          = 0xFFF2CE7C;
-constexpr juce::uint32 neutralOutline  = 0xFF343F4B;
-constexpr juce::uint32 titleText       = 0xFFECE8DF;
-constexpr juce::uint32 labelBox        = 0xFF1D232B;
+// The editor's own colours, as the canvas uses them.
+inline const juce::Colour& background     = ui::palette::sidePanelBackground;
+inline const juce::Colour& accent         = ui::palette::accent;
+inline const juce::Colour& neutralOutline = ui::palette::outline;
+inline const juce::Colour& titleText      = ui::palette::brightText;
+inline const juce::Colour& labelBox       = ui::palette::controlBase;
 // clang-format on
 
 /** Mix of the group body towards a group's colour. */

@@ -1,5 +1,5 @@
 #include "editor/WindowFixture.h"
-#include "framework/widgets/SharedColours.h"
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "support/PixelProbes.h"
 
 using namespace nodewharf;

@@ -249,7 +249,6 @@ void paintModuleHeader (juce::Graphics& g, const ModuleRecord& module, const Mod
                          16.0f / 1.4f, title, juce::Justification::centredLeft, juce::Font::bold);
 
     // The buttons lie apart, so each back and glyph are drawn together.
-    const bool boxGlyph = module.minimized || (module.kind == kind::visualizer && module.visualizerGraphOnly);
     paintHeaderButton (g, module, state, a,
                        [&module] (juce::Graphics& pg, Rect at, juce::Colour ink)
                        { paintMinimiseGlyph (pg, module, at, ink); });

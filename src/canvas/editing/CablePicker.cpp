@@ -441,7 +441,7 @@ void PatchCanvas::CablePicker::paintPlugs (juce::Graphics& g, bool highlightDrag
         const auto plus = ! item.cable;
         const auto ringed = (int) i == hoveredItem || (plus && openedFromDrag)
                             || (! openedFromDrag && item.cable && item.cableIndex == canvas.selectedCable);
-        const auto own = juce::Colour (colour != 0 ? colour : canvascolours::accent);
+        const auto own = colour != 0 ? juce::Colour (colour) : canvascolours::accent;
         const auto disc = [&g, centre] (float radius, juce::Colour c)
         {
             g.setColour (c);

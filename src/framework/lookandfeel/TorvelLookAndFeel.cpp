@@ -2,6 +2,7 @@
 
 #include "framework/lookandfeel/CjkFallback.h"
 #include "framework/lookandfeel/ColourMaths.h"
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
 
 #include <framework/resources/BinaryData.h>
@@ -10,9 +11,7 @@ namespace torvel
 {
 namespace
 {
-constexpr juce::uint32 menuOutline = 0x73969696;
 constexpr juce::uint8 separatorAlpha = 76;
-constexpr juce::uint32 cornerGrey = 0xffd3d3d3;
 constexpr juce::uint8 cornerRestingAlpha = 76;
 
 juce::Font regularFont (float height)
@@ -28,43 +27,43 @@ juce::Font boldFont (float height)
 struct TableColour
 {
     int id;
-    juce::uint32 argb;
+    const juce::Colour* colour;
 };
 
 // clang-format off
 const TableColour colourTable[] = {
-    { juce::PopupMenu::backgroundColourId,             0x00000000 },
-    { juce::PopupMenu::textColourId,                   0xff202020 },
-    { juce::PopupMenu::highlightedBackgroundColourId,  0xffd2d2d2 },
-    { juce::PopupMenu::highlightedTextColourId,        0xff151515 },
-    { juce::PopupMenu::headerTextColourId,             0xff202020 },
-    { juce::Label::textColourId,                       0xff202020 },
-    { juce::Label::textWhenEditingColourId,            0xff202020 },
-    { juce::ComboBox::textColourId,                    0xffd2d2d2 },
-    { juce::ComboBox::arrowColourId,                   0xffd2d2d2 },
-    { juce::BubbleComponent::backgroundColourId,       0xf2d2d2d2 },
-    { juce::BubbleComponent::outlineColourId,          0x73969696 },
-    { juce::TooltipWindow::backgroundColourId,         0xffd2d2d2 },
-    { juce::TooltipWindow::textColourId,               0xff202020 },
-    { juce::TextButton::buttonColourId,                0x80d2d2d2 },
-    { juce::TextButton::buttonOnColourId,              0xff3b3b3b },
-    { juce::TextButton::textColourOffId,               0xff000000 },
-    { juce::TextButton::textColourOnId,                0xff202020 },
-    { juce::ToggleButton::textColourId,                0xff202020 },
-    { juce::ToggleButton::tickColourId,                0xff202020 },
-    { juce::TextEditor::backgroundColourId,            0x00000000 },
-    { juce::TextEditor::textColourId,                  0xff202020 },
-    { juce::TextEditor::outlineColourId,               0x00000000 },
-    { juce::TextEditor::focusedOutlineColourId,        0x00000000 },
-    { juce::TextEditor::highlightColourId,             0xffa1a1a1 },
-    { juce::TextEditor::highlightedTextColourId,       0xff181818 },
-    { juce::CaretComponent::caretColourId,             0xff535353 },
-    { juce::ScrollBar::thumbColourId,                  0xffa1a1a1 },
-    { juce::ListBox::backgroundColourId,               0x00000000 },
-    { juce::ListBox::textColourId,                     0xff202020 },
-    { juce::Slider::thumbColourId,                     0xff788593 },
-    { juce::Slider::trackColourId,                     0xff35495e },
-    { juce::Slider::backgroundColourId,                0xff18191a },
+    { juce::PopupMenu::backgroundColourId,             &juce::Colours::transparentBlack },
+    { juce::PopupMenu::textColourId,                   &lightText },
+    { juce::PopupMenu::highlightedBackgroundColourId,  &lightMenuFill },
+    { juce::PopupMenu::highlightedTextColourId,        &lightMenuHighlightedText },
+    { juce::PopupMenu::headerTextColourId,             &lightText },
+    { juce::Label::textColourId,                       &lightText },
+    { juce::Label::textWhenEditingColourId,            &lightText },
+    { juce::ComboBox::textColourId,                    &lightMenuFill },
+    { juce::ComboBox::arrowColourId,                   &lightMenuFill },
+    { juce::BubbleComponent::backgroundColourId,       &lightBubbleFill },
+    { juce::BubbleComponent::outlineColourId,          &lightPanelOutline },
+    { juce::TooltipWindow::backgroundColourId,         &lightMenuFill },
+    { juce::TooltipWindow::textColourId,               &lightText },
+    { juce::TextButton::buttonColourId,                &textButtonFill },
+    { juce::TextButton::buttonOnColourId,              &buttonOnFill },
+    { juce::TextButton::textColourOffId,               &buttonOffText },
+    { juce::TextButton::textColourOnId,                &lightText },
+    { juce::ToggleButton::textColourId,                &lightText },
+    { juce::ToggleButton::tickColourId,                &lightText },
+    { juce::TextEditor::backgroundColourId,            &juce::Colours::transparentBlack },
+    { juce::TextEditor::textColourId,                  &lightText },
+    { juce::TextEditor::outlineColourId,               &juce::Colours::transparentBlack },
+    { juce::TextEditor::focusedOutlineColourId,        &juce::Colours::transparentBlack },
+    { juce::TextEditor::highlightColourId,             &textHighlight },
+    { juce::TextEditor::highlightedTextColourId,       &highlightedText },
+    { juce::CaretComponent::caretColourId,             &caret },
+    { juce::ScrollBar::thumbColourId,                  &textHighlight },
+    { juce::ListBox::backgroundColourId,               &juce::Colours::transparentBlack },
+    { juce::ListBox::textColourId,                     &lightText },
+    { juce::Slider::thumbColourId,                     &sliderThumb },
+    { juce::Slider::trackColourId,                     &sliderTrack },
+    { juce::Slider::backgroundColourId,                &sliderBackground },
 };
 // clang-format on
 } // namespace
@@ -73,7 +72,7 @@ TorvelLookAndFeel::TorvelLookAndFeel()
 {
     setUsingNativeAlertWindows (true);
     for (const auto& entry : colourTable)
-        setColour (entry.id, juce::Colour (entry.argb));
+        setColour (entry.id, *entry.colour);
 }
 
 TorvelLookAndFeel::~TorvelLookAndFeel() = default;
@@ -183,7 +182,7 @@ void TorvelLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
     const juce::Rectangle<float> body (0.0f, 0.0f, (float) width, (float) height);
     g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId).withAlpha (menuOpacity));
     g.fillRoundedRectangle (body, 2.0f);
-    g.setColour (juce::Colour (menuOutline));
+    g.setColour (lightPanelOutline);
     g.drawRoundedRectangle (body, 2.0f, 1.0f);
 }
 
@@ -356,7 +355,7 @@ void TorvelLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool
     if (w - 4 > 0 && h - 4 > 0)
         glyph->setTransformToFit ({ 2.0f, 2.0f, (float) (w - 4), (float) (h - 4) },
                                   juce::RectanglePlacement::stretchToFit);
-    auto grey = juce::Colour (cornerGrey);
+    auto grey = cornerGrey;
     if (! isMouseOver)
         grey = grey.withAlpha (cornerRestingAlpha);
     glyph->replaceColour (juce::Colours::black, grey);

@@ -1,5 +1,6 @@
 #include "framework/widgets/AboutWindow.h"
 
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "plugin/LinkedEdition.h"
 
 #include <framework/resources/BinaryData.h>
@@ -136,9 +137,9 @@ void AboutWindow::paint (juce::Graphics& g)
 {
     const juce::Rectangle<float> panel ((float) panelX + 1.0f, (float) panelY + 1.0f,
                                         (float) panelWidth - 2.0f, (float) panelHeight - 2.0f);
-    g.setColour (juce::Colour (0xf2d2d2d2));
+    g.setColour (lightBubbleFill);
     g.fillRoundedRectangle (panel, 9.0f);
-    g.setColour (juce::Colour (0x73969696));
+    g.setColour (lightPanelOutline);
     g.drawRoundedRectangle (panel, 9.0f, 1.0f);
     if (logo != nullptr)
         logo->draw (g, 1.0f, logo->getTransform());

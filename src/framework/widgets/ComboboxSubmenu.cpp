@@ -1,12 +1,13 @@
 #include "framework/widgets/ComboboxSubmenu.h"
 
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "framework/platform/DesktopOpener.h"
 
 namespace torvel
 {
 namespace
 {
-const juce::Colour labelColour { 0xffd2d2d2 };
+const juce::Colour& labelColour = lightMenuFill;
 constexpr float labelFontHeight = 14.0f;
 constexpr int menuItemHeight = 24;
 constexpr int menuColumns = 2;

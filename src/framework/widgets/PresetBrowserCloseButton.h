@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lookandfeel/TorvelPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -16,9 +18,9 @@ public:
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
 
     /** The hover fill; its alpha is replaced while painting. */
-    juce::Colour hoverColour { 0xffd8ded8 };
+    juce::Colour hoverColour { lightHighlight };
     /** The cross: normally, and while pressed. */
-    std::array<juce::Colour, 2> glyphColours { juce::Colour (0xff74746f), juce::Colour (0xff202020) };
+    std::array<juce::Colour, 2> glyphColours { lightCaption, lightText };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowserCloseButton)

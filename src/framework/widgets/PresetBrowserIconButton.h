@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lookandfeel/TorvelPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace torvel
@@ -29,9 +31,9 @@ public:
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
 
     juce::int32 iconIndex;
-    juce::Colour hoverColour { 0xffd8ded8 };
-    juce::Colour glyphColour { 0xff74746f };
-    juce::Colour pressedGlyphColour { 0xff202020 };
+    juce::Colour hoverColour { lightHighlight };
+    juce::Colour glyphColour { lightCaption };
+    juce::Colour pressedGlyphColour { lightText };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowserIconButton)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lookandfeel/TorvelPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace torvel
@@ -21,9 +23,9 @@ public:
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
 
-    juce::Colour backgroundColour { 0xffffffff };
-    juce::Colour outlineColour { 0xffa8aca8 };
-    juce::Colour focusedOutlineColour { 0xff777d77 };
+    juce::Colour backgroundColour { juce::Colours::white };
+    juce::Colour outlineColour { lightOutline };
+    juce::Colour focusedOutlineColour { lightFocusOutline };
 
 private:
     bool isShowingPlaceholder() const;

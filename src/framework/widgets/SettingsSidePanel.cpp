@@ -1,13 +1,12 @@
 #include "framework/widgets/SettingsSidePanel.h"
 
-#include "framework/widgets/SharedColours.h"
+#include "framework/lookandfeel/TorvelPalette.h"
 
 namespace torvel
 {
 namespace
 {
-const juce::Colour titleColour { 0xffffffff };
-const juce::Colour panelFill { 0xff17191e };
+const juce::Colour& titleColour = juce::Colours::white;
 constexpr int scrollBarThickness = 5;
 /** Taken off the content's width while the scroll bar shows. */
 constexpr int scrollBarAllowance = 8;

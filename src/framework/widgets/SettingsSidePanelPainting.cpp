@@ -1,14 +1,13 @@
 #include "framework/widgets/SettingsSidePanel.h"
 
-#include "framework/widgets/SharedColours.h"
+#include "framework/lookandfeel/TorvelPalette.h"
 
 namespace torvel
 {
 namespace
 {
-const juce::Colour rowFill { 0xff202329 };
-const juce::Colour switchOffTrack { 0xff59595d };
-const juce::Colour switchKnob { 0xffffffff };
+const juce::Colour& rowFill = panelRowFill;
+const juce::Colour& switchKnob = juce::Colours::white;
 constexpr float rowCorner = 10.0f;
 constexpr float hoverAlpha = 0.65f;
 /** Text alpha of a disabled row. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lookandfeel/TorvelPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace torvel
@@ -16,8 +18,8 @@ public:
     void paint (juce::Graphics&) override;
 
     float cornerSize = 3.0f;
-    juce::Colour fillColour { 0xff1f2020 };
-    juce::Colour outlineColour { 0xff000000 };
-    juce::Colour edgeColour { 0xff1f2122 };
+    juce::Colour fillColour { topBoxFill };
+    juce::Colour outlineColour { juce::Colours::black };
+    juce::Colour edgeColour { topBoxEdge };
 };
 } // namespace torvel

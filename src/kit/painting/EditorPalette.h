@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lookandfeel/TorvelPalette.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** The colours every editor painter shares. */
@@ -10,10 +12,14 @@ inline const juce::Colour dimText { 0xFFA2AAB3 };
 inline const juce::Colour accent { 0xFFF2CE7C };
 inline const juce::Colour brightText { 0xFFECE8DF };
 inline const juce::Colour toggleOn { 0xFF9ED39A };
-inline const juce::Colour tabFill { 0xFF343F4B };
+/** Lines, frames and grids of the dark panels, and the tabs' fill. */
+inline const juce::Colour outline { 0xFF343F4B };
+inline const juce::Colour& tabFill = outline;
 inline const juce::Colour controlBase { 0xFF1D232B };
 inline const juce::Colour sidePanelBackground { 0xFF15191F };
-inline const juce::Colour disabledCross { 0xFF6E7884 };
+/** Disabled texts and marks, and the small scroll bars' thumbs. */
+inline const juce::Colour disabledText { 0xFF6E7884 };
+inline const juce::Colour& disabledCross = disabledText;
 inline const juce::Colour white { 0xFFFFFFFF };
 inline const juce::Colour black { 0xFF000000 };
 
@@ -45,6 +51,8 @@ inline const juce::Colour radarBackground { 0xF5171A1F };
 /** The Noise module's white, pink and brown. */
 inline const juce::Colour pinkNoise { 0xFFE0A5BF };
 inline const juce::Colour brownNoise { 0xFFBB8E68 };
+/** The Pitch Relay's input, in its face and its icon. */
+inline const juce::Colour relayInput { 0xFF91DFCF };
 /** The Parametric EQ's four bands. */
 inline const juce::Colour eqBands[] { juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7),
                                       juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8) };
@@ -59,21 +67,21 @@ inline const juce::Colour indicatorHighlight { 0xB8FFFFFF };
 inline const juce::Colour textSelection { 0x40F2CE7C };
 inline const juce::Colour workspaceShadow { 0x94000000 };
 /** A close button's hover and the dark preset browser's selection. */
-inline const juce::Colour hoverBlue { 0x3862BFDC };
-inline const juce::Colour faintGlyph { 0x7AFFFFFF };
-inline const juce::Colour brightGlyph { 0xDBFFFFFF };
-inline const juce::Colour darkDialogOutline { 0xA860656D };
+inline const juce::Colour& hoverBlue = torvel::accentHighlightColour;
+inline const juce::Colour& faintGlyph = torvel::panelDimTextColour;
+inline const juce::Colour& brightGlyph = torvel::panelTextColour;
+inline const juce::Colour& darkDialogOutline = torvel::dialogFrameColour;
 /** The light dialogs: fill, lines and texts. */
-inline const juce::Colour lightHighlight { 0xFFD8DED8 };
+inline const juce::Colour& lightHighlight = torvel::lightHighlight;
 inline const juce::Colour lightDialogFill { 0xFAF5F5F2 };
-inline const juce::Colour lightOutline { 0xFFA8ACA8 };
+inline const juce::Colour& lightOutline = torvel::lightOutline;
 inline const juce::Colour lightSeparator { 0xFFC8CCC8 };
 inline const juce::Colour lightTitle { 0xFF4A4A46 };
-inline const juce::Colour lightText { 0xFF202020 };
-inline const juce::Colour lightCaption { 0xFF74746F };
-inline const juce::Colour lightFocusOutline { 0xFF777D77 };
+inline const juce::Colour& lightText = torvel::lightText;
+inline const juce::Colour& lightCaption = torvel::lightCaption;
+inline const juce::Colour& lightFocusOutline = torvel::lightFocusOutline;
 inline const juce::Colour lightBackdrop { 0x47000000 };
-inline const juce::Colour lightPanelOutline { 0x73969696 };
+inline const juce::Colour& lightPanelOutline = torvel::lightPanelOutline;
 inline const juce::Colour lightButtonText { 0xFF343E48 };
 /** A disabled light button's text and a focused one's outline. */
 inline const juce::Colour lightButtonGrey { 0xFF646E78 };
@@ -122,14 +130,14 @@ inline const juce::Colour faderConsoleThumbLine { 0xFF393B35 };
 /** The favourite star's gold, the same in both themes. */
 inline const juce::Colour favouriteGold { 0xFFD49B28 };
 /** The dark preset browser's panel and the MPE response card. */
-inline const juce::Colour darkCardFill { 0xFF17191E };
+inline const juce::Colour& darkCardFill = torvel::panelFill;
 inline const juce::Colour presetDarkLine { 0x13FFFFFF };
 inline const juce::Colour whiteVeil { 0x1CFFFFFF };
 inline const juce::Colour presetDarkTitle { 0x9EFFFFFF };
-inline const juce::Colour presetDarkFocus { 0xEB62BFDC };
+inline const juce::Colour& presetDarkFocus = torvel::accentColour;
 inline const juce::Colour presetDarkHeader { 0xFF202329 };
 inline const juce::Colour presetDarkStripe { 0xA6202329 };
-inline const juce::Colour presetDarkBackdrop { 0xB8000000 };
+inline const juce::Colour& presetDarkBackdrop = torvel::panelBackdropColour;
 inline const juce::Colour presetLightPanel { 0xFFF7F7F4 };
 inline const juce::Colour presetLightLine { 0xFFD8D8D2 };
 inline const juce::Colour presetLightBorder { 0xFFBDBDB7 };

@@ -1,6 +1,6 @@
 #include "kit/widgets/WorkspacePanel.h"
 
-#include "framework/widgets/SharedColours.h"
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "kit/painting/EditorPalette.h"
 
 namespace nodewharf::ui

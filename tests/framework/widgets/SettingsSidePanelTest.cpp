@@ -1,5 +1,5 @@
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "framework/widgets/SettingsSidePanel.h"
-#include "framework/widgets/SharedColours.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingGraphicsContext.h"
 

@@ -58,7 +58,8 @@ void paintDrawingArea (juce::Graphics& g, const ModuleRecord& module, const Modu
 
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x14));
     for (int k = 1; k <= 3; ++k)
-        g.fillRect (Rect (std::round (a.getX() + (float) k * a.getWidth() / 4.0f), a.getY(), 1.0f, drawHeight));
+        g.fillRect (
+            Rect (std::round (a.getX() + (float) k * a.getWidth() / 4.0f), a.getY(), 1.0f, drawHeight));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x29));
     g.fillRect (Rect (a.getX(), std::round (a.getY() + centreDrop), a.getWidth(), 1.0f));
 
@@ -92,8 +93,8 @@ void paintDrawingArea (juce::Graphics& g, const ModuleRecord& module, const Modu
         const auto state = snapshot.voiceState[(size_t) v];
         if (state == 0)
             continue;
-        paintPlayhead (g, a, snapshot.voicePosition[(size_t) v], snapshot.voiceValue[(size_t) v], amount, offset,
-                       (state & 2) != 0 ? 0.95f : 0.35f);
+        paintPlayhead (g, a, snapshot.voicePosition[(size_t) v], snapshot.voiceValue[(size_t) v], amount,
+                       offset, (state & 2) != 0 ? 0.95f : 0.35f);
     }
 }
 
@@ -103,8 +104,8 @@ void paintDie (juce::Graphics& g, Rect button)
     const auto dx = button.getX() + 7.0f + std::max (button.getWidth() - 14.0f, 0.0f) - 8.5f;
     const auto dy = d.getY() + 133.5f;
     g.drawRoundedRectangle (dx, dy, 8.0f, 8.0f, 1.5f, 1.0f);
-    for (const auto& [px, py] : { std::pair { 1.2f, 1.2f }, { 1.2f, 5.1f }, { 5.1f, 1.2f }, { 5.1f, 5.1f },
-                                  { 3.15f, 3.15f } })
+    for (const auto& [px, py] :
+         { std::pair { 1.2f, 1.2f }, { 1.2f, 5.1f }, { 5.1f, 1.2f }, { 5.1f, 5.1f }, { 3.15f, 3.15f } })
         g.fillEllipse (dx + px, dy + py, 1.7f, 1.7f);
 }
 
@@ -240,8 +241,9 @@ const std::array<juce::Path, 7>& buildAdvancedLfoShapeIcons()
     return icons;
 }
 
-void paintAdvancedLfoFace (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
-                           AdvancedLfoDisplay* cache, uint32_t patchedInputs, bool beingDrawn)
+void paintAdvancedLfoFace (juce::Graphics& g, const ModuleRecord& module,
+                           const ModuleDisplaySnapshot& snapshot, AdvancedLfoDisplay* cache,
+                           uint32_t patchedInputs, bool beingDrawn)
 {
     using namespace advancedLfoModule;
     const bool present = snapshot.moduleId != 0;

@@ -38,6 +38,7 @@ const std::array<juce::Path, 7>& buildAdvancedLfoShapeIcons();
 
 /** The whole display. `patchedInputs` has bit k set while input k is patched; `beingDrawn` shows the raw
     curve (amount 1, offset 0) so that points land under the pointer. `cache` may be null. */
-void paintAdvancedLfoFace (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
-                           AdvancedLfoDisplay* cache, uint32_t patchedInputs, bool beingDrawn);
+void paintAdvancedLfoFace (juce::Graphics& g, const ModuleRecord& module,
+                           const ModuleDisplaySnapshot& snapshot, AdvancedLfoDisplay* cache,
+                           uint32_t patchedInputs, bool beingDrawn);
 } // namespace nodewharf

@@ -45,8 +45,8 @@ juce::PathStrokeType glyphStroke()
 juce::Path roundedOn (Rect r, bool topLeft, bool topRight, bool bottomLeft, bool bottomRight)
 {
     juce::Path p;
-    p.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), segmentCorner, segmentCorner, topLeft,
-                           topRight, bottomLeft, bottomRight);
+    p.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), segmentCorner, segmentCorner,
+                           topLeft, topRight, bottomLeft, bottomRight);
     return p;
 }
 
@@ -144,14 +144,17 @@ juce::Path glyphFor (Kind k, int option, float cx, float cy)
             addMotionGlyph (path, cx, cy, option);
             break;
         case kind::ringModulator:
-            path = buildLfoWavePath ({ cx - 14.0f, cy - 8.0f, 28.0f, 16.0f }, option, 1, 0.5f, 0.0f, 1.0f, 0.42f,
-                                     0.0f, 1.0f);
+            path = buildLfoWavePath ({ cx - 14.0f, cy - 8.0f, 28.0f, 16.0f }, option, 1, 0.5f, 0.0f, 1.0f,
+                                     0.42f, 0.0f, 1.0f);
             break;
         case kind::envelopeFollower:
             if (option == 0)
             {
-                addPolyline (path, { { cx - 12.0f, cy + 6.0f }, { cx - 5.0f, cy + 6.0f }, { cx, cy - 8.0f },
-                                     { cx + 5.0f, cy + 6.0f }, { cx + 12.0f, cy + 6.0f } });
+                addPolyline (path, { { cx - 12.0f, cy + 6.0f },
+                                     { cx - 5.0f, cy + 6.0f },
+                                     { cx, cy - 8.0f },
+                                     { cx + 5.0f, cy + 6.0f },
+                                     { cx + 12.0f, cy + 6.0f } });
             }
             else
             {
@@ -241,9 +244,11 @@ void paintChoiceSegments (juce::Graphics& g, const ModuleRecord& module, int par
     const bool selected = option == roundedValue (module.values[(size_t) param]);
     const bool enabled = ! module.bypassed;
     const auto accent = accentOf (module);
-    paintSegmentShape (g, shape, accent, enabled, selected, hovered, pressed, juce::PathStrokeType (outlineWidth));
+    paintSegmentShape (g, shape, accent, enabled, selected, hovered, pressed,
+                       juce::PathStrokeType (outlineWidth));
 
-    g.setColour ((selected ? accent.brighter (0.15f) : textColour).withAlpha (enabled ? (juce::uint8) 255 : bypassedGlyph));
+    g.setColour ((selected ? accent.brighter (0.15f) : textColour)
+                     .withAlpha (enabled ? (juce::uint8) 255 : bypassedGlyph));
     g.strokePath (glyphFor (k, option, r.getCentreX(), r.getCentreY()), glyphStroke());
 }
 
@@ -252,9 +257,10 @@ Rect paintSelectorSegment (juce::Graphics& g, Rect area, bool first, juce::Colou
 {
     const auto l = first ? area.getX() + 0.5f : area.getX();
     const auto q = first ? area.getRight() : area.getRight() - 0.5f;
-    const Rect r (std::min (l, q), area.getY() + 0.5f, std::max (q - l, 0.0f), std::max (area.getHeight() - 1.0f, 0.0f));
-    paintSegmentShape (g, roundedOn (r, first, ! first, first, ! first), accent, enabled, selected, hovered, pressed,
-                       juce::PathStrokeType (outlineWidth));
+    const Rect r (std::min (l, q), area.getY() + 0.5f, std::max (q - l, 0.0f),
+                  std::max (area.getHeight() - 1.0f, 0.0f));
+    paintSegmentShape (g, roundedOn (r, first, ! first, first, ! first), accent, enabled, selected, hovered,
+                       pressed, juce::PathStrokeType (outlineWidth));
     return r;
 }
 
@@ -263,10 +269,12 @@ void paintSegmentedSelector (juce::Graphics& g, const ModuleRecord& module, int 
 {
     using namespace samplePlayerModule;
     const auto c = getControlInteractionBounds (kind::samplePlayer, mode);
-    const Rect cell (c.getX() + (float) option * c.getWidth() / 2.0f, c.getY(), c.getWidth() / 2.0f, c.getHeight());
+    const Rect cell (c.getX() + (float) option * c.getWidth() / 2.0f, c.getY(), c.getWidth() / 2.0f,
+                     c.getHeight());
     const auto accent = accentOf (module);
     const bool selected = option == roundedValue (module.values[mode]);
-    const auto r = paintSelectorSegment (g, cell, option == 0, accent, ! module.bypassed, selected, hovered, pressed);
+    const auto r =
+        paintSelectorSegment (g, cell, option == 0, accent, ! module.bypassed, selected, hovered, pressed);
     const auto k = (selected ? accent.brighter (0.15f) : textColour)
                        .withAlpha (module.bypassed ? bypassedGlyph : (juce::uint8) 255);
     const auto cx = r.getX() + r.getWidth() / 2.0f, gy = r.getY() + 12.0f;
@@ -288,8 +296,9 @@ void paintSegmentedSelector (juce::Graphics& g, const ModuleRecord& module, int 
     }
     g.setColour (k);
     g.strokePath (glyph, glyphStroke());
-    ui::drawFittedLabel (g, option == 0 ? "Once" : "Loop", { r.getX(), r.getY() + 22.0f, r.getWidth(), 16.0f },
-                         10.0f / 1.4f, k, juce::Justification::centred, juce::Font::plain);
+    ui::drawFittedLabel (g, option == 0 ? "Once" : "Loop",
+                         { r.getX(), r.getY() + 22.0f, r.getWidth(), 16.0f }, 10.0f / 1.4f, k,
+                         juce::Justification::centred, juce::Font::plain);
 }
 
 void paintSyncButton (juce::Graphics& g, const ModuleRecord& module, bool hovered, bool pressed)
@@ -297,9 +306,10 @@ void paintSyncButton (juce::Graphics& g, const ModuleRecord& module, bool hovere
     const int toggle = syncControlIndex (module.kind);
     if (toggle < 0)
         return;
-    const auto accent = module.bypassed ? disabledColour
-                                        : (module.kind == kind::geigerCounter ? geigerSyncAccent : accentOf (module));
-    paintNoteButton (g, getKnobModBadgeBounds (module.kind), accent,
-                     module.values[(size_t) toggle] > 0.5f, hovered, pressed, false);
+    const auto accent = module.bypassed
+                            ? disabledColour
+                            : (module.kind == kind::geigerCounter ? geigerSyncAccent : accentOf (module));
+    paintNoteButton (g, getKnobModBadgeBounds (module.kind), accent, module.values[(size_t) toggle] > 0.5f,
+                     hovered, pressed, false);
 }
 } // namespace nodewharf

@@ -28,7 +28,8 @@ void label (juce::Graphics& g, const juce::String& text, Rect box, juce::Colour 
 juce::Path tracePath (const std::array<float, 48>& history, Rect area, float mid, float ph, bool stairs)
 {
     juce::Path path;
-    const auto xAt = [&] (int j) { return area.getX() + area.getWidth() * (float) j / (float) (historyLength - 1); };
+    const auto xAt = [&] (int j)
+    { return area.getX() + area.getWidth() * (float) j / (float) (historyLength - 1); };
     const auto yAt = [&] (int j) { return mid - history[(size_t) j] * ph * traceScale; };
     path.startNewSubPath (xAt (0), yAt (0));
     for (int j = 1; j < historyLength; ++j)
@@ -68,7 +69,8 @@ void paintRandomFace (juce::Graphics& g, Rect area, const ModuleRecord& module,
         bool stairs;
     };
     const Trace traces[] = { { snapshot.historyB, snapshot.randomA, accent.withAlpha (0.55f), 1.0f, true },
-                             { snapshot.historyA, snapshot.randomB, flowTrace.withAlpha (0.95f), 1.6f, false } };
+                             { snapshot.historyA, snapshot.randomB, flowTrace.withAlpha (0.95f), 1.6f,
+                               false } };
     for (const auto& t : traces)
     {
         g.setColour (t.colour);

@@ -43,10 +43,14 @@ float outputActivity (Kind k, const ModuleDisplaySnapshot& s, int output)
 {
     switch (output)
     {
-        case 0: return s.peakLeft;
-        case 1: return s.peakRight;
-        case 2: return k == kind::clockUtility ? s.peakAux : s.outputValues[2];
-        default: return s.outputValues[(size_t) output];
+        case 0:
+            return s.peakLeft;
+        case 1:
+            return s.peakRight;
+        case 2:
+            return k == kind::clockUtility ? s.peakAux : s.outputValues[2];
+        default:
+            return s.outputValues[(size_t) output];
     }
 }
 
@@ -82,7 +86,8 @@ void paintValueRow (juce::Graphics& g, Rect area, juce::Colour c, int columns, i
     const auto w = area.getWidth() / (float) columns;
     const auto x = area.getX() + (float) column * w;
     label (g, caption, { x, area.getY(), w, 15.0f }, 9.0f, mutedText, Just::centred, false);
-    label (g, value ? ui::formatCompactNumber (*value) : juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x93")),
+    label (g,
+           value ? ui::formatCompactNumber (*value) : juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x93")),
            { x, area.getY() + 15.0f, w, std::max (area.getHeight() - 15.0f, 0.0f) }, 15.0f, c, Just::centred,
            true);
 }
@@ -108,7 +113,9 @@ void paintSampleHold (juce::Graphics& g, Rect a, const ModuleRecord& m, const Mo
     const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight();
     label (g, "IN  " + ui::formatCompactNumber (live ? liveInput (m, s) : 0.0f),
            { x, y, std::max (0.45f * w, 0.0f), 20.0f }, 11.0f, c, Just::centred, true);
-    label (g, "HOLD  " + ui::formatCompactNumber (live ? s.outputValues[0] : m.values[sampleHoldModule::initial]),
+    label (g,
+           "HOLD  "
+               + ui::formatCompactNumber (live ? s.outputValues[0] : m.values[sampleHoldModule::initial]),
            { x + w / 2.0f, y, w / 2.0f, 20.0f }, 11.0f, c, Just::centred, true);
     juce::Path step;
     step.startNewSubPath (x + 10.0f, y + h - 18.0f);
@@ -152,8 +159,8 @@ void paintSequentialSwitch (juce::Graphics& g, Rect a, const ModuleRecord& m, co
            { x, y + h - 16.0f, w, 16.0f }, 11.0f, c, Just::centred, true);
 }
 
-void paintMidiTranspose (juce::Graphics& g, Rect a, const ModuleRecord& m, const ModuleDisplaySnapshot& s, bool live,
-                         juce::Colour c)
+void paintMidiTranspose (juce::Graphics& g, Rect a, const ModuleRecord& m, const ModuleDisplaySnapshot& s,
+                         bool live, juce::Colour c)
 {
     const auto x = a.getX(), y = a.getY(), half = a.getWidth() / 2.0f, h = a.getHeight();
     label (g, "IN", { x, y, half, 20.0f }, 10.0f, mutedText, Just::centred, false);
@@ -216,8 +223,8 @@ bool isBlackKey (int key)
     return key == 1 || key == 3 || key == 6 || key == 8 || key == 10;
 }
 
-void paintScaleKey (juce::Graphics& g, const ModuleRecord& m, juce::Colour c, int key, uint32_t mask, int root,
-                    bool active, bool hovered, bool pressed)
+void paintScaleKey (juce::Graphics& g, const ModuleRecord& m, juce::Colour c, int key, uint32_t mask,
+                    int root, bool active, bool hovered, bool pressed)
 {
     const auto r = getPianoKeyBounds (key);
     const bool black = isBlackKey (key);
@@ -275,11 +282,13 @@ int activeScaleKey (const ModuleRecord& module, const ModuleDisplaySnapshot& sna
     return (note % 12 + 12) % 12;
 }
 
-void paintRectifierFace (juce::Graphics& g, Rect area, const ModuleRecord& module, const ModuleDisplaySnapshot* live)
+void paintRectifierFace (juce::Graphics& g, Rect area, const ModuleRecord& module,
+                         const ModuleDisplaySnapshot* live)
 {
     const auto c = colourOf (module);
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const Rect plot (x + 25.0f, y + 6.0f, std::max (w - 34.0f, 0.0f), std::max (std::max (h - 12.0f, 0.0f) - 12.0f, 0.0f));
+    const Rect plot (x + 25.0f, y + 6.0f, std::max (w - 34.0f, 0.0f),
+                     std::max (std::max (h - 12.0f, 0.0f) - 12.0f, 0.0f));
     const auto cx = plot.getCentreX(), cy = plot.getCentreY();
     for (const float v : { -1.0f, -0.5f, 0.0f, 0.5f, 1.0f })
     {
@@ -291,7 +300,10 @@ void paintRectifierFace (juce::Graphics& g, Rect area, const ModuleRecord& modul
     const int mode = roundedValue (module.values[rectifierModule::mode]);
     const auto transfer = [&] (float in) { return module.bypassed ? in : rectifierOp (in, mode); };
     const auto at = [&] (float in)
-    { return juce::Point<float> (cx + in * plot.getWidth() / 2.0f, cy - transfer (in) * plot.getHeight() / 2.0f); };
+    {
+        return juce::Point<float> (cx + in * plot.getWidth() / 2.0f,
+                                   cy - transfer (in) * plot.getHeight() / 2.0f);
+    };
     juce::Path line;
     line.startNewSubPath (at (-1.0f));
     line.lineTo (at (0.0f));
@@ -314,8 +326,9 @@ void paintRectifierFace (juce::Graphics& g, Rect area, const ModuleRecord& modul
         g.fillEllipse (Rect (5.0f, 5.0f).withCentre (dot));
     }
 
-    const auto caption = [&] (const char* text, float left, float top)
-    { label (g, text, { left, top, 25.0f, 12.0f }, 8.0f, mutedText, Just::centred, false); };
+    const auto caption = [&] (const char* text, float left, float top) {
+        label (g, text, { left, top, 25.0f, 12.0f }, 8.0f, mutedText, Just::centred, false);
+    };
     caption ("+1", x - 2.5f, plot.getY() - 6.0f);
     caption ("OUT", x - 2.5f, cy - 6.0f);
     caption ("-1", x - 2.5f, plot.getBottom() - 6.0f);
@@ -373,7 +386,8 @@ void paintSignalToolsFace (juce::Graphics& g, Rect area, const ModuleRecord& mod
             break;
         case kind::quantizer:
             label (g,
-                   live ? ui::formatCompactNumber (liveInput (module, s)) + "  >  " + noteName (s.outputValues[0])
+                   live ? ui::formatCompactNumber (liveInput (module, s)) + "  >  "
+                              + noteName (s.outputValues[0])
                         : juce::String ("SCALE NOTES / CLICK TO EDIT"),
                    { area.getX(), area.getY(), area.getWidth(), 28.0f }, 11.0f, c, Just::centred, true);
             paintKeyboard (g, module, s, live, c, hoveredKey, pressedKey);

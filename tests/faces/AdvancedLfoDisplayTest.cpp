@@ -173,9 +173,11 @@ TEST (AdvancedLfoDisplay, TheRandomPresetShowsTheEngineCurveWhileLive)
         return strokes.empty() ? Rect() : strokes.front()->bounds;
     };
     const auto engineCurve = strokeOf (Painted (module, s));
-    EXPECT_NEAR (engineCurve.getY(), a.getY() + 55.0f - 49.5f - 0.8f, 0.05f) << "the engine's flat curve at 1";
+    EXPECT_NEAR (engineCurve.getY(), a.getY() + 55.0f - 49.5f - 0.8f, 0.05f)
+        << "the engine's flat curve at 1";
     EXPECT_NEAR (engineCurve.getHeight(), 1.6f, 0.05f);
-    EXPECT_GT (strokeOf (Painted (module)).getHeight(), 90.0f) << "with only the empty snapshot, the stored sine";
+    EXPECT_GT (strokeOf (Painted (module)).getHeight(), 90.0f)
+        << "with only the empty snapshot, the stored sine";
 }
 
 TEST (AdvancedLfoDisplay, ThePlayheadLiesOnTheSoundPlayed)
@@ -197,8 +199,9 @@ TEST (AdvancedLfoDisplay, ThePlayheadLiesOnTheSoundPlayed)
     // About 10240 samples at 0.7 Hz and 48 kHz: the phase is 0.149 of the whole curve.
     const auto phase = std::fmod (20.0 * 512.0 * 0.7 / 48000.0, 1.0);
     EXPECT_NEAR (dots[0].first.x, a.getX() + a.getWidth() * (float) phase, 0.02f * a.getWidth());
-    const auto curveY = a.getY() + 55.0f
-                        - (0.8f * std::sin (2.0f * juce::MathConstants<float>::pi * (float) phase) + 0.1f) * 49.5f;
+    const auto curveY =
+        a.getY() + 55.0f
+        - (0.8f * std::sin (2.0f * juce::MathConstants<float>::pi * (float) phase) + 0.1f) * 49.5f;
     EXPECT_NEAR (dots[0].first.y, curveY, 1.5f);
 }
 } // namespace

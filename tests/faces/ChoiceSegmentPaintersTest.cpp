@@ -112,7 +112,8 @@ TEST (ChoiceSegments, SelectionBypassAndTiesToEven)
         const auto accent = accentOf (kind::random);
         EXPECT_EQ (r.fillsOfColour (accent.withAlpha (c.fillAlpha)).size(), 1u);
         EXPECT_EQ (r.fillsOfColour (accent.brighter (0.15f).withAlpha (c.glyphAlpha)).size(), 1u);
-        EXPECT_EQ (r.fillsOfColour (juce::Colours::black.withAlpha ((juce::uint8) 31)).size(), c.bypassed ? 0u : 1u)
+        EXPECT_EQ (r.fillsOfColour (juce::Colours::black.withAlpha ((juce::uint8) 31)).size(),
+                   c.bypassed ? 0u : 1u)
             << "a bypassed module shows no pressed shade";
     }
 }

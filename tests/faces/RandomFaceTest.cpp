@@ -99,7 +99,8 @@ TEST (RandomFace, StatusAndCaptionsFollowTheSnapshot)
         const Painted painted (module, s);
         EXPECT_NE (painted.recorder.findText (c.caption), nullptr);
         for (const auto* status : { "HOLD", "EXT CLOCK" })
-            EXPECT_EQ (painted.recorder.findText (status) != nullptr, c.status != nullptr && juce::String (c.status) == status);
+            EXPECT_EQ (painted.recorder.findText (status) != nullptr,
+                       c.status != nullptr && juce::String (c.status) == status);
     }
 }
 

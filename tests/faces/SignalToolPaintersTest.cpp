@@ -68,9 +68,11 @@ TEST (SignalToolsFace, TheQuantizerLightsTheKeyOfTheNoteItPlays)
         const auto note = rig.value (rig.effect, quantizerModule::note);
         const auto& module = rig.patch.module (rig.effect);
         const Painted painted (module, *found, true);
-        const int played = ((int) std::lround (note - module.values[quantizerModule::transpose]) % 12 + 12) % 12;
+        const int played =
+            ((int) std::lround (note - module.values[quantizerModule::transpose]) % 12 + 12) % 12;
         EXPECT_EQ (painted.activeKey(), played) << "note " << note;
-        EXPECT_EQ (std::lround (note) % 12 == 1 || std::lround (note) % 12 == 6, false) << "the scale has no C#, F#";
+        EXPECT_EQ (std::lround (note) % 12 == 1 || std::lround (note) % 12 == 6, false)
+            << "the scale has no C#, F#";
         const auto title = ui::formatCompactNumber (found->stepValues[quantizerModule::inputShown]) + " > "
                            + juce::MidiMessage::getMidiNoteName ((int) std::lround (note), true, true, 4);
         bool named = false;
@@ -138,7 +140,8 @@ TEST (SignalToolsFace, TheSequentialSwitchDimsThePositionsPastItsSteps)
 
     module.values[sequentialSwitchModule::steps] = 0.0f;
     const Painted one (module, emptyModuleDisplaySnapshot(), false);
-    EXPECT_EQ (one.recorder.fillsOfColour (c.withAlpha (0.9f)).size(), 1u) << "Steps at 0 leaves one position";
+    EXPECT_EQ (one.recorder.fillsOfColour (c.withAlpha (0.9f)).size(), 1u)
+        << "Steps at 0 leaves one position";
 }
 
 TEST (SignalToolsFace, RandomNotesLabelsItsKeysFromItsOwnToggles)

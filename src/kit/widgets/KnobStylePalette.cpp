@@ -17,7 +17,10 @@ constexpr float corner = 6.0f;
 
 KnobStylePalette::Preview::Preview (const juce::String& name, int styleToShow, juce::Colour accentColour,
                                     bool isBipolar)
-    : juce::Button (name), style (styleToShow), accent (accentColour), bipolar (isBipolar)
+    : juce::Button (name)
+    , style (styleToShow)
+    , accent (accentColour)
+    , bipolar (isBipolar)
 {
 }
 
@@ -34,7 +37,8 @@ void KnobStylePalette::Preview::paintButton (juce::Graphics& g, bool highlighted
     if (highlighted || on || hasKeyboardFocus (true))
     {
         g.setColour (c.withAlpha (on ? 0.9f : 0.4f));
-        g.drawRoundedRectangle (3.5f, 3.5f, std::max (0.0f, w - 7.0f), std::max (0.0f, h - 7.0f), corner, 1.0f);
+        g.drawRoundedRectangle (3.5f, 3.5f, std::max (0.0f, w - 7.0f), std::max (0.0f, h - 7.0f), corner,
+                                1.0f);
     }
     {
         juce::Graphics::ScopedSaveState saved (g);
@@ -44,10 +48,11 @@ void KnobStylePalette::Preview::paintButton (juce::Graphics& g, bool highlighted
     }
     g.setColour (c);
     g.setFont (makeLookAndFeelFont (getLookAndFeel(), 11.0f, juce::Font::plain));
-    g.drawFittedText (getName(),
-                      juce::Rectangle<float> (4.0f, nameTop, std::max (0.0f, w - 8.0f), std::max (0.0f, h - nameTop))
-                          .toNearestInt(),
-                      juce::Justification::centred, 1);
+    g.drawFittedText (
+        getName(),
+        juce::Rectangle<float> (4.0f, nameTop, std::max (0.0f, w - 8.0f), std::max (0.0f, h - nameTop))
+            .toNearestInt(),
+        juce::Justification::centred, 1);
 }
 
 KnobStylePalette::KnobStylePalette (int selectedStyle, juce::Colour accent, bool bipolar,
@@ -82,7 +87,7 @@ void KnobStylePalette::resized()
 {
     const int cell = std::max (0, (getWidth() - 2 * marginX) / cellsPerRow);
     for (int i = 0; i < (int) previews.size(); ++i)
-        previews[(size_t) i]->setBounds (marginX + cell * (i % cellsPerRow), marginTop + cellHeight * (i / cellsPerRow),
-                                         cell, cellHeight);
+        previews[(size_t) i]->setBounds (marginX + cell * (i % cellsPerRow),
+                                         marginTop + cellHeight * (i / cellsPerRow), cell, cellHeight);
 }
 } // namespace nodewharf::ui

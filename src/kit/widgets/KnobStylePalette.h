@@ -28,7 +28,8 @@ public:
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
     };
 
-    KnobStylePalette (int selectedStyle, juce::Colour accent, bool bipolar, std::function<void (int)> onStyleChosen);
+    KnobStylePalette (int selectedStyle, juce::Colour accent, bool bipolar,
+                      std::function<void (int)> onStyleChosen);
 
     void getIdealSize (int& idealWidth, int& idealHeight) override;
     void resized() override;

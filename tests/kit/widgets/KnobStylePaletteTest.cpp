@@ -20,8 +20,9 @@ TEST (KnobStylePalette, FiveNamedPreviewsInTwoRows)
     EXPECT_EQ (palette.getName(), "Knob styles");
 
     const char* const names[] = { "Classic", "Minimal", "Vintage", "Vintage dial", "LED ring" };
-    const juce::Rectangle<int> cells[] = { { 6, 4, 100, 94 }, { 106, 4, 100, 94 }, { 206, 4, 100, 94 },
-                                           { 6, 98, 100, 94 }, { 106, 98, 100, 94 } };
+    const juce::Rectangle<int> cells[] = {
+        { 6, 4, 100, 94 }, { 106, 4, 100, 94 }, { 206, 4, 100, 94 }, { 6, 98, 100, 94 }, { 106, 98, 100, 94 }
+    };
     const auto& previews = palette.getPreviews();
     ASSERT_EQ (previews.size(), 5u);
     for (size_t i = 0; i < previews.size(); ++i)

@@ -39,6 +39,8 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.externalModules = &document.getExternalModuleRegistry();
     inputs.flashingValueModule = parameterGesture.flashModule;
     inputs.flashingValueIndex = parameterGesture.flashParameter;
+    if (surfaces.lfo.mode == 1)
+        inputs.drawnCurveModule = interaction.pressModuleId;
     if (surfaces.puck.grabbed)
     {
         inputs.grabbedPuckModule = surfaces.puck.moduleId;

@@ -1,16 +1,24 @@
 #include "faces/ModulatorFaces.h"
 
 #include "catalogue/ModuleSizes.h"
+#include "catalogue/ValueTexts.h"
+#include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/PadsMotionIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
+#include "document/ShapeTable.h"
 #include "dsp/CvShaper.h"
+#include "faces/AdvancedLfoDisplay.h"
 #include "faces/EffectTraces.h"
+#include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
+#include "faces/RandomFace.h"
+#include "faces/model/DisplayAreas.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/PanelGeometry.h"
 #include "kit/painting/EditorPalette.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +28,73 @@ namespace nodewharf
 namespace
 {
 using Rect = juce::Rectangle<float>;
+
+/** The snapshot a face draws from: the live one, or the shared empty one while nothing is live. */
+const ModuleDisplaySnapshot& shownSnapshot (const FaceContext& face)
+{
+    return face.hasLiveData() ? face.snapshot : emptyModuleDisplaySnapshot();
+}
+
+void paintRandomBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintRandomFace (g, getDisplayBounds (kind::random).reduced (7.0f, 6.0f), face.module,
+                     shownSnapshot (face));
+}
+
+bool randomShows (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b)
+{
+    return a.historyA == b.historyA && a.historyB == b.historyB && a.randomA == b.randomA
+           && a.randomB == b.randomB && a.randomFlagA == b.randomFlagA && a.randomFlagB == b.randomFlagB;
+}
+
+bool addRandomRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                       const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c) || (c.live && ! randomShows (prev, cur)))
+        out.add (getDisplayBounds (m.kind));
+    return true;
+}
+
+void paintAdvancedLfoBody (juce::Graphics& g, const FaceContext& face)
+{
+    const bool live = face.hasLiveData();
+    paintAdvancedLfoFace (g, face.module, shownSnapshot (face), nullptr, live ? face.patchedInputs : 0u,
+                          face.curveBeingDrawn);
+}
+
+/** What the playheads and the curve show of a snapshot. */
+bool advancedLfoShows (const ModuleRecord& m, const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b)
+{
+    using namespace advancedLfoModule;
+    const auto voices = (size_t) std::clamp (a.voiceCount, 0, 16);
+    const auto sameVoices =
+        std::equal (a.voicePosition.begin(), a.voicePosition.begin() + (ptrdiff_t) voices,
+                    b.voicePosition.begin())
+        && std::equal (a.voiceValue.begin(), a.voiceValue.begin() + (ptrdiff_t) voices, b.voiceValue.begin())
+        && std::equal (a.voiceState.begin(), a.voiceState.begin() + (ptrdiff_t) voices, b.voiceState.begin());
+    return a.voiceCount == b.voiceCount && a.position == b.position && a.curveValue == b.curveValue
+           && a.stepValues[amountShown] == b.stepValues[amountShown]
+           && a.stepValues[offsetShown] == b.stepValues[offsetShown] && sameVoices
+           && (m.lfoPreset != (int) shape::randomSteps || a.curve == b.curve);
+}
+
+bool addAdvancedLfoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                            const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c) || (c.live && ! advancedLfoShows (m, prev, cur)))
+        out.add (getAdvancedLfoDrawBounds());
+    return true;
+}
+
+const juce::Colour mutedText { 0xFFA2AAB3 };
+/** The CV Shaper's axis numbers and captions, as font heights 14 and 10. */
+constexpr float axisSize = 14.0f / 1.4f, captionSize = 10.0f / 1.4f;
+
+juce::Colour accentOf (const ModuleRecord& module)
+{
+    const auto* d = getModuleDescriptor (module);
+    return d != nullptr ? juce::Colour (d->colour) : ui::palette::unknownModule;
+}
 
 /** Below the display: the knob row and the socket band. */
 constexpr float shaperDisplayLess = 212.0f + 26.0f;
@@ -63,6 +138,11 @@ Rect shaperCaption (Rect c)
 Rect shaperValue (Rect c)
 {
     return { c.getX(), c.getY() + valueDrop, juce::jmax (c.getWidth(), 0.0f), valueHeight };
+}
+
+void paintShaperCurve (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState&)
+{
+    paintCvShaperFace (g, module);
 }
 
 void paintShaperMarker (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
@@ -187,6 +267,57 @@ bool isOnShaperCurve (const ModuleRecord& module, juce::Point<float> local)
 }
 } // namespace
 
+void paintCvShaperFace (juce::Graphics& g, const ModuleRecord& module)
+{
+    const auto c = accentOf (module);
+    const auto area = getCvShaperCurveBounds (module);
+    const auto left = area.getX(), top = area.getY(), wc = area.getWidth(), hc = area.getHeight();
+    const auto bottom = area.getBottom(), right = area.getRight();
+    const bool bipolar = module.values[cvShaperModule::range] >= 0.5f;
+    for (int i = 0; i <= 4; ++i)
+    {
+        const auto m = (float) i / 4.0f;
+        const bool strong = i == 0 || i == 4 || (i == 2 && bipolar);
+        g.setColour (mutedText.withAlpha (strong ? 0.45f : 0.19f));
+        if (bottom > top)
+            g.fillRect (Rect (std::floor (left + wc * m), top, 1.0f, bottom - top));
+        if (right > left)
+            g.fillRect (Rect (left, std::floor (bottom - hc * m), right - left, 1.0f));
+        if (i % 2 != 0)
+            continue;
+        const auto text = ui::formatCompactNumber (bipolar ? 2.0f * m - 1.0f : m);
+        ui::drawFittedLabel (g, text, { 20.0f, bottom - hc * m - 7.0f, 22.0f, 14.0f }, axisSize, mutedText,
+                             juce::Justification::centredRight, juce::Font::plain);
+        ui::drawFittedLabel (g, text, { left + wc * m - 15.0f, bottom + 4.0f, 30.0f, 14.0f }, axisSize,
+                             mutedText, juce::Justification::centred, juce::Font::plain);
+    }
+    ui::drawFittedLabel (g, "Output", { 52.0f, 50.0f, 48.0f, 14.0f }, captionSize, mutedText,
+                         juce::Justification::centredLeft, juce::Font::plain);
+    ui::drawFittedLabel (g, "Input", { right - 30.0f, bottom + 18.0f, 30.0f, 14.0f }, captionSize, mutedText,
+                         juce::Justification::centredRight, juce::Font::plain);
+
+    const auto curve = buildCvShaperCurve (module.values.data());
+    const auto count = std::clamp ((int) curve.count, 0, CvShaperCurve::maxPoints);
+    juce::Path line;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto p = cvShaperPointPosition (area, curve.points[(size_t) i].x, curve.points[(size_t) i].y);
+        if (i == 0)
+            line.startNewSubPath (p);
+        else
+            line.lineTo (p);
+    }
+    g.setColour (c);
+    g.strokePath (line, juce::PathStrokeType (2.0f));
+    for (int i = 0; i < count; ++i)
+        g.fillEllipse (Rect (8.0f, 8.0f)
+                           .withCentre (cvShaperPointPosition (area, curve.points[(size_t) i].x,
+                                                               curve.points[(size_t) i].y)));
+}
+
+const KindFace modulatorFaces::random = faceWithBody (paintRandomBody, addRandomRegions);
+const KindFace modulatorFaces::advancedLfo = faceWithBody (paintAdvancedLfoBody, addAdvancedLfoRegions);
+
 const KindFace modulatorFaces::cvShaper = []
 {
     KindFace face;
@@ -199,6 +330,7 @@ const KindFace modulatorFaces::cvShaper = []
     face.resizedCaption = shaperCaption;
     face.resizedValue = shaperValue;
     face.emptyDisplay = true;
+    face.paintElements = paintShaperCurve;
     face.paintMarks = paintShaperMarker;
     face.addRepaintRegions = addShaperRegions;
     face.pressCurve = pressShaperCurve;

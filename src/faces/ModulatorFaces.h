@@ -11,10 +11,13 @@
 
 namespace nodewharf
 {
-// The faces of the modulators: the CV Shaper's panel that stretches with its size, where it draws its curve
+// The faces of the modulators: the Random module's histories, the Advanced LFO's drawn curve with its
+// playheads, and the CV Shaper's panel that stretches with its size, where it draws its curve
 // and its live marker, and the presses and drags that add, move and remove the curve's points. Panel units; message thread; the geometry is pure and any thread may ask it.
 namespace modulatorFaces
 {
+extern const KindFace random;
+extern const KindFace advancedLfo;
 extern const KindFace cvShaper;
 extern const KindFace envelopeFollower;
 } // namespace modulatorFaces
@@ -33,6 +36,9 @@ std::optional<juce::Point<float>> cvShaperValueAt (juce::Rectangle<float> area, 
 
 /** The curve point nearest to the point and within 9 units, a later point winning a tie; -1 for none. */
 int hitTestCvShaperPoint (juce::Rectangle<float> area, const CvShaperCurve& curve, juce::Point<float> point);
+
+/** The CV Shaper's grid, axis numbers and captions, and its curve with a handle on each point. */
+void paintCvShaperFace (juce::Graphics& g, const ModuleRecord& module);
 
 /** Where a curve point lies in the area. */
 juce::Point<float> cvShaperPointPosition (juce::Rectangle<float> area, float x, float y);

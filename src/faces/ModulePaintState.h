@@ -67,6 +67,8 @@ struct ModulePaintState
     int parameterMode = 0;
     /** The parameter whose value the canvas flashes on this module, -1 for none. */
     int flashedParameter = -1;
+    /** A drawing stroke of the pointer targets the module's curve (the Advanced LFO). */
+    bool curveBeingDrawn = false;
     /** Bounce Pad: the pointer holds the puck at this value (0..1). */
     std::optional<juce::Point<float>> grabbedPuck;
     /** Bit n set while input n has a cable. */

@@ -4,13 +4,19 @@
 #include "document/DocumentState.h"
 #include "document/RecordHelpers.h"
 #include "document/Snapshots.h"
+#include "faces/FaceContext.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/PanelPainters.h"
+#include "faces/SignalToolPainters.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/KnobGrid.h"
+#include "faces/model/NoteKeyboard.h"
+#include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nodewharf
@@ -18,6 +24,66 @@ namespace nodewharf
 namespace
 {
 using Rect = juce::Rectangle<float>;
+
+/** The display a utility's face lies in: Random Notes' keyboard lies below its controls. */
+Rect utilitySurface (const ModuleRecord& module)
+{
+    if (module.kind == kind::randomNotes)
+        return getRandomNotesDisplayBounds();
+    return getDisplayBounds (module.kind, getSocketLayout (module).channelCount, module.buttons);
+}
+
+/** The utilities' faces lie inside the display less 7 at the sides and 6 at top and bottom. */
+Rect utilityArea (const ModuleRecord& module)
+{
+    return utilitySurface (module).reduced (7.0f, 6.0f);
+}
+
+void paintUtilityBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintSignalToolsFace (g, utilityArea (face.module), face.module, face.snapshot, face.hasLiveData(),
+                          hitTestPianoKey (face.hoverPoint), -1);
+}
+
+/** The Rectifier's plot takes the display down to 40 above its bottom; the value row the 36 below. */
+constexpr float rectifierRowHeight = 36.0f, rectifierGap = 4.0f;
+
+void paintRectifierBody (juce::Graphics& g, const FaceContext& face)
+{
+    const auto area = utilityArea (face.module);
+    const bool live = face.hasLiveData();
+    paintRectifierFace (g, area.withTrimmedBottom (rectifierRowHeight + rectifierGap), face.module,
+                        live && face.isPatched (0) ? &face.snapshot : nullptr);
+    paintSignalToolsFace (g, area.withTop (area.getBottom() - rectifierRowHeight), face.module, face.snapshot,
+                          live, -1, -1);
+}
+
+/** What a utility's face shows of a snapshot: its values and notes and which LEDs are lit. */
+bool utilityShows (const ModuleDisplaySnapshot& a, const ModuleDisplaySnapshot& b)
+{
+    const auto lit = [] (const ModuleDisplaySnapshot& s) {
+        return std::array<bool, 3> { s.peakLeft > 0.05f, s.peakRight > 0.05f, s.peakAux > 0.05f };
+    };
+    return lit (a) == lit (b) && a.stepValues[0] == b.stepValues[0]
+           && std::equal (a.inputValues.begin(), a.inputValues.begin() + 2, b.inputValues.begin())
+           && std::equal (a.outputValues.begin(), a.outputValues.begin() + 4, b.outputValues.begin());
+}
+
+bool addUtilityRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                        const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (m.kind == kind::randomNotes)
+    {
+        // Only the lit key moves on this face.
+        if (liveNotePitchClass (prev, isLivePresent (prev, c, true))
+            != liveNotePitchClass (cur, isLivePresent (cur, c, false)))
+            out.add (getRandomNotesDisplayBounds());
+        return false;
+    }
+    if (liveStateChanged (prev, cur, c) || (c.live && ! utilityShows (prev, cur)))
+        out.add (utilitySurface (m));
+    return true;
+}
 
 /** The morph time knob sits right of the list, on the control floor. */
 const Rect morphTimeCell { 306.0f, 0.0f, 110.0f, 114.0f };
@@ -121,6 +187,9 @@ juce::String triggerCaption (int port)
     return port == select ? juce::String ("SELECT") : juce::String (port < select ? port + 1 : port);
 }
 } // namespace
+
+const KindFace signalToolFaces::utility = faceWithBody (paintUtilityBody, addUtilityRegions);
+const KindFace signalToolFaces::rectifier = faceWithBody (paintRectifierBody, addUtilityRegions);
 
 const KindFace signalToolFaces::snapshotSwitch = []
 {

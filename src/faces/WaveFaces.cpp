@@ -9,6 +9,7 @@
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/WavePaths.h"
+#include "kit/painting/SharedPainters.h"
 
 #include <cmath>
 
@@ -19,6 +20,7 @@ using Rect = juce::Rectangle<float>;
 namespace
 {
 constexpr float waveStroke = 1.8f;
+const juce::Colour centreLine { 0xFF343F4B };
 
 juce::PathStrokeType roundStroke (float width)
 {
@@ -50,6 +52,28 @@ float livePhase (const FaceContext& face)
     return face.hasLiveData() ? face.snapshot.position : 0.0f;
 }
 } // namespace
+
+void paintSimpleOscillatorFace (juce::Graphics& g, Rect area, float phase, juce::Colour colour)
+{
+    const char* const names[] = { "SIN", "TRI", "SAW", "SQR" };
+    const auto r = std::max (area.getHeight() / 4.0f, 0.0f);
+    const auto wh = std::max (r - 10.0f, 0.0f), lh = std::max (r, 12.6f);
+    const Rect waves (area.getX() + 38.0f, 0.0f, std::max (area.getWidth() - 38.0f, 0.0f), 0.0f);
+    const auto detail = g.getInternalContext().getPhysicalPixelScaleFactor();
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto t = area.getY() + (float) i * r;
+        ui::drawLabelText (g, names[i], { area.getX(), t + (r - lh) / 2.0f, 30.0f, lh }, 12.6f,
+                           colour.withAlpha ((juce::uint8) 0xCC), juce::Justification::centredLeft,
+                           juce::Font::bold);
+        const auto centre = t + 5.0f + wh / 2.0f;
+        g.setColour (centreLine.withAlpha ((juce::uint8) 0xA6));
+        g.fillRect (Rect (waves.getX(), std::round (centre), waves.getWidth(), 1.0f));
+        const Rect wave (waves.getX(), t + 5.0f, waves.getWidth(), wh);
+        fillUnderCurve (g, buildLfoWavePath (wave, i, 2, 0.5f, phase, 1.0f, 0.42f, 0.0f, detail), wave,
+                        centre, colour, 1.5f);
+    }
+}
 
 void paintNoiseFace (juce::Graphics& g, Rect area, int colourIndex, float amplitude, float phase)
 {
@@ -109,6 +133,11 @@ void paintLfoFace (juce::Graphics& g, const FaceContext& face)
                                         livePhase (face), shownValue (face, depth, amountShown), 0.42f,
                                         shownValue (face, offset, offsetShown), face.detail);
     fillUnderCurve (g, path, area, area.getCentreY(), accentOf (face.module), waveStroke);
+}
+
+void paintSimpleOscillatorBody (juce::Graphics& g, const FaceContext& face)
+{
+    paintSimpleOscillatorFace (g, pictureArea (face.module.kind), livePhase (face), accentOf (face.module));
 }
 
 void paintNoiseModuleFace (juce::Graphics& g, const FaceContext& face)
@@ -194,6 +223,7 @@ void paintComplexOscillatorFace (ComplexOscillatorFaceCache& c, juce::Graphics& 
 const KindFace waveFaces::oscillator = faceWithBody (paintOscillatorFace);
 const KindFace waveFaces::lfo = faceWithBody (paintLfoFace);
 const KindFace waveFaces::noise = faceWithBody (paintNoiseModuleFace);
+const KindFace waveFaces::simpleOscillator = faceWithBody (paintSimpleOscillatorBody);
 const KindFace waveFaces::allPassFilter = faceWithBody (paintAllPassFace);
 const KindFace waveFaces::complexOscillator =
     faceWithBody (paintComplexOscillatorBody, addComplexOscillatorRegions);

@@ -16,6 +16,7 @@ namespace waveFaces
 extern const KindFace oscillator;
 extern const KindFace lfo;
 extern const KindFace noise;
+extern const KindFace simpleOscillator;
 extern const KindFace allPassFilter;
 extern const KindFace complexOscillator;
 } // namespace waveFaces
@@ -52,6 +53,14 @@ void paintOscillatorFace (juce::Graphics& g, const FaceContext& face);
 
 /** The LFO's face: two cycles of its wave with its amount and offset. */
 void paintLfoFace (juce::Graphics& g, const FaceContext& face);
+
+/** The Simple Oscillator's face: rows "SIN", "TRI", "SAW", "SQR", each two cycles of its wave from
+    `phase`. */
+void paintSimpleOscillatorFace (juce::Graphics& g, juce::Rectangle<float> area, float phase,
+                                juce::Colour colour);
+
+/** The Simple Oscillator module's face at its live phase. */
+void paintSimpleOscillatorBody (juce::Graphics& g, const FaceContext& face);
 
 /** The Noise module's face. */
 void paintNoiseModuleFace (juce::Graphics& g, const FaceContext& face);

@@ -84,9 +84,6 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
             return true;
         case kind::roomReverb:
             return true;
-        case kind::advancedLfo:
-            out.add (getAdvancedLfoDrawBounds());
-            return true;
         case kind::patternBuilder:
         {
             const int before = clockedStepShown (m, prev, c.wasTransportRunning, c.patchedInputs);

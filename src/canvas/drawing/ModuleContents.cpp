@@ -85,16 +85,13 @@ bool showsEmptyDisplay (Kind k)
     using namespace kind;
     // clang-format off
     return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
-                             tapEcho, waveshaper, phaser, random, advancedLfo, decimator, diffuser, ringModulator,
-                             envelopeFollower, slopePair, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
-                             slew, visualizer, resonator, flanger, springReverb, arpeggiator, kick, snare, tinware,
-                             quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
-                             randomNotes, midiTranspose, pads, stereoMixer, stereoQuadMixer, sidechainInput, clapper,
-                             diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
-                             wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
-                             pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
-                             passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo,
-                             patternBuilder })
+                             tapEcho, waveshaper, phaser, decimator, diffuser, ringModulator, envelopeFollower,
+                             slopePair, ironFilter, quadMixer, cvMixer, xyMixer, slew, visualizer, resonator, flanger,
+                             springReverb, arpeggiator, kick, snare, tinware, pads, stereoMixer, stereoQuadMixer,
+                             sidechainInput, clapper, diode, chorus, pads4, pads8, roomReverb, gateButtons,
+                             granularOscillator, wavetableOscillator, multiOut, frequencyShifter, pitchShifter,
+                             ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter, passiveMixer,
+                             mpeControls, graphicEq, granularFx, parametricEq, brevo, patternBuilder })
            || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
     // clang-format on
 }
@@ -139,6 +136,8 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.flashedParameter = state.flashedParameter;
     face.sampleRate = state.sampleRate;
     face.analysers = state.analysers;
+    face.curveBeingDrawn = state.curveBeingDrawn;
+    face.hoverPoint = state.hoverPoint;
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 

@@ -5,15 +5,20 @@
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
+#include "dsp/Rounding.h"
+#include "faces/ChoiceSegmentPainters.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/KindFace.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
 #include "faces/model/ControlWidgets.h"
+#include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
+#include "faces/model/WavePaths.h"
 #include "kit/painting/KnobPainters.h"
 #include "kit/painting/MenuIcons.h"
 #include "kit/painting/SharedPainters.h"
@@ -201,13 +206,46 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
     }
 }
 
+/** A choice shown as a cell of its own: a wave glyph on the wave choices, else its text. */
+void paintChoiceCell (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int p,
+                      int i, Rect cell, bool current, bool hovered)
+{
+    const auto k = module.kind;
+    const auto colour = k == kind::noise ? juce::Colour (getNoiseColour (i)) : state.moduleColour;
+    ui::drawValueBoxFrame (g, cell, hovered);
+    if (current)
+    {
+        g.setColour (colour.withAlpha (module.bypassed ? 0.06f : 0.2f));
+        g.fillRoundedRectangle (cell, 4.0f);
+        g.setColour (colour.withAlpha (module.bypassed ? 0.25f : 0.8f));
+        g.drawRoundedRectangle (cell.reduced (0.5f), 4.0f, 1.0f);
+    }
+    const auto alpha = module.bypassed ? 0.25f : (current ? 1.0f : 0.65f);
+    if (isKindOneOf (k, { kind::oscillator, kind::lfo, kind::complexOscillator }))
+    {
+        // The Complex Oscillator's choices start one shape on, its last being the sine.
+        const int shape = k != kind::complexOscillator ? i : (i == 3 ? 0 : i + 1);
+        const auto wave =
+            buildLfoWavePath (cell.reduced (9.0f), shape, 1, 0.5f, 0.0f, 1.0f, 0.42f, 0.0f, 1.0f);
+        g.setColour ((current ? state.moduleColour : panelColour::text).withAlpha (alpha));
+        g.strokePath (wave, { 1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+        return;
+    }
+    const auto& spec = getParameterSpec (k, p);
+    const auto text = k == kind::noise ? colour : panelColour::text;
+    ui::drawFittedLabel (g, getParameterCaption (spec.choices[i], state.labelStyle),
+                         cell.reduced (4.0f, 0.0f), 19.6f / 1.4f,
+                         text.withAlpha (module.bypassed ? 0.3f : (current ? 0.95f : 0.65f)),
+                         juce::Justification::centred, juce::Font::plain);
+}
+
 void paintSegmentsSlot (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int p,
                         bool enabled)
 {
     const auto& spec = getParameterSpec (module.kind, p);
     const auto n = countsOf (module);
     const int count = spec.choices.size();
-    const int current = (int) std::lround (shownValue (module, p));
+    const int current = roundedValue (shownValue (module, p));
     const bool horizontal = isButtonControl (module.kind, p);
     for (int i = 0; i < count; ++i)
     {
@@ -215,9 +253,16 @@ void paintSegmentsSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
         if (segment.isEmpty() || ! isAreaVisible (g, state, segment))
             continue;
         const bool hovered = enabled && ! module.bypassed && segment.contains (state.hoverPoint);
-        paintSegmentButton (g, segment, getParameterCaption (spec.choices[i], state.labelStyle),
-                            state.moduleColour, horizontal, i == 0, i == count - 1,
-                            i == current ? 1.0f : 0.0f, hovered, false, enabled && ! module.bypassed);
+        if (hasGlyphSegments (module.kind, p))
+            paintChoiceSegments (g, module, p, i, hovered, false);
+        else if (module.kind == kind::samplePlayer && p == samplePlayerModule::mode)
+            paintSegmentedSelector (g, module, i, hovered, false);
+        else if (isSwitchControl (module.kind, p))
+            paintSegmentButton (g, segment, getParameterCaption (spec.choices[i], state.labelStyle),
+                                state.moduleColour, horizontal, i == 0, i == count - 1,
+                                i == current ? 1.0f : 0.0f, hovered, false, enabled && ! module.bypassed);
+        else
+            paintChoiceCell (g, module, state, p, i, segment, i == current, hovered);
     }
 }
 
@@ -275,7 +320,7 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
             continue;
         }
         paintCaption (g, module, p, getSlotCaption (module.kind, p), enabled, state.labelStyle);
-        if (isSwitchControl (module.kind, p))
+        if (isSegmentedChoice (module.kind, p))
             paintSegmentsSlot (g, module, state, p, enabled);
         else if (isDiscreteChoiceControl (module.kind, p) || isButtonControl (module.kind, p))
             paintSelectorSlot (g, module, state, p, highlighted);
@@ -284,12 +329,11 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
     }
 
     // The tempo-sync toggle on the first knob; the Decimator's sync lives in its own switch.
-    if (const int k = syncControlIndex (module.kind); k >= 0 && module.kind != kind::decimator)
+    if (syncControlIndex (module.kind) >= 0 && module.kind != kind::decimator)
     {
         const auto button = getKnobModBadgeBounds (module.kind);
         if (! button.isEmpty() && isAreaVisible (g, state, button))
-            paintNoteButton (g, button, state.moduleColour, module.values[(size_t) k] > 0.5f,
-                             ! module.bypassed && button.contains (state.hoverPoint), false, false);
+            paintSyncButton (g, module, ! module.bypassed && button.contains (state.hoverPoint), false);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "faces/KindFace.h"
+#include "faces/SignalToolPainters.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/KnobGrid.h"
@@ -106,10 +107,9 @@ bool modulationRingsMode (const ModuleRecord& module, const ModulePaintState& st
 
 int noteClassOf (const ModuleRecord& module, const ModulePaintState& state)
 {
-    if (module.kind != kind::randomNotes || module.minimized || ! state.hasLiveData (module)
-        || state.snapshot->output <= 0.5f)
+    if (module.kind != kind::randomNotes || module.minimized)
         return -1;
-    return ((state.snapshot->note % 12) + 12) % 12;
+    return liveNotePitchClass (*state.snapshot, state.hasLiveData (module));
 }
 
 int pictureState (const ModuleRecord& module, const ModulePaintState& state)
@@ -410,6 +410,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.parameterMode = inputs.parameterMode;
     state.learningParameter = inputs.learningModule == module.id ? inputs.learningParameter : -1;
     state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
+    state.curveBeingDrawn = inputs.drawnCurveModule != 0 && inputs.drawnCurveModule == module.id;
     if (inputs.grabbedPuckModule == module.id)
         state.grabbedPuck = inputs.grabbedPuckValue;
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;

@@ -31,6 +31,8 @@ struct ModuleDrawingInputs
     /** The Bounce Pad whose puck the pointer holds, at `grabbedPuckValue`. */
     int32_t grabbedPuckModule = 0;
     juce::Point<float> grabbedPuckValue;
+    /** The Advanced LFO whose curve the pointer draws. */
+    int32_t drawnCurveModule = 0;
     int32_t pressedRunModule = 0;
     int32_t noteLearnModule = 0;
     /** 0 normal, 1 lock editing, 2 MIDI learn. */

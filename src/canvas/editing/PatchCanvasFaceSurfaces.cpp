@@ -7,6 +7,7 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
+#include "faces/AdvancedLfoDisplay.h"
 #include "faces/ControllerFaces.h"
 #include "faces/KindFace.h"
 #include "faces/model/DisplayAreas.h"
@@ -29,9 +30,6 @@ constexpr float envelopePointReach = 14.0f;
 /** A held touch moving this many pixels gives up bending for a breakpoint drag. */
 constexpr float envelopeHoldSlop = 6.0f;
 constexpr float curveBendRate = 0.015f;
-constexpr float lfoMarkerReach = 7.0f, lfoMarkerStripAbove = 2.0f, lfoMarkerStripHeight = 17.0f,
-                lfoMarkerStripSides = 6.0f;
-constexpr int lfoLastPoint = 127;
 constexpr float xyPadGrowth = 4.0f;
 constexpr float puckSquare = 26.0f;
 /** The throw: a move older than this leaves the puck at rest, and the velocity fades over the last part. */
@@ -63,25 +61,11 @@ std::array<int, 4> envelopeStageParameters (Kind k)
     return { adsrModule::attack, adsrModule::decay, adsrModule::sustain, adsrModule::release };
 }
 
-float lfoPointX (int index)
-{
-    const auto area = getAdvancedLfoDrawBounds();
-    return area.getX() + area.getWidth() * (float) index / (float) lfoLastPoint;
-}
-
 /** 2 or 3 for the loop marker within reach of the point (the start on a tie), else 0. */
 int lfoMarkerAt (const ModuleRecord& module, juce::Point<float> local)
 {
-    const auto area = getAdvancedLfoDrawBounds();
-    const juce::Rectangle<float> strip (area.getX() - lfoMarkerStripSides, area.getY() - lfoMarkerStripAbove,
-                                        area.getWidth() + 2.0f * lfoMarkerStripSides, lfoMarkerStripHeight);
-    if (! strip.contains (local))
-        return 0;
-    const auto toStart = std::abs (local.x - lfoPointX (module.lfoLoopStart));
-    const auto toEnd = std::abs (local.x - lfoPointX (module.lfoLoopEnd));
-    if (toStart <= lfoMarkerReach && toStart <= toEnd)
-        return 2;
-    return toEnd <= lfoMarkerReach ? 3 : 0;
+    const auto handle = hitTestAdvancedLfoArea (module, local);
+    return handle == 0 ? 0 : handle + 1;
 }
 } // namespace
 

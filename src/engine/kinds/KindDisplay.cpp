@@ -53,7 +53,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::tapEcho:             publishScalarSlot (publisher); break;
         case kind::waveshaper:          publishScalarSlot (publisher); break;
         case kind::phaser:              publishScalarSlot (publisher); break;
-        case kind::random:              publishHistorySlot (publisher); break;
+        case kind::random:              publishRandomSlot (publisher); break;
         case kind::advancedLfo:         publishAdvancedLfoSlot (publisher); break;
         case kind::decimator:           publishScalarHistorySlot (publisher); break;
         case kind::diffuser:            publishScalarSlot (publisher); break;

@@ -213,13 +213,39 @@ void publishAdvancedLfoSlot (SlotPublisher& p) noexcept
 {
     if (! p.facePublished())
         return;
-    publishLfoSlot (p);
+    // The playheads stand at their point of the whole curve (the loop window included), with the value
+    // each voice's curve has there.
+    publishStandardWords (p);
+    for (int v = 0; v < p.first.voiceCount && v < 16; ++v)
+    {
+        const auto* voiceState = p.voice (v).processingState.get();
+        p.slot.voiceLevel[v] = voiceState != nullptr ? voiceState->render.displayScalars[0] : 0.0f;
+    }
     const auto& curve = p.first.modulators.lfoCurve;
     const auto& points =
         curve.shape == lfoRandomShape ? p.state->modulators.advancedLfo.displayPoints : curve.points;
     for (size_t i = 0; i < points.size(); ++i)
         p.slot.lfoCurve[i] = points[i];
     p.slot.lfoCurveValue = p.state->render.displayScalars[0];
+}
+
+void publishRandomSlot (SlotPublisher& p) noexcept
+{
+    if (! p.facePublished())
+        return;
+    publishStandardWords (p);
+    // The face reads FLOW's history first and STEP's second.
+    const auto& render = p.state->render;
+    for (int i = 0; i < 48; ++i)
+    {
+        const auto from = (size_t) ((i + render.historyPosition) % 48);
+        p.slot.historyA[i] = render.historyB[from];
+        p.slot.historyB[i] = render.historyA[from];
+    }
+    const auto& shown = p.state->modulators.random.display;
+    p.slot.randomValues[0] = shown.stepOut;
+    p.slot.randomValues[1] = shown.flowOut;
+    p.slot.randomFlags = (shown.externalClock ? 1 : 0) | (shown.held ? 2 : 0);
 }
 
 uint64_t slopePairPairs (const RuntimeModule& module, uint64_t) noexcept

@@ -62,7 +62,10 @@ void publishAdsrSlot (SlotPublisher& p) noexcept;
 void publishDahdSlot (SlotPublisher& p) noexcept;
 /** Display: the LFO's phase, for the module and for each voice. */
 void publishLfoSlot (SlotPublisher& p) noexcept;
-/** Display: the advanced LFO's phases as the LFO's, its curve (the random shape shown while that preset
-    plays) and the curve's value at the shown phase. */
+/** Display: the advanced LFO's playhead positions on its whole curve, each voice's curve value, its curve
+    (the random shape shown while that preset plays) and the curve's value at the shown phase. */
 void publishAdvancedLfoSlot (SlotPublisher& p) noexcept;
+/** Display: the random module's FLOW and STEP histories, their present values, and whether it follows CLK
+    and is held. */
+void publishRandomSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

@@ -9,6 +9,7 @@
 #include "faces/ControllerFaces.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/model/ControlBounds.h"
+#include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 
@@ -226,6 +227,65 @@ TEST (FaceRepaintRegions, AMovingSpectrumRepaintsOnlyItsDisplay)
         ASSERT_EQ (regions.size(), 1u);
         EXPECT_EQ (regions[0], getDisplayBounds (k));
     }
+}
+
+TEST (FaceRepaintRegions, ModulatorAndSignalToolFacesRepaintWhatTheirValuesMoved)
+{
+    using Move = void (*) (ModuleDisplaySnapshot&);
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        Move move;
+        Rect expected;
+    };
+    const auto display = [] (Kind k) { return getDisplayBounds (k, 2, 4); };
+    const Case cases[] = {
+        { "Random: its present STEP", kind::random, [] (ModuleDisplaySnapshot& s) { s.randomA = 0.5f; },
+          display (kind::random) },
+        { "Random: FLOW's history", kind::random, [] (ModuleDisplaySnapshot& s) { s.historyA[3] = 0.2f; },
+          display (kind::random) },
+        { "Advanced LFO: its playhead", kind::advancedLfo,
+          [] (ModuleDisplaySnapshot& s) { s.position = 0.3f; }, getAdvancedLfoDrawBounds() },
+        { "Quantizer: its note", kind::quantizer,
+          [] (ModuleDisplaySnapshot& s) { s.outputValues[0] = 62.0f; }, display (kind::quantizer) },
+        { "Clock Utilities: an LED lights", kind::clockUtility,
+          [] (ModuleDisplaySnapshot& s) { s.peakAux = 0.8f; }, display (kind::clockUtility) },
+        { "Signal Math: its output", kind::signalMath,
+          [] (ModuleDisplaySnapshot& s) { s.outputValues[0] = 0.4f; }, display (kind::signalMath) },
+        { "Random Notes: its lit key", kind::randomNotes,
+          [] (ModuleDisplaySnapshot& s)
+          {
+              s.outputValues[0] = 64.0f;
+              s.outputValues[1] = 1.0f;
+          },
+          Rect (12.0f, 92.0f, 488.0f, 178.0f) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto module = makeModuleRecord (c.kind, 4, {});
+        ASSERT_FALSE (showsEmptyDisplay (c.kind));
+        const auto still = snapshotOf (module);
+        EXPECT_TRUE (regionsOf (faceRepaintRegions (module, still, still, liveContext())).empty())
+            << "a still engine repaints nothing";
+        auto moved = still;
+        c.move (moved);
+        EXPECT_EQ (regionsOf (faceRepaintRegions (module, still, moved, liveContext())),
+                   (std::vector<Rect> { c.expected }));
+    }
+
+    // A decaying LED that stays lit, or a Random Notes note with its gate shut, moves nothing shown.
+    const auto clock = makeModuleRecord (kind::clockUtility, 5, {});
+    auto before = snapshotOf (clock), after = before;
+    before.peakLeft = 0.9f;
+    after.peakLeft = 0.7f;
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (clock, before, after, liveContext())).empty());
+    const auto notes = makeModuleRecord (kind::randomNotes, 6, {});
+    before = snapshotOf (notes);
+    after = before;
+    after.outputValues[0] = 67.0f;
+    EXPECT_TRUE (regionsOf (faceRepaintRegions (notes, before, after, liveContext())).empty());
 }
 } // namespace
 } // namespace nodewharf

@@ -410,6 +410,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.parameterMode = inputs.parameterMode;
     state.learningParameter = inputs.learningModule == module.id ? inputs.learningParameter : -1;
     state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
+    state.pressedControl = inputs.activeControlModule == module.id ? inputs.pressedControl : -1;
     if (inputs.grabbedPuckModule == module.id)
         state.grabbedPuck = inputs.grabbedPuckValue;
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
@@ -421,6 +422,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.sampleRate = inputs.sampleRate;
     state.latencyCompensation = inputs.latencyCompensation;
     state.analysers = inputs.analysers;
+    state.faceImage = inputs.faceImage ? inputs.faceImage (module.id) : nullptr;
     return state;
 }
 

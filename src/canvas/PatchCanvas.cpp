@@ -110,6 +110,8 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
         present.insert (module.id);
     for (auto it = selection.begin(); it != selection.end();)
         it = present.count (*it) == 0 ? selection.erase (it) : std::next (it);
+    for (auto it = faceImages.begin(); it != faceImages.end();)
+        it = present.count (it->first) == 0 ? faceImages.erase (it) : std::next (it);
     if (present.count (primarySelection) == 0)
         primarySelection = selection.empty() ? 0 : *selection.begin();
 

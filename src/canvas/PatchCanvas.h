@@ -307,6 +307,8 @@ private:
     HostStatusTexts hostStatusTexts;
     /** Mutable: the painters rebuild the paths cached with the levels. */
     mutable FaceAnalysers faceAnalysers;
+    /** The images the faces keep between paints, by module id. */
+    mutable std::map<int32_t, CachedFaceImage> faceImages;
 
     // Cable picker, module drops from the browser and auto-patching while a module is dragged in
 

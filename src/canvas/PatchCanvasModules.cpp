@@ -33,6 +33,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.latencyCompensation = state.patch.hostLatencyCompensation;
     inputs.snapshots = &displayUpdate.front();
     inputs.analysers = &faceAnalysers;
+    inputs.faceImage = [this] (int32_t id) { return &faceImages[id]; };
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
@@ -41,6 +42,16 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.flashingValueIndex = parameterGesture.flashParameter;
     if (surfaces.lfo.mode == 1)
         inputs.drawnCurveModule = interaction.pressModuleId;
+    if (controls.pressedControl >= 0)
+    {
+        inputs.activeControlModule = interaction.dragModuleId;
+        inputs.pressedControl = controls.pressedControl;
+    }
+    else if (controls.optionPressModule != 0)
+    {
+        inputs.activeControlModule = controls.optionPressModule;
+        inputs.pressedControl = controls.optionPressControl;
+    }
     if (surfaces.puck.grabbed)
     {
         inputs.grabbedPuckModule = surfaces.puck.moduleId;

@@ -33,6 +33,10 @@ constexpr std::array<double, 5> afcSlews { 0.4, 4.0, 40.0, 400.0, 400.0 };
 constexpr std::array<double, 5> retraceHolds { 2.0, 0.5, 0.2, 0.2, 0.2 };
 constexpr std::array<double, 3> smoothingTimes { 0.02, 0.2, 1.0 };
 constexpr double maxAfcOffset = 800.0;
+/** The lock lamp judges the detector's error averaged over this long (s): at wide bandwidths the mixer's
+    image at the sum of the tone and the analysis frequency leaves a ripple of several hertz on the error,
+    which averages away while the offset it steers stays put. */
+constexpr double lockAveragingTime = 0.25;
 constexpr double sweepEnd = 0.9999999999;
 
 double limitedFrequency (double f, double fs) noexcept
@@ -43,6 +47,7 @@ double limitedFrequency (double f, double fs) noexcept
 void clearAfc (WaveAnalyzer3581State& state) noexcept
 {
     state.afcError = 0.0;
+    state.lockError = 0.0;
     state.afcLowpass = StereoOnePole {};
     state.afcOffset = 0.0;
     state.afcLocked = false;
@@ -78,6 +83,7 @@ void runAfc (WaveAnalyzer3581State& state, int b, double xi, double xq) noexcept
         std::atan2 (state.previousI * aq - state.previousQ * ai, state.previousQ * aq + state.previousI * ai)
         / (twoPi * dt);
     state.afcError += (1.0 - std::exp (-dt / 0.02)) * (error - state.afcError);
+    state.lockError += (1.0 - std::exp (-dt / lockAveragingTime)) * (state.afcError - state.lockError);
     if (magnitude > 1e-8 && state.previousMagnitude > 1e-8)
     {
         if (std::abs (state.afcError) < limit)
@@ -87,7 +93,7 @@ void runAfc (WaveAnalyzer3581State& state, int b, double xi, double xq) noexcept
                 std::clamp (state.afcOffset + std::clamp (6.0 * state.afcError * dt, -slew, slew),
                             -maxAfcOffset, maxAfcOffset);
         }
-        state.afcLocked = std::abs (state.afcError) < 1.0 && std::abs (state.afcOffset) < 799.9;
+        state.afcLocked = std::abs (state.lockError) < 1.0 && std::abs (state.afcOffset) < 799.9;
     }
     else
     {

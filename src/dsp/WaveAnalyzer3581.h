@@ -46,6 +46,8 @@ struct WaveAnalyzer3581State
     /** Hz, within +-800. */
     double afcOffset = 0.0;
     double afcError = 0.0;
+    /** `afcError` averaged over a quarter second, which the lock lamp reads. */
+    double lockError = 0.0;
     double previousMagnitude = 0.0;
     double relayEnvelope = 0.0;
     double relayPhase = 0.0;

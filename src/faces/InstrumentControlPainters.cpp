@@ -3,6 +3,8 @@
 #include "catalogue/Kind.h"
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "faces/DigitimerFace.h"
+#include "faces/GeigerCounterFace.h"
 #include "faces/InstrumentDials.h"
 #include "faces/InstrumentPanelKit.h"
 #include "faces/model/ChoiceSegments.h"
@@ -363,13 +365,26 @@ void paintInstrumentControl (juce::Graphics& g, const ModuleRecord& module, int 
     const auto k = module.kind;
     if (! isControlVisible (k, n))
         return;
+    if (k == kind::geigerCounter)
+    {
+        paintGeigerControl (g, module, n, hovered, modulated, displayValue);
+        return;
+    }
+    if (k == kind::pinSequencer4030)
+    {
+        paintDigitimerControl (g, module, n, hovered, pressed);
+        return;
+    }
     juce::Graphics::ScopedSaveState saved (g);
     const bool discrete = isDiscreteChoiceControl (k, n);
-    if (discrete && module.bypassed)
-        g.setOpacity (0.5f);
     if (! (k == kind::bk2107 && n == bk2107Module::function))
         ui::drawFittedLabel (g, captionOf (k, n), getControlCaptionBounds (k, n), captionSize,
                              captionInk (module), juce::Justification::centred, juce::Font::bold);
+    // The control itself at half opacity: a layer, since an opacity set on the context lasts only until the
+    // next colour.
+    const bool dimmed = discrete && module.bypassed;
+    if (dimmed)
+        g.beginTransparencyLayer (0.5f);
 
     if (isInstrumentPushButtonGroup (k, n))
         paintInstrumentButtonGroup (g, module, n, hovered);
@@ -387,5 +402,7 @@ void paintInstrumentControl (juce::Graphics& g, const ModuleRecord& module, int 
         else
             paintValueBox (g, module, n, hovered, displayValue, frequency);
     }
+    if (dimmed)
+        g.endTransparencyLayer();
 }
 } // namespace nodewharf

@@ -2,6 +2,7 @@
 
 #include "catalogue/Kind.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "faces/GeigerCounterFace.h"
 #include "faces/InstrumentPanelKit.h"
 #include "faces/model/SubdividedLine.h"
 #include "kit/painting/MeterPrimitives.h"
@@ -454,7 +455,8 @@ Rect instrumentLiveExtra (Kind k)
 }
 
 void paintInstrumentPanel (juce::Graphics& g, const ModuleRecord& module,
-                           const ModuleDisplaySnapshot& snapshot, bool liveDisplay, Rect panel)
+                           const ModuleDisplaySnapshot& snapshot, bool liveDisplay, Rect panel,
+                           CachedFaceImage* needle)
 {
     const bool live = liveDisplay && ! module.bypassed;
     switch (module.kind)
@@ -485,6 +487,9 @@ void paintInstrumentPanel (juce::Graphics& g, const ModuleRecord& module,
             break;
         case kind::par124a:
             paintLockIn (g, snapshot, live, panel);
+            break;
+        case kind::geigerCounter:
+            paintGeigerCounterPanel (g, module, snapshot, liveDisplay, needle);
             break;
         default:
             break;

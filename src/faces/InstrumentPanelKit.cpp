@@ -2,6 +2,7 @@
 
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "faces/GeigerCounterFace.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/PanelGeometry.h"
 #include "kit/painting/SharedPainters.h"
@@ -366,7 +367,10 @@ void paintInstrumentLegends (juce::Graphics& g, const ModuleRecord& module)
     g.setOpacity (1.0f);
     g.drawImageAt (getInstrumentPanelBackground (k), 0, (int) headerHeight);
     if (k == kind::geigerCounter)
+    {
+        paintGeigerNameplate (g);
         return;
+    }
 
     paintPrintedFront (g, k, w, h);
     const auto places = screwPlaces (k, w, h);

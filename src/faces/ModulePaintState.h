@@ -2,6 +2,7 @@
 
 #include "document/ModuleRecord.h"
 #include "document/PatchLimits.h"
+#include "faces/CachedFaceImage.h"
 #include "faces/model/DisplaySnapshot.h"
 #include "faces/model/FaceValues.h"
 #include "kit/painting/EditorPalette.h"
@@ -69,6 +70,8 @@ struct ModulePaintState
     int flashedParameter = -1;
     /** A drawing stroke of the pointer targets the module's curve (the Advanced LFO). */
     bool curveBeingDrawn = false;
+    /** The control a mouse button is held down in on this module, -1 for none. */
+    int pressedControl = -1;
     /** Bounce Pad: the pointer holds the puck at this value (0..1). */
     std::optional<juce::Point<float>> grabbedPuck;
     /** Bit n set while input n has a cable. */
@@ -97,6 +100,9 @@ struct ModulePaintState
     bool latencyCompensation = true;
     /** The canvas's spectrum analysers; none draws no spectrum. */
     FaceAnalysers* analysers = nullptr;
+    /** The module's image that its face redraws only when its value changes (the Geiger Counter's needle);
+        none draws through a temporary one. */
+    CachedFaceImage* faceImage = nullptr;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

@@ -1,6 +1,7 @@
 #include "faces/TestEquipmentFaces.h"
 
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "faces/DigitimerFace.h"
 #include "faces/FaceRepaint.h"
 #include "faces/InstrumentControlPainters.h"
 #include "faces/InstrumentDials.h"
@@ -20,12 +21,22 @@ namespace
 /** Without the engine's rate the shown frequency is limited to the audio range alone. */
 constexpr double unknownRate = std::numeric_limits<double>::max();
 
+bool showsOwnSnapshot (const ModuleRecord& module, const ModulePaintState& state)
+{
+    return state.liveDisplay && state.snapshot->moduleId == module.id && module.id != 0;
+}
+
 void paintInstrumentFace (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     paintInstrumentLegends (g, module);
-    const bool ownSnapshot = state.snapshot->moduleId == module.id && module.id != 0;
-    paintInstrumentPanel (g, module, *state.snapshot, state.liveDisplay && ownSnapshot,
-                          getDisplayBounds (module.kind));
+    paintInstrumentPanel (g, module, *state.snapshot, showsOwnSnapshot (module, state),
+                          getDisplayBounds (module.kind), state.faceImage);
+}
+
+void paintDigitimer (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    paintInstrumentLegends (g, module);
+    paintDigitimerFace (g, module, *state.snapshot, showsOwnSnapshot (module, state));
 }
 
 /** What a large dial shows: while live, its readout above 0 (the Trio's without its octave), else its value. */
@@ -54,7 +65,8 @@ void paintInstrumentControlOf (juce::Graphics& g, const ModuleRecord& module, co
                                       state.sampleRate > 0.0 ? state.sampleRate : unknownRate)
             : 0.0f;
     paintInstrumentControl (g, module, n, hovered, modulated,
-                            large ? dialValue (module, state, n, live) : liveValue, frequency, false);
+                            large ? dialValue (module, state, n, live) : liveValue, frequency,
+                            state.pressedControl == n);
 }
 
 /** The live panel shows the snapshot's per-input values, input peak and traces. */
@@ -83,15 +95,23 @@ KindFace instrumentFront()
     face.addRepaintRegions = addInstrumentRegions;
     return face;
 }
-} // namespace
 
-const KindFace testEquipmentFaces::instrument = []
+KindFace instrumentWithControls()
 {
     auto face = instrumentFront();
     face.paintControl = paintInstrumentControlOf;
     return face;
+}
+} // namespace
+
+const KindFace testEquipmentFaces::instrument = instrumentWithControls();
+
+const KindFace testEquipmentFaces::digitimer = []
+{
+    auto face = instrumentWithControls();
+    face.paintElements = paintDigitimer;
+    return face;
 }();
 
-const KindFace testEquipmentFaces::digitimer = instrumentFront();
-const KindFace testEquipmentFaces::geigerCounter = instrumentFront();
+const KindFace testEquipmentFaces::geigerCounter = instrumentWithControls();
 } // namespace nodewharf

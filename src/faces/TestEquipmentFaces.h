@@ -8,9 +8,9 @@ namespace nodewharf
 // with its printed legends, rails and screws. Panel units; message thread.
 namespace testEquipmentFaces
 {
-/** The eight instruments whose knobs are their own. */
+/** The eight instruments with a live panel under their own knobs and switches. */
 extern const KindFace instrument;
-/** The DIGITIMER and the Geiger Counter, whose controls keep the general forms for now. */
+/** The DIGITIMER, with its pin board and cycle counters, and the Geiger Counter with its count-rate meter. */
 extern const KindFace digitimer;
 extern const KindFace geigerCounter;
 } // namespace testEquipmentFaces

@@ -1,6 +1,11 @@
 #include "canvas/PatchCanvas.h"
 
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/TestEquipmentIndexes.h"
+#include "engine/support/RenderHarness.h"
 #include "faces/ModulePaintState.h"
+#include "faces/model/PanelGeometry.h"
 #include "plugin/Edition.h"
 #include "support/PixelProbes.h"
 #include "support/TestPluginFormat.h"
@@ -13,6 +18,17 @@ namespace nodewharf
 {
 namespace
 {
+void writeScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const juce::File folder (NODEWHARF_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + "-" + (isEffectEdition ? "effect" : "instrument") + ".png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+}
+
 /** A sheet of one module of every kind as this edition's canvas draws it, for a person to look at: written
     to the build folder's screenshots as canvas-every-kind-instrument or -effect. Every module that lies on the
     sheet shows its header in its own colour, except where a cable or a later module covers it. */
@@ -34,16 +50,7 @@ TEST (EveryKindSheet, EachEditionDrawsEveryKindOnTheCanvas)
     test::pumpMessages();
     const auto image = test::paintImage (canvas);
 
-    const juce::File folder (NODEWHARF_SCREENSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (juce::String ("canvas-every-kind-")
-                                           + (isEffectEdition ? "effect" : "instrument") + ".png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-    }
+    writeScreenshot (image, "canvas-every-kind");
 
     const auto& modules = canvas.getState().patch.modules;
     ASSERT_EQ (modules.size(), state.patch.modules.size());
@@ -61,6 +68,128 @@ TEST (EveryKindSheet, EachEditionDrawsEveryKindOnTheCanvas)
     }
     EXPECT_EQ (checked, (int) modules.size());
     EXPECT_GE (drawn * 10, checked * 9) << drawn << " of " << checked;
+}
+
+/** The ten test instruments fed as a bench would feed them, played by the engine into the canvas's display
+    exchange: the Trio Generator into the Analyzer, the Wave Analyzer and the Lock-In (tuned to it) and into the
+    Noise Generator's compressor, noise into the Filter 3550, a 100 Hz sine into the Scope 2; the Sine-Random
+    generator, the Geiger Counter and the DIGITIMER run on their own.
+    Written to the screenshots as canvas-instruments-fed for a person to look at. Every instrument whose
+    display shows live data draws it differently fed than at rest. */
+TEST (EveryKindSheet, TheTestInstrumentsShowWhatTheyAreFed)
+{
+    constexpr float zoom = 0.5f, gap = 40.0f, rowWidth = 3000.0f;
+    double clockMs = 1000.0;
+    PatchDocument document { [&clockMs] { return clockMs; } };
+    test::RenderHarness harness;
+    auto& exchange = harness.withExchange();
+    PatchCanvas canvas (document, exchange, juce::File(), [&clockMs] { return clockMs; });
+
+    Patch patch;
+    float x = gap, y = gap, rowHeight = 0.0f;
+    const auto place = [&] (Kind k, int32_t id) -> ModuleRecord&
+    {
+        auto& module = addModule (patch, k, id);
+        const auto size = getModuleScaledSize (module);
+        if (x + size.width > rowWidth)
+        {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0.0f;
+        }
+        module.x = x;
+        module.y = y;
+        x += size.width + gap;
+        rowHeight = std::max (rowHeight, size.height);
+        return module;
+    };
+    enum : int32_t
+    {
+        trio = 1,
+        analyzer,
+        waveAnalyzer,
+        lockIn,
+        noise,
+        filter,
+        sine,
+        scope,
+        sineRandom,
+        geiger,
+        digitimer
+    };
+    place (kind::trioAg203, trio);
+    place (kind::bk2107, analyzer).values[bk2107Module::frequency] = 262.0f;
+    auto& tuned = place (kind::hp3581a, waveAnalyzer);
+    tuned.values[hp3581aModule::frequency] = 262.0f;
+    tuned.values[hp3581aModule::afc] = 1.0f;
+    place (kind::par124a, lockIn).values[par124aModule::frequency] = 262.0f;
+    // The servo holds the Trio's level against a reference 20 dB below it, at 3 dB a second.
+    auto& servo = place (kind::bk1405, noise);
+    servo.values[bk1405Module::reference] = -30.0f;
+    servo.values[bk1405Module::speed] = 1.0f;
+    place (kind::krohnHite3550, filter);
+    auto& lfo = place (kind::lfo, sine);
+    lfo.values[lfoModule::rate] = 100.0f;
+    place (kind::vintageScope, scope);
+    place (kind::bk1024, sineRandom);
+    place (kind::geigerCounter, geiger);
+    auto& timer = place (kind::pinSequencer4030, digitimer);
+    timer.values[pinSequencer4030Module::run] = 1.0f;
+    for (int lane = 0; lane < pinSequencer4030Module::laneCount; ++lane)
+    {
+        timer.values[(size_t) pinSequencer4030Module::timeParam (lane)] = 20.0f + 10.0f * (float) lane;
+        for (int pin = lane; pin < pinSequencer4030Module::pinsPerLane; pin += 3)
+            timer.values[(size_t) pinSequencer4030Module::pinParam (lane, pin)] = 1.0f;
+    }
+    const auto height = y + rowHeight + gap;
+    connect (patch, trio, trioAg203Module::out, analyzer, bk2107Module::input);
+    connect (patch, trio, trioAg203Module::out, waveAnalyzer, hp3581aModule::input);
+    connect (patch, trio, trioAg203Module::out, lockIn, par124aModule::input);
+    connect (patch, trio, trioAg203Module::out, lockIn, par124aModule::reference);
+    connect (patch, trio, trioAg203Module::out, noise, bk1405Module::compressorIn);
+    connect (patch, noise, bk1405Module::out, filter, krohnHite3550Module::left);
+    connect (patch, sine, lfoModule::mix, scope, vintageScopeModule::y);
+
+    DocumentState state;
+    state.patch = patch;
+    document.replaceState (state, true);
+    test::pumpMessages();
+    canvas.setBounds (0, 0, (int) (rowWidth * zoom), (int) (height * zoom));
+    canvas.setZoomAround (zoom, {});
+    test::pumpMessages();
+    const auto rest = test::paintImage (canvas);
+
+    GraphEngine engine;
+    engine.prepareLocked (48000.0, canvas.getState().patch);
+    exchange.editorOpen.store (true);
+    std::array<VisibleModule, EngineDisplayExchange::slotCount> visible {};
+    const auto& modules = canvas.getState().patch.modules;
+    for (size_t i = 0; i < modules.size(); ++i)
+        visible[i] = { modules[i].id, 0x3FF, ~uint64_t { 0 } };
+    exchange.writeVisibleModules (visible);
+    // Four seconds, long enough for the meters to settle and the Wave Analyzer's AFC to pull in.
+    for (int block = 0; block < 375; ++block)
+    {
+        harness.render (engine, 512);
+        clockMs += 512.0 / 48.0;
+        canvas.updateLiveDisplays();
+    }
+    const auto fed = test::paintImage (canvas);
+    writeScreenshot (fed, "canvas-instruments-fed");
+
+    for (const auto id : { analyzer, waveAnalyzer, lockIn, noise, scope, sineRandom, geiger, digitimer })
+    {
+        const auto& module = *findModuleById (canvas.getState().patch, id);
+        SCOPED_TRACE (getModuleDescriptor (module)->name);
+        const auto scale = zoom * moduleScaleForKind (module.kind);
+        const auto display = getDisplayBounds (module.kind)
+                                 .transformedBy (juce::AffineTransform::scale (scale).translated (
+                                     canvas.moduleScreenBounds (id).getPosition()))
+                                 .getSmallestIntegerContainer()
+                                 .getIntersection (fed.getBounds());
+        ASSERT_FALSE (display.isEmpty());
+        EXPECT_GT (test::differingPixels (rest.getClippedImage (display), fed.getClippedImage (display)), 20);
+    }
 }
 } // namespace
 } // namespace nodewharf

@@ -240,6 +240,29 @@ TEST (WaveAnalyzer3581, AfcPullsTowardANearbyToneAndReportsLock)
     EXPECT_FALSE (state.afcLocked);
 }
 
+// At the default 100 Hz bandwidth the detector also passes the mixer's image at the sum of the tone and the
+// analysis frequency, which ripples its error by several hertz: once the AFC holds a low tone the lock lamp
+// stays lit through it.
+TEST (WaveAnalyzer3581, TheLockHoldsAtAWideBandOnALowTone)
+{
+    WaveAnalyzer3581State state;
+    waveAnalyzer3581Prepare (state, 48000.0);
+    auto v = defaults();
+    v[p::frequency] = 266.0f;
+    v[p::afc] = 1.0f;
+    run (state, v, 4 * 48000, 261.63);
+    ASSERT_NEAR (state.frequency, 261.63, 0.1);
+    int locked = 0;
+    constexpr int checks = 400;
+    for (int i = 0; i < checks; ++i)
+    {
+        run (state, v, 120, 261.63);
+        locked += state.afcLocked ? 1 : 0;
+    }
+    EXPECT_EQ (locked, checks);
+    EXPECT_NEAR (state.frequency, 261.63, 0.1);
+}
+
 TEST (WaveAnalyzer3581, SilenceLeavesTheAfcWhereItIs)
 {
     WaveAnalyzer3581State state;

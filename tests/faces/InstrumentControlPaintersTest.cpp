@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nodewharf
 {
 namespace
@@ -67,6 +69,32 @@ TEST (InstrumentControls, CaptionsNameEachControlInUpperCase)
         EXPECT_EQ (bypassed.text (c.caption)->colour, ink.withAlpha (0.5f));
     }
     EXPECT_EQ (paint (kind::bk2107, bk2107Module::function).text ("FUNCTION"), nullptr);
+}
+
+TEST (InstrumentControls, ABypassedToggleIsDrawnAtHalfOpacityUnderItsCaption)
+{
+    using namespace hp3581aModule;
+    for (const bool bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "active");
+        const auto painted = paint (kind::hp3581a, afc, { { afc, 1.0f } }, bypassed);
+        const auto& entries = painted.context->entries();
+        const auto layer = std::find_if (entries.begin(), entries.end(),
+                                         [] (const auto& e) { return e.kind == Recorder::Kind::beginLayer; });
+        ASSERT_EQ (layer != entries.end(), bypassed);
+        const auto caption =
+            std::find_if (entries.begin(), entries.end(), [] (const auto& e) { return e.text == "AFC"; });
+        const auto word =
+            std::find_if (entries.begin(), entries.end(), [] (const auto& e) { return e.text == "LOCK"; });
+        ASSERT_NE (caption, entries.end());
+        ASSERT_NE (word, entries.end());
+        if (bypassed)
+        {
+            EXPECT_NEAR (layer->colour.getFloatAlpha(), 0.5f, 0.01f);
+            EXPECT_LT (caption, layer);
+            EXPECT_GT (word, layer);
+        }
+    }
 }
 
 TEST (InstrumentControls, HiddenControlsDrawNothing)

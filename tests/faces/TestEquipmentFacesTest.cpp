@@ -1,6 +1,7 @@
 #include "faces/TestEquipmentFaces.h"
 
 #include "canvas/display/DisplayUpdate.h"
+#include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "document/DefaultPatches.h"
@@ -216,6 +217,44 @@ TEST (InstrumentPanels, TheSineRandomMeterPointsAtTheRenderedOutputLevel)
     }
 }
 
+// The Analyzer 2107's needle follows the RMS of its band through the meter's ballistics: a sine at the
+// tuning whose RMS the meter gain brings to full scale swings the needle to 0 dB once it has settled, and not
+// in the first block.
+TEST (InstrumentPanels, TheAnalyzersNeedleSettlesAtFullScaleOnAFullScaleSine)
+{
+    using namespace bk2107Module;
+    ShownInstrument analyzer (kind::bk2107);
+    const auto sine = analyzer.addLfo (100.0f);
+    analyzer.patch.connect (sine, lfoModule::mix, analyzer.module, input);
+    auto& values = analyzer.patch.module (analyzer.module).values;
+    values[Param::frequency] = 100.0f;
+    // The sine's RMS is 1 / sqrt 2: 3.01 dB more is full scale.
+    values[Param::meterGain] = 20.0f * std::log10 (std::sqrt (2.0f));
+    const auto p = getDisplayBounds (kind::bk2107);
+    const juce::Point<float> pivot (p.getCentreX(), p.getBottom() - 15.0f);
+    const auto needleAngle = [&]
+    {
+        Recorder context (1000, 800);
+        juce::Graphics g (context);
+        paintInstrumentPanel (g, analyzer.record(), analyzer.snapshot(), true, p);
+        const auto needles = context.fillsOfColour (analyzerNeedle);
+        EXPECT_EQ (needles.size(), 1u);
+        return needles.empty() ? NAN : angleFrom (pivot, needles[0]->bounds);
+    };
+    const auto fullScale = 0.31f * juce::MathConstants<float>::pi;
+
+    analyzer.showAndRender (2);
+    EXPECT_LT (needleAngle(), fullScale - 0.1f) << "still swinging";
+    // Two seconds more: sixteen of the meter's 125 ms time constants.
+    for (int b = 0; b < 375; ++b)
+    {
+        analyzer.harness.render (analyzer.engine, 256);
+        analyzer.now += 16.0;
+        analyzer.update.tick (analyzer.exchange, analyzer.patch.patch.modules);
+    }
+    EXPECT_NEAR (needleAngle(), fullScale, 0.02f);
+}
+
 TEST (InstrumentPanels, TheWaveAnalyzersCounterShowsTheFrequencyTheTrioGeneratorPlays)
 {
     ShownInstrument analyzer (kind::hp3581a);
@@ -235,9 +274,9 @@ TEST (InstrumentPanels, TheWaveAnalyzersCounterShowsTheFrequencyTheTrioGenerator
     paintInstrumentPanel (g, analyzer.record(), snapshot, true, getDisplayBounds (kind::hp3581a));
     // 00262: 6 + 6 + 5 + 6 + 5 lit segments.
     EXPECT_EQ ((int) context.fillsOfColour (counterDigits).size(), 28) << snapshot.inputValues[0];
-    const bool locked =
-        analyzer.state (analyzer.module).render.displayScalars[hp3581aModule::afcLockedReadout] > 0.5f;
-    EXPECT_NE (context.findText (locked ? "LOCK" : "UNLOCK"), nullptr);
+    // The AFC holds the tone, and its lamp says so.
+    EXPECT_NE (context.findText ("LOCK"), nullptr);
+    EXPECT_EQ (context.findText ("UNLOCK"), nullptr);
     EXPECT_NE (context.findText ("AFC"), nullptr);
 }
 } // namespace nodewharf

@@ -92,7 +92,7 @@ bool showsEmptyDisplay (Kind k)
                              granularOscillator, wavetableOscillator, multiOut, frequencyShifter, pitchShifter,
                              ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter, passiveMixer,
                              mpeControls, graphicEq, granularFx, parametricEq, brevo, patternBuilder })
-           || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
+           || faceOf (k).emptyDisplay;
     // clang-format on
 }
 

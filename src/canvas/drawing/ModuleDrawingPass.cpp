@@ -411,6 +411,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.learningParameter = inputs.learningModule == module.id ? inputs.learningParameter : -1;
     state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
     state.curveBeingDrawn = inputs.drawnCurveModule != 0 && inputs.drawnCurveModule == module.id;
+    state.pressedControl = inputs.activeControlModule == module.id ? inputs.pressedControl : -1;
     if (inputs.grabbedPuckModule == module.id)
         state.grabbedPuck = inputs.grabbedPuckValue;
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
@@ -422,6 +423,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.sampleRate = inputs.sampleRate;
     state.latencyCompensation = inputs.latencyCompensation;
     state.analysers = inputs.analysers;
+    state.faceImage = inputs.faceImage ? inputs.faceImage (module.id) : nullptr;
     return state;
 }
 

@@ -23,7 +23,9 @@ struct ModuleDrawingInputs
     int32_t hoveredModule = 0;
     /** The pointer in module units over the hovered module, (-1, -1) for none. */
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    /** The module with a control held down by the pointer, and that control. */
     int32_t activeControlModule = 0;
+    int pressedControl = -1;
     int32_t hoverHighlightModule = 0;
     int32_t flashingValueModule = 0;
     /** The flashed parameter of `flashingValueModule`. */
@@ -60,6 +62,8 @@ struct ModuleDrawingInputs
     std::function<juce::Rectangle<float> (int32_t)> moduleScreenBounds;
     /** The spectrum analysers of the modules that show one. */
     FaceAnalysers* analysers = nullptr;
+    /** The image a module's face keeps between paints; none draws faces through temporary ones. */
+    std::function<CachedFaceImage*(int32_t)> faceImage;
 };
 
 /** What the drawing pass did since the counters were last reset. */

@@ -311,6 +311,8 @@ bool PatchCanvas::pressControl (const CanvasPointerEvent& event, const ModuleRec
             else if (k == kind::tapEcho && control >= tapEchoModule::firstPanFlip)
                 announce (
                     "Tap L/R: click to flip this tap's ping-pong side. Audible taps alternate left and right.");
+            // The button shows itself pressed while held.
+            repaint();
             return true;
         }
         showChoiceMenu (module.id, control);

@@ -14,8 +14,10 @@
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "faces/model/ChoiceSegments.h"
+#include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/SequencerAreas.h"
+#include "support/PixelProbes.h"
 
 #include <cmath>
 
@@ -217,6 +219,52 @@ TEST_F (ControlGestures, ASegmentChangesOnlyWhenReleasedWhereItWasPressed)
     EXPECT_FLOAT_EQ (value (1, wave), before) << "released over another segment";
     click (segment (other));
     EXPECT_FLOAT_EQ (value (1, wave), (float) other);
+}
+
+// The instruments' two-state buttons and levers show the press while the button is held, and let go of it
+// when the pointer leaves without changing the value.
+TEST_F (ControlGestures, AnInstrumentButtonIsDrawnPressedWhileHeld)
+{
+    struct Case
+    {
+        Kind kind;
+        int control;
+        /** Where on the button the shade is probed, from its top-left corner. */
+        juce::Point<float> probe;
+    };
+    const Case cases[] = {
+        { kind::hp3581a, hp3581aModule::afc, { 4.0f, 4.0f } },
+        { kind::vintageScope, vintageScopeModule::hold, {} },
+        { kind::pinSequencer4030, pinSequencer4030Module::syncParam (0), { 11.5f, 11.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.kind);
+        loadOne (c.kind);
+        auto widget = getControlInteractionBounds (c.kind, c.control);
+        if (c.kind == kind::vintageScope)
+        {
+            // The lever: its off position, left in the slot.
+            const auto sx = widget.getX() + (widget.getWidth() - 36.0f) / 2.0f;
+            const auto sy = widget.getY() + (widget.getHeight() - 16.0f) / 2.0f;
+            widget = { sx + 2.5f, sy + 3.0f, 15.0f, 10.0f };
+        }
+        const auto probe =
+            onModule (1, widget.getTopLeft()
+                             + (c.kind == kind::vintageScope ? juce::Point<float> (2.0f, 1.5f) : c.probe))
+                .toInt();
+        const auto brightness = [&]
+        { return test::paintImage (*canvas).getPixelAt (probe.x, probe.y).getPerceivedBrightness(); };
+        const auto before = value (1, c.control);
+        const auto rest = brightness();
+        press (onModule (1, widget.getCentre()));
+        const auto held = brightness();
+        EXPECT_LT (held, rest - 0.03f);
+        release (onModule (1, widget.getCentre()) + juce::Point<float> (0.0f, 300.0f));
+        test::pumpMessages();
+        EXPECT_FLOAT_EQ (value (1, c.control), before);
+        EXPECT_FLOAT_EQ (brightness(), rest);
+    }
 }
 
 TEST_F (ControlGestures, TheFeedbackDelaysUnitSwitchKeepsItsDelay)

@@ -81,7 +81,7 @@ struct Segment
     bool horizontal;
 };
 constexpr Segment segments[] = {
-    { 3.0f, 0.0f, true },  { 16.0f, 2.0f, false }, { 15.0f, 17.0f, false }, { 1.0f, 29.0f, true },
+    { 3.0f, 0.0f, true },    { 16.0f, 2.0f, false }, { 15.0f, 17.0f, false }, { 1.0f, 29.0f, true },
     { -2.0f, 17.0f, false }, { -1.0f, 2.0f, false }, { 2.0f, 14.0f, true },
 };
 constexpr int counterDigits = 4, wheelDigits = 5;
@@ -132,7 +132,8 @@ float valueOf (const ModuleRecord& module, int n)
     return module.values[(size_t) n];
 }
 
-void label (juce::Graphics& g, const juce::String& text, Rect box, float size, juce::Colour colour, bool bold = false)
+void label (juce::Graphics& g, const juce::String& text, Rect box, float size, juce::Colour colour,
+            bool bold = false)
 {
     ui::drawFittedLabel (g, text, box, size, colour, juce::Justification::centred,
                          bold ? juce::Font::bold : juce::Font::plain);
@@ -173,8 +174,8 @@ void paintPin (juce::Graphics& g, Rect r, bool inserted, bool hovered)
 
 void paintSyncButton (juce::Graphics& g, Rect r, bool on, bool hovered, bool pressed)
 {
-    const Rect b (r.getX() + (r.getWidth() - 24.0f) / 2.0f + 0.5f, r.getY() + (r.getHeight() - 22.0f) / 2.0f + 0.5f,
-                  23.0f, 21.0f);
+    const Rect b (r.getX() + (r.getWidth() - 24.0f) / 2.0f + 0.5f,
+                  r.getY() + (r.getHeight() - 22.0f) / 2.0f + 0.5f, 23.0f, 21.0f);
     g.setColour (pressed ? syncPressed : syncFill);
     g.fillRoundedRectangle (b, 3.0f);
     g.setColour (hovered ? syncHover : (on ? syncOnEdge : syncOffEdge));
@@ -184,7 +185,8 @@ void paintSyncButton (juce::Graphics& g, Rect r, bool on, bool hovered, bool pre
 
 void paintBrassFrame (juce::Graphics& g, Rect r, bool hovered)
 {
-    g.setGradientFill (juce::ColourGradient (brassLight, r.getTopLeft(), brassPale, r.getBottomRight(), false));
+    g.setGradientFill (
+        juce::ColourGradient (brassLight, r.getTopLeft(), brassPale, r.getBottomRight(), false));
     g.fillRoundedRectangle (r, 3.0f);
     g.setColour (hovered ? brassHover : brassEdge);
     g.drawRoundedRectangle (r, 3.0f, 1.0f);
@@ -200,9 +202,11 @@ void paintTimeWheels (juce::Graphics& g, Rect r, float value)
         const auto u = r.getX() + 10.0f + 25.0f * (float) i;
         g.setColour (axle);
         g.fillRect (Rect (u + 7.0f, r.getY() + 4.0f, 7.0f, 30.0f));
-        g.setGradientFill (juce::ColourGradient::vertical (wheelDark, r.getY() + 9.0f, wheelLight, r.getY() + 29.0f));
+        g.setGradientFill (
+            juce::ColourGradient::vertical (wheelDark, r.getY() + 9.0f, wheelLight, r.getY() + 29.0f));
         g.fillRect (Rect (u, r.getY() + 10.0f, 21.0f, 20.0f));
-        label (g, juce::String::charToString (digits[i]), { u, r.getY() + 9.0f, 21.0f, 22.0f }, 14.0f, wheelInk);
+        label (g, juce::String::charToString (digits[i]), { u, r.getY() + 9.0f, 21.0f, 22.0f }, 14.0f,
+               wheelInk);
     }
     label (g, "ms", { r.getRight() - 26.0f, r.getY() + 12.0f, 22.0f, 16.0f }, 8.0f, ink);
 }
@@ -262,8 +266,8 @@ void paintPulseSelector (juce::Graphics& g, const ModuleRecord& module, int n, b
     const Rect button (r.getX() + 4.0f, r.getBottom() - 22.0f, std::max (r.getWidth() - 8.0f, 0.0f), 22.0f);
     paintInstrumentButton (g, button, hovered);
     if (choices > 0)
-        label (g, spec.choices[juce::jlimit (0, choices - 1, (int) std::nearbyint (v))].toUpperCase(), button, 10.0f,
-               ink);
+        label (g, spec.choices[juce::jlimit (0, choices - 1, (int) std::nearbyint (v))].toUpperCase(), button,
+               10.0f, ink);
 }
 
 void paintDecayKnob (juce::Graphics& g, const ModuleRecord& module, int n, bool hovered)
@@ -322,7 +326,8 @@ void paintDigitimerLedDisplay (juce::Graphics& g, Rect bounds, int value, bool p
         const auto cx = x + w / 2.0f - 43.0f + 23.0f * (float) k, cy = y + 8.0f;
         for (int s = 0; s < 7; ++s)
         {
-            const auto path = segmentPath (cx + segments[s].left, cy + segments[s].top, segments[s].horizontal);
+            const auto path =
+                segmentPath (cx + segments[s].left, cy + segments[s].top, segments[s].horizontal);
             if (powered && ((code >> s) & 1) != 0)
             {
                 g.setColour (segmentGlow);
@@ -376,14 +381,14 @@ void paintDigitimerFace (juce::Graphics& g, const ModuleRecord& module, const Mo
     for (int n = 0; n < pins::laneCount; ++n)
     {
         const auto r = getControlBounds (kind::pinSequencer4030, pins::timeParam (n));
-        label (g, juce::String::charToString ((juce::juce_wchar) ('A' + n)), { 36.0f, r.getY() + 8.0f, 22.0f, 22.0f },
-               14.0f, ink, true);
+        label (g, juce::String::charToString ((juce::juce_wchar) ('A' + n)),
+               { 36.0f, r.getY() + 8.0f, 22.0f, 22.0f }, 14.0f, ink, true);
         const auto step = s.inputValues[(size_t) pins::laneFirstWordReadout (n)];
         if (! running || ! (step >= 0.0f))
             continue;
-        const auto p = getControlBounds (kind::pinSequencer4030,
-                                         pins::pinParam (n, juce::jlimit (0, pins::pinsPerLane - 1,
-                                                                          juce::roundToInt (step))));
+        const auto p = getControlBounds (
+            kind::pinSequencer4030,
+            pins::pinParam (n, juce::jlimit (0, pins::pinsPerLane - 1, juce::roundToInt (step))));
         g.setColour (playhead);
         g.fillRoundedRectangle ({ p.getX() - 2.0f, p.getY() - 5.0f, std::max (p.getWidth() + 4.0f, 0.0f),
                                   std::max (p.getHeight() + 10.0f, 0.0f) },

@@ -136,7 +136,8 @@ void paintMovement (juce::Graphics& g)
     housing.quadraticTo (176.0f, 225.0f, 195.0f, 235.0f);
     housing.lineTo (219.0f, 318.0f);
     housing.closeSubPath();
-    g.setGradientFill (juce::ColourGradient (housingLight, 176.0f, 315.0f, housingDark, 176.0f, 233.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (housingLight, 176.0f, 315.0f, housingDark, 176.0f, 233.0f, false));
     g.fillPath (housing);
     g.setColour (housingEdge);
     g.strokePath (housing, juce::PathStrokeType (0.7f));
@@ -206,8 +207,9 @@ void drawNeedleInto (CachedFaceImage& holder, float position)
     holder.cachedValue = position;
     holder.image.clear (holder.image.getBounds());
     juce::Graphics g (holder.image);
-    g.addTransform (juce::AffineTransform::scale (needlePixelsPerUnit)
-                        .translated (-needlePixelsPerUnit * needleOrigin, -needlePixelsPerUnit * needleOrigin));
+    g.addTransform (
+        juce::AffineTransform::scale (needlePixelsPerUnit)
+            .translated (-needlePixelsPerUnit * needleOrigin, -needlePixelsPerUnit * needleOrigin));
     const auto theta = meterAngle (position);
     g.setColour (needleInk);
     strokeLine (g, { pivot.x - 18.0f * std::sin (theta), pivot.y + 18.0f * std::cos (theta) },
@@ -245,7 +247,8 @@ void paintSwitch (juce::Graphics& g, const ModuleRecord& module, int n, bool hov
     {
         const auto current = (int) std::nearbyint (module.values[(size_t) n]);
         g.setColour (styleThumb);
-        g.fillRoundedRectangle (getChoiceSegmentBounds (kind::geigerCounter, n, current).reduced (3.0f), 4.0f);
+        g.fillRoundedRectangle (getChoiceSegmentBounds (kind::geigerCounter, n, current).reduced (3.0f),
+                                4.0f);
         for (int option = 0; option < spec.choices.size(); ++option)
             choiceName (g, spec.choices[option],
                         getChoiceSegmentBounds (kind::geigerCounter, n, option).reduced (8.0f, 0.0f), 10.5f,
@@ -313,15 +316,16 @@ void paintKnob (juce::Graphics& g, const ModuleRecord& module, int n, bool hover
     g.fillRoundedRectangle (box, 4.0f);
     g.setColour (valueBoxEdge);
     g.drawRoundedRectangle (box, 4.0f, 0.8f);
-    ui::drawFittedLabel (g, spec.valueToText (module.values[(size_t) n]), box.reduced (3.0f, 0.0f), 11.0f, ink,
-                         juce::Justification::centred, juce::Font::plain);
+    ui::drawFittedLabel (g, spec.valueToText (module.values[(size_t) n]), box.reduced (3.0f, 0.0f), 11.0f,
+                         ink, juce::Justification::centred, juce::Font::plain);
 }
 } // namespace
 
 void paintGeigerScrew (juce::Graphics& g, float x, float y)
 {
     fillEllipse (g, screwRim, { x - 7.5f, y - 7.5f, 15.0f, 15.0f });
-    g.setGradientFill (juce::ColourGradient (screwLight, x - 6.5f, y - 6.5f, screwDark, x + 6.5f, y + 6.5f, false));
+    g.setGradientFill (
+        juce::ColourGradient (screwLight, x - 6.5f, y - 6.5f, screwDark, x + 6.5f, y + 6.5f, false));
     g.fillEllipse (x - 6.5f, y - 6.5f, 13.0f, 13.0f);
     g.setColour (screwSlot);
     g.drawLine (x - 3.0f, y + 4.0f, x + 3.0f, y - 4.0f, 1.8f);
@@ -332,7 +336,8 @@ const juce::GlyphArrangement& buildGeigerSubtitleGlyphs()
     static const juce::GlyphArrangement glyphs = []
     {
         juce::GlyphArrangement arrangement;
-        arrangement.addLineOfText (juce::Font (11.2f, juce::Font::bold), "PULSE SURVEY INSTRUMENT", 0.0f, 0.0f);
+        arrangement.addLineOfText (juce::Font (11.2f, juce::Font::bold), "PULSE SURVEY INSTRUMENT", 0.0f,
+                                   0.0f);
         return arrangement;
     }();
     return glyphs;
@@ -365,8 +370,8 @@ void paintGeigerNameplate (juce::Graphics& g)
     subtitle.draw (g, juce::AffineTransform::translation (d.getRight() - 20.0f - b.getRight(),
                                                           p + 12.5f - b.getCentreY()));
 
-    for (const auto& screw : { Point (22.0f, 63.0f), Point (22.0f, 731.0f), Point (554.0f, 63.0f),
-                               Point (554.0f, 731.0f) })
+    for (const auto& screw :
+         { Point (22.0f, 63.0f), Point (22.0f, 731.0f), Point (554.0f, 63.0f), Point (554.0f, 731.0f) })
         paintGeigerScrew (g, screw.x, screw.y);
 }
 
@@ -381,7 +386,8 @@ void strokeGeigerScaleArc (juce::Graphics& g, float radius, float from, float to
         else
             arc.lineTo (point);
     }
-    g.strokePath (arc, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (
+        arc, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 void renderGeigerDial (juce::Graphics& g)
@@ -477,8 +483,8 @@ const juce::Image& getGeigerDialImage()
     return dial;
 }
 
-void paintGeigerCounterPanel (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
-                              bool live, CachedFaceImage* needle)
+void paintGeigerCounterPanel (juce::Graphics& g, const ModuleRecord& module,
+                              const ModuleDisplaySnapshot& snapshot, bool live, CachedFaceImage* needle)
 {
     const auto& dial = getGeigerDialImage();
     const auto d = getDisplayBounds (kind::geigerCounter);
@@ -496,8 +502,9 @@ void paintGeigerCounterPanel (juce::Graphics& g, const ModuleRecord& module, con
 
     fillEllipse (g, lampBezel, { 100.0f, 232.0f, 8.0f, 8.0f });
     fillEllipse (g, lampWell, { 101.1f, 233.1f, 5.8f, 5.8f });
-    fillEllipse (g, lampGlow.withAlpha ((juce::uint8) juce::roundToInt (255.0f * (0.12f + 0.88f * reading.lamp))),
-                 { 101.9f, 233.9f, 4.2f, 4.2f });
+    fillEllipse (
+        g, lampGlow.withAlpha ((juce::uint8) juce::roundToInt (255.0f * (0.12f + 0.88f * reading.lamp))),
+        { 101.9f, 233.9f, 4.2f, 4.2f });
 
     std::optional<CachedFaceImage> temporary;
     if (needle == nullptr)
@@ -514,8 +521,9 @@ void paintGeigerControl (juce::Graphics& g, const ModuleRecord& module, int n, b
 {
     using namespace geigerCounterModule;
     const auto control = getControlBounds (kind::geigerCounter, n);
-    ui::drawFittedLabel (g, getParameterSpec (kind::geigerCounter, n).name.toUpperCase(), control.withHeight (12.0f),
-                         11.0f, inkOf (module), juce::Justification::centred, juce::Font::bold);
+    ui::drawFittedLabel (g, getParameterSpec (kind::geigerCounter, n).name.toUpperCase(),
+                         control.withHeight (12.0f), 11.0f, inkOf (module), juce::Justification::centred,
+                         juce::Font::bold);
     if (n == style || n == run || n == host)
         paintSwitch (g, module, n, hovered);
     else

@@ -105,7 +105,9 @@ TEST (GeigerCounterFace, TheRangeReadsTheRoundedMultiplierAndTheNeedleStaysOnThe
         float needle, drawn;
     };
     const Case cases[] = {
-        { 0.4f, "1", 0.5f, 0.5f }, { -3.0f, "1", -0.2f, 0.0f }, { 2.5f, "2", 1.4f, 1.0f },
+        { 0.4f, "1", 0.5f, 0.5f },
+        { -3.0f, "1", -0.2f, 0.0f },
+        { 2.5f, "2", 1.4f, 1.0f },
         { 3.5f, "4", 1.0f, 1.0f },
     };
     for (const auto& c : cases)
@@ -184,8 +186,10 @@ TEST (GeigerCounterFace, ItsSwitchesShowTheCurrentChoice)
         const char* other;
     };
     const Case cases[] = {
-        { style, 0.0f, "NATURAL", "BURST" }, { style, 1.0f, "BURST", "NATURAL" },
-        { run, 1.0f, "RUN", "STOP" },        { host, 0.0f, "FREE", "HOST" },
+        { style, 0.0f, "NATURAL", "BURST" },
+        { style, 1.0f, "BURST", "NATURAL" },
+        { run, 1.0f, "RUN", "STOP" },
+        { host, 0.0f, "FREE", "HOST" },
     };
     for (const auto& c : cases)
     {

@@ -108,8 +108,9 @@ juce::Component* menuItem (juce::Component& menu, const juce::String& text)
 /** Whether the pointer, moved to `target`'s centre, is over it as JUCE sees it. */
 bool pointAt (juce::Component& target)
 {
+    const juce::Component::SafePointer<juce::Component> safe (&target);
     return nodewharf::test::moveTo (target.getScreenBounds().getCentre())
-           && pumpUntil ([&] { return target.isMouseOver (true); }, 1000);
+           && pumpUntil ([&] { return safe != nullptr && safe->isMouseOver (true); }, 1000);
 }
 
 bool click()
@@ -127,13 +128,16 @@ bool click()
         return ::testing::AssertionFailure() << "the box cannot be pointed at";
     if (! pumpUntil ([&] { return currentModal() != modalBefore && currentModal() != nullptr; }, 3000))
         return ::testing::AssertionFailure() << "the list did not open";
-    auto* menu = currentModal();
-    auto* item = menuItem (*menu, text);
+    // Held safely: if the list closes by itself while the pointer travels, the test says so rather than
+    // touching a deleted item.
+    const juce::Component::SafePointer<juce::Component> item (menuItem (*currentModal(), text));
     if (item == nullptr)
         return ::testing::AssertionFailure() << "no item " << text;
     // A pop-up menu takes no release in its first quarter second (one that opened under a held button).
     pumpMessages (300);
-    if (! pointAt (*item) || ! click())
+    if (item == nullptr)
+        return ::testing::AssertionFailure() << "the list closed before the click";
+    if (! pointAt (*item) || item == nullptr || ! click())
         return ::testing::AssertionFailure() << "the item cannot be pointed at";
     if (! pumpUntil ([&] { return currentModal() == modalBefore; }, 3000))
     {

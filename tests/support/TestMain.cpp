@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -21,10 +22,27 @@ void forgiveXErrors()
         if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
             setHandler ([] (void*, void*) { return 0; });
 }
+
+/** A crash that shows only as "SEGFAULT" in CTest's log cannot be told from another; the stack tells where
+    it was. The sanitizers report crashes themselves, with more. */
+void printStackOnCrash()
+{
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    juce::SystemStats::setApplicationCrashHandler (
+        [] (void* signal)
+        {
+            std::fprintf (stderr, "\nCrashed on signal %d:\n%s\n", (int) (juce::pointer_sized_int) signal,
+                          juce::SystemStats::getStackBacktrace().toRawUTF8());
+            std::fflush (stderr);
+        });
+#endif
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    printStackOnCrash();
+
     // Every test process gets data and configuration folders of its own, so no test reads or writes the real
     // home folder.
     const auto folders = juce::File::createTempFile ("nodewharf-test");

@@ -21,6 +21,17 @@ struct StageColumns
     alignas (32) float boostScale[span][width];
 };
 
+/** Stores one stage's coefficients (`ResonantSvfCoefficients`) into row `row`, column `lane`. */
+template <typename Coefficients>
+inline void storeStage (StageColumns& c, int row, int lane, const Coefficients& from) noexcept
+{
+    c.g[row][lane] = from.g;
+    c.a1[row][lane] = from.a1;
+    c.k[row][lane] = from.k;
+    c.boost[row][lane] = from.boost;
+    c.boostScale[row][lane] = from.boostScale;
+}
+
 /** Memories, in and out: s1 and s2 of the first stage, then of the second. */
 enum Memory
 {

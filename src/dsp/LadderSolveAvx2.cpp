@@ -21,11 +21,12 @@ inline __m256d saturateLanes (__m256d v) noexcept
                        _mm256_max_pd (_mm256_set1_pd (-ladderSaturationLimit), v));
     const __m256d v2 = square (v);
     const __m256d v4 = square (v2);
-    const __m256d numerator =
-        _mm256_add_pd (_mm256_mul_pd (_mm256_add_pd (v2, _mm256_set1_pd (378.0)), v4),
-                       _mm256_add_pd (_mm256_mul_pd (_mm256_set1_pd (17325.0), v2), _mm256_set1_pd (135135.0)));
+    const __m256d numerator = _mm256_add_pd (
+        _mm256_mul_pd (_mm256_add_pd (v2, _mm256_set1_pd (378.0)), v4),
+        _mm256_add_pd (_mm256_mul_pd (_mm256_set1_pd (17325.0), v2), _mm256_set1_pd (135135.0)));
     const __m256d denominator = _mm256_add_pd (
-        _mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (_mm256_set1_pd (28.0), v2), _mm256_set1_pd (3150.0)), v4),
+        _mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (_mm256_set1_pd (28.0), v2), _mm256_set1_pd (3150.0)),
+                       v4),
         _mm256_add_pd (_mm256_mul_pd (_mm256_set1_pd (62370.0), v2), _mm256_set1_pd (135135.0)));
     return _mm256_div_pd (_mm256_mul_pd (v, numerator), denominator);
 }
@@ -33,7 +34,9 @@ inline __m256d saturateLanes (__m256d v) noexcept
 /** `saturate` of one value, as the lanes take it. */
 inline double saturateOne (double v) noexcept
 {
-    v = v < -ladderSaturationLimit ? -ladderSaturationLimit : ladderSaturationLimit < v ? ladderSaturationLimit : v;
+    v = v < -ladderSaturationLimit  ? -ladderSaturationLimit
+        : ladderSaturationLimit < v ? ladderSaturationLimit
+                                    : v;
     const double v2 = v * v;
     const double v4 = v2 * v2;
     const double numerator = (v2 + 378.0) * v4 + (17325.0 * v2 + 135135.0);
@@ -70,8 +73,9 @@ double solveLadderAvx2 (double* s, double x, double G, double k) noexcept
 
         // The three reciprocals and the last stage's correction in one division.
         double quotients[4];
-        _mm256_storeu_pd (quotients, _mm256_div_pd (_mm256_setr_pd (1.0, 1.0, 1.0, q2 * A2 + n3 * p012),
-                                                    _mm256_setr_pd (p0, p01, p012, p012 * (1.0 + q3) - q2 * B2)));
+        _mm256_storeu_pd (quotients,
+                          _mm256_div_pd (_mm256_setr_pd (1.0, 1.0, 1.0, q2 * A2 + n3 * p012),
+                                         _mm256_setr_pd (p0, p01, p012, p012 * (1.0 + q3) - q2 * B2)));
         const double r0 = quotients[0], r01 = quotients[1], r012 = quotients[2], c3 = quotients[3];
         const double c0 = n0 * r0 + B0 * r0 * c3;
         const double c1 = A1 * r01 + B1 * r01 * c3;

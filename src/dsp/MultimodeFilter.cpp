@@ -830,7 +830,8 @@ void glideControlsIntoLane (MultimodeFilter& f, const float* log2s, uint64_t mov
     const auto storeRow = [&](const Coefficients& c, int k) __attribute__ ((always_inline))
     {
         svfLanes::storeStage (first, k, lane, c.first);
-        svfLanes::storeStage (second, k, lane, c.second);
+        if constexpr (Stages::twoStages)
+            svfLanes::storeStage (second, k, lane, c.second);
     };
     glideRows<Response, EveryRowMoves, Coefficients> (f, log2s, moved, count, range, Stages::coefficientsOf,
                                                       storeRow);
@@ -875,7 +876,8 @@ void refreshRowsIntoLane (MultimodeFilter& f, const float (*positions)[svfLanes:
         for (; k < end; ++k)
         {
             svfLanes::storeStage (first, k, lane, c.first);
-            svfLanes::storeStage (second, k, lane, c.second);
+            if constexpr (Stages::twoStages)
+                svfLanes::storeStage (second, k, lane, c.second);
         }
     }
     f.countdown = countdown;

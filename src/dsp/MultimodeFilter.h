@@ -144,7 +144,7 @@ bool multimodeFilterControlTick (MultimodeFilter& filter, float input,
     log2s[n] (the limited cutoffs' log2, `clampedCutoffLog2s`), for every filter that plays one 12 or 24 dB
     response with no crossfade, where only the cutoff moves, every input is finite and each row that moves
     gives the glide a new target. Such a lane's row k stage coefficients go into row k, column n of `first`
-    and `second` (zeros for a 12 dB response's second), bit for bit what the rows'
+    and, for a 24 dB response, `second`, bit for bit what the rows'
     `multimodeFilterControlTick` calls leave, and `glided[n]` is set; the others are left as they were, for
     the caller to tick one by one. */
 void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,

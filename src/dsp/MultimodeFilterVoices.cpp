@@ -92,7 +92,8 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
         for (int row = 0; row < (span.heldCoefficients ? 1 : length); ++row)
         {
             storeStage (span.first, row, lane, first);
-            storeStage (span.second, row, lane, second);
+            if (span.twoStages)
+                storeStage (span.second, row, lane, second);
         }
     };
 
@@ -157,9 +158,15 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
             const bool finite = multimodeFilterControlTick (f, in[row], s, log2s[lane][row]);
             span.input[row][lane] = finite ? in[row] : 0.0f;
             span.inputFinite[row][lane] = finite ? 1.0f : 0.0f;
-            storeStage (span.first, row, lane, span.twoStages ? f.stage24First : f.stage12);
-            storeStage (span.second, row, lane,
-                        span.twoStages ? f.stage24Second : ResonantSvfCoefficients {});
+            if (span.twoStages)
+            {
+                storeStage (span.first, row, lane, f.stage24First);
+                storeStage (span.second, row, lane, f.stage24Second);
+            }
+            else
+            {
+                storeStage (span.first, row, lane, f.stage12);
+            }
         }
     }
 

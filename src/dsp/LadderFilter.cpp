@@ -1,6 +1,7 @@
 #include "dsp/LadderFilter.h"
 
 #include "dsp/FastMath.h"
+#include "dsp/LadderSolve.h"
 #include "dsp/SampleRate.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@ constexpr int oversampling = 4;
 /** Above this feedback the ladder oscillates by itself. */
 constexpr double oscillationThreshold = 4.0;
 constexpr float inputLimit = 16.0f;
-constexpr double saturationLimit = 5.0;
-/** A second Newton iteration runs unless G m^2 falls below this after the first. */
-constexpr double convergedBelow = 1e-6;
 
 float finiteOrZero (float x) noexcept
 {
@@ -28,7 +26,7 @@ float finiteOrZero (float x) noexcept
     are split in halves (Estrin) so that they take fewer dependent steps. */
 inline double saturate (double v) noexcept
 {
-    v = std::clamp (v, -saturationLimit, saturationLimit);
+    v = std::clamp (v, -ladderSaturationLimit, ladderSaturationLimit);
     const double v2 = v * v;
     const double v4 = v2 * v2;
     const double numerator = (v2 + 378.0) * v4 + (17325.0 * v2 + 135135.0);
@@ -113,7 +111,7 @@ inline double solveLadder (std::array<double, 4>& s, double x, double G, double 
         {
             const double m =
                 std::max ({ std::abs (c0), std::abs (c1), std::abs (c2), std::abs (c3), std::abs (k * c3) });
-            if (G * m * m < convergedBelow)
+            if (G * m * m < ladderConvergedBelow)
                 break;
         }
     }
@@ -140,10 +138,12 @@ float channelStep (const LadderFilter& f, LadderChannel& channel, float input) n
         s[0] = 0.001;
 
     const double halfDrive = 0.5 * f.driveGain;
+    const bool avx2 = fastmath::processorHasAvx2();
     for (auto& w : fourTimes)
     {
         const double x = 2.0 * saturate (halfDrive * (double) w);
-        w = (float) (solveLadder (s, x, f.G, f.k) * f.makeup);
+        const double y = avx2 ? solveLadderAvx2 (s.data(), x, f.G, f.k) : solveLadder (s, x, f.G, f.k);
+        w = (float) (y * f.makeup);
     }
 
     float output = 0.0f;

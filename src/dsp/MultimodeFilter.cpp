@@ -7,6 +7,7 @@
 #include "dsp/RampTarget.h"
 #include "dsp/Rounding.h"
 #include "dsp/SampleRate.h"
+#include "dsp/SvfLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -662,23 +663,29 @@ template <int Response>
     cache.cutoff = hz;
 }
 
-/** The rows of `runMovingCutoff`'s fast case, between refreshes with the stages' coefficients in registers;
+/** The cutoff's glide and the refresh countdown over a span's rows, held in registers: what `setTargetValue`
+    and `getNextValue` do where each row that moves takes its own log2 and the glide takes more than one step.
     `EveryRowMoves`: every bit of `moved` is set. */
-template <int Response, bool MayRing, bool EveryRowMoves>
-void glideMovingCutoff (MultimodeFilter& f, const float* input, const float* log2s, uint64_t moved,
-                        float* output, int count, FilterCutoffRange range) noexcept
+template <bool EveryRowMoves>
+struct RowGlide
 {
-    using Stages = HeldStages<Response, MayRing>;
-    const float r = f.resonance.getCurrentValue();
-    const int steps = f.cutoffLog2.steps;
-    const float stepCount = (float) steps;
-    float current = f.cutoffLog2.current, target = f.cutoffLog2.target, step = f.cutoffLog2.step;
-    int glideCountdown = f.cutoffLog2.countdown;
-    int countdown = f.countdown;
-    Stages stages (f);
+    const int steps;
+    const float stepCount;
+    float current, target, step;
+    int glideCountdown, countdown;
 
-    // What `setTargetValue` and `getNextValue` do.
-    const auto glide = [&](int k) __attribute__ ((always_inline))
+    explicit RowGlide (const MultimodeFilter& f) noexcept
+        : steps (f.cutoffLog2.steps)
+        , stepCount ((float) f.cutoffLog2.steps)
+        , current (f.cutoffLog2.current)
+        , target (f.cutoffLog2.target)
+        , step (f.cutoffLog2.step)
+        , glideCountdown (f.cutoffLog2.countdown)
+        , countdown (f.countdown)
+    {
+    }
+
+    [[gnu::always_inline]] void row (const float* log2s, uint64_t moved, int k) noexcept
     {
         if (EveryRowMoves || (moved >> k & 1) != 0)
         {
@@ -695,8 +702,65 @@ void glideMovingCutoff (MultimodeFilter& f, const float* input, const float* log
             --glideCountdown;
             current = glideCountdown > 0 ? current + step : target;
         }
-    };
-    const auto respond = [&](const typename Stages::Coefficients& c, int k) __attribute__ ((always_inline))
+    }
+
+    void store (MultimodeFilter& f, const float* log2s, int count) noexcept
+    {
+        if constexpr (EveryRowMoves)
+        {
+            target = log2s[count - 1];
+            glideCountdown = steps - 1;
+        }
+        f.cutoffLog2.current = current;
+        f.cutoffLog2.target = target;
+        f.cutoffLog2.step = step;
+        f.cutoffLog2.countdown = glideCountdown;
+        f.countdown = countdown;
+    }
+};
+
+/** The rows of a span where only the cutoff moves, each row's controls then `rowDone (coefficients, k)`
+    with the stages' coefficients between two refreshes held in registers. */
+template <int Response, bool EveryRowMoves, typename Coefficients, typename CoefficientsOf, typename RowDone>
+[[gnu::always_inline]] inline void glideRows (MultimodeFilter& f, const float* log2s, uint64_t moved,
+                                              int count, FilterCutoffRange range,
+                                              CoefficientsOf coefficientsOf, RowDone rowDone) noexcept
+{
+    const float r = f.resonance.getCurrentValue();
+    RowGlide<EveryRowMoves> glide (f);
+    int k = 0;
+    while (k < count)
+    {
+        if (glide.countdown <= 0)
+        {
+            glide.row (log2s, moved, k);
+            refreshMovingCutoff<Response> (f, glide.current, range, r);
+            glide.countdown = refreshInterval;
+            const Coefficients refreshed = coefficientsOf (f);
+            rowDone (refreshed, k++);
+        }
+        // The rows up to the next refresh only count down.
+        const int end = std::min (count, k + glide.countdown);
+        glide.countdown -= end - k;
+        const Coefficients coefficients = coefficientsOf (f);
+        for (; k < end; ++k)
+        {
+            glide.row (log2s, moved, k);
+            rowDone (coefficients, k);
+        }
+    }
+    glide.store (f, log2s, count);
+}
+
+/** The rows of `runMovingCutoff`'s fast case, with the stages' memories in registers. */
+template <int Response, bool MayRing, bool EveryRowMoves>
+void glideMovingCutoff (MultimodeFilter& f, const float* input, const float* log2s, uint64_t moved,
+                        float* output, int count, FilterCutoffRange range) noexcept
+{
+    using Stages = HeldStages<Response, MayRing>;
+    using Coefficients = typename Stages::Coefficients;
+    Stages stages (f);
+    const auto respond = [&](const Coefficients& c, int k) __attribute__ ((always_inline))
     {
         const float y = stages.tick (c, input[k]);
         if (! std::isfinite (y))
@@ -708,38 +772,9 @@ void glideMovingCutoff (MultimodeFilter& f, const float* input, const float* log
         }
         output[k] = y;
     };
-
-    int k = 0;
-    while (k < count)
-    {
-        if (countdown <= 0)
-        {
-            glide (k);
-            refreshMovingCutoff<Response> (f, current, range, r);
-            countdown = refreshInterval;
-            respond (Stages::coefficientsOf (f), k++);
-        }
-        // The rows up to the next refresh only count down.
-        const int end = std::min (count, k + countdown);
-        countdown -= end - k;
-        const auto coefficients = Stages::coefficientsOf (f);
-        for (; k < end; ++k)
-        {
-            glide (k);
-            respond (coefficients, k);
-        }
-    }
-    if constexpr (EveryRowMoves)
-    {
-        target = log2s[count - 1];
-        glideCountdown = steps - 1;
-    }
+    glideRows<Response, EveryRowMoves, Coefficients> (f, log2s, moved, count, range, Stages::coefficientsOf,
+                                                      respond);
     stages.store (f);
-    f.cutoffLog2.current = current;
-    f.cutoffLog2.target = target;
-    f.cutoffLog2.step = step;
-    f.cutoffLog2.countdown = glideCountdown;
-    f.countdown = countdown;
 }
 
 /** `tickMovingCutoff` over a span of at most 64 rows with the glide, the refresh countdown and the stages'
@@ -782,6 +817,78 @@ constexpr MovingCutoffRun movingCutoffRuns[formant1] = {
     runMovingCutoff<lowPass12>,  runMovingCutoff<lowPass24>,  runMovingCutoff<highPass12>,
     runMovingCutoff<highPass24>, runMovingCutoff<bandPass12>, runMovingCutoff<bandPass24>,
     runMovingCutoff<notch12>,    runMovingCutoff<notch24>
+};
+
+/** `glideRows` for a voice whose stages run in lanes: each row's coefficients into column `lane`. */
+template <int Response, bool EveryRowMoves>
+void glideControlsIntoLane (MultimodeFilter& f, const float* log2s, uint64_t moved, int count,
+                            FilterCutoffRange range, svfLanes::StageColumns& first,
+                            svfLanes::StageColumns& second, int lane) noexcept
+{
+    using Stages = HeldStages<Response, true>;
+    using Coefficients = typename Stages::Coefficients;
+    const auto storeRow = [&](const Coefficients& c, int k) __attribute__ ((always_inline))
+    {
+        svfLanes::storeStage (first, k, lane, c.first);
+        if constexpr (Stages::twoStages)
+            svfLanes::storeStage (second, k, lane, c.second);
+    };
+    glideRows<Response, EveryRowMoves, Coefficients> (f, log2s, moved, count, range, Stages::coefficientsOf,
+                                                      storeRow);
+}
+
+using GlideControlsRun = void (*) (MultimodeFilter&, const float*, uint64_t, int, FilterCutoffRange,
+                                   svfLanes::StageColumns&, svfLanes::StageColumns&, int);
+/** `glideControlsIntoLane` for each response below 8: where some rows hold, then where every row moves. */
+constexpr GlideControlsRun glideControlsRuns[2][formant1] = {
+    { glideControlsIntoLane<lowPass12, false>, glideControlsIntoLane<lowPass24, false>,
+      glideControlsIntoLane<highPass12, false>, glideControlsIntoLane<highPass24, false>,
+      glideControlsIntoLane<bandPass12, false>, glideControlsIntoLane<bandPass24, false>,
+      glideControlsIntoLane<notch12, false>, glideControlsIntoLane<notch24, false> },
+    { glideControlsIntoLane<lowPass12, true>, glideControlsIntoLane<lowPass24, true>,
+      glideControlsIntoLane<highPass12, true>, glideControlsIntoLane<highPass24, true>,
+      glideControlsIntoLane<bandPass12, true>, glideControlsIntoLane<bandPass24, true>,
+      glideControlsIntoLane<notch12, true>, glideControlsIntoLane<notch24, true> }
+};
+
+/** The refreshes of a lane whose every row moves, with the glide's position after each row worked out
+    already (`positions[k][lane]`): the rows' coefficients into the lane's columns and the refresh countdown
+    moved on. */
+template <int Response>
+void refreshRowsIntoLane (MultimodeFilter& f, const float (*positions)[svfLanes::width], int count,
+                          FilterCutoffRange range, svfLanes::StageColumns& first,
+                          svfLanes::StageColumns& second, int lane) noexcept
+{
+    using Stages = HeldStages<Response, true>;
+    const float r = f.resonance.getCurrentValue();
+    int countdown = f.countdown;
+    int k = 0;
+    while (k < count)
+    {
+        if (countdown <= 0)
+        {
+            refreshMovingCutoff<Response> (f, positions[k][lane], range, r);
+            countdown = refreshInterval + 1;
+        }
+        const int end = std::min (count, k + countdown);
+        countdown -= end - k;
+        const auto c = Stages::coefficientsOf (f);
+        for (; k < end; ++k)
+        {
+            svfLanes::storeStage (first, k, lane, c.first);
+            if constexpr (Stages::twoStages)
+                svfLanes::storeStage (second, k, lane, c.second);
+        }
+    }
+    f.countdown = countdown;
+}
+
+using RefreshRowsRun = void (*) (MultimodeFilter&, const float (*)[svfLanes::width], int, FilterCutoffRange,
+                                 svfLanes::StageColumns&, svfLanes::StageColumns&, int);
+constexpr RefreshRowsRun refreshRowsRuns[formant1] = {
+    refreshRowsIntoLane<lowPass12>,  refreshRowsIntoLane<lowPass24>,  refreshRowsIntoLane<highPass12>,
+    refreshRowsIntoLane<highPass24>, refreshRowsIntoLane<bandPass12>, refreshRowsIntoLane<bandPass24>,
+    refreshRowsIntoLane<notch12>,    refreshRowsIntoLane<notch24>
 };
 } // namespace
 
@@ -856,6 +963,83 @@ bool multimodeFilterControlTick (MultimodeFilter& f, float input, const Multimod
                                  float cutoffLog2) noexcept
 {
     return advanceControls (f, input, settings, [cutoffLog2] { return cutoffLog2; });
+}
+
+void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
+                                           const MultimodeFilterSettings& settings, const float* const* input,
+                                           const float* const* cutoff, const float* const* resonance,
+                                           const float* const* log2s, int count,
+                                           svfLanes::StageColumns& first, svfLanes::StageColumns& second,
+                                           bool* glided) noexcept
+{
+    using svfLanes::width;
+    // Lanes whose every row moves: their glides' divisions step side by side, the rest of a lane alone.
+    alignas (16) float target[svfLanes::span][width] {};
+    alignas (16) float current[width] {}, stepCount[width], step[width] {};
+    std::fill (std::begin (stepCount), std::end (stepCount), 1.0f);
+    uint64_t moved[width] {};
+    bool together[width] {};
+    int togetherCount = 0;
+    for (int lane = 0; lane < width; ++lane)
+    {
+        glided[lane] = false;
+        auto* f = filters[lane];
+        if (f == nullptr || ! onlyCutoffMoves (*f, settings, resonance[lane], count))
+            continue;
+        const auto moves = cutoffMovesOf (*f, input[lane], cutoff[lane], log2s[lane], count);
+        if (! moves.flagsHold || f->cutoffLog2.steps < 2)
+            continue;
+        glided[lane] = true;
+        moved[lane] = moves.moved;
+        const bool everyRowMoves =
+            moves.moved == (count == 64 ? ~uint64_t { 0 } : (uint64_t { 1 } << count) - 1);
+        if (! everyRowMoves || count > svfLanes::span)
+        {
+            glideControlsRuns[everyRowMoves ? 1 : 0][f->response](
+                *f, log2s[lane], moves.moved, count, filterCutoffRange (f->sampleRate), first, second, lane);
+            continue;
+        }
+        together[lane] = true;
+        ++togetherCount;
+        current[lane] = f->cutoffLog2.current;
+        stepCount[lane] = (float) f->cutoffLog2.steps;
+        for (int k = 0; k < count; ++k)
+            target[k][lane] = log2s[lane][k];
+    }
+
+    if (togetherCount > 0)
+    {
+        // What `RowGlide::row` does where every row moves, four lanes at a time.
+        alignas (16) float positions[svfLanes::span][width];
+        for (int half = 0; half < width; half += 4)
+        {
+            __m128 now = _mm_load_ps (current + half), by = _mm_setzero_ps();
+            const __m128 steps = _mm_load_ps (stepCount + half);
+            for (int k = 0; k < count; ++k)
+            {
+                by = _mm_div_ps (_mm_sub_ps (_mm_load_ps (&target[k][half]), now), steps);
+                now = _mm_add_ps (now, by);
+                _mm_store_ps (&positions[k][half], now);
+            }
+            _mm_store_ps (step + half, by);
+        }
+        for (int lane = 0; lane < width; ++lane)
+        {
+            if (! together[lane])
+                continue;
+            auto& f = *filters[lane];
+            refreshRowsRuns[f.response](f, positions, count, filterCutoffRange (f.sampleRate), first, second,
+                                        lane);
+            f.cutoffLog2.current = positions[count - 1][lane];
+            f.cutoffLog2.step = step[lane];
+            f.cutoffLog2.target = log2s[lane][count - 1];
+            f.cutoffLog2.countdown = f.cutoffLog2.steps - 1;
+        }
+    }
+
+    for (int lane = 0; lane < width; ++lane)
+        if (glided[lane] && moved[lane] != 0)
+            filters[lane]->seenCutoff = cutoff[lane][63 - __builtin_clzll (moved[lane])];
 }
 
 void multimodeFilterClearMemories (MultimodeFilter& f) noexcept

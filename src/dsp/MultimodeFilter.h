@@ -9,6 +9,11 @@
 
 namespace nodewharf
 {
+namespace svfLanes
+{
+struct StageColumns;
+}
+
 /** The filter's own response numbers (not the order of the Mode choices). Even ones below 8 run the 12 dB
     stage, odd ones the 24 dB cascade. */
 namespace multimodeResponse
@@ -133,6 +138,21 @@ void multimodeFilterProcessBlock (MultimodeFilter& filter, const float* input, c
     input; the tick then gives 0. */
 bool multimodeFilterControlTick (MultimodeFilter& filter, float input,
                                  const MultimodeFilterSettings& settings, float cutoffLog2) noexcept;
+
+/** Audio thread. The control ticks of `count` rows (at most `svfLanes::span`) of up to `svfLanes::width`
+    filters, lane n's filter `filters[n]` (nullptr: none) taking input[n], cutoff[n], resonance[n] and
+    log2s[n] (the limited cutoffs' log2, `clampedCutoffLog2s`), for every filter that plays one 12 or 24 dB
+    response with no crossfade, where only the cutoff moves, every input is finite and each row that moves
+    gives the glide a new target. Such a lane's row k stage coefficients go into row k, column n of `first`
+    and, for a 24 dB response, `second`, bit for bit what the rows'
+    `multimodeFilterControlTick` calls leave, and `glided[n]` is set; the others are left as they were, for
+    the caller to tick one by one. */
+void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
+                                           const MultimodeFilterSettings& settings, const float* const* input,
+                                           const float* const* cutoff, const float* const* resonance,
+                                           const float* const* log2s, int count,
+                                           svfLanes::StageColumns& first, svfLanes::StageColumns& second,
+                                           bool* glided) noexcept;
 
 /** Audio thread. Clears every stage memory, as a non-finite result does. */
 void multimodeFilterClearMemories (MultimodeFilter& filter) noexcept;

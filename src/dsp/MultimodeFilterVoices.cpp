@@ -26,15 +26,6 @@ bool runsOneStage (const MultimodeFilter& f, int response)
            && ! f.weights[(size_t) response].isSmoothing();
 }
 
-void storeCoefficients (svfLanes::StageColumns& c, int row, int lane, const ResonantSvfCoefficients& from)
-{
-    c.g[row][lane] = from.g;
-    c.a1[row][lane] = from.a1;
-    c.k[row][lane] = from.k;
-    c.boost[row][lane] = from.boost;
-    c.boostScale[row][lane] = from.boostScale;
-}
-
 /** The memories of the stages a response below 8 runs: the 12 dB stage, or the first 24 dB stage and the
     second stage of its output kind. */
 struct StageMemories
@@ -72,13 +63,37 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
                                                   resonance[v] + start, length);
         span.heldCoefficients = span.heldCoefficients && held[lane];
     }
+    // The voices that glide take their controls side by side, before the rest tick one by one.
+    float log2s[width][svfLanes::span];
+    bool glided[width] {};
+    if (! span.heldCoefficients)
+    {
+        MultimodeFilter* gliding[width] {};
+        const float *in[width] {}, *hz[width] {}, *r[width] {}, *logs[width] {};
+        for (int lane = 0; lane < laneCount; ++lane)
+        {
+            if (held[lane])
+                continue;
+            const int v = lanes[lane];
+            gliding[lane] = voices[v];
+            in[lane] = input[v] + start;
+            hz[lane] = cutoff[v] + start;
+            r[lane] = resonance[v] + start;
+            logs[lane] = log2s[lane];
+            clampedCutoffLog2s (hz[lane], filterCutoffRange (voices[v]->sampleRate), log2s[lane], length);
+        }
+        multimodeFilterGlideControlsOfVoices (gliding, settings, in, hz, r, logs, length, span.first,
+                                              span.second, glided);
+    }
+
     const auto storeStanding =
         [&] (int lane, const ResonantSvfCoefficients& first, const ResonantSvfCoefficients& second)
     {
         for (int row = 0; row < (span.heldCoefficients ? 1 : length); ++row)
         {
-            storeCoefficients (span.first, row, lane, first);
-            storeCoefficients (span.second, row, lane, second);
+            storeStage (span.first, row, lane, first);
+            if (span.twoStages)
+                storeStage (span.second, row, lane, second);
         }
     };
 
@@ -126,21 +141,32 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
             continue;
         }
 
-        float log2s[svfLanes::span];
-        const auto range = filterCutoffRange (f.sampleRate);
-        clampedCutoffLog2s (hz, range, log2s, length);
-
+        if (glided[lane])
+        {
+            for (int row = 0; row < length; ++row)
+            {
+                span.input[row][lane] = in[row];
+                span.inputFinite[row][lane] = 1.0f;
+            }
+            continue;
+        }
         auto s = settings;
         for (int row = 0; row < length; ++row)
         {
             s.cutoff = hz[row];
             s.resonance = r[row];
-            const bool finite = multimodeFilterControlTick (f, in[row], s, log2s[row]);
+            const bool finite = multimodeFilterControlTick (f, in[row], s, log2s[lane][row]);
             span.input[row][lane] = finite ? in[row] : 0.0f;
             span.inputFinite[row][lane] = finite ? 1.0f : 0.0f;
-            storeCoefficients (span.first, row, lane, span.twoStages ? f.stage24First : f.stage12);
-            storeCoefficients (span.second, row, lane,
-                               span.twoStages ? f.stage24Second : ResonantSvfCoefficients {});
+            if (span.twoStages)
+            {
+                storeStage (span.first, row, lane, f.stage24First);
+                storeStage (span.second, row, lane, f.stage24Second);
+            }
+            else
+            {
+                storeStage (span.first, row, lane, f.stage12);
+            }
         }
     }
 

@@ -21,6 +21,17 @@ struct StageColumns
     alignas (32) float boostScale[span][width];
 };
 
+/** Stores one stage's coefficients (`ResonantSvfCoefficients`) into row `row`, column `lane`. */
+template <typename Coefficients>
+inline void storeStage (StageColumns& c, int row, int lane, const Coefficients& from) noexcept
+{
+    c.g[row][lane] = from.g;
+    c.a1[row][lane] = from.a1;
+    c.k[row][lane] = from.k;
+    c.boost[row][lane] = from.boost;
+    c.boostScale[row][lane] = from.boostScale;
+}
+
 /** Memories, in and out: s1 and s2 of the first stage, then of the second. */
 enum Memory
 {
@@ -44,6 +55,7 @@ struct Span
     /** 1 where the input is finite, else 0: the sample gives 0 and clears the memories. */
     alignas (32) float inputFinite[span][width];
     StageColumns first;
+    /** Filled and read only for two stages. */
     StageColumns second;
     alignas (32) float memory[memoryCount][width];
     alignas (32) float output[span][width];
@@ -130,13 +142,16 @@ template <typename V, bool Held>
         V s1b = V::load (&s.memory[secondS1][lane]), s2b = V::load (&s.memory[secondS2][lane]);
         V cleared = V::load (&s.cleared[lane]);
         auto first = StageCoefficients<V>::load (s.first, 0, lane);
-        auto second = StageCoefficients<V>::load (s.second, 0, lane);
+        StageCoefficients<V> second { V (0.0f), V (0.0f), V (0.0f), V (0.0f), V (0.0f) };
+        if (s.twoStages)
+            second = StageCoefficients<V>::load (s.second, 0, lane);
         for (int row = 0; row < s.length; ++row)
         {
             if (! Held)
             {
                 first = StageCoefficients<V>::load (s.first, row, lane);
-                second = StageCoefficients<V>::load (s.second, row, lane);
+                if (s.twoStages)
+                    second = StageCoefficients<V>::load (s.second, row, lane);
             }
             const V x = V::load (&s.input[row][lane]);
             V y = pickOutput (stageStep (s1a, s2a, first, x), s.outputKind);

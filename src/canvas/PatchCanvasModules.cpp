@@ -2,6 +2,7 @@
 
 #include "canvas/display/FaceRepaintRegions.h"
 #include "catalogue/KindTraits.h"
+#include "document/RecordHelpers.h"
 #include "faces/ControllerFaces.h"
 
 #include <algorithm>
@@ -33,12 +34,33 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.latencyCompensation = state.patch.hostLatencyCompensation;
     inputs.snapshots = &displayUpdate.front();
     inputs.analysers = &faceAnalysers;
+    inputs.drumPreviews = &drumPreviews;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
     inputs.externalModules = &document.getExternalModuleRegistry();
     inputs.flashingValueModule = parameterGesture.flashModule;
     inputs.flashingValueIndex = parameterGesture.flashParameter;
+    if (surfaces.resetFlashModule != 0 && now() < surfaces.resetFlashUntil)
+        inputs.pressedRunModule = surfaces.resetFlashModule;
+    if (const auto& learn = controls.noteLearn;
+        learn && isNoteLearnTarget (findModuleById (state.patch, learn->moduleId)))
+    {
+        inputs.noteLearnModule = learn->moduleId;
+        inputs.noteLearnParameter = learn->parameter;
+        inputs.noteLearnHeld = learn->listening;
+    }
+    inputs.drumPressModule = surfaces.drumPressModule;
+    inputs.drumPressPad = surfaces.drumPressPad;
+    if (! controls.heldPads.empty())
+        inputs.heldPadMask = [this] (int32_t id)
+        {
+            uint32_t mask = 0;
+            for (const auto& [source, held] : controls.heldPads)
+                if (held.moduleId == id && held.pad >= 0 && held.pad < 32)
+                    mask |= 1u << held.pad;
+            return mask;
+        };
     if (surfaces.puck.grabbed)
     {
         inputs.grabbedPuckModule = surfaces.puck.moduleId;
@@ -74,6 +96,7 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
     const auto tick = displayUpdate.tick (exchange, modules);
     if (! tick.ran)
         return asked;
+    drumPreviews.retain (modules);
     faceAnalysers.update (exchange, modules, now(), tick.live,
                           [this] (const ModuleRecord& m)
                           { return showsAnalysedDisplay (publishedVisibleModules, m.id); });

@@ -29,6 +29,8 @@ struct FaceContext
     double sampleRate = 0.0;
     /** The canvas's spectrum analysers; none draws no spectrum. */
     FaceAnalysers* analysers = nullptr;
+    /** The pointer in module units while it hovers the module, else (-1, -1). */
+    juce::Point<float> hoverPoint { -1.0f, -1.0f };
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

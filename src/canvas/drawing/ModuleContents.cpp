@@ -86,15 +86,14 @@ bool showsEmptyDisplay (Kind k)
     // clang-format off
     return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
                              tapEcho, waveshaper, phaser, random, advancedLfo, decimator, diffuser, ringModulator,
-                             envelopeFollower, slopePair, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
-                             slew, visualizer, resonator, flanger, springReverb, arpeggiator, kick, snare, tinware,
+                             envelopeFollower, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
+                             visualizer, resonator, flanger, springReverb, arpeggiator,
                              quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
-                             randomNotes, midiTranspose, pads, stereoMixer, stereoQuadMixer, sidechainInput, clapper,
-                             diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
+                             randomNotes, midiTranspose, stereoMixer, stereoQuadMixer, sidechainInput,
+                             diode, chorus, roomReverb, granularOscillator,
                              wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
                              pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
-                             passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo,
-                             patternBuilder })
+                             passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo })
            || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
     // clang-format on
 }
@@ -139,6 +138,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.flashedParameter = state.flashedParameter;
     face.sampleRate = state.sampleRate;
     face.analysers = state.analysers;
+    face.hoverPoint = state.hoverPoint;
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 

@@ -224,7 +224,7 @@ TEST (SequencerFaces, PatternBarsAndValues)
 TEST (SequencerFaces, EachTransportControlIsDrawnOnce)
 {
     for (const Kind k : { kind::stepSequencer, kind::euclidean, kind::patternBuilder, kind::arpeggiator,
-                          kind::clockUtility })
+                          kind::clockUtility, kind::randomNotes })
     {
         SCOPED_TRACE (k);
         auto module = makeModuleRecord (k, 1, {});
@@ -235,15 +235,16 @@ TEST (SequencerFaces, EachTransportControlIsDrawnOnce)
             juce::Graphics g (recorder);
             paintModuleContents (g, module, makeModulePaintState (module), {});
         }
+        // In any case: the general controls would draw the switches' option texts as well.
         const auto count = [&recorder] (const juce::String& text)
         {
             int n = 0;
             for (const auto* t : recorder.texts())
-                n += t->text == text ? 1 : 0;
+                n += t->text.equalsIgnoreCase (text) ? 1 : 0;
             return n;
         };
         EXPECT_EQ (count ("Stop"), 1);
-        EXPECT_EQ (count ("Play"), 0);
+        EXPECT_EQ (count ("Run"), 0);
         if (hostPositionControlIndex (k) >= 0)
         {
             EXPECT_EQ (count ("Host"), 1);

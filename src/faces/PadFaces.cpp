@@ -32,8 +32,8 @@ const juce::Colour black = ui::palette::black;
 } // namespace ink
 
 constexpr int maximumButtons = 8;
-/** The Gate Buttons mode in which only the output or the pointer lights a button. */
-constexpr int gateMode = 1;
+/** The Gate Buttons mode (toggle) in which only the output or the pointer lights a button. */
+constexpr int toggleMode = 1;
 
 juce::Colour colourOf (const ModuleRecord& module)
 {
@@ -148,7 +148,7 @@ void paintGateButtonsFace (juce::Graphics& g, const ModuleRecord& module, uint32
         bool lit = isHeld (heldButtons, i);
         if (live != nullptr)
             lit = lit || live->outputValues[(size_t) i] > 0.5f
-                  || ((int) std::nearbyint (module.values[(size_t) i]) != gateMode
+                  || ((int) std::nearbyint (module.values[(size_t) i]) != toggleMode
                       && live->channelMeters[(size_t) i] > 0.3f);
         lit = lit && ! bypassed;
         const bool hovered = ! bypassed && i == hoveredButton;
@@ -203,7 +203,8 @@ bool buttonLit (const ModuleRecord& m, const ModuleDisplaySnapshot& s, bool live
     if (! live || s.moduleId == 0)
         return false;
     return s.outputValues[(size_t) n] > 0.5f
-           || ((int) std::nearbyint (m.values[(size_t) n]) != gateMode && s.channelMeters[(size_t) n] > 0.3f);
+           || ((int) std::nearbyint (m.values[(size_t) n]) != toggleMode
+               && s.channelMeters[(size_t) n] > 0.3f);
 }
 
 bool addButtonRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,

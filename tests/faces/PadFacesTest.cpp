@@ -1,10 +1,13 @@
 #include "faces/PadFaces.h"
 
 #include "canvas/drawing/ModuleContents.h"
+#include "catalogue/entries/CountedIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
+#include "dsp/GateButtonPulse.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/support/PlayedSnapshot.h"
 #include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
@@ -70,7 +73,7 @@ TEST (PadFaces, GateButtonsSitCentredAndLightFromTheirOutputs)
 
     auto module = makeModuleRecord (kind::gateButtons, 1, {});
     module.buttons = 2;
-    module.values[0] = 1.0f; // gate mode: only the output lights it
+    module.values[0] = 1.0f; // toggle: only the output lights it
     module.values[1] = 0.0f;
     ModuleDisplaySnapshot live;
     live.moduleId = module.id;
@@ -86,6 +89,34 @@ TEST (PadFaces, GateButtonsSitCentredAndLightFromTheirOutputs)
     ASSERT_NE (two, nullptr);
     EXPECT_EQ (one->colour, ui::palette::brightText);
     EXPECT_EQ (two->colour, ui::palette::sidePanelBackground);
+}
+
+TEST (PadFaces, ATriggerButtonsShortPulseLightsItsButtonAWhile)
+{
+    test::EffectRig rig (kind::gateButtons, 0.0f);
+    rig.param (gateButtonsModule::modeParam (1)) = (float) gateButtonMode::trigger;
+    auto& exchange = rig.harness.withExchange();
+    rig.start();
+    ASSERT_TRUE (rig.engine.setPadGate (rig.effect, 1, true, std::nullopt));
+    rig.harness.render (rig.engine, 512);
+    auto saved = std::make_unique<DisplaySnapshotBank>(), bank = std::make_unique<DisplaySnapshotBank>();
+    int32_t sequence = -1;
+    ASSERT_TRUE (readDisplaySnapshots (exchange, *saved, sequence, *bank));
+    const auto module = rig.patch.module (rig.effect);
+    const ModuleDisplaySnapshot* live = nullptr;
+    for (const auto& s : *bank)
+        if (s.moduleId == module.id)
+            live = &s;
+    ASSERT_NE (live, nullptr);
+    // The pulse ended within the block; its fading light has not.
+    EXPECT_LT (live->outputValues[1], 0.5f);
+    Recorder recorder (800, 300);
+    {
+        juce::Graphics g (recorder);
+        paintGateButtonsFace (g, module, 0, -1, live);
+    }
+    EXPECT_EQ (recorder.findText ("2")->colour, ui::palette::sidePanelBackground);
+    EXPECT_EQ (recorder.findText ("1")->colour, ui::palette::brightText);
 }
 
 TEST (PadFaces, TheOutputCaptions)

@@ -495,7 +495,6 @@ KindFace ringFace()
     KindFace face;
     face.paintElements = paintRingElements;
     face.addRepaintRegions = addRingRegions;
-    face.ownRepaintInput = euclideanModule::Input::hitsCv;
     return face;
 }
 

@@ -240,8 +240,15 @@ TEST (FaceRepaintRegions, TheSequencerPadDrumAndContourFacesRepaintOnlyWhatMoved
     EXPECT_EQ (regionsOf (faceRepaintRegions (ring, prev, cur, liveContext())),
                (std::vector<Rect> { getEuclideanPlayheadRepaintBounds (2, steps, 0.25f, 0.5f) }));
     cur.state = 3;
+    const Rect wholeRing (12.0f, 100.0f, 480.0f, 352.0f);
     EXPECT_EQ (regionsOf (faceRepaintRegions (ring, prev, cur, liveContext())),
-               (std::vector<Rect> { Rect (12.0f, 100.0f, 480.0f, 352.0f) }));
+               (std::vector<Rect> { wholeRing }));
+    // HITS moved by its input: the ring, and the Hits knob it modulates.
+    cur.state = prev.state;
+    cur.position = prev.position;
+    cur.stepValues[3] = 5.0f;
+    EXPECT_EQ (regionsOf (faceRepaintRegions (ring, prev, cur, liveContext (1u << 3))),
+               (std::vector<Rect> { wholeRing, getControlBounds (kind::euclidean, 2, 32, 4, 0) }));
 
     // A drum repaints its display when a hit starts and while it plays.
     auto kick = makeModuleRecord (kind::kick, 1, {});

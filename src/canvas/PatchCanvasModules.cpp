@@ -2,6 +2,7 @@
 
 #include "canvas/display/FaceRepaintRegions.h"
 #include "catalogue/KindTraits.h"
+#include "document/RecordHelpers.h"
 #include "faces/ControllerFaces.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.snapshots = &displayUpdate.front();
     inputs.analysers = &faceAnalysers;
     inputs.faceImage = [this] (int32_t id) { return &faceImages[id]; };
+    inputs.drumPreviews = &drumPreviews;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
@@ -52,6 +54,26 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
         inputs.activeControlModule = controls.optionPressModule;
         inputs.pressedControl = controls.optionPressControl;
     }
+    if (surfaces.resetFlashModule != 0 && now() < surfaces.resetFlashUntil)
+        inputs.pressedRunModule = surfaces.resetFlashModule;
+    if (const auto& learn = controls.noteLearn;
+        learn && isNoteLearnTarget (findModuleById (state.patch, learn->moduleId)))
+    {
+        inputs.noteLearnModule = learn->moduleId;
+        inputs.noteLearnParameter = learn->parameter;
+        inputs.noteLearnHeld = learn->listening;
+    }
+    inputs.drumPressModule = surfaces.drumPressModule;
+    inputs.drumPressPad = surfaces.drumPressPad;
+    if (! controls.heldPads.empty())
+        inputs.heldPadMask = [this] (int32_t id)
+        {
+            uint32_t mask = 0;
+            for (const auto& [source, held] : controls.heldPads)
+                if (held.moduleId == id && held.pad >= 0 && held.pad < 32)
+                    mask |= 1u << held.pad;
+            return mask;
+        };
     if (surfaces.puck.grabbed)
     {
         inputs.grabbedPuckModule = surfaces.puck.moduleId;
@@ -87,6 +109,7 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
     const auto tick = displayUpdate.tick (exchange, modules);
     if (! tick.ran)
         return asked;
+    drumPreviews.retain (modules);
     faceAnalysers.update (exchange, modules, now(), tick.live,
                           [this] (const ModuleRecord& m)
                           { return showsAnalysedDisplay (publishedVisibleModules, m.id); });

@@ -7,8 +7,12 @@
 #include "faces/FilterFaces.h"
 #include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
+#include "faces/PadFaces.h"
+#include "faces/PercussionFaces.h"
 #include "faces/ReverbFaces.h"
+#include "faces/SequencerFaces.h"
 #include "faces/SignalToolFaces.h"
+#include "faces/SlewFaces.h"
 #include "faces/TestEquipmentFaces.h"
 #include "faces/WaveFaces.h"
 
@@ -27,6 +31,8 @@ const KindFace& faceOf (Kind k)
         case kind::noise:          return waveFaces::noise;
         case kind::mixer:          return mixerFaces::mixer;
         case kind::echo:           return delayFaces::echo;
+        case kind::stepSequencer:  return sequencerFaces::stepSequencer;
+        case kind::euclidean:      return sequencerFaces::euclidean;
         case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
         case kind::combResonator:  return filterFaces::combResonator;
         case kind::tapEcho:        return delayFaces::tapEcho;
@@ -38,6 +44,7 @@ const KindFace& faceOf (Kind k)
         case kind::diffuser:       return reverbFaces::diffuser;
         case kind::ringModulator:  return effectFaces::ringModulator;
         case kind::envelopeFollower: return modulatorFaces::envelopeFollower;
+        case kind::slopePair:      return slewFaces::slopePair;
         case kind::ironFilter:     return filterFaces::ironFilter;
         case kind::quadMixer:      return mixerFaces::mixer;
         case kind::cvMixer:        return mixerFaces::cvMixer;
@@ -51,6 +58,7 @@ const KindFace& faceOf (Kind k)
         case kind::bk1405:         return testEquipmentFaces::instrument;
         case kind::bk1024:         return testEquipmentFaces::instrument;
         case kind::hp3581a:        return testEquipmentFaces::instrument;
+        case kind::slew:           return slewFaces::slew;
         case kind::par124a:        return testEquipmentFaces::instrument;
         case kind::resonator:      return reverbFaces::resonator;
         case kind::flanger:        return effectFaces::flanger;
@@ -63,14 +71,22 @@ const KindFace& faceOf (Kind k)
         case kind::midiRange:      return signalToolFaces::utility;
         case kind::randomNotes:    return signalToolFaces::utility;
         case kind::midiTranspose:  return signalToolFaces::utility;
+        case kind::kick:           return percussionFaces::drum;
+        case kind::snare:          return percussionFaces::drum;
+        case kind::tinware:        return percussionFaces::drum;
         case kind::pinSequencer4030: return testEquipmentFaces::digitimer;
         case kind::geigerCounter:  return testEquipmentFaces::geigerCounter;
+        case kind::pads:           return padFaces::pads;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
+        case kind::clapper:        return percussionFaces::drum;
+        case kind::pads4:          return padFaces::pads;
+        case kind::pads8:          return padFaces::pads;
         case kind::roomReverb:     return reverbFaces::roomReverb;
         case kind::signalMath:     return signalToolFaces::utility;
         case kind::rectifier:      return signalToolFaces::rectifier;
         case kind::midiOut:        return signalToolFaces::utility;
+        case kind::gateButtons:    return padFaces::gateButtons;
         case kind::frequencyShifter: return effectFaces::frequencyShifter;
         case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
@@ -87,6 +103,7 @@ const KindFace& faceOf (Kind k)
         case kind::granularFx:     return delayFaces::granularFx;
         case kind::parametricEq:   return filterFaces::parametricEq;
         case kind::brevo:          return filterFaces::brevo;
+        case kind::patternBuilder: return sequencerFaces::pattern;
         case kind::snapshotSwitch: return signalToolFaces::snapshotSwitch;
         case kind::cvShaper:       return modulatorFaces::cvShaper;
         case kind::hallReverb:     return reverbFaces::hallReverb;

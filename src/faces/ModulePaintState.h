@@ -15,6 +15,7 @@
 namespace nodewharf
 {
 struct CompensationStatus;
+class DrumPreviews;
 class FaceAnalysers;
 
 /** The colours of a module's panel. */
@@ -76,6 +77,20 @@ struct ModulePaintState
     std::optional<juce::Point<float>> grabbedPuck;
     /** Bit n set while input n has a cable. */
     uint32_t patchedInputs = 0;
+    /** The canvas's transport flag: cleared only while the engine follows a host transport that is stopped. */
+    bool transportRunning = true;
+    /** The module's reset button flashes after a click. */
+    bool resetLit = false;
+    /** The step parameter armed for note learn on this module, -1 for none, and whether the press that armed
+        it still holds. */
+    int learnParameter = -1;
+    bool learnPressHeld = false;
+    /** Bit n set while the pointer or a finger holds pad or button n. */
+    uint32_t heldPads = 0;
+    /** The drum pad the pointer presses, -1 for none. */
+    int pressedPad = -1;
+    /** The canvas's drum pictures; none renders a picture for each paint. */
+    DrumPreviews* drumPreviews = nullptr;
     /** The socket under the pointer on this module. */
     SocketHighlight hoveredSocket;
     /** The module's live snapshot (the shared empty one when it has none). */

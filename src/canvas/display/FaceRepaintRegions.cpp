@@ -107,19 +107,6 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
 }
 } // namespace
 
-int clockedStepShown (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
-                      bool transportRunning, uint32_t patchedInputs)
-{
-    if (module.bypassed || snapshot.moduleId == 0)
-        return -1;
-    const int run = runControlIndex (module.kind);
-    const int host = hostPositionControlIndex (module.kind);
-    const bool running = run >= 0 && module.values[(size_t) run] > 0.5f;
-    const bool clocked =
-        transportRunning || host < 0 || module.values[(size_t) host] < 0.5f || isPatched (patchedInputs, 0);
-    return running && clocked ? snapshot.state : -1;
-}
-
 RepaintRegions faceRepaintRegions (const ModuleRecord& module, const ModuleDisplaySnapshot& previous,
                                    const ModuleDisplaySnapshot& current, const RepaintContext& context)
 {

@@ -2,17 +2,13 @@
 
 #include "document/ModuleRecord.h"
 #include "faces/FaceRepaint.h"
+#include "faces/SequencerFaces.h"
 #include "faces/model/DisplaySnapshot.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 namespace nodewharf
 {
-/** The step a clocked module shows, or -1: none while bypassed, without data, stopped, or following a host
-    transport that does not run (unless its clock input is patched). */
-int clockedStepShown (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
-                      bool transportRunning, uint32_t patchedInputs);
-
 /** Message thread. The regions of the module's face whose live data changed from `previous` to `current`
     (each the module's block of one buffer, the empty snapshot when it has none): the step cells of a
     sequencer, the display of a moving wave or meter, the control a live modulation drives; the kind's face

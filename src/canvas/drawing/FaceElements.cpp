@@ -5,12 +5,14 @@
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/drawing/ModuleControls.h"
 #include "catalogue/ExternalModuleTypes.h"
+#include "catalogue/KindTraits.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/HostFace.h"
 #include "faces/KindFace.h"
+#include "faces/SequencerFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
@@ -231,5 +233,8 @@ void paintFaceElements (juce::Graphics& g, const ModuleRecord& module, const Mod
         default:
             break;
     }
+    // The run and clock-source switches have no slot among the controls: the row is their only drawing.
+    if (runControlIndex (module.kind) >= 0)
+        paintTransportRow (g, module, state.resetLit, state.hoverPoint);
 }
 } // namespace nodewharf

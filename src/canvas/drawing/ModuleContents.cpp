@@ -86,12 +86,11 @@ bool showsEmptyDisplay (Kind k)
     // clang-format off
     return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
                              tapEcho, waveshaper, phaser, decimator, diffuser, ringModulator, envelopeFollower,
-                             slopePair, ironFilter, quadMixer, cvMixer, xyMixer, slew, visualizer, resonator, flanger,
-                             springReverb, arpeggiator, kick, snare, tinware, pads, stereoMixer, stereoQuadMixer,
-                             sidechainInput, clapper, diode, chorus, pads4, pads8, roomReverb, gateButtons,
+                             ironFilter, quadMixer, cvMixer, xyMixer, visualizer, resonator, flanger, springReverb,
+                             arpeggiator, stereoMixer, stereoQuadMixer, sidechainInput, diode, chorus, roomReverb,
                              granularOscillator, wavetableOscillator, multiOut, frequencyShifter, pitchShifter,
                              ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter, passiveMixer,
-                             mpeControls, graphicEq, granularFx, parametricEq, brevo, patternBuilder })
+                             mpeControls, graphicEq, granularFx, parametricEq, brevo })
            || faceOf (k).emptyDisplay;
     // clang-format on
 }

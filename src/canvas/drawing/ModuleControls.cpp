@@ -53,7 +53,7 @@ Rect slotControlBounds (const ModuleRecord& module, int param)
 }
 
 /** Parameters that never get a slot on these kinds' faces. */
-bool hasNoSlot (const ModuleRecord& module, int n)
+bool hasNoSlotOfKind (const ModuleRecord& module, int n)
 {
     switch (module.kind)
     {
@@ -76,9 +76,15 @@ bool hasNoSlot (const ModuleRecord& module, int n)
         case kind::randomNotes:
             return n >= 7 && n <= 18;
         default:
-            break;
+            return false;
     }
-    return n == runControlIndex (module.kind) || n == hostPositionControlIndex (module.kind);
+}
+
+/** The transport row draws the run and clock-source switches: they get no slot either. */
+bool hasNoSlot (const ModuleRecord& module, int n)
+{
+    return hasNoSlotOfKind (module, n) || n == runControlIndex (module.kind)
+           || n == hostPositionControlIndex (module.kind);
 }
 
 /** The value a slot shows: the Slew's linked rise and fall follow its first knob while linked. */

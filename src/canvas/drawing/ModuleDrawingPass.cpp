@@ -415,6 +415,17 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     if (inputs.grabbedPuckModule == module.id)
         state.grabbedPuck = inputs.grabbedPuckValue;
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;
+    state.transportRunning = inputs.transportRunning;
+    state.resetLit = inputs.pressedRunModule == module.id;
+    if (inputs.noteLearnModule == module.id)
+    {
+        state.learnParameter = inputs.noteLearnParameter;
+        state.learnPressHeld = inputs.noteLearnHeld;
+    }
+    state.heldPads = inputs.heldPadMask ? inputs.heldPadMask (module.id) : 0u;
+    if (inputs.drumPressModule == module.id)
+        state.pressedPad = inputs.drumPressPad;
+    state.drumPreviews = inputs.drumPreviews;
     if (inputs.snapshots != nullptr)
         state.snapshot = &findModuleDisplayBlock (*inputs.snapshots, module);
     state.snapshotNames = inputs.snapshotNames;
@@ -439,9 +450,10 @@ bool isDrawnDirectly (const ModuleRecord& module, const ModuleDrawingInputs& inp
     const auto id = module.id;
     const bool pointerOnIt = id == inputs.hoveredModule || id == inputs.activeControlModule
                              || id == inputs.hoverHighlightModule || id == inputs.flashingValueModule
-                             || id == inputs.pressedRunModule;
+                             || id == inputs.pressedRunModule || id == inputs.drumPressModule;
     return isDrawnDirectlyByKind (module.kind) || pointerOnIt || isSelected (module, inputs)
-           || id == inputs.noteLearnModule || placement.bytes() > budget;
+           || id == inputs.noteLearnModule || (inputs.heldPadMask && inputs.heldPadMask (id) != 0)
+           || placement.bytes() > budget;
 }
 
 ModuleRenderKey renderKeyFor (const ModuleRecord& module, const ModulePaintState& state,

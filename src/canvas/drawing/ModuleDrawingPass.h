@@ -35,8 +35,19 @@ struct ModuleDrawingInputs
     juce::Point<float> grabbedPuckValue;
     /** The Advanced LFO whose curve the pointer draws. */
     int32_t drawnCurveModule = 0;
+    /** The module whose reset button flashes. */
     int32_t pressedRunModule = 0;
+    /** The module armed for note learn, its armed step parameter and whether the arming press holds. */
     int32_t noteLearnModule = 0;
+    int noteLearnParameter = -1;
+    bool noteLearnHeld = false;
+    /** The drum pad the pointer presses; 0 and -1 for none. */
+    int32_t drumPressModule = 0;
+    int drumPressPad = -1;
+    /** The canvas's drum pictures. */
+    DrumPreviews* drumPreviews = nullptr;
+    /** Bit n set while pad or button n of the module is held; none holds no pad. */
+    std::function<uint32_t (int32_t)> heldPadMask;
     /** 0 normal, 1 lock editing, 2 MIDI learn. */
     int parameterMode = 0;
     int32_t learningModule = 0;

@@ -83,7 +83,12 @@ forcedinline void renderGateButtons (ModuleContext& c) noexcept
             && gateButtonsTick (button->pulse, button->mode, button->holdLength,
                                 button->gate.load (std::memory_order_acquire), button->pressCount);
         module.outputValue[(size_t) gateButtonsModule::buttonOutput (b)] = on ? 1.0f : 0.0f;
+        // Held at 1 while the gate is high and decayed by the display publishing, so the face shows a short
+        // trigger pulse as a fading light.
+        if (on)
+            c.state.render.displayPeaks[(size_t) b] = 1.0f;
     }
+    c.state.render.displayPeakCount = module.padCount;
 }
 
 /** Bounce pad (kind 95): the puck pushed by X FORCE and Y FORCE, slowed by friction, bouncing off the walls;

@@ -8,6 +8,7 @@
 #include "document/RecordHelpers.h"
 #include "faces/ControllerFaces.h"
 #include "faces/ModulatorFaces.h"
+#include "faces/SequencerFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
@@ -211,6 +212,52 @@ TEST (FaceRepaintRegions, AnEmptyDisplayFrameIsNotRepaintedButThePatternsStepIs)
     EXPECT_EQ (regionsOf (faceRepaintRegions (pattern, prev, cur, liveContext())),
                (std::vector<Rect> { column (2), column (3) }));
     EXPECT_TRUE (regionsOf (faceRepaintRegions (pattern, cur, cur, liveContext())).empty());
+}
+TEST (FaceRepaintRegions, TheSequencerPadDrumAndContourFacesRepaintOnlyWhatMoved)
+{
+    // With the engine stopped nothing is live and nothing differs: none of these faces repaints.
+    RepaintContext stopped;
+    for (const Kind k : { kind::stepSequencer, kind::euclidean, kind::patternBuilder, kind::pads, kind::pads4,
+                          kind::pads8, kind::gateButtons, kind::kick, kind::snare, kind::tinware,
+                          kind::clapper, kind::slew, kind::slopePair })
+    {
+        SCOPED_TRACE (k);
+        auto module = makeModuleRecord (k, 1, {});
+        if (runControlIndex (k) >= 0)
+            module.values[(size_t) runControlIndex (k)] = 1.0f;
+        const auto block = snapshotOf (module);
+        EXPECT_TRUE (regionsOf (faceRepaintRegions (module, block, block, stopped)).empty());
+        EXPECT_TRUE (regionsOf (faceRepaintRegions (module, block, block, liveContext())).empty());
+    }
+
+    // A playing Euclidean ring repaints only the strip its playhead swept while the step holds.
+    auto ring = makeModuleRecord (kind::euclidean, 1, {});
+    ring.values[(size_t) runControlIndex (ring.kind)] = 1.0f;
+    auto prev = snapshotOf (ring), cur = prev;
+    prev.state = cur.state = 2;
+    prev.position = 0.25f;
+    cur.position = 0.5f;
+    const auto steps = (int) std::lround (ring.values[1]);
+    EXPECT_EQ (regionsOf (faceRepaintRegions (ring, prev, cur, liveContext())),
+               (std::vector<Rect> { getEuclideanPlayheadRepaintBounds (2, steps, 0.25f, 0.5f) }));
+    cur.state = 3;
+    const Rect wholeRing (12.0f, 100.0f, 480.0f, 352.0f);
+    EXPECT_EQ (regionsOf (faceRepaintRegions (ring, prev, cur, liveContext())),
+               (std::vector<Rect> { wholeRing }));
+    // HITS moved by its input: the ring, and the Hits knob it modulates.
+    cur.state = prev.state;
+    cur.position = prev.position;
+    cur.stepValues[3] = 5.0f;
+    EXPECT_EQ (regionsOf (faceRepaintRegions (ring, prev, cur, liveContext (1u << 3))),
+               (std::vector<Rect> { wholeRing, getControlBounds (kind::euclidean, 2, 32, 4, 0) }));
+
+    // A drum repaints its display when a hit starts and while it plays.
+    auto kick = makeModuleRecord (kind::kick, 1, {});
+    prev = snapshotOf (kick);
+    cur = prev;
+    cur.state = 1;
+    EXPECT_EQ (regionsOf (faceRepaintRegions (kick, prev, cur, liveContext())),
+               (std::vector<Rect> { getDisplayBounds (kind::kick) }));
 }
 TEST (FaceRepaintRegions, AMovingSpectrumRepaintsOnlyItsDisplay)
 {

@@ -40,6 +40,11 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
     inputs.externalModules = &document.getExternalModuleRegistry();
+    // The faces light what the pointer is over; the selection tool edits nothing, so it lights nothing.
+    inputs.hoveredModule = interaction.hoveredModuleId;
+    if (const auto* hovered = findModuleById (state.patch, interaction.hoveredModuleId);
+        hovered != nullptr && ! isSelectionTool())
+        inputs.hoverPoint = toModuleLocal (interaction.lastPointerPosition, *hovered);
     inputs.flashingValueModule = parameterGesture.flashModule;
     inputs.flashingValueIndex = parameterGesture.flashParameter;
     if (surfaces.lfo.mode == 1)

@@ -130,7 +130,8 @@ void PatchCanvas::repaintHoverChange (int32_t previousModule, std::optional<Sock
         repaintDraggedCableArea();
         return;
     }
-    if (previousModule == i.hoveredModuleId && previousSocket == i.hoverTarget)
+    // Over a module every move repaints it: its face lights the element under the pointer.
+    if (previousModule == 0 && i.hoveredModuleId == 0 && previousSocket == i.hoverTarget)
         return;
     const auto view = getView();
     for (const auto id : { previousModule, i.hoveredModuleId })

@@ -19,6 +19,7 @@
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "faces/FaceAnalysers.h"
+#include "faces/FaceCaches.h"
 #include "kit/model/CableStyle.h"
 #include "kit/model/RememberedChoices.h"
 
@@ -307,6 +308,8 @@ private:
     HostStatusTexts hostStatusTexts;
     /** Mutable: the painters rebuild the paths cached with the levels. */
     mutable FaceAnalysers faceAnalysers;
+    /** Mutable: the painters rebuild what they keep per module. */
+    mutable FaceCaches faceCaches;
 
     // Cable picker, module drops from the browser and auto-patching while a module is dragged in
 

@@ -33,6 +33,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.latencyCompensation = state.patch.hostLatencyCompensation;
     inputs.snapshots = &displayUpdate.front();
     inputs.analysers = &faceAnalysers;
+    inputs.caches = &faceCaches;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;

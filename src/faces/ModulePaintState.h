@@ -15,6 +15,7 @@ namespace nodewharf
 {
 struct CompensationStatus;
 class FaceAnalysers;
+class FaceCaches;
 
 /** The colours of a module's panel. */
 namespace panelColour
@@ -95,6 +96,8 @@ struct ModulePaintState
     bool latencyCompensation = true;
     /** The canvas's spectrum analysers; none draws no spectrum. */
     FaceAnalysers* analysers = nullptr;
+    /** The canvas's per-module face caches; none paints with temporary ones. */
+    FaceCaches* caches = nullptr;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

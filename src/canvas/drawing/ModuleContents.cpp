@@ -139,6 +139,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.flashedParameter = state.flashedParameter;
     face.sampleRate = state.sampleRate;
     face.analysers = state.analysers;
+    face.caches = state.caches;
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 

@@ -421,6 +421,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.sampleRate = inputs.sampleRate;
     state.latencyCompensation = inputs.latencyCompensation;
     state.analysers = inputs.analysers;
+    state.caches = inputs.caches;
     return state;
 }
 

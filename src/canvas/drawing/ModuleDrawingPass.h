@@ -58,6 +58,8 @@ struct ModuleDrawingInputs
     std::function<juce::Rectangle<float> (int32_t)> moduleScreenBounds;
     /** The spectrum analysers of the modules that show one. */
     FaceAnalysers* analysers = nullptr;
+    /** The faces' per-module caches. */
+    FaceCaches* caches = nullptr;
 };
 
 /** What the drawing pass did since the counters were last reset. */

@@ -84,16 +84,16 @@ bool showsEmptyDisplay (Kind k)
 {
     using namespace kind;
     // clang-format off
-    return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
-                             tapEcho, waveshaper, phaser, random, advancedLfo, decimator, diffuser, ringModulator,
-                             envelopeFollower, slopePair, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
-                             slew, visualizer, resonator, flanger, springReverb, arpeggiator, kick, snare, tinware,
+    return isKindOneOf (k, { midi, vca, output, samplePlayer,
+                             random, advancedLfo,
+                             envelopeFollower, slopePair, simpleOscillator,
+                             slew, visualizer, arpeggiator, kick, snare, tinware,
                              quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
-                             randomNotes, midiTranspose, pads, stereoMixer, stereoQuadMixer, sidechainInput, clapper,
-                             diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
-                             wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
-                             pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
-                             passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo,
+                             randomNotes, midiTranspose, pads, sidechainInput, clapper,
+                             diode, chorus, pads4, pads8, gateButtons, granularOscillator,
+                             wavetableOscillator, multiOut, signalMath, rectifier, midiOut,
+                             wavetableFilter,
+                             mpeControls,
                              patternBuilder })
            || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
     // clang-format on
@@ -140,7 +140,8 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.sampleRate = state.sampleRate;
     face.analysers = state.analysers;
     face.caches = state.caches;
-    if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
+    // A face that paints its display among its elements leaves the body to them.
+    if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind) || faceOf (module.kind).ownsBody)
         return;
 
     const auto inner = surface.reduced (7.0f, 6.0f);

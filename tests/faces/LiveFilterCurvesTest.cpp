@@ -31,7 +31,8 @@ const juce::Colour quadLeftSide { 0xFF87DDD7 }, dropsMarker { 0x5283CFC8 }, hand
     holds what it applies. */
 struct ModulatedFilter
 {
-    ModulatedFilter (Kind k, int cvInput, float cutoff, float cv) : rig (k, 200.0f, 0.2f)
+    ModulatedFilter (Kind k, int cvInput, float cutoff, float cv)
+        : rig (k, 200.0f, 0.2f)
     {
         rig.param (0) = cutoff;
         rig.patch.connect (rig.addConstant (cv), signalMathModule::out, rig.effect, cvInput);

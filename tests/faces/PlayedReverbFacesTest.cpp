@@ -56,5 +56,29 @@ TEST (SpringReverbFace, TheSpringsLightWhileFedAndSettleWhenTheInputStops)
     EXPECT_FALSE (springsExcited (*silent, module, true));
     EXPECT_EQ (coilColourOf (module, *silent), resting);
 }
+
+TEST (ResonatorFace, PlayingItShowsTheMaterialItIsSetTo)
+{
+    // The engine reports every value the picture reads, the modulated ones as it applies them.
+    struct Case
+    {
+        float material;
+        const char* name;
+    };
+    for (const auto& c : { Case { 1.0f, "PLATE" }, Case { 4.0f, "STONE" }, Case { 7.0f, "MEMBRANE" } })
+    {
+        SCOPED_TRACE (c.name);
+        test::EffectRig rig (kind::resonator, 220.0f, 0.5f);
+        rig.param (resonatorModule::material) = c.material;
+        const auto played = test::playedSnapshot (rig);
+        ASSERT_TRUE (played.has_value());
+        Recorder recorder (800, 800);
+        {
+            juce::Graphics g (recorder);
+            EXPECT_TRUE (paintFaceBody (g, FaceContext { rig.patch.module (rig.effect), *played, true }));
+        }
+        EXPECT_NE (recorder.findText (c.name), nullptr);
+    }
+}
 } // namespace
 } // namespace nodewharf

@@ -79,7 +79,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::par124a:             publishScalarSlot (publisher); break;
         case kind::visualizer:          publishVisualizerSlot (publisher); break;
         case kind::resonator:           publishScalarSlot (publisher); break;
-        case kind::flanger:             publishScalarSlot (publisher); break;
+        case kind::flanger:             publishFlangerSlot (publisher); break;
         case kind::springReverb:        publishSpringReverbSlot (publisher); break;
         case kind::arpeggiator:         publishArpeggiatorSlot (publisher); break;
         case kind::kick:                publishStandardSlot (publisher); break;

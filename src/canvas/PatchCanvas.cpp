@@ -92,6 +92,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
 
     const auto previous = std::move (state);
     takeStateCopy();
+    faceCaches.retain (state.patch.modules);
     cablePicker->followState (previous.patch);
     if (controls.noteLearn
         && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))

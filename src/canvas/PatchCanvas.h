@@ -19,6 +19,7 @@
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "faces/FaceAnalysers.h"
+#include "faces/FaceCaches.h"
 #include "faces/PercussionFaces.h"
 #include "kit/model/CableStyle.h"
 #include "kit/model/RememberedChoices.h"
@@ -312,6 +313,8 @@ private:
     mutable std::map<int32_t, CachedFaceImage> faceImages;
     /** Mutable: a drum's picture renders again when its painter finds its parameters changed. */
     mutable DrumPreviews drumPreviews;
+    /** Mutable: the painters rebuild what they keep per module. */
+    mutable FaceCaches faceCaches;
 
     // Cable picker, module drops from the browser and auto-patching while a module is dragged in
 

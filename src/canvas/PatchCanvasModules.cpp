@@ -36,6 +36,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.analysers = &faceAnalysers;
     inputs.faceImage = [this] (int32_t id) { return &faceImages[id]; };
     inputs.drumPreviews = &drumPreviews;
+    inputs.caches = &faceCaches;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;

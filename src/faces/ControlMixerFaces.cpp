@@ -127,27 +127,40 @@ void paintCvMixer (juce::Graphics& g, const ModuleRecord& module, const ModuleDi
     if (n <= 0)
         return;
     const auto d = getDisplayBounds (kind::cvMixer, n);
-    // The engine reports each channel's live amount and its master; no channel is marked as a pitch.
+    // The engine reports each channel's value after its amount and the master, and which channels carry
+    // semitones (scaled apart from the control values, so a note does not flatten them).
     const bool fromEngine = blockHolds (block, live);
+    const auto pitchMask = fromEngine ? (uint32_t) block.state : 0u;
+    const auto isPitch = [pitchMask] (int i) { return ((pitchMask >> i) & 1u) != 0; };
+    const auto valueOf = [&] (int i)
+    {
+        return fromEngine ? block.channelMeters[(size_t) i]
+                          : module.values[(size_t) amountParam (i)] * module.values[master];
+    };
+    float cvNorm = 1.0f, pitchNorm = 128.0f;
+    for (int i = 0; fromEngine && i < n; ++i)
+    {
+        auto& norm = isPitch (i) ? pitchNorm : cvNorm;
+        norm = std::max (norm, std::abs (valueOf (i)));
+    }
     const float stripWidth = (float) mixerChannelWidth (kind::cvMixer), w = stripWidth - 12.0f;
     const float y = d.getY() + d.getHeight() / 2.0f - 16.0f;
-    const float cvNorm = 1.0f;
     for (int i = 0; i < n; ++i)
     {
         const float x = (float) i * stripWidth + 22.0f;
-        const float value = fromEngine ? block.inputValues[(size_t) amountReadout (i)] * block.mixValue
-                                       : module.values[(size_t) amountParam (i)] * module.values[master];
+        const float value = valueOf (i);
         const auto colour = channelColour (i);
         const Rect text (x, y - 0.5f, w, 14.0f);
         ui::drawFittedLabel (g, juce::String::charToString ((juce::juce_wchar) ('A' + i)), text, cvTextSize,
                              colour, juce::Justification::centredLeft, juce::Font::bold);
-        ui::drawFittedLabel (g, twoDecimals (value), text, cvTextSize, colour,
+        ui::drawFittedLabel (g, twoDecimals (value) + (isPitch (i) ? " st" : ""), text, cvTextSize, colour,
                              juce::Justification::centredRight, juce::Font::plain);
         const Rect track (x, y + 20.0f, w, 12.0f);
         g.setColour (frame);
         g.fillRoundedRectangle (track, 3.0f);
         const float centre = x + w / 2.0f,
-                    end = centre + w / 2.0f * juce::jlimit (-1.0f, 1.0f, value / cvNorm);
+                    end = centre
+                          + w / 2.0f * juce::jlimit (-1.0f, 1.0f, value / (isPitch (i) ? pitchNorm : cvNorm));
         g.setColour (colour);
         g.fillRect (Rect (std::min (centre, end), y + 20.0f, std::abs (end - centre), 12.0f));
     }
@@ -162,7 +175,10 @@ bool addControlMixerRegions (const ModuleRecord& m, const ModuleDisplaySnapshot&
                              const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
 {
     if (liveStateChanged (prev, cur, c)
-        || (c.live && (prev.inputValues != cur.inputValues || prev.mixValue != cur.mixValue)))
+        || (c.live
+            && (prev.inputValues != cur.inputValues || prev.mixValue != cur.mixValue
+                || (m.kind == kind::cvMixer
+                    && (prev.channelMeters != cur.channelMeters || prev.state != cur.state)))))
         out.add (getDisplayBounds (m.kind, 2 + m.extraInputs));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/TapEchoIndexes.h"
 #include "dsp/Waveshaper.h"
+#include "faces/FaceCaches.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ResonatorPicture.h"
@@ -397,9 +398,11 @@ Rect innerArea (Kind k)
 
 void paintEffectBody (juce::Graphics& g, const FaceContext& face)
 {
-    static EffectFaceCache waveshaperCurve;
-    paintEffectFace (g, innerArea (face.module.kind), face.module, face.snapshot, face.hasLiveData(),
-                     &waveshaperCurve);
+    // Only the Waveshaper keeps its curve.
+    auto* cache = face.caches != nullptr && face.module.kind == kind::waveshaper
+                      ? &face.caches->of<EffectFaceCache> (face.module.id)
+                      : nullptr;
+    paintEffectFace (g, innerArea (face.module.kind), face.module, face.snapshot, face.hasLiveData(), cache);
 }
 
 void paintSignalBody (juce::Graphics& g, const FaceContext& face)

@@ -8,6 +8,7 @@
 namespace nodewharf
 {
 class FaceAnalysers;
+class FaceCaches;
 
 /** What a face is drawn from: the module record, the live snapshot the canvas looked up for it (the shared
     empty snapshot when it has none) and the canvas's state for this paint. A face reads nothing else. */
@@ -33,6 +34,8 @@ struct FaceContext
     bool curveBeingDrawn = false;
     /** The pointer in module units while it hovers the module with an editing tool, else (-1, -1). */
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    /** The canvas's per-module face caches; none paints with temporary ones. */
+    FaceCaches* caches = nullptr;
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

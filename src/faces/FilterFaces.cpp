@@ -7,6 +7,7 @@
 #include "faces/CassettePicture.h"
 #include "faces/EqDisplays.h"
 #include "faces/FaceAnalysers.h"
+#include "faces/FaceCaches.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/FilterResponsePainters.h"
@@ -233,25 +234,27 @@ bool addParametricEqRegions (const ModuleRecord& m, const ModuleDisplaySnapshot&
 
 void paintGraphicEqElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
-    static GraphicEqDisplay shared;
     if (! isAreaVisible (g, state, getDisplayBounds (kind::graphicEq)))
         return;
+    GraphicEqDisplay temporary;
+    auto& display = state.caches != nullptr ? state.caches->of<GraphicEqDisplay> (module.id) : temporary;
     const double rate = state.sampleRate > 0.0 ? state.sampleRate : fallbackRate;
-    shared.paint (g, module, rate, graphicEqHoveredParameter (module, state.hoverPoint), state.hoverPoint,
-                  analyserSetOf (module, state));
+    display.paint (g, module, rate, graphicEqHoveredParameter (module, state.hoverPoint), state.hoverPoint,
+                   analyserSetOf (module, state));
 }
 
 void paintBrevoElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
     using namespace brevoModule;
-    static TiltEqDisplay shared;
     if (! isAreaVisible (g, state, getDisplayBounds (kind::brevo)))
         return;
+    TiltEqDisplay temporary;
+    auto& display = state.caches != nullptr ? state.caches->of<TiltEqDisplay> (module.id) : temporary;
     const bool live = state.hasLiveData (module);
     const float tiltDb = live ? state.snapshot->stepValues[tiltShown] : module.values[tilt];
     const float cutoff = live ? state.snapshot->stepValues[cutoffShown] : module.values[pivot];
-    shared.paint (g, cutoff, tiltDb, juce::roundToInt (module.values[shelfType]), state.sampleRate,
-                  module.bypassed, analyserSetOf (module, state));
+    display.paint (g, cutoff, tiltDb, juce::roundToInt (module.values[shelfType]), state.sampleRate,
+                   module.bypassed, analyserSetOf (module, state));
 }
 
 bool addBrevoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,

@@ -17,6 +17,7 @@ namespace nodewharf
 struct CompensationStatus;
 class DrumPreviews;
 class FaceAnalysers;
+class FaceCaches;
 
 /** The colours of a module's panel. */
 namespace panelColour
@@ -118,6 +119,8 @@ struct ModulePaintState
     /** The module's image that its face redraws only when its value changes (the Geiger Counter's needle);
         none draws through a temporary one. */
     CachedFaceImage* faceImage = nullptr;
+    /** The canvas's per-module face caches; none paints with temporary ones. */
+    FaceCaches* caches = nullptr;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

@@ -147,6 +147,7 @@ void paintSpringReverbFace (juce::Graphics& g, const FaceContext& face)
                                       : m.values[dispersion];
     const float dampingValue =
         live && face.isPatched (dampingCv) ? face.snapshot.stepValues[dampingShown] : m.values[damping];
+    const bool excited = springsExcited (face.snapshot, m, live);
     const float rowHeight = s.areaH / (float) s.count;
     const int coils = juce::roundToInt (26.0f * dispersionValue + 14.0f);
     const auto coil = buildSpringCoil (s.length, std::min (0.06f * s.areaH, 0.35f * rowHeight), coils);
@@ -156,7 +157,7 @@ void paintSpringReverbFace (juce::Graphics& g, const FaceContext& face)
     {
         const float y = s.display.getY() + springTopInset + ((float) i + 0.5f) * rowHeight;
         const float excitation =
-            live ? juce::jlimit (0.0f, 1.0f, face.snapshot.channelMeters[(size_t) i]) : 0.0f;
+            excited ? juce::jlimit (0.0f, 1.0f, face.snapshot.channelMeters[(size_t) i]) : 0.0f;
         g.setColour (guideColour.withAlpha (guideAlpha));
         g.fillRect (Rect (s.display.getX() + springInset, y, s.areaW, 1.0f));
         for (const float anchorX : { s.startX - anchorWidth, s.startX + s.length })
@@ -181,8 +182,12 @@ bool addSpringRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
                        const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
 {
     using namespace springReverbModule;
-    const bool moved = ! std::equal (prev.channelMeters.begin(), prev.channelMeters.begin() + maxSprings,
-                                     cur.channelMeters.begin());
+    // Still springs stay still, whatever is left in the block's other values.
+    const bool moved =
+        springsExcited (prev, m, c.wasLive) != springsExcited (cur, m, c.live)
+        || (springsExcited (cur, m, c.live)
+            && ! std::equal (prev.channelMeters.begin(), prev.channelMeters.begin() + maxSprings,
+                             cur.channelMeters.begin()));
     if (liveStateChanged (prev, cur, c) || (c.live && moved)
         || (c.isPatched (dispersionCv) && liveInputChanged (prev, cur, c, dispersionShown))
         || (c.isPatched (dampingCv) && liveInputChanged (prev, cur, c, dampingShown)))

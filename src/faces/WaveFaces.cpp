@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "dsp/Rounding.h"
+#include "faces/FaceCaches.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/FaceRepaint.h"
@@ -170,9 +171,11 @@ std::array<float, 3> complexWave (const ModuleRecord& module, const ModuleDispla
 
 void paintComplexOscillatorBody (juce::Graphics& g, const FaceContext& face)
 {
-    static ComplexOscillatorFaceCache shared;
+    ComplexOscillatorFaceCache temporary;
+    auto& cache =
+        face.caches != nullptr ? face.caches->of<ComplexOscillatorFaceCache> (face.module.id) : temporary;
     const auto k = face.module.kind;
-    paintComplexOscillatorFace (shared, g, getDisplayBounds (k).reduced (4.0f),
+    paintComplexOscillatorFace (cache, g, getDisplayBounds (k).reduced (4.0f),
                                 complexWave (face.module, face.snapshot, face.hasLiveData()),
                                 juce::Colour (findModuleDescriptor (k)->colour));
 }

@@ -1,8 +1,13 @@
 #include "canvas/PatchCanvas.h"
 
+#include "canvas/VisibleModules.h"
+#include "canvas/drawing/ModuleContents.h"
+#include "catalogue/KindTraits.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "document/ModuleGeometry.h"
 #include "engine/support/RenderHarness.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/PanelGeometry.h"
@@ -13,6 +18,8 @@
 #include "CanvasTestPatches.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace nodewharf
 {
@@ -190,6 +197,105 @@ TEST (EveryKindSheet, TheTestInstrumentsShowWhatTheyAreFed)
         ASSERT_FALSE (display.isEmpty());
         EXPECT_GT (test::differingPixels (rest.getClippedImage (display), fed.getClippedImage (display)), 20);
     }
+}
+
+/** The kinds whose display shows the sound they play: filter and EQ responses, spectra, effect pictures and
+    traces, mixers and the springs. */
+const std::initializer_list<Kind> soundFaceKinds { kind::filter,        kind::mixer,
+                                                   kind::echo,          kind::quadPeakFilter,
+                                                   kind::combResonator, kind::tapEcho,
+                                                   kind::waveshaper,    kind::phaser,
+                                                   kind::decimator,     kind::diffuser,
+                                                   kind::ringModulator, kind::ironFilter,
+                                                   kind::quadMixer,     kind::cvMixer,
+                                                   kind::xyMixer,       kind::resonator,
+                                                   kind::flanger,       kind::springReverb,
+                                                   kind::stereoMixer,   kind::stereoQuadMixer,
+                                                   kind::roomReverb,    kind::frequencyShifter,
+                                                   kind::pitchShifter,  kind::ladderFilter,
+                                                   kind::pitchRelay,    kind::complexOscillator,
+                                                   kind::wakeFilter,    kind::passiveMixer,
+                                                   kind::graphicEq,     kind::limiter,
+                                                   kind::granularFx,    kind::parametricEq,
+                                                   kind::brevo,         kind::hallReverb,
+                                                   kind::cassette };
+
+/** The same sheet while noise plays into the first input of every kind that takes audio there, written as
+    canvas-every-kind-playing-instrument or -effect. No display of a kind that shows its sound is an empty
+    frame: each holds more than its frame's few colours. */
+TEST (EveryKindSheet, EveryKindThatShowsItsSoundDrawsItWhilePlaying)
+{
+    constexpr float rowWidth = 6400.0f, zoom = 0.4f;
+    double clockMs = 1000.0;
+    PatchDocument document { [&clockMs] { return clockMs; } };
+    test::RenderHarness harness;
+    auto& exchange = harness.withExchange();
+    PatchCanvas canvas (document, exchange, juce::File(), [&clockMs] { return clockMs; });
+
+    float height = 0.0f;
+    DocumentState state;
+    state.patch = test::makeEveryKindPatch (rowWidth, 40.0f, height);
+    // A plug-in or a pack draws the Host's and the External Module's faces; the engine plays neither here.
+    auto& modules = state.patch.modules;
+    modules.erase (std::remove_if (modules.begin(), modules.end(),
+                                   [] (const ModuleRecord& m)
+                                   { return m.kind == kind::host || m.kind == kind::externalModule; }),
+                   modules.end());
+    auto noise = makeModuleRecord (kind::noise, 1000, {});
+    noise.x = 40.0f;
+    noise.y = height;
+    height += getModuleScaledSize (noise).height + 40.0f;
+    for (const auto& module : state.patch.modules)
+        if (const auto* d = getModuleDescriptor (module);
+            d != nullptr && ! d->inputs.empty() && d->inputs[0].signal == Signal::audio)
+            state.patch.cables.push_back ({ { noise.id, noiseModule::out, true }, { module.id, 0, false } });
+    state.patch.modules.push_back (noise);
+    document.replaceState (state, true);
+    test::pumpMessages();
+    canvas.setBounds (0, 0, (int) (rowWidth * zoom), (int) (height * zoom));
+    canvas.setZoomAround (zoom, {});
+    test::pumpMessages();
+
+    // The canvas off the desktop asks for no display: the sheet asks for every one it shows.
+    exchange.writeVisibleModules (
+        computeVisibleModules (canvas.getState(), canvas.getView(), canvas.getLocalBounds().toFloat(), true));
+    GraphEngine engine;
+    engine.prepareLocked (48000.0, canvas.getState().patch);
+    for (int frame = 0; frame < 24; ++frame)
+    {
+        for (int block = 0; block < 3; ++block)
+            harness.render (engine, 512);
+        clockMs += PatchCanvas::frameIntervalMs;
+        canvas.updateLiveDisplays();
+    }
+    test::pumpMessages();
+    const auto image = test::paintImage (canvas);
+
+    writeScreenshot (image, "canvas-every-kind-playing");
+
+    int shown = 0;
+    for (const auto& module : canvas.getState().patch.modules)
+    {
+        if (! isKindOneOf (module.kind, soundFaceKinds))
+            continue;
+        ++shown;
+        SCOPED_TRACE (getModuleDescriptor (module)->name);
+        EXPECT_FALSE (showsEmptyDisplay (module.kind));
+        const auto scale = moduleScaleForKind (module.kind);
+        const auto display =
+            getDisplayBounds (module.kind, baseInputCount (module.kind) + module.extraInputs, module.buttons)
+                .reduced (8.0f)
+                .transformedBy (juce::AffineTransform::scale (scale * zoom)
+                                    .translated (canvas.moduleScreenBounds (module.id).getPosition()))
+                .getIntersection (image.getBounds().toFloat())
+                .toNearestInt();
+        std::set<uint32_t> colours;
+        for (int y = display.getY(); y < display.getBottom(); ++y)
+            for (int x = display.getX(); x < display.getRight(); ++x)
+                colours.insert (image.getPixelAt (x, y).getARGB());
+        EXPECT_GT (colours.size(), 6u);
+    }
+    EXPECT_GT (shown, 30);
 }
 } // namespace
 } // namespace nodewharf

@@ -1,7 +1,10 @@
 #include "faces/MixerFaces.h"
 
+#include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "document/DefaultPatches.h"
 #include "faces/support/PlayedSnapshot.h"
 #include "support/RecordingGraphicsContext.h"
@@ -82,6 +85,45 @@ TEST (CvMixerFace, ValuesReadAsShortNumbersAndChannelsAsLetters)
     const auto texts = textsOf (eight, emptyModuleDisplaySnapshot(), false);
     EXPECT_EQ (texts.size(), 16);
     EXPECT_EQ (texts[14], "H");
+}
+TEST (CvMixerFace, ShowsEachChannelAsItPlaysAndANoteInSemitones)
+{
+    using namespace cvMixerModule;
+    test::EffectRig rig (kind::cvMixer, 0.0f);
+    rig.patch.connect (rig.addConstant (0.5f), signalMathModule::out, rig.effect, channelInput (0));
+    rig.param (amountA) = 0.6f;
+    rig.param (amountB) = 0.0f;
+    rig.param (offset) = 0.0f;
+    rig.param (master) = 0.8f;
+    const auto played = test::playedSnapshot (rig);
+    ASSERT_TRUE (played.has_value());
+    const auto& module = rig.patch.module (rig.effect);
+    Recorder recorder (1600, 800);
+    {
+        juce::Graphics g (recorder);
+        paintCvXyMixerFace (g, module, *played, true);
+    }
+    // A alone: its shown value is the mixer's sum, and its bar half of the track times that value.
+    const auto sum = rig.value (rig.effect, cvMixerModule::sum);
+    ASSERT_NEAR (sum, 0.24f, 1.0e-3f);
+    EXPECT_NE (recorder.findText ("0.24"), nullptr);
+    const auto bars = recorder.fillsOfColour (juce::Colour (0xFFE1BC87));
+    ASSERT_FALSE (bars.empty());
+    const float halfTrack = (float) (mixerChannelWidth (kind::cvMixer) - 12) / 2.0f;
+    EXPECT_NEAR (bars.back()->bounds.getWidth(), halfTrack * sum, 0.5f);
+
+    // A note into B reads in semitones; A stays a plain value.
+    test::EffectRig notes (kind::cvMixer, 0.0f);
+    notes.patch.connect (notes.patch.add (kind::midi), midiInModule::note, notes.effect, channelInput (1));
+    notes.param (amountB) = 1.0f;
+    notes.param (master) = 1.0f;
+    const auto withNote = test::playedSnapshot (notes);
+    ASSERT_TRUE (withNote.has_value());
+    const auto texts = textsOf (notes.patch.module (notes.effect), *withNote, true);
+    ASSERT_EQ (texts.size(), 4);
+    EXPECT_FALSE (texts[1].endsWith (" st"));
+    EXPECT_TRUE (texts[3].endsWith (" st")) << texts[3];
+    EXPECT_FALSE (textsOf (notes.patch.module (notes.effect), *withNote, false)[3].endsWith (" st"));
 }
 } // namespace
 } // namespace nodewharf

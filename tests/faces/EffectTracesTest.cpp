@@ -1,6 +1,8 @@
 #include "faces/EffectTraces.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/EffectIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
 #include "document/DefaultPatches.h"
 #include "dsp/Waveshaper.h"
@@ -171,6 +173,28 @@ TEST (FlangerFace, ANarrowAreaStillDrawsBothSweeps)
     }
     EXPECT_EQ (recorder.fillsOfColour (colourOf (kind::flanger)).size(), 1u);
     EXPECT_EQ (recorder.fillsOfColour (juce::Colour (0xFF70C7CA)).size(), 1u);
+}
+
+TEST (FlangerFace, PlayingItSweepsAsDeepAsItsAppliedDepth)
+{
+    // A CV on DEPTH lowers the applied depth to 0.3: the sweeps swing 0.3 of the full swing, not the knob's.
+    using namespace flangerModule;
+    test::EffectRig rig (kind::flanger, 220.0f, 0.5f);
+    rig.param (depth) = 0.8f;
+    rig.patch.connect (rig.addConstant (-0.5f), signalMathModule::out, rig.effect, depthCv);
+    const auto played = test::playedSnapshot (rig);
+    ASSERT_TRUE (played.has_value());
+    const auto& module = rig.patch.module (rig.effect);
+    const Painted live (module, *played, true), set (module);
+    const auto swingOf = [] (const Painted& p)
+    {
+        const auto sweeps = p.recorder.fillsOfColour (colourOf (kind::flanger));
+        return sweeps.empty() ? 0.0f : sweeps[0]->bounds.getHeight();
+    };
+    // Full depth swings 0.8 of the height less its margins, plus the line's width.
+    const float full = 0.8f * (area.getHeight() - 4.0f);
+    EXPECT_NEAR (swingOf (set), 0.8f * full, 3.0f);
+    EXPECT_NEAR (swingOf (live), 0.3f * full, 3.0f);
 }
 } // namespace
 } // namespace nodewharf

@@ -84,13 +84,9 @@ bool showsEmptyDisplay (Kind k)
 {
     using namespace kind;
     // clang-format off
-    return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
-                             tapEcho, waveshaper, phaser, decimator, diffuser, ringModulator, envelopeFollower,
-                             ironFilter, quadMixer, cvMixer, xyMixer, visualizer, resonator, flanger, springReverb,
-                             arpeggiator, stereoMixer, stereoQuadMixer, sidechainInput, diode, chorus, roomReverb,
-                             granularOscillator, wavetableOscillator, multiOut, frequencyShifter, pitchShifter,
-                             ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter, passiveMixer,
-                             mpeControls, graphicEq, granularFx, parametricEq, brevo })
+    return isKindOneOf (k, { midi, vca, output, samplePlayer, envelopeFollower, visualizer, arpeggiator,
+                             sidechainInput, diode, chorus, granularOscillator, wavetableOscillator, multiOut,
+                             wavetableFilter, mpeControls })
            || faceOf (k).emptyDisplay;
     // clang-format on
 }
@@ -137,7 +133,9 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.analysers = state.analysers;
     face.curveBeingDrawn = state.curveBeingDrawn;
     face.hoverPoint = state.hoverPoint;
-    if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
+    face.caches = state.caches;
+    // A face that paints its display among its elements leaves the body to them.
+    if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind) || faceOf (module.kind).ownsBody)
         return;
 
     const auto inner = surface.reduced (7.0f, 6.0f);

@@ -272,6 +272,21 @@ void paintSegmentsSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
     }
 }
 
+/** The Pitch Shifter's processing latency under its mode switch, as the engine reports it while it plays. */
+void paintPitchShifterLatency (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
+{
+    using namespace pitchShifterModule;
+    if (module.bypassed)
+        return;
+    const auto value = module.values[mode];
+    const auto window =
+        pitchShifterWindow (pitchShifterWindowMode (value), *state.snapshot, state.hasLiveData (module));
+    const auto text =
+        value < 0.5f ? juce::String ("0 ms reported") : ui::formatCompactNumber (window) + " ms processing";
+    ui::drawFittedLabel (g, text, getControlValueBoxBounds (kind::pitchShifter, mode), 9.0f,
+                         panelColour::dimText, juce::Justification::centred, juce::Font::plain);
+}
+
 void paintIcon (juce::Graphics& g, int icon, Rect area)
 {
     if (auto drawable = ui::makeIconPath (icon))
@@ -326,6 +341,8 @@ void paintModuleControls (juce::Graphics& g, const ModuleRecord& module, const M
             continue;
         }
         paintCaption (g, module, p, getSlotCaption (module.kind, p), enabled, state.labelStyle);
+        if (module.kind == kind::pitchShifter && p == pitchShifterModule::mode)
+            paintPitchShifterLatency (g, module, state);
         if (isSegmentedChoice (module.kind, p))
             paintSegmentsSlot (g, module, state, p, enabled);
         else if (isDiscreteChoiceControl (module.kind, p) || isButtonControl (module.kind, p))

@@ -435,6 +435,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.latencyCompensation = inputs.latencyCompensation;
     state.analysers = inputs.analysers;
     state.faceImage = inputs.faceImage ? inputs.faceImage (module.id) : nullptr;
+    state.caches = inputs.caches;
     return state;
 }
 

@@ -75,6 +75,8 @@ struct ModuleDrawingInputs
     FaceAnalysers* analysers = nullptr;
     /** The image a module's face keeps between paints; none draws faces through temporary ones. */
     std::function<CachedFaceImage*(int32_t)> faceImage;
+    /** The faces' per-module caches. */
+    FaceCaches* caches = nullptr;
 };
 
 /** What the drawing pass did since the counters were last reset. */

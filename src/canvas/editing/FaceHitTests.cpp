@@ -10,6 +10,7 @@
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/GraphicEqModel.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/NoteKeyboard.h"
 
@@ -20,7 +21,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr int graphicEqBands = 10, pianoKeys = 12;
+constexpr int pianoKeys = 12;
 /** The first note-key control: Quantizer and MIDI Range put C at 6, Random Notes at 7. */
 constexpr int firstKeyControl = 6, firstRandomNotesKeyControl = 7;
 constexpr int springReverbBadgeControl = 6;
@@ -52,7 +53,7 @@ std::optional<int> kindSpecificControlAt (const ModuleRecord& module, juce::Poin
 {
     const auto k = module.kind;
     if (k == kind::graphicEq)
-        if (const auto band = hitTestGraphicEqBand (local); band >= 0)
+        if (const auto band = hitTestGraphicEqBand (module, local); band >= 0)
             return band;
     if (isNoteKeyKind (k))
         if (const auto key = hitTestPianoKey (local); key >= 0)
@@ -123,14 +124,6 @@ int32_t moduleIdContaining (const Patch& patch, juce::Point<float> canvasPoint)
         if (moduleContainsCanvasPoint (*it, canvasPoint))
             return it->id;
     return 0;
-}
-
-int hitTestGraphicEqBand (juce::Point<float> local)
-{
-    for (int band = 0; band < graphicEqBands; ++band)
-        if (containsHalfOpen (getGraphicEqBandColumnBounds (band), local))
-            return band;
-    return -1;
 }
 
 int controlIndexAt (const DocumentState& state, const ModuleRecord& module, juce::Point<float> local,

@@ -13,9 +13,6 @@ namespace nodewharf
     (`moduleContainsCanvasPoint`), holds the canvas point; 0 for none. */
 int32_t moduleIdContaining (const Patch& patch, juce::Point<float> canvasPoint);
 
-/** The graphic EQ band (0..9) whose column holds the module-local point, or -1. */
-int hitTestGraphicEqBand (juce::Point<float> local);
-
 /** The index of the control under a module-local point, -1 for none; bypassed and minimised modules have
     none. Piano keys turn with the Quantizer's root, a synced module's first knob is its division, pads
     answer only on their note labels while the notes are unlocked, and a discrete choice is hit only on its

@@ -15,6 +15,7 @@
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/FaceValues.h"
+#include "faces/model/GraphicEqModel.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/ResizableModules.h"
@@ -222,8 +223,8 @@ std::optional<juce::Rectangle<float>> PatchCanvas::hoverHighlightAt (juce::Point
         if (const auto row = rowAt (state, module, local))
             return toCanvas (row->second);
     if (k == kind::graphicEq)
-        if (const auto band = hitTestGraphicEqBand (local); band >= 0)
-            return toCanvas (getGraphicEqBandColumnBounds (band));
+        if (const auto band = hitTestGraphicEqBand (module, local); band >= 0)
+            return toCanvas (getGraphicEqBandHitBounds (module, band));
     if (const auto handle = parametricEqHitTest (module, local); handle >= 0)
         return toCanvas (getParametricEqHandleBounds (module, handle), equaliserHandleGrowth);
     if (k == kind::host)

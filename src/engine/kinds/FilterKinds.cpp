@@ -5,6 +5,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "engine/runtime/ModuleRuntime.h"
 
+#include <array>
 #include <cmath>
 
 namespace nodewharf
@@ -226,5 +227,72 @@ void resetAllPassFilter (GraphEngine::Runtime& state) noexcept
 {
     if (auto* allPass = state.filters.allPass.get())
         allPassFilterReset (*allPass);
+}
+namespace
+{
+/** The shown voice's display value of input `input`, the applied value of the parameter it drives. */
+float shownValue (const SlotPublisher& p, int input) noexcept
+{
+    return p.state->render.displayValues[(size_t) input];
+}
+
+void publishResponseValues (SlotPublisher& p, const std::array<float, 6>& values) noexcept
+{
+    publishStandardWords (p);
+    if (! p.facePublished())
+        return;
+    for (size_t i = 0; i < values.size(); ++i)
+        p.slot.responseValues[i] = p.first.bypassed ? 0.0f : values[i];
+}
+} // namespace
+
+void publishQuadPeakFilterSlot (SlotPublisher& p) noexcept
+{
+    using namespace quadPeakFilterModule;
+    if (! p.facePublished())
+        return;
+    const auto& v = p.first.values;
+    publishResponseValues (p, { shownValue (p, cutoffShown), v[resonance], shownValue (p, spreadLShown),
+                                shownValue (p, spreadRShown), v[mode], v[drive] });
+}
+
+void publishCombResonatorSlot (SlotPublisher& p) noexcept
+{
+    using namespace combResonatorModule;
+    if (! p.facePublished())
+        return;
+    const auto& v = p.first.values;
+    publishResponseValues (p, { shownValue (p, frequencyShown), shownValue (p, feedbackShown), v[damping],
+                                v[polarity], v[mix], v[drive] });
+}
+
+void publishLadderFilterSlot (SlotPublisher& p) noexcept
+{
+    using namespace ladderFilterModule;
+    if (! p.facePublished())
+        return;
+    publishResponseValues (p, { shownValue (p, cutoffShown), shownValue (p, resonanceShown),
+                                shownValue (p, driveShown), 0, 0, 0 });
+}
+
+void publishWakeFilterSlot (SlotPublisher& p) noexcept
+{
+    using namespace wakeFilterModule;
+    if (! p.facePublished())
+        return;
+    const auto& v = p.first.values;
+    publishResponseValues (p, { shownValue (p, pitchShown), shownValue (p, resonanceShown), v[drive],
+                                v[fmAmount], shownValue (p, levelShown), v[slope] });
+}
+
+void publishIronFilterSlot (SlotPublisher& p) noexcept
+{
+    using namespace ironFilterModule;
+    publishScalarHistorySlot (p);
+    if (! p.facePublished())
+        return;
+    const bool bypassed = p.first.bypassed;
+    p.slot.displayScalars[0] = bypassed ? 0.0f : shownValue (p, cutoffShown);
+    p.slot.displayScalars[1] = bypassed ? 0.0f : shownValue (p, resonanceShown);
 }
 } // namespace nodewharf

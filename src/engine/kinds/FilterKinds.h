@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -55,4 +56,14 @@ void updateWakeFilterForSampleRate (RuntimeModule& module, double sampleRate, do
 
 /** Audio thread, a new note or a silenced voice: the all-pass filter's history is forgotten. */
 void resetAllPassFilter (GraphEngine::Runtime& state) noexcept;
+
+/** Display: the standard words and the six values the response curve is drawn from as the filter applies
+    them (modulated); all 0 while bypassed, so the face draws its set values. */
+void publishQuadPeakFilterSlot (SlotPublisher& p) noexcept;
+void publishCombResonatorSlot (SlotPublisher& p) noexcept;
+void publishLadderFilterSlot (SlotPublisher& p) noexcept;
+void publishWakeFilterSlot (SlotPublisher& p) noexcept;
+/** Display: as `publishScalarHistorySlot`, with the applied cutoff and resonance as display scalars 0
+    and 1 (0 while bypassed). */
+void publishIronFilterSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

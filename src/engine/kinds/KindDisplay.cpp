@@ -1,6 +1,7 @@
 #include "engine/kinds/KindDisplay.h"
 
 #include "engine/kinds/DistortionKinds.h"
+#include "engine/kinds/FilterKinds.h"
 #include "engine/kinds/HostIoKinds.h"
 #include "engine/kinds/MixerKinds.h"
 #include "engine/kinds/ModulationEffectKinds.h"
@@ -8,6 +9,7 @@
 #include "engine/kinds/NoteKinds.h"
 #include "engine/kinds/OscillatorKinds.h"
 #include "engine/kinds/PercussionKinds.h"
+#include "engine/kinds/ReverbKinds.h"
 #include "engine/kinds/SampleKinds.h"
 #include "engine/kinds/SequencerKinds.h"
 #include "engine/kinds/TestEquipmentKinds.h"
@@ -48,8 +50,8 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::stepSequencer:       publishSequencerSlot (publisher); break;
         case kind::euclidean:           publishSequencerSlot (publisher); break;
         case kind::samplePlayer:        publishSamplePlayerSlot (publisher); break;
-        case kind::quadPeakFilter:      publishStandardSlot (publisher); break;
-        case kind::combResonator:       publishStandardSlot (publisher); break;
+        case kind::quadPeakFilter:      publishQuadPeakFilterSlot (publisher); break;
+        case kind::combResonator:       publishCombResonatorSlot (publisher); break;
         case kind::tapEcho:             publishScalarSlot (publisher); break;
         case kind::waveshaper:          publishScalarSlot (publisher); break;
         case kind::phaser:              publishScalarSlot (publisher); break;
@@ -60,7 +62,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::ringModulator:       publishRingModulatorSlot (publisher); break;
         case kind::envelopeFollower:    publishScalarHistorySlot (publisher); break;
         case kind::slopePair:           publishScalarHistorySlot (publisher); break;
-        case kind::ironFilter:          publishScalarHistorySlot (publisher); break;
+        case kind::ironFilter:          publishIronFilterSlot (publisher); break;
         case kind::quadMixer:           publishQuadMixerSlot (publisher); break;
         case kind::cvMixer:             publishCvMixerSlot (publisher); break;
         case kind::xyMixer:             publishScalarSlot (publisher); break;
@@ -77,8 +79,8 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::par124a:             publishScalarSlot (publisher); break;
         case kind::visualizer:          publishVisualizerSlot (publisher); break;
         case kind::resonator:           publishScalarSlot (publisher); break;
-        case kind::flanger:             publishScalarSlot (publisher); break;
-        case kind::springReverb:        publishScalarSlot (publisher); break;
+        case kind::flanger:             publishFlangerSlot (publisher); break;
+        case kind::springReverb:        publishSpringReverbSlot (publisher); break;
         case kind::arpeggiator:         publishArpeggiatorSlot (publisher); break;
         case kind::kick:                publishStandardSlot (publisher); break;
         case kind::snare:               publishStandardSlot (publisher); break;
@@ -117,10 +119,10 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::midiOut:             publishScalarSlot (publisher); break;
         case kind::frequencyShifter:    publishScalarSlot (publisher); break;
         case kind::pitchShifter:        publishScalarSlot (publisher); break;
-        case kind::ladderFilter:        publishStandardSlot (publisher); break;
+        case kind::ladderFilter:        publishLadderFilterSlot (publisher); break;
         case kind::pitchRelay:          publishScalarHistorySlot (publisher); break;
         case kind::complexOscillator:   publishStandardSlot (publisher); break;
-        case kind::wakeFilter:          publishStandardSlot (publisher); break;
+        case kind::wakeFilter:          publishWakeFilterSlot (publisher); break;
         case kind::wavetableFilter:     publishStandardSlot (publisher); break;
         case kind::passiveMixer:        publishMixerSlot (publisher); break;
         case kind::mpeControls:         publishMpeControlsSlot (publisher); break;

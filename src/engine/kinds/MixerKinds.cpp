@@ -104,6 +104,22 @@ void publishQuadMixerSlot (SlotPublisher& p) noexcept
     publishMixerMeters (p);
 }
 
+namespace
+{
+/** A cable into the input comes from an output that always carries a note. */
+bool carriesNotes (const SlotPublisher& p, int input) noexcept
+{
+    for (const auto& cable : inputCableList (p.first, input).cables)
+        if (cable.sourceRecordIndex >= 0
+            && ((p.pass.graph->entries[(size_t) cable.sourceRecordIndex].fixedPairedOutputs
+                 >> cable.sourcePort)
+                & 1u)
+                   != 0)
+            return true;
+    return false;
+}
+} // namespace
+
 void publishCvMixerSlot (SlotPublisher& p) noexcept
 {
     if (! p.facePublished())
@@ -115,6 +131,17 @@ void publishCvMixerSlot (SlotPublisher& p) noexcept
     p.slot.cvMixerLevel = bypassed ? 0.0f : mixer.master;
     for (int i = 0; i < cvMixerModule::readoutCount; ++i)
         p.slot.displayScalars[cvMixerModule::amountReadout (i)] = bypassed ? 0.0f : mixer.amount[(size_t) i];
+    // Each channel's value after its amount and the master, and which channels a note output feeds.
+    int32_t pitchMask = 0;
+    const auto count = std::clamp (p.first.mixers.cvMixerInputCount, mixerMinChannels, maxCvMixerInputs);
+    for (int i = 0; i < maxCvMixerInputs; ++i)
+    {
+        const bool used = i < count && ! bypassed;
+        p.slot.displayPeaks[i] = used ? mixer.contribution[(size_t) i] : 0.0f;
+        if (used && carriesNotes (p, cvMixerModule::channelInput (i)))
+            pitchMask |= 1 << i;
+    }
+    p.slot.statusValue = pitchMask;
 }
 
 uint64_t vcaPairs (const RuntimeModule& module, uint64_t paired) noexcept

@@ -38,6 +38,8 @@ void setUpXyMixerState (GraphEngine::Runtime& state, const RuntimeModule& module
 void publishMixerSlot (SlotPublisher& p) noexcept;
 /** Display: as `publishMixerSlot`, with the quad mixers' display scalars. */
 void publishQuadMixerSlot (SlotPublisher& p) noexcept;
-/** Display: the CV mixer's master level and the amount of each input, 0 while bypassed. */
+/** Display: the CV mixer's master level and the amount of each input, its channel values after amount and
+    master as display peaks and its pitch mask (bit i: a note output feeds channel i) as the status word; 0
+    while bypassed. */
 void publishCvMixerSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

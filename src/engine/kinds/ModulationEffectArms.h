@@ -194,6 +194,10 @@ forcedinline void renderFlanger (ModuleContext& c) noexcept
 
     if (c.publishes)
     {
+        // The face draws its sweeps from the applied depth.
+        auto& scalars = c.state.render.displayScalars;
+        std::copy_n (v.begin(), scalars.size(), scalars.begin());
+        scalars[Param::depth] = settings.depth;
         c.setDisplayValue (rateShown,
                            synced ? (float) clockRatioIndex (v[division], rateIn, false) : settings.rate);
         c.setDisplayValue (depthShown, settings.depth);

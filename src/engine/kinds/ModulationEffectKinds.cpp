@@ -76,6 +76,12 @@ void prepareModulationEffectBlock (RuntimeModule& module) noexcept
         fields.outputGain.push (module.outputGain);
 }
 
+void publishFlangerSlot (SlotPublisher& p) noexcept
+{
+    publishScalarSlot (p);
+    publishDisplayPhase (p);
+}
+
 void publishRingModulatorSlot (SlotPublisher& p) noexcept
 {
     publishDisplayScalars (p);

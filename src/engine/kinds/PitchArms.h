@@ -50,7 +50,9 @@ forcedinline void renderResonator (ModuleContext& c) noexcept
 
     if (c.publishes)
     {
+        // The face reads the module's values 0 to 7 as the engine applies them.
         auto& scalars = c.state.render.displayScalars;
+        std::copy_n (v.begin(), scalars.size(), scalars.begin());
         scalars[sizeReadout] = parameters.size;
         scalars[densityReadout] = parameters.density;
         scalars[brightnessReadout] = parameters.brightness;

@@ -134,6 +134,16 @@ forcedinline void renderSpringReverb (ModuleContext& c) noexcept
     c.setDisplayValue (dispersionShown, fields.springDispersion);
     c.setDisplayValue (dampingShown, fields.springDamping);
 
+    // The input excites every spring the face shows; the published peaks then decay.
+    if (c.publishes)
+    {
+        const auto fed =
+            std::min (1.0f, std::max (std::abs (finiteOrZero (inL)), std::abs (finiteOrZero (inR))));
+        const auto shown = std::clamp ((int) std::lround (v[springs]), 1, maxSprings);
+        auto& peaks = c.state.render.displayPeaks;
+        for (int i = 0; i < shown; ++i)
+            peaks[(size_t) i] = std::max (peaks[(size_t) i], fed);
+    }
     const auto wet = springReverbTick (*tank, inL, inR);
     const auto hum = stage->process (wet.left, wet.right, v[noise], v[noiseEnvelope] > 0.5f) * v[mix];
     writeStereoFrame (module, { wet.left + hum, wet.right + hum });

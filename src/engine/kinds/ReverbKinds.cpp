@@ -113,4 +113,19 @@ void resetHallReverb (GraphEngine::Runtime& state) noexcept
     if (auto* hall = state.reverbs.hallReverb.get())
         hallReverbReset (*hall);
 }
+void publishSpringReverbSlot (SlotPublisher& p) noexcept
+{
+    publishScalarSlot (p);
+    if (! p.facePublished())
+        return;
+    // Below half a step of an 8-bit colour blend the spring looks still.
+    constexpr float stillBelow = 1.0f / 512.0f;
+    auto& peaks = p.state->render.displayPeaks;
+    for (int i = 0; i < maxSprings; ++i)
+        if (p.slot.displayPeaks[i] < stillBelow)
+        {
+            p.slot.displayPeaks[i] = 0.0f;
+            peaks[(size_t) i] = 0.0f;
+        }
+}
 } // namespace nodewharf

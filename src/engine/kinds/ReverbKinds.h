@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kinds/KindSetup.h"
+#include "engine/kinds/SlotPublisher.h"
 
 namespace nodewharf
 {
@@ -33,4 +34,8 @@ void prepareHallReverbBlock (RuntimeModule& module) noexcept;
 
 /** Audio thread, a new note or a silenced voice: the hall forgets everything it heard. */
 void resetHallReverb (GraphEngine::Runtime& state) noexcept;
+
+/** Display: as `publishScalarSlot`; a spring's excitation that has decayed below what the face can show
+    reads 0, so a silent tank shows still springs. */
+void publishSpringReverbSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

@@ -3,7 +3,9 @@
 #include "catalogue/CountedDescriptors.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/KindIndexes.h"
+#include "catalogue/entries/ReverbIndexes.h"
 #include "dsp/Rounding.h"
 #include "kit/painting/EditorPalette.h"
 
@@ -98,5 +100,31 @@ int gateIndexForParam (int param)
     if (param >= firstTrailingGate && param < firstTrailingGate + stepCount - leadingSteps)
         return param - firstTrailingGate + leadingSteps;
     return -1;
+}
+
+bool springsExcited (const ModuleDisplaySnapshot& block, const ModuleRecord& module, bool live)
+{
+    constexpr int mostSprings = 6;
+    if (! live || block.moduleId == 0)
+        return false;
+    const auto n =
+        std::clamp ((int) std::lround (module.values[springReverbModule::springs]), 1, mostSprings);
+    // A value that is not a number counts as moving, as it is not 0.
+    return std::any_of (block.channelMeters.begin(), block.channelMeters.begin() + n,
+                        [] (float e) { return ! (e == 0.0f); });
+}
+
+float pitchShifterWindow (int mode, const ModuleDisplaySnapshot& block, bool live)
+{
+    constexpr float balancedWindowMs = 24.0f, qualityWindowMs = 48.0f;
+    const auto reported = block.inputValues[pitchShifterModule::latencyReadout];
+    if (live && block.moduleId != 0 && reported > 0.0f)
+        return reported;
+    return mode == 2 ? balancedWindowMs : mode == 1 ? qualityWindowMs : 0.0f;
+}
+
+int pitchShifterWindowMode (float modeValue)
+{
+    return modeValue >= 1.5f ? 2 : modeValue >= 0.5f ? 1 : 0;
 }
 } // namespace nodewharf

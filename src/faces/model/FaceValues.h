@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/ModuleDescriptor.h"
+#include "document/ModuleRecord.h"
+#include "faces/model/DisplaySnapshot.h"
 
 namespace nodewharf
 {
@@ -43,4 +45,14 @@ int stepIndexForParam (Kind kind, int param);
 
 /** The Step Sequencer step whose gate parameter `param` is, or -1. */
 int gateIndexForParam (int param);
+
+/** The Spring Reverb's springs move: `live` (the display data is live and the block is the module's) and
+    one of its first n spring excitations (n its spring count, 1 to 6) is not 0. */
+bool springsExcited (const ModuleDisplaySnapshot& block, const ModuleRecord& module, bool live);
+
+/** The Pitch Shifter's processing window in ms for its quality `mode` (0 live, 1 quality, 2 balanced): the
+    engine's reported one while live and above 0, else 48 in mode 1, 24 in mode 2 and 0 in mode 0. */
+float pitchShifterWindow (int mode, const ModuleDisplaySnapshot& block, bool live);
+/** The quality mode `pitchShifterWindow` takes, from the Pitch Shifter's mode value. */
+int pitchShifterWindowMode (float modeValue);
 } // namespace nodewharf

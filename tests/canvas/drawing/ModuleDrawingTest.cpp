@@ -9,6 +9,7 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "document/DefaultPatches.h"
@@ -641,6 +642,36 @@ TEST (ModuleDrawing, TheComplexOscillatorDividesItsKnobColumns)
     const auto colour = panelColour::text.withAlpha (0.22f);
     EXPECT_EQ ((int) painted.recorder.fillsOfColour (colour).size(),
                getKnobColumnCount (kind::complexOscillator) - 1);
+}
+
+TEST (ModuleDrawing, ThePitchShifterShowsTheWindowItProcessesWith)
+{
+    using namespace pitchShifterModule;
+    struct Case
+    {
+        float mode;
+        float reportedMs;
+        const char* text;
+    };
+    const Case cases[] = { { 0.0f, 0.0f, "0 ms reported" },
+                           { 1.0f, 0.0f, "48 ms processing" },
+                           { 2.0f, 0.0f, "24 ms processing" },
+                           { 1.0f, 37.5f, "37.5 ms processing" },
+                           { 0.0f, 37.5f, "0 ms reported" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        auto module = makeModuleRecord (kind::pitchShifter, 4, {});
+        module.values[mode] = c.mode;
+        ModuleDisplaySnapshot block;
+        block.moduleId = module.id;
+        block.inputValues[latencyReadout] = c.reportedMs;
+        ModulePaintState state;
+        state.snapshot = &block;
+        state.liveDisplay = true;
+        const PaintedModule painted (module, state);
+        EXPECT_NE (painted.textIn (c.text, getControlValueBoxBounds (kind::pitchShifter, mode)), nullptr);
+    }
 }
 
 TEST (ModuleDrawing, MeterFraction)

@@ -6,6 +6,7 @@
 #include "document/ModuleGeometry.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/GraphicEqModel.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/NoteKeyboard.h"
 
@@ -61,6 +62,9 @@ TEST (ControlUnderPoint, FacesThatPlaceControlsTheirOwnWay)
         return m;
     };
     auto lockedPads = makeModuleRecord (kind::pads, 1, {});
+    const auto graphicEq = makeModuleRecord (kind::graphicEq, 1, {});
+    auto graphicEqSliders = graphicEq;
+    graphicEqSliders.eqSliders = true;
     lockedPads.padNotesLocked = true;
     const auto firstKnob = getFirstKnobCellBounds (kind::lfo).getCentre();
     const auto padLabel = getPadNoteLabelBounds (kind::pads, 2).getCentre();
@@ -81,8 +85,11 @@ TEST (ControlUnderPoint, FacesThatPlaceControlsTheirOwnWay)
         { "the sync badge", lfo (0.0f, false), getKnobModBadgeBounds (kind::lfo).getCentre(),
           lfoModule::sync },
         { "a bypassed module has no controls", lfo (1.0f, true), firstKnob, -1 },
-        { "graphic EQ band 3", makeModuleRecord (kind::graphicEq, 1, {}),
-          getGraphicEqBandColumnBounds (3).getCentre(), 3 },
+        { "graphic EQ band 3's handle", graphicEq, getGraphicEqHandleCentre (graphicEq, 3), 3 },
+        { "graphic EQ graph above band 3's handle", graphicEq,
+          getGraphicEqHandleCentre (graphicEq, 3).translated (0.0f, -20.0f), -1 },
+        { "graphic EQ sliders: band 3's column", graphicEqSliders,
+          getGraphicEqBandColumnBounds (3).getCentre().translated (0.0f, -20.0f), 3 },
         { "a pad's note label while unlocked", makeModuleRecord (kind::pads, 1, {}), padLabel, 2 },
         { "a pad's note label while locked", lockedPads, padLabel, -1 },
         { "a pad away from its label", makeModuleRecord (kind::pads, 1, {}),

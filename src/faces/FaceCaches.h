@@ -1,0 +1,47 @@
+#pragma once
+
+#include "document/ModuleRecord.h"
+#include "faces/EffectTraces.h"
+#include "faces/EqDisplays.h"
+#include "faces/GraphicEqFace.h"
+#include "faces/WaveFaces.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace nodewharf
+{
+/** The paths and images some faces keep between frames, one of each kind per module, owned by the canvas
+    with its paint state: a cache lives while its module is in the canvas's patch and goes with it. Each
+    cache is keyed by what it was drawn from, so a module reusing a removed one's id only redraws.
+    Message thread. */
+class FaceCaches
+{
+public:
+    /** The module's cache of type `Cache`, made on first use. */
+    template <typename Cache>
+    Cache& of (int32_t moduleId)
+    {
+        auto& slot = std::get<PerModule<Cache>> (caches)[moduleId];
+        if (slot == nullptr)
+            slot = std::make_unique<Cache>();
+        return *slot;
+    }
+
+    /** Drops the caches of every module that is not among `modules`. */
+    void retain (const std::vector<ModuleRecord>& modules);
+
+    /** The caches kept, of every type. */
+    size_t size() const;
+
+private:
+    template <typename Cache>
+    using PerModule = std::map<int32_t, std::unique_ptr<Cache>>;
+
+    std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqDisplay>, PerModule<EffectFaceCache>,
+               PerModule<ComplexOscillatorFaceCache>>
+        caches;
+};
+} // namespace nodewharf

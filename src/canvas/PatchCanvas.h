@@ -19,6 +19,8 @@
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "faces/FaceAnalysers.h"
+#include "faces/FaceGrains.h"
+#include "faces/WavetableDisplays.h"
 #include "kit/model/CableStyle.h"
 #include "kit/model/RememberedChoices.h"
 
@@ -307,6 +309,8 @@ private:
     HostStatusTexts hostStatusTexts;
     /** Mutable: the painters rebuild the paths cached with the levels. */
     mutable FaceAnalysers faceAnalysers;
+    mutable FaceGrains faceGrains;
+    mutable FaceWavetables faceWavetables;
 
     // Cable picker, module drops from the browser and auto-patching while a module is dragged in
 

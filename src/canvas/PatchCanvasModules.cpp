@@ -33,6 +33,8 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.latencyCompensation = state.patch.hostLatencyCompensation;
     inputs.snapshots = &displayUpdate.front();
     inputs.analysers = &faceAnalysers;
+    inputs.grains = &faceGrains;
+    inputs.wavetables = &faceWavetables;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
@@ -77,6 +79,10 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
     faceAnalysers.update (exchange, modules, now(), tick.live,
                           [this] (const ModuleRecord& m)
                           { return showsAnalysedDisplay (publishedVisibleModules, m.id); });
+    faceWavetables.keepOnly (modules);
+    faceGrains.update (exchange, modules, tick.live, tick.fresh,
+                       [this] (const ModuleRecord& m)
+                       { return showsGrainDisplay (publishedVisibleModules, m.id); });
     const auto view = getView();
     for (const auto id : hostStatusTexts.update (modules, displayUpdate.compensationStatus(),
                                                  exchange.sampleRate.load (std::memory_order_relaxed),
@@ -101,6 +107,7 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
             != tick.envelopeChanged.end();
         context.patchedInputs = cableCache.patchedInputMask (module.id);
         context.spectrumChanged = faceAnalysers.changed (module.id);
+        context.grainsChanged = faceGrains.changed (module.id);
         const auto regions =
             faceRepaintRegions (module, findModuleDisplayBlock (displayUpdate.previous(), module),
                                 findModuleDisplayBlock (displayUpdate.front(), module), context);

@@ -8,6 +8,8 @@
 namespace nodewharf
 {
 class FaceAnalysers;
+class FaceGrains;
+class FaceWavetables;
 
 /** What a face is drawn from: the module record, the live snapshot the canvas looked up for it (the shared
     empty snapshot when it has none) and the canvas's state for this paint. A face reads nothing else. */
@@ -29,6 +31,12 @@ struct FaceContext
     double sampleRate = 0.0;
     /** The canvas's spectrum analysers; none draws no spectrum. */
     FaceAnalysers* analysers = nullptr;
+    /** The canvas's grain caches of the granular faces; none draws no grains. */
+    FaceGrains* grains = nullptr;
+    /** The canvas's wavetable pictures; none draws each picture afresh. */
+    FaceWavetables* wavetables = nullptr;
+    /** The pointer in module units while it hovers the module, else (-1, -1). */
+    juce::Point<float> pointer { -1.0f, -1.0f };
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

@@ -5,12 +5,15 @@
 #include "faces/EffectFaces.h"
 #include "faces/EnvelopeFaces.h"
 #include "faces/FilterFaces.h"
+#include "faces/GrainPlot.h"
 #include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/ReverbFaces.h"
+#include "faces/SampleFaces.h"
 #include "faces/SignalToolFaces.h"
 #include "faces/TestEquipmentFaces.h"
 #include "faces/WaveFaces.h"
+#include "faces/WavetableDisplays.h"
 
 namespace nodewharf
 {
@@ -27,6 +30,7 @@ const KindFace& faceOf (Kind k)
         case kind::noise:          return waveFaces::noise;
         case kind::mixer:          return mixerFaces::mixer;
         case kind::echo:           return delayFaces::echo;
+        case kind::samplePlayer:   return sampleFaces::samplePlayer;
         case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
         case kind::combResonator:  return filterFaces::combResonator;
         case kind::tapEcho:        return delayFaces::tapEcho;
@@ -57,12 +61,15 @@ const KindFace& faceOf (Kind k)
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
         case kind::roomReverb:     return reverbFaces::roomReverb;
+        case kind::granularOscillator: return sampleFaces::granularOscillator;
+        case kind::wavetableOscillator: return wavetableFaces::wavetableOscillator;
         case kind::frequencyShifter: return effectFaces::frequencyShifter;
         case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
         case kind::pitchRelay:     return delayFaces::pitchRelay;
         case kind::complexOscillator: return waveFaces::complexOscillator;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
+        case kind::wavetableFilter: return wavetableFaces::wavetableFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
         case kind::graphicEq:      return filterFaces::graphicEq;

@@ -15,6 +15,8 @@ namespace nodewharf
 {
 struct CompensationStatus;
 class FaceAnalysers;
+class FaceGrains;
+class FaceWavetables;
 
 /** The colours of a module's panel. */
 namespace panelColour
@@ -95,6 +97,10 @@ struct ModulePaintState
     bool latencyCompensation = true;
     /** The canvas's spectrum analysers; none draws no spectrum. */
     FaceAnalysers* analysers = nullptr;
+    /** The canvas's grain caches of the granular faces; none draws no grains. */
+    FaceGrains* grains = nullptr;
+    /** The canvas's wavetable pictures; none draws each picture afresh. */
+    FaceWavetables* wavetables = nullptr;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

@@ -84,16 +84,15 @@ bool showsEmptyDisplay (Kind k)
 {
     using namespace kind;
     // clang-format off
-    return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, samplePlayer, quadPeakFilter, combResonator,
+    return isKindOneOf (k, { midi, filter, vca, mixer, echo, output, quadPeakFilter, combResonator,
                              tapEcho, waveshaper, phaser, random, advancedLfo, decimator, diffuser, ringModulator,
                              envelopeFollower, slopePair, ironFilter, quadMixer, cvMixer, xyMixer, simpleOscillator,
                              slew, visualizer, resonator, flanger, springReverb, arpeggiator, kick, snare, tinware,
                              quantizer, clockUtility, logicComparator, sampleHold, sequentialSwitch, midiRange,
                              randomNotes, midiTranspose, pads, stereoMixer, stereoQuadMixer, sidechainInput, clapper,
-                             diode, chorus, pads4, pads8, roomReverb, gateButtons, granularOscillator,
-                             wavetableOscillator, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
-                             pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter, wavetableFilter,
-                             passiveMixer, mpeControls, graphicEq, granularFx, parametricEq, brevo,
+                             diode, chorus, pads4, pads8, roomReverb, gateButtons, multiOut, signalMath, rectifier, midiOut, frequencyShifter,
+                             pitchShifter, ladderFilter, pitchRelay, complexOscillator, wakeFilter,
+                             passiveMixer, mpeControls, graphicEq, parametricEq, brevo,
                              patternBuilder })
            || isTestEquipmentKind (k) || faceOf (k).emptyDisplay;
     // clang-format on
@@ -139,6 +138,9 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.flashedParameter = state.flashedParameter;
     face.sampleRate = state.sampleRate;
     face.analysers = state.analysers;
+    face.grains = state.grains;
+    face.wavetables = state.wavetables;
+    face.pointer = state.hoverPoint;
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind))
         return;
 

@@ -421,6 +421,8 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.sampleRate = inputs.sampleRate;
     state.latencyCompensation = inputs.latencyCompensation;
     state.analysers = inputs.analysers;
+    state.grains = inputs.grains;
+    state.wavetables = inputs.wavetables;
     return state;
 }
 

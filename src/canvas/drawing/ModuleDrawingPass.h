@@ -58,6 +58,10 @@ struct ModuleDrawingInputs
     std::function<juce::Rectangle<float> (int32_t)> moduleScreenBounds;
     /** The spectrum analysers of the modules that show one. */
     FaceAnalysers* analysers = nullptr;
+    /** The grains of the granular modules that show them. */
+    FaceGrains* grains = nullptr;
+    /** The wavetable pictures of the wavetable faces. */
+    FaceWavetables* wavetables = nullptr;
 };
 
 /** What the drawing pass did since the counters were last reset. */

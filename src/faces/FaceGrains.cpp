@@ -36,8 +36,9 @@ void FaceGrains::update (const EngineDisplayExchange& exchange, const std::vecto
             changedModules.push_back (m.id);
     }
     for (auto it = states.begin(); it != states.end();)
-        it = std::find (keptModules.begin(), keptModules.end(), it->first) == keptModules.end() ? states.erase (it)
-                                                                                                 : std::next (it);
+        it = std::find (keptModules.begin(), keptModules.end(), it->first) == keptModules.end()
+                 ? states.erase (it)
+                 : std::next (it);
 }
 
 bool FaceGrains::changed (int32_t moduleId) const

@@ -34,7 +34,8 @@ juce::Colour granularColour()
 /** Each of red, green and blue a sixth of the way to white. */
 juce::Colour lightened (juce::Colour c)
 {
-    const auto up = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * 0.8333333f); };
+    const auto up = [] (juce::uint8 v)
+    { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * 0.8333333f); };
     return juce::Colour (up (c.getRed()), up (c.getGreen()), up (c.getBlue()), c.getAlpha());
 }
 
@@ -64,14 +65,16 @@ void paintScatterRange (juce::Graphics& g, const GranularFaceLayout& l, juce::Co
         fillGranularRange (g, l, 0.0f, hi - 1.0f);
 }
 
-void paintSpreadBar (juce::Graphics& g, const GranularFaceLayout& l, juce::Colour colour, float spread, bool hot)
+void paintSpreadBar (juce::Graphics& g, const GranularFaceLayout& l, juce::Colour colour, float spread,
+                     bool hot)
 {
     const auto& b = l.waveformB;
     const Rect strip (std::min (l.plotB.getX() - 2.0f, b.getX()), b.getY(),
                       std::max (l.plotB.getX() - 2.0f - b.getX(), 0.0f), b.getHeight());
     if (! meetsClip (g, strip))
         return;
-    const float x = strip.getRight() - 2.0f, c = l.plotB.getCentreY(), e = l.plotB.getHeight() * spread * 0.5f;
+    const float x = strip.getRight() - 2.0f, c = l.plotB.getCentreY(),
+                e = l.plotB.getHeight() * spread * 0.5f;
     g.setColour (colour.withAlpha ((juce::uint8) 0x40));
     g.drawLine (x, l.plotB.getY(), x, l.plotB.getBottom(), 1.0f);
     g.setColour (colour.withAlpha ((juce::uint8) (hot ? 255 : 178)));
@@ -110,7 +113,8 @@ void paintMarkers (juce::Graphics& g, const GranularFaceLayout& l, juce::Colour 
     paintHalfRoundedBox (g, end, hover == scatterEnd ? lightened (colour) : colour, true);
 }
 
-void paintCount (GranularFaceState* s, juce::Graphics& g, const GranularFaceLayout& l, juce::Colour colour, int n)
+void paintCount (GranularFaceState* s, juce::Graphics& g, const GranularFaceLayout& l, juce::Colour colour,
+                 int n)
 {
     juce::String text;
     if (s != nullptr)
@@ -126,7 +130,8 @@ void paintCount (GranularFaceState* s, juce::Graphics& g, const GranularFaceLayo
         text = juce::String (n) + " active";
     const auto& c = l.countBox;
     ui::drawFittedLabel (g, text, { c.getX(), c.getY(), std::max (c.getWidth() - 6.0f, 0.0f), c.getHeight() },
-                         10.0f, n < 1 ? mutedColour : colour, juce::Justification::centredRight, juce::Font::plain);
+                         10.0f, n < 1 ? mutedColour : colour, juce::Justification::centredRight,
+                         juce::Font::plain);
 }
 } // namespace
 
@@ -161,8 +166,9 @@ bool isGranularSourceEditable (const ModuleRecord& module)
 void paintGranularSourceStrip (juce::Graphics& g, const GranularFaceLayout& l, const ModuleRecord& module,
                                juce::Colour colour, bool builtInSine, bool sourceAvailable)
 {
-    ui::drawFittedLabel (g, builtInSine ? juce::String ("Built-in sine") : resolveSampleDisplayName (module.samplePath),
-                         l.sourceStrip, 12.0f, colour, juce::Justification::centredLeft, juce::Font::bold);
+    ui::drawFittedLabel (
+        g, builtInSine ? juce::String ("Built-in sine") : resolveSampleDisplayName (module.samplePath),
+        l.sourceStrip, 12.0f, colour, juce::Justification::centredLeft, juce::Font::bold);
     if (! sourceAvailable)
     {
         ui::drawFittedLabel (g, "Sample unavailable. Click to locate.", l.waveformA, 11.0f, mutedColour,
@@ -172,8 +178,9 @@ void paintGranularSourceStrip (juce::Graphics& g, const GranularFaceLayout& l, c
     g.setColour (textColour.withAlpha ((juce::uint8) 0x14));
     for (const auto& plot : { l.plotA, l.plotB })
         for (int j = 0; j <= 4; ++j)
-            g.fillRect (Rect ((float) juce::roundToInt (l.plotA.getX() + (float) j * 0.25f * l.plotA.getWidth()),
-                              plot.getY(), 1.0f, plot.getHeight()));
+            g.fillRect (
+                Rect ((float) juce::roundToInt (l.plotA.getX() + (float) j * 0.25f * l.plotA.getWidth()),
+                      plot.getY(), 1.0f, plot.getHeight()));
 
     const auto& a = l.plotA;
     if (builtInSine)
@@ -182,9 +189,9 @@ void paintGranularSourceStrip (juce::Graphics& g, const GranularFaceLayout& l, c
         for (int i = 0; i <= sinePoints; ++i)
         {
             const float t = (float) i / (float) sinePoints;
-            const juce::Point<float> p (a.getX() + t * a.getWidth(),
-                                        a.getCentreY()
-                                            - std::sin (juce::MathConstants<float>::twoPi * t) * a.getHeight() * 0.34f);
+            const juce::Point<float> p (
+                a.getX() + t * a.getWidth(),
+                a.getCentreY() - std::sin (juce::MathConstants<float>::twoPi * t) * a.getHeight() * 0.34f);
             if (i == 0)
                 sine.startNewSubPath (p);
             else
@@ -207,17 +214,20 @@ void paintGranularSourceStrip (juce::Graphics& g, const GranularFaceLayout& l, c
                              mutedColour, juce::Justification::centred, juce::Font::plain);
     }
     const Rect axis (a.getX(), l.axisStrip.getY(), a.getWidth(), l.axisStrip.getHeight());
-    ui::drawFittedLabel (g, "0%", axis, 9.0f, mutedColour, juce::Justification::centredLeft, juce::Font::plain);
+    ui::drawFittedLabel (g, "0%", axis, 9.0f, mutedColour, juce::Justification::centredLeft,
+                         juce::Font::plain);
     ui::drawFittedLabel (g, "50%", axis, 9.0f, mutedColour, juce::Justification::centred, juce::Font::plain);
-    ui::drawFittedLabel (g, "100%", axis, 9.0f, mutedColour, juce::Justification::centredRight, juce::Font::plain);
+    ui::drawFittedLabel (g, "100%", axis, 9.0f, mutedColour, juce::Justification::centredRight,
+                         juce::Font::plain);
 }
 
-void paintGrainDots (const GrainSnapshot& grains, juce::Graphics& g, const GranularFaceLayout& l, bool builtInSine,
-                     bool detailed)
+void paintGrainDots (const GrainSnapshot& grains, juce::Graphics& g, const GranularFaceLayout& l,
+                     bool builtInSine, bool detailed)
 {
     const auto clip = g.getClipBounds().toFloat();
     const auto& colours = initGrainColours();
-    const auto count = std::min<uint64_t> (grains.grainCount, (uint64_t) (detailed ? detailedGrains : plainGrains));
+    const auto count =
+        std::min<uint64_t> (grains.grainCount, (uint64_t) (detailed ? detailedGrains : plainGrains));
     const auto x = [&l] (float v) { return granularPlotX (l, v); };
     for (uint64_t k = 0; k < count; ++k)
     {
@@ -228,7 +238,8 @@ void paintGrainDots (const GrainSnapshot& grains, juce::Graphics& g, const Granu
             || std::max ({ xs, xp, xe }) < clip.getX() - grainReach
             || std::min (xs, xp) > clip.getRight() + grainReach)
             continue;
-        const auto& pair = colours[(size_t) juce::jlimit (0, 128, juce::roundToInt (grain.pan * 64.0f + 64.0f))];
+        const auto& pair =
+            colours[(size_t) juce::jlimit (0, 128, juce::roundToInt (grain.pan * 64.0f + 64.0f))];
         const float a = grain.amplitude * 0.8f + 0.2f;
         if (! builtInSine)
         {
@@ -251,7 +262,8 @@ void paintGrainDots (const GrainSnapshot& grains, juce::Graphics& g, const Granu
 }
 
 void paintGranularOscillatorFace (GranularFaceState* state, juce::Graphics& g, const ModuleRecord& module,
-                                  float position, bool live, juce::Point<float> pointer, int hover, bool detailed)
+                                  float position, bool live, juce::Point<float> pointer, int hover,
+                                  bool detailed)
 {
     using namespace granularOscillatorModule;
     juce::ignoreUnused (pointer);
@@ -278,8 +290,9 @@ void paintGranularOscillatorFace (GranularFaceState* state, juce::Graphics& g, c
     {
         const float scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
         refreshSourceImage (*state, l, module, colour, builtInSine, sourceAvailable, scale);
-        g.drawImageTransformed (state->sourceImage, juce::AffineTransform::scale (1.0f / scale)
-                                                        .translated (l.area.getX(), l.area.getY()));
+        g.drawImageTransformed (
+            state->sourceImage,
+            juce::AffineTransform::scale (1.0f / scale).translated (l.area.getX(), l.area.getY()));
     }
     else
         paintGranularSourceStrip (g, l, module, colour, builtInSine, sourceAvailable);
@@ -329,12 +342,14 @@ void paintGranularOscillatorBody (juce::Graphics& g, const FaceContext& face)
                           ? hitTestGranularMarker (l, face.pointer, position, face.module)
                           : granularMarker::none;
     auto* state = face.grains != nullptr ? face.grains->stateOf (face.module.id) : nullptr;
-    paintGranularOscillatorFace (state, g, face.module, position, face.hasLiveData(), face.pointer, hover, true);
+    paintGranularOscillatorFace (state, g, face.module, position, face.hasLiveData(), face.pointer, hover,
+                                 true);
 }
 
 /** The play state and the grains repaint the grain plot; a moving live position its marker too. */
 bool addGranularOscillatorRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
-                                   const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+                                   const ModuleDisplaySnapshot& cur, const RepaintContext& c,
+                                   RepaintRegions& out)
 {
     using namespace granularOscillatorModule;
     const auto& l = getGranularFaceLayout();

@@ -42,11 +42,13 @@ const std::array<GrainColours, 129>& initGrainColours();
     directly); `position` is the live or set position 0..1, `hover` a `granularMarker` code; `detailed` draws
     up to 64 grains with halos, else 24 without. */
 void paintGranularOscillatorFace (GranularFaceState* state, juce::Graphics& g, const ModuleRecord& module,
-                                  float position, bool live, juce::Point<float> pointer, int hover, bool detailed);
+                                  float position, bool live, juce::Point<float> pointer, int hover,
+                                  bool detailed);
 
 /** The still parts: the source's name, the grid, its waveform, the pan guides and the axis labels. */
-void paintGranularSourceStrip (juce::Graphics& g, const GranularFaceLayout& layout, const ModuleRecord& module,
-                               juce::Colour colour, bool builtInSine, bool sourceAvailable);
+void paintGranularSourceStrip (juce::Graphics& g, const GranularFaceLayout& layout,
+                               const ModuleRecord& module, juce::Colour colour, bool builtInSine,
+                               bool sourceAvailable);
 
 /** The grains of `grains` on the lower plot. */
 void paintGrainDots (const GrainSnapshot& grains, juce::Graphics& g, const GranularFaceLayout& layout,

@@ -68,9 +68,9 @@ void paintDropZone (juce::Graphics& g, bool hovered)
     const float t = z.getY() + (z.getHeight() - 61.0f) / 2.0f;
     paintFolderIcon (g, { z.getCentreX() - 11.0f, t + 2.0f, 22.0f, 17.0f },
                      textColour.withAlpha ((juce::uint8) 148));
-    ui::drawFittedLabel (g, "Drop an audio file or click to browse", { z.getX(), t + 26.0f, z.getWidth(), 20.0f },
-                         12.0f, textColour.withAlpha ((juce::uint8) 230), juce::Justification::centred,
-                         juce::Font::plain);
+    ui::drawFittedLabel (
+        g, "Drop an audio file or click to browse", { z.getX(), t + 26.0f, z.getWidth(), 20.0f }, 12.0f,
+        textColour.withAlpha ((juce::uint8) 230), juce::Justification::centred, juce::Font::plain);
     ui::drawFittedLabel (g, "WAV / AIFF / FLAC / OGG", { z.getX(), t + 46.0f, z.getWidth(), 15.0f }, 9.0f,
                          mutedColour, juce::Justification::centred, juce::Font::plain);
 }
@@ -97,7 +97,8 @@ juce::String resolveSampleDisplayName (const juce::String& reference)
     if (! (text.startsWith ("/") && ! isAbsoluteWithSlashes (text)))
         text = text.replaceCharacter ('\\', '/');
     auto name = text.fromLastOccurrenceOf ("/", false, false);
-    if (library && name.length() > libraryHashLength + 1 && name[libraryHashLength] == '-' && isLibraryHash (name))
+    if (library && name.length() > libraryHashLength + 1 && name[libraryHashLength] == '-'
+        && isLibraryHash (name))
         name = name.substring (libraryHashLength + 1);
     return name;
 }
@@ -159,8 +160,9 @@ void paintSampleLoadButton (juce::Graphics& g, const ModuleRecord& module, juce:
     g.drawRoundedRectangle (b, 5.0f, 1.0f);
     const auto ink = textColour.withAlpha ((juce::uint8) (off ? 76 : 255));
     paintFolderIcon (g, { b.getX() + 8.0f, b.getY() + 7.5f, 16.0f, 12.0f }, ink);
-    ui::drawFittedLabel (g, "Load...", { b.getX() + 27.0f, b.getY(), std::max (b.getWidth() - 27.0f, 0.0f), 27.0f },
-                         11.0f, ink, juce::Justification::centred, juce::Font::plain);
+    ui::drawFittedLabel (g, "Load...",
+                         { b.getX() + 27.0f, b.getY(), std::max (b.getWidth() - 27.0f, 0.0f), 27.0f }, 11.0f,
+                         ink, juce::Justification::centred, juce::Font::plain);
     if (! off && b.contains (pointer))
     {
         g.setColour (textColour.withAlpha ((juce::uint8) 23));
@@ -186,16 +188,16 @@ void paintSamplePeaks (juce::Graphics& g, Rect r, const SampleData& sample, juce
 void paintHalfRoundedBox (juce::Graphics& g, Rect box, juce::Colour colour, bool isEnd)
 {
     juce::Path p;
-    p.addRoundedRectangle (box.getX(), box.getY(), box.getWidth(), box.getHeight(), 3.0f, 3.0f, isEnd, ! isEnd,
-                           isEnd, ! isEnd);
+    p.addRoundedRectangle (box.getX(), box.getY(), box.getWidth(), box.getHeight(), 3.0f, 3.0f, isEnd,
+                           ! isEnd, isEnd, ! isEnd);
     g.setColour (colour);
     g.fillPath (p);
     ui::drawFittedLabel (g, isEnd ? "E" : "S", box, 9.0f, darkColour, juce::Justification::centred,
                          juce::Font::bold);
 }
 
-void paintSamplePlayerFace (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
-                            juce::Point<float> pointer)
+void paintSamplePlayerFace (juce::Graphics& g, const ModuleRecord& module,
+                            const ModuleDisplaySnapshot& snapshot, juce::Point<float> pointer)
 {
     using namespace samplePlayerModule;
     if (hasNoSample (module))
@@ -206,8 +208,9 @@ void paintSamplePlayerFace (juce::Graphics& g, const ModuleRecord& module, const
     const auto colour = colourOf (module);
     const auto w = getSampleWaveformBounds();
     if (module.samplePath.isNotEmpty())
-        ui::drawFittedLabel (g, resolveSampleDisplayName (module.samplePath), getSampleNameBounds (module.kind),
-                             12.0f, colour, juce::Justification::centredLeft, juce::Font::bold);
+        ui::drawFittedLabel (g, resolveSampleDisplayName (module.samplePath),
+                             getSampleNameBounds (module.kind), 12.0f, colour,
+                             juce::Justification::centredLeft, juce::Font::bold);
     if (module.sample == nullptr)
     {
         ui::drawFittedLabel (g, "Sample unavailable. Click to locate.", w, 10.0f, mutedColour,

@@ -41,8 +41,8 @@ void paintHalfRoundedBox (juce::Graphics& g, juce::Rectangle<float> box, juce::C
 
 /** The Sample Player's display: the drop zone, the missing sample's note, or the waveform with its played
     region, playhead, markers and information line. */
-void paintSamplePlayerFace (juce::Graphics& g, const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot,
-                            juce::Point<float> pointer);
+void paintSamplePlayerFace (juce::Graphics& g, const ModuleRecord& module,
+                            const ModuleDisplaySnapshot& snapshot, juce::Point<float> pointer);
 
 /** What a press on a sample face's header takes: the drop zone or the load button, or the waveform of a
     missing sample (a press locates the file); empty for anything else, and for a bypassed or minimized

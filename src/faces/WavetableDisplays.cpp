@@ -80,7 +80,8 @@ juce::Colour colourOfKind (Kind k)
     return juce::Colour (findModuleDescriptor (k)->colour);
 }
 
-void paintStack (juce::Graphics& g, const Wavetable& table, Rect size, juce::Colour colour, float normalisation)
+void paintStack (juce::Graphics& g, const Wavetable& table, Rect size, juce::Colour colour,
+                 float normalisation)
 {
     const float w = size.getWidth(), h = size.getHeight();
     const auto floor = WavetableView::frameOutline (size, -outlineAmplitude);
@@ -88,7 +89,8 @@ void paintStack (juce::Graphics& g, const Wavetable& table, Rect size, juce::Col
                                              colour.withAlpha ((juce::uint8) 6), 0.0f, h, false));
     g.fillPath (floor);
     g.setColour (colour.withAlpha ((juce::uint8) 56));
-    g.strokePath (floor, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (floor,
+                  juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
     g.setColour (colour.withAlpha ((juce::uint8) 31));
     for (const float q : { 0.25f, 0.5f, 0.75f })
@@ -113,10 +115,10 @@ void paintStack (juce::Graphics& g, const Wavetable& table, Rect size, juce::Col
         const float position = (float) k / (float) last;
         buildWavetableFramePath (path, table, size, position, normalisation);
         g.setColour (frameColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.56f - 0.3f * position)));
-        g.strokePath (path, juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+        g.strokePath (path,
+                      juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
     }
 }
-
 
 std::shared_ptr<FilterBackground> sharedFilterBackground()
 {
@@ -136,14 +138,17 @@ juce::Image renderWavetableFilterBackground (Rect a, Rect graph, float scale)
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::translation (-a.getX(), -a.getY()).scaled (scale));
     paintFrequencyGrid (g, graph, 20000.0f, minDb, maxDb);
-    const Rect labels (a.getX(), graph.getBottom(), a.getWidth(), std::max (a.getHeight() - graph.getHeight(), 0.0f));
-    ui::drawFittedLabel (g, "20 Hz", labels, 10.0f, mutedColour, juce::Justification::centredLeft, juce::Font::plain);
+    const Rect labels (a.getX(), graph.getBottom(), a.getWidth(),
+                       std::max (a.getHeight() - graph.getHeight(), 0.0f));
+    ui::drawFittedLabel (g, "20 Hz", labels, 10.0f, mutedColour, juce::Justification::centredLeft,
+                         juce::Font::plain);
     ui::drawFittedLabel (g, "20 kHz", labels, 10.0f, mutedColour, juce::Justification::centredRight,
                          juce::Font::plain);
     return image;
 }
 
-void getWavetableFilterBackground (FilterBackground& background, juce::Graphics& g, Rect a, Rect graph, float scale)
+void getWavetableFilterBackground (FilterBackground& background, juce::Graphics& g, Rect a, Rect graph,
+                                   float scale)
 {
     const int index = scale <= 1.0f ? 0 : scale <= 2.0f ? 1 : 2;
     const float b = (float) (1 << index);
@@ -152,7 +157,8 @@ void getWavetableFilterBackground (FilterBackground& background, juce::Graphics&
                     [&] { image = renderWavetableFilterBackground (a, graph, b); });
     g.setOpacity (1.0f);
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / b).translated (a.getX(), a.getY()));
+        g.drawImageTransformed (image,
+                                juce::AffineTransform::scale (1.0f / b).translated (a.getX(), a.getY()));
 }
 
 Rect filterArea()
@@ -174,7 +180,8 @@ juce::Path WavetableView::frameOutline (Rect area, float amplitude)
     return p;
 }
 
-void buildWavetableFramePath (juce::Path& path, const Wavetable& table, Rect a, float position, float normalisation)
+void buildWavetableFramePath (juce::Path& path, const Wavetable& table, Rect a, float position,
+                              float normalisation)
 {
     path.clear();
     const float p = juce::jlimit (0.0f, 1.0f, std::isnan (position) ? 0.0f : position);
@@ -194,8 +201,8 @@ void buildWavetableFramePath (juce::Path& path, const Wavetable& table, Rect a, 
     }
 }
 
-const WavetableView::StackImage& WavetableView::renderFrames (juce::Graphics& g, const WavetablePtr& table, Rect size,
-                                                              juce::Colour colour)
+const WavetableView::StackImage& WavetableView::renderFrames (juce::Graphics& g, const WavetablePtr& table,
+                                                              Rect size, juce::Colour colour)
 {
     const float scaleClass = scaleClassOf (g.getInternalContext().getPhysicalPixelScaleFactor());
     float remembered = 0.0f;
@@ -218,8 +225,9 @@ const WavetableView::StackImage& WavetableView::renderFrames (juce::Graphics& g,
                           .expanded (2.0f)
                           .getIntersection (size);
     const float imageScale =
-        area.isEmpty() ? scaleClass
-                       : std::min (scaleClass, (float) std::sqrt (imagePixels / (area.getWidth() * area.getHeight())));
+        area.isEmpty()
+            ? scaleClass
+            : std::min (scaleClass, (float) std::sqrt (imagePixels / (area.getWidth() * area.getHeight())));
     const auto pixels = (area * imageScale).getSmallestIntegerContainer();
     const auto count = (int64_t) pixels.getWidth() * pixels.getHeight();
     while (! stackCache.empty() && cachePixels + count > cacheBudget)
@@ -301,7 +309,8 @@ void paintWavetableHeader (juce::Graphics& g, const ModuleRecord& module, bool h
     if (! g.getClipBounds().toFloat().intersects (box.expanded (1.0f)))
         return;
     const auto* descriptor = getModuleDescriptor (module);
-    const auto colour = descriptor != nullptr ? juce::Colour (descriptor->colour) : ui::palette::unknownModule;
+    const auto colour =
+        descriptor != nullptr ? juce::Colour (descriptor->colour) : ui::palette::unknownModule;
     g.setColour (colour.withAlpha (hovered ? 0.15f : 0.07f));
     g.fillRoundedRectangle (box, 4.0f);
     g.setColour (colour.withAlpha (hovered ? 0.65f : 0.24f));
@@ -320,8 +329,9 @@ void paintWavetableHeader (juce::Graphics& g, const ModuleRecord& module, bool h
                          { left + m - e + 6.0f, d.getY() + 6.0f, std::max (e - 12.0f, 0.0f), 29.0f }, 10.0f,
                          mutedColour, juce::Justification::centredRight, juce::Font::plain);
     m -= e;
-    ui::drawFittedLabel (g, table != nullptr ? table->name : juce::String(), { left, d.getY() + 6.0f, m, 29.0f },
-                         13.0f, colour, juce::Justification::centredLeft, juce::Font::plain);
+    ui::drawFittedLabel (g, table != nullptr ? table->name : juce::String(),
+                         { left, d.getY() + 6.0f, m, 29.0f }, 13.0f, colour, juce::Justification::centredLeft,
+                         juce::Font::plain);
 }
 
 Rect getWavetableFilterGraphBounds()
@@ -348,9 +358,10 @@ juce::Path buildWavetableFilterCurve (const std::array<float, wavetableKernelSiz
         const double dry = 1.0 - (double) mix;
         const double magnitude = std::hypot (dry + (double) mix * re, (double) mix * im);
         const float db = magnitude > 0.0 ? std::max ((float) (20.0 * std::log10 (magnitude)), minDb) : minDb;
-        const juce::Point<float> point (graph.getX() + (float) i / 256.0f * graph.getWidth(),
-                                        graph.getBottom()
-                                            - graph.getHeight() * juce::jlimit (0.0f, 1.0f, (db - minDb) / (maxDb - minDb)));
+        const juce::Point<float> point (
+            graph.getX() + (float) i / 256.0f * graph.getWidth(),
+            graph.getBottom()
+                - graph.getHeight() * juce::jlimit (0.0f, 1.0f, (db - minDb) / (maxDb - minDb)));
         if (i == 0)
             curve.startNewSubPath (point);
         else
@@ -376,7 +387,8 @@ void WavetableFilterDisplay::recompute (const Wavetable& table, float position, 
     }
     if (rateChanged || frequency != shownFrequency)
     {
-        const double k = std::tan (juce::MathConstants<double>::pi * std::min ((double) frequency / rate, 0.45));
+        const double k =
+            std::tan (juce::MathConstants<double>::pi * std::min ((double) frequency / rate, 0.45));
         const double r = (double) (float) ((k - 0.41421356237309503) / (k + 0.41421356237309503));
         const double warp = (1.0 - r) / (1.0 + r);
         for (int i = 0; i < pointCount; ++i)
@@ -396,8 +408,8 @@ void WavetableFilterDisplay::recompute (const Wavetable& table, float position, 
                                        getWavetableFilterGraphBounds());
 }
 
-void WavetableFilterDisplay::paint (juce::Graphics& g, const WavetablePtr& table, float position, float frequency,
-                                    float mix, double rate, SpectrumAnalyser* analyser)
+void WavetableFilterDisplay::paint (juce::Graphics& g, const WavetablePtr& table, float position,
+                                    float frequency, float mix, double rate, SpectrumAnalyser* analyser)
 {
     const auto a = filterArea();
     const auto graph = getWavetableFilterGraphBounds();
@@ -440,7 +452,8 @@ WavetableFilterDisplay& FaceWavetables::filterDisplay (int32_t moduleId)
 void FaceWavetables::keepOnly (const std::vector<ModuleRecord>& modules)
 {
     for (auto it = filters.begin(); it != filters.end();)
-        it = std::none_of (modules.begin(), modules.end(), [&] (const ModuleRecord& m) { return m.id == it->first; })
+        it = std::none_of (modules.begin(), modules.end(),
+                           [&] (const ModuleRecord& m) { return m.id == it->first; })
                  ? filters.erase (it)
                  : std::next (it);
 }
@@ -491,7 +504,8 @@ void paintWavetableFilterBody (juce::Graphics& g, const FaceContext& face)
 }
 
 bool addWavetableOscillatorRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
-                                    const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+                                    const ModuleDisplaySnapshot& cur, const RepaintContext& c,
+                                    RepaintRegions& out)
 {
     using namespace wavetableOscillatorModule;
     const auto& table = getFactoryWavetable (m.wavetable, m.builtinWavetable);
@@ -502,7 +516,8 @@ bool addWavetableOscillatorRegions (const ModuleRecord& m, const ModuleDisplaySn
 }
 
 bool addWavetableFilterRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
-                                const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+                                const ModuleDisplaySnapshot& cur, const RepaintContext& c,
+                                RepaintRegions& out)
 {
     using namespace wavetableFilterModule;
     juce::ignoreUnused (m);
@@ -512,7 +527,8 @@ bool addWavetableFilterRegions (const ModuleRecord& m, const ModuleDisplaySnapsh
     if (moved)
     {
         const auto a = filterArea();
-        out.add ({ a.getX() - 1.0f, a.getY() - 1.0f, a.getWidth() + 2.0f, std::max (0.0f, a.getHeight() - 18.0f) + 2.0f });
+        out.add ({ a.getX() - 1.0f, a.getY() - 1.0f, a.getWidth() + 2.0f,
+                   std::max (0.0f, a.getHeight() - 18.0f) + 2.0f });
     }
     return true;
 }
@@ -520,5 +536,6 @@ bool addWavetableFilterRegions (const ModuleRecord& m, const ModuleDisplaySnapsh
 
 const KindFace wavetableFaces::wavetableOscillator =
     faceWithBody (paintWavetableOscillatorBody, addWavetableOscillatorRegions);
-const KindFace wavetableFaces::wavetableFilter = faceWithBody (paintWavetableFilterBody, addWavetableFilterRegions);
+const KindFace wavetableFaces::wavetableFilter =
+    faceWithBody (paintWavetableFilterBody, addWavetableFilterRegions);
 } // namespace nodewharf

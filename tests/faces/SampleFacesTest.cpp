@@ -70,8 +70,8 @@ ModuleRecord samplePlayerWith (SampleDataPtr sample)
 juce::Image paintedPlayer (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot)
 {
     const auto d = getDisplayBounds (kind::samplePlayer);
-    juce::Image image (juce::Image::ARGB, (int) std::ceil (d.getRight()) + 4, (int) std::ceil (d.getBottom()) + 4,
-                       true);
+    juce::Image image (juce::Image::ARGB, (int) std::ceil (d.getRight()) + 4,
+                       (int) std::ceil (d.getBottom()) + 4, true);
     juce::Graphics g (image);
     paintSamplePlayerFace (g, module, snapshot, { -1.0f, -1.0f });
     return image;
@@ -200,7 +200,8 @@ TEST (SamplePlayerFace, ItShowsTheStateOfItsSample)
     auto empty = makeModuleRecord (kind::samplePlayer, 4, {});
     auto missing = empty;
     missing.samplePath = "/gone/loop.wav";
-    auto loaded = samplePlayerWith (decodedWav (96000, 1, [] (int j) { return 0.5f * std::sin (0.01f * (float) j); }));
+    auto loaded =
+        samplePlayerWith (decodedWav (96000, 1, [] (int j) { return 0.5f * std::sin (0.01f * (float) j); }));
     loaded.values[samplePlayerModule::start] = 0.25f;
     loaded.values[samplePlayerModule::end] = 0.75f;
     // An end before the start plays, shades and reads as an empty region at the start.
@@ -283,7 +284,8 @@ TEST (GranularOscillatorFace, AGrainIsDrawnAtItsPositionAndPan)
     Recorder recorder (700, 500);
     {
         juce::Graphics g (recorder);
-        paintGranularOscillatorFace (&state, g, module, 0.5f, true, { -1.0f, -1.0f }, granularMarker::none, true);
+        paintGranularOscillatorFace (&state, g, module, 0.5f, true, { -1.0f, -1.0f }, granularMarker::none,
+                                     true);
     }
     const auto& l = getGranularFaceLayout();
     const auto dot = initGrainColours()[96].dot;
@@ -324,7 +326,8 @@ TEST (GranularOscillatorFace, TheSourcePictureIsDrawnOnceForASample)
     const auto paint = [&]
     {
         juce::Graphics g (target);
-        paintGranularOscillatorFace (&state, g, module, 0.5f, false, { -1.0f, -1.0f }, granularMarker::none, true);
+        paintGranularOscillatorFace (&state, g, module, 0.5f, false, { -1.0f, -1.0f }, granularMarker::none,
+                                     true);
     };
     paint();
     ASSERT_TRUE (state.sourceImage.isValid());
@@ -382,7 +385,8 @@ TEST (GranularFxFace, TheCanvasReadsTheLiveGrainsAndRepaintsOnlyWhenTheyMove)
     EXPECT_EQ (moved.count, 1);
 
     // Off screen the entry goes.
-    grains.update (shown.exchange, shown.patch.patch.modules, true, true, [] (const ModuleRecord&) { return false; });
+    grains.update (shown.exchange, shown.patch.patch.modules, true, true,
+                   [] (const ModuleRecord&) { return false; });
     EXPECT_EQ (grains.stateOf (shown.module), nullptr);
 }
 

@@ -24,7 +24,8 @@ WavetablePtr sineTable (const std::vector<float>& amplitudes, const juce::String
     std::vector<float> samples;
     for (const float a : amplitudes)
         for (int i = 0; i < wavetableFrameSize; ++i)
-            samples.push_back (a * (float) std::sin (juce::MathConstants<double>::twoPi * i / wavetableFrameSize));
+            samples.push_back (
+                a * (float) std::sin (juce::MathConstants<double>::twoPi * i / wavetableFrameSize));
     return std::make_shared<const Wavetable> (name, std::move (samples));
 }
 
@@ -64,7 +65,8 @@ TEST (WavetableView, ASingleFrameIsDrawnFlatAndCentredAtItsOwnAmplitude)
     {
         SCOPED_TRACE (c.phase);
         const float x = view.getX() + view.getWidth() * (0.93f * c.phase + 0.035f);
-        EXPECT_NEAR (strokeMiddleAt (image, (int) x), view.getY() + view.getHeight() * (0.5f - 0.34f * c.sample), 1.0f);
+        EXPECT_NEAR (strokeMiddleAt (image, (int) x),
+                     view.getY() + view.getHeight() * (0.5f - 0.34f * c.sample), 1.0f);
     }
 }
 
@@ -80,7 +82,8 @@ TEST (WavetableView, TheFrameAtTheScanPositionIsTheOneInFront)
         const float sample = position == 0.0f ? 1.0f : -1.0f;
         const float t = 0.25f;
         const float x = view.getX() + view.getWidth() * (0.78f * t + 0.04f + 0.13f * position);
-        const float y = view.getY() + view.getHeight() * (0.095f * t + 0.64f - 0.4f * position - 0.2f * sample);
+        const float y =
+            view.getY() + view.getHeight() * (0.095f * t + 0.64f - 0.4f * position - 0.2f * sample);
         EXPECT_NEAR (strokeMiddleAt (image, (int) x), y, 1.5f);
     }
 }
@@ -142,7 +145,8 @@ TEST (WavetableFilterDisplay, TheResponseFollowsMixAndStopsAtHalfTheRate)
     WavetableFilterDisplay slow;
     const auto shorter = paint (slow, 1.0f, 8000.0);
     const float stop = std::log (200.0f) / std::log (1000.0f);
-    EXPECT_NEAR (shorter.getRight(), graph.getX() + stop * graph.getWidth(), graph.getWidth() / 256.0f + 0.01f);
+    EXPECT_NEAR (shorter.getRight(), graph.getX() + stop * graph.getWidth(),
+                 graph.getWidth() / 256.0f + 0.01f);
     EXPECT_GT (shorter.getHeight(), 1.0f);
 }
 } // namespace nodewharf

@@ -12,6 +12,7 @@
 #include "faces/SampleFaces.h"
 #include "faces/SignalToolFaces.h"
 #include "faces/TestEquipmentFaces.h"
+#include "faces/VisualizerDisplay.h"
 #include "faces/WaveFaces.h"
 #include "faces/WavetableDisplays.h"
 
@@ -53,6 +54,7 @@ const KindFace& faceOf (Kind k)
         case kind::bk1024:         return testEquipmentFaces::instrument;
         case kind::hp3581a:        return testEquipmentFaces::instrument;
         case kind::par124a:        return testEquipmentFaces::instrument;
+        case kind::visualizer:     return visualizerFaces::visualizer;
         case kind::resonator:      return reverbFaces::resonator;
         case kind::flanger:        return effectFaces::flanger;
         case kind::springReverb:   return reverbFaces::springReverb;

@@ -58,7 +58,8 @@ void paintVisualizerInputDots (juce::Graphics& g, const ModuleRecord& module)
         return;
     const int palette = roundedValue (module.values[visualizerModule::palette]);
     const auto layout = getSocketLayout (module);
-    const float y = getPanelContentHeight (module.kind, module.minimized, getModuleSize (module).height) - dotRise;
+    const float y =
+        getPanelContentHeight (module.kind, module.minimized, getModuleSize (module).height) - dotRise;
     for (int i = 0; i < channelCount; ++i)
     {
         auto colour = getVisualizerInputColour (i, palette);

@@ -390,6 +390,32 @@ TEST (GranularFxFace, TheCanvasReadsTheLiveGrainsAndRepaintsOnlyWhenTheyMove)
     EXPECT_EQ (grains.stateOf (shown.module), nullptr);
 }
 
+TEST (GranularFxFace, AFrozenBufferIsShownAsFrozen)
+{
+    for (const bool frozen : { false, true })
+    {
+        SCOPED_TRACE (frozen);
+        ShownModule shown (kind::granularFx);
+        const auto source = shown.addLfo (220.0f);
+        shown.patch.connect (source, lfoModule::mix, shown.module, granularFxModule::left);
+        shown.patch.module (shown.module).values[granularFxModule::freeze] = frozen ? 1.0f : 0.0f;
+        shown.showAndRender (20);
+        FaceGrains grains;
+        grains.update (shown.exchange, shown.patch.patch.modules, true, true,
+                       [] (const ModuleRecord&) { return true; });
+        ASSERT_NE (grains.stateOf (shown.module), nullptr);
+        EXPECT_EQ (grains.stateOf (shown.module)->grains.windowFlag, frozen);
+        FaceContext context { shown.record(), shown.snapshot(), true };
+        context.grains = &grains;
+        Recorder recorder (700, 500);
+        {
+            juce::Graphics g (recorder);
+            faceOf (kind::granularFx).paintBody (g, context);
+        }
+        EXPECT_NE (recorder.findText (frozen ? "Frozen buffer" : "Live buffer"), nullptr);
+    }
+}
+
 TEST (SamplePlayerFace, AStillPlayheadRepaintsNothing)
 {
     const auto module = samplePlayerWith (sampleWithBurst (4800));

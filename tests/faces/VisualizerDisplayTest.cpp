@@ -32,7 +32,8 @@ TEST (VisualizerInputDots, EachInputShowsItsTraceColourOverItsSocket)
             paintVisualizerInputDots (g, module);
         }
         const auto layout = getSocketLayout (module);
-        const float y = getPanelContentHeight (kind::visualizer, false, getModuleSize (module).height) - 12.0f;
+        const float y =
+            getPanelContentHeight (kind::visualizer, false, getModuleSize (module).height) - 12.0f;
         for (int i = 0; i < visualizerModule::channelCount; ++i)
         {
             SCOPED_TRACE (i);
@@ -41,8 +42,9 @@ TEST (VisualizerInputDots, EachInputShowsItsTraceColourOverItsSocket)
                 colour = colour.withMultipliedAlpha (0.4f);
             const auto dots = recorder.fillsOfColour (colour);
             ASSERT_EQ (dots.size(), 1u);
-            EXPECT_NEAR (dots.front()->bounds.getCentreX(),
-                         getSocketBoundsInRow (layout, visualizerModule::channelInput (i), false).getCentreX(), 0.01f);
+            EXPECT_NEAR (
+                dots.front()->bounds.getCentreX(),
+                getSocketBoundsInRow (layout, visualizerModule::channelInput (i), false).getCentreX(), 0.01f);
             EXPECT_NEAR (dots.front()->bounds.getCentreY(), y, 0.01f);
             EXPECT_NEAR (dots.front()->bounds.getWidth(), 7.0f, 0.01f);
         }

@@ -20,7 +20,9 @@
 #include "document/PatchDocument.h"
 #include "faces/FaceAnalysers.h"
 #include "faces/FaceCaches.h"
+#include "faces/FaceGrains.h"
 #include "faces/PercussionFaces.h"
+#include "faces/WavetableDisplays.h"
 #include "kit/model/CableStyle.h"
 #include "kit/model/RememberedChoices.h"
 
@@ -315,6 +317,8 @@ private:
     mutable DrumPreviews drumPreviews;
     /** Mutable: the painters rebuild what they keep per module. */
     mutable FaceCaches faceCaches;
+    mutable FaceGrains faceGrains;
+    mutable FaceWavetables faceWavetables;
 
     // Cable picker, module drops from the browser and auto-patching while a module is dragged in
 

@@ -37,6 +37,8 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.faceImage = [this] (int32_t id) { return &faceImages[id]; };
     inputs.drumPreviews = &drumPreviews;
     inputs.caches = &faceCaches;
+    inputs.grains = &faceGrains;
+    inputs.wavetables = &faceWavetables;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
@@ -119,6 +121,10 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
     faceAnalysers.update (exchange, modules, now(), tick.live,
                           [this] (const ModuleRecord& m)
                           { return showsAnalysedDisplay (publishedVisibleModules, m.id); });
+    faceWavetables.keepOnly (modules);
+    faceGrains.update (exchange, modules, tick.live, tick.fresh,
+                       [this] (const ModuleRecord& m)
+                       { return showsGrainDisplay (publishedVisibleModules, m.id); });
     const auto view = getView();
     for (const auto id : hostStatusTexts.update (modules, displayUpdate.compensationStatus(),
                                                  exchange.sampleRate.load (std::memory_order_relaxed),
@@ -143,6 +149,7 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
             != tick.envelopeChanged.end();
         context.patchedInputs = cableCache.patchedInputMask (module.id);
         context.spectrumChanged = faceAnalysers.changed (module.id);
+        context.grainsChanged = faceGrains.changed (module.id);
         const auto regions =
             faceRepaintRegions (module, findModuleDisplayBlock (displayUpdate.previous(), module),
                                 findModuleDisplayBlock (displayUpdate.front(), module), context);

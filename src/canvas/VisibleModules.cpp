@@ -55,6 +55,15 @@ bool showsAnalysedDisplay (const VisibleModuleTable& table, int32_t moduleId)
                         });
 }
 
+bool showsGrainDisplay (const VisibleModuleTable& table, int32_t moduleId)
+{
+    return std::any_of (table.begin(), table.end(),
+                        [moduleId] (const VisibleModule& v) {
+                            return v.moduleId.load() == moduleId
+                                   && (v.visibleParts.load() & visiblePart::granularDisplay) != 0;
+                        });
+}
+
 VisibleModuleTable computeVisibleModules (const DocumentState& state, const ViewTransform& view,
                                           juce::Rectangle<float> bounds, bool showing)
 {

@@ -22,6 +22,9 @@ constexpr int32_t analysisGraph = 1 << 9;
 /** The module's entry shows a display whose spectrum the canvas analyses. */
 bool showsAnalysedDisplay (const VisibleModuleTable& table, int32_t moduleId);
 
+/** The module's entry shows its live grains. */
+bool showsGrainDisplay (const VisibleModuleTable& table, int32_t moduleId);
+
 /** The table for `state` seen through `view` on a canvas of `bounds` (its own pixels); all zero when the
     canvas is not showing. Pure; message thread in practice. */
 VisibleModuleTable computeVisibleModules (const DocumentState& state, const ViewTransform& view,

@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
+#include "faces/FaceGrains.h"
 #include "faces/FaceRepaint.h"
 #include "faces/RelayGrainFaces.h"
 #include "faces/model/PanelGeometry.h"
@@ -378,10 +379,22 @@ bool addPitchRelayRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& p
 
 void paintGranularFxBody (juce::Graphics& g, const FaceContext& face)
 {
-    paintGranularFxFace (g, getDisplayBounds (kind::granularFx), face.module, nullptr);
+    const auto* state =
+        face.grains != nullptr && face.hasLiveData() ? face.grains->stateOf (face.module.id) : nullptr;
+    const auto* grains =
+        state != nullptr && state->grains.moduleId == face.module.id ? &state->grains : nullptr;
+    paintGranularFxFace (g, getDisplayBounds (kind::granularFx), face.module, grains);
+}
+
+bool addGranularFxRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                           const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
+{
+    if (liveStateChanged (prev, cur, c) || c.grainsChanged)
+        out.add (getDisplayBounds (m.kind));
+    return true;
 }
 } // namespace
 
 const KindFace delayFaces::pitchRelay = faceWithBody (paintPitchRelayBody, addPitchRelayRegions);
-const KindFace delayFaces::granularFx = faceWithBody (paintGranularFxBody, addNoRepaintRegions);
+const KindFace delayFaces::granularFx = faceWithBody (paintGranularFxBody, addGranularFxRegions);
 } // namespace nodewharf

@@ -9,6 +9,8 @@ namespace nodewharf
 {
 class FaceAnalysers;
 class FaceCaches;
+class FaceGrains;
+class FaceWavetables;
 
 /** What a face is drawn from: the module record, the live snapshot the canvas looked up for it (the shared
     empty snapshot when it has none) and the canvas's state for this paint. A face reads nothing else. */
@@ -36,6 +38,10 @@ struct FaceContext
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
     /** The canvas's per-module face caches; none paints with temporary ones. */
     FaceCaches* caches = nullptr;
+    /** The canvas's grain caches of the granular faces; none draws no grains. */
+    FaceGrains* grains = nullptr;
+    /** The canvas's wavetable pictures; none draws each picture afresh. */
+    FaceWavetables* wavetables = nullptr;
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

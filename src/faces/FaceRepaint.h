@@ -19,6 +19,8 @@ struct RepaintContext
     bool envelopeChanged = false;
     /** The module's analysed spectrum changed this tick. */
     bool spectrumChanged = false;
+    /** The module's grains came from another slot or publication this tick. */
+    bool grainsChanged = false;
     /** Bit n set while input n has a cable. */
     uint32_t patchedInputs = 0;
 

@@ -5,16 +5,20 @@
 #include "faces/EffectFaces.h"
 #include "faces/EnvelopeFaces.h"
 #include "faces/FilterFaces.h"
+#include "faces/GrainPlot.h"
 #include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/PadFaces.h"
 #include "faces/PercussionFaces.h"
 #include "faces/ReverbFaces.h"
+#include "faces/SampleFaces.h"
 #include "faces/SequencerFaces.h"
 #include "faces/SignalToolFaces.h"
 #include "faces/SlewFaces.h"
 #include "faces/TestEquipmentFaces.h"
+#include "faces/VisualizerDisplay.h"
 #include "faces/WaveFaces.h"
+#include "faces/WavetableDisplays.h"
 
 namespace nodewharf
 {
@@ -33,6 +37,7 @@ const KindFace& faceOf (Kind k)
         case kind::echo:           return delayFaces::echo;
         case kind::stepSequencer:  return sequencerFaces::stepSequencer;
         case kind::euclidean:      return sequencerFaces::euclidean;
+        case kind::samplePlayer:   return sampleFaces::samplePlayer;
         case kind::quadPeakFilter: return filterFaces::quadPeakFilter;
         case kind::combResonator:  return filterFaces::combResonator;
         case kind::tapEcho:        return delayFaces::tapEcho;
@@ -60,6 +65,7 @@ const KindFace& faceOf (Kind k)
         case kind::hp3581a:        return testEquipmentFaces::instrument;
         case kind::slew:           return slewFaces::slew;
         case kind::par124a:        return testEquipmentFaces::instrument;
+        case kind::visualizer:     return visualizerFaces::visualizer;
         case kind::resonator:      return reverbFaces::resonator;
         case kind::flanger:        return effectFaces::flanger;
         case kind::springReverb:   return reverbFaces::springReverb;
@@ -87,12 +93,15 @@ const KindFace& faceOf (Kind k)
         case kind::rectifier:      return signalToolFaces::rectifier;
         case kind::midiOut:        return signalToolFaces::utility;
         case kind::gateButtons:    return padFaces::gateButtons;
+        case kind::granularOscillator: return sampleFaces::granularOscillator;
+        case kind::wavetableOscillator: return wavetableFaces::wavetableOscillator;
         case kind::frequencyShifter: return effectFaces::frequencyShifter;
         case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
         case kind::pitchRelay:     return delayFaces::pitchRelay;
         case kind::complexOscillator: return waveFaces::complexOscillator;
         case kind::wakeFilter:     return filterFaces::wakeFilter;
+        case kind::wavetableFilter: return wavetableFaces::wavetableFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
         case kind::graphicEq:      return filterFaces::graphicEq;

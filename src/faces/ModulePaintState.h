@@ -18,6 +18,8 @@ struct CompensationStatus;
 class DrumPreviews;
 class FaceAnalysers;
 class FaceCaches;
+class FaceGrains;
+class FaceWavetables;
 
 /** The colours of a module's panel. */
 namespace panelColour
@@ -121,6 +123,10 @@ struct ModulePaintState
     CachedFaceImage* faceImage = nullptr;
     /** The canvas's per-module face caches; none paints with temporary ones. */
     FaceCaches* caches = nullptr;
+    /** The canvas's grain caches of the granular faces; none draws no grains. */
+    FaceGrains* grains = nullptr;
+    /** The canvas's wavetable pictures; none draws each picture afresh. */
+    FaceWavetables* wavetables = nullptr;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

@@ -1,5 +1,6 @@
 #include "ContactSheet.h"
 
+#include "catalogue/KindTraits.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
@@ -173,7 +174,8 @@ void paintPanel (juce::Graphics& g, const ModuleRecord& module, int labelStyle)
 }
 } // namespace
 
-std::vector<ContactSheetCell> layOutContactSheet (int sheetWidth, float pixelsPerUnit)
+std::vector<ContactSheetCell> layOutContactSheet (int sheetWidth, float pixelsPerUnit,
+                                                  const ContactSheetSample& sample)
 {
     std::vector<ContactSheetCell> cells;
     auto x = sheetMargin, y = sheetMargin + cellTitleHeight;
@@ -181,6 +183,11 @@ std::vector<ContactSheetCell> layOutContactSheet (int sheetWidth, float pixelsPe
     for (Kind k = 0; k <= kind::last; ++k)
     {
         auto module = makeModuleRecord (k, k + 1, {});
+        if (usesSampleKind (k) && sample.data != nullptr)
+        {
+            module.samplePath = sample.path;
+            module.sample = sample.data;
+        }
         const auto size = getModuleSize (module);
         const auto w = size.width * pixelsPerUnit, h = size.height * pixelsPerUnit;
         if (x > sheetMargin && x + w > (float) sheetWidth - sheetMargin)
@@ -196,9 +203,10 @@ std::vector<ContactSheetCell> layOutContactSheet (int sheetWidth, float pixelsPe
     return cells;
 }
 
-juce::Image renderContactSheet (int sheetWidth, float pixelsPerUnit, int labelStyle)
+juce::Image renderContactSheet (int sheetWidth, float pixelsPerUnit, int labelStyle,
+                                const ContactSheetSample& sample)
 {
-    const auto cells = layOutContactSheet (sheetWidth, pixelsPerUnit);
+    const auto cells = layOutContactSheet (sheetWidth, pixelsPerUnit, sample);
     float bottom = 0.0f;
     for (const auto& cell : cells)
         bottom = std::max (bottom, cell.panel.getBottom());

@@ -19,10 +19,19 @@ struct ContactSheetCell
     juce::Rectangle<float> panel;
 };
 
+/** A sample the kinds that play one are drawn with; none draws them empty. */
+struct ContactSheetSample
+{
+    juce::String path;
+    SampleDataPtr data;
+};
+
 /** The cells of every kind in kind order, flowed into rows `sheetWidth` pixels wide at `pixelsPerUnit`. */
-std::vector<ContactSheetCell> layOutContactSheet (int sheetWidth, float pixelsPerUnit);
+std::vector<ContactSheetCell> layOutContactSheet (int sheetWidth, float pixelsPerUnit,
+                                                  const ContactSheetSample& sample = {});
 
 /** The whole sheet as one software image `sheetWidth` wide, in the given descriptive or hardware label
     style. */
-juce::Image renderContactSheet (int sheetWidth, float pixelsPerUnit, int labelStyle);
+juce::Image renderContactSheet (int sheetWidth, float pixelsPerUnit, int labelStyle,
+                                const ContactSheetSample& sample = {});
 } // namespace nodewharf

@@ -13,14 +13,34 @@ constexpr float pixelsPerUnit = 0.75f;
 
 int run (const juce::StringArray& args)
 {
-    if (args.size() < 1 || args.size() > 2 || (args.size() == 2 && args[1] != "--hardware-labels"))
+    auto style = nodewharf::labelStyle::descriptive;
+    nodewharf::ContactSheetSample sample;
+    bool understood = args.size() >= 1;
+    for (int i = 1; i < args.size() && understood; ++i)
     {
-        std::cerr << "usage: nodewharf_contact_sheet <output.png> [--hardware-labels]\n";
+        if (args[i] == "--hardware-labels")
+            style = nodewharf::labelStyle::hardware;
+        else if (args[i] == "--sample" && i + 1 < args.size())
+        {
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+            const auto error = nodewharf::loadSampleFile (file, sample.data, true);
+            if (error.isNotEmpty())
+            {
+                std::cerr << error << "\n";
+                return 1;
+            }
+            sample.path = file.getFullPathName();
+        }
+        else
+            understood = false;
+    }
+    if (! understood)
+    {
+        std::cerr
+            << "usage: nodewharf_contact_sheet <output.png> [--hardware-labels] [--sample <audio file>]\n";
         return 2;
     }
-    const auto style =
-        args.size() == 2 ? nodewharf::labelStyle::hardware : nodewharf::labelStyle::descriptive;
-    const auto sheet = nodewharf::renderContactSheet (sheetWidth, pixelsPerUnit, style);
+    const auto sheet = nodewharf::renderContactSheet (sheetWidth, pixelsPerUnit, style, sample);
 
     const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     output.deleteFile();

@@ -84,9 +84,8 @@ bool showsEmptyDisplay (Kind k)
 {
     using namespace kind;
     // clang-format off
-    return isKindOneOf (k, { midi, vca, output, samplePlayer, envelopeFollower, visualizer, arpeggiator,
-                             sidechainInput, diode, chorus, granularOscillator, wavetableOscillator, multiOut,
-                             wavetableFilter, mpeControls })
+    return isKindOneOf (k, { midi, vca, output, envelopeFollower, visualizer, arpeggiator, sidechainInput, diode,
+                             chorus, multiOut, mpeControls })
            || faceOf (k).emptyDisplay;
     // clang-format on
 }
@@ -134,6 +133,8 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.curveBeingDrawn = state.curveBeingDrawn;
     face.hoverPoint = state.hoverPoint;
     face.caches = state.caches;
+    face.grains = state.grains;
+    face.wavetables = state.wavetables;
     // A face that paints its display among its elements leaves the body to them.
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind) || faceOf (module.kind).ownsBody)
         return;

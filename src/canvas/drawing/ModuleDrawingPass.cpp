@@ -436,6 +436,8 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.analysers = inputs.analysers;
     state.faceImage = inputs.faceImage ? inputs.faceImage (module.id) : nullptr;
     state.caches = inputs.caches;
+    state.grains = inputs.grains;
+    state.wavetables = inputs.wavetables;
     return state;
 }
 

@@ -77,6 +77,10 @@ struct ModuleDrawingInputs
     std::function<CachedFaceImage*(int32_t)> faceImage;
     /** The faces' per-module caches. */
     FaceCaches* caches = nullptr;
+    /** The grains of the granular modules that show them. */
+    FaceGrains* grains = nullptr;
+    /** The wavetable pictures of the wavetable faces. */
+    FaceWavetables* wavetables = nullptr;
 };
 
 /** What the drawing pass did since the counters were last reset. */

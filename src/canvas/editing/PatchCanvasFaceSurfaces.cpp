@@ -10,6 +10,7 @@
 #include "faces/AdvancedLfoDisplay.h"
 #include "faces/ControllerFaces.h"
 #include "faces/KindFace.h"
+#include "faces/SampleFaces.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"
@@ -98,6 +99,12 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
         return true;
     if (k == kind::advancedLfo && pressAdvancedLfo (module, local))
         return true;
+    if (! hitTestSampleHeader (module, local).isEmpty())
+    {
+        // The file chooser comes later; until then the press only says so.
+        announce ("Loading a sample is not available yet.");
+        return true;
+    }
     if (k == kind::samplePlayer && pressSampleWaveform (event, module, local))
         return true;
     if (k == kind::parametricEq && plainHand)

@@ -45,7 +45,10 @@ void PatchCanvas::showModuleLabelEditor (int32_t moduleId)
 void PatchCanvas::visibilityChanged()
 {
     if (! isShowing())
+    {
         textEditors->textEntryDialog.reset();
+        faceGrains.clear();
+    }
     publishVisibleModules();
 }
 } // namespace nodewharf

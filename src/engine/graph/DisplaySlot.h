@@ -97,6 +97,7 @@ struct GrainPart
     RelaxedAtomic<int32_t> peaks[128] {};
     /** Changes whenever `peaks` changed. */
     RelaxedAtomic<int32_t> peaksVersion = 0;
+    /** Granular FX: 1 while its buffer is frozen, else 0. */
     RelaxedAtomic<uint64_t> grainExtra = 0;
 };
 

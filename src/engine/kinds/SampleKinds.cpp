@@ -202,6 +202,7 @@ void publishGranularFxSlot (SlotPublisher& p) noexcept
             p.slot.grainWindow[0] = window.lookback;
             p.slot.grainWindow[1] = window.span;
             p.slot.grainWindow[2] = window.window;
+            p.slot.grainExtra = window.frozen ? 1u : 0u;
         }
         writeGrainPart (p, frame, restart, false);
     }

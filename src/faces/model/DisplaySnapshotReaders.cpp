@@ -212,6 +212,7 @@ bool GrainSnapshotReader::read (int slotIndex)
         fresh.windowStartMs = slot.grainWindow[0];
         fresh.windowLengthMs = slot.grainWindow[1];
         fresh.windowSpanMs = span;
+        fresh.windowFlag = slot.grainExtra != 0;
         fresh.peaksVersion = slot.peaksVersion;
         if (cached && cache.peaksVersion == fresh.peaksVersion)
             fresh.peaks = cache.peaks;

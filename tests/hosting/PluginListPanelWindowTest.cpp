@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace nodewharf;
 using namespace nodewharf::test;
 
@@ -136,4 +138,71 @@ TEST (HostBrowserWindow, AChoiceReachesTheOpenerBeforeTheBrowserHides)
     EXPECT_EQ (chosen, juce::StringArray ({ "Room Reverb" }));
     EXPECT_TRUE (visibleAtChoice);
     EXPECT_FALSE (browser.isVisible());
+}
+
+namespace
+{
+juce::Button* findButton (juce::Component& panel, const juce::String& text)
+{
+    for (auto* child : panel.getChildren())
+        if (auto* b = dynamic_cast<juce::Button*> (child); b != nullptr && b->getButtonText() == text)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+TEST (PluginListPanelWindow, SkipAndStopReachARunningScan)
+{
+    TemporaryFolder data;
+    BrowserState state;
+    state.knownList.addToBlacklist ("/missing/Gone.so");
+    PluginListPanel panel (state.formatManager, state.knownList, state.extraFolders,
+                           scanPedalFile (data.get()), &state.stopRequested, &state.skipRequested,
+                           &state.currentSkipped, &state.probeTimeoutMs);
+    std::mutex lock;
+    juce::StringArray discovered;
+    // Each discovery waits until the scan gives it up.
+    panel.setFolderDiscovery (
+        [&] (const juce::String& format, const juce::FileSearchPath&, std::function<bool()> cancel, int)
+        {
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                discovered.add (format);
+            }
+            while (! cancel())
+                juce::Thread::sleep (5);
+            return PluginScan::DiscoveryResult { PluginScan::DiscoveryResult::cancelled, {}, {}, {} };
+        });
+    const auto discoveries = [&]
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return discovered;
+    };
+    panel.setSize (1000, 600);
+    OnDesktop shown (panel);
+
+    panel.startScan (false);
+    auto* skip = findButton (panel, "Skip Current");
+    auto* stop = findButton (panel, "Stop");
+    ASSERT_TRUE (skip != nullptr && stop != nullptr);
+    EXPECT_TRUE (skip->isVisible() && skip->isEnabled());
+    EXPECT_FALSE (findButton (panel, "Scan New")->isEnabled());
+    ASSERT_TRUE (pumpUntil ([&] { return discoveries().size() == 1; }));
+    skip->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return discoveries().size() == 2; }));
+    EXPECT_EQ (discoveries(), juce::StringArray ({ "VST", "VST3" }));
+    stop->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isScanning(); }));
+    EXPECT_FALSE (skip->isVisible());
+    EXPECT_TRUE (findButton (panel, "Scan New")->isEnabled());
+
+    // The failed file alone, with the longer time-out: it still fails.
+    panel.getTable().selectRow (0);
+    panel.rescanSelected();
+    EXPECT_TRUE (panel.isScanning());
+    EXPECT_EQ (state.probeTimeoutMs.load(), 150000);
+    EXPECT_FALSE (findButton (panel, "Load Selected")->isEnabled());
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isScanning(); }, scanBoundMs));
+    ASSERT_EQ (panel.getVisibleRows().size(), 1u);
+    EXPECT_TRUE (panel.getVisibleRows()[0].failed);
 }

@@ -206,3 +206,40 @@ TEST (PluginListPanelWindow, SkipAndStopReachARunningScan)
     ASSERT_EQ (panel.getVisibleRows().size(), 1u);
     EXPECT_TRUE (panel.getVisibleRows()[0].failed);
 }
+
+TEST (PluginListPanelWindow, ClearListAsksFirstAndEmptiesTheListOnlyOnOk)
+{
+    TemporaryFolder data;
+    BrowserState state;
+    juce::PluginDescription d;
+    d.name = "Room Reverb";
+    d.pluginFormatName = "VST";
+    d.fileOrIdentifier = "/plugins/Room Reverb.so";
+    state.knownList.addType (d);
+    state.knownList.addToBlacklist ("/broken/Crasher.so");
+    PluginListPanel panel (state.formatManager, state.knownList, state.extraFolders,
+                           scanPedalFile (data.get()), &state.stopRequested, &state.skipRequested,
+                           &state.currentSkipped, &state.probeTimeoutMs);
+    int listChanges = 0;
+    panel.onListChanged = [&] { ++listChanges; };
+    panel.setSize (1000, 600);
+    OnDesktop shown (panel);
+
+    for (const int answer : { 0, 1 })
+    {
+        SCOPED_TRACE (answer);
+        findButton (panel, "Clear List")->triggerClick();
+        ASSERT_TRUE (pumpUntil (
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        auto* box = dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Clear plugin list?");
+        box->exitModalState (answer);
+        pumpMessages (50);
+        EXPECT_EQ (panel.getVisibleRows().size(), answer == 1 ? 0u : 2u);
+        EXPECT_EQ (listChanges, answer);
+    }
+    EXPECT_EQ (panel.getSummaryText(), "0 plugin(s) found.");
+    EXPECT_TRUE (state.knownList.getBlacklistedFiles().isEmpty());
+}

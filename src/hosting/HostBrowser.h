@@ -29,13 +29,17 @@ public:
     PluginListPanel& getPluginList() { return *pluginList; }
     const BrowserState& getState() const { return *state; }
 
+    /** What a file chosen in the "Load Plugin File" dialog does: probes it on a thread of its own, adds what
+        it holds to the list and hands the first plug-in found to the opener, or tells that nothing was found.
+        A missing file is ignored. */
+    void loadChosenFile (const juce::File& file);
+
     void resized() override;
     void visibilityChanged() override;
 
 private:
     void deliverChoice (const juce::PluginDescription& description);
     void chooseFileToLoad();
-    void loadChosenFile (const juce::File& file);
     void setFileLoadRunning (bool running);
 
     std::shared_ptr<BrowserState> state;

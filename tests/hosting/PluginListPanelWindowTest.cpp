@@ -243,3 +243,39 @@ TEST (PluginListPanelWindow, ClearListAsksFirstAndEmptiesTheListOnlyOnOk)
     EXPECT_EQ (panel.getSummaryText(), "0 plugin(s) found.");
     EXPECT_TRUE (state.knownList.getBlacklistedFiles().isEmpty());
 }
+
+TEST (HostBrowserWindow, LoadPluginFileHandsOverTheFirstPluginOrSaysNothingWasFound)
+{
+    TemporaryFolder data;
+    const auto files = placeFixtures (data / "vst", { "Healthy", "Crashing" });
+    BrowserOptions options;
+    options.autoScan = false;
+    juce::StringArray chosen;
+    HostBrowser browser ([&] (const juce::PluginDescription& d) { chosen.add (d.fileOrIdentifier); }, options,
+                         data.get());
+    OnDesktop shown (browser);
+
+    browser.loadChosenFile (juce::File (files[0]));
+    EXPECT_FALSE (browser.getPluginList().isEnabled());
+    ASSERT_TRUE (pumpUntil ([&] { return ! chosen.isEmpty(); }, scanBoundMs));
+    EXPECT_EQ (chosen, juce::StringArray ({ files[0] }));
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (browser.getPluginList().isEnabled());
+    EXPECT_TRUE (knownListFile (data.get()).loadFileAsString().contains ("NodewharfFixtureHealthy"));
+
+    browser.setVisible (true);
+    browser.loadChosenFile (juce::File (files[1]));
+    ASSERT_TRUE (pumpUntil (
+        [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, scanBoundMs));
+    auto* box =
+        dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Host");
+    box->exitModalState (0);
+    pumpMessages (50);
+    EXPECT_EQ (chosen.size(), 1);
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_TRUE (browser.getPluginList().isEnabled());
+    ASSERT_EQ (browser.getPluginList().getVisibleRows().size(), 2u);
+    EXPECT_TRUE (browser.getPluginList().getVisibleRows()[1].failed);
+}

@@ -20,6 +20,8 @@ struct BrowserState
     BrowserState (const BrowserState&) = delete;
     BrowserState& operator= (const BrowserState&) = delete;
 
+    /** "plugins.xml" and "paths.txt" are read and written. */
+    bool persist = true;
     juce::AudioPluginFormatManager formatManager;
     juce::KnownPluginList knownList;
     juce::FileSearchPath extraFolders;

@@ -83,6 +83,14 @@ const IncludeCase includeCases[] = {
       "#include \"editor/CanvasCallbacks.h\"", "window-above-contents" },
     { "the kit is below the model's reach too", "document/Patch.cpp", "#include \"kit/model/ListOrders.h\"",
       "model-below-interface" },
+    { "the plug-in library panel uses the kit", "hosting/panels/HostBrowser.cpp",
+      "#include \"kit/MessageBoxes.h\"", nullptr },
+    { "hosting outside its panels uses the kit", "hosting/HostedPlugin.cpp",
+      "#include \"kit/MessageBoxes.h\"", "model-below-interface" },
+    { "the model includes the plug-in library panel", "document/Patch.cpp",
+      "#include \"hosting/panels/HostBrowser.h\"", "model-below-interface" },
+    { "the plug-in library panel includes the window", "hosting/panels/PluginListPanel.cpp",
+      "#include \"editor/NodewharfPluginWindow.h\"", "window-above-contents" },
     { "an include in a comment", "document/Patch.cpp", "// #include \"canvas/PatchCanvas.h\"", nullptr },
 };
 

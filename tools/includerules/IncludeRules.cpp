@@ -11,17 +11,18 @@ namespace nodewharf::includerules
 namespace
 {
 // Interface subsystems, their model/ folders of headless code included: what the model uses lives beside its
-// users in the model.
-const std::string interfaceFolders = "{editor,kit,canvas,faces,performance,browser,presets,standalone}";
+// users in the model. The plug-in library's panels belong to the hosting subsystem but are interface code.
+const std::string interfaceFolders =
+    "{editor,kit,canvas,faces,performance,browser,presets,standalone,hosting/panels}";
 
-const PathSet modelCode { { "{catalogue,document,assets,dsp,engine,hosting}/**" }, {} };
+const PathSet modelCode { { "{catalogue,document,assets,dsp,engine,hosting}/**" }, { "hosting/panels/**" } };
 const PathSet interfaceCode { { interfaceFolders + "/**" }, {} };
 const PathSet engineCode { { "engine/**" }, {} };
 
 // The window and what it holds: the kit (look-and-feel, widgets, shared painters) sits below them, and the
 // canvas, the faces, the browsers and the panels use the kit, never the window.
 const PathSet windowCode { { "editor/**" }, {} };
-const PathSet windowContents { { "{kit,canvas,faces,performance,browser,presets}/**" }, {} };
+const PathSet windowContents { { "{kit,canvas,faces,performance,browser,presets,hosting/panels}/**" }, {} };
 
 // What an editor needs of the engine: the port the processor hands it, the types the port names and the
 // sequence counter that the display exchange's readers check.

@@ -1,5 +1,5 @@
-#include "hosting/PluginListPanel.h"
-#include "hosting/PluginListStyle.h"
+#include "hosting/panels/PluginListPanel.h"
+#include "hosting/panels/PluginListStyle.h"
 
 namespace nodewharf
 {

@@ -1,6 +1,6 @@
 #include "hosting/BrowserStateFiles.h"
-#include "hosting/PluginListPanel.h"
-#include "hosting/PluginListStyle.h"
+#include "hosting/panels/PluginListPanel.h"
+#include "hosting/panels/PluginListStyle.h"
 #include "hosting/support/ScanTestSupport.h"
 #include "support/RecordingGraphicsContext.h"
 

@@ -1,8 +1,8 @@
-#include "hosting/HostBrowser.h"
+#include "hosting/panels/HostBrowser.h"
 
 #include "hosting/FolderDiscovery.h"
-#include "hosting/PluginListPanel.h"
 #include "hosting/ScanWorkerProcess.h"
+#include "hosting/panels/PluginListPanel.h"
 #include "kit/MessageBoxes.h"
 
 namespace nodewharf

@@ -1,6 +1,6 @@
 #include "hosting/BrowserStateFiles.h"
-#include "hosting/HostBrowser.h"
-#include "hosting/PluginListPanel.h"
+#include "hosting/panels/HostBrowser.h"
+#include "hosting/panels/PluginListPanel.h"
 #include "hosting/support/ScanTestSupport.h"
 #include "support/WindowTestRig.h"
 

@@ -1,4 +1,4 @@
-#include "hosting/PluginListStyle.h"
+#include "hosting/panels/PluginListStyle.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "hosting/PluginListPanel.h"
+#include "hosting/panels/PluginListPanel.h"
 
 #include "hosting/PluginHostLog.h"
 #include "hosting/PluginListScanThread.h"

@@ -5,6 +5,7 @@
 #include "catalogue/KindTraits.h"
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/ResizableModules.h"
+#include "support/PixelProbes.h"
 
 namespace nodewharf
 {
@@ -82,6 +83,33 @@ TEST_F (Hovering, CursorPrecedence)
 
     canvas->handleMouseExit (event ({ 900.0f, 20.0f }, 0, false, 0));
     EXPECT_EQ (canvas->getInteraction().hoveredModuleId, 0);
+}
+
+// As a person sees it: the knob under the pointer lights, and goes dark again when the pointer moves on inside
+// the same module; the selection tool, which edits nothing, lights nothing.
+TEST_F (Hovering, TheControlUnderThePointerLights)
+{
+    Patch patch;
+    addModule (patch, kind::vca, 1);
+    load (patch);
+    const auto* vca = findModuleById (canvas->getState().patch, 1);
+    const auto knob = controlBounds (*vca, 0);
+    const auto knobArea =
+        juce::Rectangle<float> (local (1, knob.getTopLeft()), local (1, knob.getBottomRight()))
+            .getSmallestIntegerContainer();
+    const auto knobPixels = [&]
+    { return test::paintImage (*canvas).getClippedImage (knobArea).createCopy(); };
+
+    canvas->handleMouseMove (event (header (1), 0, false, 0));
+    const auto atRest = knobPixels();
+    canvas->handleMouseMove (event (local (1, knob.getCentre()), 0, false, 0));
+    EXPECT_GT (test::differingPixels (atRest, knobPixels()), 0) << "the hovered knob lights";
+    canvas->handleMouseMove (event (header (1), 0, false, 0));
+    EXPECT_EQ (test::differingPixels (atRest, knobPixels()), 0) << "and goes dark when the pointer moves on";
+
+    canvas->setWorkspaceTool (1);
+    canvas->handleMouseMove (event (local (1, knob.getCentre()), 0, false, 0));
+    EXPECT_EQ (test::differingPixels (atRest, knobPixels()), 0) << "the selection tool lights nothing";
 }
 
 TEST_F (Hovering, APendingClickToConnectFollowsThePointer)

@@ -39,8 +39,6 @@ int pendingRegionMargin (float renderScale)
     return renderScale < 1.0f ? 1 : 3;
 }
 constexpr float liveAreaMargin = 3.0f;
-/** How far past its body a module draws: its hover frame reaches 18 canvas units out. */
-constexpr float hoverReach = 20.0f;
 constexpr int64_t smallInstrumentImageBytes = 0x20000;
 /** The face body clips what it draws to its display less 2 units; its rounded fill covers that inset fully. */
 constexpr float displayInset = 2.0f;
@@ -528,10 +526,6 @@ void ModuleDrawingPass::paintModule (juce::Graphics& g, const ModuleRecord& modu
         ++counters.culled;
         return;
     }
-    // A frame of many live areas clips with a list of many rectangles, and every fill pays for each of them:
-    // the module keeps only those near it (as far out as its hover frame reaches).
-    juce::Graphics::ScopedSaveState nearby (g);
-    g.reduceClipRegion (bounds.expanded (hoverReach).getSmallestIntegerContainer());
     const auto clipBounds = g.getClipBounds();
 
     auto state = paintStateFor (module, inputs);

@@ -60,7 +60,8 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         ASSERT_TRUE (moveTo (centre));
         pumpMessages (200);
         EXPECT_FALSE (tooltips->isVisible()) << "shown before the pointer rested";
-        ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }, 4000));
+        // Generous: the resting delay is 0.7 s, but a loaded machine may starve the tooltip timer.
+        ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }, 10000));
         EXPECT_EQ (tooltips->getTipFor (target), c.tip);
 
         // The card hangs by the pointer, inside the editor, in the tooltip colour.

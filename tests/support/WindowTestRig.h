@@ -105,9 +105,23 @@ inline bool xdotool (const juce::StringArray& arguments)
     return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
 }
 
-/** Moves the real pointer to a screen point and waits until it is there. */
+/** Moves the real pointer to a screen point and waits, up to ten seconds, until the X server says it is there.
+    Polled rather than `--sync`, which waits for a motion event that a pointer already at the point never
+    sends, and gives up after a fixed time on a loaded machine. */
 inline bool moveTo (juce::Point<int> screen)
 {
-    return xdotool ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) });
+    if (! xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) }))
+        return false;
+    const auto expected = "x:" + juce::String (screen.x) + " y:" + juce::String (screen.y) + " ";
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    do
+    {
+        juce::ChildProcess query;
+        if (query.start (juce::StringArray { "xdotool", "getmouselocation" })
+            && query.readAllProcessOutput().startsWith (expected))
+            return true;
+        juce::Thread::sleep (10);
+    } while (juce::Time::getMillisecondCounter() < end);
+    return false;
 }
 } // namespace nodewharf::test

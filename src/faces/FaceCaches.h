@@ -4,6 +4,7 @@
 #include "faces/EffectTraces.h"
 #include "faces/EqDisplays.h"
 #include "faces/GraphicEqFace.h"
+#include "faces/VisualizerDisplay.h"
 #include "faces/WaveFaces.h"
 
 #include <map>
@@ -41,7 +42,7 @@ private:
     using PerModule = std::map<int32_t, std::unique_ptr<Cache>>;
 
     std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqDisplay>, PerModule<EffectFaceCache>,
-               PerModule<ComplexOscillatorFaceCache>>
+               PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>>
         caches;
 };
 } // namespace nodewharf

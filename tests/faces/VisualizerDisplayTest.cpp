@@ -3,14 +3,148 @@
 #include "catalogue/entries/ControllerIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
+#include "faces/FaceRepaint.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
+#include "faces/support/PlayedSnapshot.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
 
 namespace nodewharf
 {
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+const Rect displayArea = getDisplayBounds (kind::visualizer);
+
+juce::Image paintedVisualizer (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot, int mask,
+                               VisualizerState* state = nullptr)
+{
+    return test::paintImage (
+        (int) displayArea.getRight() + 10, (int) displayArea.getBottom() + 10,
+        [&] (juce::Graphics& g)
+        { paintVisualizer (g, displayArea, module, snapshot, true, mask, state, 1.0f, 2); });
+}
+
+/** The topmost row of each plot column where the trace of input A is drawn; -1 where it is not. */
+std::vector<int> traceTops (const juce::Image& image, Rect plot)
+{
+    std::vector<int> tops;
+    for (int x = (int) plot.getX() + 2; x < (int) plot.getRight() - 2; ++x)
+    {
+        int top = -1;
+        for (int y = (int) plot.getY(); y < (int) plot.getBottom() && top < 0; ++y)
+            if (image.getPixelAt (x, y).getGreen() > 0x90)
+                top = y;
+        tops.push_back (top);
+    }
+    return tops;
+}
+
+/** The x of each crest of the trace: the middle of every run of columns drawn above row `above`. */
+std::vector<float> crests (const std::vector<int>& tops, float firstX, float above)
+{
+    std::vector<float> xs;
+    int runStart = -1;
+    for (int i = 0; i <= (int) tops.size(); ++i)
+    {
+        const bool inRun = i < (int) tops.size() && tops[(size_t) i] >= 0 && (float) tops[(size_t) i] < above;
+        if (inRun && runStart < 0)
+            runStart = i;
+        if (! inRun && runStart >= 0)
+        {
+            xs.push_back (firstX + 0.5f * (float) (runStart + i - 1));
+            runStart = -1;
+        }
+    }
+    return xs;
+}
+} // namespace
+
+TEST (VisualizerScope, ASinePlayedThroughTheEngineShowsItsPeriodAcrossTheTimeSpan)
+{
+    // 1 kHz into input A with a 4 ms span: four periods across the plot, the first starting at the trigger.
+    test::EffectRig rig (kind::visualizer, 1000.0f);
+    rig.param (visualizerModule::span) = 4.0f;
+    const auto played = test::playedSnapshot (rig, 12);
+    ASSERT_TRUE (played.has_value());
+    auto module = rig.patch.module (rig.effect);
+    VisualizerState state;
+    const auto image = paintedVisualizer (module, *played, 1, &state);
+    const auto plot = displayArea.reduced (10.0f);
+    const auto xs =
+        crests (traceTops (image, plot), plot.getX() + 2.0f, plot.getCentreY() - 0.3f * plot.getHeight());
+    ASSERT_EQ (xs.size(), 4u);
+    const float period = plot.getWidth() / 4.0f;
+    for (size_t c = 0; c < xs.size(); ++c)
+        EXPECT_NEAR (xs[c], plot.getX() + period * ((float) c + 0.25f), 4.0f) << c;
+    // The crest of a full-scale sine swings 0.42 of the lane's height above its centre line.
+    int top = 1 << 20;
+    for (auto t : traceTops (image, plot))
+        if (t >= 0)
+            top = std::min (top, t);
+    EXPECT_NEAR ((float) top, plot.getCentreY() - 0.42f * plot.getHeight(), 2.0f);
+
+    // Drawn again from the same frame, the cached strokes give the same picture.
+    EXPECT_EQ (test::differingPixels (paintedVisualizer (module, *played, 1, &state), image), 0);
+}
+
+TEST (VisualizerScope, LanesHintAndBadValues)
+{
+    auto module = makeModuleRecord (kind::visualizer, 4, {});
+    ModuleDisplaySnapshot snapshot;
+    snapshot.moduleId = module.id;
+    // Input A silent but for a NaN and an infinity, input C at a steady 0.5.
+    snapshot.traceA[10] = std::numeric_limits<float>::quiet_NaN();
+    snapshot.traceA[20] = std::numeric_limits<float>::infinity();
+    for (int p = 0; p < 128; ++p)
+        snapshot.traceB[(size_t) p] = 0.5f;
+    test::RecordingGraphicsContext recorder (900, 900);
+    {
+        juce::Graphics g (recorder);
+        VisualizerState state;
+        paintVisualizer (g, displayArea, module, snapshot, true, 0b101, &state, 1.0f, 2);
+        const auto plot = displayArea.reduced (10.0f);
+        const auto a = state.tracePaths[0].getBounds(), c = state.tracePaths[2].getBounds();
+        // Two lanes: A flat on the centre of the upper one, C 0.5 x 0.42 of a lane above the lower one's.
+        EXPECT_NEAR (a.getY(), plot.getY() + plot.getHeight() / 4.0f, 0.01f);
+        EXPECT_NEAR (a.getHeight(), 0.0f, 0.01f);
+        EXPECT_NEAR (c.getY(), plot.getY() + (1.5f - 0.21f) * plot.getHeight() / 2.0f, 0.01f);
+        EXPECT_NEAR (a.getWidth(), plot.getWidth(), 0.01f);
+    }
+    EXPECT_TRUE (recorder.texts().empty());
+
+    test::RecordingGraphicsContext unpatched (900, 900);
+    {
+        juce::Graphics g (unpatched);
+        paintVisualizer (g, displayArea, module, snapshot, true, 0, nullptr, 1.0f, 2);
+    }
+    EXPECT_NE (unpatched.findText ("Patch audio or CV into inputs A-F"), nullptr) << unpatched.describe();
+}
+
+TEST (VisualizerScope, RepaintsOnlyWhileTheTracesMove)
+{
+    const auto rule = faceOf (kind::visualizer).addRepaintRegions;
+    ASSERT_NE (rule, nullptr);
+    auto module = makeModuleRecord (kind::visualizer, 4, {});
+    ModuleDisplaySnapshot before;
+    before.moduleId = module.id;
+    before.traceA[3] = 0.25f;
+    auto after = before;
+    RepaintContext live;
+    live.live = live.wasLive = true;
+    RepaintRegions still, moved;
+    rule (module, before, after, live, still);
+    EXPECT_EQ (still.count, 0) << "a stopped engine publishes the same traces: nothing repaints";
+    after.traceC[7] = 0.5f;
+    rule (module, before, after, live, moved);
+    ASSERT_EQ (moved.count, 1);
+    EXPECT_TRUE (moved.areas[0].contains (displayArea));
+}
+
 TEST (VisualizerInputDots, EachInputShowsItsTraceColourOverItsSocket)
 {
     struct Case

@@ -84,7 +84,7 @@ bool showsEmptyDisplay (Kind k)
 {
     using namespace kind;
     // clang-format off
-    return isKindOneOf (k, { midi, vca, output, envelopeFollower, visualizer, arpeggiator, sidechainInput, diode,
+    return isKindOneOf (k, { midi, vca, output, envelopeFollower, arpeggiator, sidechainInput, diode,
                              chorus, multiOut, mpeControls })
            || faceOf (k).emptyDisplay;
     // clang-format on

@@ -10,6 +10,7 @@
 #include "canvas/TextModuleEditor.h"
 #include "canvas/ZoomCursor.h"
 #include "canvas/editing/CablePicker.h"
+#include "canvas/editing/HostPanelSlot.h"
 #include "canvas/editing/InlineEditors.h"
 #include "canvas/editing/MenuPresentation.h"
 #include "catalogue/KindTraits.h"
@@ -39,6 +40,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     , clock (std::move (clockToUse))
     , displayUpdate ([this] { return now(); })
     , cablePicker (std::make_unique<CablePicker> (*this))
+    , hostPanels (std::make_unique<HostPanelSlot> (*this, document, [this] { takeStateCopy(); }))
 {
     takeStateCopy();
     setName ("patchCanvas");

@@ -34,6 +34,7 @@
 
 namespace nodewharf
 {
+class HostPanelSlot;
 /** The component of the editor window that shows the patch. It draws from its own copy of the document
     state, taken after every change message, and publishes to the engine which modules are on screen. It
     never changes the patch itself: every change is a document operation. Message thread. */
@@ -369,6 +370,7 @@ private:
     const CableGeometry& drawnGeometry (size_t index) const;
 
     std::unique_ptr<CablePicker> cablePicker;
+    std::unique_ptr<HostPanelSlot> hostPanels;
     std::vector<PlannedCable> autoPatchPlan;
     ModuleRecord plannedModule;
     /** Set by Escape during a module drag, cleared when a drag enters and when a canvas module drag starts. */
@@ -833,6 +835,8 @@ public:
     /** A Snapshot Switch row recalls snapshot `slot`. */
     std::function<void (int32_t moduleId, uint64_t token, int slot)> onSnapshotRequest;
     std::function<void()> onShowSnapshots;
+    /** The Host module panel the canvas holds, opened from the Host faces' buttons. */
+    HostPanelSlot& getHostPanels() noexcept { return *hostPanels; }
 
     const FaceSurfaceGestures& getFaceSurfaces() const noexcept { return surfaces; }
     /** The pointer holds this Bounce Pad's puck. */

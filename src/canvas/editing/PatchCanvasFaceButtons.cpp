@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasHitTests.h"
 #include "canvas/CanvasView.h"
+#include "canvas/editing/HostPanelSlot.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
@@ -19,7 +20,7 @@ namespace
 constexpr double resetFlashMs = 180.0;
 constexpr int sharedVoiceMode = 1, perVoiceMode = 2;
 constexpr int mostSprings = 6;
-constexpr int hostUnloadTab = 2;
+constexpr int hostLibraryTab = 0, hostUnloadTab = 2;
 
 juce::String resetAnnouncement (Kind k)
 {
@@ -106,13 +107,21 @@ bool PatchCanvas::pressFaceButtons (const ModuleRecord& module, juce::Point<floa
                             : "Pad notes locked. Tap anywhere on a pad to play.");
         return true;
     }
-    if (module.kind == kind::host && ! module.minimized && hitTestHostTab (module, local) == hostUnloadTab
-        && isHostButtonEnabled (module, hostUnloadTab))
+    if (const auto tab =
+            module.kind == kind::host && ! module.minimized ? hitTestHostTab (module, local) : -1;
+        tab >= 0 && isHostButtonEnabled (module, tab))
     {
-        // The library and parameter panels of the other two tabs open with the Host panels.
-        document.setHostedPlugin (id, nullptr, module.instanceToken);
-        takeStateCopy();
-        return true;
+        if (tab == hostLibraryTab)
+        {
+            hostPanels->openLibrary (module);
+            return true;
+        }
+        if (tab == hostUnloadTab)
+        {
+            document.setHostedPlugin (id, nullptr, module.instanceToken);
+            takeStateCopy();
+            return true;
+        }
     }
     if ((module.kind == kind::tapEcho || module.kind == kind::patternBuilder) && ! module.minimized
         && getPatternHeaderButtonBounds (module.kind).contains (local))

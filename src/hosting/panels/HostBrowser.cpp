@@ -8,7 +8,8 @@
 namespace nodewharf
 {
 HostBrowser::HostBrowser (ChoiceCallback chosen, const BrowserOptions& options, juce::File folder)
-    : state (std::make_shared<BrowserState>())
+    : HostPanel ("Plugin Library", "Choose an instrument or effect for your Host module")
+    , state (std::make_shared<BrowserState>())
     , onPluginChosen (std::move (chosen))
     , dataFolder (std::move (folder))
 {
@@ -29,8 +30,10 @@ HostBrowser::HostBrowser (ChoiceCallback chosen, const BrowserOptions& options, 
 
     setComponentID ("hostPluginBrowser");
     setName ("hostPluginBrowser");
-    addAndMakeVisible (*pluginList);
+    setPreferredSize ({ 1000, 640 });
+    // Without a parent to fill, the browser takes its card's size.
     setSize (1000, 640);
+    setContent (pluginList.get(), { 760, 440 });
 
     const bool listEmpty =
         state->knownList.getNumTypes() == 0 && state->knownList.getBlacklistedFiles().isEmpty();
@@ -41,14 +44,9 @@ HostBrowser::HostBrowser (ChoiceCallback chosen, const BrowserOptions& options, 
 HostBrowser::~HostBrowser()
 {
     state->stopRequested.store (true);
-    removeChildComponent (pluginList.get());
+    setContent (nullptr, {});
     pluginList.reset();
     fileChooser.reset();
-}
-
-void HostBrowser::resized()
-{
-    pluginList->setBounds (getLocalBounds());
 }
 
 void HostBrowser::visibilityChanged()
@@ -75,7 +73,7 @@ void HostBrowser::deliverChoice (const juce::PluginDescription& description)
             if (safe->onPluginChosen)
                 safe->onPluginChosen (description);
             if (safe != nullptr)
-                safe->setVisible (false);
+                safe->closePanel();
         });
 }
 
@@ -145,7 +143,7 @@ void HostBrowser::loadChosenFile (const juce::File& file)
                         if (safe->onPluginChosen)
                             safe->onPluginChosen (first);
                         if (safe != nullptr)
-                            safe->setVisible (false);
+                            safe->closePanel();
                     }
                     else
                     {

@@ -2,6 +2,7 @@
 
 #include "hosting/BrowserStateFiles.h"
 #include "hosting/PluginHostLog.h"
+#include "hosting/panels/HostPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +16,7 @@ class PluginListPanel;
     plug-in host data folder when it opens and written back when the list or the folders change, a "Load
     Plugin File" road that scans one chosen file and loads what it holds, and the delivery of the chosen
     description to the opener. It never edits the patch. Closed by hiding; message thread. */
-class HostBrowser : public juce::Component
+class HostBrowser : public HostPanel
 {
 public:
     using ChoiceCallback = std::function<void (const juce::PluginDescription&)>;
@@ -34,7 +35,6 @@ public:
         A missing file is ignored. */
     void loadChosenFile (const juce::File& file);
 
-    void resized() override;
     void visibilityChanged() override;
 
 private:

@@ -23,9 +23,7 @@ protected:
 
     void clickAt (juce::Point<int> screen)
     {
-        // xdotool's synchronous move waits for a motion that never comes when the pointer is there already.
-        if (juce::Desktop::getMousePosition() != screen)
-            ASSERT_TRUE (moveTo (screen));
+        ASSERT_TRUE (moveTo (screen));
         pumpMessages (30);
         ASSERT_TRUE (xdotool ({ "click", "1" }));
         pumpMessages (200);

@@ -3,6 +3,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "faces/FrequencyGrid.h"
 #include "faces/SpectrumPainters.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ using Rect = juce::Rectangle<float>;
 
 constexpr float lowestHz = 20.0f, highestHz = 20000.0f;
 constexpr float labelSize = 8.0f, legendSize = 9.0f, labelStrip = 12.0f, dropsLabelStrip = 14.0f;
-const juce::Colour labelColour { 0xFF6E7884 };
+const juce::Colour& labelColour = ui::palette::disabledText;
 const juce::Colour legendFill { 0xE0141A22 };
 
 // Multimode Filter and Iron VCF.

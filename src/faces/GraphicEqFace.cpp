@@ -10,6 +10,7 @@
 #include "faces/model/FaceAreas.h"
 #include "faces/model/GraphicEqModel.h"
 #include "faces/model/PanelGeometry.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -21,8 +22,9 @@ namespace
 using Rect = juce::Rectangle<float>;
 using namespace graphicEqModule;
 
-const juce::Colour panel { 0xFF101820 }, muted { 0xFFA8B4C3 }, brightText { 0xFFECE8DF },
-    disabledText { 0xFFA2AAB3 };
+const juce::Colour panel { 0xFF101820 }, muted { 0xFFA8B4C3 };
+const juce::Colour& brightText = ui::palette::brightText;
+const juce::Colour& disabledText = ui::palette::dimText;
 constexpr float graphSpanDb = 48.0f, lowestHz = 20.0f, highestHz = 20000.0f;
 constexpr int responsePoints = 480;
 constexpr float displayCorner = 7.0f, graphCorner = 6.0f, graphOutlineCorner = 5.5f, responseWidth = 2.0f;

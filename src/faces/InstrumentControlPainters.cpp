@@ -13,6 +13,7 @@
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour darkInk { 0xff303632 };
+const juce::Colour& darkInk = ui::palette::instrumentInk;
 const juce::Colour scopeInk { 0xffe6e0cd };
 const juce::Colour valueInk { 0xff303932 };
 const juce::Colour litText { 0xfff4f1df };

@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "document/ShapeTable.h"
+#include "faces/FacePalette.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "kit/painting/EditorPalette.h"
@@ -16,7 +17,7 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour drawingFill { 0xFF111318 }, loopShade { 0xB8090A0D };
+using namespace ui::facePalette::advancedLfoDisplay;
 const juce::Colour& buttonOutline = ui::palette::outline;
 
 constexpr int lastPoint = 127;

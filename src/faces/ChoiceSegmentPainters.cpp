@@ -11,6 +11,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/Rounding.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/FacePalette.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/KnobGrid.h"
@@ -26,7 +27,7 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour geigerSyncAccent { 0xFF719FDF };
+using namespace ui::facePalette::choiceSegmentPainters;
 const juce::Colour& textColour = ui::palette::brightText;
 const juce::Colour& mutedText = ui::palette::dimText;
 const juce::Colour& disabledColour = ui::palette::disabledText;

@@ -5,6 +5,7 @@
 #include "dsp/Waveshaper.h"
 #include "faces/FaceCaches.h"
 #include "faces/FaceContext.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ResonatorPicture.h"
 #include "faces/model/PanelGeometry.h"
@@ -22,7 +23,7 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Values = std::array<float, 8>;
 
-const juce::Colour secondSweep { 0xFF70C7CA };
+using namespace ui::facePalette::effectTraces;
 const juce::Colour& gridColour = ui::palette::outline;
 const juce::Colour& mutedText = ui::palette::dimText;
 const juce::Colour& disabledText = ui::palette::disabledText;

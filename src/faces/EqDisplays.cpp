@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/Brevo.h"
+#include "faces/FacePalette.h"
 #include "faces/FrequencyGrid.h"
 #include "faces/SpectrumPainters.h"
 #include "faces/model/DisplayAreas.h"
@@ -25,14 +26,13 @@ constexpr double fallbackRate = 48000.0;
 constexpr float graphSpanDb = 48.0f;
 constexpr int responsePoints = 360;
 
-const juce::Colour inputColour { 0xFFA3AEC1 }, outputColour { 0xFF6EA9FA };
+using namespace ui::facePalette::eqDisplays;
 /** The spectra over an equaliser's graph: the outputs filled, the inputs a bare line over them. */
 constexpr juce::uint8 outputTraceAlpha = 219, inputTraceAlpha = 191;
 constexpr float outputTraceFill = 0.4f, tiltInputFill = 0.25f;
 const juce::Colour& textColour = ui::palette::dimText;
 const juce::Colour& gridColour = ui::palette::outline;
 const juce::Colour& handleText = ui::palette::sidePanelBackground;
-const juce::Colour parametricFill { 0xFF101820 };
 const juce::Colour& hoverRing = ui::palette::brightText;
 const std::array<juce::Colour, 4> bandColours { juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7),
                                                 juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8) };

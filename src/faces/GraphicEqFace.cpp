@@ -4,6 +4,7 @@
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "faces/EqDisplays.h"
+#include "faces/FacePalette.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
@@ -22,7 +23,7 @@ namespace
 using Rect = juce::Rectangle<float>;
 using namespace graphicEqModule;
 
-const juce::Colour panel { 0xFF101820 }, muted { 0xFFA8B4C3 };
+using namespace ui::facePalette::graphicEqFace;
 const juce::Colour& brightText = ui::palette::brightText;
 const juce::Colour& disabledText = ui::palette::dimText;
 constexpr float graphSpanDb = 48.0f, lowestHz = 20.0f, highestHz = 20000.0f;

@@ -2,6 +2,7 @@
 
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ValueTexts.h"
+#include "faces/FacePalette.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -13,7 +14,7 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour flowTrace { 0xFF8FDDC9 };
+using namespace ui::facePalette::randomFace;
 const juce::Colour& mutedText = ui::palette::dimText;
 const juce::Colour& zeroLine = ui::palette::outline;
 

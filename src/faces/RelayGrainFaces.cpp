@@ -1,6 +1,7 @@
 #include "faces/RelayGrainFaces.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "faces/FacePalette.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -13,9 +14,8 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour relayGrid { 0xFF343346 }, relayEcho { 0xFFD9B6FF };
+using namespace ui::facePalette::relayGrainFaces;
 const juce::Colour& relayIn = ui::palette::relayInput;
-const juce::Colour amber { 0xFFF0BD83 }, blue { 0xFF9EC6EE };
 const juce::Colour& mutedText = ui::palette::dimText;
 const juce::Colour& grid = ui::palette::outline;
 constexpr float relayLabel = 32.0f, silentLevel = 0.0001f;

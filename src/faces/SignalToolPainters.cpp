@@ -9,6 +9,7 @@
 #include "document/RecordHelpers.h"
 #include "dsp/Rounding.h"
 #include "dsp/SignalMath.h"
+#include "faces/FacePalette.h"
 #include "faces/model/NoteKeyboard.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
@@ -23,7 +24,7 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Just = juce::Justification;
 
-const juce::Colour offScaleKey { 0xFF53616E }, darkKeyLabel { 0xFF202225 }, lightKeyLabel { 0xFFE2E1DE };
+using namespace ui::facePalette::signalToolPainters;
 const juce::Colour& mutedText = ui::palette::dimText;
 const juce::Colour& disabledText = ui::palette::disabledText;
 const juce::Colour& gridColour = ui::palette::outline;

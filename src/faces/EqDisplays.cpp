@@ -34,8 +34,7 @@ const juce::Colour& textColour = ui::palette::dimText;
 const juce::Colour& gridColour = ui::palette::outline;
 const juce::Colour& handleText = ui::palette::sidePanelBackground;
 const juce::Colour& hoverRing = ui::palette::brightText;
-const std::array<juce::Colour, 4> bandColours { juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7),
-                                                juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8) };
+const auto& bandColours = ui::palette::eqBands;
 constexpr juce::uint8 gridAlpha = 140, bandFillAlpha = 0x33, bypassedResponseAlpha = 115;
 constexpr float displayCorner = 7.0f, graphCorner = 6.0f, graphOutlineCorner = 5.5f;
 constexpr float responseStrokeWidth = 1.75f, hoverRingWidth = 1.25f, hoverRingGrow = 2.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentState.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,7 +18,9 @@ namespace nodewharf
 /** Signal colours of cables and sockets by the source's signal kind. */
 namespace cablecolours
 {
-constexpr juce::uint32 audio = 0xFFEFB082, control = 0xFFBCA5EB, gate = 0xFF8DD5BD;
+inline const juce::uint32 audio = ui::palette::audioSignal.getARGB();
+inline const juce::uint32 control = ui::palette::controlSignal.getARGB();
+inline const juce::uint32 gate = ui::palette::gateSignal.getARGB();
 juce::uint32 forSignal (int32_t signal);
 } // namespace cablecolours
 

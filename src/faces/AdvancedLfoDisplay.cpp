@@ -3,8 +3,10 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ModulationIndexes.h"
 #include "document/ShapeTable.h"
+#include "faces/FacePalette.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +17,8 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour drawingFill { 0xFF111318 }, buttonOutline { 0xFF343F4B }, loopShade { 0xB8090A0D };
+using namespace ui::facePalette::advancedLfoDisplay;
+const juce::Colour& buttonOutline = ui::palette::outline;
 
 constexpr int lastPoint = 127;
 constexpr int randomPreset = (int) shape::randomSteps;

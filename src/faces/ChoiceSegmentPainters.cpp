@@ -11,10 +11,12 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/Rounding.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/FacePalette.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/KnobGrid.h"
 #include "faces/model/WavePaths.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -25,8 +27,10 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour textColour { 0xFFECE8DF }, mutedText { 0xFFA2AAB3 }, disabledColour { 0xFF6E7884 },
-    geigerSyncAccent { 0xFF719FDF };
+using namespace ui::facePalette::choiceSegmentPainters;
+const juce::Colour& textColour = ui::palette::brightText;
+const juce::Colour& mutedText = ui::palette::dimText;
+const juce::Colour& disabledColour = ui::palette::disabledText;
 
 constexpr float segmentCorner = 6.0f, outlineWidth = 1.2f, glyphWidth = 1.8f;
 constexpr juce::uint8 pressedShade = 31, bypassedGlyph = 76;

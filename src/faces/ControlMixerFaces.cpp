@@ -9,6 +9,7 @@
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/model/PanelGeometry.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -22,7 +23,9 @@ using Rect = juce::Rectangle<float>;
 
 const std::array<juce::Colour, 4> channelColours { juce::Colour (0xFFE1BC87), juce::Colour (0xFF91CDBB),
                                                    juce::Colour (0xFFA6B9E6), juce::Colour (0xFFD8A5C6) };
-const juce::Colour frame { 0xFF343F4B }, knobMark { 0xFFA2AAB3 }, marker { 0xFFECE8DF };
+const juce::Colour& frame = ui::palette::outline;
+const juce::Colour& knobMark = ui::palette::dimText;
+const juce::Colour& marker = ui::palette::brightText;
 constexpr int maximumChannels = 8;
 constexpr float padWidth = 264.0f, padCorner = 5.0f, columnInset = 16.0f, labelHeight = 16.0f;
 /** The corners' labels use fonts 15.4 high, the CV Mixer's 14. */

@@ -4,6 +4,7 @@
 #include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceGrains.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/RelayGrainFaces.h"
 #include "faces/model/PanelGeometry.h"
@@ -19,7 +20,7 @@ using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
-const juce::Colour dark { 0xFF22282A }, tapeBrown { 0xFF49382F }, steel { 0xFFB4B6AF };
+using namespace ui::facePalette::delayFaces;
 
 struct Circle
 {

@@ -4,11 +4,13 @@
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "faces/FaceDrawingKit.h"
+#include "faces/InstrumentPalette.h"
 #include "faces/InstrumentPanelKit.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -21,56 +23,13 @@ using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 namespace pins = pinSequencer4030Module;
 
-const juce::Colour ink { 0xff303632 };
+const juce::Colour& ink = ui::palette::instrumentInk;
 // The counters.
-const juce::Colour bezelFill { 0xff777569 };
-const juce::Colour bezelEdge { 0xffe2decc };
-const juce::Colour windowTop { 0xff160b0d };
-const juce::Colour windowBottom { 0xff340f16 };
-const juce::Colour segmentGlow { 0x24ff123e };
-const juce::Colour segmentLit { 0xffff2854 };
-const juce::Colour segmentDark { 0xff49131d };
+using namespace ui::instrumentPalette::digitimer;
 // The pin board.
-const juce::Colour boardTop { 0xff191e19 };
-const juce::Colour boardBottom { 0xff090d0b };
-const juce::Colour boardEdge { 0xff898b77 };
-const juce::Colour stepNumber { 0xffc1c3ad };
-const juce::Colour beatRule { 0x2171836c };
-const juce::Colour playhead { 0x1f92dfa4 };
-const juce::Colour pinRing { 0xff8c9484 };
-const juce::Colour pinHole { 0xff090d0b };
-const juce::Colour pinInserted { 0xff48ad80 };
-const juce::Colour pinHover { 0xffb5e8c2 };
 // The lane buttons.
-const juce::Colour syncPressed { 0xff101713 };
-const juce::Colour syncFill { 0xff28332b };
-const juce::Colour syncHover { 0xffddd6ba };
-const juce::Colour syncOnEdge { 0xff75b58b };
-const juce::Colour syncOffEdge { 0xff858774 };
-const juce::Colour syncOnNote { 0xff95e4b0 };
-const juce::Colour syncOffNote { 0xff9b9d8c };
 // The time setters.
-const juce::Colour brassLight { 0xffb6a474 };
-const juce::Colour brassPale { 0xffd6c8a0 };
-const juce::Colour brassHover { 0xff5d806c };
-const juce::Colour brassEdge { 0xff8c805d };
-const juce::Colour brassShine { 0xffe9ddbd };
-const juce::Colour divisionWindow { 0xff171c17 };
-const juce::Colour wheelInk { 0xfff1ecdc };
-const juce::Colour axle { 0xff736544 };
-const juce::Colour wheelDark { 0xff101312 };
-const juce::Colour wheelLight { 0xff35372c };
 // The knobs.
-const juce::Colour knobBody { 0xff252e27 };
-const juce::Colour knobRingHover { 0xff719f80 };
-const juce::Colour knobRing { 0xff56604f };
-const juce::Colour knobPointer { 0xffeee8d4 };
-const juce::Colour skirtFill { 0xff252a25 };
-const juce::Colour skirtHover { 0xff899780 };
-const juce::Colour skirtEdge { 0xff5d6559 };
-const juce::Colour redCap { 0xffa73437 };
-const juce::Colour redCapEdge { 0xffd17a70 };
-const juce::Colour decayPointer { 0xfff5e8ca };
 
 /** Bit 0 is segment a (top), then b, c, d, e, f clockwise and g (middle). */
 constexpr uint8_t segmentCodes[] = { 0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F };

@@ -5,10 +5,12 @@
 #include "dsp/Waveshaper.h"
 #include "faces/FaceCaches.h"
 #include "faces/FaceContext.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ResonatorPicture.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -21,8 +23,11 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Values = std::array<float, 8>;
 
-const juce::Colour gridColour { 0xFF343F4B }, mutedText { 0xFFA2AAB3 }, disabledText { 0xFF6E7884 },
-    textColour { 0xFFECE8DF }, secondSweep { 0xFF70C7CA };
+using namespace ui::facePalette::effectTraces;
+const juce::Colour& gridColour = ui::palette::outline;
+const juce::Colour& mutedText = ui::palette::dimText;
+const juce::Colour& disabledText = ui::palette::disabledText;
+const juce::Colour& textColour = ui::palette::brightText;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 constexpr float traceWidth = 1.4f, sweepWidth = 1.7f, traceShare = 0.44f;
 /** The shadow trace drawn behind the module's own. */

@@ -3,11 +3,13 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/Brevo.h"
+#include "faces/FacePalette.h"
 #include "faces/FrequencyGrid.h"
 #include "faces/SpectrumPainters.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -24,14 +26,15 @@ constexpr double fallbackRate = 48000.0;
 constexpr float graphSpanDb = 48.0f;
 constexpr int responsePoints = 360;
 
-const juce::Colour inputColour { 0xFFA3AEC1 }, outputColour { 0xFF6EA9FA };
+using namespace ui::facePalette::eqDisplays;
 /** The spectra over an equaliser's graph: the outputs filled, the inputs a bare line over them. */
 constexpr juce::uint8 outputTraceAlpha = 219, inputTraceAlpha = 191;
 constexpr float outputTraceFill = 0.4f, tiltInputFill = 0.25f;
-const juce::Colour textColour { 0xFFA2AAB3 }, gridColour { 0xFF343F4B }, handleText { 0xFF15191F };
-const juce::Colour hoverRing { 0xFFECE8DF }, parametricFill { 0xFF101820 };
-const std::array<juce::Colour, 4> bandColours { juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7),
-                                                juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8) };
+const juce::Colour& textColour = ui::palette::dimText;
+const juce::Colour& gridColour = ui::palette::outline;
+const juce::Colour& handleText = ui::palette::sidePanelBackground;
+const juce::Colour& hoverRing = ui::palette::brightText;
+const auto& bandColours = ui::palette::eqBands;
 constexpr juce::uint8 gridAlpha = 140, bandFillAlpha = 0x33, bypassedResponseAlpha = 115;
 constexpr float displayCorner = 7.0f, graphCorner = 6.0f, graphOutlineCorner = 5.5f;
 constexpr float responseStrokeWidth = 1.75f, hoverRingWidth = 1.25f, hoverRingGrow = 2.0f;
@@ -40,7 +43,7 @@ constexpr float pixelScaleLow = 0.25f, pixelScaleHigh = 4.0f;
 
 // The Brevo.
 constexpr int tiltPoints = 121;
-const juce::Colour tiltFill { 0xFF181A1F };
+const juce::Colour& tiltFill = ui::palette::filterDisplayFill;
 constexpr float tiltCorner = 4.0f, tiltLineWidth = 1.7f, axisLabelSize = 9.0f, axisLabelHalf = 24.0f;
 constexpr juce::uint8 tiltOutlineAlpha = 71, cutoffMarkerAlpha = 82;
 /** The shelves' corner lies within 50 Hz .. 10 kHz, and below 0.475 x the rate like the bells'. */
@@ -205,7 +208,7 @@ void TiltEqDisplay::paint (juce::Graphics& g, float cutoff, float tilt, int32_t 
     const auto d = getDisplayBounds (kind::brevo, 2, 4);
     const auto graph = getTiltEqGraphBounds();
     const auto accent =
-        bypassed ? juce::Colour (0xFF6E7884) : juce::Colour (findModuleDescriptor (kind::brevo)->colour);
+        bypassed ? ui::palette::disabledText : juce::Colour (findModuleDescriptor (kind::brevo)->colour);
     const float s = clampedScale (g);
     const double sr = sampleRate > 0.0 ? sampleRate : fallbackRate;
     const auto maxFrequency = (float) std::min (sr / 2.0, (double) highestHz);

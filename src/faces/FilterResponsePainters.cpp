@@ -1,8 +1,10 @@
 #include "faces/FilterResponsePainters.h"
 
 #include "catalogue/entries/ToneIndexes.h"
+#include "faces/FacePalette.h"
 #include "faces/FrequencyGrid.h"
 #include "faces/SpectrumPainters.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -15,18 +17,14 @@ using Rect = juce::Rectangle<float>;
 
 constexpr float lowestHz = 20.0f, highestHz = 20000.0f;
 constexpr float labelSize = 8.0f, legendSize = 9.0f, labelStrip = 12.0f, dropsLabelStrip = 14.0f;
-const juce::Colour labelColour { 0xFF6E7884 };
-const juce::Colour legendFill { 0xE0141A22 };
+const juce::Colour& labelColour = ui::palette::disabledText;
+using namespace ui::facePalette::filterResponsePainters;
 
 // Multimode Filter and Iron VCF.
 constexpr float responseFloorDb = -24.0f, responseTopDb = 24.0f, formantTopDb = 10.0f;
 constexpr float thinWidth = 1.0f, glowWidth = 4.0f, lineWidth = 1.35f;
-const juce::Colour liveLine { 0x3DD78A4A };
-const juce::Colour fillTop { 0x4C55B7DD }, fillBottom { 0x0455B7DD };
-const juce::Colour glow { 0x2955B7DD }, line { 0xF072D2F0 };
 const std::array<juce::Colour, 3> handleColours { juce::Colour (0xFF72D2F0), juce::Colour (0xFFD4BD57),
                                                   juce::Colour (0xFFD77CAA) };
-const juce::Colour handleShadow { 0xFF0C0E12 };
 constexpr float handleDiameter = 10.0f, handleShadowGrow = 1.5f, ringInset = 0.4f, ringWidth = 1.1f;
 /** The lone cutoff handle is a little lighter than the three formant handles. */
 constexpr float shadowAlpha = 0.78f, loneShadowAlpha = 0.75f, discAlpha = 0.98f, loneDiscAlpha = 0.96f;
@@ -37,7 +35,6 @@ constexpr float dropsFloorDb = -36.0f, dropsTopDb = 24.0f;
 constexpr int dropsSteps = 320;
 constexpr float dropsStroke = 1.5f, legendWidth = 72.0f, legendHeight = 14.0f, legendCell = 24.0f;
 constexpr float legendCorner = 3.0f, dropsLabelGap = 2.0f, modelledShare = 0.45f;
-const juce::Colour cutoffMarker { 0x5283CFC8 };
 const std::array<juce::Colour, 3> dropsColours { juce::Colour (0xFF83CFC8), juce::Colour (0xFFC1A8EC),
                                                  juce::Colour (0xFF88B9EC) };
 

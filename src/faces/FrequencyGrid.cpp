@@ -1,4 +1,5 @@
 #include "faces/FrequencyGrid.h"
+#include "faces/FacePalette.h"
 
 #include <cmath>
 
@@ -6,7 +7,7 @@ namespace nodewharf
 {
 namespace
 {
-const juce::Colour gridColour { 0xFF9CA9B2 };
+using namespace ui::facePalette::frequencyGrid;
 constexpr float lowestHz = 20.0f;
 constexpr float dbStep = 12.0f;
 /** A line's alpha at the top and bottom edges, of its alpha between 20 % and 80 % of the height. */

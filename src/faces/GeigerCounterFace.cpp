@@ -2,6 +2,7 @@
 
 #include "catalogue/Kind.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "faces/InstrumentPalette.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
@@ -21,70 +22,11 @@ using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 
 // The nameplate.
-const juce::Colour outerFrame { 0xff957314 };
-const juce::Colour outerFrameLight { 0xffffdf63 };
-const juce::Colour lowerFrame { 0xff97741c };
-const juce::Colour lowerFrameLight { 0xfff8d34b };
-const juce::Colour plateTop { 0xfff7d44e };
-const juce::Colour plateBottom { 0xffd6a91a };
-const juce::Colour plateInk { 0xff302d20 };
+using namespace ui::instrumentPalette::geiger;
 // The brass screws.
-const juce::Colour screwRim { 0xff3d3b2d };
-const juce::Colour screwLight { 0xffe4dcac };
-const juce::Colour screwDark { 0xff8d896c };
-const juce::Colour screwSlot { 0xff57543f };
 // The dial.
-const juce::Colour bezelLight { 0xff484741 };
-const juce::Colour bezelDark { 0xff121511 };
-const juce::Colour bezelRimShadow { 0xff111410 };
-const juce::Colour bezelRimLight { 0xff6a6a5d };
-const juce::Colour bezelWell { 0xff20231f };
-const juce::Colour bezelWellEdge { 0xff77796b };
-const juce::Colour faceWell { 0xff0f130f };
-const juce::Colour faceWellEdge { 0xffa5a392 };
-const juce::Colour faceLight { 0xfff1eee1 };
-const juce::Colour faceDark { 0xffcfcdbe };
-const juce::Colour faceEdge { 0xff7f8072 };
-const juce::Colour scaleInk { 0xff34332e };
-const juce::Colour checkInk { 0xffa26359 };
-const juce::Colour housingLight { 0xff6c6857 };
-const juce::Colour housingDark { 0xff393d32 };
-const juce::Colour housingEdge { 0xffb0a483 };
-const juce::Colour coreLight { 0xff9d8a64 };
-const juce::Colour coreDark { 0xff68634d };
-const juce::Colour coilFormer { 0xff4d4836 };
-const juce::Colour coilLight { 0xffc39961 };
-const juce::Colour coilDark { 0xff9c7045 };
-const juce::Colour poleShoe { 0xff30352e };
-const juce::Colour poleShoeEdge { 0xff7e8170 };
-const juce::Colour movementScrew { 0xff8b8776 };
-const juce::Colour movementScrewRing { 0xffc9c5b0 };
-const juce::Colour movementScrewSlot { 0xff5a5b4e };
 // The live meter.
-const juce::Colour multiplierInk { 0xff4d4b40 };
-const juce::Colour lampBezel { 0xff857c57 };
-const juce::Colour lampWell { 0xff292c22 };
-const juce::Colour lampGlow { 0xffe79b42 };
-const juce::Colour needleInk { 0xff35352d };
-const juce::Colour capRim { 0xff434739 };
-const juce::Colour capCopper { 0xff956d46 };
-const juce::Colour capCentre { 0xffbfaa7d };
-const juce::Colour capSlot { 0xff575945 };
 // The controls.
-const juce::Colour switchTrack { 0xff34362b };
-const juce::Colour styleThumb { 0xffd99077 };
-const juce::Colour switchOn { 0xffedc748 };
-const juce::Colour switchOff { 0xffa99c6b };
-const juce::Colour currentChoice { 0xff27291e };
-const juce::Colour otherChoice { 0xffe4d8ac };
-const juce::Colour knobSkirt { 0xff6f5b23 };
-const juce::Colour capTop { 0xff41443a };
-const juce::Colour capBottom { 0xff171b17 };
-const juce::Colour knurl { 0x597b7a5e };
-const juce::Colour knobPointer { 0xffede0af };
-const juce::Colour modulationDot { 0xff705582 };
-const juce::Colour valueBoxFill { 0xfff2d570 };
-const juce::Colour valueBoxEdge { 0xffa78a30 };
 
 constexpr float dialSize = 352.0f;
 constexpr int dialImageScale = 3;

@@ -5,6 +5,7 @@
 #include "document/RecordHelpers.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceGrains.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/SampleFaces.h"
@@ -20,8 +21,7 @@ namespace
 using Rect = juce::Rectangle<float>;
 
 const juce::Colour textColour = ui::palette::brightText, mutedColour = ui::palette::dimText;
-const juce::Colour plotBackground { 0xFF10151C };
-const juce::Colour leftGrain { 0xFFF7C58E }, rightGrain { 0xFFA6C4FC };
+using namespace ui::facePalette::grainPlot;
 constexpr int detailedGrains = 64, plainGrains = 24, sinePoints = 96;
 constexpr float grainReach = 6.0f;
 

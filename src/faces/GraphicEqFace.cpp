@@ -4,12 +4,14 @@
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "faces/EqDisplays.h"
+#include "faces/FacePalette.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/GraphicEqModel.h"
 #include "faces/model/PanelGeometry.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -21,8 +23,9 @@ namespace
 using Rect = juce::Rectangle<float>;
 using namespace graphicEqModule;
 
-const juce::Colour panel { 0xFF101820 }, muted { 0xFFA8B4C3 }, brightText { 0xFFECE8DF },
-    disabledText { 0xFFA2AAB3 };
+using namespace ui::facePalette::graphicEqFace;
+const juce::Colour& brightText = ui::palette::brightText;
+const juce::Colour& disabledText = ui::palette::dimText;
 constexpr float graphSpanDb = 48.0f, lowestHz = 20.0f, highestHz = 20000.0f;
 constexpr int responsePoints = 480;
 constexpr float displayCorner = 7.0f, graphCorner = 6.0f, graphOutlineCorner = 5.5f, responseWidth = 2.0f;

@@ -6,6 +6,7 @@
 #include "faces/DigitimerFace.h"
 #include "faces/GeigerCounterFace.h"
 #include "faces/InstrumentDials.h"
+#include "faces/InstrumentPalette.h"
 #include "faces/InstrumentPanelKit.h"
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlBounds.h"
@@ -13,6 +14,7 @@
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -23,25 +25,8 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour darkInk { 0xff303632 };
-const juce::Colour scopeInk { 0xffe6e0cd };
-const juce::Colour valueInk { 0xff303932 };
-const juce::Colour litText { 0xfff4f1df };
-const juce::Colour litTop { 0xff417d80 };
-const juce::Colour litBottom { 0xff31585d };
-const juce::Colour toggleTop { 0xff76a6a3 };
-const juce::Colour toggleBottom { 0xff427775 };
-const juce::Colour toggleEdge { 0xff315d59 };
-const juce::Colour lampWell { 0xff202e2b };
-const juce::Colour lampTop { 0xff83b8ba };
-const juce::Colour lampBottom { 0xff4e8d92 };
-const juce::Colour slotTop { 0xff879183 };
-const juce::Colour slotBottom { 0xff485447 };
-const juce::Colour slotWell { 0xff1c2521 };
-const juce::Colour leverTop { 0xffe5e4d3 };
-const juce::Colour leverPressed { 0xffb8b9aa };
-const juce::Colour leverBottom { 0xff929687 };
-const juce::Colour leverGrip { 0xff5a6257 };
+const juce::Colour& darkInk = ui::palette::instrumentInk;
+using namespace ui::instrumentPalette::controlPainters;
 
 constexpr float captionSize = 12.0f, wordSize = 8.0f, valueSize = 12.0f, toggleSize = 13.0f, noteSize = 9.0f;
 constexpr float captionedHalfSweep = 0.76f, plainHalfSweep = 0.78f, functionHalfSweep = 0.25f;

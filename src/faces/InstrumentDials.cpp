@@ -3,7 +3,9 @@
 #include "catalogue/Kind.h"
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
+#include "faces/InstrumentPalette.h"
 #include "faces/model/ControlBounds.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <array>
@@ -23,15 +25,8 @@ constexpr float steppedHalfSweep = 0.76f;
 constexpr float lowestFrequency = 0.1f, highestFrequency = 20000.0f, nyquistShare = 0.45f;
 constexpr int octaveSteps = 3;
 
-const juce::Colour trioInk { 0xff343b35 };
-const juce::Colour logInk { 0xff4e5143 };
-const juce::Colour filterInk { 0xff363b33 };
-const juce::Colour darkInk { 0xff303632 };
-const juce::Colour lightInk { 0xffe6e0cd };
-const juce::Colour steppedTicks { 0xff41473c };
-const juce::Colour pointerInk { 0xffeae8d2 };
-const juce::Colour hoverTeal { 0xff598780 };
-const juce::Colour modulationDot { 0xff907eb4 };
+using namespace ui::instrumentPalette::dials;
+const juce::Colour& darkInk = ui::palette::instrumentInk;
 
 Point onDial (Point c, float radius, float angle)
 {

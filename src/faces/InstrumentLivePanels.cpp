@@ -3,8 +3,10 @@
 #include "catalogue/Kind.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "faces/GeigerCounterFace.h"
+#include "faces/InstrumentPalette.h"
 #include "faces/InstrumentPanelKit.h"
 #include "faces/model/SubdividedLine.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/MeterPrimitives.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -17,70 +19,14 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 
-const juce::Colour ink { 0xff303632 };
-const juce::Colour meterNeedle { 0xff8c4934 };
+const juce::Colour& ink = ui::palette::instrumentInk;
+using namespace ui::instrumentPalette::livePanels;
 // The Lock-In 124A.
-const juce::Colour lampBezel { 0xff7b8791 };
-const juce::Colour lampLitTop { 0xfff04064 };
-const juce::Colour lampLitBottom { 0xffa31438 };
-const juce::Colour lampDarkTop { 0xff80334e };
-const juce::Colour lampDarkBottom { 0xff4d2538 };
-const juce::Colour housingTop { 0xff424550 };
-const juce::Colour housingBottom { 0xff151b25 };
-const juce::Colour housingEdge { 0xff6b737b };
-const juce::Colour lockInFaceTop { 0xfff0e9da };
-const juce::Colour lockInFaceBottom { 0xffd4c8b5 };
-const juce::Colour lampGlow { 0x59ffbe54 };
-const juce::Colour arcShadow { 0xffa6b1b7 };
-const juce::Colour arcLight { 0xffe3e7e5 };
-const juce::Colour lockInTicks { 0xff343643 };
-const juce::Colour lockInCaption { 0xff45464b };
-const juce::Colour lockInNeedle { 0xff23232a };
-const juce::Colour hood { 0xff303039 };
-const juce::Colour zeroScrew { 0xff55565d };
-const juce::Colour zeroScrewRing { 0xff151923 };
 // The Noise Generator 1405.
-const juce::Colour noiseFrame { 0xff4f554b };
-const juce::Colour noiseWell { 0xff242a22 };
-const juce::Colour noiseEdge { 0xff899081 };
-const juce::Colour noiseWindow { 0xffd7d8c2 };
-const juce::Colour noiseScale { 0xff515747 };
-const juce::Colour noiseNeedle { 0xff554a38 };
-const juce::Colour noiseShadow { 0xff92987f };
 // The Wave Analyzer 3581A.
-const juce::Colour afcOn { 0xffe9c889 };
-const juce::Colour afcOff { 0xff655343 };
-const juce::Colour afcLocked { 0xffa8d0a1 };
-const juce::Colour afcUnlocked { 0xffe78363 };
-const juce::Colour plateInk { 0xffe2e1cb };
-const juce::Colour sweepTrack { 0xff9c9f90 };
-const juce::Colour sweepFill { 0xffb07644 };
 // The Scope 2.
-const juce::Colour tubeRim { 0xff171e18 };
-const juce::Colour tubeLight { 0xffb3b6a0 };
-const juce::Colour tubeDark { 0xff515c4c };
-const juce::Colour tubeBezel { 0xff374236 };
-const juce::Colour tubeBezelRing { 0xffa8af97 };
-const juce::Colour tubeWell { 0xff0a1610 };
-const juce::Colour screenLight { 0xff173d27 };
-const juce::Colour screenDark { 0xff07170e };
-const juce::Colour graticule { 0xff719574 };
-const juce::Colour traceGlow { 0xff62ed74 };
-const juce::Colour traceCore { 0xffc0ff9e };
-const juce::Colour awaiting { 0xff6f986c };
-const juce::Colour holdInk { 0xffe1c982 };
 // The Analyzer 2107.
-const juce::Colour analyzerFace { 0xfff2edd5 };
-const juce::Colour analyzerEdge { 0xff747b61 };
-const juce::Colour analyzerScale { 0xff454536 };
-const juce::Colour analyzerNeedle { 0xff8f765a };
-const juce::Colour analyzerPivot { 0xff4f5142 };
-const juce::Colour overloadLit { 0xfff05a30 };
-const juce::Colour overloadDark { 0xff654b38 };
 // The counter.
-const juce::Colour counterFill { 0xff221e1b };
-const juce::Colour counterDigits { 0xffef573b };
-const juce::Colour counterUnit { 0xffe4dec6 };
 
 constexpr float lockInHalfAngle = 0.88f;
 constexpr int lockInHalfTicks = 50;

@@ -3,8 +3,10 @@
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "faces/GeigerCounterFace.h"
+#include "faces/InstrumentPalette.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/PanelGeometry.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <array>
@@ -16,27 +18,8 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour amber { 0xffb3480f };
-const juce::Colour buttonTop { 0xfff6f2e3 };
-const juce::Colour buttonBottom { 0xffe2dfcd };
-const juce::Colour buttonHighlight { 0xff527e7b };
-const juce::Colour buttonOutline { 0xbf7e897d };
-const juce::Colour windowTop { 0xff39443e };
-const juce::Colour windowBottom { 0xff29332f };
-const juce::Colour windowEdge { 0xcc1f2a25 };
-const juce::Colour ink { 0xff303632 };
-const juce::Colour lockInInk { 0xff202a33 };
-const juce::Colour lockInDivider { 0xb8202a33 };
-const juce::Colour lockInRail { 0xff596773 };
-const juce::Colour lockInRailLight { 0xffc7cdd2 };
-const juce::Colour lockInRailDark { 0xff87939f };
-const juce::Colour lockInRailEdge { 0xffb8c1c9 };
-const juce::Colour lockInSideRail { 0xff657480 };
-const juce::Colour digitimerBevelLight { 0xffe5e3d8 };
-const juce::Colour digitimerBevelDark { 0xff858b84 };
-const juce::Colour digitimerRule { 0x66303632 };
-const juce::Colour waveAnalyzerFrame { 0xff788177 };
-const juce::Colour bypassVeil { 0x6b777b77 };
+using namespace ui::instrumentPalette::panelKit;
+const juce::Colour& ink = ui::palette::instrumentInk;
 
 /** The 38 units above the panel are the canvas's module header. */
 constexpr float headerHeight = 38.0f;

@@ -1,6 +1,7 @@
 #include "faces/LimiterDisplay.h"
 
 #include "catalogue/ValueTexts.h"
+#include "faces/FacePalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -11,7 +12,7 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour inputColour { 0xFF88CFC5 }, reductionColour { 0xFFE6B781 };
+using namespace ui::facePalette::limiterDisplay;
 constexpr float inputFloorDb = -36.0f, inputTopDb = 12.0f, silenceDb = -100.0f;
 constexpr float maxReductionDb = 96.0f, reductionSpanDb = 18.0f;
 constexpr float captionSize = 10.0f, readoutSize = 12.0f;

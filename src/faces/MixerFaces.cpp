@@ -3,9 +3,11 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/CountedIndexes.h"
 #include "faces/FaceContext.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
+#include "kit/painting/EditorPalette.h"
 
 #include <cmath>
 
@@ -25,7 +27,8 @@ constexpr float segmentPitch = 5.0f, segmentHeight = 3.5f, segmentCorner = 0.8f;
 /** The top segment's offset from the bar's top. */
 constexpr float bottomSegment = 35.0f;
 constexpr juce::uint8 litAlpha = 255, unlitAlpha = 36;
-const juce::Colour green { 0xFF91CDBB }, amber { 0xFFF2CE7C }, orange { 0xFFEFB082 };
+using namespace ui::facePalette::mixerFaces;
+const juce::Colour& amber = ui::palette::accent;
 
 bool isStereo (Kind k)
 {

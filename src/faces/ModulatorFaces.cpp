@@ -86,7 +86,7 @@ bool addAdvancedLfoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& 
     return true;
 }
 
-const juce::Colour mutedText { 0xFFA2AAB3 };
+const juce::Colour& mutedText = ui::palette::dimText;
 /** The CV Shaper's axis numbers and captions, as font heights 14 and 10. */
 constexpr float axisSize = 14.0f / 1.4f, captionSize = 10.0f / 1.4f;
 

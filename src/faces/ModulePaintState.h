@@ -24,20 +24,20 @@ class FaceWavetables;
 /** The colours of a module's panel. */
 namespace panelColour
 {
-inline const juce::Colour base = ui::palette::panelBase;
-inline const juce::Colour instrumentHeader { 0xFF465048 };
-inline const juce::Colour bypass { 0xFF707780 };
-inline const juce::Colour lightTitle { 0xFFE0E2D5 };
-inline const juce::Colour text = ui::palette::brightText;
-inline const juce::Colour dimText = ui::palette::dimText;
-inline const juce::Colour accent = ui::palette::accent;
-inline const juce::Colour learnBlue { 0xFF6495ED };
-inline const juce::Colour instrumentInk { 0xFF303632 };
-inline const juce::Colour modulation { 0xFFBCA5EB };
-inline const juce::Colour audioSocket { 0xFFEFB082 };
-inline const juce::Colour controlSocket { 0xFFBCA5EB };
-inline const juce::Colour gateSocket { 0xFF8DD5BD };
-inline const juce::Colour textPage = ui::palette::textPage;
+inline const juce::Colour& base = ui::palette::panelBase;
+inline const juce::Colour& instrumentHeader = ui::palette::instrumentHeader;
+inline const juce::Colour& bypass = ui::palette::bypassedModule;
+inline const juce::Colour& lightTitle = ui::palette::lightModulePanel;
+inline const juce::Colour& text = ui::palette::brightText;
+inline const juce::Colour& dimText = ui::palette::dimText;
+inline const juce::Colour& accent = ui::palette::accent;
+inline const juce::Colour& learnBlue = ui::palette::learnBlue;
+inline const juce::Colour& instrumentInk = ui::palette::instrumentInk;
+inline const juce::Colour& modulation = ui::palette::controlSignal;
+inline const juce::Colour& audioSocket = ui::palette::audioSignal;
+inline const juce::Colour& controlSocket = ui::palette::controlSignal;
+inline const juce::Colour& gateSocket = ui::palette::gateSignal;
+inline const juce::Colour& textPage = ui::palette::textPage;
 } // namespace panelColour
 
 /** A socket of a module on the canvas. */

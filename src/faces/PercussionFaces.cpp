@@ -3,6 +3,7 @@
 #include "catalogue/entries/PercussionIndexes.h"
 #include "document/RecordHelpers.h"
 #include "dsp/PercussionVoice.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/FaceAreas.h"
@@ -28,8 +29,7 @@ const juce::Colour muted = ui::palette::dimText;
 const juce::Colour disabled = ui::palette::disabledCross;
 const juce::Colour panel = ui::palette::displayFill;
 const juce::Colour grid = ui::palette::tabFill;
-const juce::Colour padTop { 0xFF29313A };
-const juce::Colour padBottom { 0xFF1B222A };
+using namespace ui::facePalette::percussionFaces;
 } // namespace ink
 
 constexpr double previewRate = 48000.0;

@@ -2,6 +2,8 @@
 
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ValueTexts.h"
+#include "faces/FacePalette.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -12,7 +14,9 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour mutedText { 0xFFA2AAB3 }, zeroLine { 0xFF343F4B }, flowTrace { 0xFF8FDDC9 };
+using namespace ui::facePalette::randomFace;
+const juce::Colour& mutedText = ui::palette::dimText;
+const juce::Colour& zeroLine = ui::palette::outline;
 
 constexpr int historyLength = 48;
 /** A value of 1 lies this share of the plot band above its middle. */

@@ -1,6 +1,8 @@
 #include "faces/RelayGrainFaces.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "faces/FacePalette.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -12,8 +14,10 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const juce::Colour relayGrid { 0xFF343346 }, relayIn { 0xFF91DFCF }, relayEcho { 0xFFD9B6FF };
-const juce::Colour mutedText { 0xFFA2AAB3 }, grid { 0xFF343F4B }, amber { 0xFFF0BD83 }, blue { 0xFF9EC6EE };
+using namespace ui::facePalette::relayGrainFaces;
+const juce::Colour& relayIn = ui::palette::relayInput;
+const juce::Colour& mutedText = ui::palette::dimText;
+const juce::Colour& grid = ui::palette::outline;
 constexpr float relayLabel = 32.0f, silentLevel = 0.0001f;
 
 // The Granular FX's parameters.

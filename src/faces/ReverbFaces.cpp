@@ -4,6 +4,7 @@
 #include "document/RecordHelpers.h"
 #include "faces/EffectTraces.h"
 #include "faces/FaceContext.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/ResonatorPicture.h"
@@ -95,8 +96,9 @@ constexpr int maxSprings = 6;
 constexpr float anchorWidth = 12.0f, anchorHalfHeight = 7.0f, anchorCorner = 2.0f, boltDiameter = 4.0f;
 constexpr float coilRadius = 1.8f, coilEndGap = 5.0f, coilStart = 2.5f, springStroke = 1.3f;
 constexpr int pointsPerCoil = 12;
-const juce::Colour guideColour { 0xFFA2AAB3 }, anchorColour { 0xFF7B7975 }, boltColour { 0xFF32383F };
-const juce::Colour restingSpring { 0xFFBCB8B0 }, excitedSpring { 0xFFF2CE7C }, dispersedSpring { 0xFFBB9267 };
+using namespace ui::facePalette::reverbFaces;
+const juce::Colour& guideColour = ui::palette::dimText;
+const juce::Colour& excitedSpring = ui::palette::accent;
 constexpr juce::uint8 guideAlpha = 31;
 
 struct SpringGeometry

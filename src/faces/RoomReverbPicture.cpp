@@ -2,6 +2,8 @@
 
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ValueTexts.h"
+#include "faces/FacePalette.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -15,7 +17,8 @@ using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 
 constexpr int sizeParam = 0, shapeParam = 1, heightParam = 2;
-const juce::Colour mutedText { 0xFFA2AAB3 }, backBottom { 0xFF15272B }, backTop { 0xFF111A22 };
+using namespace ui::facePalette::roomReverbPicture;
+const juce::Colour& mutedText = ui::palette::dimText;
 /** Projection of the width, depth and height axes per metre, and the most units a metre may take. */
 constexpr float widthRise = 0.22f, depthRun = 0.57f, depthRise = 0.43f, heightRise = 1.07f,
                 maximumScale = 19.0f;

@@ -22,7 +22,7 @@ namespace
 using Rect = juce::Rectangle<float>;
 
 const juce::Colour textColour = ui::palette::brightText, mutedColour = ui::palette::dimText;
-const juce::Colour darkColour { 0xFF15191F };
+const juce::Colour& darkColour = ui::palette::sidePanelBackground;
 const juce::String libraryPrefix = "sample-library:";
 constexpr int libraryHashLength = 32;
 constexpr float handleWidth = 12.0f, handleHeight = 14.0f;

@@ -6,6 +6,7 @@
 #include "catalogue/entries/SequencerIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/FaceContext.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/PanelPainters.h"
@@ -30,8 +31,7 @@ const juce::Colour text = ui::palette::brightText;
 const juce::Colour muted = ui::palette::dimText;
 const juce::Colour disabled = ui::palette::disabledCross;
 const juce::Colour dark = ui::palette::sidePanelBackground;
-const juce::Colour ringBackground { 0xFF11171B };
-const juce::Colour unlitRingDot { 0xFF172027 };
+using namespace ui::facePalette::sequencerFaces;
 const juce::Colour valueBox = ui::palette::valueBoxFill;
 const juce::Colour white = ui::palette::white;
 } // namespace ink

@@ -9,7 +9,9 @@
 #include "document/RecordHelpers.h"
 #include "dsp/Rounding.h"
 #include "dsp/SignalMath.h"
+#include "faces/FacePalette.h"
 #include "faces/model/NoteKeyboard.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -22,9 +24,12 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Just = juce::Justification;
 
-const juce::Colour mutedText { 0xFFA2AAB3 }, disabledText { 0xFF6E7884 }, gridColour { 0xFF343F4B },
-    textColour { 0xFFECE8DF }, offScaleKey { 0xFF53616E }, keyOutline { 0xFF141A22 },
-    darkKeyLabel { 0xFF202225 }, lightKeyLabel { 0xFFE2E1DE };
+using namespace ui::facePalette::signalToolPainters;
+const juce::Colour& mutedText = ui::palette::dimText;
+const juce::Colour& disabledText = ui::palette::disabledText;
+const juce::Colour& gridColour = ui::palette::outline;
+const juce::Colour& textColour = ui::palette::brightText;
+const juce::Colour& keyOutline = ui::palette::displayFill;
 
 constexpr float ledSize = 16.0f, ledCore = 8.0f;
 /** A channel's decaying activity above this lights its LED. */

@@ -3,6 +3,7 @@
 #include "catalogue/ValueTexts.h"
 #include "document/RecordHelpers.h"
 #include "faces/FaceContext.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/model/PanelGeometry.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
@@ -22,7 +23,7 @@ namespace ink
 {
 const juce::Colour muted = ui::palette::dimText;
 const juce::Colour baseLine = ui::palette::tabFill;
-const juce::Colour secondContour { 0xFF94CDD8 };
+using namespace ui::facePalette::slewFaces;
 } // namespace ink
 
 constexpr int historyLength = 48, shapePoints = 96;

@@ -1,6 +1,8 @@
 #include "faces/SpectrumPainters.h"
 
 #include "catalogue/ModuleCatalogue.h"
+#include "faces/FacePalette.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <algorithm>
@@ -13,14 +15,15 @@ namespace
 using Rect = juce::Rectangle<float>;
 
 constexpr float lastBandIndex = (float) (spectrumBandCount - 1);
-const juce::Colour curveFillTop { 0x52E6C78D }, curveFillBottom { 0x0AE6C78D }, curveLine { 0xA6E6C78D };
+using namespace ui::facePalette::spectrumPainters;
 constexpr float curveWidth = 1.0f, inputTraceWidth = 1.0f, outputTraceWidth = 1.7f;
 /** The input row's line is drawn at this share of its colour's alpha. */
 constexpr float inputLineShare = 0.7f;
 /** A trace's fill fades to this share of its alpha at the bottom. */
 constexpr float fillBottomShare = 0.23f;
 
-const juce::Colour gridLine { 0xFF343F4B }, markText { 0xFFA2AAB3 }, inputTrace { 0xFFA2ADB9 };
+const juce::Colour& gridLine = ui::palette::outline;
+const juce::Colour& markText = ui::palette::dimText;
 constexpr float inputTraceFill = 0.52f;
 constexpr float markLineWidth = 0.7f, baseLineWidth = 1.0f, markTextSize = 8.0f, noSignalSize = 10.0f;
 constexpr float stripInset = 5.0f, graphTop = 2.0f, graphGap = 4.0f;
@@ -30,8 +33,7 @@ constexpr float markBoxWidth = 38.0f, octaveBoxWidth = 26.0f, octaveTextTop = 11
 // The piano strip's keys.
 constexpr float keyTop = 1.0f, keyHeight = 10.0f, blackKeyHeight = 6.4f, blackKeyShare = 0.88f;
 constexpr float keyGap = 0.35f, keyCorner = 0.7f, keyboardCorner = 1.0f;
-const juce::Colour keyboardBack { 0xFF15191F }, cKey { 0xFFC2CCE1 }, whiteKey { 0xFF98A6B6 },
-    blackKey { 0xFF27313D };
+const juce::Colour& keyboardBack = ui::palette::sidePanelBackground;
 constexpr int concertA = 69, semitones = 12;
 
 float levelDb (float value)

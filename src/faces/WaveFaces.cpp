@@ -10,6 +10,7 @@
 #include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/WavePaths.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ using Rect = juce::Rectangle<float>;
 namespace
 {
 constexpr float waveStroke = 1.8f;
-const juce::Colour centreLine { 0xFF343F4B };
+const juce::Colour& centreLine = ui::palette::outline;
 
 juce::PathStrokeType roundStroke (float width)
 {

@@ -2,6 +2,7 @@
 
 #include "catalogue/ValueTexts.h"
 #include "kit/painting/MeterPainters.h"
+#include "kit/painting/MeterPalette.h"
 #include "kit/painting/MeterPrimitives.h"
 
 #include <cmath>
@@ -11,35 +12,9 @@ namespace nodewharf::ui
 namespace
 {
 // The round VU dial.
-const juce::Colour bezelLight { 0xffc0c5c5 };
-const juce::Colour bezelDark { 0xff41484b };
-const juce::Colour dialRing { 0xff101619 };
-const juce::Colour dialLight { 0xfff2ecdc };
-const juce::Colour dialDark { 0xffc7bfa8 };
-const juce::Colour roundScale { 0xff57554b };
-const juce::Colour roundRed { 0xffb55042 };
-const juce::Colour roundInk { 0xff494b44 };
-const juce::Colour roundRedTick { 0xffa84e3f };
-const juce::Colour roundNeedle { 0xffb95d43 };
-const juce::Colour roundCap { 0xff3d4547 };
+using namespace ui::meterPalette;
 // The screen meters.
-const juce::Colour caseFill { 0xff11171b };
-const juce::Colour caseOutline { 0xff59636a };
-const juce::Colour lcdTop { 0xffaab99a };
-const juce::Colour lcdBottom { 0xff97a589 };
-const juce::Colour dotTop { 0xff0e1318 };
-const juce::Colour dotBottom { 0xff0c1015 };
-const juce::Colour lcdInk { 0xff293e32 };
-const juce::Colour dotInk { 0xfff2c374 };
-const juce::Colour dotRed { 0xffed7865 };
 // The bench meters.
-const juce::Colour benchNeedle { 0xff8c4934 };
-const juce::Colour benchFrame { 0xff5a6055 };
-const juce::Colour benchWell { 0xff171b18 };
-const juce::Colour benchTop { 0xff2c211d };
-const juce::Colour benchBottom { 0xff151414 };
-const juce::Colour benchInk { 0xffc5c2a9 };
-const juce::Colour benchSegment { 0xffef573b };
 
 constexpr float roundDesign = 160.0f;
 constexpr float roundSweep = 240.0f;

@@ -27,6 +27,15 @@ inline const juce::Colour black { 0xFF000000 };
 /** A module whose type is unknown. */
 inline const juce::Colour unknownModule { 0xFF808080 };
 inline const juce::Colour panelBase { 0xFF20242B };
+/** The panels of the test equipment and of bypassed modules, and the instruments' header and ink. */
+inline const juce::Colour lightModulePanel { 0xFFE0E2D5 };
+inline const juce::Colour instrumentHeader { 0xFF465048 };
+inline const juce::Colour instrumentInk { 0xFF303632 };
+inline const juce::Colour bypassedModule { 0xFF707780 };
+/** Cables and sockets by signal kind; the control colour also marks modulation. */
+inline const juce::Colour audioSignal { 0xFFEFB082 };
+inline const juce::Colour controlSignal { 0xFFBCA5EB };
+inline const juce::Colour gateSignal { 0xFF8DD5BD };
 inline const juce::Colour displayFill { 0xFF141A22 };
 inline const juce::Colour filterDisplayFill { 0xFF181A1F };
 inline const juce::Colour textPage { 0xFF171C21 };
@@ -156,6 +165,8 @@ inline const juce::Colour mpeHeader { 0xFF96979B };
 inline const juce::Colour mpeCloseGlyph { 0xFFAAAAAF };
 inline const juce::Colour macroValueText { 0xE0FFFFFF };
 inline const juce::Colour sliderBlue { 0xFF6495ED };
+/** A control waiting for MIDI learn shows the macro sliders' blue. */
+inline const juce::Colour& learnBlue = sliderBlue;
 
 // The editor window and its widgets.
 inline const juce::Colour topBarFill { 0xFF242428 };

@@ -3,6 +3,7 @@
 #include "catalogue/ValueTexts.h"
 #include "document/PerformanceElements.h"
 #include "kit/painting/BenchMeters.h"
+#include "kit/painting/MeterPalette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,19 +12,7 @@ namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour red { 0xffee7565 };
-const juce::Colour amber { 0xffe6c46b };
-const juce::Colour green { 0xff7ed6ac };
-const juce::Colour chassisTop { 0xff343c43 };
-const juce::Colour chassisBottom { 0xff11171d };
-const juce::Colour chassisOutline { 0xff56616a };
-const juce::Colour needleWell { 0xff090c0e };
-const juce::Colour scaleRed { 0xffbd5446 };
-const juce::Colour screenFill { 0xff0b1218 };
-const juce::Colour titleInk { 0xff8a9da7 };
-const juce::Colour letterInk { 0xffa7b9c2 };
-const juce::Colour legendInk { 0xff647580 };
-const juce::Colour barTrough { 0xff17272d };
+using namespace ui::meterPalette;
 
 /** A needle meter's three faces. */
 struct NeedleStyle

@@ -2,6 +2,7 @@
 
 #include "catalogue/ValueTexts.h"
 #include "faces/model/SubdividedLine.h"
+#include "kit/painting/MeterPalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <cmath>
@@ -10,13 +11,7 @@ namespace nodewharf::ui
 {
 namespace
 {
-const juce::Colour bezel { 0xff303a32 };
-const juce::Colour dialTop { 0xfff6f1da };
-const juce::Colour dialBottom { 0xffdcdcc8 };
-const juce::Colour scaleInk { 0xff454a3b };
-const juce::Colour captionInk { 0xff414737 };
-const juce::Colour pivotCap { 0xff434b3b };
-const juce::Colour unlitSegment { 0xff462720 };
+using namespace ui::meterPalette;
 
 /** The face is rendered at this many pixels per unit, with this margin around the dial for the bezel. */
 constexpr float faceOversampling = 2.0f;

@@ -68,15 +68,20 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         const auto card = tooltips->getScreenBounds();
         EXPECT_TRUE (editor->getScreenBounds().contains (card));
         EXPECT_LT (card.getConstrainedPoint (centre).getDistanceFrom (centre), 40);
-        pumpMessages (100);
-        const auto file =
-            nodewharf::test::captureScreen (card.expanded (40, 20), juce::String ("tooltip-") + c.id);
-        ASSERT_TRUE (file.existsAsFile());
-        const auto image = juce::ImageFileFormat::loadFrom (file);
+        // The X server shows the card once its window is mapped and painted, later on a loaded machine.
         const auto inCard = card.translated (40 - card.getX(), 20 - card.getY());
-        EXPECT_GT (nodewharf::test::countPixels (
-                       image, inCard, [] (juce::Colour p) { return test::isNear (p, tooltipFill, 3); }),
-                   inCard.getWidth() * inCard.getHeight() / 2);
+        int filled = 0;
+        for (int attempt = 0; attempt < 30 && filled <= inCard.getWidth() * inCard.getHeight() / 2; ++attempt)
+        {
+            pumpMessages (100);
+            const auto file =
+                nodewharf::test::captureScreen (card.expanded (40, 20), juce::String ("tooltip-") + c.id);
+            ASSERT_TRUE (file.existsAsFile());
+            filled = nodewharf::test::countPixels (juce::ImageFileFormat::loadFrom (file), inCard,
+                                                   [] (juce::Colour p)
+                                                   { return test::isNear (p, tooltipFill, 3); });
+        }
+        EXPECT_GT (filled, inCard.getWidth() * inCard.getHeight() / 2);
     }
     ASSERT_TRUE (moveTo (rest));
     EXPECT_TRUE (pumpUntil ([&] { return ! tooltips->isVisible(); }));

@@ -18,15 +18,19 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 
-const Rect displayArea = getDisplayBounds (kind::visualizer);
+/** Asked when a test runs: the face table it reads is set up with the other globals, in no set order. */
+Rect displayArea()
+{
+    return getDisplayBounds (kind::visualizer);
+}
 
 juce::Image paintedVisualizer (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot, int mask,
                                VisualizerState* state = nullptr)
 {
     return test::paintImage (
-        (int) displayArea.getRight() + 10, (int) displayArea.getBottom() + 10,
+        (int) displayArea().getRight() + 10, (int) displayArea().getBottom() + 10,
         [&] (juce::Graphics& g)
-        { paintVisualizer (g, displayArea, module, snapshot, true, mask, state, 1.0f, 2); });
+        { paintVisualizer (g, displayArea(), module, snapshot, true, mask, state, 1.0f, 2); });
 }
 
 /** The topmost row of each plot column where the trace of input A is drawn; -1 where it is not. */
@@ -74,7 +78,7 @@ TEST (VisualizerScope, ASinePlayedThroughTheEngineShowsItsPeriodAcrossTheTimeSpa
     auto module = rig.patch.module (rig.effect);
     VisualizerState state;
     const auto image = paintedVisualizer (module, *played, 1, &state);
-    const auto plot = displayArea.reduced (10.0f);
+    const auto plot = displayArea().reduced (10.0f);
     const auto xs =
         crests (traceTops (image, plot), plot.getX() + 2.0f, plot.getCentreY() - 0.3f * plot.getHeight());
     ASSERT_EQ (xs.size(), 4u);
@@ -106,8 +110,8 @@ TEST (VisualizerScope, LanesHintAndBadValues)
     {
         juce::Graphics g (recorder);
         VisualizerState state;
-        paintVisualizer (g, displayArea, module, snapshot, true, 0b101, &state, 1.0f, 2);
-        const auto plot = displayArea.reduced (10.0f);
+        paintVisualizer (g, displayArea(), module, snapshot, true, 0b101, &state, 1.0f, 2);
+        const auto plot = displayArea().reduced (10.0f);
         const auto a = state.tracePaths[0].getBounds(), c = state.tracePaths[2].getBounds();
         // Two lanes: A flat on the centre of the upper one, C 0.5 x 0.42 of a lane above the lower one's.
         EXPECT_NEAR (a.getY(), plot.getY() + plot.getHeight() / 4.0f, 0.01f);
@@ -120,7 +124,7 @@ TEST (VisualizerScope, LanesHintAndBadValues)
     test::RecordingGraphicsContext unpatched (900, 900);
     {
         juce::Graphics g (unpatched);
-        paintVisualizer (g, displayArea, module, snapshot, true, 0, nullptr, 1.0f, 2);
+        paintVisualizer (g, displayArea(), module, snapshot, true, 0, nullptr, 1.0f, 2);
     }
     EXPECT_NE (unpatched.findText ("Patch audio or CV into inputs A-F"), nullptr) << unpatched.describe();
 }
@@ -142,7 +146,7 @@ TEST (VisualizerScope, RepaintsOnlyWhileTheTracesMove)
     after.traceC[7] = 0.5f;
     rule (module, before, after, live, moved);
     ASSERT_EQ (moved.count, 1);
-    EXPECT_TRUE (moved.areas[0].contains (displayArea));
+    EXPECT_TRUE (moved.areas[0].contains (displayArea()));
 }
 
 TEST (VisualizerInputDots, EachInputShowsItsTraceColourOverItsSocket)

@@ -46,27 +46,25 @@ constexpr Summary summaries[] = {
 // The starter row: a whole playable voice around a sound source or a sequencer.
 std::optional<ModuleHelpStep> starterStep (Kind k)
 {
-    if (isKindOneOf (k,
-                     { kind::oscillator,
-                       kind::trioAg203,
-                       kind::simpleOscillator,
-                       kind::bk1024,
-                       kind::granularOscillator,
-                       kind::wavetableOscillator,
-                       kind::complexOscillator }))
-        return ModuleHelpStep { "Build a playable voice",
-                                "MIDI notes set pitch and gate the ADSR. The envelope shapes the oscillator through a "
-                                "VCA connected to both output channels.",
-                                { kind::midi, "NOTE", nullptr, k, "PITCH", nullptr, true } };
+    if (isKindOneOf (k, { kind::oscillator, kind::trioAg203, kind::simpleOscillator, kind::bk1024,
+                          kind::granularOscillator, kind::wavetableOscillator, kind::complexOscillator }))
+        return ModuleHelpStep {
+            "Build a playable voice",
+            "MIDI notes set pitch and gate the ADSR. The envelope shapes the oscillator through a "
+            "VCA connected to both output channels.",
+            { kind::midi, "NOTE", nullptr, k, "PITCH", nullptr, true }
+        };
 
     if (isKindOneOf (k, { kind::stepSequencer, kind::euclidean, kind::arpeggiator, kind::randomNotes }))
-        return ModuleHelpStep { "Build a sequenced voice",
-                                k == kind::arpeggiator
-                                    ? "Hold a chord as the arpeggiator runs. Its notes play the oscillator and its "
-                                      "gates shape each note through an ADSR and VCA to stereo out."
-                                    : "Run the pattern to play the oscillator. Its gates trigger an ADSR that shapes "
-                                      "each step through a VCA to stereo out.",
-                                { k, "NOTE", nullptr, kind::oscillator, "PITCH", nullptr, true } };
+        return ModuleHelpStep {
+            "Build a sequenced voice",
+            k == kind::arpeggiator
+                ? "Hold a chord as the arpeggiator runs. Its notes play the oscillator and its "
+                  "gates shape each note through an ADSR and VCA to stereo out."
+                : "Run the pattern to play the oscillator. Its gates trigger an ADSR that shapes "
+                  "each step through a VCA to stereo out.",
+            { k, "NOTE", nullptr, kind::oscillator, "PITCH", nullptr, true }
+        };
     return std::nullopt;
 }
 
@@ -165,8 +163,8 @@ void ModuleHelpPanel::showModule (Kind k, int style)
 
 void ModuleHelpPanel::showModuleHelp()
 {
-    const int selectedPosition = selectedButton != nullptr ? connectionButtons.indexOf (selectedButton.getComponent())
-                                                           : -1;
+    const int selectedPosition =
+        selectedButton != nullptr ? connectionButtons.indexOf (selectedButton.getComponent()) : -1;
     const auto viewPosition = stepViewport.getViewPosition();
 
     titleLabel.setText (titleOf (moduleKind, labelsStyle), juce::dontSendNotification);
@@ -175,8 +173,8 @@ void ModuleHelpPanel::showModuleHelp()
     summaryLabel.setText (moduleHelpSummary (moduleKind), juce::dontSendNotification);
 
     auto steps = makeModuleHelpSteps (moduleKind);
-    std::stable_partition (
-        steps.begin(), steps.end(), [] (const ModuleHelpStep& s) { return ! s.connection.isPair(); });
+    std::stable_partition (steps.begin(), steps.end(),
+                           [] (const ModuleHelpStep& s) { return ! s.connection.isPair(); });
     if (auto starter = starterStep (moduleKind))
         steps.push_back (*starter);
 
@@ -401,7 +399,8 @@ void ModuleHelpPanel::moved()
 bool ModuleHelpPanel::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown()
+        || mods.isAltDown())
         return false;
     if (! onClose)
         return false;

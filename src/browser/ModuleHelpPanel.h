@@ -113,7 +113,10 @@ public:
 
     Kind getModuleKind() const noexcept { return moduleKind; }
     int getLabelsStyle() const noexcept { return labelsStyle; }
-    const juce::OwnedArray<ConnectionButton>& getConnectionButtons() const noexcept { return connectionButtons; }
+    const juce::OwnedArray<ConnectionButton>& getConnectionButtons() const noexcept
+    {
+        return connectionButtons;
+    }
     juce::Viewport& getStepViewport() noexcept { return stepViewport; }
 
     bool isOnFrame (juce::Point<int> localPoint) const override;

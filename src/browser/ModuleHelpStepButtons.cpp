@@ -45,11 +45,8 @@ juce::String utf8 (const char* text)
 }
 
 // One side's chip: its module's name and its socket captions, the second joined by " + ".
-ModuleHelpPanel::ConnectionButton::EndpointChip makeChip (Kind k,
-                                                          bool outputs,
-                                                          const char* port,
-                                                          const char* port2,
-                                                          int labelsStyle)
+ModuleHelpPanel::ConnectionButton::EndpointChip makeChip (Kind k, bool outputs, const char* port,
+                                                          const char* port2, int labelsStyle)
 {
     ModuleHelpPanel::ConnectionButton::EndpointChip chip;
     const auto& descriptor = *findModuleDescriptor (k, 8, true);
@@ -94,7 +91,8 @@ void placeChip (ModuleHelpPanel::ConnectionButton::EndpointChip& chip, int x, in
 void paintChip (juce::Graphics& g, const ModuleHelpPanel::ConnectionButton::EndpointChip& chip)
 {
     const bool sameLine = chip.nameArea.getY() == chip.portArea.getY();
-    const auto pill = (sameLine ? chip.nameArea.getUnion (chip.portArea) : chip.nameArea).toFloat().reduced (0.5f);
+    const auto pill =
+        (sameLine ? chip.nameArea.getUnion (chip.portArea) : chip.nameArea).toFloat().reduced (0.5f);
     const float radius = pill.getHeight() * 0.5f;
     g.setColour (palette::sidePanelBackground.withAlpha ((juce::uint8) 0xA6));
     g.fillRoundedRectangle (pill, radius);
@@ -108,23 +106,19 @@ void paintChip (juce::Graphics& g, const ModuleHelpPanel::ConnectionButton::Endp
 
     const juce::Rectangle<float> portPill ((float) chip.portArea.getX() + 3.0f,
                                            (float) chip.portArea.getY() + 4.0f,
-                                           (float) std::max (chip.portWidth - 6, 0),
-                                           16.0f);
+                                           (float) std::max (chip.portWidth - 6, 0), 16.0f);
     g.setColour (chip.colour.withAlpha ((juce::uint8) 0x38));
     g.fillRoundedRectangle (portPill, portPill.getHeight() * 0.5f);
 
-    const juce::Rectangle<int> portText (
-        chip.portArea.getX() + 8, chip.portArea.getY(), std::max (chip.portWidth - 16, 0), chipHeight);
+    const juce::Rectangle<int> portText (chip.portArea.getX() + 8, chip.portArea.getY(),
+                                         std::max (chip.portWidth - 16, 0), chipHeight);
     g.setColour (palette::brightText.interpolatedWith (chip.colour, 0.52f));
     g.setFont (chipPortFont());
     g.drawFittedText (chip.portText, portText, juce::Justification::centred, 1);
 }
 
-juce::TextLayout layoutWrapped (const juce::String& text,
-                                const juce::Font& font,
-                                juce::Colour colour,
-                                juce::Justification justification,
-                                int width)
+juce::TextLayout layoutWrapped (const juce::String& text, const juce::Font& font, juce::Colour colour,
+                                juce::Justification justification, int width)
 {
     juce::AttributedString attributed (text);
     attributed.setFont (font);
@@ -149,8 +143,8 @@ int ModuleHelpPanel::WrappedLabel::heightForWidth (int width)
 {
     if (width != layoutWidth || getText() != layoutText)
     {
-        layout = layoutWrapped (
-            getText(), getFont(), findColour (juce::Label::textColourId), getJustificationType(), width);
+        layout = layoutWrapped (getText(), getFont(), findColour (juce::Label::textColourId),
+                                getJustificationType(), width);
         layoutWidth = width;
         layoutText = getText();
         ++layoutCount;
@@ -165,18 +159,12 @@ void ModuleHelpPanel::WrappedLabel::paint (juce::Graphics& g)
 }
 
 ModuleHelpPanel::ConnectionButton::ConnectionButton (const ModuleHelpStep& step, int labelsStyle)
-    : juce::Button (utf8 (step.title)),
-      connection (step.connection),
-      sourceChip (makeChip (step.connection.sourceKind,
-                            true,
-                            step.connection.sourcePort,
-                            step.connection.sourcePort2,
-                            labelsStyle)),
-      targetChip (makeChip (step.connection.targetKind,
-                            false,
-                            step.connection.targetPort,
-                            step.connection.targetPort2,
-                            labelsStyle))
+    : juce::Button (utf8 (step.title))
+    , connection (step.connection)
+    , sourceChip (makeChip (step.connection.sourceKind, true, step.connection.sourcePort,
+                            step.connection.sourcePort2, labelsStyle))
+    , targetChip (makeChip (step.connection.targetKind, false, step.connection.targetPort,
+                            step.connection.targetPort2, labelsStyle))
 {
     const juce::String dot (juce::CharPointer_UTF8 (" \xc2\xb7 "));
     setTitle (utf8 (step.title) + ". " + sourceChip.moduleName + dot + sourceChip.portText + " to "
@@ -198,14 +186,12 @@ void ModuleHelpPanel::ConnectionButton::layoutForWidth (int width)
     ++layoutCount;
 
     const int t = std::max (width - 2 * buttonPadding, 1);
-    titleLayout = layoutWrapped (getName(),
-                                 juce::Font (titleFontHeight, juce::Font::bold),
-                                 palette::brightText,
-                                 juce::Justification::topLeft,
-                                 t);
+    titleLayout = layoutWrapped (getName(), juce::Font (titleFontHeight, juce::Font::bold),
+                                 palette::brightText, juce::Justification::topLeft, t);
 
     placeChip (sourceChip, 0, 0, t);
-    const int allOnOneLine = sourceChip.nameWidth + sourceChip.portWidth + targetChip.nameWidth + targetChip.portWidth + 24;
+    const int allOnOneLine =
+        sourceChip.nameWidth + sourceChip.portWidth + targetChip.nameWidth + targetChip.portWidth + 24;
     if (t < allOnOneLine)
         arrowArea = { 0, sourceChip.portArea.getY() + chipHeight + 4, arrowWidth, arrowHeight };
     else
@@ -226,18 +212,15 @@ void ModuleHelpPanel::ConnectionButton::paintButton (juce::Graphics& g, bool isH
     g.setColour (actionButtonColour (toggled || isDown, isHighlighted));
     g.fillRoundedRectangle (area, 6.0f);
     g.setColour (toggled || hasKeyboardFocus (false) ? palette::accent
-                 : isHighlighted                      ? palette::dimText
-                                                      : palette::outline);
+                 : isHighlighted                     ? palette::dimText
+                                                     : palette::outline);
     g.drawRoundedRectangle (area, 6.0f, toggled ? 1.5f : 1.0f);
 
     layoutForWidth (getWidth());
     const int inner = std::max (getHeight() - 2 * buttonPadding, 0);
     const float th = std::min ((float) inner, titleLayout.getHeight());
-    titleLayout.draw (g,
-                      { (float) buttonPadding,
-                        (float) buttonPadding,
-                        (float) std::max (getWidth() - 2 * buttonPadding, 0),
-                        th });
+    titleLayout.draw (g, { (float) buttonPadding, (float) buttonPadding,
+                           (float) std::max (getWidth() - 2 * buttonPadding, 0), th });
 
     const int chipY = juce::roundToInt ((float) buttonPadding + th + std::min ((float) inner - th, 7.0f));
     juce::Graphics::ScopedSaveState saved (g);
@@ -245,7 +228,8 @@ void ModuleHelpPanel::ConnectionButton::paintButton (juce::Graphics& g, bool isH
     paintChip (g, sourceChip);
     g.setColour (palette::dimText);
     const auto y = (float) arrowArea.getY() + 12.0f;
-    g.drawArrow ({ (float) arrowArea.getX() + 1.0f, y, (float) arrowArea.getX() + 13.0f, y }, 1.2f, 5.0f, 4.0f);
+    g.drawArrow ({ (float) arrowArea.getX() + 1.0f, y, (float) arrowArea.getX() + 13.0f, y }, 1.2f, 5.0f,
+                 4.0f);
     paintChip (g, targetChip);
 }
 

@@ -14,10 +14,12 @@
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/ControlGesture.h"
 #include "canvas/editing/FaceSurfaceGestures.h"
+#include "canvas/editing/HelpConnections.h"
 #include "canvas/editing/ModuleClipboard.h"
 #include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
+#include "document/Suggestions.h"
 #include "faces/FaceAnalysers.h"
 #include "faces/FaceCaches.h"
 #include "faces/FaceGrains.h"
@@ -35,6 +37,10 @@
 namespace nodewharf
 {
 class HostPanelSlot;
+namespace ui
+{
+class ModuleHelpPanel;
+}
 /** The component of the editor window that shows the patch. It draws from its own copy of the document
     state, taken after every change message, and publishes to the engine which modules are on screen. It
     never changes the patch itself: every change is a document operation. Message thread. */
@@ -196,9 +202,29 @@ public:
     int getReservedWidth() const noexcept { return reservedWidth; }
 
     /** Re-place the module help panel and the floating panels (the radar) after the window laid its panels
-        out; the canvas has neither panel yet, so both do nothing for now. */
+        out. */
     void layoutModuleHelpPanel();
     void layoutSidePanels();
+
+    // Module help: the panel that explains one module and previews and applies its guided steps
+
+    /** Opens the help panel on a module of the copy; nothing when the document holds another instance. */
+    void openModuleHelp (int32_t moduleId);
+    void closeModuleHelp();
+    bool isModuleHelpShown() const noexcept;
+    int32_t getHelpModuleId() const noexcept { return helpModuleId; }
+    ui::ModuleHelpPanel& getModuleHelpPanel() noexcept { return *helpPanel; }
+    /** The step's cables turned into sockets of the copy, around the help module. */
+    ResolvedHelpConnection resolveHelpConnection (const ui::HelpConnection& connection) const;
+    /** Plans the step through the document and marks its sockets, moving the view when they are hidden. */
+    void previewHelpConnection (const ui::HelpConnection& connection);
+    /** Applies the previewed plan as one undo step, or drops it. */
+    void endHelpConnection (bool apply);
+    const std::optional<WiringPlan>& getHelpPreview() const noexcept { return helpPreview; }
+    /** Hides the panel's steps already in the patch. */
+    void refreshHelpConnections();
+    /** Unlocks the cables in the processor and the window's lock button; skipped while empty. */
+    std::function<void()> onUnlockCables;
 
     /** Hands a status or hint sentence to `onStatusText`. */
     void announce (const juce::String& text);
@@ -242,6 +268,10 @@ private:
     void handleAsyncUpdate() override;
 
     void takeStateCopy();
+    /** After a change: closes the help of a module that left, else re-checks its steps. */
+    void followModuleHelp();
+    void paintHelpConnectionPreview (juce::Graphics&);
+    void revealHelpPreview (const WiringPlan& plan);
     void repaintChangedRegions (const DocumentState& previous);
     void repaintArea (juce::Rectangle<int> area);
     bool isCanvasShowing() const;
@@ -371,6 +401,11 @@ private:
 
     std::unique_ptr<CablePicker> cablePicker;
     std::unique_ptr<HostPanelSlot> hostPanels;
+    std::unique_ptr<ui::ModuleHelpPanel> helpPanel;
+    int32_t helpModuleId = 0;
+    uint64_t helpModuleToken = 0;
+    int64_t helpGeneration = 0;
+    std::optional<WiringPlan> helpPreview;
     std::vector<PlannedCable> autoPatchPlan;
     ModuleRecord plannedModule;
     /** Set by Escape during a module drag, cleared when a drag enters and when a canvas module drag starts. */

@@ -48,17 +48,20 @@ bool escape (ModuleHelpPanel& panel)
 TEST_F (HelpPanelFixture, OneCableStepsComeBeforePairsAndTheStarterRowLast)
 {
     panel.showModule (kind::filter, labelStyle::hardware);
-    EXPECT_EQ (titles().joinIntoString ("|"),
-               "Filter an oscillator|Sweep the filter|Shape the filtered tone\u2019s volume|Brighten each note|"
-               "Pulse the resonance|Listen through both speakers");
+    EXPECT_EQ (
+        titles().joinIntoString ("|"),
+        "Filter an oscillator|Sweep the filter|Shape the filtered tone\u2019s volume|Brighten each note|"
+        "Pulse the resonance|Listen through both speakers");
 
     panel.showModule (kind::oscillator, labelStyle::hardware);
     EXPECT_EQ (titles()[titles().size() - 1], "Build a playable voice");
     EXPECT_TRUE (button (panel.getConnectionButtons().size() - 1).connection.wholeVoice);
 
     panel.showModule (kind::arpeggiator, labelStyle::hardware);
-    EXPECT_TRUE (button (panel.getConnectionButtons().size() - 1).getDescription().startsWith ("Hold a chord"));
-    EXPECT_TRUE (button (panel.getConnectionButtons().size() - 1).getDescription().endsWith ("the complete voice."));
+    EXPECT_TRUE (
+        button (panel.getConnectionButtons().size() - 1).getDescription().startsWith ("Hold a chord"));
+    EXPECT_TRUE (
+        button (panel.getConnectionButtons().size() - 1).getDescription().endsWith ("the complete voice."));
 }
 
 TEST_F (HelpPanelFixture, TitlesFollowTheLabelsStyle)
@@ -80,8 +83,8 @@ TEST_F (HelpPanelFixture, TitlesFollowTheLabelsStyle)
         panel.showModule (c.kind, c.style);
         const auto* label = panel.findChildWithID ("moduleHelpTitle");
         ASSERT_NE (label, nullptr);
-        const juce::String expected = juce::String (c.title).isEmpty() ? findModuleDescriptor (c.kind)->name
-                                                                        : juce::String (c.title);
+        const juce::String expected =
+            juce::String (c.title).isEmpty() ? findModuleDescriptor (c.kind)->name : juce::String (c.title);
         EXPECT_EQ (dynamic_cast<const juce::Label*> (label)->getText(), expected) << c.kind;
     }
 }
@@ -141,7 +144,8 @@ TEST_F (HelpPanelFixture, StepsAlreadyInThePatchHide)
     { return a.sourceKind == b.sourceKind && juce::String (a.targetPort) == b.targetPort; };
 
     // The previewed step arriving in the patch ends the preview.
-    EXPECT_TRUE (panel.handleCanvasChange ([&] (const HelpConnection& c) { return samePorts (c, previewed); }));
+    EXPECT_TRUE (
+        panel.handleCanvasChange ([&] (const HelpConnection& c) { return samePorts (c, previewed); }));
     EXPECT_FALSE (button (0).isVisible());
     EXPECT_FALSE (panel.activeConnection().has_value());
 
@@ -209,10 +213,18 @@ TEST (ModuleHelpConnectionButton, PortTextsAndColoursComeFromTheSockets)
         juce::Colour sourceColour;
     };
     const Case cases[] = {
-        { { kind::simpleOscillator, "SIN", "SAW", kind::xyMixer, "A", "B", false }, "SIN + SAW", juce::Colour (0xFFEFB082) },
-        { { kind::simpleOscillator, "SIN", "SIN", kind::par124a, "IN", "REF", false }, "SIN", juce::Colour (0xFFEFB082) },
-        { { kind::lfo, "WOBBLE", nullptr, kind::filter, "FREQ", nullptr, false }, "WOBBLE", juce::Colour (0xFFA2AAB3) },
-        { { kind::lfo, "MIX", nullptr, kind::filter, "FREQ", nullptr, false }, "MIX", juce::Colour (0xFFBCA5EB) },
+        { { kind::simpleOscillator, "SIN", "SAW", kind::xyMixer, "A", "B", false },
+          "SIN + SAW",
+          juce::Colour (0xFFEFB082) },
+        { { kind::simpleOscillator, "SIN", "SIN", kind::par124a, "IN", "REF", false },
+          "SIN",
+          juce::Colour (0xFFEFB082) },
+        { { kind::lfo, "WOBBLE", nullptr, kind::filter, "FREQ", nullptr, false },
+          "WOBBLE",
+          juce::Colour (0xFFA2AAB3) },
+        { { kind::lfo, "MIX", nullptr, kind::filter, "FREQ", nullptr, false },
+          "MIX",
+          juce::Colour (0xFFBCA5EB) },
     };
     for (const auto& c : cases)
     {
@@ -221,8 +233,10 @@ TEST (ModuleHelpConnectionButton, PortTextsAndColoursComeFromTheSockets)
         EXPECT_EQ (b.getSourceChip().colour, c.sourceColour) << c.sourceText;
     }
 
-    ModuleHelpPanel::ConnectionButton b ({ "Sweep the filter", "Hint.", cases[3].connection }, labelStyle::hardware);
-    EXPECT_EQ (b.getTitle(), juce::String (juce::CharPointer_UTF8 ("Sweep the filter. LFO \xc2\xb7 MIX to Multimode Filter \xc2\xb7 FREQ")));
+    ModuleHelpPanel::ConnectionButton b ({ "Sweep the filter", "Hint.", cases[3].connection },
+                                         labelStyle::hardware);
+    EXPECT_EQ (b.getTitle(), juce::String (juce::CharPointer_UTF8 (
+                                 "Sweep the filter. LFO \xc2\xb7 MIX to Multimode Filter \xc2\xb7 FREQ")));
     EXPECT_EQ (b.getDescription(), "Hint. Select to preview this connection.");
     EXPECT_EQ (b.getTooltip(), "Preview this connection");
 }
@@ -236,7 +250,8 @@ TEST (ModuleHelpConnectionButton, HeightsAtOneWidthAreLaidOutOnce)
     EXPECT_EQ (b.getLayoutCount(), 1);
 
     ModuleHelpPanel::WrappedLabel label (14.0f, juce::Colours::white, false);
-    label.setText ("A summary long enough to wrap onto a second line at this width.", juce::dontSendNotification);
+    label.setText ("A summary long enough to wrap onto a second line at this width.",
+                   juce::dontSendNotification);
     const int lh = label.heightForWidth (120);
     label.heightForWidth (120);
     EXPECT_EQ (label.getLayoutCount(), 1);

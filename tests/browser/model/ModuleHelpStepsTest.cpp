@@ -46,7 +46,8 @@ TEST (ModuleHelpSteps, EveryStepNamesRealSocketsOfItsTwoKinds)
         for (const auto& step : steps)
         {
             const auto& c = step.connection;
-            SCOPED_TRACE (juce::String (k) + " \"" + juce::String (juce::CharPointer_UTF8 (step.title)) + "\"");
+            SCOPED_TRACE (juce::String (k) + " \"" + juce::String (juce::CharPointer_UTF8 (step.title))
+                          + "\"");
             EXPECT_NE (c.sourceKind == k, c.targetKind == k) << "exactly one side is the asked kind";
             EXPECT_FALSE (c.wholeVoice);
             EXPECT_GT (std::strlen (step.hint), 0u);
@@ -54,8 +55,10 @@ TEST (ModuleHelpSteps, EveryStepNamesRealSocketsOfItsTwoKinds)
 
             const auto& source = descriptorOf (c.sourceKind);
             const auto& target = descriptorOf (c.targetKind);
-            EXPECT_TRUE (hasPort (source.outputs, c.sourcePort)) << source.name << " has no output " << c.sourcePort;
-            EXPECT_TRUE (hasPort (target.inputs, c.targetPort)) << target.name << " has no input " << c.targetPort;
+            EXPECT_TRUE (hasPort (source.outputs, c.sourcePort))
+                << source.name << " has no output " << c.sourcePort;
+            EXPECT_TRUE (hasPort (target.inputs, c.targetPort))
+                << target.name << " has no input " << c.targetPort;
             if (c.isPair())
             {
                 EXPECT_TRUE (hasPort (source.outputs, c.sourcePort2)) << source.name << " " << c.sourcePort2;
@@ -88,7 +91,8 @@ TEST (ModuleHelpSteps, ListsFollowTheirKind)
         { kind::tapEcho, "Try it on a snare hit | Move the echo taps | Listen through both speakers" },
         { kind::ironFilter, "Try it on an oscillator | Ping the filter | Listen through both speakers" },
         { kind::sidechainInput, "Follow the sidechain level" },
-        { kind::vca, "Send the tone to the amplifier | Shape the volume of each note | Listen to the amplified voice" },
+        { kind::vca,
+          "Send the tone to the amplifier | Shape the volume of each note | Listen to the amplified voice" },
         { kind::text, "" },
         { kind::externalModule, "" },
         { kind::last + 1, "" },
@@ -148,5 +152,6 @@ TEST (ModuleHelpSteps, SharedStepsTakeTheAskedKindsSockets)
 
     EXPECT_EQ (juce::String (makeModuleHelpSteps (kind::sidechainInput)[0].hint),
                juce::String (makeModuleHelpSteps (kind::envelopeFollower)[0].hint));
-    EXPECT_STRNE (makeModuleHelpSteps (kind::oscillator)[0].hint, makeModuleHelpSteps (kind::simpleOscillator)[0].hint);
+    EXPECT_STRNE (makeModuleHelpSteps (kind::oscillator)[0].hint,
+                  makeModuleHelpSteps (kind::simpleOscillator)[0].hint);
 }

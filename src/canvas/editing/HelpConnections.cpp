@@ -21,14 +21,8 @@ struct PortPair
 
 bool isOscillatorKind (Kind k)
 {
-    return isKindOneOf (k,
-                        { kind::oscillator,
-                          kind::trioAg203,
-                          kind::simpleOscillator,
-                          kind::bk1024,
-                          kind::granularOscillator,
-                          kind::wavetableOscillator,
-                          kind::complexOscillator });
+    return isKindOneOf (k, { kind::oscillator, kind::trioAg203, kind::simpleOscillator, kind::bk1024,
+                             kind::granularOscillator, kind::wavetableOscillator, kind::complexOscillator });
 }
 
 int countCables (const Patch& patch, const SocketRef& from, const SocketRef& to)
@@ -49,12 +43,8 @@ int countCablesInto (const Patch& patch, const SocketRef& to)
     return n;
 }
 
-HelpSocketEnd chooseHelpSocket (const Patch& patch,
-                                const ModuleRecord& help,
-                                Kind k,
-                                int32_t port,
-                                bool sourceSide,
-                                const std::vector<PortPair>& pairs)
+HelpSocketEnd chooseHelpSocket (const Patch& patch, const ModuleRecord& help, Kind k, int32_t port,
+                                bool sourceSide, const std::vector<PortPair>& pairs)
 {
     if (help.kind == k)
         return { k, help.id, port, help.instanceToken };
@@ -90,8 +80,12 @@ HelpSocketEnd chooseHelpSocket (const Patch& patch,
             continue;
 
         const auto socket = socketCanvasPosition (patch, { m.id, port, sourceSide });
-        const Rank rank { -linked,      busy, m.bypassed, partners.count (m.id) == 0,
-                          socket.getDistanceSquaredFrom ({ help.x, help.y }), m.id };
+        const Rank rank { -linked,
+                          busy,
+                          m.bypassed,
+                          partners.count (m.id) == 0,
+                          socket.getDistanceSquaredFrom ({ help.x, help.y }),
+                          m.id };
         if (! best || rank < *best)
         {
             best = rank;
@@ -104,9 +98,7 @@ HelpSocketEnd chooseHelpSocket (const Patch& patch,
 }
 } // namespace
 
-ResolvedHelpConnection resolveHelpConnection (const Patch& patch,
-                                              int32_t helpModuleId,
-                                              int64_t generation,
+ResolvedHelpConnection resolveHelpConnection (const Patch& patch, int32_t helpModuleId, int64_t generation,
                                               const ui::HelpConnection& c)
 {
     ResolvedHelpConnection result;

@@ -36,9 +36,7 @@ struct ResolvedHelpConnection
     already sharing a cable with it, nearest, lowest id, in that order. An oscillator's partner more than 512
     units away counts only when it is linked. Not valid when the help module is gone, is of neither kind, or a
     port is not found. */
-ResolvedHelpConnection resolveHelpConnection (const Patch& patch,
-                                              int32_t helpModuleId,
-                                              int64_t generation,
+ResolvedHelpConnection resolveHelpConnection (const Patch& patch, int32_t helpModuleId, int64_t generation,
                                               const ui::HelpConnection& connection);
 
 /** True when the patch holds the resolved cable, and its second cable when it has one. */

@@ -255,7 +255,8 @@ void PatchCanvas::revealHelpPreview (const WiringPlan& plan)
     };
     bool visible = inFree (view.canvasToScreen (box).expanded (8.0f));
     for (const auto& p : sockets)
-        visible = visible && inFree (juce::Rectangle<float> (32.0f, 32.0f).withCentre (view.canvasToScreen (p)));
+        visible =
+            visible && inFree (juce::Rectangle<float> (32.0f, 32.0f).withCentre (view.canvasToScreen (p)));
     if (visible)
         return;
 
@@ -265,8 +266,9 @@ void PatchCanvas::revealHelpPreview (const WiringPlan& plan)
     {
         if (f.getWidth() <= revealMargin || f.getHeight() <= revealMargin)
             continue;
-        const float z = std::min ({ state.zoom, (f.getWidth() - revealMargin) / std::max (box.getWidth(), 1.0e-6f),
-                                    (f.getHeight() - revealMargin) / std::max (box.getHeight(), 1.0e-6f) });
+        const float z =
+            std::min ({ state.zoom, (f.getWidth() - revealMargin) / std::max (box.getWidth(), 1.0e-6f),
+                        (f.getHeight() - revealMargin) / std::max (box.getHeight(), 1.0e-6f) });
         if (! chosen || z > bestZoom
             || (z == bestZoom && f.getWidth() * f.getHeight() > chosen->getWidth() * chosen->getHeight()))
         {
@@ -278,8 +280,8 @@ void PatchCanvas::revealHelpPreview (const WiringPlan& plan)
         return;
 
     const float zoom = std::max (bestZoom, 0.1f);
-    const float panX = chosen->getX() + revealMargin / 2 + (chosen->getWidth() - revealMargin) / 2
-                       - box.getCentreX() * zoom;
+    const float panX =
+        chosen->getX() + revealMargin / 2 + (chosen->getWidth() - revealMargin) / 2 - box.getCentreX() * zoom;
     const float panY = chosen->getY() + revealMargin / 2 + (chosen->getHeight() - revealMargin) / 2
                        - box.getCentreY() * zoom;
     if (panX == state.panX && panY == state.panY && zoom == state.zoom)

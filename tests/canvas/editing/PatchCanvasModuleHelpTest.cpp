@@ -10,7 +10,8 @@ using namespace nodewharf::test;
 
 namespace
 {
-const ui::HelpConnection oscillatorIntoFilter { kind::oscillator, "OUT", nullptr, kind::filter, "L", nullptr, false };
+const ui::HelpConnection oscillatorIntoFilter { kind::oscillator, "OUT", nullptr, kind::filter, "L",
+                                                nullptr,          false };
 
 /** An oscillator (id 1) at the origin and filters placed `gap` units right of its right edge. */
 struct Candidate
@@ -69,8 +70,10 @@ TEST (HelpConnections, TheOtherEndGoesToTheBestModuleOfItsKind)
           oscillatorWithFilters ({ { 2, 50.0f, true }, { 3, 300.0f } }), 3 },
         { "a filter sharing a cable wins over a nearer one", partnerFar, 3 },
         { "the nearer one wins", oscillatorWithFilters ({ { 2, 300.0f }, { 3, 50.0f } }), 3 },
-        { "the smaller id wins at equal distance", oscillatorWithFilters ({ { 3, 50.0f }, { 2, 50.0f } }), 2 },
-        { "an oscillator ignores a filter more than 512 units away", oscillatorWithFilters ({ { 2, 600.0f } }), 0 },
+        { "the smaller id wins at equal distance", oscillatorWithFilters ({ { 3, 50.0f }, { 2, 50.0f } }),
+          2 },
+        { "an oscillator ignores a filter more than 512 units away",
+          oscillatorWithFilters ({ { 2, 600.0f } }), 0 },
         { "unless it is linked", distantLinked, 2 },
     };
     for (const auto& c : cases)
@@ -103,7 +106,9 @@ TEST (HelpConnections, PresenceNeedsEveryCableOfThePair)
     };
     const Invalid invalid[] = {
         { "help module gone", 9, stereo },
-        { "help module of neither kind", 2, { kind::lfo, "MIX", nullptr, kind::filter, "FREQ", nullptr, false } },
+        { "help module of neither kind",
+          2,
+          { kind::lfo, "MIX", nullptr, kind::filter, "FREQ", nullptr, false } },
         { "unknown port", 1, { kind::vca, "WOBBLE", nullptr, kind::output, "L", nullptr, false } },
         { "unknown second port", 1, { kind::vca, "L", "Q", kind::output, "L", "R", false } },
     };

@@ -62,7 +62,8 @@ void layoutPreview (WavetableBrowserLayout& l)
 
 void layoutColumns (WavetableBrowserLayout& l, Rect lists)
 {
-    const auto bankWidth = l.narrow ? std::min (2 * lists.getWidth() / 5, 116) : std::min (lists.getWidth() / 3, 166);
+    const auto bankWidth =
+        l.narrow ? std::min (2 * lists.getWidth() / 5, 116) : std::min (lists.getWidth() / 3, 166);
     l.bankColumn = lists.removeFromLeft (bankWidth);
     lists.removeFromLeft (10);
     l.wavetableColumn = lists;
@@ -73,11 +74,11 @@ void layoutColumns (WavetableBrowserLayout& l, Rect lists)
     l.wavetableHeader = tableBody.removeFromTop (columnHeaderHeight);
 
     const auto buttonY = l.bankHeader.getY() + (columnHeaderHeight - headerButtonSize) / 2;
-    l.addBankButton = Rect (l.bankColumn.getRight() - 8 - headerButtonSize, buttonY, headerButtonSize,
-                            headerButtonSize);
+    l.addBankButton =
+        Rect (l.bankColumn.getRight() - 8 - headerButtonSize, buttonY, headerButtonSize, headerButtonSize);
     const auto editorX = l.bankHeader.getX() + 8;
-    l.bankNameEditor = Rect (editorX, l.bankHeader.getY() + 1, std::max (0, l.addBankButton.getX() - editorX - 4),
-                             columnHeaderHeight - 2);
+    l.bankNameEditor = Rect (editorX, l.bankHeader.getY() + 1,
+                             std::max (0, l.addBankButton.getX() - editorX - 4), columnHeaderHeight - 2);
     l.deleteButton = Rect (l.wavetableColumn.getRight() - 8 - headerButtonSize, buttonY, headerButtonSize,
                            headerButtonSize);
     l.revealButton = l.deleteButton.withX (l.deleteButton.getX() - headerButtonSize);
@@ -110,23 +111,28 @@ WavetableBrowserLayout layoutWavetableBrowser (int width, int height)
     if (l.narrow && l.card.getHeight() >= 480)
     {
         const auto searchWidth = std::min (searchMaxWidth, inner.getWidth());
-        l.searchField = Rect (inner.getRight() - searchWidth, header.getBottom() + 6, searchWidth, searchHeight);
-        l.title = Rect (titleX, header.getY(), std::max (0, closeSlot.getX() - 10 - titleX), header.getHeight());
+        l.searchField =
+            Rect (inner.getRight() - searchWidth, header.getBottom() + 6, searchWidth, searchHeight);
+        l.title =
+            Rect (titleX, header.getY(), std::max (0, closeSlot.getX() - 10 - titleX), header.getHeight());
         below = l.searchField.getBottom();
     }
     else
     {
         const auto right = closeSlot.getX() - 10;
         const auto searchWidth = std::min (searchMaxWidth, std::max (0, right - l.iconSlot.getRight()));
-        l.searchField = Rect (right - searchWidth, header.getCentreY() - searchHeight / 2, searchWidth, searchHeight);
-        l.title = Rect (titleX, header.getY(), std::max (0, l.searchField.getX() - 12 - titleX), header.getHeight());
+        l.searchField =
+            Rect (right - searchWidth, header.getCentreY() - searchHeight / 2, searchWidth, searchHeight);
+        l.title = Rect (titleX, header.getY(), std::max (0, l.searchField.getX() - 12 - titleX),
+                        header.getHeight());
     }
     below += 12;
 
     l.footer = inner.withTop (std::max (inner.getY(), inner.getBottom() - (l.narrow ? 76 : 43)));
     layoutFooter (l, inner);
 
-    const auto content = Rect (inner.getX(), below, inner.getWidth(), std::max (0, l.footer.getY() - 10 - below));
+    const auto content =
+        Rect (inner.getX(), below, inner.getWidth(), std::max (0, l.footer.getY() - 10 - below));
     if (l.narrow && content.getHeight() > stackedContentMinimum)
     {
         const auto half = (content.getHeight() - 37) / 2;

@@ -99,7 +99,8 @@ bool matchesWavetableSearch (const juce::StringArray& tokens, const juce::String
                              const juce::String& bankName)
 {
     const auto haystack = name + " " + bankName;
-    return std::all_of (tokens.begin(), tokens.end(), [&haystack] (const juce::String& token)
+    return std::all_of (tokens.begin(), tokens.end(),
+                        [&haystack] (const juce::String& token)
                         { return token.isEmpty() || haystack.containsIgnoreCase (token); });
 }
 
@@ -216,13 +217,20 @@ int importFrameSizeForItem (int itemId)
 {
     switch (itemId)
     {
-        case 2: return 256;
-        case 3: return 512;
-        case 4: return 1024;
-        case 5: return 2048;
-        case 6: return 4096;
-        case 7: return -1;
-        default: return 0;
+        case 2:
+            return 256;
+        case 3:
+            return 512;
+        case 4:
+            return 1024;
+        case 5:
+            return 2048;
+        case 6:
+            return 4096;
+        case 7:
+            return -1;
+        default:
+            return 0;
     }
 }
 

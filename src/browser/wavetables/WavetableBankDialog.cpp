@@ -16,7 +16,8 @@ bool isPlain (const juce::KeyPress& key)
 }
 } // namespace
 
-WavetableBrowser::BankDialog::BankDialog (WavetableBrowser& owner) : browser (owner)
+WavetableBrowser::BankDialog::BankDialog (WavetableBrowser& owner)
+    : browser (owner)
 {
     setComponentID ("wavetableBankDialog");
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -49,7 +50,8 @@ WavetableBrowser::BankDialog::BankDialog (WavetableBrowser& owner) : browser (ow
     cancelButton.setColour (juce::TextButton::textColourOffId, colours::text);
     cancelButton.onClick = [this] { close(); };
 
-    for (auto* child : std::initializer_list<juce::Component*> { &bankBox, &nameField, &importButton, &cancelButton })
+    for (auto* child :
+         std::initializer_list<juce::Component*> { &bankBox, &nameField, &importButton, &cancelButton })
         addAndMakeVisible (child);
     setVisible (false);
 }
@@ -60,7 +62,8 @@ WavetableBrowser::BankDialog::~BankDialog()
     onChosen = nullptr;
 }
 
-void WavetableBrowser::BankDialog::open (const juce::String& name, std::function<void (const juce::File&)> callback)
+void WavetableBrowser::BankDialog::open (const juce::String& name,
+                                         std::function<void (const juce::File&)> callback)
 {
     browser.refreshLibrary();
     browser.rebuildWavetableList();
@@ -128,7 +131,8 @@ void WavetableBrowser::BankDialog::confirm()
         if (row < wavetableBank::imported || row >= browser.getLibrary().bankNames.size())
             return;
         const auto root = browser.rootFolder();
-        folder = row == wavetableBank::imported ? root : root.getChildFile (browser.getLibrary().bankNames[row]);
+        folder =
+            row == wavetableBank::imported ? root : root.getChildFile (browser.getLibrary().bankNames[row]);
         if (root == juce::File() || (row != wavetableBank::imported && ! folder.isDirectory()))
         {
             showMessageBoxAsync (this, "Wavetable Bank", "This bank is no longer available.", nullptr);
@@ -192,10 +196,10 @@ void WavetableBrowser::BankDialog::paint (juce::Graphics& g)
     g.setColour (colours::card);
     g.fillRoundedRectangle (area, 9.0f);
     g.setColour (colours::dialogOutline);
-    g.drawRoundedRectangle (area.withSize (std::max (0.0f, area.getWidth() - 1.0f),
-                                           std::max (0.0f, area.getHeight() - 1.0f))
-                                .translated (0.5f, 0.5f),
-                            9.0f, 1.0f);
+    g.drawRoundedRectangle (
+        area.withSize (std::max (0.0f, area.getWidth() - 1.0f), std::max (0.0f, area.getHeight() - 1.0f))
+            .translated (0.5f, 0.5f),
+        9.0f, 1.0f);
 
     g.setColour (colours::text);
     g.setFont (makeBrowserFont (20.0f, true));

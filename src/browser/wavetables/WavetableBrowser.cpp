@@ -45,11 +45,13 @@ void styleList (juce::ListBox& list, const juce::String& id, const juce::String&
         viewport->setScrollBarThickness (7);
 }
 
-void styleIconButton (torvel::PresetBrowserIconButton& button, const juce::String& id, const juce::String& tip)
+void styleIconButton (torvel::PresetBrowserIconButton& button, const juce::String& id,
+                      const juce::String& tip)
 {
     button.setComponentID (id);
     button.setTooltip (tip);
-    button.setColours (getBrowserAccentColour().withAlpha ((juce::uint8) 0x33), colours::mutedText, colours::text);
+    button.setColours (getBrowserAccentColour().withAlpha ((juce::uint8) 0x33), colours::mutedText,
+                       colours::text);
 }
 } // namespace
 
@@ -67,7 +69,10 @@ juce::Font makeBrowserFont (float height, bool bold)
 class WavetableBrowser::BankModel : public juce::ListBoxModel
 {
 public:
-    explicit BankModel (WavetableBrowser& owner) : browser (owner) {}
+    explicit BankModel (WavetableBrowser& owner)
+        : browser (owner)
+    {
+    }
 
     int getNumRows() override { return browser.library.bankNames.size(); }
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override
@@ -86,9 +91,13 @@ private:
 };
 
 WavetableBrowser::WavetableBrowser (int32_t moduleIdToBind, uint64_t token, const juce::String& root)
-    : moduleId (moduleIdToBind), instanceToken (token), libraryRoot (root),
-      lookAndFeel (std::make_unique<BrowserLookAndFeel>()), searchField (std::make_unique<SearchEditor>()),
-      bankModel (std::make_unique<BankModel> (*this)), frameSizeBox (std::make_unique<ImportModeBox>())
+    : moduleId (moduleIdToBind)
+    , instanceToken (token)
+    , libraryRoot (root)
+    , lookAndFeel (std::make_unique<BrowserLookAndFeel>())
+    , searchField (std::make_unique<SearchEditor>())
+    , bankModel (std::make_unique<BankModel> (*this))
+    , frameSizeBox (std::make_unique<ImportModeBox>())
 {
     const auto accent = getBrowserAccentColour();
     setComponentID ("wavetableBrowser");
@@ -181,7 +190,8 @@ WavetableBrowser::WavetableBrowser (int32_t moduleIdToBind, uint64_t token, cons
     auto& box = *frameSizeBox;
     box.setComponentID ("wavetableBrowserFrameSize");
     box.setTitle ("WAV import mode");
-    box.setTooltip ("Auto reads wavetable frames or converts audio. Use From Audio to convert an untagged WAV.");
+    box.setTooltip (
+        "Auto reads wavetable frames or converts audio. Use From Audio to convert an untagged WAV.");
     box.setColour (juce::ComboBox::textColourId, colours::text);
     box.addItemList ({ "Auto", "256", "512", "1024", "2048", "4096", "From Audio" }, 1);
     box.setSelectedId (1, juce::dontSendNotification);
@@ -236,8 +246,9 @@ juce::String WavetableBrowser::getEntryName (int32_t entry) const
     if (entry >= 0 && entry < factoryWavetableCount)
         return factoryWavetableName (entry);
     if (entry == moduleOnlyEntry)
-        return moduleOnlyWavetable != nullptr && moduleOnlyWavetable->name.isNotEmpty() ? moduleOnlyWavetable->name
-                                                                                        : "Imported Wavetable";
+        return moduleOnlyWavetable != nullptr && moduleOnlyWavetable->name.isNotEmpty()
+                   ? moduleOnlyWavetable->name
+                   : "Imported Wavetable";
     if (const auto* item = libraryEntry (entry))
         return item->name;
     return {};
@@ -378,8 +389,9 @@ void WavetableBrowser::refreshLibrary()
 void WavetableBrowser::rebuildWavetableList()
 {
     const juce::ScopedValueSetter<bool> guard (rebuilding, true);
-    visibleEntries = listWavetableEntries (library, selectedBank, wavetableSearchTokens (searchField->getText()),
-                                           isModuleOnlyVisible(), getEntryName (moduleOnlyEntry));
+    visibleEntries =
+        listWavetableEntries (library, selectedBank, wavetableSearchTokens (searchField->getText()),
+                              isModuleOnlyVisible(), getEntryName (moduleOnlyEntry));
     wavetableList.updateContent();
     if (auto* viewport = wavetableList.getViewport())
         viewport->setViewPosition (0, 0);
@@ -453,7 +465,8 @@ int WavetableBrowser::getNumRows()
 
 juce::String WavetableBrowser::getNameForRow (int row)
 {
-    return row >= 0 && (size_t) row < visibleEntries.size() ? getEntryName (visibleEntries[(size_t) row]) : "";
+    return row >= 0 && (size_t) row < visibleEntries.size() ? getEntryName (visibleEntries[(size_t) row])
+                                                            : "";
 }
 
 juce::MouseCursor WavetableBrowser::getMouseCursorForRow (int)
@@ -567,7 +580,8 @@ void WavetableBrowser::mouseDown (const juce::MouseEvent& e)
         close();
         return;
     }
-    if (e.mods.isRightButtonDown() || ! positionControl.isEnabled() || ! layout.previewArea.contains (e.getPosition()))
+    if (e.mods.isRightButtonDown() || ! positionControl.isEnabled()
+        || ! layout.previewArea.contains (e.getPosition()))
         return;
     lastDragX = e.position.x;
     scrubbing = true;
@@ -591,8 +605,8 @@ void WavetableBrowser::mouseUp (const juce::MouseEvent&)
 
 bool WavetableBrowser::keyPressed (const juce::KeyPress& key)
 {
-    const auto modified = key.getModifiers().isShiftDown() || key.getModifiers().isCtrlDown()
-                          || key.getModifiers().isAltDown();
+    const auto modified =
+        key.getModifiers().isShiftDown() || key.getModifiers().isCtrlDown() || key.getModifiers().isAltDown();
     if (key.getKeyCode() != juce::KeyPress::escapeKey || modified)
         return false;
     if (bankNameEditor.isVisible())

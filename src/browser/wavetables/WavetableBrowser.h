@@ -27,9 +27,7 @@ juce::Font makeBrowserFont (float height, bool bold);
     library's banks and the module's own table, with a preview, a search and the library actions. It never
     edits the document: every choice leaves through a callback, and the owner pushes the module back in with
     `attachToModule`. Message thread only. */
-class WavetableBrowser : public juce::Component,
-                         public juce::FileDragAndDropTarget,
-                         public juce::ListBoxModel
+class WavetableBrowser : public juce::Component, public juce::FileDragAndDropTarget, public juce::ListBoxModel
 {
 public:
     class BankDialog;
@@ -167,8 +165,10 @@ private:
     std::unique_ptr<torvel::PresetBrowserMetadataEditor> searchField;
     torvel::PresetBrowserMetadataEditor bankNameEditor;
     torvel::PresetBrowserCloseButton closeButton;
-    torvel::PresetBrowserIconButton addBankButton { "Add Wavetable Bank", torvel::PresetBrowserIconButton::plus };
-    torvel::PresetBrowserIconButton deleteButton { "Delete Wavetable", torvel::PresetBrowserIconButton::minus };
+    torvel::PresetBrowserIconButton addBankButton { "Add Wavetable Bank",
+                                                    torvel::PresetBrowserIconButton::plus };
+    torvel::PresetBrowserIconButton deleteButton { "Delete Wavetable",
+                                                   torvel::PresetBrowserIconButton::minus };
     torvel::PresetBrowserIconButton revealButton { "Show Wavetable in Folder",
                                                    torvel::PresetBrowserIconButton::folder };
     std::unique_ptr<BankModel> bankModel;

@@ -104,9 +104,9 @@ void WavetableBrowser::confirmDeleteSelected()
 void WavetableBrowser::removeLibraryFile (const juce::String& path)
 {
     // Only a file the scan listed is ever deleted, whatever path reaches this.
-    const auto listed = std::find_if (library.entries.begin(), library.entries.end(),
-                                      [&path] (const WavetableLibraryEntry& e)
-                                      { return e.file.getFullPathName() == path; });
+    const auto listed =
+        std::find_if (library.entries.begin(), library.entries.end(),
+                      [&path] (const WavetableLibraryEntry& e) { return e.file.getFullPathName() == path; });
     if (listed == library.entries.end())
         return;
 
@@ -137,7 +137,8 @@ void WavetableBrowser::revealLibraryFile (const juce::String& path)
     searchField->setText ({}, false);
     currentLibraryFile = path;
     refreshLibrary();
-    const auto bank = library.bankNames.indexOf (bankNameOf (juce::File::createFileWithoutCheckingPath (path)));
+    const auto bank =
+        library.bankNames.indexOf (bankNameOf (juce::File::createFileWithoutCheckingPath (path)));
     if (bank >= 0)
         selectBank (bank);
 }

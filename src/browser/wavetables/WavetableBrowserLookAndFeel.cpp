@@ -27,8 +27,9 @@ void WavetableBrowser::BrowserLookAndFeel::drawButtonBackground (juce::Graphics&
         fill = fill.withMultipliedAlpha (0.38f);
     g.setColour (fill);
     g.fillRoundedRectangle (area, 6.0f);
-    g.setColour (button.getToggleState() || button.hasKeyboardFocus (false) ? accent.withAlpha ((juce::uint8) 0xa6)
-                                                                             : colours::border);
+    g.setColour (button.getToggleState() || button.hasKeyboardFocus (false)
+                     ? accent.withAlpha ((juce::uint8) 0xa6)
+                     : colours::border);
     g.drawRoundedRectangle (area, 6.0f, 1.0f);
 }
 

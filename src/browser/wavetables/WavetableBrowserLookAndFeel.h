@@ -8,10 +8,10 @@ namespace nodewharf::ui
 class WavetableBrowser::BrowserLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background, bool highlighted,
-                               bool down) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background,
+                               bool highlighted, bool down) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minPos,
-                           float maxPos, juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                           float minPos, float maxPos, juce::Slider::SliderStyle, juce::Slider&) override;
 };
 } // namespace nodewharf::ui

@@ -63,7 +63,8 @@ void WavetableBrowser::paint (juce::Graphics& g)
     {
         juce::Path shape;
         shape.addRoundedRectangle (card, 12.0f);
-        juce::DropShadow (colours::backdrop.withAlpha ((juce::uint8) 0x99), 21, { 0, 8 }).drawForPath (g, shape);
+        juce::DropShadow (colours::backdrop.withAlpha ((juce::uint8) 0x99), 21, { 0, 8 })
+            .drawForPath (g, shape);
     }
     g.setColour (colours::card);
     g.fillRoundedRectangle (card, 12.0f);
@@ -83,7 +84,8 @@ void WavetableBrowser::paint (juce::Graphics& g)
     g.setColour (colours::mutedText);
     g.setFont (makeBrowserFont (12.0f, true));
     g.drawText ("BANKS", layout.bankHeader.withTrimmedLeft (8), juce::Justification::centredLeft, true);
-    g.drawText ("WAVETABLES", layout.wavetableHeader.withTrimmedLeft (8), juce::Justification::centredLeft, true);
+    g.drawText ("WAVETABLES", layout.wavetableHeader.withTrimmedLeft (8), juce::Justification::centredLeft,
+                true);
 
     strokeColumn (g, layout.bankColumn);
     strokeColumn (g, layout.wavetableColumn);
@@ -123,8 +125,9 @@ void WavetableBrowser::paintPreview (juce::Graphics& g)
 {
     const auto accent = getBrowserAccentColour();
     const auto column = layout.previewColumn.toFloat();
-    g.setGradientFill (juce::ColourGradient (colours::row.interpolatedWith (accent, 0.035f), column.getTopLeft(),
-                                             colours::panelFill, column.getBottomRight(), false));
+    g.setGradientFill (juce::ColourGradient (colours::row.interpolatedWith (accent, 0.035f),
+                                             column.getTopLeft(), colours::panelFill, column.getBottomRight(),
+                                             false));
     g.fillRoundedRectangle (column, 8.0f);
     g.setColour (colours::border.brighter (0.13f));
     g.drawRoundedRectangle (column, 8.0f, 1.0f);
@@ -156,9 +159,9 @@ void WavetableBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, 
         g.setColour (colours::row.interpolatedWith (accent, 0.16f));
         g.fillRoundedRectangle (box, 5.0f);
         g.setColour (accent.withAlpha ((juce::uint8) 0xa1));
-        g.drawRoundedRectangle (box.translated (0.5f, 0.5f).withSizeKeepingCentre (box.getWidth() - 1.0f,
-                                                                                   box.getHeight() - 1.0f),
-                                5.0f, 1.0f);
+        g.drawRoundedRectangle (
+            box.translated (0.5f, 0.5f).withSizeKeepingCentre (box.getWidth() - 1.0f, box.getHeight() - 1.0f),
+            5.0f, 1.0f);
     }
     else if (row % 2 == 0)
     {
@@ -215,8 +218,8 @@ void WavetableBrowser::paintBankRow (int row, juce::Graphics& g, int width, int 
             ++count;
         g.setColour (colours::mutedText);
         g.setFont (makeBrowserFont (11.0f, false));
-        g.drawText (juce::String (count), text.withLeft (text.getRight() - 24), juce::Justification::centredRight,
-                    false);
+        g.drawText (juce::String (count), text.withLeft (text.getRight() - 24),
+                    juce::Justification::centredRight, false);
         text.setWidth (text.getWidth() - 27);
     }
     g.setColour (selected ? accent.interpolatedWith (colours::text, 0.4f) : colours::text);

@@ -35,10 +35,10 @@ void WavetableBrowser::ImportModeBox::paint (juce::Graphics& g)
 {
     const auto w = (float) std::max (0, getWidth() - 1), h = (float) std::max (0, getHeight() - 1);
     const auto area = juce::Rectangle<float> (0.5f, 0.5f, w, h);
-    g.setColour (isPopupActive() ? colours::openBoxFill
-                                 : colours::panelFill);
+    g.setColour (isPopupActive() ? colours::openBoxFill : colours::panelFill);
     g.fillRoundedRectangle (area, 6.0f);
-    g.setColour (hasKeyboardFocus (true) ? getBrowserAccentColour().withAlpha ((juce::uint8) 178) : colours::border);
+    g.setColour (hasKeyboardFocus (true) ? getBrowserAccentColour().withAlpha ((juce::uint8) 178)
+                                         : colours::border);
     g.drawRoundedRectangle (area, 6.0f, 1.0f);
 
     const auto cx = w + 0.5f - 14.0f, cy = h * 0.5f + 0.5f;
@@ -47,6 +47,7 @@ void WavetableBrowser::ImportModeBox::paint (juce::Graphics& g)
     chevron.lineTo (cx, cy + 2.0f);
     chevron.lineTo (cx + 4.0f, cy - 2.0f);
     g.setColour (colours::mutedText);
-    g.strokePath (chevron, juce::PathStrokeType (1.35f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (chevron,
+                  juce::PathStrokeType (1.35f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 } // namespace nodewharf::ui

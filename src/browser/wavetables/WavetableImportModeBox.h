@@ -8,7 +8,10 @@ namespace nodewharf::ui
 class WavetableBrowser::ImportModeBox : public juce::ComboBox
 {
 public:
-    ImportModeBox() : juce::ComboBox (juce::String()) {}
+    ImportModeBox()
+        : juce::ComboBox (juce::String())
+    {
+    }
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -18,8 +18,9 @@ WavetablePtr makeTable (const juce::String& name, int frames, float amplitude = 
 {
     std::vector<float> samples ((size_t) frames * wavetableFrameSize);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * (double) (i % 2048) / 2048.0
-                                                   * (double) (1 + i / 2048));
+        samples[i] = amplitude
+                     * (float) std::sin (juce::MathConstants<double>::twoPi * (double) (i % 2048) / 2048.0
+                                         * (double) (1 + i / 2048));
     return std::make_shared<const Wavetable> (name, std::move (samples));
 }
 
@@ -37,7 +38,7 @@ juce::StringArray namesOf (const WavetableLibraryListing& listing, const std::ve
     for (auto entry : entries)
         names.add (entry < factoryWavetableCount ? factoryWavetableName (entry)
                    : entry == moduleOnlyEntry    ? juce::String ("(module)")
-                                                 : listing.entries[(size_t) (entry - firstLibraryEntry)].name);
+                                              : listing.entries[(size_t) (entry - firstLibraryEntry)].name);
     return names;
 }
 
@@ -60,8 +61,8 @@ TEST_F (LibraryFolder, BanksAreTheFixedRowsThenTheSubFoldersInNaturalOrder)
     root.getChildFile ("Empty").createDirectory();
 
     const auto listing = scanWavetableLibrary (root, {});
-    EXPECT_EQ (listing.bankNames,
-               juce::StringArray ({ "All", "Classic", "Vowels", "Digital", "Imported", "Empty", "Pads 2", "Pads 10" }));
+    EXPECT_EQ (listing.bankNames, juce::StringArray ({ "All", "Classic", "Vowels", "Digital", "Imported",
+                                                       "Empty", "Pads 2", "Pads 10" }));
 
     juce::StringArray names;
     for (const auto& entry : listing.entries)
@@ -113,7 +114,10 @@ TEST_F (LibraryFolder, TheListShowsTheModuleTableThenLibraryThenFactoryTablesTha
         juce::StringArray expected;
     };
     const Case cases[] = {
-        { "two words in any order, one in the bank name", wavetableBank::all, "classic reed", { "Soft Reed" } },
+        { "two words in any order, one in the bank name",
+          wavetableBank::all,
+          "classic reed",
+          { "Soft Reed" } },
         { "case ignored", wavetableBank::all, "REED", { "Reed Pad", "Soft Reed" } },
         { "the module's table first in Imported", wavetableBank::imported, "", { "(module)", "Reed Pad" } },
         { "the module's table matches its bank's name", wavetableBank::all, "imported wave", { "(module)" } },
@@ -124,13 +128,13 @@ TEST_F (LibraryFolder, TheListShowsTheModuleTableThenLibraryThenFactoryTablesTha
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (namesOf (listing, listWavetableEntries (listing, c.bank, wavetableSearchTokens (c.search), true,
-                                                           "Imported Wavetable")),
+        EXPECT_EQ (namesOf (listing, listWavetableEntries (listing, c.bank, wavetableSearchTokens (c.search),
+                                                           true, "Imported Wavetable")),
                    c.expected);
     }
 
-    const auto everything = listWavetableEntries (listing, wavetableBank::all, wavetableSearchTokens ("   "), true,
-                                                  "Imported Wavetable");
+    const auto everything = listWavetableEntries (listing, wavetableBank::all, wavetableSearchTokens ("   "),
+                                                  true, "Imported Wavetable");
     ASSERT_EQ (everything.size(), 1u + 2u + (size_t) factoryWavetableCount);
     EXPECT_EQ (everything.front(), moduleOnlyEntry);
     EXPECT_EQ (everything.back(), factoryWavetableCount - 1);
@@ -157,7 +161,8 @@ TEST_F (LibraryFolder, AFileNameFindsTheCurrentFileFirstThenTheSelectedBanksLast
     };
 
     EXPECT_EQ (findWavetableEntryByFileName (listing, path, path, wavetableBank::all), entryIn ("C"));
-    EXPECT_EQ (findWavetableEntryByFileName (listing, path, {}, listing.bankNames.indexOf ("B")), entryIn ("B"));
+    EXPECT_EQ (findWavetableEntryByFileName (listing, path, {}, listing.bankNames.indexOf ("B")),
+               entryIn ("B"));
     EXPECT_EQ (findWavetableEntryByFileName (listing, path, {}, wavetableBank::all), entryIn ("A"));
     EXPECT_EQ (findWavetableEntryByFileName (listing, "/elsewhere/unknown.wav", {}, 0), moduleOnlyEntry);
     EXPECT_EQ (findWavetableEntryByFileName (listing, {}, {}, 0), moduleOnlyEntry);
@@ -206,8 +211,10 @@ TEST_F (LibraryFolder, ABankIsCreatedOnlyUnderALegalUnusedName)
 TEST_F (LibraryFolder, DeletingFromTheSharedRootRemovesTheUserFoldersCopyToo)
 {
     ScopedEnvironment environment;
-    environment.set (torvel::sharedDataFolderVariable, root.getChildFile ("shared").getFullPathName().toRawUTF8());
-    environment.set (torvel::userDataFolderVariable, root.getChildFile ("user").getFullPathName().toRawUTF8());
+    environment.set (torvel::sharedDataFolderVariable,
+                     root.getChildFile ("shared").getFullPathName().toRawUTF8());
+    environment.set (torvel::userDataFolderVariable,
+                     root.getChildFile ("user").getFullPathName().toRawUTF8());
     const auto shared = getSharedWavetableFolder(), user = getUserWavetableFolder();
     ASSERT_EQ (secondWavetableFolderFor (shared), user);
     EXPECT_EQ (secondWavetableFolderFor (root), juce::File());
@@ -246,8 +253,12 @@ TEST (WavetableImportMode, EachItemFramesAnUntaggedWavAsItsDialogSays)
         int itemId, argument, frames;
     };
     const Case cases[] = {
-        { "Auto", 1, wavetableImportAuto, 4 }, { "256", 2, 256, 32 },    { "512", 3, 512, 16 },
-        { "1024", 4, 1024, 8 },                { "2048", 5, 2048, 4 },   { "4096", 6, 4096, 2 },
+        { "Auto", 1, wavetableImportAuto, 4 },
+        { "256", 2, 256, 32 },
+        { "512", 3, 512, 16 },
+        { "1024", 4, 1024, 8 },
+        { "2048", 5, 2048, 4 },
+        { "4096", 6, 4096, 2 },
         { "unknown item", 9, wavetableImportAuto, 4 },
     };
     for (const auto& c : cases)

@@ -31,8 +31,9 @@ WavetablePtr makeTable (const juce::String& name, int frames)
 {
     std::vector<float> samples ((size_t) frames * wavetableFrameSize);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * (double) (i % 2048) / 2048.0
-                                              * (double) (1 + i / 2048));
+        samples[i] = 0.5f
+                     * (float) std::sin (juce::MathConstants<double>::twoPi * (double) (i % 2048) / 2048.0
+                                         * (double) (1 + i / 2048));
     return std::make_shared<const Wavetable> (name, std::move (samples));
 }
 
@@ -265,7 +266,8 @@ TEST_F (WavetableBrowserTest, TheBankDialogPreselectsTheBankAndHandsOnTheChosenF
     EXPECT_EQ (chosen.size(), 1u);
 
     // Return with a modifier is not the dialog's.
-    EXPECT_FALSE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (dialog->keyPressed (
+        juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0)));
     dialog->getNameField().setText ("Basses", true);
     deliverMessages();
     EXPECT_TRUE (dialog->getImportButton().isEnabled());
@@ -290,8 +292,10 @@ TEST_F (WavetableBrowserTest, TheBankDialogPreselectsTheBankAndHandsOnTheChosenF
 TEST_F (WavetableBrowserTest, OnlyOneWavOrWtFileDroppedOnTheCardIsTaken)
 {
     std::vector<std::pair<juce::String, int>> drops;
-    browser->onFileDropped = [&] (const juce::File& file, int mode) { drops.emplace_back (file.getFileName(), mode); };
-    const auto a = root.getChildFile ("a.WAV").getFullPathName(), b = root.getChildFile ("b.wt").getFullPathName();
+    browser->onFileDropped = [&] (const juce::File& file, int mode)
+    { drops.emplace_back (file.getFileName(), mode); };
+    const auto a = root.getChildFile ("a.WAV").getFullPathName(),
+               b = root.getChildFile ("b.wt").getFullPathName();
 
     struct Case
     {
@@ -344,9 +348,9 @@ TEST_F (WavetableBrowserTest, ThePreviewShowsThePositionAndScrubbingMovesIt)
     EXPECT_NEAR (positions[0], 0.5f, 1.0e-4f);
     EXPECT_EQ (gestures, (std::vector<bool> { true, false }));
 
-    nodewharf::test::dragWithMouse (*browser, from, from.translated (area.getWidth() * 0.5f, 0.0f),
-                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier
-                                                        | juce::ModifierKeys::shiftModifier));
+    nodewharf::test::dragWithMouse (
+        *browser, from, from.translated (area.getWidth() * 0.5f, 0.0f),
+        juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
     EXPECT_NEAR (positions.back(), 0.55f, 1.0e-4f);
 
     // One frame: nothing to scrub.
@@ -380,5 +384,6 @@ TEST_F (WavetableBrowserTest, RowsDrawTheirThumbnailOnlyWhenWideEnough)
         ASSERT_NE (name, nullptr) << row.describe();
         EXPECT_GE (name->bounds.getX(), thumbnail ? 68.0f : 10.0f);
     }
-    EXPECT_TRUE (browser->getLibrary().entries[(size_t) (entryOf (glassFile) - firstLibraryEntry)].thumbnailReady);
+    EXPECT_TRUE (
+        browser->getLibrary().entries[(size_t) (entryOf (glassFile) - firstLibraryEntry)].thumbnailReady);
 }

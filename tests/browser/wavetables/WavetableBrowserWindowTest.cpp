@@ -60,13 +60,16 @@ TEST (WavetableBrowserWindowTest, TheBrowserShowsFactoryAndLibraryTablesOnScreen
         ASSERT_TRUE (image.isValid());
 
         // The module's library table is the selected row, drawn in the accent's tint.
-        const auto row = browser.getWavetableList().getRowPosition (browser.getWavetableList().getSelectedRow(), true)
-                             .translated (browser.getWavetableList().getX(), browser.getWavetableList().getY());
+        const auto row =
+            browser.getWavetableList()
+                .getRowPosition (browser.getWavetableList().getSelectedRow(), true)
+                .translated (browser.getWavetableList().getX(), browser.getWavetableList().getY());
         ASSERT_GE (browser.getWavetableList().getSelectedRow(), 0);
         EXPECT_EQ (browser.getNameForRow (browser.getWavetableList().getSelectedRow()), "Glass Bells");
         const auto tint = juce::Colour (0xFF1D232B).interpolatedWith (getBrowserAccentColour(), 0.16f);
         EXPECT_GT (nodewharf::test::countPixels (image, row.reduced (4),
-                                                 [tint] (juce::Colour c) { return nodewharf::test::isNear (c, tint, 6); }),
+                                                 [tint] (juce::Colour c)
+                                                 { return nodewharf::test::isNear (c, tint, 6); }),
                    row.getWidth());
 
         // The factory tables and the Pads bank are listed too.

@@ -265,14 +265,14 @@ TEST (WavetableImportMode, EachItemFramesAnUntaggedWavAsItsDialogSays)
     {
         SCOPED_TRACE (c.item);
         ASSERT_EQ (importFrameSizeForItem (c.itemId), c.argument);
-        juce::MemoryInputStream in (test::makeFloatWav (audio), false);
+        juce::MemoryInputStream in (test::makeFloatWav (audio), true);
         WavetablePtr table;
         ASSERT_EQ (loadWavetableFile (in, "Dropped", table, importFrameSizeForItem (c.itemId)), "");
         EXPECT_EQ (table->getFrameCount(), c.frames);
     }
 
     EXPECT_EQ (importFrameSizeForItem (7), wavetableImportFromAudio);
-    juce::MemoryInputStream odd (test::makeFloatWav (test::sineCycles (3000, 4)), false);
+    juce::MemoryInputStream odd (test::makeFloatWav (test::sineCycles (3000, 4)), true);
     WavetablePtr table;
     EXPECT_NE (loadWavetableFile (odd, "Odd", table, importFrameSizeForItem (4)), "");
     EXPECT_EQ (table, nullptr);

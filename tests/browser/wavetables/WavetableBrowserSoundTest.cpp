@@ -74,9 +74,10 @@ TEST_F (WavetableBrowserSoundTest, ATableChosenInTheBrowserIsWhatTheOscillatorPl
     browser.onLibraryFileSelected = [&] (const juce::File& file)
     {
         juce::FileInputStream stream (file);
-        const auto ok = stream.openedOk()
-                        && document.importWavetableIntoModule (osc, stream, getWavetableDisplayName (file), token)
-                               .isEmpty();
+        const auto ok =
+            stream.openedOk()
+            && document.importWavetableIntoModule (osc, stream, getWavetableDisplayName (file), token)
+                   .isEmpty();
         reattach();
         return ok;
     };

@@ -90,3 +90,62 @@ TEST (WavetableBrowserWindowTest, TheBrowserShowsFactoryAndLibraryTablesOnScreen
     }
     root.deleteRecursively();
 }
+
+namespace
+{
+/** The message box on screen: its title, after which it is answered with `result`. */
+juce::String answerBox (int result)
+{
+    pumpMessages (50);
+    auto* box =
+        dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    if (box == nullptr)
+        return {};
+    const auto text = box->getName();
+    box->exitModalState (result);
+    pumpMessages (50);
+    return text;
+}
+} // namespace
+
+TEST (WavetableBrowserWindowTest, AVanishedBankIsReportedAndADeleteAsksFirst)
+{
+    juce::TemporaryFile temporary ("wavetables");
+    const auto root = temporary.getFile();
+    const auto wide = harmonicTable ("Wide Pad", 4, 6);
+    ASSERT_EQ (importWavetableToLibrary (root.getChildFile ("Pads"), *wide), "");
+    const auto wideFile = makeLibraryWavetableFile (root.getChildFile ("Pads"), *wide);
+
+    juce::Component host;
+    host.setSize (900, 560);
+    WavetableBrowser browser (3, 9, root.getFullPathName());
+    host.addAndMakeVisible (browser);
+    auto module = makeModuleRecord (kind::wavetableOscillator, 3, {});
+    module.instanceToken = 9;
+    module.wavetable = wide;
+    browser.attachToModule (module);
+    nodewharf::test::OnDesktop shown (host);
+
+    int chosen = 0;
+    browser.selectBank (browser.getLibrary().bankNames.indexOf ("Pads"));
+    browser.showBankDialog ("x.wav", [&chosen] (const juce::File&) { ++chosen; });
+    root.getChildFile ("Pads").deleteRecursively();
+    browser.getBankDialog()->confirm();
+    EXPECT_EQ (answerBox (1), "Wavetable Bank");
+    EXPECT_TRUE (browser.getBankDialog()->isVisible());
+    EXPECT_EQ (chosen, 0);
+    browser.getBankDialog()->close();
+
+    ASSERT_EQ (importWavetableToLibrary (root.getChildFile ("Pads"), *wide), "");
+    browser.refreshLibrary();
+    browser.rebuildWavetableList();
+    ASSERT_EQ (browser.getNameForRow (browser.getWavetableList().getSelectedRow()), "Wide Pad");
+    for (const auto& [answer, kept] : { std::pair { 0, true }, std::pair { 1, false } })
+    {
+        browser.confirmDeleteSelected();
+        EXPECT_EQ (answerBox (answer), "Delete Wavetable");
+        EXPECT_EQ (wideFile.existsAsFile(), kept);
+    }
+    EXPECT_EQ (browser.getStatusText(), "Wavetable removed from the library.");
+    root.deleteRecursively();
+}

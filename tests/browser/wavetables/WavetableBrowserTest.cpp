@@ -387,3 +387,32 @@ TEST_F (WavetableBrowserTest, RowsDrawTheirThumbnailOnlyWhenWideEnough)
     EXPECT_TRUE (
         browser->getLibrary().entries[(size_t) (entryOf (glassFile) - firstLibraryEntry)].thumbnailReady);
 }
+
+TEST_F (WavetableBrowserTest, APressOnTheCardCommitsAnOpenBankNameAndReturnInTheSearchPicksTheOneMatch)
+{
+    std::vector<WavetableBank> factory;
+    browser->onFactoryWavetableSelected = [&] (WavetableBank bank) { factory.push_back (bank); };
+    browser->attachToModule (module (nullptr, 0));
+
+    auto& editor = *dynamic_cast<juce::TextEditor*> (browser->findChildWithID ("wavetableInlineBankName"));
+    browser->beginNewBank();
+    editor.setText ("Keys");
+    const auto background =
+        browser->getLayout().card.getTopLeft().toFloat() + juce::Point<float> (4.0f, 4.0f);
+    browser->mouseDown (nodewharf::test::mouseEventFor (*browser, background));
+    browser->mouseUp (nodewharf::test::mouseEventFor (*browser, background));
+    EXPECT_TRUE (root.getChildFile ("Keys").isDirectory());
+    EXPECT_FALSE (editor.isVisible());
+    EXPECT_TRUE (browser->isVisible());
+
+    browser->selectBank (wavetableBank::all);
+    browser->getSearchField().setText ("soft reed", true);
+    deliverMessages();
+    ASSERT_EQ (browser->getVisibleEntries(), std::vector<int32_t> { (int32_t) WavetableBank::reed });
+    browser->getSearchField().onReturnKey();
+    EXPECT_EQ (factory, std::vector<WavetableBank> { WavetableBank::reed });
+
+    // A press outside the card closes the panel.
+    browser->mouseDown (nodewharf::test::mouseEventFor (*browser, { 2.0f, 2.0f }));
+    EXPECT_FALSE (browser->isVisible());
+}

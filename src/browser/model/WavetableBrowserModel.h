@@ -9,10 +9,10 @@
 
 namespace nodewharf::ui
 {
-/** Rows of the wavetable browser's bank list that are always there; folder banks follow from `firstFolderBank`. */
+/** Rows of the wavetable browser's bank list that are always there; the library's folders follow. */
 namespace wavetableBank
 {
-constexpr int all = 0, classic = 1, vowels = 2, digital = 3, imported = 4, firstFolderBank = 5;
+constexpr int all = 0, classic = 1, vowels = 2, digital = 3, imported = 4;
 } // namespace wavetableBank
 
 /** Entry numbers of the wavetable list: 0..17 the built-in tables, then the module's own table, then the

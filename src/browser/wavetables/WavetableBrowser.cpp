@@ -254,15 +254,6 @@ juce::String WavetableBrowser::getEntryName (int32_t entry) const
     return {};
 }
 
-int32_t WavetableBrowser::getEntryBank (int32_t entry) const
-{
-    if (entry >= 0 && entry < factoryWavetableCount)
-        return factoryWavetableBank (entry);
-    if (const auto* item = libraryEntry (entry))
-        return item->bank;
-    return wavetableBank::imported;
-}
-
 const WavetableLibraryEntry* WavetableBrowser::libraryEntry (int32_t entry) const
 {
     const auto index = (size_t) (entry - firstLibraryEntry);

@@ -104,7 +104,6 @@ public:
     const juce::String& getStatusText() const { return statusText; }
     const WavetablePtr& getPreviewedWavetable() const { return previewedWavetable; }
     juce::String getEntryName (int32_t entry) const;
-    int32_t getEntryBank (int32_t entry) const;
     juce::TextEditor& getSearchField() { return *searchField; }
     juce::ListBox& getWavetableList() { return wavetableList; }
     juce::ListBox& getBankList() { return bankList; }

@@ -135,6 +135,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.caches = state.caches;
     face.grains = state.grains;
     face.wavetables = state.wavetables;
+    face.labelMode = state.labelStyle;
     // A face that paints its display among its elements leaves the body to them.
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind) || faceOf (module.kind).ownsBody)
         return;

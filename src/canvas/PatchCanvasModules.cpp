@@ -41,6 +41,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.caches = &faceCaches;
     inputs.grains = &faceGrains;
     inputs.wavetables = &faceWavetables;
+    inputs.economy = renderQuality == 0;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;

@@ -37,6 +37,9 @@ public:
     /** The caches kept, of every type. */
     size_t size() const;
 
+    /** The scratch image the faces draw through at render quality 0, one for all modules. */
+    juce::Image& scratchImage() { return scratch; }
+
 private:
     template <typename Cache>
     using PerModule = std::map<int32_t, std::unique_ptr<Cache>>;
@@ -44,5 +47,6 @@ private:
     std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqDisplay>, PerModule<EffectFaceCache>,
                PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>>
         caches;
+    juce::Image scratch;
 };
 } // namespace nodewharf

@@ -68,6 +68,9 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
         guardedMenuAction (single, [moduleId] (PatchCanvas& c) { c.showModuleLabelEditor (moduleId); }));
     if (getResizeCount (module) != 0)
         menu.addSubMenu (countMenuTitle (k), buildCountMenu (module));
+    if (usesWavetableKind (k))
+        menu.addItem ("Browse Wavetables...", guardedMenuAction (all, [moduleId] (PatchCanvas& c)
+                                                                 { c.openWavetableBrowser (moduleId); }));
 
     if (k == kind::samplePlayer)
     {

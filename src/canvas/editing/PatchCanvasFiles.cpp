@@ -21,7 +21,9 @@ const char* const unopenedWavetable = "Could not open the selected wavetable.";
 /** The extension after the last "." of the file name, without the dot, lower case. */
 juce::String extensionOf (const juce::String& path)
 {
-    return juce::File::createFileWithoutCheckingPath (path).getFileExtension().trimCharactersAtStart (".")
+    return juce::File::createFileWithoutCheckingPath (path)
+        .getFileExtension()
+        .trimCharactersAtStart (".")
         .toLowerCase();
 }
 
@@ -97,8 +99,8 @@ void PatchCanvas::filesDropped (const juce::StringArray& files, int x, int y)
         if (isWavetableExtension (extension))
             loadModuleWavetable (module->id, module->instanceToken, file);
         else
-            showWavetableMessage ("Drop a wavetable WAV or WT onto a Wavetable Oscillator or Wavetable Filter.",
-                                  {});
+            showWavetableMessage (
+                "Drop a wavetable WAV or WT onto a Wavetable Oscillator or Wavetable Filter.", {});
     }
     else if (extension == "wt")
         showWavetableMessage ("Drop WT files onto a Wavetable Oscillator or Wavetable Filter.", {});
@@ -134,18 +136,18 @@ void PatchCanvas::openSampleChooser (int32_t moduleId)
                            ? juce::File()
                            : resolveSampleReference (module->samplePath, getSampleLibraryFolder());
     sampleFileChooser = std::make_unique<juce::FileChooser> (
-        title, start, BasicAudioFormats().formats.getWildcardForAllFormats(), true, false, getTopLevelComponent());
-    sampleFileChooser->launchAsync (juce::FileBrowserComponent::openMode
-                                        | juce::FileBrowserComponent::canSelectFiles,
-                                    [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId,
-                                     token = module->instanceToken] (const juce::FileChooser& chooser)
-                                    {
-                                        const auto file = chooser.getResult();
-                                        if (safe == nullptr || file == juce::File()
-                                            || safe->document.getModuleToken (moduleId) != token)
-                                            return;
-                                        safe->loadModuleSample (moduleId, token, file);
-                                    });
+        title, start, BasicAudioFormats().formats.getWildcardForAllFormats(), true, false,
+        getTopLevelComponent());
+    sampleFileChooser->launchAsync (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId,
+         token = module->instanceToken] (const juce::FileChooser& chooser)
+        {
+            const auto file = chooser.getResult();
+            if (safe == nullptr || file == juce::File() || safe->document.getModuleToken (moduleId) != token)
+                return;
+            safe->loadModuleSample (moduleId, token, file);
+        });
 }
 
 void PatchCanvas::loadModuleSample (int32_t moduleId, uint64_t token, const juce::File& file)
@@ -204,9 +206,8 @@ void PatchCanvas::loadModuleWavetable (int32_t moduleId, uint64_t token, const j
                         && ! safe->document.setModuleWavetable (moduleId, read.table, token,
                                                                 read.playFromMiddle))
                         read.error = wavetableModuleGone;
-                    safe->showWavetableMessage (read.error, read.error.isEmpty()
-                                                                ? "Loaded " + read.table->name
-                                                                : juce::String());
+                    safe->showWavetableMessage (
+                        read.error, read.error.isEmpty() ? "Loaded " + read.table->name : juce::String());
                     if (read.error.isEmpty())
                         safe->changeListenerCallback (&safe->document);
                 });

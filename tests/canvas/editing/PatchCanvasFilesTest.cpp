@@ -59,9 +59,15 @@ TEST_F (FileDrops, OnlyASingleSampleOrWavetableFileIsOfInterest)
         juce::StringArray files;
         bool wanted;
     } cases[] = {
-        { { "/a/Hit.wav" }, true },         { { "/a/Table.WT" }, true },       { { "/a/Song.mp3" }, true },
-        { { "/a/Loop.flac" }, true },       { { "/a/Pad.ogg" }, true },        { { "/a/Bell.aiff" }, true },
-        { { "/a/notes.txt" }, false },      { { "/a/Drums" }, false },         { {}, false },
+        { { "/a/Hit.wav" }, true },
+        { { "/a/Table.WT" }, true },
+        { { "/a/Song.mp3" }, true },
+        { { "/a/Loop.flac" }, true },
+        { { "/a/Pad.ogg" }, true },
+        { { "/a/Bell.aiff" }, true },
+        { { "/a/notes.txt" }, false },
+        { { "/a/Drums" }, false },
+        { {}, false },
         { { "/a/Hit.wav", "/a/Snare.wav" }, false },
     };
     for (const auto& c : cases)
@@ -79,7 +85,8 @@ TEST_F (FileDrops, AnAudioFileDroppedOnASampleModuleLoadsIntoItAsOneUndoStep)
         EXPECT_EQ (module (id).samplePath, file.getFullPathName());
         EXPECT_EQ (module (id).sample->audio.getNumSamples(), 4410);
         EXPECT_TRUE (saidLast ("Loaded Hit.wav"));
-        EXPECT_NE (findModuleById (canvas->getState().patch, id)->sample, nullptr) << "the copy follows at once";
+        EXPECT_NE (findModuleById (canvas->getState().patch, id)->sample, nullptr)
+            << "the copy follows at once";
 
         document.undo();
         EXPECT_EQ (module (id).sample, nullptr);

@@ -77,19 +77,35 @@ TEST_F (FileDropWindowTest, AWavFileDroppedOnTheSamplePlayerLoadsIntoItUntilUndo
     EXPECT_EQ (player().sample, nullptr);
 }
 
-TEST_F (FileDropWindowTest, AFolderNamedLikeAWavChangesNothing)
+TEST_F (FileDropWindowTest, FilesThePlayerCannotTakeAreRefusedWithTheirTextAndChangeNothing)
 {
     const auto drums = folder.get().getChildFile ("Drums.wav");
     ASSERT_TRUE (drums.createDirectory());
-    juce::String said;
-    canvas().onStatusText = [&said] (const juce::String& text) { said = text; };
-
-    dropOnPlayer (drums);
-    ASSERT_TRUE (pumpUntil ([&said] { return said.isNotEmpty(); }));
-    EXPECT_EQ (said, "Sample file is missing. Load a replacement.");
-    EXPECT_EQ (player().sample, nullptr);
-    EXPECT_FALSE (processor->getDocument().canUndo());
-    // The warning box that shows the refusal goes with the window.
+    const auto table = folder.get().getChildFile ("Table.wt");
+    ASSERT_TRUE (table.replaceWithText ("vawt"));
+    const struct
+    {
+        const char* what;
+        juce::File file;
+        const char* text;
+    } cases[] = {
+        { "a folder named like a WAV", drums, "Sample file is missing. Load a replacement." },
+        { "a WT file", table, "Drop WT files onto a Wavetable Oscillator or Wavetable Filter." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::String said;
+        canvas().onStatusText = [&said] (const juce::String& text) { said = text; };
+        dropOnPlayer (c.file);
+        ASSERT_TRUE (pumpUntil ([&said] { return said.isNotEmpty(); }));
+        EXPECT_EQ (said, c.text);
+        EXPECT_EQ (player().sample, nullptr);
+        EXPECT_FALSE (processor->getDocument().canUndo());
+        // The warning box that shows the refusal would hold off the next drop.
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        pumpMessages (50);
+    }
 }
 
 TEST_F (FileDropWindowTest, APressOnTheDropZoneOpensTheSampleChooser)

@@ -14,6 +14,7 @@
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/ControlGesture.h"
 #include "canvas/editing/FaceSurfaceGestures.h"
+#include "canvas/editing/FileReadQueue.h"
 #include "canvas/editing/HelpConnections.h"
 #include "canvas/editing/ModuleClipboard.h"
 #include "canvas/editing/ParameterGesture.h"
@@ -46,6 +47,7 @@ class ModuleHelpPanel;
     never changes the patch itself: every change is a document operation. Message thread. */
 class PatchCanvas : public juce::Component,
                     public juce::DragAndDropTarget,
+                    public juce::FileDragAndDropTarget,
                     public juce::TooltipClient,
                     private juce::ChangeListener,
                     private juce::Timer,
@@ -415,6 +417,36 @@ private:
     /** The pointer of the latest drag event, component pixels. */
     juce::Point<float> dropPoint;
     juce::ScaledImage dragImage;
+
+    // Samples and wavetables from files: drops on the canvas and the sample chooser (PatchCanvasFiles.cpp).
+    // Files are read on `fileReads`; the module is found again by id and instance token when a read is done.
+public:
+    /** Exactly one file, with the extension "wav" or "wt" or one that a basic audio format reads. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    /** A wavetable file onto a wavetable module loads it there, an audio file onto a sample module loads it
+        there (neither bypassed); anything else only says where such a file goes. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    /** Opens the wavetable browser over the editor for a wavetable module. */
+    void openWavetableBrowser (int32_t moduleId);
+    /** Opens the native chooser of one audio file for a sample module; the chosen file is loaded into it. */
+    void openSampleChooser (int32_t moduleId);
+    /** Decodes `file` off the message thread and gives it to the module while it still has `token`: one undo
+        step. Announces "Loaded ..." or the refusal, which a warning box also shows; the patch stays as it
+        was on a refusal. */
+    void loadModuleSample (int32_t moduleId, uint64_t token, const juce::File& file);
+    /** Reads a wavetable WAV or WT file off the message thread and gives it to the wavetable module while it
+        still has `token`: one undo step. The one entry that puts a wavetable file on a module; the outcome is
+        shown through `showWavetableMessage`. */
+    void loadModuleWavetable (int32_t moduleId, uint64_t token, const juce::File& file);
+    /** Announces the error, else the status; an error also opens the "Wavetable Browser" box. */
+    void showWavetableMessage (const juce::String& error, const juce::String& status);
+
+private:
+    void finishSampleLoad (int32_t moduleId, uint64_t token, const juce::File& file,
+                           const juce::String& title, juce::String error, SampleDataPtr sample);
+
+    std::unique_ptr<juce::FileChooser> sampleFileChooser;
+    FileReadQueue fileReads;
 
     // Pointer editing: the press dispatcher, selection, moves and resizes, the view pan, the zoom tool and
     // cable drawing. Every change is a document operation; the JUCE overrides convert their events into

@@ -75,6 +75,9 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
     }
     if (getResizeCount (module) != 0)
         menu.addSubMenu (countMenuTitle (k), buildCountMenu (module));
+    if (usesWavetableKind (k))
+        menu.addItem ("Browse Wavetables...", guardedMenuAction (all, [moduleId] (PatchCanvas& c)
+                                                                 { c.openWavetableBrowser (moduleId); }));
 
     if (k == kind::samplePlayer)
     {

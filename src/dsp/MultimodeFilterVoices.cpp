@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -70,6 +71,7 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
     {
         MultimodeFilter* gliding[width] {};
         const float *in[width] {}, *hz[width] {}, *r[width] {}, *logs[width] {};
+        int before = -1;
         for (int lane = 0; lane < laneCount; ++lane)
         {
             if (held[lane])
@@ -80,7 +82,13 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
             hz[lane] = cutoff[v] + start;
             r[lane] = resonance[v] + start;
             logs[lane] = log2s[lane];
-            clampedCutoffLog2s (hz[lane], filterCutoffRange (voices[v]->sampleRate), log2s[lane], length);
+            // Voices swept by one source have the same cutoffs: the same bits give the same log2s.
+            if (before >= 0 && gliding[before]->sampleRate == voices[v]->sampleRate
+                && std::memcmp (hz[before], hz[lane], sizeof (float) * (size_t) length) == 0)
+                std::copy_n (log2s[before], length, log2s[lane]);
+            else
+                clampedCutoffLog2s (hz[lane], filterCutoffRange (voices[v]->sampleRate), log2s[lane], length);
+            before = lane;
         }
         multimodeFilterGlideControlsOfVoices (gliding, settings, in, hz, r, logs, length, span.first,
                                               span.second, glided);

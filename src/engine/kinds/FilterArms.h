@@ -223,6 +223,8 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
         cutoffRows[v] = cutoffs[v].data();
         resonanceRows[v] = resonances[v].data();
         auto* column = module.outputColumns[leftOut];
+        if (column != nullptr)
+            column->heldRows = 0;
         outRows[v] = column != nullptr ? column->left.data() : out[v].data();
     }
 

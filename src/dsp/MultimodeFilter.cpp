@@ -856,7 +856,7 @@ constexpr GlideControlsRun glideControlsRuns[2][formant1] = {
     `refreshMovingCutoff` does at each, the rows' coefficients into the lane's columns and the refresh
     countdown left at `countdown`. */
 template <int Response>
-void refreshRowsIntoLane (MultimodeFilter& f, const int* rows, const float* at, const float* hz,
+bool refreshRowsIntoLane (MultimodeFilter& f, const int* rows, const float* at, const float* hz,
                           const float* g, int refreshes, int count, int countdown,
                           svfLanes::StageColumns& first, svfLanes::StageColumns& second, int lane) noexcept
 {
@@ -879,12 +879,22 @@ void refreshRowsIntoLane (MultimodeFilter& f, const int* rows, const float* at, 
             f.stage12 = c.first;
         }
     };
+    // Where the stages were last worked out for this resonance, every refresh only retunes them: past row 0
+    // the rows take only g and a1.
+    const bool retunesOnly = cache.valid && cache.resonance == r;
     int k = 0;
     for (int n = 0;; ++n)
     {
         const int end = n < refreshes ? rows[n] : count;
         for (; k < end; ++k)
         {
+            if (retunesOnly && k > 0)
+            {
+                svfLanes::storeTuning (first, k, lane, c.first);
+                if constexpr (twoStages)
+                    svfLanes::storeTuning (second, k, lane, c.second);
+                continue;
+            }
             svfLanes::storeStage (first, k, lane, c.first);
             if constexpr (twoStages)
                 svfLanes::storeStage (second, k, lane, c.second);
@@ -915,9 +925,10 @@ void refreshRowsIntoLane (MultimodeFilter& f, const int* rows, const float* at, 
     }
     storeBack();
     f.countdown = countdown;
+    return retunesOnly;
 }
 
-using RefreshRowsRun = void (*) (MultimodeFilter&, const int*, const float*, const float*, const float*, int,
+using RefreshRowsRun = bool (*) (MultimodeFilter&, const int*, const float*, const float*, const float*, int,
                                  int, int, svfLanes::StageColumns&, svfLanes::StageColumns&, int);
 constexpr RefreshRowsRun refreshRowsRuns[formant1] = {
     refreshRowsIntoLane<lowPass12>,  refreshRowsIntoLane<lowPass24>,  refreshRowsIntoLane<highPass12>,
@@ -1004,7 +1015,7 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
                                            const float* const* cutoff, const float* const* resonance,
                                            const float* const* log2s, int count,
                                            svfLanes::StageColumns& first, svfLanes::StageColumns& second,
-                                           bool* glided) noexcept
+                                           bool* glided, bool* retuned) noexcept
 {
     using svfLanes::width;
     // Lanes whose every row moves: their glides' divisions step side by side, the rest of a lane alone.
@@ -1018,6 +1029,7 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
     for (int lane = 0; lane < width; ++lane)
     {
         glided[lane] = false;
+        retuned[lane] = false;
         auto* f = filters[lane];
         if (f == nullptr || ! onlyCutoffMoves (*f, settings, resonance[lane], count))
             continue;
@@ -1096,8 +1108,9 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
                 continue;
             auto& f = *filters[lane];
             const int n = firstOf[lane];
-            refreshRowsRuns[f.response](f, rows + n, at + n, hz + n, g + n, firstOf[lane + 1] - n, count,
-                                        countdownAfter[lane], first, second, lane);
+            retuned[lane] =
+                refreshRowsRuns[f.response](f, rows + n, at + n, hz + n, g + n, firstOf[lane + 1] - n, count,
+                                            countdownAfter[lane], first, second, lane);
             f.cutoffLog2.current = positions[count - 1][lane];
             f.cutoffLog2.step = step[lane];
             f.cutoffLog2.target = log2s[lane][count - 1];

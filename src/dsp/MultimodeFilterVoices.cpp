@@ -42,6 +42,54 @@ StageMemories stageMemories (MultimodeFilter& f, int response)
     return { &f.memory24First, &f.memory24Second[(size_t) (response / 2)] };
 }
 
+/** Whether k, boost and boost scale of `lane`'s rows are row 0's bits, in the stages the span runs. */
+bool dampingStands (const svfLanes::Span& span, int lane) noexcept
+{
+    const auto stands = [&] (const svfLanes::StageColumns& c)
+    {
+        for (int row = 1; row < span.length; ++row)
+            if (std::memcmp (&c.k[row][lane], &c.k[0][lane], sizeof (float)) != 0
+                || std::memcmp (&c.boost[row][lane], &c.boost[0][lane], sizeof (float)) != 0
+                || std::memcmp (&c.boostScale[row][lane], &c.boostScale[0][lane], sizeof (float)) != 0)
+                return false;
+        return true;
+    };
+    return stands (span.first) && (! span.twoStages || stands (span.second));
+}
+
+/** The lanes take row 0's damping (`svfLanes::Span::standingDamping`) where every lane was only retuned or
+    kept it on every row; otherwise the retuned lanes' rows get it back. */
+void settleDamping (svfLanes::Span& span, const bool* retuned, int laneCount) noexcept
+{
+    using namespace svfLanes;
+    span.standingDamping = false;
+    if (span.heldCoefficients)
+        return;
+    bool stands = true;
+    for (int lane = 0; lane < width && stands; ++lane)
+        stands = (lane < laneCount && retuned[lane]) || dampingStands (span, lane);
+    span.standingDamping = stands;
+    if (stands)
+        return;
+    const auto fill = [&] (StageColumns& c, int lane)
+    {
+        for (int row = 1; row < span.length; ++row)
+        {
+            c.k[row][lane] = c.k[0][lane];
+            c.boost[row][lane] = c.boost[0][lane];
+            c.boostScale[row][lane] = c.boostScale[0][lane];
+        }
+    };
+    for (int lane = 0; lane < laneCount; ++lane)
+    {
+        if (! retuned[lane])
+            continue;
+        fill (span.first, lane);
+        if (span.twoStages)
+            fill (span.second, lane);
+    }
+}
+
 /** The voices `lanes` (at most `svfLanes::width`) over samples [start, start + length): each voice's
     controls alone, then every voice's stages side by side. */
 void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* lanes, int laneCount,
@@ -66,7 +114,7 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
     }
     // The voices that glide take their controls side by side, before the rest tick one by one.
     float log2s[width][svfLanes::span];
-    bool glided[width] {};
+    bool glided[width] {}, retuned[width] {};
     if (! span.heldCoefficients)
     {
         MultimodeFilter* gliding[width] {};
@@ -91,7 +139,7 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
             before = lane;
         }
         multimodeFilterGlideControlsOfVoices (gliding, settings, in, hz, r, logs, length, span.first,
-                                              span.second, glided);
+                                              span.second, glided, retuned);
     }
 
     const auto storeStanding =
@@ -178,6 +226,7 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
         }
     }
 
+    settleDamping (span, retuned, laneCount);
     if (fastmath::processorHasAvx2())
         runAvx2 (span);
     else

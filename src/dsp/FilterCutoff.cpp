@@ -3,6 +3,8 @@
 #include "dsp/FastMath.h"
 #include "dsp/FastMathBlocks.h"
 #include "dsp/FilterCutoffLanes.h"
+#include "dsp/LaneBlocks.h"
+#include "dsp/ResonantSvf.h"
 #include "dsp/SampleRate.h"
 #include "dsp/Sse2Lanes.h"
 
@@ -79,6 +81,36 @@ void filterCutoffHzBlock (float knob, const float* cv, double sampleRate, float*
         filterCutoffHzBlockAvx2 (knob, cv, sampleRate, hz, count);
     else
         filterCutoffHzBlockSse2 (knob, cv, sampleRate, hz, count);
+}
+
+float libraryStageG (double sampleRate, float hz) noexcept
+{
+    return resonantSvfG (sampleRate, hz);
+}
+
+void cutoffHzAndGsSse2 (const float* log2s, FilterCutoffRange range, double sampleRate, float* hz, float* g,
+                        int count) noexcept
+{
+    using fastmath::F32x4;
+    const F32x4 lowest (range.lowest), highest (range.highest);
+    // exp2 never gives -infinity; minps gives the highest cutoff for a NaN, as `clampFilterCutoff` does.
+    fastmath::runBlock<F32x4> (
+        log2s, hz, count, [&] (F32x4 x) { return maxLanes (minLanes (exp2Lanes (x), highest), lowest); });
+    stageGLanes<fastmath::F64x2> (
+        hz, sampleRate, g, count,
+        [] (const float* at)
+        { return fastmath::F64x2 (_mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) at)))); },
+        [] (fastmath::F64x2 x) { return _mm_cvtpd_ps (x.v); },
+        [&] (int k) { return libraryStageG (sampleRate, hz[k]); });
+}
+
+void cutoffHzAndGs (const float* log2s, FilterCutoffRange range, double sampleRate, float* hz, float* g,
+                    int count) noexcept
+{
+    if (fastmath::processorHasAvx2())
+        cutoffHzAndGsAvx2 (log2s, range, sampleRate, hz, g, count);
+    else
+        cutoffHzAndGsSse2 (log2s, range, sampleRate, hz, g, count);
 }
 
 float filterResonanceGain (float resonance) noexcept

@@ -53,6 +53,22 @@ void filterCutoffHzBlock (float knob, const float* cv, double sampleRate, float*
 void filterCutoffHzBlockSse2 (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
 void filterCutoffHzBlockAvx2 (float knob, const float* cv, double sampleRate, float* hz, int count) noexcept;
 
+/** The refreshes of a moving cutoff: hz[k] the limited Hz where the glide stands at log2s[k],
+    `clampFilterCutoff (fastmath::exp2 (log2s[k]), range)`, and g[k] the stage's g there, `resonantSvfG
+    (sampleRate, hz[k])`, bit for bit, for `count` refreshes at once on the widest lanes the processor has.
+    Audio thread. */
+void cutoffHzAndGs (const float* log2s, FilterCutoffRange range, double sampleRate, float* hz, float* g,
+                    int count) noexcept;
+
+/** `cutoffHzAndGs` on SSE2 lanes, and on AVX2 lanes (only where `fastmath::processorHasAvx2`). */
+void cutoffHzAndGsSse2 (const float* log2s, FilterCutoffRange range, double sampleRate, float* hz, float* g,
+                        int count) noexcept;
+void cutoffHzAndGsAvx2 (const float* log2s, FilterCutoffRange range, double sampleRate, float* hz, float* g,
+                        int count) noexcept;
+
+/** `resonantSvfG`, out of line: the refreshes the lanes leave to the library. */
+float libraryStageG (double sampleRate, float hz) noexcept;
+
 /** Resonance gain 2^(2 r^2) of a resonance r in 0..1 (limited; non-finite counts as 0): the factor on the
     stages' quality. */
 float filterResonanceGain (float resonance) noexcept;

@@ -851,40 +851,85 @@ constexpr GlideControlsRun glideControlsRuns[2][formant1] = {
       glideControlsIntoLane<notch12, true>, glideControlsIntoLane<notch24, true> }
 };
 
-/** The refreshes of a lane whose every row moves, with the glide's position after each row worked out
-    already (`positions[k][lane]`): the rows' coefficients into the lane's columns and the refresh countdown
-    moved on. */
+/** The refreshes of a lane whose every row moves, rows `rows[0 .. refreshes - 1]`, with the glide's position
+    at each (`at`) and its limited Hz and stage g there worked out already (`cutoffHzAndGs`): what
+    `refreshMovingCutoff` does at each, the rows' coefficients into the lane's columns and the refresh
+    countdown left at `countdown`. */
 template <int Response>
-void refreshRowsIntoLane (MultimodeFilter& f, const float (*positions)[svfLanes::width], int count,
-                          FilterCutoffRange range, svfLanes::StageColumns& first,
-                          svfLanes::StageColumns& second, int lane) noexcept
+bool refreshRowsIntoLane (MultimodeFilter& f, const int* rows, const float* at, const float* hz,
+                          const float* g, int refreshes, int count, int countdown,
+                          svfLanes::StageColumns& first, svfLanes::StageColumns& second, int lane) noexcept
 {
     using Stages = HeldStages<Response, true>;
+    constexpr bool twoStages = Stages::twoStages;
     const float r = f.resonance.getCurrentValue();
-    int countdown = f.countdown;
-    int k = 0;
-    while (k < count)
+    auto& cache = twoStages ? f.cache24 : f.cache12;
+    // The coefficients stay in registers between refreshes: reading them back from the filter right after a
+    // retune stored half of them would stall on the store.
+    auto c = Stages::coefficientsOf (f);
+    const auto storeBack = [&]
     {
-        if (countdown <= 0)
+        if constexpr (twoStages)
         {
-            refreshMovingCutoff<Response> (f, positions[k][lane], range, r);
-            countdown = refreshInterval + 1;
+            f.stage24First = c.first;
+            f.stage24Second = c.second;
         }
-        const int end = std::min (count, k + countdown);
-        countdown -= end - k;
-        const auto c = Stages::coefficientsOf (f);
+        else
+        {
+            f.stage12 = c.first;
+        }
+    };
+    // Where the stages were last worked out for this resonance, every refresh only retunes them: past row 0
+    // the rows take only g and a1.
+    const bool retunesOnly = cache.valid && cache.resonance == r;
+    int k = 0;
+    for (int n = 0;; ++n)
+    {
+        const int end = n < refreshes ? rows[n] : count;
         for (; k < end; ++k)
         {
+            if (retunesOnly && k > 0)
+            {
+                svfLanes::storeTuning (first, k, lane, c.first);
+                if constexpr (twoStages)
+                    svfLanes::storeTuning (second, k, lane, c.second);
+                continue;
+            }
             svfLanes::storeStage (first, k, lane, c.first);
-            if constexpr (Stages::twoStages)
+            if constexpr (twoStages)
                 svfLanes::storeStage (second, k, lane, c.second);
         }
+        if (n == refreshes)
+            break;
+        // `cutoffHzAt`: the lanes' Hz is what its exp2 and limits give.
+        if (! f.cutoffCacheValid || at[n] != f.lastCutoffLog2)
+        {
+            f.lastCutoffLog2 = at[n];
+            f.lastCutoffHz = hz[n];
+            f.cutoffCacheValid = true;
+        }
+        const float cutoffHz = f.lastCutoffHz;
+        if (! (cache.valid && cache.resonance == r))
+        {
+            storeBack();
+            refreshGroup (f, twoStages ? Group::twentyFour : Group::twelve, cutoffHz, r);
+            c = Stages::coefficientsOf (f);
+            continue;
+        }
+        if (cutoffHz == cache.cutoff)
+            continue;
+        retuneResonantSvf (c.first, g[n]);
+        if constexpr (twoStages)
+            retuneResonantSvf (c.second, g[n]);
+        cache.cutoff = cutoffHz;
     }
+    storeBack();
     f.countdown = countdown;
+    return retunesOnly;
 }
 
-using RefreshRowsRun = void (*) (MultimodeFilter&, const float (*)[svfLanes::width], int, FilterCutoffRange,
-                                 svfLanes::StageColumns&, svfLanes::StageColumns&, int);
+using RefreshRowsRun = bool (*) (MultimodeFilter&, const int*, const float*, const float*, const float*, int,
+                                 int, int, svfLanes::StageColumns&, svfLanes::StageColumns&, int);
 constexpr RefreshRowsRun refreshRowsRuns[formant1] = {
     refreshRowsIntoLane<lowPass12>,  refreshRowsIntoLane<lowPass24>,  refreshRowsIntoLane<highPass12>,
     refreshRowsIntoLane<highPass24>, refreshRowsIntoLane<bandPass12>, refreshRowsIntoLane<bandPass24>,
@@ -970,7 +1015,7 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
                                            const float* const* cutoff, const float* const* resonance,
                                            const float* const* log2s, int count,
                                            svfLanes::StageColumns& first, svfLanes::StageColumns& second,
-                                           bool* glided) noexcept
+                                           bool* glided, bool* retuned) noexcept
 {
     using svfLanes::width;
     // Lanes whose every row moves: their glides' divisions step side by side, the rest of a lane alone.
@@ -980,9 +1025,11 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
     uint64_t moved[width] {};
     bool together[width] {};
     int togetherCount = 0;
+    double togetherRate = 0.0;
     for (int lane = 0; lane < width; ++lane)
     {
         glided[lane] = false;
+        retuned[lane] = false;
         auto* f = filters[lane];
         if (f == nullptr || ! onlyCutoffMoves (*f, settings, resonance[lane], count))
             continue;
@@ -993,7 +1040,8 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
         moved[lane] = moves.moved;
         const bool everyRowMoves =
             moves.moved == (count == 64 ? ~uint64_t { 0 } : (uint64_t { 1 } << count) - 1);
-        if (! everyRowMoves || count > svfLanes::span)
+        // The lanes that step together share one rate, for their refreshes' Hz and g.
+        if (! everyRowMoves || count > svfLanes::span || (togetherCount > 0 && f->sampleRate != togetherRate))
         {
             glideControlsRuns[everyRowMoves ? 1 : 0][f->response](
                 *f, log2s[lane], moves.moved, count, filterCutoffRange (f->sampleRate), first, second, lane);
@@ -1001,6 +1049,7 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
         }
         together[lane] = true;
         ++togetherCount;
+        togetherRate = f->sampleRate;
         current[lane] = f->cutoffLog2.current;
         stepCount[lane] = (float) f->cutoffLog2.steps;
         for (int k = 0; k < count; ++k)
@@ -1023,13 +1072,45 @@ void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
             }
             _mm_store_ps (step + half, by);
         }
+        // Every refresh of every such lane at once: which rows refresh, then their Hz and g on lanes.
+        constexpr int period = refreshInterval + 1;
+        constexpr int mostPerLane = (svfLanes::span + refreshInterval) / period;
+        alignas (32) float at[width * mostPerLane], hz[width * mostPerLane], g[width * mostPerLane];
+        int rows[width * mostPerLane], firstOf[width + 1] {}, countdownAfter[width] {};
+        int refreshCount = 0;
+        for (int lane = 0; lane < width; ++lane)
+        {
+            firstOf[lane] = refreshCount;
+            if (! together[lane])
+                continue;
+            // As the rows count down: a refresh where the countdown stands at 0 or below, then every period.
+            int countdown = filters[lane]->countdown;
+            for (int k = 0; k < count;)
+            {
+                if (countdown <= 0)
+                {
+                    rows[refreshCount] = k;
+                    at[refreshCount++] = positions[k][lane];
+                    countdown = period;
+                }
+                const int end = std::min (count, k + countdown);
+                countdown -= end - k;
+                k = end;
+            }
+            countdownAfter[lane] = countdown;
+        }
+        firstOf[width] = refreshCount;
+        cutoffHzAndGs (at, filterCutoffRange (togetherRate), togetherRate, hz, g, refreshCount);
+
         for (int lane = 0; lane < width; ++lane)
         {
             if (! together[lane])
                 continue;
             auto& f = *filters[lane];
-            refreshRowsRuns[f.response](f, positions, count, filterCutoffRange (f.sampleRate), first, second,
-                                        lane);
+            const int n = firstOf[lane];
+            retuned[lane] =
+                refreshRowsRuns[f.response](f, rows + n, at + n, hz + n, g + n, firstOf[lane + 1] - n, count,
+                                            countdownAfter[lane], first, second, lane);
             f.cutoffLog2.current = positions[count - 1][lane];
             f.cutoffLog2.step = step[lane];
             f.cutoffLog2.target = log2s[lane][count - 1];

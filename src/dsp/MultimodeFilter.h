@@ -146,13 +146,14 @@ bool multimodeFilterControlTick (MultimodeFilter& filter, float input,
     gives the glide a new target. Such a lane's row k stage coefficients go into row k, column n of `first`
     and, for a 24 dB response, `second`, bit for bit what the rows'
     `multimodeFilterControlTick` calls leave, and `glided[n]` is set; the others are left as they were, for
-    the caller to tick one by one. */
+    the caller to tick one by one. Where `retuned[n]` is set, the lane's stages were only retuned and its rows
+    past row 0 hold only g and a1 (`svfLanes::Span::standingDamping`). */
 void multimodeFilterGlideControlsOfVoices (MultimodeFilter* const* filters,
                                            const MultimodeFilterSettings& settings, const float* const* input,
                                            const float* const* cutoff, const float* const* resonance,
                                            const float* const* log2s, int count,
                                            svfLanes::StageColumns& first, svfLanes::StageColumns& second,
-                                           bool* glided) noexcept;
+                                           bool* glided, bool* retuned) noexcept;
 
 /** Audio thread. Clears every stage memory, as a non-finite result does. */
 void multimodeFilterClearMemories (MultimodeFilter& filter) noexcept;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -41,6 +42,54 @@ StageMemories stageMemories (MultimodeFilter& f, int response)
     return { &f.memory24First, &f.memory24Second[(size_t) (response / 2)] };
 }
 
+/** Whether k, boost and boost scale of `lane`'s rows are row 0's bits, in the stages the span runs. */
+bool dampingStands (const svfLanes::Span& span, int lane) noexcept
+{
+    const auto stands = [&] (const svfLanes::StageColumns& c)
+    {
+        for (int row = 1; row < span.length; ++row)
+            if (std::memcmp (&c.k[row][lane], &c.k[0][lane], sizeof (float)) != 0
+                || std::memcmp (&c.boost[row][lane], &c.boost[0][lane], sizeof (float)) != 0
+                || std::memcmp (&c.boostScale[row][lane], &c.boostScale[0][lane], sizeof (float)) != 0)
+                return false;
+        return true;
+    };
+    return stands (span.first) && (! span.twoStages || stands (span.second));
+}
+
+/** The lanes take row 0's damping (`svfLanes::Span::standingDamping`) where every lane was only retuned or
+    kept it on every row; otherwise the retuned lanes' rows get it back. */
+void settleDamping (svfLanes::Span& span, const bool* retuned, int laneCount) noexcept
+{
+    using namespace svfLanes;
+    span.standingDamping = false;
+    if (span.heldCoefficients)
+        return;
+    bool stands = true;
+    for (int lane = 0; lane < width && stands; ++lane)
+        stands = (lane < laneCount && retuned[lane]) || dampingStands (span, lane);
+    span.standingDamping = stands;
+    if (stands)
+        return;
+    const auto fill = [&] (StageColumns& c, int lane)
+    {
+        for (int row = 1; row < span.length; ++row)
+        {
+            c.k[row][lane] = c.k[0][lane];
+            c.boost[row][lane] = c.boost[0][lane];
+            c.boostScale[row][lane] = c.boostScale[0][lane];
+        }
+    };
+    for (int lane = 0; lane < laneCount; ++lane)
+    {
+        if (! retuned[lane])
+            continue;
+        fill (span.first, lane);
+        if (span.twoStages)
+            fill (span.second, lane);
+    }
+}
+
 /** The voices `lanes` (at most `svfLanes::width`) over samples [start, start + length): each voice's
     controls alone, then every voice's stages side by side. */
 void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* lanes, int laneCount,
@@ -65,11 +114,12 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
     }
     // The voices that glide take their controls side by side, before the rest tick one by one.
     float log2s[width][svfLanes::span];
-    bool glided[width] {};
+    bool glided[width] {}, retuned[width] {};
     if (! span.heldCoefficients)
     {
         MultimodeFilter* gliding[width] {};
         const float *in[width] {}, *hz[width] {}, *r[width] {}, *logs[width] {};
+        int before = -1;
         for (int lane = 0; lane < laneCount; ++lane)
         {
             if (held[lane])
@@ -80,10 +130,16 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
             hz[lane] = cutoff[v] + start;
             r[lane] = resonance[v] + start;
             logs[lane] = log2s[lane];
-            clampedCutoffLog2s (hz[lane], filterCutoffRange (voices[v]->sampleRate), log2s[lane], length);
+            // Voices swept by one source have the same cutoffs: the same bits give the same log2s.
+            if (before >= 0 && gliding[before]->sampleRate == voices[v]->sampleRate
+                && std::memcmp (hz[before], hz[lane], sizeof (float) * (size_t) length) == 0)
+                std::copy_n (log2s[before], length, log2s[lane]);
+            else
+                clampedCutoffLog2s (hz[lane], filterCutoffRange (voices[v]->sampleRate), log2s[lane], length);
+            before = lane;
         }
         multimodeFilterGlideControlsOfVoices (gliding, settings, in, hz, r, logs, length, span.first,
-                                              span.second, glided);
+                                              span.second, glided, retuned);
     }
 
     const auto storeStanding =
@@ -170,6 +226,7 @@ void runLanes (svfLanes::Span& span, MultimodeFilter* const* voices, const int* 
         }
     }
 
+    settleDamping (span, retuned, laneCount);
     if (fastmath::processorHasAvx2())
         runAvx2 (span);
     else

@@ -32,6 +32,14 @@ inline void storeStage (StageColumns& c, int row, int lane, const Coefficients& 
     c.boostScale[row][lane] = from.boostScale;
 }
 
+/** Stores only what a retune moves (`retuneResonantSvf`): g and a1. */
+template <typename Coefficients>
+inline void storeTuning (StageColumns& c, int row, int lane, const Coefficients& from) noexcept
+{
+    c.g[row][lane] = from.g;
+    c.a1[row][lane] = from.a1;
+}
+
 /** Memories, in and out: s1 and s2 of the first stage, then of the second. */
 enum Memory
 {
@@ -51,6 +59,9 @@ struct Span
     bool twoStages = false;
     /** Every row takes the coefficients of row 0, which alone need be filled. */
     bool heldCoefficients = false;
+    /** Every row takes k, boost and boost scale of row 0 and only its own g and a1, which alone need be
+        filled past row 0: the stages were only retuned. */
+    bool standingDamping = false;
     alignas (32) float input[span][width];
     /** 1 where the input is finite, else 0: the sample gives 0 and clears the memories. */
     alignas (32) float inputFinite[span][width];
@@ -132,8 +143,16 @@ template <typename V>
     // clang-format on
 }
 
-/** The whole span on lanes of type V; `Held`: every row with the coefficients of row 0, loaded once. */
-template <typename V, bool Held>
+/** How `runRows` takes a row's coefficients: all its own, its own g and a1 with row 0's damping, or row 0's. */
+enum class RowCoefficients
+{
+    own,
+    ownTuning,
+    held
+};
+
+/** The whole span on lanes of type V, each row's coefficients as `Rows` says. */
+template <typename V, RowCoefficients Rows>
 [[gnu::always_inline]] inline void runRows (Span& s) noexcept
 {
     for (int lane = 0; lane < width; lane += V::lanes)
@@ -147,11 +166,21 @@ template <typename V, bool Held>
             second = StageCoefficients<V>::load (s.second, 0, lane);
         for (int row = 0; row < s.length; ++row)
         {
-            if (! Held)
+            if constexpr (Rows == RowCoefficients::own)
             {
                 first = StageCoefficients<V>::load (s.first, row, lane);
                 if (s.twoStages)
                     second = StageCoefficients<V>::load (s.second, row, lane);
+            }
+            if constexpr (Rows == RowCoefficients::ownTuning)
+            {
+                first.g = V::load (&s.first.g[row][lane]);
+                first.a1 = V::load (&s.first.a1[row][lane]);
+                if (s.twoStages)
+                {
+                    second.g = V::load (&s.second.g[row][lane]);
+                    second.a1 = V::load (&s.second.a1[row][lane]);
+                }
             }
             const V x = V::load (&s.input[row][lane]);
             V y = pickOutput (stageStep (s1a, s2a, first, x), s.outputKind);
@@ -181,9 +210,11 @@ template <typename V>
 [[gnu::always_inline]] inline void runSpan (Span& s) noexcept
 {
     if (s.heldCoefficients)
-        runRows<V, true> (s);
+        runRows<V, RowCoefficients::held> (s);
+    else if (s.standingDamping)
+        runRows<V, RowCoefficients::ownTuning> (s);
     else
-        runRows<V, false> (s);
+        runRows<V, RowCoefficients::own> (s);
 }
 } // namespace svfLanes
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #include "dsp/FastMath.h"
 #include "dsp/FilterCutoff.h"
 #include "dsp/MultimodeFilter.h"
+#include "dsp/ResonantSvf.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,48 @@ TEST (MultimodeFilter, CutoffAndResonanceLimitsSharedWithTheFace)
     EXPECT_EQ (filterResonanceGain (1.0f), 4.0f);
     EXPECT_EQ (filterResonanceGain (3.0f), 4.0f);
     EXPECT_EQ (filterResonanceGain (std::numeric_limits<float>::quiet_NaN()), 1.0f);
+}
+
+TEST (MultimodeFilter, RefreshesOnLanesGiveTheScalarHzAndG)
+{
+    // Glide positions of every kind, a sweep over the cutoffs' range, and counts that leave every tail.
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    std::vector<float> log2s { std::numeric_limits<float>::quiet_NaN(),
+                               -infinity,
+                               infinity,
+                               -200.0f,
+                               0.0f,
+                               4.321928f,
+                               14.287712f,
+                               14.3f,
+                               200.0f,
+                               -0.0f };
+    for (int i = 0; i < 300; ++i)
+        log2s.push_back (4.0f + 10.5f * (float) i / 299.0f);
+
+    using Refreshes = void (*) (const float*, FilterCutoffRange, double, float*, float*, int) noexcept;
+    std::vector<std::pair<const char*, Refreshes>> forms = { { "SSE2", cutoffHzAndGsSse2 },
+                                                             { "chosen", cutoffHzAndGs } };
+    if (fastmath::processorHasAvx2())
+        forms.emplace_back ("AVX2", cutoffHzAndGsAvx2);
+    // The slowest rates put the highest cutoffs past the rational tan's range, where the library gives g.
+    for (const double rate : { 48000.0, 44100.0, 96000.0, 8000.0, 20.0, 1.0 })
+        for (const auto& [form, refreshes] : forms)
+            for (const int count : { 1, 3, 5, 8, 13, (int) log2s.size() })
+            {
+                std::vector<float> hz (log2s.size(), -1.0f), g (log2s.size(), -1.0f);
+                const auto range = filterCutoffRange (rate);
+                refreshes (log2s.data(), range, rate, hz.data(), g.data(), count);
+                for (size_t i = 0; i < log2s.size(); ++i)
+                {
+                    const float expectedHz = clampFilterCutoff (fastmath::exp2 (log2s[i]), range);
+                    const bool done = (int) i < count;
+                    EXPECT_EQ (hz[i], done ? expectedHz : -1.0f)
+                        << form << ", " << log2s[i] << " at " << rate;
+                    EXPECT_EQ (g[i], done ? resonantSvfG (rate, expectedHz) : -1.0f)
+                        << form << ", " << log2s[i] << " at " << rate;
+                }
+            }
 }
 
 TEST (MultimodeFilter, ResponsesMatchTheirAnalogPrototypes)

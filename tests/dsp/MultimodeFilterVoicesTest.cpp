@@ -148,16 +148,20 @@ TEST (MultimodeFilterVoices, EachVoiceGetsWhatItsOwnBlockGives)
         int blockLength;
         /** Cutoff and resonance stand still between a few steps, each step followed by its glide. */
         bool held;
+        /** Every voice has the same cutoffs, as where one source sweeps them all. */
+        bool alike;
     };
     const VoicesCase cases[] = {
-        { "eight voices, low pass 12", lowPass12, 8, 64, false },
-        { "five voices, band pass 24, odd blocks", bandPass24, 5, 37, false },
-        { "eleven voices, notch 24, long blocks", notch24, 11, 300, false },
-        { "three voices, high pass 12, one-sample blocks", highPass12, 3, 1, false },
-        { "formants run alone", formant1, 4, 64, false },
-        { "eight voices, held controls, low pass 24", lowPass24, 8, 64, true },
-        { "three voices, held controls, notch 12, odd blocks", notch12, 3, 29, true },
-        { "four voices, held controls, band pass 12, one-sample blocks", bandPass12, 4, 1, true },
+        { "eight voices, low pass 12", lowPass12, 8, 64, false, false },
+        { "eight voices swept alike, low pass 24", lowPass24, 8, 32, false, true },
+        { "six voices swept alike, band pass 12, odd blocks", bandPass12, 6, 45, false, true },
+        { "five voices, band pass 24, odd blocks", bandPass24, 5, 37, false, false },
+        { "eleven voices, notch 24, long blocks", notch24, 11, 300, false, false },
+        { "three voices, high pass 12, one-sample blocks", highPass12, 3, 1, false, false },
+        { "formants run alone", formant1, 4, 64, false, false },
+        { "eight voices, held controls, low pass 24", lowPass24, 8, 64, true, false },
+        { "three voices, held controls, notch 12, odd blocks", notch12, 3, 29, true, false },
+        { "four voices, held controls, band pass 12, one-sample blocks", bandPass12, 4, 1, true, false },
     };
     constexpr int frames = 3000;
     for (const auto& c : cases)
@@ -179,7 +183,7 @@ TEST (MultimodeFilterVoices, EachVoiceGetsWhatItsOwnBlockGives)
                 // The voices step at different times, so that some glide while others hold.
                 const int step = n - 40 * (int) v;
                 const float stepped = step < 800 ? 1.0f : step < 2200 ? 3.0f : 0.5f;
-                cutoff[v].push_back (200.0f * (float) (v + 1) * (c.held ? stepped : swept));
+                cutoff[v].push_back (200.0f * (float) (c.alike ? 1 : v + 1) * (c.held ? stepped : swept));
                 const float r = v % 3 == 0 ? 0.97f : 0.2f + 0.05f * (float) v;
                 resonance[v].push_back (c.held && step >= 2200 ? 0.5f * r : r);
             }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -66,10 +67,22 @@ forcedinline void fillRows (float* rows, int length, float value) noexcept
         rows[i] = value;
 }
 
+/** A span's cutoffs in Hz from one FREQ column and knob, before the memo: the voices of a filter swept by
+    one mono source read the same rows, so the next voice with that column, knob and rate copies them. */
+struct SharedCutoffRows
+{
+    const OutputColumn* column = nullptr;
+    float knob = 0.0f;
+    double sampleRate = 0.0;
+    std::array<float, subBlockCapacity> hz;
+};
+
 /** Audio thread. The cutoff and resonance of every row of a multimode filter's span, as the per-sample arm
-    works them out; an unpatched FREQ or RES gives the same value on every row, worked out once. */
+    works them out; an unpatched FREQ or RES gives the same value on every row, worked out once. `shared`
+    (or nullptr) keeps the Hz of a FREQ of one plain cable for the voices after this one. */
 forcedinline void multimodeFilterControlRows (RuntimeModule& module, double sampleRate, int length,
-                                              float* cutoffs, float* resonances) noexcept
+                                              float* cutoffs, float* resonances,
+                                              SharedCutoffRows* shared = nullptr) noexcept
 {
     using namespace multimodeFilterModule;
     const auto& inputs = module.inputs;
@@ -81,7 +94,22 @@ forcedinline void multimodeFilterControlRows (RuntimeModule& module, double samp
     {
         std::array<float, subBlockCapacity> cvs;
         spanRows::readPlainRows (inputs[freq], true, length, 0.0f, cvs.data());
-        filterCutoffHzBlock (module.values[cutoff], cvs.data(), sampleRate, cutoffs, length);
+        const auto& list = inputs[freq];
+        const float knob = module.values[cutoff];
+        if (shared != nullptr && list.directCount == 1 && shared->column == list.direct
+            && shared->sampleRate == sampleRate && std::memcmp (&shared->knob, &knob, sizeof knob) == 0)
+            std::copy_n (shared->hz.data(), length, cutoffs);
+        else
+        {
+            filterCutoffHzBlock (knob, cvs.data(), sampleRate, cutoffs, length);
+            if (shared != nullptr && list.directCount == 1)
+            {
+                shared->column = list.direct;
+                shared->knob = knob;
+                shared->sampleRate = sampleRate;
+                std::copy_n (cutoffs, length, shared->hz.data());
+            }
+        }
         // A row whose CV is the memo's key takes the memo's value, as `filterCutoffHz` does; every other
         // row leaves its cutoff there (only its float is ever read). Past the first row that leaves it,
         // each run of equal CVs takes its first row's own value, which every row of the run has already.
@@ -183,17 +211,20 @@ inline bool renderMultimodeFilterVoices (BlockRenderPass& pass, const RenderStep
     std::array<std::array<float, subBlockCapacity>, maxVoices> in, cutoffs, resonances, out;
     std::array<const float*, maxVoices> inRows {}, cutoffRows {}, resonanceRows {};
     std::array<float*, maxVoices> outRows {};
+    SharedCutoffRows shared;
     for (size_t v = 0; v < count; ++v)
     {
         auto& module = *steps[voices[v]].record;
         inRows[v] = spanRows::plainRows (module.inputs[left], isModuleInputPatched (module, left), length,
                                          0.0f, in[v].data());
         multimodeFilterControlRows (module, filters[v]->sampleRate, length, cutoffs[v].data(),
-                                    resonances[v].data());
+                                    resonances[v].data(), &shared);
         steps[voices[v]].state->render.auxWord = cutoffs[v][(size_t) length - 1];
         cutoffRows[v] = cutoffs[v].data();
         resonanceRows[v] = resonances[v].data();
         auto* column = module.outputColumns[leftOut];
+        if (column != nullptr)
+            column->heldRows = 0;
         outRows[v] = column != nullptr ? column->left.data() : out[v].data();
     }
 

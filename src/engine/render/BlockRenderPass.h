@@ -211,6 +211,7 @@ inline void ModuleSpan::storeRows (int port, const float* values) noexcept
     module.outputValue[p] = values[length - 1];
     if (auto* column = module.outputColumns[p]; column != nullptr)
     {
+        column->heldRows = 0;
         if (values == column->left.data())
             column->pairs = false;
         else

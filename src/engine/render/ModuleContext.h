@@ -155,12 +155,16 @@ struct ModuleSpan
         pair where a row is one): its column's rows, its meter and its value the last row's. */
     void storeCableRows (int port, const CableSample* rows) noexcept;
 
-    /** Where an arm may write output `port`'s span in place: its column's first values, or `scratch` (of
-        `subBlockCapacity` rows) when no cable reads it. */
+    /** Where an arm may write output `port`'s span in place: its column's first values, which then hold no
+        held value (`OutputColumn::heldRows`), or `scratch` (of `subBlockCapacity` rows) when no cable reads
+        it. */
     float* rowsOf (int port, float* scratch) const noexcept
     {
         auto* column = module.outputColumns[(size_t) port];
-        return column != nullptr ? column->left.data() : scratch;
+        if (column == nullptr)
+            return scratch;
+        column->heldRows = 0;
+        return column->left.data();
     }
 
     /** After the arm's `storeRows`: the outputs it did not store hold their values through rows `firstRow`

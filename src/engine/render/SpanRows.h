@@ -193,12 +193,23 @@ inline void storeMonoRows (OutputColumn& column, const float* values, int length
     for (; i < length; ++i)
         to[i] = finiteOrZero (values[i]);
     column.pairs = false;
+    column.heldRows = 0;
 }
 
 /** Rows `firstRow` .. length - 1 of `column` hold `value`, the rows before them as they are. Rows from the
     first on of a mono value are first values alone; after rows written whole, or for a pair, every side. */
 inline void fillRows (OutputColumn& column, const CableSample& value, int firstRow, int length) noexcept
 {
+    // A held output's column from the span before, untouched since, holds these rows already.
+    const auto& held = column.heldValue;
+    const bool same = std::memcmp (&held.left, &value.left, sizeof (float)) == 0
+                      && std::memcmp (&held.right, &value.right, sizeof (float)) == 0
+                      && held.stereo == value.stereo;
+    if (firstRow == 0 && column.heldRows >= length && same)
+        return;
+    column.heldRows = firstRow == 0 ? length : 0;
+    column.heldValue = value;
+
     const F32x4 left (finiteOrZero (value.left));
     if (firstRow == 0 && ! value.stereo)
     {
@@ -216,8 +227,21 @@ inline void fillRows (OutputColumn& column, const CableSample& value, int firstR
         std::fill_n (column.stereo.data(), firstRow, uint8_t { 0 });
         column.pairs = true;
     }
-    for (int i = firstRow; i < length; ++i)
-        column.store (i, value);
+    // What `store` leaves on each row, a side at a time: the rows of a held note pair are most of a span.
+    const float leftValue = finiteOrZero (value.left), rightValue = finiteOrZero (value.right);
+    const F32x4 right (rightValue);
+    int i = firstRow;
+    for (; i + 4 <= length; i += 4)
+    {
+        fastmath::store (column.left.data() + i, left);
+        fastmath::store (column.right.data() + i, right);
+    }
+    for (; i < length; ++i)
+    {
+        column.left[(size_t) i] = leftValue;
+        column.right[(size_t) i] = rightValue;
+    }
+    std::memset (column.stereo.data() + firstRow, value.stereo ? 1 : 0, (size_t) (length - firstRow));
 }
 } // namespace spanRows
 } // namespace nodewharf

@@ -49,6 +49,11 @@ struct alignas (32) OutputColumn
     std::array<uint8_t, outputColumnRows> stereo {};
     /** The span's rows hold their second values and flags; false: every row is mono. */
     bool pairs = false;
+    /** Rows 0 .. heldRows - 1 hold `heldValue` as `spanRows::fillRows` left them from row 0, and nothing has
+        written the column since: the next span of an output that still holds it need not fill them again.
+        Every writer sets it to 0. */
+    int heldRows = 0;
+    CableSample heldValue;
 
     /** Row `i` as a cable sample. */
     CableSample row (int i) const noexcept
@@ -65,6 +70,7 @@ struct alignas (32) OutputColumn
     {
         left[(size_t) i] = std::isfinite (value) ? value : 0.0f;
         pairs = false;
+        heldRows = 0;
     }
 
     /** Row `i` of a span written row by row: every side, 0 for a value that is not finite. */
@@ -75,6 +81,7 @@ struct alignas (32) OutputColumn
         right[r] = std::isfinite (sample.right) ? sample.right : 0.0f;
         stereo[r] = sample.stereo ? 1 : 0;
         pairs = true;
+        heldRows = 0;
     }
 };
 

@@ -283,6 +283,54 @@ TEST (SpanRows, FilledRowsHoldTheValue)
             }
 }
 
+// A column that holds a value from row 0 is not filled again for the next span while nothing wrote it: every
+// writer in between, a longer span or another value makes the next fill write its rows again.
+TEST (SpanRows, AHeldColumnIsFilledAgainOnceWritten)
+{
+    const std::array<float, subBlockCapacity> values {};
+    struct Case
+    {
+        const char* what;
+        std::function<void (OutputColumn&)> write;
+        int nextLength;
+    };
+    const Case cases[] = {
+        { "nothing written", [] (OutputColumn&) {}, 64 },
+        { "nothing written, a shorter span", [] (OutputColumn&) {}, 7 },
+        { "a row stored",
+          [] (OutputColumn& c) {
+              c.store (5, { 1.0f, 2.0f, true });
+          },
+          64 },
+        { "a mono row stored", [] (OutputColumn& c) { c.storeMono (63, 1.0f); }, 64 },
+        { "mono rows stored", [&] (OutputColumn& c) { spanRows::storeMonoRows (c, values.data(), 9); }, 64 },
+        { "another value", [] (OutputColumn& c) { spanRows::fillRows (c, monoCableSample (4.0f), 0, 64); },
+          64 },
+        { "from a later row", [] (OutputColumn& c) { spanRows::fillRows (c, monoCableSample (4.0f), 3, 64); },
+          64 },
+        { "a longer span", [] (OutputColumn&) {}, subBlockCapacity },
+    };
+    for (const auto& value : { CableSample { 60.0f, 60.0f / 127.0f, true }, monoCableSample (0.25f) })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            auto column = columnOf ([] (int) { return CableSample { -7.0f, 9.0f, false }; });
+            spanRows::fillRows (column, value, 0, 64);
+            c.write (column);
+            spanRows::fillRows (column, value, 0, c.nextLength);
+            OutputColumn byRow;
+            byRow.store (0, value);
+            for (int i = 0; i < c.nextLength; ++i)
+            {
+                const auto row = column.row (i);
+                EXPECT_TRUE (sameBits (row.left, byRow.row (0).left)
+                             && sameBits (row.right, byRow.row (0).right)
+                             && row.stereo == byRow.row (0).stereo)
+                    << "row " << i;
+            }
+        }
+}
+
 // Four rows' bus sums in lanes and back, the other buses of those rows untouched.
 TEST (SpanRows, BusRowsLoadAndStoreOneBus)
 {

@@ -5,6 +5,7 @@
 #include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
+#include "canvas/HostEditor.h"
 #include "canvas/PatchRadar.h"
 #include "canvas/SocketTooltip.h"
 #include "canvas/TextModuleEditor.h"
@@ -52,6 +53,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     socketTooltip = std::make_unique<SocketTooltip> (*this);
     radar = std::make_unique<Radar> (*this);
     addChildComponent (*radar);
+    syncHostEditors();
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
 }
@@ -67,6 +69,7 @@ PatchCanvas::~PatchCanvas()
     stopTimer();
     document.removeChangeListener (this);
     endParameterGesture();
+    hostEditors.clear();
 }
 
 double PatchCanvas::now() const
@@ -84,6 +87,7 @@ void PatchCanvas::takeStateCopy()
 {
     state = copyDocumentStateForCanvas (document);
     syncTextModuleEditors();
+    syncHostEditors();
 }
 
 void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -161,6 +165,9 @@ void PatchCanvas::timerCallback()
     expireParameterGestureAndFlash (now());
     guardValueEditor();
     updateParameterHighlights();
+    if (isHostPanelShowing() != hostEditorsUnderPanel)
+        syncHostEditors();
+    refreshHostEditorsAfterNavigation();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -227,6 +234,7 @@ CableAppearance PatchCanvas::getCableAppearance (int index) const
 
 void PatchCanvas::handleAsyncUpdate()
 {
+    syncHostEditors();
     layoutSidePanels();
     publishVisibleModules();
     repaint();

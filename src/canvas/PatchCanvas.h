@@ -692,6 +692,25 @@ private:
 
     std::map<int32_t, std::unique_ptr<HostEditor>> hostEditors;
 
+    // Zoom to module
+public:
+    /** Fits a module into the view below the reserved top band; the same module again, while the view has
+        not moved since, returns to the view from before the first zoom. No undo step. */
+    void zoomToModule (int32_t moduleId);
+
+private:
+    struct ModuleZoom
+    {
+        struct View
+        {
+            float panX = 0.0f, panY = 0.0f, zoom = 1.0f;
+        };
+        std::optional<View> previousView;
+        juce::Point<float> zoomedPan;
+        float zoomedZoom = 0.0f;
+        int32_t zoomedModuleId = 0;
+    };
+    ModuleZoom moduleZoom;
     /** When the native windows show again after the view moved; 0 when none waits. */
     double hostRefreshTime = 0.0;
     bool hostEditorsUnderPanel = false;

@@ -47,6 +47,8 @@ bool shapeEmbeddedWindows (juce::Component& root, const juce::RectangleList<int>
     const auto previousHandler = ::XSetErrorHandler (ignoreError);
     for (auto* embed : embeds)
     {
+        // JUCE moves the embedding window only when the embed itself moves, not when the canvas moves it.
+        embed->updateEmbeddedBounds();
         const auto window = (::Window) embed->getHostWindowID();
         auto* peer = embed->getPeer();
         if (window == 0 || peer == nullptr)

@@ -16,6 +16,16 @@ constexpr int scrollStep = 32;
 constexpr int barThickness = 12;
 /** A plug-in that ends this far from the size it was asked for did not follow the scale. */
 constexpr int scaleTolerance = 2;
+
+bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+{
+    if (a.getNumRectangles() != b.getNumRectangles())
+        return false;
+    for (int i = 0; i < a.getNumRectangles(); ++i)
+        if (a.getRectangle (i) != b.getRectangle (i))
+            return false;
+    return true;
+}
 } // namespace
 
 NavigationSurface::NavigationSurface (const juce::String& name)
@@ -219,6 +229,14 @@ void Surface::hideWindow()
     // comes back where it was.
     if (! editorWindow.isVisible() || ! shapeEmbeddedWindows (editorWindow, {}))
         editorWindow.setVisible (false);
+    repaintUncovered (lastTopBounds);
+}
+
+void Surface::repaintUncovered (juce::Rectangle<int> topArea)
+{
+    // What the window covered was not drawn while it lay there.
+    if (auto* top = getTopLevelComponent(); top != this && ! topArea.isEmpty())
+        top->repaint (topArea);
 }
 
 void Surface::setNativeEnabled (bool enabled)
@@ -385,7 +403,7 @@ void Surface::syncNativeWindow()
         return;
     }
 
-    visibleRegion = computeVisibleRegion();
+    const auto previousRegion = std::exchange (visibleRegion, computeVisibleRegion());
     auto* top = getTopLevelComponent();
     if (visibleRegion.isEmpty() || editorSize.x <= 0 || editorSize.y <= 0 || getPeer() == nullptr
         || ! isShowing())
@@ -393,7 +411,9 @@ void Surface::syncNativeWindow()
         hideWindow();
         return;
     }
-    lastTopBounds = top->getLocalArea (this, getLocalBounds());
+    if (const auto previous = std::exchange (lastTopBounds, top->getLocalArea (this, getLocalBounds()));
+        previous != lastTopBounds)
+        repaintUncovered (previous);
     if (lastTopBounds.getWidth() < 1 || lastTopBounds.getHeight() < 1)
     {
         hideWindow();
@@ -409,5 +429,7 @@ void Surface::syncNativeWindow()
     windowShown = true;
     editorWindow.setVisible (true);
     applyShape();
+    if (! sameRegion (previousRegion, visibleRegion))
+        repaintUncovered (lastTopBounds);
 }
 } // namespace nodewharf::hostNative

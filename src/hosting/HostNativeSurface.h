@@ -135,6 +135,7 @@ private:
     bool findCoveringCallOut() const;
     juce::RectangleList<int> computeVisibleRegion();
     void hideWindow();
+    void repaintUncovered (juce::Rectangle<int> topArea);
     void applyScale (juce::Rectangle<int> area);
     juce::Point<int> placeEditor (juce::Rectangle<int> area);
     void applyShape();

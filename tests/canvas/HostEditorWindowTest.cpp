@@ -325,6 +325,7 @@ TEST_F (HostNativeEditorWindowTest, TheEmbeddedWindowFollowsAPanAsAStillImageFir
         nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor").existsAsFile());
 
     const auto before = s.getScreenBounds();
+    const auto seenBefore = grab (before, "host-native-probe-before");
     processor->getDocument().setView (140.0f, 60.0f, 0.8f, true);
     pumpMessages (20);
     EXPECT_NE (s.getPreviewState(), hostNative::NavigationSurface::noPreview) << "moving: a still image";
@@ -335,25 +336,15 @@ TEST_F (HostNativeEditorWindowTest, TheEmbeddedWindowFollowsAPanAsAStillImageFir
     ASSERT_TRUE (pumpUntil ([&] { return s.isNativeWindowShowing(); }));
     pumpMessages (500);
     EXPECT_EQ (s.getScreenBounds().getPosition() - before.getPosition(), juce::Point (140, 60));
-    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-after-pan")
-                     .existsAsFile());
-}
-
-// Known fault: the embedding window moves with the surface, but our own VST3's editor window stays where it
-// was first shown. The check runs when asked for (NODEWHARF_CHECK_NATIVE_FOLLOW=1) until that is mended.
-TEST_F (HostNativeEditorWindowTest, TheEmbeddedEditorsPixelsFollowAPan)
-{
-    if (juce::SystemStats::getEnvironmentVariable ("NODEWHARF_CHECK_NATIVE_FOLLOW", {}) != "1")
-        GTEST_SKIP()
-            << "known fault: the plug-in's window stays behind (set NODEWHARF_CHECK_NATIVE_FOLLOW=1)";
-    openWithOwnVst3();
-    auto& s = surface();
-    const auto seenBefore = grab (s.getScreenBounds(), "host-native-probe-before");
-    processor->getDocument().setView (140.0f, 60.0f, 0.8f, true);
-    ASSERT_TRUE (pumpUntil ([&] { return s.getPreviewState() == hostNative::NavigationSurface::noPreview; }));
-    pumpMessages (500);
     EXPECT_LT (shareChanged (seenBefore, grab (s.getScreenBounds(), "host-native-probe-after")), 0.1f)
         << "the plug-in's window moved with the surface";
+    const auto left = before.withWidth (s.getScreenX() - before.getX());
+    EXPECT_GT (shareChanged (seenBefore.getClippedImage (left.withZeroOrigin()),
+                             grab (left, "host-native-probe-left")),
+               0.15f)
+        << "where the window was, the canvas is drawn again (a stale copy changes nothing)";
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-after-pan")
+                     .existsAsFile());
 }
 
 TEST_F (HostNativeEditorWindowTest, AModuleAboveCutsAHoleIntoTheWindow)

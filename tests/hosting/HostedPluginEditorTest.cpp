@@ -19,7 +19,8 @@ protected:
         spec.editorWidth = editorWidth;
         spec.editorHeight = editorHeight;
         spec.parameters = { { "mix", "Mix" } };
-        auto plugin = std::make_shared<HostedPlugin> (plugins.list ("Effect " + juce::String (++pluginsMade), spec));
+        auto plugin =
+            std::make_shared<HostedPlugin> (plugins.list ("Effect " + juce::String (++pluginsMade), spec));
         EXPECT_TRUE (test::loadForRuntime (*plugin));
         hosted.push_back (plugin);
         return plugin;

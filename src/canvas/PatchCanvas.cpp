@@ -6,6 +6,7 @@
 #include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
+#include "canvas/HostEditor.h"
 #include "canvas/PatchRadar.h"
 #include "canvas/SocketTooltip.h"
 #include "canvas/TextModuleEditor.h"
@@ -58,7 +59,13 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     helpPanel->onEndPreview = [this] (bool apply) { endHelpConnection (apply); };
     helpPanel->onClose = [this] { closeModuleHelp(); };
     helpPanel->onContentChanged = [this] { layoutModuleHelpPanel(); };
+    helpPanel->onBoundsChanged = [this]
+    {
+        if (isCanvasShowing())
+            syncHostEditors();
+    };
     addChildComponent (*helpPanel);
+    syncHostEditors();
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
 }
@@ -74,6 +81,7 @@ PatchCanvas::~PatchCanvas()
     stopTimer();
     document.removeChangeListener (this);
     endParameterGesture();
+    hostEditors.clear();
 }
 
 double PatchCanvas::now() const
@@ -91,6 +99,7 @@ void PatchCanvas::takeStateCopy()
 {
     state = copyDocumentStateForCanvas (document);
     syncTextModuleEditors();
+    syncHostEditors();
 }
 
 void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -169,6 +178,9 @@ void PatchCanvas::timerCallback()
     expireParameterGestureAndFlash (now());
     guardValueEditor();
     updateParameterHighlights();
+    if (isHostPanelShowing() != hostEditorsUnderPanel)
+        syncHostEditors();
+    refreshHostEditorsAfterNavigation();
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -235,6 +247,7 @@ CableAppearance PatchCanvas::getCableAppearance (int index) const
 
 void PatchCanvas::handleAsyncUpdate()
 {
+    syncHostEditors();
     layoutSidePanels();
     publishVisibleModules();
     repaint();

@@ -739,6 +739,49 @@ private:
     std::unique_ptr<Radar> radar;
     std::map<int32_t, std::unique_ptr<TextModuleEditor>> textModuleEditors;
 
+    // The hosted plug-ins' editors over their Host modules
+public:
+    /** The plug-in editor over a Host module's face. */
+    class HostEditor;
+
+    /** Keeps one plug-in editor per Host module with a plug-in, placed over the module's face at the current
+        view, shown where no module drawn above covers it, ordered like the modules; hidden while the module
+        is minimized or bypassed or a Host panel lies over the canvas. Native windows that move become still
+        images until the view rests. */
+    void syncHostEditors();
+    /** The plug-in editor of a Host module, null when it has none. */
+    HostEditor* getHostEditor (int32_t moduleId) const;
+
+private:
+    /** Per frame: brings the native windows back once the view has rested. */
+    void refreshHostEditorsAfterNavigation();
+    bool isHostPanelShowing() const;
+
+    std::map<int32_t, std::unique_ptr<HostEditor>> hostEditors;
+
+    // Zoom to module
+public:
+    /** Fits a module into the view below the reserved top band; the same module again, while the view has
+        not moved since, returns to the view from before the first zoom. No undo step. */
+    void zoomToModule (int32_t moduleId);
+
+private:
+    struct ModuleZoom
+    {
+        struct View
+        {
+            float panX = 0.0f, panY = 0.0f, zoom = 1.0f;
+        };
+        std::optional<View> previousView;
+        juce::Point<float> zoomedPan;
+        float zoomedZoom = 0.0f;
+        int32_t zoomedModuleId = 0;
+    };
+    ModuleZoom moduleZoom;
+    /** When the native windows show again after the view moved; 0 when none waits. */
+    double hostRefreshTime = 0.0;
+    bool hostEditorsUnderPanel = false;
+
     // Context menus: the module menu with its count sub-menu, the group and parameter menus and the sections
     // they share. Each is built from the state copy; every item acts through a guard over what it names.
 public:

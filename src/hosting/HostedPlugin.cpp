@@ -604,6 +604,13 @@ bool HostedPlugin::isParameterAssignable (const juce::String& parameterId) const
     return slot != parameterIndex.end() && slot->second.index >= 0;
 }
 
+bool HostedPlugin::hasSidechainInput() const
+{
+    const std::lock_guard<std::mutex> lock (loadMutex);
+    return publishedInstance.load() != nullptr && instance != nullptr && instance->getBusCount (true) > 1
+           && instance->getChannelCountOfBus (true, 1) > 0;
+}
+
 HostedEditorSize HostedPlugin::getEditorSize() const noexcept
 {
     const auto size = editorSize.load();

@@ -148,6 +148,12 @@ public:
     /** Any thread. An instance is published and `parameterId` names one of its assignable parameters. */
     bool isParameterAssignable (const juce::String& parameterId) const;
 
+    /** Message thread. The editor of the published instance (its own, or a generic one when it has none),
+        which reports its natural size here and calls `onSizeChanged` when that changed; null without a
+        published instance, while another editor of it is open, or when the plug-in fails to make one (its
+        status then tells why). */
+    std::unique_ptr<juce::Component> createEditorComponent (std::function<void()> onSizeChanged);
+
     /** Any thread. The size and scale factor the editor last reported. */
     HostedEditorSize getEditorSize() const noexcept;
 
@@ -159,6 +165,15 @@ public:
 
     /** Any thread. Whether the audio thread may use an instance now. */
     bool isInstancePublished() const noexcept { return publishedInstance.load() != nullptr; }
+
+    /** Any thread. The published instance, to compare by identity only; null while none is. */
+    const juce::AudioPluginInstance* getPublishedInstance() const noexcept
+    {
+        return publishedInstance.load();
+    }
+
+    /** Message thread. The published instance's second input bus has channels. */
+    bool hasSidechainInput() const;
 
     /** Any thread. The latency the instance last reported, in samples. */
     int getLatencySamples() const noexcept { return latencySamples.load(); }
@@ -258,6 +273,8 @@ private:
     std::atomic<uint64_t> stateChangeCounter { 0 };
     uint64_t capturedStateCounter = 0;
     std::shared_ptr<StateRefreshTimer> stateRefreshTimer;
+    /** Message thread. The editor made last, while it exists; a generic editor is no active editor. */
+    juce::Component::SafePointer<juce::Component> openEditor;
 
     std::condition_variable loadCondition;
     bool loading = false;

@@ -1,3 +1,4 @@
+#include "catalogue/entries/ControllerIndexes.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "engine/processor/ProcessorFixture.h"
@@ -5,6 +6,7 @@
 #include "engine/support/TestPatches.h"
 #include "hosting/HostedPlugin.h"
 #include "hosting/PluginLibrary.h"
+#include "hosting/panels/HostParameters.h"
 #include "plugin/Edition.h"
 #include "support/TestPluginFormat.h"
 
@@ -298,6 +300,58 @@ TEST_F (ProcessorHosting, TheOfflineRendererPlaysHostedPlugins)
     EXPECT_GT (onset, hostBlock + fixtureLatency - 2) << "the oscillator starts at 0, one block and 24 late";
     EXPECT_LE (onset, hostBlock + fixtureLatency + 2);
     EXPECT_GT (peakOf (samples), 0.3f) << "the middle C plays through the plug-in";
+}
+
+// The fixture effect scales its input by its "Gain" parameter. The audio input feeds both the Host module's
+// audio and its first CV input, so once the parameter table assigns that input, the gain follows the input
+// level: a constant 0.25 comes out at 0.25 × 0.25 read unipolar and 0.25 × 0.625 read bipolar.
+TEST_F (ProcessorHosting, ACvInputAssignedInTheParameterTableDrivesThePluginsParameter)
+{
+    const auto effect = describe ("VST", fixtureEffect().getFullPathName());
+    listInLibrary ({ effect });
+    HostingProcessor host;
+    auto patch = hostPatch (effect, kind::audioInput, false);
+    const auto hostId = patch.modules[0].id;
+    const auto inputId = patch.modules[2].id;
+    CableRecord cv;
+    cv.from = { inputId, 0, true };
+    cv.to = { hostId, hostModule::cvInput (0), false };
+    patch.cables.push_back (cv);
+    host.usePatch (patch);
+    host.processor.setNonRealtime (true);
+    host.processor.prepareToPlay (rate, blockSize);
+    constexpr float level = 0.25f;
+    const auto constant = [] (int) { return level; };
+    const auto settledLevel = [&]
+    {
+        pumpMessages (50); // the edit's new program
+        const auto out = host.play (8 * blockSize, constant);
+        return out[0].back();
+    };
+
+    const auto unassigned = settledLevel();
+    ASSERT_TRUE (host.hosted()->isInstancePublished());
+    HostParameters table (host.processor.getDocument(), hostId, host.hosted(), 2);
+    table.setVisible (true);
+    ASSERT_EQ (table.getParameters().size(), 1u);
+    const auto gain = table.getParameters()[0];
+    EXPECT_EQ (gain.name, "Gain");
+    EXPECT_TRUE (gain.assignable);
+
+    table.applyCvInputChoice (gain.id, HostParameters::firstInputItem);
+    ASSERT_EQ (host.processor.getDocument().copyState().patch.modules[0].hostCvAssignments.count (gain.id),
+               1u);
+    const auto unipolar = settledLevel();
+    table.setRangeMode (gain.id, true);
+    const auto bipolar = settledLevel();
+    table.applyCvInputChoice (gain.id, HostParameters::noInputItem);
+    const auto released = settledLevel();
+
+    EXPECT_NEAR (unipolar, level * level, 1e-4f);
+    EXPECT_NEAR (bipolar, level * (0.5f + 0.5f * level), 1e-4f);
+    EXPECT_NEAR (released, bipolar, 1e-4f) << "the parameter keeps the value the input gave it last";
+    EXPECT_GT (std::abs (unassigned - unipolar), 0.05f) << "the assignment changed what is heard";
+    host.processor.releaseResources();
 }
 
 #ifdef NODEWHARF_VST3_BINARY

@@ -141,6 +141,20 @@ TestPluginInstance::~TestPluginInstance()
     lab->instanceDeleted (*this);
 }
 
+juce::AudioProcessorEditor* TestPluginInstance::createEditor()
+{
+    struct Editor : public juce::AudioProcessorEditor
+    {
+        Editor (juce::AudioProcessor& p, int w, int h)
+            : juce::AudioProcessorEditor (p)
+        {
+            setSize (w, h);
+        }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::teal); }
+    };
+    return hasEditor() ? new Editor (*this, spec.editorWidth, spec.editorHeight) : nullptr;
+}
+
 void TestPluginInstance::fillInPluginDescription (juce::PluginDescription& d) const
 {
     d.name = spec.name;

@@ -41,6 +41,8 @@ struct TestPluginSpec
     bool asyncCreation = false;
     /** Creation fails with this text. */
     juce::String creationError;
+    /** The size of an editor of its own, a plain component that records nothing; none when 0. */
+    int editorWidth = 0, editorHeight = 0;
 };
 
 class TestPluginLab;
@@ -70,8 +72,8 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return spec.editorWidth > 0; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}

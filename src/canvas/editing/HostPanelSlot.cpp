@@ -4,6 +4,7 @@
 #include "document/RecordHelpers.h"
 #include "hosting/HostedPlugin.h"
 #include "hosting/panels/HostBrowser.h"
+#include "hosting/panels/HostParameters.h"
 
 namespace nodewharf
 {
@@ -35,6 +36,12 @@ void HostPanelSlot::openLibrary (const ModuleRecord& module)
     options.autoScan = true;
     options.persist = true;
     showHostPanel (std::make_unique<HostBrowser> (choiceFor (module.id, module.instanceToken), options),
+                   module);
+}
+
+void HostPanelSlot::openParameters (const ModuleRecord& module, int labelStyle)
+{
+    showHostPanel (std::make_unique<HostParameters> (document, module.id, module.hostedPlugin, labelStyle),
                    module);
 }
 

@@ -24,6 +24,9 @@ public:
     /** Shows the plug-in library for `module`: the browser already held for this module id and instance
         token again, else a new one in place of the held panel. */
     void openLibrary (const ModuleRecord& module);
+    /** Shows a new parameter table of `module`'s plug-in in place of the held panel, its CV inputs named in
+        `labelStyle`. */
+    void openParameters (const ModuleRecord& module, int labelStyle);
     /** Deletes the held panel and shows `panel` as a child filling the nearest editor above the canvas (the
         canvas itself without one), in front and with the keyboard focus. */
     void showHostPanel (std::unique_ptr<HostPanel> panel, const ModuleRecord& module);

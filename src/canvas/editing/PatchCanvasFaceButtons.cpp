@@ -20,7 +20,7 @@ namespace
 constexpr double resetFlashMs = 180.0;
 constexpr int sharedVoiceMode = 1, perVoiceMode = 2;
 constexpr int mostSprings = 6;
-constexpr int hostLibraryTab = 0, hostUnloadTab = 2;
+constexpr int hostLibraryTab = 0, hostParametersTab = 1, hostUnloadTab = 2;
 
 juce::String resetAnnouncement (Kind k)
 {
@@ -114,6 +114,11 @@ bool PatchCanvas::pressFaceButtons (const ModuleRecord& module, juce::Point<floa
         if (tab == hostLibraryTab)
         {
             hostPanels->openLibrary (module);
+            return true;
+        }
+        if (tab == hostParametersTab)
+        {
+            hostPanels->openParameters (module, patchLabels);
             return true;
         }
         if (tab == hostUnloadTab)

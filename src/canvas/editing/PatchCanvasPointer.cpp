@@ -775,6 +775,13 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
             showGroupTitleEditor (group);
             return;
         }
+    if (! event.isTouch && ! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool()
+        && ! onBackground)
+        if (const auto id = moduleIdAt (event.position); id != 0)
+        {
+            zoomToModule (id);
+            return;
+        }
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
     {
         if (! onBackground)
@@ -782,7 +789,6 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
     }
     else if (mods.isRightButtonDown() || mods.isCommandDown() || ! isHandTool() || ! onBackground)
     {
-        // A module's zoom and the faces' own double clicks are not on the canvas yet.
         return;
     }
     i.deferredPress.reset();

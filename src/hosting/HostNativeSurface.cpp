@@ -1,0 +1,435 @@
+#include "hosting/HostNativeSurface.h"
+
+#include "hosting/HostNativeShape.h"
+
+#include <cmath>
+
+namespace nodewharf::hostNative
+{
+namespace
+{
+const juce::Colour viewportColour { 0xff14191f };
+const juce::Colour barThumb { 0xff74778a };
+const juce::Colour barTrack { 0xff353948 };
+constexpr int previewHoldMs = 50;
+constexpr int scrollStep = 32;
+constexpr int barThickness = 12;
+/** A plug-in that ends this far from the size it was asked for did not follow the scale. */
+constexpr int scaleTolerance = 2;
+
+bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+{
+    if (a.getNumRectangles() != b.getNumRectangles())
+        return false;
+    for (int i = 0; i < a.getNumRectangles(); ++i)
+        if (a.getRectangle (i) != b.getRectangle (i))
+            return false;
+    return true;
+}
+} // namespace
+
+NavigationSurface::NavigationSurface (const juce::String& name)
+    : pluginName (name)
+{
+}
+
+NavigationSurface::~NavigationSurface()
+{
+    previewTimer.stopTimer();
+}
+
+void NavigationSurface::paint (juce::Graphics& g)
+{
+    if (previewImage.isValid())
+    {
+        g.drawImageWithin (previewImage, 0, 0, getWidth(), getHeight(), juce::RectanglePlacement::centred);
+    }
+    else if (previewState != noPreview || covered)
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont (16.0f);
+        g.drawFittedText (pluginName, getLocalBounds().reduced (8), juce::Justification::centred, 2);
+    }
+    if (previewState == previewRequested)
+    {
+        previewState = previewShown;
+        previewPainted();
+    }
+}
+
+void NavigationSurface::PreviewTimer::timerCallback()
+{
+    stopTimer();
+    surface.previewImage = {};
+    surface.repaint();
+}
+
+Surface::Surface (juce::Component& editorContent, const juce::PluginDescription& description)
+    : NavigationSurface (description.name)
+    , content (&editorContent)
+{
+    setName ("hostNativeSurface");
+    editorWindow.setName ("hostNativeViewport");
+    horizontalBar.setName ("hostNativeHorizontalScroll");
+    verticalBar.setName ("hostNativeVerticalScroll");
+    // A VST2 editor is never scaled.
+    scalingMode = description.pluginFormatName == "VST" ? notScaled : pluginScales;
+    for (auto* bar : { &horizontalBar, &verticalBar })
+    {
+        bar->setSingleStepSize (scrollStep);
+        bar->setColour (juce::ScrollBar::backgroundColourId, viewportColour);
+        bar->setColour (juce::ScrollBar::thumbColourId, barThumb);
+        bar->setColour (juce::ScrollBar::trackColourId, barTrack);
+        bar->addListener (this);
+        addChildComponent (*bar);
+    }
+    editorWindow.addAndMakeVisible (*content);
+    addChildComponent (editorWindow);
+}
+
+Surface::~Surface()
+{
+    cancelPendingUpdate();
+    stopListening();
+    editorWindow.removeChildComponent (content);
+    for (auto* bar : { &horizontalBar, &verticalBar })
+        bar->removeListener (this);
+}
+
+void Surface::EditorWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (viewportColour);
+}
+
+void Surface::resized()
+{
+    triggerSync();
+}
+
+void Surface::visibilityChanged()
+{
+    triggerSync();
+}
+
+void Surface::parentHierarchyChanged()
+{
+    listenersDirty = true;
+    if (getPeer() == nullptr)
+        hideWindow();
+    triggerSync();
+}
+
+void Surface::triggerSync()
+{
+    triggerAsyncUpdate();
+}
+
+void Surface::handleAsyncUpdate()
+{
+    syncNativeWindow();
+}
+
+void Surface::previewPainted()
+{
+    triggerSync();
+}
+
+void Surface::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    triggerSync();
+}
+
+void Surface::componentVisibilityChanged (juce::Component&)
+{
+    triggerSync();
+}
+
+void Surface::componentChildrenChanged (juce::Component&)
+{
+    listenersDirty = true;
+    triggerSync();
+}
+
+void Surface::componentBeingDeleted (juce::Component& gone)
+{
+    listenedComponents.erase (std::remove (listenedComponents.begin(), listenedComponents.end(), &gone),
+                              listenedComponents.end());
+    listenersDirty = true;
+    triggerSync();
+}
+
+void Surface::scrollBarMoved (juce::ScrollBar*, double)
+{
+    triggerSync();
+}
+
+void Surface::stopListening()
+{
+    for (auto* c : listenedComponents)
+        c->removeComponentListener (this);
+    listenedComponents.clear();
+}
+
+void Surface::refreshListeners()
+{
+    // Every ancestor and, for each, the siblings drawn above it: what can move or cover the surface.
+    std::vector<juce::Component*> wanted;
+    for (juce::Component* c = this; c->getParentComponent() != nullptr; c = c->getParentComponent())
+    {
+        auto* parent = c->getParentComponent();
+        wanted.push_back (parent);
+        for (auto i = parent->getIndexOfChildComponent (c) + 1; i < parent->getNumChildComponents(); ++i)
+            wanted.push_back (parent->getChildComponent (i));
+    }
+    for (auto* c : listenedComponents)
+        if (std::find (wanted.begin(), wanted.end(), c) == wanted.end())
+            c->removeComponentListener (this);
+    for (auto* c : wanted)
+        if (std::find (listenedComponents.begin(), listenedComponents.end(), c) == listenedComponents.end())
+            c->addComponentListener (this);
+    listenedComponents = std::move (wanted);
+    listenersDirty = false;
+}
+
+bool Surface::findCoveringCallOut() const
+{
+    if (! isShowing())
+        return false;
+    const auto mine = getScreenBounds();
+    for (auto* c : listenedComponents)
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (c);
+            box != nullptr && box->isShowing() && box->isCurrentlyModal() && ! box->isParentOf (this)
+            && box->getScreenBounds().intersects (mine))
+            return true;
+    return false;
+}
+
+juce::RectangleList<int> Surface::computeVisibleRegion()
+{
+    juce::RectangleList<int> region (getLocalBounds());
+    for (auto* ancestor = getParentComponent(); ancestor != nullptr;
+         ancestor = ancestor->getParentComponent())
+    {
+        region.clipTo (getLocalArea (ancestor, ancestor->getLocalBounds()));
+        if (auto* provider = dynamic_cast<ClipProvider*> (ancestor))
+            region.clipTo (provider->getClipRegion (*this));
+    }
+    return region;
+}
+
+bool Surface::isNativeWindowShowing() const
+{
+    return windowShown && editorWindow.isShowing();
+}
+
+void Surface::hideWindow()
+{
+    windowShown = false;
+    // An embedded window hidden by its shape stays mapped and follows its component; one that JUCE unmaps
+    // comes back where it was.
+    if (! editorWindow.isVisible() || ! shapeEmbeddedWindows (editorWindow, {}))
+        editorWindow.setVisible (false);
+    repaintUncovered (lastTopBounds);
+}
+
+void Surface::repaintUncovered (juce::Rectangle<int> topArea)
+{
+    // What the window covered was not drawn while it lay there.
+    if (auto* top = getTopLevelComponent(); top != this && ! topArea.isEmpty())
+        top->repaint (topArea);
+}
+
+void Surface::setNativeEnabled (bool enabled)
+{
+    editorWindow.setEnabled (enabled);
+    horizontalBar.setEnabled (enabled);
+    verticalBar.setEnabled (enabled);
+}
+
+juce::Image Surface::captureNativeImage()
+{
+    auto* peer = getPeer();
+    if (! isNativeWindowShowing() || peer == nullptr)
+        return {};
+    // The top-level window's pixels hold the embedded editor's window where it is mapped.
+    const auto whole = juce::createSnapshotOfNativeWindow (peer->getNativeHandle());
+    if (! whole.isValid())
+        return {};
+    auto& top = *getTopLevelComponent();
+    const auto scale = (float) whole.getWidth() / (float) std::max (1, top.getWidth());
+    const auto area =
+        (top.getLocalArea (this, getLocalBounds()).toFloat() * scale).getSmallestIntegerContainer();
+    const auto clipped = area.getIntersection (whole.getBounds());
+    return clipped.isEmpty() ? juce::Image() : whole.getClippedImage (clipped).createCopy();
+}
+
+void Surface::beginPreview (juce::Image image)
+{
+    previewTimer.stopTimer();
+    previewImage = std::move (image);
+    previewState = previewRequested;
+    refreshRequested = true;
+    repaint();
+}
+
+void Surface::endPreview()
+{
+    if (previewState == noPreview)
+        return;
+    previewState = noPreview;
+    syncNativeWindow();
+    if (! covered && previewImage.isValid())
+        previewTimer.startTimer (previewHoldMs);
+    repaint();
+}
+
+juce::AudioProcessorEditor* Surface::findPluginEditor() const
+{
+    return content->getNumChildComponents() > 0
+               ? dynamic_cast<juce::AudioProcessorEditor*> (content->getChildComponent (0))
+               : nullptr;
+}
+
+void Surface::applyScale (juce::Rectangle<int> area)
+{
+    auto* editor = findPluginEditor();
+    if (editor == nullptr || editorSize.x < 1 || editorSize.y < 1)
+        return;
+    const auto peerScale = getPeer() != nullptr ? getPeer()->getPlatformScaleFactor() : 1.0;
+    const auto fit = std::min ((float) area.getWidth() / (float) editorSize.x,
+                               (float) area.getHeight() / (float) editorSize.y);
+    const auto factor = scalingMode == notScaled ? 1.0f : fit;
+    if (scalingMode == pluginScales && (factor != appliedScale || peerScale != lastPeerScale))
+    {
+        appliedScale = factor;
+        lastPeerScale = peerScale;
+        editor->setScaleFactor (factor);
+        const auto expected = (editorSize.toFloat() * factor).roundToInt();
+        if (factor != 1.0f
+            && (std::abs (editor->getWidth() - expected.x) > scaleTolerance
+                || std::abs (editor->getHeight() - expected.y) > scaleTolerance))
+        {
+            // The plug-in did not follow: resize its editor, or show it at its own size.
+            scalingMode = editor->isResizable() ? editorResized : notScaled;
+            editor->setScaleFactor (1.0f);
+            appliedScale = 1.0f;
+        }
+    }
+    if (scalingMode == editorResized && editor->getBounds() != area.withZeroOrigin())
+        editor->setSize (area.getWidth(), area.getHeight());
+}
+
+juce::Point<int> Surface::placeEditor (juce::Rectangle<int> area)
+{
+    const auto size = content->getNumChildComponents() > 0
+                          ? content->getChildComponent (0)->getBounds().getBottomRight()
+                          : editorSize;
+    if (scalingMode == pluginScales)
+    {
+        horizontalBar.setVisible (false);
+        verticalBar.setVisible (false);
+        editorWindow.setBounds (area);
+        return { std::max (0, (area.getWidth() - size.x) / 2),
+                 std::max (0, (area.getHeight() - size.y) / 2) };
+    }
+    // Not scaled (or resized): scroll bars where the editor is larger than its area.
+    const auto needsHorizontal = size.x > area.getWidth();
+    const auto needsVertical = size.y > area.getHeight() - (needsHorizontal ? barThickness : 0);
+    auto view = area;
+    if (needsVertical)
+        verticalBar.setBounds (view.removeFromRight (barThickness));
+    if (needsHorizontal)
+        horizontalBar.setBounds (view.removeFromBottom (barThickness).withRight (view.getRight()));
+    horizontalBar.setVisible (needsHorizontal);
+    verticalBar.setVisible (needsVertical);
+    horizontalBar.setRangeLimits (0.0, (double) size.x, juce::dontSendNotification);
+    horizontalBar.setCurrentRange (horizontalBar.getCurrentRangeStart(), (double) view.getWidth(),
+                                   juce::dontSendNotification);
+    verticalBar.setRangeLimits (0.0, (double) size.y, juce::dontSendNotification);
+    verticalBar.setCurrentRange (verticalBar.getCurrentRangeStart(), (double) view.getHeight(),
+                                 juce::dontSendNotification);
+    editorWindow.setBounds (view);
+    return { needsHorizontal ? -juce::roundToInt (horizontalBar.getCurrentRangeStart())
+                             : (view.getWidth() - size.x) / 2,
+             needsVertical ? -juce::roundToInt (verticalBar.getCurrentRangeStart())
+                           : (view.getHeight() - size.y) / 2 };
+}
+
+void Surface::applyShape()
+{
+    // The region in the editor window's coordinates, as the embedded window's shape.
+    juce::RectangleList<int> shape;
+    for (const auto& r : visibleRegion)
+        shape.addWithoutMerging (editorWindow.getLocalArea (this, r));
+    shapeEmbeddedWindows (editorWindow, shape);
+}
+
+void Surface::syncNativeWindow()
+{
+    if (syncing)
+    {
+        triggerSync();
+        return;
+    }
+    const juce::ScopedValueSetter<bool> guard (syncing, true);
+    if (listenersDirty)
+        refreshListeners();
+
+    if (const auto nowCovered = findCoveringCallOut(); nowCovered != covered)
+    {
+        covered = nowCovered;
+        if (covered)
+        {
+            previewTimer.stopTimer();
+            previewImage = captureNativeImage();
+        }
+        else if (previewState == noPreview && previewImage.isValid())
+        {
+            previewTimer.startTimer (previewHoldMs);
+        }
+        repaint();
+    }
+    if (covered || previewState == previewShown)
+    {
+        hideWindow();
+        return;
+    }
+    if (previewState == previewRequested)
+    {
+        // Kept until the image has been painted once, unless the window would now show a wrong place.
+        if (! isShowing() || visibleRegion.isEmpty() || getBounds().getWidth() < lastTopBounds.getWidth()
+            || getBounds().getHeight() < lastTopBounds.getHeight())
+            hideWindow();
+        return;
+    }
+
+    const auto previousRegion = std::exchange (visibleRegion, computeVisibleRegion());
+    auto* top = getTopLevelComponent();
+    if (visibleRegion.isEmpty() || editorSize.x <= 0 || editorSize.y <= 0 || getPeer() == nullptr
+        || ! isShowing())
+    {
+        hideWindow();
+        return;
+    }
+    if (const auto previous = std::exchange (lastTopBounds, top->getLocalArea (this, getLocalBounds()));
+        previous != lastTopBounds)
+        repaintUncovered (previous);
+    if (lastTopBounds.getWidth() < 1 || lastTopBounds.getHeight() < 1)
+    {
+        hideWindow();
+        return;
+    }
+
+    const auto area = getLocalBounds();
+    applyScale (area);
+    const auto position = placeEditor (area);
+    if (auto* editor = content->getNumChildComponents() > 0 ? content->getChildComponent (0) : nullptr)
+        content->setBounds (
+            juce::Rectangle<int> (position.x, position.y, editor->getRight(), editor->getBottom()));
+    windowShown = true;
+    editorWindow.setVisible (true);
+    applyShape();
+    if (! sameRegion (previousRegion, visibleRegion))
+        repaintUncovered (lastTopBounds);
+}
+} // namespace nodewharf::hostNative

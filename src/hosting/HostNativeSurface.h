@@ -1,0 +1,159 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace nodewharf::hostNative
+{
+/** An ancestor that draws over part of a native editor: the part of `target` it leaves visible. */
+class ClipProvider
+{
+public:
+    virtual ~ClipProvider() = default;
+    /** In `target`'s coordinates. */
+    virtual juce::RectangleList<int> getClipRegion (juce::Component& target) = 0;
+};
+
+/** What stands in for a native editor while the canvas navigates or a call-out box covers it: a still image
+    of the editor, or the plug-in's name while there is none. */
+class NavigationSurface : public juce::Component
+{
+public:
+    enum PreviewState
+    {
+        noPreview,
+        previewRequested,
+        previewShown
+    };
+
+    explicit NavigationSurface (const juce::String& pluginName);
+    ~NavigationSurface() override;
+
+    void paint (juce::Graphics&) override;
+
+    PreviewState getPreviewState() const noexcept { return previewState; }
+    bool isCovered() const noexcept { return covered; }
+    const juce::Image& getPreviewImage() const noexcept { return previewImage; }
+    bool isPreviewTimerRunning() const { return previewTimer.isTimerRunning(); }
+
+protected:
+    /** A synchronisation after the first paint of a requested preview hides the native window. */
+    virtual void previewPainted() = 0;
+
+    class PreviewTimer : public juce::Timer
+    {
+    public:
+        explicit PreviewTimer (NavigationSurface& s)
+            : surface (s)
+        {
+        }
+        void timerCallback() override;
+
+    private:
+        NavigationSurface& surface;
+    };
+
+    PreviewState previewState = noPreview;
+    const juce::String pluginName;
+    juce::Image previewImage;
+    bool covered = false;
+    PreviewTimer previewTimer { *this };
+};
+
+/** A plug-in's own editor inside the canvas on X11. JUCE embeds the editor's window into the canvas's
+    top-level window (XEmbed for VST3, a reparented child for VST2) and moves it with its component; this
+    layer keeps that component aligned with the surface as the canvas moves and zooms, scales the editor (by
+    asking the plug-in, by resizing its editor, or not at all, with scroll bars), shapes the window to the part
+    of the surface that ancestors and `ClipProvider`s leave visible (unmapped while nothing is), and shows a
+    still image while the canvas navigates or a modal call-out box covers it. Message thread. */
+class Surface : public NavigationSurface,
+                private juce::ComponentListener,
+                private juce::AsyncUpdater,
+                private juce::ScrollBar::Listener
+{
+public:
+    enum ScalingMode
+    {
+        pluginScales,
+        editorResized,
+        notScaled
+    };
+
+    /** `content` holds the plug-in's editor as its first child; it is not owned. */
+    Surface (juce::Component& content, const juce::PluginDescription& description);
+    ~Surface() override;
+
+    /** A still image of the editor as the screen shows it; null when it is not showing. */
+    virtual juce::Image captureNativeImage();
+    virtual void syncNativeWindow();
+    virtual void setNativeEnabled (bool enabled);
+    virtual void triggerSync();
+
+    /** Swaps the window for `image` until `endPreview`. */
+    void beginPreview (juce::Image image);
+    /** Shows the window again; starts the 50 ms timer that drops the image when there is one. */
+    void endPreview();
+
+    void setEditorSize (juce::Point<int> size) noexcept { editorSize = size; }
+    juce::Point<int> getEditorSize() const noexcept { return editorSize; }
+    int getScalingMode() const noexcept { return scalingMode; }
+    float getAppliedScale() const noexcept { return appliedScale; }
+    bool isSyncing() const noexcept { return syncing; }
+    /** The window is on screen (mapped) now. */
+    bool isNativeWindowShowing() const;
+    /** The region last applied, in the surface's coordinates. */
+    const juce::RectangleList<int>& getVisibleRegion() const noexcept { return visibleRegion; }
+    juce::ScrollBar& getHorizontalBar() noexcept { return horizontalBar; }
+    juce::ScrollBar& getVerticalBar() noexcept { return verticalBar; }
+
+    /** Raised when the window was swapped for an image and must be brought back; cleared by the call. */
+    bool takeRefreshRequest() noexcept { return std::exchange (refreshRequested, false); }
+
+    void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+private:
+    class EditorWindow : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics&) override;
+    };
+
+    void previewPainted() override;
+    void handleAsyncUpdate() override;
+    void componentMovedOrResized (juce::Component&, bool, bool) override;
+    void componentVisibilityChanged (juce::Component&) override;
+    void componentChildrenChanged (juce::Component&) override;
+    void componentBeingDeleted (juce::Component&) override;
+    void scrollBarMoved (juce::ScrollBar*, double) override;
+
+    void refreshListeners();
+    void stopListening();
+    bool findCoveringCallOut() const;
+    juce::RectangleList<int> computeVisibleRegion();
+    void hideWindow();
+    void repaintUncovered (juce::Rectangle<int> topArea);
+    void applyScale (juce::Rectangle<int> area);
+    juce::Point<int> placeEditor (juce::Rectangle<int> area);
+    void applyShape();
+    juce::AudioProcessorEditor* findPluginEditor() const;
+
+    juce::Component* content;
+    EditorWindow editorWindow;
+    juce::ScrollBar horizontalBar { false }, verticalBar { true };
+    std::vector<juce::Component*> listenedComponents;
+    juce::RectangleList<int> visibleRegion;
+    juce::Point<int> editorSize;
+    juce::Rectangle<int> lastTopBounds;
+    float appliedScale = 1.0f;
+    double lastPeerScale = 0.0;
+    int scalingMode = pluginScales;
+    bool listenersDirty = true;
+    bool syncing = false;
+    bool refreshRequested = false;
+    bool windowShown = false;
+};
+} // namespace nodewharf::hostNative

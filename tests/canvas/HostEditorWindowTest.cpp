@@ -1,0 +1,369 @@
+#include "../document/PatchTestHelpers.h"
+#include "canvas/HostEditor.h"
+#include "document/ModuleGeometry.h"
+#include "document/RecordHelpers.h"
+#include "editor/WindowFixture.h"
+#include "hosting/HostedPlugin.h"
+#include "hosting/PluginLibrary.h"
+#include "hosting/panels/HostParameters.h"
+#include "support/TestPluginFormat.h"
+
+// A Host module's plug-in on the canvas as a person sees it: its editor over the face, following the view,
+// its parameter table opened from the face's tab, and everything gone when the module goes.
+
+using namespace nodewharf;
+using nodewharf::test::moveTo;
+using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
+using nodewharf::test::xdotool;
+
+namespace
+{
+class HostEditorWindowTest : public nodewharf::test::WindowFixture
+{
+protected:
+    HostEditorWindowTest()
+    {
+        nodewharf::test::TestPluginSpec spec;
+        spec.parameters = { { "mix", "Mix", 0, false, true, false, 0.5f },
+                            { "size", "Room Size", 0, false, true, false, 0.25f } };
+        reverb = plugins.list ("Room Reverb", spec);
+    }
+
+    PatchCanvas& canvas() { return window().getCanvas(); }
+    ModuleRecord hostModule() { return *findModuleById (processor->getDocument().copyState().patch, hostId); }
+
+    /** Opens the window on a patch of one Host module holding the reverb, and lets the plug-in load. */
+    void openWithReverb()
+    {
+        open();
+        processor->prepareToPlay (48000.0, 256);
+        Patch patch;
+        auto& host = addModule (patch, kind::host, hostId);
+        host.x = host.y = 64.0f;
+        host.hostedPlugin = std::make_shared<HostedPlugin> (reverb);
+        DocumentState state;
+        state.patch = std::move (patch);
+        state.panX = state.panY = 0.0f;
+        state.zoom = 0.8f;
+        processor->getDocument().replaceState (state, true);
+        shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
+        ASSERT_TRUE (pumpUntil ([&] { return hostModule().hostedPlugin->isInstancePublished(); }));
+        ASSERT_TRUE (pumpUntil (
+            [&]
+            {
+                auto* overlay = canvas().getHostEditor (hostId);
+                return overlay != nullptr && overlay->getEditor() != nullptr;
+            }));
+        pumpMessages (200);
+    }
+
+    void TearDown() override
+    {
+        shown.reset();
+        if (processor != nullptr)
+            processor->releaseResources();
+        WindowFixture::TearDown();
+    }
+
+    /** One block through the processor, as a host's audio thread would play it: it takes the new program and
+        retires the old one. */
+    void playBlock()
+    {
+        juce::AudioBuffer<float> buffer (
+            std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()), 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+
+    void clickAt (juce::Point<int> screen)
+    {
+        ASSERT_TRUE (moveTo (screen));
+        pumpMessages (30);
+        ASSERT_TRUE (xdotool ({ "click", "1" }));
+        pumpMessages (200);
+    }
+
+    /** Where the plug-in editor belongs on the canvas: its place on the face through the module and the view. */
+    juce::Rectangle<int> expectedEditorArea()
+    {
+        const auto m = hostModule();
+        const auto size = getModuleSize (m);
+        const auto topLeft = canvas().canvasToScreen (modulePointToCanvas ({ 16.0f, 47.0f }, m));
+        const auto bottomRight =
+            canvas().canvasToScreen (modulePointToCanvas ({ size.width - 16.0f, size.height - 150.0f }, m));
+        return juce::Rectangle<float> (topLeft, bottomRight).getSmallestIntegerContainer();
+    }
+
+    /** The parameters tab, the second of the three along the Host face's bottom, on screen. */
+    juce::Point<int> parametersTab()
+    {
+        const auto m = hostModule();
+        const auto size = getModuleSize (m);
+        const auto local = modulePointToCanvas ({ size.width / 2.0f, size.height - 122.0f }, m);
+        return canvas().localPointToGlobal (canvas().canvasToScreen (local)).roundToInt();
+    }
+
+    static constexpr int32_t hostId = 1;
+    nodewharf::test::TestPluginScope plugins;
+    juce::PluginDescription reverb;
+    std::unique_ptr<nodewharf::test::OnDesktop> shown;
+};
+} // namespace
+
+TEST_F (HostEditorWindowTest, ThePluginsEditorSitsOnTheFaceAndFollowsAPan)
+{
+    openWithReverb();
+    auto* overlay = canvas().getHostEditor (hostId);
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_TRUE (overlay->isShowing());
+    EXPECT_EQ (overlay->getBounds(), expectedEditorArea());
+    auto* pluginEditor = overlay->getEditor();
+    EXPECT_TRUE (pluginEditor->isGeneric()) << "the test plug-in has no editor of its own";
+    EXPECT_EQ (pluginEditor->getBounds(), overlay->getLocalBounds());
+    const auto size = hostModule().hostedPlugin->getEditorSize();
+    EXPECT_EQ (juce::Point (size.width, size.height), pluginEditor->getEditorSize())
+        << "the natural size reached the plug-in";
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-before-pan").existsAsFile());
+
+    const auto before = overlay->getScreenBounds();
+    processor->getDocument().setView (120.0f, 40.0f, 0.8f, true);
+    pumpMessages (200);
+    EXPECT_EQ (overlay->getBounds(), expectedEditorArea());
+    EXPECT_EQ (overlay->getScreenBounds().getPosition() - before.getPosition(), juce::Point (120, 40));
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-after-pan").existsAsFile());
+
+    processor->getDocument().setView (120.0f, 40.0f, 0.5f, true);
+    pumpMessages (200);
+    EXPECT_EQ (overlay->getBounds(), expectedEditorArea()) << "and a zoom";
+
+    // A bypassed module hides its editor; unbypassed it shows again at the current view.
+    processor->getDocument().edit (
+        [] (DocumentState& s) { findModuleById (s.patch, hostId)->bypassed = true; }, 1, 0);
+    pumpMessages (100);
+    EXPECT_FALSE (overlay->isVisible());
+    processor->getDocument().undo();
+    pumpMessages (100);
+    EXPECT_TRUE (overlay->isVisible());
+    EXPECT_EQ (overlay->getBounds(), expectedEditorArea());
+}
+
+TEST_F (HostEditorWindowTest, TheParametersTabOpensTheTableOverTheWindow)
+{
+    openWithReverb();
+    clickAt (parametersTab());
+    auto* panel = findById (*editor, "hostParameterPanel");
+    ASSERT_NE (panel, nullptr);
+    auto& table = dynamic_cast<HostParameters&> (*panel);
+    EXPECT_TRUE (table.isShowing());
+    EXPECT_EQ (table.getBounds(), editor->getLocalBounds());
+    EXPECT_EQ (table.getVisibleRows().size(), 2u);
+    EXPECT_EQ (table.getTable().getHeader().getColumnName (HostParameters::inputColumn), "Modulation Input")
+        << "the window's descriptive labels";
+    pumpMessages (100);
+    EXPECT_FALSE (canvas().getHostEditor (hostId)->isVisible())
+        << "the plug-in's editor stays under the panel";
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (editor->getScreenBounds(), "host-parameter-table").existsAsFile());
+
+    // The input column opens the input menu; the choice is one undo step.
+    table.applyCvInputChoice ("mix", HostParameters::firstInputItem + 1);
+    pumpMessages (100);
+    EXPECT_EQ (hostModule().hostCvAssignments.at ("mix").input, 1);
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (editor->getScreenBounds(), "host-parameter-assigned").existsAsFile());
+
+    clickAt (table.getCloseButton().getScreenBounds().getCentre());
+    EXPECT_FALSE (table.isVisible());
+    pumpMessages (100);
+    EXPECT_TRUE (canvas().getHostEditor (hostId)->isVisible());
+}
+
+// Run under the lead's AddressSanitizer build, its leak check at exit finds anything this leaves behind.
+TEST_F (HostEditorWindowTest, ClosingAHostModuleWithItsEditorOpenLeavesNothingBehind)
+{
+    openWithReverb();
+    ASSERT_EQ (plugins.lab().instances().size(), 1u);
+    processor->getDocument().removeModules ({ hostId }, false);
+    pumpMessages (200);
+    EXPECT_EQ (canvas().getHostEditor (hostId), nullptr);
+    EXPECT_EQ (findById (canvas(), "hostModuleEditor"), nullptr);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            playBlock();
+            return plugins.lab().instances().empty();
+        }))
+        << "the runtime released the plug-in and the editor its instance";
+
+    // The undo history still holds the module; bringing it back makes a new editor for a new instance.
+    processor->getDocument().undo();
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            auto* overlay = canvas().getHostEditor (hostId);
+            return overlay != nullptr && overlay->getEditor() != nullptr;
+        }));
+    editor.reset();
+    pumpMessages (100);
+}
+
+#ifdef NODEWHARF_VST3_BINARY
+namespace
+{
+/** The project's own instrument as a VST3 in a Host module: its editor is an X11 window that JUCE embeds. */
+class HostNativeEditorWindowTest : public nodewharf::test::WindowFixture
+{
+protected:
+    PatchCanvas& canvas() { return window().getCanvas(); }
+
+    void openWithOwnVst3 (std::function<void (Patch&)> addMore = {})
+    {
+        const auto bundle =
+            juce::File (NODEWHARF_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+        juce::AudioPluginFormatManager formats;
+        formats.addDefaultFormats();
+        juce::OwnedArray<juce::PluginDescription> found;
+        for (auto* format : formats.getFormats())
+            if (format->getName() == "VST3")
+                format->findAllTypesForFile (found, bundle.getFullPathName());
+        ASSERT_FALSE (found.isEmpty());
+        juce::KnownPluginList known;
+        known.addType (*found[0]);
+        ASSERT_TRUE (known.createXml()->writeTo (pluginLibraryFile()));
+
+        open();
+        processor->prepareToPlay (48000.0, 256);
+        Patch patch;
+        auto& host = addModule (patch, kind::host, hostId);
+        host.x = host.y = 64.0f;
+        host.hostWidth = 900.0f;
+        host.hostHeight = 700.0f;
+        host.hostedPlugin = std::make_shared<HostedPlugin> (*found[0]);
+        if (addMore)
+            addMore (patch);
+        DocumentState state;
+        state.patch = std::move (patch);
+        state.panX = state.panY = 0.0f;
+        state.zoom = 0.8f;
+        processor->getDocument().replaceState (state, true);
+        shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
+        ASSERT_TRUE (pumpUntil (
+            [&]
+            {
+                auto* overlay = canvas().getHostEditor (hostId);
+                return overlay != nullptr && overlay->getEditor() != nullptr
+                       && overlay->getEditor()->getSurface() != nullptr
+                       && overlay->getEditor()->getSurface()->isNativeWindowShowing();
+            },
+            60000));
+        pumpMessages (1500); // the hosted editor draws its first frames
+    }
+
+    void TearDown() override
+    {
+        shown.reset();
+        if (processor != nullptr)
+            processor->releaseResources();
+        WindowFixture::TearDown();
+    }
+
+    hostNative::Surface& surface() { return *canvas().getHostEditor (hostId)->getEditor()->getSurface(); }
+
+    /** `area` of the screen with the native windows in it. */
+    static juce::Image grab (juce::Rectangle<int> area, const juce::String& name)
+    {
+        return juce::ImageFileFormat::loadFrom (nodewharf::test::captureScreen (area, name));
+    }
+
+    /** The share of sampled pixels that differ clearly between two pictures of the same size. */
+    static float shareChanged (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds() || a.isNull())
+            return 1.0f;
+        int changed = 0, all = 0;
+        for (int y = 0; y < a.getHeight(); y += 4)
+            for (int x = 0; x < a.getWidth(); x += 4, ++all)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                changed += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                                       + std::abs (p.getBlue() - q.getBlue())
+                                   > 60
+                               ? 1
+                               : 0;
+            }
+        return all > 0 ? (float) changed / (float) all : 1.0f;
+    }
+
+    /** How much of `area` (screen, with the native windows) is not the plain background of the editor. */
+    float shareNotBackground (juce::Rectangle<int> area)
+    {
+        const auto shot =
+            juce::ImageFileFormat::loadFrom (nodewharf::test::captureScreen (area, "host-native-probe"));
+        int other = 0, all = 0;
+        for (int y = 0; y < shot.getHeight(); y += 4)
+            for (int x = 0; x < shot.getWidth(); x += 4, ++all)
+                other += shot.getPixelAt (x, y) != juce::Colour (0xff14191f) ? 1 : 0;
+        return all > 0 ? (float) other / (float) all : 0.0f;
+    }
+
+    static constexpr int32_t hostId = 1, coverId = 2;
+    std::unique_ptr<nodewharf::test::OnDesktop> shown;
+};
+} // namespace
+
+TEST_F (HostNativeEditorWindowTest, TheEmbeddedWindowFollowsAPanAsAStillImageFirst)
+{
+    openWithOwnVst3();
+    auto& s = surface();
+    EXPECT_EQ (s.getName(), "hostNativeSurface");
+    EXPECT_GT (shareNotBackground (s.getScreenBounds()), 0.5f) << "the plug-in's window shows its editor";
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor").existsAsFile());
+
+    const auto before = s.getScreenBounds();
+    const auto seenBefore = grab (before, "host-native-probe-before");
+    processor->getDocument().setView (140.0f, 60.0f, 0.8f, true);
+    pumpMessages (20);
+    EXPECT_NE (s.getPreviewState(), hostNative::NavigationSurface::noPreview) << "moving: a still image";
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-moving")
+                     .existsAsFile());
+
+    ASSERT_TRUE (pumpUntil ([&] { return s.getPreviewState() == hostNative::NavigationSurface::noPreview; }));
+    ASSERT_TRUE (pumpUntil ([&] { return s.isNativeWindowShowing(); }));
+    pumpMessages (500);
+    EXPECT_EQ (s.getScreenBounds().getPosition() - before.getPosition(), juce::Point (140, 60));
+    EXPECT_LT (shareChanged (seenBefore, grab (s.getScreenBounds(), "host-native-probe-after")), 0.1f)
+        << "the plug-in's window moved with the surface";
+    const auto left = before.withWidth (s.getScreenX() - before.getX());
+    EXPECT_GT (shareChanged (seenBefore.getClippedImage (left.withZeroOrigin()),
+                             grab (left, "host-native-probe-left")),
+               0.15f)
+        << "where the window was, the canvas is drawn again (a stale copy changes nothing)";
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-after-pan")
+                     .existsAsFile());
+}
+
+TEST_F (HostNativeEditorWindowTest, AModuleAboveCutsAHoleIntoTheWindow)
+{
+    openWithOwnVst3 (
+        [] (Patch& patch)
+        {
+            auto& cover = addModule (patch, kind::vca, coverId);
+            cover.x = 300.0f;
+            cover.y = 250.0f;
+        });
+    auto& s = surface();
+    const auto coverOnScreen =
+        canvas().localAreaToGlobal (canvas().moduleScreenBounds (coverId)).toNearestInt().reduced (12);
+    const auto overlap = coverOnScreen.getIntersection (s.getScreenBounds());
+    ASSERT_FALSE (overlap.isEmpty());
+    EXPECT_FALSE (s.getVisibleRegion().containsRectangle (s.getLocalArea (nullptr, overlap)))
+        << "the covered part is cut from the region";
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-covered")
+                     .existsAsFile());
+}
+#endif

@@ -340,6 +340,8 @@ private:
     /** Per module of the state copy and per patched socket: its screen rectangle meets the clip of the paint
         under way. */
     std::vector<bool> moduleMeetsClip, socketMeetsClip;
+    /** Each module's screen pixels with its shadow, as the last paint of the modules found them. */
+    std::vector<juce::Rectangle<int>> moduleScreenAreas;
     DisplayUpdate displayUpdate;
     HostStatusTexts hostStatusTexts;
     /** Mutable: the painters rebuild the paths cached with the levels. */

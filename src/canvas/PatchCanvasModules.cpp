@@ -121,13 +121,15 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
     if (! tick.ran)
         return asked;
     drumPreviews.retain (modules);
+    // Shown as the engine's table says, which it analyses and records grains for: the canvas's own
+    // publication, or the table of whoever asked for the displays of a canvas off the desktop.
     faceAnalysers.update (exchange, modules, now(), tick.live,
                           [this] (const ModuleRecord& m)
-                          { return showsAnalysedDisplay (publishedVisibleModules, m.id); });
+                          { return showsAnalysedDisplay (exchange.visibleModules, m.id); });
     faceWavetables.keepOnly (modules);
     faceGrains.update (exchange, modules, tick.live, tick.fresh,
                        [this] (const ModuleRecord& m)
-                       { return showsGrainDisplay (publishedVisibleModules, m.id); });
+                       { return showsGrainDisplay (exchange.visibleModules, m.id); });
     const auto view = getView();
     // A Visualizer's animation and analysis move only while it plays on screen with an input patched.
     std::vector<int32_t> movedVisualizers;

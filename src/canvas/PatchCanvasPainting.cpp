@@ -182,16 +182,21 @@ void PatchCanvas::paintModules (juce::Graphics& g)
     // Under the view's scale a clip test sees only the clip's bounding box; in screen pixels it sees the
     // repainted rectangles themselves, so a module between them is culled here.
     moduleMeetsClip.resize (modules.size());
+    moduleScreenAreas.resize (modules.size());
     for (size_t i = 0; i < modules.size(); ++i)
     {
         const auto r = getModuleRectangle (modules[i]);
-        const auto screen = view.canvasToScreen (r).expanded (3.0f + 4.0f * view.zoom);
-        moduleMeetsClip[i] = g.clipRegionIntersects (screen.getSmallestIntegerContainer());
+        moduleScreenAreas[i] =
+            view.canvasToScreen (r).expanded (3.0f + 4.0f * view.zoom).getSmallestIntegerContainer();
+        moduleMeetsClip[i] = g.clipRegionIntersects (moduleScreenAreas[i]);
     }
 
-    juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (view.toScreen());
-    const auto clip = g.getClipBounds().toFloat();
+    const auto clip = [&g, &view]
+    {
+        juce::Graphics::ScopedSaveState canvasUnits (g);
+        g.addTransform (view.toScreen());
+        return g.getClipBounds().toFloat();
+    }();
     const auto inputs = moduleDrawingInputs();
     for (size_t i = 0; i < modules.size(); ++i)
     {
@@ -204,6 +209,13 @@ void PatchCanvas::paintModules (juce::Graphics& g)
         const auto bounds = juce::Rectangle<float> (r.getX() - 3.0f / view.zoom, r.getY() - 3.0f / view.zoom,
                                                     r.getWidth() + 4.0f + 6.0f / view.zoom,
                                                     r.getHeight() + 6.0f + 6.0f / view.zoom);
+        // Each module under only the repainted rectangles that meet it: JUCE applies the whole clip list to
+        // every fill, and a live frame's list holds dozens of small rectangles across the canvas.
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (moduleScreenAreas[i]
+                                .getUnion (view.canvasToScreen (bounds).getSmallestIntegerContainer())
+                                .expanded (1));
+        g.addTransform (view.toScreen());
         // A module wholly under one drawn later is skipped; one outside the clip is culled by the pass.
         const auto shown = bounds.getIntersection (clip);
         const auto hidden =

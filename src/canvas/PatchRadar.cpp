@@ -2,6 +2,7 @@
 
 #include "canvas/CableGeometry.h"
 #include "canvas/CanvasColours.h"
+#include "canvas/drawing/DevicePixels.h"
 #include "document/ModuleGeometry.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
@@ -150,8 +151,23 @@ void PatchCanvas::Radar::paintViewMarker (juce::Graphics& g, const juce::AffineT
 void PatchCanvas::Radar::paint (juce::Graphics& g)
 {
     const auto t = navigating ? frozenTransform : worldToRadar();
-    const auto scene = sceneThrough (t);
-    paintPanelAndScene (g, scene);
+    auto scene = sceneThrough (t);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! picture.isValid() || scale != picturedScale || getLocalBounds() != picturedBounds
+        || ! (scene == pictured))
+    {
+        picture = juce::Image (juce::Image::ARGB, std::max (1, (int) std::ceil ((float) getWidth() * scale)),
+                               std::max (1, (int) std::ceil ((float) getHeight() * scale)), true,
+                               juce::SoftwareImageType());
+        juce::Graphics target (picture);
+        target.addTransform (juce::AffineTransform::scale (scale));
+        paintPanelAndScene (target, scene);
+        pictured = std::move (scene);
+        picturedScale = scale;
+        picturedBounds = getLocalBounds();
+    }
+    g.setOpacity (1.0f);
+    drawImageOnWholePixels (g, picture, juce::AffineTransform::scale (1.0f / scale));
     paintViewMarker (g, t);
 }
 

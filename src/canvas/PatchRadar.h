@@ -44,7 +44,18 @@ private:
             juce::Rectangle<float> area;
             float corner, line;
             juce::Colour fill, stripe, outline;
+
+            bool operator== (const Box& other) const
+            {
+                return area == other.area && corner == other.corner && line == other.line
+                       && fill == other.fill && stripe == other.stripe && outline == other.outline;
+            }
         };
+
+        bool operator== (const Scene& other) const
+        {
+            return groups == other.groups && modules == other.modules && cables == other.cables;
+        }
 
         std::vector<Box> groups, modules;
         /** One path of lines per signal colour. */
@@ -56,6 +67,13 @@ private:
     void paintViewMarker (juce::Graphics&, const juce::AffineTransform& worldToPanel);
 
     PatchCanvas& canvas;
+    /** The panel and its scene as last drawn, at `picturedScale` device pixels per pixel: its shadow's blur
+        and the scene's strokes cost more than the frames that only move the view marker or repaint over the
+        panel. */
+    juce::Image picture;
+    Scene pictured;
+    float picturedScale = 0.0f;
+    juce::Rectangle<int> picturedBounds;
     juce::AffineTransform frozenTransform;
     juce::Point<float> grabOffset;
     bool navigating = false, movedByUser = false;

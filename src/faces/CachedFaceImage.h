@@ -11,4 +11,14 @@ struct CachedFaceImage
     juce::Image image;
     float cachedValue = -100.0f;
 };
+
+/** The side in pixels of the image `makeDisplayImage480` makes. */
+constexpr int displayImageSide = 480;
+
+/** A holder of a cleared square ARGB image of `displayImageSide` pixels that shows no value yet. */
+inline CachedFaceImage makeDisplayImage480()
+{
+    return { juce::Image (juce::Image::ARGB, displayImageSide, displayImageSide, true,
+                          juce::SoftwareImageType()) };
+}
 } // namespace nodewharf

@@ -49,7 +49,7 @@ struct TiltEqDisplay
                               float tilt, int32_t mode);
 };
 
-/** What the 4-Band Parametric EQ faces share: the background and the paths of the last parameters. */
+/** What a 4-Band Parametric EQ face keeps between frames: the background and the paths of the last parameters. */
 struct ParametricEqResponse
 {
     juce::Image background;

@@ -3,7 +3,9 @@
 #include "document/ModuleRecord.h"
 #include "faces/EffectTraces.h"
 #include "faces/EqDisplays.h"
+#include "faces/FilterResponsePainters.h"
 #include "faces/GraphicEqFace.h"
+#include "faces/ReverbFaces.h"
 #include "faces/VisualizerDisplay.h"
 #include "faces/WaveFaces.h"
 
@@ -45,7 +47,9 @@ private:
     using PerModule = std::map<int32_t, std::unique_ptr<Cache>>;
 
     std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqDisplay>, PerModule<EffectFaceCache>,
-               PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>>
+               PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>,
+               PerModule<ParametricEqResponse>, PerModule<FilterResponseCaches>,
+               PerModule<DropsFilterFaceCache>, PerModule<FilterFaceCache>, PerModule<SpringFaceCache>>
         caches;
     juce::Image scratch;
 };

@@ -134,20 +134,28 @@ FilterDisplayParams liveParams (const FaceContext& face, const FilterDisplayPara
     return live;
 }
 
+/** The face's cache of type `Cache` that the canvas keeps for the module; none without the canvas's. */
+template <typename Cache>
+Cache* cacheOf (const FaceContext& face)
+{
+    return face.caches != nullptr ? &face.caches->of<Cache> (face.module.id) : nullptr;
+}
+
 void paintModeResponseFace (juce::Graphics& g, const FaceContext& face)
 {
     const auto k = face.module.kind;
     const auto set = getFilterDisplayParams (face.module);
     paintFilterResponseDisplay (g, getDisplayBounds (k), getFilterResponseBounds (k), set,
-                                liveParams (face, set), displayRate (face), analyserOf (face));
+                                liveParams (face, set), displayRate (face), analyserOf (face),
+                                cacheOf<FilterResponseCaches> (face));
 }
 
 void paintDropsFace (juce::Graphics& g, const FaceContext& face)
 {
     auto values = firstValues<6> (face.module);
     liveFilterValues (face, values);
-    paintDropsFilterFace (g, nullptr, responseDisplay (kind::wakeFilter), values, displayRate (face),
-                          analyserOf (face));
+    paintDropsFilterFace (g, cacheOf<DropsFilterFaceCache> (face), responseDisplay (kind::wakeFilter), values,
+                          displayRate (face), analyserOf (face));
 }
 
 void paintResonantFace (juce::Graphics& g, const FaceContext& face)
@@ -159,7 +167,7 @@ void paintResonantFace (juce::Graphics& g, const FaceContext& face)
     liveFilterValues (face, values);
     paintResonantFilterFace (
         g, k == kind::ladderFilter ? responseDisplay (k) : getDisplayBounds (k).reduced (7.0f, 6.0f), k,
-        values, displayRate (face), accentOf (k), nullptr, analyserOf (face));
+        values, displayRate (face), accentOf (k), cacheOf<FilterFaceCache> (face), analyserOf (face));
 }
 
 /** The display repaints while the values its curve is drawn from move. */
@@ -211,13 +219,13 @@ std::array<float, 12> parametricEqBands (const ModuleRecord& module, const Modul
 
 void paintParametricEqElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
-    // One response serves every module of the kind, as its caches are keyed by what they were drawn from.
-    static ParametricEqResponse shared;
     if (! isAreaVisible (g, state, getDisplayBounds (kind::parametricEq)))
         return;
+    ParametricEqResponse temporary;
+    auto& response = state.caches != nullptr ? state.caches->of<ParametricEqResponse> (module.id) : temporary;
     const int hovered =
         state.hoverPoint.x >= 0.0f ? hitTestParametricEqHandle (module, state.hoverPoint) : -1;
-    paintParametricEqFace (shared, g, module, parametricEqBands (module, state), state.sampleRate, hovered,
+    paintParametricEqFace (response, g, module, parametricEqBands (module, state), state.sampleRate, hovered,
                            analyserSetOf (module, state));
 }
 

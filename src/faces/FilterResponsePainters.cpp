@@ -42,6 +42,7 @@ const std::array<juce::Colour, 3> dropsColours { juce::Colour (0xFF83CFC8), juce
 constexpr float resonantFloorDb = -36.0f, resonantTopDb = 30.0f;
 constexpr float resonantStroke = 1.5f, peakDot = 5.0f, sideLegendWidth = 38.0f, sideLegendCell = 19.0f;
 const std::array<juce::Colour, 2> sideColours { juce::Colour (0xFF87DDD7), juce::Colour (0xFFF0B588) };
+constexpr float curveImageMargin = 4.0f;
 
 juce::PathStrokeType roundStroke (float width, juce::PathStrokeType::JointStyle joints)
 {
@@ -200,7 +201,7 @@ void paintFilterResponse (juce::Graphics& g, Rect area, const FilterDisplayParam
 
 void paintFilterResponseDisplay (juce::Graphics& g, Rect display, Rect area, const FilterDisplayParams& set,
                                  const FilterDisplayParams& live, double sampleRate,
-                                 SpectrumAnalyser* analyser)
+                                 SpectrumAnalyser* analyser, FilterResponseCaches* caches)
 {
     const bool formant = isPeakMode (live.mode);
     paintFrequencyGrid (g, area, highestHz, responseFloorDb, formant ? formantTopDb : responseTopDb);
@@ -211,8 +212,8 @@ void paintFilterResponseDisplay (juce::Graphics& g, Rect display, Rect area, con
         paintSpectrumCurve (*analyser, g, area);
     }
     if (std::abs (live.cutoff - set.cutoff) > 0.5f || live.resonance != set.resonance)
-        paintFilterResponse (g, area, live, sampleRate, true, nullptr);
-    paintFilterResponse (g, area, set, sampleRate, false, nullptr);
+        paintFilterResponse (g, area, live, sampleRate, true, caches != nullptr ? &caches->live : nullptr);
+    paintFilterResponse (g, area, set, sampleRate, false, caches != nullptr ? &caches->set : nullptr);
     if (formant)
     {
         const auto handles = getFilterResponseHandles (area, live, sampleRate);
@@ -292,7 +293,9 @@ void paintResonantFilterFace (juce::Graphics& g, Rect area, Kind kind, const Res
         rebuildResonantCurves (c, plot, kind, values, sampleRate);
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const bool quad = kind == kind::quadPeakFilter;
-    if (scale != c.strokeScale)
+    const size_t sides = quad ? 2u : 1u;
+    const bool restroke = scale != c.strokeScale;
+    if (restroke)
     {
         const auto joints =
             kind == kind::combResonator ? juce::PathStrokeType::beveled : juce::PathStrokeType::curved;
@@ -301,10 +304,38 @@ void paintResonantFilterFace (juce::Graphics& g, Rect area, Kind kind, const Res
                 .createStrokedPath (c.strokes[side], c.curves[side], juce::AffineTransform(), scale);
         c.strokeScale = scale;
     }
-    for (size_t side = 0; side < (quad ? 2u : 1u); ++side)
+    const auto colourOf = [&] (size_t side) { return quad ? sideColours[side] : accent; };
+    if (cache == nullptr)
+        for (size_t side = 0; side < sides; ++side)
+        {
+            g.setColour (colourOf (side));
+            g.fillPath (c.strokes[side]);
+        }
+    else
     {
-        g.setColour (quad ? sideColours[side] : accent);
-        g.fillPath (c.strokes[side]);
+        // One image of the strokes, with room for their width around the plot.
+        const auto framed = plot.expanded (curveImageMargin);
+        if (restroke || ! c.image.isValid())
+        {
+            c.image = juce::Image (
+                juce::Image::ARGB, std::max (1, (int) std::ceil (framed.getWidth() * scale)),
+                std::max (1, (int) std::ceil (framed.getHeight() * scale)), true, juce::SoftwareImageType());
+            juce::Graphics target (c.image);
+            target.addTransform (
+                juce::AffineTransform::translation (-framed.getX(), -framed.getY()).scaled (scale));
+            for (size_t side = 0; side < sides; ++side)
+            {
+                target.setColour (colourOf (side));
+                target.fillPath (c.strokes[side]);
+            }
+        }
+        if (! g.isClipEmpty())
+        {
+            g.setColour (juce::Colours::white);
+            g.drawImageTransformed (
+                c.image,
+                juce::AffineTransform::scale (1.0f / scale).translated (framed.getX(), framed.getY()));
+        }
     }
 
     if (quad)

@@ -30,6 +30,12 @@ struct FilterResponseCache
     bool valid = false;
 };
 
+/** The Multimode Filter's and Iron VCF's two curves: the live one and the set one. */
+struct FilterResponseCaches
+{
+    FilterResponseCache live, set;
+};
+
 /** One response curve: the live one (`live`) as a thin line, the set one filled with a glow and a line. */
 void paintFilterResponse (juce::Graphics& g, juce::Rectangle<float> area, const FilterDisplayParams& params,
                           double sampleRate, bool live, FilterResponseCache* cache);
@@ -58,13 +64,17 @@ struct FilterFaceCache
     Kind kind = 0;
     bool valid = false;
     std::array<juce::Path, 2> curves, strokes;
+    /** The pixel scale of the strokes and of `image`; 0 after the curves were rebuilt. */
     float strokeScale = 0.0f;
+    /** The strokes rendered at `strokeScale`, kept only for a cache the canvas holds. */
+    juce::Image image;
     std::array<double, 512> frequencies {};
     std::array<float, 512> xs {};
 };
 
 /** The Quad Peak Filter's, Comb Resonator's or Ladder Filter's grid, curve, markers and labels in the display
-    `area`; `accent` colours the one curve of the last two. */
+    `area`; `accent` colours the one curve of the last two. With a cache the curves are drawn as one image of
+    their strokes, remade only when they or the pixel scale change. */
 void paintResonantFilterFace (juce::Graphics& g, juce::Rectangle<float> area, Kind kind,
                               const ResonantFilterValues& values, double sampleRate, juce::Colour accent,
                               FilterFaceCache* cache, SpectrumAnalyser* analyser = nullptr);
@@ -74,5 +84,6 @@ void paintResonantFilterFace (juce::Graphics& g, juce::Rectangle<float> area, Ki
 void paintFilterResponseDisplay (juce::Graphics& g, juce::Rectangle<float> display,
                                  juce::Rectangle<float> area, const FilterDisplayParams& set,
                                  const FilterDisplayParams& live, double sampleRate,
-                                 SpectrumAnalyser* analyser = nullptr);
+                                 SpectrumAnalyser* analyser = nullptr,
+                                 FilterResponseCaches* caches = nullptr);
 } // namespace nodewharf

@@ -143,9 +143,9 @@ GeigerReading readingOf (const ModuleRecord& module, const ModuleDisplaySnapshot
 
 void drawNeedleInto (CachedFaceImage& holder, float position)
 {
-    const auto pixels = juce::roundToInt (needleSpan * needlePixelsPerUnit);
+    static_assert (needleSpan * needlePixelsPerUnit == (float) displayImageSide);
     if (! holder.image.isValid())
-        holder.image = juce::Image (juce::Image::ARGB, pixels, pixels, true, juce::SoftwareImageType());
+        holder = makeDisplayImage480();
     holder.cachedValue = position;
     holder.image.clear (holder.image.getBounds());
     juce::Graphics g (holder.image);

@@ -3,6 +3,7 @@
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/EffectTraces.h"
+#include "faces/FaceCaches.h"
 #include "faces/FaceContext.h"
 #include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
@@ -92,7 +93,7 @@ int hallReverbPictureState (const ModuleRecord& m, const ModulePaintState& state
 
 // The Spring Reverb's tank.
 constexpr float springInset = 12.0f, springTopInset = 10.0f;
-constexpr int maxSprings = 6;
+constexpr int maxSprings = SpringFaceCache::maxSprings;
 constexpr float anchorWidth = 12.0f, anchorHalfHeight = 7.0f, anchorCorner = 2.0f, boltDiameter = 4.0f;
 constexpr float coilRadius = 1.8f, coilEndGap = 5.0f, coilStart = 2.5f, springStroke = 1.3f;
 constexpr int pointsPerCoil = 12;
@@ -152,14 +153,32 @@ void paintSpringReverbFace (juce::Graphics& g, const FaceContext& face)
     const bool excited = springsExcited (face.snapshot, m, live);
     const float rowHeight = s.areaH / (float) s.count;
     const int coils = juce::roundToInt (26.0f * dispersionValue + 14.0f);
-    const auto coil = buildSpringCoil (s.length, std::min (0.06f * s.areaH, 0.35f * rowHeight), coils);
+    const float amplitude = std::min (0.06f * s.areaH, 0.35f * rowHeight);
     const auto alpha = juce::jlimit (0.0f, 1.0f, 1.0f - 0.65f * dampingValue);
+    const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    SpringFaceCache temporary;
+    auto* cache = face.caches != nullptr ? &face.caches->of<SpringFaceCache> (m.id) : nullptr;
+    auto& c = cache != nullptr ? *cache : temporary;
+    if (c.length != s.length || c.amplitude != amplitude || c.coils != coils)
+    {
+        c.spring = buildSpringCoil (s.length, amplitude, coils);
+        c.length = s.length;
+        c.amplitude = amplitude;
+        c.coils = coils;
+        c.strokeValid.fill (false);
+    }
+    else if (c.pixelScale != pixelScale)
+    {
+        c.strokeValid.fill (false);
+    }
+    const juce::PathStrokeType stroke (springStroke, juce::PathStrokeType::mitered);
 
     for (int i = 0; i < s.count; ++i)
     {
+        const auto n = (size_t) i;
         const float y = s.display.getY() + springTopInset + ((float) i + 0.5f) * rowHeight;
-        const float excitation =
-            excited ? juce::jlimit (0.0f, 1.0f, face.snapshot.channelMeters[(size_t) i]) : 0.0f;
+        const float excitation = excited ? juce::jlimit (0.0f, 1.0f, face.snapshot.channelMeters[n]) : 0.0f;
         g.setColour (guideColour.withAlpha (guideAlpha));
         g.fillRect (Rect (s.display.getX() + springInset, y, s.areaW, 1.0f));
         for (const float anchorX : { s.startX - anchorWidth, s.startX + s.length })
@@ -175,9 +194,26 @@ void paintSpringReverbFace (juce::Graphics& g, const FaceContext& face)
         g.setColour (colour.withAlpha (alpha));
         // An excited spring wobbles.
         const float wobble = 1.0f + 0.35f * excitation * std::cos (24.0f * (1.0f - excitation));
-        g.strokePath (coil, juce::PathStrokeType (springStroke, juce::PathStrokeType::mitered),
-                      juce::AffineTransform::scale (1.0f, wobble).translated (s.startX, y));
+        const auto placed = juce::AffineTransform::scale (1.0f, wobble).translated (s.startX, y);
+        if (cache == nullptr)
+        {
+            g.strokePath (c.spring, stroke, placed);
+            continue;
+        }
+        // Springs at rest are filled from the outlines they were stroked into.
+        if (! c.strokeValid[n] || c.strokeX[n] != s.startX || c.strokeY[n] != y
+            || c.strokeScaleY[n] != wobble)
+        {
+            stroke.createStrokedPath (c.strokes[n], c.spring, placed, pixelScale);
+            c.strokeX[n] = s.startX;
+            c.strokeY[n] = y;
+            c.strokeScaleY[n] = wobble;
+            c.strokeValid[n] = true;
+        }
+        if (! g.isClipEmpty() && ! c.strokes[n].isEmpty())
+            g.fillPath (c.strokes[n]);
     }
+    c.pixelScale = pixelScale;
 }
 
 bool addSpringRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,

@@ -2,6 +2,8 @@
 
 #include "faces/KindFace.h"
 
+#include <array>
+
 namespace nodewharf
 {
 // The faces of the reverbs: the Resonator's material, the Spring Reverb's tank and the Hall Reverb's tail
@@ -14,6 +16,22 @@ extern const KindFace hallReverb;
 extern const KindFace diffuser;
 extern const KindFace roomReverb;
 } // namespace reverbFaces
+
+/** What a Spring Reverb's face keeps between frames: the coil of one spring and each spring's stroke as
+    last placed. The first paint builds it; it may be dropped at any time. Message thread. */
+struct SpringFaceCache
+{
+    static constexpr int maxSprings = 6;
+    juce::Path spring;
+    std::array<juce::Path, maxSprings> strokes;
+    /** The position and vertical scale each stroke was made for. */
+    std::array<float, maxSprings> strokeX {}, strokeY {}, strokeScaleY {};
+    std::array<bool, maxSprings> strokeValid {};
+    float pixelScale = 0.0f;
+    /** The geometry of `spring`: no coil has a negative length or count. */
+    float length = -1.0f, amplitude = -1.0f;
+    int coils = -1;
+};
 
 /** The area of the Spring Reverb's springs, between their anchors. */
 juce::Rectangle<float> getSpringBounds (const ModuleRecord& module);

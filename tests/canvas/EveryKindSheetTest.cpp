@@ -9,6 +9,7 @@
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "engine/support/RenderHarness.h"
+#include "faces/FaceAnalysers.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/PanelGeometry.h"
 #include "plugin/Edition.h"
@@ -259,6 +260,7 @@ TEST (EveryKindSheet, EveryKindThatShowsItsSoundDrawsItWhilePlaying)
     // The canvas off the desktop asks for no display: the sheet asks for every one it shows.
     exchange.writeVisibleModules (
         computeVisibleModules (canvas.getState(), canvas.getView(), canvas.getLocalBounds().toFloat(), true));
+    const auto silent = test::paintImage (canvas);
     GraphEngine engine;
     engine.prepareLocked (48000.0, canvas.getState().patch);
     for (int frame = 0; frame < 24; ++frame)
@@ -294,6 +296,11 @@ TEST (EveryKindSheet, EveryKindThatShowsItsSoundDrawsItWhilePlaying)
             for (int x = display.getX(); x < display.getRight(); ++x)
                 colours.insert (image.getPixelAt (x, y).getARGB());
         EXPECT_GT (colours.size(), 6u);
+        // An analysing face shows the noise it is fed.
+        if (FaceAnalysers::hasAnalyser (module.kind) || FaceAnalysers::hasSet (module.kind))
+            EXPECT_GT (
+                test::differingPixels (silent.getClippedImage (display), image.getClippedImage (display)),
+                display.getWidth());
     }
     EXPECT_GT (shown, 30);
 }

@@ -205,47 +205,90 @@ TEST_F (Radar, PaintsGroupsCablesModulesAndTheViewMarker)
     bypassed.x = 1200.0f;
     bypassed.y = 2000.0f;
     bypassed.bypassed = true;
+    const auto withoutCable = [patch]() mutable
+    {
+        patch.cables.clear();
+        return patch;
+    }();
     load (patch);
     canvas->setSelection ({ 2 }, 2);
     canvas->layoutSidePanels();
 
+    // The panel and its scene come from the radar's picture: read from pixels, over black.
+    const auto paint = [this]
+    {
+        return test::paintImage (
+            radar().getWidth(), radar().getHeight(), [this] (juce::Graphics& g) { radar().paint (g); },
+            juce::Colours::black);
+    };
+    const auto image = paint();
+    const auto t = radar().worldToRadar();
+    const auto panel = juce::Colours::black.overlaidWith (juce::Colour (0xF5171A1F));
+    const auto count = [&image] (juce::Rectangle<float> where, juce::Colour colour, int tolerance)
+    {
+        return test::countPixels (image, where.getSmallestIntegerContainer(),
+                                  [&] (juce::Colour p) { return test::isNear (p, colour, tolerance); });
+    };
+
+    // The group and the VCA lie in view, under the marker's faint fill.
+    const auto underMarker = [] (juce::Colour c)
+    { return c.overlaidWith (juce::Colour (0xFFECE8DF).withAlpha ((juce::uint8) 0x0F)); };
+    const auto groupColour = juce::Colour (canvascolours::groupColours[3]);
+    EXPECT_GT (count (juce::Rectangle<float> (60.0f, 60.0f, 700.0f, 500.0f).transformedBy (t),
+                      underMarker (panel.overlaidWith (groupColour.withAlpha ((juce::uint8) 0x1F))), 3),
+               20);
+    const auto& shown = canvas->getState().patch;
+    const auto vca = getModuleRectangle (*findModuleById (shown, 1)).transformedBy (t);
+    const auto vcaColour = juce::Colour (getModuleDescriptor (*findModuleById (shown, 1))->colour);
+    EXPECT_GT (count (vca, underMarker (juce::Colour (0xFF1D232B).interpolatedWith (vcaColour, 0.25f)), 3),
+               4);
+    EXPECT_GT (
+        count (vca.withHeight (3.0f), panel.overlaidWith (vcaColour.withAlpha ((juce::uint8) 0xD9)), 12), 0);
+    const auto lfo = getModuleRectangle (*findModuleById (shown, 3)).transformedBy (t);
+    EXPECT_GT (count (lfo, juce::Colour (0xFF1D232B).interpolatedWith (juce::Colour (0xFF6E7884), 0.25f), 3),
+               4)
+        << "a bypassed module in grey";
+    const auto filter = getModuleRectangle (*findModuleById (shown, 2)).transformedBy (t);
+    EXPECT_GT (count (filter.expanded (1.0f), juce::Colour (canvascolours::accent), 60), 0)
+        << "the selected filter's outline";
+    load (withoutCable);
+    canvas->setSelection ({ 2 }, 2);
+    EXPECT_GT (test::differingPixels (image, paint()), 5) << "the audio cable";
+
+    // The view marker is drawn over the picture on every paint.
     const auto context = std::make_unique<RecordingGraphicsContext> (radar().getWidth(), radar().getHeight());
     {
         juce::Graphics g (*context);
         radar().paint (g);
     }
-    const auto t = radar().worldToRadar();
-    const auto near = [] (juce::Rectangle<float> a, juce::Rectangle<float> b)
-    {
-        return a.getPosition().getDistanceFrom (b.getPosition()) < 1.0f
-               && std::abs (a.getWidth() - b.getWidth()) < 1.0f;
-    };
-    const auto filled = [&] (juce::Colour colour, juce::Rectangle<float> where)
-    {
-        const auto fills = context->fillsOfColour (colour);
-        return std::any_of (fills.begin(), fills.end(), [&] (auto* f) { return near (f->bounds, where); });
-    };
-
-    const auto groupColour = juce::Colour (canvascolours::groupColours[3]);
-    EXPECT_TRUE (filled (groupColour.withAlpha ((juce::uint8) 0x1F),
-                         juce::Rectangle<float> (60.0f, 60.0f, 700.0f, 500.0f).transformedBy (t)))
+    const auto fills = context->fillsOfColour (juce::Colour (0xFFECE8DF).withAlpha ((juce::uint8) 0x0F));
+    const auto marker = canvas->visibleWorldRect().transformedBy (radar().worldToRadar());
+    EXPECT_TRUE (std::any_of (fills.begin(), fills.end(),
+                              [&] (auto* f)
+                              {
+                                  return f->bounds.getPosition().getDistanceFrom (marker.getPosition()) < 1.0f
+                                         && std::abs (f->bounds.getWidth() - marker.getWidth()) < 1.0f;
+                              }))
         << context->describe();
-    const auto& shown = canvas->getState().patch;
-    const auto vca = getModuleRectangle (*findModuleById (shown, 1)).transformedBy (t);
-    const auto vcaColour = juce::Colour (getModuleDescriptor (*findModuleById (shown, 1))->colour);
-    EXPECT_TRUE (filled (juce::Colour (0xFF1D232B).interpolatedWith (vcaColour, 0.25f), vca));
-    EXPECT_TRUE (filled (vcaColour.withAlpha ((juce::uint8) 0xD9), vca.withHeight (3.0f)));
-    const auto lfo = getModuleRectangle (*findModuleById (shown, 3)).transformedBy (t);
-    EXPECT_TRUE (filled (juce::Colour (0xFF1D232B).interpolatedWith (juce::Colour (0xFF6E7884), 0.25f), lfo))
-        << "a bypassed module in grey";
-    EXPECT_FALSE (context->fillsOfColour (juce::Colour (canvascolours::accent)).empty())
-        << "the selected filter's outline";
-    EXPECT_FALSE (
-        context->fillsOfColour (juce::Colour (cablecolours::audio).withAlpha ((juce::uint8) 0x66)).empty())
-        << "the audio cable";
-    EXPECT_TRUE (filled (juce::Colour (0xFFECE8DF).withAlpha ((juce::uint8) 0x0F),
-                         canvas->visibleWorldRect().transformedBy (t)))
-        << "the view marker";
 }
+
+TEST_F (Radar, AChangedSceneIsNeverShownFromTheOldPicture)
+{
+    load (twoModules());
+    canvas->layoutSidePanels();
+    const auto paint = [this]
+    {
+        return test::paintImage (
+            radar().getWidth(), radar().getHeight(), [this] (juce::Graphics& g) { radar().paint (g); },
+            juce::Colours::black);
+    };
+    const auto before = paint();
+    canvas->setSelection ({ 1 }, 1);
+    const auto selected = paint();
+    EXPECT_GT (test::differingPixels (before, selected), 0) << "a selected module's outline";
+    canvas->setSelection ({}, 0);
+    EXPECT_EQ (test::differingPixels (before, paint()), 0);
+}
+
 } // namespace
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "faces/FaceCaches.h"
 
+#include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
 #include "faces/FaceContext.h"
@@ -9,6 +10,8 @@
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nodewharf
 {
@@ -66,6 +69,67 @@ TEST (FaceCaches, EachModuleKeepsItsOwnCacheUntilItLeavesThePatch)
     EXPECT_EQ (&caches.of<GraphicEqDisplay> (second.id), kept);
     caches.retain ({});
     EXPECT_EQ (caches.size(), 0u);
+}
+TEST (FaceCaches, EveryResponseAndSpringFaceKeepsACacheOfItsOwnPerModule)
+{
+    // Two modules of a kind with different values each keep the key they were drawn from.
+    struct Case
+    {
+        Kind kind;
+        size_t parameter;
+        float first, second;
+        std::function<float (FaceCaches&, int32_t)> drawnFrom;
+    };
+    const auto param = [] (int band) { return (size_t) parametricEqModule::bandParam (band, 0); };
+    const Case cases[] = {
+        { kind::quadPeakFilter, 0, 800.0f, 3000.0f,
+          [] (FaceCaches& c, int32_t id) { return c.of<FilterFaceCache> (id).params[0]; } },
+        { kind::combResonator, 0, 300.0f, 900.0f,
+          [] (FaceCaches& c, int32_t id) { return c.of<FilterFaceCache> (id).params[0]; } },
+        { kind::ladderFilter, 0, 500.0f, 5000.0f,
+          [] (FaceCaches& c, int32_t id) { return c.of<FilterFaceCache> (id).params[0]; } },
+        { kind::wakeFilter, 0, 400.0f, 4000.0f,
+          [] (FaceCaches& c, int32_t id) { return c.of<DropsFilterFaceCache> (id).values[0]; } },
+        { kind::springReverb, springReverbModule::dispersion, 0.0f, 1.0f,
+          [] (FaceCaches& c, int32_t id) { return (float) c.of<SpringFaceCache> (id).coils; } },
+        { kind::parametricEq, param (0), 200.0f, 2000.0f,
+          [param] (FaceCaches& c, int32_t id)
+          { return c.of<ParametricEqResponse> (id).cachedParameters[param (0)]; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        FaceCaches caches;
+        auto first = makeModuleRecord (c.kind, 1, {});
+        auto second = makeModuleRecord (c.kind, 2, {});
+        first.values[c.parameter] = c.first;
+        second.values[c.parameter] = c.second;
+        for (const auto* m : { &first, &second })
+            if (faceOf (c.kind).paintBody != nullptr)
+                paintBodyWith (caches, *m);
+            else
+                paintElementsWith (caches, *m);
+        ASSERT_EQ (caches.size(), 2u);
+        const auto keyOf = [&c] (float v) { return c.kind == kind::springReverb ? 26.0f * v + 14.0f : v; };
+        EXPECT_FLOAT_EQ (c.drawnFrom (caches, first.id), keyOf (c.first));
+        EXPECT_FLOAT_EQ (c.drawnFrom (caches, second.id), keyOf (c.second));
+        // Freed with its module.
+        caches.retain ({ second });
+        EXPECT_EQ (caches.size(), 1u);
+    }
+}
+
+TEST (FaceCaches, TheMultimodeFiltersKeepTheirSetCurvePerModule)
+{
+    FaceCaches caches;
+    auto first = makeModuleRecord (kind::filter, 1, {});
+    auto second = makeModuleRecord (kind::ironFilter, 2, {});
+    paintBodyWith (caches, first);
+    paintBodyWith (caches, second);
+    ASSERT_EQ (caches.size(), 2u);
+    EXPECT_TRUE (caches.of<FilterResponseCaches> (first.id).set.valid);
+    EXPECT_TRUE (caches.of<FilterResponseCaches> (second.id).set.valid);
+    EXPECT_NE (&caches.of<FilterResponseCaches> (first.id), &caches.of<FilterResponseCaches> (second.id));
 }
 } // namespace
 } // namespace nodewharf

@@ -3,6 +3,7 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "dsp/LadderFilter.h"
 #include "dsp/QuadPeakFilter.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 #include "support/SineGain.h"
 
@@ -182,6 +183,45 @@ TEST (ResonantFilterFace, ACacheKeepsItsCurvesUntilAValueMoves)
     paintResonantFilterFace (g, display, kind::ladderFilter, { 1200.0f, 0.3f, 0.0f }, rate,
                              juce::Colours::white, &cache);
     EXPECT_FALSE (cache.curves[0].isEmpty());
+}
+
+TEST (ResonantFilterFace, ThroughACacheTheCurvesAreOneImageDrawnWhereTheStrokesLie)
+{
+    // At two pixel scales, as the canvas draws a module at a zoom: the image of the strokes is drawn over
+    // the same pixels the strokes fill without a cache.
+    const ResonantFilterValues values { 1000.0f, 0.6f, 0.5f, 0.2f, 1.0f, 0.0f };
+    for (const float scale : { 1.0f, 0.37f })
+    {
+        SCOPED_TRACE (scale);
+        FilterFaceCache cache;
+        const auto paint = [&] (FilterFaceCache* c)
+        {
+            return test::paintImage (
+                600, 300,
+                [&] (juce::Graphics& g)
+                {
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    paintResonantFilterFace (g, display, kind::quadPeakFilter, values, rate,
+                                             juce::Colours::white, c);
+                },
+                juce::Colours::black);
+        };
+        const auto direct = paint (nullptr), cached = paint (&cache);
+        ASSERT_TRUE (cache.image.isValid());
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 600; ++x)
+            {
+                drawn += direct.getPixelAt (x, y) != juce::Colours::black ? 1 : 0;
+                differing += test::isNear (direct.getPixelAt (x, y), cached.getPixelAt (x, y), 48) ? 0 : 1;
+            }
+        EXPECT_GT (drawn, 1000);
+        EXPECT_LT (differing, drawn / 50);
+        // Painted again unchanged, the image is kept.
+        const auto kept = cache.image;
+        paint (&cache);
+        EXPECT_EQ (cache.image, kept);
+    }
 }
 
 TEST (DropsFilterFace, TheMarkerAndCurvesMeetAtTheCutoff)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ModuleRecord.h"
+#include "faces/AdvancedLfoDisplay.h"
 #include "faces/EffectTraces.h"
 #include "faces/EqDisplays.h"
 #include "faces/GraphicEqFace.h"
@@ -42,7 +43,8 @@ private:
     using PerModule = std::map<int32_t, std::unique_ptr<Cache>>;
 
     std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqDisplay>, PerModule<EffectFaceCache>,
-               PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>>
+               PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>,
+               PerModule<AdvancedLfoDisplay>>
         caches;
 };
 } // namespace nodewharf

@@ -28,6 +28,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.selection = &selection;
     inputs.labelStyle = patchLabels;
     inputs.liveDisplay = displayUpdate.isLive();
+    inputs.renderQuality = renderQuality;
     inputs.transportRunning = displayUpdate.isTransportRunning();
     inputs.sampleRate = exchange.sampleRate.load (std::memory_order_relaxed);
     inputs.compensation = &displayUpdate.compensationStatus();
@@ -61,6 +62,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     {
         inputs.activeControlModule = controls.optionPressModule;
         inputs.pressedControl = controls.optionPressControl;
+        inputs.pressedOption = controls.optionPressChoice;
     }
     if (surfaces.resetFlashModule != 0 && now() < surfaces.resetFlashUntil)
         inputs.pressedRunModule = surfaces.resetFlashModule;

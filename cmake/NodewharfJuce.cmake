@@ -32,6 +32,7 @@ target_compile_definitions(nodewharf_juce_options INTERFACE
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
+    # Our code never names the MP3 class; JUCE's sources turn the decoder on (nodewharf_juce_module_config).
     JUCE_USE_MP3AUDIOFORMAT=0)
 
 # JUCE's VST2 hosting includes the VST2 interface by the SDK's paths; our own declaration of it answers them.
@@ -83,9 +84,12 @@ endfunction()
 
 # Settings that only JUCE's own sources read, given where JUCE is compiled: they change no class layout, so
 # our code does not take them and keeps its compiled objects. JACK is loaded at run time when present;
-# building it needs only the JACK headers.
+# building it needs only the JACK headers. MP3 files are read by JUCE's own decoder, which the basic formats
+# register; the options above say 0 for our code, so the setting is replaced after them on the command line.
 add_library(nodewharf_juce_module_config INTERFACE)
 target_compile_definitions(nodewharf_juce_module_config INTERFACE JUCE_JACK=1)
+target_compile_options(nodewharf_juce_module_config INTERFACE
+    -UJUCE_USE_MP3AUDIOFORMAT -DJUCE_USE_MP3AUDIOFORMAT=1)
 
 # System libraries that anything linking JUCE objects needs.
 add_library(nodewharf_juce_system_libs INTERFACE)

@@ -11,6 +11,7 @@ namespace
 {
 const char* const missingMessage = "Sample file is missing. Load a replacement.";
 const char* const unreadableMessage = "This file could not be read as audio.";
+const char* const incompleteMessage = "The audio file could not be decoded completely.";
 const char* const tooLargeMessage = "Sample is too large (64 MiB decoded limit). Choose a shorter file.";
 
 std::array<double, 63> halfBandTaps()
@@ -53,6 +54,17 @@ void computePeaks (SampleData& sample)
             peak = std::max (peak, std::abs (s[j]));
         }
     }
+}
+
+/** A WAV or AIFF header that promises more frames than the file holds: JUCE would fill the rest with silence,
+    so such a truncated file is refused rather than played short of what it claims. */
+bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes)
+{
+    const auto format = reader.getFormatName();
+    if (format != "WAV file" && format != "AIFF file")
+        return false;
+    const auto frameBytes = (juce::int64) reader.numChannels * ((reader.bitsPerSample + 7) / 8);
+    return frameBytes > 0 && reader.lengthInSamples > fileBytes / frameBytes;
 }
 } // namespace
 
@@ -102,7 +114,7 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
     const int length = (int) reader->lengthInSamples;
     sample->audio.setSize (channels, length);
     if (! reader->read (&sample->audio, 0, length, 0, true, true))
-        return "The audio file could not be decoded completely.";
+        return incompleteMessage;
 
     cleanSamples (sample->audio);
     if (withOctaves)
@@ -125,6 +137,8 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader != nullptr && promisesMoreThanItHolds (*reader, *size))
+        return incompleteMessage;
     return decodeSampleFile (reader.get(), out, withOctaves);
 }
 } // namespace nodewharf

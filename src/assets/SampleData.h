@@ -41,9 +41,9 @@ void buildSampleOctaves (SampleData& sample);
     and replaces `out`, or returns the user-facing message and leaves `out` unchanged. */
 juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& out, bool withOctaves);
 
-/** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC or Ogg Vorbis file into `out` as `decodeSampleFile`
-    does. Only an existing regular file is opened (never a folder, device or FIFO) and only up to
-    `maxSampleFileBytes`; anything else is a missing sample. Returns "" or the user-facing message. */
+/** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file into `out` as `decodeSampleFile`
+    does; a WAV or AIFF file shorter than its header says is incomplete. Only an existing regular file is opened
+    (never a folder, device or FIFO), up to `maxSampleFileBytes`; anything else is a missing sample. */
 juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves);
 
 /** Largest sample file opened: twice the decoded limit as 32-bit samples, room for 64-bit float files and

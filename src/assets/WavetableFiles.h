@@ -11,7 +11,7 @@ constexpr int wavetableImportFromAudio = -1;
 /** Largest wavetable file read. */
 constexpr int maxWavetableFileBytes = 16 * 1024 * 1024;
 
-/** Message thread; allocates. The one entry for wavetable files: reads at most 16 MiB + 1 bytes of `stream`
+/** Any thread; allocates. The one entry for wavetable files: reads at most 16 MiB + 1 bytes of `stream`
     and dispatches a WAV ("RIFF") or WT ("vawt") file to its reader with `mode`. `name` is trimmed and cut to
     120 characters. Returns "" and sets `out` (and `expanded`, when given, to whether an untagged WAV became a
     three-frame table to play from its middle), or returns the user-facing message and leaves `out` alone. */

@@ -2,6 +2,7 @@
 
 #include "catalogue/ModuleCatalogue.h"
 
+#include "browser/ModuleHelpPanel.h"
 #include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
@@ -52,6 +53,12 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     socketTooltip = std::make_unique<SocketTooltip> (*this);
     radar = std::make_unique<Radar> (*this);
     addChildComponent (*radar);
+    helpPanel = std::make_unique<ui::ModuleHelpPanel>();
+    helpPanel->onPreviewConnection = [this] (const ui::HelpConnection& c) { previewHelpConnection (c); };
+    helpPanel->onEndPreview = [this] (bool apply) { endHelpConnection (apply); };
+    helpPanel->onClose = [this] { closeModuleHelp(); };
+    helpPanel->onContentChanged = [this] { layoutModuleHelpPanel(); };
+    addChildComponent (*helpPanel);
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
 }
@@ -95,6 +102,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     const auto previous = std::move (state);
     takeStateCopy();
     faceCaches.retain (state.patch.modules);
+    followModuleHelp();
     cablePicker->followState (previous.patch);
     if (controls.noteLearn
         && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
@@ -408,6 +416,11 @@ void PatchCanvas::setPatchLabels (int style)
     if (style == patchLabels)
         return;
     patchLabels = style;
+    if (helpPanel->isVisible())
+        endHelpConnection (false);
+    helpPanel->setLabelsStyle (style);
+    if (helpPanel->isVisible())
+        refreshHelpConnections();
     modulePass.clearCache();
     repaint();
 }
@@ -445,6 +458,14 @@ void PatchCanvas::setCablesLocked (bool locked, bool markChange)
     {
         clearAutoPatchPlan();
         cancelCableDrag();
+        if (helpPreview)
+            endHelpConnection (false);
+    }
+    else if (isCanvasShowing())
+    {
+        // The "Unlock to preview" confirmation previews its step once the cables are free.
+        if (const auto active = helpPanel->activeConnection())
+            previewHelpConnection (*active);
     }
     lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
     repaint();
@@ -456,5 +477,4 @@ void PatchCanvas::setReservedArea (int height, int width)
     reservedWidth = width;
 }
 
-void PatchCanvas::layoutModuleHelpPanel() {}
 } // namespace nodewharf

@@ -14,10 +14,13 @@
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/ControlGesture.h"
 #include "canvas/editing/FaceSurfaceGestures.h"
+#include "canvas/editing/FileReadQueue.h"
+#include "canvas/editing/HelpConnections.h"
 #include "canvas/editing/ModuleClipboard.h"
 #include "canvas/editing/ParameterGesture.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
+#include "document/Suggestions.h"
 #include "faces/FaceAnalysers.h"
 #include "faces/FaceCaches.h"
 #include "faces/FaceGrains.h"
@@ -35,11 +38,16 @@
 namespace nodewharf
 {
 class HostPanelSlot;
+namespace ui
+{
+class ModuleHelpPanel;
+}
 /** The component of the editor window that shows the patch. It draws from its own copy of the document
     state, taken after every change message, and publishes to the engine which modules are on screen. It
     never changes the patch itself: every change is a document operation. Message thread. */
 class PatchCanvas : public juce::Component,
                     public juce::DragAndDropTarget,
+                    public juce::FileDragAndDropTarget,
                     public juce::TooltipClient,
                     private juce::ChangeListener,
                     private juce::Timer,
@@ -196,9 +204,29 @@ public:
     int getReservedWidth() const noexcept { return reservedWidth; }
 
     /** Re-place the module help panel and the floating panels (the radar) after the window laid its panels
-        out; the canvas has neither panel yet, so both do nothing for now. */
+        out. */
     void layoutModuleHelpPanel();
     void layoutSidePanels();
+
+    // Module help: the panel that explains one module and previews and applies its guided steps
+
+    /** Opens the help panel on a module of the copy; nothing when the document holds another instance. */
+    void openModuleHelp (int32_t moduleId);
+    void closeModuleHelp();
+    bool isModuleHelpShown() const noexcept;
+    int32_t getHelpModuleId() const noexcept { return helpModuleId; }
+    ui::ModuleHelpPanel& getModuleHelpPanel() noexcept { return *helpPanel; }
+    /** The step's cables turned into sockets of the copy, around the help module. */
+    ResolvedHelpConnection resolveHelpConnection (const ui::HelpConnection& connection) const;
+    /** Plans the step through the document and marks its sockets, moving the view when they are hidden. */
+    void previewHelpConnection (const ui::HelpConnection& connection);
+    /** Applies the previewed plan as one undo step, or drops it. */
+    void endHelpConnection (bool apply);
+    const std::optional<WiringPlan>& getHelpPreview() const noexcept { return helpPreview; }
+    /** Hides the panel's steps already in the patch. */
+    void refreshHelpConnections();
+    /** Unlocks the cables in the processor and the window's lock button; skipped while empty. */
+    std::function<void()> onUnlockCables;
 
     /** Hands a status or hint sentence to `onStatusText`. */
     void announce (const juce::String& text);
@@ -242,6 +270,10 @@ private:
     void handleAsyncUpdate() override;
 
     void takeStateCopy();
+    /** After a change: closes the help of a module that left, else re-checks its steps. */
+    void followModuleHelp();
+    void paintHelpConnectionPreview (juce::Graphics&);
+    void revealHelpPreview (const WiringPlan& plan);
     void repaintChangedRegions (const DocumentState& previous);
     void repaintArea (juce::Rectangle<int> area);
     bool isCanvasShowing() const;
@@ -371,6 +403,11 @@ private:
 
     std::unique_ptr<CablePicker> cablePicker;
     std::unique_ptr<HostPanelSlot> hostPanels;
+    std::unique_ptr<ui::ModuleHelpPanel> helpPanel;
+    int32_t helpModuleId = 0;
+    uint64_t helpModuleToken = 0;
+    int64_t helpGeneration = 0;
+    std::optional<WiringPlan> helpPreview;
     std::vector<PlannedCable> autoPatchPlan;
     ModuleRecord plannedModule;
     /** Set by Escape during a module drag, cleared when a drag enters and when a canvas module drag starts. */
@@ -380,6 +417,36 @@ private:
     /** The pointer of the latest drag event, component pixels. */
     juce::Point<float> dropPoint;
     juce::ScaledImage dragImage;
+
+    // Samples and wavetables from files: drops on the canvas and the sample chooser (PatchCanvasFiles.cpp).
+    // Files are read on `fileReads`; the module is found again by id and instance token when a read is done.
+public:
+    /** Exactly one file, with the extension "wav" or "wt" or one that a basic audio format reads. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    /** A wavetable file onto a wavetable module loads it there, an audio file onto a sample module loads it
+        there (neither bypassed); anything else only says where such a file goes. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    /** Opens the wavetable browser over the editor for a wavetable module. */
+    void openWavetableBrowser (int32_t moduleId);
+    /** Opens the native chooser of one audio file for a sample module; the chosen file is loaded into it. */
+    void openSampleChooser (int32_t moduleId);
+    /** Decodes `file` off the message thread and gives it to the module while it still has `token`: one undo
+        step. Announces "Loaded ..." or the refusal, which a warning box also shows; the patch stays as it
+        was on a refusal. */
+    void loadModuleSample (int32_t moduleId, uint64_t token, const juce::File& file);
+    /** Reads a wavetable WAV or WT file off the message thread and gives it to the wavetable module while it
+        still has `token`: one undo step. The one entry that puts a wavetable file on a module; the outcome is
+        shown through `showWavetableMessage`. */
+    void loadModuleWavetable (int32_t moduleId, uint64_t token, const juce::File& file);
+    /** Announces the error, else the status; an error also opens the "Wavetable Browser" box. */
+    void showWavetableMessage (const juce::String& error, const juce::String& status);
+
+private:
+    void finishSampleLoad (int32_t moduleId, uint64_t token, const juce::File& file,
+                           const juce::String& title, juce::String error, SampleDataPtr sample);
+
+    std::unique_ptr<juce::FileChooser> sampleFileChooser;
+    FileReadQueue fileReads;
 
     // Pointer editing: the press dispatcher, selection, moves and resizes, the view pan, the zoom tool and
     // cable drawing. Every change is a document operation; the JUCE overrides convert their events into

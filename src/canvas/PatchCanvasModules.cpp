@@ -4,6 +4,8 @@
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
 #include "faces/ControllerFaces.h"
+#include "faces/VisualizerUpdate.h"
+#include "faces/model/PanelGeometry.h"
 
 #include <algorithm>
 
@@ -40,6 +42,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.caches = &faceCaches;
     inputs.grains = &faceGrains;
     inputs.wavetables = &faceWavetables;
+    inputs.economy = renderQuality == 0;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
@@ -128,6 +131,16 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
                        [this] (const ModuleRecord& m)
                        { return showsGrainDisplay (publishedVisibleModules, m.id); });
     const auto view = getView();
+    // A Visualizer's animation and analysis move only while it plays on screen with an input patched.
+    std::vector<int32_t> movedVisualizers;
+    for (const auto& m : modules)
+        if (m.kind == kind::visualizer && ! m.bypassed && ! m.minimized
+            && (cableCache.patchedInputMask (m.id) & 0x3fu) != 0
+            && view.canvasToScreen (moduleRectToCanvas (getDisplayBounds (m.kind), m))
+                   .intersects (getLocalBounds().toFloat())
+            && updateVisualizerState (faceCaches.of<VisualizerState> (m.id), exchange, m,
+                                      (int) (cableCache.patchedInputMask (m.id) & 0x3fu), now(), tick.live))
+            movedVisualizers.push_back (m.id);
     for (const auto id : hostStatusTexts.update (modules, displayUpdate.compensationStatus(),
                                                  exchange.sampleRate.load (std::memory_order_relaxed),
                                                  state.patch.hostLatencyCompensation))
@@ -136,7 +149,7 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
         asked.add (screen);
         repaint (screen);
     }
-    if (tick.idle && ! faceAnalysers.anyActive())
+    if (tick.idle && ! faceAnalysers.anyActive() && movedVisualizers.empty())
         return asked;
     for (const auto& module : modules)
     {
@@ -150,7 +163,9 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
             std::find (tick.envelopeChanged.begin(), tick.envelopeChanged.end(), module.id)
             != tick.envelopeChanged.end();
         context.patchedInputs = cableCache.patchedInputMask (module.id);
-        context.spectrumChanged = faceAnalysers.changed (module.id);
+        context.spectrumChanged = faceAnalysers.changed (module.id)
+                                  || std::find (movedVisualizers.begin(), movedVisualizers.end(), module.id)
+                                         != movedVisualizers.end();
         context.grainsChanged = faceGrains.changed (module.id);
         const auto regions =
             faceRepaintRegions (module, findModuleDisplayBlock (displayUpdate.previous(), module),

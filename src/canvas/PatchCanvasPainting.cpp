@@ -29,6 +29,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintResizeHint (g);
     paintTouchValueBubble (g);
     paintParameterHighlights (g);
+    paintHelpConnectionPreview (g);
 }
 
 void PatchCanvas::paintSockets (juce::Graphics& g)

@@ -39,6 +39,7 @@ void NodewharfPluginWindow::wireCanvasRequests()
             port.setCablesLocked (false);
         syncCableLockButton (true);
     };
+    canvas.onUnlockCables = callbacks.onUnlockCables;
 
     callbacks.isMpeEnabled = [this] { return port.getMpeZoneSettings().enabled; };
     callbacks.onEnableMpe = [this]

@@ -38,6 +38,9 @@ public:
     /** The caches kept, of every type. */
     size_t size() const;
 
+    /** The scratch image the faces draw through at render quality 0, one for all modules. */
+    juce::Image& scratchImage() { return scratch; }
+
 private:
     template <typename Cache>
     using PerModule = std::map<int32_t, std::unique_ptr<Cache>>;
@@ -46,5 +49,6 @@ private:
                PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>,
                PerModule<AdvancedLfoDisplay>>
         caches;
+    juce::Image scratch;
 };
 } // namespace nodewharf

@@ -46,6 +46,11 @@ struct FaceContext
     FaceGrains* grains = nullptr;
     /** The canvas's wavetable pictures; none draws each picture afresh. */
     FaceWavetables* wavetables = nullptr;
+    /** The canvas's patch-label mode: 1 descriptive, 2 hardware. */
+    int labelMode = 1;
+    /** The canvas's scratch image, shared by the faces that draw through one; given only at render quality
+        0, where those faces draw their economy form. */
+    juce::Image* scratchImage = nullptr;
 
     /** Live data may be read: the display is live, the snapshot is present and the module plays. */
     bool hasLiveData() const { return live && snapshot.moduleId != 0 && ! module.bypassed; }

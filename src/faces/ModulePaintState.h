@@ -131,6 +131,8 @@ struct ModulePaintState
     FaceGrains* grains = nullptr;
     /** The canvas's wavetable pictures; none draws each picture afresh. */
     FaceWavetables* wavetables = nullptr;
+    /** The canvas draws at render quality 0: the faces that have one draw their economy form. */
+    bool economy = false;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

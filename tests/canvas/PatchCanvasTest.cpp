@@ -2,7 +2,9 @@
 
 #include "canvas/HiddenInputs.h"
 #include "catalogue/ModuleSizes.h"
+#include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
+#include "faces/model/PanelGeometry.h"
 #include "faces/model/SequencerAreas.h"
 
 #include "CanvasTestPatches.h"
@@ -164,6 +166,43 @@ TEST_F (CanvasFixture, ALiveStepSequencerRepaintsItsStepCellsUntilTheEngineStops
     for (int frame = 0; frame < 200; ++frame)
         last = tick();
     EXPECT_TRUE (last.isEmpty()) << "nothing repaints once the engine stopped";
+}
+
+TEST_F (CanvasFixture, APlayingVisualizerAnimatesWhileABypassedOneStaysStill)
+{
+    for (const bool bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed);
+        Patch patch;
+        addModule (patch, kind::lfo, 1).y = 400.0f;
+        auto& visualizer = addModule (patch, kind::visualizer, 2);
+        // Aurora moves with its phase even while the traces stay the same.
+        visualizer.values[visualizerModule::mode] = 6.0f;
+        visualizer.bypassed = bypassed;
+        connect (patch, 1, 0, 2, 0);
+        load (patch);
+        canvas->setBounds (0, 0, 1000, 700);
+        const auto module = canvas->getState().patch.modules[1];
+        const auto display =
+            getDisplayBounds (kind::visualizer).translated (module.x, module.y).toNearestInt();
+        // A paint takes in the cables, as every timer step does before it steps the displays.
+        test::paintImage (*canvas);
+        juce::RectangleList<int> areas;
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            exchange.blockRendered = true;
+            exchange.beginFrameWrite();
+            auto& slot = exchange.slots[1];
+            slot.moduleId = module.id;
+            slot.instanceToken = module.instanceToken;
+            slot.kind = module.kind;
+            slot.displayRequested = 1;
+            exchange.endFrameWrite();
+            clockMs += PatchCanvas::frameIntervalMs;
+            areas = canvas->updateLiveDisplays();
+        }
+        EXPECT_EQ (areas.intersects (display), ! bypassed);
+    }
 }
 
 TEST_F (CanvasFixture, AModuleBetweenTheRepaintedRectanglesOfAScaledViewIsCulled)

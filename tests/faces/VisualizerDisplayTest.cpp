@@ -3,6 +3,7 @@
 #include "catalogue/entries/ControllerIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
+#include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
@@ -30,7 +31,7 @@ juce::Image paintedVisualizer (const ModuleRecord& module, const ModuleDisplaySn
     return test::paintImage (
         (int) displayArea().getRight() + 10, (int) displayArea().getBottom() + 10,
         [&] (juce::Graphics& g)
-        { paintVisualizer (g, displayArea(), module, snapshot, true, mask, state, 1.0f, 2); });
+        { paintVisualizer (g, displayArea(), module, snapshot, true, mask, state, false, 2); });
 }
 
 /** The topmost row of each plot column where the trace of input A is drawn; -1 where it is not. */
@@ -110,9 +111,10 @@ TEST (VisualizerScope, LanesHintAndBadValues)
     {
         juce::Graphics g (recorder);
         VisualizerState state;
-        paintVisualizer (g, displayArea(), module, snapshot, true, 0b101, &state, 1.0f, 2);
+        paintVisualizer (g, displayArea(), module, snapshot, true, 0b101, &state, false, 2);
         const auto plot = displayArea().reduced (10.0f);
-        const auto a = state.tracePaths[0].getBounds(), c = state.tracePaths[2].getBounds();
+        const auto a = state.tracePaths[0].getBounds(),
+                   c = state.tracePaths[2 * VisualizerState::layers].getBounds();
         // Two lanes: A flat on the centre of the upper one, C 0.5 x 0.42 of a lane above the lower one's.
         EXPECT_NEAR (a.getY(), plot.getY() + plot.getHeight() / 4.0f, 0.01f);
         EXPECT_NEAR (a.getHeight(), 0.0f, 0.01f);
@@ -124,7 +126,7 @@ TEST (VisualizerScope, LanesHintAndBadValues)
     test::RecordingGraphicsContext unpatched (900, 900);
     {
         juce::Graphics g (unpatched);
-        paintVisualizer (g, displayArea(), module, snapshot, true, 0, nullptr, 1.0f, 2);
+        paintVisualizer (g, displayArea(), module, snapshot, true, 0, nullptr, false, 2);
     }
     EXPECT_NE (unpatched.findText ("Patch audio or CV into inputs A-F"), nullptr) << unpatched.describe();
 }
@@ -201,5 +203,154 @@ TEST (VisualizerInputDots, EachInputShowsItsTraceColourOverItsSocket)
         paintVisualizerInputDots (g, minimized);
     }
     EXPECT_TRUE (none.fills().empty());
+}
+TEST (VisualizerHint, WithNothingPatchedTheLabelModeChoosesTheWords)
+{
+    struct Case
+    {
+        const char* what;
+        int labelMode;
+        float mode, style;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "descriptive scope", 1, 0.0f, 0.0f, "Patch a signal into inputs A-F" },
+        { "hardware scope", 2, 0.0f, 0.0f, "Patch audio or CV into inputs A-F" },
+        { "descriptive particles", 1, 9.0f, 0.0f, "Patch a signal into inputs A-F" },
+        { "hardware dot matrix", 2, 4.0f, 1.0f, "Patch audio or CV into inputs A-F" },
+        { "descriptive dot matrix", 1, 4.0f, 1.0f, "Patch a signal into inputs A-F" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto module = makeModuleRecord (kind::visualizer, 4, {});
+        module.values[visualizerModule::mode] = c.mode;
+        module.values[visualizerModule::spectrumStyle] = c.style;
+        test::RecordingGraphicsContext recorder (900, 900);
+        {
+            // Through the face, as the canvas paints it with its label mode.
+            juce::Graphics g (recorder);
+            FaceContext face { module, emptyModuleDisplaySnapshot(), true };
+            face.labelMode = c.labelMode;
+            faceOf (kind::visualizer).paintBody (g, face);
+        }
+        const auto* hint = recorder.findText (c.text);
+        ASSERT_NE (hint, nullptr) << recorder.describe();
+        EXPECT_LT (hint->bounds.getCentre().getDistanceFrom (displayArea().getCentre()), 2.0f);
+        EXPECT_EQ (recorder.texts().size(), c.mode == 4.0f ? (c.style == 1.0f ? 4u : 9u) : 1u);
+    }
+}
+
+TEST (VisualizerDisplay, ABypassedVisualizerIsDrawnAsNotLive)
+{
+    test::EffectRig rig (kind::visualizer, 1000.0f);
+    const auto played = test::playedSnapshot (rig, 12);
+    ASSERT_TRUE (played.has_value());
+    for (const float mode : { 0.0f, 1.0f, 3.0f, 8.0f })
+    {
+        SCOPED_TRACE (mode);
+        auto module = rig.patch.module (rig.effect);
+        module.values[visualizerModule::mode] = mode;
+        const auto paint = [&] (const ModuleRecord& m, bool live)
+        {
+            VisualizerState state;
+            return test::paintImage (
+                (int) displayArea().getRight() + 10, (int) displayArea().getBottom() + 10,
+                [&] (juce::Graphics& g)
+                { paintVisualizer (g, displayArea(), m, *played, live, 1, &state, false, 1); });
+        };
+        const auto stopped = paint (module, false);
+        EXPECT_GT (test::differingPixels (paint (module, true), stopped), 0);
+        module.bypassed = true;
+        EXPECT_EQ (test::differingPixels (paint (module, true), stopped), 0);
+    }
+}
+
+TEST (VisualizerDisplay, TheGlowImageFadesFromAWhiteCentre)
+{
+    const auto& image = getVisualizerGlowImage();
+    ASSERT_EQ (image.getWidth(), 48);
+    ASSERT_EQ (image.getHeight(), 48);
+    EXPECT_EQ (&image, &getVisualizerGlowImage()) << "made once";
+    struct Case
+    {
+        float radius;
+        int alpha;
+    };
+    for (const auto c : { Case { 0.0f, 255 }, Case { 0.45f, 168 }, Case { 0.75f, 61 }, Case { 1.0f, 0 } })
+    {
+        SCOPED_TRACE (c.radius);
+        const auto pixel = image.getPixelAt (24 + std::min (juce::roundToInt (24.0f * c.radius), 23), 24);
+        EXPECT_NEAR (pixel.getAlpha(), c.alpha, 12);
+    }
+}
+TEST (VisualizerEconomy, RenderQualityZeroDrawsLessAndRoutesTheMovingModesThroughTheScratchImage)
+{
+    struct Case
+    {
+        const char* what;
+        float mode, scale;
+        bool throughScratch;
+        int layers;
+    };
+    const Case cases[] = {
+        { "terrain on a plain display", 3.0f, 1.0f, false, 3 },
+        { "terrain on a dense display", 3.0f, 2.0f, false, 3 },
+        { "aurora on a plain display", 6.0f, 1.0f, false, 3 },
+        { "tunnel on a dense display", 7.0f, 2.0f, true, 3 },
+        { "particles on a dense display", 9.0f, 2.0f, true, 0 },
+    };
+    test::EffectRig rig (kind::visualizer, 220.0f);
+    const auto played = test::playedSnapshot (rig, 12);
+    ASSERT_TRUE (played.has_value());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto module = rig.patch.module (rig.effect);
+        module.values[visualizerModule::mode] = c.mode;
+        module.values[visualizerModule::detail] = 12.0f;
+        VisualizerState state;
+        juce::Image scratch;
+        const auto area = displayArea();
+        test::RecordingGraphicsContext recorder ((int) (area.getRight() * c.scale) + 20,
+                                                 (int) (area.getBottom() * c.scale) + 20);
+        {
+            juce::Graphics g (recorder);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            paintVisualizerFace (g, area, module, *played, true, 1, &state, &scratch, 1);
+        }
+        EXPECT_EQ (scratch.isValid(), c.throughScratch);
+        if (c.throughScratch)
+        {
+            const auto expected =
+                Rect (area.getX() - 1.0f, area.getY() - 1.0f, area.getWidth() + 2.0f, area.getHeight() + 2.0f)
+                    .getSmallestIntegerContainer();
+            EXPECT_EQ (scratch.getBounds(), expected.withZeroOrigin());
+            EXPECT_EQ (recorder.ofKind (test::RecordingGraphicsContext::Kind::image).size(), 1u);
+        }
+        int layers = 0;
+        for (int j = 0; j < VisualizerState::layers; ++j)
+            layers += state.tracePaths[(size_t) j].isEmpty() ? 0 : 1;
+        EXPECT_EQ (layers, c.layers);
+        for (const auto& soft : state.softStrokes)
+            EXPECT_TRUE (soft.isEmpty());
+        EXPECT_LE (state.particleCounts[0], 56);
+        EXPECT_EQ (state.particleCounts[0], c.mode == 9.0f ? 56 : 0);
+        EXPECT_TRUE (state.trailPaths[0].isEmpty());
+        EXPECT_FALSE (state.particleSprites[0].isValid());
+    }
+
+    // At full quality the same Particles keep every particle, their trails and sprites.
+    auto module = rig.patch.module (rig.effect);
+    module.values[visualizerModule::mode] = 9.0f;
+    module.values[visualizerModule::detail] = 12.0f;
+    VisualizerState state;
+    test::paintImage (
+        600, 600,
+        [&] (juce::Graphics& g)
+        { paintVisualizerFace (g, displayArea(), module, *played, true, 1, &state, nullptr, 1); });
+    EXPECT_EQ (state.particleCounts[0], 152);
+    EXPECT_FALSE (state.trailPaths[0].isEmpty());
+    EXPECT_TRUE (state.particleSprites[0].isValid());
 }
 } // namespace nodewharf

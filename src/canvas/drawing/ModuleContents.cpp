@@ -6,6 +6,7 @@
 #include "canvas/drawing/ModuleSockets.h"
 #include "catalogue/KindTraits.h"
 #include "document/RecordHelpers.h"
+#include "faces/FaceCaches.h"
 #include "faces/FaceDispatch.h"
 #include "faces/KindFace.h"
 #include "faces/model/PanelGeometry.h"
@@ -137,6 +138,9 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.caches = state.caches;
     face.grains = state.grains;
     face.wavetables = state.wavetables;
+    face.labelMode = state.labelStyle;
+    if (state.economy && state.caches != nullptr)
+        face.scratchImage = &state.caches->scratchImage();
     // A face that paints its display among its elements leaves the body to them.
     if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind) || faceOf (module.kind).ownsBody)
         return;

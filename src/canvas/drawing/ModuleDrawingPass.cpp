@@ -440,6 +440,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.caches = inputs.caches;
     state.grains = inputs.grains;
     state.wavetables = inputs.wavetables;
+    state.economy = inputs.economy;
     return state;
 }
 

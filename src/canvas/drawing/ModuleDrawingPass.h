@@ -85,6 +85,8 @@ struct ModuleDrawingInputs
     FaceGrains* grains = nullptr;
     /** The wavetable pictures of the wavetable faces. */
     FaceWavetables* wavetables = nullptr;
+    /** Render quality 0: the faces that have one draw their economy form. */
+    bool economy = false;
 };
 
 /** What the drawing pass did since the counters were last reset. */

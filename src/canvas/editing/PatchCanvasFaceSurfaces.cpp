@@ -102,8 +102,7 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
         return true;
     if (! hitTestSampleHeader (module, local).isEmpty())
     {
-        // The file chooser comes later; until then the press only says so.
-        announce ("Loading a sample is not available yet.");
+        openSampleChooser (module.id);
         return true;
     }
     if (k == kind::samplePlayer && pressSampleWaveform (event, module, local))
@@ -124,6 +123,11 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
         }
     if (k == kind::granularOscillator && plainHand && pressGranular (event, module, local))
         return true;
+    if (usesWavetableKind (k) && getWavetableHeaderBounds().contains (local))
+    {
+        openWavetableBrowser (module.id);
+        return true;
+    }
     if ((k == kind::wavetableOscillator || k == kind::wavetableFilter)
         && getWavetableGraphBounds().contains (local))
     {

@@ -1,5 +1,6 @@
 #include "canvas/PatchCanvas.h"
 
+#include "browser/ModuleHelpPanel.h"
 #include "canvas/editing/CablePicker.h"
 
 namespace nodewharf
@@ -58,6 +59,13 @@ bool PatchCanvas::keyPressed (const juce::KeyPress& key)
         return false;
 
     endParameterGesture();
+    if (isPlain (key, juce::KeyPress::F1Key))
+    {
+        if (findModuleById (state.patch, primarySelection) == nullptr)
+            return false;
+        openModuleHelp (primarySelection);
+        return true;
+    }
     if (escape)
         return pressEscape();
     if (deleteKey)
@@ -128,12 +136,13 @@ bool PatchCanvas::runShortcut (const juce::KeyPress& key)
 bool PatchCanvas::hasSomethingToCancel() const
 {
     const auto& i = interaction;
-    return cablePicker->isOpenAndIdle() || i.deferredPress || i.deferredCableTouch || i.pendingModuleMenu
-           || i.dragModuleId != 0 || i.moveArmed || i.movingModules || i.lassoActive || i.dragSource
-           || ! autoPatchPlan.empty() || dragActive || i.resizeModuleId != 0 || i.resizingGroupId != 0
-           || i.movingGroupId != 0 || i.panningView || i.zoomPressActive || i.granularDrag.active
-           || i.transactionOpen || i.hoverTarget || parameterGesture.gestureModule != 0 || controls.noteLearn
-           || controls.pressedControl >= 0 || surfaces.puck.grabbed || surfaces.isValueDragActive();
+    return isModuleHelpShown() || cablePicker->isOpenAndIdle() || i.deferredPress || i.deferredCableTouch
+           || i.pendingModuleMenu || i.dragModuleId != 0 || i.moveArmed || i.movingModules || i.lassoActive
+           || i.dragSource || ! autoPatchPlan.empty() || dragActive || i.resizeModuleId != 0
+           || i.resizingGroupId != 0 || i.movingGroupId != 0 || i.panningView || i.zoomPressActive
+           || i.granularDrag.active || i.transactionOpen || i.hoverTarget
+           || parameterGesture.gestureModule != 0 || controls.noteLearn || controls.pressedControl >= 0
+           || surfaces.puck.grabbed || surfaces.isValueDragActive();
 }
 
 bool PatchCanvas::pressEscape()
@@ -146,6 +155,18 @@ bool PatchCanvas::pressEscape()
         return true;
     }
     i.pendingModuleMenu.reset();
+
+    if (! i.dragSource && ! i.lassoActive && isModuleHelpShown())
+    {
+        auto& panel = getModuleHelpPanel();
+        if (helpPreview && panel.onEndPreview)
+            panel.onEndPreview (false);
+        else if (panel.onClose)
+            panel.onClose();
+        else
+            return false;
+        return true;
+    }
 
     i.deferredPress.reset();
     i.deferredPressAction = nullptr;

@@ -66,8 +66,18 @@ juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
     ui::addIconMenuItem (
         menu, module.customLabel.isNotEmpty() ? "Edit Label..." : "Add Label...", ui::rename,
         guardedMenuAction (single, [moduleId] (PatchCanvas& c) { c.showModuleLabelEditor (moduleId); }));
+    if (k != kind::externalModule)
+    {
+        ui::addIconMenuItem (
+            menu, "Patch Help", ui::patchHelp,
+            guardedMenuAction (single, [moduleId] (PatchCanvas& c) { c.openModuleHelp (moduleId); }));
+        menu.addSeparator();
+    }
     if (getResizeCount (module) != 0)
         menu.addSubMenu (countMenuTitle (k), buildCountMenu (module));
+    if (usesWavetableKind (k))
+        menu.addItem ("Browse Wavetables...", guardedMenuAction (all, [moduleId] (PatchCanvas& c)
+                                                                 { c.openWavetableBrowser (moduleId); }));
 
     if (k == kind::samplePlayer)
     {

@@ -683,9 +683,13 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
 
     if (i.titlePressed)
     {
-        // The module help panel, which a title click opens, is not on the canvas yet.
+        const auto helpModule = i.dragModuleId;
         i.suppressDoubleTap = i.pointerIsTouch;
         endInteraction();
+        const auto* module = findModuleById (state.patch, helpModule);
+        if (! moved && module != nullptr
+            && helpButtonBounds (*module).contains (toModuleLocal (event.position, *module)))
+            openModuleHelp (helpModule);
         return;
     }
     if (i.pendingCableClick)

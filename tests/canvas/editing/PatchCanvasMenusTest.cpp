@@ -130,6 +130,11 @@ TEST_F (ContextMenus, ModuleMenuOffersWhatTheKindHas)
         { "a Granular Oscillator with a sample file", kind::granularOscillator,
           [] (ModuleRecord& m) { m.samplePath = "/samples/missing.wav"; },
           "Use Built-in Sine|Minimize|Bypass|" + tail },
+        { "a Wavetable Oscillator",
+          kind::wavetableOscillator,
+          {},
+          "Browse Wavetables...|Minimize|Bypass|" + tail },
+        { "a Wavetable Filter", kind::wavetableFilter, {}, "Browse Wavetables...|Minimize|Bypass|" + tail },
         { "a quad mixer", kind::quadMixer, {}, "Channel Count >|Minimize|Bypass|" + tail },
         { "a CV mixer", kind::cvMixer, {}, "Channel Count >|Minimize|Bypass|" + tail },
         { "a Sequential Switch", kind::sequentialSwitch, {}, "Input Count >|Minimize|Bypass|" + tail },
@@ -145,12 +150,13 @@ TEST_F (ContextMenus, ModuleMenuOffersWhatTheKindHas)
         if (c.setUp)
             c.setUp (module);
         load (patch);
-        EXPECT_EQ (describe (canvas->showModuleMenu (1)), "Add Label...|" + c.expected) << c.name;
+        EXPECT_EQ (describe (canvas->showModuleMenu (1)), "Add Label...|Patch Help|-|" + c.expected)
+            << c.name;
     }
     Patch labelled;
     addModule (labelled, kind::filter, 1).customLabel = "Bass";
     load (labelled);
-    EXPECT_TRUE (describe (canvas->showModuleMenu (1)).startsWith ("Edit Label...|Minimize|"));
+    EXPECT_TRUE (describe (canvas->showModuleMenu (1)).startsWith ("Edit Label...|Patch Help|-|Minimize|"));
     EXPECT_EQ (describe (canvas->showModuleMenu (99)), "") << "a module not in the copy";
 }
 
@@ -522,7 +528,7 @@ TEST_F (ContextMenus, RightPressesOpenTheMenuOfWhatLiesThere)
     release (frame, right);
     ASSERT_EQ (shownMenus.size(), 3u);
     EXPECT_TRUE (describe (shownMenus[0].menu).contains ("MIDI Learn")) << "on a control: the parameter menu";
-    EXPECT_TRUE (describe (shownMenus[1].menu).startsWith ("Add Label...|Minimize|Bypass"))
+    EXPECT_TRUE (describe (shownMenus[1].menu).startsWith ("Add Label...|Patch Help|-|Minimize|Bypass"))
         << "elsewhere on a module";
     EXPECT_TRUE (describe (shownMenus[2].menu).contains ("Group colors")) << "on a group frame";
     for (const auto& shown : shownMenus)
@@ -551,7 +557,7 @@ TEST_F (ContextMenus, LongPressesOpenTheParameterGroupAndModuleMenus)
     EXPECT_TRUE (hold (canvas->canvasToScreen ({ 1000.0f, 500.0f })).contains ("Group colors"));
     EXPECT_EQ (hold (header (2)), "(none)") << "the module menu waits for the release";
     ASSERT_EQ (shownMenus.size(), 1u);
-    EXPECT_TRUE (describe (shownMenus[0].menu).startsWith ("Add Label...|Minimize|Bypass"));
+    EXPECT_TRUE (describe (shownMenus[0].menu).startsWith ("Add Label...|Patch Help|-|Minimize|Bypass"));
     EXPECT_EQ (shownMenus[0].itemHeight, 28);
     EXPECT_EQ (shownMenus[0].point, header (2));
 }

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace nodewharf;
 
 namespace
@@ -219,6 +222,66 @@ TEST_F (AssetEditsTest, LoadingASample)
     {
         SCOPED_TRACE (c.what);
         expectNoEdit ([&] { EXPECT_EQ (document.loadSampleIntoModule (c.id, c.file, c.token), c.message); });
+    }
+}
+
+namespace
+{
+/** `wav` with the 32-bit word at byte `offset` replaced by `value` (or the 16-bit word when `halfWord`). */
+juce::MemoryBlock patchedWav (juce::MemoryBlock wav, size_t offset, int value, bool halfWord = false)
+{
+    auto* bytes = static_cast<juce::uint8*> (wav.getData());
+    for (size_t b = 0; b < (halfWord ? 2u : 4u); ++b)
+        bytes[offset + b] = (juce::uint8) ((juce::uint32) value >> (8 * b));
+    return wav;
+}
+} // namespace
+
+// Files from outside that must never reach the module: each is refused with its own text, leaves the patch
+// as it was and returns, whatever a device, FIFO or a header that lies would do to a naive reader.
+TEST_F (AssetEditsTest, BadSampleFilesAreRefusedAndChangeNothing)
+{
+    const auto good = test::makeFloatWav (test::sineCycles (4410, 10));
+    constexpr size_t fmtLength = 16, channelCount = 22;
+    const auto write = [this] (const char* name, const juce::MemoryBlock& bytes)
+    {
+        const auto file = folder.get().getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    };
+    const auto sparse = write ("huge.wav", good);
+    ASSERT_EQ (::truncate (sparse.getFullPathName().toRawUTF8(), (off_t) 2 << 30), 0);
+    const auto fifo = folder.get().getChildFile ("pipe.wav");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto drums = folder.get().getChildFile ("Drums.wav");
+    ASSERT_TRUE (drums.createDirectory());
+
+    const juce::String missing = "Sample file is missing. Load a replacement.",
+                       unreadable = "This file could not be read as audio.";
+    const struct
+    {
+        const char* what;
+        juce::File file;
+        juce::String message;
+    } cases[] = {
+        { "a truncated WAV", write ("cut.wav", juce::MemoryBlock (good.getData(), 44 + 1000)),
+          "The audio file could not be decoded completely." },
+        { "a WAV whose format chunk length is wrong",
+          write ("long.wav", patchedWav (good, fmtLength, 1 << 30)), unreadable },
+        { "a WAV of no channels", write ("none.wav", patchedWav (good, channelCount, 0, true)), unreadable },
+        { "a 2 GiB sparse file", sparse,
+          "Sample is too large (64 MiB decoded limit). Choose a shorter file." },
+        { "a FIFO", fifo, missing },
+        { "a folder named like a WAV", drums, missing },
+        { "a device", juce::File ("/dev/zero"), missing },
+        { "a text file named .wav", write ("notes.wav", juce::MemoryBlock ("not audio at all", 16)),
+          unreadable },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        expectNoEdit ([&] { EXPECT_EQ (document.loadSampleIntoModule (samplerId, c.file), c.message); });
+        EXPECT_EQ (module (samplerId).sample, nullptr);
     }
 }
 

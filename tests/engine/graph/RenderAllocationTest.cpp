@@ -19,9 +19,13 @@
 #include "support/AllocationCounter.h"
 #include "support/TestPluginFormat.h"
 
+#include "assets/AssetTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace nodewharf
 {
@@ -328,4 +332,63 @@ TEST (RenderAllocation, NoAllocationWhileATapEchoAsksForALongerTime)
     engine.collectRetiredRuntimes();
 }
 } // namespace
+// A 50 MiB sample file decoded and given to a sample player while the audio thread plays: the read, the
+// decode and the compile stay on this thread, and the audio thread only takes the new program.
+TEST (RenderAllocation, NoAllocationWhileA50MiBSampleIsLoaded)
+{
+    test::TestPatch patch;
+    const auto midi = patch.add (kind::midi);
+    const auto player = patch.add (kind::samplePlayer);
+    const auto output = patch.add (kind::output);
+    patch.connect (midi, midiInModule::gate, player, samplePlayerModule::trigger);
+    patch.connect (player, samplePlayerModule::leftOut, output, outputModule::left);
+    GraphEngine engine;
+    engine.prepareLocked (48000.0, patch.patch);
+
+    const test::TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Long.wav");
+    constexpr int frames = 50 * 1024 * 1024 / 4; // mono 32-bit float
+    const auto wav = test::makeFloatWav (test::sineCycles (frames, frames / 100.0, 0.5f));
+    ASSERT_TRUE (file.replaceWithData (wav.getData(), wav.getSize()));
+
+    std::atomic<bool> done { false };
+    std::atomic<int> blocks { 0 };
+    size_t allocations = 0;
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer events;
+            events.ensureSize (64);
+            const test::AllocationCounter counter;
+            while (! done.load())
+            {
+                events.clear();
+                if (blocks.load() == 0)
+                    events.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+                engine.renderBlock (buffer, events);
+                blocks.fetch_add (1);
+                std::this_thread::sleep_for (std::chrono::microseconds (500));
+            }
+            allocations = counter.count();
+        });
+
+    while (blocks.load() == 0)
+        std::this_thread::yield();
+    const auto beforeRead = blocks.load();
+    SampleDataPtr sample;
+    EXPECT_EQ (loadSampleFile (file, sample, true), "");
+    EXPECT_GT (blocks.load(), beforeRead) << "the audio thread went on playing while the file was read";
+    EXPECT_EQ (sample != nullptr ? sample->audio.getNumSamples() : 0, frames);
+    patch.module (player).sample = sample;
+    engine.applyPatch (patch.patch, std::nullopt);
+    const auto applied = blocks.load();
+    while (blocks.load() < applied + 32)
+        std::this_thread::yield();
+    done.store (true);
+    audio.join();
+
+    EXPECT_EQ (allocations, 0u);
+    engine.collectRetiredRuntimes();
+}
 } // namespace nodewharf

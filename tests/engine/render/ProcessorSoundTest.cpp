@@ -7,7 +7,9 @@
 #include "engine/support/SignalChecks.h"
 #include "engine/support/TestPatches.h"
 
+#include "assets/SampleData.h"
 #include "document/DefaultPatches.h"
+#include "document/RecordHelpers.h"
 #include "dsp/Limiter.h"
 #include "plugin/Edition.h"
 
@@ -79,6 +81,38 @@ Patch playedSine (bool followNotes)
     patch.connect (osc, oscillatorModule::out, output, outputModule::left);
     patch.connect (osc, oscillatorModule::out, output, outputModule::right);
     return patch.patch;
+}
+
+/** MIDI In's note and gate playing an empty Sample Player, looped or once, into an output at 0 dB. */
+Patch playedSamplePlayer (bool loop, int32_t& player)
+{
+    TestPatch patch;
+    const auto midi = patch.add (kind::midi);
+    player = patch.add (kind::samplePlayer);
+    patch.module (player).values[samplePlayerModule::level] = 1.0f;
+    patch.module (player).values[samplePlayerModule::mode] = loop ? 1.0f : 0.0f;
+    const auto output = patch.add (kind::output);
+    patch.module (output).values[outputModule::level] = 0.0f;
+    patch.connect (midi, midiInModule::note, player, samplePlayerModule::pitch);
+    patch.connect (midi, midiInModule::gate, player, samplePlayerModule::trigger);
+    patch.connect (player, samplePlayerModule::leftOut, output, outputModule::left);
+    patch.connect (player, samplePlayerModule::rightOut, output, outputModule::right);
+    return patch.patch;
+}
+
+/** Writes `seconds` of a 441 Hz sine at half scale, 44.1 kHz mono, as a 16-bit WAV. */
+void writeToneWav (const juce::File& file, double seconds)
+{
+    const int frames = (int) (seconds * 44100.0);
+    juce::AudioBuffer<float> tone (1, frames);
+    for (int n = 0; n < frames; ++n)
+        tone.setSample (0, n, 0.5f * (float) std::sin (2.0 * M_PI * 441.0 * n / 44100.0));
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    writer->writeFromAudioSampleBuffer (tone, 0, frames);
 }
 
 /** A host's play head that plays from `startBeat` at `bpm` in 4/4, moved on by `advance` after each block. */
@@ -365,4 +399,54 @@ TEST_F (ProcessorSoundTest, AStepSequencerPlaysItsNotesOnTheHostsSixteenths)
         }
     }
 }
+TEST_F (ProcessorSoundTest, ALoadedWavFilePlaysAtThePlayedNotesPitchUntilTheLoadIsUndone)
+{
+    NodewharfAudioProcessor processor;
+    int32_t player = 0;
+    usePatch (processor, playedSamplePlayer (true, player));
+    const auto file = root.getChildFile ("Tone.wav");
+    writeToneWav (file, 1.0);
+
+    auto& document = processor.getDocument();
+    ASSERT_EQ (document.loadSampleIntoModule (player, file), "");
+    auto left = play (processor, (1 << 16) + blockSize, { { 69, 0, -1 } });
+    left.erase (left.begin(), left.begin() + blockSize);
+    const auto peak = spectralPeak (left, rate);
+    EXPECT_NEAR (peak.hz, 441.0 * std::pow (2.0, 9.0 / 12.0), 0.5) << "a 44.1 kHz file at 48 kHz, a sixth up";
+    EXPECT_NEAR (peak.amplitude, 0.5, 0.03);
+
+    document.undo();
+    EXPECT_EQ (findModuleById (document.copyState().patch, player)->sample, nullptr);
+    EXPECT_LT (peakOf (play (processor, 1 << 14, { { 69, 0, -1 } })), 1e-6f) << "the empty player is silent";
+}
+
+TEST_F (ProcessorSoundTest, AnMp3FilePlaysAtItsPitchAndForItsLength)
+{
+    const auto wav = root.getChildFile ("Tone.wav"), mp3 = root.getChildFile ("Tone.mp3");
+    writeToneWav (wav, 2.0);
+    juce::ChildProcess lame;
+    if (! lame.start (juce::StringArray { "lame", "--quiet", "-b", "192", wav.getFullPathName(),
+                                          mp3.getFullPathName() }))
+        GTEST_SKIP() << "lame is not installed (scripts/install-deps.sh installs it)";
+    ASSERT_TRUE (lame.waitForProcessToFinish (60000));
+    ASSERT_EQ (lame.getExitCode(), 0u);
+
+    SampleDataPtr sample;
+    ASSERT_EQ (loadSampleFile (mp3, sample, true), "");
+    EXPECT_EQ (sample->sampleRate, 44100.0);
+    // The encoder adds its delay, an information frame and pads to whole frames of 1152.
+    EXPECT_NEAR (sample->audio.getNumSamples(), 2 * 44100, 4 * 1152);
+
+    NodewharfAudioProcessor processor;
+    int32_t player = 0;
+    usePatch (processor, playedSamplePlayer (false, player));
+    ASSERT_EQ (processor.getDocument().loadSampleIntoModule (player, mp3), "");
+    const auto left = play (processor, 3 * (int) rate, { { 60, 0, -1 } });
+    const std::vector<float> sounding (left.begin() + (int) (0.2 * rate), left.begin() + (int) (1.8 * rate));
+    EXPECT_NEAR (spectralPeak (sounding, rate).hz, 441.0, 0.5);
+    EXPECT_NEAR (rms (sounding), 0.5 / std::sqrt (2.0), 0.03);
+    const std::vector<float> after (left.begin() + (int) (2.2 * rate), left.end());
+    EXPECT_LT (peakOf (after), 1e-4f) << "the one-shot ends with the file";
+}
+
 } // namespace nodewharf::test

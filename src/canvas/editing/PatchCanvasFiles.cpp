@@ -1,0 +1,216 @@
+#include "canvas/PatchCanvas.h"
+
+#include "assets/RegularFile.h"
+#include "assets/SampleData.h"
+#include "assets/SampleReferences.h"
+#include "assets/WavetableFiles.h"
+#include "catalogue/KindTraits.h"
+#include "catalogue/ModuleCatalogue.h"
+#include "faces/SampleFaces.h"
+#include "kit/MessageBoxes.h"
+
+namespace nodewharf
+{
+namespace
+{
+const char* const wavetableExtensions = "wav;wt";
+const char* const sampleModuleChanged = "The sample module has changed.";
+const char* const wavetableModuleGone = "The wavetable module is no longer available.";
+const char* const unopenedWavetable = "Could not open the selected wavetable.";
+
+/** The extension after the last "." of the file name, without the dot, lower case. */
+juce::String extensionOf (const juce::String& path)
+{
+    return juce::File::createFileWithoutCheckingPath (path)
+        .getFileExtension()
+        .trimCharactersAtStart (".")
+        .toLowerCase();
+}
+
+bool isWavetableExtension (const juce::String& extension)
+{
+    return juce::StringArray::fromTokens (wavetableExtensions, ";", {}).contains (extension);
+}
+
+/** The formats the basic format manager reads, MP3 among them: the ones a sample file may have. */
+struct BasicAudioFormats
+{
+    BasicAudioFormats() { formats.registerBasicFormats(); }
+    juce::AudioFormatManager formats;
+};
+
+bool isAudioExtension (const juce::String& extension)
+{
+    return extension.isNotEmpty()
+           && BasicAudioFormats().formats.findFormatForFileExtension (extension) != nullptr;
+}
+
+bool isDropTarget (const ModuleRecord* module, bool (*usesKind) (Kind))
+{
+    return module != nullptr && usesKind (module->kind) && ! module->bypassed;
+}
+
+/** A wavetable file read off the message thread: the message, or the table and whether it plays from its
+    middle. Only a regular file within the size limit is opened. */
+struct WavetableRead
+{
+    juce::String error;
+    WavetablePtr table;
+    bool playFromMiddle = false;
+};
+
+WavetableRead readWavetableFile (const juce::File& file)
+{
+    WavetableRead read;
+    const auto size = regularFileSize (file);
+    if (! size)
+    {
+        read.error = unopenedWavetable;
+        return read;
+    }
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        read.error = unopenedWavetable;
+    else
+        read.error = loadWavetableFile (stream, file.getFileNameWithoutExtension(), read.table,
+                                        wavetableImportAuto, &read.playFromMiddle);
+    return read;
+}
+} // namespace
+
+bool PatchCanvas::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (files.size() != 1)
+        return false;
+    const auto extension = extensionOf (files[0]);
+    return isWavetableExtension (extension) || isAudioExtension (extension);
+}
+
+void PatchCanvas::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (! isInterestedInFileDrag (files))
+        return;
+    const auto* module = findModuleById (state.patch, moduleIdAt ({ (float) x, (float) y }));
+    const juce::File file (files[0]);
+    const auto extension = extensionOf (files[0]);
+
+    if (isDropTarget (module, usesWavetableKind))
+    {
+        if (isWavetableExtension (extension))
+            loadModuleWavetable (module->id, module->instanceToken, file);
+        else
+            showWavetableMessage (
+                "Drop a wavetable WAV or WT onto a Wavetable Oscillator or Wavetable Filter.", {});
+    }
+    else if (extension == "wt")
+        showWavetableMessage ("Drop WT files onto a Wavetable Oscillator or Wavetable Filter.", {});
+    else if (isDropTarget (module, usesSampleKind))
+        loadModuleSample (module->id, module->instanceToken, file);
+    else
+        announce ("Drop audio onto a module that can load audio files.");
+}
+
+void PatchCanvas::showWavetableMessage (const juce::String& error, const juce::String& status)
+{
+    announce (error.isNotEmpty() ? error : status);
+    if (error.isNotEmpty())
+        ui::showMessageBoxAsync (getParentComponent() != nullptr ? getParentComponent() : this,
+                                 "Wavetable Browser", error, {});
+}
+
+void PatchCanvas::openWavetableBrowser (int32_t)
+{
+    // The wavetable browser is not built yet: the menu item and the header strip open nothing.
+}
+
+void PatchCanvas::openSampleChooser (int32_t moduleId)
+{
+    const auto* module = findModuleById (state.patch, moduleId);
+    if (module == nullptr || ! usesSampleKind (module->kind))
+        return;
+
+    const auto missing = module->sample == nullptr && module->samplePath.isNotEmpty();
+    const auto title = missing ? "Locate missing sample: " + resolveSampleDisplayName (module->samplePath)
+                               : juce::String ("Load an audio sample");
+    const auto start = module->samplePath.isEmpty()
+                           ? juce::File()
+                           : resolveSampleReference (module->samplePath, getSampleLibraryFolder());
+    sampleFileChooser = std::make_unique<juce::FileChooser> (
+        title, start, BasicAudioFormats().formats.getWildcardForAllFormats(), true, false,
+        getTopLevelComponent());
+    sampleFileChooser->launchAsync (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId,
+         token = module->instanceToken] (const juce::FileChooser& chooser)
+        {
+            const auto file = chooser.getResult();
+            if (safe == nullptr || file == juce::File() || safe->document.getModuleToken (moduleId) != token)
+                return;
+            safe->loadModuleSample (moduleId, token, file);
+        });
+}
+
+void PatchCanvas::loadModuleSample (int32_t moduleId, uint64_t token, const juce::File& file)
+{
+    if (document.getModuleToken (moduleId) != token)
+        return;
+    const auto* shown = findModuleById (state.patch, moduleId);
+    const auto title = shown != nullptr && usesSampleKind (shown->kind)
+                           ? findModuleDescriptor (shown->kind)->name
+                           : juce::String ("Load Sample");
+
+    // The decode runs on the read queue; the module is found again by id and token when it is done.
+    fileReads.post (
+        [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId, token, file, title]
+        {
+            SampleDataPtr sample;
+            auto error = loadSampleFile (file, sample, true);
+            juce::MessageManager::callAsync (
+                [safe, moduleId, token, file, title, error = std::move (error), sample = std::move (sample)]
+                {
+                    if (safe != nullptr)
+                        safe->finishSampleLoad (moduleId, token, file, title, error, sample);
+                });
+        });
+}
+
+void PatchCanvas::finishSampleLoad (int32_t moduleId, uint64_t token, const juce::File& file,
+                                    const juce::String& title, juce::String error, SampleDataPtr sample)
+{
+    if (error.isEmpty() && ! document.setModuleSample (moduleId, file, std::move (sample), token))
+        error = sampleModuleChanged;
+    if (error.isNotEmpty())
+    {
+        announce (error);
+        ui::showMessageBoxAsync (this, title, error, {});
+        return;
+    }
+    announce ("Loaded " + resolveSampleDisplayName (makeSampleReference (file, getSampleLibraryFolder())));
+    changeListenerCallback (&document);
+}
+
+void PatchCanvas::loadModuleWavetable (int32_t moduleId, uint64_t token, const juce::File& file)
+{
+    if (document.getModuleToken (moduleId) != token)
+        return;
+    fileReads.post (
+        [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId, token, file]
+        {
+            auto read = readWavetableFile (file);
+            juce::MessageManager::callAsync (
+                [safe, moduleId, token, read = std::move (read)]() mutable
+                {
+                    if (safe == nullptr)
+                        return;
+                    if (read.error.isEmpty()
+                        && ! safe->document.setModuleWavetable (moduleId, read.table, token,
+                                                                read.playFromMiddle))
+                        read.error = wavetableModuleGone;
+                    safe->showWavetableMessage (
+                        read.error, read.error.isEmpty() ? "Loaded " + read.table->name : juce::String());
+                    if (read.error.isEmpty())
+                        safe->changeListenerCallback (&safe->document);
+                });
+        });
+}
+} // namespace nodewharf

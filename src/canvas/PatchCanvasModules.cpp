@@ -30,7 +30,6 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.selection = &selection;
     inputs.labelStyle = patchLabels;
     inputs.liveDisplay = displayUpdate.isLive();
-    inputs.renderQuality = renderQuality;
     inputs.transportRunning = displayUpdate.isTransportRunning();
     inputs.sampleRate = exchange.sampleRate.load (std::memory_order_relaxed);
     inputs.compensation = &displayUpdate.compensationStatus();

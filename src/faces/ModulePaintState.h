@@ -78,8 +78,6 @@ struct ModulePaintState
         the press began on, -1 for none. */
     int pressedControl = -1;
     int pressedOption = -1;
-    /** The canvas's render quality, 0 (economy) to 2. */
-    int renderQuality = 1;
     /** Bounce Pad: the pointer holds the puck at this value (0..1). */
     std::optional<juce::Point<float>> grabbedPuck;
     /** Bit n set while input n has a cable. */

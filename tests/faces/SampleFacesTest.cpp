@@ -363,16 +363,16 @@ TEST (GranularOscillatorFace, TheEconomyQualityDrawsPlainGrains)
     const auto plot = getGranularFaceLayout().plotB.expanded (6.0f);
     struct Case
     {
-        int quality;
+        bool economy;
         /** Round marks per grain: its start, its dot and, in detail, its halo. */
         int marksPerGrain, mostGrains;
     };
-    for (const auto& c : { Case { 1, 3, 64 }, Case { 2, 3, 64 }, Case { 0, 2, 24 } })
+    for (const auto& c : { Case { false, 3, 64 }, Case { true, 2, 24 } })
     {
-        SCOPED_TRACE (c.quality);
+        SCOPED_TRACE (c.economy ? "economy" : "detailed");
         FaceContext context { shown.record(), shown.snapshot(), true };
         context.grains = &grains;
-        context.renderQuality = c.quality;
+        context.economy = c.economy;
         Recorder recorder (700, 500);
         {
             juce::Graphics g (recorder);

@@ -134,7 +134,7 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.curveBeingDrawn = state.curveBeingDrawn;
     face.hoverPoint = state.hoverPoint;
     face.pressedControl = state.pressedControl;
-    face.renderQuality = state.renderQuality;
+    face.economy = state.economy;
     face.caches = state.caches;
     face.grains = state.grains;
     face.wavetables = state.wavetables;

@@ -55,8 +55,6 @@ struct ModuleDrawingInputs
     int32_t learningModule = 0;
     int learningParameter = -1;
     int labelStyle = labelStyle::descriptive;
-    /** The canvas's render quality, 0 to 2. */
-    int renderQuality = 1;
     bool liveDisplay = false;
     bool transportRunning = true;
     double sampleRate = 0.0;

@@ -64,6 +64,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     {
         inputs.activeControlModule = controls.optionPressModule;
         inputs.pressedControl = controls.optionPressControl;
+        inputs.pressedOption = controls.optionPressChoice;
     }
     if (surfaces.resetFlashModule != 0 && now() < surfaces.resetFlashUntil)
         inputs.pressedRunModule = surfaces.resetFlashModule;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ModuleRecord.h"
+#include "faces/AdvancedLfoDisplay.h"
 #include "faces/EffectTraces.h"
 #include "faces/EqDisplays.h"
 #include "faces/FilterResponsePainters.h"
@@ -49,7 +50,8 @@ private:
     std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqDisplay>, PerModule<EffectFaceCache>,
                PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>,
                PerModule<ParametricEqResponse>, PerModule<FilterResponseCaches>,
-               PerModule<DropsFilterFaceCache>, PerModule<FilterFaceCache>, PerModule<SpringFaceCache>>
+               PerModule<DropsFilterFaceCache>, PerModule<FilterFaceCache>, PerModule<SpringFaceCache>,
+               PerModule<AdvancedLfoDisplay>>
         caches;
     juce::Image scratch;
 };

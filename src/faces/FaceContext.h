@@ -36,6 +36,10 @@ struct FaceContext
     bool curveBeingDrawn = false;
     /** The pointer in module units while it hovers the module with an editing tool, else (-1, -1). */
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    /** The control a mouse button is held down in on this module, -1 for none. */
+    int pressedControl = -1;
+    /** The canvas draws at render quality 0: the faces that have one draw their economy form. */
+    bool economy = false;
     /** The canvas's per-module face caches; none paints with temporary ones. */
     FaceCaches* caches = nullptr;
     /** The canvas's grain caches of the granular faces; none draws no grains. */

@@ -343,7 +343,7 @@ void paintGranularOscillatorBody (juce::Graphics& g, const FaceContext& face)
                           : granularMarker::none;
     auto* state = face.grains != nullptr ? face.grains->stateOf (face.module.id) : nullptr;
     paintGranularOscillatorFace (state, g, face.module, position, face.hasLiveData(), face.hoverPoint, hover,
-                                 true);
+                                 ! face.economy);
 }
 
 /** The play state and the grains repaint the grain plot; a moving live position its marker too. */

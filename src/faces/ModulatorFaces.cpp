@@ -10,6 +10,7 @@
 #include "dsp/CvShaper.h"
 #include "faces/AdvancedLfoDisplay.h"
 #include "faces/EffectTraces.h"
+#include "faces/FaceCaches.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
@@ -58,7 +59,8 @@ bool addRandomRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
 void paintAdvancedLfoBody (juce::Graphics& g, const FaceContext& face)
 {
     const bool live = face.hasLiveData();
-    paintAdvancedLfoFace (g, face.module, shownSnapshot (face), nullptr, live ? face.patchedInputs : 0u,
+    auto* cache = face.caches != nullptr ? &face.caches->of<AdvancedLfoDisplay> (face.module.id) : nullptr;
+    paintAdvancedLfoFace (g, face.module, shownSnapshot (face), cache, live ? face.patchedInputs : 0u,
                           face.curveBeingDrawn);
 }
 

@@ -74,8 +74,10 @@ struct ModulePaintState
     int flashedParameter = -1;
     /** A drawing stroke of the pointer targets the module's curve (the Advanced LFO). */
     bool curveBeingDrawn = false;
-    /** The control a mouse button is held down in on this module, -1 for none. */
+    /** The control a mouse button is held down in on this module, -1 for none, and the option of a choice
+        the press began on, -1 for none. */
     int pressedControl = -1;
+    int pressedOption = -1;
     /** Bounce Pad: the pointer holds the puck at this value (0..1). */
     std::optional<juce::Point<float>> grabbedPuck;
     /** Bit n set while input n has a cable. */

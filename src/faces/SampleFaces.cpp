@@ -7,6 +7,8 @@
 #include "faces/FaceContext.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
+#include "faces/SequencerFaces.h"
+#include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/GranularFaceLayout.h"
 #include "faces/model/PanelGeometry.h"
@@ -267,10 +269,21 @@ Rect hitTestSampleHeader (const ModuleRecord& module, juce::Point<float> point)
 
 namespace
 {
+/** The engine plays the module's sample, as its display block reports. */
+bool isSamplePlaying (const ModuleDisplaySnapshot& snapshot)
+{
+    return snapshot.moduleId != 0 && snapshot.state == 1;
+}
+
 void paintSampleLoadElements (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state)
 {
-    if (! module.minimized)
-        paintSampleLoadButton (g, module, state.hoverPoint);
+    if (module.minimized)
+        return;
+    paintSampleLoadButton (g, module, state.hoverPoint);
+    if (module.kind == kind::samplePlayer)
+        paintTransportButton (g, getSamplePlayButtonBounds(), colourOf (module),
+                              ! module.bypassed && module.sample != nullptr,
+                              isSamplePlaying (*state.snapshot), state.hoverPoint);
 }
 
 /** The playhead and its brightness follow the engine; the trims repaint through the record. */
@@ -281,13 +294,22 @@ bool addSamplePlayerRegions (const ModuleRecord& m, const ModuleDisplaySnapshot&
         return true;
     if (liveStateChanged (prev, cur, c) || prev.state != cur.state || prev.position != cur.position)
         out.add (getSampleWaveformBounds());
+    if (isSamplePlaying (prev) != isSamplePlaying (cur))
+        out.add (getSamplePlayButtonBounds());
     return true;
+}
+
+/** The play button lies outside the display, so the picture holds its lit state. */
+int samplePlayerPictureState (const ModuleRecord&, const ModulePaintState& state)
+{
+    return isSamplePlaying (*state.snapshot) ? 1 : 0;
 }
 
 KindFace makeSamplePlayerFace()
 {
     auto face = faceWithBody (paintSamplePlayerBody, addSamplePlayerRegions);
     face.paintElements = paintSampleLoadElements;
+    face.pictureState = samplePlayerPictureState;
     return face;
 }
 } // namespace

@@ -1,9 +1,11 @@
 #include "faces/SignalToolFaces.h"
 
 #include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
 #include "document/DocumentState.h"
 #include "document/RecordHelpers.h"
 #include "document/Snapshots.h"
+#include "dsp/Rounding.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceDrawingKit.h"
 #include "faces/FaceRepaint.h"
@@ -39,10 +41,20 @@ Rect utilityArea (const ModuleRecord& module)
     return utilitySurface (module).reduced (7.0f, 6.0f);
 }
 
+/** The key of the note control the pointer holds down, or -1. */
+int pressedKey (const FaceContext& face)
+{
+    const auto& m = face.module;
+    if (! isNoteKeyParam (m.kind, face.pressedControl))
+        return -1;
+    const int root = m.kind == kind::quantizer ? roundedValue (m.values[quantizerModule::root]) : 0;
+    return noteKeyParamToSemitone (m.kind, face.pressedControl, root);
+}
+
 void paintUtilityBody (juce::Graphics& g, const FaceContext& face)
 {
     paintSignalToolsFace (g, utilityArea (face.module), face.module, face.snapshot, face.hasLiveData(),
-                          hitTestPianoKey (face.hoverPoint), -1);
+                          hitTestPianoKey (face.hoverPoint), pressedKey (face));
 }
 
 /** The Rectifier's plot takes the display down to 40 above its bottom; the value row the 36 below. */

@@ -3,6 +3,7 @@
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
+#include "document/ShapeTable.h"
 #include "faces/FaceContext.h"
 #include "faces/FaceDispatch.h"
 #include "faces/KindFace.h"
@@ -130,6 +131,27 @@ TEST (FaceCaches, TheMultimodeFiltersKeepTheirSetCurvePerModule)
     EXPECT_TRUE (caches.of<FilterResponseCaches> (first.id).set.valid);
     EXPECT_TRUE (caches.of<FilterResponseCaches> (second.id).set.valid);
     EXPECT_NE (&caches.of<FilterResponseCaches> (first.id), &caches.of<FilterResponseCaches> (second.id));
+}
+
+TEST (FaceCaches, EachAdvancedLfoKeepsThePathsOfItsOwnCurve)
+{
+    FaceCaches caches;
+    auto sine = makeModuleRecord (kind::advancedLfo, 1, {});
+    auto saw = makeModuleRecord (kind::advancedLfo, 2, {});
+    fillShapeTable (saw.lfoPoints, 2);
+    paintBodyWith (caches, sine);
+    paintBodyWith (caches, saw);
+    ASSERT_EQ (caches.size(), 2u);
+    const auto& first = caches.of<AdvancedLfoDisplay> (sine.id);
+    const auto& second = caches.of<AdvancedLfoDisplay> (saw.id);
+    EXPECT_TRUE (first.valid && second.valid);
+    EXPECT_EQ (first.cachedPoints, sine.lfoPoints);
+    EXPECT_EQ (second.cachedPoints, saw.lfoPoints) << "painting one LFO leaves the other's paths alone";
+    EXPECT_NE (first.strokePath.toString(), second.strokePath.toString());
+
+    caches.retain ({ saw });
+    EXPECT_EQ (caches.size(), 1u) << "the removed LFO's paths go with it";
+    EXPECT_EQ (&caches.of<AdvancedLfoDisplay> (saw.id), &second);
 }
 } // namespace
 } // namespace nodewharf

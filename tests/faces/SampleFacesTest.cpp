@@ -3,6 +3,7 @@
 #include "canvas/display/DisplayUpdate.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "document/DefaultPatches.h"
 #include "engine/support/ArmRig.h"
@@ -10,6 +11,7 @@
 #include "faces/FaceGrains.h"
 #include "faces/FaceRepaint.h"
 #include "faces/GrainPlot.h"
+#include "faces/KindFace.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/PanelGeometry.h"
 #include "support/RecordingGraphicsContext.h"
@@ -337,6 +339,52 @@ TEST (GranularOscillatorFace, TheSourcePictureIsDrawnOnceForASample)
     module.sample = sampleWithBurst (4800);
     paint();
     EXPECT_NE (state.sourceImage, first);
+}
+
+// At render quality 0 the grains are drawn without their halos, and no more than 24 of them.
+TEST (GranularOscillatorFace, TheEconomyQualityDrawsPlainGrains)
+{
+    ShownModule shown (kind::granularOscillator);
+    auto& record = shown.patch.module (shown.module);
+    record.sample = sampleWithBurst (48000);
+    record.values[granularOscillatorModule::size] = 200.0f;
+    record.values[granularOscillatorModule::density] = 100.0f;
+    shown.patch.connect (shown.addConstant (1.0f), signalMathModule::out, shown.module,
+                         granularOscillatorModule::gate);
+    shown.showAndRender (40);
+    FaceGrains grains;
+    grains.update (shown.exchange, shown.patch.patch.modules, true, true,
+                   [] (const ModuleRecord&) { return true; });
+    const auto* state = grains.stateOf (shown.module);
+    ASSERT_NE (state, nullptr);
+    const auto count = (int) state->grains.grainCount;
+    ASSERT_GT (count, 4);
+
+    const auto plot = getGranularFaceLayout().plotB.expanded (6.0f);
+    struct Case
+    {
+        bool economy;
+        /** Round marks per grain: its start, its dot and, in detail, its halo. */
+        int marksPerGrain, mostGrains;
+    };
+    for (const auto& c : { Case { false, 3, 64 }, Case { true, 2, 24 } })
+    {
+        SCOPED_TRACE (c.economy ? "economy" : "detailed");
+        FaceContext context { shown.record(), shown.snapshot(), true };
+        context.grains = &grains;
+        context.economy = c.economy;
+        Recorder recorder (700, 500);
+        {
+            juce::Graphics g (recorder);
+            faceOf (kind::granularOscillator).paintBody (g, context);
+        }
+        int round = 0;
+        for (const auto* fill : recorder.fills())
+            if (plot.contains (fill->bounds) && fill->bounds.getWidth() >= 3.0f
+                && std::abs (fill->bounds.getWidth() - fill->bounds.getHeight()) < 0.01f)
+                ++round;
+        EXPECT_EQ (round, c.marksPerGrain * std::min (count, c.mostGrains));
+    }
 }
 
 TEST (GranularFxFace, TheCanvasReadsTheLiveGrainsAndRepaintsOnlyWhenTheyMove)

@@ -133,6 +133,8 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.analysers = state.analysers;
     face.curveBeingDrawn = state.curveBeingDrawn;
     face.hoverPoint = state.hoverPoint;
+    face.pressedControl = state.pressedControl;
+    face.economy = state.economy;
     face.caches = state.caches;
     face.grains = state.grains;
     face.wavetables = state.wavetables;

@@ -214,7 +214,7 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
 
 /** A choice shown as a cell of its own: a wave glyph on the wave choices, else its text. */
 void paintChoiceCell (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int p,
-                      int i, Rect cell, bool current, bool hovered)
+                      int i, Rect cell, bool current, bool hovered, bool pressed)
 {
     const auto k = module.kind;
     const auto colour = k == kind::noise ? juce::Colour (getNoiseColour (i)) : state.moduleColour;
@@ -225,6 +225,11 @@ void paintChoiceCell (juce::Graphics& g, const ModuleRecord& module, const Modul
         g.fillRoundedRectangle (cell, 4.0f);
         g.setColour (colour.withAlpha (module.bypassed ? 0.25f : 0.8f));
         g.drawRoundedRectangle (cell.reduced (0.5f), 4.0f, 1.0f);
+    }
+    if (pressed)
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.1f));
+        g.fillRoundedRectangle (cell, 4.0f);
     }
     const auto alpha = module.bypassed ? 0.25f : (current ? 1.0f : 0.65f);
     if (isKindOneOf (k, { kind::oscillator, kind::lfo, kind::complexOscillator }))
@@ -259,16 +264,17 @@ void paintSegmentsSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
         if (segment.isEmpty() || ! isAreaVisible (g, state, segment))
             continue;
         const bool hovered = enabled && ! module.bypassed && segment.contains (state.hoverPoint);
+        const bool pressed = hovered && state.pressedControl == p && state.pressedOption == i;
         if (hasGlyphSegments (module.kind, p))
-            paintChoiceSegments (g, module, p, i, hovered, false);
+            paintChoiceSegments (g, module, p, i, hovered, pressed);
         else if (module.kind == kind::samplePlayer && p == samplePlayerModule::mode)
-            paintSegmentedSelector (g, module, i, hovered, false);
+            paintSegmentedSelector (g, module, i, hovered, pressed);
         else if (isSwitchControl (module.kind, p))
             paintSegmentButton (g, segment, getParameterCaption (spec.choices[i], state.labelStyle),
                                 state.moduleColour, horizontal, i == 0, i == count - 1,
-                                i == current ? 1.0f : 0.0f, hovered, false, enabled && ! module.bypassed);
+                                i == current ? 1.0f : 0.0f, hovered, pressed, enabled && ! module.bypassed);
         else
-            paintChoiceCell (g, module, state, p, i, segment, i == current, hovered);
+            paintChoiceCell (g, module, state, p, i, segment, i == current, hovered, pressed);
     }
 }
 

@@ -412,6 +412,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.flashedParameter = inputs.flashingValueModule == module.id ? inputs.flashingValueIndex : -1;
     state.curveBeingDrawn = inputs.drawnCurveModule != 0 && inputs.drawnCurveModule == module.id;
     state.pressedControl = inputs.activeControlModule == module.id ? inputs.pressedControl : -1;
+    state.pressedOption = state.pressedControl >= 0 ? inputs.pressedOption : -1;
     if (inputs.grabbedPuckModule == module.id)
         state.grabbedPuck = inputs.grabbedPuckValue;
     state.patchedInputs = inputs.patchedInputMask ? inputs.patchedInputMask (module.id) : 0u;

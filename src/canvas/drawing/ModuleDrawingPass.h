@@ -23,9 +23,11 @@ struct ModuleDrawingInputs
     int32_t hoveredModule = 0;
     /** The pointer in module units over the hovered module, (-1, -1) for none. */
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
-    /** The module with a control held down by the pointer, and that control. */
+    /** The module with a control held down by the pointer, that control and the option of a choice pressed
+        in it (-1 for none). */
     int32_t activeControlModule = 0;
     int pressedControl = -1;
+    int pressedOption = -1;
     int32_t hoverHighlightModule = 0;
     int32_t flashingValueModule = 0;
     /** The flashed parameter of `flashingValueModule`. */

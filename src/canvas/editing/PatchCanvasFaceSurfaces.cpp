@@ -11,6 +11,7 @@
 #include "faces/ControllerFaces.h"
 #include "faces/KindFace.h"
 #include "faces/SampleFaces.h"
+#include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"
@@ -134,6 +135,15 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
         openSurfaceTransaction();
         setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
         announce ("Drag left or right to scrub Position. Hold Shift for fine adjustment.");
+        return true;
+    }
+    if (k == kind::samplePlayer && module.sample != nullptr && getSamplePlayButtonBounds().contains (local))
+    {
+        // The engine's display block says whether the preview plays; the press asks for the other state.
+        const auto& block = findModuleDisplayBlock (displayUpdate.front(), module);
+        const bool playing = block.moduleId != 0 && block.state == 1;
+        if (onModuleSwitch)
+            onModuleSwitch (module.id, ! playing, module.instanceToken);
         return true;
     }
     if (k == kind::bouncePad && plainHand && pressBouncePad (event, module, local))

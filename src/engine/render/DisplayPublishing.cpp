@@ -19,13 +19,19 @@ constexpr int32_t allVisibleParts = 0x3FF;
 const VisibleModule* findVisibleModule (
     const std::array<VisibleModule, EngineDisplayExchange::slotCount>& table, int32_t id) noexcept
 {
-    const auto it = std::lower_bound (table.begin(), table.end(), id,
+    // The listed modules are one ascending run: after the empty entries, as the canvas writes the table, or
+    // before them.
+    const auto empty = [] (const VisibleModule& entry) { return entry.moduleId.load() == 0; };
+    const bool emptyFirst = empty (table.front());
+    const auto first = emptyFirst ? std::partition_point (table.begin(), table.end(), empty) : table.begin();
+    const auto last = emptyFirst
+                          ? table.end()
+                          : std::partition_point (table.begin(), table.end(),
+                                                  [&empty] (const VisibleModule& e) { return ! empty (e); });
+    const auto it = std::lower_bound (first, last, id,
                                       [] (const VisibleModule& entry, int32_t wanted)
-                                      {
-                                          const auto entryId = entry.moduleId.load();
-                                          return entryId != 0 && entryId < wanted;
-                                      });
-    return it != table.end() && it->moduleId.load() == id ? &*it : nullptr;
+                                      { return entry.moduleId.load() < wanted; });
+    return it != last && it->moduleId.load() == id ? &*it : nullptr;
 }
 
 bool holdsModule (const DisplaySlot& slot, const RuntimeModule& module) noexcept

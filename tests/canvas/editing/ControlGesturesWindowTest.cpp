@@ -1,3 +1,4 @@
+#include "assets/SampleData.h"
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/InputOutputIndexes.h"
@@ -6,9 +7,12 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "editor/WindowFixture.h"
 #include "faces/model/ChoiceSegments.h"
+#include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceAreas.h"
 
 #include "../../document/PatchTestHelpers.h"
+
+#include <algorithm>
 
 using namespace nodewharf;
 using nodewharf::test::moveTo;
@@ -177,6 +181,68 @@ TEST_F (ControlGesturesWindowTest, APadPressedAndReleasedOpensAndClosesTheGateTh
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     pumpMessages (50);
     EXPECT_FLOAT_EQ (level(), 0.0f);
+    processor->releaseResources();
+}
+
+TEST_F (ControlGesturesWindowTest, ThePlayButtonPlaysTheSampleTheProcessorRendersAndStopsIt)
+{
+    // A rising ramp, one step per frame at the processor's rate, so the output shows the sample itself.
+    auto ramp = std::make_shared<SampleData>();
+    ramp->sampleRate = 48000.0;
+    ramp->audio.setSize (1, 48000);
+    for (int n = 0; n < 48000; ++n)
+        ramp->audio.setSample (0, n, (float) n / 48000.0f);
+    buildSampleOctaves (*ramp);
+    Patch patch;
+    auto& player = addModule (patch, kind::samplePlayer, 1);
+    player.x = 200.0f;
+    player.sample = ramp;
+    player.values[samplePlayerModule::level] = 1.0f;
+    player.values[samplePlayerModule::mode] = 0.0f;
+    auto& output = addModule (patch, kind::output, 2);
+    output.x = 900.0f;
+    output.values[outputModule::level] = 0.0f;
+    connect (patch, 1, samplePlayerModule::leftOut, 2, outputModule::left);
+    show (patch);
+    processor->prepareToPlay (48000.0, 512);
+    const auto render = [this]
+    {
+        juce::AudioBuffer<float> buffer (
+            std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()), 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        pumpMessages (5);
+        return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+    };
+    const auto silent = [] (const std::vector<float>& block)
+    { return std::all_of (block.begin(), block.end(), [] (float v) { return v == 0.0f; }); };
+    // The one-shot sample plays through once from the start, then stands silent.
+    for (int block = 0; block < 100; ++block)
+        render();
+    EXPECT_TRUE (silent (render()));
+
+    const auto button = onScreen (1, getSamplePlayButtonBounds().getCentre());
+    ASSERT_TRUE (moveTo (button));
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    const auto played = render();
+    const auto step = played[301] - played[300];
+    EXPECT_GT (step, 0.0f);
+    for (int i = 200; i < 511; ++i)
+        ASSERT_NEAR (played[(size_t) i + 1] - played[(size_t) i], step, std::abs (step) * 0.01f)
+            << "the ramp rises frame by frame at " << i;
+    // The engine reports the play state with its display data, a few times a second.
+    for (int block = 0; block < 8; ++block)
+        render();
+    pumpMessages (100);
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "sample-play-button-playing")
+                     .existsAsFile());
+
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (50);
+    render();
+    EXPECT_TRUE (silent (render())) << "the second press stops the preview";
     processor->releaseResources();
 }
 } // namespace

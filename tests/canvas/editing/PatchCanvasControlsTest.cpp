@@ -8,6 +8,8 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/CountedIndexes.h"
 #include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/NoteUtilityIndexes.h"
 #include "catalogue/entries/SequencerIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/TapEchoIndexes.h"
@@ -16,6 +18,7 @@
 #include "faces/model/ChoiceSegments.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/NoteKeyboard.h"
 #include "faces/model/SequencerAreas.h"
 #include "support/PixelProbes.h"
 
@@ -261,6 +264,68 @@ TEST_F (ControlGestures, AnInstrumentButtonIsDrawnPressedWhileHeld)
         const auto held = brightness();
         EXPECT_LT (held, rest - 0.03f);
         release (onModule (1, widget.getCentre()) + juce::Point<float> (0.0f, 300.0f));
+        test::pumpMessages();
+        EXPECT_FLOAT_EQ (value (1, c.control), before);
+        EXPECT_FLOAT_EQ (brightness(), rest);
+    }
+}
+
+// A choice's segment and a note key show the press while the pointer holds them, over their hovered look,
+// and rest again when the press ends elsewhere without changing the value.
+TEST_F (ControlGestures, SegmentsAndKeysAreDrawnPressedWhileHeld)
+{
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        int control;
+        /** The option of a segmented choice, or the key (0..11) of a note control. */
+        int option;
+        bool key;
+        /** A root note for the Quantizer, whose keys follow it. */
+        float root = 0.0f;
+    };
+    const Case cases[] = {
+        { "glyph column", kind::stepSequencer, stepSequencerModule::direction, 1, false },
+        { "glyph row", kind::sequentialSwitch, sequentialSwitchModule::direction, 2, false },
+        { "glyph column of Random", kind::random, randomModule::motion, 2, false },
+        { "playback selector", kind::samplePlayer, samplePlayerModule::mode, 1, false },
+        { "segment button", kind::feedbackDelay, feedbackDelayModule::timeUnit, 1, false },
+        { "wave cell", kind::oscillator, oscillatorModule::wave, 1, false },
+        { "white key", kind::midiRange, midiRangeModule::keyParam (4), 4, true },
+        { "black key", kind::midiRange, midiRangeModule::keyParam (6), 6, true },
+        { "key of a Quantizer in D", kind::quantizer, quantizerModule::noteParam (3), 5, true, 2.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        loadOne (c.kind);
+        if (c.root != 0.0f)
+        {
+            document.setParameterValue (1, quantizerModule::root, c.root);
+            test::pumpMessages();
+        }
+        const auto& m = module (1);
+        const auto area =
+            c.key ? getPianoKeyBounds (c.option)
+                  : getChoiceSegmentBounds (c.kind, c.control, c.option,
+                                            m.extraInputs + (c.kind == kind::sequentialSwitch ? 4 : 2));
+        ASSERT_FALSE (area.isEmpty());
+        const auto point = onModule (1, area.getCentre());
+        ASSERT_EQ (canvas->parameterAt (module (1), point), c.control);
+        // Off the glyphs and captions: the segment's own fill, or the key's.
+        const auto probe = onModule (1, c.key ? area.getCentre().translated (0.0f, 8.0f)
+                                              : area.getCentre().withX (area.getX() + 4.0f))
+                               .toInt();
+        const auto brightness = [&]
+        { return test::paintImage (*canvas).getPixelAt (probe.x, probe.y).getPerceivedBrightness(); };
+        const auto before = value (1, c.control);
+        const auto rest = brightness();
+        canvas->handleMouseMove (event (point, 0, false, 0));
+        const auto hovered = brightness();
+        press (point);
+        EXPECT_LT (brightness(), hovered - 0.004f) << "darker while held";
+        release (point + juce::Point<float> (0.0f, 400.0f));
         test::pumpMessages();
         EXPECT_FLOAT_EQ (value (1, c.control), before);
         EXPECT_FLOAT_EQ (brightness(), rest);

@@ -11,6 +11,7 @@
 #include "document/ShapeTable.h"
 #include "dsp/CvShaper.h"
 #include "faces/ModulatorFaces.h"
+#include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"
@@ -19,6 +20,7 @@
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/SequencerAreas.h"
 #include "hosting/HostedPlugin.h"
+#include "support/PixelProbes.h"
 
 namespace nodewharf
 {
@@ -1003,6 +1005,81 @@ TEST_F (SurfaceGestures, SurfacesLimitTheirDragsAndReachTheEngineOnce)
         clearRecords();
         c.gesture();
         c.check();
+    }
+}
+
+// The Sample Player's play button asks the engine for the state it does not report: a press while the
+// display block says the sample plays stops it, any other press plays it; the button lights while it plays.
+TEST_F (SurfaceGestures, ThePlayButtonAsksForThePreviewTheEngineDoesNotPlay)
+{
+    struct Switch
+    {
+        int32_t moduleId;
+        bool play;
+        uint64_t token;
+    };
+    std::vector<Switch> switches;
+    canvas->onModuleSwitch = [&switches] (int32_t moduleId, bool play, uint64_t token) {
+        switches.push_back ({ moduleId, play, token });
+    };
+    const auto publishPlaying = [this] (bool playing)
+    {
+        const auto m = shown();
+        exchange.blockRendered = true;
+        exchange.beginFrameWrite();
+        auto& slot = exchange.slots[0];
+        slot.moduleId = m.id;
+        slot.instanceToken = m.instanceToken;
+        slot.kind = m.kind;
+        slot.displayRequested = 1;
+        slot.statusValue = playing ? 1 : 0;
+        exchange.endFrameWrite();
+        clockMs += PatchCanvas::frameIntervalMs;
+        canvas->updateCableGeometry (false);
+        canvas->updateLiveDisplays();
+    };
+    const struct
+    {
+        const char* what;
+        bool sample, bypassed, playing;
+        /** The switch asked for, none for a press that asks nothing. */
+        std::optional<bool> play;
+    } cases[] = {
+        { "a stopped sample plays", true, false, false, true },
+        { "a playing sample stops", true, false, true, false },
+        { "without a sample the button does nothing", false, false, false, std::nullopt },
+        { "a bypassed player does nothing", true, true, false, std::nullopt },
+    };
+    const auto button = getSamplePlayButtonBounds();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        loadKind (kind::samplePlayer,
+                  [&c] (ModuleRecord& m)
+                  {
+                      if (c.sample)
+                          m.sample = std::make_shared<SampleData>();
+                      m.bypassed = c.bypassed;
+                  });
+        // The button's plain part, left of its icon.
+        const auto probe = face ({ button.getX() + 6.0f, button.getCentreY() }).toInt();
+        const auto brightness = [&]
+        { return test::paintImage (*canvas).getPixelAt (probe.x, probe.y).getPerceivedBrightness(); };
+        const auto unlit = brightness();
+        publishPlaying (c.playing);
+        if (c.playing)
+            EXPECT_GT (brightness(), unlit + 0.2f) << "lit while the engine plays";
+        switches.clear();
+        click (face (button.getCentre()));
+        if (! c.play)
+        {
+            EXPECT_TRUE (switches.empty());
+            continue;
+        }
+        ASSERT_EQ (switches.size(), 1u);
+        EXPECT_EQ (switches[0].moduleId, id);
+        EXPECT_EQ (switches[0].play, *c.play);
+        EXPECT_EQ (switches[0].token, shown().instanceToken);
     }
 }
 } // namespace

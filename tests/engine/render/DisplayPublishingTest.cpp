@@ -81,6 +81,33 @@ TEST_F (DisplayPublishingTest, HeaderAndDisplayRequestFromTheVisibleModules)
     EXPECT_EQ (frame.displayRequested, 1) << "without an open editor every module counts as shown";
 }
 
+// The canvas writes its table sorted by module id with the empty entries first; a table listing its modules
+// first is read alike.
+TEST_F (DisplayPublishingTest, TheVisibleModulesAreFoundWhereverTheEmptyEntriesLie)
+{
+    const auto first = patch.add (kind::vca);
+    patch.add (kind::vca);
+    const auto last = patch.add (kind::vca);
+    prepare();
+    for (const bool emptyFirst : { true, false })
+    {
+        SCOPED_TRACE (emptyFirst ? "empty entries first" : "listed modules first");
+        std::array<VisibleModule, EngineDisplayExchange::slotCount> table {};
+        const size_t at = emptyFirst ? table.size() - 2 : 0;
+        table[at] = { first, 1, 0 };
+        table[at + 1] = { last, 1, 0 };
+        exchange.writeVisibleModules (table);
+        exchange.editorOpen.store (true);
+        harness.render (engine, 32);
+        for (const auto& [slot, requested] : { std::pair { 0, 1 }, std::pair { 1, 0 }, std::pair { 2, 1 } })
+        {
+            DisplayFrame frame;
+            ASSERT_TRUE (exchange.readFrame (slot, frame));
+            EXPECT_EQ (frame.displayRequested, requested) << "module " << frame.moduleId;
+        }
+    }
+}
+
 TEST_F (DisplayPublishingTest, AMeterThatStopsIsZeroedInTheNextBlock)
 {
     const auto id = patch.add (kind::vca);

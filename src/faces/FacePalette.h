@@ -53,6 +53,15 @@ namespace choiceSegmentPainters
 inline const juce::Colour geigerSyncAccent { 0xFF719FDF };
 } // namespace choiceSegmentPainters
 
+/** The control mixer faces. */
+namespace controlMixerFaces
+{
+inline const juce::Colour firstChannel { 0xffe1bc87 };
+inline const juce::Colour secondChannel { 0xff91cdbb };
+inline const juce::Colour thirdChannel { 0xffa6b9e6 };
+inline const juce::Colour fourthChannel { 0xffd8a5c6 };
+} // namespace controlMixerFaces
+
 /** The delay faces. */
 namespace delayFaces
 {
@@ -111,6 +120,14 @@ inline const juce::Colour glow { 0x2955B7DD };
 inline const juce::Colour line { 0xF072D2F0 };
 inline const juce::Colour handleShadow { 0xFF0C0E12 };
 inline const juce::Colour cutoffMarker { 0x5283CFC8 };
+inline const juce::Colour firstHandle { 0xff72d2f0 };
+inline const juce::Colour secondHandle { 0xffd4bd57 };
+inline const juce::Colour thirdHandle { 0xffd77caa };
+inline const juce::Colour lowPassLine { 0xff83cfc8 };
+inline const juce::Colour bandPassLine { 0xffc1a8ec };
+inline const juce::Colour highPassLine { 0xff88b9ec };
+inline const juce::Colour leftLine { 0xff87ddd7 };
+inline const juce::Colour rightLine { 0xfff0b588 };
 } // namespace filterResponsePainters
 
 /** The frequency grid. */
@@ -170,6 +187,24 @@ inline const juce::Colour amber { 0xFFF0BD83 };
 inline const juce::Colour blue { 0xFF9EC6EE };
 } // namespace relayGrainFaces
 
+/** The resonator picture. */
+namespace resonatorPicture
+{
+inline const juce::Colour pipesBase { 0xff6eadd0 };
+inline const juce::Colour plateBase { 0xffd4bd57 };
+inline const juce::Colour glassBase { 0xff83c9d9 };
+inline const juce::Colour woodBase { 0xffbd865a };
+inline const juce::Colour stoneBase { 0xff9fa7ae };
+inline const juce::Colour gongBase { 0xffc99c4c };
+inline const juce::Colour springsBase { 0xffb7bec7 };
+inline const juce::Colour membraneBase { 0xffc98573 };
+inline const juce::Colour ceramicBase { 0xffd89b72 };
+inline const juce::Colour pipeMouth { 0xc2111318 };
+inline const juce::Colour woodGrain { 0x61472d1f };
+inline const juce::Colour ceramicBand { 0xff6f3928 };
+inline const juce::Colour ceramicMouth { 0xc7241a18 };
+} // namespace resonatorPicture
+
 /** The reverb faces. */
 namespace reverbFaces
 {
@@ -184,6 +219,12 @@ namespace roomReverbPicture
 {
 inline const juce::Colour backBottom { 0xFF15272B };
 inline const juce::Colour backTop { 0xFF111A22 };
+inline const juce::Colour sideWallTop { 0xff285055 };
+inline const juce::Colour sideWallBottom { 0xff193136 };
+inline const juce::Colour frontWallTop { 0xff326168 };
+inline const juce::Colour frontWallBottom { 0xff1b373e };
+inline const juce::Colour floorTop { 0xff243f45 };
+inline const juce::Colour floorBottom { 0xff2a4f4b };
 } // namespace roomReverbPicture
 
 /** The sequencer faces. */

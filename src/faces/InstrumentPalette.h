@@ -228,6 +228,21 @@ inline const juce::Colour digitimerBevelDark { 0xff858b84 };
 inline const juce::Colour digitimerRule { 0x66303632 };
 inline const juce::Colour waveAnalyzerFrame { 0xff788177 };
 inline const juce::Colour bypassVeil { 0x6b777b77 };
+inline const juce::Colour trioPanel { 0xffd4cebc };
+inline const juce::Colour bk2107Panel { 0xffa8c5b1 };
+inline const juce::Colour krohnHitePanel { 0xffb4b7aa };
+inline const juce::Colour scopePanel { 0xffb6b5a1 };
+inline const juce::Colour bk1405Panel { 0xffaebaa7 };
+inline const juce::Colour bk1024Panel { 0xffbbc7af };
+inline const juce::Colour hp3581aPanel { 0xffdeddd0 };
+inline const juce::Colour par124aPanel { 0xffa9b9c3 };
+inline const juce::Colour pinSequencerPanel { 0xffc9c6b5 };
+inline const juce::Colour geigerPanel { 0xffe8bd25 };
+inline const juce::Colour trioScrew { 0xffc4cbc8 };
+inline const juce::Colour bk2107Screw { 0xffadb1a5 };
+inline const juce::Colour krohnHiteScrew { 0xff78858a };
+inline const juce::Colour brassScrew { 0xffbcad88 };
+inline const juce::Colour par124aScrew { 0xffaeb6c0 };
 } // namespace panelKit
 
 /** The Geiger counter. */

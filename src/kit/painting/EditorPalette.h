@@ -178,6 +178,8 @@ inline const juce::Colour tempoHighlight { 0xFF50545B };
 inline const juce::Colour keyDown { 0xFFFFA500 };
 inline const juce::Colour whiteKey { 0xFFE2E1DE };
 inline const juce::Colour keyEdge { 0xFF202225 };
+/** The on-screen keyboard's octave buttons; the painter sets their alpha. */
+inline const juce::Colour octaveButton { 0xFF202225 };
 inline const juce::Colour wheelSlot { 0xFF0C0F13 };
 inline const juce::Colour wheelTop { 0xFF14181D };
 inline const juce::Colour wheelBottom { 0xFF111419 };

@@ -27,6 +27,8 @@ inline const juce::Colour black { 0xFF000000 };
 /** A module whose type is unknown. */
 inline const juce::Colour unknownModule { 0xFF808080 };
 inline const juce::Colour panelBase { 0xFF20242B };
+/** The faint rules and captions of a dark panel's socket band (an instrument's band takes its ink). */
+inline const juce::Colour panelBandInk { 0xFFE0DCE3 };
 /** The panels of the test equipment and of bypassed modules, and the instruments' header and ink. */
 inline const juce::Colour lightModulePanel { 0xFFE0E2D5 };
 inline const juce::Colour instrumentHeader { 0xFF465048 };

@@ -5,6 +5,7 @@
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "faces/InstrumentPalette.h"
 #include "faces/model/ControlBounds.h"
+#include "faces/model/FaceValues.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -23,7 +24,6 @@ constexpr float trioSweep = 1.56f * pi, logSweep = 1.65f * pi, filterSweep = 1.6
                 lockInSweep = 1.55f * pi;
 constexpr float steppedHalfSweep = 0.76f;
 constexpr float lowestFrequency = 0.1f, highestFrequency = 20000.0f, nyquistShare = 0.45f;
-constexpr int octaveSteps = 3;
 
 using namespace ui::instrumentPalette::dials;
 const juce::Colour& darkInk = ui::palette::instrumentInk;
@@ -112,8 +112,8 @@ juce::Path roundOutline (Point c, int points, float turn, Radius&& radius)
 
 double trioOctaveFactor (const ModuleRecord& module)
 {
-    return std::exp2 (
-        juce::jlimit (0, octaveSteps, (int) std::nearbyint (module.values[trioAg203Module::range])));
+    return std::exp2 (juce::jlimit (0, (int) getParameterSpec (kind::trioAg203, trioAg203Module::range).max,
+                                    (int) std::nearbyint (module.values[trioAg203Module::range])));
 }
 
 float getInstrumentFrequency (const ModuleRecord& module, const ModuleDisplaySnapshot* snapshot, bool live,

@@ -1,5 +1,6 @@
 #include "faces/InstrumentPanelKit.h"
 
+#include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "faces/GeigerCounterFace.h"
@@ -27,7 +28,7 @@ constexpr float panelCorner = 8.0f;
 /** A repaint wholly this far inside the panel needs no rounded clip. */
 constexpr float cornerMargin = 9.0f;
 constexpr float screwAngles[] = { -0.42f, 0.64f, 0.18f, -0.72f };
-constexpr int instrumentCount = 10;
+constexpr int instrumentCount = (int) testEquipmentKinds.size();
 constexpr uint32_t grainSeed = 0x42454E43;
 
 enum class ScrewHead
@@ -46,18 +47,15 @@ struct ScrewStyle
 
 int slotOf (Kind k)
 {
-    using namespace kind;
-    constexpr Kind kinds[instrumentCount] = { trioAg203,        bk2107,       krohnHite3550, vintageScope,
-                                              bk1405,           bk1024,       hp3581a,       par124a,
-                                              pinSequencer4030, geigerCounter };
     for (int i = 0; i < instrumentCount; ++i)
-        if (kinds[i] == k)
+        if (testEquipmentKinds[(size_t) i] == k)
             return i;
     return 0;
 }
 
 juce::Colour panelBaseColour (int slot)
 {
+    // By slot: in the order of `testEquipmentKinds`.
     static const juce::Colour bases[instrumentCount] = {
         trioPanel,   bk2107Panel,  krohnHitePanel, scopePanel,        bk1405Panel,
         bk1024Panel, hp3581aPanel, par124aPanel,   pinSequencerPanel, geigerPanel,

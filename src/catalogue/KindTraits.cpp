@@ -24,8 +24,7 @@ bool isPadsKind (Kind k) { return isKindOneOf (k, { pads, pads4, pads8 }); }
 
 bool isTestEquipmentKind (Kind k)
 {
-    return isKindOneOf (k, { trioAg203, bk2107, krohnHite3550, vintageScope, bk1405, bk1024, hp3581a, par124a,
-                             pinSequencer4030, geigerCounter });
+    return std::find (testEquipmentKinds.begin(), testEquipmentKinds.end(), k) != testEquipmentKinds.end();
 }
 
 bool hasFixedVoiceMode (Kind k)

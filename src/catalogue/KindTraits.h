@@ -3,6 +3,7 @@
 #include "catalogue/ModuleDescriptor.h"
 #include "catalogue/entries/CountedIndexes.h"
 
+#include <array>
 #include <vector>
 
 namespace nodewharf
@@ -17,7 +18,11 @@ bool usesWavetableKind (Kind kind);
 bool isAudioOutputKind (Kind kind);
 bool usesSampleKind (Kind kind);
 bool isPadsKind (Kind kind);
-/** The modules modelled on vintage test instruments. */
+/** The modules modelled on vintage test instruments, in type-code order. */
+inline constexpr std::array<Kind, 10> testEquipmentKinds {
+    kind::trioAg203, kind::bk2107,  kind::krohnHite3550, kind::vintageScope,     kind::bk1405,
+    kind::bk1024,    kind::hp3581a, kind::par124a,       kind::pinSequencer4030, kind::geigerCounter
+};
 bool isTestEquipmentKind (Kind kind);
 /** The kinds whose voice mode stays as it is: the host inputs and outputs, the Host module, MIDI Out, the
     motion controllers, the Bounce Pad and the Snapshot Switch. */

@@ -95,6 +95,9 @@ constexpr uint32_t optionCaptions = 1u << 5;
 constexpr uint32_t pushButtonGroup = 1u << 6;
 /** Shown without a caption. */
 constexpr uint32_t noCaption = 1u << 7;
+/** Shows its value in discrete steps though it has no choices; of a test instrument's parameters, only those
+    marked so do, the others being knobs. */
+constexpr uint32_t discrete = 1u << 8;
 } // namespace parameterFace
 
 /** True for a "dB" parameter whose range spans 0 dB and that is neither stepped nor a choice: its control

@@ -86,6 +86,13 @@ void markParametersFrom (ModuleDescriptor& d, uint32_t facts, int first, int exc
             d.parameters[(size_t) n].face |= facts;
 }
 
+void markParameterRange (ModuleDescriptor& d, uint32_t facts, int first, int end)
+{
+    jassert (first >= 0 && first <= end && end <= (int) d.parameters.size());
+    for (int n = first; n < end; ++n)
+        d.parameters[(size_t) n].face |= facts;
+}
+
 juce::String channelLetter (int channel)
 {
     return juce::String::charToString ((juce::juce_wchar) ('A' + channel));

@@ -45,6 +45,9 @@ void markParameters (ModuleDescriptor& d, uint32_t facts, std::initializer_list<
 /** Adds the `parameterFace` facts to every parameter from `first` on but `except`. */
 void markParametersFrom (ModuleDescriptor& d, uint32_t facts, int first, int except = -1);
 
+/** Adds the `parameterFace` facts to the parameters from `first` up to but not including `end`. */
+void markParameterRange (ModuleDescriptor& d, uint32_t facts, int first, int end);
+
 /** The letter of channel j counted from 0: "A", "B", "C" ... */
 juce::String channelLetter (int channel);
 } // namespace nodewharf

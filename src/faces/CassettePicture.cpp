@@ -1,5 +1,6 @@
 #include "faces/CassettePicture.h"
 
+#include "faces/FacePalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <array>
@@ -12,6 +13,7 @@ namespace
 using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 using C = juce::Colour;
+using namespace ui::facePalette::cassettePicture;
 
 constexpr float designWidth = 240.0f, designHeight = 151.0f;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
@@ -21,7 +23,6 @@ const std::array<Point, 2> rollerCentres { Point { 29.0f, 109.0f }, Point { 211.
 constexpr float emptyPack = 13.0f, rollerRadius = 6.2f;
 /** The right hub rests a little turned, so the two do not line up. */
 constexpr double rightHubOffset = 0.065;
-const C holeColour { 0xFF171C24 }, chromeInk { 0xFF8DA8D1 }, chromeText { 0xFFC7C8CD };
 const Rect labelWindow { 89.0f, 56.0f, 62.0f, 26.0f }, chromeWindow { 8.0f, 20.0f, 224.0f, 95.0f };
 
 struct Palette
@@ -32,15 +33,15 @@ struct Palette
 Palette paletteOf (int t)
 {
     if (t == chrome)
-        return { C (0xFF27292E), C (0xFFE2D7BD), C(), C(), C (0xFF1D1B20), C (0xFF998987), C (0xFFC6CAD1) };
-    const C paper = t == worn ? C (0xFFC2B9A2) : C (0xFFE2D7BD);
-    return { t == worn ? C (0xFF454644) : C (0xFF3D3936),
+        return { chromeShell, labelPaper, C(), C(), chromePack, chromeLines, chromeHub };
+    const C paper = t == worn ? wornPaper : labelPaper;
+    return { t == worn ? wornShell : ferricShell,
              paper,
-             t == worn ? C (0xFF58594F) : C (0xFF433D32),
-             t == worn ? C (0xFF8F927E) : C (0xFFCC995D),
-             C (0xFF393430),
+             t == worn ? wornInk : ferricInk,
+             t == worn ? wornBand : ferricBand,
+             tapePack,
              paper,
-             C (0xFFC4C0AE).interpolatedWith (t == worn ? C (0xFFC6BDA8) : C (0xFFE6AA73), 0.2f) };
+             hubBase.interpolatedWith (t == worn ? wornHubTint : ferricHubTint, 0.2f) };
 }
 
 juce::AffineTransform fitting (Rect area)
@@ -65,7 +66,6 @@ void text (juce::Graphics& g, const juce::String& s, Rect area, float height, bo
 
 void paintWornStains (juce::Graphics& g)
 {
-    const C stain { 0xFF795538 };
     juce::Graphics::ScopedSaveState saved (g);
     juce::Path label;
     label.addRoundedRectangle (20.0f, 17.0f, 200.0f, 92.0f, 3.0f);
@@ -125,10 +125,10 @@ void paintLabel (juce::Graphics& g, int t, const Palette& p)
 void paintChromeTape (juce::Graphics& g, size_t i, float packRadius)
 {
     const auto pack = packCentres[i], roller = rollerCentres[i];
-    disc (g, roller, 2.0f * rollerRadius, C (0xFF29282C));
-    g.setColour (C (0xFF555155));
+    disc (g, roller, 2.0f * rollerRadius, chromeRoller);
+    g.setColour (chromeRollerEdge);
     g.drawEllipse (Rect (11.2f, 11.2f).withCentre (roller), 0.7f);
-    disc (g, roller, 3.4f, C (0xFF19191E));
+    disc (g, roller, 3.4f, chromeRollerHub);
 
     const float r = packRadius - 0.6f;
     const float d = pack.getDistanceFrom (roller);
@@ -147,11 +147,11 @@ void paintChromeTape (juce::Graphics& g, size_t i, float packRadius)
     tape.addCentredArc (roller.x, roller.y, rollerRadius, rollerRadius, 0.0f, a,
                         e * juce::MathConstants<float>::pi);
     const juce::PathStrokeType flat (2.1f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    g.setColour (C (0xFF1D1B20));
+    g.setColour (chromePack);
     g.strokePath (tape, flat);
-    const C sheen { 0xFF998987 };
-    g.setGradientFill (juce::ColourGradient (sheen.withAlpha ((juce::uint8) 0x33), packPoint,
-                                             sheen.withAlpha ((juce::uint8) 0x6B), rollerPoint, false));
+    g.setGradientFill (juce::ColourGradient (chromeTapeSheen.withAlpha ((juce::uint8) 0x33), packPoint,
+                                             chromeTapeSheen.withAlpha ((juce::uint8) 0x6B), rollerPoint,
+                                             false));
     g.strokePath (tape,
                   juce::PathStrokeType (0.75f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
@@ -280,17 +280,17 @@ void renderCassettePicture (juce::Graphics& g, int t, const TapeReels& reels)
     juce::Path window;
     if (t == chrome)
     {
-        g.setColour (C (0xFF101216));
+        g.setColour (chromeWindowFill);
         g.fillRoundedRectangle (chromeWindow, 2.0f);
         window.addRoundedRectangle (9.4f, 21.4f, 221.2f, 92.2f, 1.4f);
         g.setGradientFill (
-            juce::ColourGradient (C (0xFF343842), 0.0f, 24.0f, C (0xFF37363D), 0.0f, 114.0f, false));
+            juce::ColourGradient (chromeWindowTop, 0.0f, 24.0f, chromeWindowBottom, 0.0f, 114.0f, false));
     }
     else
     {
         paintLabel (g, t, p);
         window.addRoundedRectangle (labelWindow, 1.6f);
-        g.setColour (C (0xFF4C5352));
+        g.setColour (labelWindowFill);
     }
     g.fillPath (window);
     {
@@ -301,7 +301,7 @@ void renderCassettePicture (juce::Graphics& g, int t, const TapeReels& reels)
     for (const auto c : packCentres)
     {
         disc (g, c, 32.4f, p.shell.darker (0.8f));
-        disc (g, c, 30.0f, t == chrome ? C (0xFFA4A8AE) : p.paper);
+        disc (g, c, 30.0f, t == chrome ? chromeHubRing : p.paper);
         disc (g, c, 26.4f, holeColour);
         disc (g, c, 13.0f, p.shell.brighter (0.18f));
         disc (g, c, 6.2f, p.shell.darker (0.45f));
@@ -376,7 +376,7 @@ void paintCassetteReelHub (juce::Graphics& g, int t, const TapeReels& reels)
             juce::AffineTransform::rotation ((float) (-twoPi * std::fmod (angle, 1.0))).translated (c.x, c.y);
         if (t == chrome)
         {
-            g.setColour (C (0xFFA0A4AD));
+            g.setColour (chromePerforation);
             g.fillPath (perforatedRing(), turn);
         }
         g.setColour (p.hub);

@@ -7,6 +7,7 @@
 #include "catalogue/entries/CountedIndexes.h"
 #include "dsp/XyMixer.h"
 #include "faces/FaceContext.h"
+#include "faces/FacePalette.h"
 #include "faces/FaceRepaint.h"
 #include "faces/model/PanelGeometry.h"
 #include "kit/painting/EditorPalette.h"
@@ -20,9 +21,9 @@ namespace nodewharf
 namespace
 {
 using Rect = juce::Rectangle<float>;
+using namespace ui::facePalette::controlMixerFaces;
 
-const std::array<juce::Colour, 4> channelColours { juce::Colour (0xFFE1BC87), juce::Colour (0xFF91CDBB),
-                                                   juce::Colour (0xFFA6B9E6), juce::Colour (0xFFD8A5C6) };
+const std::array<juce::Colour, 4> channelColours { firstChannel, secondChannel, thirdChannel, fourthChannel };
 const juce::Colour& frame = ui::palette::outline;
 const juce::Colour& knobMark = ui::palette::dimText;
 const juce::Colour& marker = ui::palette::brightText;

@@ -178,9 +178,8 @@ void paintHeadBlock (juce::Graphics& g, juce::Colour accent)
     g.fillRoundedRectangle (103.0f, 134.0f, 84.0f, 31.0f, 3.0f);
     for (const auto& h : heads)
     {
-        juce::ColourGradient body (juce::Colour (0xFF7C7D78), h.x - h.r, 0.0f, juce::Colour (0xFF90918C),
-                                   h.x + h.r, 0.0f, false);
-        body.addColour (0.45, juce::Colour (0xFFBFC1BB));
+        juce::ColourGradient body (headLeft, h.x - h.r, 0.0f, headRight, h.x + h.r, 0.0f, false);
+        body.addColour (0.45, headShine);
         g.setGradientFill (body);
         g.fillRoundedRectangle (h.x - h.r, h.y - 16.0f, 2.0f * h.r, h.r + 16.0f, h.r);
         g.setColour (dark);
@@ -188,12 +187,11 @@ void paintHeadBlock (juce::Graphics& g, juce::Colour accent)
         g.setColour (accent.darker (0.65f));
         g.fillRect (Rect (h.x - 0.6f, h.y + 2.0f, 1.2f, h.r - 2.0f));
     }
-    juce::ColourGradient cover (juce::Colour (0xFFD5D0C4), 0.0f, 134.0f, juce::Colour (0xFF918E85), 0.0f,
-                                157.0f, false);
-    cover.addColour (0.18, juce::Colour (0xFFC2BFB4));
+    juce::ColourGradient cover (headCoverTop, 0.0f, 134.0f, headCoverBottom, 0.0f, 157.0f, false);
+    cover.addColour (0.18, headCoverShine);
     g.setGradientFill (cover);
     g.fillRoundedRectangle (108.0f, 132.0f, 74.0f, 26.0f, 3.0f);
-    g.setColour (juce::Colour (0xFFEEE8DA));
+    g.setColour (headCoverEdge);
     g.drawRoundedRectangle (109.0f, 133.0f, 72.0f, 24.0f, 2.0f, 0.65f);
 }
 
@@ -208,14 +206,14 @@ void paintReelPacks (juce::Graphics& g)
         fillDisc (g, c, 2.0f * packRadius[i], tapeBrown);
         // The wound layers of the pack.
         for (float e = 2.5f; e < packRadius[i] - 11.0f; e += 3.0f)
-            strokeCircle (g, c, 2.0f * (packRadius[i] - e), 0.55f, juce::Colour (0x24B79372));
+            strokeCircle (g, c, 2.0f * (packRadius[i] - e), 0.55f, packLayers);
     }
 }
 
 void paintTensionArm (juce::Graphics& g)
 {
     const auto end = armEnd();
-    g.setColour (juce::Colour (0xFF747570));
+    g.setColour (tensionArm);
     g.drawLine (212.0f, 178.0f, end.x, end.y, 4.0f);
     g.setColour (dark);
     g.fillEllipse (209.8f, 175.8f, 4.4f, 4.4f);
@@ -230,9 +228,8 @@ void paintTape (juce::Graphics& g)
     g.setColour (tapeBrown);
     g.strokePath (tapePath(),
                   juce::PathStrokeType (2.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    const juce::Colour sheen { 0xFFAA896C };
-    g.setGradientFill (juce::ColourGradient (sheen.withAlpha ((juce::uint8) 31), 0.0f, 90.0f,
-                                             sheen.withAlpha ((juce::uint8) 110), 0.0f, 170.0f, false));
+    g.setGradientFill (juce::ColourGradient (tapeSheen.withAlpha ((juce::uint8) 31), 0.0f, 90.0f,
+                                             tapeSheen.withAlpha ((juce::uint8) 110), 0.0f, 170.0f, false));
     g.strokePath (tapePath(),
                   juce::PathStrokeType (0.7f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
                   juce::AffineTransform::translation (0.0f, 0.65f));
@@ -245,9 +242,9 @@ void paintGuideCaps (juce::Graphics& g)
         const auto& c = guides[i];
         const Point centre { c.x, c.y };
         fillDisc (g, centre, 2.0f * (c.r + 1.0f), dark);
-        juce::ColourGradient cap (juce::Colour (0xFFE5E0D4), c.x - 5.0f, c.y - 4.0f,
-                                  juce::Colour (0xFF97958E), c.x + 6.0f, c.y + 5.0f, false);
-        cap.addColour (0.55, juce::Colour (0xFFB8B5AE));
+        juce::ColourGradient cap (guideCapLight, c.x - 5.0f, c.y - 4.0f, guideCapDark, c.x + 6.0f, c.y + 5.0f,
+                                  false);
+        cap.addColour (0.55, guideCapShine);
         g.setGradientFill (cap);
         g.fillEllipse (Rect (2.0f * (c.r - 0.7f), 2.0f * (c.r - 0.7f)).withCentre (centre));
         fillDisc (g, centre, 2.0f * 0.29f * c.r, dark);
@@ -268,7 +265,7 @@ void paintTapeMachine (juce::Graphics& g, juce::Colour accent)
     for (const auto& c : guides)
     {
         fillDisc (g, { c.x, c.y }, 2.0f * (c.r + 1.8f), dark);
-        fillDisc (g, { c.x, c.y }, 2.0f * c.r, juce::Colour (0xFF858681));
+        fillDisc (g, { c.x, c.y }, 2.0f * c.r, guidePost);
     }
     paintTape (g);
     paintGuideCaps (g);
@@ -285,21 +282,21 @@ void paintTapeMachineReels (juce::Graphics& g, float phase)
         const auto turn = juce::AffineTransform::scale (flangeScale)
                               .rotated (tapeReelAngle (i, phase))
                               .translated (c.x, c.y);
-        juce::ColourGradient metal (juce::Colour (0xFFB8B4AC), c.x - 45.0f, c.y - 54.0f,
-                                    juce::Colour (0xFFA19D95), c.x + 45.0f, c.y + 54.0f, false);
-        metal.addColour (0.27, juce::Colour (0xFFDFDCD4));
-        metal.addColour (0.48, juce::Colour (0xFFB9B6AE));
-        metal.addColour (0.76, juce::Colour (0xFFD6D3CA));
+        juce::ColourGradient metal (flangeLight, c.x - 45.0f, c.y - 54.0f, flangeDark, c.x + 45.0f,
+                                    c.y + 54.0f, false);
+        metal.addColour (0.27, flangeShine);
+        metal.addColour (0.48, flangeMid);
+        metal.addColour (0.76, flangeSheen);
         g.setGradientFill (metal);
         g.fillPath (reelFlangePath(), turn);
-        strokeCircle (g, c, 133.21f, 0.65f, juce::Colour (0x8AEBE7DF));
-        strokeCircle (g, c, 129.75f, 0.4f, juce::Colour (0x2122282A));
+        strokeCircle (g, c, 133.21f, 0.65f, flangeRim);
+        strokeCircle (g, c, 129.75f, 0.4f, flangeShadow);
         fillDisc (g, c, 45.672f, dark);
-        strokeCircle (g, c, 43.25f, 0.7f, juce::Colour (0xFF797A76));
-        fillDisc (g, c, 31.832f, juce::Colour (0xFF454644));
-        g.setColour (juce::Colour (0xFF171B1C));
+        strokeCircle (g, c, 43.25f, 0.7f, hubRing);
+        fillDisc (g, c, 31.832f, hub);
+        g.setColour (spindle);
         g.fillPath (spindlePath(), turn);
-        fillDisc (g, c, 5.6f, juce::Colour (0xFF92938E));
+        fillDisc (g, c, 5.6f, spindleCap);
     }
 }
 

@@ -23,8 +23,7 @@ using namespace ui::facePalette::filterResponsePainters;
 // Multimode Filter and Iron VCF.
 constexpr float responseFloorDb = -24.0f, responseTopDb = 24.0f, formantTopDb = 10.0f;
 constexpr float thinWidth = 1.0f, glowWidth = 4.0f, lineWidth = 1.35f;
-const std::array<juce::Colour, 3> handleColours { juce::Colour (0xFF72D2F0), juce::Colour (0xFFD4BD57),
-                                                  juce::Colour (0xFFD77CAA) };
+const std::array<juce::Colour, 3> handleColours { firstHandle, secondHandle, thirdHandle };
 constexpr float handleDiameter = 10.0f, handleShadowGrow = 1.5f, ringInset = 0.4f, ringWidth = 1.1f;
 /** The lone cutoff handle is a little lighter than the three formant handles. */
 constexpr float shadowAlpha = 0.78f, loneShadowAlpha = 0.75f, discAlpha = 0.98f, loneDiscAlpha = 0.96f;
@@ -35,13 +34,12 @@ constexpr float dropsFloorDb = -36.0f, dropsTopDb = 24.0f;
 constexpr int dropsSteps = 320;
 constexpr float dropsStroke = 1.5f, legendWidth = 72.0f, legendHeight = 14.0f, legendCell = 24.0f;
 constexpr float legendCorner = 3.0f, dropsLabelGap = 2.0f, modelledShare = 0.45f;
-const std::array<juce::Colour, 3> dropsColours { juce::Colour (0xFF83CFC8), juce::Colour (0xFFC1A8EC),
-                                                 juce::Colour (0xFF88B9EC) };
+const std::array<juce::Colour, 3> dropsColours { lowPassLine, bandPassLine, highPassLine };
 
 // Quad Peak Filter, Comb Resonator and Ladder Filter.
 constexpr float resonantFloorDb = -36.0f, resonantTopDb = 30.0f;
 constexpr float resonantStroke = 1.5f, peakDot = 5.0f, sideLegendWidth = 38.0f, sideLegendCell = 19.0f;
-const std::array<juce::Colour, 2> sideColours { juce::Colour (0xFF87DDD7), juce::Colour (0xFFF0B588) };
+const std::array<juce::Colour, 2> sideColours { leftLine, rightLine };
 constexpr float curveImageMargin = 4.0f;
 
 juce::PathStrokeType roundStroke (float width, juce::PathStrokeType::JointStyle joints)

@@ -5,6 +5,7 @@
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "faces/InstrumentPalette.h"
 #include "faces/model/ControlBounds.h"
+#include "faces/model/FaceValues.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -23,7 +24,6 @@ constexpr float trioSweep = 1.56f * pi, logSweep = 1.65f * pi, filterSweep = 1.6
                 lockInSweep = 1.55f * pi;
 constexpr float steppedHalfSweep = 0.76f;
 constexpr float lowestFrequency = 0.1f, highestFrequency = 20000.0f, nyquistShare = 0.45f;
-constexpr int octaveSteps = 3;
 
 using namespace ui::instrumentPalette::dials;
 const juce::Colour& darkInk = ui::palette::instrumentInk;
@@ -112,8 +112,8 @@ juce::Path roundOutline (Point c, int points, float turn, Radius&& radius)
 
 double trioOctaveFactor (const ModuleRecord& module)
 {
-    return std::exp2 (
-        juce::jlimit (0, octaveSteps, (int) std::nearbyint (module.values[trioAg203Module::range])));
+    return std::exp2 (juce::jlimit (0, (int) getParameterSpec (kind::trioAg203, trioAg203Module::range).max,
+                                    (int) std::nearbyint (module.values[trioAg203Module::range])));
 }
 
 float getInstrumentFrequency (const ModuleRecord& module, const ModuleDisplaySnapshot* snapshot, bool live,
@@ -151,10 +151,10 @@ void paintTrioFrequencyDial (juce::Graphics& g, Rect rect, const ParameterSpec& 
     const auto r = w / 2.0f;
     const auto c = rect.getCentre();
     const auto p = spec.toSliderPosition (value);
-    disc (g, rect.expanded (1.0f), juce::Colour (0xff555c56));
-    gradientDisc (g, rect, juce::Colour (0xffe6e8df), { x, y }, juce::Colour (0xffaeb5ac), { x + w, y + h });
-    ring (g, rect.reduced (1.5f), 0.8f, juce::Colour (0xa6f2f2e9));
-    ring (g, rect.reduced (17.0f), 0.6f, juce::Colour (0x80737b71));
+    disc (g, rect.expanded (1.0f), trioRim);
+    gradientDisc (g, rect, trioFaceLight, { x, y }, trioFaceDark, { x + w, y + h });
+    ring (g, rect.reduced (1.5f), 0.8f, trioFaceSheen);
+    ring (g, rect.reduced (17.0f), 0.6f, trioScaleRing);
     for (int i = 0; i <= 90; ++i)
     {
         const bool ten = i % 10 == 0, five = i % 5 == 0;
@@ -169,23 +169,23 @@ void paintTrioFrequencyDial (juce::Graphics& g, Rect rect, const ParameterSpec& 
                      fitted (g, kiloLabel (v), { -15.0f, 18.0f - r, 30.0f, 12.0f }, 11.9f, trioInk);
                  });
 
-    disc (g, circle (c, 60.5f), juce::Colour (0xff101511));
-    gradientDisc (g, circle (c, 59.0f), juce::Colour (0xff3e443c), c - Point (59.0f, 59.0f),
-                  juce::Colour (0xff111612), c + Point (59.0f, 59.0f));
+    disc (g, circle (c, 60.5f), trioKnobRim);
+    gradientDisc (g, circle (c, 59.0f), trioKnobLight, c - Point (59.0f, 59.0f), trioKnobDark,
+                  c + Point (59.0f, 59.0f));
     for (int i = 0; i < 64; ++i)
         radial (g, c, 58.0f, 55.0f, 2.0f * pi * (float) i / 64.0f - p * trioSweep, 0.8f,
                 juce::Colours::black.withAlpha (0.4f));
-    diagonalDisc (g, circle (c, 54.0f), juce::Colour (0xff30362e), juce::Colour (0xff181e18));
-    ring (g, circle (c, 54.0f), 0.8f, juce::Colour (0x66646c5e));
+    diagonalDisc (g, circle (c, 54.0f), trioCapLight, trioCapDark);
+    ring (g, circle (c, 54.0f), 0.8f, trioCapEdge);
     if (hovered)
         ring (g, circle (c, 59.0f), 1.0f, juce::Colours::white.withAlpha (0.4f));
 
     const Rect window (c.x - 8.0f, y - 7.0f, 16.0f, 25.0f);
-    g.setColour (juce::Colour (0x3df5f4e8));
+    g.setColour (trioWindow);
     g.fillRoundedRectangle (window, 2.0f);
-    g.setColour (juce::Colour (0xccf0f0e5));
+    g.setColour (trioWindowEdge);
     g.drawRoundedRectangle (window, 2.0f, 0.8f);
-    g.setColour (juce::Colour (0xffc9362e));
+    g.setColour (trioHairline);
     g.drawLine (c.x, y - 4.0f, c.x, y + 15.0f, 1.0f);
 }
 
@@ -197,14 +197,14 @@ void paintLogFrequencyDial (juce::Graphics& g, Rect rect, const ParameterSpec& s
     const auto c = rect.getCentre();
     const auto p = spec.toSliderPosition (value);
     const auto angleOf = [&] (float v) { return (spec.toSliderPosition (v) - p) * logSweep; };
-    disc (g, rect.expanded (2.0f), juce::Colour (0xff111612));
-    gradientDisc (g, rect, juce::Colour (0xff41473d), { x, y }, juce::Colour (0xff101510), { x + w, y + h });
-    ring (g, rect.reduced (1.0f), 1.0f, juce::Colour (0x99747a68));
+    disc (g, rect.expanded (2.0f), logRim);
+    gradientDisc (g, rect, logBezelLight, { x, y }, logBezelDark, { x + w, y + h });
+    ring (g, rect.reduced (1.0f), 1.0f, logBezelEdge);
     const auto face = rect.reduced (6.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xfffaf4db), face.getY(),
-                                                       juce::Colour (0xffd4ccb0), face.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (logFaceTop, face.getY(), logFaceBottom, face.getBottom()));
     g.fillEllipse (face);
-    ring (g, rect.reduced (7.0f), 0.7f, juce::Colour (0xff8c9077));
+    ring (g, rect.reduced (7.0f), 0.7f, logFaceEdge);
 
     for (const auto radius : { r - 16.0f, r - 38.0f })
     {
@@ -244,30 +244,30 @@ void paintLogFrequencyDial (juce::Graphics& g, Rect rect, const ParameterSpec& s
     }
 
     const auto plate = rect.reduced (0.44f * r);
-    diagonalDisc (g, plate, juce::Colour (0xffb9ceb9), juce::Colour (0xff8fa894));
-    ring (g, plate, 1.2f, juce::Colour (0xff788b78));
-    ring (g, plate.reduced (1.5f), 0.7f, juce::Colour (0x80dfebd7));
+    diagonalDisc (g, plate, logPlateLight, logPlateDark);
+    ring (g, plate, 1.2f, logPlateEdge);
+    ring (g, plate.reduced (1.5f), 0.7f, logPlateSheen);
 
     const auto knob = 0.29f * r;
     const auto flutes = roundOutline (
         c, 160, -p * logSweep, [&] (float a) { return knob * (0.97f + 0.03f * std::cos (10.0f * a)); });
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3d443a), c - Point (knob, knob),
-                                             juce::Colour (0xff080d09), c + Point (knob, knob), false));
+    g.setGradientFill (juce::ColourGradient (logKnobLight, c - Point (knob, knob), logKnobDark,
+                                             c + Point (knob, knob), false));
     g.fillPath (flutes);
-    g.setColour (juce::Colour (0xff0b100c));
+    g.setColour (logKnobEdge);
     g.strokePath (flutes, juce::PathStrokeType (1.4f));
     for (int j = 0; j < 10; ++j)
         radial (g, c, 0.81f * knob, 0.95f * knob, 2.0f * pi * (float) j / 10.0f - p * logSweep, 1.8f,
-                juce::Colour (0x59737c67));
+                logFlutes);
     const auto cap = circle (c, 0.8f * knob);
-    diagonalDisc (g, cap, juce::Colour (0xff292f27), juce::Colour (0xff141a14));
-    ring (g, cap, 0.7f, juce::Colour (0x80525a49));
+    diagonalDisc (g, cap, logCapLight, logCapDark);
+    ring (g, cap, 0.7f, logCapEdge);
     if (hovered)
         ring (g, cap, 1.0f, juce::Colours::white.withAlpha (0.35f));
 
-    g.setColour (juce::Colour (0x59f9f4da));
+    g.setColour (logWindow);
     g.fillRect (Rect (c.x - 2.0f, y + 7.0f, 4.0f, 0.46f * r));
-    g.setColour (juce::Colour (0xcc7e7059));
+    g.setColour (logHairline);
     g.drawLine (c.x, y + 7.0f, c.x, c.y - 0.51f * r, 0.9f);
 }
 
@@ -277,10 +277,10 @@ void paintFilter3550Dial (juce::Graphics& g, Rect rect, const ParameterSpec& spe
     const auto r = w / 2.0f;
     const auto c = rect.getCentre();
     const auto p = spec.toSliderPosition (value);
-    disc (g, rect.expanded (0.8f), juce::Colour (0xff72796c));
-    gradientDisc (g, rect, juce::Colour (0xffeeeee5), { x, y }, juce::Colour (0xffb8bcb1), { x + w, y + h });
-    ring (g, rect.reduced (1.0f), 0.8f, juce::Colour (0xfff7f6ed));
-    ring (g, rect.reduced (2.0f), 0.6f, juce::Colour (0xff919888));
+    disc (g, rect.expanded (0.8f), filterRim);
+    gradientDisc (g, rect, filterFaceLight, { x, y }, filterFaceDark, { x + w, y + h });
+    ring (g, rect.reduced (1.0f), 0.8f, filterFaceSheen);
+    ring (g, rect.reduced (2.0f), 0.6f, filterFaceEdge);
     for (int m = 0; m <= 100; ++m)
     {
         const bool five = m % 5 == 0;
@@ -295,18 +295,18 @@ void paintFilter3550Dial (juce::Graphics& g, Rect rect, const ParameterSpec& spe
                  });
 
     const auto u = 0.57f * r;
-    disc (g, circle (c, u + 1.0f), juce::Colour (0xff3f4537));
-    diagonalDisc (g, circle (c, u), juce::Colour (0xff85886b), juce::Colour (0xff454b3a));
+    disc (g, circle (c, u + 1.0f), filterKnobRim);
+    diagonalDisc (g, circle (c, u), filterKnobLight, filterKnobDark);
     for (int i = 0; i < 72; ++i)
     {
         const auto a = 2.0f * pi * (float) i / 72.0f - p * filterSweep;
-        radial (g, c, u - 1.0f, u - 7.0f, a, 1.3f, juce::Colour (0xff343b2d));
-        radial (g, c, u - 1.5f, u - 6.0f, a + 0.025f, 0.7f, juce::Colour (0x8cb6b793));
+        radial (g, c, u - 1.0f, u - 7.0f, a, 1.3f, filterKnurl);
+        radial (g, c, u - 1.5f, u - 6.0f, a + 0.025f, 0.7f, filterKnurlLight);
     }
-    disc (g, circle (c, u - 6.0f), juce::Colour (0xffa7aa8b));
-    ring (g, circle (c, u - 6.0f), 1.0f, juce::Colour (0xff424a37));
-    diagonalDisc (g, circle (c, u - 8.5f), juce::Colour (0xff777c60), juce::Colour (0xff5b634c));
-    ring (g, circle (c, u - 8.5f), 0.8f, juce::Colour (0xff3d4634));
+    disc (g, circle (c, u - 6.0f), filterSkirt);
+    ring (g, circle (c, u - 6.0f), 1.0f, filterSkirtEdge);
+    diagonalDisc (g, circle (c, u - 8.5f), filterCapLight, filterCapDark);
+    ring (g, circle (c, u - 8.5f), 0.8f, filterCapEdge);
     if (hovered)
         ring (g, circle (c, u), 1.0f, juce::Colours::white.withAlpha (0.35f));
     juce::Path index;
@@ -325,9 +325,9 @@ void paintLockInKnob (juce::Graphics& g, Rect rect, const ParameterSpec& spec, f
     const auto p = spec.toSliderPosition (value);
     const bool tuning = parameter == Param::frequency, phase = parameter == Param::phase;
     const auto bezel = rect.reduced (tuning ? 5.0f : 1.0f);
-    diagonalDisc (g, bezel, juce::Colour (phase ? 0xffe1e4e5 : 0xff3a3e48),
-                  juce::Colour (phase ? 0xff7e8993 : 0xff151922));
-    ring (g, bezel, 1.0f, juce::Colour (0xff111720));
+    diagonalDisc (g, bezel, phase ? lockInPhaseBezelLight : lockInBezelLight,
+                  phase ? lockInPhaseBezelDark : lockInBezelDark);
+    ring (g, bezel, 1.0f, lockInBezelEdge);
 
     float k = 0.68f * r;
     if (! tuning)
@@ -336,42 +336,40 @@ void paintLockInKnob (juce::Graphics& g, Rect rect, const ParameterSpec& spec, f
         for (int i = 0; i <= n; ++i)
             radial (g, c, r - 3.0f, i % 5 == 0 ? r - 8.0f : r - 6.0f,
                     ((float) i / (float) n - 0.5f) * lockInSweep, 0.7f,
-                    juce::Colour (phase ? 0xff343c44 : 0xffd5d9da));
+                    phase ? lockInPhaseTicks : lockInLevelTicks);
     }
     else
     {
         for (int a = 0; a <= 50; ++a)
         {
             const auto angle = ((float) a / 50.0f - p) * lockInSweep;
-            radial (g, c, r - 9.0f, a % 5 == 0 ? r - 15.0f : r - 12.0f, angle, 0.8f,
-                    juce::Colour (0xffd9dce0));
+            radial (g, c, r - 9.0f, a % 5 == 0 ? r - 15.0f : r - 12.0f, angle, 0.8f, lockInTuningTicks);
             if (a % 5 == 0)
                 rotated (g, c, angle,
                          [&]
                          {
                              ui::drawFittedLabel (
                                  g, juce::String (a / 5), { -11.0f, -r + 16.0f, 22.0f, 16.0f }, 12.0f,
-                                 juce::Colour (0xffeef0ec), juce::Justification::centred, juce::Font::plain);
+                                 lockInTuningNumbers, juce::Justification::centred, juce::Font::plain);
                          });
         }
         juce::Path index;
         index.addTriangle (c.x - 5.0f, y - 1.0f, c.x + 5.0f, y - 1.0f, c.x, y + 7.0f);
-        g.setColour (juce::Colour (0xff202934));
+        g.setColour (lockInTuningIndex);
         g.fillPath (index);
         k = 0.59f * r;
     }
-    diagonalDisc (g, circle (c, k), juce::Colour (0xff363b43), juce::Colour (0xff10151c));
+    diagonalDisc (g, circle (c, k), lockInKnobLight, lockInKnobDark);
     for (int i = 0; i < 48; ++i)
         radial (g, c, 0.98f * k, 0.86f * k, 2.0f * pi * (float) i / 48.0f + (p - 0.5f) * lockInSweep,
-                tuning ? 1.1f : 0.7f, juce::Colour (i % 2 == 0 ? 0xff545b65 : 0xff080e16));
+                tuning ? 1.1f : 0.7f, i % 2 == 0 ? lockInKnurlLight : lockInKnurlDark);
     const bool red = parameter == Param::time || parameter == Param::level;
     const auto cap = circle (c, k).reduced (0.18f * k);
-    diagonalDisc (g, cap, juce::Colour (red ? 0xffd52f63 : 0xff2c323c),
-                  juce::Colour (red ? 0xff8c1240 : 0xff151b24));
-    ring (g, cap, 0.6f, juce::Colour (red ? 0xffef5b83 : 0xff3e4650));
+    diagonalDisc (g, cap, red ? lockInRedCapLight : lockInCapLight, red ? lockInRedCapDark : lockInCapDark);
+    ring (g, cap, 0.6f, red ? lockInRedCapEdge : lockInCapEdge);
 
     const auto a = (p - 0.5f) * lockInSweep;
-    g.setColour (juce::Colour (0xffeeeee5));
+    g.setColour (lockInPointer);
     if (red)
         g.fillEllipse (Rect (3.4f, 3.4f).withCentre (onDial (c, 0.54f * k, a)));
     else if (! tuning)
@@ -382,7 +380,7 @@ void paintLockInKnob (juce::Graphics& g, Rect rect, const ParameterSpec& spec, f
         g.fillPath (pointer);
     }
     if (hovered)
-        ring (g, bezel, 1.5f, juce::Colour (0xff4e787d));
+        ring (g, bezel, 1.5f, lockInHover);
 }
 
 void paintTrioAttenuator (juce::Graphics& g, const ParameterSpec& spec, float value, bool hovered)
@@ -408,13 +406,13 @@ void paintTrioAttenuator (juce::Graphics& g, const ParameterSpec& spec, float va
     const auto turn = juce::AffineTransform::rotation ((0.5f - p) * pi).translated (c);
     outline.applyTransform (turn);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff41453f), bx, by, juce::Colour (0xff151a16),
-                                             bx + 80.0f, by + 80.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (attenuatorLight, bx, by, attenuatorDark, bx + 80.0f, by + 80.0f, false));
     g.fillPath (outline);
-    g.setColour (juce::Colour (0xff121713));
+    g.setColour (attenuatorEdge);
     g.strokePath (outline, juce::PathStrokeType (1.0f));
-    ring (g, circle (c, 24.0f), 0.7f, juce::Colour (0xff555a50));
-    radial (g, c, 27.0f, 34.0f, (0.5f - p) * pi, 1.8f, juce::Colour (0xffe4dfcc));
+    ring (g, circle (c, 24.0f), 0.7f, attenuatorRing);
+    radial (g, c, 27.0f, 34.0f, (0.5f - p) * pi, 1.8f, attenuatorPointer);
     if (hovered)
     {
         g.setColour (juce::Colours::white.withAlpha (0.35f));
@@ -437,18 +435,17 @@ void paintSteppedInstrumentKnob (juce::Graphics& g, Rect rect, const ParameterSp
     const auto outline = roundOutline (
         c, 192, 0.0f,
         [&] (float a) { return metalStyle ? body : body * (0.94f + 0.06f * std::cos (8.0f * a)); });
-    g.setGradientFill (juce::ColourGradient (
-        juce::Colour (metalStyle ? 0xffeeeedf : 0xff42463e), c - Point (body, body),
-        juce::Colour (metalStyle ? 0xff858d7e : 0xff111712), c + Point (body, body), false));
+    g.setGradientFill (
+        juce::ColourGradient (metalStyle ? metalKnobLight : steppedKnobLight, c - Point (body, body),
+                              metalStyle ? metalKnobDark : steppedKnobDark, c + Point (body, body), false));
     g.fillPath (outline);
     if (metalStyle)
         for (int j = 0; j < 40; ++j)
-            radial (g, c, 0.82f * body, 0.97f * body, 2.0f * pi * (float) j / 40.0f, 0.7f,
-                    juce::Colour (0xff686e60));
+            radial (g, c, 0.82f * body, 0.97f * body, 2.0f * pi * (float) j / 40.0f, 0.7f, metalKnurl);
     const auto cap = circle (c, 0.7f * body);
-    diagonalDisc (g, cap, juce::Colour (metalStyle ? 0xffb6bcad : 0xff30372c),
-                  juce::Colour (metalStyle ? 0xff818b78 : 0xff10170f));
-    ring (g, cap, 0.8f, juce::Colour (metalStyle ? 0xffeeeedf : 0xff42463e));
+    diagonalDisc (g, cap, metalStyle ? metalCapLight : steppedCapLight,
+                  metalStyle ? metalCapDark : steppedCapDark);
+    ring (g, cap, 0.8f, metalStyle ? metalKnobLight : steppedKnobLight);
     radial (g, c, 0.38f * body, 0.86f * body,
             (2.0f * steppedHalfSweep * spec.toSliderPosition (value) - steppedHalfSweep) * pi, 2.0f,
             pointerInk);
@@ -470,9 +467,8 @@ void paintInstrumentKnob (juce::Graphics& g, Rect rect, const ParameterSpec& spe
     const auto angleOf = [&] (float position) { return (2.0f * halfSweep * position - halfSweep) * pi; };
     if (large)
     {
-        disc (g, rect.expanded (3.0f), juce::Colour (0xff40443d));
-        g.setGradientFill (
-            juce::ColourGradient::vertical (juce::Colour (0xfff2eedb), y, juce::Colour (0xffc9c6b4), y + h));
+        disc (g, rect.expanded (3.0f), knobScaleRim);
+        g.setGradientFill (juce::ColourGradient::vertical (knobScaleTop, y, knobScaleBottom, y + h));
         g.fillEllipse (rect.reduced (2.0f));
         ring (g, rect.reduced (19.0f), 1.0f, ink.withAlpha (0.35f));
     }
@@ -498,18 +494,18 @@ void paintInstrumentKnob (juce::Graphics& g, Rect rect, const ParameterSpec& spe
     }
     const auto kd = w * (large ? 0.5121951f : 0.671875f);
     const auto bodyCircle = circle (c, kd / 2.0f);
-    gradientDisc (g, bodyCircle, juce::Colour (0xff505650), { c.x - 0.3f * kd, c.y - 0.4f * kd },
-                  juce::Colour (0xff141916), { c.x + 0.3f * kd, c.y + kd / 2.0f });
+    gradientDisc (g, bodyCircle, knobBodyLight, { c.x - 0.3f * kd, c.y - 0.4f * kd }, knobBodyDark,
+                  { c.x + 0.3f * kd, c.y + kd / 2.0f });
     for (int i = 0; i < 36; ++i)
         radial (g, c, 0.49f * kd, 0.44f * kd, 2.0f * pi * (float) i / 36.0f, 1.0f,
                 juce::Colours::black.withAlpha (0.35f));
     const auto cap = bodyCircle.reduced (0.18f * kd);
-    diagonalDisc (g, cap, juce::Colour (0xffe1dfce), juce::Colour (0xff929889));
-    ring (g, cap, 1.0f, juce::Colour (0xff4d554c));
+    diagonalDisc (g, cap, knobCapLight, knobCapDark);
+    ring (g, cap, 1.0f, knobCapEdge);
     const auto a = angleOf (spec.toSliderPosition (value));
-    radial (g, c, 0.12f * kd, 0.38f * kd, a, large ? 3.0f : 2.0f, juce::Colour (0xff202923));
+    radial (g, c, 0.12f * kd, 0.38f * kd, a, large ? 3.0f : 2.0f, knobPointerLine);
     if (large)
-        radial (g, c, 0.54f * kd, r - 4.0f, a, 1.5f, juce::Colour (0xff9c4936));
+        radial (g, c, 0.54f * kd, r - 4.0f, a, 1.5f, knobScalePointer);
     if (hovered)
         ring (g, bodyCircle, 1.0f, juce::Colours::white.withAlpha (0.5f));
     if (modulated)

@@ -39,6 +39,108 @@ inline const juce::Colour steppedTicks { 0xff41473c };
 inline const juce::Colour pointerInk { 0xffeae8d2 };
 inline const juce::Colour hoverTeal { 0xff598780 };
 inline const juce::Colour modulationDot { 0xff907eb4 };
+// The Trio generator's frequency dial.
+inline const juce::Colour trioRim { 0xff555c56 };
+inline const juce::Colour trioFaceLight { 0xffe6e8df };
+inline const juce::Colour trioFaceDark { 0xffaeb5ac };
+inline const juce::Colour trioFaceSheen { 0xa6f2f2e9 };
+inline const juce::Colour trioScaleRing { 0x80737b71 };
+inline const juce::Colour trioKnobRim { 0xff101511 };
+inline const juce::Colour trioKnobLight { 0xff3e443c };
+inline const juce::Colour trioKnobDark { 0xff111612 };
+inline const juce::Colour trioCapLight { 0xff30362e };
+inline const juce::Colour trioCapDark { 0xff181e18 };
+inline const juce::Colour trioCapEdge { 0x66646c5e };
+inline const juce::Colour trioWindow { 0x3df5f4e8 };
+inline const juce::Colour trioWindowEdge { 0xccf0f0e5 };
+inline const juce::Colour trioHairline { 0xffc9362e };
+// The logarithmic frequency dial.
+inline const juce::Colour logRim { 0xff111612 };
+inline const juce::Colour logBezelLight { 0xff41473d };
+inline const juce::Colour logBezelDark { 0xff101510 };
+inline const juce::Colour logBezelEdge { 0x99747a68 };
+inline const juce::Colour logFaceTop { 0xfffaf4db };
+inline const juce::Colour logFaceBottom { 0xffd4ccb0 };
+inline const juce::Colour logFaceEdge { 0xff8c9077 };
+inline const juce::Colour logPlateLight { 0xffb9ceb9 };
+inline const juce::Colour logPlateDark { 0xff8fa894 };
+inline const juce::Colour logPlateEdge { 0xff788b78 };
+inline const juce::Colour logPlateSheen { 0x80dfebd7 };
+inline const juce::Colour logKnobLight { 0xff3d443a };
+inline const juce::Colour logKnobDark { 0xff080d09 };
+inline const juce::Colour logKnobEdge { 0xff0b100c };
+inline const juce::Colour logFlutes { 0x59737c67 };
+inline const juce::Colour logCapLight { 0xff292f27 };
+inline const juce::Colour logCapDark { 0xff141a14 };
+inline const juce::Colour logCapEdge { 0x80525a49 };
+inline const juce::Colour logWindow { 0x59f9f4da };
+inline const juce::Colour logHairline { 0xcc7e7059 };
+// The filter's frequency dial.
+inline const juce::Colour filterRim { 0xff72796c };
+inline const juce::Colour filterFaceLight { 0xffeeeee5 };
+inline const juce::Colour filterFaceDark { 0xffb8bcb1 };
+inline const juce::Colour filterFaceSheen { 0xfff7f6ed };
+inline const juce::Colour filterFaceEdge { 0xff919888 };
+inline const juce::Colour filterKnobRim { 0xff3f4537 };
+inline const juce::Colour filterKnobLight { 0xff85886b };
+inline const juce::Colour filterKnobDark { 0xff454b3a };
+inline const juce::Colour filterKnurl { 0xff343b2d };
+inline const juce::Colour filterKnurlLight { 0x8cb6b793 };
+inline const juce::Colour filterSkirt { 0xffa7aa8b };
+inline const juce::Colour filterSkirtEdge { 0xff424a37 };
+inline const juce::Colour filterCapLight { 0xff777c60 };
+inline const juce::Colour filterCapDark { 0xff5b634c };
+inline const juce::Colour filterCapEdge { 0xff3d4634 };
+// The lock-in amplifier's knobs; its phase knob is light, its time and level caps red.
+inline const juce::Colour lockInPhaseBezelLight { 0xffe1e4e5 };
+inline const juce::Colour lockInBezelLight { 0xff3a3e48 };
+inline const juce::Colour lockInPhaseBezelDark { 0xff7e8993 };
+inline const juce::Colour lockInBezelDark { 0xff151922 };
+inline const juce::Colour lockInBezelEdge { 0xff111720 };
+inline const juce::Colour lockInPhaseTicks { 0xff343c44 };
+inline const juce::Colour lockInLevelTicks { 0xffd5d9da };
+inline const juce::Colour lockInTuningTicks { 0xffd9dce0 };
+inline const juce::Colour lockInTuningNumbers { 0xffeef0ec };
+inline const juce::Colour lockInTuningIndex { 0xff202934 };
+inline const juce::Colour lockInKnobLight { 0xff363b43 };
+inline const juce::Colour lockInKnobDark { 0xff10151c };
+inline const juce::Colour lockInKnurlLight { 0xff545b65 };
+inline const juce::Colour lockInKnurlDark { 0xff080e16 };
+inline const juce::Colour lockInRedCapLight { 0xffd52f63 };
+inline const juce::Colour lockInCapLight { 0xff2c323c };
+inline const juce::Colour lockInRedCapDark { 0xff8c1240 };
+inline const juce::Colour lockInCapDark { 0xff151b24 };
+inline const juce::Colour lockInRedCapEdge { 0xffef5b83 };
+inline const juce::Colour lockInCapEdge { 0xff3e4650 };
+inline const juce::Colour lockInPointer { 0xffeeeee5 };
+inline const juce::Colour lockInHover { 0xff4e787d };
+// The Trio's attenuator lever.
+inline const juce::Colour attenuatorLight { 0xff41453f };
+inline const juce::Colour attenuatorDark { 0xff151a16 };
+inline const juce::Colour attenuatorEdge { 0xff121713 };
+inline const juce::Colour attenuatorRing { 0xff555a50 };
+inline const juce::Colour attenuatorPointer { 0xffe4dfcc };
+// The stepped knobs, metal or black.
+inline const juce::Colour metalKnobLight { 0xffeeeedf };
+inline const juce::Colour steppedKnobLight { 0xff42463e };
+inline const juce::Colour metalKnobDark { 0xff858d7e };
+inline const juce::Colour steppedKnobDark { 0xff111712 };
+inline const juce::Colour metalKnurl { 0xff686e60 };
+inline const juce::Colour metalCapLight { 0xffb6bcad };
+inline const juce::Colour steppedCapLight { 0xff30372c };
+inline const juce::Colour metalCapDark { 0xff818b78 };
+inline const juce::Colour steppedCapDark { 0xff10170f };
+// The instrument knobs and the large one's scale.
+inline const juce::Colour knobScaleRim { 0xff40443d };
+inline const juce::Colour knobScaleTop { 0xfff2eedb };
+inline const juce::Colour knobScaleBottom { 0xffc9c6b4 };
+inline const juce::Colour knobBodyLight { 0xff505650 };
+inline const juce::Colour knobBodyDark { 0xff141916 };
+inline const juce::Colour knobCapLight { 0xffe1dfce };
+inline const juce::Colour knobCapDark { 0xff929889 };
+inline const juce::Colour knobCapEdge { 0xff4d554c };
+inline const juce::Colour knobPointerLine { 0xff202923 };
+inline const juce::Colour knobScalePointer { 0xff9c4936 };
 } // namespace dials
 
 /** The live panels: lamps, meters and housings. */
@@ -126,6 +228,21 @@ inline const juce::Colour digitimerBevelDark { 0xff858b84 };
 inline const juce::Colour digitimerRule { 0x66303632 };
 inline const juce::Colour waveAnalyzerFrame { 0xff788177 };
 inline const juce::Colour bypassVeil { 0x6b777b77 };
+inline const juce::Colour trioPanel { 0xffd4cebc };
+inline const juce::Colour bk2107Panel { 0xffa8c5b1 };
+inline const juce::Colour krohnHitePanel { 0xffb4b7aa };
+inline const juce::Colour scopePanel { 0xffb6b5a1 };
+inline const juce::Colour bk1405Panel { 0xffaebaa7 };
+inline const juce::Colour bk1024Panel { 0xffbbc7af };
+inline const juce::Colour hp3581aPanel { 0xffdeddd0 };
+inline const juce::Colour par124aPanel { 0xffa9b9c3 };
+inline const juce::Colour pinSequencerPanel { 0xffc9c6b5 };
+inline const juce::Colour geigerPanel { 0xffe8bd25 };
+inline const juce::Colour trioScrew { 0xffc4cbc8 };
+inline const juce::Colour bk2107Screw { 0xffadb1a5 };
+inline const juce::Colour krohnHiteScrew { 0xff78858a };
+inline const juce::Colour brassScrew { 0xffbcad88 };
+inline const juce::Colour par124aScrew { 0xffaeb6c0 };
 } // namespace panelKit
 
 /** The Geiger counter. */

@@ -1,5 +1,6 @@
 #include "faces/InstrumentPanelKit.h"
 
+#include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/TestEquipmentIndexes.h"
 #include "faces/GeigerCounterFace.h"
@@ -27,7 +28,7 @@ constexpr float panelCorner = 8.0f;
 /** A repaint wholly this far inside the panel needs no rounded clip. */
 constexpr float cornerMargin = 9.0f;
 constexpr float screwAngles[] = { -0.42f, 0.64f, 0.18f, -0.72f };
-constexpr int instrumentCount = 10;
+constexpr int instrumentCount = (int) testEquipmentKinds.size();
 constexpr uint32_t grainSeed = 0x42454E43;
 
 enum class ScrewHead
@@ -46,23 +47,18 @@ struct ScrewStyle
 
 int slotOf (Kind k)
 {
-    using namespace kind;
-    constexpr Kind kinds[instrumentCount] = { trioAg203,        bk2107,       krohnHite3550, vintageScope,
-                                              bk1405,           bk1024,       hp3581a,       par124a,
-                                              pinSequencer4030, geigerCounter };
     for (int i = 0; i < instrumentCount; ++i)
-        if (kinds[i] == k)
+        if (testEquipmentKinds[(size_t) i] == k)
             return i;
     return 0;
 }
 
 juce::Colour panelBaseColour (int slot)
 {
+    // By slot: in the order of `testEquipmentKinds`.
     static const juce::Colour bases[instrumentCount] = {
-        juce::Colour (0xffd4cebc), juce::Colour (0xffa8c5b1), juce::Colour (0xffb4b7aa),
-        juce::Colour (0xffb6b5a1), juce::Colour (0xffaebaa7), juce::Colour (0xffbbc7af),
-        juce::Colour (0xffdeddd0), juce::Colour (0xffa9b9c3), juce::Colour (0xffc9c6b5),
-        juce::Colour (0xffe8bd25),
+        trioPanel,   bk2107Panel,  krohnHitePanel, scopePanel,        bk1405Panel,
+        bk1024Panel, hp3581aPanel, par124aPanel,   pinSequencerPanel, geigerPanel,
     };
     return bases[slot];
 }
@@ -72,17 +68,17 @@ ScrewStyle screwStyle (Kind k)
     switch (k)
     {
         case kind::trioAg203:
-            return { juce::Colour (0xffc4cbc8), 12.0f, ScrewHead::cross };
+            return { trioScrew, 12.0f, ScrewHead::cross };
         case kind::bk2107:
-            return { juce::Colour (0xffadb1a5), 12.5f, ScrewHead::slot };
+            return { bk2107Screw, 12.5f, ScrewHead::slot };
         case kind::krohnHite3550:
-            return { juce::Colour (0xff78858a), 12.0f, ScrewHead::hexagon };
+            return { krohnHiteScrew, 12.0f, ScrewHead::hexagon };
         case kind::vintageScope:
-            return { juce::Colour (0xffbcad88), 13.0f, ScrewHead::slot };
+            return { brassScrew, 13.0f, ScrewHead::slot };
         case kind::par124a:
-            return { juce::Colour (0xffaeb6c0), 14.0f, ScrewHead::cross };
+            return { par124aScrew, 14.0f, ScrewHead::cross };
         default:
-            return { juce::Colour (0xffbcad88), 12.0f, ScrewHead::slot };
+            return { brassScrew, 12.0f, ScrewHead::slot };
     }
 }
 

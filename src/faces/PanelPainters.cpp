@@ -21,8 +21,8 @@ constexpr float captionSize = 9.5f;
 
 juce::Colour bandInk (bool instrumentStyle)
 {
-    return instrumentStyle ? juce::Colour (48, 54, 50).withAlpha (0.25f)
-                           : juce::Colour (224, 220, 227).withAlpha (0.22f);
+    return instrumentStyle ? ui::palette::instrumentInk.withAlpha (0.25f)
+                           : ui::palette::panelBandInk.withAlpha (0.22f);
 }
 
 // Each channel moved towards white by `keep` of its distance, or towards black, in floats and truncated.

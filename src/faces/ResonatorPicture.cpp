@@ -1,6 +1,7 @@
 #include "faces/ResonatorPicture.h"
 
 #include "catalogue/entries/ReverbIndexes.h"
+#include "faces/FacePalette.h"
 #include "kit/painting/SharedPainters.h"
 
 #include <array>
@@ -12,6 +13,7 @@ namespace
 {
 using Rect = juce::Rectangle<float>;
 using C = juce::Colour;
+using namespace ui::facePalette::resonatorPicture;
 
 enum Material
 {
@@ -27,12 +29,11 @@ enum Material
     materialCount
 };
 
-const std::array<C, materialCount> baseColours { C (0xFF6EADD0), C (0xFFD4BD57), C (0xFF83C9D9),
-                                                 C (0xFFBD865A), C (0xFF9FA7AE), C (0xFFC99C4C),
-                                                 C (0xFFB7BEC7), C (0xFFC98573), C (0xFFD89B72) };
+const std::array<C, materialCount> baseColours { pipesBase, plateBase,   glassBase,    woodBase,   stoneBase,
+                                                 gongBase,  springsBase, membraneBase, ceramicBase };
 const std::array<const char*, materialCount> names { "PIPES", "PLATE",   "GLASS",    "WOOD",   "STONE",
                                                      "GONG",  "SPRINGS", "MEMBRANE", "CERAMIC" };
-const C white { 0xFFFFFFFF }, black { 0xFF000000 };
+const C &white = juce::Colours::white, &black = juce::Colours::black;
 constexpr float captionHeight = 15.0f, sideInset = 12.0f, captionSize = 9.0f;
 
 /** Halves to the even neighbour. */
@@ -88,7 +89,7 @@ void paintPipes (juce::Graphics& g, Rect r, Ink c, float s, float d)
             g.setColour (white.withAlpha ((juce::uint8) 0x29));
             g.fillRect (Rect (std::floor (px + 0.28f * pw), from, 1.0f, to - from));
         }
-        g.setColour (C (0xC2111318));
+        g.setColour (pipeMouth);
         g.fillEllipse (px + 1.1f, top + 0.8f, pw - 2.2f, 0.62f * ch);
     }
 }
@@ -143,7 +144,7 @@ void paintWood (juce::Graphics& g, Rect r, Ink c, float s, float d)
         const float top = top0 + 0.62f * (float) i * ph;
         g.setColour (c.at (0.62f + 0.07f * (float) i));
         g.fillRoundedRectangle (left, top, 0.93f * pw, ph, 2.0f);
-        g.setColour (C (0x61472D1F));
+        g.setColour (woodGrain);
         for (int j = 1; j <= 2; ++j)
             if (0.93f * pw - 8.0f > 0.0f)
                 g.fillRect (
@@ -279,7 +280,7 @@ void paintCeramic (juce::Graphics& g, Rect r, Ink c, float s, float d)
         const float v = (0.13f + 0.17f * u) * vw, y = std::floor (q + u * (b - q));
         if (vw - 2.0f * v > 0.0f)
         {
-            g.setColour (C (0xFF6F3928).withAlpha (0.14f + 0.16f * d));
+            g.setColour (ceramicBand.withAlpha (0.14f + 0.16f * d));
             g.fillRect (Rect (o + v, y, vw - 2.0f * v, 1.0f));
         }
         if (vw - 2.0f * v - 2.0f > 0.0f)
@@ -293,7 +294,7 @@ void paintCeramic (juce::Graphics& g, Rect r, Ink c, float s, float d)
     neck.addEllipse (o + 0.07f * vw, t, 0.86f * vw, 0.55f * nh);
     g.setColour (c.colour.brighter (0.025f).withAlpha (0.94f * c.colour.getFloatAlpha()));
     g.fillPath (neck);
-    g.setColour (C (0xC7241A18));
+    g.setColour (ceramicMouth);
     g.fillEllipse (o + 0.12f * vw, t + 0.055f * nh, 0.76f * vw, 0.36f * nh);
     g.setColour (white.withAlpha ((juce::uint8) 0x3D));
     g.drawEllipse (o + 0.07f * vw + 0.5f, t + 0.5f, std::max (0.86f * vw - 1.0f, 0.0f),

@@ -91,12 +91,9 @@ void paintRoomReverbFace (juce::Graphics& g, Rect area, const ModuleRecord& modu
                          Point (-depthRun * dm, depthRise * dm) * s,
                          Point (0.0f, -heightRise * hm) * s };
 
-    fillRoomFace (g, p (0, 0, 0), p (0, 1, 0), p (0, 1, 1), p (0, 0, 1), juce::Colour (0xFF285055),
-                  juce::Colour (0xFF193136));
-    fillRoomFace (g, p (0, 0, 0), p (1, 0, 0), p (1, 0, 1), p (0, 0, 1), juce::Colour (0xFF326168),
-                  juce::Colour (0xFF1B373E));
-    fillRoomFace (g, p (0, 0, 0), p (0, 1, 0), p (1, 1, 0), p (1, 0, 0), juce::Colour (0xFF243F45),
-                  juce::Colour (0xFF2A4F4B));
+    fillRoomFace (g, p (0, 0, 0), p (0, 1, 0), p (0, 1, 1), p (0, 0, 1), sideWallTop, sideWallBottom);
+    fillRoomFace (g, p (0, 0, 0), p (1, 0, 0), p (1, 0, 1), p (0, 0, 1), frontWallTop, frontWallBottom);
+    fillRoomFace (g, p (0, 0, 0), p (0, 1, 0), p (1, 1, 0), p (1, 0, 0), floorTop, floorBottom);
 
     g.setColour (k.withAlpha ((juce::uint8) 48));
     for (int i = 1; i <= 5; ++i)

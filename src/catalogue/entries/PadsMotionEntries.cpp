@@ -36,6 +36,7 @@ ModuleDescriptor makePads (Kind kind, const juce::String& id)
         d.parameters.push_back (
             spec::stepped ("note" + number, "Pad " + number, "note", 0.0f, 127.0f, (float) (35 + k)));
     }
+    markParametersFrom (d, parameterFace::discrete, 0);
     return d;
 }
 

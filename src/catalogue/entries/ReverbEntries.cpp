@@ -80,6 +80,7 @@ ModuleDescriptor makeSpringReverb()
                      spec::value ("mix", "Mix", "%", 0.0f, 1.0f, 0.5f),
                      spec::value ("noise", "Noise", "%", 0.0f, 1.0f, 0.0f),
                      spec::choice ("noise-envelope", "Noise Envelope", 1.0f, { "Off", "On" }) };
+    markParameters (d, parameterFace::discrete, { springReverbModule::springs });
     return d;
 }
 

@@ -259,6 +259,12 @@ ModuleDescriptor makePinSequencer()
         const auto letter = channelLetter (lane);
         p.push_back (spec::value ("level" + letter, "Level " + letter, "%", 0.0f, 1.0f, 1.0f));
     }
+    {
+        using namespace pinSequencer4030Module;
+        markParameters (d, parameterFace::discrete, { run });
+        markParameterRange (d, parameterFace::discrete, firstPin, firstPulse);
+        markParameterRange (d, parameterFace::discrete, firstSync, firstDivision);
+    }
     return d;
 }
 

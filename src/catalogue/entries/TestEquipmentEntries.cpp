@@ -52,6 +52,7 @@ ModuleDescriptor makeTrioAg203()
     markParameters (d, parameterFace::segmented, { trioAg203Module::range, trioAg203Module::wave });
     markParameters (d, parameterFace::optionCaptions, { trioAg203Module::attenuator });
     markParameters (d, parameterFace::pushButtonGroup, { trioAg203Module::range, trioAg203Module::wave });
+    markParameters (d, parameterFace::discrete, { trioAg203Module::range, trioAg203Module::wave });
     return d;
 }
 
@@ -81,6 +82,7 @@ ModuleDescriptor makeBk2107()
     markParameters (d, parameterFace::segmented, { bk2107Module::function });
     markParameters (d, parameterFace::optionCaptions, { bk2107Module::selectivity });
     markParameters (d, parameterFace::pushButtonGroup, { bk2107Module::function });
+    markParameters (d, parameterFace::discrete, { bk2107Module::function });
     return d;
 }
 
@@ -107,6 +109,7 @@ ModuleDescriptor makeKrohnHite3550()
         spec::value ("level", "Output", "dB", -24.0f, 6.0f, 0.0f),
     };
     markParameters (d, parameterFace::hidden, { krohnHite3550Module::response });
+    markParameters (d, parameterFace::discrete, { krohnHite3550Module::response });
     return d;
 }
 
@@ -132,6 +135,8 @@ ModuleDescriptor makeVintageScope()
                      spec::value ("triggerLevel", "Trig. Level", {}, -1.0f, 1.0f, 0.0f),
                      spec::choice ("hold", "Acquisition", 0.0f, { "Run", "Hold" }) };
     markParameters (d, parameterFace::hidden, { vintageScopeModule::coupling });
+    markParameters (d, parameterFace::discrete,
+                    { vintageScopeModule::mode, vintageScopeModule::coupling, vintageScopeModule::hold });
     return d;
 }
 
@@ -190,6 +195,7 @@ ModuleDescriptor makeBk1024()
     };
     markParameters (d, parameterFace::optionCaptions,
                     { bk1024Module::bandwidth, bk1024Module::attenuator, bk1024Module::speed });
+    markParameters (d, parameterFace::discrete, { bk1024Module::stop });
     return d;
 }
 
@@ -225,6 +231,8 @@ ModuleDescriptor makeHp3581a()
         spec::choice ("retrace", "Retrace", 1.0f, { "Fast", "Hardware" }),
         spec::value ("relay", "Relay Level", "%", 0.0f, 1.0f, 0.25f),
     };
+    markParameters (d, parameterFace::discrete,
+                    { hp3581aModule::scale, hp3581aModule::afc, hp3581aModule::retrace });
     return d;
 }
 
@@ -253,6 +261,7 @@ ModuleDescriptor makePar124a()
     };
     markParameters (d, parameterFace::segmented, { par124aModule::mode, par124aModule::slope });
     markParameters (d, parameterFace::pushButtonGroup, { par124aModule::mode, par124aModule::slope });
+    markParameters (d, parameterFace::discrete, { par124aModule::mode, par124aModule::slope });
     return d;
 }
 
@@ -292,6 +301,8 @@ ModuleDescriptor makeGeigerCounter()
         spec::choice ("host", "Transport", 0.0f, { "Free", "Host" }),
     };
     markParameters (d, parameterFace::button, { geigerCounterModule::style });
+    markParameters (d, parameterFace::discrete,
+                    { geigerCounterModule::style, geigerCounterModule::run, geigerCounterModule::host });
     return d;
 }
 } // namespace

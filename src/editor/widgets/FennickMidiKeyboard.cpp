@@ -216,7 +216,7 @@ bool FennickMidiKeyboard::isDown (int note) const
 void FennickMidiKeyboard::paintOctaveButton (juce::Graphics& g, juce::Rectangle<float> r, int direction,
                                              bool enabled) const
 {
-    g.setColour (juce::Colour (0x202225).withAlpha (enabled ? 0.94f : 0.38f));
+    g.setColour (ui::palette::octaveButton.withAlpha (enabled ? 0.94f : 0.38f));
     g.fillRoundedRectangle (r, 3.0f);
     const auto cx = r.getCentreX(), cy = r.getCentreY(), d = (float) direction;
     juce::Path triangle;

@@ -57,8 +57,6 @@ juce::String fixedOptionText (Kind k, int n, int option)
     static const std::array<const char*, 6> noiseModes { "White\nwide",  "White\n20k",      "Pink",
                                                          "Pink\n-10 dB", "Ext.\n-3 dB/oct", "Compr.\nonly" };
     static const std::array<const char*, 7> speeds { "Off", "3", "10", "30", "100", "300", "1000" };
-    constexpr int attenuatorSteps = 6;
-
     const auto pick = [option] (const auto& list) {
         return option >= 0 && option < (int) list.size() ? juce::String (list[(size_t) option])
                                                          : juce::String();
@@ -70,7 +68,8 @@ juce::String fixedOptionText (Kind k, int n, int option)
         return pick (speeds);
     if ((k == trioAg203 && n == trioAg203Module::attenuator)
         || (k == bk1024 && n == bk1024Module::attenuator))
-        return option >= 0 && option < attenuatorSteps ? juce::String (-10 * option) : juce::String();
+        return option >= 0 && option < getParameterSpec (k, n).choices.size() ? juce::String (-10 * option)
+                                                                              : juce::String();
     return {};
 }
 

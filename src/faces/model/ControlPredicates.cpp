@@ -66,42 +66,9 @@ bool isSegmentedChoice (Kind k, int n)
 
 bool isDiscreteChoiceControl (Kind k, int n)
 {
-    switch (k)
-    {
-        case trioAg203:
-            return n == trioAg203Module::range || n == trioAg203Module::wave;
-        case bk2107:
-            return n == bk2107Module::function;
-        case krohnHite3550:
-            return n == krohnHite3550Module::response;
-        case vintageScope:
-            return isKindOneOf (
-                n, { vintageScopeModule::mode, vintageScopeModule::coupling, vintageScopeModule::hold });
-        case bk1405:
-            return false;
-        case bk1024:
-            return n == bk1024Module::stop;
-        case hp3581a:
-            return isKindOneOf (n, { hp3581aModule::scale, hp3581aModule::afc, hp3581aModule::retrace });
-        case par124a:
-            return n == par124aModule::mode || n == par124aModule::slope;
-        case springReverb:
-            return n == springReverbModule::springs || isDiscreteByChoices (k, n);
-        case pinSequencer4030:
-        {
-            using namespace pinSequencer4030Module;
-            return n == run || (n >= firstPin && n < firstPulse) || (n >= firstSync && n < firstDivision);
-        }
-        case geigerCounter:
-            return isKindOneOf (
-                n, { geigerCounterModule::style, geigerCounterModule::run, geigerCounterModule::host });
-        case pads:
-        case pads4:
-        case pads8:
-            return true;
-        default:
-            return isDiscreteByChoices (k, n);
-    }
+    if (hasParameterFace (k, n, parameterFace::discrete))
+        return true;
+    return ! isTestEquipmentKind (k) && isDiscreteByChoices (k, n);
 }
 
 bool hasOptionCaptions (Kind k, int n)

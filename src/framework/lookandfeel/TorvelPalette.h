@@ -55,4 +55,17 @@ inline const juce::Colour lightFocusOutline { 0xff777d77 };
 /** The top bar's boxes. */
 inline const juce::Colour topBoxFill { 0xff1f2020 };
 inline const juce::Colour topBoxEdge { 0xff1f2122 };
+
+/** The greys of the top bar's button images (drawn at build time), and the header button image's colour. */
+inline const juce::Colour buttonImagePressed { 0xffe8e8e8 };
+inline const juce::Colour buttonImagePreset { 0xffc7c7c7 };
+inline const juce::Colour buttonImageRest { 0xffbababa };
+inline const juce::Colour buttonImageBypass { 0xff686868 };
+inline const juce::Colour buttonImageHistory { 0xff838383 };
+inline const juce::Colour headerImage { 0xffe8eaee };
+
+/** The notices: the dimming behind their window and the badge with the number of new ones. */
+inline const juce::Colour noticeBackdrop { 0x73000000 };
+inline const juce::Colour noticeBadgeFill { 0xffe74f47 };
+inline const juce::Colour noticeBadgeText { 0xfff2f2f2 };
 } // namespace torvel

@@ -1,5 +1,6 @@
 #include "framework/notifications/NotificationListEntry.h"
 
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "framework/notifications/PluginNotifications.h"
 #include "framework/platform/DesktopOpener.h"
 
@@ -9,7 +10,6 @@ namespace torvel
 {
 namespace
 {
-const juce::Colour inkColour { 0xff202020 };
 constexpr float fontHeight = 14.0f;
 constexpr float cornerSize = 9.0f;
 /** The hover background is the menu highlight lifted 2/27 of the way towards white. */
@@ -26,7 +26,7 @@ std::unique_ptr<juce::Drawable> iconFor (const juce::String& id)
                             : std::pair { BinaryData::newspaper_svg, BinaryData::newspaper_svgSize };
     auto icon = juce::Drawable::createFromImageData (data, (size_t) size);
     if (icon != nullptr)
-        icon->replaceColour (juce::Colours::black, inkColour);
+        icon->replaceColour (juce::Colours::black, lightText);
     return icon;
 }
 
@@ -43,8 +43,8 @@ NotificationList::NotificationEntry::NotificationEntry (const juce::String& titl
 {
     text.setJustification (juce::Justification::topLeft);
     text.setWordWrap (juce::AttributedString::byWord);
-    text.append (title + "\n", juce::Font (fontHeight, juce::Font::bold), inkColour);
-    text.append (body + "\n", juce::Font (fontHeight, juce::Font::plain), inkColour);
+    text.append (title + "\n", juce::Font (fontHeight, juce::Font::bold), lightText);
+    text.append (body + "\n", juce::Font (fontHeight, juce::Font::plain), lightText);
     setMouseCursor (hasLink() ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
 }
 
@@ -88,7 +88,7 @@ void NotificationList::NotificationEntry::paint (juce::Graphics& g)
     text.draw (g, { 26.0f, 4.0f, w - 30.0f, h - 6.0f });
     if (! isLast)
     {
-        g.setColour (inkColour);
+        g.setColour (lightText);
         g.fillRect (0.0f, h - 3.0f, w, 1.0f);
     }
 }

@@ -1,14 +1,12 @@
 #include "framework/notifications/NotificationWindow.h"
 
+#include "framework/lookandfeel/TorvelPalette.h"
 #include "framework/notifications/NotificationListEntry.h"
 
 namespace torvel
 {
 namespace
 {
-const juce::Colour dimColour { 0x73000000 };
-const juce::Colour panelColour { 0xf2d2d2d2 };
-const juce::Colour panelOutline { 0x73969696 };
 constexpr float cornerSize = 9.0f;
 constexpr int fadeMs = 35;
 constexpr int scrollBarThickness = 12;
@@ -82,11 +80,11 @@ void NotificationWindow::mouseDown (const juce::MouseEvent&)
 
 void NotificationWindow::paint (juce::Graphics& g)
 {
-    g.fillAll (dimColour);
+    g.fillAll (noticeBackdrop);
     const auto panel = getDrawnPanelBounds();
-    g.setColour (panelColour);
+    g.setColour (lightBubbleFill);
     g.fillRoundedRectangle (panel, cornerSize);
-    g.setColour (panelOutline);
+    g.setColour (lightPanelOutline);
     g.drawRoundedRectangle (panel, cornerSize, 1.0f);
 }
 

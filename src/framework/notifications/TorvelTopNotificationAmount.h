@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lookandfeel/TorvelPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace torvel
@@ -18,8 +20,8 @@ public:
     void paint (juce::Graphics&) override;
 
     float cornerSize = 1.0f;
-    juce::Colour fillColour { 0xffe74f47 };
-    juce::Colour textColour { 0xfff2f2f2 };
+    juce::Colour fillColour = noticeBadgeFill;
+    juce::Colour textColour = noticeBadgeText;
 
 private:
     int count = 0;

@@ -38,8 +38,8 @@ HostPanel::HostPanel (juce::String t, juce::String s)
     closeButton.setComponentID ("hostPanelClose");
     closeButton.setTitle ("Close");
     closeButton.setTooltip ("Close (Escape)");
-    closeButton.hoverColour = hostPanelColours::closeHover;
-    closeButton.glyphColours = { hostPanelColours::closeCross, hostPanelColours::closeCrossDown };
+    closeButton.hoverColour = ui::palette::hostPanel::closeHover;
+    closeButton.glyphColours = { ui::palette::hostPanel::closeCross, ui::palette::hostPanel::closeCrossDown };
     closeButton.onClick = [this] { closePanel(); };
     addAndMakeVisible (closeButton);
 }
@@ -124,19 +124,20 @@ void HostPanel::resized()
 
 void HostPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (hostPanelColours::backdrop);
+    g.fillAll (ui::palette::hostPanel::backdrop);
 
     juce::Path cardPath;
     cardPath.addRoundedRectangle (card, 14.0f);
-    juce::DropShadow (hostPanelColours::shadow, 20, { 0, 7 }).drawForPath (g, cardPath);
-    g.setColour (hostPanelColours::cardFill);
+    juce::DropShadow (ui::palette::hostPanel::shadow, 20, { 0, 7 }).drawForPath (g, cardPath);
+    g.setColour (ui::palette::hostPanel::cardFill);
     g.fillPath (cardPath);
-    g.setColour (hostPanelColours::cardOutline);
+    g.setColour (ui::palette::hostPanel::cardOutline);
     g.strokePath (cardPath, juce::PathStrokeType (1.0f));
 
     const auto x = card.getX(), y = card.getY(), w = card.getWidth(), h = card.getHeight();
     const auto moduleColour = hostModuleColour();
-    const auto boxColour = hostPanelColours::cardFill.overlaidWith (moduleColour.withAlpha (iconBoxAlpha));
+    const auto boxColour =
+        ui::palette::hostPanel::cardFill.overlaidWith (moduleColour.withAlpha (iconBoxAlpha));
     g.setColour (boxColour);
     g.fillRoundedRectangle (x + 20.0f, y + 18.0f, 40.0f, 40.0f, 9.0f);
     paintHostIcon (g, { x + 22.0f, y + 20.0f }, moduleColour, boxColour);
@@ -150,11 +151,11 @@ void HostPanel::paint (juce::Graphics& g)
     }
     const juce::Font titleFont (juce::Font::getDefaultSansSerifFontName(), 22.0f, juce::Font::bold);
     g.setFont (titleFont);
-    g.setColour (hostPanelColours::title);
+    g.setColour (ui::palette::hostPanel::title);
     g.drawText (title, juce::Rectangle<float> (tx, y + 15.0f, tw, 27.0f), juce::Justification::centredLeft,
                 true);
     g.setFont (titleFont.withHeight (13.0f));
-    g.setColour (hostPanelColours::subtitle);
+    g.setColour (ui::palette::hostPanel::subtitle);
     g.drawText (subtitle, juce::Rectangle<float> (tx, y + 42.0f, tw, 18.0f), juce::Justification::centredLeft,
                 true);
 

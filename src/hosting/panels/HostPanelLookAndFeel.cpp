@@ -42,8 +42,8 @@ void HostPanelLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button
         g.setColour (fill);
         g.fillPath (path);
     }
-    g.setColour (button.hasKeyboardFocus (false) ? hostPanelColours::focusedOutline
-                                                 : hostPanelColours::buttonOutline.withAlpha (
+    g.setColour (button.hasKeyboardFocus (false) ? ui::palette::hostPanel::focusedOutline
+                                                 : ui::palette::hostPanel::buttonOutline.withAlpha (
                                                      highlighted ? litOutlineAlpha : quietOutlineAlpha));
     g.strokePath (path, juce::PathStrokeType (1.0f));
 }

@@ -1,25 +1,11 @@
 #pragma once
 
+#include "kit/painting/EditorPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace nodewharf
 {
-/** Colours of the Host panels' frame. */
-namespace hostPanelColours
-{
-const juce::Colour backdrop { 0xc20b0e13 };
-const juce::Colour cardFill { 0xff1b222c };
-const juce::Colour cardOutline { 0xa6697185 };
-const juce::Colour title { 0xffece8df };
-const juce::Colour subtitle { 0xffa2aab3 };
-const juce::Colour shadow { juce::Colour (0xff000000).withAlpha ((juce::uint8) 166) };
-const juce::Colour buttonOutline { 0xff697185 };
-const juce::Colour focusedOutline { 0xffbca5eb };
-const juce::Colour closeHover { 0x3862bfdc };
-const juce::Colour closeCross { juce::Colours::white.withAlpha ((juce::uint8) 122) };
-const juce::Colour closeCrossDown { juce::Colours::white.withAlpha ((juce::uint8) 219) };
-} // namespace hostPanelColours
-
 /** Rounded, softly lit buttons and text fields and a table header for the children of a Host panel's card. */
 class HostPanelLookAndFeel : public juce::LookAndFeel_V4
 {

@@ -3,7 +3,7 @@
 
 namespace nodewharf
 {
-namespace colours = pluginListColours;
+namespace colours = ui::palette::pluginList;
 
 namespace
 {

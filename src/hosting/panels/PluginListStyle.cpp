@@ -4,7 +4,7 @@
 
 namespace nodewharf
 {
-namespace colours = pluginListColours;
+namespace colours = ui::palette::pluginList;
 
 void styleListTable (juce::TableListBox& table)
 {

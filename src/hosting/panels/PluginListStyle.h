@@ -1,28 +1,11 @@
 #pragma once
 
+#include "kit/painting/EditorPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace nodewharf
 {
-/** Colours of the plug-in list and of the Host panels' list tables. */
-namespace pluginListColours
-{
-const juce::Colour fieldBackground { 0xff1c1f26 };
-const juce::Colour border { 0xff2f333d };
-const juce::Colour secondaryText { 0xff9198a3 };
-const juce::Colour accent { 0xffbca5eb };
-const juce::Colour controlBackground { 0xff262a33 };
-const juce::Colour primaryText { 0xfff2f2f0 };
-const juce::Colour failed { 0xffff5c5c };
-const juce::Colour found { 0xff54d18a };
-const juce::Colour darkText { 0xff15171c };
-const juce::Colour auBadge { 0xff9dc8f6 };
-const juce::Colour vst3Badge { 0xff93dfad };
-const juce::Colour vst2Badge { 0xffdbb0ef };
-const juce::Colour instrumentBadge { 0xffb7d1ff };
-const juce::Colour effectBadge { 0xfff0cc91 };
-} // namespace pluginListColours
-
 /** Row height 34, header height 30, the list colours, header stretched to fit. */
 void styleListTable (juce::TableListBox& table);
 

@@ -27,6 +27,8 @@ inline const juce::Colour black { 0xFF000000 };
 /** A module whose type is unknown. */
 inline const juce::Colour unknownModule { 0xFF808080 };
 inline const juce::Colour panelBase { 0xFF20242B };
+/** The faint rules and captions of a dark panel's socket band (an instrument's band takes its ink). */
+inline const juce::Colour panelBandInk { 0xFFE0DCE3 };
 /** The panels of the test equipment and of bypassed modules, and the instruments' header and ink. */
 inline const juce::Colour lightModulePanel { 0xFFE0E2D5 };
 inline const juce::Colour instrumentHeader { 0xFF465048 };
@@ -178,6 +180,8 @@ inline const juce::Colour tempoHighlight { 0xFF50545B };
 inline const juce::Colour keyDown { 0xFFFFA500 };
 inline const juce::Colour whiteKey { 0xFFE2E1DE };
 inline const juce::Colour keyEdge { 0xFF202225 };
+/** The on-screen keyboard's octave buttons; the painter sets their alpha. */
+inline const juce::Colour octaveButton { 0xFF202225 };
 inline const juce::Colour wheelSlot { 0xFF0C0F13 };
 inline const juce::Colour wheelTop { 0xFF14181D };
 inline const juce::Colour wheelBottom { 0xFF111419 };
@@ -200,4 +204,39 @@ inline const juce::Colour choiceSelectedEdge { 0xFF6697BC };
 inline const juce::Colour choiceButtonEdge { 0xFF55585B };
 inline const juce::Colour choicePrimaryText { 0xFF161719 };
 inline const juce::Colour choiceTickEdge { 0xFF696D71 };
+
+/** Colours of the plug-in list and of the Host panels' list tables. */
+namespace pluginList
+{
+inline const juce::Colour fieldBackground { 0xff1c1f26 };
+inline const juce::Colour border { 0xff2f333d };
+inline const juce::Colour secondaryText { 0xff9198a3 };
+inline const juce::Colour accent { 0xffbca5eb };
+inline const juce::Colour controlBackground { 0xff262a33 };
+inline const juce::Colour primaryText { 0xfff2f2f0 };
+inline const juce::Colour failed { 0xffff5c5c };
+inline const juce::Colour found { 0xff54d18a };
+inline const juce::Colour darkText { 0xff15171c };
+inline const juce::Colour auBadge { 0xff9dc8f6 };
+inline const juce::Colour vst3Badge { 0xff93dfad };
+inline const juce::Colour vst2Badge { 0xffdbb0ef };
+inline const juce::Colour instrumentBadge { 0xffb7d1ff };
+inline const juce::Colour effectBadge { 0xfff0cc91 };
+} // namespace pluginList
+
+/** Colours of the Host panels' frame. */
+namespace hostPanel
+{
+inline const juce::Colour backdrop { 0xc20b0e13 };
+inline const juce::Colour cardFill { 0xff1b222c };
+inline const juce::Colour cardOutline { 0xa6697185 };
+inline const juce::Colour& title = brightText;
+inline const juce::Colour& subtitle = dimText;
+inline const juce::Colour shadow { black.withAlpha ((juce::uint8) 166) };
+inline const juce::Colour buttonOutline { 0xff697185 };
+inline const juce::Colour focusedOutline { 0xffbca5eb };
+inline const juce::Colour& closeHover = hoverBlue;
+inline const juce::Colour closeCross { juce::Colours::white.withAlpha ((juce::uint8) 122) };
+inline const juce::Colour closeCrossDown { juce::Colours::white.withAlpha ((juce::uint8) 219) };
+} // namespace hostPanel
 } // namespace nodewharf::ui::palette

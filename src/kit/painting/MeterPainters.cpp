@@ -19,13 +19,9 @@ struct NeedleStyle
 {
     juce::Colour faceTop, faceBottom, scale, needle, pivot;
 };
-const NeedleStyle vuStyle { juce::Colour (0xfff3e9ca), juce::Colour (0xffcfc09a), juce::Colour (0xff423b31),
-                            juce::Colour (0xffa83e32), juce::Colour (0xff504236) };
-const NeedleStyle ppmStyle { juce::Colour (0xff202a31), juce::Colour (0xff10171e), juce::Colour (0xffc3d3dc),
-                             juce::Colour (0xff92d4d9), juce::Colour (0xff71848f) };
-const NeedleStyle studioStyle { juce::Colour (0xff292d29), juce::Colour (0xff0d1213),
-                                juce::Colour (0xffe4cfa0), juce::Colour (0xfff1c775),
-                                juce::Colour (0xff504236) };
+const NeedleStyle vuStyle { vuFaceTop, vuFaceBottom, vuScale, vuNeedle, warmPivot };
+const NeedleStyle ppmStyle { ppmFaceTop, ppmFaceBottom, ppmScale, ppmNeedle, ppmPivot };
+const NeedleStyle studioStyle { studioFaceTop, studioFaceBottom, studioScale, studioNeedle, warmPivot };
 
 constexpr float silentLevel = 0.001f;
 constexpr float redZoneDb = -6.0f, amberZoneDb = -18.0f;

@@ -27,6 +27,21 @@ inline const juce::Colour titleInk { 0xff8a9da7 };
 inline const juce::Colour letterInk { 0xffa7b9c2 };
 inline const juce::Colour legendInk { 0xff647580 };
 inline const juce::Colour barTrough { 0xff17272d };
+// MeterPainters' needle styles
+inline const juce::Colour vuFaceTop { 0xfff3e9ca };
+inline const juce::Colour vuFaceBottom { 0xffcfc09a };
+inline const juce::Colour vuScale { 0xff423b31 };
+inline const juce::Colour vuNeedle { 0xffa83e32 };
+inline const juce::Colour warmPivot { 0xff504236 };
+inline const juce::Colour ppmFaceTop { 0xff202a31 };
+inline const juce::Colour ppmFaceBottom { 0xff10171e };
+inline const juce::Colour ppmScale { 0xffc3d3dc };
+inline const juce::Colour ppmNeedle { 0xff92d4d9 };
+inline const juce::Colour ppmPivot { 0xff71848f };
+inline const juce::Colour studioFaceTop { 0xff292d29 };
+inline const juce::Colour studioFaceBottom { 0xff0d1213 };
+inline const juce::Colour studioScale { 0xffe4cfa0 };
+inline const juce::Colour studioNeedle { 0xfff1c775 };
 // BenchMeters
 inline const juce::Colour bezelLight { 0xffc0c5c5 };
 inline const juce::Colour bezelDark { 0xff41484b };

@@ -117,16 +117,16 @@ TEST (HostPanel, PaintsBackdropCardIconTitleSubtitleAndClose)
     const auto recording = RecordingGraphicsContext::record (on.panel);
     const auto card = on.panel.getCardBounds();
 
-    const auto backdrop = recording->fillsOfColour (hostPanelColours::backdrop);
+    const auto backdrop = recording->fillsOfColour (ui::palette::hostPanel::backdrop);
     ASSERT_FALSE (backdrop.empty()) << recording->describe();
     EXPECT_EQ (backdrop.front()->bounds, on.panel.getLocalBounds().toFloat());
-    const auto cardFills = recording->fillsOfColour (hostPanelColours::cardFill);
+    const auto cardFills = recording->fillsOfColour (ui::palette::hostPanel::cardFill);
     ASSERT_FALSE (cardFills.empty());
     EXPECT_EQ (cardFills.front()->bounds, card);
 
     const auto* title = recording->findText ("Plugin Library");
     ASSERT_NE (title, nullptr) << recording->describe();
-    EXPECT_EQ (title->colour, hostPanelColours::title);
+    EXPECT_EQ (title->colour, ui::palette::hostPanel::title);
     EXPECT_FLOAT_EQ (title->font.getHeight(), 22.0f);
     EXPECT_TRUE (title->font.isBold());
     EXPECT_GE (title->bounds.getX(), card.getX() + 74.0f);
@@ -134,7 +134,7 @@ TEST (HostPanel, PaintsBackdropCardIconTitleSubtitleAndClose)
 
     const auto* subtitle = recording->findText ("Choose an instrument or effect");
     ASSERT_NE (subtitle, nullptr);
-    EXPECT_EQ (subtitle->colour, hostPanelColours::subtitle);
+    EXPECT_EQ (subtitle->colour, ui::palette::hostPanel::subtitle);
     EXPECT_FLOAT_EQ (subtitle->font.getHeight(), 13.0f);
     EXPECT_GE (subtitle->bounds.getY(), card.getY() + 42.0f);
     EXPECT_LE (subtitle->bounds.getBottom(), card.getY() + 60.0f);

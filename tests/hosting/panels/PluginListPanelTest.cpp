@@ -294,10 +294,11 @@ TEST_F (PanelTest, PaintsFoundAndFailedRowsAsTheyAre)
     // The failed rows' texts are dimmed and their status dots red; the found rows' dots green.
     const auto* crasher = recording->findText ("Crasher");
     ASSERT_NE (crasher, nullptr);
-    EXPECT_EQ (crasher->colour, pluginListColours::secondaryText.withAlpha ((juce::uint8) 178));
-    EXPECT_EQ (recording->findText ("Synth 10")->colour, pluginListColours::primaryText);
-    EXPECT_EQ (recording->fillsOfColour (pluginListColours::failed.withAlpha ((juce::uint8) 178)).size(), 2u);
-    EXPECT_EQ (recording->fillsOfColour (pluginListColours::found).size(), 3u);
+    EXPECT_EQ (crasher->colour, ui::palette::pluginList::secondaryText.withAlpha ((juce::uint8) 178));
+    EXPECT_EQ (recording->findText ("Synth 10")->colour, ui::palette::pluginList::primaryText);
+    EXPECT_EQ (
+        recording->fillsOfColour (ui::palette::pluginList::failed.withAlpha ((juce::uint8) 178)).size(), 2u);
+    EXPECT_EQ (recording->fillsOfColour (ui::palette::pluginList::found).size(), 3u);
 
     // Synth 9 has no version: an em dash stands in its cell, on its row.
     const auto* synth9 = recording->findText ("Synth 9");
@@ -313,8 +314,8 @@ TEST (PluginListStyle, BadgeIsCutToTheCellAndFilterGroupsMakeWay)
 {
     RecordingGraphicsContext context (200, 34);
     juce::Graphics g (context);
-    paintBadge (g, "A very long badge text indeed", pluginListColours::vst3Badge, 60, 34);
-    const auto fills = context.fillsOfColour (scaledAlpha (pluginListColours::vst3Badge, 0.15f));
+    paintBadge (g, "A very long badge text indeed", ui::palette::pluginList::vst3Badge, 60, 34);
+    const auto fills = context.fillsOfColour (scaledAlpha (ui::palette::pluginList::vst3Badge, 0.15f));
     ASSERT_EQ (fills.size(), 1u);
     EXPECT_FLOAT_EQ (fills[0]->bounds.getX(), 8.0f);
     EXPECT_FLOAT_EQ (fills[0]->bounds.getWidth(), 48.0f);

@@ -3,6 +3,8 @@
 //
 //   nodewharf_draw_images <folder> <file name>...
 
+#include "framework/lookandfeel/TorvelPalette.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
@@ -193,12 +195,12 @@ struct ImageSpec
 
 // The top bar's images are grey-scale with a black outline: the normal image in its own mid grey, the pressed
 // one light grey. The header images are drawn in the text colour without an outline.
-const juce::Colour pressedGrey { 0xffe8e8e8 };
-const juce::Colour presetGrey { 0xffc7c7c7 };
-const juce::Colour buttonGrey { 0xffbababa };
-const juce::Colour bypassGrey { 0xff686868 };
-const juce::Colour historyGrey { 0xff838383 };
-const juce::Colour headerColour { 0xffe8eaee };
+const juce::Colour& pressedGrey = torvel::buttonImagePressed;
+const juce::Colour& presetGrey = torvel::buttonImagePreset;
+const juce::Colour& buttonGrey = torvel::buttonImageRest;
+const juce::Colour& bypassGrey = torvel::buttonImageBypass;
+const juce::Colour& historyGrey = torvel::buttonImageHistory;
+const juce::Colour& headerColour = torvel::headerImage;
 /** The outline's width in image pixels: one pixel as the top bar draws the images, at half size. */
 constexpr float outlineWidth = 2.0f;
 

@@ -654,6 +654,9 @@ private:
     bool isHandTool() const noexcept { return workspaceTool == 0 && ! temporarySelectionTool; }
     bool isSelectionTool() const noexcept { return workspaceTool == 1 || temporarySelectionTool; }
     void dispatchPress (const CanvasPointerEvent& event, int32_t moduleId, std::optional<SocketRef> socket);
+    /** A double click on a module's header edits its label; on its body, away from what takes clicks, it
+        zooms onto the module. */
+    bool doubleClickModule (const CanvasPointerEvent& event);
     bool pressFaceButtonsAndCorners (const CanvasPointerEvent& event, const ModuleRecord& module);
     void pressModule (const CanvasPointerEvent& event, const ModuleRecord& module, int cableIndex);
     void pressBackground (const CanvasPointerEvent& event);

@@ -767,19 +767,14 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
         return;
     if (! onBackground && ! mods.isRightButtonDown() && ! mods.isCommandDown() && doubleClickControl (event))
         return;
+    if (! onBackground && doubleClickModule (event))
+        return;
     if (! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool() && ! onBackground
         && moduleIdAt (event.position) == 0 && ! socketAt (event.position, std::nullopt)
         && cableAt (event.position) < 0)
         if (const auto group = groupAt (event.position); group != 0)
         {
             showGroupTitleEditor (group);
-            return;
-        }
-    if (! event.isTouch && ! mods.isRightButtonDown() && ! mods.isCommandDown() && isHandTool()
-        && ! onBackground)
-        if (const auto id = moduleIdAt (event.position); id != 0)
-        {
-            zoomToModule (id);
             return;
         }
     if (event.isTouch && ! mods.isRightButtonDown() && workspaceTool != 2)
@@ -797,6 +792,41 @@ void PatchCanvas::handleMouseDoubleClick (const CanvasPointerEvent& event)
         endLasso();
     resetTouchState();
     openModulePickerAt (screenToCanvas (event.position));
+}
+
+bool PatchCanvas::doubleClickModule (const CanvasPointerEvent& event)
+{
+    const auto& mods = event.mods;
+    if (event.isTouch || ! isPlainLeft (event) || event.spaceDown || event.draggedSincePress
+        || interaction.dragSource)
+        return false;
+    const auto moduleId = moduleIdAt (event.position);
+    const auto* module = findModuleById (state.patch, moduleId);
+    if (module == nullptr || mods.isMiddleButtonDown() || cableAt (event.position) >= 0
+        || socketAt (event.position, std::nullopt))
+        return false;
+    const auto local = toModuleLocal (event.position, *module);
+    if (helpButtonBounds (*module).contains (local) || lockBadgeAt (*module, local) >= 0)
+        return false;
+
+    const auto width = getModuleSize (*module).width;
+    if (local.y < 37.0f)
+    {
+        // The header strip left of its buttons names the module: a double click edits its label.
+        if (local.x >= width - 94.0f || getPadsHeaderButtonBounds (module->kind).contains (local))
+            return false;
+        showModuleLabelEditor (moduleId);
+        return true;
+    }
+
+    interaction.deferredPress.reset();
+    interaction.touchSelectCandidate = 0;
+    interaction.longPressFired = true;
+    clearAutoPatchPlan();
+    endInteraction();
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    zoomToModule (moduleId);
+    return true;
 }
 
 void PatchCanvas::handleMouseWheel (const CanvasPointerEvent& event, float deltaY, bool inertial,

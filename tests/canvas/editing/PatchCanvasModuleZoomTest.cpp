@@ -1,3 +1,4 @@
+#include "canvas/editing/InlineEditors.h"
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 
@@ -49,6 +50,13 @@ protected:
         EXPECT_NEAR (actual.zoom, expected.zoom, 1e-4f);
     }
 
+    /** A point on a module's body, below its header and left of its controls. */
+    juce::Point<float> body (int32_t id) const
+    {
+        const auto m = module (id);
+        return canvas->canvasToScreen ({ m.x + 4.0f, m.y + 60.0f });
+    }
+
     static constexpr int32_t a = 3, b = 4;
 };
 
@@ -56,12 +64,17 @@ TEST_F (PatchCanvasModuleZoomTest, ADoubleClickZoomsAndTheSecondReturns)
 {
     loadTwo();
     const auto start = view();
-    canvas->handleMouseDoubleClick (event (header (a), left, false, 0));
+    canvas->handleMouseDoubleClick (event (body (a), left, false, 0));
     expectView (view(), fitted (a));
     EXPECT_FALSE (document.canUndo()) << "a view change, not an edit";
 
+    canvas->handleMouseDoubleClick (event (body (a), left, false, 0));
+    expectView (view(), start);
+
+    // The header names the module: a double click there edits its label and leaves the view.
     canvas->handleMouseDoubleClick (event (header (a), left, false, 0));
     expectView (view(), start);
+    EXPECT_NE (canvas->getTextEditors().textEntryDialog, nullptr);
 }
 
 TEST_F (PatchCanvasModuleZoomTest, AnotherModuleKeepsTheWayBackAndAMovedViewBecomesIt)

@@ -33,6 +33,7 @@ void PatchCanvas::openModuleHelp (int32_t moduleId)
     refreshHelpConnections();
     helpPanel->setVisible (true);
     helpPanel->toFront (false);
+    syncHostEditors();
     repaint();
 }
 
@@ -42,6 +43,7 @@ void PatchCanvas::closeModuleHelp()
     helpPanel->setVisible (false);
     helpModuleId = 0;
     endHelpConnection (false);
+    syncHostEditors();
     if (hadFocus && isShowing())
         grabKeyboardFocus();
     repaint();

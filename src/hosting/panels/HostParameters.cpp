@@ -11,7 +11,7 @@
 
 namespace nodewharf
 {
-namespace colours = pluginListColours;
+namespace colours = ui::palette::pluginList;
 
 namespace
 {

@@ -172,7 +172,7 @@ TEST_F (HostParametersTest, AMeterIsUnavailableAndOpensNoMenu)
     const auto row = rowOf ("Output Level");
     EXPECT_EQ (cellTexts (row, HostParameters::inputColumn).at (0).text, "Unavailable");
     EXPECT_EQ (cellTexts (row, HostParameters::parameterColumn).at (0).colour,
-               pluginListColours::secondaryText);
+               ui::palette::pluginList::secondaryText);
     EXPECT_EQ (p.buildCvInputMenu (row).getNumItems(), 0);
     p.applyCvInputChoice ("level", HostParameters::firstInputItem);
     EXPECT_TRUE (stored().empty());

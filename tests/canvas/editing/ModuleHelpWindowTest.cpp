@@ -46,7 +46,8 @@ TEST_F (ModuleHelpWindowTest, TheFiltersHelpPatchesAnLfoOntoItThroughPreviewAppl
     ASSERT_NE (filter, nullptr);
     const auto filterId = filter->id;
     const auto local = helpButtonBounds (*filter).getCentre() * moduleScaleForKind (filter->kind);
-    const auto help = canvas.localPointToGlobal (canvas.canvasToScreen ({ filter->x + local.x, filter->y + local.y }));
+    const auto help =
+        canvas.localPointToGlobal (canvas.canvasToScreen ({ filter->x + local.x, filter->y + local.y }));
 
     ASSERT_TRUE (clickAt (help.roundToInt()));
     ASSERT_TRUE (pumpUntil ([&canvas] { return canvas.isModuleHelpShown(); }));
@@ -70,7 +71,8 @@ TEST_F (ModuleHelpWindowTest, TheFiltersHelpPatchesAnLfoOntoItThroughPreviewAppl
     ASSERT_NE (confirm, nullptr);
     ASSERT_TRUE (confirm->isShowing());
     EXPECT_EQ (confirm->getButtonText(), "Apply");
-    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "module-help-preview").existsAsFile());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "module-help-preview").existsAsFile());
 
     ASSERT_TRUE (clickAt (confirm->getScreenBounds().getCentre()));
     const auto after = document.copyState().patch.cables;
@@ -78,7 +80,8 @@ TEST_F (ModuleHelpWindowTest, TheFiltersHelpPatchesAnLfoOntoItThroughPreviewAppl
     EXPECT_EQ (findModuleById (document.copyState().patch, after.back().from.moduleId)->kind, kind::lfo);
     EXPECT_EQ (after.back().to.moduleId, filterId);
     EXPECT_FALSE (lfoStep->isVisible()) << "an applied step hides";
-    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "module-help-applied").existsAsFile());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "module-help-applied").existsAsFile());
 
     document.undo();
     pumpMessages (50);

@@ -3,6 +3,7 @@
 #include "catalogue/ModuleCatalogue.h"
 
 #include "browser/ModuleHelpPanel.h"
+#include "browser/wavetables/WavetableBrowser.h"
 #include "canvas/CanvasHitTests.h"
 #include "canvas/ChangedRegions.h"
 #include "canvas/HiddenInputs.h"
@@ -112,6 +113,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
     takeStateCopy();
     faceCaches.retain (state.patch.modules);
     followModuleHelp();
+    syncWavetableBrowser();
     cablePicker->followState (previous.patch);
     if (controls.noteLearn
         && ! isNoteLearnTarget (findModuleById (state.patch, controls.noteLearn->moduleId)))
@@ -169,6 +171,7 @@ void PatchCanvas::timerCallback()
     updateCableGeometry (false);
     publishVisibleModules();
     updateLiveDisplays();
+    updateWavetableBrowserPosition();
     updateSocketLevels();
     if (interaction.cableDragStarted && isCanvasShowing())
         autoScrollDuringDrag (now());

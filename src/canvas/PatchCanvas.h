@@ -41,7 +41,8 @@ class HostPanelSlot;
 namespace ui
 {
 class ModuleHelpPanel;
-}
+class WavetableBrowser;
+} // namespace ui
 /** The component of the editor window that shows the patch. It draws from its own copy of the document
     state, taken after every change message, and publishes to the engine which modules are on screen. It
     never changes the patch itself: every change is a document operation. Message thread. */
@@ -440,14 +441,30 @@ public:
         still has `token`: one undo step. The one entry that puts a wavetable file on a module; the outcome is
         shown through `showWavetableMessage`. */
     void loadModuleWavetable (int32_t moduleId, uint64_t token, const juce::File& file);
-    /** Announces the error, else the status; an error also opens the "Wavetable Browser" box. */
+    /** Announces the error, else the status, which the open wavetable browser also shows; an error also
+        opens the "Wavetable Browser" box. */
     void showWavetableMessage (const juce::String& error, const juce::String& status);
+    /** The open wavetable browser, or null. */
+    ui::WavetableBrowser* getWavetableBrowser() const { return wavetableBrowser.get(); }
+    /** Asks for the bank, then imports `file` into the library and gives it to the module (opening the
+        browser for it first). */
+    void importWavetableFile (int32_t moduleId, const juce::File& file, int importMode);
 
 private:
     void finishSampleLoad (int32_t moduleId, uint64_t token, const juce::File& file,
                            const juce::String& title, juce::String error, SampleDataPtr sample);
 
-    std::unique_ptr<juce::FileChooser> sampleFileChooser;
+    // The wavetable browser (PatchCanvasWavetableBrowser.cpp): bound to one module by id and token.
+    void syncWavetableBrowser();
+    void updateWavetableBrowserPosition();
+    void chooseWavetableFile (int32_t moduleId, int importMode);
+    void importWavetable (int32_t moduleId, uint64_t token, const juce::File& file, int importMode,
+                          const juce::File& bank);
+    void exportWavetable (int32_t moduleId);
+    bool openLibraryWavetable (int32_t moduleId, uint64_t token, const juce::File& file);
+
+    std::unique_ptr<juce::FileChooser> sampleFileChooser, wavetableFileChooser;
+    std::unique_ptr<ui::WavetableBrowser> wavetableBrowser;
     FileReadQueue fileReads;
 
     // Pointer editing: the press dispatcher, selection, moves and resizes, the view pan, the zoom tool and

@@ -4,6 +4,7 @@
 #include "assets/SampleData.h"
 #include "assets/SampleReferences.h"
 #include "assets/WavetableFiles.h"
+#include "browser/wavetables/WavetableBrowser.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "faces/SampleFaces.h"
@@ -112,15 +113,13 @@ void PatchCanvas::filesDropped (const juce::StringArray& files, int x, int y)
 
 void PatchCanvas::showWavetableMessage (const juce::String& error, const juce::String& status)
 {
-    announce (error.isNotEmpty() ? error : status);
+    const auto text = error.isNotEmpty() ? error : status;
+    if (wavetableBrowser != nullptr && wavetableBrowser->isVisible())
+        wavetableBrowser->setStatusText (text);
+    announce (text);
     if (error.isNotEmpty())
         ui::showMessageBoxAsync (getParentComponent() != nullptr ? getParentComponent() : this,
                                  "Wavetable Browser", error, {});
-}
-
-void PatchCanvas::openWavetableBrowser (int32_t)
-{
-    // The wavetable browser is not built yet: the menu item and the header strip open nothing.
 }
 
 void PatchCanvas::openSampleChooser (int32_t moduleId)

@@ -96,11 +96,12 @@ TEST (RealPlugins, AreDescribedByAWorkerWithoutHeapErrors)
     const auto report = folder / "valgrind.log";
     juce::StringArray wrapper;
     if (! sanitizedBuild())
-        wrapper = { "valgrind", "--error-exitcode=99", "--undef-value-errors=no", "--leak-check=no",
-                    "--log-file=" + report.getFullPathName() };
+        wrapper = { "valgrind",        "--error-exitcode=99", "--undef-value-errors=no",
+                    "--leak-check=no", "--fair-sched=yes",    "--log-file=" + report.getFullPathName() };
 
     // The harness waits as long as valgrind needs. The worker's own read time-out stays 3 s, so heartbeats
-    // go out from the start, however slowly the worker comes up.
+    // go out from the start, however slowly the worker comes up; valgrind runs one thread at a time, and fair
+    // scheduling keeps the worker's heartbeat reader from waiting behind a long probe on a busy machine.
     WorkerHarness worker ({}, wrapper, checkedBoundMs);
     ASSERT_TRUE (worker.started());
     worker.startHeartbeat();
@@ -111,7 +112,7 @@ TEST (RealPlugins, AreDescribedByAWorkerWithoutHeapErrors)
         SCOPED_TRACE (plugin.file);
         ASSERT_TRUE (worker.send (PluginScan::makeProbeRequest (plugin.format, plugin.file)));
         const auto reply = worker.nextReplyXml (checkedBoundMs);
-        ASSERT_NE (reply, nullptr);
+        ASSERT_NE (reply, nullptr) << "the worker ended: " << report.loadFileAsString();
         ASSERT_GE (reply->getNumChildElements(), 1) << plugin.package;
 
         juce::PluginDescription description;

@@ -28,8 +28,9 @@ int positionInputOf (Kind k)
 juce::String importNameOf (const juce::File& file, const juce::File& library)
 {
     const auto folder = file.getParentDirectory();
-    const auto inLibrary = (library != juce::File() && (folder == library || folder.getParentDirectory() == library))
-                           || folder == getUserWavetableFolder();
+    const auto inLibrary =
+        (library != juce::File() && (folder == library || folder.getParentDirectory() == library))
+        || folder == getUserWavetableFolder();
     auto name = (inLibrary ? getWavetableDisplayName (file) : file.getFileNameWithoutExtension()).trim();
     if (name.isEmpty() && inLibrary)
         name = file.getFileNameWithoutExtension().trim();
@@ -49,7 +50,8 @@ void PatchCanvas::openWavetableBrowser (int32_t moduleId)
         wavetableBrowser->close();
     if (interaction.pointerIsTouch)
         resetTouchState();
-    wavetableBrowser = std::make_unique<ui::WavetableBrowser> (moduleId, token, wavetableFolder.getFullPathName());
+    wavetableBrowser =
+        std::make_unique<ui::WavetableBrowser> (moduleId, token, wavetableFolder.getFullPathName());
     auto& browser = *wavetableBrowser;
 
     // Every callback acts only while the canvas lives and the module still carries the browser's token.
@@ -57,11 +59,12 @@ void PatchCanvas::openWavetableBrowser (int32_t moduleId)
     const auto resolve = [safe, moduleId, token]() -> PatchCanvas*
     {
         return safe != nullptr && safe->document.getModuleToken (moduleId) == token ? safe.getComponent()
-                                                                                     : nullptr;
+                                                                                    : nullptr;
     };
     browser.onFactoryWavetableSelected = [resolve, moduleId] (WavetableBank bank)
     {
-        if (auto* canvas = resolve(); canvas != nullptr && (int) bank >= 0 && (int) bank < factoryWavetableCount)
+        if (auto* canvas = resolve();
+            canvas != nullptr && (int) bank >= 0 && (int) bank < factoryWavetableCount)
         {
             const auto* shown = findModuleById (canvas->state.patch, moduleId);
             if (shown != nullptr && shown->wavetable == nullptr && shown->builtinWavetable == (int) bank)
@@ -72,7 +75,8 @@ void PatchCanvas::openWavetableBrowser (int32_t moduleId)
     };
     browser.onModuleWavetableSelected = [resolve, moduleId, token] (WavetablePtr table)
     {
-        if (auto* canvas = resolve(); canvas != nullptr && canvas->document.setModuleWavetable (moduleId, table, token, false))
+        if (auto* canvas = resolve();
+            canvas != nullptr && canvas->document.setModuleWavetable (moduleId, table, token, false))
             canvas->changeListenerCallback (&canvas->document);
     };
     browser.onLibraryFileSelected = [safe, moduleId, token] (const juce::File& file)
@@ -162,7 +166,8 @@ void PatchCanvas::importWavetableFile (int32_t moduleId, const juce::File& file,
     const auto boundHere = [this, moduleId, token]
     {
         return wavetableBrowser != nullptr && wavetableBrowser->isVisible()
-               && wavetableBrowser->getModuleId() == moduleId && wavetableBrowser->getInstanceToken() == token;
+               && wavetableBrowser->getModuleId() == moduleId
+               && wavetableBrowser->getInstanceToken() == token;
     };
     if (! boundHere())
         openWavetableBrowser (moduleId);
@@ -170,14 +175,14 @@ void PatchCanvas::importWavetableFile (int32_t moduleId, const juce::File& file,
         return;
 
     const auto label = file.getFileName().isNotEmpty() ? file.getFileName() : juce::String ("Wavetable file");
-    wavetableBrowser->showBankDialog (
-        label,
-        [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId, token, file, importMode] (
-            const juce::File& bank)
-        {
-            if (safe != nullptr && safe->document.getModuleToken (moduleId) == token)
-                safe->importWavetable (moduleId, token, file, importMode, bank);
-        });
+    wavetableBrowser->showBankDialog (label,
+                                      [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId,
+                                       token, file, importMode] (const juce::File& bank)
+                                      {
+                                          if (safe != nullptr
+                                              && safe->document.getModuleToken (moduleId) == token)
+                                              safe->importWavetable (moduleId, token, file, importMode, bank);
+                                      });
 }
 
 void PatchCanvas::importWavetable (int32_t moduleId, uint64_t token, const juce::File& file, int importMode,
@@ -282,9 +287,9 @@ bool PatchCanvas::openLibraryWavetable (int32_t moduleId, uint64_t token, const 
     else
     {
         juce::FileInputStream stream (file);
-        error = stream.openedOk()
-                    ? document.importWavetableIntoModule (moduleId, stream, getWavetableDisplayName (file), token)
-                    : juce::String (unopenedLibraryFile);
+        error = stream.openedOk() ? document.importWavetableIntoModule (moduleId, stream,
+                                                                        getWavetableDisplayName (file), token)
+                                  : juce::String (unopenedLibraryFile);
     }
     if (error.isNotEmpty())
     {

@@ -59,7 +59,8 @@ TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADouble
     pumpMessages (50);
     nodewharf::test::OnDesktop shown (*editor);
 
-    const auto header = canvas().localPointToGlobal (canvas().canvasToScreen ({ 120.0f, 74.0f })).roundToInt();
+    const auto header =
+        canvas().localPointToGlobal (canvas().canvasToScreen ({ 120.0f, 74.0f })).roundToInt();
     ASSERT_TRUE (moveTo (header));
     pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "click", "3" }));
@@ -89,8 +90,8 @@ TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADouble
     const auto rowOnScreen = list.localPointToGlobal (list.getRowPosition (row, true).getCentre());
     ASSERT_TRUE (moveTo (rowOnScreen));
     pumpMessages (50);
-    EXPECT_TRUE (
-        nodewharf::test::captureScreen (window().getScreenBounds(), "wavetable-browser-on-canvas").existsAsFile());
+    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "wavetable-browser-on-canvas")
+                     .existsAsFile());
     ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
     pumpMessages (400);
 

@@ -177,6 +177,9 @@ void PatchCanvas::refreshHelpConnections()
 
 void PatchCanvas::layoutModuleHelpPanel()
 {
+    // A closed panel is not placed: its first placement, at the right edge, waits for its first showing.
+    if (helpModuleId == 0 && ! helpPanel->isVisible())
+        return;
     const int width = std::max (0, getWidth() - 24);
     const int h = std::max (0, getHeight() - 24);
     const int top = std::min (reservedHeight, h) + 12;

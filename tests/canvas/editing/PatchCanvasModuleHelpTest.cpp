@@ -158,6 +158,17 @@ TEST_F (ModuleHelp, OpensFromTheHelpButtonF1AndTheMenu)
     EXPECT_FALSE (canvas->isModuleHelpShown());
 }
 
+TEST_F (ModuleHelp, AFirstShowingOpensAtTheRightEdgeWhateverSizesTheCanvasHadBefore)
+{
+    // The window lays the canvas out a few times before anyone asks for help.
+    canvas->setBounds (0, 0, 300, 200);
+    canvas->setBounds (0, 0, 1600, 1000);
+    load (makeDefaultInstrumentPatch());
+    canvas->openModuleHelp (idOfKind (canvas->getState().patch, kind::filter));
+    ASSERT_TRUE (canvas->isModuleHelpShown());
+    EXPECT_EQ (panel().getRight(), 1600 - 12);
+}
+
 TEST_F (ModuleHelp, StepsAlreadyPatchedAreHiddenAndAModuleThatLeavesTakesItsHelp)
 {
     load (makeDefaultInstrumentPatch());

@@ -207,6 +207,8 @@ TEST_F (HostEditorWindowTest, ClosingAHostModuleWithItsEditorOpenLeavesNothingBe
             auto* overlay = canvas().getHostEditor (hostId);
             return overlay != nullptr && overlay->getEditor() != nullptr;
         }));
+    // The window closes with the editor open: it leaves the desktop first, as a host takes it away.
+    shown.reset();
     editor.reset();
     pumpMessages (100);
 }

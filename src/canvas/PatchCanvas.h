@@ -218,7 +218,7 @@ public:
     int32_t getHelpModuleId() const noexcept { return helpModuleId; }
     ui::ModuleHelpPanel& getModuleHelpPanel() noexcept { return *helpPanel; }
     /** The step's cables turned into sockets of the copy, around the help module. */
-    ResolvedHelpConnection resolveHelpConnection (const ui::HelpConnection& connection) const;
+    std::optional<ConnectionSuggestion> resolveHelpConnection (const ui::HelpConnection& connection) const;
     /** Plans the step through the document and marks its sockets, moving the view when they are hidden. */
     void previewHelpConnection (const ui::HelpConnection& connection);
     /** Applies the previewed plan as one undo step, or drops it. */

@@ -43,8 +43,8 @@ int countCablesInto (const Patch& patch, const SocketRef& to)
     return n;
 }
 
-HelpSocketEnd chooseHelpSocket (const Patch& patch, const ModuleRecord& help, Kind k, int32_t port,
-                                bool sourceSide, const std::vector<PortPair>& pairs)
+SuggestedEndpoint chooseHelpSocket (const Patch& patch, const ModuleRecord& help, Kind k, int32_t port,
+                                    bool sourceSide, const std::vector<PortPair>& pairs)
 {
     if (help.kind == k)
         return { k, help.id, port, help.instanceToken };
@@ -98,13 +98,13 @@ HelpSocketEnd chooseHelpSocket (const Patch& patch, const ModuleRecord& help, Ki
 }
 } // namespace
 
-ResolvedHelpConnection resolveHelpConnection (const Patch& patch, int32_t helpModuleId, int64_t generation,
-                                              const ui::HelpConnection& c)
+std::optional<ConnectionSuggestion> resolveHelpConnection (const Patch& patch, int32_t helpModuleId,
+                                                           int64_t generation, const ui::HelpConnection& c)
 {
-    ResolvedHelpConnection result;
+    ConnectionSuggestion result;
     const auto* help = findModuleById (patch, helpModuleId);
     if (help == nullptr || (help->kind != c.sourceKind && help->kind != c.targetKind))
-        return result;
+        return std::nullopt;
 
     const auto& outputs = findModuleDescriptor (c.sourceKind, 0, false)->outputs;
     const auto& inputs = findModuleDescriptor (c.targetKind, 0, false)->inputs;
@@ -114,30 +114,29 @@ ResolvedHelpConnection resolveHelpConnection (const Patch& patch, int32_t helpMo
     const int out = indexOf (outputs, c.sourcePort);
     const int in = indexOf (inputs, c.targetPort);
     if (out < 0 || in < 0)
-        return result;
+        return std::nullopt;
     std::vector<PortPair> pairs { { out, in } };
     if (c.targetPort2 != nullptr)
     {
         const int out2 = indexOf (outputs, c.sourcePort2);
         const int in2 = indexOf (inputs, c.targetPort2);
         if (out2 < 0 || in2 < 0)
-            return result;
+            return std::nullopt;
         pairs.push_back ({ out2, in2 });
-        result.secondPorts = ResolvedHelpConnection::PortPair { out2, in2 };
+        result.secondPorts = ConnectionSuggestion::PortPair { out2, in2 };
     }
 
     result.source = chooseHelpSocket (patch, *help, c.sourceKind, out, true, pairs);
     result.target = chooseHelpSocket (patch, *help, c.targetKind, in, false, pairs);
-    result.helpModuleId = help->id;
-    result.helpModuleToken = help->instanceToken;
+    result.anchorModuleId = help->id;
+    result.anchorToken = help->instanceToken;
     result.generation = generation;
-    result.valid = true;
     return result;
 }
 
-bool isHelpConnectionPresent (const ResolvedHelpConnection& r, const Patch& patch)
+bool isHelpConnectionPresent (const ConnectionSuggestion& r, const Patch& patch)
 {
-    if (! r.valid || r.source.moduleId == 0 || r.target.moduleId == 0)
+    if (r.source.moduleId == 0 || r.target.moduleId == 0)
         return false;
     const auto has = [&patch] (SocketRef from, SocketRef to)
     {
@@ -149,7 +148,7 @@ bool isHelpConnectionPresent (const ResolvedHelpConnection& r, const Patch& patc
     if (! has ({ r.source.moduleId, r.source.port, true }, { r.target.moduleId, r.target.port, false }))
         return false;
     return ! r.secondPorts
-           || has ({ r.source.moduleId, r.secondPorts->output, true },
-                   { r.target.moduleId, r.secondPorts->input, false });
+           || has ({ r.source.moduleId, r.secondPorts->sourcePort2, true },
+                   { r.target.moduleId, r.secondPorts->targetPort2, false });
 }
 } // namespace nodewharf

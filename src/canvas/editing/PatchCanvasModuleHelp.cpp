@@ -67,11 +67,12 @@ void PatchCanvas::followModuleHelp()
         refreshHelpConnections();
 }
 
-ResolvedHelpConnection PatchCanvas::resolveHelpConnection (const ui::HelpConnection& connection) const
+std::optional<ConnectionSuggestion> PatchCanvas::resolveHelpConnection (
+    const ui::HelpConnection& connection) const
 {
     auto resolved = nodewharf::resolveHelpConnection (state.patch, helpModuleId, helpGeneration, connection);
-    if (resolved.valid && resolved.helpModuleToken != helpModuleToken)
-        resolved.valid = false;
+    if (resolved && resolved->anchorToken != helpModuleToken)
+        return std::nullopt;
     return resolved;
 }
 
@@ -92,23 +93,12 @@ void PatchCanvas::previewHelpConnection (const ui::HelpConnection& connection)
     else
     {
         const auto resolved = resolveHelpConnection (connection);
-        if (! resolved.valid || isHelpConnectionPresent (resolved, state.patch))
+        if (! resolved || isHelpConnectionPresent (*resolved, state.patch))
         {
             endHelpConnection (false);
             return;
         }
-        ConnectionSuggestion suggestion;
-        suggestion.source = { resolved.source.kind, resolved.source.moduleId, resolved.source.port,
-                              resolved.source.instanceToken };
-        suggestion.target = { resolved.target.kind, resolved.target.moduleId, resolved.target.port,
-                              resolved.target.instanceToken };
-        suggestion.anchorModuleId = resolved.helpModuleId;
-        suggestion.anchorToken = resolved.helpModuleToken;
-        suggestion.generation = resolved.generation;
-        if (resolved.secondPorts)
-            suggestion.secondPorts =
-                ConnectionSuggestion::PortPair { resolved.secondPorts->output, resolved.secondPorts->input };
-        request = suggestion;
+        request = *resolved;
     }
 
     WiringPlan plan;
@@ -168,7 +158,7 @@ void PatchCanvas::refreshHelpConnections()
         if (connection.wholeVoice)
             return help != nullptr && state.patch.isSuggestedWiringPresent (*help);
         const auto resolved = resolveHelpConnection (connection);
-        return resolved.valid && isHelpConnectionPresent (resolved, state.patch);
+        return resolved && isHelpConnectionPresent (*resolved, state.patch);
     };
     if (helpPanel->handleCanvasChange (isConnected))
         endHelpConnection (false);

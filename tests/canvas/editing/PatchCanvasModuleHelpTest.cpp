@@ -79,10 +79,10 @@ TEST (HelpConnections, TheOtherEndGoesToTheBestModuleOfItsKind)
     for (const auto& c : cases)
     {
         const auto r = resolveHelpConnection (c.patch, 1, 7, oscillatorIntoFilter);
-        ASSERT_TRUE (r.valid) << c.name;
-        EXPECT_EQ (r.source.moduleId, 1) << c.name;
-        EXPECT_EQ (r.target.moduleId, c.expected) << c.name;
-        EXPECT_EQ (r.generation, 7);
+        ASSERT_TRUE (r.has_value()) << c.name;
+        EXPECT_EQ (r->source.moduleId, 1) << c.name;
+        EXPECT_EQ (r->target.moduleId, c.expected) << c.name;
+        EXPECT_EQ (r->generation, 7);
     }
 }
 
@@ -92,11 +92,11 @@ TEST (HelpConnections, PresenceNeedsEveryCableOfThePair)
     addModule (patch, kind::vca, 1);
     addModule (patch, kind::output, 2).x = 500.0f;
     const ui::HelpConnection stereo { kind::vca, "L", "R", kind::output, "L", "R", false };
-    EXPECT_FALSE (isHelpConnectionPresent (resolveHelpConnection (patch, 1, 0, stereo), patch));
+    EXPECT_FALSE (isHelpConnectionPresent (*resolveHelpConnection (patch, 1, 0, stereo), patch));
     connect (patch, 1, 0, 2, 0);
-    EXPECT_FALSE (isHelpConnectionPresent (resolveHelpConnection (patch, 1, 0, stereo), patch));
+    EXPECT_FALSE (isHelpConnectionPresent (*resolveHelpConnection (patch, 1, 0, stereo), patch));
     connect (patch, 1, 1, 2, 1);
-    EXPECT_TRUE (isHelpConnectionPresent (resolveHelpConnection (patch, 1, 0, stereo), patch));
+    EXPECT_TRUE (isHelpConnectionPresent (*resolveHelpConnection (patch, 1, 0, stereo), patch));
 
     struct Invalid
     {
@@ -113,7 +113,7 @@ TEST (HelpConnections, PresenceNeedsEveryCableOfThePair)
         { "unknown second port", 1, { kind::vca, "L", "Q", kind::output, "L", "R", false } },
     };
     for (const auto& c : invalid)
-        EXPECT_FALSE (resolveHelpConnection (patch, c.helpModule, 0, c.connection).valid) << c.name;
+        EXPECT_FALSE (resolveHelpConnection (patch, c.helpModule, 0, c.connection).has_value()) << c.name;
 }
 
 class ModuleHelp : public CanvasEditingRig

@@ -15,8 +15,6 @@ constexpr int contentInsetY = 8;
 constexpr int closeSize = 22;
 constexpr int actionHeight = 29;
 constexpr int scrollBarThickness = 8;
-/** Only the help panel's Cancel takes this rose. */
-const juce::Colour cancelButtonColour { 0xFFE8A7AA };
 
 struct Summary
 {
@@ -126,7 +124,7 @@ ModuleHelpPanel::ModuleHelpPanel()
             onEndPreview (true);
     };
     cancelButton.setComponentID ("cancelModuleHelpConnection");
-    cancelButton.setColour (juce::TextButton::buttonColourId, cancelButtonColour);
+    cancelButton.setColour (juce::TextButton::buttonColourId, palette::cancelAction);
     cancelButton.setColour (juce::TextButton::textColourOffId, palette::sidePanelBackground);
     cancelButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     cancelButton.onClick = [this]

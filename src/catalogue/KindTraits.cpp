@@ -13,13 +13,11 @@ using namespace kind;
 // clang-format off
 bool isTiltOrMotionKind (Kind k) { return isKindOneOf (k, { tilt, motion }); }
 bool isMotionControllerKind (Kind k) { return isKindOneOf (k, { tilt, motion, bouncePad }); }
-// clang-format off
 bool isMidiSourceKind (Kind k) { return isKindOneOf (k, { midi, mpeControls }); }
 bool usesWavetableKind (Kind k) { return isKindOneOf (k, { wavetableOscillator, wavetableFilter }); }
 bool isAudioOutputKind (Kind k) { return isKindOneOf (k, { output, multiOut }); }
 bool usesSampleKind (Kind k) { return isKindOneOf (k, { samplePlayer, granularOscillator }); }
 bool isPadsKind (Kind k) { return isKindOneOf (k, { pads, pads4, pads8 }); }
-// clang-format on
 // clang-format on
 
 bool isTestEquipmentKind (Kind k)
@@ -53,10 +51,8 @@ bool hasVariableInputCount (Kind k)
 // clang-format off
 bool isStepSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean }); }
 bool isPatternSequencerKind (Kind k) { return isKindOneOf (k, { stepSequencer, euclidean, patternBuilder }); }
-// clang-format off
 bool isMixCvEffectKind (Kind k) { return isKindOneOf (k, { tapEcho, waveshaper, phaser, resonator, flanger }); }
 bool isShifterKind (Kind k) { return isKindOneOf (k, { frequencyShifter, pitchShifter }); }
-// clang-format on
 // clang-format on
 
 bool isStereoEffectKind (Kind k)

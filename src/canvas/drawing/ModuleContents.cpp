@@ -5,6 +5,7 @@
 #include "canvas/drawing/ModuleFrame.h"
 #include "canvas/drawing/ModuleSockets.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/DelayIndexes.h"
 #include "document/RecordHelpers.h"
 #include "faces/FaceCaches.h"
 #include "faces/FaceDispatch.h"
@@ -151,11 +152,15 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     switch (module.kind)
     {
         case kind::bbdEcho:
-            paintDelayTaps (g, inner, accent, live ? s.inputValues[1] : module.values[1]);
+            paintDelayTaps (g, inner, accent,
+                            live ? s.stepValues[bbdEchoModule::feedbackShown]
+                                 : module.values[bbdEchoModule::feedback]);
             break;
         case kind::feedbackDelay:
         case kind::digitalDelay:
-            if (live && (module.kind == kind::digitalDelay || s.inputValues[1] > 0.0f))
+            if (live
+                && (module.kind == kind::digitalDelay
+                    || s.stepValues[feedbackDelayModule::levelShown] > 0.0f))
                 paintDelayMeters (g, inner, accent, s.rmsLeft, s.rmsRight);
             break;
         default:

@@ -12,6 +12,8 @@ inline const juce::Colour dimText { 0xFFA2AAB3 };
 inline const juce::Colour accent { 0xFFF2CE7C };
 inline const juce::Colour brightText { 0xFFECE8DF };
 inline const juce::Colour toggleOn { 0xFF9ED39A };
+/** The dismissing button beside an accent one (the help panel's Cancel). */
+inline const juce::Colour cancelAction { 0xFFE8A7AA };
 /** Lines, frames and grids of the dark panels, and the tabs' fill. */
 inline const juce::Colour outline { 0xFF343F4B };
 inline const juce::Colour& tabFill = outline;

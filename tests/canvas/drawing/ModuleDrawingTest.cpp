@@ -16,6 +16,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "engine/graph/CompensationStatus.h"
+#include "engine/support/EffectRig.h"
 #include "faces/ControllerFaces.h"
 #include "faces/model/ControlBounds.h"
 #include "faces/model/ControlPredicates.h"
@@ -23,8 +24,10 @@
 #include "faces/model/FaceAreas.h"
 #include "faces/model/FaceValues.h"
 #include "faces/model/KnobGrid.h"
+#include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLabels.h"
 #include "faces/model/SocketLayout.h"
+#include "faces/support/PlayedSnapshot.h"
 #include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
@@ -671,6 +674,47 @@ TEST (ModuleDrawing, ThePitchShifterShowsTheWindowItProcessesWith)
         state.liveDisplay = true;
         const PaintedModule painted (module, state);
         EXPECT_NE (painted.textIn (c.text, getControlValueBoxBounds (kind::pitchShifter, mode)), nullptr);
+    }
+}
+
+TEST (ModuleDrawing, TheDelaysShowTheFeedbackTheEnginePlays)
+{
+    // The BBD Echo's taps fall by the feedback the engine applies, read live from its published values.
+    test::EffectRig bbd (kind::bbdEcho, 220.0f, 0.5f);
+    bbd.param (bbdEchoModule::feedback) = 0.6f;
+    const auto played = test::playedSnapshot (bbd);
+    ASSERT_TRUE (played.has_value());
+    const float feedback = played->stepValues[bbdEchoModule::feedbackShown];
+    ASSERT_GT (feedback, 0.3f);
+    ModulePaintState state;
+    state.snapshot = &*played;
+    state.liveDisplay = true;
+    const auto& module = bbd.patch.module (bbd.effect);
+    const PaintedModule painted (module, state);
+    // The first tap is drawn fainter; each after it is lower by the feedback.
+    const juce::Colour accent (findModuleDescriptor (kind::bbdEcho)->colour);
+    auto taps = painted.recorder.fillsOfColour (accent.withAlpha (0.45f));
+    ASSERT_EQ (taps.size(), 1u);
+    const auto repeats = painted.recorder.fillsOfColour (accent.withAlpha (0.9f));
+    ASSERT_EQ (repeats.size(), 7u);
+    taps.insert (taps.end(), repeats.begin(), repeats.end());
+    for (size_t i = 1; i < taps.size(); ++i)
+        EXPECT_NEAR (taps[i]->bounds.getHeight(), taps[i - 1]->bounds.getHeight() * feedback, 0.05f) << i;
+
+    // The Feedback Delay shows its level meters only while it feeds back.
+    for (const float level : { 0.0f, 0.5f })
+    {
+        SCOPED_TRACE (level);
+        test::EffectRig delay (kind::feedbackDelay, 220.0f, 0.5f);
+        delay.param (feedbackDelayModule::level) = level;
+        const auto block = test::playedSnapshot (delay);
+        ASSERT_TRUE (block.has_value());
+        ModulePaintState live;
+        live.snapshot = &*block;
+        live.liveDisplay = true;
+        const PaintedModule meters (delay.patch.module (delay.effect), live);
+        const auto surface = getDisplayBounds (kind::feedbackDelay);
+        EXPECT_EQ (meters.textIn ("L", surface) != nullptr, level > 0.0f);
     }
 }
 

@@ -126,10 +126,10 @@ FilterDisplayParams liveParams (const FaceContext& face, const FilterDisplayPara
         if (face.isPatched (multimodeFilterModule::res))
             live.resonance = s.stepValues[multimodeFilterModule::resonanceShown];
     }
-    else if (face.module.kind == kind::ironFilter && s.inputValues[0] > 0.0f)
+    else if (face.module.kind == kind::ironFilter && s.inputValues[ironFilterModule::cutoffReadout] > 0.0f)
     {
-        live.cutoff = s.inputValues[0];
-        live.resonance = s.inputValues[1];
+        live.cutoff = s.inputValues[ironFilterModule::cutoffReadout];
+        live.resonance = s.inputValues[ironFilterModule::resonanceReadout];
     }
     return live;
 }
@@ -194,7 +194,10 @@ bool addIronRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
 {
     if (liveStateChanged (prev, cur, c)
         || (c.live
-            && (prev.inputValues[0] != cur.inputValues[0] || prev.inputValues[1] != cur.inputValues[1])))
+            && (prev.inputValues[ironFilterModule::cutoffReadout]
+                    != cur.inputValues[ironFilterModule::cutoffReadout]
+                || prev.inputValues[ironFilterModule::resonanceReadout]
+                       != cur.inputValues[ironFilterModule::resonanceReadout])))
         out.add (getDisplayBounds (m.kind));
     return true;
 }

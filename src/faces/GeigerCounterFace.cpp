@@ -135,9 +135,10 @@ GeigerReading readingOf (const ModuleRecord& module, const ModuleDisplaySnapshot
     GeigerReading r;
     if (! live || module.bypassed)
         return r;
-    r.lamp = juce::jlimit (0.0f, 1.0f, s.inputValues[1]);
-    r.needle = juce::jlimit (0.0f, 1.0f, s.inputValues[2]);
-    r.multiplier = std::max (1, juce::roundToInt (s.inputValues[3]));
+    using namespace geigerCounterModule;
+    r.lamp = juce::jlimit (0.0f, 1.0f, s.inputValues[lampReadout]);
+    r.needle = juce::jlimit (0.0f, 1.0f, s.inputValues[needleReadout]);
+    r.multiplier = std::max (1, juce::roundToInt (s.inputValues[rangeReadout]));
     return r;
 }
 

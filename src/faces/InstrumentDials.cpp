@@ -120,8 +120,8 @@ float getInstrumentFrequency (const ModuleRecord& module, const ModuleDisplaySna
                               double sampleRate)
 {
     if (live && ! module.bypassed && snapshot != nullptr && snapshot->moduleId == module.id
-        && snapshot->inputValues[0] > 0.0f)
-        return snapshot->inputValues[0];
+        && snapshot->inputValues[trioAg203Module::frequencyReadout] > 0.0f)
+        return snapshot->inputValues[trioAg203Module::frequencyReadout];
     const auto f = trioOctaveFactor (module) * (double) module.values[trioAg203Module::dial];
     if (f < lowestFrequency)
         return lowestFrequency;

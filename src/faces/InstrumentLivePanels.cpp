@@ -62,8 +62,10 @@ Point onDial (Point pivot, float radius, float angle)
 void paintLockIn (juce::Graphics& g, const ModuleDisplaySnapshot& s, bool live, Rect p)
 {
     const auto x = p.getX(), y = p.getY(), w = p.getWidth();
-    const auto m = live ? juce::jlimit (-1.0f, 1.0f, s.inputValues[1]) : 0.0f;
-    const bool lamps[] = { live && s.inputValues[3] < 0.5f, live && on (s.inputValues[2]) };
+    using namespace par124aModule;
+    const auto m = live ? juce::jlimit (-1.0f, 1.0f, s.inputValues[dcReadout]) : 0.0f;
+    const bool lamps[] = { live && s.inputValues[lockedReadout] < 0.5f,
+                           live && on (s.inputValues[overloadReadout]) };
     const char* left[] = { "REF.", "OVER" };
     const char* right[] = { "UNLOCK", "LOAD" };
     for (int j = 0; j < 2; ++j)
@@ -156,7 +158,7 @@ void paintLockIn (juce::Graphics& g, const ModuleDisplaySnapshot& s, bool live, 
 void paintNoiseGenerator (juce::Graphics& g, const ModuleDisplaySnapshot& s, bool live, Rect p)
 {
     const auto x = p.getX(), y = p.getY(), w = p.getWidth();
-    const auto c = live ? s.inputValues[1] : 0.0f;
+    const auto c = live ? s.inputValues[bk1405Module::gainReductionReadout] : 0.0f;
     g.setColour (noiseFrame);
     g.fillRect (Rect (x - 2.0f, y - 2.0f, w + 4.0f, 58.0f));
     g.setColour (noiseWell);
@@ -213,16 +215,17 @@ void paintWaveAnalyzer (juce::Graphics& g, const ModuleRecord& module, const Mod
     const auto x = p.getX(), y = p.getY(), w = p.getWidth(), h = p.getHeight();
     const auto& v = module.values;
     paintInstrumentWindow (g, p.expanded (6.0f), 4.0f);
-    const auto frequency = live && s.inputValues[0] > 0.0f ? s.inputValues[0] : v[Param::frequency];
+    const auto frequency = live && s.inputValues[frequencyReadout] > 0.0f ? s.inputValues[frequencyReadout]
+                                                                          : v[Param::frequency];
     paintSevenSegmentNumber (g, { x, y, w - 80.0f, 48.0f }, juce::roundToInt (frequency), ! module.bypassed);
 
-    const bool afc = live ? on (s.inputValues[5]) : on (v[Param::afc]);
-    const bool locked = live && on (s.inputValues[3]);
+    const bool afc = live ? on (s.inputValues[afcOnReadout]) : on (v[Param::afc]);
+    const bool locked = live && on (s.inputValues[afcLockedReadout]);
     label (g, "AFC", { x + w - 74.0f, y + 7.0f, 66.0f, 12.0f }, 8.0f, afc ? afcOn : afcOff);
     label (g, locked ? "LOCK" : "UNLOCK", { x + w - 74.0f, y + 26.0f, 66.0f, 12.0f }, 8.0f,
            ! afc ? afcOff : (locked ? afcLocked : afcUnlocked));
 
-    const auto c = live ? s.inputValues[1] : 0.0f;
+    const auto c = live ? s.inputValues[envelopeReadout] : 0.0f;
     const Rect meter (x, y + 62.0f, w, juce::jmax (h - 62.0f - 24.0f, 0.0f));
     if (on (v[Param::scale]))
         ui::drawMeterFaceCached (g, meter, c, 0.0f, 1.0f, "RMS  /  NORMALISED", true, meterNeedle);
@@ -234,15 +237,15 @@ void paintWaveAnalyzer (juce::Graphics& g, const ModuleRecord& module, const Mod
            juce::Justification::centred, true);
 
     const auto sweep =
-        live ? s.inputValues[2]
+        live ? s.inputValues[sweepPositionReadout]
              : (juce::roundToIntAccurate (v[Param::sweepMode]) == sweepModeManual ? v[Param::vernier] : 0.0f);
     g.setColour (sweepTrack);
     g.fillRoundedRectangle (sweepBar, 2.0f);
     g.setColour (sweepFill);
     g.fillRoundedRectangle (sweepBar.withWidth (sweepBar.getWidth() * juce::jlimit (0.0f, 1.0f, sweep)),
                             2.0f);
-    label (g, live && on (s.inputValues[4]) ? "SWEEP" : "READY", { 444.0f, 136.0f, 106.0f, 12.0f }, 8.0f,
-           ink);
+    label (g, live && on (s.inputValues[sweepingReadout]) ? "SWEEP" : "READY",
+           { 444.0f, 136.0f, 106.0f, 12.0f }, 8.0f, ink);
 }
 
 void paintModelPlate (juce::Graphics& g, const juce::String& model, const juce::String& name, Rect p)
@@ -364,7 +367,8 @@ void paintAnalyzer (juce::Graphics& g, const ModuleDisplaySnapshot& s, bool live
             g.setColour (analyzerScale);
         }
     }
-    const auto d = juce::Decibels::gainToDecibels (live ? s.inputValues[1] : 0.0f, analyzerGainFloorDb);
+    const auto d = juce::Decibels::gainToDecibels (live ? s.inputValues[bk2107Module::meterReadout] : 0.0f,
+                                                   analyzerGainFloorDb);
     const auto t = juce::jlimit (0.0f, 1.0f, (d - analyzerFloorDb) / -analyzerFloorDb);
     g.setColour (analyzerNeedle);
     g.drawLine ({ pivot, onDial (pivot, r - 4.0f, angle (t)) }, 1.1f);
@@ -425,7 +429,8 @@ void paintInstrumentPanel (juce::Graphics& g, const ModuleRecord& module,
         case kind::bk1024:
             ui::drawMeterFaceCached (
                 g, panel,
-                juce::Decibels::gainToDecibels (live ? snapshot.inputValues[1] : 0.0f, analyzerGainFloorDb),
+                juce::Decibels::gainToDecibels (
+                    live ? snapshot.inputValues[bk1024Module::envelopeReadout] : 0.0f, analyzerGainFloorDb),
                 analyzerFloorDb, 0.0f, "OUTPUT  /  dBFS", false, meterNeedle);
             break;
         case kind::hp3581a:

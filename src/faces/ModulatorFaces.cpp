@@ -353,7 +353,7 @@ juce::Rectangle<float> getCvShaperMarkerBounds (const ModuleRecord& module,
 {
     const auto area = getCvShaperCurveBounds (module);
     const bool bipolar = module.values[cvShaperModule::range] >= 0.5f;
-    const float in = cvShaperInputPosition (snapshot.stepValues[0], bipolar);
+    const float in = cvShaperInputPosition (snapshot.stepValues[cvShaperModule::inputShown], bipolar);
     const float out = cvShaperInputPosition (snapshot.outputValues[0], bipolar);
     return { area.getX() + in * area.getWidth() - 8.0f, area.getBottom() - out * area.getHeight() - 8.0f,
              16.0f, 16.0f };

@@ -4,6 +4,7 @@
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/CountedIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/NoteUtilityIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "document/RecordHelpers.h"
@@ -39,7 +40,7 @@ constexpr float activityThreshold = 0.05f;
     publishes A and B as its readouts). */
 float liveInput (const ModuleRecord& module, const ModuleDisplaySnapshot& s)
 {
-    return module.kind == kind::signalMath ? s.inputValues[0] : s.stepValues[0];
+    return module.kind == kind::signalMath ? s.inputValues[signalMathModule::aReadout] : s.stepValues[0];
 }
 
 /** The decaying activity of output k as the engine keeps it: the held peaks of outputs 0 and 1 and of the
@@ -179,7 +180,7 @@ void paintMidiTranspose (juce::Graphics& g, Rect a, const ModuleRecord& m, const
 
 void paintMidiOut (juce::Graphics& g, Rect a, const ModuleDisplaySnapshot& s, bool live, juce::Colour c)
 {
-    const int n = live ? roundedValue (s.stepValues[0]) : 0;
+    const int n = live ? roundedValue (s.stepValues[midiOutModule::noteCountShown]) : 0;
     paintIndicatorLed (g, c, { a.getX() + 20.0f, a.getCentreY() }, n > 0);
     const Rect text (a.getX() + 38.0f, a.getY(), std::max (a.getWidth() - 38.0f, 0.0f), a.getHeight());
     if (n < 1)
@@ -353,8 +354,8 @@ void paintSignalToolsFace (juce::Graphics& g, Rect area, const ModuleRecord& mod
     switch (module.kind)
     {
         case kind::signalMath:
-            paintValueRow (g, area, c, 3, 0, "A", value (s.inputValues[0]));
-            paintValueRow (g, area, c, 3, 1, "B", value (s.inputValues[1]));
+            paintValueRow (g, area, c, 3, 0, "A", value (s.inputValues[signalMathModule::aReadout]));
+            paintValueRow (g, area, c, 3, 1, "B", value (s.inputValues[signalMathModule::bReadout]));
             paintValueRow (g, area, c, 3, 2, "OUT", value (s.outputValues[0]));
             break;
         case kind::rectifier:

@@ -421,5 +421,15 @@ enum Display
     toneShown = toneCv
 };
 constexpr int displayCount = 5;
+
+/** The click level, the lamp, the needle and the range multiplier. */
+enum Readout
+{
+    countReadout,
+    lampReadout,
+    needleReadout,
+    rangeReadout
+};
+constexpr int readoutCount = 4;
 } // namespace geigerCounterModule
 } // namespace nodewharf

@@ -166,6 +166,14 @@ enum Display
     driveShown = driveCv
 };
 constexpr int displayCount = 4;
+
+/** The cutoff and resonance it filters with; 0 while bypassed. */
+enum Readout
+{
+    cutoffReadout,
+    resonanceReadout
+};
+constexpr int readoutCount = 2;
 } // namespace ironFilterModule
 
 /** Ladder Filter (kind 82). */

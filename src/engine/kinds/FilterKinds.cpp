@@ -292,7 +292,7 @@ void publishIronFilterSlot (SlotPublisher& p) noexcept
     if (! p.facePublished())
         return;
     const bool bypassed = p.first.bypassed;
-    p.slot.displayScalars[0] = bypassed ? 0.0f : shownValue (p, cutoffShown);
-    p.slot.displayScalars[1] = bypassed ? 0.0f : shownValue (p, resonanceShown);
+    p.slot.displayScalars[cutoffReadout] = bypassed ? 0.0f : shownValue (p, cutoffShown);
+    p.slot.displayScalars[resonanceReadout] = bypassed ? 0.0f : shownValue (p, resonanceShown);
 }
 } // namespace nodewharf

@@ -83,10 +83,10 @@ forcedinline void renderGeigerCounter (ModuleContext& c) noexcept
     module.outputValue[velocity] = frame.velocity;
     module.outputValue[out] = finiteOrZero (frame.out);
     auto& scalars = c.state.render.displayScalars;
-    scalars[0] = geiger->countLevel;
-    scalars[1] = geiger->lampLevel;
-    scalars[2] = (float) geiger->meter.position;
-    scalars[3] = (float) geiger->meter.range;
+    scalars[countReadout] = geiger->countLevel;
+    scalars[lampReadout] = geiger->lampLevel;
+    scalars[needleReadout] = (float) geiger->meter.position;
+    scalars[rangeReadout] = (float) geiger->meter.range;
     c.setDisplayValue (activityShown, geiger->activity);
     c.setDisplayValue (toneShown, geiger->tone);
 }

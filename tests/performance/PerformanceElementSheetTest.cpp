@@ -1,12 +1,29 @@
 #include "performance/PerformanceElementPainters.h"
 
 #include "document/PerformanceElements.h"
+#include "performance/PerformancePalette.h"
+#include "performance/PerformancePaletteParts.h"
 #include "support/PixelProbes.h"
+#include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
 
 namespace nodewharf::test
 {
+namespace
+{
+void writeScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const juce::File folder (NODEWHARF_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+}
+} // namespace
+
 /** Every element kind at its default size with its name under it, meters and lights at about -10 dBFS left
     and -16 dBFS right: written to the build folder's screenshots as performance-elements for a person to
     look at. Each kind paints inside its own rectangle. */
@@ -42,12 +59,25 @@ TEST (PerformanceElementSheet, EveryKindAtItsDefaultSize)
                     juce::Rectangle<int> (x, y + cellHeight - captionHeight, cellWidth, captionHeight),
                     juce::Justification::centred, true);
     }
-    const juce::File folder (NODEWHARF_SCREENSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile ("performance-elements.png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (sheet, stream));
+    writeScreenshot (sheet, "performance-elements");
+}
+
+/** The element palette as it opens, searching for the stereo meters and finding nothing: written to the
+    screenshots as performance-palette. */
+TEST (PerformanceElementSheet, ThePaletteOpenSearchingAndEmpty)
+{
+    constexpr int width = 300, height = 900;
+    const char* const queries[] = { "", "rms stereo", "trombone" };
+    juce::Image sheet (juce::Image::ARGB, width * 3, height, true);
+    for (int i = 0; i < 3; ++i)
+    {
+        PerformancePalette palette (nullptr, PerformancePalette::pickerMode);
+        palette.setSize (width, height);
+        palette.searchEditor->setText (queries[i], true);
+        pumpMessages();
+        juce::Graphics g (sheet);
+        g.drawImageAt (palette.createComponentSnapshot (palette.getLocalBounds()), i * width, 0);
+    }
+    writeScreenshot (sheet, "performance-palette");
 }
 } // namespace nodewharf::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/CableTrace.h"
 #include "document/DocumentState.h"
 #include "kit/painting/EditorPalette.h"
 
@@ -42,6 +43,9 @@ struct CableGeometry
     std::vector<OcclusionPiece> occlusionPieces;
     /** Set when routed out from under its upper end module: that module's index. */
     std::optional<size_t> routedModuleIndex;
+    /** The signal-flow overlay's trace, built when the overlay first meets the cable; a rebuilt geometry
+        starts without one. Mutable: a cache of the drawing, filled from the const record. */
+    mutable std::optional<CableTrace> flowGeometry;
 };
 
 /** The distance a routed stub runs past the module's edge. */

@@ -173,6 +173,7 @@ void PatchCanvas::timerCallback()
     updateLiveDisplays();
     updateWavetableBrowserPosition();
     updateSocketLevels();
+    updateSignalFlow();
     if (interaction.cableDragStarted && isCanvasShowing())
         autoScrollDuringDrag (now());
     updateFaceSurfaces (now());
@@ -190,7 +191,10 @@ void PatchCanvas::updateCableGeometry (bool force)
 {
     const auto rebuild = cableCache.update (state, cableStyle.slack, force);
     if (rebuild != CableGeometryCache::Rebuild::none)
+    {
         cableLayer.drop();
+        signalFlowView.valid = false;
+    }
     if (rebuild == CableGeometryCache::Rebuild::full)
         socketImages.reset (cableCache.patchedSockets().size());
 }
@@ -461,7 +465,9 @@ void PatchCanvas::setSignalFlowEnabled (bool on)
     if (on == signalFlowEnabled)
         return;
     signalFlowEnabled = on;
+    signalFlowView.valid = false;
     signalFlowStartMs = now();
+    signalFlowPhase = 0.0f;
     repaint();
 }
 

@@ -11,6 +11,7 @@
 #include "canvas/display/DisplayUpdate.h"
 #include "canvas/display/HostStatusTexts.h"
 #include "canvas/drawing/ModuleDrawingPass.h"
+#include "canvas/drawing/SignalFlowDots.h"
 #include "canvas/editing/CanvasInteraction.h"
 #include "canvas/editing/ControlGesture.h"
 #include "canvas/editing/FaceSurfaceGestures.h"
@@ -195,6 +196,13 @@ public:
     void setSignalFlowEnabled (bool on);
     bool isSignalFlowEnabled() const noexcept { return signalFlowEnabled; }
     double getSignalFlowStartMs() const noexcept { return signalFlowStartMs; }
+    /** The timer's signal-flow step: while the overlay is on and there are cables, brings the dots' pieces up
+        to date with the view, moves the phase to the clock and repaints only the bands the dots cover;
+        returns those screen areas. */
+    juce::RectangleList<int> updateSignalFlow();
+    /** 0..1: the dots stand this many spacings on from where they started. */
+    float getSignalFlowPhase() const noexcept { return signalFlowPhase; }
+    const FlowDotCache& getFlowDotCache() const noexcept { return flowDots; }
     /** `markChange` shows the change for 750 ms. */
     void setCablesLocked (bool locked, bool markChange);
     bool areCablesLocked() const noexcept { return cablesLocked; }
@@ -287,6 +295,9 @@ private:
     void paintCables (juce::Graphics&);
     void paintSockets (juce::Graphics&);
     void drawCables (juce::Graphics&, const juce::RectangleList<float>* only);
+    void updateSignalFlowGeometry();
+    void paintSignalFlow (juce::Graphics&);
+    void paintSignalFlowForCable (juce::Graphics&, size_t index);
     void drawCable (juce::Graphics&, size_t index, const juce::RectangleList<float>* only,
                     bool pickerOverlay = false);
     CableLook currentLook() const;
@@ -320,6 +331,21 @@ private:
     bool wiringSuggestionsEnabled = true;
     bool signalFlowEnabled = false;
     double signalFlowStartMs = 0.0;
+    float signalFlowPhase = 0.0f;
+    /** What the dots' pieces were last cut for. */
+    struct SignalFlowView
+    {
+        float panX = 0.0f, panY = 0.0f, zoom = 0.0f;
+        juce::Rectangle<int> bounds;
+        std::optional<CableRecord> target;
+        bool valid = false;
+    };
+    SignalFlowView signalFlowView;
+    /** The screen bands the dots cover, from the last update. */
+    juce::RectangleList<int> signalFlowDirty;
+    /** Canvas units per device pixel of the last cable pass. */
+    float signalFlowInverseScale = 1.0f;
+    FlowDotCache flowDots;
     bool cablesLocked = false;
     double lockChangeMarkMs = 0.0;
     int workspaceTool = 0;

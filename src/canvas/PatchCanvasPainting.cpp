@@ -123,6 +123,18 @@ void PatchCanvas::paintCables (juce::Graphics& g)
     else if (! cableLayer.paint (g, { visibleWorldRect(), scale, look.highlighted, selection },
                                  hoverRectangle, geometries.size(), flat, draw, hoverChange))
         drawCables (g, nullptr);
+
+    if (signalFlowEnabled && ! state.patch.cables.empty())
+    {
+        updateSignalFlowGeometry();
+        if (! signalFlowDirty.isEmpty())
+        {
+            juce::Graphics::ScopedSaveState flowState (g);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            signalFlowInverseScale = 1.0f / physical;
+            paintSignalFlow (g);
+        }
+    }
     paintPlannedCables (g, true);
 }
 

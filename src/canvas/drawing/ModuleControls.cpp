@@ -1,6 +1,8 @@
 #include "canvas/drawing/ModuleControls.h"
 
 #include "canvas/ControlGeometry.h"
+#include "canvas/ModuleOperationIcons.h"
+#include "canvas/drawing/FaceIcons.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ValueTexts.h"
 #include "catalogue/entries/EffectIndexes.h"
@@ -34,6 +36,10 @@ using Rect = juce::Rectangle<float>;
 
 constexpr int slew = kind::slew;
 constexpr int slewLinkParameter = 3;
+/** The power icon on faces is a quarter larger than in the header; the link icon fills a 16-unit square. */
+constexpr float faceIconScale = 1.25f, linkIconSize = 16.0f;
+/** An operation icon's 16-unit box, centred in a slot at most 20 wide left of the choice's text. */
+constexpr float operationIconSize = 16.0f, operationIconSlot = 20.0f;
 
 /** The counts a control's geometry reads from the record. */
 struct ControlCounts
@@ -189,6 +195,17 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
     const bool on =
         twoChoice && (module.kind == slew && p == slewLinkParameter ? value < 0.5f : value > 0.5f);
 
+    if (module.kind == kind::parametricEq && p >= parametricEqModule::bypassParam (0))
+    {
+        // A band's switch shows its power state alone: dim while the band is off.
+        if (highlighted)
+            ui::drawValueBoxFrame (g, v, highlighted);
+        const auto band = (size_t) (p - parametricEqModule::bypassParam (0));
+        g.setColour (on || module.bypassed ? ui::palette::dimText : ui::palette::eqBands[band]);
+        paintPowerIcon (g, { v.getCentreX(), v.getCentreY() - 1.5f }, faceIconScale);
+        return;
+    }
+
     ui::drawValueBoxFrame (g, v, highlighted);
     if (on)
     {
@@ -197,8 +214,22 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
         g.setColour (state.moduleColour.withAlpha (0.8f));
         g.drawRoundedRectangle (v.reduced (0.5f), 4.0f, 1.0f);
     }
-    const Rect text (v.getX() + 4.0f, v.getY(),
-                     std::max (v.getWidth() - (twoChoice ? 0.0f : 14.0f), 0.0f) - 8.0f, v.getHeight());
+    if (module.kind == slew && p == slewLinkParameter)
+    {
+        g.setColour (panelColour::text.withAlpha (module.bypassed ? 0.3f : 0.88f));
+        paintLinkIcon (g, Rect (linkIconSize, linkIconSize).withCentre (v.getCentre()), on);
+        return;
+    }
+    Rect text (v.getX() + 4.0f, v.getY(), std::max (v.getWidth() - (twoChoice ? 0.0f : 14.0f), 0.0f) - 8.0f,
+               v.getHeight());
+    if (const auto* icon = getModuleOperationIcon (module.kind, p, (int) std::lround (value)))
+    {
+        const auto slot = text.removeFromLeft (std::min (text.getWidth(), operationIconSlot));
+        g.setColour (state.moduleColour.withAlpha (module.bypassed ? 0.3f : 0.95f));
+        icon->draw (g, 1.0f,
+                    juce::AffineTransform::translation (slot.getCentreX() - operationIconSize / 2.0f,
+                                                        slot.getCentreY() - operationIconSize / 2.0f));
+    }
     ui::drawFittedLabel (g, getParameterCaption (spec.valueToText (value), state.labelStyle), text,
                          19.6f / 1.4f, panelColour::text.withAlpha (module.bypassed ? 0.3f : 0.88f),
                          juce::Justification::centred, juce::Font::plain);

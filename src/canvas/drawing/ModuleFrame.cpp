@@ -1,6 +1,7 @@
 #include "canvas/drawing/ModuleFrame.h"
 
 #include "canvas/TextSizeButtons.h"
+#include "canvas/drawing/FaceIcons.h"
 
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
@@ -95,11 +96,8 @@ void paintTextSizeButtons (juce::Graphics& g, const ModuleRecord& module, const 
 
 void paintPowerGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
 {
-    const juce::Point<float> hub { centre.x, centre.y + 0.5f };
-    constexpr float gap = 0.7f;
     g.setColour (colour);
-    ui::fillArcStroke (g, hub, 5.0f, gap, juce::MathConstants<float>::twoPi - gap, 1.5f, true);
-    g.drawLine ({ hub.x, hub.y - 6.0f, hub.x, hub.y }, 1.5f);
+    paintPowerIcon (g, centre, 1.0f);
 }
 
 void paintRemoveGlyph (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)

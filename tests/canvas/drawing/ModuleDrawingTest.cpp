@@ -12,6 +12,7 @@
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -579,6 +580,54 @@ TEST (ModuleDrawing, TheEqBandLabelsTakeTheirBandColourUntilBypassed)
     EXPECT_EQ (colourOf (module, "Band 4"), juce::Colour (0xFFDC9CB8));
     module.bypassed = true;
     EXPECT_EQ (colourOf (module, "Band 2"), panelColour::dimText);
+}
+
+TEST (ModuleDrawing, SwitchesShowTheirIconsInTheirBoxes)
+{
+    // The fills of one colour whose middle lies in control `p`'s box.
+    const auto fillsIn = [] (const PaintedModule& painted, int p, juce::Colour colour)
+    {
+        const auto box = getControlInteractionBounds (painted.module.kind, p, painted.module.buttons,
+                                                      painted.module.getInputCount())
+                             .transformedBy (painted.toDevice);
+        std::vector<juce::Rectangle<float>> found;
+        for (const auto* fill : painted.recorder.fills())
+            if (fill->colour == colour && box.contains (fill->bounds.getCentre()))
+                found.push_back (fill->bounds);
+        return found;
+    };
+
+    // The Slew's link: two links joined while linked, apart while not, 16 wide, in place of the text.
+    for (const auto linked : { true, false })
+    {
+        SCOPED_TRACE (linked ? "linked" : "unlinked");
+        auto slew = makeModuleRecord (kind::slew, 1, {});
+        slew.values[3] = linked ? 0.0f : 1.0f;
+        const PaintedModule painted (slew);
+        const auto links = fillsIn (painted, 3, panelColour::text.withAlpha (0.88f));
+        ASSERT_EQ (links.size(), 1u);
+        EXPECT_NEAR (links[0].getWidth(), 16.0f, 0.1f);
+        EXPECT_NEAR (links[0].getHeight(), linked ? 16.0f * 144.0f / 320.0f : 16.0f * 144.0f / 448.0f, 0.2f);
+        EXPECT_EQ (painted.textIn ("Linked", Rect (0.0f, 0.0f, 4000.0f, 4000.0f)), nullptr);
+    }
+
+    // The Parametric EQ's band switches: a power symbol in the band's colour, dim once the band is bypassed.
+    auto eq = makeModuleRecord (kind::parametricEq, 1, {});
+    eq.values[(size_t) parametricEqModule::bypassParam (1)] = 1.0f;
+    const PaintedModule eqPainted (eq);
+    EXPECT_EQ (fillsIn (eqPainted, parametricEqModule::bypassParam (0), juce::Colour (0xFF90D1BD)).size(), 2u)
+        << "ring and bar";
+    EXPECT_EQ (fillsIn (eqPainted, parametricEqModule::bypassParam (1), panelColour::dimText).size(), 2u);
+    EXPECT_TRUE (fillsIn (eqPainted, parametricEqModule::bypassParam (1), juce::Colour (0xFFB0BDE7)).empty());
+
+    // The Signal Math's operation: its icon in the module colour left of the operation's name.
+    const auto math = makeModuleRecord (kind::signalMath, 1, {});
+    const PaintedModule mathPainted (math);
+    const auto icon = fillsIn (mathPainted, 0, mathPainted.state.moduleColour.withAlpha (0.95f));
+    ASSERT_FALSE (icon.empty());
+    const auto box = getControlInteractionBounds (kind::signalMath, 0, math.buttons, math.getInputCount())
+                         .transformedBy (mathPainted.toDevice);
+    EXPECT_LT (icon[0].getRight(), box.getX() + 4.0f + 20.0f + 0.5f);
 }
 
 TEST (ModuleDrawing, TheTextModuleShowsItsPageAndTheShiftersTheirArrow)

@@ -28,6 +28,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintDraggedCable (g);
     paintResizeHint (g);
     paintTouchValueBubble (g);
+    paintStarterPreview (g);
     paintParameterHighlights (g);
     paintHelpConnectionPreview (g);
 }

@@ -52,6 +52,7 @@ void PatchCanvas::HostEditor::paintOverChildren (juce::Graphics& g)
     g.setOrigin (-getPosition());
     canvas->paintSockets (g);
     canvas->paintCables (g);
+    canvas->paintStarterPreview (g);
 }
 
 void PatchCanvas::HostEditor::resized()

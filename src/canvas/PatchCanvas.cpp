@@ -16,6 +16,7 @@
 #include "canvas/editing/HostPanelSlot.h"
 #include "canvas/editing/InlineEditors.h"
 #include "canvas/editing/MenuPresentation.h"
+#include "canvas/editing/WiringSuggestionCard.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
@@ -51,6 +52,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     setOpaque (true);
     setUpTextEditors();
     addChildComponent (*cablePicker);
+    setUpSuggestionCards();
     // Hover hints, the socket tooltip, the patch radar and the Text modules' notes editors
     socketTooltip = std::make_unique<SocketTooltip> (*this);
     radar = std::make_unique<Radar> (*this);
@@ -67,6 +69,7 @@ PatchCanvas::PatchCanvas (PatchDocument& documentToShow, EngineDisplayExchange& 
     };
     addChildComponent (*helpPanel);
     syncHostEditors();
+    refreshWiringSuggestion();
     document.addChangeListener (this);
     startTimer (frameIntervalMs);
 }
@@ -138,6 +141,7 @@ void PatchCanvas::changeListenerCallback (juce::ChangeBroadcaster*)
         primarySelection = selection.empty() ? 0 : *selection.begin();
 
     layoutSidePanels();
+    refreshWiringSuggestion();
     publishVisibleModules();
 
     if (! sameView (previous, state))
@@ -182,6 +186,7 @@ void PatchCanvas::timerCallback()
     expireParameterGestureAndFlash (now());
     guardValueEditor();
     updateParameterHighlights();
+    checkModWheelHint();
     if (isHostPanelShowing() != hostEditorsUnderPanel)
         syncHostEditors();
     refreshHostEditorsAfterNavigation();
@@ -254,6 +259,7 @@ CableAppearance PatchCanvas::getCableAppearance (int index) const
 
 void PatchCanvas::handleAsyncUpdate()
 {
+    refreshWiringSuggestion();
     syncHostEditors();
     layoutSidePanels();
     publishVisibleModules();
@@ -263,8 +269,13 @@ void PatchCanvas::handleAsyncUpdate()
 void PatchCanvas::resized()
 {
     cablePicker->setBounds (getLocalBounds());
-    layoutOverlayEditors();
     layoutModuleHelpPanel();
+    suggestionCard->layoutInCanvas();
+    modWheelCard->layoutInCanvas();
+    if (suggestionCard->getBounds().isEmpty())
+        setSuggestionPreview (false);
+    refreshWiringSuggestion();
+    layoutOverlayEditors();
     layoutSidePanels();
     publishVisibleModules();
 }
@@ -457,7 +468,11 @@ void PatchCanvas::setRadarEnabled (bool on)
 
 void PatchCanvas::setWiringSuggestionsEnabled (bool on)
 {
+    if (on == wiringSuggestionsEnabled)
+        return;
     wiringSuggestionsEnabled = on;
+    refreshWiringSuggestion();
+    syncHostEditors();
 }
 
 void PatchCanvas::setSignalFlowEnabled (bool on)
@@ -480,6 +495,7 @@ void PatchCanvas::setCablesLocked (bool locked, bool markChange)
     {
         clearAutoPatchPlan();
         cancelCableDrag();
+        setSuggestionPreview (false);
         if (helpPreview)
             endHelpConnection (false);
     }
@@ -489,6 +505,8 @@ void PatchCanvas::setCablesLocked (bool locked, bool markChange)
         if (const auto active = helpPanel->activeConnection())
             previewHelpConnection (*active);
     }
+    refreshWiringSuggestion();
+    syncHostEditors();
     lockChangeMarkMs = markChange ? now() + lockChangeMarkDurationMs : 0.0;
     repaint();
 }

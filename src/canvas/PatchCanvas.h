@@ -20,6 +20,7 @@
 #include "canvas/editing/ModuleClipboard.h"
 #include "canvas/editing/ParameterGesture.h"
 #include "canvas/editing/SavedGroupPreview.h"
+#include "canvas/editing/WiringSuggestionOffer.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "document/Suggestions.h"
@@ -462,6 +463,39 @@ private:
     juce::String savedGroupDragPath;
     bool savedGroupPreviewLoading = false;
     SavedGroupPreview savedGroupPreview;
+
+    // Wiring suggestions (PatchCanvasSuggestions.cpp): the starter patch on an empty patch, else the cables
+    // `suggestWiring` proposes, offered in a card, previewed over the canvas and applied through the
+    // document; and the mod-wheel hint card once notes were played while MIDI In's MOD output is free.
+public:
+    class WiringSuggestionCard;
+    /** Brings the offer and the mod-wheel hint up to date with the copy, then the cards. */
+    void refreshWiringSuggestion();
+    /** Shows at most one card: the mod-wheel hint while it is due, else the suggestion card. */
+    void updateSuggestionCards();
+    void setSuggestionPreview (bool on);
+    bool isSuggestionPreviewOn() const noexcept { return offer.previewOn; }
+    /** The suggestion card's primary button: previews the offer, or applies a previewed one. */
+    void applyWiringSuggestion();
+    /** The view in which the starter patch is previewed and applied: centred between the reserved top area
+        and the card, 14 units inside, at zoom 0.1 to 1. */
+    CanvasView starterPreviewFrame() const;
+    /** The previewed starter patch (ghost modules and dashed cables) or suggested cables, in component
+        coordinates. */
+    void paintStarterPreview (juce::Graphics& g);
+    const WiringSuggestionOffer& getSuggestionOffer() const noexcept { return offer; }
+    WiringSuggestionCard& getSuggestionCard() noexcept { return *suggestionCard; }
+    WiringSuggestionCard& getModWheelCard() noexcept { return *modWheelCard; }
+
+private:
+    void setUpSuggestionCards();
+    /** The per-frame step: notes played while the hint waits for them show it. */
+    void checkModWheelHint();
+    void drawPreviewCable (juce::Graphics& g, const Patch& patch, const CableRecord& cable, float zoom,
+                           bool starter);
+
+    WiringSuggestionOffer offer;
+    std::unique_ptr<WiringSuggestionCard> suggestionCard, modWheelCard;
 
     // Samples and wavetables from files: drops on the canvas and the sample chooser (PatchCanvasFiles.cpp).
     // Files are read on `fileReads`; the module is found again by id and instance token when a read is done.

@@ -29,6 +29,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintResizeHint (g);
     paintPatchPreview (g);
     paintTouchValueBubble (g);
+    paintStarterPreview (g);
     paintParameterHighlights (g);
     paintHelpConnectionPreview (g);
 }

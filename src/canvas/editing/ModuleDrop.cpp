@@ -103,7 +103,9 @@ bool PatchCanvas::isInterestedInDragSource (const SourceDetails& details)
 void PatchCanvas::itemDragEnter (const SourceDetails& details)
 {
     autoPatchSuppressed = false;
+    setSuggestionPreview (false);
     itemDragMove (details);
+    refreshWiringSuggestion();
 }
 
 void PatchCanvas::itemDragMove (const SourceDetails& details)
@@ -138,6 +140,7 @@ void PatchCanvas::itemDragExit (const SourceDetails&)
     if (! autoPatchPlan.empty())
         announce ("Auto-patching cancelled.");
     endModuleDrag();
+    refreshWiringSuggestion();
     repaint();
 }
 
@@ -191,6 +194,7 @@ void PatchCanvas::itemDropped (const SourceDetails& details)
             announce ("This patch has reached the " + juce::String (maxModules) + "-module limit.");
         }
     }
+    refreshWiringSuggestion();
     repaint();
 }
 

@@ -79,6 +79,7 @@ void PatchCanvas::pressSocket (const CanvasPointerEvent& event, SocketRef socket
                     moved = *it;
         if (moved)
         {
+            setSuggestionPreview (false);
             i.sourceMovedCable = moved;
             i.dragSource = socket;
             return;
@@ -113,6 +114,7 @@ void PatchCanvas::pressSocket (const CanvasPointerEvent& event, SocketRef socket
         }
         return;
     }
+    setSuggestionPreview (false);
     i.dragSource = i.pressedSocket = socket;
     i.cableDragStarted = false;
     announce ("Connect to a matching port. Escape cancels.");
@@ -178,6 +180,7 @@ void PatchCanvas::beginPickerPlugDrag (int itemIndex)
     // The drag belongs to the picker's socket: it is stale once that module goes.
     i.pressModuleId = socket.moduleId;
     i.pressModuleToken = document.getModuleToken (socket.moduleId).value_or (0);
+    setSuggestionPreview (false);
     i.pickedCable = cable;
     i.hoverTarget.reset();
     i.dragSource = ! cable ? socket : socket.isOutput ? cable->to : cable->from;

@@ -136,11 +136,11 @@ bool PatchCanvas::runShortcut (const juce::KeyPress& key)
 bool PatchCanvas::hasSomethingToCancel() const
 {
     const auto& i = interaction;
-    return isModuleHelpShown() || cablePicker->isOpenAndIdle() || i.deferredPress || i.deferredCableTouch
-           || i.pendingModuleMenu || i.dragModuleId != 0 || i.moveArmed || i.movingModules || i.lassoActive
-           || i.dragSource || ! autoPatchPlan.empty() || dragActive || i.resizeModuleId != 0
-           || i.resizingGroupId != 0 || i.movingGroupId != 0 || i.panningView || i.zoomPressActive
-           || i.granularDrag.active || i.transactionOpen || i.hoverTarget
+    return isModuleHelpShown() || isSuggestionPreviewOn() || cablePicker->isOpenAndIdle() || i.deferredPress
+           || i.deferredCableTouch || i.pendingModuleMenu || i.dragModuleId != 0 || i.moveArmed
+           || i.movingModules || i.lassoActive || i.dragSource || ! autoPatchPlan.empty() || dragActive
+           || i.resizeModuleId != 0 || i.resizingGroupId != 0 || i.movingGroupId != 0 || i.panningView
+           || i.zoomPressActive || i.granularDrag.active || i.transactionOpen || i.hoverTarget
            || parameterGesture.gestureModule != 0 || controls.noteLearn || controls.pressedControl >= 0
            || surfaces.puck.grabbed || surfaces.isValueDragActive();
 }
@@ -152,6 +152,11 @@ bool PatchCanvas::pressEscape()
     if (cablePicker->isOpenAndIdle())
     {
         cablePicker->beginClose();
+        return true;
+    }
+    if (isSuggestionPreviewOn())
+    {
+        setSuggestionPreview (false);
         return true;
     }
     i.pendingModuleMenu.reset();

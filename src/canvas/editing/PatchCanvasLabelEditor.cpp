@@ -49,6 +49,8 @@ void PatchCanvas::visibilityChanged()
         textEditors->textEntryDialog.reset();
         faceGrains.clear();
     }
+    if (! isVisible())
+        setSuggestionPreview (false);
     publishVisibleModules();
 }
 } // namespace nodewharf

@@ -116,6 +116,7 @@ void PatchCanvas::previewHelpConnection (const ui::HelpConnection& connection)
         return;
     }
 
+    setSuggestionPreview (false);
     helpPreview = std::move (plan);
     helpPanel->setStatus ({}, "Apply");
     if (! interaction.dragSource)

@@ -234,6 +234,7 @@ void PatchCanvas::handleMouseDown (const CanvasPointerEvent& event)
         i.longPressFired = false;
 
     takeStateCopy();
+    setSuggestionPreview (false);
     const auto moduleId = moduleIdAt (event.position);
     if (! replaying)
     {

@@ -141,6 +141,7 @@ void PerformancePalette::resized()
 
 void PerformancePalette::applySearchFilter (bool scrollToTop)
 {
+    const auto positionBefore = viewport.getViewPosition();
     const auto words = searchWords (searchEditor->getText());
     const auto searching = ! words.isEmpty();
 
@@ -189,8 +190,7 @@ void PerformancePalette::applySearchFilter (bool scrollToTop)
     }
     clearButton.setVisible (searching);
 
-    const auto position = viewport.getViewPosition();
-    viewport.setViewPosition (scrollToTop ? juce::Point<int>() : position);
+    viewport.setViewPosition (scrollToTop ? juce::Point<int>() : positionBefore);
     repaint();
 }
 

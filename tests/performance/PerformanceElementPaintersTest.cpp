@@ -1,6 +1,7 @@
 #include "performance/PerformanceElementPainters.h"
 
 #include "document/PerformanceElements.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,21 @@ TEST (PerformanceElementPaintersTest, TheBrushedTextureIsStreakedAcross)
         seam += std::abs ((int) texture.getPixelAt (511, y).getAlpha()
                           - (int) texture.getPixelAt (0, y).getAlpha());
     EXPECT_LT (seam, 3.0 * alongRows / 511.0);
+}
+
+TEST (PerformanceElementPaintersTest, TheBrushedTextureIsAnchoredToThePanel)
+{
+    // The same panel anywhere shows the same streaks: the texture starts at the panel's corner. Edges and
+    // gradients may round a few pixels apart; streaks anchored elsewhere would change most of them.
+    for (const auto kind : { elementKind::brushedPanel, elementKind::plainMetalPanel })
+    {
+        SCOPED_TRACE (kind);
+        const auto atOrigin = paintToImage (kind, { 0, 0, 120, 80 }, 0.0f, 200, 160);
+        const auto moved = paintToImage (kind, { 37, 21, 120, 80 }, 0.0f, 200, 160);
+        EXPECT_LT (differingPixels (atOrigin.getClippedImage ({ 0, 0, 120, 80 }),
+                                    moved.getClippedImage ({ 37, 21, 120, 80 })),
+                   120 * 80 / 100);
+    }
 }
 
 TEST (PerformanceElementPaintersTest, DisplayNamesComeFromThePaletteRows)

@@ -3,8 +3,8 @@
 #include "canvas/PatchCanvas.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "canvas/editing/WiringSuggestionCard.h"
-#include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/entries/InputOutputIndexes.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "document/WiringSuggestions.h"
@@ -33,7 +33,8 @@ bool isModWheelPatched (const Patch& patch)
 {
     for (const auto& cable : patch.cables)
         if (cable.from.isOutput && cable.from.port == midiInModule::modulation)
-            if (const auto* module = findModuleById (patch, cable.from.moduleId); module != nullptr && module->kind == kind::midi)
+            if (const auto* module = findModuleById (patch, cable.from.moduleId);
+                module != nullptr && module->kind == kind::midi)
                 return true;
     return false;
 }
@@ -67,7 +68,7 @@ void PatchCanvas::refreshWiringSuggestion()
     const bool enabled = wiringSuggestionsEnabled && state.wiringBaseline == nullptr;
     const bool starter = enabled && state.patch.modules.empty();
     auto key = enabled && state.patch.modules.size() >= 2 ? makeSuggestionLayoutKey (state.patch)
-                                                           : std::vector<SuggestionLayoutEntry> {};
+                                                          : std::vector<SuggestionLayoutEntry> {};
     const auto generation = document.getGeneration();
 
     const bool hasMidiIn = std::any_of (state.patch.modules.begin(), state.patch.modules.end(),
@@ -85,9 +86,10 @@ void PatchCanvas::refreshWiringSuggestion()
         offer.lastNoteCounter = notes;
     }
     modWheelCard->setHintText (
-        hasMidiIn ? "To use the mod wheel, patch the MOD output on MIDI In to a control input, such as filter FREQ."
-                  : "To use the mod wheel, add MIDI In and patch its MOD output to a control input, such as "
-                    "filter FREQ.");
+        hasMidiIn
+            ? "To use the mod wheel, patch the MOD output on MIDI In to a control input, such as filter FREQ."
+            : "To use the mod wheel, add MIDI In and patch its MOD output to a control input, such as "
+              "filter FREQ.");
 
     // Working the offer out costs a run of the engine: only when what it reads has changed.
     if (starter == offer.isStarter && key == offer.layoutKey && generation == offer.generation
@@ -97,7 +99,8 @@ void PatchCanvas::refreshWiringSuggestion()
         return;
     }
 
-    auto suggested = key.empty() ? std::vector<CableRecord> {} : suggestWiring (state.patch);
+    // From the live patch, as the document's apply checks it: the copy lacks the cables into hidden inputs.
+    auto suggested = key.empty() ? std::vector<CableRecord> {} : suggestWiring (document.copyState().patch);
     if (starter == offer.isStarter && suggested == offer.suggestedCables && generation == offer.generation)
         offer.suggestedCables = std::move (suggested); // the same offer: its dismissal and preview stand
     else
@@ -117,7 +120,8 @@ void PatchCanvas::refreshWiringSuggestion()
 
 void PatchCanvas::updateSuggestionCards()
 {
-    const bool ok = wiringSuggestionsEnabled && state.wiringBaseline == nullptr && ! cablesLocked && ! dragActive;
+    const bool ok =
+        wiringSuggestionsEnabled && state.wiringBaseline == nullptr && ! cablesLocked && ! dragActive;
     const auto hasArea = [] (const juce::Component& c) { return c.getWidth() > 0 && c.getHeight() > 0; };
     if (ok && offer.modWheelHintState == modWheelHint::shown && ! offer.previewOn && hasArea (*modWheelCard))
     {
@@ -173,15 +177,16 @@ CanvasView PatchCanvas::starterPreviewFrame() const
         if (r.getWidth() > 0.0f && r.getHeight() > 0.0f)
             box = box.isEmpty() ? r : box.getUnion (r);
     }
-    const auto width = (float) getWidth(), top = (float) reservedHeight, cardTop = (float) suggestionCard->getY();
+    const auto width = (float) getWidth(), top = (float) reservedHeight,
+               cardTop = (float) suggestionCard->getY();
     const auto across = std::max (width - 2.0f * previewMargin, 0.0f);
     const auto bandTop = std::min (cardTop, top) + previewMargin;
     const auto down = std::max (std::max (cardTop - top, 0.0f) - 2.0f * previewMargin, 0.0f);
-    const auto zoom = box.isEmpty() ? 1.0f
-                                    : juce::jlimit (0.1f, 1.0f,
-                                                    std::min (down / box.getHeight(), across / box.getWidth()));
-    return { across / 2.0f + previewMargin - box.getCentreX() * zoom, down / 2.0f + bandTop - box.getCentreY() * zoom,
-             zoom };
+    const auto zoom =
+        box.isEmpty() ? 1.0f
+                      : juce::jlimit (0.1f, 1.0f, std::min (down / box.getHeight(), across / box.getWidth()));
+    return { across / 2.0f + previewMargin - box.getCentreX() * zoom,
+             down / 2.0f + bandTop - box.getCentreY() * zoom, zoom };
 }
 
 void PatchCanvas::paintStarterPreview (juce::Graphics& g)
@@ -208,7 +213,8 @@ void PatchCanvas::paintStarterPreview (juce::Graphics& g)
         g.endTransparencyLayer();
 
         g.setColour (ui::palette::accent.withAlpha (bracketAlpha));
-        const juce::PathStrokeType stroke (1.5f / z, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        const juce::PathStrokeType stroke (1.5f / z, juce::PathStrokeType::curved,
+                                           juce::PathStrokeType::rounded);
         for (const auto& module : patch.modules)
         {
             const auto size = getModuleSize (module);
@@ -263,7 +269,8 @@ void PatchCanvas::checkModWheelHint()
         return;
     offer.lastNoteCounter = notes;
     if (offer.modWheelHintState == modWheelHint::waitingForNotes && wiringSuggestionsEnabled
-        && state.wiringBaseline == nullptr && ! cablesLocked && ! offer.previewOn && ! dragActive && ! helpPreview)
+        && state.wiringBaseline == nullptr && ! cablesLocked && ! offer.previewOn && ! dragActive
+        && ! helpPreview)
     {
         offer.modWheelHintState = modWheelHint::shown;
         updateSuggestionCards();

@@ -50,7 +50,8 @@ void PatchCanvas::WiringSuggestionCard::setSuggestion (bool previewingNow, int c
         detail = cables;
         dismissText = "Dismiss wiring suggestion";
         primaryText = previewing ? "Apply Wiring" : "Preview Wiring";
-        primaryTooltip = previewing ? "Connect the previewed cables" : "Show the suggested cables on the rack";
+        primaryTooltip =
+            previewing ? "Connect the previewed cables" : "Show the suggested cables on the rack";
     }
     else
     {
@@ -110,7 +111,8 @@ void PatchCanvas::WiringSuggestionCard::layoutInCanvas()
 
     if (! isHintMode())
     {
-        const auto widthOf = [&font] (const juce::String& s) { return (int) std::ceil (font.getStringWidthFloat (s)); };
+        const auto widthOf = [&font] (const juce::String& s)
+        { return (int) std::ceil (font.getStringWidthFloat (s)); };
         const int wanted = std::max (widthOf (detail), widthOf (title)) + textRoom;
         const bool showText = available >= wanted || available >= roomForText;
         const int w = showText ? std::min (available, wanted) : available;
@@ -121,8 +123,8 @@ void PatchCanvas::WiringSuggestionCard::layoutInCanvas()
         const int room = innerWidth - strip - std::min (innerWidth - strip, 4);
         const int buttonWidth = showText ? std::min (room, primaryWidthLimit) : room;
         primaryButton.setBounds (inset + room - buttonWidth, inset, buttonWidth, innerHeight);
-        textArea = showText ? juce::Rectangle<int> (12, inset, std::max (std::max (room - buttonWidth - 4, 0) - 8, 0),
-                                                    innerHeight)
+        textArea = showText ? juce::Rectangle<int> (
+                       12, inset, std::max (std::max (room - buttonWidth - 4, 0) - 8, 0), innerHeight)
                             : juce::Rectangle<int>();
         return;
     }
@@ -165,7 +167,8 @@ void PatchCanvas::WiringSuggestionCard::paint (juce::Graphics& g)
         return;
     }
     const auto height = hintLayout.getHeight();
-    hintLayout.draw (g, { (float) textArea.getX(), (float) textArea.getY() + ((float) textArea.getHeight() - height) / 2.0f,
+    hintLayout.draw (g, { (float) textArea.getX(),
+                          (float) textArea.getY() + ((float) textArea.getHeight() - height) / 2.0f,
                           (float) textArea.getWidth(), height });
 }
 } // namespace nodewharf

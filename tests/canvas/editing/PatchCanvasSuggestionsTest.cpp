@@ -1,4 +1,5 @@
 #include "canvas/editing/WiringSuggestionCard.h"
+#include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "document/WiringSuggestions.h"
 #include "support/RecordingGraphicsContext.h"
@@ -29,11 +30,22 @@ protected:
         pumpMessages();
     }
     /** Lets the canvas's frame timer run. */
-    static void runTimerFor (int milliseconds) { pumpMessagesUntil ([] { return false; }, milliseconds); }
+    static void runTimerFor (int milliseconds)
+    {
+        pumpMessagesUntil ([] { return false; }, milliseconds);
+    }
     PatchCanvas::WiringSuggestionCard& card() { return canvas->getSuggestionCard(); }
     PatchCanvas::WiringSuggestionCard& hint() { return canvas->getModWheelCard(); }
-    void pressPrimary() { card().primaryButton.triggerClick(); pumpMessages(); }
-    void pressDismiss (PatchCanvas::WiringSuggestionCard& c) { c.dismissButton.triggerClick(); pumpMessages(); }
+    void pressPrimary()
+    {
+        card().primaryButton.triggerClick();
+        pumpMessages();
+    }
+    void pressDismiss (PatchCanvas::WiringSuggestionCard& c)
+    {
+        c.dismissButton.triggerClick();
+        pumpMessages();
+    }
 
     /** The fills of the previewed cables' colour, brightened audio, in the canvas's paint. */
     std::vector<juce::Rectangle<float>> previewCableFills()
@@ -114,7 +126,8 @@ TEST_F (SuggestionCardsTest, AWiringSuggestionIsPreviewedWithoutAnEditThenApplie
     ASSERT_FALSE (expected.empty());
     edit (patch);
     EXPECT_TRUE (previewCableFills().empty());
-    const auto cableCount = juce::String ((int) expected.size()) + (expected.size() == 1 ? " cable" : " cables");
+    const auto cableCount =
+        juce::String ((int) expected.size()) + (expected.size() == 1 ? " cable" : " cables");
 
     pressPrimary();
     EXPECT_TRUE (canvas->isSuggestionPreviewOn());
@@ -236,8 +249,12 @@ TEST_F (SuggestionCardsTest, ThePreviewEnds)
         std::function<void()> end;
     };
     const Case cases[] = {
-        { "on Escape", [this] { EXPECT_TRUE (canvas->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); } },
-        { "on a press on the canvas", [this] { click ({ 400.0f, 700.0f }); } },
+        { "on Escape",
+          [this] { EXPECT_TRUE (canvas->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); } },
+        { "on a press on the canvas",
+          [this] {
+              click ({ 400.0f, 700.0f });
+          } },
         { "when the cables lock", [this] { canvas->setCablesLocked (true, false); } },
         { "when the canvas has no room for the card", [this] { canvas->setSize (150, 1000); } },
     };
@@ -300,8 +317,9 @@ TEST_F (SuggestionCardsTest, NotesPlayedWithTheModWheelUnpatchedBringTheHint)
     edit (patch);
     runTimerFor (150);
     EXPECT_FALSE (hint().isVisible()) << "no notes yet";
-    EXPECT_EQ (hint().getTitle(),
-               "To use the mod wheel, patch the MOD output on MIDI In to a control input, such as filter FREQ.");
+    EXPECT_EQ (
+        hint().getTitle(),
+        "To use the mod wheel, patch the MOD output on MIDI In to a control input, such as filter FREQ.");
     EXPECT_TRUE (hint().isHintMode());
 
     exchange.lastNoteWord.store (128 + 60);
@@ -330,7 +348,30 @@ TEST_F (SuggestionCardsTest, NotesPlayedWithTheModWheelUnpatchedBringTheHint)
     EXPECT_FALSE (hint().isVisible());
 
     edit (oscillatorAndOutput());
-    EXPECT_EQ (hint().getTitle(),
-               "To use the mod wheel, add MIDI In and patch its MOD output to a control input, such as filter "
-               "FREQ.");
+    EXPECT_EQ (
+        hint().getTitle(),
+        "To use the mod wheel, add MIDI In and patch its MOD output to a control input, such as filter "
+        "FREQ.");
+}
+
+TEST_F (SuggestionCardsTest, TheOfferIsWhatTheDocumentWillApplyEvenWithCablesTheCanvasHides)
+{
+    // The triggers of a Snapshot Switch's empty slots are hidden, and with them the cables into them: on the
+    // canvas the oscillator and the filter look loose, in the document both are patched.
+    Patch patch;
+    addModule (patch, kind::oscillator, 1);
+    addModule (patch, kind::filter, 2).x = 500.0f;
+    addModule (patch, kind::snapshotSwitch, 3).y = 700.0f;
+    addModule (patch, kind::output, 4).x = 1000.0f;
+    connect (patch, 1, 0, 3, snapshotSwitchModule::triggerInput (0));
+    connect (patch, 2, 0, 3, snapshotSwitchModule::triggerInput (1));
+    edit (patch);
+    ASSERT_EQ (canvas->getState().patch.cables.size(), 0u) << "the canvas hides both cables";
+    const auto live = document.copyState().patch;
+    ASSERT_NE (suggestWiring (live), suggestWiring (canvas->getState().patch));
+    EXPECT_EQ (canvas->getSuggestionOffer().suggestedCables, suggestWiring (live));
+
+    pressPrimary();
+    pressPrimary();
+    EXPECT_TRUE (saidLast ("Suggested wiring applied.")) << announced.joinIntoString (" | ");
 }

@@ -81,13 +81,15 @@ TEST_F (SuggestionCardsWindowTest, TheStarterCardOnAnEmptyPatchBuildsAVoiceThatP
     ASSERT_TRUE (canvas.isSuggestionPreviewOn());
     EXPECT_TRUE (document.copyState().patch.modules.empty()) << "a preview writes nothing";
     EXPECT_EQ (card.getDetail(), "5 modules, 6 cables");
-    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "starter-preview").existsAsFile());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "starter-preview").existsAsFile());
 
     const auto frame = canvas.starterPreviewFrame();
     ASSERT_TRUE (clickButton (card.primaryButton));
     ASSERT_TRUE (pumpUntil ([&document] { return document.copyState().patch.modules.size() == 5; }));
     EXPECT_EQ (document.copyState().zoom, frame.zoom) << "the voice stays where the preview showed it";
-    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "starter-applied").existsAsFile());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "starter-applied").existsAsFile());
 
     processor->prepareToPlay (48000.0, 512);
     pumpMessages (50);
@@ -117,12 +119,14 @@ TEST_F (SuggestionCardsWindowTest, AWiringSuggestionIsPreviewedAppliedAsOneUndoS
     ASSERT_TRUE (canvas.isSuggestionPreviewOn());
     EXPECT_TRUE (document.copyState().patch.cables.empty()) << "a preview writes nothing";
     EXPECT_EQ (card.primaryButton.getButtonText(), "Apply Wiring");
-    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "wiring-preview").existsAsFile());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "wiring-preview").existsAsFile());
 
     ASSERT_TRUE (clickButton (card.primaryButton));
     EXPECT_EQ (document.copyState().patch.cables, expected);
     EXPECT_FALSE (card.isShowing()) << "nothing more to suggest";
-    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "wiring-applied").existsAsFile());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "wiring-applied").existsAsFile());
 
     document.undo();
     pumpMessages (80);

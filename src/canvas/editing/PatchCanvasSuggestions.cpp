@@ -99,7 +99,8 @@ void PatchCanvas::refreshWiringSuggestion()
         return;
     }
 
-    auto suggested = key.empty() ? std::vector<CableRecord> {} : suggestWiring (state.patch);
+    // From the live patch, as the document's apply checks it: the copy lacks the cables into hidden inputs.
+    auto suggested = key.empty() ? std::vector<CableRecord> {} : suggestWiring (document.copyState().patch);
     if (starter == offer.isStarter && suggested == offer.suggestedCables && generation == offer.generation)
         offer.suggestedCables = std::move (suggested); // the same offer: its dismissal and preview stand
     else

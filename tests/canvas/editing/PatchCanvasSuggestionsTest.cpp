@@ -1,4 +1,5 @@
 #include "canvas/editing/WiringSuggestionCard.h"
+#include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "document/WiringSuggestions.h"
 #include "support/RecordingGraphicsContext.h"
@@ -351,4 +352,26 @@ TEST_F (SuggestionCardsTest, NotesPlayedWithTheModWheelUnpatchedBringTheHint)
         hint().getTitle(),
         "To use the mod wheel, add MIDI In and patch its MOD output to a control input, such as filter "
         "FREQ.");
+}
+
+TEST_F (SuggestionCardsTest, TheOfferIsWhatTheDocumentWillApplyEvenWithCablesTheCanvasHides)
+{
+    // The triggers of a Snapshot Switch's empty slots are hidden, and with them the cables into them: on the
+    // canvas the oscillator and the filter look loose, in the document both are patched.
+    Patch patch;
+    addModule (patch, kind::oscillator, 1);
+    addModule (patch, kind::filter, 2).x = 500.0f;
+    addModule (patch, kind::snapshotSwitch, 3).y = 700.0f;
+    addModule (patch, kind::output, 4).x = 1000.0f;
+    connect (patch, 1, 0, 3, snapshotSwitchModule::triggerInput (0));
+    connect (patch, 2, 0, 3, snapshotSwitchModule::triggerInput (1));
+    edit (patch);
+    ASSERT_EQ (canvas->getState().patch.cables.size(), 0u) << "the canvas hides both cables";
+    const auto live = document.copyState().patch;
+    ASSERT_NE (suggestWiring (live), suggestWiring (canvas->getState().patch));
+    EXPECT_EQ (canvas->getSuggestionOffer().suggestedCables, suggestWiring (live));
+
+    pressPrimary();
+    pressPrimary();
+    EXPECT_TRUE (saidLast ("Suggested wiring applied.")) << announced.joinIntoString (" | ");
 }

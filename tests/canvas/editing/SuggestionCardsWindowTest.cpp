@@ -96,6 +96,17 @@ TEST_F (SuggestionCardsWindowTest, TheStarterCardOnAnEmptyPatchBuildsAVoiceThatP
     const auto a4 = renderHeldNote (*processor, 69, 16, 1 << 15);
     EXPECT_GT (nodewharf::test::rms (a4), 0.01);
     EXPECT_NEAR (nodewharf::test::spectralPeak (a4, 48000.0, 15).hz, 440.0, 1.0);
+
+    // The note played while MIDI In's MOD output is free brings the mod-wheel hint.
+    auto& hint = canvas.getModWheelCard();
+    ASSERT_TRUE (pumpUntil ([&hint] { return hint.isShowing(); }));
+    EXPECT_FALSE (card.isShowing());
+    EXPECT_GE (hint.getHeight(), 50) << hint.getBounds().toString();
+    pumpMessages (80);
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "mod-wheel-hint").existsAsFile());
+    ASSERT_TRUE (clickButton (hint.dismissButton));
+    EXPECT_FALSE (hint.isShowing());
 }
 
 TEST_F (SuggestionCardsWindowTest, AWiringSuggestionIsPreviewedAppliedAsOneUndoStepAndDismissed)

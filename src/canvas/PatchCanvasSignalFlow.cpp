@@ -123,7 +123,7 @@ void PatchCanvas::paintSignalFlowForCable (juce::Graphics& g, size_t index)
     const auto dots = signalFlowDotAppearance (juce::Colour (appearance.colour), appearance.thickness,
                                                appearance.opacity, cableStyle.opacity, state.zoom);
     flowDots.setScale (signalFlowInverseScale);
-    paintFlowDots (*geometry.flowGeometry, g, visible, flowDots, dots.colour.getARGB(), dots.diameter, dots.alpha,
-                   signalFlowPhase);
+    paintFlowDots (*geometry.flowGeometry, g, visible, flowDots, dots.colour.getARGB(), dots.diameter,
+                   dots.alpha, signalFlowPhase);
 }
 } // namespace nodewharf

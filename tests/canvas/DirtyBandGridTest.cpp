@@ -60,8 +60,8 @@ TEST (DirtyBandGrid, MergedBandsOrTheWholeRegionsWhicheverCostsLess)
     // A vertical line: every band it crosses has the same columns, so they merge into one rectangle.
     auto vertical = initDirtyTileGrid ({ 0, 0, 1000, 480 });
     vertical.markSegmentTiles ({ 500.0f, 10.0f }, { 500.0f, 400.0f }, 4.0f);
-    EXPECT_EQ (merged (vertical),
-               std::vector<juce::Rectangle<int>> { juce::Rectangle<int>::leftTopRightBottom (496, 6, 504, 404) });
+    EXPECT_EQ (merged (vertical), std::vector<juce::Rectangle<int>> {
+                                      juce::Rectangle<int>::leftTopRightBottom (496, 6, 504, 404) });
 
     // Two small regions far apart cost less than the band that joins them across the canvas.
     auto two = initDirtyTileGrid ({ 0, 0, 1000, 480 });
@@ -84,8 +84,8 @@ TEST (DirtyBandGrid, MergedBandsOrTheWholeRegionsWhicheverCostsLess)
     for (int i = 0; i < 20; ++i)
         many.addClippedRegion ({ i * 40, 20, 2, 2 });
     EXPECT_EQ (many.regionCount, 17);
-    EXPECT_EQ (merged (many),
-               std::vector<juce::Rectangle<int>> { juce::Rectangle<int>::leftTopRightBottom (0, 18, 1000, 22) });
+    EXPECT_EQ (merged (many), std::vector<juce::Rectangle<int>> {
+                                  juce::Rectangle<int>::leftTopRightBottom (0, 18, 1000, 22) });
 }
 } // namespace
 } // namespace nodewharf

@@ -64,7 +64,8 @@ protected:
         const auto to = socketCanvasPosition (patch, patch.cables[0].to);
         const auto direction = (to - from) / from.getDistanceFrom (to);
         const auto offset = p - from;
-        return { offset.getDotProduct (direction), std::abs (offset.x * direction.y - offset.y * direction.x) };
+        return { offset.getDotProduct (direction),
+                 std::abs (offset.x * direction.y - offset.y * direction.x) };
     }
 
     PatchDocument document { [this] { return clockMs; } };
@@ -128,7 +129,8 @@ TEST_F (SignalFlowFixture, OnlyTheBandsAlongTheCableAreRepainted)
     const auto& patch = canvas.getState().patch;
     const juce::Rectangle<float> cable (socketCanvasPosition (patch, patch.cables[0].from),
                                         socketCanvasPosition (patch, patch.cables[0].to));
-    EXPECT_TRUE (cable.expanded (9.0f).contains (dirty.getBounds().toFloat())) << dirty.getBounds().toString();
+    EXPECT_TRUE (cable.expanded (9.0f).contains (dirty.getBounds().toFloat()))
+        << dirty.getBounds().toString();
     int64_t area = 0;
     for (const auto& r : dirty)
         area += (int64_t) r.getWidth() * r.getHeight();

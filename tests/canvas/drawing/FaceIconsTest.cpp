@@ -46,8 +46,10 @@ TEST (FaceIcons, TheLinksFitTheirSquareJoinedOrApart)
                                      paintLinkIcon (g, { 0.0f, 0.0f, 64.0f, 64.0f }, linked);
                                  });
     };
-    const auto middle = [] (const juce::Image& image)
-    { return test::countPixels (image, { 31, 0, 2, 64 }, [] (juce::Colour c) { return c.getAlpha() > 128; }); };
+    const auto middle = [] (const juce::Image& image) {
+        return test::countPixels (image, { 31, 0, 2, 64 },
+                                  [] (juce::Colour c) { return c.getAlpha() > 128; });
+    };
     EXPECT_GT (middle (paint (true)), 4);
     EXPECT_EQ (middle (paint (false)), 0);
 
@@ -76,10 +78,10 @@ TEST (FaceIcons, ThePowerSymbolIsARingOpenAtTheTopAndABar)
         bool drawn;
     };
     const Probe probes[] = {
-        { "the ring's bottom", 32, 54, true },   { "its left", 12, 34, true },
-        { "its right", 52, 34, true },           { "the bar's top", 32, 9, true },
-        { "the bar's foot", 32, 31, true },      { "the gap beside the bar", 38, 15, false },
-        { "inside the ring", 22, 40, false },    { "above the bar", 32, 5, false },
+        { "the ring's bottom", 32, 54, true }, { "its left", 12, 34, true },
+        { "its right", 52, 34, true },         { "the bar's top", 32, 9, true },
+        { "the bar's foot", 32, 31, true },    { "the gap beside the bar", 38, 15, false },
+        { "inside the ring", 22, 40, false },  { "above the bar", 32, 5, false },
     };
     for (const auto& p : probes)
         EXPECT_EQ (lit (image, p.x, p.y), p.drawn) << p.what;

@@ -318,5 +318,49 @@ void frameWithOnlyLiveAreasChanging (benchmark::State& state)
         rig.canvas.getModuleDrawingPass().getCounters().liveAreaRedraws / (double) state.iterations();
 }
 BENCHMARK (frameWithOnlyLiveAreasChanging)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
+/** Budget: one 60 Hz frame, 16.7 ms. The whole canvas repainted with the signal flow overlay on: the cables'
+    dots over the warm module images. Argument: zoom percent, 0 for the fitted view. */
+void fullRepaintWithSignalFlow (benchmark::State& state)
+{
+    CanvasOfManyKinds rig;
+    rig.zoomTo ((int) state.range (0));
+    rig.canvas.setSignalFlowEnabled (true);
+    juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
+    rig.paint (image);
+    for (auto _ : state)
+        rig.paint (image);
+    state.counters["dotPictures"] = (double) rig.canvas.getFlowDotCache().size();
+}
+BENCHMARK (fullRepaintWithSignalFlow)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
+
+/** Budget: 4 ms, as a frame of live areas. One timer frame with the overlay on and every module live: the
+    display update's and the flow's ticks, then the repaint of the areas both asked for. `areas` counts the
+    flow's bands. */
+void frameWithSignalFlowMoving (benchmark::State& state)
+{
+    CanvasOfManyKinds rig;
+    rig.zoomTo ((int) state.range (0));
+    rig.canvas.setSignalFlowEnabled (true);
+    juce::Image image (juce::Image::ARGB, rig.width, rig.height, true, juce::SoftwareImageType());
+    int frame = 0;
+    const auto tick = [&]
+    {
+        rig.feedFrame (frame++);
+        rig.now += 33.0;
+        auto areas = rig.canvas.updateLiveDisplays();
+        const auto flow = rig.canvas.updateSignalFlow();
+        areas.add (flow);
+        if (! areas.isEmpty())
+            rig.paint (image, &areas);
+        return flow.getNumRectangles();
+    };
+    for (int warm = 0; warm < 3; ++warm)
+        tick();
+    int bands = 0;
+    for (auto _ : state)
+        bands = tick();
+    state.counters["areas"] = (double) bands;
+}
+BENCHMARK (frameWithSignalFlowMoving)->Arg (0)->Arg (50)->Arg (100)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace nodewharf

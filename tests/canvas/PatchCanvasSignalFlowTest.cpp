@@ -3,6 +3,7 @@
 #include "canvas/CableGeometry.h"
 
 #include "CanvasTestPatches.h"
+#include "editing/CanvasEditingRig.h"
 #include "support/RecordingGraphicsContext.h"
 #include "support/TestPluginFormat.h"
 
@@ -159,6 +160,37 @@ TEST_F (SignalFlowFixture, NothingMovesWhileTheOverlayIsOffOrThereAreNoCables)
     canvas.setSignalFlowEnabled (true);
     EXPECT_TRUE (canvas.updateSignalFlow().isEmpty()) << "no cables";
     EXPECT_TRUE (paintedDots().empty());
+}
+class SignalFlowWhileRewiring : public test::CanvasEditingRig
+{
+};
+
+TEST_F (SignalFlowWhileRewiring, ACableTheGestureMovesShowsNoDots)
+{
+    Patch patch;
+    addModule (patch, kind::filter, 1);
+    addModule (patch, kind::filter, 2).x = 600.0f;
+    addModule (patch, kind::filter, 3).y = 600.0f;
+    connect (patch, 1, 0, 2, 0);
+    connect (patch, 1, 1, 3, 1);
+    load (patch);
+    canvas->setSignalFlowEnabled (true);
+    ASSERT_FALSE (canvas->updateSignalFlow().isEmpty());
+    const auto& geometries = canvas->getCableGeometry().geometries();
+    ASSERT_FALSE (geometries[0].flowGeometry->pieces.empty());
+
+    // Its plug taken at the input and carried away: the other cable keeps its dots.
+    const SocketRef input { 2, 0, false };
+    press (at (input));
+    drag (at (input) + juce::Point<float> (0.0f, 300.0f));
+    ASSERT_TRUE (canvas->getInteraction().cableDragStarted);
+    canvas->updateSignalFlow();
+    EXPECT_TRUE (geometries[0].flowGeometry->pieces.empty());
+    EXPECT_FALSE (geometries[1].flowGeometry->pieces.empty());
+
+    release (at (input));
+    canvas->updateSignalFlow();
+    EXPECT_FALSE (canvas->getCableGeometry().geometries()[0].flowGeometry->pieces.empty()) << "put back";
 }
 } // namespace
 } // namespace nodewharf

@@ -120,8 +120,8 @@ void PatchCanvas::refreshWiringSuggestion()
 
 void PatchCanvas::updateSuggestionCards()
 {
-    const bool ok =
-        wiringSuggestionsEnabled && state.wiringBaseline == nullptr && ! cablesLocked && ! dragActive;
+    const bool ok = wiringSuggestionsEnabled && state.wiringBaseline == nullptr && ! cablesLocked
+                    && ! dragActive && savedGroupDragPath.isEmpty();
     const auto hasArea = [] (const juce::Component& c) { return c.getWidth() > 0 && c.getHeight() > 0; };
     if (ok && offer.modWheelHintState == modWheelHint::shown && ! offer.previewOn && hasArea (*modWheelCard))
     {

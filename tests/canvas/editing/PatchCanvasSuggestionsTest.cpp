@@ -1,3 +1,4 @@
+#include "browser/model/SavedGroupFile.h"
 #include "canvas/editing/WiringSuggestionCard.h"
 #include "catalogue/entries/ControllerIndexes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
@@ -96,12 +97,22 @@ TEST_F (SuggestionCardsTest, TheCardShowsOnlyWhereThereIsSomethingToOffer)
               canvas->setCablesLocked (true, false);
           },
           false, "" },
+        { "while a saved group is dragged over the canvas, nothing",
+          [this]
+          {
+              edit ({});
+              canvas->itemDragEnter ({ juce::String (savedGroupDragPrefix) + "/nowhere/Voice.nodewharf-group",
+                                       nullptr,
+                                       { 200, 200 } });
+          },
+          false, "" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         canvas->setWiringSuggestionsEnabled (true);
         canvas->setCablesLocked (false, false);
+        canvas->itemDragExit ({ "", nullptr, {} });
         c.setUp();
         EXPECT_EQ (card().isVisible(), c.shown);
         EXPECT_FALSE (hint().isVisible());
@@ -112,6 +123,7 @@ TEST_F (SuggestionCardsTest, TheCardShowsOnlyWhereThereIsSomethingToOffer)
         }
     }
     // Switched back on, the offer returns.
+    canvas->itemDragExit ({ "", nullptr, {} });
     canvas->setCablesLocked (false, false);
     edit ({});
     canvas->setWiringSuggestionsEnabled (false);

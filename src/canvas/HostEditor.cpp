@@ -44,8 +44,20 @@ void PatchCanvas::HostEditor::paint (juce::Graphics& g)
 void PatchCanvas::HostEditor::paintOverChildren (juce::Graphics& g)
 {
     // Cables that cross the module stay visible over the plug-in's editor.
-    const auto area = visibleRegion.getBounds() + getPosition();
-    const auto shown = area.getIntersection (canvas->getLocalBounds());
+    const auto area = (visibleRegion.getBounds() + getPosition()).getIntersection (canvas->getLocalBounds());
+    auto shown = area;
+    if (! canvas->hasSomethingToCancel())
+    {
+        // At rest only the cables and their sockets are drawn here: nothing to do away from their boxes.
+        const auto view = canvas->getView();
+        const auto margin =
+            std::max (12.0f, std::max (6.0f, 9.0f * canvas->getCableStyle().thickness) + 4.0f / view.zoom);
+        shown = {};
+        for (const auto& cable : canvas->getCableGeometry().geometries())
+            shown = shown.getUnion (
+                area.getIntersection (view.canvasToScreen (cable.path.getBounds().expanded (margin))
+                                          .getSmallestIntegerContainer()));
+    }
     if (shown.isEmpty() || ! g.clipRegionIntersects (shown - getPosition()))
         return;
     const juce::Graphics::ScopedSaveState saved (g);

@@ -17,7 +17,16 @@ PatchCanvas::HostEditor::HostEditor (PatchCanvas& owner, std::shared_ptr<HostedP
     , canvas (&owner)
 {
     setComponentID ("hostModuleEditor");
-    setCachedComponentImage (new RackEditorDrawing (*this, visibleRegion));
+    // JUCE leaves the canvas unpainted under a plug-in's window, which it keeps opaque: where a module above
+    // cuts it away, that module is drawn here.
+    setCachedComponentImage (new RackEditorDrawing (*this, visibleRegion,
+                                                    [this] (juce::Graphics& g)
+                                                    {
+                                                        g.setOrigin (-getPosition());
+                                                        canvas->paintModules (g);
+                                                        canvas->paintSockets (g);
+                                                        canvas->paintCables (g);
+                                                    }));
     startTimer (tickMs);
 }
 

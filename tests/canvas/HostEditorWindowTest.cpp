@@ -402,6 +402,13 @@ TEST_F (HostNativeEditorWindowTest, AModuleAboveCutsAHoleIntoTheWindow)
     ASSERT_FALSE (overlap.isEmpty());
     EXPECT_FALSE (s.getVisibleRegion().containsRectangle (s.getLocalArea (nullptr, overlap)))
         << "the covered part is cut from the region";
+    pumpMessages (300);
+    const auto hole = grab (overlap.reduced (16), "host-native-probe-hole");
+    int black = 0, all = 0;
+    for (int y = 0; y < hole.getHeight(); y += 4)
+        for (int x = 0; x < hole.getWidth(); x += 4, ++all)
+            black += hole.getPixelAt (x, y) == juce::Colours::black ? 1 : 0;
+    EXPECT_LT ((float) black / (float) std::max (all, 1), 0.05f) << "the hole shows the module, not a void";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-covered")
                      .existsAsFile());
 }

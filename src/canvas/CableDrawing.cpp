@@ -12,6 +12,8 @@ namespace
 const juce::Colour highlightBlend = ui::palette::brightText;
 constexpr float polyWidth = 1.65f, highlightedWidth = 1.4f, highlightBlendAmount = 0.45f;
 constexpr float flattening = 0.6f;
+/** The stroke widths of a cable's rim and core, times its thickness. */
+constexpr float edgeWidth = 4.8f, coreWidth = 3.4f;
 const juce::PathStrokeType::JointStyle joints = juce::PathStrokeType::curved;
 const juce::PathStrokeType::EndCapStyle caps = juce::PathStrokeType::rounded;
 
@@ -54,12 +56,14 @@ CableAppearance cableAppearance (const Patch& patch, int index, const CableGeome
     const auto& cable = patch.cables[(size_t) index];
     const auto underHover = look.hover && cableIntersectsRect (geometry, *look.hover, appearance.thickness)
                             && isPointUnoccluded (patch, geometry, look.hover->getCentre());
+    const auto overHostEditor = look.overHostEditor != nullptr && (size_t) index < look.overHostEditor->size()
+                                && (*look.overHostEditor)[(size_t) index];
     const auto anySelected = look.selection != nullptr && ! look.selection->empty();
     if (index == look.pickerCable)
         appearance.opacity = 1.0f;
     else if (isReplaced (cable, look.plan))
         appearance.opacity = 0.12f;
-    else if (underHover)
+    else if (underHover || overHostEditor)
         appearance.opacity = 0.15f;
     else if (highlighted)
         appearance.opacity = 1.0f;
@@ -82,7 +86,6 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
         g.strokePath (path, juce::PathStrokeType (width, joints, caps),
                       juce::AffineTransform::translation (0.0f, dy));
     };
-    constexpr float edgeWidth = 4.8f, coreWidth = 3.4f;
     const auto edge = c.darker (0.45f);
     if (! ui::levelOfDetail::showsFineDetail (g))
     {
@@ -113,6 +116,30 @@ bool cableIntersectsRect (const CableGeometry& geometry, juce::Rectangle<float> 
             return true;
     }
     return false;
+}
+
+bool cableCoversRect (const Patch& patch, const CableGeometry& geometry, juce::Rectangle<float> area,
+                      float thickness)
+{
+    if (! cableIntersectsRect (geometry, area, thickness))
+        return false;
+    if (geometry.occlusionPieces.empty() && ! geometry.routedModuleIndex)
+        return true;
+    const auto crossing = area.getIntersection (geometry.path.getBounds().expanded (3.0f * thickness))
+                              .getSmallestIntegerContainer();
+    if (crossing.isEmpty())
+        return false;
+    // The clip of a small mask answers it: the same cuts the drawing makes, then the stroke's outline.
+    juce::Image mask (juce::Image::SingleChannel, crossing.getWidth(), crossing.getHeight(), false,
+                      juce::SoftwareImageType());
+    juce::Graphics g (mask);
+    g.setOrigin (-crossing.getPosition());
+    if (! clipOutOccludingModules (g, patch, geometry, crossing.toFloat()))
+        return false;
+    juce::Path outline;
+    juce::PathStrokeType (edgeWidth * thickness, joints, caps).createStrokedPath (outline, geometry.path);
+    g.reduceClipRegion (outline);
+    return ! g.getClipBounds().isEmpty();
 }
 
 bool isPointUnoccluded (const Patch& patch, const CableGeometry& geometry, juce::Point<float> point)

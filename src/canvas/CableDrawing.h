@@ -31,6 +31,8 @@ struct CableLook
     int pickerCable = -1;
     /** The auto-patch plan shown: the cables it splits are drawn faint. */
     const std::vector<PlannedCable>* plan = nullptr;
+    /** One bit per cable: set for the cables over the hosted editor under the pointer, which dim. */
+    const std::vector<bool>* overHostEditor = nullptr;
 };
 
 CableAppearance cableAppearance (const Patch& patch, int index, const CableGeometry& geometry,
@@ -42,6 +44,11 @@ void paintCableStroke (juce::Graphics& g, const juce::Path& path, juce::uint32 c
 
 /** The cable's path, flattened, passes within 3 × `thickness` of `area`. */
 bool cableIntersectsRect (const CableGeometry& geometry, juce::Rectangle<float> area, float thickness);
+
+/** The cable's visible stroke (4.8 × `thickness` wide, less what the modules over its ends hide) meets
+    `area`. */
+bool cableCoversRect (const Patch& patch, const CableGeometry& geometry, juce::Rectangle<float> area,
+                      float thickness);
 
 /** The point is not hidden by the modules over the cable's ends, and lies on its routing module when routed. */
 bool isPointUnoccluded (const Patch& patch, const CableGeometry& geometry, juce::Point<float> point);

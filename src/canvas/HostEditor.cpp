@@ -17,7 +17,16 @@ PatchCanvas::HostEditor::HostEditor (PatchCanvas& owner, std::shared_ptr<HostedP
     , canvas (&owner)
 {
     setComponentID ("hostModuleEditor");
-    setCachedComponentImage (new RackEditorDrawing (*this, visibleRegion));
+    // JUCE leaves the canvas unpainted under a plug-in's window, which it keeps opaque: where a module above
+    // cuts it away, that module is drawn here.
+    setCachedComponentImage (new RackEditorDrawing (*this, visibleRegion,
+                                                    [this] (juce::Graphics& g)
+                                                    {
+                                                        g.setOrigin (-getPosition());
+                                                        canvas->paintModules (g);
+                                                        canvas->paintSockets (g);
+                                                        canvas->paintCables (g);
+                                                    }));
     startTimer (tickMs);
 }
 
@@ -44,8 +53,20 @@ void PatchCanvas::HostEditor::paint (juce::Graphics& g)
 void PatchCanvas::HostEditor::paintOverChildren (juce::Graphics& g)
 {
     // Cables that cross the module stay visible over the plug-in's editor.
-    const auto area = visibleRegion.getBounds() + getPosition();
-    const auto shown = area.getIntersection (canvas->getLocalBounds());
+    const auto area = (visibleRegion.getBounds() + getPosition()).getIntersection (canvas->getLocalBounds());
+    auto shown = area;
+    if (! canvas->hasSomethingToCancel())
+    {
+        // At rest only the cables and their sockets are drawn here: nothing to do away from their boxes.
+        const auto view = canvas->getView();
+        const auto margin =
+            std::max (12.0f, std::max (6.0f, 9.0f * canvas->getCableStyle().thickness) + 4.0f / view.zoom);
+        shown = {};
+        for (const auto& cable : canvas->getCableGeometry().geometries())
+            shown = shown.getUnion (
+                area.getIntersection (view.canvasToScreen (cable.path.getBounds().expanded (margin))
+                                          .getSmallestIntegerContainer()));
+    }
     if (shown.isEmpty() || ! g.clipRegionIntersects (shown - getPosition()))
         return;
     const juce::Graphics::ScopedSaveState saved (g);

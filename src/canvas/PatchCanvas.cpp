@@ -190,6 +190,13 @@ void PatchCanvas::timerCallback()
     if (isHostPanelShowing() != hostEditorsUnderPanel)
         syncHostEditors();
     refreshHostEditorsAfterNavigation();
+    if (! hostEditors.empty() || ! hostEditorCoverage.empty())
+    {
+        const auto pointer = getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+        updateHostEditorCoverage (isCanvasShowing() && getLocalBounds().contains (pointer)
+                                      ? std::optional (pointer)
+                                      : std::nullopt);
+    }
 }
 
 void PatchCanvas::updateCableGeometry (bool force)
@@ -199,6 +206,7 @@ void PatchCanvas::updateCableGeometry (bool force)
     {
         cableLayer.drop();
         signalFlowView.valid = false;
+        cablesOverHostEditor.clear();
     }
     if (rebuild == CableGeometryCache::Rebuild::full)
         socketImages.reset (cableCache.patchedSockets().size());
@@ -241,9 +249,10 @@ void PatchCanvas::setHoverRectangle (std::optional<juce::Rectangle<float>> area)
 CableLook PatchCanvas::currentLook() const
 {
     const auto pickerCable = cablePicker->hoveredCableIndex();
-    return { &selection,     pickerCable >= 0 ? pickerCable : selectedCable,
-             hoverRectangle, cableStyle,
-             pickerCable,    &autoPatchPlan };
+    return { &selection,           pickerCable >= 0 ? pickerCable : selectedCable,
+             hoverRectangle,       cableStyle,
+             pickerCable,          &autoPatchPlan,
+             &cablesOverHostEditor };
 }
 
 const CableGeometry& PatchCanvas::drawnGeometry (size_t index) const

@@ -850,12 +850,28 @@ public:
     /** The plug-in editor of a Host module, null when it has none. */
     HostEditor* getHostEditor (int32_t moduleId) const;
 
+    /** Per frame while hosted editors or a coverage exist: records the visible part of the hosted editor under
+        `pointer` (canvas component coordinates; none when the pointer is off the canvas), in canvas units,
+        so that the cables over it dim. Nothing is recorded while cables, modules, groups or the view move. */
+    void updateHostEditorCoverage (std::optional<juce::Point<int>> pointer);
+    /** Before a paint: marks the cables whose visible stroke crosses the coverage, when the marks do not
+        have one bit per cable. */
+    void updateCablesOverHostEditors();
+    const std::vector<juce::Rectangle<float>>& getHostEditorCoverage() const noexcept
+    {
+        return hostEditorCoverage;
+    }
+
 private:
     /** Per frame: brings the native windows back once the view has rested. */
     void refreshHostEditorsAfterNavigation();
     bool isHostPanelShowing() const;
 
     std::map<int32_t, std::unique_ptr<HostEditor>> hostEditors;
+    /** Canvas units; empty while the pointer is over no hosted editor. */
+    std::vector<juce::Rectangle<float>> hostEditorCoverage;
+    /** One bit per cable once computed for the coverage; empty until then. */
+    std::vector<bool> cablesOverHostEditor;
 
     // Zoom to module
 public:

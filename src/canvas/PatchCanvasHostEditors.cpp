@@ -1,6 +1,7 @@
 #include "canvas/PatchCanvas.h"
 
 #include "canvas/HostEditor.h"
+#include "canvas/HostEditorCoverage.h"
 #include "canvas/PatchRadar.h"
 #include "canvas/editing/CablePicker.h"
 #include "canvas/editing/HostPanelSlot.h"
@@ -97,6 +98,58 @@ void PatchCanvas::refreshHostEditorsAfterNavigation()
     hostRefreshTime = 0.0;
     for (auto& entry : hostEditors)
         entry.second->refreshNativeSurface();
+}
+
+void PatchCanvas::updateHostEditorCoverage (std::optional<juce::Point<int>> pointer)
+{
+    const auto& i = interaction;
+    const auto moving = i.dragSource || i.cableDragStarted || i.panningView || i.movingModules
+                        || i.movingGroupId != 0 || i.resizeModuleId != 0 || i.resizingGroupId != 0;
+    std::vector<juce::Rectangle<float>> coverage;
+    if (pointer && ! moving && getLocalBounds().contains (*pointer))
+    {
+        auto* top = getTopLevelComponent();
+        const auto* under = top->getComponentAt (top->getLocalPoint (this, *pointer));
+        const auto view = getView();
+        for (auto& entry : hostEditors)
+        {
+            auto& editor = *entry.second;
+            if (under == nullptr || (under != &editor && ! editor.isParentOf (under)))
+                continue;
+            for (const auto& r : editor.visibleEditorRegionAt (*pointer))
+                addCoverageRectangle (coverage, { view.screenToCanvas (r.getTopLeft().toFloat()),
+                                                  view.screenToCanvas (r.getBottomRight().toFloat()) });
+            break;
+        }
+    }
+    if (coverage == hostEditorCoverage)
+        return;
+    hostEditorCoverage = std::move (coverage);
+    cablesOverHostEditor.clear();
+    if (! hostEditorCoverage.empty())
+        hoverRectangle.reset();
+    cableLayer.drop();
+    repaint();
+}
+
+void PatchCanvas::updateCablesOverHostEditors()
+{
+    const auto& cables = state.patch.cables;
+    const auto& geometries = cableCache.geometries();
+    if (hostEditorCoverage.empty() || cablesOverHostEditor.size() == cables.size()
+        || geometries.size() != cables.size())
+        return;
+    cablesOverHostEditor.assign (cables.size(), false);
+    for (size_t c = 0; c < cables.size(); ++c)
+    {
+        const auto& geometry = geometries[c];
+        // The widest the cable is ever drawn: poly and highlighted.
+        const auto thickness = (geometry.voices > 1 ? 1.65f : 1.0f) * cableStyle.thickness * 1.4f;
+        cablesOverHostEditor[c] =
+            std::any_of (hostEditorCoverage.begin(), hostEditorCoverage.end(),
+                         [&] (const juce::Rectangle<float>& area)
+                         { return cableCoversRect (state.patch, geometry, area, thickness); });
+    }
 }
 
 bool PatchCanvas::isHostPanelShowing() const

@@ -20,6 +20,7 @@ constexpr float moduleCorner = 8.0f, moduleOutlineThickness = 1.5f;
 void PatchCanvas::paint (juce::Graphics& g)
 {
     updateCableGeometry (false);
+    updateCablesOverHostEditors();
     paintBackgroundLayer (g);
     paintModules (g);
     paintSockets (g);

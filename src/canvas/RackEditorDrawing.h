@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace nodewharf
 {
 /** Paints a component over the canvas straight into the frame, clipped to the part of it that no module
@@ -10,8 +12,10 @@ namespace nodewharf
 class RackEditorDrawing : public juce::CachedComponentImage
 {
 public:
-    /** `region`: the owner's visible region in its own coordinates; both must outlive this. */
-    RackEditorDrawing (juce::Component& owner, const juce::RectangleList<int>& region);
+    /** `region`: the owner's visible region in its own coordinates; both must outlive this. `paintCovered`,
+        when given, paints the rest of the owner's area, clipped to it. */
+    RackEditorDrawing (juce::Component& owner, const juce::RectangleList<int>& region,
+                       std::function<void (juce::Graphics&)> paintCovered = {});
 
     void paint (juce::Graphics&) override;
     bool invalidateAll() override { return true; }
@@ -21,5 +25,6 @@ public:
 private:
     juce::Component& owner;
     const juce::RectangleList<int>& region;
+    std::function<void (juce::Graphics&)> paintCovered;
 };
 } // namespace nodewharf

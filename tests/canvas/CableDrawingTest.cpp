@@ -73,6 +73,51 @@ TEST (CableDrawing, OpacityAndWidthFollowSelectionHighlightAndHover)
     EXPECT_EQ (row.look (0, { &none, 1, {}, {} }).colour, row.cache.geometries()[0].colour);
 }
 
+TEST (CableDrawing, ACableOverAHostedEditorDimsWhereItsStrokeShows)
+{
+    CableRow row;
+    const std::set<int32_t> none;
+    const std::vector<bool> overEditor { false, true, false };
+    CableLook look { &none, -1, {}, {} };
+    look.overHostEditor = &overEditor;
+    EXPECT_FLOAT_EQ (row.look (1, look).opacity, 0.15f);
+    EXPECT_FLOAT_EQ (row.look (0, look).opacity, 0.66f);
+    EXPECT_FLOAT_EQ (row.look (1, { &none, 1, {}, {} }).opacity, 1.0f) << "no coverage: highlighted";
+
+    // A module drawn above the target end hides the cable's last stretch.
+    Patch covered = row.patch;
+    auto& cover = addModule (covered, kind::vca, 5);
+    cover.x = covered.modules[1].x;
+    cover.y = covered.modules[1].y;
+    CableGeometryCache cache;
+    DocumentState state;
+    state.patch = covered;
+    cache.update (state, 1.0f, false);
+    const auto& hidden = cache.geometries()[0];
+    const auto& open = row.cache.geometries()[0];
+    ASSERT_FALSE (hidden.occlusionPieces.empty());
+    const auto end = hidden.path.getPointAlongPath (hidden.path.getLength());
+    const auto middle = hidden.path.getPointAlongPath (hidden.path.getLength() / 2.0f);
+    const auto around = [] (juce::Point<float> p)
+    { return juce::Rectangle<float> (10.0f, 10.0f).withCentre (p); };
+    const struct
+    {
+        const char* what;
+        const CableGeometry* geometry;
+        const Patch* patch;
+        juce::Rectangle<float> area;
+        bool covers;
+    } cases[] = {
+        { "its middle", &hidden, &covered, around (middle), true },
+        { "its end under the module above", &hidden, &covered, around (end), false },
+        { "its end with nothing above", &open, &row.patch, around (end), true },
+        { "beside it", &open, &row.patch, around (middle + juce::Point (0.0f, 200.0f)), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (cableCoversRect (*c.patch, *c.geometry, c.area, 1.4f), c.covers) << c.what;
+    EXPECT_TRUE (cableIntersectsRect (hidden, around (end), 1.4f)) << "the path itself passes there";
+}
+
 class CanvasCables : public ::testing::Test
 {
 protected:

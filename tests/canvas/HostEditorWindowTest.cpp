@@ -34,7 +34,7 @@ protected:
     ModuleRecord hostModule() { return *findModuleById (processor->getDocument().copyState().patch, hostId); }
 
     /** Opens the window on a patch of one Host module holding the reverb, and lets the plug-in load. */
-    void openWithReverb()
+    void openWithReverb (std::function<void (Patch&)> addMore = {})
     {
         open();
         processor->prepareToPlay (48000.0, 256);
@@ -42,6 +42,8 @@ protected:
         auto& host = addModule (patch, kind::host, hostId);
         host.x = host.y = 64.0f;
         host.hostedPlugin = std::make_shared<HostedPlugin> (reverb);
+        if (addMore)
+            addMore (patch);
         DocumentState state;
         state.patch = std::move (patch);
         state.panX = state.panY = 0.0f;
@@ -180,6 +182,41 @@ TEST_F (HostEditorWindowTest, TheParametersTabOpensTheTableOverTheWindow)
     EXPECT_FALSE (table.isVisible());
     pumpMessages (100);
     EXPECT_TRUE (canvas().getHostEditor (hostId)->isVisible());
+}
+
+TEST_F (HostEditorWindowTest, TheCablesOverTheEditorUnderThePointerDim)
+{
+    // A cable from one side of the Host module to the other, across the plug-in's editor.
+    openWithReverb (
+        [] (Patch& patch)
+        {
+            addModule (patch, kind::vca, 2).x = -400.0f;
+            addModule (patch, kind::vca, 3).x = 1100.0f;
+            patch.modules[1].y = patch.modules[2].y = -150.0f;
+            connect (patch, 2, 0, 3, 0);
+        });
+    auto* overlay = canvas().getHostEditor (hostId);
+    const auto& path = canvas().getCableGeometry().geometries().at (0).path;
+    std::optional<juce::Point<int>> onEditor;
+    for (float t = 0.0f; t <= 1.0f && ! onEditor; t += 0.01f)
+        if (const auto p =
+                canvas().canvasToScreen (path.getPointAlongPath (t * path.getLength())).roundToInt();
+            overlay->getBounds().reduced (20).contains (p))
+            onEditor = p;
+    ASSERT_TRUE (onEditor.has_value());
+    EXPECT_FLOAT_EQ (canvas().getCableAppearance (0).opacity, 0.66f);
+
+    ASSERT_TRUE (moveTo (canvas().localPointToGlobal (*onEditor)));
+    ASSERT_TRUE (pumpUntil ([&] { return ! canvas().getHostEditorCoverage().empty(); }));
+    pumpMessages (200);
+    EXPECT_FLOAT_EQ (canvas().getCableAppearance (0).opacity, 0.15f);
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-cable-dimmed")
+                     .existsAsFile());
+
+    ASSERT_TRUE (moveTo (canvas().localPointToGlobal (juce::Point (10, canvas().getHeight() - 10))));
+    ASSERT_TRUE (pumpUntil ([&] { return canvas().getHostEditorCoverage().empty(); }));
+    pumpMessages (200);
+    EXPECT_FLOAT_EQ (canvas().getCableAppearance (0).opacity, 0.66f) << "off the editor";
 }
 
 // Run under the lead's AddressSanitizer build, its leak check at exit finds anything this leaves behind.
@@ -365,6 +402,13 @@ TEST_F (HostNativeEditorWindowTest, AModuleAboveCutsAHoleIntoTheWindow)
     ASSERT_FALSE (overlap.isEmpty());
     EXPECT_FALSE (s.getVisibleRegion().containsRectangle (s.getLocalArea (nullptr, overlap)))
         << "the covered part is cut from the region";
+    pumpMessages (300);
+    const auto hole = grab (overlap.reduced (16), "host-native-probe-hole");
+    int black = 0, all = 0;
+    for (int y = 0; y < hole.getHeight(); y += 4)
+        for (int x = 0; x < hole.getWidth(); x += 4, ++all)
+            black += hole.getPixelAt (x, y) == juce::Colours::black ? 1 : 0;
+    EXPECT_LT ((float) black / (float) std::max (all, 1), 0.05f) << "the hole shows the module, not a void";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-covered")
                      .existsAsFile());
 }

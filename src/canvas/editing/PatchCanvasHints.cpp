@@ -175,7 +175,7 @@ juce::String PatchCanvas::tooltipAt (juce::Point<float> point)
 
 std::optional<juce::Rectangle<float>> PatchCanvas::currentHoverHighlight()
 {
-    if (interaction.hoveredModuleId == 0 || isSelectionTool())
+    if (interaction.hoveredModuleId == 0 || isSelectionTool() || ! hostEditorCoverage.empty())
         return std::nullopt;
     return hoverHighlightAt (interaction.lastPointerPosition);
 }

@@ -18,6 +18,7 @@
 #include "canvas/editing/HelpConnections.h"
 #include "canvas/editing/ModuleClipboard.h"
 #include "canvas/editing/ParameterGesture.h"
+#include "canvas/editing/SavedGroupPreview.h"
 #include "document/CablePlans.h"
 #include "document/PatchDocument.h"
 #include "document/Suggestions.h"
@@ -365,15 +366,16 @@ public:
     CablePicker& getCablePicker() noexcept { return *cablePicker; }
     const CablePicker& getCablePicker() const noexcept { return *cablePicker; }
 
-    /** A module type's catalogue id. */
+    /** A module type's catalogue id, or a saved group: "nodewharf-saved-group:" and its file's path. */
     bool isInterestedInDragSource (const SourceDetails&) override;
     void itemDragEnter (const SourceDetails&) override;
     void itemDragMove (const SourceDetails&) override;
     void itemDragExit (const SourceDetails&) override;
     /** Adds the module at the drop point with the wiring the plan chose, inside the group under the point,
-        and selects it alone: one undo step. */
+        and selects it alone: one undo step. A saved group is inserted centred on the drop point. */
     void itemDropped (const SourceDetails&) override;
-    /** Never: the canvas draws the dragged module itself, snapped to the grid. */
+    /** Only while a dragged saved group has no preview yet: the canvas draws a dragged module, and a
+        group's preview, itself, snapped to the grid. */
     bool shouldDrawDragImageWhenOver() override;
     /** The keyboard shortcuts (PatchCanvasKeys.cpp). */
     bool keyPressed (const juce::KeyPress&) override;
@@ -398,6 +400,16 @@ public:
 private:
     void drawPlannedCable (juce::Graphics& g, const CableRecord& cable, bool cablesPass);
     void endModuleDrag();
+    void savedGroupDragMove (const juce::String& path, juce::Point<float> position);
+    void endSavedGroupDrag();
+    void discardSavedGroupPreview();
+    /** Reads the dragged group's file on a background thread, one read at a time, and hands what it read
+        to `applySavedGroupPreview`. */
+    void loadSavedGroupPreview();
+    void applySavedGroupPreview (const juce::String& path, const juce::String& error, Patch patch);
+    void rebuildPreviewCableGeometry();
+    /** The dragged group, translucent, centred on the pointer in whole grid steps: where a drop puts it. */
+    void paintPatchPreview (juce::Graphics& g);
     void paintModuleDragImage (juce::Graphics& g);
     /** Over a dragged-in module sized by a count: the panel of its next count and how to reach it. */
     void paintResizeHint (juce::Graphics& g);
@@ -420,6 +432,10 @@ private:
     /** The pointer of the latest drag event, component pixels. */
     juce::Point<float> dropPoint;
     juce::ScaledImage dragImage;
+    /** The file of the saved group dragged over the canvas, empty when none. */
+    juce::String savedGroupDragPath;
+    bool savedGroupPreviewLoading = false;
+    SavedGroupPreview savedGroupPreview;
 
     // Samples and wavetables from files: drops on the canvas and the sample chooser (PatchCanvasFiles.cpp).
     // Files are read on `fileReads`; the module is found again by id and instance token when a read is done.
@@ -863,6 +879,13 @@ public:
     /** Appends "Save Group..." (`isGroup`) or "Save Selection..." (two or more modules) while the window
         takes saved groups (`onSaveGroup`). */
     void addSaveGroupItem (juce::PopupMenu& menu, const std::vector<int32_t>& ids, bool isGroup);
+    /** Message thread. Reads a saved group, storing the samples it carries in the sample library, and
+        inserts it centred on `point` (component pixels; the middle of the view below the top bar when
+        none) in whole grid steps, with its macros: one undo step. A file that cannot be read is reported
+        and inserts nothing. */
+    void insertSavedGroup (const juce::File& file, std::optional<juce::Point<float>> point = std::nullopt);
+    /** The preview of a saved group dragged over the canvas. */
+    const SavedGroupPreview& getSavedGroupPreview() const noexcept { return savedGroupPreview; }
     /** Inserts a fragment moved by `offset` and selects it. When its macros do not fit the free macro
         slots, asks once whether to insert it without them. */
     void insertGroupCheckingMacroSlots (const Patch& fragment, juce::Point<float> offset,

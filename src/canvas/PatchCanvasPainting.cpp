@@ -27,6 +27,7 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintCables (g);
     paintDraggedCable (g);
     paintResizeHint (g);
+    paintPatchPreview (g);
     paintTouchValueBubble (g);
     paintParameterHighlights (g);
     paintHelpConnectionPreview (g);

@@ -2,6 +2,7 @@
 
 #include "browser/ModulePicker.h"
 #include "browser/model/ModuleTexts.h"
+#include "browser/model/SavedGroupFile.h"
 #include "canvas/CanvasColours.h"
 #include "canvas/PatchCanvas.h"
 #include "canvas/editing/CablePicker.h"
@@ -58,6 +59,16 @@ bool altHeld()
     return juce::ModifierKeys::getCurrentModifiersRealtime().isAltDown();
 }
 
+bool isSavedGroupText (const juce::String& text)
+{
+    return text.startsWith (savedGroupDragPrefix);
+}
+
+juce::String savedGroupPathIn (const juce::String& text)
+{
+    return text.fromFirstOccurrenceOf (savedGroupDragPrefix, false, false);
+}
+
 int32_t smallestFreeId (const Patch& patch)
 {
     std::set<int32_t> used;
@@ -85,7 +96,8 @@ juce::Point<float> PatchCanvas::dropPositionForKind (Kind kind, juce::Point<floa
 
 bool PatchCanvas::isInterestedInDragSource (const SourceDetails& details)
 {
-    return findModuleDescriptorById (details.description.toString()) != nullptr;
+    const auto text = details.description.toString();
+    return isSavedGroupText (text) || findModuleDescriptorById (text) != nullptr;
 }
 
 void PatchCanvas::itemDragEnter (const SourceDetails& details)
@@ -96,6 +108,11 @@ void PatchCanvas::itemDragEnter (const SourceDetails& details)
 
 void PatchCanvas::itemDragMove (const SourceDetails& details)
 {
+    if (const auto text = details.description.toString(); isSavedGroupText (text))
+    {
+        savedGroupDragMove (savedGroupPathIn (text), details.localPosition.toFloat());
+        return;
+    }
     const auto* descriptor = findModuleDescriptorById (details.description.toString());
     if (descriptor == nullptr)
     {
@@ -117,6 +134,7 @@ void PatchCanvas::itemDragMove (const SourceDetails& details)
 
 void PatchCanvas::itemDragExit (const SourceDetails&)
 {
+    endSavedGroupDrag();
     if (! autoPatchPlan.empty())
         announce ("Auto-patching cancelled.");
     endModuleDrag();
@@ -125,6 +143,13 @@ void PatchCanvas::itemDragExit (const SourceDetails&)
 
 void PatchCanvas::itemDropped (const SourceDetails& details)
 {
+    if (const auto text = details.description.toString(); isSavedGroupText (text))
+    {
+        itemDragExit (details);
+        if (const auto path = savedGroupPathIn (text); path.isNotEmpty())
+            insertSavedGroup (juce::File (path), details.localPosition.toFloat());
+        return;
+    }
     itemDragMove (details);
     std::optional<CableRecord> cableToSplit;
     auto connectToNeighbours = false;
@@ -171,8 +196,8 @@ void PatchCanvas::itemDropped (const SourceDetails& details)
 
 bool PatchCanvas::shouldDrawDragImageWhenOver()
 {
-    // The canvas draws the module itself, snapped to the grid where it will land.
-    return false;
+    // The canvas draws a module, or a group once read, itself, snapped to the grid where it will land.
+    return savedGroupDragPath.isNotEmpty() && ! savedGroupPreview.loaded;
 }
 
 void PatchCanvas::endModuleDrag()

@@ -1,0 +1,211 @@
+#include "browser/model/SavedGroupFile.h"
+
+#include "assets/RegularFile.h"
+#include "assets/SampleReferences.h"
+#include "catalogue/KindTraits.h"
+#include "document/PatchXml.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <map>
+#include <set>
+
+namespace nodewharf
+{
+namespace
+{
+constexpr int digestLength = 32;
+const char* const rootTag = "NodewharfSavedGroup";
+constexpr int fileVersion = 1;
+
+const char* const cannotOpen = "Could not open the saved group.";
+const char* const tooLarge = "The saved group is too large.";
+const char* const notAGroup = "This is not a supported Nodewharf saved group.";
+const char* const invalidReference = "Invalid sample reference in the saved group.";
+const char* const invalidSample = "Invalid or oversized sample in the saved group.";
+const char* const cannotWriteSample = "Could not write the sample included with the saved group.";
+
+using SampleTable = std::map<juce::String, SampleDataPtr>;
+
+bool isSampleModuleWithPath (const ModuleRecord& module)
+{
+    return usesSampleKind (module.kind) && module.samplePath.isNotEmpty();
+}
+
+/** The bytes of a local regular file, at most one byte over the bound so an oversized file is seen. */
+juce::String readGroupBytes (const juce::URL& source, juce::MemoryBlock& data)
+{
+    // Only local files: a group names no server to contact, and a device or FIFO would block the read.
+    if (! source.isLocalFile())
+        return cannotOpen;
+    const auto file = source.getLocalFile();
+    const auto size = regularFileSize (file);
+    if (! size)
+        return cannotOpen;
+    if (*size > kMaxSavedGroupFileBytes)
+        return tooLarge;
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return cannotOpen;
+    stream.readIntoMemoryBlock (data, (ssize_t) kMaxSavedGroupFileBytes + 1);
+    if ((juce::int64) data.getSize() > kMaxSavedGroupFileBytes)
+        return tooLarge;
+    return {};
+}
+
+juce::String digestText (const juce::MemoryBlock& data)
+{
+    return juce::MD5 (data).toHexString();
+}
+
+/** Checks one "SAMPLE" element against the group and the running budget; on success `decoded` holds its
+    bytes. */
+juce::String checkSampleElement (const juce::XmlElement& element, const SampleTable& table,
+                                 std::set<juce::String>& seen, juce::int64 total,
+                                 juce::String& reference, juce::MemoryBlock& decoded)
+{
+    const auto name = element.getStringAttribute ("name");
+    reference = sampleLibraryPrefix + name;
+    if (name.length() <= digestLength + 1 || name[digestLength] != '-'
+        || ! isValidSampleLibraryReference (reference) || table.count (reference) == 0
+        || ! seen.insert (reference).second)
+        return invalidReference;
+
+    // The text length is checked before decoding, so an oversized sample is refused unread.
+    const auto text = element.getAllSubText();
+    const auto remaining = kMaxEmbeddedSampleBytes - total;
+    if ((juce::int64) text.length() > ((remaining + 2) / 3) * 4)
+        return invalidSample;
+
+    juce::MemoryOutputStream stream (256);
+    if (! juce::Base64::convertFromBase64 (stream, text) || stream.getDataSize() == 0
+        || (juce::int64) stream.getDataSize() > remaining)
+        return invalidSample;
+    decoded = stream.getMemoryBlock();
+    if (digestText (decoded) != name.substring (0, digestLength))
+        return invalidSample;
+    return {};
+}
+
+/** Puts one checked sample into the library (or reuses the file of the same content there) and decodes it
+    into `entry`. */
+juce::String extractSample (const juce::String& reference, const juce::MemoryBlock& data,
+                            const juce::File& samplesFolder, SampleDataPtr& entry)
+{
+    // An unknown library folder must never become the working folder.
+    if (samplesFolder == juce::File())
+        return cannotWriteSample;
+    if (! samplesFolder.isDirectory())
+        if (const auto made = samplesFolder.createDirectory(); made.failed())
+            return made.getErrorMessage();
+
+    const auto target = resolveSampleReference (reference, samplesFolder);
+    const auto digest = reference.fromFirstOccurrenceOf (sampleLibraryPrefix, false, false)
+                            .substring (0, digestLength);
+    if (regularFileSize (target) && juce::MD5 (target).toHexString() == digest)
+        return loadSampleFile (target, entry, true);
+
+    juce::TemporaryFile temporary (target);
+    if (! temporary.getFile().replaceWithData (data.getData(), data.getSize()))
+        return cannotWriteSample;
+    if (auto error = loadSampleFile (temporary.getFile(), entry, true); error.isNotEmpty())
+        return error;
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return "Could not retain the sample included with the saved group.";
+    return {};
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> makeSavedGroupXml (const Patch& patch)
+{
+    auto root = std::make_unique<juce::XmlElement> (rootTag);
+    root->setAttribute ("version", fileVersion);
+    DocumentState state;
+    state.patch = patch;
+    root->addChildElement (writePatchXml (state, {}).release());
+    return root;
+}
+
+juce::String readSavedGroup (const juce::URL& source, SavedGroupContents& out, bool writeSamples,
+                             const juce::File& samplesFolder)
+{
+    juce::MemoryBlock bytes;
+    if (auto error = readGroupBytes (source, bytes); error.isNotEmpty())
+        return error;
+
+    // The patch file's bounded parser: no document type, limited depth, names and attributes.
+    juce::String parseError;
+    auto root = parsePatchXmlText (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()),
+                                   parseError);
+    bytes.reset();
+    if (root == nullptr || ! root->hasTagName (rootTag) || root->getIntAttribute ("version") != fileVersion)
+        return notAGroup;
+
+    const auto* patchElement = root->getChildByName ("Nodewharf");
+    if (patchElement == nullptr || patchElement->getChildByName ("SNAPSHOT") != nullptr)
+        return "The saved group must contain a single module selection.";
+
+    DocumentState state;
+    if (auto error = readPatchXml (*patchElement, state, false, {}); error.isNotEmpty())
+        return error;
+    auto& patch = state.patch;
+    if (patch.modules.empty())
+        return "The saved group contains no modules.";
+
+    SampleTable table;
+    for (const auto& module : patch.modules)
+        if (isSampleModuleWithPath (module))
+            table.emplace (module.samplePath, nullptr);
+
+    std::set<juce::String> supplied;
+    juce::int64 total = 0;
+    for (auto* element : root->getChildWithTagNameIterator ("SAMPLE"))
+    {
+        juce::String reference;
+        juce::MemoryBlock decoded;
+        if (auto error = checkSampleElement (*element, table, supplied, total, reference, decoded);
+            error.isNotEmpty())
+            return error;
+        total += (juce::int64) decoded.getSize();
+        if (writeSamples)
+            if (auto error = extractSample (reference, decoded, samplesFolder, table[reference]);
+                error.isNotEmpty())
+                return error;
+    }
+
+    if (writeSamples)
+    {
+        // Samples the group does not carry are looked for where their paths point; a missing one stays
+        // missing, as in a patch.
+        for (auto& [path, sample] : table)
+            if (supplied.count (path) == 0)
+                loadSampleFile (resolveSampleReference (path, samplesFolder), sample, true);
+        for (auto& module : patch.modules)
+            if (isSampleModuleWithPath (module))
+                module.sample = table[module.samplePath];
+    }
+
+    out.root = std::move (root);
+    out.patch = std::move (patch);
+    return {};
+}
+
+juce::String writeSavedGroupFile (const juce::File& target, const juce::XmlElement& element)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory())
+        if (const auto made = folder.createDirectory(); made.failed())
+            return made.getErrorMessage();
+
+    // Not named like a group file, so a listing of the folder never shows a half-written group.
+    const juce::TemporaryFile temporary (
+        target, folder.getChildFile (".nodewharf-group-" + juce::Uuid().toString() + ".tmp"));
+    if (! element.writeTo (temporary.getFile(), {}))
+        return "Could not write " + target.getFileName() + ".";
+    if (temporary.getFile().getSize() > kMaxSavedGroupFileBytes)
+        return tooLarge;
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return "Could not retain " + target.getFileName() + ".";
+    return {};
+}
+} // namespace nodewharf

@@ -61,8 +61,8 @@ juce::String digestText (const juce::MemoryBlock& data)
 /** Checks one "SAMPLE" element against the group and the running budget; on success `decoded` holds its
     bytes. */
 juce::String checkSampleElement (const juce::XmlElement& element, const SampleTable& table,
-                                 std::set<juce::String>& seen, juce::int64 total,
-                                 juce::String& reference, juce::MemoryBlock& decoded)
+                                 std::set<juce::String>& seen, juce::int64 total, juce::String& reference,
+                                 juce::MemoryBlock& decoded)
 {
     const auto name = element.getStringAttribute ("name");
     reference = sampleLibraryPrefix + name;
@@ -100,8 +100,8 @@ juce::String extractSample (const juce::String& reference, const juce::MemoryBlo
             return made.getErrorMessage();
 
     const auto target = resolveSampleReference (reference, samplesFolder);
-    const auto digest = reference.fromFirstOccurrenceOf (sampleLibraryPrefix, false, false)
-                            .substring (0, digestLength);
+    const auto digest =
+        reference.fromFirstOccurrenceOf (sampleLibraryPrefix, false, false).substring (0, digestLength);
     if (regularFileSize (target) && juce::MD5 (target).toHexString() == digest)
         return loadSampleFile (target, entry, true);
 
@@ -135,8 +135,8 @@ juce::String readSavedGroup (const juce::URL& source, SavedGroupContents& out, b
 
     // The patch file's bounded parser: no document type, limited depth, names and attributes.
     juce::String parseError;
-    auto root = parsePatchXmlText (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()),
-                                   parseError);
+    auto root = parsePatchXmlText (
+        juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), parseError);
     bytes.reset();
     if (root == nullptr || ! root->hasTagName (rootTag) || root->getIntAttribute ("version") != fileVersion)
         return notAGroup;

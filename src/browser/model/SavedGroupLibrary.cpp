@@ -43,10 +43,9 @@ SavedGroupLibraryLock::SavedGroupLibraryLock()
     const auto folder = data.getChildFile ("Quillsound");
     if (! folder.isDirectory() && folder.createDirectory().failed())
         return;
-    descriptor = ::open (childFile (folder, juce::String (kSavedGroupLockName) + ".lock")
-                             .getFullPathName()
-                             .toRawUTF8(),
-                         O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    descriptor = ::open (
+        childFile (folder, juce::String (kSavedGroupLockName) + ".lock").getFullPathName().toRawUTF8(),
+        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return;
 

@@ -35,8 +35,8 @@ void PatchCanvas::insertSavedGroup (const juce::File& file, std::optional<juce::
         return;
     }
     takeStateCopy();
-    const auto offset =
-        gridOffsetCentring (boundsOfModuleRecords (contents.patch), point.value_or (centreBelowTopBar()), getView());
+    const auto offset = gridOffsetCentring (boundsOfModuleRecords (contents.patch),
+                                            point.value_or (centreBelowTopBar()), getView());
     insertGroupCheckingMacroSlots (contents.patch, offset, file.getFileNameWithoutExtension(), true);
 }
 
@@ -74,7 +74,8 @@ void PatchCanvas::loadSavedGroupPreview()
         {
             // Read with extraction off: a group only looked at writes nothing.
             SavedGroupContents contents;
-            auto error = readSavedGroup (juce::URL (juce::File (path)), contents, false, getSampleLibraryFolder());
+            auto error =
+                readSavedGroup (juce::URL (juce::File (path)), contents, false, getSampleLibraryFolder());
             juce::MessageManager::callAsync (
                 [safe, path, error, patch = std::move (contents.patch)]() mutable
                 {

@@ -58,7 +58,8 @@ std::unique_ptr<juce::XmlElement> groupWithSample (const juce::MemoryBlock& wav)
 {
     const auto name = libraryName (wav);
     auto root = makeSavedGroupXml (voicePatch (sampleLibraryPrefix + name));
-    root->addChildElement (sampleElement (name, juce::Base64::toBase64 (wav.getData(), wav.getSize())).release());
+    root->addChildElement (
+        sampleElement (name, juce::Base64::toBase64 (wav.getData(), wav.getSize())).release());
     return root;
 }
 
@@ -172,15 +173,17 @@ TEST_F (GroupFiles, MalformedFilesAreRefusedWithTheirText)
     const auto name = libraryName (wav);
     const auto base64 = juce::Base64::toBase64 (wav.getData(), wav.getSize());
     // The group plays `played`; its SAMPLE elements are the given (name, text) pairs.
-    const auto withSamples = [] (const juce::String& played, std::vector<std::pair<juce::String, juce::String>> elements)
+    const auto withSamples =
+        [] (const juce::String& played, std::vector<std::pair<juce::String, juce::String>> elements)
     {
         auto root = makeSavedGroupXml (voicePatch (sampleLibraryPrefix + played));
         for (const auto& [sampleName, text] : elements)
             root->addChildElement (sampleElement (sampleName, text).release());
         return root->toString();
     };
-    const auto withSample = [&] (const juce::String& sampleName, const juce::String& text)
-    { return withSamples (sampleName, { { sampleName, text } }); };
+    const auto withSample = [&] (const juce::String& sampleName, const juce::String& text) {
+        return withSamples (sampleName, { { sampleName, text } });
+    };
     const auto groupText = [] (const Patch& patch) { return makeSavedGroupXml (patch)->toString(); };
     const auto edited = [&] (std::function<void (juce::XmlElement&)> edit)
     {
@@ -202,7 +205,8 @@ TEST_F (GroupFiles, MalformedFilesAreRefusedWithTheirText)
           notAGroup },
         { "the root tag in other letters",
           edited ([] (juce::XmlElement& root) { root.setTagName ("nodewharfsavedgroup"); }), "" },
-        { "version 2", edited ([] (juce::XmlElement& root) { root.setAttribute ("version", 2); }), notAGroup },
+        { "version 2", edited ([] (juce::XmlElement& root) { root.setAttribute ("version", 2); }),
+          notAGroup },
         { "no version", edited ([] (juce::XmlElement& root) { root.removeAttribute ("version"); }),
           notAGroup },
         { "a document type that could expand entities",
@@ -215,7 +219,8 @@ TEST_F (GroupFiles, MalformedFilesAreRefusedWithTheirText)
         { "a second patch element is not read",
           edited ([] (juce::XmlElement& root) { root.createNewChildElement ("Nodewharf"); }), "" },
         { "a patch the patch reader refuses",
-          edited ([] (juce::XmlElement& root) { root.getChildByName ("Nodewharf")->setAttribute ("schema", 2); }),
+          edited ([] (juce::XmlElement& root)
+                  { root.getChildByName ("Nodewharf")->setAttribute ("schema", 2); }),
           "This is not a supported Nodewharf patch." },
         { "no modules", groupText ({}), "The saved group contains no modules." },
         { "the valid sample", withSample (name, base64), "" },
@@ -231,8 +236,8 @@ TEST_F (GroupFiles, MalformedFilesAreRefusedWithTheirText)
           withSample (name, base64.substring (0, 8) + "\n" + base64.substring (8)), badSample },
         { "an empty sample", withSample (name, {}), badSample },
         { "Base64 that ends inside a group", withSample (name, base64.dropLastCharacters (1)), badSample },
-        { "bytes that are not the digest's",
-          withSample (name, juce::Base64::toBase64 ("other bytes", 11)), badSample },
+        { "bytes that are not the digest's", withSample (name, juce::Base64::toBase64 ("other bytes", 11)),
+          badSample },
     };
     for (const auto& c : cases)
     {
@@ -252,7 +257,8 @@ TEST_F (GroupFiles, OnlyLocalRegularFilesOfAtMostTheBoundAreOpened)
     const auto big = temporary.get().getChildFile ("Big.nodewharf-group");
     big.create();
     // Sparse: the size is refused before anything is read.
-    std::filesystem::resize_file (big.getFullPathName().toStdString(), (std::uintmax_t) kMaxSavedGroupFileBytes + 1);
+    std::filesystem::resize_file (big.getFullPathName().toStdString(),
+                                  (std::uintmax_t) kMaxSavedGroupFileBytes + 1);
 
     struct Case
     {

@@ -62,7 +62,8 @@ TEST (SavedGroupNames, TypedNamesBecomeFileNameStems)
         { "marks and stops around", "  .My: Group?.  ", "My Group" },
         { "only spaces and stops", " . .. ", "" },
         { "separators dropped", "a/b\\c", "abc" },
-        { "the first 96 characters", juce::String::repeatedString ("x", 120), juce::String::repeatedString ("x", 96) },
+        { "the first 96 characters", juce::String::repeatedString ("x", 120),
+          juce::String::repeatedString ("x", 96) },
         { "inner spaces kept", "Bass  Line", "Bass  Line" },
     };
     for (const auto& c : cases)
@@ -80,12 +81,17 @@ TEST_F (Library, SavingUnderATakenNameNumbersTheNewFile)
         juce::StringArray stems, files;
     };
     const Case cases[] = {
-        { "a plain name counts from 2", { "Bass", "Bass", "Bass" },
+        { "a plain name counts from 2",
+          { "Bass", "Bass", "Bass" },
           { "Bass.nodewharf-group", "Bass2.nodewharf-group", "Bass3.nodewharf-group" } },
-        { "a name ending in a digit", { "Take 1", "Take 1" }, { "Take 1.nodewharf-group", "Take 1_2.nodewharf-group" } },
-        { "a bracketed number counts on", { "Pad (3)", "Pad (3)" },
+        { "a name ending in a digit",
+          { "Take 1", "Take 1" },
+          { "Take 1.nodewharf-group", "Take 1_2.nodewharf-group" } },
+        { "a bracketed number counts on",
+          { "Pad (3)", "Pad (3)" },
           { "Pad (3).nodewharf-group", "Pad (4).nodewharf-group" } },
-        { "another bracketed ending", { "Pad (old)", "Pad (old)" },
+        { "another bracketed ending",
+          { "Pad (old)", "Pad (old)" },
           { "Pad (old)(2).nodewharf-group", "Pad (old).nodewharf-group" } },
         { "a name like the home folder stays in the library", { "~home" }, { "~home.nodewharf-group" } },
     };
@@ -108,7 +114,8 @@ TEST_F (Library, AWriterHoldingTheLockMakesASaveWaitAndFail)
 {
     const SavedGroupLibraryLock other;
     ASSERT_TRUE (other.isLocked());
-    EXPECT_EQ (saveGroupToLibrary (folder, "Bass", *groupOf (1)), "The Saved Groups library is busy. Try again.");
+    EXPECT_EQ (saveGroupToLibrary (folder, "Bass", *groupOf (1)),
+               "The Saved Groups library is busy. Try again.");
     EXPECT_FALSE (folder.exists());
 }
 
@@ -117,7 +124,8 @@ TEST_F (Library, ASaveWithoutAUserDataFolderIsRefused)
     environment.set (torvel::userDataFolderVariable, nullptr);
     environment.set ("XDG_DATA_HOME", nullptr);
     environment.set ("HOME", nullptr);
-    EXPECT_EQ (saveGroupToLibrary (folder, "Bass", *groupOf (1)), "The Saved Groups library is busy. Try again.");
+    EXPECT_EQ (saveGroupToLibrary (folder, "Bass", *groupOf (1)),
+               "The Saved Groups library is busy. Try again.");
 }
 
 TEST_F (Library, ImportKeepsEveryGoodFileWholeAndReportsTheBadOnes)
@@ -136,12 +144,14 @@ TEST_F (Library, ImportKeepsEveryGoodFileWholeAndReportsTheBadOnes)
     const auto failures = importSavedGroupFiles (
         { juce::URL (pads), juce::URL (bad), juce::URL (plain), juce::URL (unnamed), juce::URL (carried) },
         folder, samples);
-    EXPECT_EQ (failures, juce::StringArray ("Broken.nodewharf-group - This is not a supported Nodewharf saved group."));
+    EXPECT_EQ (failures,
+               juce::StringArray ("Broken.nodewharf-group - This is not a supported Nodewharf saved group."));
     EXPECT_EQ (fileNames (folder),
-               juce::StringArray ("Carried.nodewharf-group", "Imported Group.nodewharf-group", "Lead.nodewharf-group",
-                                  "Pads.nodewharf-group"));
-    EXPECT_NE (folder.getChildFile ("Carried.nodewharf-group").loadFileAsString().indexOf ("<KEPT by=\"import\"/>"),
-               -1);
+               juce::StringArray ("Carried.nodewharf-group", "Imported Group.nodewharf-group",
+                                  "Lead.nodewharf-group", "Pads.nodewharf-group"));
+    EXPECT_NE (
+        folder.getChildFile ("Carried.nodewharf-group").loadFileAsString().indexOf ("<KEPT by=\"import\"/>"),
+        -1);
     EXPECT_FALSE (samples.exists());
 
     // A second import of the same file is numbered, never overwrites.
@@ -186,11 +196,13 @@ TEST_F (Library, ExportToAFolderNumbersTakenNamesAndTouchesNothingElse)
     target.getChildFile ("Bass.nodewharf-group").replaceWithText ("theirs");
 
     const auto failures = exportSavedGroupFilesToFolder ({ bass, bad, lead }, target, samples);
-    EXPECT_EQ (failures, juce::StringArray ("Bad.nodewharf-group - This is not a supported Nodewharf saved group."));
+    EXPECT_EQ (failures,
+               juce::StringArray ("Bad.nodewharf-group - This is not a supported Nodewharf saved group."));
     EXPECT_EQ (fileNames (target),
                juce::StringArray ("Bass.nodewharf-group", "Bass2.nodewharf-group", "Lead.nodewharf-group"));
     EXPECT_EQ (target.getChildFile ("Bass.nodewharf-group").loadFileAsString(), "theirs");
     SavedGroupContents copy;
-    ASSERT_EQ (readSavedGroup (juce::URL (target.getChildFile ("Bass2.nodewharf-group")), copy, false, samples), "");
+    ASSERT_EQ (
+        readSavedGroup (juce::URL (target.getChildFile ("Bass2.nodewharf-group")), copy, false, samples), "");
     EXPECT_EQ (copy.patch.modules.size(), 2u);
 }

@@ -111,7 +111,8 @@ TEST_F (SavedGroupDrop, AGroupLandsCentredAsOneUndoStepWithItsMacrosAndSample)
         ASSERT_EQ (added.size(), 3u);
         Patch group;
         group.modules = added;
-        EXPECT_LE (boundsOfModuleRecords (group).getCentre().getDistanceFrom (c.centre), 8.0f * std::sqrt (2.0f));
+        EXPECT_LE (boundsOfModuleRecords (group).getCentre().getDistanceFrom (c.centre),
+                   8.0f * std::sqrt (2.0f));
         EXPECT_EQ (document.copyState().patch.cables.size(), 1u);
         EXPECT_EQ (document.copyState().patch.macros[0].targets.size(), 1u);
         EXPECT_EQ (revealed, juce::StringArray ("Macro slot 1."));
@@ -154,7 +155,8 @@ TEST_F (SavedGroupDrop, ADraggedGroupShowsItsPreviewWhereItWouldLand)
         else if (entry.kind == Recorded::Kind::endLayer)
             inLayer = false;
         else if (inLayer && (entry.kind == Recorded::Kind::fill || entry.kind == Recorded::Kind::text))
-            previewArea = previewArea.isEmpty() ? entry.visibleBounds() : previewArea.getUnion (entry.visibleBounds());
+            previewArea =
+                previewArea.isEmpty() ? entry.visibleBounds() : previewArea.getUnion (entry.visibleBounds());
     }
     ASSERT_TRUE (sawLayer) << context.describe();
     const auto* title = context.findText ("Voice Filter");
@@ -167,7 +169,8 @@ TEST_F (SavedGroupDrop, ADraggedGroupShowsItsPreviewWhereItWouldLand)
     group.modules = added;
     const auto landed = canvas->getView().canvasToScreen (boundsOfModuleRecords (group));
     // Within the margin the preview keeps for its cables' sag.
-    EXPECT_TRUE (landed.expanded (80.0f).contains (previewArea)) << previewArea.toString() << " / " << landed.toString();
+    EXPECT_TRUE (landed.expanded (80.0f).contains (previewArea))
+        << previewArea.toString() << " / " << landed.toString();
     EXPECT_LE (previewArea.getCentre().getDistanceFrom (landed.getCentre()), 16.0f) << previewArea.toString();
     const auto& filter = added[1];
     EXPECT_TRUE (getModuleRectangle (filter).contains (canvas->screenToCanvas (title->bounds.getCentre())));

@@ -83,8 +83,8 @@ protected:
     juce::String closeAlert()
     {
         pumpMessages (50);
-        auto* alert =
-            dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        auto* alert = dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
         if (alert == nullptr)
             return {};
         const auto text = alert->getDescription();

@@ -223,14 +223,17 @@ void ModuleBrowser::paintSavedGroupsEmptyState (juce::Graphics& g)
     const auto y = area.getY() + (area.getHeight() - (hint ? 44 : 26)) / 2;
     g.setColour (ui::palette::brightText);
     g.setFont (juce::Font (14.0f));
-    g.drawText (loading ? "Loading saved groups..." : searching ? "No matching groups" : "No saved groups yet",
+    g.drawText (loading     ? "Loading saved groups..."
+                : searching ? "No matching groups"
+                            : "No saved groups yet",
                 juce::Rectangle<int> (14, y, getWidth() - 28, 26), juce::Justification::centred, true);
     if (hint)
     {
         g.setColour (ui::palette::dimText);
         g.setFont (juce::Font (11.5f));
-        g.drawText ("Choose Save Selection in the rack.", juce::Rectangle<int> (10, y + 24, getWidth() - 20, 20),
-                    juce::Justification::centred, true);
+        g.drawText ("Choose Save Selection in the rack.",
+                    juce::Rectangle<int> (10, y + 24, getWidth() - 20, 20), juce::Justification::centred,
+                    true);
     }
     g.restoreState();
 }

@@ -41,9 +41,10 @@ void ModuleBrowser::promptForGroupName (const juce::String& title, const juce::S
                                      {
                                          if (browser == nullptr || browser->namePrompt.get() != shown)
                                              return;
-                                         const auto name = result == resultSave
-                                                               ? cleanSavedGroupName (shown->textField.getText())
-                                                               : juce::String();
+                                         const auto name =
+                                             result == resultSave
+                                                 ? cleanSavedGroupName (shown->textField.getText())
+                                                 : juce::String();
                                          browser->namePrompt.reset();
                                          if (name.isNotEmpty())
                                              onName (name);
@@ -53,7 +54,8 @@ void ModuleBrowser::promptForGroupName (const juce::String& title, const juce::S
 void ModuleBrowser::promptSaveSelection (const Patch& selection, const juce::String& suggestedName)
 {
     juce::Component::SafePointer<ModuleBrowser> browser (this);
-    promptForGroupName ("Save Selection", suggestedName.isEmpty() ? juce::String ("New Group") : suggestedName,
+    promptForGroupName ("Save Selection",
+                        suggestedName.isEmpty() ? juce::String ("New Group") : suggestedName,
                         [browser, selection] (const juce::String& name)
                         {
                             if (browser != nullptr)

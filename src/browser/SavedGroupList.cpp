@@ -19,14 +19,14 @@ void ModuleBrowser::startSavedGroupScan()
     juce::Component::SafePointer<ModuleBrowser> browser (this);
     const auto folder = savedGroupsFolder;
     auto previous = savedGroupCache;
-    scanInProgress =
-        juce::Thread::launch ([browser, folder, previous = std::move (previous)]
-                              {
-                                  auto scan = scanSavedGroupFolder (folder, previous, readSavedGroupPreview);
-                                  juce::MessageManager::callAsync (
-                                      [browser, path = folder.getFullPathName(), scan = std::move (scan)]
-                                      { finishSavedGroupScan (browser, path, std::move (scan)); });
-                              });
+    scanInProgress = juce::Thread::launch (
+        [browser, folder, previous = std::move (previous)]
+        {
+            auto scan = scanSavedGroupFolder (folder, previous, readSavedGroupPreview);
+            juce::MessageManager::callAsync (
+                [browser, path = folder.getFullPathName(), scan = std::move (scan)]
+                { finishSavedGroupScan (browser, path, std::move (scan)); });
+        });
 }
 
 void ModuleBrowser::finishSavedGroupScan (juce::Component::SafePointer<ModuleBrowser> browser,
@@ -69,7 +69,8 @@ void ModuleBrowser::applySavedGroupScan (SavedGroupCache scan)
     {
         savedGroupRows.clear();
         for (const auto& entry : savedGroupCache)
-            content.addChildComponent (savedGroupRows.add (new SavedGroupRow (juce::File (entry.first), *this)));
+            content.addChildComponent (
+                savedGroupRows.add (new SavedGroupRow (juce::File (entry.first), *this)));
         for (int i = selectedSavedGroups.size(); --i >= 0;)
             if (savedGroupCache.count (selectedSavedGroups[i]) == 0)
                 selectedSavedGroups.remove (i);

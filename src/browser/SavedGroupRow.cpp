@@ -25,13 +25,12 @@ class ModuleBrowser::SavedGroupRow::RowAccessibilityHandler : public juce::Acces
 {
 public:
     explicit RowAccessibilityHandler (SavedGroupRow& rowToUse)
-        : juce::AccessibilityHandler (rowToUse, juce::AccessibilityRole::listItem,
-                                      juce::AccessibilityActions()
-                                          .addAction (juce::AccessibilityActionType::press,
-                                                      [&rowToUse] { rowToUse.addToPatch(); })
-                                          .addAction (juce::AccessibilityActionType::toggle,
-                                                      [&rowToUse]
-                                                      { rowToUse.owner.selectSavedGroup (rowToUse.file, true); }))
+        : juce::AccessibilityHandler (
+            rowToUse, juce::AccessibilityRole::listItem,
+            juce::AccessibilityActions()
+                .addAction (juce::AccessibilityActionType::press, [&rowToUse] { rowToUse.addToPatch(); })
+                .addAction (juce::AccessibilityActionType::toggle,
+                            [&rowToUse] { rowToUse.owner.selectSavedGroup (rowToUse.file, true); }))
         , row (rowToUse)
     {
     }
@@ -90,8 +89,9 @@ juce::Rectangle<int> ModuleBrowser::SavedGroupRow::getTitleBounds() const
 void ModuleBrowser::SavedGroupRow::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
-    const auto hovered = isMouseOver (true) && (! juce::Desktop::getInstance().getMainMouseSource().isTouch()
-                                                || isMouseButtonDown (true));
+    const auto hovered =
+        isMouseOver (true)
+        && (! juce::Desktop::getInstance().getMainMouseSource().isTouch() || isMouseButtonDown (true));
     ui::drawRowBackground (g, juce::Rectangle<int> (0, 2, juce::jmax (w, 0), juce::jmax (h - 4, 0)).toFloat(),
                            selected ? 1.0f : 0.0f, hovered, hasKeyboardFocus (false),
                            juce::Colours::transparentBlack);
@@ -126,7 +126,8 @@ juce::Image ModuleBrowser::SavedGroupRow::createDragImage() const
         juce::Graphics g (image);
         const juce::Rectangle<float> area (0.0f, 0.0f, (float) w, (float) dragImageHeight);
         ui::drawRowBackground (g, area, 1.0f, false, false, juce::Colours::transparentBlack);
-        ui::drawRowTitle (g, getName(), { 10.0f, 0.0f, (float) juce::jmax (w - 20, 0), (float) dragImageHeight });
+        ui::drawRowTitle (g, getName(),
+                          { 10.0f, 0.0f, (float) juce::jmax (w - 20, 0), (float) dragImageHeight });
     }
     image.multiplyAllAlphas (dragImageOpacity);
     return image;
@@ -138,10 +139,22 @@ void ModuleBrowser::SavedGroupRow::addToPatch()
         add (file);
 }
 
-void ModuleBrowser::SavedGroupRow::mouseEnter (const juce::MouseEvent&) { repaint(); }
-void ModuleBrowser::SavedGroupRow::mouseExit (const juce::MouseEvent&) { repaint(); }
-void ModuleBrowser::SavedGroupRow::focusGained (FocusChangeType) { repaint(); }
-void ModuleBrowser::SavedGroupRow::focusLost (FocusChangeType) { repaint(); }
+void ModuleBrowser::SavedGroupRow::mouseEnter (const juce::MouseEvent&)
+{
+    repaint();
+}
+void ModuleBrowser::SavedGroupRow::mouseExit (const juce::MouseEvent&)
+{
+    repaint();
+}
+void ModuleBrowser::SavedGroupRow::focusGained (FocusChangeType)
+{
+    repaint();
+}
+void ModuleBrowser::SavedGroupRow::focusLost (FocusChangeType)
+{
+    repaint();
+}
 
 void ModuleBrowser::SavedGroupRow::mouseDown (const juce::MouseEvent&)
 {
@@ -202,8 +215,8 @@ void ModuleBrowser::SavedGroupRow::mouseDrag (const juce::MouseEvent& event)
     auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
     if (container == nullptr || container->isDragAndDropActive())
         return;
-    container->startDragging (dragDescriptionFor (file), this, juce::ScaledImage (createDragImage(), 1.0), false,
-                              nullptr, &event.source);
+    container->startDragging (dragDescriptionFor (file), this, juce::ScaledImage (createDragImage(), 1.0),
+                              false, nullptr, &event.source);
 }
 
 ModuleBrowser::SavedGroupTooltips::SavedGroupTooltips (ModuleBrowser& ownerToUse)

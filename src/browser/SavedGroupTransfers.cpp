@@ -32,10 +32,11 @@ void ModuleBrowser::chooseSavedGroupsToImport()
 {
     if (activeFileChooser != nullptr)
         return;
-    activeFileChooser = std::make_unique<juce::FileChooser> ("Import Saved Groups", documentsFolder(), groupPattern,
-                                                             true, false, getTopLevelComponent());
+    activeFileChooser = std::make_unique<juce::FileChooser> (
+        "Import Saved Groups", documentsFolder(), groupPattern, true, false, getTopLevelComponent());
     juce::Component::SafePointer<ModuleBrowser> browser (this);
-    activeFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+    activeFileChooser->launchAsync (juce::FileBrowserComponent::openMode
+                                        | juce::FileBrowserComponent::canSelectFiles
                                         | juce::FileBrowserComponent::canSelectMultipleItems,
                                     [browser] (const juce::FileChooser& chooser)
                                     {
@@ -63,8 +64,9 @@ void ModuleBrowser::exportSelectedSavedGroups()
         exportSavedGroup (juce::File (selectedSavedGroups[0]));
         return;
     }
-    activeFileChooser = std::make_unique<juce::FileChooser> ("Choose Saved Groups Export Folder", documentsFolder(),
-                                                             juce::String(), true, false, getTopLevelComponent());
+    activeFileChooser =
+        std::make_unique<juce::FileChooser> ("Choose Saved Groups Export Folder", documentsFolder(),
+                                             juce::String(), true, false, getTopLevelComponent());
     juce::Component::SafePointer<ModuleBrowser> browser (this);
     activeFileChooser->launchAsync (juce::FileBrowserComponent::openMode
                                         | juce::FileBrowserComponent::canSelectDirectories,
@@ -94,7 +96,8 @@ void ModuleBrowser::exportSavedGroup (const juce::File& group)
         "Export Saved Group", documentsFolder().getChildFile (group.getFileName()), groupPattern, true, false,
         getTopLevelComponent());
     juce::Component::SafePointer<ModuleBrowser> browser (this);
-    activeFileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+    activeFileChooser->launchAsync (juce::FileBrowserComponent::saveMode
+                                        | juce::FileBrowserComponent::canSelectFiles
                                         | juce::FileBrowserComponent::warnAboutOverwriting,
                                     [browser, document] (const juce::FileChooser& chooser)
                                     {
@@ -120,7 +123,8 @@ void ModuleBrowser::exportSavedGroupTo (const juce::XmlElement& document, const 
     if (savedGroupExportNeedsReplaceQuestion (chosen, target))
     {
         juce::Component::SafePointer<ModuleBrowser> browser (this);
-        ui::showOkCancelBoxAsync (getDialogParent(), "Replace Export", "Replace " + target.getFileName() + "?",
+        ui::showOkCancelBoxAsync (getDialogParent(), "Replace Export",
+                                  "Replace " + target.getFileName() + "?",
                                   [browser, write] (int)
                                   {
                                       if (browser != nullptr)

@@ -116,7 +116,8 @@ struct SavedGroupsTab : ::testing::Test
 TEST_F (SavedGroupsTab, WithoutALibraryThereAreNoTabsAndEightPixelsStayFree)
 {
     EXPECT_FALSE (browser.getModulesTab().isVisible());
-    EXPECT_EQ (browser.getViewport().getBounds(), juce::Rectangle<int> (6, 46, browserWidth - 12, browserHeight - 54));
+    EXPECT_EQ (browser.getViewport().getBounds(),
+               juce::Rectangle<int> (6, 46, browserWidth - 12, browserHeight - 54));
     browser.initTabsAndGroupControls ({}, &host);
     EXPECT_FALSE (browser.getModulesTab().isVisible());
 
@@ -131,15 +132,18 @@ TEST_F (SavedGroupsTab, TheTabRowAndTheGroupButtonsSitWhereTheLayoutPutsThem)
     const auto tabTop = browserHeight - 44;
     EXPECT_EQ (browser.getModulesTab().getBounds(), juce::Rectangle<int> (0, tabTop, 107, 44));
     EXPECT_EQ (browser.getSavedGroupsTab().getBounds(), juce::Rectangle<int> (107, tabTop, 107, 44));
-    EXPECT_EQ (browser.getViewport().getBounds(), juce::Rectangle<int> (6, 46, browserWidth - 12, tabTop - 46));
+    EXPECT_EQ (browser.getViewport().getBounds(),
+               juce::Rectangle<int> (6, 46, browserWidth - 12, tabTop - 46));
     EXPECT_FALSE (browser.getImportButton().isVisible());
 
     openTab();
     EXPECT_EQ (browser.getImportButton().getBounds(), juce::Rectangle<int> (9, 46, 24, 24));
     EXPECT_EQ (browser.getExportButton().getBounds(), juce::Rectangle<int> (37, 46, 24, 24));
     EXPECT_EQ (browser.getSortButton().getBounds(), juce::Rectangle<int> (65, 46, 24, 24));
-    EXPECT_EQ (browser.getOpenFolderButton().getBounds(), juce::Rectangle<int> (browserWidth - 33, 46, 24, 24));
-    EXPECT_EQ (browser.getViewport().getBounds(), juce::Rectangle<int> (6, 72, browserWidth - 6, tabTop - 72));
+    EXPECT_EQ (browser.getOpenFolderButton().getBounds(),
+               juce::Rectangle<int> (browserWidth - 33, 46, 24, 24));
+    EXPECT_EQ (browser.getViewport().getBounds(),
+               juce::Rectangle<int> (6, 72, browserWidth - 6, tabTop - 72));
     EXPECT_EQ (browser.getViewport().getScrollBarThickness(), 5);
     for (auto* button : { &browser.getImportButton(), &browser.getExportButton(), &browser.getSortButton(),
                           &browser.getOpenFolderButton() })
@@ -147,7 +151,8 @@ TEST_F (SavedGroupsTab, TheTabRowAndTheGroupButtonsSitWhereTheLayoutPutsThem)
 
     browser.showStatus ("Inserted Voice.");
     EXPECT_TRUE (browser.getStatusLabel().isVisible());
-    EXPECT_EQ (browser.getStatusLabel().getBounds(), juce::Rectangle<int> (6, tabTop - 23, browserWidth - 12, 23));
+    EXPECT_EQ (browser.getStatusLabel().getBounds(),
+               juce::Rectangle<int> (6, tabTop - 23, browserWidth - 12, 23));
     EXPECT_EQ (browser.getViewport().getBottom(), tabTop - 23);
 
     browser.setActiveTab (false);
@@ -219,12 +224,14 @@ TEST_F (SavedGroupsTab, RowsFollowTheFolderInNaturalOrderAndTheSearchHidesAndDes
     EXPECT_FALSE (browser.getExportButton().isEnabled());
 
     click ("Bass 2");
-    click ("Pad Bass", juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    click ("Pad Bass",
+           juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
     EXPECT_EQ (browser.getSelectedSavedGroups().size(), 2);
     EXPECT_TRUE (browser.getExportButton().isEnabled());
     type ("pad  BASS");
     EXPECT_EQ (listedNames(), (Names { "Pad Bass" }));
-    EXPECT_EQ (browser.getSelectedSavedGroups(), juce::StringArray (row ("Pad Bass").getFile().getFullPathName()));
+    EXPECT_EQ (browser.getSelectedSavedGroups(),
+               juce::StringArray (row ("Pad Bass").getFile().getFullPathName()));
     type ("lead");
     EXPECT_TRUE (browser.getSelectedSavedGroups().isEmpty());
     EXPECT_FALSE (browser.getExportButton().isEnabled());
@@ -242,7 +249,8 @@ TEST_F (SavedGroupsTab, ClicksSelectCtrlClicksAndSpaceToggleReturnAndDoubleClick
     save ("Bass");
     save ("Keys");
     openTab();
-    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    const auto ctrl =
+        juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
     const auto path = [this] (const char* name) { return row (name).getFile().getFullPathName(); };
 
     click ("Keys");
@@ -257,9 +265,11 @@ TEST_F (SavedGroupsTab, ClicksSelectCtrlClicksAndSpaceToggleReturnAndDoubleClick
     keys.mouseDown (mouseEventFor (keys, { 80.0f, 30.0f }, juce::ModifierKeys::rightButtonModifier));
     keys.mouseUp (mouseEventFor (keys, { 80.0f, 30.0f }, juce::ModifierKeys::rightButtonModifier));
     keys.mouseDown (mouseEventFor (keys, { 80.0f, 30.0f }));
-    keys.mouseUp (mouseEventFor (keys, { 80.0f, 90.0f }, juce::ModifierKeys::leftButtonModifier, { 80.0f, 30.0f }));
-    EXPECT_EQ (browser.getSelectedSavedGroups(), juce::StringArray (path ("Bass"))) << "right clicks and releases "
-                                                                                       "outside leave the selection";
+    keys.mouseUp (
+        mouseEventFor (keys, { 80.0f, 90.0f }, juce::ModifierKeys::leftButtonModifier, { 80.0f, 30.0f }));
+    EXPECT_EQ (browser.getSelectedSavedGroups(), juce::StringArray (path ("Bass")))
+        << "right clicks and releases "
+           "outside leave the selection";
 
     EXPECT_TRUE (keys.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
     EXPECT_EQ (browser.getSelectedSavedGroups(), juce::StringArray (path ("Bass"), path ("Keys")));
@@ -269,7 +279,8 @@ TEST_F (SavedGroupsTab, ClicksSelectCtrlClicksAndSpaceToggleReturnAndDoubleClick
     EXPECT_TRUE (keys.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     keys.mouseDoubleClick (mouseEventFor (keys, { 80.0f, 30.0f }, ctrl));
     keys.mouseDoubleClick (mouseEventFor (keys, { 80.0f, 30.0f }));
-    EXPECT_EQ (added, (std::vector<juce::String> { juce::String ("Keys") + savedGroupExtension, juce::String ("Keys") + savedGroupExtension }));
+    EXPECT_EQ (added, (std::vector<juce::String> { juce::String ("Keys") + savedGroupExtension,
+                                                   juce::String ("Keys") + savedGroupExtension }));
     EXPECT_FALSE (keys.keyPressed (juce::KeyPress ('a')));
 
     const auto handler = keys.createAccessibilityHandler();
@@ -362,7 +373,8 @@ TEST_F (SavedGroupsTab, TheNamePromptCleansTheNameAndSavesOnlyOnSave)
 
     browser.saveSelectionAsGroup (oneOscillator(), "My Group");
     settle();
-    EXPECT_EQ (listedNames(), (std::vector<juce::String> { "My Group", "My Group2" })) << "nothing is replaced";
+    EXPECT_EQ (listedNames(), (std::vector<juce::String> { "My Group", "My Group2" }))
+        << "nothing is replaced";
 }
 
 TEST_F (SavedGroupsTab, RenameChangesOnlyTheNameAndKeepsTheSelection)
@@ -461,5 +473,4 @@ TEST_F (SavedGroupsTab, ALongNameIsCutAndOfferedWholeAsTheTooltipAndInTheDragPic
             opaque += picture.getPixelAt (x, y).getAlpha() > 204 ? 1 : 0;
     EXPECT_EQ (opaque, 0);
     EXPECT_GT (picture.getPixelAt (picture.getWidth() / 2, 18).getAlpha(), 150);
-
 }

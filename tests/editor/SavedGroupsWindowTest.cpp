@@ -90,10 +90,7 @@ struct SavedGroupsWindowTest : nodewharf::test::WindowFixture
         return false;
     }
 
-    ui::TextEntryDialog* prompt()
-    {
-        return dynamic_cast<ui::TextEntryDialog*> (browser().getNamePrompt());
-    }
+    ui::TextEntryDialog* prompt() { return dynamic_cast<ui::TextEntryDialog*> (browser().getNamePrompt()); }
 
     void typeText (const juce::String& text)
     {
@@ -118,7 +115,8 @@ struct SavedGroupsWindowTest : nodewharf::test::WindowFixture
 
     juce::AlertWindow* openBox()
     {
-        return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        return dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
     }
 
     juce::File library;
@@ -241,14 +239,16 @@ TEST_F (SavedGroupsWindowTest, AGroupIsExportedAndImportedBackUnderItsFileName)
     // Two selected groups go to a folder, a taken name numbered.
     browser().saveSelectionAsGroup (fragment, "Pad");
     waitForScan();
-    browser().exportSavedGroupsToFolder (exports, { voice.getFullPathName(), library.getChildFile ("Pad.nodewharf-group").getFullPathName() });
+    browser().exportSavedGroupsToFolder (
+        exports, { voice.getFullPathName(), library.getChildFile ("Pad.nodewharf-group").getFullPathName() });
     EXPECT_TRUE (exports.getChildFile ("Voice.nodewharf-group").existsAsFile());
     EXPECT_TRUE (exports.getChildFile ("Pad.nodewharf-group").existsAsFile());
 
     // Import: the good files join the library, one box names the bad one.
     const auto bad = exports.getChildFile ("Broken.NODEWHARF-GROUP");
     bad.replaceWithText ("<NOT_A_GROUP/>");
-    browser().importSavedGroups ({ juce::URL (exported), juce::URL (bad), juce::URL (exports.getChildFile ("Voice.nodewharf-group")) });
+    browser().importSavedGroups ({ juce::URL (exported), juce::URL (bad),
+                                   juce::URL (exports.getChildFile ("Voice.nodewharf-group")) });
     pumpMessages (100);
     box = openBox();
     ASSERT_NE (box, nullptr);
@@ -399,7 +399,8 @@ std::vector<float> renderNote (NodewharfAudioProcessor& processor)
         processor.processBlock (buffer, midi);
         if (b >= silentBlocks)
             for (int channel = 0; channel < 2; ++channel)
-                sound.insert (sound.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + block);
+                sound.insert (sound.end(), buffer.getReadPointer (channel),
+                              buffer.getReadPointer (channel) + block);
     }
     processor.releaseResources();
     return sound;
@@ -423,7 +424,8 @@ TEST_F (SavedGroupsWindowTest, AWholeVoiceSavedFoundAndDraggedIntoANewPatchSound
     ASSERT_FALSE (original.modules.empty());
 
     // Select everything with the keys and save it from a module's menu.
-    ASSERT_TRUE (clickAt (canvas.localPointToGlobal (juce::Point<int> (canvas.getWidth() - 30, canvas.getHeight() - 30))));
+    ASSERT_TRUE (clickAt (
+        canvas.localPointToGlobal (juce::Point<int> (canvas.getWidth() - 30, canvas.getHeight() - 30))));
     ASSERT_TRUE (xdotool ({ "key", "ctrl+a" }));
     pumpMessages (100);
     ASSERT_EQ (canvas.getSelection().size(), original.modules.size());

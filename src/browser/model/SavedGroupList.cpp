@@ -18,8 +18,8 @@ SavedGroupCache scanSavedGroupFolder (const juce::File& folder, const SavedGroup
     SavedGroupCache found;
     if (! folder.isDirectory())
         return found;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + savedGroupExtension,
-                                                            juce::File::findFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator (
+             folder, false, juce::String ("*") + savedGroupExtension, juce::File::findFiles))
     {
         if (entry.isHidden())
             continue;

@@ -56,7 +56,10 @@ struct SavedGroupSort
     static constexpr int byName = 0, byDateModified = 1;
     int key = byName;
     bool reversed = false;
-    bool operator== (const SavedGroupSort& other) const { return key == other.key && reversed == other.reversed; }
+    bool operator== (const SavedGroupSort& other) const
+    {
+        return key == other.key && reversed == other.reversed;
+    }
     bool operator!= (const SavedGroupSort& other) const { return ! operator== (other); }
 };
 

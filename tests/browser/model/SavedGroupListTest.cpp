@@ -43,7 +43,8 @@ std::vector<juce::String> namesInOrder (std::vector<juce::String> paths, const S
                                         SavedGroupSort sort)
 {
     std::sort (paths.begin(), paths.end(),
-               [&] (const juce::String& a, const juce::String& b) { return savedGroupLess (a, b, cache, sort); });
+               [&] (const juce::String& a, const juce::String& b)
+               { return savedGroupLess (a, b, cache, sort); });
     std::vector<juce::String> names;
     for (const auto& path : paths)
         names.push_back (savedGroupNameFromFile (juce::File (path)));
@@ -75,9 +76,12 @@ TEST (SavedGroupList, SearchNeedsEveryWordSomewhereInTheNameIgnoringCase)
         const char* name;
         bool listed;
     } cases[] = {
-        { "pad  bass", "Bass under Pad", true }, { "pad  bass", "PADBASS", true },
-        { "pad  bass", "Pad", false },           { "   ", "Anything", true },
-        { "", "Anything", true },                { "\tkeys\n", "Soft Keys", true },
+        { "pad  bass", "Bass under Pad", true },
+        { "pad  bass", "PADBASS", true },
+        { "pad  bass", "Pad", false },
+        { "   ", "Anything", true },
+        { "", "Anything", true },
+        { "\tkeys\n", "Soft Keys", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (savedGroupMatchesSearch (c.name, c.search), c.listed) << c.search << " / " << c.name;
@@ -159,7 +163,7 @@ TEST (SavedGroupList, ATouchPullDragsTheRowOnlyWhenClearlySideways)
         int dx, dy;
         bool scrolling, drags;
     } cases[] = {
-        { 9, 0, false, true },  { -9, 3, false, true }, { 8, 0, false, false },
+        { 9, 0, false, true },    { -9, 3, false, true },  { 8, 0, false, false },
         { 12, 12, false, false }, { 3, 40, false, false }, { 20, 0, true, false },
     };
     for (const auto& c : cases)

@@ -245,7 +245,6 @@ public:
     void exportSavedGroupTo (const juce::XmlElement& document, const juce::File& chosen);
     /** Copies the groups into the folder, numbered where a name is taken; one box lists the failures. */
     void exportSavedGroupsToFolder (const juce::File& folder, const juce::StringArray& groups);
-    bool isFileChooserOpen() const noexcept { return activeFileChooser != nullptr; }
 
     /** Scans the library folder on a thread of its own, or asks for one more scan when one runs. */
     void startSavedGroupScan();

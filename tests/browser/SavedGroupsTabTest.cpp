@@ -2,6 +2,7 @@
 #include "browser/model/SavedGroupFile.h"
 #include "browser/model/SavedGroupLibrary.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "framework/platform/DesktopOpener.h"
 #include "performance/TextEntryDialog.h"
 #include "support/MouseEvents.h"
 
@@ -473,4 +474,24 @@ TEST_F (SavedGroupsTab, ALongNameIsCutAndOfferedWholeAsTheTooltipAndInTheDragPic
             opaque += picture.getPixelAt (x, y).getAlpha() > 204 ? 1 : 0;
     EXPECT_EQ (opaque, 0);
     EXPECT_GT (picture.getPixelAt (picture.getWidth() / 2, 18).getAlpha(), 150);
+}
+
+TEST_F (SavedGroupsTab, OpenFolderCreatesAMissingLibraryAndHandsItToTheDesktop)
+{
+    struct RecordingOpener : torvel::DesktopOpener
+    {
+        bool open (const juce::String& target) override
+        {
+            opened.add (target);
+            return true;
+        }
+        juce::StringArray opened;
+    } opener;
+    torvel::setDesktopOpener (&opener);
+    folder.deleteRecursively();
+    browser.initTabsAndGroupControls (folder, &host);
+    browser.openSavedGroupsFolder();
+    torvel::setDesktopOpener (nullptr);
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (opener.opened, juce::StringArray (folder.getFullPathName()));
 }

@@ -143,6 +143,7 @@ ModuleBrowser::ModuleBrowser (int browserMode)
 
 ModuleBrowser::~ModuleBrowser()
 {
+    stopTimer();
     searchEditor.removeKeyListener (this);
     viewport.setViewedComponent (nullptr, false);
 }
@@ -207,7 +208,9 @@ void ModuleBrowser::refresh (bool resetScroll)
     clearButton.setVisible (searchEditor.getTotalNumChars() > 0);
     const auto previousPosition = viewport.getViewPosition();
 
-    if (mode == pickerMode || hasSearchText())
+    if (savedGroupsTabActive)
+        layoutSavedGroupRows();
+    else if (mode == pickerMode || hasSearchText())
         layoutResults();
     else
         layoutSections();
@@ -235,6 +238,8 @@ void ModuleBrowser::refresh (bool resetScroll)
 
 void ModuleBrowser::layoutResults()
 {
+    for (auto* row : savedGroupRows)
+        row->setVisible (false);
     for (auto* section : sections)
         section->setVisible (false);
     const ModuleSearchQuery query (searchEditor.getText());
@@ -266,6 +271,8 @@ void ModuleBrowser::layoutResults()
 
 void ModuleBrowser::layoutSections()
 {
+    for (auto* row : savedGroupRows)
+        row->setVisible (false);
     results.clearQuick();
     for (auto* tile : tiles)
         tile->setVisible (false);
@@ -351,12 +358,7 @@ void ModuleBrowser::resized()
     if (mode == pickerMode)
         viewport.setBounds (12, 110, getWidth() - 24, juce::jmax (0, getHeight() - 152));
     else
-    {
-        // Without a saved-group library there are no tabs and 8 px stay free at the bottom.
-        auto height = juce::jmax (0, getHeight() - 46);
-        height -= juce::jmin (8, height);
-        viewport.setBounds (6, 46, juce::jmax (0, getWidth() - 12), height);
-    }
+        layoutWindowList();
     refresh (false);
 }
 
@@ -368,6 +370,9 @@ void ModuleBrowser::paint (juce::Graphics& g)
     {
         g.setColour (lineColour);
         g.fillRect (getWidth() - 1, 0, 1, getHeight());
+        if (modulesTab.isVisible() && ! modulesTab.getBounds().isEmpty())
+            ui::drawSidePanelBackground (
+                g, modulesTab.getBounds().getUnion (savedGroupsTab.getBounds()).toFloat());
     }
     else if (searching)
         paintPickerHeader (g);
@@ -414,6 +419,11 @@ void ModuleBrowser::paintEmptyState (juce::Graphics& g)
 {
     if (hasVisibleItems || (mode == pickerMode && ! hasSearchText()))
         return;
+    if (savedGroupsTabActive)
+    {
+        paintSavedGroupsEmptyState (g);
+        return;
+    }
     const auto y = mode == pickerMode ? 126 : 60;
     g.setColour (textColour);
     g.setFont (juce::Font (14.0f));

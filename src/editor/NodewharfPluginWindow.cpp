@@ -5,6 +5,7 @@
 #include "editor/SettingsBroadcaster.h"
 #include "framework/processor/TorvelProcessor.h"
 #include "kit/painting/EditorPalette.h"
+#include "presets/PresetFiles.h"
 
 namespace nodewharf
 {
@@ -127,9 +128,15 @@ NodewharfPluginWindow::~NodewharfPluginWindow()
 
 void NodewharfPluginWindow::wirePanels()
 {
-    // The browser gets no saved-group library yet, so it shows no tabs.
+    moduleBrowser.onTabChanged = [this] (bool savedGroups)
+    { port.setUiFlag (Flag::savedGroupsSelected, savedGroups); };
+    moduleBrowser.onAddSavedGroup = [this] (const juce::File& file) { canvas.insertSavedGroup (file); };
     moduleBrowser.onAddModule = [this] (Kind kind) { addModuleFromBrowser (kind); };
     moduleBrowser.makeDragImage = [this] (Kind kind) { return canvas.createModuleDragImage (kind); };
+    moduleBrowser.initTabsAndGroupControls (torvel::getSavedGroupsFolder (port.getPresetsFolder()), this);
+    canvas.onSaveGroup = [this] (const Patch& fragment, const juce::String& name)
+    { moduleBrowser.promptSaveSelection (fragment, name); };
+    canvas.onRevealInBrowser = [this] (const juce::String& text) { moduleBrowser.showStatus (text); };
     performanceBar.onWheelMoved = [this] (int wheel, int value)
     { port.setWheelValue (wheel == PerformanceBar::modWheelIndex, value); };
     macroPanel.onConfirmMacroRemoval = [this] (int slot, int count, std::function<void()> remove)

@@ -27,6 +27,7 @@ void NodewharfPluginWindow::resized()
     const auto layout = ui::layoutWindow (w, h, uiFlags, ui::toolboxFactor (port.getToolboxSize()));
 
     place (moduleBrowser, layout.moduleBrowser, layout.moduleBrowserVisible);
+    moduleBrowser.setActiveTab (layout.savedGroupsTab);
     browserButton.setToggleState (layout.moduleBrowserVisible, juce::dontSendNotification);
     browserButton.setTitleAndTooltip (layout.moduleBrowserVisible ? "Hide module browser"
                                                                   : "Show module browser");

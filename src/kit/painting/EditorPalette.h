@@ -76,6 +76,11 @@ inline const juce::Colour modulationArc { 0x75BCA5EB };
 inline const juce::Colour indicatorShadow { 0x7A000000 };
 inline const juce::Colour indicatorBody { 0xFFCAB8EF };
 inline const juce::Colour indicatorHighlight { 0xB8FFFFFF };
+/** A row's delete button under the pointer, and the mark of a file that cannot be read. */
+inline const juce::Colour deleteHover { 0x3DF08484 };
+inline const juce::Colour unreadableMark { 0xFFF08484 };
+/** A row's rename button under the pointer. */
+inline const juce::Colour renameHover { 0x3DF2CE7C };
 /** The selection behind typed text. */
 inline const juce::Colour textSelection { 0x40F2CE7C };
 inline const juce::Colour workspaceShadow { 0x94000000 };

@@ -1,10 +1,10 @@
-#include "editor/widgets/SidebarTab.h"
 #include "framework/lookandfeel/TorvelLookAndFeel.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/MenuIcons.h"
 #include "kit/widgets/FennickButton.h"
 #include "kit/widgets/RemoveButton.h"
 #include "kit/widgets/SidebarRowActionButton.h"
+#include "kit/widgets/SidebarTab.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingGraphicsContext.h"
 

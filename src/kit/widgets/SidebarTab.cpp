@@ -1,4 +1,4 @@
-#include "editor/widgets/SidebarTab.h"
+#include "kit/widgets/SidebarTab.h"
 
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"

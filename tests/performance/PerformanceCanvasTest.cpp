@@ -9,6 +9,8 @@
 #include "engine/processor/ProcessorFixture.h"
 #include "framework/platform/TextClipboard.h"
 #include "performance/ElementComponent.h"
+#include "performance/PerformancePalette.h"
+#include "performance/PerformancePaletteParts.h"
 #include "performance/PlacedControl.h"
 #include "support/MouseEvents.h"
 
@@ -188,7 +190,7 @@ TEST_F (PerformanceCanvasTest, BuildsItsItemsFromThePatchStackedPanelsUnderMeter
     EXPECT_EQ (canvas->itemAt (contentPoint (10, 410)), 0);
     EXPECT_FALSE (canvas->itemAt (contentPoint (900, 600)).has_value());
 
-    document().removeMacroFromPerformance (0);
+    canvas->placedControls[0]->removeButton.onClick();
     document().removePerformanceElement (panelId);
     canvas->changeListenerCallback (nullptr);
     EXPECT_EQ (canvas->placedControls[0], nullptr);
@@ -668,5 +670,54 @@ TEST_F (PerformanceCanvasTest, TheContextMenuOffersWhatTheItemUnderThePointerHas
     EXPECT_EQ (describeMeterSource (patch(), 0, -1, -1), "Master output");
     EXPECT_EQ (describeMeterSource (patch(), -1, -1, -1), "Disconnected");
     EXPECT_EQ (describeMeterSource (patch(), 42, 0, -1), "Missing source");
+}
+TEST_F (PerformanceCanvasTest, APaletteTileOfThisDocumentDropsOntoTheGridUnderThePointer)
+{
+    canvas->setVisible (true);
+    PerformancePalette palette (&document(), PerformancePalette::dragMode);
+    PerformancePalette::Tile* tile = nullptr;
+    for (auto& t : palette.tiles)
+        if (t->kind == elementKind::label)
+            tile = t.get();
+    ASSERT_NE (tile, nullptr);
+    const auto description = performanceTileDragDescription (elementKind::label);
+
+    // A label is 160 x 32 when new and is held by its centre, so the pointer is 80 right of its left edge.
+    const struct
+    {
+        int pointerX;
+        float landsAt;
+    } drops[] = { { 88, 16.0f }, { 87, 0.0f }, { 72, -16.0f } };
+    for (const auto& d : drops)
+    {
+        SCOPED_TRACE (d.pointerX);
+        const juce::DragAndDropTarget::SourceDetails details (description, tile, { d.pointerX, 216 });
+        ASSERT_TRUE (canvas->isInterestedInDragSource (details));
+        canvas->itemDragEnter (details);
+        EXPECT_TRUE (canvas->dropPreviewVisible);
+        canvas->itemDropped (details);
+        EXPECT_FALSE (canvas->dropPreviewVisible);
+        const auto& added = patch().performanceElements.back();
+        EXPECT_EQ (added.kind, elementKind::label);
+        EXPECT_EQ (juce::Point<float> (added.x, added.y), juce::Point<float> (d.landsAt, 208.0f));
+        EXPECT_EQ (canvas->selection, (std::set<int> { -added.id }));
+    }
+
+    const auto count = patch().performanceElements.size();
+    PatchDocument otherDocument;
+    PerformancePalette otherPalette (&otherDocument, PerformancePalette::dragMode);
+    PerformancePalette::Tile* otherLabel = nullptr;
+    for (auto& t : otherPalette.tiles)
+        if (t->kind == elementKind::label)
+            otherLabel = t.get();
+    const juce::DragAndDropTarget::SourceDetails foreign (description, otherLabel, { 300, 300 });
+    EXPECT_FALSE (canvas->isInterestedInDragSource (foreign)) << "a tile of another window's document";
+    const juce::DragAndDropTarget::SourceDetails misdescribed (
+        performanceTileDragDescription (elementKind::panel), tile, { 300, 300 });
+    EXPECT_FALSE (canvas->isInterestedInDragSource (misdescribed)) << "a description not of the tile's kind";
+    canvas->editMode = false;
+    EXPECT_FALSE (canvas->isInterestedInDragSource ({ description, tile, { 300, 300 } }))
+        << "outside edit mode";
+    EXPECT_EQ (patch().performanceElements.size(), count);
 }
 } // namespace nodewharf::test

@@ -156,7 +156,9 @@ juce::PopupMenu& PerformanceCanvas::buildContextMenu (juce::PopupMenu& menu, std
     if (! appearance)
         return menu;
     const int id = *item;
-    const ElementComponent* element = id < 0 ? elementComponents.at (-id).get() : nullptr;
+    // The document may hold an element whose component the next change message makes; its menu stops here.
+    const auto found = id < 0 ? elementComponents.find (-id) : elementComponents.end();
+    const ElementComponent* element = found != elementComponents.end() ? found->second.get() : nullptr;
     PlacedControl* placed = id >= 0 ? placedControls[(size_t) id].get() : nullptr;
     if (element == nullptr && placed == nullptr)
         return menu;

@@ -504,5 +504,71 @@ void PerformanceCanvas::itemDropped (const SourceDetails& details)
     repaint();
 }
 
-void PerformanceCanvas::openElementPicker (juce::Point<float>) {}
+namespace
+{
+/** The upper half of `source`'s area less `border`, in `target`'s coordinates, within `target`, rounded
+    inwards. */
+juce::Rectangle<int> pickerArea (juce::Component& target, juce::Component& source,
+                                 juce::BorderSize<int> border)
+{
+    const int w = source.getWidth(), h = source.getHeight();
+    const auto left = (float) std::max (border.getLeft(), 0), top = (float) std::max (border.getTop(), 0);
+    const auto right = (float) std::min (w - border.getRight(), w);
+    const auto bottom = (float) std::min (h - border.getBottom(), std::max (h / 2, 0));
+    if (right - left < 0.0f || bottom - top < 0.0f)
+        return {};
+    const auto inTarget =
+        target.getLocalArea (&source, juce::Rectangle<float> (left, top, right - left, bottom - top))
+            .getIntersection (target.getLocalBounds().toFloat());
+    if (inTarget.getWidth() < 0.0f || inTarget.getHeight() < 0.0f)
+        return {};
+    const int x = (int) std::ceil (inTarget.getX()), y = (int) std::ceil (inTarget.getY());
+    return { x, y, std::max (0, (int) std::floor (inTarget.getRight()) - x),
+             std::max (0, (int) std::floor (inTarget.getBottom()) - y) };
+}
+} // namespace
+
+void PerformanceCanvas::openElementPicker (juce::Point<float> p)
+{
+    if (! isShowing() || pickerCallOut != nullptr)
+        return;
+    auto* target = getParentComponent() != nullptr ? getParentComponent() : this;
+    juce::Component* source = findParentComponentOfClass<juce::AudioProcessorEditor>();
+    if (source == nullptr)
+        source = target;
+    const auto area = pickerArea (*target, *source, {});
+    const juce::Rectangle<int> inset (area.getX() + 8, area.getY() + 4, std::max (0, area.getWidth() - 16),
+                                      std::max (0, area.getHeight() - 8));
+    if (inset.getWidth() <= 48 || inset.getHeight() <= 88)
+        return;
+
+    const auto worldPosition = worldPointOnGrid (p);
+    const auto generation = processor.getDocument().getGeneration();
+    auto palette =
+        std::make_unique<PerformancePalette> (&processor.getDocument(), PerformancePalette::pickerMode);
+    palette->setSize (std::min (inset.getWidth() - 40, 340), std::min (inset.getHeight() - 40, 320));
+    juce::Component::SafePointer<PerformanceCanvas> self (this);
+    palette->onElementChosen = [self, worldPosition, generation] (PerformanceElementKind kind)
+    {
+        if (self != nullptr && self->editMode && self->isShowing()
+            && self->processor.getDocument().getGeneration() == generation)
+            self->addElementAndSelect (kind, worldPosition);
+    };
+    juce::Component::SafePointer<PerformancePalette> shownPalette (palette.get());
+    pinchTracker.reset();
+    const auto pointInTarget = target->getLocalPoint (this, p).roundToInt();
+    const juce::Rectangle<int> pointedAt (pointInTarget.x, pointInTarget.y, 1, 1);
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (palette), pointedAt, target);
+    pickerCallOut = &box;
+    box.setComponentID ("performanceElementPicker");
+    box.setArrowSize (0.0f);
+    box.setDismissalMouseClicksAreAlwaysConsumed (true);
+    box.updatePosition (pointedAt, inset);
+    juce::MessageManager::callAsync (
+        [shownPalette]
+        {
+            if (shownPalette != nullptr && shownPalette->isShowing() && shownPalette->searchEditor != nullptr)
+                shownPalette->searchEditor->grabKeyboardFocus();
+        });
+}
 } // namespace nodewharf

@@ -5,6 +5,7 @@
 #include "editor/WindowFixture.h"
 #include "performance/ElementComponent.h"
 #include "performance/PerformanceCanvas.h"
+#include "performance/PerformancePalette.h"
 #include "performance/PlacedControl.h"
 
 namespace nodewharf::test
@@ -227,5 +228,44 @@ TEST_F (PerformanceCanvasWindowTest, MetersFollowThePlayingPatchThroughTheProces
     pumpMessages (100);
     EXPECT_FALSE (processor->getDisplayExchange().metersEnabled.load())
         << "a hidden canvas asks for no levels";
+}
+TEST_F (PerformanceCanvasWindowTest,
+        TheElementPickerAddsTheChosenKindWhereItOpenedWhileTheDocumentStaysTheSame)
+{
+    load ([] (Patch&) {});
+    show ({ 0, 0, 1000, 600 });
+    const auto picker = [this]() -> PerformancePalette*
+    {
+        for (auto* child : host->getChildren())
+            if (child->getComponentID() == "performanceElementPicker")
+                for (auto* content : child->getChildren())
+                    if (auto* palette = dynamic_cast<PerformancePalette*> (content))
+                        return palette;
+        return nullptr;
+    };
+
+    // Checked at once: JUCE dismisses a call-out of a process that is not in the foreground after 200 ms, as
+    // on a virtual display without a window manager.
+    canvas().openElementPicker ({ 205.0f, 150.0f });
+    ASSERT_NE (picker(), nullptr);
+    canvas().openElementPicker ({ 400.0f, 150.0f });
+    int pickers = 0;
+    for (auto* child : host->getChildren())
+        pickers += child->getComponentID() == "performanceElementPicker" ? 1 : 0;
+    EXPECT_EQ (pickers, 1) << "one picker at a time";
+
+    picker()->onElementChosen (elementKind::roundLed);
+    auto elements = processor->getDocument().copyState().patch.performanceElements;
+    ASSERT_EQ (elements.size(), 1u);
+    EXPECT_EQ (elements.front().kind, elementKind::roundLed);
+    EXPECT_EQ (juce::Point<float> (elements.front().x, elements.front().y),
+               juce::Point<float> (208.0f, 144.0f))
+        << "the opening point on the grid";
+
+    // After a load the choice of a picker opened before it adds nothing.
+    auto chosen = picker()->onElementChosen;
+    processor->getDocument().replaceState (processor->getDocument().copyState(), true);
+    chosen (elementKind::panel);
+    EXPECT_EQ (processor->getDocument().copyState().patch.performanceElements.size(), 1u);
 }
 } // namespace nodewharf::test

@@ -107,6 +107,7 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     getSettingsBroadcaster().addChangeListener (this);
     documentRevisionSeen = port.getDocument().getStateRevision();
     canvas.setRenderQuality (port.getRenderQuality());
+    performanceCanvas.reset();
 
     startTimer (refreshTimerId, torvel::TorvelProcessor::interfaceRefreshMilliseconds);
     changeListenerCallback (nullptr);
@@ -152,6 +153,10 @@ void NodewharfPluginWindow::wirePanels()
     macroPanel.dialogHost = this;
     macroPanel.onHighlightMacroTargets = [this] (const std::vector<MacroTarget>& targets, bool select)
     {
+        if (performanceViewLocksEditing())
+            return;
+        if (select && shownPerformanceView() != nullptr)
+            setPerformanceViewShown (false);
         std::vector<HighlightRef> references;
         for (const auto& target : targets)
             references.push_back ({ target.moduleId, target.parameterIndex });
@@ -182,11 +187,22 @@ void NodewharfPluginWindow::wireNavigationButtons()
     voicesButton.onClick = [this] { showVoicesMenu(); };
 
     const auto centre = [this] { return canvas.getLocalBounds().toFloat().getCentre(); };
-    zoomOutButton.onClick = [this, centre]
-    { canvas.setZoomAround (canvas.getZoom() * zoomOutFactor, centre()); };
-    zoomInButton.onClick = [this, centre]
-    { canvas.setZoomAround (canvas.getZoom() * zoomInFactor, centre()); };
-    fitButton.onClick = [this] { canvas.zoomToFit (true); };
+    const auto zoomBy = [this, centre] (float factor)
+    {
+        if (auto* view = shownPerformanceView())
+            view->zoomAroundPoint (view->zoom * factor, view->getLocalBounds().toFloat().getCentre());
+        else
+            canvas.setZoomAround (canvas.getZoom() * factor, centre());
+    };
+    zoomOutButton.onClick = [zoomBy] { zoomBy (zoomOutFactor); };
+    zoomInButton.onClick = [zoomBy] { zoomBy (zoomInFactor); };
+    fitButton.onClick = [this]
+    {
+        if (auto* view = shownPerformanceView())
+            view->zoomToFit();
+        else
+            canvas.zoomToFit (true);
+    };
 
     browserButton.setComponentID ("toggleWorkspaceBrowser");
     browserButton.onClick = [this]
@@ -243,7 +259,17 @@ void NodewharfPluginWindow::wireNavigationButtons()
         button->setClickingTogglesState (true);
         button->onClick = [this, tool = tool]
         {
-            canvas.setWorkspaceTool (tool);
+            if (auto* view = shownPerformanceView())
+            {
+                if (view->editMode)
+                {
+                    view->cancelInteraction();
+                    view->tool = tool;
+                    view->setEditMode();
+                }
+            }
+            else
+                canvas.setWorkspaceTool (tool);
             syncToolButtons (juce::ModifierKeys::getCurrentModifiers());
         };
     }

@@ -26,6 +26,7 @@
 #include "kit/widgets/SidebarTab.h"
 #include "kit/widgets/WorkspacePanel.h"
 #include "performance/MacroPanel.h"
+#include "performance/PerformanceCanvas.h"
 #include "performance/SnapshotPanel.h"
 #include "presets/NodewharfPresetBrowser.h"
 #include "presets/PresetFiles.h"
@@ -234,6 +235,16 @@ private:
     void syncSettingsPanelToLearn();
     void onTuningFileChosen (const juce::FileChooser& chooser);
     void showTuningMessage (const juce::String& title, const juce::String& message);
+    /** The performance view while it is shown in place of the patch canvas; null otherwise (always, in this
+        version, which never makes one). */
+    PerformanceCanvas* shownPerformanceView() const
+    {
+        return performanceShown ? performanceCanvas.get() : nullptr;
+    }
+    /** The shown performance view is outside its edit mode: undo, redo and the side panels rest. */
+    bool performanceViewLocksEditing() const;
+    /** Shows the performance view in place of the patch canvas, or the patch canvas again. */
+    void setPerformanceViewShown (bool shown);
 
     int topInset = 0;
     /** The width the top bar was last laid out for. */
@@ -249,6 +260,10 @@ private:
     PerformanceBar performanceBar;
     MacroPanel macroPanel;
     SnapshotPanel snapshotPanel;
+    /** The performance view: this version never fills it, so every use tests it (or `performanceShown`,
+        which only a filled pointer allows). */
+    std::unique_ptr<PerformanceCanvas> performanceCanvas;
+    bool performanceShown = false;
     ui::SidebarTab macrosTab { "Macros", true };
     ui::SidebarTab snapshotsTab { "Snapshots", false };
     ui::WorkspacePanel navigationPanel;

@@ -116,4 +116,39 @@ void NodewharfPluginWindow::paint (juce::Graphics& g)
         g.fillRect (strip.getX(), strip.getY(), 1, strip.getHeight());
     }
 }
+
+bool NodewharfPluginWindow::performanceViewLocksEditing() const
+{
+    const auto* view = shownPerformanceView();
+    return view != nullptr && ! view->editMode;
+}
+
+void NodewharfPluginWindow::setPerformanceViewShown (bool shown)
+{
+    performanceShown = shown && performanceCanvas != nullptr;
+    if (performanceCanvas != nullptr)
+    {
+        if (performanceShown)
+        {
+            addChildComponent (*performanceCanvas);
+            performanceCanvas->setBounds (canvas.getBounds());
+            const auto navigation = navigationPanel.getBounds();
+            performanceCanvas->reservedTop = navigation.getBottom() + 24;
+            performanceCanvas->reservedLeft = navigation.getRight() + 24;
+            performanceCanvas->layoutToolbar();
+            performanceCanvas->layoutOverlays();
+        }
+        performanceCanvas->setVisible (performanceShown);
+    }
+    canvas.setVisible (! performanceShown);
+    const auto locked = performanceViewLocksEditing();
+    macroPanel.setControlsLocked (performanceShown && performanceCanvas->editMode);
+    macroPanel.setEnabled (! locked);
+    if (snapshotPanel.editingEnabled == locked)
+    {
+        snapshotPanel.editingEnabled = ! locked;
+        snapshotPanel.refresh (true);
+    }
+    buildSettingsMenu();
+}
 } // namespace nodewharf

@@ -101,6 +101,10 @@ void NodewharfPluginWindow::buildSettingsMenu()
 {
     settingsMenu.clear();
     settingsMenu.setLookAndFeel (&port.getLookAndFeel());
+    if (performanceCanvas != nullptr)
+        settingsMenu.addItem (menuItem (
+            "Performance View (Beta)", [this] { setPerformanceViewShown (! performanceShown); },
+            performanceShown));
     addDeviceItems (settingsMenu);
     addPatchingItems (settingsMenu);
     addViewItems (settingsMenu);
@@ -123,6 +127,8 @@ void NodewharfPluginWindow::addDeviceItems (juce::PopupMenu& menu)
                 if (i != port.getRenderQuality())
                     port.setRenderQuality (i);
                 canvas.setRenderQuality (i);
+                if (performanceCanvas != nullptr)
+                    performanceCanvas->setRenderQuality (i);
             },
             i == quality));
     menu.addItem (subMenuItem ("CPU/GPU Quality", std::move (qualityPage), qualities[clampChoice (quality)]));

@@ -33,6 +33,8 @@ bool NodewharfPluginWindow::keyPressed (const juce::KeyPress& key)
             savePresetButton.triggerClick();
             return true;
         case ui::KeyRoute::toCanvas:
+            if (auto* view = shownPerformanceView())
+                return view->keyPressed (key);
             return canvas.keyPressed (key);
         case ui::KeyRoute::toggleFullScreen:
         case ui::KeyRoute::notUsed:

@@ -177,9 +177,17 @@ void NodewharfPluginWindow::buildRightGroup()
         addAndMakeVisible (button);
     };
     placeButton (undoButton, undoImage, "Undo");
-    undoButton.onClick = [this] { port.getDocument().undo(); };
+    undoButton.onClick = [this]
+    {
+        if (! performanceViewLocksEditing())
+            port.getDocument().undo();
+    };
     placeButton (redoButton, redoImage, "Redo");
-    redoButton.onClick = [this] { port.getDocument().redo(); };
+    redoButton.onClick = [this]
+    {
+        if (! performanceViewLocksEditing())
+            port.getDocument().redo();
+    };
     placeButton (notificationsButton, bellImage, "Notifications");
     notificationsButton.setClickingTogglesState (true);
     notificationsButton.onClick = [this] { showNews(); };

@@ -9,7 +9,7 @@ using namespace nodewharf;
 
 namespace
 {
-struct LibraryFolder : ::testing::Test
+struct SavedGroupFolder : ::testing::Test
 {
     juce::File add (const juce::String& name, juce::int64 modifiedMs = 1'700'000'000'000)
     {
@@ -35,8 +35,8 @@ struct LibraryFolder : ::testing::Test
     juce::File folder = temporary.getFile();
     std::vector<juce::String> read;
 
-    LibraryFolder() { folder.createDirectory(); }
-    ~LibraryFolder() override { folder.deleteRecursively(); }
+    SavedGroupFolder() { folder.createDirectory(); }
+    ~SavedGroupFolder() override { folder.deleteRecursively(); }
 };
 
 std::vector<juce::String> namesInOrder (std::vector<juce::String> paths, const SavedGroupCache& cache,
@@ -123,7 +123,7 @@ TEST (SavedGroupList, NamesThatCompareEqualFallBackOnThePath)
     EXPECT_FALSE (savedGroupLess (a, a, {}, {}));
 }
 
-TEST_F (LibraryFolder, ScanListsGroupFilesOnlyAndReadsOnlyWhatIsNewOrChanged)
+TEST_F (SavedGroupFolder, ScanListsGroupFilesOnlyAndReadsOnlyWhatIsNewOrChanged)
 {
     add ("Bass.nodewharf-group");
     add ("bass.nodewharf-group");
@@ -151,7 +151,7 @@ TEST_F (LibraryFolder, ScanListsGroupFilesOnlyAndReadsOnlyWhatIsNewOrChanged)
         << "the kept entry shares its picture";
 }
 
-TEST_F (LibraryFolder, AMissingFolderListsNothing)
+TEST_F (SavedGroupFolder, AMissingFolderListsNothing)
 {
     EXPECT_TRUE (scanSavedGroupFolder (folder.getChildFile ("missing"), {}, {}).empty());
 }

@@ -654,7 +654,9 @@ TEST_F (PerformanceCanvasTest, TheContextMenuOffersWhatTheItemUnderThePointerHas
     ASSERT_NE (oscillatorOut, nullptr);
     EXPECT_TRUE (oscillatorOut->text.endsWith ("(Audio)")) << oscillatorOut->text;
     oscillatorOut->action();
-    const auto* changed = findPerformanceElement (patch(), meterId);
+    const auto afterChoice = patch();
+    const auto* changed = findPerformanceElement (afterChoice, meterId);
+    ASSERT_NE (changed, nullptr);
     EXPECT_EQ (changed->sourceModule, oscillatorId);
     EXPECT_EQ (changed->sourcePort, oscillatorModule::out);
 
@@ -697,7 +699,7 @@ TEST_F (PerformanceCanvasTest, APaletteTileOfThisDocumentDropsOntoTheGridUnderTh
         EXPECT_TRUE (canvas->dropPreviewVisible);
         canvas->itemDropped (details);
         EXPECT_FALSE (canvas->dropPreviewVisible);
-        const auto& added = patch().performanceElements.back();
+        const auto added = patch().performanceElements.back();
         EXPECT_EQ (added.kind, elementKind::label);
         EXPECT_EQ (juce::Point<float> (added.x, added.y), juce::Point<float> (d.landsAt, 208.0f));
         EXPECT_EQ (canvas->selection, (std::set<int> { -added.id }));

@@ -551,8 +551,10 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
 
     // Held: one step at once, the first repeat only after 420 ms, then faster.
     auto& increase = tempo->getIncreaseButton();
-    // When the press began (the button turns down before its repeat timer starts) and when each step came: a
-    // loaded machine may deliver a step late, but never moves the first repeat earlier.
+    // When the press began (the button turns down before its repeat timer starts) and when each step came. A
+    // loaded machine may deliver a step late; JUCE's timer thread may also fire a timer started between two of
+    // its wake-ups early, by up to the time since the last one (once 150 ms under the sanitizers), so the first
+    // repeat is only required to wait clearly longer than a step at once would.
     struct StepTimes : juce::Button::Listener
     {
         void buttonStateChanged (juce::Button* button) override
@@ -573,7 +575,7 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
     ASSERT_TRUE (nodewharf::test::pumpUntil ([tempo] { return tempo->getTempo() >= 121.0; }));
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&steps] { return steps.times.size() >= 6; }))
         << "it repeats while held";
-    EXPECT_GE (steps.times[1] - steps.pressed, 400.0) << "the first repeat waits";
+    EXPECT_GE (steps.times[1] - steps.pressed, 210.0) << "the first repeat waits";
     increase.removeListener (&steps);
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&increase] { return ! increase.isDown(); }));

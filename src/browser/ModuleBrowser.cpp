@@ -110,15 +110,7 @@ ModuleBrowser::ModuleBrowser (int browserMode)
     clearButton.setComponentID ("moduleSearchClear");
     clearButton.setWantsKeyboardFocus (false);
     clearButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    juce::Path cross;
-    cross.startNewSubPath (0.0f, 0.0f);
-    cross.lineTo (8.0f, 8.0f);
-    cross.startNewSubPath (8.0f, 0.0f);
-    cross.lineTo (0.0f, 8.0f);
-    juce::Path stroked;
-    juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-        .createStrokedPath (stroked, cross);
-    clearButton.setShape (stroked, false, false, false);
+    clearButton.setShape (ui::makeSearchClearCross(), false, false, false);
     clearButton.setBorderSize (juce::BorderSize<int> (7));
     clearButton.onClick = [this]
     {

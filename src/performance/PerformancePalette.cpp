@@ -16,19 +16,6 @@ constexpr float searchFontHeight = 11.5f;
 const auto* const placeholderText = "Search elements...";
 const auto* const dragDescriptionPrefix = "nodewharf-ui:";
 
-juce::Path crossShape()
-{
-    juce::Path lines;
-    lines.startNewSubPath (0.0f, 0.0f);
-    lines.lineTo (8.0f, 8.0f);
-    lines.startNewSubPath (8.0f, 0.0f);
-    lines.lineTo (0.0f, 8.0f);
-    juce::Path cross;
-    juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-        .createStrokedPath (cross, lines);
-    return cross;
-}
-
 juce::StringArray searchWords (const juce::String& text)
 {
     juce::StringArray words;
@@ -90,7 +77,7 @@ PerformancePalette::PerformancePalette (PatchDocument* servedDocument, int palet
     clearButton.setComponentID ("performanceElementSearchClear");
     clearButton.setTitle ("Clear search");
     // Its own shadow: black at half alpha, radius 3, no offset.
-    clearButton.setShape (crossShape(), false, true, true);
+    clearButton.setShape (ui::makeSearchClearCross(), false, true, true);
     clearButton.setBorderSize (juce::BorderSize<int> (7));
     clearButton.setWantsKeyboardFocus (false);
     clearButton.setMouseClickGrabsKeyboardFocus (false);

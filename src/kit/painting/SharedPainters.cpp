@@ -307,4 +307,17 @@ void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float bas
     fillDisc (g, indicator, 3.0f, palette::indicatorBody);
     fillDisc (g, indicator, 1.4f, palette::indicatorHighlight);
 }
+
+juce::Path makeSearchClearCross()
+{
+    juce::Path lines;
+    lines.startNewSubPath (0.0f, 0.0f);
+    lines.lineTo (8.0f, 8.0f);
+    lines.startNewSubPath (8.0f, 0.0f);
+    lines.lineTo (0.0f, 8.0f);
+    juce::Path cross;
+    juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (cross, lines);
+    return cross;
+}
 } // namespace nodewharf::ui

@@ -82,4 +82,7 @@ void addArcStroke (juce::Path& path, juce::Point<float> centre, float radius, fl
 /** A knob's modulation ring around `centre`: an arc of radius 27 from the base to the modulated value (both
     0..1, clamped; none when they are equal) and an indicator at the modulated value. */
 void drawModulationRing (juce::Graphics& g, juce::Point<float> centre, float baseValue, float modulatedValue);
+
+/** The clear button's cross of a search field: two 8-unit diagonals stroked 1.5 wide with round ends. */
+juce::Path makeSearchClearCross();
 } // namespace nodewharf::ui

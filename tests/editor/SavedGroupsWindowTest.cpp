@@ -7,6 +7,7 @@
 
 using namespace nodewharf;
 using nodewharf::test::captureScreen;
+using nodewharf::test::clickAt;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
@@ -16,11 +17,6 @@ namespace
 juce::StringArray at (juce::Point<int> screen)
 {
     return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) };
-}
-
-bool clickAt (juce::Point<int> screen)
-{
-    return xdotool (at (screen)) && xdotool ({ "click", "1" });
 }
 
 struct SavedGroupsWindowTest : nodewharf::test::WindowFixture

@@ -124,4 +124,15 @@ inline bool moveTo (juce::Point<int> screen)
     } while (juce::Time::getMillisecondCounter() < end);
     return false;
 }
+
+/** Moves the real pointer to a screen point and clicks there, letting the window take each step. */
+inline bool clickAt (juce::Point<int> screen)
+{
+    if (! moveTo (screen))
+        return false;
+    pumpMessages (30);
+    const bool clicked = xdotool ({ "click", "1" });
+    pumpMessages (80);
+    return clicked;
+}
 } // namespace nodewharf::test

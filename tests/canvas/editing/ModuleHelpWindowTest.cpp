@@ -5,7 +5,7 @@
 #include "editor/WindowFixture.h"
 
 using namespace nodewharf;
-using nodewharf::test::moveTo;
+using nodewharf::test::clickAt;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
@@ -14,16 +14,6 @@ using nodewharf::ui::ModuleHelpPanel;
 namespace
 {
 using ModuleHelpWindowTest = nodewharf::test::WindowFixture;
-
-bool clickAt (juce::Point<int> screen)
-{
-    if (! moveTo (screen))
-        return false;
-    pumpMessages (30);
-    const bool clicked = xdotool ({ "click", "1" });
-    pumpMessages (80);
-    return clicked;
-}
 } // namespace
 
 TEST_F (ModuleHelpWindowTest, TheFiltersHelpPatchesAnLfoOntoItThroughPreviewApplyAndUndo)

@@ -5,7 +5,7 @@
 #include "engine/support/SignalChecks.h"
 
 using namespace nodewharf;
-using nodewharf::test::moveTo;
+using nodewharf::test::clickAt;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
@@ -13,16 +13,6 @@ using nodewharf::test::xdotool;
 namespace
 {
 using SuggestionCardsWindowTest = nodewharf::test::WindowFixture;
-
-bool clickAt (juce::Point<int> screen)
-{
-    if (! moveTo (screen))
-        return false;
-    pumpMessages (30);
-    const bool clicked = xdotool ({ "click", "1" });
-    pumpMessages (80);
-    return clicked;
-}
 
 bool clickButton (juce::Button& button)
 {

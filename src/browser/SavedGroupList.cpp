@@ -1,6 +1,7 @@
 #include "browser/ModuleBrowser.h"
 
 #include "browser/model/SavedGroupPreview.h"
+#include "framework/platform/DetachedJob.h"
 
 namespace nodewharf
 {
@@ -19,7 +20,7 @@ void ModuleBrowser::startSavedGroupScan()
     juce::Component::SafePointer<ModuleBrowser> browser (this);
     const auto folder = savedGroupsFolder;
     auto previous = savedGroupCache;
-    scanInProgress = juce::Thread::launch (
+    scanInProgress = torvel::startDetachedJob (
         [browser, folder, previous = std::move (previous)]
         {
             auto scan = scanSavedGroupFolder (folder, previous, readSavedGroupPreview);

@@ -1,5 +1,6 @@
 #include "hosting/panels/HostBrowser.h"
 
+#include "framework/platform/DetachedJob.h"
 #include "hosting/FolderDiscovery.h"
 #include "hosting/ScanWorkerProcess.h"
 #include "hosting/panels/PluginListPanel.h"
@@ -113,7 +114,7 @@ void HostBrowser::loadChosenFile (const juce::File& file)
     auto shared = state;
     const auto path = file.getFullPathName();
     const auto folder = dataFolder;
-    const bool launched = juce::Thread::launch (
+    const bool launched = torvel::startDetachedJob (
         [safe, shared, path, folder]
         {
             juce::OwnedArray<juce::PluginDescription> found;

@@ -502,8 +502,9 @@ private:
 public:
     /** Exactly one file, with the extension "wav" or "wt" or one that a basic audio format reads. */
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
-    /** A wavetable file onto a wavetable module loads it there, an audio file onto a sample module loads it
-        there (neither bypassed); anything else only says where such a file goes. */
+    /** A wavetable file onto a wavetable module is imported into the library (the browser asks for the bank)
+        and given to it, an audio file onto a sample module loads there (neither bypassed); anything else only
+        says where such a file goes. */
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     /** Opens the wavetable browser over the editor for a wavetable module. */
     void openWavetableBrowser (int32_t moduleId);
@@ -513,10 +514,6 @@ public:
         step. Announces "Loaded ..." or the refusal, which a warning box also shows; the patch stays as it
         was on a refusal. */
     void loadModuleSample (int32_t moduleId, uint64_t token, const juce::File& file);
-    /** Reads a wavetable WAV or WT file off the message thread and gives it to the wavetable module while it
-        still has `token`: one undo step. The one entry that puts a wavetable file on a module; the outcome is
-        shown through `showWavetableMessage`. */
-    void loadModuleWavetable (int32_t moduleId, uint64_t token, const juce::File& file);
     /** Announces the error, else the status, which the open wavetable browser also shows; an error also
         opens the "Wavetable Browser" box. */
     void showWavetableMessage (const juce::String& error, const juce::String& status);

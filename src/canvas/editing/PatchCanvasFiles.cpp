@@ -1,6 +1,5 @@
 #include "canvas/PatchCanvas.h"
 
-#include "assets/RegularFile.h"
 #include "assets/SampleData.h"
 #include "assets/SampleReferences.h"
 #include "assets/WavetableFiles.h"
@@ -16,8 +15,6 @@ namespace
 {
 const char* const wavetableExtensions = "wav;wt";
 const char* const sampleModuleChanged = "The sample module has changed.";
-const char* const wavetableModuleGone = "The wavetable module is no longer available.";
-const char* const unopenedWavetable = "Could not open the selected wavetable.";
 
 /** The extension after the last "." of the file name, without the dot, lower case. */
 juce::String extensionOf (const juce::String& path)
@@ -51,32 +48,6 @@ bool isDropTarget (const ModuleRecord* module, bool (*usesKind) (Kind))
     return module != nullptr && usesKind (module->kind) && ! module->bypassed;
 }
 
-/** A wavetable file read off the message thread: the message, or the table and whether it plays from its
-    middle. Only a regular file within the size limit is opened. */
-struct WavetableRead
-{
-    juce::String error;
-    WavetablePtr table;
-    bool playFromMiddle = false;
-};
-
-WavetableRead readWavetableFile (const juce::File& file)
-{
-    WavetableRead read;
-    const auto size = regularFileSize (file);
-    if (! size)
-    {
-        read.error = unopenedWavetable;
-        return read;
-    }
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        read.error = unopenedWavetable;
-    else
-        read.error = loadWavetableFile (stream, file.getFileNameWithoutExtension(), read.table,
-                                        wavetableImportAuto, &read.playFromMiddle);
-    return read;
-}
 } // namespace
 
 bool PatchCanvas::isInterestedInFileDrag (const juce::StringArray& files)
@@ -98,7 +69,7 @@ void PatchCanvas::filesDropped (const juce::StringArray& files, int x, int y)
     if (isDropTarget (module, usesWavetableKind))
     {
         if (isWavetableExtension (extension))
-            loadModuleWavetable (module->id, module->instanceToken, file);
+            importWavetableFile (module->id, file, wavetableImportAuto);
         else
             showWavetableMessage (
                 "Drop a wavetable WAV or WT onto a Wavetable Oscillator or Wavetable Filter.", {});
@@ -188,28 +159,4 @@ void PatchCanvas::finishSampleLoad (int32_t moduleId, uint64_t token, const juce
     changeListenerCallback (&document);
 }
 
-void PatchCanvas::loadModuleWavetable (int32_t moduleId, uint64_t token, const juce::File& file)
-{
-    if (document.getModuleToken (moduleId) != token)
-        return;
-    fileReads.post (
-        [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId, token, file]
-        {
-            auto read = readWavetableFile (file);
-            juce::MessageManager::callAsync (
-                [safe, moduleId, token, read = std::move (read)]() mutable
-                {
-                    if (safe == nullptr)
-                        return;
-                    if (read.error.isEmpty()
-                        && ! safe->document.setModuleWavetable (moduleId, read.table, token,
-                                                                read.playFromMiddle))
-                        read.error = wavetableModuleGone;
-                    safe->showWavetableMessage (
-                        read.error, read.error.isEmpty() ? "Loaded " + read.table->name : juce::String());
-                    if (read.error.isEmpty())
-                        safe->changeListenerCallback (&safe->document);
-                });
-        });
-}
 } // namespace nodewharf

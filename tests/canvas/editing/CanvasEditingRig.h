@@ -22,8 +22,13 @@ protected:
                          middle = Mods::middleButtonModifier, shift = Mods::shiftModifier,
                          ctrl = Mods::ctrlModifier, alt = Mods::altModifier;
 
-    CanvasEditingRig()
+    CanvasEditingRig() { makeCanvas ({}); }
+
+    /** A new canvas on the document, with `wavetableFolder` as its wavetable library. */
+    void makeCanvas (const juce::File& wavetableFolder)
     {
+        canvas =
+            std::make_unique<PatchCanvas> (document, exchange, wavetableFolder, [this] { return clockMs; });
         canvas->setBounds (0, 0, 1600, 1000);
         canvas->onStatusText = [this] (const juce::String& text) { announced.add (text); };
         canvas->menuPresenter = [this] (juce::Point<float> point, juce::PopupMenu menu, int itemHeight) {
@@ -105,8 +110,7 @@ protected:
     double clockMs = 1000.0;
     PatchDocument document { [this] { return clockMs; } };
     EngineDisplayExchange exchange;
-    std::unique_ptr<PatchCanvas> canvas =
-        std::make_unique<PatchCanvas> (document, exchange, juce::File(), [this] { return clockMs; });
+    std::unique_ptr<PatchCanvas> canvas;
     juce::StringArray announced;
     juce::Point<float> pressPoint;
     /** The menus that presses opened, in order, in place of the screen. */

@@ -1,6 +1,8 @@
 #include "CanvasEditingRig.h"
 
 #include "assets/AssetTestFiles.h"
+#include "assets/WavetableLibrary.h"
+#include "browser/wavetables/WavetableBankDialog.h"
 #include "document/PatchTestHelpers.h"
 
 using namespace nodewharf;
@@ -17,6 +19,7 @@ class FileDrops : public test::CanvasEditingRig
 protected:
     void SetUp() override
     {
+        makeCanvas (library.get());
         Patch patch;
         float x = 40.0f;
         for (const auto& [id, k] : { std::pair { playerId, kind::samplePlayer },
@@ -49,7 +52,7 @@ protected:
     }
     juce::Point<float> centreOf (int32_t id) const { return canvas->moduleScreenBounds (id).getCentre(); }
 
-    test::TemporaryFolder folder;
+    test::TemporaryFolder folder, library;
 };
 
 TEST_F (FileDrops, OnlyASingleSampleOrWavetableFileIsOfInterest)
@@ -94,13 +97,25 @@ TEST_F (FileDrops, AnAudioFileDroppedOnASampleModuleLoadsIntoItAsOneUndoStep)
     }
 }
 
-TEST_F (FileDrops, AWavetableFileDroppedOnAWavetableModuleLoadsIntoIt)
+TEST_F (FileDrops, AWavetableFileDroppedOnAWavetableModuleJoinsTheLibraryInTheChosenBank)
 {
     const auto file = write ("Saw Stack.wav", test::makeFloatWav (test::sineCycles (2048, 1)));
     dropOn (centreOf (wavetableId), file);
-    ASSERT_TRUE (test::pumpMessagesUntil ([&] { return module (wavetableId).wavetable != nullptr; }));
-    EXPECT_EQ (module (wavetableId).wavetable->name, "Saw Stack");
-    EXPECT_TRUE (saidLast ("Loaded Saw Stack"));
+    auto* browser = canvas->getWavetableBrowser();
+    ASSERT_NE (browser, nullptr);
+    EXPECT_TRUE (browser->isVisible());
+    EXPECT_EQ (browser->getModuleId(), wavetableId);
+    auto* dialog = browser->getBankDialog();
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (dialog->isVisible()) << "the bank is asked for first";
+    EXPECT_EQ (module (wavetableId).wavetable, nullptr);
+
+    dialog->confirm();
+    test::pumpMessages();
+    const auto table = module (wavetableId).wavetable;
+    ASSERT_NE (table, nullptr);
+    EXPECT_EQ (table->name, "Saw Stack");
+    EXPECT_TRUE (makeLibraryWavetableFile (library.get(), *table).existsAsFile());
 
     document.undo();
     EXPECT_EQ (module (wavetableId).wavetable, nullptr);

@@ -98,12 +98,15 @@ struct FaceSurfaceGestures
     };
     CurveDrag curve;
 
-    /** A filter's response graph: cutoff and resonance as 0..1 positions. */
+    /** A filter's response graph: cutoff and resonance as 0..1 positions. With a formant peak taken, the
+        cutoff position is that peak's frequency on the cutoff's scale. */
     struct FilterDrag
     {
         bool active = false;
         juce::Point<float> lastPoint;
         float cutoff = 0.0f, resonance = 0.0f;
+        /** The Multimode Filter's formant peak (0..2) and its row of peaks (0 or 1); -1 none. */
+        int formantPeak = -1, formantSet = 0;
     };
     FilterDrag filter;
 

@@ -7,6 +7,7 @@
 #include "catalogue/entries/SourceIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
+#include "dsp/MultimodeFilter.h"
 #include "faces/AdvancedLfoDisplay.h"
 #include "faces/ControllerFaces.h"
 #include "faces/KindFace.h"
@@ -15,6 +16,7 @@
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/FilterResponse.h"
 #include "faces/model/GranularFaceLayout.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
@@ -39,6 +41,8 @@ constexpr double throwWindowS = 0.12, throwFadeS = 0.075;
 constexpr double smallestMoveS = 0.008, smoothingGapS = 0.08;
 constexpr float velocityKept = 0.35f, velocityTaken = 0.65f;
 constexpr float wheelStep = 0.5f, fineWheelStep = 0.1f;
+/** A press this close to a formant peak of the response graph takes the peak. */
+constexpr float formantPeakReach = 9.0f;
 
 const char* const lfoShapeNames[] = { "SINE",   "TRIANGLE",      "SAW UP", "SAW DOWN",
                                       "SQUARE", "SAMPLE & HOLD", "RANDOM" };
@@ -61,6 +65,24 @@ std::array<int, 4> envelopeStageParameters (Kind k)
     if (k == kind::ahd)
         return { dahdModule::delay, dahdModule::attack, dahdModule::hold, dahdModule::decay };
     return { adsrModule::attack, adsrModule::decay, adsrModule::sustain, adsrModule::release };
+}
+
+/** The Multimode Filter's formant peak nearest the point within reach, -1 none or outside a formant mode. */
+int formantPeakAt (const ModuleRecord& module, juce::Point<float> local, double sampleRate)
+{
+    const auto params = getFilterDisplayParams (module);
+    if (module.kind != kind::filter || ! isPeakMode (params.mode))
+        return -1;
+    const auto handles = getFilterResponseHandles (getFilterResponseBounds (module.kind), params, sampleRate);
+    int nearest = -1;
+    float nearestDistance = formantPeakReach;
+    for (size_t i = 0; i < handles.size(); ++i)
+        if (const auto distance = handles[i].getDistanceFrom (local); distance <= nearestDistance)
+        {
+            nearest = (int) i;
+            nearestDistance = distance;
+        }
+    return nearest;
 }
 
 /** 2 or 3 for the loop marker within reach of the point (the start on a tie), else 0. */
@@ -154,11 +176,23 @@ bool PatchCanvas::pressFaceSurface (const CanvasPointerEvent& event, const Modul
         && getFilterResponseBounds (k).contains (local))
     {
         const auto& parameters = getModuleDescriptor (module)->parameters;
-        surfaces.filter = { true, event.position, parameters[0].convertTo0to1 (module.values[0]),
-                            parameters[1].convertTo0to1 (module.values[1]) };
+        auto& filter = surfaces.filter;
+        filter = { true, event.position, parameters[0].convertTo0to1 (module.values[0]),
+                   parameters[1].convertTo0to1 (module.values[1]) };
+        filter.formantPeak =
+            formantPeakAt (module, local, exchange.sampleRate.load (std::memory_order_relaxed));
+        if (filter.formantPeak >= 0)
+        {
+            filter.formantSet = getFilterDisplayParams (module).mode == multimodeResponse::formant2 ? 1 : 0;
+            filter.cutoff = parameters[0].convertTo0to1 (
+                module.formants[(size_t) filter.formantSet][(size_t) filter.formantPeak]);
+        }
         openSurfaceTransaction();
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
-        announce ("Filter: left/right adjusts cutoff, up/down adjusts resonance. Shift for fine adjustment.");
+        announce (
+            filter.formantPeak >= 0
+                ? "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment."
+                : "Filter: left/right adjusts cutoff, up/down adjusts resonance. Shift for fine adjustment.");
         return true;
     }
     return isEnvelopeKind (k) && pressEnvelope (event, module, local);
@@ -650,7 +684,11 @@ bool PatchCanvas::dragFaceSurfaces (const CanvasPointerEvent& event)
                 filter.resonance = juce::jlimit (0.0f, 1.0f, filter.resonance - moved.y / graph.getHeight());
             }
             const auto& parameters = getModuleDescriptor (*module)->parameters;
-            document.setParameterValue (id, 0, parameters[0].convertFrom0to1 (filter.cutoff), token);
+            if (filter.formantPeak >= 0)
+                document.setFilterFormant (id, filter.formantSet, filter.formantPeak,
+                                           parameters[0].convertFrom0to1 (filter.cutoff));
+            else
+                document.setParameterValue (id, 0, parameters[0].convertFrom0to1 (filter.cutoff), token);
             document.setParameterValue (id, 1, parameters[1].convertFrom0to1 (filter.resonance), token);
         }
         if (s.lfo.mode != 0)

@@ -1,7 +1,13 @@
 #include "canvas/CanvasView.h"
 #include "catalogue/entries/ControllerIndexes.h"
+#include "catalogue/entries/InputOutputIndexes.h"
+#include "catalogue/entries/SourceIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "editor/WindowFixture.h"
+#include "engine/support/SignalChecks.h"
+#include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/FilterResponse.h"
 
 #include "../../document/PatchTestHelpers.h"
 
@@ -17,6 +23,9 @@ class FaceSurfacesWindowTest : public nodewharf::test::WindowFixture
 {
 protected:
     static constexpr int32_t padId = 1, xyId = 2;
+    static constexpr int32_t filterId = 3, sawId = 4, outputId = 5;
+    static constexpr double rate = 48000.0;
+    static constexpr int blockSize = 256;
 
     void openPlaying()
     {
@@ -43,6 +52,58 @@ protected:
             processor->processBlock (buffer, midi);
             pumpMessages (5);
         }
+    }
+
+    /** A low saw through a Multimode Filter in its first formant mode, at full Cutoff so that the peaks sit
+        at their own frequencies, to the output. */
+    void openFormantFilter()
+    {
+        processor->prepareToPlay (rate, blockSize);
+        open();
+        Patch patch;
+        auto& filter = addModule (patch, kind::filter, filterId);
+        filter.x = 64.0f;
+        filter.y = 64.0f;
+        filter.values[multimodeFilterModule::cutoff] = 20000.0f;
+        filter.values[multimodeFilterModule::resonance] = 0.7f;
+        filter.values[multimodeFilterModule::mode] = 8.0f;
+        auto& saw = addModule (patch, kind::oscillator, sawId);
+        saw.x = 700.0f;
+        saw.y = 64.0f;
+        saw.values[oscillatorModule::tune] = -24.0f;
+        auto& output = addModule (patch, kind::output, outputId);
+        output.x = 420.0f;
+        output.y = 520.0f;
+        output.values[outputModule::level] = 0.0f;
+        connect (patch, sawId, oscillatorModule::out, filterId, multimodeFilterModule::left);
+        connect (patch, filterId, multimodeFilterModule::leftOut, outputId, outputModule::left);
+        DocumentState state;
+        state.patch = std::move (patch);
+        state.panX = state.panY = 0.0f;
+        state.zoom = 1.0f;
+        processor->getDocument().replaceState (state, true);
+        pumpMessages (50);
+    }
+
+    /** The strongest frequency of the left output once the engine took up the current patch. */
+    double spectralPeakHz()
+    {
+        std::vector<float> left;
+        juce::MidiBuffer midi;
+        const int blocks = 16 + (1 << 16) / blockSize;
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::AudioBuffer<float> buffer (
+                std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()),
+                blockSize);
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            if (b < 16)
+                pumpMessages (5);
+            else
+                left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        }
+        return nodewharf::test::spectralPeak (left, rate).hz;
     }
 
     PatchCanvas& canvas() { return window().getCanvas(); }
@@ -105,4 +166,48 @@ TEST_F (FaceSurfacesWindowTest, ThePuckFollowsThePointerAndTheXyPadCentresOnADou
     pumpMessages (150);
     EXPECT_FLOAT_EQ (module (xyId).values[xyMixerModule::mixX], 0.5f);
     EXPECT_FLOAT_EQ (module (xyId).values[xyMixerModule::mixY], 0.5f);
+}
+
+TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterRingsAt)
+{
+    openFormantFilter();
+    nodewharf::test::OnDesktop shown (*editor);
+    pumpMessages (100);
+    EXPECT_NEAR (spectralPeakHz(), 800.0, 40.0) << "the first peak, strongest in this mode, at 800 Hz";
+    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "face-surface-formant-before")
+                     .existsAsFile());
+
+    // Half the frequency lies a tenth of the graph's width (log 2 / log 1000) to the left.
+    const auto graph = getFilterResponseBounds (kind::filter);
+    const auto peak = getFilterResponseHandles (graph, getFilterDisplayParams (module (filterId)), rate)[0];
+    const auto from = onScreen (filterId, peak);
+    const auto to =
+        onScreen (filterId, peak.translated (-graph.getWidth() * std::log (2.0f) / std::log (1000.0f), 0.0f));
+    ASSERT_TRUE (moveTo (from));
+    pumpMessages (30);
+    ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
+    pumpMessages (30);
+    EXPECT_EQ (window().getCanvasStatusLine().getText(),
+               "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment.");
+    for (int step = 1; step <= 4; ++step)
+    {
+        ASSERT_TRUE (moveTo (from + (to - from) * step / 4));
+        pumpMessages (30);
+    }
+    ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+    pumpMessages (100);
+    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "face-surface-formant-after")
+                     .existsAsFile());
+
+    const auto dragged = module (filterId);
+    const auto hz = dragged.formants[0][0];
+    EXPECT_NEAR (hz, 400.0f, 20.0f);
+    EXPECT_EQ (dragged.formants[0][1], 3000.0f);
+    EXPECT_EQ (dragged.values[multimodeFilterModule::cutoff], 20000.0f);
+    // The saw's harmonics lie 65 Hz apart: the one nearest the new peak rings.
+    EXPECT_NEAR (spectralPeakHz(), hz, 40.0);
+
+    processor->getDocument().undo();
+    EXPECT_EQ (module (filterId).formants[0][0], 800.0f);
+    EXPECT_NEAR (spectralPeakHz(), 800.0, 40.0);
 }

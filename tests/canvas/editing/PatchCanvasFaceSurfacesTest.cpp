@@ -10,17 +10,21 @@
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/ShapeTable.h"
 #include "dsp/CvShaper.h"
+#include "faces/FaceContext.h"
+#include "faces/FaceDispatch.h"
 #include "faces/ModulatorFaces.h"
 #include "faces/model/ControlWidgets.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/EnvelopeGeometry.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/FilterResponse.h"
 #include "faces/model/GranularFaceLayout.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/ParametricEqHandles.h"
 #include "faces/model/SequencerAreas.h"
 #include "hosting/HostedPlugin.h"
 #include "support/PixelProbes.h"
+#include "support/RecordingGraphicsContext.h"
 
 namespace nodewharf
 {
@@ -1005,6 +1009,189 @@ TEST_F (SurfaceGestures, SurfacesLimitTheirDragsAndReachTheEngineOnce)
         clearRecords();
         c.gesture();
         c.check();
+    }
+}
+
+/** The centre of formant peak `peak`'s handle as the face draws it, in module units. */
+juce::Point<float> drawnFormantPeak (const ModuleRecord& module, int peak, double sampleRate)
+{
+    static const juce::Colour handleColours[] = { juce::Colour (0xFF72D2F0), juce::Colour (0xFFD4BD57),
+                                                  juce::Colour (0xFFD77CAA) };
+    test::RecordingGraphicsContext recorder (1200, 1200);
+    {
+        juce::Graphics g (recorder);
+        FaceContext face { module, emptyModuleDisplaySnapshot(), true, -1.0f, 1.0f, 0 };
+        face.sampleRate = sampleRate;
+        EXPECT_TRUE (paintFaceBody (g, face));
+    }
+    const auto dots = recorder.fillsOfColour (handleColours[peak].withAlpha (0.98f));
+    return dots.size() == 1 ? dots[0]->bounds.getCentre() : juce::Point<float> (NAN, NAN);
+}
+
+// In the formant modes a press on a drawn peak takes that peak of the mode's own row: the drag moves the
+// peak along the graph and sets resonance, and leaves Cutoff alone. A press away from the peaks, or in
+// another mode, drags cutoff as before.
+TEST_F (SurfaceGestures, AFormantPeakFollowsTheDragAlongTheGraph)
+{
+    using namespace multimodeFilterModule;
+    const std::array<std::array<float, 3>, 2> stored { { { 800.0f, 3000.0f, 10000.0f },
+                                                         { 500.0f, 2000.0f, 6000.0f } } };
+    struct Case
+    {
+        const char* what;
+        float mode, cutoff;
+        /** The peak pressed near, and how far from its drawn centre. */
+        int near;
+        juce::Point<float> offset;
+        /** The drag in graph widths and heights. */
+        float across, up;
+        int flags;
+        /** The peak taken (-1 none) and its row. */
+        int taken, row;
+        float expectHz;
+    };
+    const Case cases[] = {
+        { "first formant mode, on the middle peak", 8.0f, 20000.0f, 1, {}, 0.1f, 0.2f, left, 1, 0, 0.0f },
+        { "second formant mode takes its own row",
+          9.0f,
+          20000.0f,
+          2,
+          { 0.0f, -8.5f },
+          -0.2f,
+          -0.1f,
+          left,
+          2,
+          1,
+          0.0f },
+        { "peaks drawn lower by the Cutoff are pressed where they are drawn",
+          8.0f,
+          5000.0f,
+          0,
+          { 6.0f, 6.0f },
+          0.15f,
+          0.0f,
+          left,
+          0,
+          0,
+          0.0f },
+        { "Shift moves a peak a tenth as far", 9.0f, 20000.0f, 0, {}, 0.5f, 0.0f, left | shift, 0, 1, 0.0f },
+        { "dragged past the right edge, a peak stops at 20 kHz",
+          8.0f,
+          20000.0f,
+          1,
+          {},
+          2.0f,
+          0.0f,
+          left,
+          1,
+          0,
+          20000.0f },
+        { "dragged past the left edge, a peak stops at 20 Hz",
+          9.0f,
+          20000.0f,
+          0,
+          {},
+          -2.0f,
+          0.0f,
+          left,
+          0,
+          1,
+          20.0f },
+        { "a press beyond the reach of every peak drags cutoff",
+          9.0f,
+          20000.0f,
+          1,
+          { 0.0f, 9.5f },
+          -0.1f,
+          0.0f,
+          left,
+          -1,
+          0,
+          0.0f },
+        { "outside the formant modes there are no peaks to take",
+          0.0f,
+          20000.0f,
+          1,
+          {},
+          -0.1f,
+          0.0f,
+          left,
+          -1,
+          0,
+          0.0f },
+    };
+    const auto graph = getFilterResponseBounds (kind::filter);
+    const auto sampleRate = exchange.sampleRate.load();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        loadKind (kind::filter,
+                  [&] (ModuleRecord& m)
+                  {
+                      m.values[Param::mode] = c.mode;
+                      m.values[Param::cutoff] = c.cutoff;
+                      m.values[Param::resonance] = 0.5f;
+                      m.formants = stored;
+                  });
+        const auto before = shown();
+        // Outside the formant modes the first formant mode's drawing shows where the peak would be.
+        auto asFormant = before;
+        asFormant.values[Param::mode] = c.mode < 8.0f ? 8.0f : c.mode;
+        const auto peakBefore = drawnFormantPeak (asFormant, c.near, sampleRate);
+        ASSERT_TRUE (graph.contains (peakBefore));
+        ASSERT_TRUE (graph.contains (peakBefore + c.offset));
+        const auto from = face (peakBefore + c.offset);
+        const juce::Point<float> move { c.across * graph.getWidth(), -c.up * graph.getHeight() };
+        const float fine = (c.flags & shift) != 0 ? 0.1f : 1.0f;
+
+        press (from, c.flags);
+        EXPECT_TRUE (saidLast (
+            c.taken >= 0
+                ? "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment."
+                : "Filter: left/right adjusts cutoff, up/down adjusts resonance. Shift for fine adjustment."));
+        for (int step = 1; step <= 4; ++step)
+            drag (from + move * ((float) step / 4.0f), c.flags);
+        release (from + move, c.flags);
+        test::pumpMessages();
+
+        const auto after = shown();
+        const auto& specs = getModuleDescriptor (after)->parameters;
+        EXPECT_NEAR (specs[Param::resonance].convertTo0to1 (after.values[Param::resonance]),
+                     juce::jlimit (0.0f, 1.0f, 0.5f + c.up * fine), 1e-4f);
+        auto expectFormants = stored;
+        if (c.taken >= 0)
+        {
+            EXPECT_EQ (after.values[Param::cutoff], c.cutoff);
+            auto& hz = expectFormants[(size_t) c.row][(size_t) c.taken];
+            const auto peakAfter = drawnFormantPeak (after, c.taken, sampleRate);
+            if (c.expectHz > 0.0f)
+            {
+                hz = c.expectHz;
+            }
+            else
+            {
+                // The peak's frequency is on the graph's axis where the pointer took it.
+                hz = after.formants[(size_t) c.row][(size_t) c.taken];
+                EXPECT_NEAR (frequencyToX (graph, hz * c.cutoff / 20000.0f), peakBefore.x + move.x * fine,
+                             0.01f);
+                EXPECT_NEAR (peakAfter.x, peakBefore.x + move.x * fine, 0.01f) << "drawn where it lies";
+            }
+            EXPECT_NEAR (peakAfter.x, frequencyToX (graph, hz * c.cutoff / 20000.0f), 0.01f);
+        }
+        else
+        {
+            EXPECT_NEAR (specs[Param::cutoff].convertTo0to1 (after.values[Param::cutoff]),
+                         juce::jlimit (0.0f, 1.0f, 1.0f + c.across), 1e-4f);
+        }
+        for (size_t row = 0; row < 2; ++row)
+            for (size_t peak = 0; peak < 3; ++peak)
+                EXPECT_NEAR (after.formants[row][peak], expectFormants[row][peak],
+                             expectFormants[row][peak] * 1e-5f)
+                    << "row " << row << " peak " << peak;
+
+        EXPECT_EQ (undoSteps(), 1);
+        EXPECT_EQ (shown().formants, stored);
+        EXPECT_EQ (shown().values, before.values);
     }
 }
 

@@ -12,6 +12,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-open-sans lame
     jackd2 openbox
+    dbus-bin dbus-daemon
 )
 
 missing=()

@@ -3,7 +3,6 @@
 #include "editor/model/ScalaFiles.h"
 #include "editor/model/TuningFileLoading.h"
 #include "editor/settings/TuningSettingsPage.h"
-#include "framework/platform/DesktopOpener.h"
 #include "kit/MessageBoxes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -87,16 +86,7 @@ juce::PopupMenu NodewharfPluginWindow::makeTuningPage()
     actions.loadListedFile = [this] (const juce::File& file)
     { showTuningMessage ("Tuning Import", loadTuningFile (juce::URL (file), false)); };
     actions.openScalaFolder = [this]
-    {
-        const auto error =
-            ui::openScalaFolder (port.getScalaFolder(),
-                                 [] (const juce::StringArray& arguments)
-                                 {
-                                     // The opener starts xdg-open with the folder alone.
-                                     return torvel::getDesktopOpener().open (arguments[arguments.size() - 1]);
-                                 });
-        showTuningMessage ("Scala Folder", error);
-    };
+    { showTuningMessage ("Scala Folder", ui::openScalaFolder (port.getScalaFolder())); };
     actions.chooseTuningFile = [this] { chooseTuningFile(); };
     return ui::buildTuningPage (state, actions);
 }

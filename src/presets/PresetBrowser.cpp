@@ -165,8 +165,6 @@ void PresetBrowser::defaultDialogs()
                                      chosen (result);
                              });
     };
-    // The desktop shows the folder; selecting the file in it is not something xdg-open can ask for.
-    dialogs.reveal = [] (const juce::File& file) { openFolder (file.getParentDirectory()); };
 }
 
 juce::Button* PresetBrowser::findButton (const juce::String& name)
@@ -329,7 +327,7 @@ void PresetBrowser::showSelectedPresetInFolder()
     commitNewFolder (false);
     const auto* preset = getSelectedPresetInfo();
     if (preset != nullptr && juce::File (preset->file).existsAsFile())
-        dialogs.reveal (juce::File (preset->file));
+        revealInFileManager (juce::File (preset->file));
     else
         dialogs.showMessage (titleText, "Select a preset first");
 }

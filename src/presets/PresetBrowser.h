@@ -69,8 +69,6 @@ public:
         std::function<void (const juce::PopupMenu& menu, juce::Component* target,
                             std::function<void (int)> chosen)>
             showMenu;
-        /** Shows a file in the system's file manager. */
-        std::function<void (const juce::File& file)> reveal;
     };
 
     /** Columns of the preset list after the favourite star. */

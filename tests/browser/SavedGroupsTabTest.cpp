@@ -2,9 +2,9 @@
 #include "browser/model/SavedGroupFile.h"
 #include "browser/model/SavedGroupLibrary.h"
 #include "catalogue/ModuleCatalogue.h"
-#include "framework/platform/DesktopOpener.h"
 #include "performance/TextEntryDialog.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingOpener.h"
 
 #include "../document/PatchTestHelpers.h"
 #include "support/RecordingGraphicsContext.h"
@@ -478,20 +478,10 @@ TEST_F (SavedGroupsTab, ALongNameIsCutAndOfferedWholeAsTheTooltipAndInTheDragPic
 
 TEST_F (SavedGroupsTab, OpenFolderCreatesAMissingLibraryAndHandsItToTheDesktop)
 {
-    struct RecordingOpener : torvel::DesktopOpener
-    {
-        bool open (const juce::String& target) override
-        {
-            opened.add (target);
-            return true;
-        }
-        juce::StringArray opened;
-    } opener;
-    torvel::setDesktopOpener (&opener);
+    nodewharf::test::RecordingOpener opener;
     folder.deleteRecursively();
     browser.initTabsAndGroupControls (folder, &host);
     browser.openSavedGroupsFolder();
-    torvel::setDesktopOpener (nullptr);
     EXPECT_TRUE (folder.isDirectory());
     EXPECT_EQ (opener.opened, juce::StringArray (folder.getFullPathName()));
 }

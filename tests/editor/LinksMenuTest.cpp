@@ -1,5 +1,5 @@
 #include "editor/LinksMenu.h"
-#include "framework/platform/DesktopOpener.h"
+#include "support/RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,7 @@ namespace
 {
 TEST (LinksMenuTest, EachItemHasItsIconAndOpensItsWebAddress)
 {
-    struct Recorder : torvel::DesktopOpener
-    {
-        bool open (const juce::String& target) override
-        {
-            opened.add (target);
-            return true;
-        }
-        juce::StringArray opened;
-    } recorder;
-    torvel::setDesktopOpener (&recorder);
+    nodewharf::test::RecordingOpener recorder;
 
     const auto menu = nodewharf::ui::makeLinksMenu();
     juce::StringArray texts;
@@ -34,6 +25,5 @@ TEST (LinksMenuTest, EachItemHasItsIconAndOpensItsWebAddress)
     ASSERT_EQ (recorder.opened.size(), 6);
     for (const auto& address : recorder.opened)
         EXPECT_TRUE (address.startsWith ("https://www.quillsound.example/")) << address;
-    torvel::setDesktopOpener (nullptr);
 }
 } // namespace

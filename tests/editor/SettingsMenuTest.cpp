@@ -1,8 +1,8 @@
 #include "editor/WindowFixture.h"
 #include "editor/settings/SettingsItemBehaviour.h"
-#include "framework/platform/DesktopOpener.h"
 #include "framework/platform/TextClipboard.h"
 #include "framework/widgets/AboutWindow.h"
+#include "support/RecordingOpener.h"
 
 #include <optional>
 
@@ -43,16 +43,6 @@ const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::
     }
     return found;
 }
-
-struct RecordingOpener : torvel::DesktopOpener
-{
-    bool open (const juce::String& target) override
-    {
-        opened.add (target);
-        return true;
-    }
-    juce::StringArray opened;
-};
 
 struct MemoryClipboard : torvel::TextClipboard
 {
@@ -398,8 +388,7 @@ TEST_F (SettingsMenuTest, ACableStyleOrLabelStyleChosenInOneWindowReachesTheOthe
 
 TEST_F (SettingsMenuTest, TheTuningPageLoadsListedAndImportedFilesIntoThePatch)
 {
-    RecordingOpener opener;
-    torvel::setDesktopOpener (&opener);
+    nodewharf::test::RecordingOpener opener;
     open();
     auto& w = window();
     auto& document = processor->getDocument();
@@ -418,7 +407,7 @@ TEST_F (SettingsMenuTest, TheTuningPageLoadsListedAndImportedFilesIntoThePatch)
     clickThrough ({ "C4 = 261.63 Hz" });
     EXPECT_EQ (tuning().referenceNote, 1);
     clickThrough ({ "Open Scala Folder" });
-    EXPECT_EQ (opener.opened, juce::StringArray (scalaFolder.getParentDirectory().getFullPathName()));
+    EXPECT_EQ (opener.revealed, juce::Array<juce::File> (scalaFolder));
     w.toggleSettingsPanel();
 
     // Import copies a scale under its own name; every refusal leaves the tuning as it was.
@@ -453,5 +442,4 @@ TEST_F (SettingsMenuTest, TheTuningPageLoadsListedAndImportedFilesIntoThePatch)
         EXPECT_EQ (w.loadTuningFile (r.url, true), r.message);
         EXPECT_EQ (tuning(), before);
     }
-    torvel::setDesktopOpener (nullptr);
 }

@@ -42,7 +42,6 @@ struct PresetBrowserRig
             menu = shown;
             chosen (menuAnswer);
         };
-        browser.dialogs.reveal = [this] (const juce::File& file) { revealed = file; };
         parent.setSize (1000, 600);
         parent.addChildComponent (browser);
         browser.setBounds (parent.getLocalBounds());
@@ -96,7 +95,6 @@ struct PresetBrowserRig
     juce::File chooserAnswer;
     juce::PopupMenu menu;
     int menuAnswer = 0;
-    juce::File revealed;
 };
 
 } // namespace nodewharf::test

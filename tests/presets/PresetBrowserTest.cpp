@@ -2,6 +2,7 @@
 
 #include "framework/platform/XdgTrash.h"
 #include "presets/PresetFavorites.h"
+#include "support/RecordingOpener.h"
 
 using nodewharf::test::listTree;
 using nodewharf::test::mouseEventFor;
@@ -299,6 +300,39 @@ TEST (PresetBrowser, TheMoveMenuAndTheDeleteButtonActOnTheSelectedPreset)
     EXPECT_TRUE (torvel::homeTrashFolder().getChildFile ("files/Bass.qsp").existsAsFile());
     EXPECT_EQ (rig.browser.getSelectedPresetPath(), "");
     torvel::homeTrashFolder().deleteRecursively();
+}
+
+TEST (PresetBrowser, ShowInFolderRevealsTheSelectedPresetFileOrAsksForOne)
+{
+    Banks rig;
+    nodewharf::test::RecordingOpener opener;
+    auto& button = *rig.browser.findButton ("Show preset in folder");
+    const auto click = [&]
+    {
+        rig.messages.clear();
+        opener.revealed.clear();
+        button.triggerClick();
+        return pumpMessagesUntil ([&] { return ! rig.messages.isEmpty() || ! opener.revealed.isEmpty(); });
+    };
+    const juce::StringArray askedForOne ("Preset Browser: Select a preset first");
+
+    ASSERT_EQ (rig.browser.getSelectedPresetPath(), "");
+    ASSERT_TRUE (click());
+    EXPECT_EQ (rig.messages, askedForOne);
+    EXPECT_TRUE (opener.revealed.isEmpty());
+
+    const auto bass = rig.tree.root.getChildFile ("Mine/Bass.qsp");
+    rig.browser.setCurrentPresetPath (bass.getFullPathName());
+    ASSERT_TRUE (click());
+    EXPECT_EQ (opener.revealed, juce::Array<juce::File> (bass));
+    EXPECT_TRUE (rig.messages.isEmpty());
+
+    // A file gone behind the browser's back is not handed to the desktop.
+    bass.deleteFile();
+    ASSERT_TRUE (click());
+    EXPECT_EQ (rig.messages, askedForOne);
+    EXPECT_TRUE (opener.revealed.isEmpty());
+    EXPECT_TRUE (opener.opened.isEmpty());
 }
 
 TEST (PresetBrowser, AnUnreadablePresetIsListedWithAMarker)

@@ -129,7 +129,7 @@ void WavetableBrowser::revealSelectedWavetable()
 {
     const auto* item = libraryEntry (selectedEntry());
     if (item != nullptr && item->file.existsAsFile())
-        torvel::openFolder (item->file.getParentDirectory());
+        torvel::revealInFileManager (item->file);
 }
 
 void WavetableBrowser::revealLibraryFile (const juce::String& path)

@@ -1,5 +1,7 @@
 #include "editor/settings/TuningSettingsPage.h"
 
+#include "framework/platform/DesktopOpener.h"
+
 namespace nodewharf::ui
 {
 namespace
@@ -90,11 +92,11 @@ juce::PopupMenu buildTuningPage (const TuningPageState& state, const TuningPageA
     return page;
 }
 
-juce::String openScalaFolder (const juce::File& scalaFolder, const ProgramStarter& start)
+juce::String openScalaFolder (const juce::File& scalaFolder)
 {
     if (const auto created = scalaFolder.createDirectory(); created.failed())
         return created.getErrorMessage();
-    start ({ "xdg-open", scalaFolder.getParentDirectory().getFullPathName() });
+    torvel::revealInFileManager (scalaFolder);
     return {};
 }
 } // namespace nodewharf::ui

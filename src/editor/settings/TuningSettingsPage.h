@@ -35,10 +35,7 @@ struct TuningPageActions
     reference pitch, the Scala folder's files and the import. */
 juce::PopupMenu buildTuningPage (const TuningPageState& state, const TuningPageActions& actions);
 
-/** Starts a program with an argument vector (never a shell); true when it started. */
-using ProgramStarter = std::function<bool (const juce::StringArray& arguments)>;
-
-/** Creates the Scala folder when missing and shows it in the file manager: its parent folder, opened with
-    xdg-open. Returns the error text when the folder cannot be created, else empty. */
-juce::String openScalaFolder (const juce::File& scalaFolder, const ProgramStarter& start);
+/** Creates the Scala folder when missing and shows it selected in the file manager. Returns the error text
+    when the folder cannot be created, else empty. */
+juce::String openScalaFolder (const juce::File& scalaFolder);
 } // namespace nodewharf::ui

@@ -4,9 +4,9 @@
 
 namespace torvel
 {
-/** Hands a web address or a folder to the user's desktop, which opens it in the browser or the file
-    manager. The system one runs xdg-open with the target as its one argument (never through a shell, so no
-    text of the target is ever read as a command) and does not wait for it. Message thread. */
+/** Hands a web address, a folder or a file to the user's desktop, which opens it in the browser or shows it
+    in the file manager. The system one starts its programs with an argument list (never through a shell, so
+    no text of a target is ever read as a command) and does not wait for them. Message thread. */
 class DesktopOpener
 {
 public:
@@ -14,6 +14,11 @@ public:
 
     /** Starts opening `target`; false when nothing could be started. */
     virtual bool open (const juce::String& target) = 0;
+
+    /** Starts showing `item` (an existing file or folder) selected in the file manager; false when nothing
+        could be started. The system one asks the session bus's FileManager1 service through dbus-send, and
+        opens the item's parent folder when that cannot be asked or fails. */
+    virtual bool reveal (const juce::File& item) = 0;
 };
 
 /** The opener in use: the one `setDesktopOpener` installed, else the system's. */
@@ -33,4 +38,7 @@ bool openWebLink (const juce::String& address);
 
 /** Opens `folder` (an existing folder) in the file manager; false otherwise. */
 bool openFolder (const juce::File& folder);
+
+/** Shows `item` (an existing file or folder) selected in the file manager; false otherwise. */
+bool revealInFileManager (const juce::File& item);
 } // namespace torvel

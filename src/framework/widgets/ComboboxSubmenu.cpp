@@ -114,7 +114,7 @@ void ComboboxSubmenu::selectPreset (int itemId)
         return;
     if (itemId == openFolderItemId)
     {
-        openFolder (root);
+        revealInFileManager (root);
         return;
     }
     currentIndex = itemId;

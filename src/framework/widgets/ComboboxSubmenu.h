@@ -16,7 +16,7 @@ namespace torvel
 class ComboboxSubmenu : public juce::Component, public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
-    /** The menu item that opens the presets folder. */
+    /** The menu item that shows the presets folder selected in its parent folder. */
     static constexpr int openFolderItemId = 99999;
 
     /** `presetsRoot`: the folder of banks the menu shows. */

@@ -4,6 +4,7 @@
 #include "document/DefaultPatches.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingGraphicsContext.h"
+#include "support/RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,24 @@ TEST_F (WavetableBrowserTest, ChoosingARowSendsTheChoiceAndAFailedLibraryFilePut
     EXPECT_EQ (selectedEntry(), entryOf (wideFile));
     browser->attachToModule (module (wide));
     EXPECT_EQ (browser->getCurrentEntry(), entryOf (wideFile));
+}
+
+TEST_F (WavetableBrowserTest, TheRevealButtonShowsOnlyASelectedLibraryFile)
+{
+    nodewharf::test::RecordingOpener opener;
+    browser->onLibraryFileSelected = [] (const juce::File&) { return true; };
+    browser->attachToModule (module (nullptr, (int) WavetableBank::reed));
+    auto* reveal = dynamic_cast<juce::Button*> (browser->findChildWithID ("wavetableRevealInFolder"));
+    ASSERT_NE (reveal, nullptr);
+    // A factory table has no file to show.
+    EXPECT_FALSE (reveal->isEnabled());
+
+    browser->getWavetableList().selectRow (rowOf (entryOf (wideFile)));
+    ASSERT_TRUE (reveal->isEnabled());
+    reveal->triggerClick();
+    deliverMessages();
+    EXPECT_EQ (opener.revealed, juce::Array<juce::File> (wideFile));
+    EXPECT_TRUE (opener.opened.isEmpty());
 }
 
 TEST_F (WavetableBrowserTest, ReturnClosesOnlyWhenTheRowStaysChosen)

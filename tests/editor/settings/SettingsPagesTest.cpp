@@ -1,6 +1,7 @@
 #include "editor/settings/CablesSettingsPage.h"
 #include "editor/settings/MpeSettingsPage.h"
 #include "editor/settings/TuningSettingsPage.h"
+#include "support/RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -229,27 +230,21 @@ TEST (TuningSettingsPage, SourceItemsApplyTheSwitchedSettings)
     EXPECT_EQ (applied[2].sclText, state.tuning.sclText);
 }
 
-TEST (TuningSettingsPage, OpeningTheScalaFolderUsesAnArgumentVector)
+TEST (TuningSettingsPage, OpeningTheScalaFolderMakesItAndRevealsIt)
 {
     const auto root = juce::File::createTempFile ("folder");
     root.createDirectory();
-    juce::StringArray started;
-    const auto starter = [&] (const juce::StringArray& arguments)
-    {
-        started = arguments;
-        return true;
-    };
+    nodewharf::test::RecordingOpener opener;
 
     const auto folder = root.getChildFile ("with space/Scala");
-    EXPECT_EQ (openScalaFolder (folder, starter), "");
+    EXPECT_EQ (openScalaFolder (folder), "");
     EXPECT_TRUE (folder.isDirectory());
-    EXPECT_EQ (started,
-               juce::StringArray (juce::String ("xdg-open"), folder.getParentDirectory().getFullPathName()));
+    EXPECT_EQ (opener.revealed, juce::Array<juce::File> (folder));
 
-    started.clear();
+    opener.revealed.clear();
     root.getChildFile ("blocked").replaceWithText ("a file, not a folder");
-    EXPECT_NE (openScalaFolder (root.getChildFile ("blocked/Scala"), starter), "");
-    EXPECT_TRUE (started.isEmpty());
+    EXPECT_NE (openScalaFolder (root.getChildFile ("blocked/Scala")), "");
+    EXPECT_TRUE (opener.revealed.isEmpty());
     root.deleteRecursively();
 }
 

@@ -2,7 +2,7 @@
 #include "framework/notifications/NotificationWindow.h"
 #include "framework/notifications/PluginNotifications.h"
 #include "framework/notifications/TorvelTopNotificationAmount.h"
-#include "framework/platform/DesktopOpener.h"
+#include "support/RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -274,16 +274,7 @@ namespace
 {
 TEST (NotificationWindowTest, AClickOnARowOpensOnlyAWebLink)
 {
-    struct Recorder : torvel::DesktopOpener
-    {
-        bool open (const juce::String& target) override
-        {
-            opened.add (target);
-            return true;
-        }
-        juce::StringArray opened;
-    } recorder;
-    torvel::setDesktopOpener (&recorder);
+    nodewharf::test::RecordingOpener recorder;
 
     torvel::NotificationList list;
     list.setSize (280, 0);
@@ -297,6 +288,5 @@ TEST (NotificationWindowTest, AClickOnARowOpensOnlyAWebLink)
                                          1, false));
     }
     EXPECT_EQ (recorder.opened, juce::StringArray ("https://www.quillsound.example/account/"));
-    torvel::setDesktopOpener (nullptr);
 }
 } // namespace

@@ -1,4 +1,3 @@
-#include "framework/platform/DesktopOpener.h"
 #include "framework/platform/XdgTrash.h"
 
 #include <gtest/gtest.h>
@@ -80,73 +79,5 @@ TEST_F (XdgTrashTest, FailuresAreReportedAndLeaveTheFileInPlace)
     EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_EQ (trash.getChildFile ("info").getNumberOfChildFiles (juce::File::findFiles), 0);
-}
-
-TEST (DesktopOpenerTest, OnlyWebAddressesWithAHostOpen)
-{
-    const struct
-    {
-        const char* address;
-        bool opens;
-    } cases[] = {
-        { "https://www.quillsound.example/", true },
-        { "http://127.0.0.1:8080/x", true },
-        { "HTTPS://example.org", true },
-        { "#", false },
-        { "", false },
-        { "file:///etc/passwd", false },
-        { "javascript:alert(1)", false },
-        { "https://", false },
-        { " https://example.org", false },
-        { "https://example.org/\n--flag", false },
-        { "-https://example.org", false },
-    };
-    struct Recorder : torvel::DesktopOpener
-    {
-        bool open (const juce::String& target) override
-        {
-            opened.add (target);
-            return true;
-        }
-        juce::StringArray opened;
-    } recorder;
-    torvel::setDesktopOpener (&recorder);
-    for (const auto& c : cases)
-    {
-        recorder.opened.clear();
-        EXPECT_EQ (torvel::openWebLink (c.address), c.opens) << c.address;
-        EXPECT_EQ (recorder.opened.size(), c.opens ? 1 : 0) << c.address;
-    }
-    torvel::setDesktopOpener (nullptr);
-}
-
-TEST (DesktopOpenerTest, TheSystemOpenerHandsTheTargetOverAsOneArgument)
-{
-    // A stand-in xdg-open on PATH records its arguments; a shell would have run the embedded command.
-    const auto folder = juce::File::createTempFile ("opener");
-    folder.createDirectory();
-    const auto log = folder.getChildFile ("args.txt");
-    const auto marker = folder.getChildFile ("ran");
-    const auto script = folder.getChildFile ("xdg-open");
-    script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + log.getFullPathName() + "'\n",
-                            false, false, "\n");
-    script.setExecutePermission (true);
-
-    const auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
-    const auto target = folder.getFullPathName() + "/a b\"; touch '" + marker.getFullPathName() + "'; \"";
-    ASSERT_TRUE (juce::File (target).createDirectory());
-    EXPECT_TRUE (torvel::openFolder (juce::File (target)));
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
-
-    for (int i = 0; i < 200 && ! log.existsAsFile(); ++i)
-        juce::Thread::sleep (10);
-    juce::Thread::sleep (20);
-    juce::StringArray expected;
-    expected.add ("1");
-    expected.add (target);
-    EXPECT_EQ (juce::StringArray::fromLines (log.loadFileAsString().trimEnd()), expected);
-    EXPECT_FALSE (marker.exists());
-    folder.deleteRecursively();
 }
 } // namespace

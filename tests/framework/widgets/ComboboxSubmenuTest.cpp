@@ -1,23 +1,10 @@
-#include "framework/platform/DesktopOpener.h"
 #include "framework/widgets/ComboboxSubmenu.h"
+#include "support/RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** Records what would have been opened instead of starting a program. */
-struct RecordingOpener : torvel::DesktopOpener
-{
-    RecordingOpener() { torvel::setDesktopOpener (this); }
-    ~RecordingOpener() override { torvel::setDesktopOpener (nullptr); }
-    bool open (const juce::String& target) override
-    {
-        opened.add (target);
-        return true;
-    }
-    juce::StringArray opened;
-};
-
 /** The menu as text: sub-menus as "name[...]", items as "id:text", separators as "-". */
 juce::String describe (const juce::PopupMenu& menu)
 {
@@ -138,9 +125,9 @@ TEST_F (ComboboxSubmenuTest, ShowsNamesInitAndTheModifiedMarkOnce)
     EXPECT_EQ (box.getCurrentIndex(), before);
 }
 
-TEST_F (ComboboxSubmenuTest, AnEmptyRootHoldsOnlyTheFolderItemWhichOpensTheRoot)
+TEST_F (ComboboxSubmenuTest, AnEmptyRootHoldsOnlyTheFolderItemWhichRevealsTheRoot)
 {
-    RecordingOpener opener;
+    nodewharf::test::RecordingOpener opener;
     torvel::ComboboxSubmenu box (root);
     box.setCurrentPreset ({}, false, false);
     // JUCE drops a separator that would open a menu.
@@ -151,7 +138,8 @@ TEST_F (ComboboxSubmenuTest, AnEmptyRootHoldsOnlyTheFolderItemWhichOpensTheRoot)
     EXPECT_EQ (box.getCurrentPresetPath(), "");
 
     box.selectPreset (torvel::ComboboxSubmenu::openFolderItemId);
-    EXPECT_EQ (opener.opened, juce::StringArray (root.getFullPathName()));
+    EXPECT_EQ (opener.revealed, juce::Array<juce::File> (root));
+    EXPECT_TRUE (opener.opened.isEmpty());
 }
 
 TEST_F (ComboboxSubmenuTest, AFolderLinkShowsItsTargetAndALinkBackUpIsLeftOut)

@@ -1,7 +1,7 @@
 #include "browser/ModuleBrowser.h"
 
 #include "browser/model/SavedGroupPreview.h"
-#include "framework/platform/DetachedJob.h"
+#include "framework/platform/BackgroundJobs.h"
 
 namespace nodewharf
 {
@@ -20,7 +20,7 @@ void ModuleBrowser::startSavedGroupScan()
     juce::Component::SafePointer<ModuleBrowser> browser (this);
     const auto folder = savedGroupsFolder;
     auto previous = savedGroupCache;
-    scanInProgress = torvel::startDetachedJob (
+    scanInProgress = torvel::startBackgroundJob (
         [browser, folder, previous = std::move (previous)]
         {
             auto scan = scanSavedGroupFolder (folder, previous, readSavedGroupPreview);

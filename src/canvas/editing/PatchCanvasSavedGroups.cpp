@@ -7,7 +7,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
-#include "framework/platform/DetachedJob.h"
+#include "framework/platform/BackgroundJobs.h"
 #include "kit/MessageBoxes.h"
 #include "kit/painting/EditorPalette.h"
 
@@ -70,7 +70,7 @@ void PatchCanvas::loadSavedGroupPreview()
 {
     if (savedGroupPreviewLoading || savedGroupDragPath.isEmpty())
         return;
-    savedGroupPreviewLoading = torvel::startDetachedJob (
+    savedGroupPreviewLoading = torvel::startBackgroundJob (
         [safe = juce::Component::SafePointer<PatchCanvas> (this), path = savedGroupDragPath]
         {
             // Read with extraction off: a group only looked at writes nothing.

@@ -1,6 +1,6 @@
 #include "framework/platform/DesktopOpener.h"
 
-#include "framework/platform/DetachedJob.h"
+#include "framework/platform/BackgroundJobs.h"
 
 #include <cerrno>
 #include <sys/wait.h>
@@ -111,8 +111,8 @@ public:
         const auto parent = item.getParentDirectory().getFullPathName();
         const auto caller = findInPath (fileManagerCaller);
         if (caller != juce::File()
-            && startDetachedJob ([arguments = showItemsArguments (caller, item), parent]
-                                 { showItemOrOpenParent (arguments, parent); }))
+            && startBackgroundJob ([arguments = showItemsArguments (caller, item), parent]
+                                   { showItemOrOpenParent (arguments, parent); }))
             return true;
         return startXdgOpen (parent);
     }

@@ -1,6 +1,6 @@
 #include "hosting/panels/HostBrowser.h"
 
-#include "framework/platform/DetachedJob.h"
+#include "framework/platform/BackgroundJobs.h"
 #include "hosting/FolderDiscovery.h"
 #include "hosting/ScanWorkerProcess.h"
 #include "hosting/panels/PluginListPanel.h"
@@ -114,7 +114,7 @@ void HostBrowser::loadChosenFile (const juce::File& file)
     auto shared = state;
     const auto path = file.getFullPathName();
     const auto folder = dataFolder;
-    const bool launched = torvel::startDetachedJob (
+    const bool launched = torvel::startBackgroundJob (
         [safe, shared, path, folder]
         {
             juce::OwnedArray<juce::PluginDescription> found;

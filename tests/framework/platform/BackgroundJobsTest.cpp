@@ -1,4 +1,4 @@
-#include "framework/platform/DetachedJob.h"
+#include "framework/platform/BackgroundJobs.h"
 
 #include <juce_core/juce_core.h>
 
@@ -7,13 +7,13 @@
 
 // Jobs that end at once are the case where a self-deleting thread can free its lock while the starting thread
 // still holds it; under ThreadSanitizer that is reported.
-TEST (DetachedJobs, ShortJobsStartedBackToBackEachRunOnce)
+TEST (BackgroundJobs, ShortJobsStartedBackToBackEachRunOnce)
 {
     constexpr int jobCount = 64;
     std::atomic<int> finished { 0 };
     juce::WaitableEvent allFinished;
     for (int i = 0; i < jobCount; ++i)
-        ASSERT_TRUE (torvel::startDetachedJob (
+        ASSERT_TRUE (torvel::startBackgroundJob (
             [&]
             {
                 if (finished.fetch_add (1) + 1 == jobCount)

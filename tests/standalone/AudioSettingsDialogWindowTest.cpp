@@ -296,6 +296,50 @@ TEST (AudioSettingsDialog, AClickAsSoonAsItShowsOpensTheListAtTheBox)
     pumpMessages (100);
 }
 
+// Choosing a device again after "no device" brings back its lists, and the dialog grows: all of it is painted
+// again, no row is left blank as the bare window shows.
+TEST (AudioSettingsDialog, AfterGrowingItIsPaintedWhole)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started);
+    nodewharf::test::OpenWindow w;
+    auto* holder = w.window->getPluginHolder();
+    ASSERT_NE (holder, nullptr);
+    auto* dialog = openDialog (*holder);
+    ASSERT_NE (dialog, nullptr);
+    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    auto& selector = content->getDeviceSelector();
+    const auto deviceBox = [&selector]
+    {
+        auto* panel = selector.getSettingsPanel();
+        return panel != nullptr ? panel->getOutputDeviceBox() : nullptr;
+    };
+
+    ASSERT_TRUE (chooseQuickly (deviceBox, "<< none >>"));
+    const auto smallHeight = shownBounds (*dialog).getHeight();
+    // Chosen as the list's click chooses it, but without the list: after a list the blank part shows only
+    // at times.
+    deviceBox()->setText ("Card 2", juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&] { return shownBounds (*dialog).getHeight() > smallHeight; }, 3000));
+    pumpMessages (300);
+    const auto shot =
+        nodewharf::test::captureScreen (shownBounds (*dialog), "standalone-audio-settings-grown");
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    ASSERT_TRUE (image.isValid());
+    int blankRows = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        int white = 0;
+        for (int x = 0; x < image.getWidth(); ++x)
+            white += image.getPixelAt (x, y) == juce::Colours::white ? 1 : 0;
+        blankRows += white > image.getWidth() / 2 ? 1 : 0;
+    }
+    EXPECT_EQ (blankRows, 0) << "of " << image.getHeight() << " rows";
+    dialog->exitModalState (0);
+    pumpMessages (100);
+}
+
 // Choosing a device type opens its default device at once: no second choice in the device list is needed.
 TEST (AudioSettingsDialog, ChoosingADeviceTypeOpensItsDefaultDevice)
 {

@@ -52,6 +52,14 @@ void StandaloneSettingsComponent::childBoundsChanged (juce::Component* child)
         setToRecommendedSize();
 }
 
+void StandaloneSettingsComponent::parentSizeChanged()
+{
+    // A desktop window that grows asks for its repaint before its native window takes the new size, which
+    // cuts the repaint to the old size, and on X11 nothing repaints the part that grew: it stayed white.
+    // Here the native window has the new size.
+    repaint();
+}
+
 void StandaloneSettingsComponent::setToRecommendedSize()
 {
     auto height = deviceSelector.getHeight();

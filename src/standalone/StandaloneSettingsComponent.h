@@ -18,6 +18,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
+    void parentSizeChanged() override;
 
     /** Keeps the width; the selector's height plus the toggle row when the toggle is shown. */
     void setToRecommendedSize();

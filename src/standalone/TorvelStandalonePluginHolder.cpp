@@ -239,7 +239,7 @@ void TorvelStandalonePluginHolder::showAudioSettingsDialog()
     launch.escapeKeyTriggersCloseButton = true;
     launch.useNativeTitleBar = true;
     launch.resizable = false;
-    launch.launchAsync();
+    settingsDialogPlacement = std::make_unique<NativeFramePlacement> (*launch.launchAsync());
 }
 
 void TorvelStandalonePluginHolder::savePluginState()

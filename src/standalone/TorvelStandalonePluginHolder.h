@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standalone/NativeFramePlacement.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <memory>
@@ -130,6 +132,9 @@ private:
     void init (bool enableAudioInput, const juce::String& preferredDefaultDeviceName);
     void launchStateChooser (bool saving, const juce::String& fileSuffix);
     void valueChanged (juce::Value& value) override;
+
+    /** Watches the last settings dialog until the window manager has framed it. */
+    std::unique_ptr<NativeFramePlacement> settingsDialogPlacement;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelStandalonePluginHolder)
 };

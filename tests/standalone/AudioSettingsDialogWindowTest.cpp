@@ -118,6 +118,53 @@ bool click()
     return xdotool ({ "click", "1" });
 }
 
+/** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
+juce::Rectangle<int> shownBounds (juce::Component& window)
+{
+    juce::ChildProcess info;
+    if (! info.start (juce::StringArray {
+            "xwininfo", "-id", juce::String ((juce::pointer_sized_uint) window.getWindowHandle()) }))
+        return {};
+    const auto lines = juce::StringArray::fromLines (info.readAllProcessOutput());
+    const auto value = [&lines] (const juce::String& key)
+    {
+        for (const auto& line : lines)
+            if (line.trim().startsWith (key))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return juce::String();
+    };
+    if (value ("Map State") != "IsViewable")
+        return {};
+    return { value ("Absolute upper-left X").getIntValue(), value ("Absolute upper-left Y").getIntValue(),
+             value ("Width").getIntValue(), value ("Height").getIntValue() };
+}
+
+/** Where `part` is drawn on the screen: its place in its window, from where the window really is. */
+juce::Rectangle<int> drawnBounds (juce::Component& part)
+{
+    auto* window = part.getTopLevelComponent();
+    return window->getLocalArea (&part, part.getLocalBounds()) + shownBounds (*window).getPosition();
+}
+
+/** Adds two device types of our own to the main window's devices and opens the dialog; the dialog, a tenth of
+    a second after it shows, when the quickest person could act. */
+juce::DialogWindow* openDialog (torvel::TorvelStandalonePluginHolder& holder)
+{
+    auto& devices = holder.deviceManager;
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test A"));
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test B"));
+    devices.setCurrentAudioDeviceType ("Test A", true);
+    if (devices.getCurrentAudioDevice() == nullptr)
+        return nullptr;
+    holder.showAudioSettingsDialog();
+    auto* dialog = dynamic_cast<juce::DialogWindow*> (currentModal());
+    // Nobody can click a window before the server shows it.
+    if (dialog == nullptr || ! pumpUntil ([dialog] { return ! shownBounds (*dialog).isEmpty(); }))
+        return nullptr;
+    pumpMessages (100);
+    return dialog;
+}
+
 /** As a quick person does it: a click on the box, and as soon as its list shows, a click on `text`. Whether
     the box then shows `text`. */
 ::testing::AssertionResult chooseQuickly (const std::function<juce::ComboBox*()>& box,
@@ -161,21 +208,10 @@ TEST (AudioSettingsDialog, QuickClicksOnEachListSelectWhatWasClicked)
     nodewharf::test::OpenWindow w;
     auto* holder = w.window->getPluginHolder();
     ASSERT_NE (holder, nullptr);
-    auto& devices = holder->deviceManager;
-    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test A"));
-    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test B"));
-    devices.setCurrentAudioDeviceType ("Test A", true);
-    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
-
-    holder->showAudioSettingsDialog();
-    ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::DialogWindow*> (currentModal()) != nullptr; }));
-    auto* dialog = dynamic_cast<juce::DialogWindow*> (currentModal());
+    auto* dialog = openDialog (*holder);
+    ASSERT_NE (dialog, nullptr);
     auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
     ASSERT_NE (content, nullptr);
-    pumpMessages (500);
-    // JUCE reads the frame the window manager put around the dialog when it next moves.
-    dialog->setTopLeftPosition (dialog->getPosition() + juce::Point (1, 1));
-    pumpMessages (500);
     auto& selector = content->getDeviceSelector();
     const auto panel = [&selector] { return selector.getSettingsPanel(); };
 
@@ -215,6 +251,91 @@ TEST (AudioSettingsDialog, QuickClicksOnEachListSelectWhatWasClicked)
         }
     nodewharf::test::captureScreen (dialog->getScreenBounds(),
                                     "standalone-audio-settings-after-quick-clicks");
+    dialog->exitModalState (0);
+    pumpMessages (100);
+}
+
+// A first click at once when the dialog shows, framed by the window manager only after it showed: the list
+// opens against the box as it is drawn, and the entry clicked where it is drawn is chosen.
+TEST (AudioSettingsDialog, AClickAsSoonAsItShowsOpensTheListAtTheBox)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started);
+    nodewharf::test::OpenWindow w;
+    auto* holder = w.window->getPluginHolder();
+    ASSERT_NE (holder, nullptr);
+    auto* dialog = openDialog (*holder);
+    ASSERT_NE (dialog, nullptr);
+    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    auto* box = content->getDeviceSelector().getDeviceTypeBox();
+    ASSERT_NE (box, nullptr);
+
+    const auto boxShown = drawnBounds (*box);
+    // Where JUCE opens the list and looks for the pointer, before any click could make the server tell it.
+    EXPECT_EQ (box->getScreenBounds(), boxShown);
+    ASSERT_TRUE (nodewharf::test::moveTo (boxShown.getCentre()) && click());
+    ASSERT_TRUE (pumpUntil ([dialog] { return currentModal() != dialog && currentModal() != nullptr; }, 3000))
+        << "the list did not open";
+    auto* list = currentModal();
+    ASSERT_TRUE (pumpUntil ([list] { return ! shownBounds (*list).isEmpty(); }, 3000));
+    const auto listShown = shownBounds (*list);
+    EXPECT_TRUE (listShown.getY() == boxShown.getBottom() || listShown.getBottom() == boxShown.getY())
+        << "the list shows at " << listShown.toString() << ", the box at " << boxShown.toString();
+
+    const juce::Component::SafePointer<juce::Component> item (menuItem (*list, "Test B"));
+    ASSERT_NE (item, nullptr);
+    // A pop-up menu takes no release in its first quarter second (one that opened under a held button).
+    pumpMessages (300);
+    ASSERT_NE (item, nullptr) << "the list closed before the click";
+    ASSERT_TRUE (nodewharf::test::moveTo (drawnBounds (*item).getCentre()) && click());
+    EXPECT_TRUE (pumpUntil ([dialog] { return currentModal() == dialog; }, 3000)) << "the list stayed open";
+    EXPECT_EQ (box->getText(), "Test B");
+    EXPECT_EQ (holder->deviceManager.getCurrentAudioDeviceType(), "Test B");
+    dialog->exitModalState (0);
+    pumpMessages (100);
+}
+
+// Choosing a device again after "no device" brings back its lists, and the dialog grows: all of it is painted
+// again, no row is left blank as the bare window shows.
+TEST (AudioSettingsDialog, AfterGrowingItIsPaintedWhole)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started);
+    nodewharf::test::OpenWindow w;
+    auto* holder = w.window->getPluginHolder();
+    ASSERT_NE (holder, nullptr);
+    auto* dialog = openDialog (*holder);
+    ASSERT_NE (dialog, nullptr);
+    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    auto& selector = content->getDeviceSelector();
+    const auto deviceBox = [&selector]
+    {
+        auto* panel = selector.getSettingsPanel();
+        return panel != nullptr ? panel->getOutputDeviceBox() : nullptr;
+    };
+
+    ASSERT_TRUE (chooseQuickly (deviceBox, "<< none >>"));
+    const auto smallHeight = shownBounds (*dialog).getHeight();
+    // Chosen as the list's click chooses it, but without the list: after a list the blank part shows only
+    // at times.
+    deviceBox()->setText ("Card 2", juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&] { return shownBounds (*dialog).getHeight() > smallHeight; }, 3000));
+    pumpMessages (300);
+    const auto shot =
+        nodewharf::test::captureScreen (shownBounds (*dialog), "standalone-audio-settings-grown");
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    ASSERT_TRUE (image.isValid());
+    int blankRows = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        int white = 0;
+        for (int x = 0; x < image.getWidth(); ++x)
+            white += image.getPixelAt (x, y) == juce::Colours::white ? 1 : 0;
+        blankRows += white > image.getWidth() / 2 ? 1 : 0;
+    }
+    EXPECT_EQ (blankRows, 0) << "of " << image.getHeight() << " rows";
     dialog->exitModalState (0);
     pumpMessages (100);
 }

@@ -1,0 +1,38 @@
+#include "standalone/NativeFramePlacement.h"
+
+namespace torvel
+{
+namespace
+{
+constexpr int tickMilliseconds = 5;
+// Without a window manager no frame is ever reported; the watch ends after five seconds.
+constexpr int maxTicks = 5000 / tickMilliseconds;
+} // namespace
+
+NativeFramePlacement::NativeFramePlacement (juce::Component& windowToPlace)
+    : window (&windowToPlace)
+    , askedFor (windowToPlace.getPosition())
+    , ticksLeft (maxTicks)
+{
+    // The frame arrives with the window manager's first answer, a few milliseconds after the window shows:
+    // watched closely, the correction comes before a person's first click.
+    startTimer (tickMilliseconds);
+}
+
+void NativeFramePlacement::timerCallback()
+{
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
+    if (peer == nullptr || --ticksLeft <= 0)
+    {
+        stopTimer();
+        return;
+    }
+    const auto frame = peer->getFrameSizeIfPresent();
+    if (! frame)
+        return;
+    stopTimer();
+    // A position other than the first one came from the server, which reports where the window really is.
+    if (window->getPosition() == askedFor)
+        window->setTopLeftPosition (askedFor + juce::Point (frame->getLeft(), frame->getTop()));
+}
+} // namespace torvel

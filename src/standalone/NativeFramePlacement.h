@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace torvel
+{
+/** Puts right where JUCE believes a just-shown window with a native title bar sits. JUCE places such a
+    window before the window manager has framed it; the manager then puts the frame, not the window, where
+    JUCE asked, and JUCE goes on believing the window a frame's width and title bar's height off until the
+    server next reports its geometry (a move, a raise): pop-up lists open off their boxes and pointer checks
+    miss. Once the frame is known and JUCE still believes the first place, this moves the window, as JUCE
+    sees it, to where it really is; JUCE's request for that place, the frame now counted, leaves it there.
+    Message thread. */
+class NativeFramePlacement : private juce::Timer
+{
+public:
+    /** `window` is on the desktop; it may show now or later. */
+    explicit NativeFramePlacement (juce::Component& window);
+
+private:
+    void timerCallback() override;
+
+    juce::Component::SafePointer<juce::Component> window;
+    const juce::Point<int> askedFor;
+    int ticksLeft;
+
+    JUCE_DECLARE_NON_COPYABLE (NativeFramePlacement)
+};
+} // namespace torvel

@@ -498,7 +498,8 @@ private:
     std::unique_ptr<WiringSuggestionCard> suggestionCard, modWheelCard;
 
     // Samples and wavetables from files: drops on the canvas and the sample chooser (PatchCanvasFiles.cpp).
-    // Files are read on `fileReads`; the module is found again by id and instance token when a read is done.
+    // Samples are read on `fileReads`; the module is found again by id and instance token when a read is done.
+    // Wavetable files go through the wavetable browser's import (PatchCanvasWavetableBrowser.cpp).
 public:
     /** Exactly one file, with the extension "wav" or "wt" or one that a basic audio format reads. */
     bool isInterestedInFileDrag (const juce::StringArray& files) override;

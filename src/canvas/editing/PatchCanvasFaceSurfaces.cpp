@@ -684,10 +684,11 @@ bool PatchCanvas::dragFaceSurfaces (const CanvasPointerEvent& event)
                 filter.resonance = juce::jlimit (0.0f, 1.0f, filter.resonance - moved.y / graph.getHeight());
             }
             const auto& parameters = getModuleDescriptor (*module)->parameters;
-            if (filter.formantPeak >= 0)
+            // The formant edit takes no instance token: a module put in under the same id is not this one.
+            if (filter.formantPeak >= 0 && document.getModuleToken (id) == token)
                 document.setFilterFormant (id, filter.formantSet, filter.formantPeak,
                                            parameters[0].convertFrom0to1 (filter.cutoff));
-            else
+            else if (filter.formantPeak < 0)
                 document.setParameterValue (id, 0, parameters[0].convertFrom0to1 (filter.cutoff), token);
             document.setParameterValue (id, 1, parameters[1].convertFrom0to1 (filter.resonance), token);
         }

@@ -1,10 +1,11 @@
 #include "framework/platform/DesktopOpener.h"
 
-#include "framework/platform/BackgroundJobs.h"
-
 #include <cerrno>
+#include <csignal>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace torvel
 {
@@ -16,7 +17,6 @@ constexpr const char* openerProgram = "xdg-open";
 constexpr const char* fileManagerCaller = "dbus-send";
 // A file manager the bus has to start first may take a few seconds to answer.
 constexpr int replyTimeoutMs = 10000;
-constexpr int callGraceMs = 2000;
 
 juce::File findInPath (const juce::String& program)
 {
@@ -32,19 +32,36 @@ juce::File findInPath (const juce::String& program)
     return {};
 }
 
-bool startXdgOpen (const juce::String& target)
+/** An argument list made before a fork: between fork and exec a threaded process may only call what is safe
+    in a signal handler. */
+struct Command
 {
-    const auto program = findInPath (openerProgram);
-    if (program == juce::File() || target.isEmpty())
-        return false;
+    explicit Command (const juce::StringArray& arguments)
+    {
+        for (const auto& argument : arguments)
+            texts.push_back (argument.toStdString());
+        for (auto& text : texts)
+            pointers.push_back (text.data());
+        pointers.push_back (nullptr);
+    }
+    char* const* argv() noexcept { return pointers.data(); }
 
-    // Everything the child needs is made before the fork: between fork and exec a threaded process may only
-    // call what is safe in a signal handler.
-    const std::string path = program.getFullPathName().toStdString();
-    const std::string argument = target.toStdString();
-    char* const argv[] = { const_cast<char*> (path.c_str()), const_cast<char*> (argument.c_str()), nullptr };
+    std::vector<std::string> texts;
+    std::vector<char*> pointers;
+};
 
-    // Twice forked, so the opener is the init process's child and never lingers as our zombie.
+void waitFor (pid_t child, int& status)
+{
+    while (waitpid (child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
+/** Runs `first` in a process of its own and, when it fails and a fallback is given, `fallback` after it;
+    true when that process could be started. Twice forked, so the programs are the init process's children
+    and never linger as our zombies, and nobody in this process waits for them. */
+bool startDetached (Command first, Command* fallback)
+{
     const auto child = fork();
     if (child < 0)
         return false;
@@ -52,16 +69,40 @@ bool startXdgOpen (const juce::String& target)
     {
         if (fork() == 0)
         {
-            execv (argv[0], argv);
+            if (fallback != nullptr)
+            {
+                // The host may ignore its children's ends; this process must see its own child's.
+                signal (SIGCHLD, SIG_DFL);
+                const auto call = fork();
+                if (call == 0)
+                {
+                    execv (first.argv()[0], first.argv());
+                    _exit (127);
+                }
+                int status = 0;
+                if (call > 0)
+                    waitFor (call, status);
+                if (call > 0 && WIFEXITED (status) && WEXITSTATUS (status) == 0)
+                    _exit (0);
+                execv (fallback->argv()[0], fallback->argv());
+                _exit (127);
+            }
+            execv (first.argv()[0], first.argv());
             _exit (127);
         }
         _exit (0);
     }
     int status = 0;
-    while (waitpid (child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    waitFor (child, status);
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+
+bool startXdgOpen (const juce::String& target)
+{
+    const auto program = findInPath (openerProgram);
+    if (program == juce::File() || target.isEmpty())
+        return false;
+    return startDetached (Command ({ program.getFullPathName(), target }), nullptr);
 }
 
 juce::StringArray showItemsArguments (const juce::File& caller, const juce::File& item)
@@ -81,24 +122,6 @@ juce::StringArray showItemsArguments (const juce::File& caller, const juce::File
              "string:" };
 }
 
-// Runs on a job of its own: the call waits for the file manager's answer. Whatever goes wrong (no session
-// bus, no file manager offering the service, a refusal) ends in the parent folder being opened instead.
-void showItemOrOpenParent (const juce::StringArray& arguments, const juce::String& parent)
-{
-    juce::ChildProcess call;
-    if (call.start (arguments, 0))
-    {
-        if (call.waitForProcessToFinish (replyTimeoutMs + callGraceMs) && call.getExitCode() == 0)
-            return;
-        if (call.isRunning())
-        {
-            call.kill();
-            call.waitForProcessToFinish (callGraceMs);
-        }
-    }
-    startXdgOpen (parent);
-}
-
 class SystemOpener : public DesktopOpener
 {
 public:
@@ -110,9 +133,14 @@ public:
             return false;
         const auto parent = item.getParentDirectory().getFullPathName();
         const auto caller = findInPath (fileManagerCaller);
-        if (caller != juce::File()
-            && startBackgroundJob ([arguments = showItemsArguments (caller, item), parent]
-                                   { showItemOrOpenParent (arguments, parent); }))
+        const auto opener = findInPath (openerProgram);
+        if (caller == juce::File())
+            return startXdgOpen (parent);
+        // Whatever goes wrong with the call (no session bus, no file manager offering the service, a
+        // refusal, no answer in time) ends in the parent folder being opened instead.
+        Command fallback ({ opener.getFullPathName(), parent });
+        if (startDetached (Command (showItemsArguments (caller, item)),
+                           opener != juce::File() ? &fallback : nullptr))
             return true;
         return startXdgOpen (parent);
     }

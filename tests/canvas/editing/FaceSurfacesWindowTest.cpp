@@ -186,9 +186,11 @@ TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterR
     ASSERT_TRUE (moveTo (from));
     pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
-    EXPECT_EQ (window().getCanvasStatusLine().getText(),
-               "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment.");
+    const juce::String taken =
+        "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment.";
+    EXPECT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return window().getCanvasStatusLine().getText() == taken; }, 5000))
+        << window().getCanvasStatusLine().getText();
     for (int step = 1; step <= 4; ++step)
     {
         ASSERT_TRUE (moveTo (from + (to - from) * step / 4));

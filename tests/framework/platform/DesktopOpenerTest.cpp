@@ -2,7 +2,10 @@
 #include "support/RecordingOpener.h"
 #include "support/ScopedEnvironment.h"
 
+#include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <optional>
 
@@ -171,11 +174,12 @@ TEST (DesktopOpenerTest, WhenTheFileManagerCannotBeAskedTheParentFolderOpens)
     {
         const char* what;
         std::optional<int> callerExit;
-        bool useRealCaller;
+        bool useRealCaller, hostIgnoresChildren;
     } cases[] = {
-        { "the call fails", 1, false },
-        { "no dbus-send", std::nullopt, false },
-        { "no session bus", std::nullopt, true },
+        { "the call fails", 1, false, false },
+        { "the call fails in a host that ignores its children's ends", 1, false, true },
+        { "no dbus-send", std::nullopt, false, false },
+        { "no session bus", std::nullopt, true, false },
     };
     for (const auto& c : cases)
     {
@@ -193,7 +197,9 @@ TEST (DesktopOpenerTest, WhenTheFileManagerCannotBeAskedTheParentFolderOpens)
         const auto item = standIns.folder.getChildFile ("Bank/a b.qsp");
         ASSERT_TRUE (item.create().wasOk());
 
+        const auto handler = std::signal (SIGCHLD, c.hostIgnoresChildren ? SIG_IGN : SIG_DFL);
         EXPECT_TRUE (torvel::revealInFileManager (item));
+        std::signal (SIGCHLD, handler);
         EXPECT_EQ (waitForLog (standIns.openerLog), logOf (item.getParentDirectory().getFullPathName()));
     }
 }
@@ -229,10 +235,23 @@ TEST (DesktopOpenerTest, ARealSessionBusCarriesTheUriAndWithoutAFileManagerThePa
     ASSERT_TRUE (listener.start (juce::StringArray (monitor.getFullPathName(), "--address", address,
                                                     "interface=org.freedesktop.FileManager1"),
                                  juce::ChildProcess::wantStdOut));
-    // The monitor reports losing its own name once it listens to everyone's messages.
+    // The monitor reports losing its own name once it listens to everyone's messages. A monitor that never
+    // says so is ended after ten seconds, which ends the read.
     juce::String heard;
+    std::atomic<bool> listening { false };
+    std::thread watchdog (
+        [&]
+        {
+            for (int waited = 0; waited < 10000 && ! listening.load(); waited += 10)
+                juce::Thread::sleep (10);
+            if (! listening.load())
+                listener.kill();
+        });
     for (char c = 0; ! heard.contains ("member=NameLost") && listener.readProcessOutput (&c, 1) == 1;)
         heard += juce::String::charToString ((juce::juce_wchar) (juce::uint8) c);
+    listening = true;
+    watchdog.join();
+    EXPECT_TRUE (heard.contains ("member=NameLost")) << "the monitor did not start listening";
 
     standIns.environment.set ("DBUS_SESSION_BUS_ADDRESS", address.toRawUTF8());
     const auto item = standIns.folder.getChildFile (juce::CharPointer_UTF8 ("Bank/a b, \xc3\xbc.qsp"));

@@ -27,8 +27,9 @@ void NativeFramePlacement::timerCallback()
         stopTimer();
         return;
     }
+    // The frame may first be reported empty, before the window manager has framed the window.
     const auto frame = peer->getFrameSizeIfPresent();
-    if (! frame)
+    if (! frame || (frame->getTopAndBottom() == 0 && frame->getLeftAndRight() == 0))
         return;
     stopTimer();
     // A position other than the first one came from the server, which reports where the window really is.

@@ -161,6 +161,16 @@ juce::DialogWindow* openDialog (torvel::TorvelStandalonePluginHolder& holder)
     // Nobody can click a window before the server shows it.
     if (dialog == nullptr || ! pumpUntil ([dialog] { return ! shownBounds (*dialog).isEmpty(); }))
         return nullptr;
+    // Nor before the window manager has framed it, which a loaded machine may take a while to tell.
+    if (! pumpUntil (
+            [dialog]
+            {
+                const auto frame = dialog->getPeer() != nullptr ? dialog->getPeer()->getFrameSizeIfPresent()
+                                                                : juce::ComponentPeer::OptionalBorderSize();
+                return frame && frame->getTopAndBottom() > 0;
+            },
+            10000))
+        return nullptr;
     pumpMessages (100);
     return dialog;
 }

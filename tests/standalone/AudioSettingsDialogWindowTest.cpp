@@ -207,21 +207,33 @@ juce::DialogWindow* openDialog (torvel::TorvelStandalonePluginHolder& holder)
                                              << "\" after choosing \"" << text << "\"";
     return ::testing::AssertionSuccess();
 }
+/** The standalone window under a window manager with its settings dialog open on two device types of our own. */
+class AudioSettingsDialogShown : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (manager.started);
+        holder = w.window->getPluginHolder();
+        ASSERT_NE (holder, nullptr);
+        dialog = openDialog (*holder);
+        ASSERT_NE (dialog, nullptr);
+        content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
+        ASSERT_NE (content, nullptr);
+    }
+
+    const nodewharf::test::WindowManager manager;
+    nodewharf::test::OpenWindow w;
+    torvel::TorvelStandalonePluginHolder* holder = nullptr;
+    juce::DialogWindow* dialog = nullptr;
+    torvel::StandaloneSettingsComponent* content = nullptr;
+};
 } // namespace
 
 // Every drop-down list of the dialog, twenty times over, with the next click as soon as the last choice is
 // made: each choice shows in its box. JACK has no server here; two device types of our own stand in.
-TEST (AudioSettingsDialog, QuickClicksOnEachListSelectWhatWasClicked)
+TEST_F (AudioSettingsDialogShown, QuickClicksOnEachListSelectWhatWasClicked)
 {
-    const nodewharf::test::WindowManager manager;
-    ASSERT_TRUE (manager.started);
-    nodewharf::test::OpenWindow w;
-    auto* holder = w.window->getPluginHolder();
-    ASSERT_NE (holder, nullptr);
-    auto* dialog = openDialog (*holder);
-    ASSERT_NE (dialog, nullptr);
-    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
-    ASSERT_NE (content, nullptr);
     auto& selector = content->getDeviceSelector();
     const auto panel = [&selector] { return selector.getSettingsPanel(); };
 
@@ -267,17 +279,8 @@ TEST (AudioSettingsDialog, QuickClicksOnEachListSelectWhatWasClicked)
 
 // A first click at once when the dialog shows, framed by the window manager only after it showed: the list
 // opens against the box as it is drawn, and the entry clicked where it is drawn is chosen.
-TEST (AudioSettingsDialog, AClickAsSoonAsItShowsOpensTheListAtTheBox)
+TEST_F (AudioSettingsDialogShown, AClickAsSoonAsItShowsOpensTheListAtTheBox)
 {
-    const nodewharf::test::WindowManager manager;
-    ASSERT_TRUE (manager.started);
-    nodewharf::test::OpenWindow w;
-    auto* holder = w.window->getPluginHolder();
-    ASSERT_NE (holder, nullptr);
-    auto* dialog = openDialog (*holder);
-    ASSERT_NE (dialog, nullptr);
-    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
-    ASSERT_NE (content, nullptr);
     auto* box = content->getDeviceSelector().getDeviceTypeBox();
     ASSERT_NE (box, nullptr);
 
@@ -285,7 +288,7 @@ TEST (AudioSettingsDialog, AClickAsSoonAsItShowsOpensTheListAtTheBox)
     // Where JUCE opens the list and looks for the pointer, before any click could make the server tell it.
     EXPECT_EQ (box->getScreenBounds(), boxShown);
     ASSERT_TRUE (nodewharf::test::moveTo (boxShown.getCentre()) && click());
-    ASSERT_TRUE (pumpUntil ([dialog] { return currentModal() != dialog && currentModal() != nullptr; }, 3000))
+    ASSERT_TRUE (pumpUntil ([this] { return currentModal() != dialog && currentModal() != nullptr; }, 3000))
         << "the list did not open";
     auto* list = currentModal();
     ASSERT_TRUE (pumpUntil ([list] { return ! shownBounds (*list).isEmpty(); }, 3000));
@@ -299,7 +302,7 @@ TEST (AudioSettingsDialog, AClickAsSoonAsItShowsOpensTheListAtTheBox)
     pumpMessages (300);
     ASSERT_NE (item, nullptr) << "the list closed before the click";
     ASSERT_TRUE (nodewharf::test::moveTo (drawnBounds (*item).getCentre()) && click());
-    EXPECT_TRUE (pumpUntil ([dialog] { return currentModal() == dialog; }, 3000)) << "the list stayed open";
+    EXPECT_TRUE (pumpUntil ([this] { return currentModal() == dialog; }, 3000)) << "the list stayed open";
     EXPECT_EQ (box->getText(), "Test B");
     EXPECT_EQ (holder->deviceManager.getCurrentAudioDeviceType(), "Test B");
     dialog->exitModalState (0);
@@ -308,17 +311,8 @@ TEST (AudioSettingsDialog, AClickAsSoonAsItShowsOpensTheListAtTheBox)
 
 // Choosing a device again after "no device" brings back its lists, and the dialog grows: all of it is painted
 // again, no row is left blank as the bare window shows.
-TEST (AudioSettingsDialog, AfterGrowingItIsPaintedWhole)
+TEST_F (AudioSettingsDialogShown, AfterGrowingItIsPaintedWhole)
 {
-    const nodewharf::test::WindowManager manager;
-    ASSERT_TRUE (manager.started);
-    nodewharf::test::OpenWindow w;
-    auto* holder = w.window->getPluginHolder();
-    ASSERT_NE (holder, nullptr);
-    auto* dialog = openDialog (*holder);
-    ASSERT_NE (dialog, nullptr);
-    auto* content = dynamic_cast<torvel::StandaloneSettingsComponent*> (dialog->getContentComponent());
-    ASSERT_NE (content, nullptr);
     auto& selector = content->getDeviceSelector();
     const auto deviceBox = [&selector]
     {

@@ -56,8 +56,18 @@ void StandaloneSettingsComponent::parentSizeChanged()
 {
     // A desktop window that grows asks for its repaint before its native window takes the new size, which
     // cuts the repaint to the old size, and on X11 nothing repaints the part that grew: it stayed white.
-    // Here the native window has the new size.
+    // Under a window manager the native window takes the size only when the manager gets to it, which under
+    // load can be after this repaint too, so the dialog is painted again a few times over the next second.
     repaint();
+    repaintsAfterGrowing = 8;
+    startTimer (125);
+}
+
+void StandaloneSettingsComponent::timerCallback()
+{
+    repaint();
+    if (--repaintsAfterGrowing <= 0)
+        stopTimer();
 }
 
 void StandaloneSettingsComponent::setToRecommendedSize()

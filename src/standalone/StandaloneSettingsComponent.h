@@ -8,7 +8,7 @@ class TorvelStandalonePluginHolder;
 
 /** The content of the "Audio/MIDI Settings" dialog: the device selector and, when the processor can feed back,
     the "Mute audio input" toggle, which edits the holder's mute value. */
-class StandaloneSettingsComponent : public juce::Component
+class StandaloneSettingsComponent : public juce::Component, private juce::Timer
 {
 public:
     StandaloneSettingsComponent (TorvelStandalonePluginHolder& holder,
@@ -32,6 +32,9 @@ private:
     juce::Label shouldMuteLabel;
     juce::ToggleButton shouldMuteButton;
     bool isResizing = false;
+    int repaintsAfterGrowing = 0;
+
+    void timerCallback() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneSettingsComponent)
 };

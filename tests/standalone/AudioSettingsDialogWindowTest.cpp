@@ -326,20 +326,28 @@ TEST_F (AudioSettingsDialogShown, AfterGrowingItIsPaintedWhole)
     // at times.
     deviceBox()->setText ("Card 2", juce::sendNotificationSync);
     ASSERT_TRUE (pumpUntil ([&] { return shownBounds (*dialog).getHeight() > smallHeight; }, 3000));
-    pumpMessages (300);
-    const auto shot =
-        nodewharf::test::captureScreen (shownBounds (*dialog), "standalone-audio-settings-grown");
-    const auto image = juce::ImageFileFormat::loadFrom (shot);
-    ASSERT_TRUE (image.isValid());
-    int blankRows = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
+    // Rows that stay blank are the fault; under load the repaint after the growth may come late, so the
+    // screen is looked at again until it is whole or the time is up.
+    const auto countBlankRows = [this]
     {
-        int white = 0;
-        for (int x = 0; x < image.getWidth(); ++x)
-            white += image.getPixelAt (x, y) == juce::Colours::white ? 1 : 0;
-        blankRows += white > image.getWidth() / 2 ? 1 : 0;
-    }
-    EXPECT_EQ (blankRows, 0) << "of " << image.getHeight() << " rows";
+        const auto shot =
+            nodewharf::test::captureScreen (shownBounds (*dialog), "standalone-audio-settings-grown");
+        const auto image = juce::ImageFileFormat::loadFrom (shot);
+        if (! image.isValid())
+            return -1;
+        int blank = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            int white = 0;
+            for (int x = 0; x < image.getWidth(); ++x)
+                white += image.getPixelAt (x, y) == juce::Colours::white ? 1 : 0;
+            blank += white > image.getWidth() / 2 ? 1 : 0;
+        }
+        return blank;
+    };
+    int blankRows = -1;
+    pumpUntil ([&] { return (blankRows = countBlankRows()) == 0; }, 3000);
+    EXPECT_EQ (blankRows, 0) << "rows left blank (-1: no screenshot)";
     dialog->exitModalState (0);
     pumpMessages (100);
 }

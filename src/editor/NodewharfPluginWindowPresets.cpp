@@ -118,10 +118,15 @@ void NodewharfPluginWindow::configurePresetBrowser()
 {
     const auto root = port.getPresetsFolder();
     presetBrowser.stopScan();
-    // The presets the program comes with sit in the root's "Factory" folder: a bank the user cannot change.
-    presetBrowser.setLocations ({ { root.getFullPathName(), {}, torvel::factoryName, false, true },
-                                  { root.getChildFile (torvel::factoryName).getFullPathName(),
-                                    torvel::factoryName, torvel::factoryName, true, false } });
+    // The presets the program comes with lie where it is installed, outside the user's root: a bank of
+    // their own that the user cannot change.
+    std::vector<torvel::PresetBrowser::Location> locations {
+        { root.getFullPathName(), {}, torvel::factoryName, false, true }
+    };
+    if (const auto factory = port.getFactoryPresetsFolder(); factory != juce::File())
+        locations.push_back (
+            { factory.getFullPathName(), torvel::factoryName, torvel::factoryName, true, false });
+    presetBrowser.setLocations (locations);
     presetBrowser.setExcludedFolderNames ({ torvel::savedGroupsName });
     presetBrowser.resetScanState();
     if (presetBrowser.isVisible())

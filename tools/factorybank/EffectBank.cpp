@@ -57,8 +57,11 @@ FactoryPreset tapeEcho()
 {
     using namespace tapeEchoModule;
     Chain c ("Tape Echo: repeats that darken and wander like tape. Macros: Time, Feedback, Mix.");
-    const auto echo = c.b.add (kind::echo, { { time, 0.375f }, { feedback, 0.45f }, { mix, 0.35f },
-                                             { flutter, 0.1f }, { feedbackCutoff, 5000.0f } });
+    const auto echo = c.b.add (kind::echo, { { time, 0.375f },
+                                             { feedback, 0.45f },
+                                             { mix, 0.35f },
+                                             { flutter, 0.1f },
+                                             { feedbackCutoff, 5000.0f } });
     c.into (echo, left, right);
     c.outOf (echo, leftOut, rightOut);
     c.b.macro ("Time", { { echo, time, 0.06f, 1.2f } });
@@ -72,7 +75,8 @@ FactoryPreset concertHall()
 {
     using namespace hallReverbModule;
     Chain c ("Concert Hall: a large modulated hall behind the dry sound. Macros: Decay, Mix, Damping.");
-    const auto hall = c.b.add (kind::hallReverb, { { size, 0.8f }, { decay, 2.8f }, { mix, 0.3f }, { preDelay, 20.0f } });
+    const auto hall =
+        c.b.add (kind::hallReverb, { { size, 0.8f }, { decay, 2.8f }, { mix, 0.3f }, { preDelay, 20.0f } });
     c.into (hall, left, right);
     c.outOf (hall, leftOut, rightOut);
     c.b.macro ("Decay", { { hall, decay, 0.8f, 8.0f } });
@@ -117,7 +121,8 @@ FactoryPreset warmDrive()
 {
     Chain c ("Warm Drive: a germanium diode clips, the Brevo tilt takes the edge off. Macros: Drive, Tone, "
              "Cutoff.");
-    const auto diode = c.b.add (kind::diode, { { diodeModule::drive, 12.0f }, { diodeModule::diodeType, 2.0f },
+    const auto diode = c.b.add (kind::diode, { { diodeModule::drive, 12.0f },
+                                               { diodeModule::diodeType, 2.0f },
                                                { diodeModule::cutoff, 9000.0f } });
     const auto tilt = c.b.add (kind::brevo, { { brevoModule::tilt, -3.0f } });
     // One diode clips one side only: a gentle high-pass keeps the offset that leaves out of the sound.
@@ -145,7 +150,8 @@ FactoryPreset octaveDown()
     using namespace pitchShifterModule;
     Chain c ("Octave Down: the pitch shifter adds the input an octave lower beside itself. Macros: "
              "Transpose, Mix, Formants.");
-    const auto shifter = c.b.add (kind::pitchShifter, { { transpose, -12.0f }, { mix, 0.5f }, { mode, 2.0f } });
+    const auto shifter =
+        c.b.add (kind::pitchShifter, { { transpose, -12.0f }, { mix, 0.5f }, { mode, 2.0f } });
     c.into (shifter, left, right);
     c.outOf (shifter, leftOut, rightOut);
     c.b.macro ("Transpose", { { shifter, transpose, -12.0f, 12.0f } });

@@ -13,7 +13,8 @@ int main (int argc, char** argv)
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto folder =
+        juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     const auto bank = nodewharf::factory::makeLinkedEditionBank();
     if (const auto error = nodewharf::factory::writeFactoryBank (bank, folder); error.isNotEmpty())
     {

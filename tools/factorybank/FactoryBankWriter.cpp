@@ -57,7 +57,8 @@ juce::String writeFactoryBank (const FactoryBank& bank, const juce::File& folder
         const auto file = folder.getChildFile (preset.path + ".qsp");
         const auto presetFolder = file.getParentDirectory();
         presetFolder.createDirectory();
-        const auto root = writePatchXml (withSamplesIn (preset.state, presetFolder), presetFolder.getFullPathName());
+        const auto root =
+            writePatchXml (withSamplesIn (preset.state, presetFolder), presetFolder.getFullPathName());
         nameSamplesBesideThePreset (*root);
         if (auto error = writePatchXmlFile (*root, file); error.isNotEmpty())
             return file.getFullPathName() + ": " + error;

@@ -57,19 +57,26 @@ FactoryPreset roundBass()
 {
     using namespace ladderFilterModule;
     PresetBuilder b;
-    b.note ("Round Bass: a square and a sine under it through the ladder filter, its own envelope closing the "
-            "filter on each note. Play it low and legato. Macros: Cutoff, Env Amount, Drive.");
+    b.note (
+        "Round Bass: a square and a sine under it through the ladder filter, its own envelope closing the "
+        "filter on each note. Play it low and legato. Macros: Cutoff, Env Amount, Drive.");
     const auto midi = b.add (kind::midi);
     const auto osc = b.add (kind::oscillator, { { oscillatorModule::wave, 3.0f } });
     const auto sub = b.add (kind::oscillator, { { oscillatorModule::wave, 0.0f } });
-    const auto mix = b.add (kind::mixer, { { mixerModule::levelParam (0), 0.6f }, { mixerModule::levelParam (1), 0.5f } });
-    const auto filterEnv = b.add (kind::adsr, { { adsrModule::attack, 0.002f }, { adsrModule::decay, 0.35f },
-                                                { adsrModule::sustain, 0.15f }, { adsrModule::release, 0.2f },
+    const auto mix =
+        b.add (kind::mixer, { { mixerModule::levelParam (0), 0.6f }, { mixerModule::levelParam (1), 0.5f } });
+    const auto filterEnv = b.add (kind::adsr, { { adsrModule::attack, 0.002f },
+                                                { adsrModule::decay, 0.35f },
+                                                { adsrModule::sustain, 0.15f },
+                                                { adsrModule::release, 0.2f },
                                                 { adsrModule::level, 0.55f } });
-    const auto filter = b.add (kind::ladderFilter, { { cutoff, 260.0f }, { resonance, 0.3f }, { drive, 0.35f } });
+    const auto filter =
+        b.add (kind::ladderFilter, { { cutoff, 260.0f }, { resonance, 0.3f }, { drive, 0.35f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.003f }, { adsrModule::decay, 0.3f },
-                                 { adsrModule::sustain, 0.8f }, { adsrModule::release, 0.12f } });
+                               { { adsrModule::attack, 0.003f },
+                                 { adsrModule::decay, 0.3f },
+                                 { adsrModule::sustain, 0.8f },
+                                 { adsrModule::release, 0.12f } });
     const auto out = stereoOutput (b, amp.vca, vcaModule::leftOut, vcaModule::leftOut, -4.0f);
 
     b.cable (midi, midiInModule::note, osc, oscillatorModule::pitch);
@@ -94,15 +101,20 @@ FactoryPreset fmBass()
     b.note ("FM Bass: the complex oscillator's modulator locked an octave above the carrier, folded and "
             "filtered. Macros: Fold, Mod Index, Cutoff.");
     const auto midi = b.add (kind::midi);
-    const auto osc = b.add (kind::complexOscillator, { { timbre, 0.3f }, { modTune, 12.0f },
-                                                       { modWave, 3.0f }, { range, 2.0f }, { index, 0.35f },
+    const auto osc = b.add (kind::complexOscillator, { { timbre, 0.3f },
+                                                       { modTune, 12.0f },
+                                                       { modWave, 3.0f },
+                                                       { range, 2.0f },
+                                                       { index, 0.35f },
                                                        { fmDepth, 0.25f } });
     const auto filter = b.add (kind::filter, { { multimodeFilterModule::cutoff, 900.0f },
                                                { multimodeFilterModule::resonance, 0.2f },
                                                { multimodeFilterModule::mode, 3.0f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.002f }, { adsrModule::decay, 0.5f },
-                                 { adsrModule::sustain, 0.6f }, { adsrModule::release, 0.15f } });
+                               { { adsrModule::attack, 0.002f },
+                                 { adsrModule::decay, 0.5f },
+                                 { adsrModule::sustain, 0.6f },
+                                 { adsrModule::release, 0.15f } });
     const auto out = stereoOutput (b, amp.vca, vcaModule::leftOut, vcaModule::leftOut, -2.0f);
     b.cable (midi, midiInModule::note, osc, pitch);
     b.cable (osc, complexOscillatorModule::out, filter, multimodeFilterModule::left);
@@ -123,10 +135,13 @@ FactoryPreset syncLead()
     const auto glide = b.add (kind::slew, { { slewModule::time, 0.05f } });
     const auto master = b.add (kind::oscillator, { { oscillatorModule::wave, 3.0f } });
     const auto slave = b.add (kind::oscillator, { { oscillatorModule::tune, 7.0f } });
-    const auto sweep = b.add (kind::adsr, { { adsrModule::attack, 0.01f }, { adsrModule::decay, 0.6f },
-                                            { adsrModule::sustain, 0.25f }, { adsrModule::release, 0.3f },
+    const auto sweep = b.add (kind::adsr, { { adsrModule::attack, 0.01f },
+                                            { adsrModule::decay, 0.6f },
+                                            { adsrModule::sustain, 0.25f },
+                                            { adsrModule::release, 0.3f },
                                             { adsrModule::level, 0.6f } });
-    const auto mix = b.add (kind::mixer, { { mixerModule::levelParam (0), 0.6f }, { mixerModule::levelParam (1), 0.25f } });
+    const auto mix = b.add (
+        kind::mixer, { { mixerModule::levelParam (0), 0.6f }, { mixerModule::levelParam (1), 0.25f } });
     const auto filter = b.add (kind::filter, { { multimodeFilterModule::cutoff, 4200.0f },
                                                { multimodeFilterModule::resonance, 0.15f } });
     // Hard sync leaves the saw lopsided: a gentle high-pass keeps its offset out of the sound.
@@ -134,10 +149,14 @@ FactoryPreset syncLead()
                                                { multimodeFilterModule::resonance, 0.0f },
                                                { multimodeFilterModule::mode, 2.0f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.005f }, { adsrModule::decay, 0.2f },
-                                 { adsrModule::sustain, 0.85f }, { adsrModule::release, 0.25f } });
-    const auto echo = b.add (kind::echo, { { tapeEchoModule::time, 0.33f }, { tapeEchoModule::feedback, 0.3f },
-                                           { tapeEchoModule::mix, 0.2f }, { tapeEchoModule::flutter, 0.05f },
+                               { { adsrModule::attack, 0.005f },
+                                 { adsrModule::decay, 0.2f },
+                                 { adsrModule::sustain, 0.85f },
+                                 { adsrModule::release, 0.25f } });
+    const auto echo = b.add (kind::echo, { { tapeEchoModule::time, 0.33f },
+                                           { tapeEchoModule::feedback, 0.3f },
+                                           { tapeEchoModule::mix, 0.2f },
+                                           { tapeEchoModule::flutter, 0.05f },
                                            { tapeEchoModule::feedbackCutoff, 5000.0f } });
     const auto out = stereoOutput (b, echo, tapeEchoModule::leftOut, tapeEchoModule::rightOut, -3.0f);
     b.cable (midi, midiInModule::note, glide, slewModule::input);
@@ -155,7 +174,8 @@ FactoryPreset syncLead()
     b.macro ("Sync Sweep", { { sweep, adsrModule::level, 0.0f, 1.0f } });
     b.macro ("Glide", { { glide, slewModule::time, 0.0f, 0.5f } });
     b.macro ("Echo Mix", { { echo, tapeEchoModule::mix, 0.0f, 0.6f } });
-    b.arrange ({ { midi, glide, master, slave, sweep }, { mix, filter, lowCut, amp.envelope, amp.vca, echo, out } });
+    b.arrange (
+        { { midi, glide, master, slave, sweep }, { mix, filter, lowCut, amp.envelope, amp.vca, echo, out } });
     return preset ("Leads/Sync Lead", "lead mono sync glide bright", b.finish (mono));
 }
 
@@ -167,15 +187,19 @@ FactoryPreset widePad()
     const auto midi = b.add (kind::midi);
     const auto left = b.add (kind::oscillator, { { oscillatorModule::fine, -7.0f } });
     const auto right = b.add (kind::oscillator, { { oscillatorModule::fine, 7.0f } });
-    const auto mix = b.add (kind::mixer, { { mixerModule::levelParam (0), 0.45f }, { mixerModule::levelParam (1), 0.45f } });
+    const auto mix = b.add (
+        kind::mixer, { { mixerModule::levelParam (0), 0.45f }, { mixerModule::levelParam (1), 0.45f } });
     const auto drift = b.add (kind::lfo, { { lfoModule::rate, 0.13f }, { lfoModule::depth, 0.12f } });
     const auto filter = b.add (kind::filter, { { multimodeFilterModule::cutoff, 1600.0f },
                                                { multimodeFilterModule::resonance, 0.15f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.7f }, { adsrModule::decay, 1.0f },
-                                 { adsrModule::sustain, 0.8f }, { adsrModule::release, 1.4f } });
+                               { { adsrModule::attack, 0.7f },
+                                 { adsrModule::decay, 1.0f },
+                                 { adsrModule::sustain, 0.8f },
+                                 { adsrModule::release, 1.4f } });
     const auto chorus = b.add (kind::chorus, { { chorusModule::mode, 2.0f }, { chorusModule::mix, 0.5f } });
-    const auto hall = b.add (kind::hallReverb, { { hallReverbModule::decay, 3.0f }, { hallReverbModule::mix, 0.3f },
+    const auto hall = b.add (kind::hallReverb, { { hallReverbModule::decay, 3.0f },
+                                                 { hallReverbModule::mix, 0.3f },
                                                  { hallReverbModule::size, 0.7f } });
     const auto out = stereoOutput (b, hall, hallReverbModule::leftOut, hallReverbModule::rightOut, -4.0f);
     b.cable (midi, midiInModule::note, left, oscillatorModule::pitch);
@@ -199,15 +223,23 @@ FactoryPreset grainCloud()
 {
     using namespace granularOscillatorModule;
     PresetBuilder b;
-    b.note ("Grain Cloud: sine grains at the played pitch, scattered and spread, into a diffuser. Hold a note "
-            "and turn Density. Macros: Density, Scatter, Space.");
+    b.note (
+        "Grain Cloud: sine grains at the played pitch, scattered and spread, into a diffuser. Hold a note "
+        "and turn Density. Macros: Density, Scatter, Space.");
     const auto midi = b.add (kind::midi);
-    const auto grains = b.add (kind::granularOscillator, { { size, 90.0f }, { density, 30.0f }, { jitter, 0.4f },
-                                                           { scatter, 0.3f }, { spread, 0.8f }, { level, 0.7f } });
+    const auto grains = b.add (kind::granularOscillator, { { size, 90.0f },
+                                                           { density, 30.0f },
+                                                           { jitter, 0.4f },
+                                                           { scatter, 0.3f },
+                                                           { spread, 0.8f },
+                                                           { level, 0.7f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.4f }, { adsrModule::decay, 0.8f },
-                                 { adsrModule::sustain, 0.85f }, { adsrModule::release, 1.2f } });
-    const auto space = b.add (kind::diffuser, { { diffuserModule::decay, 2.5f }, { diffuserModule::mix, 0.35f } });
+                               { { adsrModule::attack, 0.4f },
+                                 { adsrModule::decay, 0.8f },
+                                 { adsrModule::sustain, 0.85f },
+                                 { adsrModule::release, 1.2f } });
+    const auto space =
+        b.add (kind::diffuser, { { diffuserModule::decay, 2.5f }, { diffuserModule::mix, 0.35f } });
     const auto out = stereoOutput (b, space, diffuserModule::leftOut, diffuserModule::rightOut, -3.0f);
     b.cable (midi, midiInModule::note, grains, pitch);
     b.cable (midi, midiInModule::gate, grains, gate);
@@ -228,14 +260,19 @@ FactoryPreset electricTines()
     b.note ("Electric Tines: a sine that bends the phase of another, the bend dying away fast like a struck "
             "tine, with a little chorus. Macros: Bell, Decay, Chorus.");
     const auto midi = b.add (kind::midi);
-    const auto modulator = b.add (kind::oscillator, { { oscillatorModule::wave, 0.0f }, { oscillatorModule::tune, 12.0f } });
-    const auto bellEnv = b.add (kind::adsr, { { adsrModule::attack, 0.001f }, { adsrModule::decay, 0.35f },
-                                              { adsrModule::sustain, 0.1f }, { adsrModule::release, 0.3f } });
+    const auto modulator =
+        b.add (kind::oscillator, { { oscillatorModule::wave, 0.0f }, { oscillatorModule::tune, 12.0f } });
+    const auto bellEnv = b.add (kind::adsr, { { adsrModule::attack, 0.001f },
+                                              { adsrModule::decay, 0.35f },
+                                              { adsrModule::sustain, 0.1f },
+                                              { adsrModule::release, 0.3f } });
     const auto bell = b.add (kind::vca, { { vcaModule::gain, 0.5f } });
     const auto carrier = b.add (kind::oscillator, { { oscillatorModule::wave, 0.0f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.002f }, { adsrModule::decay, 1.6f },
-                                 { adsrModule::sustain, 0.25f }, { adsrModule::release, 0.35f } });
+                               { { adsrModule::attack, 0.002f },
+                                 { adsrModule::decay, 1.6f },
+                                 { adsrModule::sustain, 0.25f },
+                                 { adsrModule::release, 0.35f } });
     const auto chorus = b.add (kind::chorus, { { chorusModule::mix, 0.3f } });
     const auto out = stereoOutput (b, chorus, chorusModule::leftOut, chorusModule::rightOut, -8.0f);
     b.cable (midi, midiInModule::note, modulator, oscillatorModule::pitch);
@@ -264,9 +301,12 @@ FactoryPreset sampledTine()
     const auto filter = b.add (kind::filter, { { multimodeFilterModule::cutoff, 6000.0f },
                                                { multimodeFilterModule::resonance, 0.1f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.001f }, { adsrModule::decay, 1.0f },
-                                 { adsrModule::sustain, 1.0f }, { adsrModule::release, 0.4f } });
-    const auto room = b.add (kind::roomReverb, { { roomReverbModule::mix, 0.22f }, { roomReverbModule::decay, 0.8f } });
+                               { { adsrModule::attack, 0.001f },
+                                 { adsrModule::decay, 1.0f },
+                                 { adsrModule::sustain, 1.0f },
+                                 { adsrModule::release, 0.4f } });
+    const auto room =
+        b.add (kind::roomReverb, { { roomReverbModule::mix, 0.22f }, { roomReverbModule::decay, 0.8f } });
     const auto out = stereoOutput (b, room, roomReverbModule::leftOut, roomReverbModule::rightOut, -6.0f);
     b.cable (midi, midiInModule::trigger, player, samplePlayerModule::trigger);
     b.cable (midi, midiInModule::note, player, samplePlayerModule::pitch);
@@ -288,14 +328,20 @@ FactoryPreset combPluck()
             "Macros: Damping, Sustain, Echo.");
     const auto midi = b.add (kind::midi);
     const auto noise = b.add (kind::noise, { { noiseModule::level, 0.6f } });
-    const auto strike = b.add (kind::ahd, { { dahdModule::attack, 0.001f }, { dahdModule::hold, 0.0f },
-                                            { dahdModule::decay, 0.012f } });
+    const auto strike =
+        b.add (kind::ahd,
+               { { dahdModule::attack, 0.001f }, { dahdModule::hold, 0.0f }, { dahdModule::decay, 0.012f } });
     const auto click = b.add (kind::vca);
-    const auto comb = b.add (kind::combResonator, { { frequency, 261.63f }, { feedback, 0.95f }, { damping, 5000.0f },
-                                                    { mix, 1.0f }, { drive, 0.0f } });
+    const auto comb = b.add (kind::combResonator, { { frequency, 261.63f },
+                                                    { feedback, 0.95f },
+                                                    { damping, 5000.0f },
+                                                    { mix, 1.0f },
+                                                    { drive, 0.0f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.001f }, { adsrModule::decay, 2.0f },
-                                 { adsrModule::sustain, 1.0f }, { adsrModule::release, 0.3f } });
+                               { { adsrModule::attack, 0.001f },
+                                 { adsrModule::decay, 2.0f },
+                                 { adsrModule::sustain, 1.0f },
+                                 { adsrModule::release, 0.3f } });
     const auto echo = b.add (kind::digitalDelay, { { digitalDelayModule::time, 0.28f },
                                                    { digitalDelayModule::feedback, 0.3f },
                                                    { digitalDelayModule::mix, 0.2f } });
@@ -322,15 +368,21 @@ FactoryPreset ladderPluck()
             "Macros: Cutoff, Snap, Repeats.");
     const auto midi = b.add (kind::midi);
     const auto osc = b.add (kind::oscillator, { { oscillatorModule::wave, 3.0f } });
-    const auto snap = b.add (kind::adsr, { { adsrModule::attack, 0.001f }, { adsrModule::decay, 0.18f },
-                                           { adsrModule::sustain, 0.0f }, { adsrModule::release, 0.15f },
+    const auto snap = b.add (kind::adsr, { { adsrModule::attack, 0.001f },
+                                           { adsrModule::decay, 0.18f },
+                                           { adsrModule::sustain, 0.0f },
+                                           { adsrModule::release, 0.15f },
                                            { adsrModule::level, 0.7f } });
-    const auto filter = b.add (kind::ladderFilter, { { cutoff, 300.0f }, { resonance, 0.45f }, { drive, 0.2f } });
+    const auto filter =
+        b.add (kind::ladderFilter, { { cutoff, 300.0f }, { resonance, 0.45f }, { drive, 0.2f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.001f }, { adsrModule::decay, 0.5f },
-                                 { adsrModule::sustain, 0.0f }, { adsrModule::release, 0.3f } });
-    const auto echo = b.add (kind::tapEcho, { { tapEchoModule::time, 0.25f }, { tapEchoModule::mix, 0.3f },
-                                              { tapEchoModule::tail, 0.25f } });
+                               { { adsrModule::attack, 0.001f },
+                                 { adsrModule::decay, 0.5f },
+                                 { adsrModule::sustain, 0.0f },
+                                 { adsrModule::release, 0.3f } });
+    const auto echo = b.add (
+        kind::tapEcho,
+        { { tapEchoModule::time, 0.25f }, { tapEchoModule::mix, 0.3f }, { tapEchoModule::tail, 0.25f } });
     const auto out = stereoOutput (b, echo, tapEchoModule::leftOut, tapEchoModule::rightOut, -3.0f);
     b.cable (midi, midiInModule::note, osc, oscillatorModule::pitch);
     b.cable (midi, midiInModule::gate, snap, adsrModule::gate);
@@ -349,7 +401,8 @@ FactoryPreset ladderPluck()
     both reset by its trigger. Returns the gate that ticks. */
 int32_t heldKeyClock (PresetBuilder& b, int32_t midi, float hz, int32_t& clockModule)
 {
-    clockModule = b.add (kind::clockUtility, { { clockUtilityModule::rate, hz }, { clockUtilityModule::width, 0.005f } });
+    clockModule = b.add (kind::clockUtility,
+                         { { clockUtilityModule::rate, hz }, { clockUtilityModule::width, 0.005f } });
     const auto held = b.add (kind::logicComparator);
     b.cable (midi, midiInModule::trigger, clockModule, clockUtilityModule::reset);
     b.cable (clockModule, clockUtilityModule::out, held, logicComparatorModule::a);
@@ -366,21 +419,28 @@ FactoryPreset clockedSequence()
     const auto midi = b.add (kind::midi);
     int32_t ticks = 0;
     const auto held = heldKeyClock (b, midi, 8.0f, ticks);
-    const auto sequencer = b.add (kind::stepSequencer, { { length, 8.0f }, { width, 0.45f }, { sync, 0.0f }, { host, 0.0f } });
+    const auto sequencer =
+        b.add (kind::stepSequencer, { { length, 8.0f }, { width, 0.45f }, { sync, 0.0f }, { host, 0.0f } });
     const float notes[] = { 48, 60, 55, 63, 48, 58, 60, 67 };
     for (int step = 0; step < (int) std::size (notes); ++step)
         b.set (sequencer, { { firstLeadingNote + step, notes[step] } });
     const auto osc = b.add (kind::oscillator);
-    const auto filterEnv = b.add (kind::adsr, { { adsrModule::attack, 0.001f }, { adsrModule::decay, 0.12f },
-                                                { adsrModule::sustain, 0.1f }, { adsrModule::release, 0.08f },
+    const auto filterEnv = b.add (kind::adsr, { { adsrModule::attack, 0.001f },
+                                                { adsrModule::decay, 0.12f },
+                                                { adsrModule::sustain, 0.1f },
+                                                { adsrModule::release, 0.08f },
                                                 { adsrModule::level, 0.5f } });
     const auto filter = b.add (kind::ladderFilter, { { ladderFilterModule::cutoff, 500.0f },
                                                      { ladderFilterModule::resonance, 0.5f } });
     const auto amp = ampStage (b, sequencer, gate,
-                               { { adsrModule::attack, 0.002f }, { adsrModule::decay, 0.15f },
-                                 { adsrModule::sustain, 0.5f }, { adsrModule::release, 0.08f } });
-    const auto echo = b.add (kind::echo, { { tapeEchoModule::time, 0.375f }, { tapeEchoModule::feedback, 0.4f },
-                                           { tapeEchoModule::mix, 0.25f }, { tapeEchoModule::flutter, 0.08f },
+                               { { adsrModule::attack, 0.002f },
+                                 { adsrModule::decay, 0.15f },
+                                 { adsrModule::sustain, 0.5f },
+                                 { adsrModule::release, 0.08f } });
+    const auto echo = b.add (kind::echo, { { tapeEchoModule::time, 0.375f },
+                                           { tapeEchoModule::feedback, 0.4f },
+                                           { tapeEchoModule::mix, 0.25f },
+                                           { tapeEchoModule::flutter, 0.08f },
                                            { tapeEchoModule::feedbackCutoff, 4000.0f } });
     const auto out = stereoOutput (b, echo, tapeEchoModule::leftOut, tapeEchoModule::rightOut, -3.0f);
     b.cable (held, logicComparatorModule::gate, sequencer, stepSequencerModule::clock);
@@ -395,7 +455,8 @@ FactoryPreset clockedSequence()
     b.macro ("Cutoff", { { filter, ladderFilterModule::cutoff, 100.0f, 3000.0f } });
     b.macro ("Gate Length", { { sequencer, width, 0.05f, 0.95f } });
     b.macro ("Feedback", { { echo, tapeEchoModule::feedback, 0.0f, 0.8f } });
-    b.arrange ({ { midi, ticks, held, sequencer, osc }, { filterEnv, filter, amp.envelope, amp.vca, echo, out } });
+    b.arrange (
+        { { midi, ticks, held, sequencer, osc }, { filterEnv, filter, amp.envelope, amp.vca, echo, out } });
     return preset ("Sequences/Clocked Sequence", "sequence step clock bass pattern", b.finish (mono));
 }
 
@@ -426,9 +487,12 @@ FactoryPreset drumPattern()
     for (int i = 0; i < (int) std::size (lanes); ++i)
     {
         const auto& lane = lanes[i];
-        const auto euclid = b.add (kind::euclidean, { { euclideanModule::length, 16.0f }, { euclideanModule::hits, lane.hits },
-                                                      { euclideanModule::rotate, lane.rotate }, { euclideanModule::width, 0.2f },
-                                                      { euclideanModule::sync, 0.0f }, { euclideanModule::host, 0.0f } });
+        const auto euclid = b.add (kind::euclidean, { { euclideanModule::length, 16.0f },
+                                                      { euclideanModule::hits, lane.hits },
+                                                      { euclideanModule::rotate, lane.rotate },
+                                                      { euclideanModule::width, 0.2f },
+                                                      { euclideanModule::sync, 0.0f },
+                                                      { euclideanModule::host, 0.0f } });
         const auto drum = b.add (lane.drum);
         b.cable (held, logicComparatorModule::gate, euclid, euclideanModule::clock);
         b.cable (midi, midiInModule::trigger, euclid, euclideanModule::reset);
@@ -441,7 +505,8 @@ FactoryPreset drumPattern()
     b.set (drums[1], { { snareModule::level, 0.5f } });
     b.set (drums[2], { { tinwareModule::level, 0.3f }, { tinwareModule::tone, 0.7f } });
     b.set (drums[3], { { clapperModule::level, 0.35f } });
-    const auto room = b.add (kind::roomReverb, { { roomReverbModule::mix, 0.15f }, { roomReverbModule::decay, 0.6f } });
+    const auto room =
+        b.add (kind::roomReverb, { { roomReverbModule::mix, 0.15f }, { roomReverbModule::decay, 0.6f } });
     const auto out = stereoOutput (b, room, roomReverbModule::leftOut, roomReverbModule::rightOut, -6.0f);
     b.cable (mixer, passiveMixerModule::out, room, roomReverbModule::left);
     b.macro ("Kick Decay", { { drums[0], kickModule::decay, 0.1f, 1.5f } });
@@ -465,9 +530,12 @@ FactoryPreset wavetableSweep()
     const auto filter = b.add (kind::filter, { { multimodeFilterModule::cutoff, 5000.0f },
                                                { multimodeFilterModule::resonance, 0.1f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.05f }, { adsrModule::decay, 0.6f },
-                                 { adsrModule::sustain, 0.7f }, { adsrModule::release, 0.6f } });
-    const auto echo = b.add (kind::echo, { { tapeEchoModule::mix, 0.2f }, { tapeEchoModule::feedback, 0.3f } });
+                               { { adsrModule::attack, 0.05f },
+                                 { adsrModule::decay, 0.6f },
+                                 { adsrModule::sustain, 0.7f },
+                                 { adsrModule::release, 0.6f } });
+    const auto echo =
+        b.add (kind::echo, { { tapeEchoModule::mix, 0.2f }, { tapeEchoModule::feedback, 0.3f } });
     const auto out = stereoOutput (b, echo, tapeEchoModule::leftOut, tapeEchoModule::rightOut, -2.0f);
     b.cable (midi, midiInModule::note, osc, pitch);
     b.cable (scan, lfoModule::mix, osc, positionCv);
@@ -487,14 +555,17 @@ FactoryPreset testBench()
     b.note ("Test Bench: the Trio Generator plays the keys through the Filter 3550; the Scope 2 shows the "
             "wave and the Wave Analyzer follows its fundamental. Macros: Low Pass, High Pass, Amplitude.");
     const auto midi = b.add (kind::midi);
-    const auto generator = b.add (kind::trioAg203, { { trioAg203Module::wave, 1.0f }, { trioAg203Module::amplitude, 0.6f } });
+    const auto generator =
+        b.add (kind::trioAg203, { { trioAg203Module::wave, 1.0f }, { trioAg203Module::amplitude, 0.6f } });
     const auto filter = b.add (kind::krohnHite3550, { { krohnHite3550Module::function, 0.0f },
                                                       { krohnHite3550Module::lowpass, 1800.0f } });
     const auto scope = b.add (kind::vintageScope, { { vintageScopeModule::sweep, 0.002f } });
     const auto analyzer = b.add (kind::hp3581a, { { hp3581aModule::afc, 1.0f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.005f }, { adsrModule::decay, 0.3f },
-                                 { adsrModule::sustain, 0.9f }, { adsrModule::release, 0.2f } });
+                               { { adsrModule::attack, 0.005f },
+                                 { adsrModule::decay, 0.3f },
+                                 { adsrModule::sustain, 0.9f },
+                                 { adsrModule::release, 0.2f } });
     const auto out = stereoOutput (b, amp.vca, vcaModule::leftOut, vcaModule::leftOut, -10.0f);
     b.cable (midi, midiInModule::note, generator, trioAg203Module::pitch);
     b.cable (midi, midiInModule::gate, generator, trioAg203Module::gate);
@@ -519,13 +590,16 @@ FactoryPreset pressurePad()
     const auto midi = b.add (kind::midi);
     const auto mpe = b.add (kind::mpeControls, { { mpeControlsModule::pressDepth, 0.6f },
                                                  { mpeControlsModule::slideDepth, 0.5f } });
-    const auto osc = b.add (kind::oscillator, { { oscillatorModule::wave, 3.0f }, { oscillatorModule::width, 0.5f },
+    const auto osc = b.add (kind::oscillator, { { oscillatorModule::wave, 3.0f },
+                                                { oscillatorModule::width, 0.5f },
                                                 { oscillatorModule::pwmDepth, 0.8f } });
     const auto filter = b.add (kind::filter, { { multimodeFilterModule::cutoff, 900.0f },
                                                { multimodeFilterModule::resonance, 0.25f } });
     const auto amp = ampStage (b, midi, midiInModule::gate,
-                               { { adsrModule::attack, 0.08f }, { adsrModule::decay, 0.6f },
-                                 { adsrModule::sustain, 0.8f }, { adsrModule::release, 0.7f } });
+                               { { adsrModule::attack, 0.08f },
+                                 { adsrModule::decay, 0.6f },
+                                 { adsrModule::sustain, 0.8f },
+                                 { adsrModule::release, 0.7f } });
     const auto chorus = b.add (kind::chorus, { { chorusModule::mix, 0.4f } });
     const auto out = stereoOutput (b, chorus, chorusModule::leftOut, chorusModule::rightOut, -8.0f);
     b.cable (midi, midiInModule::note, osc, oscillatorModule::pitch);
@@ -545,9 +619,10 @@ FactoryPreset pressurePad()
 FactoryBank makeInstrumentBank()
 {
     FactoryBank bank;
-    bank.presets = { init(),        roundBass(),   fmBass(),          syncLead(),    widePad(),
-                     grainCloud(),  electricTines(), sampledTine(),   combPluck(),   ladderPluck(),
-                     clockedSequence(), drumPattern(), wavetableSweep(), testBench(), pressurePad() };
+    bank.presets = { init(),           roundBass(),   fmBass(),          syncLead(),
+                     widePad(),        grainCloud(),  electricTines(),   sampledTine(),
+                     combPluck(),      ladderPluck(), clockedSequence(), drumPattern(),
+                     wavetableSweep(), testBench(),   pressurePad() };
     bank.files = { { juce::String ("Keys/") + tineSample, makeTineSample() } };
     return bank;
 }

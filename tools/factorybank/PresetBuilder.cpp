@@ -28,7 +28,8 @@ const ParameterSpec& parameterOf (const ModuleRecord& module, int parameter)
 }
 } // namespace
 
-PresetBuilder::PresetBuilder (Patch start) : patch (std::move (start))
+PresetBuilder::PresetBuilder (Patch start)
+    : patch (std::move (start))
 {
     for (const auto& record : patch.modules)
         nextId = std::max (nextId, record.id + 1);
@@ -67,7 +68,8 @@ void PresetBuilder::cable (int32_t from, int output, int32_t to, int input)
 {
     const auto* source = getModuleDescriptor (module (from));
     const auto* target = getModuleDescriptor (module (to));
-    if (output < 0 || output >= (int) source->outputs.size() || input < 0 || input >= (int) target->inputs.size())
+    if (output < 0 || output >= (int) source->outputs.size() || input < 0
+        || input >= (int) target->inputs.size())
         throw std::out_of_range ("no such socket");
     patch.cables.push_back (makeCable (from, output, to, input));
 }
@@ -96,8 +98,9 @@ void PresetBuilder::macro (const juce::String& name, std::vector<MacroSweep> swe
     const auto& first = macro.targets.front();
     const auto& firstSpec = parameterOf (module (first.moduleId), first.parameterIndex);
     const auto at = firstSpec.convertTo0to1 (module (first.moduleId).values[(size_t) first.parameterIndex]);
-    macro.value = first.end != first.start ? juce::jlimit (0.0f, 1.0f, (at - first.start) / (first.end - first.start))
-                                           : 0.0f;
+    macro.value = first.end != first.start
+                      ? juce::jlimit (0.0f, 1.0f, (at - first.start) / (first.end - first.start))
+                      : 0.0f;
     for (const auto& target : macro.targets)
     {
         auto& record = module (target.moduleId);

@@ -37,7 +37,8 @@ juce::MemoryBlock makeTineSample()
         const auto t = n / sampleRate;
         double v = 0.0;
         for (const auto& p : partials)
-            v += p.level * std::exp (-t / p.decay) * std::sin (2.0 * juce::MathConstants<double>::pi * p.ratio * c4 * t);
+            v += p.level * std::exp (-t / p.decay)
+                 * std::sin (2.0 * juce::MathConstants<double>::pi * p.ratio * c4 * t);
         v += strikeNoiseLevel * std::exp (-t / strikeNoiseDecay) * (random.nextDouble() * 2.0 - 1.0);
         v *= std::min (1.0, t / attackSeconds) * std::min (1.0, (seconds - t) / fadeSeconds);
         buffer.setSample (0, n, (float) v);

@@ -37,8 +37,9 @@ juce::File factoryPresetsFolderBeside (const juce::File& moduleFile, const juce:
         return {};
 
     const auto folder = moduleFile.getParentDirectory();
-    for (const auto& candidate : { folder.getChildFile (factoryPresetsFolderName),
-                                   folder.getSiblingFile ("Resources").getChildFile (factoryPresetsFolderName) })
+    for (const auto& candidate :
+         { folder.getChildFile (factoryPresetsFolderName),
+           folder.getSiblingFile ("Resources").getChildFile (factoryPresetsFolderName) })
         if (auto bank = folderOrNone (candidate.getChildFile (editionProductName)); bank != juce::File())
             return bank;
     return {};

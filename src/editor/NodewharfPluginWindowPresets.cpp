@@ -119,14 +119,14 @@ void NodewharfPluginWindow::configurePresetBrowser()
     const auto root = port.getPresetsFolder();
     presetBrowser.stopScan();
     // The presets the program comes with lie where it is installed, outside the user's root: a bank of
-    // their own that the user cannot change.
-    std::vector<torvel::PresetBrowser::Location> locations {
-        { root.getFullPathName(), {}, torvel::factoryName, false, true }
-    };
-    if (const auto factory = port.getFactoryPresetsFolder(); factory != juce::File())
-        locations.push_back (
-            { factory.getFullPathName(), torvel::factoryName, torvel::factoryName, true, false });
-    presetBrowser.setLocations (locations);
+    // their own that the user cannot change. Without an installed bank the root's "Factory" folder stands
+    // in, so that the favourites keep the keys of two locations.
+    auto factory = port.getFactoryPresetsFolder();
+    if (factory == juce::File())
+        factory = root.getChildFile (torvel::factoryName);
+    presetBrowser.setLocations (
+        { { root.getFullPathName(), {}, torvel::factoryName, false, true },
+          { factory.getFullPathName(), torvel::factoryName, torvel::factoryName, true, false } });
     presetBrowser.setExcludedFolderNames ({ torvel::savedGroupsName });
     presetBrowser.resetScanState();
     if (presetBrowser.isVisible())

@@ -83,7 +83,8 @@ float testSignal (int n)
     double v = 0.0;
     for (int k = 1; k <= 11; ++k)
         v += std::sin (2.0 * M_PI * playedHz * k * t) / k;
-    const auto envelope = std::min (1.0, t / 0.005) * std::exp (-t / 0.6) * std::min (1.0, (soundSeconds - t) / 0.02);
+    const auto envelope =
+        std::min (1.0, t / 0.005) * std::exp (-t / 0.6) * std::min (1.0, (soundSeconds - t) / 0.02);
     return (float) (0.35 * v * envelope);
 }
 
@@ -96,8 +97,8 @@ std::array<std::vector<float>, 2> play (NodewharfAudioProcessor& processor, doub
     const auto total = (int) (seconds * rate);
     const auto noteOff = (int) (soundSeconds * rate);
     std::array<std::vector<float>, 2> out;
-    juce::AudioBuffer<float> buffer (std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
-                                     blockSize);
+    juce::AudioBuffer<float> buffer (
+        std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), blockSize);
     juce::MidiBuffer midi;
     for (int start = 0; start < total; start += blockSize)
     {
@@ -148,7 +149,8 @@ TEST (FactoryBank, TheShippedFilesAreWhatItsSourcesWrite)
     EXPECT_EQ (shippedNames, oursNames) << "scripts/write-factory-presets.sh writes them again";
     for (const auto& [name, file] : ours)
         if (const auto found = shipped.find (name); found != shipped.end())
-            EXPECT_TRUE (file.hasIdenticalContentTo (found->second)) << name << ": run scripts/write-factory-presets.sh";
+            EXPECT_TRUE (file.hasIdenticalContentTo (found->second))
+                << name << ": run scripts/write-factory-presets.sh";
     written.deleteRecursively();
 }
 
@@ -194,7 +196,8 @@ TEST (FactoryBank, EveryPresetLoadsAndPlaysCleanlyAtItsPitch)
         {
             const auto from = out[0].begin() + (long) (0.3 * rate);
             const std::vector<float> window (from, from + 6000);
-            EXPECT_NEAR (fundamentalFrequency (window, rate), playedHz * e.pitchRatio, 0.015 * playedHz * e.pitchRatio);
+            EXPECT_NEAR (fundamentalFrequency (window, rate), playedHz * e.pitchRatio,
+                         0.015 * playedHz * e.pitchRatio);
         }
     }
 }

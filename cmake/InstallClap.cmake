@@ -1,6 +1,6 @@
 # Copies the CLAP bundles and the scan worker into the user's CLAP folder, replacing older copies, stripped of
-# debug information. The nodewharf_install_clap target runs it:
-#   cmake -DFILES=<file>|<file>... -DSTRIP=<strip program> [-DINSTALL_DIR=<folder>] -P InstallClap.cmake
+# debug information, and the folder of factory banks beside them. The nodewharf_install_clap target runs it:
+#   cmake -DFILES=<file>|<file>... -DFOLDER=<folder> -DSTRIP=<strip program> [-DINSTALL_DIR=<folder>] -P InstallClap.cmake
 # Without INSTALL_DIR the folder is .clap in the home folder of whoever installs, read now.
 if(NOT INSTALL_DIR)
     if("$ENV{HOME}" STREQUAL "")
@@ -25,3 +25,10 @@ foreach(file IN LISTS files)
     endif()
     message(STATUS "Installed ${installed}")
 endforeach()
+
+if(FOLDER)
+    get_filename_component(name "${FOLDER}" NAME)
+    file(REMOVE_RECURSE "${INSTALL_DIR}/${name}")
+    file(COPY "${FOLDER}" DESTINATION "${INSTALL_DIR}")
+    message(STATUS "Installed ${INSTALL_DIR}/${name}")
+endif()

@@ -36,11 +36,16 @@ function(nodewharf_add_clap_bundle target)
         COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:NodewharfHost>" "${NODEWHARF_CLAP_FOLDER}"
         VERBATIM)
     add_dependencies(${target} NodewharfHost)
+    # Both editions' factory banks, beside the bundles that share the folder.
+    if(NOT TARGET nodewharf_factory_presets_clap)
+        nodewharf_factory_presets(nodewharf_factory_presets_clap "${NODEWHARF_CLAP_FOLDER}" Nodewharf NodewharfFX)
+    endif()
+    add_dependencies(${target} nodewharf_factory_presets_clap)
 endfunction()
 
 # `cmake --build <build> --target nodewharf_install_clap` builds both bundles and copies them, stripped of debug
-# information, with the worker into the user's CLAP folder (~/.clap of whoever installs, or
-# NODEWHARF_CLAP_INSTALL_DIR), replacing older copies.
+# information, with the worker and the factory banks into the user's CLAP folder (~/.clap of whoever installs,
+# or NODEWHARF_CLAP_INSTALL_DIR), replacing older copies.
 function(nodewharf_add_clap_install_target)
     set(NODEWHARF_CLAP_INSTALL_DIR "" CACHE PATH
         "Folder that nodewharf_install_clap copies the CLAP bundles into (empty: ~/.clap when installing)")
@@ -52,6 +57,7 @@ function(nodewharf_add_clap_install_target)
     string(REPLACE ";" "|" file_list "${files}")
     add_custom_target(nodewharf_install_clap
         COMMAND "${CMAKE_COMMAND}" "-DFILES=${file_list}" "-DSTRIP=${CMAKE_STRIP}"
+            "-DFOLDER=${NODEWHARF_CLAP_FOLDER}/${NODEWHARF_FACTORY_PRESETS_FOLDER_NAME}"
             "-DINSTALL_DIR=${NODEWHARF_CLAP_INSTALL_DIR}" -P "${PROJECT_SOURCE_DIR}/cmake/InstallClap.cmake"
         DEPENDS ${ARGN} NodewharfHost
         COMMENT "Installing the CLAP plug-ins"

@@ -209,7 +209,7 @@ private:
     void loadTopBarIcons();
     void buildTopBar();
     void buildPresetGroup();
-    /** The browser's locations: the presets root, and its read-only "Factory" bank. */
+    /** The browser's locations: the presets root, and the read-only "Factory" bank the program carries. */
     void configurePresetBrowser();
     void buildRightGroup();
     void layoutTopBar();

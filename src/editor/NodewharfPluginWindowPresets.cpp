@@ -118,10 +118,15 @@ void NodewharfPluginWindow::configurePresetBrowser()
 {
     const auto root = port.getPresetsFolder();
     presetBrowser.stopScan();
-    // The presets the program comes with sit in the root's "Factory" folder: a bank the user cannot change.
-    presetBrowser.setLocations ({ { root.getFullPathName(), {}, torvel::factoryName, false, true },
-                                  { root.getChildFile (torvel::factoryName).getFullPathName(),
-                                    torvel::factoryName, torvel::factoryName, true, false } });
+    // The presets the program comes with lie where it is installed, outside the user's root: a bank of
+    // their own that the user cannot change. Without an installed bank the root's "Factory" folder stands
+    // in, so that the favourites keep the keys of two locations.
+    auto factory = port.getFactoryPresetsFolder();
+    if (factory == juce::File())
+        factory = root.getChildFile (torvel::factoryName);
+    presetBrowser.setLocations (
+        { { root.getFullPathName(), {}, torvel::factoryName, false, true },
+          { factory.getFullPathName(), torvel::factoryName, torvel::factoryName, true, false } });
     presetBrowser.setExcludedFolderNames ({ torvel::savedGroupsName });
     presetBrowser.resetScanState();
     if (presetBrowser.isVisible())

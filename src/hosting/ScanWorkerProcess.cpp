@@ -1,8 +1,8 @@
 #include "hosting/ScanWorkerProcess.h"
 
-#include <climits>
+#include "framework/platform/InstalledFolders.h"
+
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace nodewharf
 {
@@ -10,19 +10,6 @@ namespace
 {
 constexpr int killWaitMs = 1000;
 constexpr int killPollMs = 2;
-
-juce::File resolvedModuleFile (const char* loaderName)
-{
-    const juce::String name (juce::CharPointer_UTF8 (loaderName != nullptr ? loaderName : ""));
-    if (! juce::File::isAbsolutePath (name))
-        return juce::File::getSpecialLocation (juce::File::hostApplicationPath);
-
-    // A module loaded through a symbolic link keeps its worker beside the real file.
-    char resolved[PATH_MAX];
-    if (::realpath (name.toRawUTF8(), resolved) != nullptr)
-        return juce::File (juce::CharPointer_UTF8 (resolved));
-    return juce::File (name);
-}
 
 bool isUsablePipeBase (const juce::File& folder)
 {
@@ -33,11 +20,7 @@ bool isUsablePipeBase (const juce::File& folder)
 
 juce::File scanWorkerExecutable()
 {
-    Dl_info info {};
-    if (::dladdr (reinterpret_cast<void*> (&scanWorkerExecutable), &info) == 0)
-        return {};
-
-    const auto module = resolvedModuleFile (info.dli_fname);
+    const auto module = torvel::runningModuleFile();
     return module == juce::File() ? juce::File() : module.getSiblingFile ("NodewharfHost");
 }
 

@@ -5,8 +5,7 @@
 namespace nodewharf
 {
 /** Any thread. The worker executable "NodewharfHost" in the folder of the module that holds this code (the
-    program, or the plug-in's binary inside its bundle), found through `dladdr`. When the loader knows the
-    module only by a relative name, which it does for the program itself, the program's own path is used. */
+    program, or the plug-in's binary inside its bundle: `torvel::runningModuleFile`). */
 juce::File scanWorkerExecutable();
 
 /** Any thread; blocks up to about 1 s. Kills the process if it still runs and waits for it to end, polling

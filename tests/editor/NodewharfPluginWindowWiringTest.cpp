@@ -159,6 +159,7 @@ public:
     juce::String getCurrentPresetPath() const override { return inner.getCurrentPresetPath(); }
     void setCurrentPresetPath (const juce::String& path) override { inner.setCurrentPresetPath (path); }
     juce::File getPresetsFolder() override { return inner.getPresetsFolder(); }
+    juce::File getFactoryPresetsFolder() override { return inner.getFactoryPresetsFolder(); }
     bool isPresetModified() const noexcept override { return inner.isPresetModified(); }
     void setPresetModified (bool modified) noexcept override { inner.setPresetModified (modified); }
     double getWindowScale() const noexcept override { return inner.getWindowScale(); }

@@ -1,9 +1,13 @@
+#include "document/DefaultPatches.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/InstalledFolders.h"
 #include "framework/platform/XdgTrash.h"
 #include "presets/PresetFavorites.h"
+#include "presets/PresetNames.h"
 #include "presets/PresetTestTree.h"
 #include "standalone/StandaloneWindowRig.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -299,5 +303,129 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
         EXPECT_EQ (processorOf (open).getCurrentPresetPath(), current);
         EXPECT_EQ (listTree (root), before);
     }
+    root.deleteRecursively();
+}
+
+namespace
+{
+/** The message box the browser showed, its title and text as a screen reader reads them, after it is
+    closed. Empty when none opened. */
+juce::String takeMessageBox()
+{
+    juce::AlertWindow* box = nullptr;
+    pumpUntil (
+        [&box]
+        {
+            box = dynamic_cast<juce::AlertWindow*> (
+                juce::ModalComponentManager::getInstance()->getModalComponent (0));
+            return box != nullptr;
+        });
+    if (box == nullptr)
+        return {};
+    const auto text = box->getDescription();
+    box->exitModalState (1);
+    pumpMessages (150);
+    return text;
+}
+
+juce::Component* childTitled (juce::Component& parent, const juce::String& title)
+{
+    for (auto* child : parent.getChildren())
+        if (child->getTitle() == title || child->getComponentID() == title)
+            return child;
+    return nullptr;
+}
+} // namespace
+
+TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndKeptAsItIs)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    pumpMessages (1500);
+    ScopedEnvironment environment;
+    environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
+    const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    torvel::PresetBrowser().getFavoritesFile().deleteFile();
+    const auto factoryBefore = listTree (factory);
+
+    // The first start: the default patch, through "(Init)", fitted into the canvas once.
+    test::OpenWindow open;
+    pumpMessages (800);
+    auto& window = pluginWindowOf (open);
+    auto& processor = processorOf (open);
+    EXPECT_EQ (processor.getCurrentPresetPath(), factory.getChildFile ("(Init).qsp").getFullPathName());
+    auto* presetBox = dynamic_cast<torvel::ComboboxSubmenu*> (childTitled (window, "presetBox"));
+    ASSERT_NE (presetBox, nullptr);
+    EXPECT_EQ (presetBox->getText(), "(Init)");
+    const auto first = processor.getDocument().copyState();
+    EXPECT_EQ (first.patch.modules.size(), makeDefaultInstrumentPatch().modules.size());
+    EXPECT_FALSE (processor.isZoomToFitPending()) << "the canvas took the fit";
+    EXPECT_LT (first.zoom, 1.0f) << "the whole default patch in view";
+    test::captureScreen (window.getScreenBounds(), "factory-init-first-start");
+
+    clickOn (window, juce::Point<int> (300, 20));
+    clickOn (*presetBox);
+    auto& browser = window.getPresetBrowser();
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+
+    // The Factory bank with its categories, all of it in the bank's own location.
+    auto& banks = browser.getBankList();
+    const auto bankRow = torvel::rowIndexOf (browser.getBankItems(), torvel::factoryName);
+    ASSERT_GE (bankRow, 0);
+    clickOn (banks, banks.getRowPosition (bankRow).getCentre());
+    EXPECT_EQ (browser.getFilter().bank, torvel::factoryName);
+    EXPECT_EQ (browser.getBankItems()[(size_t) bankRow].presetCount, 15);
+    juce::StringArray categories;
+    for (const auto& item : browser.getCategoryItems())
+        categories.add (item.name);
+    EXPECT_EQ (categories, juce::StringArray ({ "Basses", "Drums", "Keys", "Leads", "MPE", "Pads", "Plucks",
+                                                "Sequences", "Test Instruments", "Textures" }));
+    test::captureScreen (browser.getScreenBounds(), "preset-browser-factory");
+
+    // Found by a tag.
+    clickOn (browser.getSearchField());
+    type ("karplus");
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Comb Pluck" }));
+    press ("ctrl+a");
+    press ("BackSpace");
+
+    // Loaded by a click on its name: the preset box shows it.
+    auto& list = browser.getPresetList();
+    clickOn (browser.getCategoryList(),
+             browser.getCategoryList()
+                 .getRowPosition (torvel::rowIndexOf (browser.getCategoryItems(), "Basses"), true)
+                 .getCentre());
+    const auto row = rowNames (browser).indexOf ("Round Bass");
+    ASSERT_GE (row, 0);
+    clickOn (list, rowPoint (list, row, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120));
+    const auto roundBass = factory.getChildFile ("Basses/Round Bass.qsp").getFullPathName();
+    ASSERT_TRUE (pumpUntil ([&] { return processor.getCurrentPresetPath() == roundBass; }));
+    EXPECT_EQ (presetBox->getText(), "Round Bass");
+
+    // Rename, move and delete are refused, and the bank's files stay as they are.
+    clickOn (list, rowPoint (list, row, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120), 2);
+    EXPECT_FALSE (browser.getInlineEditor().isVisible());
+    EXPECT_EQ (takeMessageBox(), "Preset Browser. Factory presets cannot be edited");
+    for (const auto& [button, refusal] : { std::pair ("Assign category", "Factory presets cannot be moved"),
+                                           std::pair ("Delete preset", "Factory presets cannot be deleted") })
+    {
+        SCOPED_TRACE (button);
+        clickOn (*browser.findButton (button));
+        EXPECT_EQ (takeMessageBox(), juce::String ("Preset Browser. ") + refusal);
+    }
+    EXPECT_EQ (listTree (factory), factoryBefore);
+
+    // Next steps through the bank, from the last bass to the first drum pattern.
+    press ("Escape");
+    ASSERT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); }));
+    auto* next = childTitled (window, "Next Preset");
+    ASSERT_NE (next, nullptr);
+    clickOn (*next);
+    const auto drums = factory.getChildFile ("Drums/Drum Pattern.qsp").getFullPathName();
+    ASSERT_TRUE (pumpUntil ([&] { return processor.getCurrentPresetPath() == drums; }));
+    EXPECT_EQ (presetBox->getText(), "Drum Pattern");
+    EXPECT_EQ (listTree (factory), factoryBefore);
     root.deleteRecursively();
 }

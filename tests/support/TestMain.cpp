@@ -1,3 +1,4 @@
+#include "framework/platform/InstalledFolders.h"
 #include "framework/platform/SpecialFolders.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +50,16 @@ int main (int argc, char** argv)
     folders.getChildFile ("user").createDirectory();
     folders.getChildFile ("shared").createDirectory();
     folders.getChildFile ("config").createDirectory();
+    folders.getChildFile ("factory").createDirectory();
     setenv (torvel::userDataFolderVariable, folders.getChildFile ("user").getFullPathName().toRawUTF8(), 1);
     setenv (torvel::sharedDataFolderVariable, folders.getChildFile ("shared").getFullPathName().toRawUTF8(),
             1);
     setenv (torvel::userConfigFolderVariable, folders.getChildFile ("config").getFullPathName().toRawUTF8(),
             1);
+    // Nor does a processor find a factory bank unless a test gives it one: each starts with its edition's
+    // own patch.
+    setenv (torvel::factoryPresetsFolderVariable,
+            folders.getChildFile ("factory").getFullPathName().toRawUTF8(), 1);
 
     // Tests that open windows draw on the virtual display that CTest started (scripts/virtual-display.sh),
     // never on the desktop of whoever runs them.

@@ -160,6 +160,9 @@ public:
     virtual void setCurrentPresetPath (const juce::String& path) = 0;
     /** The edition's presets root: the folder of banks that the preset box lists and presets go into. */
     virtual juce::File getPresetsFolder() = 0;
+    /** The edition's factory bank, which the program carries and never changes; an empty File when this
+        installation has none. */
+    virtual juce::File getFactoryPresetsFolder() = 0;
     /** Any thread. Whether the patch changed since the current preset was loaded or saved, as the window last
         found it. */
     virtual bool isPresetModified() const noexcept = 0;

@@ -2,6 +2,7 @@
 
 #include "assets/MtsEspClient.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
+#include "framework/platform/InstalledFolders.h"
 #include "plugin/Edition.h"
 
 #include <framework/resources/BinaryData.h>
@@ -154,10 +155,10 @@ void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
     // The edition's own patch, kept when no preset replaces it, is fitted below the navigation panel as the
     // factory "(Init)" preset is: at the document's first view its top row would lie under the panel.
     zoomToFitPending.store (true);
-    const auto file =
-        presetPath.isNotEmpty()
-            ? juce::File (presetPath)
-            : settings.getPresetsFolder (editionProductName).getChildFile ("Factory/(Init).qsp");
+    const auto factory = getFactoryPresetsFolder();
+    const auto file = presetPath.isNotEmpty()   ? juce::File (presetPath)
+                      : factory != juce::File() ? factory.getChildFile ("(Init).qsp")
+                                                : juce::File();
     if (file == juce::File() || file.isDirectory())
         return;
 
@@ -172,6 +173,11 @@ void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
 juce::File NodewharfAudioProcessor::getPresetsFolder()
 {
     return settings.getPresetsFolder (editionProductName);
+}
+
+juce::File NodewharfAudioProcessor::getFactoryPresetsFolder()
+{
+    return torvel::factoryPresetsFolder (editionProductName);
 }
 
 bool NodewharfAudioProcessor::isStandalone() const noexcept

@@ -90,6 +90,7 @@ public:
     void setCurrentPresetPath (const juce::String& path) override;
     /** Message thread. */
     juce::File getPresetsFolder() override;
+    juce::File getFactoryPresetsFolder() override;
     /** Any thread. */
     bool isPresetModified() const noexcept override { return presetModified.load(); }
     void setPresetModified (bool modified) noexcept override { presetModified.store (modified); }

@@ -26,9 +26,11 @@ void writePreset (const juce::File& file, float bpm)
     ASSERT_EQ (writePatchXmlFile (*root, file), "");
 }
 
+/** The "(Init)" preset of the factory bank the fixture gives the processor: the edition's folder in it. */
 juce::File factoryInitPreset()
 {
-    return torvel::GlobalSettings().getPresetsFolder (editionProductName).getChildFile ("Factory/(Init).qsp");
+    const auto factory = juce::SystemStats::getEnvironmentVariable (torvel::factoryPresetsFolderVariable, {});
+    return juce::File (factory).getChildFile (editionProductName).getChildFile ("(Init).qsp");
 }
 } // namespace
 

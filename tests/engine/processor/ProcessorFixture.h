@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/InstalledFolders.h"
 #include "framework/platform/SpecialFolders.h"
 #include "support/ScopedEnvironment.h"
 
@@ -32,6 +33,8 @@ protected:
                          root.getChildFile ("user").getFullPathName().toRawUTF8());
         environment.set (torvel::userConfigFolderVariable,
                          root.getChildFile ("config").getFullPathName().toRawUTF8());
+        environment.set (torvel::factoryPresetsFolderVariable,
+                         root.getChildFile ("factory").getFullPathName().toRawUTF8());
     }
 
     void TearDown() override { root.deleteRecursively(); }

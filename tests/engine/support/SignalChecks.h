@@ -70,6 +70,45 @@ inline double crossingFrequency (const std::vector<float>& signal, double rate)
     return cycles > 0 ? rate * cycles / (last - first) : 0.0;
 }
 
+/** The fundamental of a periodic `signal` in Hz, between `lowest` and `highest`: the first period whose
+    cumulative mean normalised difference (the YIN measure over the first half of the signal) dips under
+    0.15, refined by a parabola; 0 when no period does. Holds for sounds whose strongest partial is not the
+    fundamental, which a spectral peak would take. */
+inline double fundamentalFrequency (const std::vector<float>& signal, double rate, double lowest = 40.0,
+                                    double highest = 2000.0)
+{
+    const auto window = signal.size() / 2;
+    const auto longest = std::min ((size_t) (rate / lowest), signal.size() - window - 1);
+    const auto shortest = std::max ((size_t) 2, (size_t) (rate / highest));
+    if (longest <= shortest + 1)
+        return 0.0;
+
+    std::vector<double> normalised (longest + 1, 1.0);
+    double running = 0.0;
+    for (size_t lag = 1; lag <= longest; ++lag)
+    {
+        double difference = 0.0;
+        for (size_t n = 0; n < window; ++n)
+        {
+            const double d = (double) signal[n] - signal[n + lag];
+            difference += d * d;
+        }
+        running += difference;
+        normalised[lag] = running > 0.0 ? difference * (double) lag / running : 1.0;
+    }
+    for (auto lag = shortest; lag < longest; ++lag)
+    {
+        if (normalised[lag] >= 0.15)
+            continue;
+        while (lag + 1 < longest && normalised[lag + 1] < normalised[lag])
+            ++lag;
+        const double a = normalised[lag - 1], b = normalised[lag], c = normalised[lag + 1];
+        const double curve = a - 2.0 * b + c;
+        return rate / ((double) lag + (curve != 0.0 ? 0.5 * (a - c) / curve : 0.0));
+    }
+    return 0.0;
+}
+
 /** The root mean square of `signal` from sample `from` on; 0 when nothing is left. */
 inline double rms (const std::vector<float>& signal, size_t from = 0)
 {

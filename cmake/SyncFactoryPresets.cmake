@@ -1,0 +1,22 @@
+# Makes a folder a copy of the factory banks of the source tree, one folder per edition:
+#   cmake -DSOURCE=<presets folder> -DDESTINATION=<folder> -DEDITIONS=<edition>|<edition> -P SyncFactoryPresets.cmake
+# Files are rewritten only when they differ, and what the source no longer has is removed.
+cmake_minimum_required(VERSION 3.24)
+string(REPLACE "|" ";" editions "${EDITIONS}")
+foreach(edition IN LISTS editions)
+    set(from "${SOURCE}/${edition}")
+    set(to "${DESTINATION}/${edition}")
+    if(NOT IS_DIRECTORY "${from}")
+        message(FATAL_ERROR "No factory bank at ${from}")
+    endif()
+    file(GLOB_RECURSE wanted RELATIVE "${from}" "${from}/*")
+    foreach(file IN LISTS wanted)
+        configure_file("${from}/${file}" "${to}/${file}" COPYONLY)
+    endforeach()
+    file(GLOB_RECURSE present RELATIVE "${to}" "${to}/*")
+    foreach(file IN LISTS present)
+        if(NOT file IN_LIST wanted)
+            file(REMOVE "${to}/${file}")
+        endif()
+    endforeach()
+endforeach()

@@ -179,6 +179,10 @@ inline const juce::Colour& learnBlue = sliderBlue;
 
 // The editor window and its widgets.
 inline const juce::Colour topBarFill { 0xFF242428 };
+/** The rounded boxes behind the top bar's groups: their fill, their outline and the rim under it. */
+inline const juce::Colour topBoxFill { 0xFF232323 };
+inline const juce::Colour topBoxOutline { 0xFF0A0A0B };
+inline const juce::Colour topBoxRim { 0xB2333535 };
 inline const juce::Colour statusBox { 0xE61D232B };
 inline const juce::Colour statusOutline { 0x66A2AAB3 };
 inline const juce::Colour performanceBarFill { 0xFF18191D };

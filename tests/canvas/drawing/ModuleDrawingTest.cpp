@@ -539,6 +539,28 @@ TEST (ModuleDrawing, ControlsThatStandInForOneAnotherShareTheirSlotByModeOrCable
     }
 }
 
+TEST (ModuleDrawing, TheFiltersModeBoxShowsTheModesShortCaption)
+{
+    struct Case
+    {
+        float mode;
+        const char* caption;
+    };
+    const Case cases[] = { { 0.0f, "LP12" }, { 3.0f, "LP24" },  { 6.0f, "NT12" }, { 8.4f, "FMT1" },
+                           { 8.6f, "FMT2" }, { 12.0f, "FMT2" }, { -1.0f, "LP12" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        auto filter = makeModuleRecord (kind::filter, 1, {});
+        filter.values[multimodeFilterModule::mode] = c.mode;
+        const PaintedModule painted (filter);
+        const auto box = getControlInteractionBounds (kind::filter, multimodeFilterModule::mode,
+                                                      filter.buttons, filter.getInputCount());
+        EXPECT_NE (painted.textIn (c.caption, box), nullptr);
+        EXPECT_EQ (painted.recorder.findText ("LOW PASS 12"), nullptr);
+    }
+}
+
 TEST (ModuleDrawing, TheMixersLightTheirOwnChannelMode)
 {
     struct Case

@@ -41,6 +41,8 @@ inline const juce::Colour audioSignal { 0xFFEFB082 };
 inline const juce::Colour controlSignal { 0xFFBCA5EB };
 inline const juce::Colour gateSignal { 0xFF8DD5BD };
 inline const juce::Colour displayFill { 0xFF141A22 };
+/** The dotted grid under the wave pictures. */
+inline const juce::Colour displayGrid { 0xFF2C3745 };
 inline const juce::Colour filterDisplayFill { 0xFF181A1F };
 inline const juce::Colour textPage { 0xFF171C21 };
 inline const juce::Colour textPageOutline { 0xFF535C58 };

@@ -92,16 +92,18 @@ void paintOutputMeters (juce::Graphics& g, const FaceContext& face)
         if (peak > silentPeak)
         {
             g.setColour (peak >= 1.0f ? overload : brightText.withAlpha (0.85f));
-            g.fillRect (Rect (meter.getX() + meterFraction (peak) * (meter.getWidth() - 2.0f), y, 2.0f, 14.0f));
-            readout = ui::formatCompactNumber (std::max (20.0 * std::log10 ((double) peak), (double) quietestReadoutDb));
+            g.fillRect (
+                Rect (meter.getX() + meterFraction (peak) * (meter.getWidth() - 2.0f), y, 2.0f, 14.0f));
+            readout = ui::formatCompactNumber (
+                std::max (20.0 * std::log10 ((double) peak), (double) quietestReadoutDb));
         }
-        ui::drawLabelText (g, readout, { row.getRight() - readoutWidth, y, readoutWidth, 14.0f }, 9.0f, accent,
-                           juce::Justification::centredRight, juce::Font::plain);
+        ui::drawLabelText (g, readout, { row.getRight() - readoutWidth, y, readoutWidth, 14.0f }, 9.0f,
+                           accent, juce::Justification::centredRight, juce::Font::plain);
     }
 }
 
-bool addOutputRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev, const ModuleDisplaySnapshot& cur,
-                       const RepaintContext&, RepaintRegions& out)
+bool addOutputRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
+                       const ModuleDisplaySnapshot& cur, const RepaintContext&, RepaintRegions& out)
 {
     for (int side = 0; side < 2; ++side)
         if (levelMoved (sideRms (prev, side), sideRms (cur, side))
@@ -138,9 +140,9 @@ void paintMultiOutMeters (juce::Graphics& g, const FaceContext& face)
         if (sockets.isEmpty())
             continue;
         g.setColour (accent.withAlpha (0.05f));
-        g.fillRoundedRectangle (
-            Rect (sockets.getX(), picture.getY(), sockets.getWidth(), picture.getHeight()).reduced (4.0f, 0.0f),
-            3.0f);
+        g.fillRoundedRectangle (Rect (sockets.getX(), picture.getY(), sockets.getWidth(), picture.getHeight())
+                                    .reduced (4.0f, 0.0f),
+                                3.0f);
         for (const int channel : { busLeft (bus), busRight (bus) })
         {
             const auto meter = multiOutMeter (module, channel);

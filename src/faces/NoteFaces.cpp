@@ -77,9 +77,9 @@ MidiInShown midiInShown (const ModuleDisplaySnapshot& block, bool live)
     for (int k = 0; k < velocityLights; ++k)
         shown.litVelocity += shown.held > 0 && block.output * (float) velocityLights > (float) k ? 1 : 0;
     // A single voice is on or waiting; several count the voices that hold a note.
-    shown.status = shown.voiceCount < 2 ? juce::String (shown.held > 0 ? "NOTE ON" : "WAITING")
-                                        : juce::String (shown.held) + "/" + juce::String (shown.voiceCount)
-                                              + " VOICES";
+    shown.status = shown.voiceCount < 2
+                       ? juce::String (shown.held > 0 ? "NOTE ON" : "WAITING")
+                       : juce::String (shown.held) + "/" + juce::String (shown.voiceCount) + " VOICES";
     return shown;
 }
 
@@ -107,14 +107,15 @@ void paintMidiInBody (juce::Graphics& g, const FaceContext& face)
     for (int k = 0; k < velocityLights; ++k)
     {
         g.setColour (k < shown.litVelocity ? colour : unlitVelocity);
-        g.fillRect (Rect (areas.lights.getX() + velocityLightPitch * (float) k, areas.lights.getY(), 5.0f, 8.0f));
+        g.fillRect (
+            Rect (areas.lights.getX() + velocityLightPitch * (float) k, areas.lights.getY(), 5.0f, 8.0f));
     }
     ui::drawLabelText (g, shown.status, areas.status, 9.0f, colour, juce::Justification::centredLeft,
                        juce::Font::plain);
 }
 
-bool addMidiInRegions (const ModuleRecord&, const ModuleDisplaySnapshot& prev, const ModuleDisplaySnapshot& cur,
-                       const RepaintContext& c, RepaintRegions& out)
+bool addMidiInRegions (const ModuleRecord&, const ModuleDisplaySnapshot& prev,
+                       const ModuleDisplaySnapshot& cur, const RepaintContext& c, RepaintRegions& out)
 {
     const auto before = midiInShown (prev, isLivePresent (prev, c, true));
     const auto now = midiInShown (cur, isLivePresent (cur, c, false));
@@ -181,9 +182,10 @@ void paintArpeggiatorBody (juce::Graphics& g, const FaceContext& face)
         ui::drawLabelText (g, formatMidiNoteName (shown.note), areas.text.withHeight (28.0f), 18.0f, accent,
                            juce::Justification::centredLeft, juce::Font::bold);
     const auto& orderSpec = findModuleDescriptor (kind::arpeggiator)->parameters[(size_t) order];
-    ui::drawLabelText (g, juce::String (shown.held) + " HELD   /   " + orderSpec.valueToText (face.module.values[order]),
-                       areas.text.withTrimmedTop (29.0f).withHeight (17.0f), 10.0f, dimText,
-                       juce::Justification::centredLeft, juce::Font::plain);
+    ui::drawLabelText (
+        g, juce::String (shown.held) + " HELD   /   " + orderSpec.valueToText (face.module.values[order]),
+        areas.text.withTrimmedTop (29.0f).withHeight (17.0f), 10.0f, dimText,
+        juce::Justification::centredLeft, juce::Font::plain);
     for (int i = 0; i < arpeggiatorCells; ++i)
     {
         const auto& cell = areas.cells[(size_t) i];
@@ -191,8 +193,8 @@ void paintArpeggiatorBody (juce::Graphics& g, const FaceContext& face)
         g.setColour (note >= 0 ? accent : track);
         g.fillRoundedRectangle (cell, 4.0f);
         if (note >= 0)
-            ui::drawLabelText (g, formatMidiNoteName (note), cell, 8.0f, litCellText, juce::Justification::centred,
-                               juce::Font::plain);
+            ui::drawLabelText (g, formatMidiNoteName (note), cell, 8.0f, litCellText,
+                               juce::Justification::centred, juce::Font::plain);
     }
 }
 
@@ -233,8 +235,9 @@ void paintMpeOff (juce::Graphics& g, const FaceContext& face)
 {
     const auto button = getMpeCurveBounds();
     const auto surface = getDisplayBounds (kind::mpeControls);
-    ui::drawLabelText (g, "MPE is off for this instance", surface.withRight (button.getX()).withTrimmedLeft (14.0f),
-                       16.0f, dimText, juce::Justification::centredLeft, juce::Font::plain);
+    ui::drawLabelText (g, "MPE is off for this instance",
+                       surface.withRight (button.getX()).withTrimmedLeft (14.0f), 16.0f, dimText,
+                       juce::Justification::centredLeft, juce::Font::plain);
     const auto accent = accentOf (face.module);
     g.setColour (button.contains (face.hoverPoint) ? accent.brighter (0.2f) : accent);
     g.fillRoundedRectangle (button, 4.0f);

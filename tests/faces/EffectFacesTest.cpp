@@ -33,7 +33,9 @@ TEST (EffectFaces, TheDiodesCellsLightAsItDrives)
         int lit;
     };
     // The engine publishes one less the conduction it meters.
-    const Case cases[] = { { 1.0f, 0 }, { 0.5f, 16 }, { 0.0f, 32 }, { 0.99f, 0 }, { 0.98f, 1 }, { -1.0f, 32 } };
+    const Case cases[] = {
+        { 1.0f, 0 }, { 0.5f, 16 }, { 0.0f, 32 }, { 0.99f, 0 }, { 0.98f, 1 }, { -1.0f, 32 }
+    };
     const auto module = makeModuleRecord (kind::diode, 1, {});
     for (const auto& c : cases)
     {
@@ -95,7 +97,8 @@ TEST (EffectFaces, TheChorusDrawsItsSweepsAtThePhaseItPlays)
     {
         SCOPED_TRACE (mode);
         record.values[Param::mode] = (float) mode;
-        const auto before = test::paintedFaceBody (record, first), after = test::paintedFaceBody (record, later);
+        const auto before = test::paintedFaceBody (record, first),
+                   after = test::paintedFaceBody (record, later);
         EXPECT_EQ (before->fillsOfColour (accent.withAlpha (0.45f)).size(), mode == 2 ? 0u : 1u);
         const auto sweep = before->fillsOfColour (accent), moved = after->fillsOfColour (accent);
         ASSERT_EQ (sweep.size(), 1u);

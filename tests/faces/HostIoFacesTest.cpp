@@ -23,7 +23,8 @@ using Recorder = test::RecordingGraphicsContext;
 Rect outputMeter (Kind k, int side)
 {
     const auto g = getDisplayBounds (k).reduced (7.0f, 6.0f);
-    return { g.getX() + 14.0f, g.getCentreY() - 18.5f + 23.0f * (float) side + 2.0f, g.getWidth() - 68.0f, 10.0f };
+    return { g.getX() + 14.0f, g.getCentreY() - 18.5f + 23.0f * (float) side + 2.0f, g.getWidth() - 68.0f,
+             10.0f };
 }
 
 /** The gradient bar drawn in a meter, empty when none. */
@@ -110,8 +111,8 @@ TEST (HostIoFaces, AnOutputsPeakMarksItsMeterAndReadsOutInDecibels)
         if (! c.marker.isTransparent())
         {
             ASSERT_EQ (markers.size(), 1u);
-            EXPECT_NEAR (markers[0]->bounds.getX(), meter.getX() + meterFraction (c.peak) * (meter.getWidth() - 2.0f),
-                         0.01f);
+            EXPECT_NEAR (markers[0]->bounds.getX(),
+                         meter.getX() + meterFraction (c.peak) * (meter.getWidth() - 2.0f), 0.01f);
         }
         // The right side is silent: its readout reads "--".
         const auto right = outputMeter (c.kind, 1);
@@ -125,8 +126,8 @@ TEST (HostIoFaces, TheMultiOutsMetersStandUnderTheirBusesSockets)
     const auto accent = juce::Colour (findModuleDescriptor (kind::multiOut)->colour);
     ModuleDisplaySnapshot block;
     block.moduleId = module.id;
-    block.busLevels[0] = 1.0f;  // bus 1 left at full scale
-    block.busLevels[5] = 0.5f;  // bus 3 right at -6 dB
+    block.busLevels[0] = 1.0f; // bus 1 left at full scale
+    block.busLevels[5] = 0.5f; // bus 3 right at -6 dB
     block.busPeaks[5] = 1.0f;
     block.busPeaks[6] = 0.25f;
     const auto painted = test::paintedFaceBody (module, block);
@@ -140,14 +141,17 @@ TEST (HostIoFaces, TheMultiOutsMetersStandUnderTheirBusesSockets)
     {
         SCOPED_TRACE (channel);
         const auto socket = getSocketBoundsInRow (layout, channel, false);
-        const auto* bar = *std::find_if (levels.begin(), levels.end(), [&] (const Recorder::Entry* e)
-                                         { return std::abs (e->bounds.getCentreX() - socket.getCentreX()) < 0.5f; });
+        const auto* bar =
+            *std::find_if (levels.begin(), levels.end(),
+                           [&] (const Recorder::Entry* e)
+                           { return std::abs (e->bounds.getCentreX() - socket.getCentreX()) < 0.5f; });
         EXPECT_NEAR (bar->bounds.getHeight(), full * meterFraction (level), 0.01f);
         EXPECT_NEAR (bar->bounds.getBottom(), picture.getY() + 4.0f + full, 0.01f);
     }
     const auto overload = painted->fillsOfColour (ui::facePalette::hostIoFaces::overload);
     ASSERT_EQ (overload.size(), 1u);
-    EXPECT_NEAR (overload[0]->bounds.getCentreX(), getSocketBoundsInRow (layout, 5, false).getCentreX(), 0.01f);
+    EXPECT_NEAR (overload[0]->bounds.getCentreX(), getSocketBoundsInRow (layout, 5, false).getCentreX(),
+                 0.01f);
     EXPECT_NEAR (overload[0]->bounds.getY(), picture.getY() + 4.0f, 0.01f);
     EXPECT_EQ (painted->fillsOfColour (ui::palette::brightText).size(), 1u) << "bus 4's left peak";
     // Every bus has its strip behind its pair of meters.
@@ -186,9 +190,12 @@ TEST (HostIoFaces, OnlyTheSideOrTheBusWhoseLevelMovedRepaints)
     faceOf (kind::multiOut).addRepaintRegions (multi, before, after, live, bus);
     ASSERT_EQ (bus.count, 1);
     const auto layout = getSocketLayout (multi);
-    EXPECT_TRUE (bus.areas[0].getHorizontalRange().contains (getSocketBoundsInRow (layout, 6, false).getCentreX()));
-    EXPECT_TRUE (bus.areas[0].getHorizontalRange().contains (getSocketBoundsInRow (layout, 7, false).getCentreX()));
-    EXPECT_FALSE (bus.areas[0].getHorizontalRange().contains (getSocketBoundsInRow (layout, 5, false).getCentreX()));
+    EXPECT_TRUE (
+        bus.areas[0].getHorizontalRange().contains (getSocketBoundsInRow (layout, 6, false).getCentreX()));
+    EXPECT_TRUE (
+        bus.areas[0].getHorizontalRange().contains (getSocketBoundsInRow (layout, 7, false).getCentreX()));
+    EXPECT_FALSE (
+        bus.areas[0].getHorizontalRange().contains (getSocketBoundsInRow (layout, 5, false).getCentreX()));
 }
 } // namespace
 } // namespace nodewharf

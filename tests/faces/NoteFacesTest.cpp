@@ -27,7 +27,8 @@ int litVelocityLights (const Recorder& r, juce::Colour lit)
 {
     int count = 0;
     for (const auto* fill : r.fillsOfColour (lit))
-        if (std::abs (fill->bounds.getWidth() - 5.0f) < 0.01f && std::abs (fill->bounds.getHeight() - 8.0f) < 0.01f)
+        if (std::abs (fill->bounds.getWidth() - 5.0f) < 0.01f
+            && std::abs (fill->bounds.getHeight() - 8.0f) < 0.01f)
             ++count;
     return count;
 }
@@ -47,11 +48,18 @@ TEST (NoteFaces, MidiInShowsTheNoteItPlaysItsVelocityAndTheVoicesInUse)
     const Case cases[] = {
         { "one voice holds E4 at velocity 100", 1, { { 0, noteOn (64, 100) } }, "E4", "NOTE ON", 7 },
         { "one voice, let go", 1, { { 0, noteOn (64, 100) }, { 1024, noteOff (64) } }, "E4", "WAITING", 0 },
-        { "four voices hold a chord, the newest note shown", 4,
-          { { 0, noteOn (60, 127) }, { 100, noteOn (64, 127) }, { 200, noteOn (67, 127) } }, "G4", "3/4 VOICES",
+        { "four voices hold a chord, the newest note shown",
+          4,
+          { { 0, noteOn (60, 127) }, { 100, noteOn (64, 127) }, { 200, noteOn (67, 127) } },
+          "G4",
+          "3/4 VOICES",
           8 },
-        { "four voices, one let go", 4,
-          { { 0, noteOn (60, 64) }, { 100, noteOn (64, 64) }, { 1024, noteOff (60) } }, "E4", "1/4 VOICES", 5 },
+        { "four voices, one let go",
+          4,
+          { { 0, noteOn (60, 64) }, { 100, noteOn (64, 64) }, { 1024, noteOff (60) } },
+          "E4",
+          "1/4 VOICES",
+          5 },
     };
     for (const auto& c : cases)
     {
@@ -212,8 +220,8 @@ TEST (NoteFaces, OnlyWhatANoteModuleShowsDifferentlyRepaints)
         int regions;
     };
     const Case cases[] = {
-        { "MIDI In: another note while none is held", kind::midi, [] (ModuleDisplaySnapshot& s) { s.note = 62; },
-          1 },
+        { "MIDI In: another note while none is held", kind::midi,
+          [] (ModuleDisplaySnapshot& s) { s.note = 62; }, 1 },
         { "MIDI In: a voice takes a note", kind::midi,
           [] (ModuleDisplaySnapshot& s)
           {
@@ -255,7 +263,8 @@ TEST (NoteFaces, OnlyWhatANoteModuleShowsDifferentlyRepaints)
         rule (module, still, moved, live, out);
         EXPECT_EQ (out.count, c.regions);
         for (int i = 0; i < out.count; ++i)
-            EXPECT_TRUE (getDisplayBounds (c.kind).contains (out.areas[(size_t) i])) << out.areas[(size_t) i].toString();
+            EXPECT_TRUE (getDisplayBounds (c.kind).contains (out.areas[(size_t) i]))
+                << out.areas[(size_t) i].toString();
     }
 }
 } // namespace

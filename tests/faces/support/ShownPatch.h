@@ -50,9 +50,9 @@ struct ShownPatch : ArmRig
 
 /** The face body of `module` as the canvas paints it from `snapshot`, live or not, into a recorder; `adjust`
     sets what else the canvas knows (the pointer, MPE's state). */
-inline std::unique_ptr<RecordingGraphicsContext>
-    paintedFaceBody (const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot, bool live = true,
-                     const std::function<void (ModulePaintState&)>& adjust = {})
+inline std::unique_ptr<RecordingGraphicsContext> paintedFaceBody (
+    const ModuleRecord& module, const ModuleDisplaySnapshot& snapshot, bool live = true,
+    const std::function<void (ModulePaintState&)>& adjust = {})
 {
     auto state = makeModulePaintState (module);
     state.liveDisplay = live;
@@ -61,8 +61,9 @@ inline std::unique_ptr<RecordingGraphicsContext>
         adjust (state);
     auto recorder = std::make_unique<RecordingGraphicsContext> (2000, 1200);
     juce::Graphics g (*recorder);
-    paintModuleFaceBody (g, module, state,
-                         getDisplayBounds (module.kind, getSocketLayout (module).channelCount, module.buttons));
+    paintModuleFaceBody (
+        g, module, state,
+        getDisplayBounds (module.kind, getSocketLayout (module).channelCount, module.buttons));
     return recorder;
 }
 

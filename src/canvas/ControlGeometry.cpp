@@ -161,13 +161,6 @@ Rect moduleSurfaceBounds (const ModuleRecord& module)
     return getDisplayBounds (module.kind, module.getInputCount(), module.buttons);
 }
 
-Rect mpeLiveValueBounds (int control)
-{
-    const auto column = getControlBounds (kind::mpeControls, control).getCentreX();
-    const auto display = getDisplayBounds (kind::mpeControls);
-    return { column - 40.0f, display.getCentreY() - 17.0f, 80.0f, 33.0f };
-}
-
 Rect analyserPlotArea (Kind k)
 {
     switch (k)

@@ -42,10 +42,6 @@ juce::Rectangle<float> lockBadgeBounds (const ModuleRecord& module, int control)
     kind's display. */
 juce::Rectangle<float> moduleSurfaceBounds (const ModuleRecord& module);
 
-/** The MPE Controls' live readout of control `control`: 80 × 33 on the control's column, 17 above the
-    display's middle. */
-juce::Rectangle<float> mpeLiveValueBounds (int control);
-
 /** The area a kind's analyser plot fills: the equalisers' own graphs, else the display less its caption
     strip and margins. */
 juce::Rectangle<float> analyserPlotArea (Kind kind);

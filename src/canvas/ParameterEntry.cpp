@@ -4,6 +4,7 @@
 #include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/SignalToolIndexes.h"
 #include "document/RecordHelpers.h"
+#include "faces/model/FaceValues.h"
 
 #include <cmath>
 
@@ -60,20 +61,10 @@ ParameterSpec effectiveParameterSpec (const ModuleRecord& module, int control, d
     return spec;
 }
 
-juce::String formatVcaGain (float value, float unitValue)
-{
-    if (unitValue < 0.5f)
-        return ui::formatCompactNumber (value * 100.0) + "%";
-    if (value <= 0.0f)
-        return "-" + infinity + " dB";
-    const auto text = ui::formatCompactNumber (20.0 * std::log10 ((double) value));
-    return (value > 1.0f && text != "0" ? "+" : "") + text + " dB";
-}
-
 juce::String formatParameterForEditor (const ModuleRecord& module, int control, float value)
 {
     if (module.kind == kind::vca && control == vcaModule::gain)
-        return formatVcaGain (value, module.values[vcaModule::gainUnit]);
+        return formatLevelText (value, module.values[vcaModule::gainUnit]);
     if (module.kind == kind::feedbackDelay && control == feedbackDelayModule::time)
         return ui::formatCompactNumber (value * 1000.0) + " ms";
     if (module.kind == kind::feedbackDelay && control == feedbackDelayModule::timeSamples)

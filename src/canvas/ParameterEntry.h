@@ -17,9 +17,6 @@ ParameterSpec effectiveParameterSpec (const ModuleRecord& module, int control, d
 /** The text the editor opens with for `value`. */
 juce::String formatParameterForEditor (const ModuleRecord& module, int control, float value);
 
-/** A VCA gain: a percentage while `unitValue` is below 0.5, else decibels ("-∞ dB" at 0, "+6.02 dB"). */
-juce::String formatVcaGain (float value, float unitValue);
-
 /** The value `typed` stands for, or none when it is no number or has a unit the parameter cannot take. A
     missing unit is the `openingText`'s; "%", "kHz", "ms", "us" convert to the parameter's own unit, and with
     `gainInDecibels` a decibel entry becomes a gain factor, at most the parameter's maximum. */

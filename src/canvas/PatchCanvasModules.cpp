@@ -43,6 +43,7 @@ ModuleDrawingInputs PatchCanvas::moduleDrawingInputs() const
     inputs.wavetables = &faceWavetables;
     inputs.economy = renderQuality == 0;
     inputs.patchedInputMask = [this] (int32_t id) { return cableCache.patchedInputMask (id); };
+    inputs.isMpeOff = [this] (const ModuleRecord& module) { return isMpeOffFor (module); };
     inputs.moduleScreenBounds = [this] (int32_t id) { return moduleScreenBounds (id); };
     inputs.snapshotNames = &state.snapshotNames;
     inputs.externalModules = &document.getExternalModuleRegistry();

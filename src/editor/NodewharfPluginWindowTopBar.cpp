@@ -100,6 +100,13 @@ void NodewharfPluginWindow::buildTopBar()
     linksMenu = ui::makeLinksMenu();
     linksMenu.setLookAndFeel (&port.getLookAndFeel());
 
+    // The top bar's boxes are a shade lighter than a box's own colours, with a faint rim under each.
+    for (auto* box : { &centreBox, &rightBox, &voicesBox, &tempoBox, &transportBox })
+    {
+        box->fillColour = ui::palette::topBoxFill;
+        box->outlineColour = ui::palette::topBoxOutline;
+        box->edgeColour = ui::palette::topBoxRim;
+    }
     buildPresetGroup();
     buildRightGroup();
     layoutTopBar();

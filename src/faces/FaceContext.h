@@ -46,6 +46,8 @@ struct FaceContext
     FaceGrains* grains = nullptr;
     /** The canvas's wavetable pictures; none draws each picture afresh. */
     FaceWavetables* wavetables = nullptr;
+    /** MPE is off for this instance and the face's Enable MPE button would switch it on. */
+    bool mpeOff = false;
     /** The canvas's patch-label mode: 1 descriptive, 2 hardware. */
     int labelMode = 1;
     /** The canvas's scratch image, shared by the faces that draw through one; given only at render quality

@@ -101,6 +101,15 @@ namespace effectTraces
 inline const juce::Colour secondSweep { 0xFF70C7CA };
 } // namespace effectTraces
 
+/** The effect faces. */
+namespace effectFaces
+{
+/** The Diode's glow at full drive, its box and its unlit cells. */
+inline const juce::Colour diodeHot { 0xFFFF3545 };
+inline const juce::Colour diodeBox { 0xFF10141B };
+inline const juce::Colour diodeCell { 0xFF2C303A };
+} // namespace effectFaces
+
 /** The eq displays. */
 namespace eqDisplays
 {
@@ -151,6 +160,13 @@ inline const juce::Colour panel { 0xFF101820 };
 inline const juce::Colour muted { 0xFFA8B4C3 };
 } // namespace graphicEqFace
 
+/** The host input and output faces. */
+namespace hostIoFaces
+{
+/** A peak at full scale or over it. */
+inline const juce::Colour overload { 0xFFED9B88 };
+} // namespace hostIoFaces
+
 /** The limiter display. */
 namespace limiterDisplay
 {
@@ -164,6 +180,14 @@ namespace mixerFaces
 inline const juce::Colour green { 0xFF91CDBB };
 inline const juce::Colour orange { 0xFFEFB082 };
 } // namespace mixerFaces
+
+/** The note module faces. */
+namespace noteFaces
+{
+inline const juce::Colour unlitVelocity { 0xFF36403C };
+/** A note name on a lit cell. */
+inline const juce::Colour litCellText { 0xFF15191F };
+} // namespace noteFaces
 
 /** The percussion faces. */
 namespace percussionFaces

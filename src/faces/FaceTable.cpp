@@ -6,8 +6,10 @@
 #include "faces/EnvelopeFaces.h"
 #include "faces/FilterFaces.h"
 #include "faces/GrainPlot.h"
+#include "faces/HostIoFaces.h"
 #include "faces/MixerFaces.h"
 #include "faces/ModulatorFaces.h"
+#include "faces/NoteFaces.h"
 #include "faces/PadFaces.h"
 #include "faces/PercussionFaces.h"
 #include "faces/ReverbFaces.h"
@@ -28,13 +30,16 @@ const KindFace& faceOf (Kind k)
     // clang-format off
     switch (k)
     {
+        case kind::midi:           return noteFaces::midiIn;
         case kind::oscillator:     return waveFaces::oscillator;
         case kind::filter:         return filterFaces::filter;
+        case kind::vca:            return mixerFaces::vca;
         case kind::adsr:           return envelopeFaces::adsr;
         case kind::lfo:            return waveFaces::lfo;
         case kind::noise:          return waveFaces::noise;
         case kind::mixer:          return mixerFaces::mixer;
         case kind::echo:           return delayFaces::echo;
+        case kind::output:         return hostIoFaces::output;
         case kind::stepSequencer:  return sequencerFaces::stepSequencer;
         case kind::euclidean:      return sequencerFaces::euclidean;
         case kind::samplePlayer:   return sampleFaces::samplePlayer;
@@ -69,6 +74,7 @@ const KindFace& faceOf (Kind k)
         case kind::resonator:      return reverbFaces::resonator;
         case kind::flanger:        return effectFaces::flanger;
         case kind::springReverb:   return reverbFaces::springReverb;
+        case kind::arpeggiator:    return noteFaces::arpeggiator;
         case kind::quantizer:      return signalToolFaces::utility;
         case kind::clockUtility:   return signalToolFaces::utility;
         case kind::logicComparator: return signalToolFaces::utility;
@@ -85,7 +91,10 @@ const KindFace& faceOf (Kind k)
         case kind::pads:           return padFaces::pads;
         case kind::stereoMixer:    return mixerFaces::mixer;
         case kind::stereoQuadMixer: return mixerFaces::mixer;
+        case kind::sidechainInput: return hostIoFaces::sidechainInput;
         case kind::clapper:        return percussionFaces::drum;
+        case kind::diode:          return effectFaces::diode;
+        case kind::chorus:         return effectFaces::chorus;
         case kind::pads4:          return padFaces::pads;
         case kind::pads8:          return padFaces::pads;
         case kind::roomReverb:     return reverbFaces::roomReverb;
@@ -95,6 +104,7 @@ const KindFace& faceOf (Kind k)
         case kind::gateButtons:    return padFaces::gateButtons;
         case kind::granularOscillator: return sampleFaces::granularOscillator;
         case kind::wavetableOscillator: return wavetableFaces::wavetableOscillator;
+        case kind::multiOut:       return hostIoFaces::multiOut;
         case kind::frequencyShifter: return effectFaces::frequencyShifter;
         case kind::pitchShifter:   return effectFaces::pitchShifter;
         case kind::ladderFilter:   return filterFaces::ladderFilter;
@@ -103,6 +113,7 @@ const KindFace& faceOf (Kind k)
         case kind::wakeFilter:     return filterFaces::wakeFilter;
         case kind::wavetableFilter: return wavetableFaces::wavetableFilter;
         case kind::passiveMixer:   return mixerFaces::mixer;
+        case kind::mpeControls:    return noteFaces::mpeControls;
         case kind::allPassFilter:  return waveFaces::allPassFilter;
         case kind::graphicEq:      return filterFaces::graphicEq;
         case kind::tilt:           return controllerFaces::tilt;

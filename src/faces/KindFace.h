@@ -72,8 +72,11 @@ struct KindFace
     juce::Rectangle<float> (*resizedValue) (juce::Rectangle<float> bounds) = nullptr;
 
     // Painting.
-    /** The display frame shows nothing of the kind's own. */
-    bool emptyDisplay = false;
+    /** The picture in the display reaches past its frame: the display shows the frame alone and the picture
+        is painted among the face's elements. */
+    bool pictureAmongElements = false;
+    /** A dotted grid of three columns and a centre line lies under the picture. */
+    bool dottedGrid = false;
     /** An arrow before the caption of the sixth control, bright while its input socket shows. */
     bool captionArrow = false;
     /** Paints the picture in the display, clipped to it. */

@@ -2,11 +2,26 @@
 
 #include "faces/KindFace.h"
 
+#include <array>
+
 namespace nodewharf
 {
-// The faces of the mixing kinds: the eight-segment level meters of the Mixer, Quad Mixer, Stereo Mixer,
-// Stereo Quad Mixer and Passive Mixer, and the strips of the CV Mixer and the pad of the XY Mixer. Panel units;
-// message thread.
+// The faces of the mixing kinds: the VCA's level with its trace and gain meter, the eight-segment level meters
+// of the Mixer, Quad Mixer, Stereo Mixer, Stereo Quad Mixer and Passive Mixer, and the strips of the CV Mixer
+// and the pad of the XY Mixer. Panel units; message thread.
+
+/** The VCA's trace: its last 48 output levels across an area, with the playhead running along it. */
+struct LevelTracePainter
+{
+    /** The trace through `trace` (oldest first) over a faint centre line, filled down to it; while `live` and
+        `level` is above 0.0001, a dot at `playhead` (0..1 of the width) and three fading ones behind it. */
+    static void paint (juce::Graphics& g, juce::Rectangle<float> area, const std::array<float, 48>& trace,
+                       juce::Colour accent, float level, float playhead, bool live);
+};
+
+/** Where the trace passes at `x` (0..47, clamped, between two levels interpolated): a level of 0.5 and above
+    reaches 0.43 of the height above the centre. */
+juce::Point<float> tracePointAt (juce::Rectangle<float> area, const std::array<float, 48>& trace, float x);
 
 /** The CV Mixer's channel strips or the XY Mixer's pad with its corner gains, from the live block while
     `live` and the block holds data, else from the settings. */
@@ -29,6 +44,7 @@ void paintMixerMeters (juce::Graphics& g, const ModuleRecord& module, const Modu
 
 namespace mixerFaces
 {
+extern const KindFace vca;
 extern const KindFace mixer;
 extern const KindFace cvMixer;
 extern const KindFace xyMixer;

@@ -131,6 +131,8 @@ struct ModulePaintState
     FaceWavetables* wavetables = nullptr;
     /** The canvas draws at render quality 0: the faces that have one draw their economy form. */
     bool economy = false;
+    /** MPE is off for this instance and the module's Enable MPE button would switch it on. */
+    bool mpeOff = false;
 
     /** The snapshot holds live data for this module. */
     bool hasLiveData (const ModuleRecord& module) const

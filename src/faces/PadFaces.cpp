@@ -3,9 +3,11 @@
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleSizes.h"
 #include "document/RecordHelpers.h"
+#include "dsp/Rounding.h"
 #include "faces/FaceRepaint.h"
 #include "faces/ModulePaintState.h"
 #include "faces/model/FaceAreas.h"
+#include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
 #include "framework/lookandfeel/TorvelTypefaces.h"
@@ -53,11 +55,7 @@ void drawFitted (juce::Graphics& g, const juce::String& text, Rect area, float h
 /** "C4" for note 60, with sharps; empty outside 0..127. */
 juce::String padNoteName (float value)
 {
-    static const char* const names[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    const int note = (int) std::nearbyint (value);
-    if (note < 0 || note > 127)
-        return {};
-    return juce::String (names[note % 12]) + juce::String (note / 12 - 1);
+    return formatMidiNoteName (roundedValue (value));
 }
 
 /** Each channel of `c` brought 30 % of the way to white, as the outline of an unheld pad. */

@@ -224,11 +224,24 @@ void paintComplexOscillatorFace (ComplexOscillatorFaceCache& c, juce::Graphics& 
     g.fillPath (c.strokePath);
 }
 
-const KindFace waveFaces::oscillator = faceWithBody (paintOscillatorFace);
-const KindFace waveFaces::lfo = faceWithBody (paintLfoFace);
-const KindFace waveFaces::noise = faceWithBody (paintNoiseModuleFace);
+namespace
+{
+/** A wave over the dotted grid. */
+KindFace gridFace (void (*paint) (juce::Graphics& g, const FaceContext& face),
+                   decltype (KindFace::addRepaintRegions) rule = nullptr)
+{
+    auto face = faceWithBody (paint);
+    face.addRepaintRegions = rule;
+    face.dottedGrid = true;
+    return face;
+}
+} // namespace
+
+const KindFace waveFaces::oscillator = gridFace (paintOscillatorFace);
+const KindFace waveFaces::lfo = gridFace (paintLfoFace);
+const KindFace waveFaces::noise = gridFace (paintNoiseModuleFace);
 const KindFace waveFaces::simpleOscillator = faceWithBody (paintSimpleOscillatorBody);
-const KindFace waveFaces::allPassFilter = faceWithBody (paintAllPassFace);
+const KindFace waveFaces::allPassFilter = gridFace (paintAllPassFace);
 const KindFace waveFaces::complexOscillator =
-    faceWithBody (paintComplexOscillatorBody, addComplexOscillatorRegions);
+    gridFace (paintComplexOscillatorBody, addComplexOscillatorRegions);
 } // namespace nodewharf

@@ -218,12 +218,6 @@ TEST (ControlGeometry, DisplaySubAreas)
         EXPECT_FLOAT_EQ (plot.getWidth(), d.getWidth() - 24.0f);
         EXPECT_FLOAT_EQ (plot.getHeight(), d.getHeight() - 16.0f - (k == kind::pitchShifter ? 22.0f : 16.0f));
     }
-
-    const auto readout = mpeLiveValueBounds (1);
-    EXPECT_FLOAT_EQ (readout.getCentreX(), getControlBounds (kind::mpeControls, 1).getCentreX());
-    EXPECT_FLOAT_EQ (readout.getY(), getDisplayBounds (kind::mpeControls).getCentreY() - 17.0f);
-    EXPECT_EQ (readout.getWidth(), 80.0f);
-    EXPECT_EQ (readout.getHeight(), 33.0f);
 }
 } // namespace
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #include "canvas/PatchCanvas.h"
 
 #include "canvas/VisibleModules.h"
+#include "canvas/drawing/FaceElements.h"
 #include "canvas/drawing/ModuleContents.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ModulationIndexes.h"
@@ -20,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 
 namespace nodewharf
 {
@@ -35,6 +36,55 @@ void writeScreenshot (const juce::Image& image, const juce::String& name)
     juce::FileOutputStream stream (file);
     ASSERT_TRUE (stream.openedOk());
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+}
+
+/** Where module `module`'s display less `inset` on each side lies in `image`, the canvas drawn at `zoom`. */
+juce::Rectangle<int> displayOnSheet (PatchCanvas& canvas, const juce::Image& image,
+                                     const ModuleRecord& module, float zoom, float inset = 8.0f)
+{
+    return getDisplayBounds (module.kind, baseInputCount (module.kind) + module.extraInputs, module.buttons)
+        .reduced (inset)
+        .transformedBy (juce::AffineTransform::scale (moduleScaleForKind (module.kind) * zoom)
+                            .translated (canvas.moduleScreenBounds (module.id).getPosition()))
+        .getIntersection (image.getBounds().toFloat())
+        .toNearestInt();
+}
+
+/** The colours of `area` of `image`, each with its count of pixels. */
+std::map<uint32_t, int> coloursIn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::map<uint32_t, int> colours;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++colours[image.getPixelAt (x, y).getARGB()];
+    return colours;
+}
+
+/** The pixels of `area` in another colour than its most common one: none in an empty display frame. */
+int markedPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int total = 0, most = 0;
+    for (const auto& [colour, count] : coloursIn (image, area))
+    {
+        total += count;
+        most = std::max (most, count);
+    }
+    return total - most;
+}
+
+/** No module of the sheet that has a display shows it as an empty frame, but those listed in `resting`. */
+void expectNoEmptyDisplay (PatchCanvas& canvas, const juce::Image& image, float zoom,
+                           std::initializer_list<Kind> resting = {})
+{
+    for (const auto& module : canvas.getState().patch.modules)
+    {
+        if (hasOwnFaceBody (module) || getDisplayBounds (module.kind).isEmpty()
+            || isKindOneOf (module.kind, resting))
+            continue;
+        SCOPED_TRACE (getModuleDescriptor (module)->name);
+        // Inside the frame's outline and its rounded corners.
+        EXPECT_GE (markedPixels (image, displayOnSheet (canvas, image, module, zoom, 4.0f)), 10);
+    }
 }
 
 /** A sheet of one module of every kind as this edition's canvas draws it, for a person to look at: written
@@ -76,6 +126,8 @@ TEST (EveryKindSheet, EachEditionDrawsEveryKindOnTheCanvas)
     }
     EXPECT_EQ (checked, (int) modules.size());
     EXPECT_GE (drawn * 10, checked * 9) << drawn << " of " << checked;
+    // The two delays show their levels only while they play.
+    expectNoEmptyDisplay (canvas, image, zoom, { kind::feedbackDelay, kind::digitalDelay });
 }
 
 /** The ten test instruments fed as a bench would feed them, played by the engine into the canvas's display
@@ -221,9 +273,10 @@ const std::initializer_list<Kind> soundFaceKinds { kind::filter,        kind::mi
                                                    kind::brevo,         kind::hallReverb,
                                                    kind::cassette };
 
-/** The same sheet while noise plays into the first input of every kind that takes audio there, written as
-    canvas-every-kind-playing-instrument or -effect. No display of a kind that shows its sound is an empty
-    frame: each holds more than its frame's few colours. */
+/** The same sheet while noise plays into the first input of every kind that takes audio there and a chord is
+    held on the MIDI input, written as
+    canvas-every-kind-playing-instrument or -effect. No display is an empty frame, and a face that analyses
+    its sound shows the noise. */
 TEST (EveryKindSheet, EveryKindThatShowsItsSoundDrawsItWhilePlaying)
 {
     constexpr float rowWidth = 6400.0f, zoom = 0.4f;
@@ -263,10 +316,16 @@ TEST (EveryKindSheet, EveryKindThatShowsItsSoundDrawsItWhilePlaying)
     const auto silent = test::paintImage (canvas);
     GraphEngine engine;
     engine.prepareLocked (48000.0, canvas.getState().patch);
+    // A chord held from the start plays the note modules.
+    for (const int note : { 60, 64, 67 })
+        harness.midiIn.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
     for (int frame = 0; frame < 24; ++frame)
     {
         for (int block = 0; block < 3; ++block)
+        {
             harness.render (engine, 512);
+            harness.midiIn.clear();
+        }
         clockMs += PatchCanvas::frameIntervalMs;
         canvas.updateLiveDisplays();
     }
@@ -275,6 +334,7 @@ TEST (EveryKindSheet, EveryKindThatShowsItsSoundDrawsItWhilePlaying)
 
     writeScreenshot (image, "canvas-every-kind-playing");
 
+    expectNoEmptyDisplay (canvas, image, zoom);
     int shown = 0;
     for (const auto& module : canvas.getState().patch.modules)
     {
@@ -282,25 +342,15 @@ TEST (EveryKindSheet, EveryKindThatShowsItsSoundDrawsItWhilePlaying)
             continue;
         ++shown;
         SCOPED_TRACE (getModuleDescriptor (module)->name);
-        EXPECT_FALSE (showsEmptyDisplay (module.kind));
-        const auto scale = moduleScaleForKind (module.kind);
-        const auto display =
-            getDisplayBounds (module.kind, baseInputCount (module.kind) + module.extraInputs, module.buttons)
-                .reduced (8.0f)
-                .transformedBy (juce::AffineTransform::scale (scale * zoom)
-                                    .translated (canvas.moduleScreenBounds (module.id).getPosition()))
-                .getIntersection (image.getBounds().toFloat())
-                .toNearestInt();
-        std::set<uint32_t> colours;
-        for (int y = display.getY(); y < display.getBottom(); ++y)
-            for (int x = display.getX(); x < display.getRight(); ++x)
-                colours.insert (image.getPixelAt (x, y).getARGB());
-        EXPECT_GT (colours.size(), 6u);
+        const auto display = displayOnSheet (canvas, image, module, zoom);
+        EXPECT_GT (coloursIn (image, display).size(), 6u);
         // An analysing face shows the noise it is fed.
         if (FaceAnalysers::hasAnalyser (module.kind) || FaceAnalysers::hasSet (module.kind))
+        {
             EXPECT_GT (
                 test::differingPixels (silent.getClippedImage (display), image.getClippedImage (display)),
                 display.getWidth());
+        }
     }
     EXPECT_GT (shown, 30);
 }

@@ -1,5 +1,6 @@
 #include "canvas/ParameterEntry.h"
 #include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/SignalToolIndexes.h"
 
 #include "CanvasTestPatches.h"
 
@@ -71,10 +72,14 @@ TEST (ParameterEntry, EditorTexts)
         { 0.5f, 0.0f, "50%" },      { 0.0f, 1.0f, "-\xe2\x88\x9e dB" }, { 1.0f, 1.0f, "0 dB" },
         { 2.0f, 1.0f, "+6.02 dB" }, { 0.5f, 1.0f, "-6.02 dB" },
     };
-    for (const auto& g : gains)
-        EXPECT_EQ (formatVcaGain (g.value, g.unit), juce::String::fromUTF8 (g.expected));
-
     Patch patch;
+    auto& vca = addModule (patch, kind::vca, 2);
+    for (const auto& g : gains)
+    {
+        vca.values[vcaModule::gainUnit] = g.unit;
+        EXPECT_EQ (formatParameterForEditor (vca, vcaModule::gain, g.value),
+                   juce::String::fromUTF8 (g.expected));
+    }
     auto& delay = addModule (patch, kind::feedbackDelay, 1);
     EXPECT_EQ (formatParameterForEditor (delay, feedbackDelayModule::time, 0.25f), "250 ms");
     EXPECT_EQ (formatParameterForEditor (delay, feedbackDelayModule::timeSamples, 95.6f), "96");

@@ -212,7 +212,7 @@ TEST (HostedEditorScreenshot, TheEffectEditionsSuffixFollowsTheProductName)
 
 TEST_F (EditorScreenshots, TheTopBarPlacesEachPartAtEveryWidth)
 {
-    const juce::Colour boxFill { 0xff1f2020 };
+    const juce::Colour boxFill { 0xFF232323 };
     const struct
     {
         const char* name;

@@ -9,6 +9,7 @@
 #include "framework/platform/TextClipboard.h"
 #include "framework/platform/XdgTrash.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingGraphicsContext.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -159,6 +160,28 @@ TEST_F (TopBarTest, PrevAndNextStepThroughTheBrowsersBankAndWrap)
         EXPECT_EQ (processor->getDocument().copyState().patch.bpm, s.bpm);
         EXPECT_EQ (presetBox().getText(), s.preset);
     }
+}
+
+TEST_F (TopBarTest, EveryBoxBehindAGroupPaintsTheTopBarsFillRimAndOutline)
+{
+    const test::AsStandalone standalone;
+    open();
+    int boxes = 0;
+    for (auto* child : window().getChildren())
+    {
+        auto* box = dynamic_cast<torvel::TorvelTopBox*> (child);
+        if (box == nullptr)
+            continue;
+        ++boxes;
+        SCOPED_TRACE (box->getBounds().toString());
+        const auto record = test::RecordingGraphicsContext::record (*box);
+        std::vector<juce::uint32> colours;
+        for (const auto* fill : record->fills())
+            colours.push_back (fill->colour.getARGB());
+        // The fill, then the rim along the bottom edge, then the outline over it.
+        EXPECT_EQ (colours, (std::vector<juce::uint32> { 0xFF232323, 0xB2333535, 0xFF0A0A0B }));
+    }
+    EXPECT_EQ (boxes, 5);
 }
 
 TEST_F (TopBarTest, APresetWithWarningsShowsItsNoteAndALoadErrorKeepsTheBox)

@@ -1,7 +1,6 @@
 #include "canvas/display/FaceRepaintRegions.h"
 
 #include "canvas/display/LiveFaceValues.h"
-#include "canvas/drawing/ModuleContents.h"
 #include "faces/KindFace.h"
 
 #include "canvas/ControlGeometry.h"
@@ -23,11 +22,6 @@ using Rect = juce::Rectangle<float>;
 bool isPatched (uint32_t mask, int input)
 {
     return input >= 0 && input < 32 && ((mask >> input) & 1u) != 0;
-}
-
-bool levelMoved (float a, float b)
-{
-    return a != b && std::max (a, b) > 0.001f;
 }
 
 Rect stepSequencerCell (int step)
@@ -67,12 +61,6 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
             if (c.envelopeChanged || c.live != c.wasLive)
                 out.add (display);
             return true;
-        case kind::output:
-        case kind::sidechainInput:
-            if (levelMoved (prev.peakLeft, cur.peakLeft) || levelMoved (prev.peakRight, cur.peakRight)
-                || levelMoved (prev.rmsLeft, cur.rmsLeft) || levelMoved (prev.rmsRight, cur.rmsRight))
-                out.add (display);
-            return true;
         case kind::audioInput:
             if (levelToLedSteps (prev.peakLeft) != levelToLedSteps (cur.peakLeft))
                 out.add (display);
@@ -99,9 +87,7 @@ bool addKindRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
             return true;
         }
         default:
-            // An empty display frame shows nothing that moves.
-            if (! showsEmptyDisplay (m.kind))
-                out.add (getDisplayBounds (m.kind, baseInputCount (m.kind) + m.extraInputs, m.buttons));
+            out.add (getDisplayBounds (m.kind, baseInputCount (m.kind) + m.extraInputs, m.buttons));
             return true;
     }
 }

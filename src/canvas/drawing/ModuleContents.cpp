@@ -10,6 +10,7 @@
 #include "faces/FaceCaches.h"
 #include "faces/FaceDispatch.h"
 #include "faces/KindFace.h"
+#include "faces/model/FaceValues.h"
 #include "faces/model/PanelGeometry.h"
 #include "faces/model/SocketLayout.h"
 #include "kit/painting/EditorPalette.h"
@@ -68,6 +69,21 @@ void paintDelayMeters (juce::Graphics& g, Rect inner, juce::Colour accent, float
     }
 }
 
+/** The wave pictures' grid: three dotted columns and a line across the middle of the picture's area, which
+    lies `inset` in from the display's sides. */
+void paintDottedGrid (juce::Graphics& g, Rect surface, float inset)
+{
+    g.setColour (ui::palette::displayGrid);
+    for (int i = 1; i <= 3; ++i)
+    {
+        const float x = std::round (surface.getX() + surface.getWidth() * (float) i / 4.0f);
+        for (float y = surface.getY() + 7.0f; y < surface.getBottom() - 4.0f; y += 8.0f)
+            g.fillRect (Rect (x, y, 1.0f, 1.0f));
+    }
+    const auto across = surface.reduced (inset, 0.0f);
+    g.fillRect (Rect (across.getX(), std::round (across.getCentreY()), across.getWidth(), 1.0f));
+}
+
 /** The level bar of the kinds without a display of their own: 22 segments lit by the left level. */
 void paintLevelBar (juce::Graphics& g, Rect inner, juce::Colour accent, float level)
 {
@@ -81,22 +97,6 @@ void paintLevelBar (juce::Graphics& g, Rect inner, juce::Colour accent, float le
     }
 }
 } // namespace
-
-bool showsEmptyDisplay (Kind k)
-{
-    using namespace kind;
-    // clang-format off
-    return isKindOneOf (k, { midi, vca, output, envelopeFollower, arpeggiator, sidechainInput, diode,
-                             chorus, multiOut, mpeControls })
-           || faceOf (k).emptyDisplay;
-    // clang-format on
-}
-
-float meterFraction (float gain)
-{
-    const float db = gain > 0.0f ? std::max (20.0f * std::log10 (gain), -60.0f) : -60.0f;
-    return juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f);
-}
 
 void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                           juce::Rectangle<float> surface)
@@ -126,6 +126,9 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
         return;
     }
 
+    if (faceOf (module.kind).dottedGrid)
+        paintDottedGrid (g, surface, hasRoundedDisplayClip (module.kind) ? 0.5f : 4.0f);
+
     juce::Graphics::ScopedSaveState clipped (g);
     g.reduceClipRegion (surface.reduced (2.0f).getSmallestIntegerContainer());
     FaceContext face { module, *state.snapshot, state.liveDisplay, -1.0f, 1.0f, state.patchedInputs };
@@ -140,10 +143,12 @@ void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const M
     face.grains = state.grains;
     face.wavetables = state.wavetables;
     face.labelMode = state.labelStyle;
+    face.mpeOff = state.mpeOff;
     if (state.economy && state.caches != nullptr)
         face.scratchImage = &state.caches->scratchImage();
     // A face that paints its display among its elements leaves the body to them.
-    if (paintFaceBody (g, face) || showsEmptyDisplay (module.kind) || faceOf (module.kind).ownsBody)
+    if (const auto& kindFace = faceOf (module.kind);
+        paintFaceBody (g, face) || kindFace.pictureAmongElements || kindFace.ownsBody)
         return;
 
     const auto inner = surface.reduced (7.0f, 6.0f);

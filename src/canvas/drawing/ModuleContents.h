@@ -12,15 +12,8 @@ void paintModuleContents (juce::Graphics& g, const ModuleRecord& module, const M
                           juce::Point<float> origin = {});
 
 /** Message thread. The display area of the module at `surface` (module units): its frame, the face painter of
-    the kind or a directly drawn display, "BYPASSED" on a bypassed module. A kind whose display is painted
-    elsewhere keeps the empty frame. */
+    the kind or a directly drawn display, "BYPASSED" on a bypassed module. A kind whose picture is painted
+    among its elements gets the frame alone. */
 void paintModuleFaceBody (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state,
                           juce::Rectangle<float> surface);
-
-/** Kinds whose display is painted by a face of its own, which this drawing does not have yet: they keep the
-    empty frame, in which no live data moves. */
-bool showsEmptyDisplay (Kind kind);
-
-/** The level meter scale: 0 at -60 dB and below, 1 at 0 dB and above. */
-float meterFraction (float gain);
 } // namespace nodewharf

@@ -26,6 +26,7 @@
 #include "kit/painting/SharedPainters.h"
 
 #include "framework/lookandfeel/TorvelTypefaces.h"
+#include <array>
 #include <cmath>
 
 namespace nodewharf
@@ -40,6 +41,20 @@ constexpr int slewLinkParameter = 3;
 constexpr float faceIconScale = 1.25f, linkIconSize = 16.0f;
 /** An operation icon's 16-unit box, centred in a slot at most 20 wide left of the choice's text. */
 constexpr float operationIconSize = 16.0f, operationIconSlot = 20.0f;
+
+/** The Multimode Filter's modes as its selector box names them, in the mode parameter's order; its menu
+    keeps the long names. */
+const std::array<const char*, 10> filterModeCaptions { "LP12", "BP12", "HP12", "LP24", "HP24",
+                                                       "BP24", "NT12", "NT24", "FMT1", "FMT2" };
+
+/** The text of a selector box: the Filter's short mode caption, or the value's text in the label style. */
+juce::String selectorText (const ModuleRecord& module, int p, float value, int style)
+{
+    if (module.kind == kind::filter && p == multimodeFilterModule::mode)
+        return filterModeCaptions[(size_t) roundHalfEvenInRange (value, 0,
+                                                                 (int) filterModeCaptions.size() - 1)];
+    return getParameterCaption (getParameterSpec (module.kind, p).valueToText (value), style);
+}
 
 /** The counts a control's geometry reads from the record. */
 struct ControlCounts
@@ -230,8 +245,8 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
                     juce::AffineTransform::translation (slot.getCentreX() - operationIconSize / 2.0f,
                                                         slot.getCentreY() - operationIconSize / 2.0f));
     }
-    ui::drawFittedLabel (g, getParameterCaption (spec.valueToText (value), state.labelStyle), text,
-                         19.6f / 1.4f, panelColour::text.withAlpha (module.bypassed ? 0.3f : 0.88f),
+    ui::drawFittedLabel (g, selectorText (module, p, value, state.labelStyle), text, 19.6f / 1.4f,
+                         panelColour::text.withAlpha (module.bypassed ? 0.3f : 0.88f),
                          juce::Justification::centred, juce::Font::plain);
     if (! twoChoice)
     {

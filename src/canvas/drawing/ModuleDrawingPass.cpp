@@ -440,6 +440,7 @@ ModulePaintState paintStateFor (const ModuleRecord& module, const ModuleDrawingI
     state.grains = inputs.grains;
     state.wavetables = inputs.wavetables;
     state.economy = inputs.economy;
+    state.mpeOff = inputs.isMpeOff && inputs.isMpeOff (module);
     return state;
 }
 
@@ -471,7 +472,7 @@ ModuleRenderKey renderKeyFor (const ModuleRecord& module, const ModulePaintState
     key.hasLiveParts = hasLiveParts (module, state, inputs.transportRunning);
     key.noteClass = noteClassOf (module, state);
     key.pictureState = pictureState (module, state);
-    key.mpeOff = module.kind == kind::mpeControls && inputs.isMpeOff && inputs.isMpeOff (module);
+    key.mpeOff = state.mpeOff;
     key.renderScale = std::min (physical, maximumRenderScale);
     key.cachedLiveMode = key.hasLiveParts && ! key.modulationRings
                          && (physical < 1.0f || (physical <= 2.0f && isTestEquipmentKind (module.kind)));

@@ -66,6 +66,7 @@ struct ModuleDrawingInputs
     std::function<uint32_t (int32_t)> patchedInputMask;
     /** A lock flash is showing on the module. */
     std::function<bool (int32_t)> hasLockFlash;
+    /** MPE is off for this instance and the MPE Controls module shows its Enable MPE button. */
     std::function<bool (const ModuleRecord&)> isMpeOff;
     /** The stored snapshots' names; none shows the default names. */
     const std::array<juce::String, snapshotSlotCount>* snapshotNames = nullptr;

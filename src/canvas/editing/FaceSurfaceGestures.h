@@ -20,6 +20,8 @@ struct FaceSurfaceGestures
 
     /** The Enable MPE button of an MPE Controls face was pressed. */
     bool mpeButtonPressed = false;
+    /** MPE was off for this instance when the MPE Controls faces were last drawn. */
+    bool mpeOffShown = false;
 
     /** The Bounce Pad puck while the pointer holds it. */
     struct PuckGrab

@@ -261,6 +261,14 @@ bool PatchCanvas::isBouncePadGrabbed (int32_t moduleId) const noexcept
 void PatchCanvas::updateFaceSurfaces (double nowMs)
 {
     auto& s = surfaces;
+    // MPE switched on or off elsewhere (the settings, the host's state) shows on the MPE Controls faces.
+    if (const bool mpeOff = isMpeEnabled && onEnableMpe && ! isMpeEnabled(); mpeOff != s.mpeOffShown)
+    {
+        s.mpeOffShown = mpeOff;
+        for (const auto& module : state.patch.modules)
+            if (module.kind == kind::mpeControls && ! module.bypassed && ! module.minimized)
+                repaintModuleArea (module, getDisplayBounds (module.kind).expanded (2.0f));
+    }
     if (s.resetFlashModule != 0 && nowMs >= s.resetFlashUntil)
     {
         const auto id = std::exchange (s.resetFlashModule, 0);

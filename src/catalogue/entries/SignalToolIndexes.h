@@ -71,6 +71,13 @@ enum Param
     host
 };
 constexpr int paramCount = 13;
+
+/** Its display scalars: how many notes its table holds and the note its first voice plays. */
+enum DisplayScalar
+{
+    heldNotesShown,
+    noteShown
+};
 } // namespace arpeggiatorModule
 
 /** Clock Utilities (kind 49). */

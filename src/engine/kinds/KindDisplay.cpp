@@ -79,7 +79,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::par124a:             publishScalarSlot (publisher); break;
         case kind::visualizer:          publishVisualizerSlot (publisher); break;
         case kind::resonator:           publishScalarSlot (publisher); break;
-        case kind::flanger:             publishFlangerSlot (publisher); break;
+        case kind::flanger:             publishSweepSlot (publisher); break;
         case kind::springReverb:        publishSpringReverbSlot (publisher); break;
         case kind::arpeggiator:         publishArpeggiatorSlot (publisher); break;
         case kind::kick:                publishStandardSlot (publisher); break;
@@ -104,7 +104,7 @@ void publishKindSlot (Kind k, SlotPublisher& publisher) noexcept
         case kind::host:                publishStandardSlot (publisher); break;
         case kind::diode:               publishDiodeSlot (publisher); break;
         case kind::bbdEcho:             publishScalarSlot (publisher); break;
-        case kind::chorus:              publishScalarSlot (publisher); break;
+        case kind::chorus:              publishSweepSlot (publisher); break;
         case kind::pads4:               publishStandardSlot (publisher); break;
         case kind::pads8:               publishStandardSlot (publisher); break;
         case kind::roomReverb:          publishScalarSlot (publisher); break;

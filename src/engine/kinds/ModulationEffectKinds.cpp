@@ -76,7 +76,7 @@ void prepareModulationEffectBlock (RuntimeModule& module) noexcept
         fields.outputGain.push (module.outputGain);
 }
 
-void publishFlangerSlot (SlotPublisher& p) noexcept
+void publishSweepSlot (SlotPublisher& p) noexcept
 {
     publishScalarSlot (p);
     publishDisplayPhase (p);

@@ -25,8 +25,8 @@ void updateFlangerForSampleRate (RuntimeModule& module, double sampleRate, doubl
 /** Audio thread, block start: the phaser's or the flanger's output level heads for its gain. */
 void prepareModulationEffectBlock (RuntimeModule& module) noexcept;
 
-/** Display: the flanger's values (its depth as applied) and its sweep's phase. */
-void publishFlangerSlot (SlotPublisher& p) noexcept;
+/** Display: the flanger's or the chorus's values (the flanger's depth as applied) and its sweep's phase. */
+void publishSweepSlot (SlotPublisher& p) noexcept;
 /** Display: the ring modulator's display scalars, phase and level histories. */
 void publishRingModulatorSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

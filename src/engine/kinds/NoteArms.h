@@ -324,8 +324,8 @@ forcedinline void renderArpeggiator (ModuleContext& c) noexcept
         auto& render = c.state.render;
         render.note = (int32_t) std::lround (slot.note);
         render.displayPosition = (float) phaseFraction (stepClock.phase);
-        render.displayScalars[0] = render.displayPosition;
-        render.displayScalars[1] = slot.note;
+        render.displayScalars[heldNotesShown] = (float) arpeggiator->heldCount;
+        render.displayScalars[noteShown] = slot.note;
     }
     c.finishSingleValue (engine.tunedPitch (slot.note, slot.channel));
 }

@@ -121,8 +121,16 @@ void publishArpeggiatorSlot (SlotPublisher& p) noexcept
     publishStandardWords (p);
     publishDisplayScalars (p);
     p.slot.noteValue = p.state->render.note;
+    // Every voice plays its slot of the first voice's table; only the first voice keeps its note itself.
+    const auto* arpeggiator = p.voice (0).processingState != nullptr
+                                  ? p.voice (0).processingState->notes.arpeggiator.get()
+                                  : nullptr;
     for (int v = 0; v < std::min (p.first.voiceCount, 16); ++v)
+    {
         p.slot.voiceStatus[v] = p.voice (v).outputValue[arpeggiatorModule::gate] > 0.5f ? 3 : 0;
+        if (arpeggiator != nullptr && v < ArpeggiatorState::slotCount)
+            p.slot.voiceNote[v] = (int32_t) std::lround (arpeggiator->outputs[(size_t) v].note);
+    }
 }
 
 uint64_t notePassPairs (const RuntimeModule& module, uint64_t paired) noexcept

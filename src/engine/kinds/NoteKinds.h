@@ -35,7 +35,7 @@ int arpeggiatorShownVoice (const GraphEngine& engine, const RuntimeModule& first
 void publishMidiInSlot (SlotPublisher& p) noexcept;
 /** Display: MPE Controls' note as it came, and the gate of a single voice. */
 void publishMpeControlsSlot (SlotPublisher& p) noexcept;
-/** Display: the arpeggiator's note as it plays it, its step progress and slot note, and a voice row lit
-    while that voice's gate is on. */
+/** Display: the arpeggiator's note as it plays it, the count of its held notes and its slot note, and per
+    voice the note of its slot and a row lit while that voice's gate is on. */
 void publishArpeggiatorSlot (SlotPublisher& p) noexcept;
 } // namespace nodewharf

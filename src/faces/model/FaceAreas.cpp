@@ -115,6 +115,13 @@ Rect getMpeCurveBounds()
              std::max (d.getHeight() - 18.0f, 0.0f) };
 }
 
+Rect mpeBarBounds (int control)
+{
+    const auto column = getControlBounds (mpeControls, control).getCentreX();
+    const auto display = getDisplayBounds (mpeControls);
+    return { column - 40.0f, display.getCentreY() - 17.0f, 80.0f, 33.0f };
+}
+
 Rect getDrumPadBounds (Kind k, int pad)
 {
     if (! isDrumKind (k))

@@ -39,8 +39,13 @@ juce::Rectangle<float> getTextModulePageBounds (const ModuleRecord& module);
 /** The note display of Random Notes. */
 juce::Rectangle<float> getRandomNotesDisplayBounds();
 
-/** The curve area of MPE Controls, at the right of its display. */
+/** The curve area of MPE Controls, at the right of its display, where its Enable MPE button is drawn while
+    MPE is off. */
 juce::Rectangle<float> getMpeCurveBounds();
+
+/** The MPE Controls' live bar of gesture `control` (0 strike .. 4 lift): 80 x 33 on the control's column,
+    17 above the display's middle. */
+juce::Rectangle<float> mpeBarBounds (int control);
 
 /** The tap pad `pad` at the right end of a drum display (Tinware has two, the others one); empty for other
     kinds. */

@@ -3,6 +3,7 @@
 #include "catalogue/CountedDescriptors.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
+#include "catalogue/ValueTexts.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
@@ -74,6 +75,29 @@ juce::String formatNoteName (double frequency)
     const auto cents = (int) roundHalfEven ((note - nearest) * 100.0);
     return juce::String (pitchClassNames[(size_t) (r % 12)]) + juce::String (r / 12 - 1) + " "
            + (cents >= 0 ? "+" : "") + juce::String (cents) + "c";
+}
+
+juce::String formatMidiNoteName (int note)
+{
+    if (note < 0 || note > highestNote)
+        return {};
+    return juce::String (pitchClassNames[(size_t) (note % 12)]) + juce::String (note / 12 - 1);
+}
+
+juce::String formatLevelText (float level, float unitSwitch)
+{
+    if (unitSwitch < 0.5f)
+        return ui::formatCompactNumber (level * 100.0) + "%";
+    if (! (level > 0.0f))
+        return juce::String::fromUTF8 ("-\xe2\x88\x9e dB");
+    const auto text = ui::formatCompactNumber (20.0 * std::log10 ((double) level));
+    return (level > 1.0f && text != "0" ? "+" : "") + text + " dB";
+}
+
+float meterFraction (float gain)
+{
+    const float db = gain > 0.0f ? std::max (20.0f * std::log10 (gain), -60.0f) : -60.0f;
+    return juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f);
 }
 
 int stepIndexForParam (Kind k, int param)

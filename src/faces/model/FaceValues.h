@@ -39,6 +39,16 @@ double frequencyToMidiNote (double frequency);
     for a frequency that is not finite or whose note lies outside 0..127. Allocates. */
 juce::String formatNoteName (double frequency);
 
+/** "C4" for MIDI note 60: the sharp name of the note and its octave. Empty outside 0..127. Allocates. */
+juce::String formatMidiNoteName (int note);
+
+/** A level as the VCA writes it: with `unitSwitch` below 0.5 in percent ("50%"), else in decibels ("-6.02 dB",
+    "+6.02 dB" above unity, "-inf dB" with the infinity sign for silence). Allocates. */
+juce::String formatLevelText (float level, float unitSwitch);
+
+/** The level meter scale: 0 at -60 dB and below, 1 at 0 dB and above; 0 for a NaN. */
+float meterFraction (float gain);
+
 /** The step 0..31 whose pitch parameter `param` is (the Euclidean Sequencer's layout for Kind 11, the Step
     Sequencer's for every other kind), or -1. */
 int stepIndexForParam (Kind kind, int param);

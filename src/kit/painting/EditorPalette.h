@@ -41,6 +41,8 @@ inline const juce::Colour audioSignal { 0xFFEFB082 };
 inline const juce::Colour controlSignal { 0xFFBCA5EB };
 inline const juce::Colour gateSignal { 0xFF8DD5BD };
 inline const juce::Colour displayFill { 0xFF141A22 };
+/** The dotted grid under the wave pictures. */
+inline const juce::Colour displayGrid { 0xFF2C3745 };
 inline const juce::Colour filterDisplayFill { 0xFF181A1F };
 inline const juce::Colour textPage { 0xFF171C21 };
 inline const juce::Colour textPageOutline { 0xFF535C58 };
@@ -179,6 +181,10 @@ inline const juce::Colour& learnBlue = sliderBlue;
 
 // The editor window and its widgets.
 inline const juce::Colour topBarFill { 0xFF242428 };
+/** The rounded boxes behind the top bar's groups: their fill, their outline and the rim under it. */
+inline const juce::Colour topBoxFill { 0xFF232323 };
+inline const juce::Colour topBoxOutline { 0xFF0A0A0B };
+inline const juce::Colour topBoxRim { 0xB2333535 };
 inline const juce::Colour statusBox { 0xE61D232B };
 inline const juce::Colour statusOutline { 0x66A2AAB3 };
 inline const juce::Colour performanceBarFill { 0xFF18191D };

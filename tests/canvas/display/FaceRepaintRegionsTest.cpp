@@ -1,7 +1,6 @@
 #include "canvas/display/FaceRepaintRegions.h"
 
 #include "canvas/ControlGeometry.h"
-#include "canvas/drawing/ModuleContents.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "document/DefaultPatches.h"
@@ -188,20 +187,12 @@ TEST (FaceRepaintRegions, SurfaceFacesRepaintOnlyWhatTheirLiveValuesMoved)
                (std::vector<Rect> { layout.getCaptionBounds(), layout.getGaugeBounds (2).expanded (2.5f) }));
     EXPECT_TRUE (regionsOf (faceRepaintRegions (tilt, cur, cur, liveContext())).empty());
 }
-TEST (FaceRepaintRegions, AnEmptyDisplayFrameIsNotRepaintedButThePatternsStepIs)
+TEST (FaceRepaintRegions, ThePatternsStepFrameMovesFromColumnToColumn)
 {
-    // A VCA's display is the empty frame: its moving levels repaint nothing there.
-    auto vca = makeModuleRecord (kind::vca, 1, {});
-    ASSERT_TRUE (showsEmptyDisplay (vca.kind));
-    auto prev = snapshotOf (vca), cur = prev;
-    cur.peakLeft = 0.5f;
-    EXPECT_TRUE (regionsOf (faceRepaintRegions (vca, prev, cur, liveContext())).empty());
-
-    // The Pattern's current step frame moves from column to column.
     auto pattern = makeModuleRecord (kind::patternBuilder, 2, {});
     pattern.values[(size_t) runControlIndex (pattern.kind)] = 1.0f;
-    prev = snapshotOf (pattern);
-    cur = prev;
+    auto prev = snapshotOf (pattern);
+    auto cur = prev;
     prev.state = 2;
     cur.state = 3;
     const auto column = [] (int step)
@@ -312,7 +303,6 @@ TEST (FaceRepaintRegions, ModulatorAndSignalToolFacesRepaintWhatTheirValuesMoved
     {
         SCOPED_TRACE (c.what);
         const auto module = makeModuleRecord (c.kind, 4, {});
-        ASSERT_FALSE (showsEmptyDisplay (c.kind));
         const auto still = snapshotOf (module);
         EXPECT_TRUE (regionsOf (faceRepaintRegions (module, still, still, liveContext())).empty())
             << "a still engine repaints nothing";

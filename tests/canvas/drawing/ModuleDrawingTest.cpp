@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace nodewharf
 {
 namespace
@@ -536,6 +538,72 @@ TEST (ModuleDrawing, ControlsThatStandInForOneAnotherShareTheirSlotByModeOrCable
             module.values[(size_t) c.setParameter] = c.value;
         EXPECT_EQ (shownParameterForSlot (module, c.shown, c.patched), c.shown);
         EXPECT_EQ (shownParameterForSlot (module, c.hidden, c.patched), -1);
+    }
+}
+
+TEST (ModuleDrawing, TheWavesLieOverADottedGrid)
+{
+    const auto grid = ui::palette::displayGrid;
+    for (Kind k = 0; k <= kind::last; ++k)
+    {
+        const auto module = makeModuleRecord (k, 1, {});
+        if (getModuleDescriptor (module) == nullptr)
+            continue;
+        SCOPED_TRACE (k);
+        const bool gridded = isKindOneOf (
+            k, { kind::oscillator, kind::lfo, kind::noise, kind::complexOscillator, kind::allPassFilter });
+        const PaintedModule painted (module);
+        const auto fills = painted.recorder.fillsOfColour (grid);
+        if (! gridded)
+        {
+            EXPECT_TRUE (fills.empty());
+            continue;
+        }
+        const auto display = getDisplayBounds (k).transformedBy (painted.toDevice);
+        std::set<float> columns;
+        int dots = 0, lines = 0;
+        for (const auto* fill : fills)
+        {
+            EXPECT_TRUE (display.contains (fill->bounds));
+            if (fill->bounds.getWidth() == 1.0f && fill->bounds.getHeight() == 1.0f)
+            {
+                columns.insert (fill->bounds.getX());
+                ++dots;
+            }
+            else
+            {
+                ++lines;
+                EXPECT_EQ (fill->bounds.getHeight(), 1.0f);
+                EXPECT_NEAR (fill->bounds.getCentreY(), display.getCentreY(), 1.0f);
+            }
+        }
+        // Three columns a quarter of the display apart, a dot every 8 units from 7 below its top.
+        ASSERT_EQ (columns.size(), 3u);
+        EXPECT_NEAR (*columns.rbegin() - *columns.begin(), display.getWidth() / 2.0f, 1.0f);
+        EXPECT_EQ (dots, 3 * (int) std::ceil ((display.getHeight() - 11.0f) / 8.0f));
+        EXPECT_EQ (lines, 1);
+    }
+}
+
+TEST (ModuleDrawing, TheFiltersModeBoxShowsTheModesShortCaption)
+{
+    struct Case
+    {
+        float mode;
+        const char* caption;
+    };
+    const Case cases[] = { { 0.0f, "LP12" }, { 3.0f, "LP24" },  { 6.0f, "NT12" }, { 8.4f, "FMT1" },
+                           { 8.6f, "FMT2" }, { 12.0f, "FMT2" }, { -1.0f, "LP12" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        auto filter = makeModuleRecord (kind::filter, 1, {});
+        filter.values[multimodeFilterModule::mode] = c.mode;
+        const PaintedModule painted (filter);
+        const auto box = getControlInteractionBounds (kind::filter, multimodeFilterModule::mode,
+                                                      filter.buttons, filter.getInputCount());
+        EXPECT_NE (painted.textIn (c.caption, box), nullptr);
+        EXPECT_EQ (painted.recorder.findText ("LOW PASS 12"), nullptr);
     }
 }
 

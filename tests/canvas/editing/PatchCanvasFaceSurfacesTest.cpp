@@ -1269,5 +1269,29 @@ TEST_F (SurfaceGestures, ThePlayButtonAsksForThePreviewTheEngineDoesNotPlay)
         EXPECT_EQ (switches[0].token, shown().instanceToken);
     }
 }
+TEST_F (SurfaceGestures, TheMpeFaceShowsItsButtonUntilMpeIsSwitchedOnElsewhere)
+{
+    loadKind (kind::mpeControls);
+    std::vector<juce::Rectangle<int>> repainted;
+    canvas->onRepaintArea = [&repainted] (juce::Rectangle<int> area) { repainted.push_back (area); };
+    canvas->updateFaceSurfaces (clockMs);
+    // A corner of the button, clear of its text.
+    const auto button = getMpeCurveBounds();
+    const auto corner = face ({ button.getX() + 3.0f, button.getY() + 3.0f }).toInt();
+    const auto accent = makeModulePaintState (shown()).moduleColour;
+    const auto cornerColour = [&] { return test::paintImage (*canvas).getPixelAt (corner.x, corner.y); };
+    EXPECT_TRUE (test::isNear (cornerColour(), accent, 3)) << cornerColour().toString();
+
+    // The settings switch MPE on: the next tick redraws the face, which shows its gestures' bars.
+    mpeOn = true;
+    repainted.clear();
+    canvas->updateFaceSurfaces (clockMs);
+    EXPECT_TRUE (std::any_of (repainted.begin(), repainted.end(),
+                              [corner] (juce::Rectangle<int> area) { return area.contains (corner); }));
+    EXPECT_FALSE (test::isNear (cornerColour(), accent, 40)) << cornerColour().toString();
+    repainted.clear();
+    canvas->updateFaceSurfaces (clockMs);
+    EXPECT_TRUE (repainted.empty()) << "nothing changed";
+}
 } // namespace
 } // namespace nodewharf

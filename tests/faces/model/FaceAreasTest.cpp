@@ -1,6 +1,7 @@
 #include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/KindIndexes.h"
 #include "document/DefaultPatches.h"
+#include "faces/model/ControlBounds.h"
 #include "faces/model/DisplayAreas.h"
 #include "faces/model/FaceAreas.h"
 #include "faces/model/PanelGeometry.h"
@@ -158,6 +159,11 @@ TEST (FaceAreas, MiscellaneousAreas)
                Rect (12 + (getDisplayBounds (kind::xyMixer).getWidth() - 264) / 2, 72, 264, 192));
     const auto mpe = getDisplayBounds (kind::mpeControls);
     EXPECT_EQ (getMpeCurveBounds(), Rect (mpe.getRight() - 160, mpe.getY() + 9, 150, mpe.getHeight() - 18));
+    const auto bar = mpeBarBounds (1);
+    EXPECT_FLOAT_EQ (bar.getCentreX(), getControlBounds (kind::mpeControls, 1).getCentreX());
+    EXPECT_FLOAT_EQ (bar.getY(), mpe.getCentreY() - 17.0f);
+    EXPECT_EQ (bar.getWidth(), 80.0f);
+    EXPECT_EQ (bar.getHeight(), 33.0f);
     EXPECT_EQ (getSnapshotRowBounds (2), Rect (16, 119, 284, 34));
 }
 

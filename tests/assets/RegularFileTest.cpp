@@ -32,6 +32,7 @@ TEST (RegularFile, OnlyRegularFilesWithinTheLimitAreOpenedAndNothingBlocks)
         { "no path", juce::File(), FileRefusal::missing, 0 },
         { "a missing file", folder.get().getChildFile ("gone.bin"), FileRefusal::missing, 0 },
         { "below a file", atLimit.getChildFile ("inside.bin"), FileRefusal::missing, 0 },
+        { "a device itself", juce::File ("/dev/zero"), FileRefusal::notRegular, 0 },
         { "one byte over the limit", hostile.oversized, FileRefusal::tooLarge, 0 },
         { "exactly the limit", atLimit, FileRefusal::none, limit },
         { "an empty file", empty, FileRefusal::none, 0 },

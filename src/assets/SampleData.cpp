@@ -1,6 +1,5 @@
 #include "assets/SampleData.h"
 
-#include "assets/RegularFile.h"
 #include "assets/SincTable.h"
 
 #include <cmath>
@@ -55,9 +54,8 @@ void computePeaks (SampleData& sample)
         }
     }
 }
+} // namespace
 
-/** A WAV or AIFF header that promises more frames than the file holds: JUCE would fill the rest with silence,
-    so such a truncated file is refused rather than played short of what it claims. */
 bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {
     const auto format = reader.getFormatName();
@@ -66,7 +64,27 @@ bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64
     const auto frameBytes = (juce::int64) reader.numChannels * ((reader.bitsPerSample + 7) / 8);
     return frameBytes > 0 && reader.lengthInSamples > fileBytes / frameBytes;
 }
-} // namespace
+
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats,
+                                                              const juce::File& file, juce::int64 maxBytes,
+                                                              FileRefusal& refusal)
+{
+    // As the format manager's own look-up by file, each format that takes the extension trying a stream of
+    // its own, but over a file opened only when it is regular.
+    refusal = FileRefusal::none;
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    {
+        auto* format = formats.getKnownFormat (i);
+        if (! format->canHandleFile (file))
+            continue;
+        auto stream = openRegularFile (file, maxBytes, refusal);
+        if (stream == nullptr)
+            return nullptr;
+        if (auto* reader = format->createReaderFor (stream.release(), true))
+            return std::unique_ptr<juce::AudioFormatReader> (reader);
+    }
+    return nullptr;
+}
 
 void buildSampleOctaves (SampleData& sample)
 {
@@ -136,8 +154,14 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader != nullptr && promisesMoreThanItHolds (*reader, *size))
+    auto refusal = FileRefusal::none;
+    const auto reader = openAudioFileReader (formats, file, maxSampleFileBytes, refusal);
+    // Checked again on the open file: it may have grown or been swapped for a FIFO since.
+    if (refusal == FileRefusal::tooLarge)
+        return tooLargeMessage;
+    if (refusal != FileRefusal::none)
+        return missingMessage;
+    if (reader != nullptr && promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
         return incompleteMessage;
     return decodeSampleFile (reader.get(), out, withOctaves);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/RegularFile.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <array>
@@ -49,4 +51,16 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
 /** Largest sample file opened: twice the decoded limit as 32-bit samples, room for 64-bit float files and
     metadata, so no file that could decode within the limit is refused. */
 constexpr juce::int64 maxSampleFileBytes = 256 * 1024 * 1024;
+
+/** Any thread; allocates; never blocks on what it refuses. A reader of `file` from the first of `formats` that
+    takes its extension and its bytes, over `openRegularFile` (`maxBytes`): null when there is none, with the
+    reason in `refusal`, which is `FileRefusal::none` when the file opened but no format read it. */
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats,
+                                                              const juce::File& file, juce::int64 maxBytes,
+                                                              FileRefusal& refusal);
+
+/** Any thread. True when a WAV or AIFF reader's header promises more frames than a file of `fileBytes` can
+    hold: JUCE would play the rest as silence, so such a truncated file is refused rather than played short
+    of what it claims. */
+bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes);
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "assets/WavetableFiles.h"
 
+#include "assets/RegularFile.h"
 #include "assets/Utf8Text.h"
 #include "assets/WavetableFraming.h"
 
@@ -20,6 +21,7 @@ const char* const framingMessage =
     "Use 1 to 256 complete wavetable frames. For an untagged WAV, select Auto, "
     "From Audio or its frame size in the wavetable browser.";
 const char* const badTagMessage = "Invalid WAV wavetable frame size.";
+const char* const tooLargeMessage = "Wavetable files must be 16 MiB or smaller.";
 
 uint32_t readU32 (const uint8_t* p) noexcept
 {
@@ -68,7 +70,7 @@ juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& n
     juce::MemoryBlock file;
     stream.readIntoMemoryBlock (file, (ssize_t) maxWavetableFileBytes + 1);
     if (file.getSize() > (size_t) maxWavetableFileBytes)
-        return "Wavetable files must be 16 MiB or smaller.";
+        return tooLargeMessage;
     if (file.getSize() < (size_t) smallestFile)
         return "Incomplete wavetable file.";
 
@@ -80,6 +82,16 @@ juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& n
     if (hasId (bytes, "vawt"))
         return readWtWavetable (file, tableName, out);
     return "Use a wavetable WAV or a Surge WT file.";
+}
+
+std::unique_ptr<juce::InputStream> openWavetableFile (const juce::File& file, const juce::String& unopened,
+                                                      juce::String& error)
+{
+    auto refusal = FileRefusal::none;
+    auto stream = openRegularFile (file, maxWavetableFileBytes, refusal);
+    if (stream == nullptr)
+        error = refusal == FileRefusal::tooLarge ? juce::String (tooLargeMessage) : unopened;
+    return stream;
 }
 
 juce::String readWtWavetable (const juce::MemoryBlock& file, const juce::String& name, WavetablePtr& out)

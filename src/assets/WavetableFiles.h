@@ -18,6 +18,12 @@ constexpr int maxWavetableFileBytes = 16 * 1024 * 1024;
 juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& name, WavetablePtr& out,
                                 int mode, bool* expanded = nullptr);
 
+/** Any thread; never blocks on what it refuses. A stream over `file` for `loadWavetableFile` when it is a
+    regular file of at most 16 MiB; else null, with the size message for a larger file and `unopened` for
+    anything else in `error`. */
+std::unique_ptr<juce::InputStream> openWavetableFile (const juce::File& file, const juce::String& unopened,
+                                                      juce::String& error);
+
 /** Message thread; allocates. Reads a WT file already identified by its magic; as `loadWavetableFile`. */
 juce::String readWtWavetable (const juce::MemoryBlock& file, const juce::String& name, WavetablePtr& out);
 

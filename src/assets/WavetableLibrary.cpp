@@ -37,12 +37,23 @@ juce::String legalLibraryName (const juce::String& name)
 // True when the file at `target` reads back as exactly these samples.
 bool holdsSamples (const juce::File& target, const std::vector<float>& samples)
 {
-    if (! regularFileSize (target))
-        return false;
-    juce::FileInputStream in (target);
+    juce::String error;
+    const auto in = openWavetableFile (target, "unopened", error);
     WavetablePtr existing;
-    return in.openedOk() && loadWavetableFile (in, {}, existing, wavetableImportAuto).isEmpty()
+    return in != nullptr && loadWavetableFile (*in, {}, existing, wavetableImportAuto).isEmpty()
            && existing->samples == samples;
+}
+
+// Copies a legacy library file through a hidden temporary file that then replaces the target, so a reader
+// never sees half a file; only a regular file the library could read is copied.
+void copyLegacyFile (const juce::File& legacy, const juce::File& target)
+{
+    juce::MemoryBlock bytes;
+    if (readRegularFile (legacy, maxWavetableFileBytes, bytes) != FileRefusal::none)
+        return;
+    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    if (temporary.getFile().replaceWithData (bytes.getData(), bytes.getSize()))
+        temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace
 
@@ -80,8 +91,10 @@ juce::Array<juce::File> listLibraryWavetables (const juce::File& folder)
     juce::Array<juce::File> files;
     if (folder == juce::File() || ! folder.isDirectory())
         return files;
+    // A FIFO, device or socket of a library name is no wavetable: reading it would block or never end.
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.wav", juce::File::findFiles))
-        if (! entry.isHidden() && getWavetableDisplayName (entry.getFile()).isNotEmpty())
+        if (! entry.isHidden() && getWavetableDisplayName (entry.getFile()).isNotEmpty()
+            && regularFileSize (entry.getFile()))
             files.add (entry.getFile());
     return files;
 }
@@ -98,14 +111,9 @@ juce::Array<juce::File> listLibraryFolder (const juce::File& folder, const juce:
             folder == juce::File() ? juce::File() : folder.getChildFile (legacy.getFileName());
         if (target != juce::File() && result.contains (target))
             continue;
-        if (target != juce::File() && ! target.existsAsFile() && folder.createDirectory().wasOk())
-        {
-            // A hidden copy that then replaces the target, so a reader never sees half a file.
-            const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-            if (legacy.copyFileTo (temporary.getFile()))
-                temporary.overwriteTargetFileWithTemporary();
-        }
-        result.add (target != juce::File() && target.existsAsFile() ? target : legacy);
+        if (target != juce::File() && ! target.exists() && folder.createDirectory().wasOk())
+            copyLegacyFile (legacy, target);
+        result.add (target != juce::File() && regularFileSize (target) ? target : legacy);
     }
     return result;
 }

@@ -268,30 +268,12 @@ std::unique_ptr<juce::XmlElement> parsePatchXmlText (const juce::String& text, j
 
 std::unique_ptr<juce::XmlElement> loadPatchXmlFile (const juce::File& file, juce::String& error)
 {
-    const auto size = regularFileSize (file);
-    if (! size)
-    {
-        error = "The patch file could not be opened.";
-        return nullptr;
-    }
-    if (*size > maxPatchTextBytes)
-    {
-        error = tooLarge;
-        return nullptr;
-    }
-
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-    {
-        error = "The patch file could not be opened.";
-        return nullptr;
-    }
-    // Read at most the bound even if the file grew since its size was taken.
+    // Only a regular file within the bound is read: a FIFO or a device would block, a huge file fill memory.
     juce::MemoryBlock data;
-    stream.readIntoMemoryBlock (data, (ssize_t) maxPatchTextBytes + 1);
-    if ((juce::int64) data.getSize() > maxPatchTextBytes)
+    if (const auto refusal = readRegularFile (file, maxPatchTextBytes, data); refusal != FileRefusal::none)
     {
-        error = tooLarge;
+        error = refusal == FileRefusal::tooLarge ? juce::String (tooLarge)
+                                                 : juce::String ("The patch file could not be opened.");
         return nullptr;
     }
     return parsePatchXmlText (juce::String::createStringFromData (data.getData(), (int) data.getSize()),

@@ -2,6 +2,8 @@
 
 #include "assets/RegularFile.h"
 
+#include <limits>
+
 namespace nodewharf
 {
 const juce::String vst3SupportDllReason ("VST3 support DLL");
@@ -32,6 +34,8 @@ constexpr int pe32OptionalMagic = 0x10b;
 constexpr int elfIdentSize = 16;
 constexpr int elfClassPosition = 4;
 constexpr int elfClass32 = 1;
+// Only a binary's first bytes are read, so a library of any size is looked at.
+constexpr auto anySize = std::numeric_limits<juce::int64>::max();
 
 // True for a path that exists as something other than a regular file: a FIFO, socket or device blocks or
 // never ends when opened for reading or loaded, and a folder is no library.
@@ -75,10 +79,12 @@ bool isVst3SupportDll (const juce::String& path)
 
 bool isPe32Image (const juce::File& file)
 {
-    juce::FileInputStream input (file);
-    const auto size = input.openedOk() ? input.getTotalLength() : 0;
-    if (size < peMinimumSize)
+    auto refusal = FileRefusal::none;
+    const auto stream = openRegularFile (file, anySize, refusal);
+    if (stream == nullptr || stream->getTotalLength() < peMinimumSize)
         return false;
+    auto& input = *stream;
+    const auto size = input.getTotalLength();
 
     char mz[2] {};
     if (input.read (mz, 2) != 2 || mz[0] != 'M' || mz[1] != 'Z')
@@ -101,9 +107,10 @@ bool isPe32Image (const juce::File& file)
 
 bool isElf32Image (const juce::File& file)
 {
-    juce::FileInputStream input (file);
+    auto refusal = FileRefusal::none;
+    const auto input = openRegularFile (file, anySize, refusal);
     unsigned char ident[elfIdentSize] {};
-    if (! input.openedOk() || input.read (ident, elfIdentSize) != elfIdentSize)
+    if (input == nullptr || input->read (ident, elfIdentSize) != elfIdentSize)
         return false;
     return ident[0] == 0x7f && ident[1] == 'E' && ident[2] == 'L' && ident[3] == 'F'
            && ident[elfClassPosition] == elfClass32;

@@ -13,7 +13,8 @@ juce::File scanWorkerExecutable();
 void terminateWorkerProcess (juce::ChildProcess& process);
 
 /** A fresh folder only this user can enter (mode 0700) for one scan pipe: an absolute path without blanks,
-    under the temporary folder when that path has none, else under "/tmp". An empty File when it cannot be
-    made. The caller removes it. */
+    under the temporary folder when that path has none, else under "/tmp", named after this process. An empty
+    File when it cannot be made. The caller removes it; the folders of this user's scanning processes that
+    ended without removing theirs (killed with SIGKILL) are removed here, once a minute old. */
 juce::File makePrivatePipeFolder();
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "presets/BankPhotos.h"
 
+#include "assets/RegularFile.h"
 #include "kit/model/ListOrders.h"
 #include "presets/PresetArchives.h"
 
@@ -51,7 +52,12 @@ juce::Image BankPhotoCache::lookUp (const juce::File& folder)
                 return found->image;
             continue;
         }
-        const auto image = limitBankPhotoSize (juce::ImageFileFormat::loadFrom (file));
+        // Read only as the regular file its size promised: a FIFO or device put in its place would block.
+        juce::MemoryBlock bytes;
+        const auto image =
+            nodewharf::readRegularFile (file, maximumBankPhotoBytes, bytes) == nodewharf::FileRefusal::none
+                ? limitBankPhotoSize (juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize()))
+                : juce::Image();
         if (found == entries.end())
             found = entries.insert (entries.end(), Entry { path, time, size, image });
         else
@@ -72,13 +78,12 @@ void BankPhotoCache::dropFolder (const juce::File& folder)
 
 juce::String storeBankPhoto (const juce::File& bankFolder, const juce::File& chosen)
 {
-    juce::FileInputStream in (chosen);
-    if (! in.openedOk())
-        return "Could not read the selected photo";
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, (ssize_t) maximumBankPhotoBytes + 1);
-    if ((juce::int64) bytes.getSize() > maximumBankPhotoBytes)
+    const auto refusal = nodewharf::readRegularFile (chosen, maximumBankPhotoBytes, bytes);
+    if (refusal == nodewharf::FileRefusal::tooLarge)
         return "Choose a photo smaller than 20 MB";
+    if (refusal != nodewharf::FileRefusal::none)
+        return "Could not read the selected photo";
     const auto picture =
         limitBankPhotoSize (juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize()));
     if (! picture.isValid())

@@ -8,6 +8,7 @@ namespace torvel
 const juce::String writingSuffix (".writing");
 const juce::String importingSuffix (".importing");
 const juce::String backupSuffix (".backup");
+const juce::String cancelledMessage ("Preset import cancelled");
 
 namespace
 {
@@ -311,7 +312,7 @@ PresetImportPlan prepareImportPlan (const juce::File& archive, const juce::File&
 }
 
 juce::String importPresetArchive (const juce::File& archive, const PresetImportPlan& plan, bool replace,
-                                  int& imported, bool& replaced)
+                                  int& imported, bool& replaced, const PresetImportProgress& progress)
 {
     imported = 0;
     replaced = false;
@@ -336,14 +337,19 @@ juce::String importPresetArchive (const juce::File& archive, const PresetImportP
     const auto staging = makeTemporarySibling (target, importingSuffix);
     if (! staging.createDirectory())
         return "Could not create temporary preset bank";
-    const auto fail = [&staging] (const juce::String& message)
+    const auto fail = [&staging, &imported] (const juce::String& message)
     {
         staging.deleteRecursively();
+        imported = 0;
         return message;
     };
+    const auto stopped = [&progress] { return progress.cancelled != nullptr && progress.cancelled(); };
+    const auto total = (int) contents.importable.size();
 
     for (const auto index : contents.importable)
     {
+        if (stopped())
+            return fail (cancelledMessage);
         auto parts = entryParts (normaliseArchiveEntryName (zip->getEntry (index)->filename));
         if (plan.archiveRootFolder.isNotEmpty() && parts.size() > 1 && parts[0] == plan.archiveRootFolder)
             parts.remove (0);
@@ -359,9 +365,13 @@ juce::String importPresetArchive (const juce::File& archive, const PresetImportP
         if (const auto problem = unpackEntry (*zip, index, destination); problem.isNotEmpty())
             return fail (problem);
         ++imported;
+        if (progress.report != nullptr)
+            progress.report (imported, total);
     }
     if (imported == 0)
         return fail ("Preset archive contains no importable presets");
+    if (stopped())
+        return fail (cancelledMessage);
 
     const auto backup = makeTemporarySibling (target, backupSuffix);
     if (existed && ! target.moveFileTo (backup))

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 namespace torvel
@@ -10,8 +11,8 @@ namespace torvel
 // unpacked as a new bank. Both write under temporary names and rename at the end; an import that fails
 // removes its staging folder and puts a replaced bank back. An import is refused as a whole, before
 // anything is written, when any entry could land outside its bank (an absolute name, a ".." part, a link, a
-// device) or when the archive or what it expands to is larger than the limits below. Headless; message
-// thread.
+// device) or when the archive or what it expands to is larger than the limits below. Headless; the message
+// thread, but for the import, which the browser runs on a thread of its own.
 
 /** Largest archive file that is opened. */
 constexpr juce::int64 maximumArchiveBytes = 256 * 1024 * 1024;
@@ -72,9 +73,20 @@ struct PresetImportPlan
 /** The plan for importing `archive` as a bank of `importRoot`; its `error` says why when it is not valid. */
 PresetImportPlan prepareImportPlan (const juce::File& archive, const juce::File& importRoot);
 
-/** Unpacks `archive` by `plan` into a staging folder beside the target and moves it in place, replacing an
-    existing bank only with `replace`. "" and the number of presets in `imported`, or the message; on failure
-    the target is as it was. `replaced` tells whether an existing bank was replaced. */
+/** How an import that runs on a thread of its own reports and is stopped; both are called on that thread. */
+struct PresetImportProgress
+{
+    /** After each preset unpacked: how many so far, of how many. */
+    std::function<void (int done, int total)> report;
+    /** Asked before each preset and before the bank is moved in place: true stops the import, which then
+        fails with "Preset import cancelled" and leaves the target as it was. */
+    std::function<bool()> cancelled;
+};
+
+/** Any one thread at a time. Unpacks `archive` by `plan` into a staging folder beside the target and moves
+    it in place, replacing an existing bank only with `replace`. "" and the number of presets in `imported`,
+    or the message; on failure the target is as it was. `replaced` tells whether an existing bank was
+    replaced. */
 juce::String importPresetArchive (const juce::File& archive, const PresetImportPlan& plan, bool replace,
-                                  int& imported, bool& replaced);
+                                  int& imported, bool& replaced, const PresetImportProgress& progress = {});
 } // namespace torvel

@@ -115,6 +115,8 @@ PresetBrowser::PresetBrowser()
 
 PresetBrowser::~PresetBrowser()
 {
+    if (importJob != nullptr)
+        importJob->cancelAndWait();
     stopTimer();
     for (auto* field : { &searchField, &newFolderField, &presetRowField, &folderRenameField })
         field->removeListener (this);

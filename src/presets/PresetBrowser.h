@@ -9,6 +9,7 @@
 #include "presets/PresetArchives.h"
 #include "presets/PresetBrowserBankList.h"
 #include "presets/PresetBrowserTheme.h"
+#include "presets/PresetImportJob.h"
 #include "presets/PresetLists.h"
 #include "presets/PresetScan.h"
 
@@ -234,6 +235,8 @@ public:
     void chooseImportArchive();
     void onImportArchiveChosen (const juce::File& archive, const juce::File& importRoot);
     juce::String getArchiveEntryPath (const juce::String& bank, const PresetEntry& preset) const;
+    /** True while an import unpacks its archive in the background; the import button waits for it. */
+    bool isImporting() const noexcept { return importJob != nullptr; }
 
     // Favourites (PresetBrowserFavorites.cpp)
 
@@ -357,6 +360,8 @@ private:
     void confirmDeleteFolder (const FolderTarget& target, const juce::String& kind, const juce::String& name,
                               bool confirmed);
     void startImport (const juce::File& archive, const PresetImportPlan& plan, bool replace);
+    void finishImport (const PresetImportPlan& plan, const juce::StringArray& keysInside,
+                       const PresetImportJob::Outcome& outcome);
     /** The selected preset when the user may change it; else null, the refusal shown. */
     const PresetEntry* selectedEditablePreset (const juce::String& refusal);
     /** "" when `path` is a preset file outside the read-only locations; "Preset file does not exist" or
@@ -461,6 +466,9 @@ private:
     BankPhotoCache photoCache;
     bool photoChooserOpen = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
+
+    /** The archive import under way, cancelled and waited for when the browser goes. */
+    std::shared_ptr<PresetImportJob> importJob;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

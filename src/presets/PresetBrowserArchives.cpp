@@ -97,6 +97,8 @@ void PresetBrowser::exportPresets()
 
 void PresetBrowser::chooseImportArchive()
 {
+    if (importJob != nullptr)
+        return;
     commitInlineEdit (true);
     commitNewFolder (false);
     juce::File root;
@@ -153,16 +155,44 @@ void PresetBrowser::onImportArchiveChosen (const juce::File& archive, const juce
 
 void PresetBrowser::startImport (const juce::File& archive, const PresetImportPlan& plan, bool replace)
 {
+    if (importJob != nullptr)
+        return;
     const auto keysInside = replace ? findFavoriteKeysInFolder (plan.targetFolder) : juce::StringArray();
-    int imported = 0;
-    auto replaced = false;
-    if (const auto error = importPresetArchive (archive, plan, replace, imported, replaced);
-        error.isNotEmpty())
+    const juce::Component::SafePointer<PresetBrowser> safeThis (this);
+    importJob = PresetImportJob::start (
+        archive, plan, replace,
+        [safeThis] (int done, int total)
+        {
+            if (safeThis != nullptr)
+                safeThis->statusLabel.setText ("Importing " + juce::String (done) + " of "
+                                                   + juce::String (total) + " presets",
+                                               juce::dontSendNotification);
+        },
+        [safeThis, plan, keysInside] (const PresetImportJob::Outcome& outcome)
+        {
+            if (safeThis != nullptr)
+                safeThis->finishImport (plan, keysInside, outcome);
+        });
+    if (importJob == nullptr)
     {
-        showStatus (error);
+        showStatus ("Could not import preset");
         return;
     }
-    if (replaced)
+    importButton.setEnabled (false);
+    statusLabel.setText ("Importing presets", juce::dontSendNotification);
+}
+
+void PresetBrowser::finishImport (const PresetImportPlan& plan, const juce::StringArray& keysInside,
+                                  const PresetImportJob::Outcome& outcome)
+{
+    importJob = nullptr;
+    importButton.setEnabled (true);
+    if (outcome.error.isNotEmpty())
+    {
+        showStatus (outcome.error);
+        return;
+    }
+    if (outcome.replaced)
     {
         for (const auto& key : keysInside)
             favoriteKeys.removeString (key);
@@ -174,6 +204,7 @@ void PresetBrowser::startImport (const juce::File& archive, const PresetImportPl
     filter.bank = plan.bankName;
     filter.category = {};
     startScan();
-    statusLabel.setText ("Imported " + juce::String (imported) + " presets", juce::dontSendNotification);
+    statusLabel.setText ("Imported " + juce::String (outcome.imported) + " presets",
+                         juce::dontSendNotification);
 }
 } // namespace torvel

@@ -58,7 +58,14 @@ void PluginScanWorker::messageReceived (const juce::MemoryBlock& payload)
 
     {
         const std::lock_guard<std::mutex> lock (queueLock);
+        if (pendingRequests.size() >= maxQueuedRequests
+            || queuedBytes + payload.getSize() > maxQueuedRequestBytes)
+        {
+            appendPluginHostLog ("Scan worker: too many requests waiting; the connection is given up");
+            connectionLost();
+        }
         pendingRequests.push_back (payload);
+        queuedBytes += payload.getSize();
     }
     triggerAsyncUpdate();
 }
@@ -84,6 +91,7 @@ void PluginScanWorker::handleScanRequests()
                 break;
             request = std::move (pendingRequests.front());
             pendingRequests.pop_front();
+            queuedBytes -= request.getSize();
         }
 
         const auto strings = PluginScan::readRequestStrings (request, 3);

@@ -13,10 +13,16 @@ namespace nodewharf
 /** NodewharfHost's end of the scan pipe. The connection thread echoes heartbeats at once, however busy the
     message thread is, and queues every other payload; the message thread serves the queue in arrival order,
     one request at a time, with exactly one reply each. When the connection is lost the process ends at once
-    with exit code 0, abandoning queued requests. */
+    with exit code 0, abandoning queued requests. The scanning side waits for each reply before it sends the
+    next request, so a queue beyond `maxQueuedRequests` or `maxQueuedRequestBytes` is a broken or hostile peer:
+    the connection is given up rather than the memory held. */
 class PluginScanWorker : public PluginScan::Connection, private juce::AsyncUpdater
 {
 public:
+    /** The most requests waiting, and the most bytes they may hold together: two full frames. */
+    static constexpr size_t maxQueuedRequests = 64;
+    static constexpr size_t maxQueuedRequestBytes = 2 * PluginScan::maxFrameBytes;
+
     PluginScanWorker();
     /** Message thread. Disconnects without notification and restores the standard error stream. */
     ~PluginScanWorker() override;
@@ -40,6 +46,8 @@ private:
     std::mutex sendLock;
     std::mutex queueLock;
     std::deque<juce::MemoryBlock> pendingRequests;
+    /** The bytes of `pendingRequests`, under `queueLock`. */
+    size_t queuedBytes = 0;
     bool busy = false;
     juce::AudioPluginFormatManager formatManager;
     std::unique_ptr<WorkerDiagnostics::StderrCapture> stderrCapture;

@@ -5,6 +5,9 @@
 #include "hosting/ScanCandidateRules.h"
 
 #include <cstdlib>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 namespace nodewharf
 {
@@ -16,6 +19,38 @@ juce::AudioPluginFormat* findFormat (juce::AudioPluginFormatManager& formats, co
         if (format->getName() == name)
             return format;
     return nullptr;
+}
+
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+void searchFolder (juce::AudioPluginFormat& format, const juce::File& folder,
+                   std::set<FolderIdentity>& visited, juce::StringArray& found)
+{
+    struct stat info;
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISDIR (info.st_mode)
+        || ! visited.insert ({ info.st_dev, info.st_ino }).second)
+        return;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto file = entry.getFile();
+        if (format.fileMightContainThisPluginType (file.getFullPathName()))
+            found.add (file.getFullPathName());
+        else if (file.isDirectory())
+            searchFolder (format, file, visited, found);
+    }
+}
+
+/** The format's own recursive search, in its order, but each folder searched once, known by its device and
+    inode: a link back up the tree made the format's search follow every path through it, which with two
+    such links never ended. */
+juce::StringArray searchPluginFiles (juce::AudioPluginFormat& format, const juce::FileSearchPath& folders)
+{
+    std::set<FolderIdentity> visited;
+    juce::StringArray found;
+    for (int i = 0; i < folders.getNumPaths(); ++i)
+        searchFolder (format, folders[i], visited, found);
+    return found;
 }
 
 void logDescriptions (const juce::OwnedArray<juce::PluginDescription>& found, const juce::String& formatName,
@@ -103,7 +138,7 @@ juce::MemoryBlock discoverPluginFiles (juce::AudioPluginFormatManager& formats,
             appendPluginHostLog ("Folder discovery started: format=" + formatName
                                  + ", paths=" + folders.toString());
 
-            const auto files = format->searchPathsForPlugins (folders, true, true);
+            const auto files = searchPluginFiles (*format, folders);
             foundCount = files.size();
             if (foundCount <= maxDiscoveryCandidates)
             {

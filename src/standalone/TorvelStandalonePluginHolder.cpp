@@ -1,5 +1,7 @@
 #include "standalone/TorvelStandalonePluginHolder.h"
 
+#include "assets/RegularFile.h"
+#include "document/PatchXmlFiles.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "standalone/StandaloneSettingsComponent.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
@@ -8,6 +10,9 @@ namespace torvel
 {
 namespace
 {
+/** The largest state file read: the longest patch text in the state's envelope (its header and final NUL). */
+constexpr juce::int64 maxStateFileBytes = nodewharf::maxPatchTextBytes + 9;
+
 int countActiveChannels (const juce::BigInteger& mask)
 {
     return mask.countNumberOfSetBits();
@@ -202,14 +207,22 @@ void TorvelStandalonePluginHolder::launchStateChooser (bool saving, const juce::
                 return;
             }
 
-            juce::MemoryBlock data;
-            if (file.loadFileAsData (data))
-                processor->setStateInformation (data.getData(), (int) data.getSize());
-            else
+            if (! loadStateFile (file))
                 juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                         "Error whilst loading",
                                                         "Couldn't read from the specified file!");
         });
+}
+
+bool TorvelStandalonePluginHolder::loadStateFile (const juce::File& file)
+{
+    // Only a regular file of at most the largest state is read: a FIFO or a device would block the message
+    // thread.
+    auto* ours = dynamic_cast<nodewharf::NodewharfAudioProcessor*> (processor.get());
+    juce::MemoryBlock data;
+    return ours != nullptr
+           && nodewharf::readRegularFile (file, maxStateFileBytes, data) == nodewharf::FileRefusal::none
+           && ours->restoreState (data.getData(), (int) data.getSize());
 }
 
 void TorvelStandalonePluginHolder::showAudioSettingsDialog()

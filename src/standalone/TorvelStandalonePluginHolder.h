@@ -85,8 +85,11 @@ public:
     void setLastFile (const juce::FileChooser& chooser);
     /** Asks for a file and writes the processor state into it ("" from the menu: any file). */
     void askUserToSaveState (const juce::String& fileSuffix = {});
-    /** Asks for a file and gives its content to the processor. */
+    /** Asks for a file and gives its content to the processor (`loadStateFile`); a failure is shown. */
     void askUserToLoadState (const juce::String& fileSuffix = {});
+    /** Gives the processor the state in `file`, a regular file of at most the largest state; false when the
+        file is refused or cannot be read, or the processor refuses the state, and then nothing changed. */
+    bool loadStateFile (const juce::File& file);
 
     /** Opens the "Audio/MIDI Settings" dialog asynchronously. */
     void showAudioSettingsDialog();

@@ -2,6 +2,7 @@
 
 #include "AssetTestFiles.h"
 #include "assets/WavetableFraming.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,39 @@ TEST (WavetableFiles, SizeAndMagic)
     EXPECT_EQ (load (juce::MemoryBlock ("vawt\0\0\0\0\0\0\0", 11)).error, "Incomplete wavetable file.");
     EXPECT_EQ (load (juce::MemoryBlock ("OggS0123456789", 14)).error,
                "Use a wavetable WAV or a Surge WT file.");
+}
+
+// Every wavetable file the canvas imports or opens from the library comes through this opener.
+TEST (WavetableFiles, OnlyRegularFilesWithinTheLimitAreOpened)
+{
+    test::TemporaryFolder folder;
+    const test::HostileFiles hostile (folder.get(), "Table", ".wav", maxWavetableFileBytes);
+    auto cases = hostile.blocking;
+    cases.push_back ({ "a missing file", folder.get().getChildFile ("gone.wav") });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::String error;
+        std::unique_ptr<juce::InputStream> stream;
+        ASSERT_TRUE (test::returnsWithoutBlocking (
+            [&] { stream = openWavetableFile (c.file, "unopened", error); }, hostile.fifos));
+        EXPECT_EQ (stream, nullptr);
+        EXPECT_EQ (error, "unopened");
+    }
+
+    juce::String error;
+    EXPECT_EQ (openWavetableFile (hostile.oversized, "unopened", error), nullptr);
+    EXPECT_EQ (error, "Wavetable files must be 16 MiB or smaller.");
+
+    const auto wav = test::makeFloatWav (test::sineCycles (2048, 1));
+    const auto good = folder.get().getChildFile ("good.wav");
+    good.replaceWithData (wav.getData(), wav.getSize());
+    error = {};
+    const auto stream = openWavetableFile (good, "unopened", error);
+    ASSERT_NE (stream, nullptr);
+    WavetablePtr table;
+    EXPECT_EQ (loadWavetableFile (*stream, "Good", table, wavetableImportAuto), "");
+    EXPECT_EQ (error, "");
 }
 
 TEST (WavetableFiles, WtFiles)

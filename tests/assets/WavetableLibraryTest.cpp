@@ -3,6 +3,7 @@
 #include "AssetTestFiles.h"
 #include "assets/WavetableFiles.h"
 #include "framework/platform/SpecialFolders.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -135,6 +136,34 @@ TEST (WavetableLibrary, ListingShowsOnlyLibraryFiles)
     EXPECT_EQ (namesOf (listLibraryWavetables (folder.get())),
                juce::StringArray (hex + "-Lead.wav", hex + "-Pad.wav"));
     EXPECT_TRUE (listLibraryWavetables (folder.get().getChildFile ("absent")).isEmpty());
+}
+
+// What takes a table's library name without being a regular file is never read: a legacy one is not copied,
+// and an import writes the table in its place.
+TEST (WavetableLibrary, WhatIsNoRegularFileUnderALibraryNameIsNotRead)
+{
+    test::TemporaryFolder root;
+    const auto shared = root.get().getChildFile ("Wavetables"), legacy = root.get().getChildFile ("Legacy");
+    const test::HostileFiles inLegacy (legacy, hex + "-Odd", ".wav", maxWavetableFileBytes);
+
+    juce::Array<juce::File> listed;
+    ASSERT_TRUE (
+        test::returnsWithoutBlocking ([&] { listed = listLibraryFolder (shared, legacy); }, inLegacy.fifos));
+    EXPECT_EQ (namesOf (listed), juce::StringArray (inLegacy.oversized.getFileName()));
+    EXPECT_EQ (listed[0].getParentDirectory(), legacy) << "too large for the library to read: not copied";
+
+    const auto table = makeTable ("Taken");
+    const auto target = makeLibraryWavetableFile (shared, *table);
+    shared.createDirectory();
+    ASSERT_EQ (::mkfifo (target.getFullPathName().toRawUTF8(), 0600), 0);
+    juce::String error = "not run";
+    ASSERT_TRUE (test::returnsWithoutBlocking ([&] { error = importWavetableToLibrary (shared, *table); },
+                                               { target }));
+    EXPECT_EQ (error, "");
+    juce::FileInputStream in (target);
+    WavetablePtr read;
+    ASSERT_EQ (loadWavetableFile (in, "Taken", read, wavetableImportAuto), "");
+    EXPECT_EQ (read->samples, table->samples);
 }
 
 TEST (WavetableLibrary, LegacyFilesAreCopiedOnce)

@@ -78,6 +78,25 @@ TEST_F (DiscoveryTest, AdditionalFoldersAreSearchedOnceEach)
         << "the default folder listed again is not searched twice";
 }
 
+// Two links from a folder to itself make a tree of endless paths; each folder is searched once, so the
+// discovery ends with every plug-in found, each once.
+TEST_F (DiscoveryTest, AFolderThatLinksToItselfIsSearchedOnce)
+{
+    const auto looped = root / "looped";
+    const auto inLoop = placeFixtures (looped.getChildFile ("deeper"), { "Hanging" })[0];
+    for (const auto* link : { "again", "deeper/back" })
+        ASSERT_EQ (::symlink (looped.getFullPathName().toRawUTF8(),
+                              looped.getChildFile (link).getFullPathName().toRawUTF8()),
+                   0);
+    juce::FileSearchPath extra;
+    extra.add (looped);
+
+    const auto result = discover ("VST", extra);
+    EXPECT_EQ (result.status, Result::completed);
+    EXPECT_EQ (sorted (result.candidates),
+               sorted (juce::StringArray (defaultFixtures[0], defaultFixtures[1], inLoop)));
+}
+
 TEST_F (DiscoveryTest, FailuresComeBackWithTheirTexts)
 {
     const auto unknown = discover ("LADSPA");

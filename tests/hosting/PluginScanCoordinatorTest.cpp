@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace nodewharf;
 using namespace nodewharf::test;
@@ -156,4 +158,37 @@ TEST_F (CoordinatorTest, OnlyRepliesWakeAWaitingClient)
     coordinator.messageReceived (text ("not xml"));
     ASSERT_EQ (coordinator.waitForReply (reply), WaitResult::replied);
     EXPECT_EQ (reply, nullptr) << "handed out as a reply without XML";
+}
+
+// A scanner killed with SIGKILL leaves its folder of FIFOs behind; the next one removes it once its maker is
+// gone, and nothing of a live process, a fresh folder or a name of another form.
+TEST_F (CoordinatorTest, TheNextPipeFolderRemovesThoseOfDeadScanners)
+{
+    const auto deadProcess = ::fork();
+    if (deadProcess == 0)
+        ::_exit (0);
+    ASSERT_GT (deadProcess, 0);
+    ASSERT_EQ (::waitpid (deadProcess, nullptr, 0), deadProcess);
+
+    const auto make = [this] (const juce::String& name, bool old)
+    {
+        const auto folder = pipes / name;
+        folder.createDirectory();
+        ::mkfifo (folder.getChildFile ("NodewharfScan_in").getFullPathName().toRawUTF8(), 0600);
+        if (old)
+            folder.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (5));
+        return folder;
+    };
+    const auto dead = juce::String (deadProcess);
+    const auto leftover = make ("nodewharf-scan-" + dead + "-aaaaaa", true);
+    const auto fresh = make ("nodewharf-scan-" + dead + "-bbbbbb", false);
+    const auto live = make ("nodewharf-scan-" + juce::String (::getpid()) + "-cccccc", true);
+    const auto otherForm = make ("nodewharf-scan-dddddd", true);
+
+    const auto made = makePrivatePipeFolder();
+    EXPECT_TRUE (made.isDirectory());
+    EXPECT_TRUE (made.getFileName().startsWith ("nodewharf-scan-" + juce::String (::getpid()) + "-"));
+    EXPECT_FALSE (leftover.exists());
+    for (const auto& kept : { fresh, live, otherForm })
+        EXPECT_TRUE (kept.isDirectory()) << kept.getFileName();
 }

@@ -269,3 +269,41 @@ TEST (PresetArchives, AChosenArchiveNameGetsTheZipExtensionAndTheTemporaryFileGo
     EXPECT_EQ (makeArchiveFile (temporary, {}), ""); // cancelled
     EXPECT_FALSE (temporary.exists());
 }
+
+// The browser runs the import on a thread of its own: it hears each preset unpacked, and a stop at any point
+// leaves the target as it was and nothing beside it.
+TEST (PresetArchives, AnImportReportsEachPresetAndStopsWhenAsked)
+{
+    PresetTree tree;
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.push_back ({ "Five/P" + juce::String (i) + ".qsp", patch });
+    const auto archive = writeRawZip (tree.base.getChildFile ("Five.zip"), entries);
+    const auto plan = prepareImportPlan (archive, tree.root);
+    ASSERT_TRUE (plan.isValid()) << plan.error;
+
+    std::vector<std::pair<int, int>> reports;
+    PresetImportProgress progress;
+    progress.report = [&reports] (int done, int total) { reports.emplace_back (done, total); };
+    int imported = 0;
+    bool replaced = false;
+    const auto before = listTree (tree.root);
+    for (const auto stopAfter : { 0, 2, 5 })
+    {
+        SCOPED_TRACE (stopAfter);
+        reports.clear();
+        progress.cancelled = [&reports, stopAfter] { return (int) reports.size() >= stopAfter; };
+        EXPECT_EQ (importPresetArchive (archive, plan, false, imported, replaced, progress),
+                   "Preset import cancelled");
+        EXPECT_EQ (imported, 0);
+        EXPECT_EQ ((int) reports.size(), stopAfter);
+        EXPECT_EQ (listTree (tree.root), before);
+    }
+
+    reports.clear();
+    progress.cancelled = {};
+    EXPECT_EQ (importPresetArchive (archive, plan, false, imported, replaced, progress), "");
+    EXPECT_EQ (reports,
+               (std::vector<std::pair<int, int>> { { 1, 5 }, { 2, 5 }, { 3, 5 }, { 4, 5 }, { 5, 5 } }));
+    EXPECT_EQ (imported, 5);
+}

@@ -1,4 +1,5 @@
 #include "hosting/support/ScanTestSupport.h"
+#include "scanworker/PluginScanWorker.h"
 #include "scanworker/support/WorkerHarness.h"
 #include "support/ScopedEnvironment.h"
 
@@ -83,6 +84,16 @@ public:
         for (size_t sent = 0; sent < followingBytes; sent += zeros.size())
             if (pipe.write (zeros.data(), (int) zeros.size(), 1000) != (int) zeros.size())
                 return;
+    }
+
+    /** One whole frame holding `payload`. */
+    bool writeRequest (const juce::MemoryBlock& payload)
+    {
+        juce::MemoryOutputStream frame;
+        frame.writeInt ((int) torvel::scanMessageMagic);
+        frame.writeInt ((int) payload.getSize());
+        frame.write (payload.getData(), payload.getSize());
+        return pipe.write (frame.getData(), (int) frame.getDataSize(), 1000) == (int) frame.getDataSize();
     }
 
     /** The worker's exit code within `timeoutMs` (-signal when a signal ended it), with its peak resident
@@ -311,6 +322,34 @@ TEST (NodewharfHost, LogsItsStartAndWhatPluginsPrintWithinTheBudget)
 // than the worker should ever keep), ends the connection: the worker leaves with the code of a lost
 // connection and never holds the declared payload. A worker that the scanning side simply leaves is the
 // measure of its usual memory.
+// The scanning side sends one request and waits for its reply. Full frames sent while a probe hangs are more
+// than it ever queues: the worker gives the connection up instead of holding them all.
+TEST (NodewharfHost, AFloodOfRequestsWhileAProbeHangsEndsTheConnectionWithBoundedMemory)
+{
+    long usualKilobytes = 0;
+    {
+        RawScanningSide alone;
+        ASSERT_TRUE (alone.readGreeting());
+        const auto exit = alone.waitForExit (exitBoundMs);
+        ASSERT_TRUE (exit.has_value());
+        usualKilobytes = exit->second;
+    }
+
+    RawScanningSide side;
+    ASSERT_TRUE (side.readGreeting());
+    ASSERT_TRUE (side.writeRequest (probe ("VST", fixturePlugin ("Hanging").getFullPathName())));
+    for (int i = 0; i < 30; ++i)
+        side.writeFrame (torvel::scanMessageMagic, (juce::uint32) PluginScan::maxFrameBytes,
+                         PluginScan::maxFrameBytes);
+    const auto exit = side.waitForExit (exitBoundMs);
+    ASSERT_TRUE (exit.has_value()) << "the worker still holds the frames";
+    EXPECT_EQ (exit->first, 0);
+    // What may wait, the frame being read and its copy into the queue.
+    const auto heldKilobytes =
+        (long) ((PluginScanWorker::maxQueuedRequestBytes + 2 * PluginScan::maxFrameBytes) / 1024);
+    EXPECT_LT (exit->second, usualKilobytes + heldKilobytes) << "kilobytes at most";
+}
+
 TEST (NodewharfHost, AFrameWithABadMagicNumberOrLengthEndsTheConnectionWithBoundedMemory)
 {
     constexpr size_t flood = 64 * 1024 * 1024;

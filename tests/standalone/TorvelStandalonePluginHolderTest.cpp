@@ -1,7 +1,9 @@
 #include "standalone/TorvelStandalonePluginHolder.h"
 
+#include "document/PatchXmlFiles.h"
 #include "standalone/StandaloneTestDevice.h"
 #include "support/AllocationCounter.h"
+#include "support/HostileFiles.h"
 #include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +208,49 @@ TEST_F (HolderTest, TheStoredStateComesBackInTheNextHolder)
     second.processor->getStateInformation (restored);
     EXPECT_EQ (restored, saved);
     EXPECT_EQ (second.getLastFile(), juce::File ("/tmp/state.bin"));
+}
+
+// "Load a saved state..." reads its file on the message thread: only a regular file of at most the largest
+// state, and a state the processor refuses is reported and changes nothing.
+TEST_F (HolderTest, AStateFileIsLoadedOnlyWhenItIsARegularFileTheProcessorTakes)
+{
+    auto& h = open();
+    const auto folder = juce::File::createTempFile ("states");
+    auto* bypass = h.processor->getParameters()[0];
+    bypass->setValueNotifyingHost (0.0f);
+    juce::MemoryBlock saved;
+    h.processor->getStateInformation (saved);
+    const auto good = folder.getChildFile ("good.state");
+    folder.createDirectory();
+    ASSERT_TRUE (good.replaceWithData (saved.getData(), saved.getSize()));
+
+    const nodewharf::test::HostileFiles hostile (folder, "State", ".state", nodewharf::maxPatchTextBytes + 9);
+    auto refused = hostile.blocking;
+    refused.push_back ({ "one byte over the largest state", hostile.oversized });
+    const auto junk = folder.getChildFile ("junk.state");
+    junk.replaceWithText (juce::String::repeatedString ("junk", 250));
+    refused.push_back ({ "junk", junk });
+    const auto truncated = folder.getChildFile ("truncated.state");
+    truncated.replaceWithData (saved.getData(), saved.getSize() / 2);
+    refused.push_back ({ "a truncated state", truncated });
+    const auto empty = folder.getChildFile ("empty.state");
+    empty.create();
+    refused.push_back ({ "an empty file", empty });
+
+    bypass->setValueNotifyingHost (1.0f);
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.what);
+        auto loaded = true;
+        ASSERT_TRUE (nodewharf::test::returnsWithoutBlocking ([&] { loaded = h.loadStateFile (c.file); },
+                                                              hostile.fifos));
+        EXPECT_FALSE (loaded);
+        EXPECT_EQ (bypass->getValue(), 1.0f) << "nothing changed";
+    }
+
+    EXPECT_TRUE (h.loadStateFile (good));
+    EXPECT_EQ (bypass->getValue(), 0.0f);
+    folder.deleteRecursively();
 }
 
 TEST_F (HolderTest, MutedInputReachesTheProcessorAsSilence)

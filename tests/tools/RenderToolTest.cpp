@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -270,6 +271,9 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
     notAPatch.replaceWithText ("not a patch");
     const auto notMidi = folder.getChildFile ("broken.mid");
     notMidi.replaceWithText ("not MIDI");
+    const auto longest = (int) ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    const auto tooLong =
+        folder.getChildFile (juce::String::repeatedString ("n", longest - 3) + ".wav").getFullPathName();
 
     struct Case
     {
@@ -317,6 +321,11 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
           { "--midi", folder.getFullPathName(), "--out", out },
           1,
           "could not be read." },
+        // Refused before anything is read or rendered: the broken patch is never looked at.
+        { "an output name longer than the file system holds",
+          { "--patch", notAPatch.getFullPathName(), "--out", tooLong },
+          1,
+          "could not be written: File name too long." },
     };
     if (isEffectEdition)
     {
@@ -342,6 +351,15 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
                            { "--in", notMidi.getFullPathName(), "--out", out },
                            1,
                            "is not a WAV, AIFF, FLAC or Ogg Vorbis file." });
+        // The header of a file cut short still claims all its audio, which would render as silence.
+        juce::MemoryBlock whole;
+        ASSERT_TRUE (input.loadFileAsData (whole));
+        const auto truncated = folder.getChildFile ("truncated.wav");
+        ASSERT_TRUE (truncated.replaceWithData (whole.getData(), 244));
+        cases.push_back ({ "an input whose header claims more audio than it holds",
+                           { "--in", truncated.getFullPathName(), "--out", out },
+                           1,
+                           "could not be decoded completely: its header claims more audio than it holds." });
     }
     else
     {
@@ -492,6 +510,29 @@ TEST_F (RenderTool, AnInterruptedRenderLeavesTheTargetAsItWasAndNothingElse)
         names.sort (false);
         EXPECT_EQ (names.joinIntoString (" "), isEffectEdition ? "input.wav kept.wav" : "kept.wav");
     }
+}
+
+// A full disk fails the render with the system's reason, and leaves the target as it was and nothing beside
+// it. The small file system is a tmpfs of its own, which only root may mount.
+TEST_F (RenderTool, AFullDiskIsReportedWithItsReason)
+{
+    const auto small = folder.getChildFile ("small");
+    small.createDirectory();
+    const auto path = small.getFullPathName().toStdString();
+    if (::mount ("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "a small file system of its own needs the right to mount one: "
+                     << std::strerror (errno);
+    const std::unique_ptr<const std::string, void (*) (const std::string*)> unmount (
+        &path, [] (const std::string* mounted) { ::umount2 (mounted->c_str(), MNT_DETACH); });
+
+    const auto target = small.getChildFile ("full.wav");
+    target.replaceWithText ("an older render");
+    const auto before = stateAt (target);
+    const auto run = render ({ "--note", "60", "--seconds", "2", "--out", target.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.contains ("could not be written: No space left on device.")) << run.output;
+    EXPECT_TRUE (stateAt (target) == before);
+    EXPECT_EQ (small.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing beside it";
 }
 
 // The temporary name adds little, so a target whose name is as long as the file system allows still works.

@@ -1,12 +1,20 @@
 #include "render/AudioInput.h"
 
-#include "assets/RegularFile.h"
+#include "assets/SampleData.h"
 #include "render/RenderOptions.h"
 
 #include <cmath>
 
 namespace nodewharf::render
 {
+namespace
+{
+/** The longest render at the highest rate, stereo, in the widest sample form (64-bit), and room for a header
+    and metadata: no file the renderer could play to its end is refused. */
+constexpr juce::int64 maximumInputBytes =
+    (juce::int64) maximumRenderSeconds * (juce::int64) maximumRate * 2 * 8 + 64 * 1024 * 1024;
+} // namespace
+
 juce::String AudioInput::describe() const
 {
     return "The " + role + " file " + file.getFullPathName();
@@ -17,14 +25,19 @@ juce::String AudioInput::open (const juce::File& fileToRead, const juce::String&
     file = fileToRead;
     role = roleName;
     // Only a regular file is opened: a device or a pipe could block the program for ever.
-    if (! regularFileSize (file))
-        return describe() + " could not be read.";
-
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    reader.reset (formats.createReaderFor (file));
+    auto refusal = FileRefusal::none;
+    reader = openAudioFileReader (formats, file, maximumInputBytes, refusal);
+    if (refusal == FileRefusal::tooLarge)
+        return describe() + " is larger than the longest render at the highest rate could play.";
+    if (refusal != FileRefusal::none)
+        return describe() + " could not be read.";
     if (reader == nullptr)
         return describe() + " could not be read: it is not a WAV, AIFF, FLAC or Ogg Vorbis file.";
+    // JUCE would play what a header promises beyond the file's end as silence, for as long as it claims.
+    if (promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
+        return describe() + " could not be decoded completely: its header claims more audio than it holds.";
     if (reader->numChannels < 1 || reader->numChannels > 2)
         return describe() + " has " + juce::String (reader->numChannels)
                + " channels: the effect takes a mono or a stereo file.";

@@ -21,6 +21,8 @@ struct TargetKind
     bool regular = false;
     const char* what = "";
     mode_t permissions = 0;
+    /** Why the path cannot be looked at (a name too long, a folder that cannot be entered); 0 when it can. */
+    int error = 0;
 };
 
 TargetKind targetKindOf (const juce::String& path)
@@ -29,7 +31,11 @@ TargetKind targetKindOf (const juce::String& path)
     {
     };
     if (::lstat (path.toRawUTF8(), &info) != 0)
-        return {};
+    {
+        TargetKind kind;
+        kind.error = errno == ENOENT ? 0 : errno;
+        return kind;
+    }
     TargetKind kind { true, S_ISREG (info.st_mode), "", (mode_t) (info.st_mode & 07777) };
     if (S_ISDIR (info.st_mode))
         kind.what = "a folder";
@@ -152,9 +158,10 @@ private:
 class OutputFile::DescriptorStream : public juce::OutputStream
 {
 public:
-    DescriptorStream (int fileDescriptor, bool& failedFlag)
+    /** `failure` keeps the errno of the first write that failed: it says why, a full disk for one. */
+    DescriptorStream (int fileDescriptor, int& failure)
         : descriptor (fileDescriptor)
-        , failed (failedFlag)
+        , failedWith (failure)
     {
     }
 
@@ -162,15 +169,15 @@ public:
 
     void flush() override
     {
-        if (used > 0 && ! writeAll (descriptor, buffer.data(), used))
-            failed = true;
+        if (used > 0)
+            writeOut (buffer.data(), used);
         used = 0;
     }
 
     bool setPosition (juce::int64 position) override
     {
         flush();
-        return ! failed && ::lseek (descriptor, (off_t) position, SEEK_SET) == (off_t) position;
+        return failedWith == 0 && ::lseek (descriptor, (off_t) position, SEEK_SET) == (off_t) position;
     }
 
     juce::int64 getPosition() override
@@ -185,18 +192,24 @@ public:
             flush();
             if (size >= buffer.size())
             {
-                failed = failed || ! writeAll (descriptor, data, size);
-                return ! failed;
+                writeOut (data, size);
+                return failedWith == 0;
             }
         }
         std::memcpy (buffer.data() + used, data, size);
         used += size;
-        return ! failed;
+        return failedWith == 0;
     }
 
 private:
+    void writeOut (const void* data, size_t size)
+    {
+        if (failedWith == 0 && ! writeAll (descriptor, data, size))
+            failedWith = errno != 0 ? errno : EIO;
+    }
+
     const int descriptor;
-    bool& failed;
+    int& failedWith;
     std::array<char, 65536> buffer;
     size_t used = 0;
 };
@@ -219,6 +232,11 @@ juce::String OutputFile::cannotWrite (const char* reason) const
     return "The file " + target.getFullPathName() + " could not be written: " + reason + ".";
 }
 
+juce::String OutputFile::cannotWriteBecause (int error) const
+{
+    return cannotWrite (std::strerror (error != 0 ? error : EIO));
+}
+
 juce::String OutputFile::checkTarget() const
 {
     const auto kind = targetKindOf (target.getFullPathName());
@@ -227,7 +245,20 @@ juce::String OutputFile::checkTarget() const
                + ", not a regular file: it is left as it is.";
     if (! target.getParentDirectory().isDirectory())
         return cannotWrite ("its folder does not exist");
+    // A name the file system cannot hold is only refused by the final rename: say so before the render.
+    const auto longestName =
+        ::pathconf (target.getParentDirectory().getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    if (kind.error == ENAMETOOLONG
+        || (longestName > 0 && target.getFileName().getNumBytesAsUTF8() > (size_t) longestName))
+        return cannotWriteBecause (ENAMETOOLONG);
+    if (kind.error != 0)
+        return cannotWriteBecause (kind.error);
     return {};
+}
+
+juce::String OutputFile::describeWriteFailure() const
+{
+    return cannotWriteBecause (writeError);
 }
 
 juce::String OutputFile::create()
@@ -242,7 +273,7 @@ juce::String OutputFile::create()
     const auto folder = target.getParentDirectory().getFullPathName();
     descriptor = ::open (folder.toRawUTF8(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return cannotWrite (std::strerror (errno));
+        return cannotWriteBecause (errno);
 
     juce::Random random;
     for (int attempt = 0; attempt < nameAttempts && descriptor < 0; ++attempt)
@@ -259,7 +290,7 @@ juce::String OutputFile::create()
             break;
     }
     if (descriptor < 0)
-        return cannotWrite (std::strerror (errno));
+        return cannotWriteBecause (errno);
 
     if (const auto replaced = targetKindOf (target.getFullPathName()); replaced.regular)
         ::fchmod (descriptor, replaced.permissions);
@@ -268,14 +299,15 @@ juce::String OutputFile::create()
 
 std::unique_ptr<juce::OutputStream> OutputFile::makeStream()
 {
-    return std::make_unique<DescriptorStream> (descriptor, writeFailed);
+    return std::make_unique<DescriptorStream> (descriptor, writeError);
 }
 
 juce::String OutputFile::commit()
 {
-    const auto synced = ! writeFailed && ::fsync (descriptor) == 0;
-    if (! synced)
-        return cannotWrite ("the disk refused the data");
+    if (writeError != 0)
+        return describeWriteFailure();
+    if (::fsync (descriptor) != 0)
+        return cannotWriteBecause (errno);
 
     // The target may have changed while the render ran; what is not a regular file is still never replaced.
     if (auto problem = checkTarget(); problem.isNotEmpty())
@@ -299,15 +331,16 @@ juce::String OutputFile::commit()
                 break;
         }
         if (temporary.isEmpty())
-            return cannotWrite (std::strerror (errno));
+            return cannotWriteBecause (errno);
     }
 
     const auto closed = ::close (descriptor) == 0;
+    const auto closeError = errno;
     descriptor = -1;
     if (! closed)
-        return cannotWrite ("the disk refused the data");
+        return cannotWriteBecause (closeError);
     if (::rename (temporary.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        return cannotWrite (std::strerror (errno));
+        return cannotWriteBecause (errno);
     committed = true;
     pending.reset();
     return {};

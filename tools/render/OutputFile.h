@@ -20,8 +20,8 @@ public:
     /** Removes the temporary file unless `commit` succeeded. */
     ~OutputFile();
 
-    /** "" when the target may be written: its folder exists and it names nothing or a regular file. Else the
-        message, which says that the target is left as it is. */
+    /** "" when the target may be written: its folder exists, its name fits the file system and it names
+        nothing or a regular file. Else the message, which says that the target is left as it is. */
     juce::String checkTarget() const;
 
     /** Checks the target and creates the temporary file beside it (with the permissions of the file it
@@ -36,11 +36,16 @@ public:
         The target is left as it was when anything failed. */
     juce::String commit();
 
+    /** After a write through the stream failed: the message with the system's reason ("No space left on
+        device"). */
+    juce::String describeWriteFailure() const;
+
 private:
     class DescriptorStream;
     class PendingTemporary;
 
     juce::String cannotWrite (const char* reason) const;
+    juce::String cannotWriteBecause (int error) const;
 
     const juce::File target;
     /** The temporary file's name; empty while it has none. */
@@ -48,8 +53,8 @@ private:
     /** Removes a named temporary file on an interrupting signal. */
     std::unique_ptr<PendingTemporary> pending;
     int descriptor = -1;
-    /** Set by the stream when a write fails. */
-    bool writeFailed = false;
+    /** Set by the stream to the errno of the first write that failed. */
+    int writeError = 0;
     bool committed = false;
 
     JUCE_DECLARE_NON_COPYABLE (OutputFile)

@@ -152,7 +152,7 @@ int run (const render::RenderOptions& options)
         renderSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, samples))
-            return fail ("The file " + options.output.getFullPathName() + " could not be written.");
+            return fail (output.describeWriteFailure());
     }
     processor.releaseResources();
     writer.reset();

@@ -21,9 +21,8 @@ std::optional<MidiEvents> collectMidi (const RenderOptions& options, juce::Strin
     if (options.midiFile != juce::File())
     {
         // Only a regular file is opened: a device or a pipe could block the program for ever.
-        const auto size = regularFileSize (options.midiFile);
         juce::MemoryBlock bytes;
-        if (! size || *size > maximumMidiFileBytes || ! options.midiFile.loadFileAsData (bytes)
+        if (readRegularFile (options.midiFile, maximumMidiFileBytes, bytes) != FileRefusal::none
             || ! readMidiFile (bytes.getData(), bytes.getSize(), events))
         {
             error = "The MIDI file " + options.midiFile.getFullPathName() + " could not be read.";

@@ -32,25 +32,16 @@ bool isSampleModuleWithPath (const ModuleRecord& module)
     return usesSampleKind (module.kind) && module.samplePath.isNotEmpty();
 }
 
-/** The bytes of a local regular file, at most one byte over the bound so an oversized file is seen. */
+/** The bytes of a local regular file within the bound. */
 juce::String readGroupBytes (const juce::URL& source, juce::MemoryBlock& data)
 {
     // Only local files: a group names no server to contact, and a device or FIFO would block the read.
     if (! source.isLocalFile())
         return cannotOpen;
-    const auto file = source.getLocalFile();
-    const auto size = regularFileSize (file);
-    if (! size)
-        return cannotOpen;
-    if (*size > kMaxSavedGroupFileBytes)
+    const auto refusal = readRegularFile (source.getLocalFile(), kMaxSavedGroupFileBytes, data);
+    if (refusal == FileRefusal::tooLarge)
         return tooLarge;
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return cannotOpen;
-    stream.readIntoMemoryBlock (data, (ssize_t) kMaxSavedGroupFileBytes + 1);
-    if ((juce::int64) data.getSize() > kMaxSavedGroupFileBytes)
-        return tooLarge;
-    return {};
+    return refusal == FileRefusal::none ? juce::String() : juce::String (cannotOpen);
 }
 
 juce::String digestText (const juce::MemoryBlock& data)
@@ -102,7 +93,9 @@ juce::String extractSample (const juce::String& reference, const juce::MemoryBlo
     const auto target = resolveSampleReference (reference, samplesFolder);
     const auto digest =
         reference.fromFirstOccurrenceOf (sampleLibraryPrefix, false, false).substring (0, digestLength);
-    if (regularFileSize (target) && juce::MD5 (target).toHexString() == digest)
+    auto refusal = FileRefusal::none;
+    if (auto existing = openRegularFile (target, maxSampleFileBytes, refusal);
+        existing != nullptr && juce::MD5 (*existing).toHexString() == digest)
         return loadSampleFile (target, entry, true);
 
     juce::TemporaryFile temporary (target);

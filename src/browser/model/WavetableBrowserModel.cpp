@@ -1,6 +1,8 @@
 #include "browser/model/WavetableBrowserModel.h"
 
 #include "assets/FactoryWavetables.h"
+#include "assets/RegularFile.h"
+#include "assets/WavetableFiles.h"
 #include "assets/WavetableLibrary.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -237,12 +239,14 @@ int importFrameSizeForItem (int itemId)
 WavetableThumbnail readLibraryThumbnail (const juce::File& file)
 {
     WavetableThumbnail thumbnail {};
-    if (! file.existsAsFile())
+    // Painting asks for it on the message thread: a FIFO or device in the bank must not be opened.
+    auto refusal = FileRefusal::none;
+    auto stream = openRegularFile (file, maxWavetableFileBytes, refusal);
+    if (stream == nullptr)
         return thumbnail;
 
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        wav.createReaderFor (new juce::FileInputStream (file), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < thumbnailFrameSamples)
         return thumbnail;
 

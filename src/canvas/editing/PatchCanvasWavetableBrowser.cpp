@@ -1,7 +1,6 @@
 #include "canvas/PatchCanvas.h"
 
 #include "assets/FactoryWavetables.h"
-#include "assets/RegularFile.h"
 #include "assets/WavetableFiles.h"
 #include "assets/WavetableLibrary.h"
 #include "browser/wavetables/WavetableBrowser.h"
@@ -193,14 +192,8 @@ void PatchCanvas::importWavetable (int32_t moduleId, uint64_t token, const juce:
     WavetablePtr table;
     bool playFromMiddle = false;
     // Only a regular file within the size limit is opened: no folder, FIFO or device.
-    if (! regularFileSize (file))
-        error = unopenedFile;
-    else
-    {
-        juce::FileInputStream stream (file);
-        error = stream.openedOk() ? loadWavetableFile (stream, name, table, importMode, &playFromMiddle)
-                                  : juce::String (unopenedFile);
-    }
+    if (auto stream = openWavetableFile (file, unopenedFile, error))
+        error = loadWavetableFile (*stream, name, table, importMode, &playFromMiddle);
     if (error.isEmpty())
         error = importWavetableToLibrary (bank, *table);
     if (error.isEmpty() && ! document.setModuleWavetable (moduleId, table, token, playFromMiddle))
@@ -282,15 +275,8 @@ bool PatchCanvas::openLibraryWavetable (int32_t moduleId, uint64_t token, const 
     if (document.getModuleToken (moduleId) != token)
         return false;
     juce::String error;
-    if (! regularFileSize (file))
-        error = unopenedLibraryFile;
-    else
-    {
-        juce::FileInputStream stream (file);
-        error = stream.openedOk() ? document.importWavetableIntoModule (moduleId, stream,
-                                                                        getWavetableDisplayName (file), token)
-                                  : juce::String (unopenedLibraryFile);
-    }
+    if (auto stream = openWavetableFile (file, unopenedLibraryFile, error))
+        error = document.importWavetableIntoModule (moduleId, *stream, getWavetableDisplayName (file), token);
     if (error.isNotEmpty())
     {
         showWavetableMessage (error, {});

@@ -1,5 +1,6 @@
 #include "editor/model/ScalaFiles.h"
 
+#include "assets/RegularFile.h"
 #include "kit/model/ListOrders.h"
 
 namespace nodewharf::ui
@@ -22,7 +23,7 @@ std::vector<juce::File> listScalaFiles (const juce::File& folder)
 {
     std::vector<juce::File> files;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().hasFileExtension (scalaExtension))
+        if (entry.getFile().hasFileExtension (scalaExtension) && regularFileSize (entry.getFile()))
             files.push_back (entry.getFile());
     sortScalaFiles (files);
     return files;
@@ -43,8 +44,11 @@ juce::String installScalaFile (const juce::File& scalaFolder, const juce::String
 
     if (target.exists())
     {
+        // Read no more than the new file holds: anything larger differs anyway, and the name may be a link to
+        // a device or a FIFO.
         juce::MemoryBlock existing;
-        if (target.loadFileAsData (existing) && existing == data)
+        if (readRegularFile (target, (juce::int64) data.getSize(), existing) == FileRefusal::none
+            && existing == data)
         {
             storedFile = target;
             return {};

@@ -1,5 +1,6 @@
 #include "editor/model/TuningFileLoading.h"
 
+#include "assets/RegularFile.h"
 #include "assets/ScalaTuning.h"
 #include "editor/model/ScalaFiles.h"
 
@@ -30,14 +31,11 @@ juce::String prepareTuningFile (const juce::URL& url, bool import, const juce::F
     if (! url.isLocalFile())
         return "Could not read the tuning file.";
     const auto file = url.getLocalFile();
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
-        return "Could not read the tuning file.";
-
+    // A FIFO or a device chosen or listed as a tuning file is refused unopened: reading it could block.
     juce::MemoryBlock bytes;
-    stream->readIntoMemoryBlock (bytes, maxTuningFileBytes + 1);
-    if (bytes.getSize() > (size_t) maxTuningFileBytes)
-        return "Tuning files must be smaller than 1 MB.";
+    if (const auto refusal = readRegularFile (file, maxTuningFileBytes, bytes); refusal != FileRefusal::none)
+        return refusal == FileRefusal::tooLarge ? "Tuning files must be smaller than 1 MB."
+                                                : "Could not read the tuning file.";
     if (bytes.isEmpty())
         return "The tuning file is empty.";
 

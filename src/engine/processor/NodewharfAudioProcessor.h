@@ -69,6 +69,9 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     /** Any thread the host calls it on. Invalid data or a patch that fails to read changes nothing. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** As `setStateInformation`, for callers that report a refusal: true when the state was taken, false
+        when it was refused and nothing changed. */
+    bool restoreState (const void* data, int sizeInBytes);
     void numChannelsChanged() override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 

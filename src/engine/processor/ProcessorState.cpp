@@ -177,23 +177,28 @@ void NodewharfAudioProcessor::getStateInformation (juce::MemoryBlock& destinatio
 
 void NodewharfAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool NodewharfAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     // The host's bytes are outside input: the same envelope as copyXmlToBinary writes, then the bounded,
     // depth-checked patch text parser rather than JUCE's unchecked one.
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
-        return;
+        return false;
     const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (textLength <= 0)
-        return;
+        return false;
     juce::String parseError;
     const auto root = parsePatchXmlText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
                                                                  juce::jmin (sizeInBytes - 8, textLength)),
                                          parseError);
     if (root == nullptr)
-        return;
+        return false;
 
     DocumentState state;
     if (readPatchXml (*root, state, true, {}).isNotEmpty())
-        return;
+        return false;
 
     const juce::ScopedLock sl (processorLock);
     midiControl.reset();
@@ -235,5 +240,6 @@ void NodewharfAudioProcessor::setStateInformation (const void* data, int sizeInB
     triggerAsyncUpdate();
 
     refreshMacroParameters();
+    return true;
 }
 } // namespace nodewharf

@@ -402,8 +402,8 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
             return false;
         bytes.append (chunk.data(), (size_t) result);
     }
-    processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
-    return true;
+    // A state the processor refuses leaves the instance as it was; the host must hear that it did not load.
+    return processor->restoreState (bytes.getData(), (int) bytes.getSize());
 }
 
 uint32_t ClapPluginInstance::tailSamples() const

@@ -5,6 +5,7 @@
 #include "browser/model/WavetableBrowserLayout.h"
 #include "browser/model/WavetableBrowserModel.h"
 #include "framework/platform/SpecialFolders.h"
+#include "support/HostileFiles.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,41 @@ TEST_F (LibraryFolder, ALibraryThumbnailIsTheMiddleFrameOrFlat)
     text.replaceWithText ("not a wav");
     for (const auto& bad : { shortFile, text, root.getChildFile ("missing.wav"), root })
         EXPECT_EQ (readLibraryThumbnail (bad), flat) << bad.getFileName();
+}
+
+// Painting reads the thumbnails of the listed files on the message thread: a FIFO or a device under a library
+// name is left out of the list, and its thumbnail is never read.
+TEST_F (LibraryFolder, WhatIsNoRegularFileIsNotListedAndItsThumbnailIsNotOpened)
+{
+    const auto bank = root.getChildFile ("Pads");
+    const auto real = store (bank, "Real");
+    const auto stem = juce::String ("0123456789abcdef0123456789abcdef-Odd");
+    const test::HostileFiles inRoot (root, stem, ".wav", maxWavetableFileBytes);
+    const test::HostileFiles inBank (bank, stem, ".wav", maxWavetableFileBytes);
+
+    WavetableLibraryListing listing;
+    ASSERT_TRUE (
+        test::returnsWithoutBlocking ([&] { listing = scanWavetableLibrary (root, {}); }, inRoot.fifos));
+    juce::StringArray files;
+    for (const auto& entry : listing.entries)
+        files.add (entry.file.getFullPathName());
+    files.sort (false);
+    juce::StringArray expected (real.getFullPathName(), inBank.oversized.getFullPathName(),
+                                inRoot.oversized.getFullPathName());
+    expected.sort (false);
+    EXPECT_EQ (files, expected) << "the oversized files are regular: listed, then refused when read";
+
+    const WavetableThumbnail flat {};
+    auto cases = inBank.blocking;
+    cases.push_back ({ "one byte over the limit", inBank.oversized });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        WavetableThumbnail thumbnail;
+        ASSERT_TRUE (
+            test::returnsWithoutBlocking ([&] { thumbnail = readLibraryThumbnail (c.file); }, inBank.fifos));
+        EXPECT_EQ (thumbnail, flat);
+    }
 }
 
 TEST (WavetableBrowserLayout, TheMarginCardAndColumnsFollowThePanelSize)

@@ -1,4 +1,5 @@
 #include "editor/model/ScalaFiles.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,14 @@ TEST_F (ScalaFilesTest, ListsOnlyScalaFilesDirectlyInsideByName)
     for (const auto* name : { "b.scl", "A.SCL", "C.scl", "notes.txt", "sub/inner.scl" })
         folder.getChildFile (name).replaceWithText ("x");
     folder.getChildFile ("folder.scl").createDirectory();
+    const nodewharf::test::HostileFiles hostile (folder, "hostile", ".scl", 0);
+    hostile.oversized.replaceWithText ("a regular file");
 
     juce::StringArray names;
     for (const auto& file : listScalaFiles (folder))
         names.add (file.getFileName());
-    EXPECT_EQ (names, juce::StringArray ({ "A.SCL", "b.scl", "C.scl" }));
+    EXPECT_EQ (names, juce::StringArray ({ "A.SCL", "b.scl", "C.scl", "hostile oversized.scl" }))
+        << "no FIFO, device or folder";
 }
 
 TEST_F (ScalaFilesTest, InstallRules)
@@ -79,6 +83,25 @@ TEST_F (ScalaFilesTest, InstallRules)
     }
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false).size(), 0); // nothing escaped
     EXPECT_EQ (scalaFolder().findChildFiles (juce::File::findFiles, false).size(), 5);
+}
+
+// A name already taken by a FIFO or a link to a device is compared without reading it: the new file gets a
+// name of its own at once.
+TEST_F (ScalaFilesTest, ANameTakenByWhatIsNoRegularFileIsNotRead)
+{
+    const nodewharf::test::HostileFiles hostile (scalaFolder(), "taken", ".scl", 0);
+    for (const auto& c : hostile.blocking)
+    {
+        SCOPED_TRACE (c.what);
+        juce::File stored;
+        juce::String error;
+        ASSERT_TRUE (nodewharf::test::returnsWithoutBlocking (
+            [&] { error = installScalaFile (scalaFolder(), c.file.getFileName(), bytes ("one"), stored); },
+            hostile.fifos));
+        EXPECT_EQ (error, "");
+        EXPECT_EQ (stored.getFileName(), c.file.getFileNameWithoutExtension() + " (2).scl");
+        EXPECT_EQ (stored.loadFileAsString(), "one");
+    }
 }
 
 TEST_F (ScalaFilesTest, FolderThatCannotBeCreatedIsReported)

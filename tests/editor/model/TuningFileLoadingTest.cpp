@@ -1,4 +1,5 @@
 #include "editor/model/TuningFileLoading.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,23 @@ TEST_F (TuningFileLoadingTest, ErrorsLeaveTheTuningAlone)
         EXPECT_TRUE (settings.sclText.isEmpty());
     }
     EXPECT_FALSE (scalaFolder().exists());
+}
+
+TEST_F (TuningFileLoadingTest, WhatIsNoRegularFileWithinTheLimitIsRefusedUnopened)
+{
+    const test::HostileFiles hostile (root.getChildFile ("chosen"), "Scale", ".scl", maxTuningFileBytes);
+    auto cases = hostile.blocking;
+    cases.push_back ({ "one byte over 1 MB", hostile.oversized });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settings = {};
+        juce::String error;
+        ASSERT_TRUE (test::returnsWithoutBlocking ([&] { error = load (c.file, true); }, hostile.fifos));
+        EXPECT_EQ (error, c.file == hostile.oversized ? "Tuning files must be smaller than 1 MB."
+                                                      : "Could not read the tuning file.");
+        EXPECT_TRUE (settings.sclText.isEmpty());
+    }
 }
 
 TEST_F (TuningFileLoadingTest, ExactlyOneMegabyteIsRead)

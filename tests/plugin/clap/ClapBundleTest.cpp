@@ -271,6 +271,34 @@ TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)
     EXPECT_EQ (host.saveState(), saved);
 }
 
+// A state the processor refuses leaves the instance as it was, and the host is told that it did not load.
+TEST_F (ClapBundle, AStateThatCannotBeReadIsRefusedAndChangesNothing)
+{
+    const auto good = stateOf (playingPatch());
+    ASSERT_TRUE (host.loadState (good));
+    const auto before = host.saveState();
+
+    std::vector<uint8_t> junk (1000);
+    for (size_t i = 0; i < junk.size(); ++i)
+        junk[i] = (uint8_t) (i * 37 + 11);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "an empty stream", {} },
+        { "1,000 junk bytes", junk },
+        { "a truncated state", { good.begin(), good.begin() + (std::ptrdiff_t) (good.size() / 2) } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_FALSE (host.loadState (c.bytes));
+        EXPECT_EQ (host.saveState(), before);
+    }
+}
+
 TEST_F (ClapBundle, RefusesMainThreadCallsFromAnotherThread)
 {
     bool activated = true;

@@ -327,7 +327,8 @@ bool ClapTestHost::loadState (const std::vector<uint8_t>& bytes)
         {
             auto& memory = *static_cast<MemoryStream*> (s->ctx);
             const auto taken = std::min<uint64_t> ({ size, 777, memory.bytes.size() - memory.position });
-            std::memcpy (buffer, memory.bytes.data() + memory.position, taken);
+            if (taken > 0) // an empty state has no bytes to copy from
+                std::memcpy (buffer, memory.bytes.data() + memory.position, taken);
             memory.position += taken;
             return (int64_t) taken;
         },

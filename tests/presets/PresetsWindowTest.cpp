@@ -2,6 +2,7 @@
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "framework/platform/XdgTrash.h"
 #include "presets/PresetFavorites.h"
+#include "presets/PresetNames.h"
 #include "presets/PresetTestTree.h"
 #include "standalone/StandaloneWindowRig.h"
 
@@ -221,7 +222,15 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     clickOn (*box);
     ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
 
-    // By search, by tag, and in Favorites once starred.
+    auto& banks = browser.getBankList();
+    const auto bankRow = [&] (const juce::String& name)
+    {
+        const auto area = banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), name));
+        return area.getCentre();
+    };
+
+    // By search in every bank, by tag, and in Favorites once starred.
+    clickOn (banks, bankRow (torvel::allPresetsName));
     clickOn (browser.getSearchField());
     type ("Warm");
     EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
@@ -236,12 +245,6 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     clickOn (browser.getSearchField());
     press ("ctrl+a");
     press ("BackSpace");
-    auto& banks = browser.getBankList();
-    const auto bankRow = [&] (const juce::String& name)
-    {
-        const auto area = banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), name));
-        return area.getCentre();
-    };
     clickOn (banks, bankRow ("Favorites"));
     EXPECT_EQ (browser.getFilter().bank, "Favorites");
     EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
@@ -405,5 +408,46 @@ TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatc
     ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 4; }, 5000));
     EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window).startsWith ("Second"); }, 3000))
         << presetBoxText (window);
+    root.deleteRecursively();
+}
+
+// With a search typed, a bank lists only its own matches: the empty Factory bank none, All Presets the
+// user's "My Bass".
+TEST (PresetsWindow, ASearchListsOnlyTheChosenBanksMatches)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    pumpMessages (1500);
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    root.getChildFile ("Mine").createDirectory();
+
+    test::OpenWindow open;
+    pumpMessages (800);
+    auto& window = pluginWindowOf (open);
+    ASSERT_EQ (processorOf (open).savePreset (root.getChildFile ("Mine/My Bass.qsp")), "");
+    clickOn (window, juce::Point<int> (300, 20));
+    auto& browser = window.getPresetBrowser();
+    window.openPresetBrowser();
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+
+    clickOn (browser.getSearchField());
+    type ("my bass");
+    auto& banks = browser.getBankList();
+    const auto clickBank = [&] (const juce::String& name)
+    {
+        const auto row = torvel::rowIndexOf (browser.getBankItems(), name);
+        ASSERT_GE (row, 0) << name;
+        clickOn (banks, banks.getRowPosition (row).getCentre());
+        ASSERT_EQ (browser.getFilter().bank, name);
+    };
+    clickBank (torvel::factoryName);
+    EXPECT_EQ (browser.getFilter().searchText, "my bass");
+    EXPECT_EQ (rowNames (browser), juce::StringArray());
+    test::captureScreen (browser.getScreenBounds(), "preset-browser-factory-search");
+    clickBank (torvel::allPresetsName);
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "My Bass" }));
+    clickBank ("Mine");
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "My Bass" }));
     root.deleteRecursively();
 }

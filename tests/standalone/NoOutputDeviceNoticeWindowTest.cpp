@@ -25,7 +25,8 @@ TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
     devices.setCurrentAudioDeviceType ("Busy cards", true);
     ASSERT_EQ (devices.getCurrentAudioDevice(), nullptr);
 
-    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
+    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
+        nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
     ASSERT_NE (notice, nullptr);
     ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing(); }, 5000)) << "no notice";
     // JUCE learns where the window manager put the framed window when the window next moves.
@@ -35,8 +36,8 @@ TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
         [&]
         {
             auto* peer = w.window->getPeer();
-            const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent()
-                                              : juce::ComponentPeer::OptionalBorderSize();
+            const auto frame =
+                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
             return frame && frame->getTop() > 0;
         },
         10000));
@@ -47,10 +48,12 @@ TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
     nodewharf::test::captureScreen (w.window->getScreenBounds(), "standalone-no-output-device");
 
     auto& button = notice->getSettingsButton();
-    ASSERT_TRUE (nodewharf::test::pointAt (button)) << "the pointer is not over " << button.getScreenBounds().toString();
+    ASSERT_TRUE (nodewharf::test::pointAt (button))
+        << "the pointer is not over " << button.getScreenBounds().toString();
     ASSERT_TRUE (nodewharf::test::click());
     ASSERT_TRUE (pumpUntil (
-        [] { return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()); }, 5000))
+        [] { return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()); },
+        5000))
         << "the button opened no dialog";
     auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
     EXPECT_EQ (dialog->getName(), "Audio/MIDI Settings");

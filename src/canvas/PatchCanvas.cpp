@@ -22,6 +22,7 @@
 #include "catalogue/ModuleSizes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
+#include "document/ModulePlacement.h"
 
 namespace nodewharf
 {
@@ -363,13 +364,26 @@ void PatchCanvas::zoomToFit (bool notify)
     document.setView (view.panX, view.panY, view.zoom, notify);
 }
 
+juce::Point<float> PatchCanvas::freeSpotInView (Kind kind, juce::Point<float> near) const
+{
+    const auto patch = document.copyState().patch;
+    const auto view = getView();
+    const auto shown = getLocalBounds().withTrimmedTop (reservedHeight).toFloat();
+    const juce::Rectangle<float> visible (view.screenToCanvas (shown.getTopLeft()),
+                                          view.screenToCanvas (shown.getBottomRight()));
+    if (const auto spot = findFreeModulePosition (patch, kind, near, visible))
+        return *spot;
+    // A view too small or too full for it: still never on top of another module.
+    return findFreeModulePosition (patch, kind, near).value_or (near);
+}
+
 void PatchCanvas::addModuleAtViewCentre (Kind kind)
 {
-    const auto view = getView();
-    const auto centre = view.screenToCanvas (getLocalBounds().toFloat().getCentre());
+    const auto centre = screenToCanvas (centreBelowTopBar());
     const auto size = scaledModuleSize (kind);
-    const auto id = document.addModule (kind, centre - juce::Point (size.width, size.height) / 2.0f,
-                                        std::nullopt, 0, false);
+    const auto id = document.addModule (
+        kind, freeSpotInView (kind, centre - juce::Point (size.width, size.height) / 2.0f), std::nullopt, 0,
+        false);
     pendingInsert = false;
     lastAddedModule = std::max (id, 0);
     selection.clear();

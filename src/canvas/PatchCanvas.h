@@ -125,8 +125,13 @@ public:
     /** Fits the document's live patch below the reserved top band; the copy follows with the change
         message. */
     void zoomToFit (bool notify);
-    /** Adds a module of `kind` centred in the view and selects it; nothing is selected when refused. */
+    /** Adds a module of `kind` at the free place nearest the view's centre and selects it; nothing is
+        selected when refused. */
     void addModuleAtViewCentre (Kind kind);
+    /** Where a new module of `kind` wanted at `near` (its top-left, canvas units) goes: the nearest free
+        place at which it lies inside the visible canvas below the reserved top band, else the nearest free
+        place anywhere, else `near`. */
+    juce::Point<float> freeSpotInView (Kind kind, juce::Point<float> near) const;
     /** The picture of a module of the kind while it is dragged from the browser: the module with its
         default values, at 0.65 opacity, shown at the canvas's zoom. */
     juce::ScaledImage createModuleDragImage (Kind kind) const;

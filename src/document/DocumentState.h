@@ -64,6 +64,10 @@ struct DocumentState
     float panX = 32.0f, panY = 24.0f, zoom = 1.0f;
     /** Null when none. */
     std::shared_ptr<const WiringSuggestionBaseline> wiringBaseline;
+    /** The preset file this patch was loaded from or saved as, "(Init)" for the edition's own patch, empty
+        for none. No part of the patch file: held here so that undo and redo bring back the name of the patch
+        they restore. */
+    juce::String presetPath;
 };
 
 /** One step of the document's history: the whole state before a change. */

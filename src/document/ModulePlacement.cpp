@@ -13,7 +13,7 @@ namespace nodewharf
 {
 namespace
 {
-constexpr float placementGap = 16.0f;
+constexpr float placementGap = 16.0f, gridStep = 16.0f;
 
 bool overlaps (const juce::Rectangle<float>& a, const juce::Rectangle<float>& b)
 {
@@ -71,7 +71,8 @@ juce::Rectangle<float> uniteFrames (const juce::Rectangle<float>& a, const juce:
 }
 
 std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Kind kind,
-                                                          juce::Point<float> near)
+                                                          juce::Point<float> near,
+                                                          std::optional<juce::Rectangle<float>> within)
 {
     if (! std::isfinite (near.x) || ! std::isfinite (near.y))
         return std::nullopt;
@@ -79,7 +80,19 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
     const auto panel = getModulePanelSize (kind);
     const auto scale = moduleScaleForKind (kind);
     const auto w = (float) panel.width * scale, h = (float) panel.height * scale;
-    const auto wanted = snapToGrid16 (near);
+    auto wanted = snapToGrid16 (near);
+    if (within)
+    {
+        // Onto the grid positions at which the whole module lies inside, where there are any.
+        const auto pull = [] (float value, float from, float to)
+        {
+            const auto low = std::ceil (from / gridStep) * gridStep,
+                       high = std::floor (to / gridStep) * gridStep;
+            return low <= high ? juce::jlimit (low, high, value) : value;
+        };
+        wanted = { pull (wanted.x, within->getX(), within->getRight() - w),
+                   pull (wanted.y, within->getY(), within->getBottom() - h) };
+    }
 
     std::vector<juce::Rectangle<float>> obstacles;
     for (auto& module : patch.modules)
@@ -106,6 +119,8 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
             continue;
 
         const juce::Rectangle<float> area { spot.x, spot.y, w, h };
+        if (within && ! within->contains (area))
+            continue;
         const auto covers = [&] (const juce::Rectangle<float>& o) { return overlaps (area, o); };
         if (std::none_of (obstacles.begin(), obstacles.end(), covers))
         {

@@ -29,7 +29,10 @@ juce::Rectangle<float> uniteFrames (const juce::Rectangle<float>& a, const juce:
 
 /** Any thread. The free grid position nearest to `near` (snapped) for a new module of `kind`: the point
     itself when nothing covers it, else the best spot beside one of the modules or group frames; empty when
-    every candidate overlaps something or `near` is not finite. */
-std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Kind kind,
-                                                          juce::Point<float> near);
+    every candidate overlaps something or `near` is not finite. With `within` (the visible part of the
+    canvas), `near` is first moved so that the module lies inside it where it can, and only spots at which
+    the whole module lies inside count. */
+std::optional<juce::Point<float>> findFreeModulePosition (
+    const Patch& patch, Kind kind, juce::Point<float> near,
+    std::optional<juce::Rectangle<float>> within = std::nullopt);
 } // namespace nodewharf

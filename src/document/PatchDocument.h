@@ -264,6 +264,11 @@ public:
     /** Stores the canvas view (finite values) without an undo entry or a patch notification; posts a change
         message, and calls the change callback when `notify` is set. */
     void setView (float panX, float panY, float zoom, bool notify);
+    /** The preset path of the live state. */
+    juce::String getPresetPath() const;
+    /** Names the preset the live state now is (after a save or a delete), without an undo entry, a
+        notification or a change of revision: the patch is the same. */
+    void setPresetPath (const juce::String& path);
     /** The number of view changes `setView` has stored. */
     int64_t getViewChangeCount() const;
     /** The view changes plus the state changes that the live patch's hosted plug-ins reported: moves whenever

@@ -106,6 +106,8 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
     port.getDocument().addChangeListener (this);
     getSettingsBroadcaster().addChangeListener (this);
     documentRevisionSeen = port.getDocument().getStateRevision();
+    // A new editor on a patch with unsaved changes (a restored state, an editor opened again) shows the mark.
+    setPresetModified (port.isPresetModified());
     canvas.setRenderQuality (port.getRenderQuality());
     performanceCanvas.reset();
 

@@ -36,6 +36,8 @@ void NodewharfPluginWindow::pasteFromClipboard()
         return;
     }
     auto& document = port.getDocument();
+    // A pasted patch changes the current preset's patch: the name stays, marked as changed.
+    state.presetPath = document.getPresetPath();
     document.replaceState (std::move (state), false);
     document.dispatchPendingMessages();
 }

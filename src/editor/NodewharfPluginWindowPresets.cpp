@@ -14,6 +14,20 @@ namespace
 {
 constexpr int voicesMenuItemHeight = 22;
 constexpr int saveWindowSize = 320;
+
+juce::String quoted (const juce::String& name)
+{
+    return juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + name
+           + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"));
+}
+
+void stepBox (torvel::ComboboxSubmenu& box, int direction)
+{
+    if (direction < 0)
+        box.selectPreviousPreset();
+    else
+        box.selectNextPreset();
+}
 } // namespace
 
 juce::PopupMenu NodewharfPluginWindow::makeVoicesMenu() const
@@ -114,6 +128,27 @@ void NodewharfPluginWindow::setPresetModified (bool modified)
         presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
 }
 
+void NodewharfPluginWindow::stepPreset (int direction)
+{
+    if (! port.isPresetModified())
+    {
+        stepBox (presetBox, direction);
+        return;
+    }
+    // The step would replace the patch at once; undo brings it back, but nothing would have said so.
+    const auto name = torvel::presetDisplayName (port.getCurrentPresetPath());
+    ui::showOkCancelBoxAsync (
+        this, "Unsaved Changes",
+        (name.isEmpty() ? juce::String ("The patch") : quoted (name))
+            + " has unsaved changes. Discard them and load the " + (direction < 0 ? "previous" : "next")
+            + " preset?",
+        [safeThis = juce::Component::SafePointer<NodewharfPluginWindow> (this), direction] (int)
+        {
+            if (safeThis != nullptr)
+                stepBox (safeThis->presetBox, direction);
+        });
+}
+
 void NodewharfPluginWindow::configurePresetBrowser()
 {
     const auto root = port.getPresetsFolder();
@@ -203,9 +238,7 @@ void NodewharfPluginWindow::confirmDeletePreset()
     }
     const auto name = juce::File (found->file).getFileName();
     ui::showOkCancelBoxAsync (
-        this, "Delete Preset",
-        juce::String (juce::CharPointer_UTF8 ("Move \xe2\x80\x9c")) + name
-            + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d to the Trash?")),
+        this, "Delete Preset", "Move " + quoted (name) + " to the Trash?",
         [safeThis = juce::Component::SafePointer<NodewharfPluginWindow> (this), asked = *found] (int)
         {
             if (safeThis != nullptr)

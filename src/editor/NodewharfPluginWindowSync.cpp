@@ -127,7 +127,9 @@ void NodewharfPluginWindow::refreshFromDocument (const DocumentState& state)
     if (const auto revision = document.getStateRevision(); revision != documentRevisionSeen)
     {
         documentRevisionSeen = revision;
-        setPresetModified (document.canUndo());
+        // Undo and redo bring back the preset their patch came from: the browser and the box follow now.
+        presetBrowser.syncToCurrentPreset();
+        setPresetModified (document.canUndo() || port.wasRestoredUnsaved());
     }
 }
 

@@ -126,8 +126,8 @@ void NodewharfPluginWindow::buildPresetGroup()
     };
     placeButton (prevPresetButton, prevImage, "Prev Preset");
     placeButton (nextPresetButton, nextImage, "Next Preset");
-    prevPresetButton.onClick = [this] { presetBox.selectPreviousPreset(); };
-    nextPresetButton.onClick = [this] { presetBox.selectNextPreset(); };
+    prevPresetButton.onClick = [this] { stepPreset (-1); };
+    nextPresetButton.onClick = [this] { stepPreset (1); };
 
     presetBox.setComponentID ("presetBox");
     presetBox.setLookAndFeel (&port.getLookAndFeel());

@@ -116,10 +116,9 @@ std::vector<int> filterPresets (const std::vector<PresetEntry>& presets, const P
     for (int i = 0; i < (int) presets.size(); ++i)
     {
         const auto& preset = presets[(size_t) i];
-        const auto passes = search.isNotEmpty() ? containsText (preset, search)
-                                                : passesBankFilter (preset, filter.bank)
-                                                      && (! withCategory || preset.category == category);
-        if (passes)
+        // The search narrows what the bank and category lists show, as the rows shown beside it say.
+        if (passesBankFilter (preset, filter.bank) && (! withCategory || preset.category == category)
+            && (search.isEmpty() || containsText (preset, search)))
             rows.push_back (i);
     }
 

@@ -13,8 +13,9 @@ AutosaveFingerprint AutosaveFingerprint::of (NodewharfAudioProcessor& processor)
         fingerprint.documentChangeCount = (uint64_t) document.getStateRevision();
         fingerprint.viewAndPluginChangeCount = document.getViewAndPluginChangeCount();
     }
-    // The preset name is what the state stores as "Preset"; the getter copies it under the processor's lock.
+    // The preset name is what the state stores as "Preset"; the getter copies it under the document's lock.
     fingerprint.presetName = processor.getCurrentPresetPath();
+    fingerprint.presetModified = processor.isPresetModified();
     fingerprint.bypass = processor.getBypassParameter().getValue();
     fingerprint.cablesLocked = processor.areCablesLocked();
     fingerprint.signalFlowEnabled = processor.isSignalFlowEnabled();
@@ -31,7 +32,7 @@ bool AutosaveFingerprint::operator== (const AutosaveFingerprint& other) const
            && sidechainFromMain == other.sidechainFromMain && uiFlags == other.uiFlags
            && signalFlowEnabled == other.signalFlowEnabled && cablesLocked == other.cablesLocked
            && bypass == other.bypass && presetName == other.presetName
-           && documentChangeCount == other.documentChangeCount
+           && presetModified == other.presetModified && documentChangeCount == other.documentChangeCount
            && viewAndPluginChangeCount == other.viewAndPluginChangeCount;
 }
 

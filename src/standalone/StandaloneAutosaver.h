@@ -24,6 +24,8 @@ struct AutosaveFingerprint
     bool cablesLocked = false;
     float bypass = 0.0f;
     juce::String presetName;
+    /** The " *" mark, which the state stores: a save over the same preset changes nothing else. */
+    bool presetModified = false;
     uint64_t documentChangeCount = 0;
     uint64_t viewAndPluginChangeCount = 0;
 

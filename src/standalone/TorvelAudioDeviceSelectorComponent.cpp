@@ -201,6 +201,9 @@ void TorvelAudioDeviceSelectorComponent::updateDeviceType()
     if (auto* type = deviceManager.getAvailableDeviceTypes()[deviceTypeDropDown->getSelectedId() - 1])
     {
         audioDeviceSettingsComp = nullptr;
+        // The manager chooses the type's default devices from its last scan, which may be from before the
+        // devices came (a JACK server started after the program): without a fresh one it opens nothing.
+        type->scanForDevices();
         deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
         updateAllControls();
     }

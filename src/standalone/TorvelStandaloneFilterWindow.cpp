@@ -1,8 +1,18 @@
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
+#include "editor/NodewharfAudioProcessorEditor.h"
+#include "standalone/NoOutputDeviceNotice.h"
+
 namespace torvel
 {
-/** Shows the processor's editor at its own size and tells the user once that the input is muted. */
+namespace
+{
+/** The notice's distance from the canvas's edges: clear of the window's resize grip. */
+constexpr int noticeMargin = 24;
+} // namespace
+
+/** Shows the processor's editor at its own size, tells the user once that the input is muted, and, while no
+    output device is open, says so over the editor. */
 class TorvelStandaloneFilterWindow::MainContentComponent : public juce::Component,
                                                            private juce::Value::Listener,
                                                            private juce::ComponentListener
@@ -23,6 +33,8 @@ public:
             handleMovedOrResized();
             addAndMakeVisible (*editor);
         }
+        addChildComponent (notice);
+        notice.update();
 
         if (holder.getProcessorHasPotentialFeedbackLoop())
         {
@@ -44,6 +56,7 @@ public:
 
     void resized() override
     {
+        notice.update();
         if (editor == nullptr)
             return;
         const auto position =
@@ -59,6 +72,21 @@ public:
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
 private:
+    /** Over the canvas below its navigation band, where it hides no control of the window; over the whole
+        content for an editor of another kind. */
+    juce::Rectangle<int> noticeArea()
+    {
+        auto area = getLocalBounds();
+        if (auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get()))
+            if (auto* window = product->getWindow())
+            {
+                auto& canvas = window->getCanvas();
+                area = getLocalArea (&canvas,
+                                     canvas.getLocalBounds().withTrimmedTop (canvas.getReservedHeight()));
+            }
+        return area.reduced (noticeMargin);
+    }
+
     void showFeedbackNoticeIfDue()
     {
         if (editor == nullptr || ! owner.getPluginHolder()->getProcessorHasPotentialFeedbackLoop()
@@ -102,6 +130,9 @@ private:
     bool shouldShowNotification = false;
     bool feedbackNoticeShown = false;
     bool preventResizingEditor = false;
+    NoOutputDeviceNotice notice { owner.getPluginHolder()->deviceManager,
+                                  [this] { owner.getPluginHolder()->showAudioSettingsDialog(); },
+                                  [this] { return noticeArea(); } };
 
     friend class TorvelStandaloneFilterWindow;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)

@@ -303,6 +303,11 @@ void TorvelStandalonePluginHolder::reloadAudioDeviceState (
     // No sound card is no failure: the program runs without a device and the settings dialog says why.
     deviceManager.initialise (enableAudioInput ? inputs : 0, outputs, restored, true,
                               preferredDefaultDeviceName, preferredSetup);
+    // Where no type has a device the manager is left with none, and the settings dialog would show an empty
+    // type and no device list: the first type stands, with no device open.
+    const auto& types = deviceManager.getAvailableDeviceTypes();
+    if (deviceManager.getCurrentAudioDeviceType().isEmpty() && ! types.isEmpty())
+        deviceManager.setCurrentAudioDeviceType (types.getFirst()->getTypeName(), false);
 }
 
 TorvelStandalonePluginHolder* TorvelStandalonePluginHolder::getInstance()

@@ -97,6 +97,8 @@ TEST_F (BrowserWindowTest, TheBrowserShowsItsSectionsAndRanksWhatIsTyped)
 
 TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsOneUndoStep)
 {
+    // An empty patch: nothing takes the centre, where the module goes.
+    processor->getDocument().replaceState ({}, true);
     open();
     nodewharf::test::OnDesktop shown (*editor);
     auto& browser = browserOf (window());
@@ -115,10 +117,11 @@ TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsO
     EXPECT_EQ (added.kind, kind::oscillator);
     EXPECT_EQ (canvas.getSelection(), (std::set<int32_t> { added.id }));
     EXPECT_EQ (canvas.lastAddedModule, added.id);
-    // Centred in the view, give or take the document's 16-unit grid.
+    // Centred in the view below the navigation band, give or take the document's 16-unit grid.
     const auto size = scaledModuleSize (kind::oscillator);
+    const auto top = (float) canvas.getReservedHeight();
     const auto centreX = ((float) canvas.getWidth() * 0.5f - state.panX) / state.zoom;
-    const auto centreY = ((float) canvas.getHeight() * 0.5f - state.panY) / state.zoom;
+    const auto centreY = ((top + (float) canvas.getHeight()) * 0.5f - state.panY) / state.zoom;
     EXPECT_NEAR (added.x + size.width * 0.5f, centreX, 16.0f);
     EXPECT_NEAR (added.y + size.height * 0.5f, centreY, 16.0f);
 

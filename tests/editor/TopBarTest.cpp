@@ -234,6 +234,46 @@ TEST_F (TopBarTest, AnEditMarksThePresetAndLoadingClearsTheMark)
     EXPECT_FALSE (processor->isPresetModified());
 }
 
+// The program closed with "*" shown and opened again: the patch is still not the preset's, and says so,
+// also after an edit is undone.
+TEST_F (TopBarTest, TheMarkOfUnsavedChangesSurvivesARestart)
+{
+    const auto file = writePreset ("m.qsp", 100.0f);
+    open();
+    window().loadPreset (file.getFullPathName());
+    processor->getDocument().setVoices (3);
+    pumpMessages();
+    ASSERT_EQ (presetBox().getText(), "m *");
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    editor.reset();
+
+    processor = std::make_unique<NodewharfAudioProcessor>();
+    processor->setPatchLabelsMode (1);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    open();
+    pumpMessages();
+    EXPECT_EQ (processor->getCurrentPresetPath(), file.getFullPathName());
+    EXPECT_EQ (presetBox().getText(), "m *");
+    processor->getDocument().setVoices (5);
+    pumpMessages();
+    processor->getDocument().undo();
+    pumpMessages();
+    EXPECT_EQ (presetBox().getText(), "m *");
+
+    // Loading the preset clears it, and a saved state says so.
+    window().loadPreset (file.getFullPathName());
+    pumpMessages();
+    processor->getStateInformation (state);
+    editor.reset();
+    processor = std::make_unique<NodewharfAudioProcessor>();
+    processor->setPatchLabelsMode (1);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    open();
+    pumpMessages();
+    EXPECT_EQ (presetBox().getText(), "m");
+}
+
 TEST_F (TopBarTest, RandomizeAndTheTransportMakeOneUndoStepEachAndTheHistoryButtonsFollow)
 {
     test::TestPatch patch;

@@ -48,6 +48,19 @@ inline void expectModulesClearOfNavigation (NodewharfPluginWindow& window)
     }
 }
 
+/** The component with `id` anywhere below `parent`. */
+inline juce::Component* findComponentById (juce::Component& parent, const juce::String& id)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getComponentID() == id)
+            return child;
+        if (auto* found = findComponentById (*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
 /** A processor and, once `open` is called, its editor. */
 class WindowFixture : public ::testing::Test
 {
@@ -75,17 +88,9 @@ protected:
 
     NodewharfPluginWindow& window() { return *editor->getWindow(); }
 
-    /** The component with `id` anywhere below `parent`. */
     static juce::Component* findById (juce::Component& parent, const juce::String& id)
     {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getComponentID() == id)
-                return child;
-            if (auto* found = findById (*child, id))
-                return found;
-        }
-        return nullptr;
+        return findComponentById (parent, id);
     }
 
     juce::Button& button (const juce::String& id)

@@ -108,6 +108,47 @@ juce::StringArray rowNames (torvel::PresetBrowser& browser)
     return names;
 }
 
+/** The top bar's child titled `title`. */
+juce::Component& titledChild (NodewharfPluginWindow& window, const juce::String& title)
+{
+    for (auto* child : window.getChildren())
+        if (child->getTitle() == title)
+            return *child;
+    throw std::runtime_error (("no " + title).toStdString());
+}
+
+juce::String presetBoxText (NodewharfPluginWindow& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* box = dynamic_cast<torvel::ComboboxSubmenu*> (child))
+            return box->getText();
+    return "no box";
+}
+
+/** The open message box, once it shows. */
+juce::AlertWindow* openMessageBox()
+{
+    juce::AlertWindow* box = nullptr;
+    pumpUntil (
+        [&box]
+        {
+            box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            return box != nullptr && box->isShowing();
+        },
+        5000);
+    return box;
+}
+
+/** The message box's button that reads `text`. */
+juce::Button* boxButton (juce::AlertWindow& box, const juce::String& text)
+{
+    for (auto* child : box.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == text)
+            return button;
+    return nullptr;
+}
+
 /** Answers the browser's file choosers with `answer` (the desktop's dialogs are not what is tested). */
 void answerChoosers (torvel::PresetBrowser& browser, juce::File answer, juce::StringArray& titles)
 {
@@ -184,7 +225,15 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     clickOn (*box);
     ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
 
-    // By search, by tag, and in Favorites once starred.
+    auto& banks = browser.getBankList();
+    const auto bankRow = [&] (const juce::String& name)
+    {
+        const auto area = banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), name));
+        return area.getCentre();
+    };
+
+    // By search in every bank, by tag, and in Favorites once starred.
+    clickOn (banks, bankRow (torvel::allPresetsName));
     clickOn (browser.getSearchField());
     type ("Warm");
     EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
@@ -199,12 +248,6 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     clickOn (browser.getSearchField());
     press ("ctrl+a");
     press ("BackSpace");
-    auto& banks = browser.getBankList();
-    const auto bankRow = [&] (const juce::String& name)
-    {
-        const auto area = banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), name));
-        return area.getCentre();
-    };
     clickOn (banks, bankRow ("Favorites"));
     EXPECT_EQ (browser.getFilter().bank, "Favorites");
     EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
@@ -303,6 +346,112 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
         EXPECT_EQ (processorOf (open).getCurrentPresetPath(), current);
         EXPECT_EQ (listTree (root), before);
     }
+    root.deleteRecursively();
+}
+
+// Next with "*" shown: the program asks before the patch goes, Cancel keeps it, OK loads the next preset;
+// Ctrl+Z then brings the patch back, and with it its own preset's name.
+TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatchItBringsBack)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    pumpMessages (1500);
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    root.getChildFile ("Mine").createDirectory();
+
+    test::OpenWindow open;
+    pumpMessages (800);
+    auto& window = pluginWindowOf (open);
+    auto& processor = processorOf (open);
+    auto& document = processor.getDocument();
+    const auto first = root.getChildFile ("Mine/First.qsp"), second = root.getChildFile ("Mine/Second.qsp");
+    document.setVoices (2);
+    ASSERT_EQ (processor.savePreset (first), "");
+    document.setVoices (4);
+    ASSERT_EQ (processor.savePreset (second), "");
+    window.loadPreset (first.getFullPathName());
+    document.setVoices (3);
+    pumpMessages (200);
+    ASSERT_EQ (presetBoxText (window), "First *");
+    clickOn (window, juce::Point<int> (300, 20));
+
+    clickOn (titledChild (window, "Next Preset"));
+    auto* question = openMessageBox();
+    ASSERT_NE (question, nullptr) << "Next replaced the unsaved patch without a question";
+    EXPECT_TRUE (question->getDescription().startsWith ("Unsaved Changes.")) << question->getDescription();
+    test::captureScreen (open.window->getScreenBounds(), "preset-next-unsaved-question");
+    auto* cancel = boxButton (*question, "Cancel");
+    ASSERT_NE (cancel, nullptr);
+    clickOn (*cancel);
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 5000));
+    EXPECT_EQ (document.copyState().patch.voices, 3);
+    EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());
+    EXPECT_EQ (presetBoxText (window), "First *");
+
+    clickOn (titledChild (window, "Next Preset"));
+    question = openMessageBox();
+    ASSERT_NE (question, nullptr);
+    auto* ok = boxButton (*question, "OK");
+    ASSERT_NE (ok, nullptr);
+    clickOn (*ok);
+    ASSERT_TRUE (pumpUntil ([&] { return processor.getCurrentPresetPath() == second.getFullPathName(); }));
+    EXPECT_EQ (document.copyState().patch.voices, 4);
+    EXPECT_EQ (presetBoxText (window), "Second");
+
+    // Ctrl+Z on the canvas: the patch before the load, under its own name, still marked.
+    window.getCanvas().grabKeyboardFocus();
+    press ("ctrl+z");
+    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 3; }, 5000));
+    EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());
+    EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window) == "First *"; }, 3000))
+        << presetBoxText (window);
+    test::captureScreen (open.window->getScreenBounds(), "preset-undo-after-next");
+    press ("ctrl+shift+z");
+    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 4; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window).startsWith ("Second"); }, 3000))
+        << presetBoxText (window);
+    root.deleteRecursively();
+}
+
+// With a search typed, a bank lists only its own matches: the empty Factory bank none, All Presets the
+// user's "My Bass".
+TEST (PresetsWindow, ASearchListsOnlyTheChosenBanksMatches)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    pumpMessages (1500);
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    root.getChildFile ("Mine").createDirectory();
+
+    test::OpenWindow open;
+    pumpMessages (800);
+    auto& window = pluginWindowOf (open);
+    ASSERT_EQ (processorOf (open).savePreset (root.getChildFile ("Mine/My Bass.qsp")), "");
+    clickOn (window, juce::Point<int> (300, 20));
+    auto& browser = window.getPresetBrowser();
+    window.openPresetBrowser();
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+
+    clickOn (browser.getSearchField());
+    type ("my bass");
+    auto& banks = browser.getBankList();
+    const auto clickBank = [&] (const juce::String& name)
+    {
+        const auto row = torvel::rowIndexOf (browser.getBankItems(), name);
+        ASSERT_GE (row, 0) << name;
+        clickOn (banks, banks.getRowPosition (row).getCentre());
+        ASSERT_EQ (browser.getFilter().bank, name);
+    };
+    clickBank (torvel::factoryName);
+    EXPECT_EQ (browser.getFilter().searchText, "my bass");
+    EXPECT_EQ (rowNames (browser), juce::StringArray());
+    test::captureScreen (browser.getScreenBounds(), "preset-browser-factory-search");
+    clickBank (torvel::allPresetsName);
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "My Bass" }));
+    clickBank ("Mine");
+    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "My Bass" }));
     root.deleteRecursively();
 }
 

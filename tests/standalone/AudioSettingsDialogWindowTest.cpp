@@ -1,4 +1,5 @@
 #include "standalone/AudioDeviceSettingsPanel.h"
+#include "standalone/ChoiceDevices.h"
 #include "standalone/StandaloneSettingsComponent.h"
 #include "standalone/StandaloneWindowRig.h"
 #include "standalone/TorvelStandalonePluginHolder.h"
@@ -8,88 +9,15 @@
 #include <functional>
 #include <memory>
 
+using nodewharf::test::ChoiceDeviceType;
+using nodewharf::test::click;
+using nodewharf::test::pointAt;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
-using nodewharf::test::xdotool;
+using nodewharf::test::shownBounds;
 
 namespace
 {
-/** A device of several rates and buffer sizes that opens at once and runs nothing, as a sound card would
-    offer them. */
-class ChoiceDevice : public juce::AudioIODevice
-{
-public:
-    ChoiceDevice (const juce::String& name, const juce::String& type)
-        : juce::AudioIODevice (name, type)
-    {
-    }
-    juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
-    juce::StringArray getInputChannelNames() override { return {}; }
-    juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0, 96000.0 }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { 128, 256, 512 }; }
-    int getDefaultBufferSize() override { return 256; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate,
-                       int size) override
-    {
-        sampleRate = rate > 0 ? rate : 48000.0;
-        bufferSize = size > 0 ? size : 256;
-        activeOutputs = outputs;
-        opened = true;
-        return {};
-    }
-    void close() override { opened = false; }
-    bool isOpen() override { return opened; }
-    void start (juce::AudioIODeviceCallback* callback) override
-    {
-        if (callback != nullptr)
-            callback->audioDeviceAboutToStart (this);
-        playing = callback;
-    }
-    void stop() override
-    {
-        if (auto* callback = std::exchange (playing, nullptr))
-            callback->audioDeviceStopped();
-    }
-    bool isPlaying() override { return playing != nullptr; }
-    juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return bufferSize; }
-    double getCurrentSampleRate() override { return sampleRate; }
-    int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
-    juce::BigInteger getActiveInputChannels() const override { return {}; }
-    int getOutputLatencyInSamples() override { return 0; }
-    int getInputLatencyInSamples() override { return 0; }
-
-private:
-    double sampleRate = 48000.0;
-    int bufferSize = 256;
-    juce::BigInteger activeOutputs;
-    bool opened = false;
-    juce::AudioIODeviceCallback* playing = nullptr;
-};
-
-/** A device type of three such devices (each one device for input and output, as the manager wants). */
-class ChoiceDeviceType : public juce::AudioIODeviceType
-{
-public:
-    explicit ChoiceDeviceType (const juce::String& name)
-        : juce::AudioIODeviceType (name)
-    {
-    }
-    void scanForDevices() override {}
-    juce::StringArray getDeviceNames (bool) const override { return { "Card 1", "Card 2", "Card 3" }; }
-    int getDefaultDeviceIndex (bool) const override { return 0; }
-    int getIndexOfDevice (juce::AudioIODevice* device, bool inputs) const override
-    {
-        return device == nullptr ? -1 : getDeviceNames (inputs).indexOf (device->getName());
-    }
-    bool hasSeparateInputsAndOutputs() const override { return false; }
-    juce::AudioIODevice* createDevice (const juce::String& output, const juce::String&) override
-    {
-        return getDeviceNames (false).contains (output) ? new ChoiceDevice (output, getTypeName()) : nullptr;
-    }
-};
-
 juce::Component* currentModal()
 {
     return juce::Component::getCurrentlyModalComponent();
@@ -103,40 +31,6 @@ juce::Component* menuItem (juce::Component& menu, const juce::String& text)
             handler != nullptr && handler->getTitle() == text)
             return child;
     return nullptr;
-}
-
-/** Whether the pointer, moved to `target`'s centre, is over it as JUCE sees it. */
-bool pointAt (juce::Component& target)
-{
-    const juce::Component::SafePointer<juce::Component> safe (&target);
-    return nodewharf::test::moveTo (target.getScreenBounds().getCentre())
-           && pumpUntil ([&] { return safe != nullptr && safe->isMouseOver (true); }, 1000);
-}
-
-bool click()
-{
-    return xdotool ({ "click", "1" });
-}
-
-/** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
-juce::Rectangle<int> shownBounds (juce::Component& window)
-{
-    juce::ChildProcess info;
-    if (! info.start (juce::StringArray {
-            "xwininfo", "-id", juce::String ((juce::pointer_sized_uint) window.getWindowHandle()) }))
-        return {};
-    const auto lines = juce::StringArray::fromLines (info.readAllProcessOutput());
-    const auto value = [&lines] (const juce::String& key)
-    {
-        for (const auto& line : lines)
-            if (line.trim().startsWith (key))
-                return line.fromFirstOccurrenceOf (":", false, false).trim();
-        return juce::String();
-    };
-    if (value ("Map State") != "IsViewable")
-        return {};
-    return { value ("Absolute upper-left X").getIntValue(), value ("Absolute upper-left Y").getIntValue(),
-             value ("Width").getIntValue(), value ("Height").getIntValue() };
 }
 
 /** Where `part` is drawn on the screen: its place in its window, from where the window really is. */

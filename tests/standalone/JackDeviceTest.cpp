@@ -20,7 +20,7 @@ struct DummyJackServer
     /** `outputs` and `inputs`: the dummy device's playback and capture channels. */
     explicit DummyJackServer (int outputs = 2, int inputs = 2)
     {
-        environment.set ("JACK_DEFAULT_SERVER", name.toRawUTF8());
+        environment.set ("JACK_DEFAULT_SERVER", serverName().toRawUTF8());
         const std::string playback = std::to_string (outputs), capture = std::to_string (inputs);
         const std::string serverName = name.toStdString();
         const char* arguments[] = { "jackd", "--no-realtime", "--name", serverName.c_str(),
@@ -40,7 +40,10 @@ struct DummyJackServer
         waitpid (pid, nullptr, 0);
     }
 
-    const juce::String name = "nodewharf-test-" + juce::String (getpid());
+    /** The server's name, the same for every server of this process. */
+    static juce::String serverName() { return "nodewharf-test-" + juce::String (getpid()); }
+
+    const juce::String name = serverName();
     ScopedEnvironment environment;
     pid_t pid = 0;
     bool started = false;
@@ -81,6 +84,12 @@ juce::String openSystemDevice (juce::AudioDeviceManager& manager)
 // One server for every check: tests run in parallel, and two servers starting at once may contend.
 TEST (JackDevices, ADummyServerIsFoundOpenedAndShownInTheSelector)
 {
+    // A program that started before the server: its manager looked for JACK devices and found none.
+    ScopedEnvironment early;
+    early.set ("JACK_DEFAULT_SERVER", DummyJackServer::serverName().toRawUTF8());
+    juce::AudioDeviceManager startedBefore;
+    startedBefore.initialise (0, 2, nullptr, false);
+
     DummyJackServer jack (8, 1);
     ASSERT_TRUE (jack.started) << "jackd is missing: scripts/install-deps.sh installs it";
 
@@ -125,6 +134,20 @@ TEST (JackDevices, ADummyServerIsFoundOpenedAndShownInTheSelector)
     EXPECT_EQ (midiOutput->getText(), "");
     EXPECT_EQ (midiOutput->getItemId (0), torvel::TorvelAudioDeviceSelectorComponent::noMidiOutputId);
     manager.closeAudioDevice();
+
+    // Choosing JACK in the earlier program's settings opens the server's device at once.
+    torvel::TorvelAudioDeviceSelectorComponent laterChoice (startedBefore, 0, 2, false);
+    laterChoice.setSize (500, 600);
+    ASSERT_NE (laterChoice.getDeviceTypeBox(), nullptr);
+    laterChoice.getDeviceTypeBox()->setText ("JACK", juce::sendNotificationSync);
+    ASSERT_EQ (startedBefore.getCurrentAudioDeviceType(), "JACK");
+    ASSERT_NE (startedBefore.getCurrentAudioDevice(), nullptr) << "no output device was opened";
+    EXPECT_EQ (startedBefore.getCurrentAudioDevice()->getName(), "system");
+    EXPECT_TRUE (startedBefore.getCurrentAudioDevice()->getActiveOutputChannels().countNumberOfSetBits() > 0);
+    ASSERT_NE (laterChoice.getSettingsPanel(), nullptr);
+    ASSERT_NE (laterChoice.getSettingsPanel()->getOutputDeviceBox(), nullptr);
+    EXPECT_EQ (laterChoice.getSettingsPanel()->getOutputDeviceBox()->getText(), "system");
+    startedBefore.closeAudioDevice();
 }
 
 TEST (JackDevices, WithoutAServerTheHolderStillStarts)

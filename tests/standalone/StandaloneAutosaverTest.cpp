@@ -59,6 +59,8 @@ TEST_F (AutosaverTest, EveryFingerprintedChangeIsWrittenAndNothingElse)
         { "a redo", [&] { document.redo(); } },
         { "a pan of the canvas", [&] { document.setView (40.0f, 0.0f, 1.0f, false); } },
         { "a preset change", [&] { processor.setCurrentPresetPath ("/presets/Pad.qsp"); } },
+        { "the mark of unsaved changes",
+          [&] { processor.setPresetModified (! processor.isPresetModified()); } },
         { "Bypass",
           [&]
           {

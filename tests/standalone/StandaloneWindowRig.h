@@ -38,18 +38,37 @@ struct OpenWindow
     std::unique_ptr<torvel::TorvelStandaloneFilterWindow> window;
 };
 
-/** A small window manager of Debian's on the virtual display, while it exists: focus, menus and title bars
-    behave as on a desktop. */
-struct WindowManager
+/** Whether the pointer, moved to `target`'s centre, is over it as JUCE sees it. */
+inline bool pointAt (juce::Component& target)
 {
-    WindowManager() { started = process.start (juce::StringArray { "openbox", "--sm-disable" }, 0); }
-    ~WindowManager()
+    const juce::Component::SafePointer<juce::Component> safe (&target);
+    return moveTo (target.getScreenBounds().getCentre())
+           && pumpUntil ([&] { return safe != nullptr && safe->isMouseOver (true); }, 1000);
+}
+
+inline bool click()
+{
+    return xdotool ({ "click", "1" });
+}
+
+/** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
+inline juce::Rectangle<int> shownBounds (juce::Component& window)
+{
+    juce::ChildProcess info;
+    if (! info.start (juce::StringArray {
+            "xwininfo", "-id", juce::String ((juce::pointer_sized_uint) window.getWindowHandle()) }))
+        return {};
+    const auto lines = juce::StringArray::fromLines (info.readAllProcessOutput());
+    const auto value = [&lines] (const juce::String& key)
     {
-        process.kill();
-        process.waitForProcessToFinish (5000);
-        pumpMessages (200);
-    }
-    juce::ChildProcess process;
-    bool started = false;
-};
+        for (const auto& line : lines)
+            if (line.trim().startsWith (key))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return juce::String();
+    };
+    if (value ("Map State") != "IsViewable")
+        return {};
+    return { value ("Absolute upper-left X").getIntValue(), value ("Absolute upper-left Y").getIntValue(),
+             value ("Width").getIntValue(), value ("Height").getIntValue() };
+}
 } // namespace nodewharf::test

@@ -96,6 +96,21 @@ struct OnDesktop
 
     juce::Component& component;
 };
+/** A small window manager of Debian's on the virtual display, while it exists: focus, menus and title bars
+    behave as on a desktop. */
+struct WindowManager
+{
+    WindowManager() { started = process.start (juce::StringArray { "openbox", "--sm-disable" }, 0); }
+    ~WindowManager()
+    {
+        process.kill();
+        process.waitForProcessToFinish (5000);
+        pumpMessages (200);
+    }
+    juce::ChildProcess process;
+    bool started = false;
+};
+
 /** Runs xdotool with these arguments (never through a shell) and waits for it. */
 inline bool xdotool (const juce::StringArray& arguments)
 {

@@ -275,8 +275,8 @@ void PatchCanvas::openModulePickerAt (juce::Point<float> canvasPoint)
             if (safe == nullptr)
                 return;
             auto& canvas = *safe;
-            const auto id = canvas.document.addModule (kind, canvasPoint, std::nullopt, 0,
-                                                       ! canvas.cablesLocked && ! altHeld());
+            const auto id = canvas.document.addModule (kind, canvas.freeSpotInView (kind, canvasPoint),
+                                                       std::nullopt, 0, ! canvas.cablesLocked && ! altHeld());
             canvas.selection.clear();
             canvas.primarySelection = 0;
             if (id > 0)

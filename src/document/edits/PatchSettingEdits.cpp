@@ -89,6 +89,18 @@ void PatchDocument::setView (float panX, float panY, float zoom, bool notify)
     sendChangeMessage();
 }
 
+juce::String PatchDocument::getPresetPath() const
+{
+    const juce::ScopedLock sl (lock);
+    return state.presetPath;
+}
+
+void PatchDocument::setPresetPath (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+    state.presetPath = path;
+}
+
 int64_t PatchDocument::getViewChangeCount() const
 {
     const juce::ScopedLock sl (lock);

@@ -56,7 +56,7 @@ public:
     virtual EngineDisplayExchange& getDisplayExchange() noexcept = 0;
     /** Any thread (it locks itself). The on-screen keyboard plays into it; the next block plays its notes. */
     virtual juce::MidiKeyboardState& getKeyboardState() noexcept = 0;
-    /** Guards macro, snapshot and preset-path updates; taken before the document's lock. */
+    /** Guards macro and snapshot updates; taken before the document's lock. */
     virtual juce::CriticalSection& getProcessorLock() noexcept = 0;
     /** The maker's folders and settings files; every access re-reads the file first. */
     virtual torvel::GlobalSettings& getSettings() noexcept = 0;
@@ -167,6 +167,9 @@ public:
         found it. */
     virtual bool isPresetModified() const noexcept = 0;
     virtual void setPresetModified (bool modified) noexcept = 0;
+    /** Any thread. Whether the last restored state carried the mark of unsaved changes: the patch the
+        document's history starts from differs from its preset. Until the next restore. */
+    virtual bool wasRestoredUnsaved() const noexcept = 0;
 
     // Product settings: the getters and setters that touch the store re-read its file first
 

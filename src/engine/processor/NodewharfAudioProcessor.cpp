@@ -71,7 +71,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
 {
     startTimer (interfaceTimerId, 33);
     displayExchange.displayEnabled.store (false);
-    currentPresetPath = "(Init)";
+    document.setPresetPath ("(Init)");
     readGlobalSettings();
 
     MpeZoneSettings zones;
@@ -165,8 +165,8 @@ void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
     DocumentState state;
     if (readPatchFile (file, state).isNotEmpty())
         return;
+    state.presetPath = file.getFullPathName();
     document.replaceState (std::move (state), true);
-    currentPresetPath = file.getFullPathName();
     zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
 }
 

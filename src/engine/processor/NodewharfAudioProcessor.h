@@ -88,8 +88,9 @@ public:
     /** Message thread. Writes the patch to `file`; "" or "The patch could not be saved. Check that the folder
         is writable.". The current preset path is left to the caller. */
     juce::String savePreset (const juce::File& file) override;
-    /** Any thread. */
+    /** Any thread. The document's preset path, which undo and redo restore with the patch. */
     juce::String getCurrentPresetPath() const override;
+    /** Message thread. Names the preset the patch now is, without an undo step. */
     void setCurrentPresetPath (const juce::String& path) override;
     /** Message thread. */
     juce::File getPresetsFolder() override;
@@ -97,8 +98,7 @@ public:
     /** Any thread. */
     bool isPresetModified() const noexcept override { return presetModified.load(); }
     void setPresetModified (bool modified) noexcept override { presetModified.store (modified); }
-    /** Any thread. The document state and the preset path, read together. */
-    std::pair<DocumentState, juce::String> copyStateWithPresetPath() const;
+    bool wasRestoredUnsaved() const noexcept override { return restoredUnsaved.load(); }
 
     // Interface flags and the hand-over between the audio thread and the document
 
@@ -230,7 +230,7 @@ public:
     /** Any thread. Bit c - 1 of entry n while the on-screen keyboard holds note n on channel c. */
     uint32_t getNoteChannelMask (int note) const noexcept { return noteChannelMasks[(size_t) note].load(); }
 
-    /** Guards macro, snapshot and preset-path updates against each other; taken before the document lock. */
+    /** Guards macro and snapshot updates against each other; taken before the document lock. */
     juce::CriticalSection processorLock;
 
 private:
@@ -278,6 +278,7 @@ private:
     std::atomic<bool> cablesLocked { false };
     std::atomic<bool> signalFlowEnabled { false };
     std::atomic<bool> presetModified { false };
+    std::atomic<bool> restoredUnsaved { false };
     bool keyboardShownByDefault = false;
     std::atomic<int> uiFlags { moduleBrowserVisible | radarEnabled };
     juce::MidiKeyboardState keyboardState;

@@ -105,7 +105,8 @@ juce::String NodewharfAudioProcessor::loadPreset (const juce::File& file, juce::
             macro->clearPending();
         midiControl.reset();
         zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
-        currentPresetPath = file.getFullPathName();
+        // The name goes with the patch: undoing the load brings back the one before.
+        state.presetPath = file.getFullPathName();
         document.replaceState (std::move (state), false);
     }
     refreshMacroParameters();
@@ -125,20 +126,12 @@ juce::String NodewharfAudioProcessor::savePreset (const juce::File& file)
 
 juce::String NodewharfAudioProcessor::getCurrentPresetPath() const
 {
-    const juce::ScopedLock sl (processorLock);
-    return currentPresetPath;
+    return document.getPresetPath();
 }
 
 void NodewharfAudioProcessor::setCurrentPresetPath (const juce::String& path)
 {
-    const juce::ScopedLock sl (processorLock);
-    currentPresetPath = path;
-}
-
-std::pair<DocumentState, juce::String> NodewharfAudioProcessor::copyStateWithPresetPath() const
-{
-    const juce::ScopedLock sl (processorLock);
-    return { document.copyState(), currentPresetPath };
+    document.setPresetPath (path);
 }
 
 void NodewharfAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
@@ -148,12 +141,13 @@ void NodewharfAudioProcessor::getStateInformation (juce::MemoryBlock& destinatio
     if (isMessageThread())
         flushPendingValues();
 
-    const auto [state, presetPath] = copyStateWithPresetPath();
+    const auto state = document.copyState();
     auto root = writePatchXml (state, {});
     if (root == nullptr)
         return;
 
-    root->setAttribute ("Preset", presetPath);
+    root->setAttribute ("Preset", state.presetPath);
+    root->setAttribute ("PresetModified", presetModified.load() ? 1 : 0);
     root->setAttribute ("Bypass", (double) bypassParameter->getValue());
     root->setAttribute ("CablesLocked", cablesLocked.load() ? 1 : 0);
     root->setAttribute ("SignalFlowEnabled", signalFlowEnabled.load() ? 1 : 0);
@@ -231,7 +225,11 @@ bool NodewharfAudioProcessor::restoreState (const void* data, int sizeInBytes)
             flags |= flag.bit;
     uiFlags.store (flags);
 
-    currentPresetPath = root->getStringAttribute ("Preset", "(Init)");
+    state.presetPath = root->getStringAttribute ("Preset", "(Init)");
+    // The mark of unsaved changes outlives a restart: the restored patch is where the history starts.
+    const auto unsaved = root->getBoolAttribute ("PresetModified", false);
+    restoredUnsaved.store (unsaved);
+    presetModified.store (unsaved);
     document.replaceState (std::move (state), true);
 
     bypassParameter->setValue (restoredBypass (*root, bypassParameter->getDefaultValue()));

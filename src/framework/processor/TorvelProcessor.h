@@ -7,7 +7,7 @@
 namespace torvel
 {
 /** The framework's base under a product's processor: the settings store, the audio settings of the last
-    prepare, the current preset path and the maker-wide interface preferences, and the answers of the
+    prepare and the maker-wide interface preferences, and the answers of the
     `juce::AudioProcessor` operations that do not depend on the product's engine. `juce::AudioProcessor` is a
     virtual base: the most derived class constructs it with its bus layout. Message thread unless a member
     says otherwise. */
@@ -33,8 +33,6 @@ public:
     /** The store of the maker's folders and settings files; lives as long as the processor. */
     GlobalSettings settings;
 
-    /** Read and replaced only under the product's processor lock. */
-    juce::String currentPresetPath;
     /** Copy of the product setting "WindowSize", 0.65..1.5. */
     double windowScale = 1.0;
     /** Copy of the product setting "MIDIchannel": 1..16, or -1 for every channel. */

@@ -54,7 +54,8 @@ protected:
         for (auto* child : window().getChildren())
             if (auto* browser = dynamic_cast<ModuleBrowser*> (child))
             {
-                browser->getSearchEditor().setText (id, true);
+                // Searched by name: "sample-player" as "sample player".
+                browser->getSearchEditor().setText (id.replaceCharacter ('-', ' '), true);
                 pumpMessages (50);
                 for (auto* result : browser->getResults())
                     if (result->getDescriptor().id == id)
@@ -113,6 +114,48 @@ protected:
 
     std::unique_ptr<nodewharf::test::OnDesktop> shown;
     const std::vector<CableRecord> originalCables { cable (1, 0, 2, multimodeFilterModule::left) };
+};
+
+/** The same canvas with a window manager running, as a person meets it. */
+class ModulePlacementWindowTest : public ModuleDropWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+        ModuleDropWindowTest::SetUp();
+    }
+
+    /** A real double click at a screen point. */
+    static bool doubleClickAt (juce::Point<int> screen)
+    {
+        if (! moveTo (screen))
+            return false;
+        pumpMessages (50);
+        const auto clicked = xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" });
+        pumpMessages (150);
+        return clicked;
+    }
+
+    /** Module `id` lies wholly inside the canvas below its reserved band and over no other module. */
+    ::testing::AssertionResult shownWholeAndAlone (int32_t id)
+    {
+        const auto state = processor->getDocument().copyState();
+        const auto* module = findModuleById (state.patch, id);
+        if (module == nullptr)
+            return ::testing::AssertionFailure() << "no module " << id;
+        const auto view = canvas().getLocalBounds().withTrimmedTop (canvas().getReservedHeight()).toFloat();
+        const auto shownAt = canvas().moduleScreenBounds (id);
+        if (! view.contains (shownAt))
+            return ::testing::AssertionFailure()
+                   << "shown at " << shownAt.toString() << ", outside the view " << view.toString();
+        for (const auto& other : state.patch.modules)
+            if (other.id != id && getModuleRectangle (other).intersects (getModuleRectangle (*module)))
+                return ::testing::AssertionFailure() << "lies over module " << other.id;
+        return ::testing::AssertionSuccess();
+    }
+
+    const nodewharf::test::WindowManager manager;
 };
 
 TEST_F (ModuleDropWindowTest, ATileDroppedOnEmptySpaceLandsAtTheDropPoint)
@@ -224,27 +267,73 @@ TEST_F (ModuleDropWindowTest,
     }
 }
 
-TEST_F (ModuleDropWindowTest, ADoubleClickOnTheEmptyBackgroundOpensTheModulePickerThere)
+// The first try: a double click on one tile, then on another. Each new module lands at the free place
+// nearest the view's centre, whole inside the view, never on another.
+TEST_F (ModulePlacementWindowTest, TwoTilesDoubleClickedInTurnLieApartInsideTheView)
 {
-    const juce::Point<int> local (canvas().getWidth() / 2, canvas().getHeight() - 150);
-    ASSERT_TRUE (canvas().isEmptyBackgroundAt (local.toFloat()));
-    ASSERT_TRUE (moveTo (canvas().localPointToGlobal (local)));
-    pumpMessages (50);
-    ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
-    pumpMessages (150);
-    auto* picker = findById (window(), "modulePickerPopup");
-    ASSERT_NE (picker, nullptr);
-    auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
-    ASSERT_NE (browser, nullptr);
-    browser->getSearchEditor().setText ("chorus", true);
-    pumpMessages (100);
-    EXPECT_TRUE (
-        browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
-    pumpMessages (150);
+    std::vector<int32_t> added;
+    for (const auto* id : { "sample-player", "wavetable-oscillator" })
+    {
+        SCOPED_TRACE (id);
+        const auto before = processor->getDocument().copyState().patch.modules.size();
+        ASSERT_TRUE (doubleClickAt (tile (id).getScreenBounds().getCentre()));
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] { return processor->getDocument().copyState().patch.modules.size() == before + 1; }, 3000));
+        pumpMessages (100);
+        added.push_back (processor->getDocument().copyState().patch.modules.back().id);
+    }
+    nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-placement-two-tiles");
+    for (const auto id : added)
+        EXPECT_TRUE (shownWholeAndAlone (id));
+}
 
-    const auto state = processor->getDocument().copyState();
-    const auto& added = state.patch.modules.back();
-    EXPECT_EQ (added.kind, kind::chorus);
-    EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+// A double click on the background opens the picker there; its choice goes to that point when it fits in the
+// view, else as far in as it must (near the right edge it would hang half out), clear of the rest.
+TEST_F (ModulePlacementWindowTest, ThePickersChoiceGoesToTheDoubleClickedPointOrAsNearAsFitsInTheView)
+{
+    const struct
+    {
+        const char* what;
+        juce::Point<int> local;
+        bool movedIn;
+    } cases[] = {
+        { "room at the point", { canvas().getWidth() / 2, canvas().getHeight() / 2 }, false },
+        { "near the right edge", { canvas().getWidth() - 40, canvas().getHeight() / 2 + 60 }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (canvas().isEmptyBackgroundAt (c.local.toFloat()));
+        ASSERT_TRUE (doubleClickAt (canvas().localPointToGlobal (c.local)));
+        auto* picker = findById (window(), "modulePickerPopup");
+        ASSERT_NE (picker, nullptr);
+        auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
+        ASSERT_NE (browser, nullptr);
+        browser->getSearchEditor().setText ("chorus", true);
+        pumpMessages (100);
+        ASSERT_TRUE (
+            browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] { return processor->getDocument().copyState().patch.modules.size() == 3; }, 3000));
+        pumpMessages (100);
+
+        const auto added = processor->getDocument().copyState().patch.modules.back();
+        EXPECT_EQ (added.kind, kind::chorus);
+        EXPECT_TRUE (shownWholeAndAlone (added.id));
+        const auto point = snapToGrid16 (canvas().screenToCanvas (c.local.toFloat()));
+        if (c.movedIn)
+        {
+            // Only as far in as it must: its right edge near the view's.
+            EXPECT_GT (canvas().moduleScreenBounds (added.id).getRight(),
+                       (float) canvas().getWidth() - 16.0f);
+            nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-placement-picker-right-edge");
+        }
+        else
+        {
+            EXPECT_EQ (juce::Point (added.x, added.y), point);
+        }
+        processor->getDocument().undo();
+        pumpMessages (50);
+    }
 }
 } // namespace

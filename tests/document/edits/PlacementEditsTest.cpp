@@ -268,5 +268,42 @@ TEST (FindFreeModulePosition, NearestFreeGridSpot)
     EXPECT_EQ (findFreeModulePosition (one, kind::vca, { 10, 10 }), juce::Point<float> (-320.0f, 16.0f));
     EXPECT_FALSE (findFreeModulePosition (one, kind::vca, { std::numeric_limits<float>::infinity(), 0 }));
 }
+
+TEST (FindFreeModulePosition, InsideAnAreaOnlySpotsThatLieWhollyInsideCount)
+{
+    // The 272 x 394 VCA again, in a view of 900 x 800 units.
+    const juce::Rectangle<float> view (0.0f, 0.0f, 900.0f, 800.0f);
+    Patch empty, one;
+    one.modules = { makeModuleRecord (kind::vca, 1, { 400, 0 }) };
+    const struct
+    {
+        const char* what;
+        const Patch& patch;
+        juce::Point<float> near;
+        juce::Rectangle<float> within;
+        std::optional<juce::Point<float>> expected;
+    } cases[] = {
+        { "a free point inside stays", empty, { 100, 100 }, view, juce::Point (96.0f, 96.0f) },
+        { "past the right edge: pulled in on the grid",
+          empty,
+          { 850, 100 },
+          view,
+          juce::Point (624.0f, 96.0f) },
+        { "above the top: pulled down", empty, { 100, -300 }, view, juce::Point (96.0f, 0.0f) },
+        { "right of the occupant would leave the view: left of it",
+          one,
+          { 400, 0 },
+          view,
+          juce::Point (112.0f, 0.0f) },
+        { "no room for the module at all", empty, { 0, 0 }, { 0.0f, 0.0f, 200.0f, 200.0f }, std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (findFreeModulePosition (c.patch, kind::vca, c.near, c.within), c.expected);
+    }
+    // Without the area the spot right of the occupant is as near, and comes first.
+    EXPECT_EQ (findFreeModulePosition (one, kind::vca, { 400, 0 }), juce::Point (688.0f, 0.0f));
+}
 } // namespace
 } // namespace nodewharf

@@ -89,6 +89,7 @@ TEST_F (ProcessorStateTest, ARestoredStatePlaysAndSavesLikeTheOriginal)
     original.setMpeZoneSettings (zones);
     original.getDocument().setMtsEspLocked (true);
     original.setCurrentPresetPath ("Factory/Pads/Glass.qsp");
+    original.setPresetModified (true);
     original.getBypassParameter().setValue (0.0f);
     const auto saved = stateOf (original);
     const auto originalAudio = render (original, 8);
@@ -103,6 +104,8 @@ TEST_F (ProcessorStateTest, ARestoredStatePlaysAndSavesLikeTheOriginal)
     EXPECT_EQ (restored.getMpeZoneSettings(), zones);
     EXPECT_TRUE (restored.getDocument().isMtsEspLocked());
     EXPECT_EQ (restored.getCurrentPresetPath(), "Factory/Pads/Glass.qsp");
+    EXPECT_TRUE (restored.isPresetModified());
+    EXPECT_TRUE (restored.wasRestoredUnsaved());
     EXPECT_EQ (restored.getBypassParameter().getValue(), 0.0f);
     EXPECT_FALSE (restored.getDocument().canUndo()) << "a restored state starts a new history";
 
@@ -119,6 +122,7 @@ TEST_F (ProcessorStateTest, AStateWithoutProcessorAttributesRestoresTheDefaults)
     zones.enabled = true;
     processor.setMpeZoneSettings (zones);
     processor.setCurrentPresetPath ("Other.qsp");
+    processor.setPresetModified (true);
     processor.setCablesLocked (true);
 
     const auto bare = writePatchXml (PatchDocument().copyState(), {});
@@ -126,6 +130,7 @@ TEST_F (ProcessorStateTest, AStateWithoutProcessorAttributesRestoresTheDefaults)
     EXPECT_EQ (processor.getBypassParameter().getValue(), 1.0f);
     EXPECT_EQ (processor.getMpeZoneSettings(), MpeZoneSettings());
     EXPECT_EQ (processor.getCurrentPresetPath(), "(Init)");
+    EXPECT_FALSE (processor.isPresetModified());
     EXPECT_EQ (processor.getUiFlags(), 17);
     EXPECT_FALSE (processor.areCablesLocked());
 }
@@ -406,6 +411,19 @@ TEST_F (ProcessorStateTest, APresetLoadsAsOneUndoableStep)
     const auto pathBefore = processor.getCurrentPresetPath();
     EXPECT_EQ (processor.loadPreset (root.getChildFile ("missing.qsp")), "This patch could not be read.");
     EXPECT_EQ (processor.getCurrentPresetPath(), pathBefore);
+
+    // The name goes with the patch through undo and redo; naming the patch (a save) is no step of its own.
+    auto& document = processor.getDocument();
+    document.undo();
+    EXPECT_EQ (processor.getCurrentPresetPath(), init.getFullPathName());
+    document.redo();
+    EXPECT_EQ (processor.getCurrentPresetPath(), other.getFullPathName());
+    processor.setCurrentPresetPath (root.getChildFile ("Saved.qsp").getFullPathName());
+    EXPECT_FALSE (document.canRedo());
+    document.undo();
+    EXPECT_EQ (processor.getCurrentPresetPath(), init.getFullPathName());
+    document.redo();
+    EXPECT_EQ (processor.getCurrentPresetPath(), root.getChildFile ("Saved.qsp").getFullPathName());
 }
 
 TEST_F (ProcessorStateTest, APresetWarnsOfMissingSamplesAndModulesOutsideTheirGroup)

@@ -100,14 +100,15 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
 
     ASSERT_TRUE (moveTo (screenOf ({ 1, 0, true })));
     ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpMessages (300);
-    ASSERT_TRUE (picker.isOpenAndIdle());
+    // The items fan out from the socket: they are clicked where they stand once the opening has ended.
+    ASSERT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle() && picker.getScale() == 1.0f; }, 3000))
+        << "the picker did not open";
 
     ASSERT_TRUE (moveTo (itemOnScreen (1)));
     ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpMessages (100);
-    EXPECT_EQ (canvas.getSelectedCable(), picker.getItems()[1].cableIndex);
-    EXPECT_TRUE (picker.isOpenAndIdle());
+    const auto chosen = picker.getItems()[1].cableIndex;
+    EXPECT_TRUE (pumpUntil ([&] { return canvas.getSelectedCable() == chosen; }, 3000));
+    EXPECT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle(); }, 3000));
 
     const auto plus = itemOnScreen ((int) picker.getItems().size() - 1);
     const auto target = screenOf ({ 2, multimodeFilterModule::freq, false });
@@ -120,7 +121,9 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
         pumpMessages (50);
     }
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (300);
+    pumpUntil (
+        [&] { return processor->getDocument().copyState().patch.cables.size() == 4u && ! picker.isOpen(); },
+        3000);
     const auto cables = processor->getDocument().copyState().patch.cables;
     EXPECT_EQ (cables.size(), 4u);
     EXPECT_EQ (std::count (cables.begin(), cables.end(),

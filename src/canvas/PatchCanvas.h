@@ -480,8 +480,8 @@ public:
     /** The view in which the starter patch is previewed and applied: centred between the reserved top area
         and the card, 14 units inside, at zoom 0.1 to 1. */
     CanvasView starterPreviewFrame() const;
-    /** The previewed starter patch (ghost modules and dashed cables) or suggested cables, in component
-        coordinates. */
+    /** The previewed starter patch (ghost modules and dashed cables), suggested cables or help connection
+        (the modules it adds as ghosts, its cables dashed), in component coordinates. */
     void paintStarterPreview (juce::Graphics& g);
     const WiringSuggestionOffer& getSuggestionOffer() const noexcept { return offer; }
     WiringSuggestionCard& getSuggestionCard() noexcept { return *suggestionCard; }
@@ -491,8 +491,9 @@ private:
     void setUpSuggestionCards();
     /** The per-frame step: notes played while the hint waits for them show it. */
     void checkModWheelHint();
-    void drawPreviewCable (juce::Graphics& g, const Patch& patch, const CableRecord& cable, float zoom,
-                           bool starter);
+    /** One dashed cable between modules of `patch` or of `ghosts` (modules not added yet). */
+    void drawPreviewCable (juce::Graphics& g, const Patch& patch, const std::vector<ModuleRecord>& ghosts,
+                           const CableRecord& cable, float zoom, bool starter);
 
     WiringSuggestionOffer offer;
     std::unique_ptr<WiringSuggestionCard> suggestionCard, modWheelCard;

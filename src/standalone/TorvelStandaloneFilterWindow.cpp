@@ -1,5 +1,7 @@
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
+#include "kit/widgets/MessageBoxWindow.h"
+
 namespace torvel
 {
 /** Shows the processor's editor at its own size and tells the user once that the input is muted. */
@@ -65,10 +67,14 @@ private:
             || ! shouldShowNotification || feedbackNoticeShown)
             return;
         feedbackNoticeShown = true;
-        juce::NativeMessageBox::showOkCancelBox (
-            juce::MessageBoxIconType::NoIcon, "Feedback Loop Prevention",
+        auto box = std::make_unique<nodewharf::ui::MessageBoxWindow> (
+            "Feedback Loop Prevention",
             "Audio input is muted to avoid feedback loop.\nDo you want to change your Audio Settings?",
-            nullptr,
+            juce::MessageBoxIconType::NoIcon, nullptr);
+        box->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress ('o'));
+        box->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress ('c'));
+        box.release()->enterModalState (
+            true,
             juce::ModalCallbackFunction::create (
                 [safe = juce::Component::SafePointer<MainContentComponent> (this)] (int result)
                 {
@@ -78,7 +84,8 @@ private:
                         safe->owner.getPluginHolder()->showAudioSettingsDialog();
                     else
                         safe->feedbackNoticeShown = false;
-                }));
+                }),
+            true);
     }
 
     void valueChanged (juce::Value& value) override

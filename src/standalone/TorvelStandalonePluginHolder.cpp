@@ -1,6 +1,7 @@
 #include "standalone/TorvelStandalonePluginHolder.h"
 
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "kit/MessageBoxes.h"
 #include "standalone/StandaloneSettingsComponent.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
@@ -196,9 +197,8 @@ void TorvelStandalonePluginHolder::launchStateChooser (bool saving, const juce::
                 juce::MemoryBlock state;
                 processor->getStateInformation (state);
                 if (! file.replaceWithData (state.getData(), state.getSize()))
-                    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                            "Error whilst saving",
-                                                            "Couldn't write to the specified file!");
+                    nodewharf::ui::showMessageBoxAsync (nullptr, "Error whilst saving",
+                                                        "Couldn't write to the specified file!", {});
                 return;
             }
 
@@ -206,9 +206,8 @@ void TorvelStandalonePluginHolder::launchStateChooser (bool saving, const juce::
             if (file.loadFileAsData (data))
                 processor->setStateInformation (data.getData(), (int) data.getSize());
             else
-                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                        "Error whilst loading",
-                                                        "Couldn't read from the specified file!");
+                nodewharf::ui::showMessageBoxAsync (nullptr, "Error whilst loading",
+                                                    "Couldn't read from the specified file!", {});
         });
 }
 

@@ -363,6 +363,21 @@ void PatchCanvas::zoomToFit (bool notify)
     document.setView (view.panX, view.panY, view.zoom, notify);
 }
 
+void PatchCanvas::keepPatchInView (juce::Point<int> previousSize)
+{
+    const auto live = document.copyState();
+    const auto view = ViewTransform::of (live);
+    if (showsEveryModule (live.patch, view, juce::Rectangle<int> (previousSize.x, previousSize.y).toFloat())
+        && ! showsEveryModule (live.patch, view, getLocalBounds().toFloat()))
+    {
+        zoomToFit (false);
+        // The window lays out the floating panels next: they, and the next paint, see the new view.
+        takeStateCopy();
+        layoutOverlayEditors();
+        repaint();
+    }
+}
+
 void PatchCanvas::addModuleAtViewCentre (Kind kind)
 {
     const auto view = getView();

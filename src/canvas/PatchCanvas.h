@@ -125,6 +125,10 @@ public:
     /** Fits the document's live patch below the reserved top band; the copy follows with the change
         message. */
     void zoomToFit (bool notify);
+    /** Fits the live patch when its view showed every module in a canvas of `previousSize` but no longer
+        does in this one: a panel opened over the canvas, a smaller window or a preset saved in a larger
+        canvas keeps the whole patch in view. A view that left modules out stays as the user set it. */
+    void keepPatchInView (juce::Point<int> previousSize);
     /** Adds a module of `kind` centred in the view and selects it; nothing is selected when refused. */
     void addModuleAtViewCentre (Kind kind);
     /** The picture of a module of the kind while it is dragged from the browser: the module with its

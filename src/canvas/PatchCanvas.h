@@ -543,6 +543,8 @@ private:
     bool openLibraryWavetable (int32_t moduleId, uint64_t token, const juce::File& file);
 
     std::unique_ptr<juce::FileChooser> sampleFileChooser, wavetableFileChooser;
+    /** Where a sample was last chosen: the next chooser of a module without a sample opens there. */
+    juce::File lastSampleFolder;
     std::unique_ptr<ui::WavetableBrowser> wavetableBrowser;
     FileReadQueue fileReads;
 

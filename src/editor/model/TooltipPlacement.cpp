@@ -8,6 +8,7 @@ juce::Rectangle<int> placeTooltipAt (juce::Rectangle<int> anchor, juce::Point<in
     auto y = anchor.getBottom() + tooltipGap;
     if (y + size.y > area.getBottom())
         y = anchor.getY() - tooltipGap - size.y;
-    return juce::Rectangle<int> (anchor.getCentreX() - size.x / 2, y, size.x, size.y).constrainedWithin (area);
+    return juce::Rectangle<int> (anchor.getCentreX() - size.x / 2, y, size.x, size.y)
+        .constrainedWithin (area);
 }
 } // namespace nodewharf::ui

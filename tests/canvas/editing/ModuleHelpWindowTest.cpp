@@ -89,13 +89,8 @@ TEST_F (ModuleHelpWindowTest, AStepThatAddsAModuleShowsItBeforeItIsApplied)
     auto& filter = addModule (patch, kind::filter, 1);
     filter.x = 100.0f;
     filter.y = 200.0f;
-    DocumentState state;
-    state.patch = std::move (patch);
-    state.panX = state.panY = 0.0f;
-    state.zoom = 0.6f;
+    showPatch (std::move (patch), 0.6f);
     auto& document = processor->getDocument();
-    document.replaceState (state, true);
-    pumpMessages (80);
     nodewharf::test::OnDesktop shown (*editor);
 
     auto& canvas = window().getCanvas();

@@ -3,6 +3,8 @@
 #include "catalogue/KindTraits.h"
 #include "document/ModuleGeometry.h"
 
+#include <algorithm>
+
 namespace nodewharf
 {
 namespace
@@ -54,6 +56,14 @@ ViewTransform fittedView (const Patch& patch, float width, float height, float r
         juce::jmin ((h - fitMargin) / bounds.getHeight(), (width - fitMargin) / bounds.getWidth()));
     return { width / 2.0f - bounds.getCentreX() * zoom, h / 2.0f + reservedTop - bounds.getCentreY() * zoom,
              zoom };
+}
+
+bool showsEveryModule (const Patch& patch, const ViewTransform& view, juce::Rectangle<float> area)
+{
+    const auto inside = area.expanded (0.5f);
+    return std::all_of (patch.modules.begin(), patch.modules.end(),
+                        [&view, &inside] (const ModuleRecord& m)
+                        { return inside.contains (view.canvasToScreen (getModuleRectangle (m))); });
 }
 
 juce::Rectangle<float> moduleRectToCanvas (juce::Rectangle<float> local, const ModuleRecord& module)

@@ -49,6 +49,9 @@ ViewTransform zoomedAround (ViewTransform view, float zoom, juce::Point<float> a
     centred below the `reservedTop` band, zoom 0.1..1.25; pan (32, 24) and zoom 1 for an empty patch. */
 ViewTransform fittedView (const Patch& patch, float width, float height, float reservedTop);
 
+/** Every module's rectangle lies inside `area` (screen units) under `view`, give or take half a pixel. */
+bool showsEveryModule (const Patch& patch, const ViewTransform& view, juce::Rectangle<float> area);
+
 /** A rectangle in a module's own units (before its drawing scale) in canvas units. */
 juce::Rectangle<float> moduleRectToCanvas (juce::Rectangle<float> local, const ModuleRecord& module);
 /** A point of a module's own coordinates (a socket centre) in canvas coordinates. */

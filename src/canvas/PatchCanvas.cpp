@@ -377,6 +377,21 @@ juce::Point<float> PatchCanvas::freeSpotInView (Kind kind, juce::Point<float> ne
     return findFreeModulePosition (patch, kind, near).value_or (near);
 }
 
+void PatchCanvas::keepPatchInView (juce::Point<int> previousSize)
+{
+    const auto live = document.copyState();
+    const auto view = ViewTransform::of (live);
+    if (showsEveryModule (live.patch, view, juce::Rectangle<int> (previousSize.x, previousSize.y).toFloat())
+        && ! showsEveryModule (live.patch, view, getLocalBounds().toFloat()))
+    {
+        zoomToFit (false);
+        // The window lays out the floating panels next: they, and the next paint, see the new view.
+        takeStateCopy();
+        layoutOverlayEditors();
+        repaint();
+    }
+}
+
 void PatchCanvas::addModuleAtViewCentre (Kind kind)
 {
     const auto centre = screenToCanvas (centreBelowTopBar());

@@ -125,6 +125,10 @@ public:
     /** Fits the document's live patch below the reserved top band; the copy follows with the change
         message. */
     void zoomToFit (bool notify);
+    /** Fits the live patch when its view showed every module in a canvas of `previousSize` but no longer
+        does in this one: a panel opened over the canvas, a smaller window or a preset saved in a larger
+        canvas keeps the whole patch in view. A view that left modules out stays as the user set it. */
+    void keepPatchInView (juce::Point<int> previousSize);
     /** Adds a module of `kind` at the free place nearest the view's centre and selects it; nothing is
         selected when refused. */
     void addModuleAtViewCentre (Kind kind);
@@ -485,8 +489,8 @@ public:
     /** The view in which the starter patch is previewed and applied: centred between the reserved top area
         and the card, 14 units inside, at zoom 0.1 to 1. */
     CanvasView starterPreviewFrame() const;
-    /** The previewed starter patch (ghost modules and dashed cables) or suggested cables, in component
-        coordinates. */
+    /** The previewed starter patch (ghost modules and dashed cables), suggested cables or help connection
+        (the modules it adds as ghosts, its cables dashed), in component coordinates. */
     void paintStarterPreview (juce::Graphics& g);
     const WiringSuggestionOffer& getSuggestionOffer() const noexcept { return offer; }
     WiringSuggestionCard& getSuggestionCard() noexcept { return *suggestionCard; }
@@ -496,8 +500,9 @@ private:
     void setUpSuggestionCards();
     /** The per-frame step: notes played while the hint waits for them show it. */
     void checkModWheelHint();
-    void drawPreviewCable (juce::Graphics& g, const Patch& patch, const CableRecord& cable, float zoom,
-                           bool starter);
+    /** One dashed cable between modules of `patch` or of `ghosts` (modules not added yet). */
+    void drawPreviewCable (juce::Graphics& g, const Patch& patch, const std::vector<ModuleRecord>& ghosts,
+                           const CableRecord& cable, float zoom, bool starter);
 
     WiringSuggestionOffer offer;
     std::unique_ptr<WiringSuggestionCard> suggestionCard, modWheelCard;
@@ -543,6 +548,8 @@ private:
     bool openLibraryWavetable (int32_t moduleId, uint64_t token, const juce::File& file);
 
     std::unique_ptr<juce::FileChooser> sampleFileChooser, wavetableFileChooser;
+    /** Where a sample was last chosen: the next chooser of a module without a sample opens there. */
+    juce::File lastSampleFolder;
     std::unique_ptr<ui::WavetableBrowser> wavetableBrowser;
     FileReadQueue fileReads;
 

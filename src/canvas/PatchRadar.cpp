@@ -230,11 +230,7 @@ void PatchCanvas::Radar::mouseUp (const juce::MouseEvent& e)
 
 bool PatchCanvas::isAnythingOutsideView() const
 {
-    const auto area = getLocalBounds().toFloat().expanded (0.5f);
-    const auto view = getView();
-    return std::any_of (state.patch.modules.begin(), state.patch.modules.end(),
-                        [&view, &area] (const ModuleRecord& module)
-                        { return ! area.contains (view.canvasToScreen (getModuleRectangle (module))); });
+    return ! showsEveryModule (state.patch, getView(), getLocalBounds().toFloat());
 }
 
 void PatchCanvas::layoutSidePanels()

@@ -334,6 +334,8 @@ private:
 
     /** The interface flags at the last layout, while one was recorded. */
     std::optional<int> layoutFlagsSeen;
+    /** Cleared while a layout follows flags that came with a loaded state, whose view belongs to them. */
+    bool layoutKeepsPatchInView = true;
     /** The document's state revision when the preset mark was last set. */
     int64_t documentRevisionSeen = 0;
     float shownZoom = 1.0f;

@@ -46,10 +46,14 @@ void NodewharfPluginWindow::resized()
     macrosButton.setTitleAndTooltip (layout.tabsVisible ? "Hide Macros and Snapshots"
                                                         : "Show Macros and Snapshots");
 
+    const auto canvasBefore = canvas.getBounds();
     canvas.setBounds (layout.canvas);
     canvas.cableInsertionBadge.setBounds (layout.cableInsertionBadge);
     canvasStatusLine.place (layout.canvas);
     layoutNavigationPanel (layout);
+    // A panel shown over the canvas's edge leaves the patch in view when it was in view before.
+    if (layoutKeepsPatchInView)
+        canvas.keepPatchInView ({ canvasBefore.getWidth(), canvasBefore.getHeight() });
 
     const auto keyboardShown = layout.performanceBarVisible;
     keyboardButton.setToggleState (keyboardShown, juce::dontSendNotification);

@@ -112,6 +112,12 @@ void NodewharfPluginWindow::loadPreset (const juce::String& path)
         return;
     }
 
+    // A preset's view was set in some canvas of its own: one that showed the whole patch with no panel open
+    // shows it beside this window's panels too.
+    const auto open =
+        ui::layoutWindow (getWidth(), getHeight(), 0, ui::toolboxFactor (port.getToolboxSize()));
+    canvas.keepPatchInView ({ open.canvas.getWidth(), open.canvas.getHeight() });
+
     presetBrowser.syncToCurrentPreset();
     documentRevisionSeen = port.getDocument().getStateRevision();
     setPresetModified (false);

@@ -84,6 +84,7 @@ void NodewharfPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sou
     {
         if (! layoutFlagsSeen || port.getUiFlags() != *layoutFlagsSeen)
         {
+            const juce::ScopedValueSetter<bool> loaded (layoutKeepsPatchInView, false);
             resized();
             repaint();
         }

@@ -73,8 +73,9 @@ void paintDropZone (juce::Graphics& g, bool hovered)
     ui::drawFittedLabel (
         g, "Drop an audio file or click to browse", { z.getX(), t + 26.0f, z.getWidth(), 20.0f }, 12.0f,
         textColour.withAlpha ((juce::uint8) 230), juce::Justification::centred, juce::Font::plain);
-    ui::drawFittedLabel (g, "WAV / AIFF / FLAC / OGG", { z.getX(), t + 46.0f, z.getWidth(), 15.0f }, 9.0f,
-                         mutedColour, juce::Justification::centred, juce::Font::plain);
+    // Every format the sample reader decodes, MP3 included.
+    ui::drawFittedLabel (g, "WAV / AIFF / FLAC / OGG / MP3", { z.getX(), t + 46.0f, z.getWidth(), 15.0f },
+                         9.0f, mutedColour, juce::Justification::centred, juce::Font::plain);
 }
 
 juce::String informationLine (const SampleData& sample, float start, float end)

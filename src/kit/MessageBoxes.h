@@ -8,7 +8,7 @@ namespace nodewharf::ui
 {
 /** Message thread. Shows a warning box with one OK button for `owner` and returns at once. When the box is
     dismissed, `callback` (which may be empty) gets the box's result, but only while `owner` still exists.
-    On Linux JUCE draws the box itself. */
+    The box is a `MessageBoxWindow`, as on Linux the system has none of its own to offer. */
 void showMessageBoxAsync (juce::Component* owner, const juce::String& title, const juce::String& message,
                           std::function<void (int)> callback);
 

@@ -1,5 +1,7 @@
 #include "standalone/AudioDeviceSettingsPanel.h"
 
+#include "kit/MessageBoxes.h"
+
 namespace torvel
 {
 namespace
@@ -197,8 +199,7 @@ void AudioDeviceSettingsPanel::updateConfig (bool updateOutputDevice, bool updat
     }
 
     if (error.isNotEmpty())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                "Error when trying to open audio device!", error);
+        nodewharf::ui::showMessageBoxAsync (nullptr, "Error when trying to open audio device!", error, {});
 }
 
 void AudioDeviceSettingsPanel::updateAllControls()

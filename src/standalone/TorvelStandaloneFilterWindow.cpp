@@ -1,6 +1,7 @@
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
 #include "editor/NodewharfAudioProcessorEditor.h"
+#include "kit/widgets/MessageBoxWindow.h"
 #include "standalone/NoOutputDeviceNotice.h"
 
 namespace torvel
@@ -93,10 +94,14 @@ private:
             || ! shouldShowNotification || feedbackNoticeShown)
             return;
         feedbackNoticeShown = true;
-        juce::NativeMessageBox::showOkCancelBox (
-            juce::MessageBoxIconType::NoIcon, "Feedback Loop Prevention",
+        auto box = std::make_unique<nodewharf::ui::MessageBoxWindow> (
+            "Feedback Loop Prevention",
             "Audio input is muted to avoid feedback loop.\nDo you want to change your Audio Settings?",
-            nullptr,
+            juce::MessageBoxIconType::NoIcon, nullptr);
+        box->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress ('o'));
+        box->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress ('c'));
+        box.release()->enterModalState (
+            true,
             juce::ModalCallbackFunction::create (
                 [safe = juce::Component::SafePointer<MainContentComponent> (this)] (int result)
                 {
@@ -106,7 +111,8 @@ private:
                         safe->owner.getPluginHolder()->showAudioSettingsDialog();
                     else
                         safe->feedbackNoticeShown = false;
-                }));
+                }),
+            true);
     }
 
     void valueChanged (juce::Value& value) override

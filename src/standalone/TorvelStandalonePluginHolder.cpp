@@ -3,6 +3,7 @@
 #include "assets/RegularFile.h"
 #include "document/PatchXmlFiles.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "kit/MessageBoxes.h"
 #include "standalone/StandaloneSettingsComponent.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
@@ -201,16 +202,14 @@ void TorvelStandalonePluginHolder::launchStateChooser (bool saving, const juce::
                 juce::MemoryBlock state;
                 processor->getStateInformation (state);
                 if (! file.replaceWithData (state.getData(), state.getSize()))
-                    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                            "Error whilst saving",
-                                                            "Couldn't write to the specified file!");
+                    nodewharf::ui::showMessageBoxAsync (nullptr, "Error whilst saving",
+                                                        "Couldn't write to the specified file!", {});
                 return;
             }
 
             if (! loadStateFile (file))
-                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                        "Error whilst loading",
-                                                        "Couldn't read from the specified file!");
+                nodewharf::ui::showMessageBoxAsync (nullptr, "Error whilst loading",
+                                                    "Couldn't read from the specified file!", {});
         });
 }
 

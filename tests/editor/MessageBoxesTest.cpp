@@ -1,9 +1,12 @@
 #include "kit/MessageBoxes.h"
+#include "kit/widgets/MessageBoxWindow.h"
+#include "support/RecordingGraphicsContext.h"
 #include "support/WindowTestRig.h"
 
 #include <gtest/gtest.h>
 
 using nodewharf::test::pumpMessages;
+using nodewharf::ui::MessageBoxLookAndFeel;
 
 namespace
 {
@@ -73,4 +76,57 @@ TEST (MessageBoxes, AMessageBoxPassesItsResultUnlessItsOwnerWentFirst)
     juce::Component other;
     nodewharf::ui::showMessageBoxAsync (&other, "Patch", "No callback", {});
     answer (0);
+}
+
+TEST (MessageBoxes, TheIconStaysInsideItsBox)
+{
+    const struct
+    {
+        const char* what;
+        bool question;
+        const char* message;
+        juce::Colour icon;
+    } cases[] = {
+        { "warning", false, "This is not a supported Nodewharf patch.", juce::Colour (0x66ff2a00) },
+        { "question", true, "Remove the preset?", juce::Colour (0xff00b0b9).withAlpha (0.4f) },
+        { "long warning", false,
+          "The wavetable could not be read. The file is shorter than its header says, or it holds no "
+          "audio frames at all, so nothing was imported into the bank.",
+          juce::Colour (0x66ff2a00) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::Component owner;
+        if (c.question)
+            nodewharf::ui::showOkCancelBoxAsync (&owner, "Delete Preset", c.message, {});
+        else
+            nodewharf::ui::showMessageBoxAsync (&owner, "Patch", c.message, {});
+        pumpMessages (100);
+        auto* box = dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        ASSERT_NE (box, nullptr);
+
+        nodewharf::test::RecordingGraphicsContext context (box->getWidth(), box->getHeight());
+        {
+            juce::Graphics g (context);
+            box->paintEntireComponent (g, false);
+        }
+        // Inside the box's edge and left of the text, which starts past the icon's column.
+        const auto column =
+            box->getLocalBounds().reduced (1).withWidth (MessageBoxLookAndFeel::iconColumnWidth);
+        int iconFills = 0;
+        for (const auto* fill : context.fills())
+            if (fill->colour == c.icon)
+            {
+                ++iconFills;
+                EXPECT_TRUE (column.toFloat().contains (fill->bounds))
+                    << fill->bounds.toString() << " out of " << column.toString();
+            }
+        EXPECT_EQ (iconFills, 1) << "the icon is drawn";
+        EXPECT_TRUE (nodewharf::test::captureScreen (box->getScreenBounds().expanded (8),
+                                                     juce::String ("message-box-") + c.what)
+                         .existsAsFile());
+        answer (0);
+    }
 }

@@ -1,4 +1,9 @@
+#include "canvas/CanvasView.h"
+#include "document/PatchXml.h"
+#include "document/PatchXmlFiles.h"
 #include "editor/WindowFixture.h"
+#include "editor/model/WindowLayout.h"
+#include "standalone/StandaloneWindowRig.h"
 #include "support/GeometryPrinters.h"
 #include "support/MouseEvents.h"
 
@@ -205,6 +210,60 @@ TEST_F (WindowTest, TogglesChangeTheFlagsAndTheLayoutFollows)
     EXPECT_EQ (w.getCanvas().getBounds(), juce::Rectangle<int> (2, 46, 1066, 596));
     EXPECT_EQ (button ("toggleWorkspaceBrowser").getTooltip(), "Show module browser");
     EXPECT_FALSE (button ("toggleWorkspaceBrowser").getToggleState());
+}
+
+// Under a window manager, with the real pointer: the toggles that narrow the canvas keep a patch that was
+// wholly in view wholly in view, and so does a preset whose view was set in a wider canvas.
+TEST_F (WindowTest, PanelsShownOverTheCanvasLeaveEveryModuleOfAFittedPatchInView)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started);
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto& canvas = window().getCanvas();
+    canvas.zoomToFit (false);
+    pumpMessages (100);
+    nodewharf::test::expectModulesClearOfNavigation (window());
+
+    for (const auto* id : { "toggleWorkspaceKeyboard", "toggleMacroPanel" })
+    {
+        SCOPED_TRACE (id);
+        auto& toggle = button (id);
+        ASSERT_TRUE (nodewharf::test::clickAt (toggle.getScreenBounds().getCentre()));
+        ASSERT_TRUE (toggle.getToggleState());
+        nodewharf::test::expectModulesClearOfNavigation (window());
+    }
+    EXPECT_EQ (canvas.getBounds(), juce::Rectangle<int> (216, 46, 852, 596));
+    EXPECT_FALSE (canvas.isAnythingOutsideView());
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (editor->getScreenBounds(), "fitted-beside-keyboard-and-macros")
+            .existsAsFile());
+
+    // A view the user set that leaves modules out is theirs: hiding and showing a panel keeps it.
+    processor->getDocument().setView (400.0f, 300.0f, 1.0f, false);
+    pumpMessages (100);
+    ASSERT_TRUE (canvas.isAnythingOutsideView());
+    for (const auto* id : { "toggleWorkspaceKeyboard", "toggleWorkspaceKeyboard" })
+        ASSERT_TRUE (nodewharf::test::clickAt (button (id).getScreenBounds().getCentre()));
+    const auto kept = processor->getDocument().copyState();
+    EXPECT_EQ (juce::Point (kept.panX, kept.panY), juce::Point (400.0f, 300.0f));
+    EXPECT_EQ (kept.zoom, 1.0f);
+
+    // A preset fitted in the canvas without panels, loaded beside them.
+    const juce::TemporaryFile file (".qsp");
+    DocumentState preset = processor->getDocument().copyState();
+    const auto open = ui::layoutWindow (1320, 750, 0, 1.0f).canvas;
+    const auto fitted = fittedView (preset.patch, (float) open.getWidth(), (float) open.getHeight(),
+                                    (float) window().getTopInset());
+    preset.panX = fitted.panX;
+    preset.panY = fitted.panY;
+    preset.zoom = fitted.zoom;
+    ASSERT_EQ (
+        writePatchXmlFile (*writePatchXml (preset, file.getFile().getParentDirectory().getFullPathName()),
+                           file.getFile()),
+        "");
+    window().loadPreset (file.getFile().getFullPathName());
+    nodewharf::test::expectModulesClearOfNavigation (window());
 }
 
 TEST_F (WindowTest, AFlagChangedElsewhereLaysTheWindowOutOnTheNextDocumentChange)

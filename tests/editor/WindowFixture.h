@@ -88,6 +88,18 @@ protected:
 
     NodewharfPluginWindow& window() { return *editor->getWindow(); }
 
+    /** Replaces the document with `patch`, seen at pan (0, 0) and `zoom`, and lets the window take it up. */
+    void showPatch (Patch patch, float zoom)
+    {
+        DocumentState state;
+        state.patch = std::move (patch);
+        state.panX = state.panY = 0.0f;
+        state.zoom = zoom;
+        processor->getDocument().replaceState (state, true);
+        pumpMessages (50);
+    }
+
+    /** The component with `id` anywhere below `parent`. */
     static juce::Component* findById (juce::Component& parent, const juce::String& id)
     {
         return findComponentById (parent, id);

@@ -9,7 +9,31 @@ using nodewharf::test::pumpUntil;
 
 namespace
 {
-using WindowTooltipsTest = nodewharf::test::WindowFixture;
+class WindowTooltipsTest : public nodewharf::test::WindowFixture
+{
+protected:
+    /** The button with `id`, or else the one titled so (the top bar's image buttons have no id). */
+    juce::Button& buttonCalled (const juce::String& name)
+    {
+        if (auto* found = dynamic_cast<juce::Button*> (findById (window(), name)))
+            return *found;
+        if (auto* found = findByTitle (window(), name))
+            return *found;
+        throw std::runtime_error (("no button " + name).toStdString());
+    }
+
+    static juce::Button* findByTitle (juce::Component& parent, const juce::String& title)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* b = dynamic_cast<juce::Button*> (child); b != nullptr && b->getTitle() == title)
+                return b;
+            if (auto* found = findByTitle (*child, title))
+                return found;
+        }
+        return nullptr;
+    }
+};
 const juce::Colour tooltipFill { 0xffd2d2d2 };
 } // namespace
 
@@ -46,11 +70,14 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         { "workspaceZoomIn", "Zoom in" },
         { "workspaceSelectionTool", "Selection tool (Shift to add)" },
         { "patchVoices", "Patch voices" },
+        // Right of the window's middle, where a tip placed by the pointer went under the left neighbour.
+        { "moreButton", "Settings" },
+        { "Randomize Patch", "Randomize Patch" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        auto& target = button (c.id);
+        auto& target = buttonCalled (c.id);
         ASSERT_TRUE (moveTo (rest));
         ASSERT_TRUE (pumpUntil ([&] { return ! tooltips->isVisible(); }));
         // JUCE shows the next tip at once while the last one has just gone.
@@ -64,10 +91,14 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }, 10000));
         EXPECT_EQ (tooltips->getTipFor (target), c.tip);
 
-        // The card hangs by the pointer, inside the editor, in the tooltip colour.
+        // The card hangs under its own button, inside the editor, in the tooltip colour.
         const auto card = tooltips->getScreenBounds();
+        const auto control = target.getScreenBounds();
         EXPECT_TRUE (editor->getScreenBounds().contains (card));
         EXPECT_LT (card.getConstrainedPoint (centre).getDistanceFrom (centre), 40);
+        EXPECT_TRUE (control.getHorizontalRange().contains (card.getCentreX()))
+            << card.toString() << " beside " << control.toString();
+        EXPECT_GE (card.getY(), control.getBottom()) << card.toString() << " over " << control.toString();
         // The X server shows the card once its window is mapped and painted, later on a loaded machine.
         const auto inCard = card.translated (40 - card.getX(), 20 - card.getY());
         int filled = 0;

@@ -218,7 +218,10 @@ TEST (SamplePlayerFace, ItShowsTheStateOfItsSample)
         bool loadButton;
     };
     const Case cases[] = {
-        { "no sample", empty, { "Drop an audio file or click to browse", "WAV / AIFF / FLAC / OGG" }, false },
+        { "no sample",
+          empty,
+          { "Drop an audio file or click to browse", "WAV / AIFF / FLAC / OGG / MP3" },
+          false },
         { "missing", missing, { "loop.wav", "Sample unavailable. Click to locate." }, true },
         // The recorder reads the line's double spaces as one.
         { "loaded", loaded, { "burst.wav", "1 s selected / 2 s / MONO" }, true },

@@ -2,6 +2,7 @@
 
 #include "framework/platform/TextClipboard.h"
 #include "kit/painting/MenuIcons.h"
+#include "kit/widgets/MessageBoxWindow.h"
 
 #include <algorithm>
 
@@ -155,7 +156,7 @@ void PatchCanvas::removeModules (std::vector<int32_t> ids, bool cut)
 
     if (removesAll)
     {
-        clipboard.removeAllConfirmation = std::make_unique<juce::AlertWindow> (
+        clipboard.removeAllConfirmation = std::make_unique<ui::MessageBoxWindow> (
             cut ? "Cut All Modules?" : "Remove All Modules?",
             "This will empty the rack. You can restore the patch with Nodewharf's Undo.",
             juce::MessageBoxIconType::WarningIcon, this);

@@ -4,6 +4,7 @@
 #include "assets/SampleReferences.h"
 #include "assets/WavetableFiles.h"
 #include "browser/wavetables/WavetableBrowser.h"
+#include "canvas/editing/SampleChooserStart.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "faces/SampleFaces.h"
@@ -102,22 +103,25 @@ void PatchCanvas::openSampleChooser (int32_t moduleId)
     const auto missing = module->sample == nullptr && module->samplePath.isNotEmpty();
     const auto title = missing ? "Locate missing sample: " + resolveSampleDisplayName (module->samplePath)
                                : juce::String ("Load an audio sample");
-    const auto start = module->samplePath.isEmpty()
-                           ? juce::File()
-                           : resolveSampleReference (module->samplePath, getSampleLibraryFolder());
+    const auto start = sampleChooserStart (
+        module->samplePath.isEmpty() ? juce::File()
+                                     : resolveSampleReference (module->samplePath, getSampleLibraryFolder()),
+        lastSampleFolder, juce::File::getSpecialLocation (juce::File::userMusicDirectory));
     sampleFileChooser = std::make_unique<juce::FileChooser> (
         title, start, BasicAudioFormats().formats.getWildcardForAllFormats(), true, false,
         getTopLevelComponent());
-    sampleFileChooser->launchAsync (
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId,
-         token = module->instanceToken] (const juce::FileChooser& chooser)
-        {
-            const auto file = chooser.getResult();
-            if (safe == nullptr || file == juce::File() || safe->document.getModuleToken (moduleId) != token)
-                return;
-            safe->loadModuleSample (moduleId, token, file);
-        });
+    sampleFileChooser->launchAsync (juce::FileBrowserComponent::openMode
+                                        | juce::FileBrowserComponent::canSelectFiles,
+                                    [safe = juce::Component::SafePointer<PatchCanvas> (this), moduleId,
+                                     token = module->instanceToken] (const juce::FileChooser& chooser)
+                                    {
+                                        const auto file = chooser.getResult();
+                                        if (safe == nullptr || file == juce::File())
+                                            return;
+                                        safe->lastSampleFolder = file.getParentDirectory();
+                                        if (safe->document.getModuleToken (moduleId) == token)
+                                            safe->loadModuleSample (moduleId, token, file);
+                                    });
 }
 
 void PatchCanvas::loadModuleSample (int32_t moduleId, uint64_t token, const juce::File& file)

@@ -8,6 +8,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "document/WiringSuggestions.h"
+#include "faces/model/SocketLayout.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -191,19 +192,28 @@ CanvasView PatchCanvas::starterPreviewFrame() const
 
 void PatchCanvas::paintStarterPreview (juce::Graphics& g)
 {
-    if (! offer.previewOn)
+    // A help connection draws here as well: the modules it adds as ghosts, its cables dashed.
+    const auto* help = ! offer.previewOn && helpPreview ? &*helpPreview : nullptr;
+    if (! offer.previewOn && help == nullptr)
         return;
-    const bool starter = offer.isStarter;
+    const bool starter = offer.previewOn && offer.isStarter;
     const auto view = starter ? starterPreviewFrame() : CanvasView { state.panX, state.panY, state.zoom };
     const auto z = view.zoom;
+    const auto& patch = starter ? offer.starterPatch : state.patch;
+    static const std::vector<ModuleRecord> none;
+    const auto& ghosts = starter ? patch.modules : help != nullptr ? help->modulesToAdd : none;
+    // A plan whose modules are in the patch already has been applied: nothing is left to preview.
+    if (help != nullptr)
+        for (const auto& module : ghosts)
+            if (findModuleById (patch, module.id) != nullptr)
+                return;
+
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::scale (z).translated (view.panX, view.panY));
-    const auto& patch = starter ? offer.starterPatch : state.patch;
-
-    if (starter)
+    if (! ghosts.empty())
     {
         g.beginTransparencyLayer (ghostOpacity);
-        for (const auto& module : patch.modules)
+        for (const auto& module : ghosts)
         {
             auto paintState = makeModulePaintState (module);
             paintState.zoom = z;
@@ -215,7 +225,7 @@ void PatchCanvas::paintStarterPreview (juce::Graphics& g)
         g.setColour (ui::palette::accent.withAlpha (bracketAlpha));
         const juce::PathStrokeType stroke (1.5f / z, juce::PathStrokeType::curved,
                                            juce::PathStrokeType::rounded);
-        for (const auto& module : patch.modules)
+        for (const auto& module : ghosts)
         {
             const auto size = getModuleSize (module);
             const auto s = moduleScaleForKind (module.kind);
@@ -225,22 +235,32 @@ void PatchCanvas::paintStarterPreview (juce::Graphics& g)
             ui::drawCornerBrackets (g, area, 8.0f * s + 4.0f / z, 5.0f / z, 7.0f / z, stroke);
         }
     }
-    for (const auto& cable : starter ? patch.cables : offer.suggestedCables)
-        drawPreviewCable (g, patch, cable, z, starter);
+    const auto& cables = help != nullptr ? help->cablesToAdd : starter ? patch.cables : offer.suggestedCables;
+    for (const auto& cable : cables)
+        drawPreviewCable (g, patch, help != nullptr ? ghosts : none, cable, z, starter);
 }
 
-void PatchCanvas::drawPreviewCable (juce::Graphics& g, const Patch& patch, const CableRecord& cable, float z,
-                                    bool starter)
+void PatchCanvas::drawPreviewCable (juce::Graphics& g, const Patch& patch,
+                                    const std::vector<ModuleRecord>& ghosts, const CableRecord& cable,
+                                    float z, bool starter)
 {
-    const auto* source = findModuleById (patch, cable.from.moduleId);
-    const auto* target = findModuleById (patch, cable.to.moduleId);
+    const auto find = [&] (int32_t id) -> const ModuleRecord*
+    {
+        for (const auto& module : ghosts)
+            if (module.id == id)
+                return &module;
+        return findModuleById (patch, id);
+    };
+    const auto* source = find (cable.from.moduleId);
+    const auto* target = find (cable.to.moduleId);
     if (source == nullptr || target == nullptr)
         return;
     const auto* output = source->getPortSpec (cable.from);
     if (output == nullptr || target->getPortSpec (cable.to) == nullptr)
         return;
 
-    const auto start = socketCanvasPosition (patch, cable.from), end = socketCanvasPosition (patch, cable.to);
+    const auto start = modulePointToCanvas (getSocketPosition (*source, cable.from.port, true), *source);
+    const auto end = modulePointToCanvas (getSocketPosition (*target, cable.to.port, false), *target);
     CableGeometry geometry;
     if (starter)
         geometry.path = makeCablePath (start, end, cableStyle.slack, 0.0f);

@@ -3,6 +3,7 @@
 #include "assets/AssetTestFiles.h"
 #include "assets/WavetableLibrary.h"
 #include "browser/wavetables/WavetableBankDialog.h"
+#include "canvas/editing/SampleChooserStart.h"
 #include "document/PatchTestHelpers.h"
 
 using namespace nodewharf;
@@ -146,3 +147,29 @@ TEST_F (FileDrops, AnAudioFileDroppedWhereNoModuleTakesItOnlySaysWhereItGoes)
     EXPECT_FALSE (document.canUndo());
 }
 } // namespace
+
+TEST (SampleChooserStart, OpensAtTheModulesFileElseTheLastFolderElseTheMusicFolderNeverTheWorkingFolder)
+{
+    const juce::TemporaryFile lastDirectory, musicDirectory;
+    const auto last = lastDirectory.getFile(), music = musicDirectory.getFile();
+    ASSERT_TRUE (last.createDirectory() && music.createDirectory());
+    const auto own = last.getChildFile ("kick.wav");
+    const auto gone = last.getChildFile ("gone");
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const struct
+    {
+        const char* what;
+        juce::File moduleFile, lastFolder, musicFolder, expected;
+    } cases[] = {
+        { "the module's own file", own, music, music, own },
+        { "where a sample was chosen last", {}, last, music, last },
+        { "the music folder before any choice", {}, {}, music, music },
+        { "the music folder when the last one went", {}, gone, music, music },
+        { "home without a music folder", {}, {}, gone, home },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (sampleChooserStart (c.moduleFile, c.lastFolder, c.musicFolder), c.expected);
+    }
+}

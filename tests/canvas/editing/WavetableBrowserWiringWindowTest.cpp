@@ -1,8 +1,10 @@
 #include "assets/FactoryWavetables.h"
 #include "browser/wavetables/WavetableBrowser.h"
+#include "catalogue/KindTraits.h"
 #include "document/PatchTestHelpers.h"
 #include "document/RecordHelpers.h"
 #include "editor/WindowFixture.h"
+#include "faces/model/DisplayAreas.h"
 #include "standalone/StandaloneWindowRig.h"
 
 using namespace nodewharf;
@@ -18,6 +20,15 @@ class WavetableBrowserWiringWindowTest : public nodewharf::test::WindowFixture
 protected:
     PatchCanvas& canvas() { return window().getCanvas(); }
     ModuleRecord oscillator() { return *findModuleById (processor->getDocument().copyState().patch, 1); }
+
+    /** A Wavetable Oscillator, id 1, at (64, 64), seen at zoom 0.8. */
+    void showOscillator()
+    {
+        Patch patch;
+        auto& module = addModule (patch, kind::wavetableOscillator, 1);
+        module.x = module.y = 64.0f;
+        showPatch (std::move (patch), 0.8f);
+    }
 
     static juce::Component* findMenu (juce::Component& parent)
     {
@@ -48,15 +59,7 @@ protected:
 TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADoubleClickedTableGoesOnTheModule)
 {
     open();
-    Patch patch;
-    auto& module = addModule (patch, kind::wavetableOscillator, 1);
-    module.x = module.y = 64.0f;
-    DocumentState state;
-    state.patch = std::move (patch);
-    state.panX = state.panY = 0.0f;
-    state.zoom = 0.8f;
-    processor->getDocument().replaceState (state, true);
-    pumpMessages (50);
+    showOscillator();
     nodewharf::test::OnDesktop shown (*editor);
 
     const auto header =
@@ -99,4 +102,41 @@ TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADouble
     EXPECT_EQ (oscillator().wavetable, nullptr);
     processor->getDocument().undo();
     EXPECT_EQ (oscillator().builtinWavetable, 0);
+}
+
+// Under a window manager, as a person uses it: a single click picks a table at once, the next one closes.
+TEST_F (WavetableBrowserWiringWindowTest, TheFirstClickInAFreshlyOpenedBrowserPicksTheTable)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started);
+    open();
+    showOscillator();
+    nodewharf::test::OnDesktop shown (*editor);
+
+    // The table's name band on the module's face opens the browser.
+    const auto band = getWavetableHeaderBounds().getCentre() * moduleScaleForKind (kind::wavetableOscillator);
+    const auto onScreen =
+        canvas().localPointToGlobal (canvas().canvasToScreen (juce::Point (64.0f + band.x, 64.0f + band.y)));
+    ASSERT_TRUE (nodewharf::test::clickAt (onScreen.roundToInt()));
+    auto* browser = canvas().getWavetableBrowser();
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([browser] { return browser->isShowing(); }));
+    pumpMessages (200);
+
+    const auto& chosen = kFactoryWavetables[3];
+    int row = -1;
+    for (int r = 0; r < browser->getNumRows(); ++r)
+        if (browser->getNameForRow (r) == chosen.displayName)
+            row = r;
+    ASSERT_GE (row, 0);
+    auto& list = browser->getWavetableList();
+    const auto rowOnScreen = list.localPointToGlobal (list.getRowPosition (row, true).getCentre());
+    ASSERT_TRUE (nodewharf::test::clickAt (rowOnScreen));
+    pumpMessages (200);
+    EXPECT_EQ (oscillator().builtinWavetable, (int32_t) chosen.bank) << "the first click picks the table";
+
+    auto* close = findById (*browser, "wavetableBrowserClose");
+    ASSERT_NE (close, nullptr);
+    ASSERT_TRUE (nodewharf::test::clickAt (close->getScreenBounds().getCentre()));
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([browser] { return ! browser->isVisible(); }, 3000));
 }

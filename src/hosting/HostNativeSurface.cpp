@@ -85,6 +85,7 @@ Surface::Surface (juce::Component& editorContent, const juce::PluginDescription&
         addChildComponent (*bar);
     }
     editorWindow.addAndMakeVisible (*content);
+    editorWindow.ownWindow = ownWindow;
     if (ownWindow)
         setCachedComponentImage (new PeerRelease (*this));
     else
@@ -106,6 +107,12 @@ Surface::~Surface()
 void Surface::EditorWindow::paint (juce::Graphics& g)
 {
     g.fillAll (viewportColour);
+}
+
+void Surface::EditorWindow::paintOverChildren (juce::Graphics& g)
+{
+    if (ownWindow)
+        g.fillAll (viewportColour);
 }
 
 void Surface::PeerRelease::paint (juce::Graphics& g)

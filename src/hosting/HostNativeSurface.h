@@ -123,6 +123,11 @@ private:
     {
     public:
         void paint (juce::Graphics&) override;
+        void paintOverChildren (juce::Graphics&) override;
+
+        /** A window of its own: painted under the plug-in's window too, since JUCE leaves a VST2 editor
+            unpainted, and a plug-in that opens no window would show stale pixels there. */
+        bool ownWindow = false;
     };
 
     /** The surface's cached image: paints it as usual, and takes a window of its own off the desktop when

@@ -47,6 +47,26 @@ protected:
     // The worker probes each file; loading real plug-ins in a loaded machine takes a while.
     static constexpr int scanBoundMs = 180000, loadBoundMs = 60000;
 
+    /** A new module of `kind` at `x`, `y` in `patch`. */
+    static ModuleRecord& place (Patch& patch, Kind kind, int32_t id, float x, float y)
+    {
+        auto& module = addModule (patch, kind, id);
+        module.x = x;
+        module.y = y;
+        return module;
+    }
+
+    /** `patch` seen from (`panX`, `panY`) at `zoom`. */
+    static DocumentState withView (Patch patch, float panX, float panY, float zoom)
+    {
+        DocumentState state;
+        state.patch = std::move (patch);
+        state.panX = panX;
+        state.panY = panY;
+        state.zoom = zoom;
+        return state;
+    }
+
     PatchCanvas& canvas() { return window().getCanvas(); }
     ModuleRecord module (int32_t id)
     {

@@ -43,32 +43,17 @@ protected:
     static DocumentState twoHosts()
     {
         Patch patch;
-        auto& reverb = addModule (patch, kind::host, reverbId);
-        reverb.x = reverb.y = 64.0f;
-        auto& effect = addModule (patch, kind::host, effectId);
-        effect.x = 1000.0f;
-        effect.y = 64.0f;
-        auto& midi = addModule (patch, kind::midi, midiId);
-        midi.x = 64.0f;
-        midi.y = 900.0f;
-        auto& oscillator = addModule (patch, kind::oscillator, oscillatorId);
-        oscillator.x = 400.0f;
-        oscillator.y = 900.0f;
-        auto& output = addModule (patch, kind::output, outputId);
-        output.x = 1000.0f;
-        output.y = 900.0f;
-        output.values[outputModule::level] = 0.0f;
+        place (patch, kind::host, reverbId, 64.0f, 64.0f);
+        place (patch, kind::host, effectId, 1000.0f, 64.0f);
+        place (patch, kind::midi, midiId, 64.0f, 900.0f);
+        place (patch, kind::oscillator, oscillatorId, 400.0f, 900.0f);
+        place (patch, kind::output, outputId, 1000.0f, 900.0f).values[outputModule::level] = 0.0f;
         connect (patch, midiId, midiInModule::note, oscillatorId, oscillatorModule::pitch);
         connect (patch, oscillatorId, oscillatorModule::out, effectId, hostModule::left);
         connect (patch, oscillatorId, oscillatorModule::out, effectId, hostModule::right);
         connect (patch, effectId, hostModule::leftOut, outputId, outputModule::left);
         connect (patch, effectId, hostModule::rightOut, outputId, outputModule::right);
-        DocumentState state;
-        state.patch = std::move (patch);
-        state.panX = 0.0f;
-        state.panY = 60.0f;
-        state.zoom = 0.45f;
-        return state;
+        return withView (std::move (patch), 0.0f, 60.0f, 0.45f);
     }
 
     /** Where the module's plug-in editor belongs, in the window. */

@@ -29,25 +29,14 @@ protected:
     static DocumentState emptyHosts()
     {
         Patch patch;
-        auto& instrument = addModule (patch, kind::host, instrumentId);
-        instrument.x = instrument.y = 64.0f;
-        auto& reverb = addModule (patch, kind::host, reverbId);
-        reverb.x = 1000.0f;
-        reverb.y = 64.0f;
-        auto& output = addModule (patch, kind::output, outputId);
-        output.x = 64.0f;
-        output.y = 820.0f;
-        output.values[0] = 0.0f;
+        place (patch, kind::host, instrumentId, 64.0f, 64.0f);
+        place (patch, kind::host, reverbId, 1000.0f, 64.0f);
+        place (patch, kind::output, outputId, 64.0f, 820.0f).values[0] = 0.0f;
         connect (patch, instrumentId, 0, outputId, 0);
         connect (patch, instrumentId, 0, reverbId, 0);
         connect (patch, instrumentId, 0, reverbId, 1);
         connect (patch, reverbId, 0, outputId, 1);
-        DocumentState state;
-        state.patch = std::move (patch);
-        state.panX = 0.0f;
-        state.panY = 60.0f;
-        state.zoom = 0.45f;
-        return state;
+        return withView (std::move (patch), 0.0f, 60.0f, 0.45f);
     }
 
     /** Waits until both plug-ins play and show their editors: the reverb its own, embedded, the instrument,

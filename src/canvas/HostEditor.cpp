@@ -1,5 +1,6 @@
 #include "canvas/HostEditor.h"
 
+#include "browser/ModuleHelpPanel.h"
 #include "canvas/RackEditorDrawing.h"
 #include "hosting/HostedPlugin.h"
 
@@ -89,8 +90,12 @@ bool PatchCanvas::HostEditor::hitTest (int x, int y)
 
 juce::RectangleList<int> PatchCanvas::HostEditor::getClipRegion (juce::Component& target)
 {
+    auto region = visibleRegion;
+    // The module help panel floats over the canvas wherever it was put: a native window keeps clear of it.
+    if (auto& help = canvas->getModuleHelpPanel(); help.isVisible())
+        region.subtract (help.getVisibleBounds() - getPosition());
     juce::RectangleList<int> clip;
-    for (const auto& r : visibleRegion)
+    for (const auto& r : region)
         if (! r.isEmpty())
             clip.add (target.getLocalArea (this, r));
     return clip;

@@ -9,4 +9,9 @@ namespace nodewharf::hostNative
     while they stay mapped and keep following their components. Whether any window was shaped. Message
     thread. */
 bool shapeEmbeddedWindows (juce::Component& root, const juce::RectangleList<int>& shape);
+
+/** Shapes the window of `window`, a component on the desktop, to `shape`, given in its own coordinates; the
+    windows inside it, a plug-in's own among them, show only there. An empty shape hides them all while they
+    stay mapped. Whether the window was shaped. Message thread. */
+bool shapeDesktopWindow (juce::Component& window, const juce::RectangleList<int>& shape);
 } // namespace nodewharf::hostNative

@@ -67,13 +67,14 @@ void NavigationSurface::PreviewTimer::timerCallback()
 Surface::Surface (juce::Component& editorContent, const juce::PluginDescription& description)
     : NavigationSurface (description.name)
     , content (&editorContent)
+    , ownWindow (description.pluginFormatName == "VST")
 {
     setName ("hostNativeSurface");
     editorWindow.setName ("hostNativeViewport");
     horizontalBar.setName ("hostNativeHorizontalScroll");
     verticalBar.setName ("hostNativeVerticalScroll");
     // A VST2 editor is never scaled.
-    scalingMode = description.pluginFormatName == "VST" ? notScaled : pluginScales;
+    scalingMode = ownWindow ? notScaled : pluginScales;
     for (auto* bar : { &horizontalBar, &verticalBar })
     {
         bar->setSingleStepSize (scrollStep);
@@ -84,13 +85,20 @@ Surface::Surface (juce::Component& editorContent, const juce::PluginDescription&
         addChildComponent (*bar);
     }
     editorWindow.addAndMakeVisible (*content);
-    addChildComponent (editorWindow);
+    editorWindow.ownWindow = ownWindow;
+    if (ownWindow)
+        setCachedComponentImage (new PeerRelease (*this));
+    else
+        addChildComponent (editorWindow);
 }
 
 Surface::~Surface()
 {
     cancelPendingUpdate();
+    // It would reach into this surface while the component underneath leaves its parent.
+    setCachedComponentImage (nullptr);
     stopListening();
+    // A VST2 editor closes its window while the window it lies in is still there.
     editorWindow.removeChildComponent (content);
     for (auto* bar : { &horizontalBar, &verticalBar })
         bar->removeListener (this);
@@ -99,6 +107,27 @@ Surface::~Surface()
 void Surface::EditorWindow::paint (juce::Graphics& g)
 {
     g.fillAll (viewportColour);
+}
+
+void Surface::EditorWindow::paintOverChildren (juce::Graphics& g)
+{
+    if (ownWindow)
+        g.fillAll (viewportColour);
+}
+
+void Surface::PeerRelease::paint (juce::Graphics& g)
+{
+    surface.paintEntireComponent (g, false);
+}
+
+void Surface::PeerRelease::releaseResources()
+{
+    // Still showing: the top-level window is leaving the desktop, and a child window must go before it.
+    // Otherwise the surface or an ancestor was hidden.
+    if (surface.isShowing())
+        surface.detachOwnWindow();
+    else
+        surface.hideWindow();
 }
 
 void Surface::resized()
@@ -115,7 +144,10 @@ void Surface::parentHierarchyChanged()
 {
     listenersDirty = true;
     if (getPeer() == nullptr)
+    {
         hideWindow();
+        detachOwnWindow();
+    }
     triggerSync();
 }
 
@@ -191,15 +223,15 @@ void Surface::refreshListeners()
     listenersDirty = false;
 }
 
-bool Surface::findCoveringCallOut() const
+bool Surface::findCoveringOverlay() const
 {
     if (! isShowing())
         return false;
+    // A modal call-out box or dialog drawn in this window: a native window would lie over it undimmed.
     const auto mine = getScreenBounds();
     for (auto* c : listenedComponents)
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (c);
-            box != nullptr && box->isShowing() && box->isCurrentlyModal() && ! box->isParentOf (this)
-            && box->getScreenBounds().intersects (mine))
+        if (c->isShowing() && c->isCurrentlyModal (false) && ! c->isParentOf (this)
+            && c->getScreenBounds().intersects (mine))
             return true;
     return false;
 }
@@ -226,10 +258,41 @@ void Surface::hideWindow()
 {
     windowShown = false;
     // An embedded window hidden by its shape stays mapped and follows its component; one that JUCE unmaps
-    // comes back where it was.
-    if (! editorWindow.isVisible() || ! shapeEmbeddedWindows (editorWindow, {}))
+    // comes back where it was, and a VST2 editor would be closed and opened again.
+    const auto shaped =
+        editorWindow.isVisible()
+        && (ownWindow ? shapeDesktopWindow (editorWindow, {}) : shapeEmbeddedWindows (editorWindow, {}));
+    if (! shaped)
         editorWindow.setVisible (false);
     repaintUncovered (lastTopBounds);
+}
+
+bool Surface::attachOwnWindow()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return false;
+    if (! editorWindow.isOnDesktop())
+        editorWindow.addToDesktop (juce::ComponentPeer::windowIsTemporary, peer->getNativeHandle());
+    return editorWindow.isOnDesktop();
+}
+
+void Surface::detachOwnWindow()
+{
+    if (! ownWindow || ! editorWindow.isOnDesktop())
+        return;
+    windowShown = false;
+    editorWindow.removeFromDesktop();
+}
+
+Surface::WindowPlace Surface::findWindowPlace()
+{
+    if (! ownWindow)
+        return { getLocalBounds(), 1.0f };
+    auto* top = getTopLevelComponent();
+    const auto toWindow = top->getDesktopScaleFactor() / editorWindow.getDesktopScaleFactor();
+    const auto inTop = top->getLocalArea (this, getLocalBounds().toFloat()) * toWindow;
+    return { inTop.toNearestInt(), getWidth() > 0 ? inTop.getWidth() / (float) getWidth() : 1.0f };
 }
 
 void Surface::repaintUncovered (juce::Rectangle<int> topArea)
@@ -319,11 +382,12 @@ void Surface::applyScale (juce::Rectangle<int> area)
         editor->setSize (area.getWidth(), area.getHeight());
 }
 
-juce::Point<int> Surface::placeEditor (juce::Rectangle<int> area)
+juce::Point<int> Surface::placeEditor (const WindowPlace& place)
 {
     const auto size = content->getNumChildComponents() > 0
                           ? content->getChildComponent (0)->getBounds().getBottomRight()
                           : editorSize;
+    const auto area = place.area;
     if (scalingMode == pluginScales)
     {
         horizontalBar.setVisible (false);
@@ -332,14 +396,18 @@ juce::Point<int> Surface::placeEditor (juce::Rectangle<int> area)
         return { std::max (0, (area.getWidth() - size.x) / 2),
                  std::max (0, (area.getHeight() - size.y) / 2) };
     }
-    // Not scaled (or resized): scroll bars where the editor is larger than its area.
+    // Not scaled (or resized): scroll bars where the editor is larger than its area. The bars are the
+    // surface's, the rest is in the editor window's units.
+    const auto toSurface = [&place] (juce::Rectangle<int> r)
+    { return ((r - place.area.getPosition()).toFloat() / place.scale).toNearestInt(); };
+    const auto bar = std::max (1, juce::roundToInt ((float) barThickness * place.scale));
     const auto needsHorizontal = size.x > area.getWidth();
-    const auto needsVertical = size.y > area.getHeight() - (needsHorizontal ? barThickness : 0);
+    const auto needsVertical = size.y > area.getHeight() - (needsHorizontal ? bar : 0);
     auto view = area;
     if (needsVertical)
-        verticalBar.setBounds (view.removeFromRight (barThickness));
+        verticalBar.setBounds (toSurface (view.removeFromRight (bar)));
     if (needsHorizontal)
-        horizontalBar.setBounds (view.removeFromBottom (barThickness).withRight (view.getRight()));
+        horizontalBar.setBounds (toSurface (view.removeFromBottom (bar).withRight (view.getRight())));
     horizontalBar.setVisible (needsHorizontal);
     verticalBar.setVisible (needsVertical);
     horizontalBar.setRangeLimits (0.0, (double) size.x, juce::dontSendNotification);
@@ -355,13 +423,18 @@ juce::Point<int> Surface::placeEditor (juce::Rectangle<int> area)
                            : (view.getHeight() - size.y) / 2 };
 }
 
-void Surface::applyShape()
+void Surface::applyShape (const WindowPlace& place)
 {
-    // The region in the editor window's coordinates, as the embedded window's shape.
+    // The region in the editor window's coordinates, as the shape of its window or of the embedded ones.
     juce::RectangleList<int> shape;
     for (const auto& r : visibleRegion)
-        shape.addWithoutMerging (editorWindow.getLocalArea (this, r));
-    shapeEmbeddedWindows (editorWindow, shape);
+        shape.addWithoutMerging (
+            (r.toFloat() * place.scale + place.area.getPosition().toFloat()).getSmallestIntegerContainer()
+            - editorWindow.getPosition());
+    if (ownWindow)
+        shapeDesktopWindow (editorWindow, shape);
+    else
+        shapeEmbeddedWindows (editorWindow, shape);
 }
 
 void Surface::syncNativeWindow()
@@ -375,7 +448,7 @@ void Surface::syncNativeWindow()
     if (listenersDirty)
         refreshListeners();
 
-    if (const auto nowCovered = findCoveringCallOut(); nowCovered != covered)
+    if (const auto nowCovered = findCoveringOverlay(); nowCovered != covered)
     {
         covered = nowCovered;
         if (covered)
@@ -420,15 +493,24 @@ void Surface::syncNativeWindow()
         return;
     }
 
-    const auto area = getLocalBounds();
-    applyScale (area);
-    const auto position = placeEditor (area);
+    if (ownWindow && ! attachOwnWindow())
+    {
+        hideWindow();
+        return;
+    }
+    const auto place = findWindowPlace();
+    applyScale (place.area);
+    const auto position = placeEditor (place);
     if (auto* editor = content->getNumChildComponents() > 0 ? content->getChildComponent (0) : nullptr)
         content->setBounds (
             juce::Rectangle<int> (position.x, position.y, editor->getRight(), editor->getBottom()));
     windowShown = true;
+    // A window of its own takes its shape before it shows; JUCE's embedded windows show first.
+    if (ownWindow)
+        applyShape (place);
     editorWindow.setVisible (true);
-    applyShape();
+    if (! ownWindow)
+        applyShape (place);
     if (! sameRegion (previousRegion, visibleRegion))
         repaintUncovered (lastTopBounds);
 }

@@ -16,7 +16,7 @@ public:
     virtual juce::RectangleList<int> getClipRegion (juce::Component& target) = 0;
 };
 
-/** What stands in for a native editor while the canvas navigates or a call-out box covers it: a still image
+/** What stands in for a native editor while the canvas navigates or a modal overlay covers it: a still image
     of the editor, or the plug-in's name while there is none. */
 class NavigationSurface : public juce::Component
 {
@@ -62,12 +62,15 @@ protected:
     PreviewTimer previewTimer { *this };
 };
 
-/** A plug-in's own editor inside the canvas on X11. JUCE embeds the editor's window into the canvas's
-    top-level window (XEmbed for VST3, a reparented child for VST2) and moves it with its component; this
-    layer keeps that component aligned with the surface as the canvas moves and zooms, scales the editor (by
-    asking the plug-in, by resizing its editor, or not at all, with scroll bars), shapes the window to the part
-    of the surface that ancestors and `ClipProvider`s leave visible (unmapped while nothing is), and shows a
-    still image while the canvas navigates or a modal call-out box covers it. Message thread. */
+/** A plug-in's own editor inside the canvas on X11. JUCE embeds a VST3 editor's window into the canvas's
+    top-level window through XEmbed and moves it with its component. A VST2 editor opens its window inside the
+    window of the component that JUCE hands it, and JUCE later takes that window's first child for the
+    plug-in's; so a VST2 editor gets a window of its own, a child of the top-level window on the desktop,
+    which the plug-in's window cannot leave. This layer keeps the editor aligned with the surface as the
+    canvas moves and zooms, scales it (by asking the plug-in, by resizing its editor, or not at all, with scroll
+    bars), shapes its window to the part of the surface that ancestors and `ClipProvider`s leave visible
+    (hidden while nothing is), and shows a still image while the canvas navigates or a modal call-out box or
+    dialog covers it. Message thread. */
 class Surface : public NavigationSurface,
                 private juce::ComponentListener,
                 private juce::AsyncUpdater,
@@ -120,6 +123,39 @@ private:
     {
     public:
         void paint (juce::Graphics&) override;
+        void paintOverChildren (juce::Graphics&) override;
+
+        /** A window of its own: painted under the plug-in's window too, since JUCE leaves a VST2 editor
+            unpainted, and a plug-in that opens no window would show stale pixels there. */
+        bool ownWindow = false;
+    };
+
+    /** The surface's cached image: paints it as usual, and takes a window of its own off the desktop when
+        the surface leaves its window, before that window goes. */
+    class PeerRelease : public juce::CachedComponentImage
+    {
+    public:
+        explicit PeerRelease (Surface& s)
+            : surface (s)
+        {
+        }
+        void paint (juce::Graphics&) override;
+        bool invalidateAll() override { return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { return true; }
+        void releaseResources() override;
+
+    private:
+        Surface& surface;
+    };
+
+    /** Where the editor window stands and how its units relate to the surface's. */
+    struct WindowPlace
+    {
+        /** The surface's area in the editor window's units, at the surface's place in the top-level window
+            for a window of its own, else at 0, 0. */
+        juce::Rectangle<int> area;
+        /** Editor window units per unit of the surface. */
+        float scale = 1.0f;
     };
 
     void previewPainted() override;
@@ -132,16 +168,23 @@ private:
 
     void refreshListeners();
     void stopListening();
-    bool findCoveringCallOut() const;
+    bool findCoveringOverlay() const;
     juce::RectangleList<int> computeVisibleRegion();
     void hideWindow();
     void repaintUncovered (juce::Rectangle<int> topArea);
+    WindowPlace findWindowPlace();
+    /** Puts a window of its own on the desktop, inside the top-level window; false when there is none. */
+    bool attachOwnWindow();
+    void detachOwnWindow();
     void applyScale (juce::Rectangle<int> area);
-    juce::Point<int> placeEditor (juce::Rectangle<int> area);
-    void applyShape();
+    /** Lays out the scroll bars and the editor window in `place`; the editor's position in that window. */
+    juce::Point<int> placeEditor (const WindowPlace& place);
+    void applyShape (const WindowPlace& place);
     juce::AudioProcessorEditor* findPluginEditor() const;
 
     juce::Component* content;
+    /** VST2: `editorWindow` is a window of its own on the desktop, a child of the top-level window. */
+    const bool ownWindow;
     EditorWindow editorWindow;
     juce::ScrollBar horizontalBar { false }, verticalBar { true };
     std::vector<juce::Component*> listenedComponents;

@@ -4,6 +4,7 @@
 #include "hosting/MessageThreadDeleter.h"
 #include "hosting/PluginBuses.h"
 #include "hosting/PluginLibrary.h"
+#include "hosting/RetiredPluginInstances.h"
 
 #include <algorithm>
 #include <cstring>
@@ -230,7 +231,10 @@ void HostedPlugin::completeLoad (std::unique_ptr<juce::AudioPluginInstance> crea
     loading = false;
     loadCondition.notify_all();
     if (shutdownRequested.load())
-        return; // `created` goes with this call, on the message thread
+    {
+        retirePluginInstance (std::move (created));
+        return;
+    }
 
     statusError = error;
     if (created == nullptr)
@@ -240,8 +244,7 @@ void HostedPlugin::completeLoad (std::unique_ptr<juce::AudioPluginInstance> crea
         return;
     }
 
-    instance = std::shared_ptr<juce::AudioPluginInstance> (
-        created.release(), MessageThreadDeleter<juce::AudioPluginInstance> {});
+    instance = std::shared_ptr<juce::AudioPluginInstance> (created.release(), PluginInstanceDeleter {});
     juce::String stateText;
     std::map<juce::String, float> parameterValues;
     {

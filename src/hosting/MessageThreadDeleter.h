@@ -7,8 +7,9 @@
 namespace nodewharf
 {
 /** Deletes an object of a hosted plug-in's code on the message thread: in place there, when no message
-    manager exists or when posting fails; from any other thread the deletion is posted. Plug-ins, their
-    format managers and their timers are only ever deleted this way. */
+    manager exists or when posting fails; from any other thread the deletion is posted. The format managers
+    and timers of hosted plug-ins are only ever deleted this way, their instances through
+    `PluginInstanceDeleter`. */
 template <typename Object>
 struct MessageThreadDeleter
 {

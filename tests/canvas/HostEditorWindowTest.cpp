@@ -6,6 +6,7 @@
 #include "hosting/HostedPlugin.h"
 #include "hosting/PluginLibrary.h"
 #include "hosting/panels/HostParameters.h"
+#include "support/PixelProbes.h"
 #include "support/TestPluginFormat.h"
 
 // A Host module's plug-in on the canvas as a person sees it: its editor over the face, following the view,
@@ -15,6 +16,7 @@ using namespace nodewharf;
 using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
+using nodewharf::test::shareChanged;
 using nodewharf::test::xdotool;
 
 namespace
@@ -316,25 +318,6 @@ protected:
     static juce::Image grab (juce::Rectangle<int> area, const juce::String& name)
     {
         return juce::ImageFileFormat::loadFrom (nodewharf::test::captureScreen (area, name));
-    }
-
-    /** The share of sampled pixels that differ clearly between two pictures of the same size. */
-    static float shareChanged (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds() || a.isNull())
-            return 1.0f;
-        int changed = 0, all = 0;
-        for (int y = 0; y < a.getHeight(); y += 4)
-            for (int x = 0; x < a.getWidth(); x += 4, ++all)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                changed += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
-                                       + std::abs (p.getBlue() - q.getBlue())
-                                   > 60
-                               ? 1
-                               : 0;
-            }
-        return all > 0 ? (float) changed / (float) all : 1.0f;
     }
 
     /** How much of `area` (screen, with the native windows) is not the plain background of the editor. */

@@ -102,7 +102,8 @@ TEST_F (HostedPluginTest, TheStatusFollowsTheLoad)
     plugin->releaseFromRuntime();
     EXPECT_FALSE (plugin->isInstancePublished());
     EXPECT_EQ (plugin->getStatusText(), "Waiting to load...");
-    EXPECT_TRUE (plugins.lab().instances().empty()) << "released on the message thread at once";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return plugins.lab().instances().empty(); }))
+        << "released on the message thread, and gone once the message loop moved on";
 }
 
 TEST_F (HostedPluginTest, ALoadThatFailsSaysWhyAndKeepsTheRecord)
@@ -139,7 +140,8 @@ TEST_F (HostedPluginTest, ALoadThatFailsSaysWhyAndKeepsTheRecord)
         EXPECT_EQ (plugin->getStatusText(), c.status);
         EXPECT_EQ (plugin->getSavedState().stateText, encoded ("kept"));
         EXPECT_EQ (plugin->getSavedState().parameterValues.at ("gain"), 0.5f);
-        EXPECT_TRUE (plugins.lab().instances().empty()) << "a refused instance is deleted";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return plugins.lab().instances().empty(); }))
+            << "a refused instance is deleted";
     }
 }
 
@@ -199,7 +201,8 @@ TEST_F (HostedPluginTest, AMalformedStateIsRefusedBeforeThePluginSeesIt)
         EXPECT_EQ (plugin->getStatusText(), "The saved plugin state is invalid.");
         EXPECT_EQ (plugin->getSavedState().stateText, text) << "kept for a later attempt";
         EXPECT_EQ (plugins.lab().createdCount(), n) << "the instance was made";
-        EXPECT_TRUE (plugins.lab().instances().empty()) << "and dropped unrestored";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return plugins.lab().instances().empty(); }))
+            << "and dropped unrestored";
     }
 }
 
@@ -278,7 +281,7 @@ TEST_F (HostedPluginTest, ALoadEndingAfterTheLastReleaseDeletesItsInstance)
     plugins.lab().finishCreations();
     EXPECT_EQ (plugins.lab().createdCount(), 1);
     EXPECT_FALSE (plugin->isInstancePublished());
-    EXPECT_TRUE (plugins.lab().instances().empty());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return plugins.lab().instances().empty(); }));
 
     // A later runtime loads it afresh.
     plugin->acquireForRuntime();

@@ -58,6 +58,25 @@ inline int countPixels (const juce::Image& image, juce::Rectangle<int> area,
     return count;
 }
 
+/** The share of pixels, sampled every fourth in each direction, that differ clearly (by more than 60 summed
+    over red, green and blue) between two pictures of one size; 1 when the sizes differ or `a` is null. */
+inline float shareChanged (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds() || a.isNull())
+        return 1.0f;
+    int changed = 0, all = 0;
+    for (int y = 0; y < a.getHeight(); y += 4)
+        for (int x = 0; x < a.getWidth(); x += 4, ++all)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const auto difference = std::abs (p.getRed() - q.getRed())
+                                    + std::abs (p.getGreen() - q.getGreen())
+                                    + std::abs (p.getBlue() - q.getBlue());
+            changed += difference > 60 ? 1 : 0;
+        }
+    return all > 0 ? (float) changed / (float) all : 1.0f;
+}
+
 /** The smallest rectangle holding every pixel whose alpha is above 0. */
 inline juce::Rectangle<int> paintedBounds (const juce::Image& image)
 {

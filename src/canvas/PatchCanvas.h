@@ -924,6 +924,9 @@ private:
     void presentMenu (juce::Point<float> point, juce::PopupMenu menu, int itemHeight);
     /** A right press on a module: the parameter menu on a control, else the module menu. */
     void openModuleContextMenu (juce::Point<float> point, const ModuleRecord& module);
+    /** A right click on the background at `point`, pressed at `canvasPoint`: with two or more modules
+        selected a menu to rearrange them or add a module there, else the module picker there at once. */
+    void openBackgroundMenu (juce::Point<float> point, juce::Point<float> canvasPoint);
 
     // Clipboard, removal, grouping and keyboard shortcuts: copy, cut and paste through the text clipboard,
     // duplicate and delete, the remove-all and reconnect questions, grouping the selection and inserting a

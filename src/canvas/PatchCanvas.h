@@ -265,8 +265,12 @@ public:
     void resetModuleDrawingCounters() { modulePass.resetCounters(); }
     const DisplayUpdate& getDisplayUpdate() const noexcept { return displayUpdate; }
     /** The timer's live-display step: takes in the exchange and asks to repaint the face parts that moved;
-        returns those screen areas. */
+        returns those screen areas. A module drawn at under `slowLiveScale` screen pixels per unit repaints
+        its moved parts only on every `slowLiveTicks`-th step, the modules in turn by id: there a display is
+        a few dozen pixels wide, and redrawing every one of a large patch's on each step misses the frame. */
     juce::RectangleList<int> updateLiveDisplays();
+    static constexpr float slowLiveScale = 0.2f;
+    static constexpr uint32_t slowLiveTicks = 3;
     /** Milliseconds of one slice of making stale module images sharp, one slice per frame: with the repaint
         of the modules it made sharp the frame stays within one of 60 Hz. */
     static constexpr double imageRefreshBudgetMs = 6.0;
@@ -372,6 +376,9 @@ private:
     /** Each module's screen pixels with its shadow, as the last paint of the modules found them. */
     std::vector<juce::Rectangle<int>> moduleScreenAreas;
     DisplayUpdate displayUpdate;
+    /** The live steps taken, and the screen areas of small modules' moved parts waiting for their turn. */
+    uint32_t liveTicks = 0;
+    std::map<int32_t, juce::Rectangle<int>> waitingLiveAreas;
     HostStatusTexts hostStatusTexts;
     /** Mutable: the painters rebuild the paths cached with the levels. */
     mutable FaceAnalysers faceAnalysers;

@@ -168,6 +168,60 @@ TEST_F (CanvasFixture, ALiveStepSequencerRepaintsItsStepCellsUntilTheEngineStops
     EXPECT_TRUE (last.isEmpty()) << "nothing repaints once the engine stopped";
 }
 
+TEST_F (CanvasFixture, TheSmallModulesOfAFittedViewShowWhatMovedOnEveryThirdStepInTurn)
+{
+    Patch patch;
+    for (int id = 1; id <= 3; ++id)
+    {
+        auto& sequencer = addModule (patch, kind::stepSequencer, id);
+        sequencer.values[stepSequencerModule::run] = 1.0f;
+        sequencer.x = 600.0f * (float) (id - 1);
+    }
+    load (patch);
+    canvas->setBounds (0, 0, 1000, 700);
+    const auto publish = [&] (int step)
+    {
+        exchange.blockRendered = true;
+        exchange.beginFrameWrite();
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const auto& module = canvas->getState().patch.modules[i];
+            auto& slot = exchange.slots[i];
+            slot.moduleId = module.id;
+            slot.instanceToken = module.instanceToken;
+            slot.kind = module.kind;
+            slot.displayRequested = 1;
+            slot.statusValue = step;
+        }
+        exchange.endFrameWrite();
+    };
+    for (const float zoom : { 0.1f, 0.5f })
+    {
+        SCOPED_TRACE (zoom);
+        canvas->setZoomAround (zoom, {});
+        std::array<std::vector<int>, 3> asked;
+        for (int frame = 0; frame < 7; ++frame)
+        {
+            publish (frame);
+            clockMs += PatchCanvas::frameIntervalMs;
+            const auto areas = canvas->updateLiveDisplays();
+            for (int id = 1; id <= 3 && frame > 0; ++id)
+                if (areas.intersects (canvas->moduleScreenBounds (id).getSmallestIntegerContainer()))
+                    asked[(size_t) id - 1].push_back (frame);
+        }
+        const bool slow = zoom < PatchCanvas::slowLiveScale;
+        for (const auto& frames : asked)
+            EXPECT_EQ (frames.size(), slow ? 2u : 6u);
+        if (slow)
+            for (int frame = 1; frame <= 6; ++frame)
+                EXPECT_EQ (std::count_if (asked.begin(), asked.end(),
+                                          [frame] (const std::vector<int>& f)
+                                          { return std::find (f.begin(), f.end(), frame) != f.end(); }),
+                           1)
+                    << "one module a step, frame " << frame;
+    }
+}
+
 TEST_F (CanvasFixture, APlayingVisualizerAnimatesWhileABypassedOneStaysStill)
 {
     for (const bool bypassed : { false, true })

@@ -4,6 +4,7 @@
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
 #include "canvas/ControlAvailability.h"
+#include "canvas/FlowFrame.h"
 #include "canvas/ParameterHighlights.h"
 #include "canvas/SocketImages.h"
 #include "canvas/SocketLevels.h"
@@ -86,6 +87,17 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** `juce::Component`'s repaints, which also mark the area's layers under the signal-flow dots as
+        changed: every repaint of the canvas goes through these but the dots' own, which leave the picture of
+        the layers under them standing. */
+    void repaint();
+    void repaint (juce::Rectangle<int> area);
+    void repaint (int x, int y, int width, int height);
+    /** Drops the picture of the layers under the signal-flow dots: JUCE repaints a new look without the
+        canvas's repaints. */
+    void lookAndFeelChanged() override;
+    /** The picture of the layers under the signal-flow dots, kept while they are shown. */
+    const FlowFrame& getFlowFrame() const noexcept { return flowFrame; }
 
     // State copy and change handling
 
@@ -294,10 +306,14 @@ private:
     bool isCanvasShowing() const;
     double now() const;
 
+    /** Everything under the signal-flow dots: background, modules, sockets, a dragged-in module, cables. */
+    void paintLayersUnderSignalFlow (juce::Graphics&);
     void paintBackgroundLayer (juce::Graphics&);
     void paintBackgroundContents (juce::Graphics&);
     void paintModules (juce::Graphics&);
     void paintCables (juce::Graphics&);
+    /** The signal-flow dots, then the planned cables drawn over them. */
+    void paintOverCables (juce::Graphics&);
     void paintSockets (juce::Graphics&);
     void drawCables (juce::Graphics&, const juce::RectangleList<float>* only);
     void updateSignalFlowGeometry();
@@ -351,6 +367,7 @@ private:
     /** Canvas units per device pixel of the last cable pass. */
     float signalFlowInverseScale = 1.0f;
     FlowDotCache flowDots;
+    FlowFrame flowFrame;
     bool cablesLocked = false;
     double lockChangeMarkMs = 0.0;
     int workspaceTool = 0;

@@ -318,7 +318,8 @@ float tapeReelAngle (int reel, float phase)
 const TapeMachineImageCache::Entry& TapeMachineImageCache::lookup (juce::Colour accent, float pixelScale)
 {
     const float k = juce::jlimit (minimumPictureScale, maximumPictureScale, pixelScale);
-    const int width = (int) std::ceil (tapeMachineWidth * k), height = (int) std::ceil (tapeMachineHeight * k);
+    const int width = (int) std::ceil (tapeMachineWidth * k),
+              height = (int) std::ceil (tapeMachineHeight * k);
     const auto colour = accent.getARGB();
     ++useCounter;
     for (auto& entry : entries)
@@ -327,8 +328,8 @@ const TapeMachineImageCache::Entry& TapeMachineImageCache::lookup (juce::Colour 
             entry.lastUse = useCounter;
             return entry;
         }
-    auto& entry = *std::min_element (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
-                                     { return a.lastUse < b.lastUse; });
+    auto& entry = *std::min_element (entries.begin(), entries.end(),
+                                     [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
     if (entry.image.isValid() && entry.width == width && entry.height == height)
         entry.image.clear (entry.image.getBounds());
     else
@@ -338,8 +339,8 @@ const TapeMachineImageCache::Entry& TapeMachineImageCache::lookup (juce::Colour 
     entry.colour = colour;
     entry.lastUse = useCounter;
     juce::Graphics target (entry.image);
-    target.addTransform (juce::AffineTransform::scale ((float) width / tapeMachineWidth,
-                                                       (float) height / tapeMachineHeight));
+    target.addTransform (
+        juce::AffineTransform::scale ((float) width / tapeMachineWidth, (float) height / tapeMachineHeight));
     paintTapeMachine (target, accent);
     return entry;
 }
@@ -358,7 +359,8 @@ void paintTapeEchoFace (juce::Graphics& g, Rect area, juce::Colour accent, float
     else
     {
         const float s = std::min (area.getHeight() / tapeMachineHeight, area.getWidth() / tapeMachineWidth);
-        const auto& picture = cache->lookup (accent, g.getInternalContext().getPhysicalPixelScaleFactor() * s);
+        const auto& picture =
+            cache->lookup (accent, g.getInternalContext().getPhysicalPixelScaleFactor() * s);
         if (! g.getClipBounds().isEmpty())
         {
             g.setOpacity (1.0f);

@@ -62,13 +62,13 @@ TEST (TapeEchoFace, ThePictureIsFittedAndCentredInItsArea)
 juce::Image machineAt (float scale, juce::Colour accent, float phase, TapeMachineImageCache* cache)
 {
     const auto side = [scale] (float units) { return (int) std::ceil (units * scale); };
-    return test::paintImage (side (tapeMachineWidth), side (tapeMachineHeight),
-                             [&] (juce::Graphics& g)
-                             {
-                                 g.addTransform (juce::AffineTransform::scale (scale));
-                                 paintTapeEchoFace (g, { 0.0f, 0.0f, tapeMachineWidth, tapeMachineHeight },
-                                                    accent, phase, cache);
-                             });
+    return test::paintImage (
+        side (tapeMachineWidth), side (tapeMachineHeight),
+        [&] (juce::Graphics& g)
+        {
+            g.addTransform (juce::AffineTransform::scale (scale));
+            paintTapeEchoFace (g, { 0.0f, 0.0f, tapeMachineWidth, tapeMachineHeight }, accent, phase, cache);
+        });
 }
 
 TEST (TapeMachineImageCache, TheCachedMachineIsTheDirectDrawing)
@@ -117,7 +117,8 @@ TEST (TapeMachineImageCache, OnlyTheFlangesAreDrawnOverTheCachedMachine)
         paintTapeEchoFace (g, area, juce::Colours::red, 0.3f, &cache);
     }
     EXPECT_EQ (cached.ofKind (Recorder::Kind::image).size(), 1u);
-    EXPECT_TRUE (cached.fillsOfColour (juce::Colours::red.darker (0.65f)).empty()) << "the heads are in the picture";
+    EXPECT_TRUE (cached.fillsOfColour (juce::Colours::red.darker (0.65f)).empty())
+        << "the heads are in the picture";
     // Each flange: its plate, two rims, hub disc and ring, cap, spindle and centre.
     EXPECT_EQ (cached.fills().size(), 16u);
     EXPECT_GT (direct.fills().size(), cached.fills().size() + 30u);

@@ -1,6 +1,7 @@
 #include "faces/CassettePicture.h"
 
 #include "faces/FacePalette.h"
+#include "faces/PictureCache.h"
 #include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
@@ -26,8 +27,6 @@ constexpr float emptyPack = 13.0f, rollerRadius = 6.2f;
 /** The right hub rests a little turned, so the two do not line up. */
 constexpr double rightHubOffset = 0.065;
 const Rect labelWindow { 89.0f, 56.0f, 62.0f, 26.0f }, chromeWindow { 8.0f, 20.0f, 224.0f, 95.0f };
-/** The cached pictures' pixels per design unit stay within these. */
-constexpr float minimumPictureScale = 0.25f, maximumPictureScale = 4.0f;
 /** The still picture follows the tape in steps of 1/512 of its travel. */
 constexpr double positionSteps = 512.0;
 
@@ -408,33 +407,18 @@ TapeReels computeTapeReels (double position)
 
 const CassetteImageCache::Entry& CassetteImageCache::lookup (int tapeType, float position, float pixelScale)
 {
-    const float k = juce::jlimit (minimumPictureScale, maximumPictureScale, pixelScale);
-    const int width = (int) std::ceil (designWidth * k), height = (int) std::ceil (designHeight * k);
     const int positionKey = cassettePositionKey (position);
-    ++useCounter;
-    for (auto& entry : entries)
-        if (entry.width == width && entry.height == height && entry.tapeType == tapeType
-            && entry.positionKey == positionKey)
+    return pictureCache::lookup (
+        entries, useCounter, { designWidth, designHeight }, pixelScale,
+        [&] (const Entry& e) { return e.tapeType == tapeType && e.positionKey == positionKey; },
+        [&] (Entry& e)
         {
-            entry.lastUse = useCounter;
-            return entry;
-        }
-    auto& entry = *std::min_element (entries.begin(), entries.end(),
-                                     [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    if (entry.image.isValid() && entry.width == width && entry.height == height)
-        entry.image.clear (entry.image.getBounds());
-    else
-        entry.image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    entry.width = width;
-    entry.height = height;
-    entry.tapeType = tapeType;
-    entry.positionKey = positionKey;
-    entry.lastUse = useCounter;
-    juce::Graphics target (entry.image);
-    target.addTransform (
-        juce::AffineTransform::scale ((float) width / designWidth, (float) height / designHeight));
-    renderCassettePicture (target, tapeType, computeTapeReels ((double) positionKey / positionSteps));
-    return entry;
+            e.tapeType = tapeType;
+            e.positionKey = positionKey;
+        },
+        [&] (juce::Graphics& target) {
+            renderCassettePicture (target, tapeType, computeTapeReels ((double) positionKey / positionSteps));
+        });
 }
 
 void paintCassetteFace (juce::Graphics& g, Rect area, int tapeType, float position, CassetteImageCache* cache)
@@ -453,14 +437,9 @@ void paintCassetteFace (juce::Graphics& g, Rect area, int tapeType, float positi
     else
     {
         const float s = std::min (area.getHeight() / designHeight, area.getWidth() / designWidth);
-        const auto& picture =
-            cache->lookup (tapeType, position, g.getInternalContext().getPhysicalPixelScaleFactor() * s);
-        if (! g.getClipBounds().isEmpty())
-        {
-            g.setOpacity (1.0f);
-            g.drawImage (picture.image, { 0.0f, 0.0f, designWidth, designHeight },
-                         juce::RectanglePlacement::stretchToFit);
-        }
+        pictureCache::drawPicture (
+            g, cache->lookup (tapeType, position, g.getInternalContext().getPhysicalPixelScaleFactor() * s),
+            { designWidth, designHeight });
     }
     paintCassetteReelHub (g, tapeType, reels);
 }

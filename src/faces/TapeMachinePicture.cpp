@@ -1,6 +1,7 @@
 #include "faces/TapeMachinePicture.h"
 
 #include "faces/FacePalette.h"
+#include "faces/PictureCache.h"
 
 #include <algorithm>
 #include <array>
@@ -44,8 +45,6 @@ constexpr float rightReelOffset = 0.14f;
 /** The tape wraps each reel all but this much of a turn. */
 constexpr float reelWrapGap = 0.025f;
 constexpr float armLength = 9.6f;
-/** The cached pictures' pixels per design unit stay within these. */
-constexpr float minimumPictureScale = 0.25f, maximumPictureScale = 4.0f;
 
 Point onCircle (const Circle& c, float angle)
 {
@@ -317,32 +316,11 @@ float tapeReelAngle (int reel, float phase)
 
 const TapeMachineImageCache::Entry& TapeMachineImageCache::lookup (juce::Colour accent, float pixelScale)
 {
-    const float k = juce::jlimit (minimumPictureScale, maximumPictureScale, pixelScale);
-    const int width = (int) std::ceil (tapeMachineWidth * k),
-              height = (int) std::ceil (tapeMachineHeight * k);
     const auto colour = accent.getARGB();
-    ++useCounter;
-    for (auto& entry : entries)
-        if (entry.width == width && entry.height == height && entry.colour == colour)
-        {
-            entry.lastUse = useCounter;
-            return entry;
-        }
-    auto& entry = *std::min_element (entries.begin(), entries.end(),
-                                     [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    if (entry.image.isValid() && entry.width == width && entry.height == height)
-        entry.image.clear (entry.image.getBounds());
-    else
-        entry.image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    entry.width = width;
-    entry.height = height;
-    entry.colour = colour;
-    entry.lastUse = useCounter;
-    juce::Graphics target (entry.image);
-    target.addTransform (
-        juce::AffineTransform::scale ((float) width / tapeMachineWidth, (float) height / tapeMachineHeight));
-    paintTapeMachine (target, accent);
-    return entry;
+    return pictureCache::lookup (
+        entries, useCounter, { tapeMachineWidth, tapeMachineHeight }, pixelScale,
+        [colour] (const Entry& e) { return e.colour == colour; }, [colour] (Entry& e) { e.colour = colour; },
+        [accent] (juce::Graphics& target) { paintTapeMachine (target, accent); });
 }
 
 void paintTapeEchoFace (juce::Graphics& g, Rect area, juce::Colour accent, float phase,
@@ -359,14 +337,9 @@ void paintTapeEchoFace (juce::Graphics& g, Rect area, juce::Colour accent, float
     else
     {
         const float s = std::min (area.getHeight() / tapeMachineHeight, area.getWidth() / tapeMachineWidth);
-        const auto& picture =
-            cache->lookup (accent, g.getInternalContext().getPhysicalPixelScaleFactor() * s);
-        if (! g.getClipBounds().isEmpty())
-        {
-            g.setOpacity (1.0f);
-            g.drawImage (picture.image, { 0.0f, 0.0f, tapeMachineWidth, tapeMachineHeight },
-                         juce::RectanglePlacement::stretchToFit);
-        }
+        pictureCache::drawPicture (
+            g, cache->lookup (accent, g.getInternalContext().getPhysicalPixelScaleFactor() * s),
+            { tapeMachineWidth, tapeMachineHeight });
     }
     paintTapeMachineReels (g, phase);
 }

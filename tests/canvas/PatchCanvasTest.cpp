@@ -37,6 +37,24 @@ protected:
         return state;
     }
 
+    /** An engine frame in which the first `count` modules of the canvas's copy play step `step`. */
+    void publishStep (size_t count, int step)
+    {
+        exchange.blockRendered = true;
+        exchange.beginFrameWrite();
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto& module = canvas->getState().patch.modules[i];
+            auto& slot = exchange.slots[i];
+            slot.moduleId = module.id;
+            slot.instanceToken = module.instanceToken;
+            slot.kind = module.kind;
+            slot.displayRequested = 1;
+            slot.statusValue = step;
+        }
+        exchange.endFrameWrite();
+    }
+
     PatchDocument document { [this] { return clockMs; } };
     EngineDisplayExchange exchange;
     double clockMs = 1000.0;
@@ -133,18 +151,7 @@ TEST_F (CanvasFixture, ALiveStepSequencerRepaintsItsStepCellsUntilTheEngineStops
     load (patch);
     canvas->setBounds (0, 0, 1000, 700);
     const auto module = canvas->getState().patch.modules[0];
-    const auto publish = [&] (int step)
-    {
-        exchange.blockRendered = true;
-        exchange.beginFrameWrite();
-        auto& slot = exchange.slots[0];
-        slot.moduleId = module.id;
-        slot.instanceToken = module.instanceToken;
-        slot.kind = module.kind;
-        slot.displayRequested = 1;
-        slot.statusValue = step;
-        exchange.endFrameWrite();
-    };
+    const auto publish = [&] (int step) { publishStep (1, step); };
     const auto tick = [&]
     {
         clockMs += PatchCanvas::frameIntervalMs;
@@ -179,22 +186,6 @@ TEST_F (CanvasFixture, TheSmallModulesOfAFittedViewShowWhatMovedOnEveryThirdStep
     }
     load (patch);
     canvas->setBounds (0, 0, 1000, 700);
-    const auto publish = [&] (int step)
-    {
-        exchange.blockRendered = true;
-        exchange.beginFrameWrite();
-        for (size_t i = 0; i < 3; ++i)
-        {
-            const auto& module = canvas->getState().patch.modules[i];
-            auto& slot = exchange.slots[i];
-            slot.moduleId = module.id;
-            slot.instanceToken = module.instanceToken;
-            slot.kind = module.kind;
-            slot.displayRequested = 1;
-            slot.statusValue = step;
-        }
-        exchange.endFrameWrite();
-    };
     for (const float zoom : { 0.1f, 0.5f })
     {
         SCOPED_TRACE (zoom);
@@ -202,7 +193,7 @@ TEST_F (CanvasFixture, TheSmallModulesOfAFittedViewShowWhatMovedOnEveryThirdStep
         std::array<std::vector<int>, 3> asked;
         for (int frame = 0; frame < 7; ++frame)
         {
-            publish (frame);
+            publishStep (3, frame);
             clockMs += PatchCanvas::frameIntervalMs;
             const auto areas = canvas->updateLiveDisplays();
             for (int id = 1; id <= 3 && frame > 0; ++id)

@@ -1,5 +1,6 @@
 #include "faces/FaceCaches.h"
 
+#include "catalogue/entries/DelayIndexes.h"
 #include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
@@ -72,7 +73,7 @@ TEST (FaceCaches, EachModuleKeepsItsOwnCacheUntilItLeavesThePatch)
     caches.retain ({});
     EXPECT_EQ (caches.size(), 0u);
 }
-TEST (FaceCaches, EveryResponseAndSpringFaceKeepsACacheOfItsOwnPerModule)
+TEST (FaceCaches, EveryResponseSpringAndTapePictureFaceKeepsACacheOfItsOwnPerModule)
 {
     // Two modules of a kind with different values each keep the key they were drawn from.
     struct Case
@@ -97,48 +98,13 @@ TEST (FaceCaches, EveryResponseAndSpringFaceKeepsACacheOfItsOwnPerModule)
         { kind::parametricEq, param (0), 200.0f, 2000.0f,
           [param] (FaceCaches& c, int32_t id)
           { return c.of<ParametricEqResponse> (id).cachedParameters[param (0)]; } },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.kind);
-        FaceCaches caches;
-        auto first = makeModuleRecord (c.kind, 1, {});
-        auto second = makeModuleRecord (c.kind, 2, {});
-        first.values[c.parameter] = c.first;
-        second.values[c.parameter] = c.second;
-        for (const auto* m : { &first, &second })
-            if (faceOf (c.kind).paintBody != nullptr)
-                paintBodyWith (caches, *m);
-            else
-                paintElementsWith (caches, *m);
-        ASSERT_EQ (caches.size(), 2u);
-        const auto keyOf = [&c] (float v) { return c.kind == kind::springReverb ? 26.0f * v + 14.0f : v; };
-        EXPECT_FLOAT_EQ (c.drawnFrom (caches, first.id), keyOf (c.first));
-        EXPECT_FLOAT_EQ (c.drawnFrom (caches, second.id), keyOf (c.second));
-        // Freed with its module.
-        caches.retain ({ second });
-        EXPECT_EQ (caches.size(), 1u);
-    }
-}
-
-TEST (FaceCaches, TheTapePicturesAndTheBrevoCurveAreKeptPerModule)
-{
-    // Two modules of a kind drawn from different values each keep what they were drawn from.
-    struct Case
-    {
-        Kind kind;
-        size_t parameter;
-        float first, second;
-        std::function<float (FaceCaches&, int32_t)> drawnFrom;
-    };
-    const Case cases[] = {
+        { kind::brevo, brevoModule::tilt, 6.0f, -3.0f,
+          [] (FaceCaches& c, int32_t id) { return c.of<TiltEqCurve> (id).cachedTilt; } },
         { kind::cassette, cassetteModule::tape, 0.0f, 2.0f,
           [] (FaceCaches& c, int32_t id)
           { return (float) c.of<CassetteImageCache> (id).entries[0].tapeType; } },
-        { kind::brevo, brevoModule::tilt, 6.0f, -3.0f,
-          [] (FaceCaches& c, int32_t id) { return c.of<TiltEqCurve> (id).cachedTilt; } },
-        // The echo's picture is keyed by its accent, the same for both: each still keeps its own.
-        { kind::echo, 0, 0.3f, 0.6f,
+        // Both machines wear the kind's accent: each still keeps a picture of its own.
+        { kind::echo, tapeEchoModule::time, 0.2f, 0.6f,
           [] (FaceCaches& c, int32_t id)
           { return c.of<TapeMachineImageCache> (id).entries[0].image.isValid() ? 1.0f : 0.0f; } },
     };
@@ -156,11 +122,14 @@ TEST (FaceCaches, TheTapePicturesAndTheBrevoCurveAreKeptPerModule)
             else
                 paintElementsWith (caches, *m);
         ASSERT_EQ (caches.size(), 2u);
-        const auto expected = [&c] (float v) { return c.kind == kind::echo ? 1.0f : v; };
-        EXPECT_FLOAT_EQ (c.drawnFrom (caches, first.id), expected (c.first));
-        EXPECT_FLOAT_EQ (c.drawnFrom (caches, second.id), expected (c.second));
+        const auto keyOf = [&c] (float v) {
+            return c.kind == kind::springReverb ? 26.0f * v + 14.0f : c.kind == kind::echo ? 1.0f : v;
+        };
+        EXPECT_FLOAT_EQ (c.drawnFrom (caches, first.id), keyOf (c.first));
+        EXPECT_FLOAT_EQ (c.drawnFrom (caches, second.id), keyOf (c.second));
+        // Freed with its module.
         caches.retain ({ second });
-        EXPECT_EQ (caches.size(), 1u) << "the removed module's cache goes with it";
+        EXPECT_EQ (caches.size(), 1u);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "../CanvasTestPatches.h"
 
+#include <optional>
+
 using namespace nodewharf;
 using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
@@ -120,6 +122,37 @@ protected:
                     return item;
         return nullptr;
     }
+
+    /** Opens the LFO and the filter under a window manager, whose framing menus and the picker need. */
+    void openWithModulesUnderWindowManager()
+    {
+        manager.emplace();
+        ASSERT_TRUE (manager->started) << "openbox is missing: scripts/install-deps.sh installs it";
+        pumpMessages (500);
+        openWithModules();
+        shown.emplace (*editor);
+    }
+
+    /** Chooses the chorus in the open picker and expects it added, alone, at `local` (canvas pixels). */
+    void expectChorusAddedAt (juce::Point<int> local)
+    {
+        ASSERT_TRUE (chooseInPicker ("chorus"));
+        const auto state = processor->getDocument().copyState();
+        ASSERT_EQ (state.patch.modules.size(), 3u);
+        const auto& added = state.patch.modules.back();
+        EXPECT_EQ (added.kind, kind::chorus);
+        EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+    }
+
+    void TearDown() override
+    {
+        shown.reset();
+        WindowFixture::TearDown();
+        manager.reset();
+    }
+
+    std::optional<nodewharf::test::WindowManager> manager;
+    std::optional<nodewharf::test::OnDesktop> shown;
 
     /** The module picker open over the window, or null. */
     juce::Component* openPicker() { return findById (window(), "modulePickerPopup"); }
@@ -242,11 +275,7 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
 
 TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOpensTheModulePickerThere)
 {
-    nodewharf::test::WindowManager manager;
-    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (500);
-    openWithModules();
-    nodewharf::test::OnDesktop shown (*editor);
+    openWithModulesUnderWindowManager();
     const auto local = emptyBackground();
     rightClick (canvas().localPointToGlobal (local));
     EXPECT_EQ (openMenu(), nullptr) << "no menu with fewer than two modules selected";
@@ -255,21 +284,12 @@ TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOpensTheModulePickerTh
         << "opened at the click";
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-right-click-picker")
                      .existsAsFile());
-    ASSERT_TRUE (chooseInPicker ("chorus"));
-    const auto state = processor->getDocument().copyState();
-    ASSERT_EQ (state.patch.modules.size(), 3u);
-    const auto& added = state.patch.modules.back();
-    EXPECT_EQ (added.kind, kind::chorus);
-    EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+    expectChorusAddedAt (local);
 }
 
 TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOffersTwoSelectedModulesTheirMenu)
 {
-    nodewharf::test::WindowManager manager;
-    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (500);
-    openWithModules();
-    nodewharf::test::OnDesktop shown (*editor);
+    openWithModulesUnderWindowManager();
     canvas().setSelection ({ 1, 2 }, 1);
     const auto local = emptyBackground();
     rightClick (canvas().localPointToGlobal (local));
@@ -291,24 +311,17 @@ TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOffersTwoSelectedModul
     ASSERT_TRUE (xdotool ({ "click", "1" }));
     pumpMessages (300);
     EXPECT_EQ (openMenu(), nullptr);
-    ASSERT_TRUE (chooseInPicker ("chorus"));
-    const auto& added = processor->getDocument().copyState().patch.modules.back();
-    EXPECT_EQ (added.kind, kind::chorus);
-    EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+    expectChorusAddedAt (local);
 }
 
 TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDisconnect)
 {
-    nodewharf::test::WindowManager manager;
-    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (500);
-    openWithModules();
+    openWithModulesUnderWindowManager();
     auto& document = processor->getDocument();
     auto wired = document.copyState();
     connect (wired.patch, 1, 0, 2, multimodeFilterModule::left);
     document.replaceState (wired, true);
     pumpMessages (50);
-    nodewharf::test::OnDesktop shown (*editor);
 
     // X11 gives JUCE no touch: the finger's press and release go in through the canvas's event seam, and the
     // canvas's own timer turns the held press into the menu.

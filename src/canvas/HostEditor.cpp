@@ -27,6 +27,7 @@ PatchCanvas::HostEditor::HostEditor (PatchCanvas& owner, std::shared_ptr<HostedP
                                                         canvas->paintModules (g);
                                                         canvas->paintSockets (g);
                                                         canvas->paintCables (g);
+                                                        canvas->paintOverCables (g);
                                                     }));
     startTimer (tickMs);
 }
@@ -74,6 +75,7 @@ void PatchCanvas::HostEditor::paintOverChildren (juce::Graphics& g)
     g.setOrigin (-getPosition());
     canvas->paintSockets (g);
     canvas->paintCables (g);
+    canvas->paintOverCables (g);
     canvas->paintStarterPreview (g);
 }
 

@@ -4,6 +4,7 @@
 #include "canvas/CableLayer.h"
 #include "canvas/CanvasView.h"
 #include "canvas/ControlAvailability.h"
+#include "canvas/FlowFrame.h"
 #include "canvas/ParameterHighlights.h"
 #include "canvas/SocketImages.h"
 #include "canvas/SocketLevels.h"
@@ -86,6 +87,17 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** `juce::Component`'s repaints, which also mark the area's layers under the signal-flow dots as
+        changed: every repaint of the canvas goes through these but the dots' own, which leave the picture of
+        the layers under them standing. */
+    void repaint();
+    void repaint (juce::Rectangle<int> area);
+    void repaint (int x, int y, int width, int height);
+    /** Drops the picture of the layers under the signal-flow dots: JUCE repaints a new look without the
+        canvas's repaints. */
+    void lookAndFeelChanged() override;
+    /** The picture of the layers under the signal-flow dots, kept while they are shown. */
+    const FlowFrame& getFlowFrame() const noexcept { return flowFrame; }
 
     // State copy and change handling
 
@@ -274,8 +286,12 @@ public:
     void resetModuleDrawingCounters() { modulePass.resetCounters(); }
     const DisplayUpdate& getDisplayUpdate() const noexcept { return displayUpdate; }
     /** The timer's live-display step: takes in the exchange and asks to repaint the face parts that moved;
-        returns those screen areas. */
+        returns those screen areas. A module drawn at under `slowLiveScale` screen pixels per unit repaints
+        its moved parts only on every `slowLiveTicks`-th step, the modules in turn by id: there a display is
+        a few dozen pixels wide, and redrawing every one of a large patch's on each step misses the frame. */
     juce::RectangleList<int> updateLiveDisplays();
+    static constexpr float slowLiveScale = 0.2f;
+    static constexpr uint32_t slowLiveTicks = 3;
     /** Milliseconds of one slice of making stale module images sharp, one slice per frame: with the repaint
         of the modules it made sharp the frame stays within one of 60 Hz. */
     static constexpr double imageRefreshBudgetMs = 6.0;
@@ -299,10 +315,14 @@ private:
     bool isCanvasShowing() const;
     double now() const;
 
+    /** Everything under the signal-flow dots: background, modules, sockets, a dragged-in module, cables. */
+    void paintLayersUnderSignalFlow (juce::Graphics&);
     void paintBackgroundLayer (juce::Graphics&);
     void paintBackgroundContents (juce::Graphics&);
     void paintModules (juce::Graphics&);
     void paintCables (juce::Graphics&);
+    /** The signal-flow dots, then the planned cables drawn over them. */
+    void paintOverCables (juce::Graphics&);
     void paintSockets (juce::Graphics&);
     void drawCables (juce::Graphics&, const juce::RectangleList<float>* only);
     void updateSignalFlowGeometry();
@@ -356,6 +376,7 @@ private:
     /** Canvas units per device pixel of the last cable pass. */
     float signalFlowInverseScale = 1.0f;
     FlowDotCache flowDots;
+    FlowFrame flowFrame;
     bool cablesLocked = false;
     double lockChangeMarkMs = 0.0;
     int workspaceTool = 0;
@@ -381,6 +402,9 @@ private:
     /** Each module's screen pixels with its shadow, as the last paint of the modules found them. */
     std::vector<juce::Rectangle<int>> moduleScreenAreas;
     DisplayUpdate displayUpdate;
+    /** The live steps taken, and the screen areas of small modules' moved parts waiting for their turn. */
+    uint32_t liveTicks = 0;
+    std::map<int32_t, juce::Rectangle<int>> waitingLiveAreas;
     HostStatusTexts hostStatusTexts;
     /** Mutable: the painters rebuild the paths cached with the levels. */
     mutable FaceAnalysers faceAnalysers;
@@ -936,6 +960,9 @@ private:
     void presentMenu (juce::Point<float> point, juce::PopupMenu menu, int itemHeight);
     /** A right press on a module: the parameter menu on a control, else the module menu. */
     void openModuleContextMenu (juce::Point<float> point, const ModuleRecord& module);
+    /** A right click on the background at `point`, pressed at `canvasPoint`: with two or more modules
+        selected a menu to rearrange them or add a module there, else the module picker there at once. */
+    void openBackgroundMenu (juce::Point<float> point, juce::Point<float> canvasPoint);
 
     // Clipboard, removal, grouping and keyboard shortcuts: copy, cut and paste through the text clipboard,
     // duplicate and delete, the remove-all and reconnect questions, grouping the selection and inserting a

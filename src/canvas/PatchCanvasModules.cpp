@@ -151,41 +151,71 @@ juce::RectangleList<int> PatchCanvas::updateLiveDisplays()
         asked.add (screen);
         repaint (screen);
     }
-    if (tick.idle && ! faceAnalysers.anyActive() && movedVisualizers.empty())
-        return asked;
-    for (const auto& module : modules)
+    ++liveTicks;
+    const auto hasTurn = [this, &view] (const ModuleRecord& module)
     {
-        RepaintContext context;
-        context.live = tick.live;
-        context.wasLive = tick.wasLive;
-        context.transportRunning = tick.transportRunning;
-        context.wasTransportRunning = tick.wasTransportRunning;
-        context.rateChanged = tick.rateChanged;
-        context.envelopeChanged =
-            std::find (tick.envelopeChanged.begin(), tick.envelopeChanged.end(), module.id)
-            != tick.envelopeChanged.end();
-        context.patchedInputs = cableCache.patchedInputMask (module.id);
-        context.spectrumChanged = faceAnalysers.changed (module.id)
-                                  || std::find (movedVisualizers.begin(), movedVisualizers.end(), module.id)
-                                         != movedVisualizers.end();
-        context.grainsChanged = faceGrains.changed (module.id);
-        const auto regions =
-            faceRepaintRegions (module, findModuleDisplayBlock (displayUpdate.previous(), module),
-                                findModuleDisplayBlock (displayUpdate.front(), module), context);
-        const auto toScreen = juce::AffineTransform::scale (moduleScaleForKind (module.kind))
-                                  .translated (module.x, module.y)
-                                  .followedBy (view.toScreen());
-        for (int i = 0; i < regions.count; ++i)
+        return view.zoom * moduleScaleForKind (module.kind) >= slowLiveScale
+               || (liveTicks + (uint32_t) module.id) % slowLiveTicks == 0;
+    };
+    const auto askFor = [this, &asked] (juce::Rectangle<int> screen)
+    {
+        asked.add (screen);
+        repaint (screen);
+    };
+    if (! tick.idle || faceAnalysers.anyActive() || ! movedVisualizers.empty())
+    {
+        for (const auto& module : modules)
         {
-            const auto area = regions.areas[(size_t) i];
-            modulePass.markLiveChange (module.id, area);
-            const auto screen = area.expanded (1.0f).transformedBy (toScreen).getSmallestIntegerContainer();
-            if (screen.intersects (getLocalBounds()))
+            RepaintContext context;
+            context.live = tick.live;
+            context.wasLive = tick.wasLive;
+            context.transportRunning = tick.transportRunning;
+            context.wasTransportRunning = tick.wasTransportRunning;
+            context.rateChanged = tick.rateChanged;
+            context.envelopeChanged =
+                std::find (tick.envelopeChanged.begin(), tick.envelopeChanged.end(), module.id)
+                != tick.envelopeChanged.end();
+            context.patchedInputs = cableCache.patchedInputMask (module.id);
+            context.spectrumChanged =
+                faceAnalysers.changed (module.id)
+                || std::find (movedVisualizers.begin(), movedVisualizers.end(), module.id)
+                       != movedVisualizers.end();
+            context.grainsChanged = faceGrains.changed (module.id);
+            const auto regions =
+                faceRepaintRegions (module, findModuleDisplayBlock (displayUpdate.previous(), module),
+                                    findModuleDisplayBlock (displayUpdate.front(), module), context);
+            const auto toScreen = juce::AffineTransform::scale (moduleScaleForKind (module.kind))
+                                      .translated (module.x, module.y)
+                                      .followedBy (view.toScreen());
+            for (int i = 0; i < regions.count; ++i)
             {
-                asked.add (screen);
-                repaint (screen);
+                const auto area = regions.areas[(size_t) i];
+                modulePass.markLiveChange (module.id, area);
+                const auto screen =
+                    area.expanded (1.0f).transformedBy (toScreen).getSmallestIntegerContainer();
+                if (! screen.intersects (getLocalBounds()))
+                    continue;
+                if (hasTurn (module))
+                    askFor (screen);
+                else if (auto& waiting = waitingLiveAreas[module.id]; waiting.isEmpty())
+                    waiting = screen;
+                else
+                    waiting = waiting.getUnion (screen);
             }
         }
+    }
+    // The small modules whose turn it is show what moved since their last turn.
+    for (auto it = waitingLiveAreas.begin(); it != waitingLiveAreas.end();)
+    {
+        const auto* module = findModuleById (state.patch, it->first);
+        if (module != nullptr && ! hasTurn (*module))
+        {
+            ++it;
+            continue;
+        }
+        if (module != nullptr)
+            askFor (it->second);
+        it = waitingLiveAreas.erase (it);
     }
     return asked;
 }

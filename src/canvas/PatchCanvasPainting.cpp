@@ -21,11 +21,17 @@ void PatchCanvas::paint (juce::Graphics& g)
 {
     updateCableGeometry (false);
     updateCablesOverHostEditors();
-    paintBackgroundLayer (g);
-    paintModules (g);
-    paintSockets (g);
-    paintModuleDragImage (g);
-    paintCables (g);
+    if (signalFlowEnabled && ! state.patch.cables.empty())
+    {
+        flowFrame.paint (g, getLocalBounds(),
+                         [this] (juce::Graphics& target) { paintLayersUnderSignalFlow (target); });
+    }
+    else
+    {
+        flowFrame.drop();
+        paintLayersUnderSignalFlow (g);
+    }
+    paintOverCables (g);
     paintDraggedCable (g);
     paintResizeHint (g);
     paintPatchPreview (g);
@@ -33,6 +39,37 @@ void PatchCanvas::paint (juce::Graphics& g)
     paintStarterPreview (g);
     paintParameterHighlights (g);
     paintHelpConnectionPreview (g);
+}
+
+void PatchCanvas::repaint()
+{
+    flowFrame.markChanged (getLocalBounds());
+    juce::Component::repaint();
+}
+
+void PatchCanvas::repaint (juce::Rectangle<int> area)
+{
+    flowFrame.markChanged (area);
+    juce::Component::repaint (area);
+}
+
+void PatchCanvas::repaint (int x, int y, int width, int height)
+{
+    repaint ({ x, y, width, height });
+}
+
+void PatchCanvas::lookAndFeelChanged()
+{
+    flowFrame.drop();
+}
+
+void PatchCanvas::paintLayersUnderSignalFlow (juce::Graphics& g)
+{
+    paintBackgroundLayer (g);
+    paintModules (g);
+    paintSockets (g);
+    paintModuleDragImage (g);
+    paintCables (g);
 }
 
 void PatchCanvas::paintSockets (juce::Graphics& g)
@@ -86,10 +123,7 @@ void PatchCanvas::paintCables (juce::Graphics& g)
     g.addTransform (view.toScreen());
     paintPlannedCables (g, false);
     if (geometries.empty())
-    {
-        paintPlannedCables (g, true);
         return;
-    }
     const auto flat = renderQuality == 0;
     const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto scale =
@@ -125,15 +159,20 @@ void PatchCanvas::paintCables (juce::Graphics& g)
     else if (! cableLayer.paint (g, { visibleWorldRect(), scale, look.highlighted, selection },
                                  hoverRectangle, geometries.size(), flat, draw, hoverChange))
         drawCables (g, nullptr);
+}
 
-    if (signalFlowEnabled && ! state.patch.cables.empty())
+void PatchCanvas::paintOverCables (juce::Graphics& g)
+{
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (getView().toScreen());
+    if (signalFlowEnabled && ! state.patch.cables.empty() && ! cableCache.geometries().empty())
     {
         updateSignalFlowGeometry();
         if (! signalFlowDirty.isEmpty())
         {
             juce::Graphics::ScopedSaveState flowState (g);
             g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-            signalFlowInverseScale = 1.0f / physical;
+            signalFlowInverseScale = 1.0f / g.getInternalContext().getPhysicalPixelScaleFactor();
             paintSignalFlow (g);
         }
     }

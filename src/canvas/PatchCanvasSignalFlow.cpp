@@ -60,8 +60,9 @@ juce::RectangleList<int> PatchCanvas::updateSignalFlow()
     if (signalFlowDirty.isEmpty())
         return {};
     signalFlowPhase = nodewharf::signalFlowPhase (now(), signalFlowStartMs);
+    // Only the dots moved: the picture of the layers under them stands.
     for (const auto& area : signalFlowDirty)
-        repaint (area);
+        juce::Component::repaint (area);
     return signalFlowDirty;
 }
 

@@ -1,8 +1,11 @@
 #include "faces/CassettePicture.h"
 
 #include "faces/FacePalette.h"
+#include "faces/PictureCache.h"
+#include "kit/painting/EditorPalette.h"
 #include "kit/painting/SharedPainters.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -24,6 +27,8 @@ constexpr float emptyPack = 13.0f, rollerRadius = 6.2f;
 /** The right hub rests a little turned, so the two do not line up. */
 constexpr double rightHubOffset = 0.065;
 const Rect labelWindow { 89.0f, 56.0f, 62.0f, 26.0f }, chromeWindow { 8.0f, 20.0f, 224.0f, 95.0f };
+/** The still picture follows the tape in steps of 1/512 of its travel. */
+constexpr double positionSteps = 512.0;
 
 struct Palette
 {
@@ -35,13 +40,10 @@ Palette paletteOf (int t)
     if (t == chrome)
         return { chromeShell, labelPaper, C(), C(), chromePack, chromeLines, chromeHub };
     const C paper = t == worn ? wornPaper : labelPaper;
-    return { t == worn ? wornShell : ferricShell,
-             paper,
-             t == worn ? wornInk : ferricInk,
-             t == worn ? wornBand : ferricBand,
-             tapePack,
-             paper,
-             hubBase.interpolatedWith (t == worn ? wornHubTint : ferricHubTint, 0.2f) };
+    return { t == worn ? wornShell : ferricShell, paper, t == worn ? wornInk : ferricInk,
+             t == worn ? wornBand : ferricBand, tapePack, paper,
+             // The hubs take a little of their tape's colour.
+             hubBase.interpolatedWith (ui::palette::cassetteTapes[(size_t) t], 0.2f) };
 }
 
 juce::AffineTransform fitting (Rect area)
@@ -385,6 +387,11 @@ void paintCassetteReelHub (juce::Graphics& g, int t, const TapeReels& reels)
 }
 } // namespace
 
+int cassettePositionKey (float position)
+{
+    return juce::roundToInt (juce::jlimit (0.0, 1.0, (double) position) * positionSteps);
+}
+
 TapeReels computeTapeReels (double position)
 {
     const double c = juce::jlimit (0.0, 1.0, position);
@@ -398,15 +405,42 @@ TapeReels computeTapeReels (double position)
     return r;
 }
 
-void paintCassetteFace (juce::Graphics& g, Rect area, int tapeType, float position)
+const CassetteImageCache::Entry& CassetteImageCache::lookup (int tapeType, float position, float pixelScale)
+{
+    const int positionKey = cassettePositionKey (position);
+    return pictureCache::lookup (
+        entries, useCounter, { designWidth, designHeight }, pixelScale,
+        [&] (const Entry& e) { return e.tapeType == tapeType && e.positionKey == positionKey; },
+        [&] (Entry& e)
+        {
+            e.tapeType = tapeType;
+            e.positionKey = positionKey;
+        },
+        [&] (juce::Graphics& target) {
+            renderCassettePicture (target, tapeType, computeTapeReels ((double) positionKey / positionSteps));
+        });
+}
+
+void paintCassetteFace (juce::Graphics& g, Rect area, int tapeType, float position, CassetteImageCache* cache)
 {
     if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f
         || ! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
         return;
     juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (fitting (area));
+    const auto fit = fitting (area);
+    g.addTransform (fit);
     const auto reels = computeTapeReels (position);
-    renderCassettePicture (g, tapeType, reels);
+    if (cache == nullptr)
+    {
+        renderCassettePicture (g, tapeType, reels);
+    }
+    else
+    {
+        const float s = std::min (area.getHeight() / designHeight, area.getWidth() / designWidth);
+        pictureCache::drawPicture (
+            g, cache->lookup (tapeType, position, g.getInternalContext().getPhysicalPixelScaleFactor() * s),
+            { designWidth, designHeight });
+    }
     paintCassetteReelHub (g, tapeType, reels);
 }
 

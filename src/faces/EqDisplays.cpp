@@ -152,8 +152,8 @@ void paintFrequencyAxisLabels (juce::Graphics& g, Rect d, Rect graph, float maxF
     }
 }
 
-juce::Path TiltEqDisplay::buildResponse (Rect graph, double sr, double logRange, float cutoff, float tilt,
-                                         int32_t mode)
+void TiltEqDisplay::updateResponse (TiltEqCurve& curve, Rect graph, double sr, double logRange, float cutoff,
+                                    float tilt, int32_t mode)
 {
     if (sr != tanSampleRate)
     {
@@ -184,8 +184,14 @@ juce::Path TiltEqDisplay::buildResponse (Rect graph, double sr, double logRange,
         const double den = std::pow (root2 * h * k, 2.0) + std::pow (h2 - k2, 2.0);
         return num / den;
     };
-    juce::Path curve;
-    curve.preallocateSpace (552);
+    curve.cachedSampleRate = sr;
+    curve.cachedCutoff = cutoff;
+    curve.cachedTilt = tilt;
+    curve.cachedMode = mode;
+    curve.cachedScale = 0.0f;
+    auto& path = curve.curvePath;
+    path.clear();
+    path.preallocateSpace (552);
     for (int i = 0; i < tiltPoints; ++i)
     {
         const double k = tanTable[(size_t) i];
@@ -195,15 +201,14 @@ juce::Path TiltEqDisplay::buildResponse (Rect graph, double sr, double logRange,
         const juce::Point<float> p (graph.getX() + graph.getWidth() * (float) i / (float) (tiltPoints - 1),
                                     yOfDb (graph, db));
         if (i == 0)
-            curve.startNewSubPath (p);
+            path.startNewSubPath (p);
         else
-            curve.lineTo (p);
+            path.lineTo (p);
     }
-    return curve;
 }
 
-void TiltEqDisplay::paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate,
-                           bool bypassed, AnalyserSet* set)
+void TiltEqDisplay::paint (juce::Graphics& g, TiltEqCurve& curve, float cutoff, float tilt, int32_t mode,
+                           double sampleRate, bool bypassed, AnalyserSet* set)
 {
     const auto d = getDisplayBounds (kind::brevo, 2, 4);
     const auto graph = getTiltEqGraphBounds();
@@ -252,10 +257,17 @@ void TiltEqDisplay::paint (juce::Graphics& g, float cutoff, float tilt, int32_t 
     g.drawLine (x, graph.getY(), x, graph.getBottom(), 1.0f);
     if (tilt == 0.0f)
         return flatLine();
+    if (sr != curve.cachedSampleRate || cutoff != curve.cachedCutoff || tilt != curve.cachedTilt
+        || mode != curve.cachedMode)
+        updateResponse (curve, graph, sr, logRange, cutoff, tilt, mode);
+    if (s != curve.cachedScale)
+    {
+        juce::PathStrokeType (tiltLineWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+            .createStrokedPath (curve.strokePath, curve.curvePath, {}, s);
+        curve.cachedScale = s;
+    }
     g.setColour (accent);
-    g.strokePath (
-        buildResponse (graph, sr, logRange, cutoff, tilt, mode),
-        juce::PathStrokeType (tiltLineWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.fillPath (curve.strokePath);
 }
 
 void buildEqResponsePath (const std::array<double, 360>& tangents, juce::Path& path, Rect area,

@@ -30,6 +30,20 @@ void buildEqResponsePath (const std::array<double, 360>& tangents, juce::Path& p
 void paintFrequencyAxisLabels (juce::Graphics& g, juce::Rectangle<float> display,
                                juce::Rectangle<float> graph, float maxFrequency);
 
+/** What one Brevo face keeps between frames: its response, rebuilt only when the rate, cutoff, tilt or mode
+    it was drawn from change, and its stroke, made again only at a new pixel scale. */
+struct TiltEqCurve
+{
+    juce::Path curvePath;
+    juce::Path strokePath;
+    double cachedSampleRate = 0.0;
+    float cachedCutoff = 0.0f;
+    float cachedTilt = 0.0f;
+    /** 0 makes the stroke again. */
+    float cachedScale = 0.0f;
+    int32_t cachedMode = -1;
+};
+
 /** What the Brevo faces share: the background and the tangents of the 121 display frequencies. */
 struct TiltEqDisplay
 {
@@ -39,14 +53,16 @@ struct TiltEqDisplay
     double tanSampleRate = 0.0;
     std::array<double, 121> tanTable {};
 
-    /** The whole face: background, the input spectrum of `set` when given, cutoff marker and the response of
-        the two shelves (`mode` "Mix", "Cut" or "Boost"), flat while bypassed or without tilt. */
-    void paint (juce::Graphics& g, float cutoff, float tilt, int32_t mode, double sampleRate, bool bypassed,
-                AnalyserSet* set = nullptr);
+    /** The whole face of a Brevo whose response `curve` holds: background, the input spectrum of `set` when
+        given, cutoff marker and the response of the two shelves (`mode` "Mix", "Cut" or "Boost"), flat while
+        bypassed or without tilt. */
+    void paint (juce::Graphics& g, TiltEqCurve& curve, float cutoff, float tilt, int32_t mode,
+                double sampleRate, bool bypassed, AnalyserSet* set = nullptr);
 
-    /** The response of the shelves across the graph, on an axis of natural-log range `logRange`. */
-    juce::Path buildResponse (juce::Rectangle<float> graph, double sampleRate, double logRange, float cutoff,
-                              float tilt, int32_t mode);
+    /** Builds `curve`'s response of the shelves across the graph, on an axis of natural-log range `logRange`,
+        and keys it by the values it was built from. */
+    void updateResponse (TiltEqCurve& curve, juce::Rectangle<float> graph, double sampleRate, double logRange,
+                         float cutoff, float tilt, int32_t mode);
 };
 
 /** What a 4-Band Parametric EQ face keeps between frames: the background and the paths of the last parameters. */

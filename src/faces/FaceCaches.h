@@ -2,11 +2,13 @@
 
 #include "document/ModuleRecord.h"
 #include "faces/AdvancedLfoDisplay.h"
+#include "faces/CassettePicture.h"
 #include "faces/EffectTraces.h"
 #include "faces/EqDisplays.h"
 #include "faces/FilterResponsePainters.h"
 #include "faces/GraphicEqFace.h"
 #include "faces/ReverbFaces.h"
+#include "faces/TapeMachinePicture.h"
 #include "faces/VisualizerDisplay.h"
 #include "faces/WaveFaces.h"
 
@@ -43,16 +45,20 @@ public:
     /** The scratch image the faces draw through at render quality 0, one for all modules. */
     juce::Image& scratchImage() { return scratch; }
 
+    /** The background and tangents the Brevo faces share. */
+    TiltEqDisplay& tiltEqDisplay() { return tiltEq; }
+
 private:
     template <typename Cache>
     using PerModule = std::map<int32_t, std::unique_ptr<Cache>>;
 
-    std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqDisplay>, PerModule<EffectFaceCache>,
+    std::tuple<PerModule<GraphicEqDisplay>, PerModule<TiltEqCurve>, PerModule<EffectFaceCache>,
                PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>,
                PerModule<ParametricEqResponse>, PerModule<FilterResponseCaches>,
                PerModule<DropsFilterFaceCache>, PerModule<FilterFaceCache>, PerModule<SpringFaceCache>,
-               PerModule<AdvancedLfoDisplay>>
+               PerModule<AdvancedLfoDisplay>, PerModule<CassetteImageCache>, PerModule<TapeMachineImageCache>>
         caches;
     juce::Image scratch;
+    TiltEqDisplay tiltEq;
 };
 } // namespace nodewharf

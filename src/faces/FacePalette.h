@@ -32,8 +32,6 @@ inline const juce::Colour wornBand { 0xff8f927e };
 inline const juce::Colour ferricBand { 0xffcc995d };
 inline const juce::Colour tapePack { 0xff393430 };
 inline const juce::Colour hubBase { 0xffc4c0ae };
-inline const juce::Colour wornHubTint { 0xffc6bda8 };
-inline const juce::Colour ferricHubTint { 0xffe6aa73 };
 inline const juce::Colour stain { 0xff795538 };
 inline const juce::Colour chromeRoller { 0xff29282c };
 inline const juce::Colour chromeRollerEdge { 0xff555155 };
@@ -62,8 +60,8 @@ inline const juce::Colour thirdChannel { 0xffa6b9e6 };
 inline const juce::Colour fourthChannel { 0xffd8a5c6 };
 } // namespace controlMixerFaces
 
-/** The delay faces. */
-namespace delayFaces
+/** The tape machine picture. */
+namespace tapeMachinePicture
 {
 inline const juce::Colour dark { 0xFF22282A };
 inline const juce::Colour tapeBrown { 0xFF49382F };
@@ -93,7 +91,7 @@ inline const juce::Colour hubRing { 0xff797a76 };
 inline const juce::Colour hub { 0xff454644 };
 inline const juce::Colour spindle { 0xff171b1c };
 inline const juce::Colour spindleCap { 0xff92938e };
-} // namespace delayFaces
+} // namespace tapeMachinePicture
 
 /** The effect traces. */
 namespace effectTraces

@@ -259,12 +259,14 @@ void paintBrevoElements (juce::Graphics& g, const ModuleRecord& module, const Mo
     using namespace brevoModule;
     if (! isAreaVisible (g, state, getDisplayBounds (kind::brevo)))
         return;
-    TiltEqDisplay temporary;
-    auto& display = state.caches != nullptr ? state.caches->of<TiltEqDisplay> (module.id) : temporary;
+    TiltEqDisplay temporaryDisplay;
+    TiltEqCurve temporaryCurve;
+    auto& display = state.caches != nullptr ? state.caches->tiltEqDisplay() : temporaryDisplay;
+    auto& curve = state.caches != nullptr ? state.caches->of<TiltEqCurve> (module.id) : temporaryCurve;
     const bool live = state.hasLiveData (module);
     const float tiltDb = live ? state.snapshot->stepValues[tiltShown] : module.values[tilt];
     const float cutoff = live ? state.snapshot->stepValues[cutoffShown] : module.values[pivot];
-    display.paint (g, cutoff, tiltDb, juce::roundToInt (module.values[shelfType]), state.sampleRate,
+    display.paint (g, curve, cutoff, tiltDb, juce::roundToInt (module.values[shelfType]), state.sampleRate,
                    module.bypassed, analyserSetOf (module, state));
 }
 
@@ -309,7 +311,8 @@ float cassettePosition (const ModuleDisplaySnapshot& s, bool live)
 void paintCassetteBody (juce::Graphics& g, const FaceContext& face)
 {
     paintCassetteFace (g, cassettePictureArea(), cassetteTapeType (face.module.values[cassetteModule::tape]),
-                       cassettePosition (face.snapshot, face.hasLiveData()));
+                       cassettePosition (face.snapshot, face.hasLiveData()),
+                       cacheOf<CassetteImageCache> (face));
 }
 
 bool addCassetteRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,
@@ -320,8 +323,7 @@ bool addCassetteRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& pre
         return true;
     const int tape = cassetteTapeType (m.values[cassetteModule::tape]);
     // The packs change size only at a step of the picture; the hubs turn with every move.
-    const auto step = [] (float p) { return juce::roundToInt (juce::jlimit (0.0f, 1.0f, p) * 512.0f); };
-    if (step (before) != step (now))
+    if (cassettePositionKey (before) != cassettePositionKey (now))
         out.add (getCassetteWindowBounds (cassettePictureArea(), tape));
     for (const auto& hub : getCassetteReelBounds (cassettePictureArea(), tape))
         out.add (hub);

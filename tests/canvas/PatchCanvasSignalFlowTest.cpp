@@ -4,6 +4,7 @@
 
 #include "CanvasTestPatches.h"
 #include "editing/CanvasEditingRig.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 #include "support/TestPluginFormat.h"
 
@@ -161,6 +162,36 @@ TEST_F (SignalFlowFixture, NothingMovesWhileTheOverlayIsOffOrThereAreNoCables)
     EXPECT_TRUE (canvas.updateSignalFlow().isEmpty()) << "no cables";
     EXPECT_TRUE (paintedDots().empty());
 }
+TEST_F (SignalFlowFixture, TheDotsMoveOverAPictureOfTheLayersThatFollowsEveryOtherRepaint)
+{
+    canvas.setSignalFlowEnabled (true);
+    canvas.updateSignalFlow();
+    const auto whole = test::paintImage (canvas);
+    ASSERT_TRUE (canvas.getFlowFrame().hasPicture());
+    EXPECT_TRUE (canvas.getFlowFrame().changedAreas().isEmpty());
+    EXPECT_FALSE (canvas.updateSignalFlow().isEmpty());
+    EXPECT_TRUE (canvas.getFlowFrame().changedAreas().isEmpty()) << "the dots' bands leave the picture";
+
+    // Selecting the VCA repaints it: painted alone, it shows as a canvas painted afresh does.
+    canvas.setSelection ({ 2 }, 2);
+    EXPECT_FALSE (canvas.getFlowFrame().changedAreas().isEmpty());
+    const auto vca = canvas.moduleScreenBounds (2).expanded (8.0f).getSmallestIntegerContainer();
+    auto patched = whole;
+    {
+        juce::Graphics g (patched);
+        g.reduceClipRegion (vca);
+        canvas.paintEntireComponent (g, false);
+    }
+    PatchCanvas fresh { document, exchange, juce::File(), [this] { return clockMs; } };
+    fresh.setBounds (canvas.getBounds());
+    fresh.setCableStyle (canvas.getCableStyle());
+    fresh.setSignalFlowEnabled (true);
+    fresh.setSelection ({ 2 }, 2);
+    fresh.updateSignalFlow();
+    const auto expected = test::paintImage (fresh);
+    EXPECT_EQ (test::differingPixels (patched.getClippedImage (vca), expected.getClippedImage (vca)), 0);
+}
+
 class SignalFlowWhileRewiring : public test::CanvasEditingRig
 {
 };

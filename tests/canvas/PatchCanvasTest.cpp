@@ -37,6 +37,24 @@ protected:
         return state;
     }
 
+    /** An engine frame in which the first `count` modules of the canvas's copy play step `step`. */
+    void publishStep (size_t count, int step)
+    {
+        exchange.blockRendered = true;
+        exchange.beginFrameWrite();
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto& module = canvas->getState().patch.modules[i];
+            auto& slot = exchange.slots[i];
+            slot.moduleId = module.id;
+            slot.instanceToken = module.instanceToken;
+            slot.kind = module.kind;
+            slot.displayRequested = 1;
+            slot.statusValue = step;
+        }
+        exchange.endFrameWrite();
+    }
+
     PatchDocument document { [this] { return clockMs; } };
     EngineDisplayExchange exchange;
     double clockMs = 1000.0;
@@ -133,18 +151,7 @@ TEST_F (CanvasFixture, ALiveStepSequencerRepaintsItsStepCellsUntilTheEngineStops
     load (patch);
     canvas->setBounds (0, 0, 1000, 700);
     const auto module = canvas->getState().patch.modules[0];
-    const auto publish = [&] (int step)
-    {
-        exchange.blockRendered = true;
-        exchange.beginFrameWrite();
-        auto& slot = exchange.slots[0];
-        slot.moduleId = module.id;
-        slot.instanceToken = module.instanceToken;
-        slot.kind = module.kind;
-        slot.displayRequested = 1;
-        slot.statusValue = step;
-        exchange.endFrameWrite();
-    };
+    const auto publish = [&] (int step) { publishStep (1, step); };
     const auto tick = [&]
     {
         clockMs += PatchCanvas::frameIntervalMs;
@@ -166,6 +173,44 @@ TEST_F (CanvasFixture, ALiveStepSequencerRepaintsItsStepCellsUntilTheEngineStops
     for (int frame = 0; frame < 200; ++frame)
         last = tick();
     EXPECT_TRUE (last.isEmpty()) << "nothing repaints once the engine stopped";
+}
+
+TEST_F (CanvasFixture, TheSmallModulesOfAFittedViewShowWhatMovedOnEveryThirdStepInTurn)
+{
+    Patch patch;
+    for (int id = 1; id <= 3; ++id)
+    {
+        auto& sequencer = addModule (patch, kind::stepSequencer, id);
+        sequencer.values[stepSequencerModule::run] = 1.0f;
+        sequencer.x = 600.0f * (float) (id - 1);
+    }
+    load (patch);
+    canvas->setBounds (0, 0, 1000, 700);
+    for (const float zoom : { 0.1f, 0.5f })
+    {
+        SCOPED_TRACE (zoom);
+        canvas->setZoomAround (zoom, {});
+        std::array<std::vector<int>, 3> asked;
+        for (int frame = 0; frame < 7; ++frame)
+        {
+            publishStep (3, frame);
+            clockMs += PatchCanvas::frameIntervalMs;
+            const auto areas = canvas->updateLiveDisplays();
+            for (int id = 1; id <= 3 && frame > 0; ++id)
+                if (areas.intersects (canvas->moduleScreenBounds (id).getSmallestIntegerContainer()))
+                    asked[(size_t) id - 1].push_back (frame);
+        }
+        const bool slow = zoom < PatchCanvas::slowLiveScale;
+        for (const auto& frames : asked)
+            EXPECT_EQ (frames.size(), slow ? 2u : 6u);
+        if (slow)
+            for (int frame = 1; frame <= 6; ++frame)
+                EXPECT_EQ (std::count_if (asked.begin(), asked.end(),
+                                          [frame] (const std::vector<int>& f)
+                                          { return std::find (f.begin(), f.end(), frame) != f.end(); }),
+                           1)
+                    << "one module a step, frame " << frame;
+    }
 }
 
 TEST_F (CanvasFixture, APlayingVisualizerAnimatesWhileABypassedOneStaysStill)

@@ -4,9 +4,12 @@
 #include "document/DefaultPatches.h"
 #include "faces/FaceRepaint.h"
 #include "faces/KindFace.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace nodewharf
 {
@@ -87,6 +90,85 @@ TEST (CassettePicture, APlayingTapeRepaintsItsHubsAndAtEachStepItsWindow)
     b.position = 0.5f + 2.0f / 512.0f;
     rule (module, a, b, playing, stepping);
     EXPECT_EQ (stepping.count, 3) << "a new step resizes the packs in the window";
+}
+/** The cassette drawn into a transparent image at `scale` pixels per design unit, the design filling it. */
+juce::Image pictureAt (float scale, int tape, float position, CassetteImageCache* cache)
+{
+    const auto side = [scale] (float units) { return (int) std::ceil (units * scale); };
+    return test::paintImage (side (240.0f), side (151.0f),
+                             [&] (juce::Graphics& g)
+                             {
+                                 g.addTransform (juce::AffineTransform::scale (scale));
+                                 paintCassetteFace (g, { 0.0f, 0.0f, 240.0f, 151.0f }, tape, position, cache);
+                             });
+}
+
+TEST (CassetteImageCache, TheCachedPictureIsTheDirectDrawing)
+{
+    // At a position on a step of the picture, so that both draw the same packs.
+    for (const int tape : { chrome, ferric, worn })
+    {
+        SCOPED_TRACE (tape);
+        CassetteImageCache cache;
+        const auto direct = pictureAt (1.0f, tape, 0.25f, nullptr);
+        EXPECT_EQ (test::differingPixels (pictureAt (1.0f, tape, 0.25f, &cache), direct), 0);
+        EXPECT_EQ (test::differingPixels (pictureAt (1.0f, tape, 0.25f, &cache), direct), 0)
+            << "from the cache";
+    }
+}
+
+TEST (CassetteImageCache, OnePicturePerPixelSizeTapeAndStepTheLeastRecentlyUsedReplaced)
+{
+    CassetteImageCache cache;
+    const auto& first = cache.lookup (ferric, 0.5f, 1.0f);
+    const auto* image = first.image.getPixelData();
+    EXPECT_EQ (first.width, 240);
+    EXPECT_EQ (first.height, 151);
+    EXPECT_EQ (first.positionKey, 256);
+    // Within one step and one rounded pixel size the picture is the same.
+    EXPECT_EQ (cache.lookup (ferric, 0.5f + 0.4f / 512.0f, 0.999f).image.getPixelData(), image);
+    EXPECT_EQ (cache.lookup (ferric, -1.0f, 1.0f).positionKey, 0) << "a position before the start draws as 0";
+
+    struct Case
+    {
+        const char* what;
+        int tape;
+        float position, scale;
+    };
+    const Case others[] = { { "another tape", worn, 0.5f, 1.0f },
+                            { "another step", ferric, 0.5f + 2.0f / 512.0f, 1.0f },
+                            { "another pixel size", ferric, 0.5f, 2.0f } };
+    for (const auto& c : others)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_NE (cache.lookup (c.tape, c.position, c.scale).image.getPixelData(), image);
+    }
+    // Four pictures are kept: the first one, used least recently, gave its place to the fifth.
+    EXPECT_TRUE (std::none_of (cache.entries.begin(), cache.entries.end(),
+                               [] (const CassetteImageCache::Entry& e)
+                               { return e.tapeType == ferric && e.positionKey == 256 && e.width == 240; }));
+
+    // A size beyond the limits takes the nearest one.
+    EXPECT_EQ (cache.lookup (chrome, 0.0f, 100.0f).width, 960);
+    EXPECT_EQ (cache.lookup (chrome, 0.0f, 0.01f).width, 60);
+}
+
+TEST (CassetteImageCache, OnlyTheHubsAreDrawnOverTheCachedPicture)
+{
+    CassetteImageCache cache;
+    Recorder direct (400, 300), cached (400, 300);
+    {
+        juce::Graphics g (direct);
+        paintCassetteFace (g, area, ferric, 0.5f);
+    }
+    {
+        juce::Graphics g (cached);
+        paintCassetteFace (g, area, ferric, 0.5f, &cache);
+    }
+    EXPECT_EQ (cached.ofKind (Recorder::Kind::image).size(), 1u);
+    EXPECT_EQ (cached.fills().size(), 2u) << "the two hubs";
+    EXPECT_GT (direct.fills().size(), 50u);
+    EXPECT_TRUE (direct.ofKind (Recorder::Kind::image).empty());
 }
 } // namespace
 } // namespace nodewharf

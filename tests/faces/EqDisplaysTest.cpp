@@ -203,10 +203,11 @@ TEST (BrevoFace, TheDrawnTiltReadsTheLevelTheEqualiserGives)
     {
         SCOPED_TRACE (testing::Message() << c.tilt << " dB at " << c.cutoff << " Hz, mode " << c.mode);
         TiltEqDisplay display;
+        TiltEqCurve curve;
         Recorder recorder (1400, 1400);
         {
             juce::Graphics g (recorder);
-            display.paint (g, c.cutoff, c.tilt, c.mode, rate, false);
+            display.paint (g, curve, c.cutoff, c.tilt, c.mode, rate, false);
         }
         const auto fills = recorder.fillsOfColour (accent);
         ASSERT_EQ (fills.size(), 1u);
@@ -233,15 +234,60 @@ TEST (BrevoFace, FlatWithoutTiltOrWhileBypassed)
     for (const auto& [tilt, bypassed] : { std::pair { 0.0f, false }, std::pair { 6.0f, true } })
     {
         TiltEqDisplay display;
+        TiltEqCurve curve;
         Recorder recorder (1400, 1400);
         juce::Graphics g (recorder);
-        display.paint (g, 1000.0f, tilt, brevoMix, rate, bypassed);
+        display.paint (g, curve, 1000.0f, tilt, brevoMix, rate, bypassed);
         const auto accent =
             bypassed ? juce::Colour (0xFF6E7884) : juce::Colour (findModuleDescriptor (kind::brevo)->colour);
         const auto lines = recorder.fillsOfColour (accent);
         ASSERT_EQ (lines.size(), 1u);
         EXPECT_NEAR (lines[0]->bounds.getCentreY(), getTiltEqGraphBounds().getCentreY(), 0.1f);
         EXPECT_NEAR (lines[0]->bounds.getHeight(), 1.7f, 0.1f);
+    }
+}
+
+TEST (BrevoFace, TheResponseIsKeptWhileItsValuesAndThePixelScaleHold)
+{
+    // A marker in place of the kept stroke shows whether a paint drew the response again.
+    const juce::Rectangle<float> marker (1.0f, 1.0f, 3.0f, 3.0f);
+    const auto accent = juce::Colour (findModuleDescriptor (kind::brevo)->colour);
+    struct Case
+    {
+        const char* what;
+        float cutoff, tilt;
+        int mode;
+        double sampleRate;
+        float scale;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        { "the same values", 1000.0f, 6.0f, brevoMix, rate, 1.0f, false },
+        { "another cutoff", 1200.0f, 6.0f, brevoMix, rate, 1.0f, true },
+        { "another tilt", 1000.0f, 3.0f, brevoMix, rate, 1.0f, true },
+        { "another mode", 1000.0f, 6.0f, brevoCut, rate, 1.0f, true },
+        { "another rate", 1000.0f, 6.0f, brevoMix, 44100.0, 1.0f, true },
+        { "another pixel scale", 1000.0f, 6.0f, brevoMix, rate, 2.0f, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TiltEqDisplay display;
+        TiltEqCurve curve;
+        const auto paint = [&] (float cutoff, float tilt, int mode, double sampleRate, float scale)
+        {
+            Recorder recorder (3000, 3000);
+            juce::Graphics g (recorder);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            display.paint (g, curve, cutoff, tilt, mode, sampleRate, false);
+            const auto fills = recorder.fillsOfColour (accent);
+            return fills.size() == 1 ? fills[0]->path.getBounds() : juce::Rectangle<float>();
+        };
+        paint (1000.0f, 6.0f, brevoMix, rate, 1.0f);
+        curve.strokePath.clear();
+        curve.strokePath.addRectangle (marker);
+        const auto drawn = paint (c.cutoff, c.tilt, c.mode, c.sampleRate, c.scale);
+        EXPECT_EQ (drawn != marker * c.scale, c.drawnAgain) << drawn.toString();
     }
 }
 

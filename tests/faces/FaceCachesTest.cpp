@@ -1,5 +1,7 @@
 #include "faces/FaceCaches.h"
 
+#include "catalogue/entries/DelayIndexes.h"
+#include "catalogue/entries/EffectIndexes.h"
 #include "catalogue/entries/ReverbIndexes.h"
 #include "catalogue/entries/ToneIndexes.h"
 #include "document/DefaultPatches.h"
@@ -71,7 +73,7 @@ TEST (FaceCaches, EachModuleKeepsItsOwnCacheUntilItLeavesThePatch)
     caches.retain ({});
     EXPECT_EQ (caches.size(), 0u);
 }
-TEST (FaceCaches, EveryResponseAndSpringFaceKeepsACacheOfItsOwnPerModule)
+TEST (FaceCaches, EveryResponseSpringAndTapePictureFaceKeepsACacheOfItsOwnPerModule)
 {
     // Two modules of a kind with different values each keep the key they were drawn from.
     struct Case
@@ -96,6 +98,15 @@ TEST (FaceCaches, EveryResponseAndSpringFaceKeepsACacheOfItsOwnPerModule)
         { kind::parametricEq, param (0), 200.0f, 2000.0f,
           [param] (FaceCaches& c, int32_t id)
           { return c.of<ParametricEqResponse> (id).cachedParameters[param (0)]; } },
+        { kind::brevo, brevoModule::tilt, 6.0f, -3.0f,
+          [] (FaceCaches& c, int32_t id) { return c.of<TiltEqCurve> (id).cachedTilt; } },
+        { kind::cassette, cassetteModule::tape, 0.0f, 2.0f,
+          [] (FaceCaches& c, int32_t id)
+          { return (float) c.of<CassetteImageCache> (id).entries[0].tapeType; } },
+        // Both machines wear the kind's accent: each still keeps a picture of its own.
+        { kind::echo, tapeEchoModule::time, 0.2f, 0.6f,
+          [] (FaceCaches& c, int32_t id)
+          { return c.of<TapeMachineImageCache> (id).entries[0].image.isValid() ? 1.0f : 0.0f; } },
     };
     for (const auto& c : cases)
     {
@@ -111,7 +122,9 @@ TEST (FaceCaches, EveryResponseAndSpringFaceKeepsACacheOfItsOwnPerModule)
             else
                 paintElementsWith (caches, *m);
         ASSERT_EQ (caches.size(), 2u);
-        const auto keyOf = [&c] (float v) { return c.kind == kind::springReverb ? 26.0f * v + 14.0f : v; };
+        const auto keyOf = [&c] (float v) {
+            return c.kind == kind::springReverb ? 26.0f * v + 14.0f : c.kind == kind::echo ? 1.0f : v;
+        };
         EXPECT_FLOAT_EQ (c.drawnFrom (caches, first.id), keyOf (c.first));
         EXPECT_FLOAT_EQ (c.drawnFrom (caches, second.id), keyOf (c.second));
         // Freed with its module.

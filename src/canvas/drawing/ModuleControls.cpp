@@ -258,12 +258,22 @@ void paintSelectorSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
     }
 }
 
+/** The colour of option `i`'s segment: the Cassette's tapes and the Noise's colours have one each. */
+juce::Colour segmentColour (const ModuleRecord& module, const ModulePaintState& state, int p, int i)
+{
+    if (module.kind == kind::cassette && p == cassetteModule::tape)
+        return ui::palette::cassetteTapes[std::min (i, (int) std::size (ui::palette::cassetteTapes) - 1)];
+    if (module.kind == kind::noise && p == noiseModule::colour)
+        return juce::Colour (getNoiseColour (i));
+    return state.moduleColour;
+}
+
 /** A choice shown as a cell of its own: a wave glyph on the wave choices, else its text. */
 void paintChoiceCell (juce::Graphics& g, const ModuleRecord& module, const ModulePaintState& state, int p,
                       int i, Rect cell, bool current, bool hovered, bool pressed)
 {
     const auto k = module.kind;
-    const auto colour = k == kind::noise ? juce::Colour (getNoiseColour (i)) : state.moduleColour;
+    const auto colour = segmentColour (module, state, p, i);
     ui::drawValueBoxFrame (g, cell, hovered);
     if (current)
     {
@@ -317,7 +327,7 @@ void paintSegmentsSlot (juce::Graphics& g, const ModuleRecord& module, const Mod
             paintSegmentedSelector (g, module, i, hovered, pressed);
         else if (isSwitchControl (module.kind, p))
             paintSegmentButton (g, segment, getParameterCaption (spec.choices[i], state.labelStyle),
-                                state.moduleColour, horizontal, i == 0, i == count - 1,
+                                segmentColour (module, state, p, i), horizontal, i == 0, i == count - 1,
                                 i == current ? 1.0f : 0.0f, hovered, pressed, enabled && ! module.bypassed);
         else
             paintChoiceCell (g, module, state, p, i, segment, i == current, hovered, pressed);

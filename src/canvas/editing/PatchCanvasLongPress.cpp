@@ -79,6 +79,8 @@ std::optional<std::pair<juce::Point<float>, juce::PopupMenu>> PatchCanvas::check
     auto parameterMenu = ! socket && isHandTool() ? showParameterMenu (point) : juce::PopupMenu();
     if (socket)
     {
+        // A menu header holds one line.
+        menu.addSectionHeader (socketDescription (*socket).replace ("\n", " | "));
         const auto guard = wrapGuardedAction ({ socket->moduleId }, state);
         const auto target = *socket;
         menu.addItem ("Disconnect", ! cablesLocked, false,

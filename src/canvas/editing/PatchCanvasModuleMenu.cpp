@@ -47,6 +47,22 @@ void PatchCanvas::openModuleContextMenu (juce::Point<float> point, const ModuleR
     presentMenu (point, std::move (menu), pointerMenuItemHeight);
 }
 
+void PatchCanvas::openBackgroundMenu (juce::Point<float> point, juce::Point<float> canvasPoint)
+{
+    if (selection.size() < 2)
+    {
+        openModulePickerAt (canvasPoint);
+        return;
+    }
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
+    addRearrangeSelectionItem (menu, { selection.begin(), selection.end() });
+    menu.addItem ("Add Module...",
+                  guardedMenuAction (wrapGuardedAction ({}, state),
+                                     [canvasPoint] (PatchCanvas& c) { c.openModulePickerAt (canvasPoint); }));
+    presentMenu (point, std::move (menu), pointerMenuItemHeight);
+}
+
 juce::PopupMenu PatchCanvas::showModuleMenu (int32_t moduleId)
 {
     juce::PopupMenu menu;

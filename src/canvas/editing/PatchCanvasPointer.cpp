@@ -732,8 +732,11 @@ void PatchCanvas::completeRelease (const CanvasPointerEvent& event)
         if (i.lassoMoved)
             updateLasso (event.position, true);
         const auto rightClick = i.lassoFromRightButton && ! i.lassoMoved;
+        const auto pressPoint = i.lassoStart;
         endLasso();
-        if (! rightClick && ! selection.empty())
+        if (rightClick)
+            openBackgroundMenu (event.position, pressPoint);
+        else if (! selection.empty())
             announceSelection();
         return;
     }

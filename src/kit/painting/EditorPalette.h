@@ -68,6 +68,9 @@ inline const juce::Colour pinkNoise { 0xFFE0A5BF };
 inline const juce::Colour brownNoise { 0xFFBB8E68 };
 /** The Pitch Relay's input, in its face and its icon. */
 inline const juce::Colour relayInput { 0xFF91DFCF };
+/** The Cassette's tapes: chrome, ferric and worn. */
+inline const juce::Colour cassetteTapes[] { juce::Colour (0xFF8CC7C6), juce::Colour (0xFFE6AA73),
+                                            juce::Colour (0xFFC6BDA8) };
 /** The Parametric EQ's four bands. */
 inline const juce::Colour eqBands[] { juce::Colour (0xFF90D1BD), juce::Colour (0xFFB0BDE7),
                                       juce::Colour (0xFFE6BD91), juce::Colour (0xFFDC9CB8) };

@@ -650,6 +650,24 @@ TEST (ModuleDrawing, TheEqBandLabelsTakeTheirBandColourUntilBypassed)
     EXPECT_EQ (colourOf (module, "Band 2"), panelColour::dimText);
 }
 
+TEST (ModuleDrawing, TheCassettesChosenTapeTakesThatTapesColour)
+{
+    const juce::Colour tapes[] { juce::Colour (0xFF8CC7C6), juce::Colour (0xFFE6AA73),
+                                 juce::Colour (0xFFC6BDA8) };
+    for (int tape = 0; tape < 3; ++tape)
+    {
+        SCOPED_TRACE (tape);
+        auto module = makeModuleRecord (kind::cassette, 1, {});
+        module.values[cassetteModule::tape] = (float) tape;
+        const PaintedModule painted (module);
+        // The chosen segment's outline is drawn in its tape's colour, and no other tape's shows.
+        for (int other = 0; other < 3; ++other)
+            EXPECT_EQ (painted.recorder.fillsOfColour (tapes[other].withAlpha (0.95f)).size(),
+                       other == tape ? 1u : 0u)
+                << other;
+    }
+}
+
 TEST (ModuleDrawing, SwitchesShowTheirIconsInTheirBoxes)
 {
     // The fills of one colour whose middle lies in control `p`'s box.

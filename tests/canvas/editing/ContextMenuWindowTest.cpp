@@ -1,12 +1,16 @@
+#include "browser/ModuleBrowser.h"
 #include "canvas/CableGeometry.h"
 #include "canvas/ControlGeometry.h"
 #include "catalogue/KindTraits.h"
 #include "catalogue/entries/ModulationIndexes.h"
+#include "catalogue/entries/ToneIndexes.h"
 #include "document/RecordHelpers.h"
 #include "editor/WindowFixture.h"
 #include "standalone/StandaloneWindowRig.h"
 
 #include "../CanvasTestPatches.h"
+
+#include <optional>
 
 using namespace nodewharf;
 using nodewharf::test::moveTo;
@@ -119,6 +123,64 @@ protected:
         return nullptr;
     }
 
+    /** Opens the LFO and the filter under a window manager, whose framing menus and the picker need. */
+    void openWithModulesUnderWindowManager()
+    {
+        manager.emplace();
+        ASSERT_TRUE (manager->started) << "openbox is missing: scripts/install-deps.sh installs it";
+        pumpMessages (500);
+        openWithModules();
+        shown.emplace (*editor);
+    }
+
+    /** Chooses the chorus in the open picker and expects it added, alone, at `local` (canvas pixels). */
+    void expectChorusAddedAt (juce::Point<int> local)
+    {
+        ASSERT_TRUE (chooseInPicker ("chorus"));
+        const auto state = processor->getDocument().copyState();
+        ASSERT_EQ (state.patch.modules.size(), 3u);
+        const auto& added = state.patch.modules.back();
+        EXPECT_EQ (added.kind, kind::chorus);
+        EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+    }
+
+    void TearDown() override
+    {
+        shown.reset();
+        WindowFixture::TearDown();
+        manager.reset();
+    }
+
+    std::optional<nodewharf::test::WindowManager> manager;
+    std::optional<nodewharf::test::OnDesktop> shown;
+
+    /** The module picker open over the window, or null. */
+    juce::Component* openPicker() { return findById (window(), "modulePickerPopup"); }
+
+    /** Chooses `id` in the open picker by its search; false without a picker. */
+    bool chooseInPicker (const juce::String& id)
+    {
+        auto* picker = openPicker();
+        auto* browser =
+            picker != nullptr ? dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser")) : nullptr;
+        if (browser == nullptr)
+            return false;
+        browser->getSearchEditor().setText (id, true);
+        pumpMessages (100);
+        const auto chosen =
+            browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor());
+        pumpMessages (150);
+        return chosen;
+    }
+
+    /** A point of the empty background, in canvas component pixels. */
+    juce::Point<int> emptyBackground()
+    {
+        const juce::Point<int> local (canvas().getWidth() / 2, canvas().getHeight() - 150);
+        EXPECT_TRUE (canvas().isEmptyBackgroundAt (local.toFloat()));
+        return local;
+    }
+
     void rightClick (juce::Point<int> screen)
     {
         ASSERT_TRUE (moveTo (screen));
@@ -209,4 +271,84 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
     pumpMessages (200);
     EXPECT_EQ (canvas().getSelectedCable(), 0) << "a press on the bare cable selects it";
     EXPECT_EQ (cables().size(), 1u);
+}
+
+TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOpensTheModulePickerThere)
+{
+    openWithModulesUnderWindowManager();
+    const auto local = emptyBackground();
+    rightClick (canvas().localPointToGlobal (local));
+    EXPECT_EQ (openMenu(), nullptr) << "no menu with fewer than two modules selected";
+    ASSERT_NE (openPicker(), nullptr);
+    EXPECT_TRUE (openPicker()->getScreenBounds().expanded (40).contains (canvas().localPointToGlobal (local)))
+        << "opened at the click";
+    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-right-click-picker")
+                     .existsAsFile());
+    expectChorusAddedAt (local);
+}
+
+TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOffersTwoSelectedModulesTheirMenu)
+{
+    openWithModulesUnderWindowManager();
+    canvas().setSelection ({ 1, 2 }, 1);
+    const auto local = emptyBackground();
+    rightClick (canvas().localPointToGlobal (local));
+    ASSERT_NE (openMenu(), nullptr);
+    EXPECT_EQ (openPicker(), nullptr);
+    auto* rearrange = menuItem ("Rearrange Selection");
+    auto* add = menuItem ("Add Module...");
+    ASSERT_NE (rearrange, nullptr);
+    ASSERT_NE (add, nullptr);
+    EXPECT_LT (rearrange->getScreenBounds().getY(), add->getScreenBounds().getY());
+    EXPECT_EQ (add->getHeight(), 24);
+    EXPECT_TRUE (window().getScreenBounds().contains (openMenu()->getScreenBounds()));
+    EXPECT_TRUE (
+        nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-selection-menu").existsAsFile());
+
+    // "Add Module..." opens the picker at the press point.
+    ASSERT_TRUE (moveTo (add->getScreenBounds().getCentre()));
+    pumpMessages (100);
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (300);
+    EXPECT_EQ (openMenu(), nullptr);
+    expectChorusAddedAt (local);
+}
+
+TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDisconnect)
+{
+    openWithModulesUnderWindowManager();
+    auto& document = processor->getDocument();
+    auto wired = document.copyState();
+    connect (wired.patch, 1, 0, 2, multimodeFilterModule::left);
+    document.replaceState (wired, true);
+    pumpMessages (50);
+
+    // X11 gives JUCE no touch: the finger's press and release go in through the canvas's event seam, and the
+    // canvas's own timer turns the held press into the menu.
+    const SocketRef output { 1, 0, true };
+    CanvasPointerEvent finger;
+    finger.position = canvas().canvasToScreen (socketCanvasPosition (canvas().getState().patch, output));
+    finger.mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    finger.isTouch = true;
+    finger.sourceIndex = 1;
+    finger.timeMs = juce::Time::getMillisecondCounterHiRes();
+    canvas().handleMouseDown (finger);
+    pumpMessages (900);
+    ASSERT_NE (openMenu(), nullptr);
+    const auto description = canvas().socketDescription (output);
+    ASSERT_TRUE (description.contains ("\n"));
+    auto* header = menuItem (description.replace ("\n", " | "));
+    auto* disconnect = menuItem ("Disconnect");
+    ASSERT_NE (header, nullptr);
+    ASSERT_NE (disconnect, nullptr);
+    EXPECT_LT (header->getScreenBounds().getY(), disconnect->getScreenBounds().getY());
+    EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-socket-long-press-menu")
+                     .existsAsFile());
+    canvas().handleMouseUp (finger);
+
+    ASSERT_TRUE (moveTo (disconnect->getScreenBounds().getCentre()));
+    pumpMessages (100);
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (200);
+    EXPECT_TRUE (cables().empty());
 }

@@ -74,6 +74,35 @@ TEST_F (LongPress, HoldingACableOffersDisconnectUnlessCablesAreLocked)
     EXPECT_TRUE (cables().empty());
 }
 
+TEST_F (LongPress, HoldingASocketShowsItsDescriptionAboveDisconnect)
+{
+    loadPatched();
+    const SocketRef output { 1, 0, true };
+    // With cables locked the hand tool's press on a socket starts nothing; the selection tool's is held.
+    for (const auto locked : { true, false })
+    {
+        SCOPED_TRACE (locked);
+        canvas->setCablesLocked (locked, false);
+        canvas->setWorkspaceTool (locked ? 1 : 0);
+        press (at (output), left, true, 2);
+        clockMs += 500.0;
+        auto menu = canvas->checkLongPress (clockMs);
+        ASSERT_TRUE (menu.has_value());
+        juce::PopupMenu::MenuItemIterator it (menu->second);
+        ASSERT_TRUE (it.next());
+        const auto& header = it.getItem();
+        EXPECT_TRUE (header.isSectionHeader);
+        EXPECT_EQ (header.text, canvas->socketDescription (output).replace ("\n", " | "));
+        EXPECT_TRUE (header.text.endsWith (" | Audio output")) << header.text;
+        ASSERT_TRUE (it.next());
+        EXPECT_EQ (it.getItem().text, "Disconnect");
+        EXPECT_FALSE (it.next());
+        EXPECT_EQ (choose (menu->second, "Disconnect"), ! locked);
+        release (at (output), left, true, 2);
+    }
+    EXPECT_TRUE (cables().empty());
+}
+
 TEST_F (LongPress, AMenuChosenAfterAReloadDoesNothing)
 {
     loadPatched();

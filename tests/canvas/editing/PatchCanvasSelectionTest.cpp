@@ -57,6 +57,44 @@ TEST_F (Selecting, LassoWithAndWithoutShift)
     EXPECT_TRUE (canvas->getSelection().empty()) << "a lasso click without Shift empties the selection";
 }
 
+TEST_F (Selecting, ARightClickOnTheBackgroundOffersTwoOrMoreSelectedModulesTheirMenu)
+{
+    loadGrid();
+    const auto gap = screen (pitch.x - 20.0f, pitch.y - 20.0f);
+    const auto items = [] (const juce::PopupMenu& menu)
+    {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            texts.add (it.getItem().text);
+        return texts;
+    };
+
+    canvas->setSelection ({ 1, 5 }, 1);
+    click (gap, right);
+    ASSERT_EQ (shownMenus.size(), 1u);
+    EXPECT_EQ (items (shownMenus[0].menu), juce::StringArray ("Rearrange Selection", "Add Module..."));
+    EXPECT_EQ (shownMenus[0].itemHeight, 24);
+    EXPECT_EQ (shownMenus[0].point, gap);
+    EXPECT_EQ (canvas->getSelection(), std::set<int32_t> ({ 1, 5 })) << "the click keeps the selection";
+    ASSERT_FALSE (document.canUndo());
+    for (juce::PopupMenu::MenuItemIterator it (shownMenus[0].menu); it.next();)
+        if (it.getItem().text == "Rearrange Selection")
+            it.getItem().action();
+    EXPECT_TRUE (document.canUndo()) << "the two modules were rearranged";
+    document.undo();
+    test::pumpMessages();
+
+    // One module or none: the module picker opens at once, which only a window shows; a right drag lassos.
+    for (const auto& selected : { std::set<int32_t> { 2 }, std::set<int32_t> {} })
+    {
+        canvas->setSelection (selected, selected.empty() ? 0 : *selected.begin());
+        click (gap, right);
+    }
+    dragFromTo (gap, screen (pitch.x + 100.0f, pitch.y + 100.0f), right);
+    EXPECT_EQ (shownMenus.size(), 1u);
+    EXPECT_EQ (canvas->getSelection(), std::set<int32_t> ({ 5 }));
+}
+
 TEST_F (Selecting, ATouchLassoAppliesAtTheRelease)
 {
     loadGrid();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -217,6 +218,36 @@ TEST_F (PatchFiles, TheNameBoundsLeaveRoomForEveryKindFullyAssigned)
     collect (*root);
     EXPECT_LE ((int) names.size() * 4, maxPatchXmlNames) << names.size();
     EXPECT_LE (mostAttributes * 2, maxPatchXmlAttributes) << mostAttributes;
+}
+
+// The bound on the tree's nodes must leave room for the largest patch the format allows: 128 modules of the
+// kind with the most parameters, each locked and assigned a controller, and all 64 snapshots holding every
+// parameter of every module.
+TEST_F (PatchFiles, TheNodeBoundLeavesRoomForTheLargestPatch)
+{
+    const auto& catalogue = getModuleCatalogue();
+    const auto widest = std::max_element (catalogue.begin(), catalogue.end(),
+                                          [] (const auto& a, const auto& b)
+                                          { return a.parameters.size() < b.parameters.size(); });
+    DocumentState state;
+    SnapshotParameters full;
+    for (int32_t id = 1; id <= maxModules; ++id)
+    {
+        auto& module = addModule (state.patch, widest->kind, id);
+        module.locked.fill (true);
+        module.midiCC.fill (1);
+        SnapshotKey key {};
+        key[0] = (uint8_t) id;
+        auto& values = full.moduleParameters[key];
+        for (int p = 0; p < maxParameterValues; ++p)
+            values["parameter" + juce::String (p)] = 0.123456f;
+    }
+    const auto snapshot = std::make_shared<const SnapshotParameters> (full);
+    for (auto& slot : state.snapshots)
+        slot = snapshot;
+
+    juce::String error;
+    EXPECT_NE (parsePatchXmlText (writePatchXmlText (*writePatchXml (state, {})), error), nullptr) << error;
 }
 
 // The clipboard or a host may hand over bytes that are not UTF-8; the parser's walk over a broken sequence

@@ -4,6 +4,9 @@
 #include "framework/platform/SpecialFolders.h"
 #include "framework/settings/SettingsFileLock.h"
 #include "framework/settings/SortXmlAttributes.h"
+#include "framework/xml/BoundedXml.h"
+
+#include <cstdio>
 
 namespace torvel
 {
@@ -26,10 +29,16 @@ juce::File childOf (const juce::File& folder, const juce::String& name)
     return folder == juce::File() ? juce::File() : folder.getChildFile (name);
 }
 
+// Settings files hold a few dozen keys; a file far past these bounds is no settings file of ours and is
+// treated as unreadable rather than handed to the parser.
+const XmlBounds settingsBounds {
+    1024 * 1024, 64, 1024, 1024, 16 * 1024 * 1024,
+};
+
 struct LoadedFile
 {
     std::unique_ptr<juce::XmlElement> element;
-    bool unreadable = false; // the file has content that is not XML
+    bool unreadable = false; // something is there that is not a settings file: set it aside before a save
 };
 
 LoadedFile loadSettingsFile (const juce::String& path, const juce::String& rootName)
@@ -40,13 +49,16 @@ LoadedFile loadSettingsFile (const juce::String& path, const juce::String& rootN
     {
         const juce::File file (path);
 
-        if (! file.existsAsFile())
+        if (! file.exists())
             file.create(); // an existing folder of that name is left alone
 
-        if (auto parsed = juce::XmlDocument::parse (file))
+        auto refusal = XmlRefusal::none;
+        if (const auto parsed = readBoundedXmlFile (file, settingsBounds, refusal))
             loaded.element = sortXmlAttributes (*parsed);
+        else if (refusal == XmlRefusal::notOpened)
+            loaded.unreadable = file.exists() && ! file.isDirectory(); // a FIFO, a device, a socket
         else
-            loaded.unreadable = file.existsAsFile() && file.getSize() > 0;
+            loaded.unreadable = file.getSize() > 0;
     }
 
     if (loaded.element == nullptr)
@@ -55,13 +67,14 @@ LoadedFile loadSettingsFile (const juce::String& path, const juce::String& rootN
     return loaded;
 }
 
-// Keeps a file that is not XML under another name before it is replaced, so nothing the user had is lost.
-// False when it could not be moved: the file must then not be overwritten.
+// Keeps what is not a settings file under another name before it is replaced, so nothing the user had is
+// lost. Renamed, never copied: copying would read a FIFO or a device. False when it could not be moved: the
+// file must then not be overwritten.
 bool keepUnreadableFile (const juce::File& file)
 {
     const auto aside = file.getSiblingFile (file.getFileName() + unreadableSuffix).getNonexistentSibling();
 
-    if (! file.moveFileTo (aside))
+    if (std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
         return false;
 
     juce::Logger::writeToLog ("Settings file " + file.getFullPathName() + " was not readable; kept as "

@@ -19,7 +19,8 @@ const char* const tooManyNamesMessage = "This patch holds more names than Nodewh
 const char* const notOpened = "The patch file could not be opened.";
 
 const torvel::XmlBounds patchBounds {
-    maxPatchTextBytes, maxPatchElementDepth, maxPatchXmlNames, maxPatchXmlAttributes, maxPatchNodeBytes,
+    maxPatchTextBytes,     maxPatchElementDepth, maxPatchXmlNames,
+    maxPatchXmlAttributes, maxPatchNodeBytes,    maxPatchValueCopyBytes,
 };
 
 const char* messageFor (torvel::XmlRefusal refusal)

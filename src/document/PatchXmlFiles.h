@@ -30,11 +30,17 @@ constexpr int maxPatchXmlAttributes = 1024;
     128 modules and 64 snapshots each holding every parameter of every module, takes under half of this. */
 constexpr juce::int64 maxPatchNodeBytes = 128 * 1024 * 1024;
 
+/** Most bytes the parser may copy while it builds attribute values (see
+    `torvel::XmlBounds::maxValueCopyBytes`). 128 Text modules whose notes are 8192 line breaks each take about
+    half of this. */
+constexpr juce::int64 maxPatchValueCopyBytes = 2048ll * 1024 * 1024;
+
 /** The message of a text refused for its size or for the size of its tree. */
 constexpr const char* patchTextTooLarge = "This patch is too large.";
 
 /** Any thread; allocates. The element tree of a patch text, or null with the user-facing message in `error`:
-    a text over `maxPatchTextBytes` or whose tree would take more than `maxPatchNodeBytes`, a text with a
+    a text over `maxPatchTextBytes`, one whose tree would take more than `maxPatchNodeBytes` or whose values
+    would cost the parser more than `maxPatchValueCopyBytes` of copying, a text with a
     document type declaration (whose entities the parser would expand), one nested deeper than
     `maxPatchElementDepth` or holding markup the writer never writes (inside a tag, an undeclared entity), one
     with more than `maxPatchXmlNames` distinct names or an element with more than `maxPatchXmlAttributes`

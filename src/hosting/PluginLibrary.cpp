@@ -16,7 +16,7 @@ bool readPluginLibraryFile (const juce::File& file, juce::KnownPluginList& list)
 {
     // A PLUGIN element as JUCE writes it takes about half a kilobyte.
     static constexpr torvel::XmlBounds bounds {
-        32 * 1024 * 1024, 64, 1024, 1024, 64 * 1024 * 1024,
+        32 * 1024 * 1024, 64, 1024, 1024, 64 * 1024 * 1024, 256 * 1024 * 1024,
     };
     auto refusal = torvel::XmlRefusal::none;
     const auto xml = torvel::readBoundedXmlFile (file, bounds, refusal);

@@ -186,7 +186,7 @@ torvel::XmlTree parseReply (const juce::MemoryBlock& payload)
 {
     // The worker runs plug-ins of other makers, which can write to its pipe: its replies are outside text.
     static constexpr torvel::XmlBounds bounds {
-        maxReplyBytes, 64, 1024, 1024, 64 * 1024 * 1024,
+        maxReplyBytes, 64, 1024, 1024, 64 * 1024 * 1024, 256 * 1024 * 1024,
     };
     if (payload.getSize() > maxReplyBytes)
         return nullptr;

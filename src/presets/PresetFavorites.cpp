@@ -15,7 +15,7 @@ const char* const pathAttribute = "path";
 
 // Ten thousand favourites take about half a megabyte.
 const XmlBounds favoritesBounds {
-    4 * 1024 * 1024, 64, 1024, 1024, 32 * 1024 * 1024,
+    4 * 1024 * 1024, 64, 1024, 1024, 32 * 1024 * 1024, 64 * 1024 * 1024,
 };
 } // namespace
 

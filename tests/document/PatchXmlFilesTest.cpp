@@ -1,6 +1,7 @@
 #include "document/DocumentStateExpect.h"
 #include "document/PatchTestHelpers.h"
 
+#include "catalogue/Kind.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
@@ -220,11 +221,16 @@ TEST_F (PatchFiles, TheNameBoundsLeaveRoomForEveryKindFullyAssigned)
     EXPECT_LE (mostAttributes * 2, maxPatchXmlAttributes) << mostAttributes;
 }
 
-// The bound on the tree's nodes must leave room for the largest patch the format allows: 128 modules of the
-// kind with the most parameters, each locked and assigned a controller, and all 64 snapshots holding every
-// parameter of every module.
-TEST_F (PatchFiles, TheNodeBoundLeavesRoomForTheLargestPatch)
+// The bounds on the parser's work must leave room for the largest patches the format allows: for the tree's
+// nodes, 128 modules of the kind with the most parameters, each locked and assigned a controller, and all 64
+// snapshots holding every parameter of every module; for the copying of values, 128 Text modules whose notes
+// are line breaks, each written as an entity.
+TEST_F (PatchFiles, TheCostBoundsLeaveRoomForTheLargestPatches)
 {
+    DocumentState notes;
+    for (int32_t id = 1; id <= maxModules; ++id)
+        addModule (notes.patch, kind::text, id).notes = juce::String::repeatedString ("\n", maxNotesLength);
+
     const auto& catalogue = getModuleCatalogue();
     const auto widest = std::max_element (catalogue.begin(), catalogue.end(),
                                           [] (const auto& a, const auto& b)
@@ -246,8 +252,12 @@ TEST_F (PatchFiles, TheNodeBoundLeavesRoomForTheLargestPatch)
     for (auto& slot : state.snapshots)
         slot = snapshot;
 
-    juce::String error;
-    EXPECT_NE (parsePatchXmlText (writePatchXmlText (*writePatchXml (state, {})), error), nullptr) << error;
+    for (const auto* largest : { &state, &notes })
+    {
+        juce::String error;
+        EXPECT_NE (parsePatchXmlText (writePatchXmlText (*writePatchXml (*largest, {})), error), nullptr)
+            << error;
+    }
 }
 
 // The clipboard or a host may hand over bytes that are not UTF-8; the parser's walk over a broken sequence

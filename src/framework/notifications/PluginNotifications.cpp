@@ -178,7 +178,7 @@ void PluginNotifications::parseNews()
     const juce::File cache (settings.getNotificationFile());
     // The file holds what we wrote, CRLF at most doubling it.
     static constexpr XmlBounds bounds {
-        (juce::int64) maximumAnswerBytes * 2, 64, 1024, 1024, 16 * 1024 * 1024,
+        (juce::int64) maximumAnswerBytes * 2, 64, 1024, 1024, 16 * 1024 * 1024, 16 * 1024 * 1024,
     };
     auto refusal = XmlRefusal::none;
     const auto root = readBoundedXmlFile (cache, bounds, refusal);

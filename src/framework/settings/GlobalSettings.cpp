@@ -32,7 +32,7 @@ juce::File childOf (const juce::File& folder, const juce::String& name)
 // Settings files hold a few dozen keys; a file far past these bounds is no settings file of ours and is
 // treated as unreadable rather than handed to the parser.
 const XmlBounds settingsBounds {
-    1024 * 1024, 64, 1024, 1024, 16 * 1024 * 1024,
+    1024 * 1024, 64, 1024, 1024, 16 * 1024 * 1024, 64 * 1024 * 1024,
 };
 
 struct LoadedFile

@@ -48,10 +48,12 @@ const char* skipName (const char* p)
     return p;
 }
 
-// Moves `p` past the entity it points at: one of the five predefined ones or a character number. Any other
-// name makes the parser look for the next ";" wherever it is, past quotes and tags.
-bool skipEntity (const char*& p)
+// Moves `p` past the entity it points at: one of the five predefined ones or a character number; `decoded`
+// is what it stands for in UTF-8 bytes. Any other name makes the parser look for the next ";" wherever it
+// is, past quotes and tags.
+bool skipEntity (const char*& p, int& decoded)
 {
+    decoded = 1;
     for (const auto* named : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
         if (startsWith (p, named))
         {
@@ -64,12 +66,25 @@ bool skipEntity (const char*& p)
         return false;
     const auto* digits = p + (hex ? 3 : 2);
     auto* end = digits;
-    while (hex ? std::isxdigit ((unsigned char) *end) != 0 : std::isdigit ((unsigned char) *end) != 0)
-        ++end;
+    juce::int64 code = 0;
+    for (; hex ? std::isxdigit ((unsigned char) *end) != 0 : std::isdigit ((unsigned char) *end) != 0; ++end)
+    {
+        // Held just past the last character, so that no run of digits overflows.
+        const auto digit =
+            juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *end);
+        code = juce::jmin (code * (hex ? 16 : 10) + digit, (juce::int64) 0x110000);
+    }
     if (end == digits || *end != ';')
         return false;
+    decoded = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
     p = end + 1;
     return true;
+}
+
+bool skipEntity (const char*& p)
+{
+    int decoded = 0;
+    return skipEntity (p, decoded);
 }
 
 // One pass over a text before the parser sees it. JUCE's parser recurses once per element level, so deep
@@ -216,22 +231,52 @@ private:
             if (quote != '"' && quote != '\'')
                 return XmlRefusal::notXml;
             ++p;
+            ValueGrowth value;
             while (*p != quote)
             {
                 if (*p == 0)
                     return XmlRefusal::notXml;
                 if (*p != '&')
-                    ++p;
-                else if (! skipEntity (p))
+                {
+                    const auto* run = p;
+                    while (*p != quote && *p != '&' && *p != 0)
+                        ++p;
+                    value.append (p - run);
+                    continue;
+                }
+                int decoded = 0;
+                if (! skipEntity (p, decoded))
                     return XmlRefusal::notXml;
+                value.append (decoded);
             }
             ++p;
+            valueCopies += value.copied;
+            if (valueCopies > bounds.maxValueCopyBytes)
+                return XmlRefusal::tooLarge;
         }
     }
 
+    // JUCE's parser builds an attribute's value piece by piece, a run of plain characters or one entity at a
+    // time, and each time the string is too small it is copied into one of just the size needed (rounded to
+    // four bytes): a long value of many entities costs the square of its length. This follows its growth.
+    struct ValueGrowth
+    {
+        juce::int64 length = 0, capacity = 0, copied = 0;
+
+        void append (juce::int64 bytes)
+        {
+            length += bytes;
+            if (length + 1 > capacity)
+            {
+                copied += capacity;
+                capacity = (length + 1 + 3) & ~(juce::int64) 3;
+            }
+        }
+    };
+
     const XmlBounds& bounds;
     std::unordered_set<std::string_view> names;
-    juce::int64 nodeBytes = 0;
+    juce::int64 nodeBytes = 0, valueCopies = 0;
 };
 
 void collectUnusedNames()

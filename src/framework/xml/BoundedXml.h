@@ -25,6 +25,10 @@ struct XmlBounds
     /** Most memory the tree may take beyond the characters it holds: JUCE spends about a hundred bytes on each
         element, text run and attribute, so a text of tiny elements would take many times its size. */
     juce::int64 maxNodeBytes = 0;
+    /** Most bytes the parser may copy while it builds attribute values: it grows a value by each entity and
+        each run between them, copying it each time, so a long value of many entities costs the square of its
+        length (a megabyte of "&lt;" took a minute). */
+    juce::int64 maxValueCopyBytes = 0;
 };
 
 /** Why a text was not parsed. */
@@ -33,7 +37,8 @@ enum class XmlRefusal
     none,
     /** No regular file: missing, a folder, a device, a FIFO or a socket, or it could not be opened. */
     notOpened,
-    /** More bytes than `XmlBounds::maxBytes`, or a tree past `XmlBounds::maxNodeBytes`. */
+    /** More bytes than `XmlBounds::maxBytes`, a tree past `XmlBounds::maxNodeBytes` or values past
+        `XmlBounds::maxValueCopyBytes`. */
     tooLarge,
     /** More distinct names than `XmlBounds::maxNames`, or more attributes on one element than allowed. */
     tooManyNames,

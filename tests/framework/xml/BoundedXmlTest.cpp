@@ -8,10 +8,10 @@ namespace
 {
 using torvel::XmlRefusal;
 
-constexpr juce::int64 nodeBudget = 256 * 1024;
+constexpr juce::int64 nodeBudget = 256 * 1024, copyBudget = 16 * 1024 * 1024;
 
 const torvel::XmlBounds bounds {
-    16 * 1024 * 1024, 64, 1024, 1024, nodeBudget,
+    16 * 1024 * 1024, 64, 1024, 1024, nodeBudget, copyBudget,
 };
 
 juce::String inRoot (const juce::String& content)
@@ -27,8 +27,10 @@ juce::String repeated (const char* item, int count)
 } // namespace
 
 // Each element, attribute and text run costs the parser a node of about a hundred bytes, whatever the text
-// spends on it, so a short text of many tiny nodes must be refused for its tree, not its size.
-TEST (BoundedXml, TextsOfManyTinyNodesAreRefusedForTheirTree)
+// spends on it, so a short text of many tiny nodes must be refused for its tree, not its size; and it builds
+// an attribute's value one entity at a time, copying the value each time, so a long value of entities must
+// be refused for the copying.
+TEST (BoundedXml, TextsThatWouldCostTheParserTooMuchAreRefused)
 {
     const struct
     {
@@ -46,6 +48,14 @@ TEST (BoundedXml, TextsOfManyTinyNodesAreRefusedForTheirTree)
         // Blanks between elements make no node; a run of text with entities and comments makes one.
         { "blanks", inRoot (juce::String::repeatedString (" \r\n\t", 100000) + "<a/>"), XmlRefusal::none },
         { "one long run", inRoot (juce::String::repeatedString ("x &amp; <!-- y --> ", 50000)),
+          XmlRefusal::none },
+        { "a value of entities", "<a b='" + juce::String::repeatedString ("&lt;", 5000) + "'/>",
+          XmlRefusal::none },
+        { "a long value of entities", "<a b='" + juce::String::repeatedString ("&lt;", 20000) + "'/>",
+          XmlRefusal::tooLarge },
+        { "a long value of runs and entities",
+          "<a b='" + juce::String::repeatedString ("x&#10;", 20000) + "'/>", XmlRefusal::tooLarge },
+        { "a long plain value", "<a b='" + juce::String::repeatedString ("x", 4000000) + "'/>",
           XmlRefusal::none },
     };
     for (const auto& c : cases)

@@ -4,9 +4,8 @@
 #include "framework/platform/SpecialFolders.h"
 #include "framework/settings/SettingsFileLock.h"
 #include "framework/settings/SortXmlAttributes.h"
+#include "framework/settings/UnreadableFiles.h"
 #include "framework/xml/BoundedXml.h"
-
-#include <cstdio>
 
 namespace torvel
 {
@@ -21,7 +20,6 @@ constexpr const char* makerSettingsFileName = "Quillsound.qss";
 constexpr const char* makerSettingsRootName = "QUILLSOUND_GLOBAL_SETTINGS";
 constexpr const char* settingsFileExtension = ".qss";
 constexpr const char* productRootSuffix = "_GLOBAL_SETTINGS";
-constexpr const char* unreadableSuffix = ".unreadable";
 
 // A child of a folder that may be unknown: juce::File would turn an empty parent into the root.
 juce::File childOf (const juce::File& folder, const juce::String& name)
@@ -67,21 +65,6 @@ LoadedFile loadSettingsFile (const juce::String& path, const juce::String& rootN
     return loaded;
 }
 
-// Keeps what is not a settings file under another name before it is replaced, so nothing the user had is
-// lost. Renamed, never copied: copying would read a FIFO or a device. False when it could not be moved: the
-// file must then not be overwritten.
-bool keepUnreadableFile (const juce::File& file)
-{
-    const auto aside = file.getSiblingFile (file.getFileName() + unreadableSuffix).getNonexistentSibling();
-
-    if (std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
-        return false;
-
-    juce::Logger::writeToLog ("Settings file " + file.getFullPathName() + " was not readable; kept as "
-                              + aside.getFullPathName());
-    return true;
-}
-
 // Read, merge and replace under the lock, so that keys another instance saved meanwhile survive.
 bool mergeAndSave (const juce::String& path, const juce::String& rootName,
                    std::unique_ptr<juce::XmlElement>& element, juce::XmlElement& changes)
@@ -94,7 +77,7 @@ bool mergeAndSave (const juce::String& path, const juce::String& rootName,
 
     auto current = loadSettingsFile (path, rootName);
 
-    if (current.unreadable && ! keepUnreadableFile (file))
+    if (current.unreadable && ! keepUnreadableFileAside (file))
         return false;
 
     for (int i = 0; i < changes.getNumAttributes(); ++i)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace
 {
 using torvel::XmlRefusal;
@@ -94,4 +98,32 @@ TEST (BoundedXml, AcceptedTreesTakeNoMoreThanTheirBudget)
         ASSERT_NE (tree, nullptr) << "the tree fits its budget";
         EXPECT_LE ((juce::int64) peak.bytes(), nodeBudget + 2 * (juce::int64) text.getNumBytesAsUTF8());
     }
+}
+
+// Each tree that goes lets the global name pool drop the names nothing holds, while other threads read and
+// hold trees of their own (the preset scanner and the message thread do): their names must stay whole.
+TEST (BoundedXml, TreesReadOnSeveralThreadsKeepTheirNames)
+{
+    constexpr int threads = 4, rounds = 50;
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < threads; ++t)
+        readers.emplace_back (
+            [t, &wrong]
+            {
+                for (int round = 0; round < rounds; ++round)
+                {
+                    const auto name = "t" + juce::String (t) + "r" + juce::String (round);
+                    auto refusal = XmlRefusal::none;
+                    const auto tree = torvel::parseBoundedXml (
+                        "<" + name + " " + name + "a='1'><" + name + "c/></" + name + ">", bounds, refusal);
+                    if (tree == nullptr || tree->getTagName() != name
+                        || tree->getAttributeName (0) != name + "a"
+                        || tree->getChildElement (0)->getTagName() != name + "c")
+                        ++wrong;
+                }
+            });
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ (wrong.load(), 0);
 }

@@ -156,6 +156,12 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
           "This is not a supported Nodewharf patch." },
         { "entity that nothing declares", "<Nodewharf schema=\"1\" a=\"&b;\"><GRAPH/></Nodewharf>",
           "This is not a supported Nodewharf patch." },
+        // The parser would loop for ever on these.
+        { "processing instruction before text", "<Nodewharf schema=\"1\"><GRAPH/><?x?>text</Nodewharf>",
+          "This is not a supported Nodewharf patch." },
+        { "processing instruction before a comment and an entity",
+          "<Nodewharf schema=\"1\"><GRAPH>x<?x?> <!-- c --> &amp;</GRAPH></Nodewharf>",
+          "This is not a supported Nodewharf patch." },
         // The parser's time grows with the square of the distinct names; these are refused before it runs.
         { "one element name past the bound", distinctNames (0, maxPatchXmlNames - 2),
           "This patch holds more names than Nodewharf reads." },

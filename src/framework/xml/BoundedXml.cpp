@@ -41,6 +41,32 @@ bool isNameChar (char c)
     return std::isalnum ((unsigned char) c) != 0 || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
+// Whether text comes after `p` before the next tag, past blanks, comments and processing instructions. Inside
+// an element JUCE's parser skips a processing instruction to look at what follows, and when that is text it
+// goes back to read it as text, which stops at the instruction again: it loops for ever.
+bool textFollows (const char* p)
+{
+    for (;;)
+    {
+        while (isSpace (*p))
+            ++p;
+        if (startsWith (p, "<!--"))
+        {
+            if (! skipPast (p, "-->"))
+                return false;
+        }
+        else if (startsWith (p, "<?"))
+        {
+            if (! skipPast (p, "?>"))
+                return false;
+        }
+        else
+        {
+            return *p != '<' && *p != 0;
+        }
+    }
+}
+
 const char* skipName (const char* p)
 {
     while (isNameChar (*p))
@@ -140,7 +166,7 @@ public:
             }
             else if (p[1] == '?')
             {
-                if (! skipPast (p, "?>"))
+                if (! skipPast (p, "?>") || (depth > 0 && textFollows (p)))
                     return XmlRefusal::notXml;
             }
             else if (p[1] == '/')

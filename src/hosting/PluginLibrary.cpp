@@ -1,8 +1,7 @@
 #include "hosting/PluginLibrary.h"
 
-#include "hosting/PluginHostLog.h"
-
 #include "framework/xml/BoundedXml.h"
+#include "hosting/PluginHostLog.h"
 
 namespace nodewharf
 {

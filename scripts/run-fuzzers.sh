@@ -8,7 +8,7 @@
 #   NODEWHARF_FUZZ_SECONDS    time per target (default 120)
 #   NODEWHARF_FUZZ_JOBS       parallel compile jobs (default 4)
 #   NODEWHARF_FUZZ_TARGETS    readers to run (default: WavetableFile WavetableXml Tuning SampleFile MidiFile
-#                             PatchState)
+#                             PatchState SettingsFile)
 #   NODEWHARF_FUZZ_LARGE_MB   largest input of the patch reader's second job, in MiB (default 4)
 #
 # The patch and state reader runs twice: with inputs up to 64 KiB, and in a second job with inputs up to
@@ -21,7 +21,7 @@ build="${NODEWHARF_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${NODEWHARF_FUZZ_SECONDS:-120}"
 jobs="${NODEWHARF_FUZZ_JOBS:-4}"
 large_mb="${NODEWHARF_FUZZ_LARGE_MB:-4}"
-read -r -a readers <<< "${NODEWHARF_FUZZ_TARGETS:-WavetableFile WavetableXml Tuning SampleFile MidiFile PatchState}"
+read -r -a readers <<< "${NODEWHARF_FUZZ_TARGETS:-WavetableFile WavetableXml Tuning SampleFile MidiFile PatchState SettingsFile}"
 
 "$root/scripts/install-deps.sh"
 if ! dpkg-query -W -f='${Status}' clang libclang-rt-14-dev 2>/dev/null | grep -c "install ok installed" | grep -q 2; then
@@ -54,6 +54,7 @@ folder_of() {
         SampleFile) echo sample-file ;;
         MidiFile) echo midi-file ;;
         PatchState) echo patch-state ;;
+        SettingsFile) echo settings-file ;;
     esac
 }
 

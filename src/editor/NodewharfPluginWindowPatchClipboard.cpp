@@ -20,7 +20,7 @@ void NodewharfPluginWindow::pasteFromClipboard()
 {
     const auto text = torvel::getTextClipboard().getText();
     juce::String error;
-    std::unique_ptr<juce::XmlElement> root;
+    torvel::XmlTree root;
     if (text.getNumBytesAsUTF8() <= (size_t) maximumPastedBytes)
         root = parsePatchXmlText (text, error);
     if (root == nullptr)

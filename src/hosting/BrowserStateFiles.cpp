@@ -1,9 +1,22 @@
 #include "hosting/BrowserStateFiles.h"
 
+#include "assets/RegularFile.h"
 #include "hosting/PluginHostLog.h"
+#include "hosting/PluginLibrary.h"
 
 namespace nodewharf
 {
+namespace
+{
+// A few folder names; a FIFO or a device in its place must not block the panel.
+juce::String readScanFolders (const juce::File& file)
+{
+    constexpr juce::int64 maxScanFoldersBytes = 1024 * 1024;
+    const auto size = regularFileSize (file);
+    return size && *size <= maxScanFoldersBytes ? file.loadFileAsString() : juce::String();
+}
+} // namespace
+
 juce::File knownListFile (const juce::File& dataFolder)
 {
     return dataFolder.getChildFile ("plugins.xml");
@@ -24,10 +37,9 @@ void loadBrowserState (BrowserState& state, const BrowserOptions& options, const
     state.persist = options.persist;
     if (state.persist && dataFolder != juce::File())
     {
-        if (const auto xml = juce::parseXML (knownListFile (dataFolder)))
-            state.knownList.recreateFromXml (*xml);
+        readPluginLibraryFile (knownListFile (dataFolder), state.knownList);
         // FileSearchPath's own parsing splits at ";" outside quotes, trims, drops empty tokens and unquotes.
-        state.extraFolders = juce::FileSearchPath (scanFoldersFile (dataFolder).loadFileAsString());
+        state.extraFolders = juce::FileSearchPath (readScanFolders (scanFoldersFile (dataFolder)));
     }
     for (const auto& type : options.initialTypes)
         state.knownList.addType (type);

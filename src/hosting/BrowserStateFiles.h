@@ -20,9 +20,9 @@ juce::File knownListFile (const juce::File& dataFolder);
 juce::File scanFoldersFile (const juce::File& dataFolder);
 juce::File scanPedalFile (const juce::File& dataFolder);
 
-/** Message thread. Fills a new state from the files of `dataFolder` when `options.persist` is set (a missing
-    or malformed "plugins.xml" leaves the list empty, a missing "paths.txt" adds no folders), then adds the
-    initial types. */
+/** Message thread. Fills a new state from the files of `dataFolder` when `options.persist` is set (a
+    "plugins.xml" that `readPluginLibraryFile` refuses leaves the list empty; a missing "paths.txt", or one
+    that is no regular file of at most 1 MiB, adds no folders), then adds the initial types. */
 void loadBrowserState (BrowserState& state, const BrowserOptions& options, const juce::File& dataFolder);
 
 /** Message thread. Writes "plugins.xml" from the known list when the state persists; a failed write leaves

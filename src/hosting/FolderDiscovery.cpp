@@ -58,7 +58,7 @@ PluginScan::DiscoveryResult requestFolderDiscovery (const juce::String& formatNa
 
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, timeoutMs));
-    std::unique_ptr<juce::XmlElement> reply;
+    torvel::XmlTree reply;
     for (;;)
     {
         if (cancelled())

@@ -77,7 +77,7 @@ bool OutOfProcessPluginScanner::probeFile (const juce::String& formatName,
     if (getTimeoutMs)
         timeoutMs = juce::jmax (1, getTimeoutMs());
 
-    std::unique_ptr<juce::XmlElement> reply;
+    torvel::XmlTree reply;
     auto result = PluginScanCoordinator::WaitResult::waiting;
     while (result == PluginScanCoordinator::WaitResult::waiting)
     {

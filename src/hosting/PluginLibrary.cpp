@@ -1,5 +1,6 @@
 #include "hosting/PluginLibrary.h"
 
+#include "framework/xml/BoundedXml.h"
 #include "hosting/PluginHostLog.h"
 
 namespace nodewharf
@@ -10,17 +11,25 @@ juce::File pluginLibraryFile()
     return folder == juce::File() ? juce::File() : folder.getChildFile ("plugins.xml");
 }
 
+bool readPluginLibraryFile (const juce::File& file, juce::KnownPluginList& list)
+{
+    // A PLUGIN element as JUCE writes it takes about half a kilobyte.
+    static constexpr torvel::XmlBounds bounds {
+        32 * 1024 * 1024, 64, 1024, 1024, 64 * 1024 * 1024, 256 * 1024 * 1024,
+    };
+    auto refusal = torvel::XmlRefusal::none;
+    const auto xml = torvel::readBoundedXmlFile (file, bounds, refusal);
+    if (xml == nullptr || xml->getNumChildElements() > maxPluginLibraryEntries)
+        return false;
+    list.recreateFromXml (*xml);
+    return true;
+}
+
 std::optional<juce::PluginDescription> findInPluginLibrary (const juce::PluginDescription& description)
 {
-    const auto file = pluginLibraryFile();
-    if (! file.existsAsFile())
-        return std::nullopt;
-    const auto xml = juce::XmlDocument::parse (file);
-    if (xml == nullptr)
-        return std::nullopt;
-
     juce::KnownPluginList known;
-    known.recreateFromXml (*xml);
+    if (! readPluginLibraryFile (pluginLibraryFile(), known))
+        return std::nullopt;
     std::optional<juce::PluginDescription> found;
     for (const auto& entry : known.getTypes())
     {

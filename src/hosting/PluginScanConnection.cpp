@@ -182,11 +182,17 @@ juce::MemoryBlock makeReply (const juce::XmlElement& reply)
     return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-std::unique_ptr<juce::XmlElement> parseReply (const juce::MemoryBlock& payload)
+torvel::XmlTree parseReply (const juce::MemoryBlock& payload)
 {
+    // The worker runs plug-ins of other makers, which can write to its pipe: its replies are outside text.
+    static constexpr torvel::XmlBounds bounds {
+        maxReplyBytes, 64, 1024, 1024, 64 * 1024 * 1024, 256 * 1024 * 1024,
+    };
     if (payload.getSize() > maxReplyBytes)
         return nullptr;
-    return juce::parseXML (
-        juce::String::fromUTF8 (static_cast<const char*> (payload.getData()), (int) payload.getSize()));
+    auto refusal = torvel::XmlRefusal::none;
+    return torvel::parseBoundedXml (
+        juce::String::fromUTF8 (static_cast<const char*> (payload.getData()), (int) payload.getSize()),
+        bounds, refusal);
 }
 } // namespace nodewharf::PluginScan

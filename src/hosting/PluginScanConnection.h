@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/scan/ScanProtocol.h"
+#include "framework/xml/BoundedXml.h"
 
 #include <juce_events/juce_events.h>
 
@@ -95,6 +96,6 @@ juce::StringArray readRequestStrings (const juce::MemoryBlock& request, int coun
 juce::MemoryBlock makeReply (const juce::XmlElement& reply);
 
 /** A received reply as XML: null when the payload is larger than `maxReplyBytes` (then not decoded) or its
-    text does not parse. */
-std::unique_ptr<juce::XmlElement> parseReply (const juce::MemoryBlock& payload);
+    text is not XML within the bounds of a reply (no document type, 64 levels, 1024 names). */
+torvel::XmlTree parseReply (const juce::MemoryBlock& payload);
 } // namespace nodewharf::PluginScan

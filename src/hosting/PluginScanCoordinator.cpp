@@ -83,8 +83,7 @@ bool PluginScanCoordinator::sendRequest (const juce::MemoryBlock& request)
     return sendMessage (request);
 }
 
-PluginScanCoordinator::WaitResult PluginScanCoordinator::waitForReply (
-    std::unique_ptr<juce::XmlElement>& reply)
+PluginScanCoordinator::WaitResult PluginScanCoordinator::waitForReply (torvel::XmlTree& reply)
 {
     std::unique_lock<std::mutex> lock (stateLock);
     stateChanged.wait_for (lock, std::chrono::milliseconds (PluginScan::replyPollMs),

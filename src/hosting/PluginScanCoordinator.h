@@ -41,7 +41,7 @@ public:
 
     /** Client thread. Waits at most 50 ms. On `replied` the reply's XML (null when it was not valid) moves
         into `reply`; an earlier reply that nobody took has been discarded. */
-    WaitResult waitForReply (std::unique_ptr<juce::XmlElement>& reply);
+    WaitResult waitForReply (torvel::XmlTree& reply);
 
     /** The private folder that holds this coordinator's pipe; removed by the destructor. */
     const juce::File& getPipeFolder() const noexcept { return pipeFolder; }
@@ -62,7 +62,7 @@ private:
     std::condition_variable stateChanged;
     juce::ChildProcess workerProcess;
     juce::File pipeFolder;
-    std::unique_ptr<juce::XmlElement> pendingReply;
+    torvel::XmlTree pendingReply;
     bool launched = false;
     bool helloReceived = false, replyReady = false, stopped = false;
 };

@@ -2,6 +2,8 @@
 
 #include "presets/PresetFavorites.h"
 
+#include <set>
+
 // The favourite keys: read at every scan, written after every change, and followed through moves, renames
 // and deletions by the file operations.
 
@@ -32,8 +34,10 @@ void PresetBrowser::addFavorite (const juce::String& key)
 
 void PresetBrowser::applyFavoriteFlags()
 {
+    // A search of the list for each preset would take presets times favourites.
+    const std::set<juce::String> favorites (favoriteKeys.begin(), favoriteKeys.end());
     for (auto& preset : presets)
-        preset.isFavorite = favoriteKeys.contains (preset.favoriteKey);
+        preset.isFavorite = favorites.count (preset.favoriteKey) != 0;
 }
 
 juce::StringArray PresetBrowser::findFavoriteKeysInFolder (const juce::File& folder) const

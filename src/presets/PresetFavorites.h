@@ -8,7 +8,8 @@ namespace torvel
 // one writer at a time (the browser writes on the message thread).
 
 /** The keys in the file in order, without empty or repeated ones; any root element is accepted and every
-    child tagged "Preset" (any letter case) gives its "path". A missing or unreadable file gives none. Stored
+    child tagged "Preset" (any letter case) gives its "path". A missing or unreadable file gives none, as
+    does one that is no regular file (a FIFO, a device), larger than 4 MiB or nested past 64 levels. Stored
     in the user's settings folder; never change the names. */
 juce::StringArray readFavoritesFile (const juce::File& file);
 

@@ -40,7 +40,7 @@ int leadingInteger (const juce::String& text)
     return negative ? -value : value;
 }
 
-std::unique_ptr<juce::XmlElement> parsePreset (const juce::File& file)
+torvel::XmlTree parsePreset (const juce::File& file)
 {
     juce::String error;
     return nodewharf::loadPatchXmlFile (file, error);

@@ -3,6 +3,7 @@
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "framework/settings/GlobalSettings.h"
+#include "standalone/StandaloneSettingsFile.h"
 
 namespace nodewharf
 {
@@ -51,7 +52,9 @@ juce::PropertiesFile::Options NodewharfStandaloneApp::settingsOptions()
 
 void NodewharfStandaloneApp::initialise (const juce::String&)
 {
-    appProperties.setStorageParameters (settingsOptions());
+    const auto options = settingsOptions();
+    keepUnreadableSettingsFileAside (options.getDefaultFile());
+    appProperties.setStorageParameters (options);
     auto* settings = appProperties.getUserSettings();
     const auto background =
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);

@@ -5,6 +5,7 @@
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "kit/MessageBoxes.h"
 #include "standalone/StandaloneSettingsComponent.h"
+#include "standalone/StandaloneSettingsFile.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
 namespace torvel
@@ -285,10 +286,10 @@ void TorvelStandalonePluginHolder::reloadAudioDeviceState (
     bool enableAudioInput, const juce::String& preferredDefaultDeviceName,
     const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup)
 {
-    std::unique_ptr<juce::XmlElement> savedState;
+    torvel::XmlTree savedState;
     if (settings != nullptr)
     {
-        savedState = settings->getXmlValue (audioSetupKey);
+        savedState = nodewharf::readXmlSetting (*settings, audioSetupKey);
         shouldMuteInput.setValue (settings->getBoolValue (muteInputKey, true));
     }
 

@@ -14,6 +14,7 @@ TEST (RegressionInputs, EveryKeptInputReadsCleanly)
         { "tuning", test::feedTuning },
         { "sample-file", test::feedSampleFile },
         { "midi-file", test::feedMidiFile },
+        { "settings-file", test::feedSettingsFile },
     });
     EXPECT_GT (replayed, 0);
 }

@@ -1,12 +1,14 @@
 #include "document/DocumentStateExpect.h"
 #include "document/PatchTestHelpers.h"
 
+#include "catalogue/Kind.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -154,6 +156,12 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
           "This is not a supported Nodewharf patch." },
         { "entity that nothing declares", "<Nodewharf schema=\"1\" a=\"&b;\"><GRAPH/></Nodewharf>",
           "This is not a supported Nodewharf patch." },
+        // The parser would loop for ever on these.
+        { "processing instruction before text", "<Nodewharf schema=\"1\"><GRAPH/><?x?>text</Nodewharf>",
+          "This is not a supported Nodewharf patch." },
+        { "processing instruction before a comment and an entity",
+          "<Nodewharf schema=\"1\"><GRAPH>x<?x?> <!-- c --> &amp;</GRAPH></Nodewharf>",
+          "This is not a supported Nodewharf patch." },
         // The parser's time grows with the square of the distinct names; these are refused before it runs.
         { "one element name past the bound", distinctNames (0, maxPatchXmlNames - 2),
           "This patch holds more names than Nodewharf reads." },
@@ -217,6 +225,45 @@ TEST_F (PatchFiles, TheNameBoundsLeaveRoomForEveryKindFullyAssigned)
     collect (*root);
     EXPECT_LE ((int) names.size() * 4, maxPatchXmlNames) << names.size();
     EXPECT_LE (mostAttributes * 2, maxPatchXmlAttributes) << mostAttributes;
+}
+
+// The bounds on the parser's work must leave room for the largest patches the format allows: for the tree's
+// nodes, 128 modules of the kind with the most parameters, each locked and assigned a controller, and all 64
+// snapshots holding every parameter of every module; for the copying of values, 128 Text modules whose notes
+// are line breaks, each written as an entity.
+TEST_F (PatchFiles, TheCostBoundsLeaveRoomForTheLargestPatches)
+{
+    DocumentState notes;
+    for (int32_t id = 1; id <= maxModules; ++id)
+        addModule (notes.patch, kind::text, id).notes = juce::String::repeatedString ("\n", maxNotesLength);
+
+    const auto& catalogue = getModuleCatalogue();
+    const auto widest = std::max_element (catalogue.begin(), catalogue.end(),
+                                          [] (const auto& a, const auto& b)
+                                          { return a.parameters.size() < b.parameters.size(); });
+    DocumentState state;
+    SnapshotParameters full;
+    for (int32_t id = 1; id <= maxModules; ++id)
+    {
+        auto& module = addModule (state.patch, widest->kind, id);
+        module.locked.fill (true);
+        module.midiCC.fill (1);
+        SnapshotKey key {};
+        key[0] = (uint8_t) id;
+        auto& values = full.moduleParameters[key];
+        for (int p = 0; p < maxParameterValues; ++p)
+            values["parameter" + juce::String (p)] = 0.123456f;
+    }
+    const auto snapshot = std::make_shared<const SnapshotParameters> (full);
+    for (auto& slot : state.snapshots)
+        slot = snapshot;
+
+    for (const auto* largest : { &state, &notes })
+    {
+        juce::String error;
+        EXPECT_NE (parsePatchXmlText (writePatchXmlText (*writePatchXml (*largest, {})), error), nullptr)
+            << error;
+    }
 }
 
 // The clipboard or a host may hand over bytes that are not UTF-8; the parser's walk over a broken sequence

@@ -29,7 +29,7 @@ struct CoordinatorTest : ::testing::Test
         return pipes.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "nodewharf-scan-*");
     }
 
-    WaitResult waitUntilDone (PluginScanCoordinator& coordinator, std::unique_ptr<juce::XmlElement>& reply)
+    WaitResult waitUntilDone (PluginScanCoordinator& coordinator, torvel::XmlTree& reply)
     {
         auto result = WaitResult::waiting;
         waitUntil ([&] { return (result = coordinator.waitForReply (reply)) != WaitResult::waiting; },
@@ -125,7 +125,7 @@ TEST_F (CoordinatorTest, ACrashedWorkerIsSeenAsGone)
         ASSERT_TRUE (coordinator.isLaunched());
         ASSERT_TRUE (coordinator.sendRequest (
             PluginScan::makeProbeRequest ("VST", fixturePlugin ("Crashing").getFullPathName())));
-        std::unique_ptr<juce::XmlElement> reply;
+        torvel::XmlTree reply;
         EXPECT_EQ (waitUntilDone (coordinator, reply), WaitResult::workerGone);
         EXPECT_EQ (reply, nullptr);
     }
@@ -140,7 +140,7 @@ TEST_F (CoordinatorTest, OnlyRepliesWakeAWaitingClient)
         PluginScan::makeProbeRequest ("VST", fixturePlugin ("Hanging").getFullPathName())));
 
     // The worker hangs in the plug-in; its echoed heartbeats, and a late greeting, are no reply.
-    std::unique_ptr<juce::XmlElement> reply;
+    torvel::XmlTree reply;
     coordinator.messageReceived (torvel::scanPingMessage);
     coordinator.messageReceived (torvel::scanHelloMessage);
     const auto until = juce::Time::getMillisecondCounter() + 2500;

@@ -4,6 +4,11 @@
 #include "presets/PresetFavorites.h"
 #include "support/RecordingOpener.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 using nodewharf::test::listTree;
 using nodewharf::test::mouseEventFor;
 using nodewharf::test::pumpMessagesUntil;
@@ -123,6 +128,73 @@ TEST (PresetBrowser, FavouritesAreKeptInTheirFileAndListedAsABank)
     rig.browser.onPresetRowClicked (0, mouseEventFor (rig.browser.getPresetList(), { 10.0f, 10.0f }));
     EXPECT_TRUE (torvel::readFavoritesFile (rig.browser.getFavoritesFile()).isEmpty());
     EXPECT_TRUE (rig.rows().isEmpty());
+}
+
+// What stands where the favourites file should be is read only when it is a regular file of a favourites
+// file's size and shape: a FIFO would block the scan's start on the message thread, a device never end, and a
+// text nested 300,000 levels deep overflow the parser's stack. The next favourite replaces it.
+TEST (PresetBrowser, WhatIsNoFavouritesFileGivesNoFavouritesAtOnce)
+{
+    const auto deep =
+        juce::String::repeatedString ("<a>", 300000) + juce::String::repeatedString ("</a>", 300000);
+    using Make = std::function<void (const juce::File&)>;
+    const struct
+    {
+        const char* what;
+        Make make;
+        bool replaced;
+    } cases[] = {
+        { "named pipe",
+          [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); }, true },
+        { "link to a device",
+          [] (const juce::File& f) { ASSERT_EQ (symlink ("/dev/zero", f.getFullPathName().toRawUTF8()), 0); },
+          true },
+        // Not empty: an empty folder would be replaced.
+        { "folder", [] (const juce::File& f) { ASSERT_TRUE (f.getChildFile ("keep").create()); }, false },
+        { "file past the size bound",
+          [] (const juce::File& f)
+          {
+              juce::FileOutputStream out (f);
+              ASSERT_TRUE (out.openedOk() && out.setPosition (4 * 1024 * 1024));
+              out.writeByte ('<');
+          },
+          true },
+        { "nested 300,000 levels deep", [&] (const juce::File& f) { ASSERT_TRUE (f.replaceWithText (deep)); },
+          true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Banks rig;
+        const auto file = rig.browser.getFavoritesFile();
+        c.make (file);
+        rig.scan();
+        EXPECT_TRUE (rig.browser.getFavoriteKeys().isEmpty());
+
+        rig.showBank ("Theirs");
+        rig.browser.onPresetRowClicked (rig.rowOf ("Lead"),
+                                        mouseEventFor (rig.browser.getPresetList(), { 10.0f, 10.0f }));
+        EXPECT_EQ (torvel::readFavoritesFile (file).size(), c.replaced ? 1 : 0);
+        file.deleteRecursively();
+    }
+}
+
+// The file is read and written in one pass: a search of the keys for each key read, or a walk to the end of
+// the elements for each key written, would take the square of their count, minutes for a file of this size.
+TEST (PresetBrowser, AFavouritesFileOfManyKeysIsReadAndWrittenInOnePass)
+{
+    const juce::TemporaryFile file;
+    juce::StringArray keys;
+    for (int i = 0; i < 50000; ++i)
+        keys.add ("Bank/Preset " + juce::String (i) + ".qsp");
+    ASSERT_TRUE (torvel::writeFavoritesFile (file.getFile(), keys));
+    EXPECT_EQ (torvel::readFavoritesFile (file.getFile()), keys);
+
+    // A repeated key is read once.
+    keys.add (keys[7]);
+    ASSERT_TRUE (torvel::writeFavoritesFile (file.getFile(), keys));
+    keys.remove (keys.size() - 1);
+    EXPECT_EQ (torvel::readFavoritesFile (file.getFile()), keys);
 }
 
 TEST (PresetBrowser, RatingsTagsAndAuthorsAreEditedInTheFile)

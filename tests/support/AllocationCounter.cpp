@@ -1,12 +1,34 @@
 #include "support/AllocationCounter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace
 {
 thread_local size_t allocationsOnThisThread = 0;
+// Bytes this thread holds through operator new, as the allocator hands them out, and their highest value.
+// Memory that another thread frees lowers the count; a measurement cares only for its rise.
+thread_local long long heapHeldOnThisThread = 0, heapPeakOnThisThread = 0;
+
+void* counted (void* p) noexcept
+{
+    if (p != nullptr)
+    {
+        heapHeldOnThisThread += (long long) malloc_usable_size (p);
+        heapPeakOnThisThread = std::max (heapPeakOnThisThread, heapHeldOnThisThread);
+    }
+    return p;
+}
+
+void release (void* p) noexcept
+{
+    if (p != nullptr)
+        heapHeldOnThisThread -= (long long) malloc_usable_size (p);
+    std::free (p);
+}
 
 // Every form of the global operator new and delete is replaced, so that each pair meets on malloc and free:
 // a library that takes memory with one form (std::stable_sort's buffer uses the nothrow form) and gives it
@@ -17,9 +39,9 @@ void* tryAllocate (std::size_t size, std::size_t alignment = alignof (std::max_a
     if (size == 0)
         size = 1;
     if (alignment <= alignof (std::max_align_t))
-        return std::malloc (size);
+        return counted (std::malloc (size));
     void* p = nullptr;
-    return posix_memalign (&p, alignment, size) == 0 ? p : nullptr;
+    return posix_memalign (&p, alignment, size) == 0 ? counted (p) : nullptr;
 }
 
 void* allocate (std::size_t size, std::size_t alignment = alignof (std::max_align_t))
@@ -65,51 +87,51 @@ void* operator new[] (std::size_t size, std::align_val_t alignment, const std::n
 
 void operator delete (void* p) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete[] (void* p) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete (void* p, std::size_t) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete[] (void* p, std::size_t) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete (void* p, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete[] (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    release (p);
 }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    release (p);
 }
 
 namespace nodewharf::test
@@ -122,5 +144,22 @@ AllocationCounter::AllocationCounter()
 size_t AllocationCounter::count() const
 {
     return allocationsOnThisThread - start;
+}
+
+HeapPeak::HeapPeak()
+    : start (heapHeldOnThisThread)
+    , outerPeak (heapPeakOnThisThread)
+{
+    heapPeakOnThisThread = heapHeldOnThisThread;
+}
+
+HeapPeak::~HeapPeak()
+{
+    heapPeakOnThisThread = std::max (heapPeakOnThisThread, outerPeak);
+}
+
+size_t HeapPeak::bytes() const
+{
+    return (size_t) std::max (0LL, heapPeakOnThisThread - start);
 }
 } // namespace nodewharf::test

@@ -32,7 +32,7 @@ struct SavedGroupContents
 {
     /** The whole document as parsed (root, patch element, any "SAMPLE" elements), unchanged, so import and
         export pass embedded samples on. */
-    std::unique_ptr<juce::XmlElement> root;
+    torvel::XmlTree root;
     /** The group. After a read that extracted samples, each sample module that names a file holds its decoded
         sample, one shared copy per distinct path; otherwise sample modules hold only their paths. */
     Patch patch;

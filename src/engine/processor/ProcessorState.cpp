@@ -70,7 +70,7 @@ juce::String NodewharfAudioProcessor::readPatchFile (const juce::File& file, Doc
         juce::String error;
         const auto root = loadPatchXmlFile (file, error);
         if (root == nullptr)
-            return patchUnreadable;
+            return error == patchTextTooLarge ? patchTooLarge : patchUnreadable;
         return readPatchXml (*root, state, true, file.getParentDirectory());
     }
     catch (const std::bad_alloc&)

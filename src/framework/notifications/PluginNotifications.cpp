@@ -1,5 +1,7 @@
 #include "framework/notifications/PluginNotifications.h"
 
+#include "framework/xml/BoundedXml.h"
+
 namespace torvel
 {
 namespace
@@ -174,12 +176,12 @@ void PluginNotifications::writeCacheFile (const juce::String& answer)
 void PluginNotifications::parseNews()
 {
     const juce::File cache (settings.getNotificationFile());
-    std::unique_ptr<juce::XmlElement> root;
-    // The file holds what we wrote, CRLF at most doubling it. A document type declaration is refused: its
-    // entities would be expanded, and a notice never needs one.
-    if (cache.existsAsFile() && cache.getSize() <= (juce::int64) maximumAnswerBytes * 2)
-        if (const auto text = cache.loadFileAsString(); ! text.containsIgnoreCase ("<!DOCTYPE"))
-            root = juce::XmlDocument::parse (text);
+    // The file holds what we wrote, CRLF at most doubling it.
+    static constexpr XmlBounds bounds {
+        (juce::int64) maximumAnswerBytes * 2, 64, 1024, 1024, 16 * 1024 * 1024, 16 * 1024 * 1024,
+    };
+    auto refusal = XmlRefusal::none;
+    const auto root = readBoundedXmlFile (cache, bounds, refusal);
 
     int flag = 0;
     juce::Array<Notification> list;

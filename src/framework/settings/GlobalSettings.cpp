@@ -4,6 +4,8 @@
 #include "framework/platform/SpecialFolders.h"
 #include "framework/settings/SettingsFileLock.h"
 #include "framework/settings/SortXmlAttributes.h"
+#include "framework/settings/UnreadableFiles.h"
+#include "framework/xml/BoundedXml.h"
 
 namespace torvel
 {
@@ -18,7 +20,6 @@ constexpr const char* makerSettingsFileName = "Quillsound.qss";
 constexpr const char* makerSettingsRootName = "QUILLSOUND_GLOBAL_SETTINGS";
 constexpr const char* settingsFileExtension = ".qss";
 constexpr const char* productRootSuffix = "_GLOBAL_SETTINGS";
-constexpr const char* unreadableSuffix = ".unreadable";
 
 // A child of a folder that may be unknown: juce::File would turn an empty parent into the root.
 juce::File childOf (const juce::File& folder, const juce::String& name)
@@ -26,10 +27,16 @@ juce::File childOf (const juce::File& folder, const juce::String& name)
     return folder == juce::File() ? juce::File() : folder.getChildFile (name);
 }
 
+// Settings files hold a few dozen keys; a file far past these bounds is no settings file of ours and is
+// treated as unreadable rather than handed to the parser.
+const XmlBounds settingsBounds {
+    1024 * 1024, 64, 1024, 1024, 16 * 1024 * 1024, 64 * 1024 * 1024,
+};
+
 struct LoadedFile
 {
     std::unique_ptr<juce::XmlElement> element;
-    bool unreadable = false; // the file has content that is not XML
+    bool unreadable = false; // something is there that is not a settings file: set it aside before a save
 };
 
 LoadedFile loadSettingsFile (const juce::String& path, const juce::String& rootName)
@@ -40,33 +47,22 @@ LoadedFile loadSettingsFile (const juce::String& path, const juce::String& rootN
     {
         const juce::File file (path);
 
-        if (! file.existsAsFile())
+        if (! file.exists())
             file.create(); // an existing folder of that name is left alone
 
-        if (auto parsed = juce::XmlDocument::parse (file))
+        auto refusal = XmlRefusal::none;
+        if (const auto parsed = readBoundedXmlFile (file, settingsBounds, refusal))
             loaded.element = sortXmlAttributes (*parsed);
+        else if (refusal == XmlRefusal::notOpened)
+            loaded.unreadable = file.exists() && ! file.isDirectory(); // a FIFO, a device, a socket
         else
-            loaded.unreadable = file.existsAsFile() && file.getSize() > 0;
+            loaded.unreadable = file.getSize() > 0;
     }
 
     if (loaded.element == nullptr)
         loaded.element = std::make_unique<juce::XmlElement> (rootName);
 
     return loaded;
-}
-
-// Keeps a file that is not XML under another name before it is replaced, so nothing the user had is lost.
-// False when it could not be moved: the file must then not be overwritten.
-bool keepUnreadableFile (const juce::File& file)
-{
-    const auto aside = file.getSiblingFile (file.getFileName() + unreadableSuffix).getNonexistentSibling();
-
-    if (! file.moveFileTo (aside))
-        return false;
-
-    juce::Logger::writeToLog ("Settings file " + file.getFullPathName() + " was not readable; kept as "
-                              + aside.getFullPathName());
-    return true;
 }
 
 // Read, merge and replace under the lock, so that keys another instance saved meanwhile survive.
@@ -81,7 +77,7 @@ bool mergeAndSave (const juce::String& path, const juce::String& rootName,
 
     auto current = loadSettingsFile (path, rootName);
 
-    if (current.unreadable && ! keepUnreadableFile (file))
+    if (current.unreadable && ! keepUnreadableFileAside (file))
         return false;
 
     for (int i = 0; i < changes.getNumAttributes(); ++i)

@@ -71,7 +71,8 @@ public:
     /** Sets the key to `value` and saves. */
     void setString (const juce::String& key, const juce::String& value);
     /** Merges the keys set since the last load into the file on disk (see the class comment); afterwards
-        this instance holds what was written. A file that was not XML is first renamed aside with the suffix
+        this instance holds what was written. A file that could not be read (not XML, past the bounds of a
+        settings file, or no regular file: a FIFO, a device) is first renamed aside with the suffix
         ".unreadable" (and left as it is when that fails). Returns false when the file could not be written;
         the keys then stay pending. */
     bool save();

@@ -6,7 +6,10 @@
 #include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
 
+#include "support/AllocationCounter.h"
+
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace nodewharf::test
@@ -57,6 +60,26 @@ std::vector<float> render (NodewharfAudioProcessor& processor, int blocks)
     }
     processor.releaseResources();
     return out;
+}
+
+/** The processor state as the host stores it, around a patch text given as it is. */
+juce::MemoryBlock binaryOfText (const juce::String& text)
+{
+    const auto bytes = text.getNumBytesAsUTF8() + 1;
+    juce::MemoryBlock block (8 + bytes);
+    *static_cast<uint32_t*> (block.getData()) = juce::ByteOrder::swapIfBigEndian ((uint32_t) 0x21324356);
+    *static_cast<uint32_t*> (juce::addBytesToPointer (block.getData(), 4)) =
+        juce::ByteOrder::swapIfBigEndian ((uint32_t) bytes);
+    std::memcpy (juce::addBytesToPointer (block.getData(), 8), text.toRawUTF8(), bytes);
+    return block;
+}
+
+/** A readable patch text of `bytes` bytes, nearly all of them empty elements of one name. */
+juce::String tinyElementsPatch (size_t bytes)
+{
+    const juce::String head ("<Nodewharf schema=\"1\"><GRAPH/>"), tail ("</Nodewharf>");
+    const auto elements = (int) ((bytes - (size_t) head.length() - (size_t) tail.length()) / 4);
+    return head + juce::String::repeatedString ("<a/>", elements) + tail;
 }
 
 void writePatchFile (const juce::File& file, const Patch& patch)
@@ -361,6 +384,74 @@ TEST_F (ProcessorStateTest, ReadsOnlyPatchFilesOfAReasonableSize)
         EXPECT_EQ (NodewharfAudioProcessor::readPatchFile (c.file, state), c.message);
         EXPECT_EQ (state.patch.bpm, 55.0f);
     }
+}
+
+// JUCE's parser would build 16 million elements of this text, about 900 MB; it is refused before.
+TEST_F (ProcessorStateTest, PatchesOfTinyElementsAreRefusedWithinBoundedMemory)
+{
+    constexpr size_t textBytes = 64 * 1024 * 1024, memoryBound = 512 * 1024 * 1024;
+    const auto text = tinyElementsPatch (textBytes);
+    const auto file = root.getChildFile ("tiny.qsp");
+    ASSERT_TRUE (file.replaceWithText (text));
+
+    NodewharfAudioProcessor processor;
+    const auto before = stateOf (processor);
+    {
+        const auto state = binaryOfText (text);
+        const HeapPeak peak;
+        restore (processor, state);
+        EXPECT_LT (peak.bytes(), memoryBound);
+    }
+    EXPECT_EQ (stateOf (processor), before);
+
+    const HeapPeak peak;
+    DocumentState state;
+    EXPECT_EQ (NodewharfAudioProcessor::readPatchFile (file, state), "The patch file is too large.");
+    // The file's bytes are read with malloc, which the peak does not see.
+    EXPECT_LT (peak.bytes() + textBytes, memoryBound);
+}
+
+// JUCE keeps the names of the elements and attributes it parses in one global sorted pool, where each new name
+// moves all the names after it. Were the names of one state kept after it was read, each state of fresh names
+// would take longer than the one before: the sixteenth of these took 50 times as long as the first.
+TEST_F (ProcessorStateTest, StatesOfFreshNamesTakeNoLongerOneAfterAnother)
+{
+    constexpr int states = 16, elements = 16, attributesEach = 1000;
+    // Made as text: an element tree would put all their names into the pool before the first load.
+    const auto patch = writePatchXmlText (*writePatchXml (PatchDocument().copyState(), {}));
+    std::vector<juce::MemoryBlock> blocks;
+    for (int i = 0; i < states; ++i)
+    {
+        // Each state's names sort before the last one's, so that every new name moves all those kept.
+        const auto prefix = juce::String::formatted ("s%02d", states - i);
+        juce::MemoryOutputStream junk;
+        for (int e = 0; e < elements; ++e)
+        {
+            junk << "<" << prefix << "_" << e;
+            for (int a = 0; a < attributesEach; ++a)
+                junk << " " << prefix << "e" << e << "a" << a << "=\"1\"";
+            junk << "/>";
+        }
+        const auto text = patch.replace ("bpm=\"120.0\"", "bpm=\"" + juce::String (60 + i) + ".0\"")
+                              .replace ("</Nodewharf>", junk.toString() + "</Nodewharf>");
+        blocks.push_back (binaryOfText (text));
+    }
+
+    NodewharfAudioProcessor processor;
+    std::vector<double> seconds;
+    for (int i = 0; i < states; ++i)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        restore (processor, blocks[(size_t) i]);
+        seconds.push_back ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        ASSERT_EQ (processor.getDocument().copyState().patch.bpm, (float) (60 + i))
+            << "state " << i << " was read";
+    }
+
+    // The faster of two loads, so that one slowed by other work on the machine does not decide.
+    const auto first = std::min (seconds[0], seconds[1]),
+               last = std::min (seconds[states - 2], seconds[states - 1]);
+    EXPECT_LE (last, 2.0 * first + 0.25) << "first " << first << " s, last " << last << " s";
 }
 
 TEST_F (ProcessorStateTest, APresetsMacrosReachTheHostOnceTheLockIsFree)

@@ -4,8 +4,10 @@
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -163,6 +165,75 @@ TEST_F (GlobalSettingsTest, UnreadableFileIsKeptAsideBeforeItIsReplaced)
         kept.add (file.loadFileAsString());
     kept.sort (false);
     EXPECT_EQ (kept, juce::StringArray ({ "<still broken", "not xml at all {" }));
+}
+
+// What stands where a settings file should be is never handed to the parser unless it is a regular file of a
+// settings file's size and shape: a FIFO would block the program's start, a device never end, and a text
+// nested 300,000 levels deep overflow the parser's stack. Each gives the defaults at once and is kept aside by
+// the next save, as an unreadable file is.
+TEST_F (GlobalSettingsTest, WhatIsNoSettingsFileGivesDefaultsAndIsKeptAside)
+{
+    const auto deep =
+        juce::String::repeatedString ("<a>", 300000) + juce::String::repeatedString ("</a>", 300000);
+    juce::String manyNames ("<S");
+    for (int i = 0; i < 2000; ++i)
+        manyNames << " k" << i << "=\"1\"";
+    manyNames << "/>";
+
+    using Make = std::function<void (const juce::File&)>;
+    const struct
+    {
+        const char* what;
+        Make make;
+        bool keptAside;
+    } cases[] = {
+        { "named pipe",
+          [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); }, true },
+        { "link to a device",
+          [] (const juce::File& f) { ASSERT_EQ (symlink ("/dev/zero", f.getFullPathName().toRawUTF8()), 0); },
+          true },
+        { "file past the size bound",
+          [] (const juce::File& f)
+          {
+              juce::FileOutputStream out (f);
+              ASSERT_TRUE (out.openedOk() && out.setPosition (1024 * 1024));
+              out.writeByte ('<');
+          },
+          true },
+        { "nested 300,000 levels deep", [&] (const juce::File& f) { ASSERT_TRUE (f.replaceWithText (deep)); },
+          true },
+        { "more names than settings hold",
+          [&] (const juce::File& f) { ASSERT_TRUE (f.replaceWithText (manyNames)); }, true },
+        // Not empty: an empty folder would be replaced.
+        { "folder", [] (const juce::File& f) { ASSERT_TRUE (f.getChildFile ("keep").create()); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFolder().deleteRecursively();
+        settingsFolder().createDirectory();
+        c.make (productFile());
+        struct stat made;
+        ASSERT_EQ (lstat (productFile().getFullPathName().toRawUTF8(), &made), 0);
+
+        torvel::GlobalSettings settings;
+        EXPECT_EQ (settings.getInt ("TextSize", 7), 7);
+        settings.setInt ("TextSize", 1, false);
+        EXPECT_EQ (settings.save(), c.keptAside);
+
+        const auto aside = settingsFolder().getChildFile ("Nodewharf.qss.unreadable");
+        struct stat kept;
+        EXPECT_EQ (lstat (aside.getFullPathName().toRawUTF8(), &kept) == 0, c.keptAside);
+        if (c.keptAside)
+        {
+            EXPECT_EQ (kept.st_mode & S_IFMT, made.st_mode & S_IFMT) << "moved, not copied";
+            EXPECT_EQ (torvel::GlobalSettings().getInt ("TextSize", 0), 1);
+        }
+        else
+        {
+            EXPECT_TRUE (productFile().isDirectory());
+        }
+    }
 }
 
 TEST_F (GlobalSettingsTest, InstancesSeeOthersAfterAReloadAndNeverLoseTheirKeys)

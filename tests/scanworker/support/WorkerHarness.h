@@ -103,7 +103,7 @@ public:
         return reply;
     }
 
-    std::unique_ptr<juce::XmlElement> nextReplyXml (int timeoutMs)
+    torvel::XmlTree nextReplyXml (int timeoutMs)
     {
         const auto reply = nextReply (timeoutMs);
         return reply ? PluginScan::parseReply (*reply) : nullptr;

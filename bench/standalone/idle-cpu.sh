@@ -14,11 +14,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 home="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/config/Quillsound" "$home/data/Quillsound/Presets/Nodewharf/Factory"
+mkdir -p "$home/config/Quillsound" "$home/factory/Nodewharf"
 # A label style chosen before, so that the first-run prompt does not cover the editor.
 echo '<Nodewharf_GLOBAL_SETTINGS PatchLabels="descriptive"/>' >"$home/config/Quillsound/Nodewharf.qss"
-cp "$here/ten-modules.qsp" "$home/data/Quillsound/Presets/Nodewharf/Factory/(Init).qsp"
-HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" >"$home/program.log" 2>&1 &
+# The factory bank of this home alone, in place of the one installed beside the program.
+cp "$here/ten-modules.qsp" "$home/factory/Nodewharf/(Init).qsp"
+NODEWHARF_FACTORY_PRESETS_DIR="$home/factory" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" >"$home/program.log" 2>&1 &
 pid=$!
 
 # The window is made twice at start (full screen makes a new X window): look until one stays.

@@ -133,15 +133,18 @@ protected:
         shown.emplace (*editor);
     }
 
-    /** Chooses the chorus in the open picker and expects it added, alone, at `local` (canvas pixels). */
+    /** Chooses the chorus in the open picker and expects it added, alone, at the free place in view nearest
+        `local` (canvas pixels): the press point lies too low for all of it to be seen there. */
     void expectChorusAddedAt (juce::Point<int> local)
     {
+        const auto expected =
+            snapToGrid16 (canvas().freeSpotInView (kind::chorus, canvas().screenToCanvas (local.toFloat())));
         ASSERT_TRUE (chooseInPicker ("chorus"));
         const auto state = processor->getDocument().copyState();
         ASSERT_EQ (state.patch.modules.size(), 3u);
         const auto& added = state.patch.modules.back();
         EXPECT_EQ (added.kind, kind::chorus);
-        EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+        EXPECT_EQ (juce::Point (added.x, added.y), expected);
     }
 
     void TearDown() override

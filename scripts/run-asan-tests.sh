@@ -4,13 +4,19 @@
 # and runs the whole test suite. No plug-ins and no benchmarks, light optimisation with line tables only and
 # unoptimised test code, so the build stays short. Fails on a build failure, a failing test or any sanitizer
 # report.
+#   run-asan-tests.sh [build | test]   only builds, or only runs the tests of a folder built before
 set -euo pipefail
+
+step="${1:-all}"
+case "$step" in
+    all | build | test) ;;
+    *) echo "Usage: $0 [build | test]" >&2; exit 2 ;;
+esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${NODEWHARF_ASAN_BUILD_DIR:-$root/build-asan}"
 jobs="${NODEWHARF_ASAN_JOBS:-$(nproc)}"
 
-"$root/scripts/install-deps.sh"
 # UndefinedBehaviorSanitizer's checks stay recoverable so that its suppressions apply; halt_on_error stops the
 # test at the first report that is not suppressed.
 sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
@@ -19,12 +25,16 @@ sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-poi
 # looks for a glibc malloc header): its exit check then scans a made-up range and dies ("Tracer caught signal
 # 11"). In the static TLS it scans them as every thread's own.
 sanitizers="$sanitizers -ftls-model=initial-exec"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-    -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF -DNODEWHARF_SANITIZER_BUILD=ON
-cmake --build "$build" --parallel "$jobs"
+if [ "$step" != test ]; then
+    "$root/scripts/install-deps.sh"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
+        -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
+        -DNODEWHARF_BUILD_PLUGINS=OFF -DNODEWHARF_BUILD_BENCHMARKS=OFF -DNODEWHARF_SANITIZER_BUILD=ON
+    cmake --build "$build" --parallel "$jobs"
+fi
+[ "$step" = build ] && exit 0
 
 # allocator_may_return_null: a test that asks for more memory than the machine has (a tape echo at an absurd
 # rate) checks that the allocation fails cleanly, so the allocator must answer it with null (bad_alloc in

@@ -1,6 +1,6 @@
 #include "hosting/HostNativeSurface.h"
 
-#include "hosting/HostNativeShape.h"
+#include "hosting/HostNativeWindows.h"
 
 #include <cmath>
 
@@ -311,19 +311,11 @@ void Surface::setNativeEnabled (bool enabled)
 
 juce::Image Surface::captureNativeImage()
 {
-    auto* peer = getPeer();
-    if (! isNativeWindowShowing() || peer == nullptr)
+    if (! isNativeWindowShowing() || getPeer() == nullptr)
         return {};
     // The top-level window's pixels hold the embedded editor's window where it is mapped.
-    const auto whole = juce::createSnapshotOfNativeWindow (peer->getNativeHandle());
-    if (! whole.isValid())
-        return {};
     auto& top = *getTopLevelComponent();
-    const auto scale = (float) whole.getWidth() / (float) std::max (1, top.getWidth());
-    const auto area =
-        (top.getLocalArea (this, getLocalBounds()).toFloat() * scale).getSmallestIntegerContainer();
-    const auto clipped = area.getIntersection (whole.getBounds());
-    return clipped.isEmpty() ? juce::Image() : whole.getClippedImage (clipped).createCopy();
+    return copyDesktopWindowPixels (top, top.getLocalArea (this, getLocalBounds()));
 }
 
 void Surface::beginPreview (juce::Image image)

@@ -3,6 +3,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "editor/WindowFixture.h"
+#include "hosting/HostNativeWindows.h"
 #include "hosting/HostedPlugin.h"
 #include "hosting/PluginLibrary.h"
 #include "hosting/panels/HostParameters.h"
@@ -348,6 +349,22 @@ TEST_F (HostNativeEditorWindowTest, TheEmbeddedWindowFollowsAPanAsAStillImageFir
 
     const auto before = s.getScreenBounds();
     const auto seenBefore = grab (before, "host-native-probe-before");
+    // The still image is what the screen shows there, channel for channel.
+    auto& top = *s.getTopLevelComponent();
+    const auto still = hostNative::copyDesktopWindowPixels (top, top.getLocalArea (&s, s.getLocalBounds()));
+    ASSERT_EQ (still.getBounds(), seenBefore.getBounds());
+    int unlike = 0, sampled = 0;
+    for (int y = 0; y < still.getHeight(); y += 3)
+        for (int x = 0; x < still.getWidth(); x += 3, ++sampled)
+        {
+            const auto p = still.getPixelAt (x, y), q = seenBefore.getPixelAt (x, y);
+            unlike += std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()) })
+                              > 4
+                          ? 1
+                          : 0;
+        }
+    EXPECT_LT (unlike, sampled / 50);
     processor->getDocument().setView (140.0f, 60.0f, 0.8f, true);
     pumpMessages (20);
     EXPECT_NE (s.getPreviewState(), hostNative::NavigationSurface::noPreview) << "moving: a still image";

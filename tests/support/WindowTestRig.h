@@ -100,7 +100,13 @@ struct OnDesktop
     behave as on a desktop. */
 struct WindowManager
 {
-    WindowManager() { started = process.start (juce::StringArray { "openbox", "--sm-disable" }, 0); }
+    // Ended with the test process, should it die: a manager left on the shared display would frame the
+    // windows of the tests after it.
+    WindowManager()
+    {
+        started = process.start (
+            juce::StringArray { "setpriv", "--pdeathsig", "KILL", "openbox", "--sm-disable" }, 0);
+    }
     ~WindowManager()
     {
         process.kill();

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// The calls on the X windows of embedded plug-in editors, through a connection of our own.
 namespace nodewharf::hostNative
 {
 /** Shapes the windows of the plug-in editors embedded under `root` (JUCE's XEmbed hosts) to `shape`, given
@@ -14,4 +15,10 @@ bool shapeEmbeddedWindows (juce::Component& root, const juce::RectangleList<int>
     windows inside it, a plug-in's own among them, show only there. An empty shape hides them all while they
     stay mapped. Whether the window was shaped. Message thread. */
 bool shapeDesktopWindow (juce::Component& window, const juce::RectangleList<int>& shape);
+
+/** A copy of what the desktop window of `window` shows (the windows inside it included) in `area`, given in
+    its own coordinates, at the window's pixel size. Read here rather than through JUCE's snapshot of a native
+    window, whose image reads a flag it never set when it is freed. Invalid when the window is not on the
+    desktop or the server gives nothing. Message thread. */
+juce::Image copyDesktopWindowPixels (juce::Component& window, juce::Rectangle<int> area);
 } // namespace nodewharf::hostNative

@@ -1,9 +1,10 @@
-#include "hosting/HostNativeShape.h"
+#include "hosting/HostNativeWindows.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
 // After JUCE: Xlib's macros would clash with JUCE's names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 #include <functional>
@@ -62,6 +63,23 @@ std::vector<::XRectangle> windowRectangles (
     return rectangles;
 }
 
+/** One 8-bit channel of Xlib's true-colour pixels, given by its mask. */
+struct Channel
+{
+    explicit Channel (unsigned long mask)
+    {
+        while (mask != 0 && ((mask >> shift) & 1) == 0)
+            ++shift;
+        bits = mask >> shift;
+    }
+    juce::uint8 of (unsigned long pixel) const
+    {
+        return bits == 0 ? 0 : (juce::uint8) (((pixel >> shift) & bits) * 255 / bits);
+    }
+    int shift = 0;
+    unsigned long bits = 0;
+};
+
 void applyShape (::Display* display, ::Window window, std::vector<::XRectangle> rectangles)
 {
     ::XShapeCombineRectangles (display, window, ShapeBounding, 0, 0, rectangles.data(),
@@ -119,5 +137,44 @@ bool shapeDesktopWindow (juce::Component& window, const juce::RectangleList<int>
                     (window.getLocalBounds().toDouble() * scale).toNearestInt()));
     ::XSync (display, False);
     return true;
+}
+juce::Image copyDesktopWindowPixels (juce::Component& window, juce::Rectangle<int> area)
+{
+    auto* peer = window.getPeer();
+    auto* display = peer != nullptr && window.isOnDesktop() ? shapeDisplay() : nullptr;
+    if (display == nullptr)
+        return {};
+    const auto scale = (double) window.getDesktopScaleFactor() * peer->getPlatformScaleFactor();
+    const auto pixels = (area.toDouble() * scale)
+                            .getSmallestIntegerContainer()
+                            .getIntersection ((window.getLocalBounds().toDouble() * scale).toNearestInt());
+    if (pixels.isEmpty())
+        return {};
+    const IgnoredErrors ignored;
+    auto* image = ::XGetImage (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(),
+                               pixels.getX(), pixels.getY(), (unsigned int) pixels.getWidth(),
+                               (unsigned int) pixels.getHeight(), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    juce::Image copy (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
+    {
+        const Channel red (image->red_mask), green (image->green_mask), blue (image->blue_mask);
+        // 32-bit pixels in this machine's byte order are read straight from the rows, others through Xlib.
+        const bool direct = image->bits_per_pixel == 32
+                            && image->byte_order == (juce::ByteOrder::isBigEndian() ? MSBFirst : LSBFirst);
+        const juce::Image::BitmapData out (copy, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < pixels.getHeight(); ++y)
+        {
+            const auto* row = reinterpret_cast<const juce::uint32*> (image->data + y * image->bytes_per_line);
+            for (int x = 0; x < pixels.getWidth(); ++x)
+            {
+                const auto p = direct ? (unsigned long) row[x] : XGetPixel (image, x, y);
+                reinterpret_cast<juce::PixelRGB*> (out.getPixelPointer (x, y))
+                    ->setARGB (255, red.of (p), green.of (p), blue.of (p));
+            }
+        }
+    }
+    XDestroyImage (image);
+    return copy;
 }
 } // namespace nodewharf::hostNative

@@ -125,15 +125,17 @@ juce::String presetBoxText (NodewharfPluginWindow& window)
     return "no box";
 }
 
-/** The open message box, once it shows. */
+/** The open message box, once the server shows it. */
 juce::AlertWindow* openMessageBox()
 {
     juce::AlertWindow* box = nullptr;
+    // Shown by the server too: a click before that finds nothing to press.
     pumpUntil (
         [&box]
         {
             box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-            return box != nullptr && box->isShowing();
+            return box != nullptr && box->isShowing()
+                   && ! test::shownBounds (*box->getTopLevelComponent()).isEmpty();
         },
         5000);
     return box;
@@ -147,6 +149,28 @@ juce::Button* boxButton (juce::AlertWindow& box, const juce::String& text)
             button != nullptr && button->getButtonText() == text)
             return button;
     return nullptr;
+}
+
+/** Whether the server gives the keys to `window`, whatever JUCE believes. */
+bool serverFocusIsOn (juce::Component& window)
+{
+    juce::ChildProcess focus;
+    return focus.start (juce::StringArray { "xdotool", "getwindowfocus" })
+           && focus.readAllProcessOutput().trim().getLargeIntValue()
+                  == (juce::int64) (juce::pointer_sized_uint) window.getWindowHandle();
+}
+
+/** Clicks `button` where the server shows its window: a loaded window manager moves a new window a while after
+    it shows, and JUCE learns of it only when the window next moves. */
+void clickOnShown (juce::Component& button)
+{
+    auto& window = *button.getTopLevelComponent();
+    const auto screen = test::shownBounds (window).getPosition()
+                        + window.getLocalPoint (&button, button.getLocalBounds().getCentre());
+    ASSERT_TRUE (xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) }));
+    pumpMessages (150);
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    pumpMessages (250);
 }
 
 /** Answers the browser's file choosers with `answer` (the desktop's dialogs are not what is tested). */
@@ -383,7 +407,7 @@ TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatc
     test::captureScreen (open.window->getScreenBounds(), "preset-next-unsaved-question");
     auto* cancel = boxButton (*question, "Cancel");
     ASSERT_NE (cancel, nullptr);
-    clickOn (*cancel);
+    clickOnShown (*cancel);
     ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 5000));
     EXPECT_EQ (document.copyState().patch.voices, 3);
     EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());
@@ -394,13 +418,23 @@ TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatc
     ASSERT_NE (question, nullptr);
     auto* ok = boxButton (*question, "OK");
     ASSERT_NE (ok, nullptr);
-    clickOn (*ok);
+    clickOnShown (*ok);
     ASSERT_TRUE (pumpUntil ([&] { return processor.getCurrentPresetPath() == second.getFullPathName(); }));
     EXPECT_EQ (document.copyState().patch.voices, 4);
     EXPECT_EQ (presetBoxText (window), "Second");
 
-    // Ctrl+Z on the canvas: the patch before the load, under its own name, still marked.
-    window.getCanvas().grabKeyboardFocus();
+    // Ctrl+Z on the canvas: the patch before the load, under its own name, still marked. Under load the window
+    // manager gives the keys back to the program's window a while after the question went.
+    auto& canvas = window.getCanvas();
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            if (! canvas.hasKeyboardFocus (false))
+                canvas.grabKeyboardFocus();
+            return open.window->isActiveWindow() && canvas.hasKeyboardFocus (false)
+                   && serverFocusIsOn (*open.window);
+        },
+        5000));
     press ("ctrl+z");
     ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 3; }, 5000));
     EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());

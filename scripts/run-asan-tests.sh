@@ -61,9 +61,10 @@ for program in tools/nodewharf_render_instrument tools/nodewharf_render_effect s
         exit 1
     fi
 done
-# Plug-ins of other makers loaded into the test process (Debian's VST2s) leak on unloading, and once unloaded
-# their frames cannot be named for a suppression: that test runs alone without leak checking, every other
-# check on.
-realPlugins='RealVst2sLoadPlayAndRestoreInProcess'
+# Plug-ins of other makers loaded into the test process (Debian's VST2s) leak on unloading, some runs more than
+# others, and once unloaded their frames cannot be named for a suppression: the tests that load them (the
+# hosting test and the window tests of hosted editors across a restart) run apart without leak checking, every
+# other check on.
+realPlugins='RealVst2sLoadPlayAndRestoreInProcess|HostedPluginsRestartWindowTest'
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -E "$realPlugins"
 ASAN_OPTIONS="$ASAN_OPTIONS detect_leaks=0" ctest --test-dir "$build" --output-on-failure -R "$realPlugins"

@@ -126,6 +126,8 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
     const int channels = (int) reader->numChannels;
     if (reader->lengthInSamples > maxDecodedSampleValues / channels)
         return tooLargeMessage;
+    if (reader->input != nullptr && promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
+        return incompleteMessage;
 
     auto sample = std::make_shared<SampleData>();
     sample->sampleRate = reader->sampleRate;
@@ -161,8 +163,6 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
         return tooLargeMessage;
     if (refusal != FileRefusal::none)
         return missingMessage;
-    if (reader != nullptr && promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
-        return incompleteMessage;
     return decodeSampleFile (reader.get(), out, withOctaves);
 }
 } // namespace nodewharf

@@ -39,12 +39,12 @@ using SampleDataPtr = std::shared_ptr<const SampleData>;
 void buildSampleOctaves (SampleData& sample);
 
 /** Caller's thread; allocates. Decodes everything `reader` (may be null) offers, cleaning non-finite values to
-    0 and clamping the rest to -1..1; with `withOctaves` the peaks and octave copies are built too. Returns ""
+    0 and clamping the rest to -1..1; a WAV or AIFF stream shorter than its header says is incomplete; with `withOctaves` the peaks and octave copies are built too. Returns ""
     and replaces `out`, or returns the user-facing message and leaves `out` unchanged. */
 juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& out, bool withOctaves);
 
 /** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file into `out` as `decodeSampleFile`
-    does; a WAV or AIFF file shorter than its header says is incomplete. Only an existing regular file is opened
+    does. Only an existing regular file is opened
     (never a folder, device or FIFO), up to `maxSampleFileBytes`; anything else is a missing sample. */
 juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves);
 

@@ -14,8 +14,9 @@ namespace nodewharf::hostNative
 {
 namespace
 {
-/** A connection of our own: a window's shape is kept by the server, whichever client set it. */
-::Display* shapeDisplay()
+/** A connection of our own: a window's shape is kept by the server, whichever client set it, and its pixels
+    are read here without JUCE's images. */
+::Display* ownDisplay()
 {
     static ::Display* const display = ::XOpenDisplay (nullptr);
     return display;
@@ -91,7 +92,7 @@ bool shapeEmbeddedWindows (juce::Component& root, const juce::RectangleList<int>
 {
     std::vector<juce::XEmbedComponent*> embeds;
     collectEmbeds (root, embeds);
-    auto* display = embeds.empty() ? nullptr : shapeDisplay();
+    auto* display = embeds.empty() ? nullptr : ownDisplay();
     if (display == nullptr)
         return false;
     bool shaped = false;
@@ -124,7 +125,7 @@ bool shapeEmbeddedWindows (juce::Component& root, const juce::RectangleList<int>
 bool shapeDesktopWindow (juce::Component& window, const juce::RectangleList<int>& shape)
 {
     auto* peer = window.getPeer();
-    auto* display = peer != nullptr && window.isOnDesktop() ? shapeDisplay() : nullptr;
+    auto* display = peer != nullptr && window.isOnDesktop() ? ownDisplay() : nullptr;
     if (display == nullptr)
         return false;
     const auto scale = (double) window.getDesktopScaleFactor() * peer->getPlatformScaleFactor();
@@ -138,10 +139,11 @@ bool shapeDesktopWindow (juce::Component& window, const juce::RectangleList<int>
     ::XSync (display, False);
     return true;
 }
+
 juce::Image copyDesktopWindowPixels (juce::Component& window, juce::Rectangle<int> area)
 {
     auto* peer = window.getPeer();
-    auto* display = peer != nullptr && window.isOnDesktop() ? shapeDisplay() : nullptr;
+    auto* display = peer != nullptr && window.isOnDesktop() ? ownDisplay() : nullptr;
     if (display == nullptr)
         return {};
     const auto scale = (double) window.getDesktopScaleFactor() * peer->getPlatformScaleFactor();

@@ -116,10 +116,6 @@ bool feedSampleFile (const uint8_t* data, size_t size)
     std::unique_ptr<juce::AudioFormatReader> reader (
         formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (data + 1, size - 1, false)));
 
-    // As the loader does: a header that claims more audio than the bytes hold is refused before decoding (the
-    // format's reader would make up the rest as silence).
-    if (reader != nullptr && promisesMoreThanItHolds (*reader, (juce::int64) size - 1))
-        return true;
     SampleDataPtr out;
     const bool withOctaves = (data[0] & 1) != 0;
     if (decodeSampleFile (reader.get(), out, withOctaves).isNotEmpty())

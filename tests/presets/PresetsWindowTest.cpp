@@ -160,13 +160,10 @@ bool serverFocusIsOn (juce::Component& window)
                   == (juce::int64) (juce::pointer_sized_uint) window.getWindowHandle();
 }
 
-/** Clicks `button` where the server shows its window: a loaded window manager moves a new window a while after
-    it shows, and JUCE learns of it only when the window next moves. */
+/** Clicks `button` where the server shows it. */
 void clickOnShown (juce::Component& button)
 {
-    auto& window = *button.getTopLevelComponent();
-    const auto screen = test::shownBounds (window).getPosition()
-                        + window.getLocalPoint (&button, button.getLocalBounds().getCentre());
+    const auto screen = test::drawnBounds (button).getCentre();
     ASSERT_TRUE (xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) }));
     pumpMessages (150);
     ASSERT_TRUE (xdotool ({ "click", "1" }));

@@ -11,6 +11,7 @@
 
 using nodewharf::test::ChoiceDeviceType;
 using nodewharf::test::click;
+using nodewharf::test::drawnBounds;
 using nodewharf::test::pointAt;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
@@ -31,13 +32,6 @@ juce::Component* menuItem (juce::Component& menu, const juce::String& text)
             handler != nullptr && handler->getTitle() == text)
             return child;
     return nullptr;
-}
-
-/** Where `part` is drawn on the screen: its place in its window, from where the window really is. */
-juce::Rectangle<int> drawnBounds (juce::Component& part)
-{
-    auto* window = part.getTopLevelComponent();
-    return window->getLocalArea (&part, part.getLocalBounds()) + shownBounds (*window).getPosition();
 }
 
 /** Adds two device types of our own to the main window's devices and opens the dialog; the dialog, a tenth of

@@ -71,4 +71,12 @@ inline juce::Rectangle<int> shownBounds (juce::Component& window)
     return { value ("Absolute upper-left X").getIntValue(), value ("Absolute upper-left Y").getIntValue(),
              value ("Width").getIntValue(), value ("Height").getIntValue() };
 }
+
+/** Where `part` is drawn on the screen: its place in its window, from where the window really is (a loaded
+    window manager moves a new window a while after it shows, and JUCE learns of it only when it next moves). */
+inline juce::Rectangle<int> drawnBounds (juce::Component& part)
+{
+    auto* window = part.getTopLevelComponent();
+    return window->getLocalArea (&part, part.getLocalBounds()) + shownBounds (*window).getPosition();
+}
 } // namespace nodewharf::test

@@ -160,6 +160,22 @@ bool serverFocusIsOn (juce::Component& window)
                   == (juce::int64) (juce::pointer_sized_uint) window.getWindowHandle();
 }
 
+/** Waits until the server gives the keys to `window` and JUCE to `target` or a component within it: under load
+    the window manager gives them back a while after a question or message box went. `takeFocus` moves JUCE's
+    focus to `target` first, for a target a person would click before typing. */
+bool keysReach (juce::TopLevelWindow& window, juce::Component& target, bool takeFocus)
+{
+    return pumpUntil (
+        [&]
+        {
+            if (takeFocus && ! target.hasKeyboardFocus (false))
+                target.grabKeyboardFocus();
+            return window.isActiveWindow() && target.hasKeyboardFocus (! takeFocus)
+                   && serverFocusIsOn (window);
+        },
+        5000);
+}
+
 /** Clicks `button` where the server shows it. */
 void clickOnShown (juce::Component& button)
 {
@@ -422,16 +438,7 @@ TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatc
 
     // Ctrl+Z on the canvas: the patch before the load, under its own name, still marked. Under load the window
     // manager gives the keys back to the program's window a while after the question went.
-    auto& canvas = window.getCanvas();
-    ASSERT_TRUE (pumpUntil (
-        [&]
-        {
-            if (! canvas.hasKeyboardFocus (false))
-                canvas.grabKeyboardFocus();
-            return open.window->isActiveWindow() && canvas.hasKeyboardFocus (false)
-                   && serverFocusIsOn (*open.window);
-        },
-        5000));
+    ASSERT_TRUE (keysReach (*open.window, window.getCanvas(), true));
     press ("ctrl+z");
     ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 3; }, 5000));
     EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());
@@ -598,6 +605,7 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
     EXPECT_EQ (listTree (factory), factoryBefore);
 
     // Next steps through the bank, from the last bass to the first drum pattern.
+    ASSERT_TRUE (keysReach (*open.window, browser, false));
     press ("Escape");
     ASSERT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); }));
     auto* next = childTitled (window, "Next Preset");

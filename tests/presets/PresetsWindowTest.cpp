@@ -151,29 +151,48 @@ juce::Button* boxButton (juce::AlertWindow& box, const juce::String& text)
     return nullptr;
 }
 
-/** Whether the server gives the keys to `window`, whatever JUCE believes. */
-bool serverFocusIsOn (juce::Component& window)
+/** The window the server gives the keys to. */
+juce::int64 serverFocus()
 {
     juce::ChildProcess focus;
     return focus.start (juce::StringArray { "xdotool", "getwindowfocus" })
-           && focus.readAllProcessOutput().trim().getLargeIntValue()
-                  == (juce::int64) (juce::pointer_sized_uint) window.getWindowHandle();
+               ? focus.readAllProcessOutput().trim().getLargeIntValue()
+               : -1;
+}
+
+juce::int64 windowId (juce::Component& window)
+{
+    return (juce::int64) (juce::pointer_sized_uint) window.getWindowHandle();
+}
+
+/** Where the keys go, as JUCE and the server see it, for a failure's message. */
+juce::String keysFacts (juce::TopLevelWindow& window)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return "active " + juce::String ((int) window.isActiveWindow()) + ", JUCE's focus on "
+           + (focused == nullptr
+                  ? juce::String ("nothing")
+                  : focused->getTitle() + " " + focused->getComponentID() + " " + typeid (*focused).name())
+           + ", the server's on " + juce::String (serverFocus()) + ", the window is "
+           + juce::String (windowId (window));
 }
 
 /** Waits until the server gives the keys to `window` and JUCE to `target` or a component within it: under load
     the window manager gives them back a while after a question or message box went. `takeFocus` moves JUCE's
     focus to `target` first, for a target a person would click before typing. */
-bool keysReach (juce::TopLevelWindow& window, juce::Component& target, bool takeFocus)
+testing::AssertionResult keysReach (juce::TopLevelWindow& window, juce::Component& target, bool takeFocus)
 {
-    return pumpUntil (
-        [&]
-        {
-            if (takeFocus && ! target.hasKeyboardFocus (false))
-                target.grabKeyboardFocus();
-            return window.isActiveWindow() && target.hasKeyboardFocus (! takeFocus)
-                   && serverFocusIsOn (window);
-        },
-        5000);
+    if (pumpUntil (
+            [&]
+            {
+                if (takeFocus && ! target.hasKeyboardFocus (false))
+                    target.grabKeyboardFocus();
+                return window.isActiveWindow() && target.hasKeyboardFocus (! takeFocus)
+                       && serverFocus() == windowId (window);
+            },
+            5000))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << keysFacts (window);
 }
 
 /** Clicks `button` where the server shows it. */
@@ -440,7 +459,8 @@ TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatc
     // manager gives the keys back to the program's window a while after the question went.
     ASSERT_TRUE (keysReach (*open.window, window.getCanvas(), true));
     press ("ctrl+z");
-    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 3; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 3; }, 5000))
+        << keysFacts (*open.window);
     EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());
     EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window) == "First *"; }, 3000))
         << presetBoxText (window);
@@ -496,22 +516,22 @@ TEST (PresetsWindow, ASearchListsOnlyTheChosenBanksMatches)
 namespace
 {
 /** The message box the browser showed, its title and text as a screen reader reads them, after it is
-    closed. Empty when none opened. */
+    answered with Return once the server gives it the keys. Empty when none opened. */
 juce::String takeMessageBox()
 {
-    juce::AlertWindow* box = nullptr;
+    juce::Component::SafePointer<juce::AlertWindow> box;
     pumpUntil (
         [&box]
         {
             box = dynamic_cast<juce::AlertWindow*> (
                 juce::ModalComponentManager::getInstance()->getModalComponent (0));
-            return box != nullptr;
+            return box != nullptr && serverFocus() == windowId (*box);
         });
     if (box == nullptr)
         return {};
     const auto text = box->getDescription();
-    box->exitModalState (1);
-    pumpMessages (150);
+    press ("Return");
+    EXPECT_TRUE (pumpUntil ([&box] { return box == nullptr; })) << "Return answers the box";
     return text;
 }
 
@@ -607,7 +627,7 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
     // Next steps through the bank, from the last bass to the first drum pattern.
     ASSERT_TRUE (keysReach (*open.window, browser, false));
     press ("Escape");
-    ASSERT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (*open.window);
     auto* next = childTitled (window, "Next Preset");
     ASSERT_NE (next, nullptr);
     clickOn (*next);

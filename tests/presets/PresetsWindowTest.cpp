@@ -519,14 +519,11 @@ namespace
     answered with Return once the server gives it the keys. Empty when none opened. */
 juce::String takeMessageBox()
 {
-    juce::Component::SafePointer<juce::AlertWindow> box;
-    pumpUntil (
-        [&box]
-        {
-            box = dynamic_cast<juce::AlertWindow*> (
-                juce::ModalComponentManager::getInstance()->getModalComponent (0));
-            return box != nullptr && serverFocus() == windowId (*box);
-        });
+    juce::Component::SafePointer<juce::AlertWindow> box (openMessageBox());
+    if (box == nullptr)
+        return {};
+    EXPECT_TRUE (pumpUntil ([&box] { return box == nullptr || serverFocus() == windowId (*box); }))
+        << "the server gives the box the keys";
     if (box == nullptr)
         return {};
     const auto text = box->getDescription();

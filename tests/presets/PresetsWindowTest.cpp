@@ -419,6 +419,24 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
 
 namespace
 {
+/** Waits until `file` is the current preset or a message box opens, whichever comes first: a question
+    comes before the load it asks about, a refusal before what would follow the click. */
+testing::AssertionResult loadsWithoutABox (NodewharfAudioProcessor& processor, const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (! pumpUntil (
+            [&]
+            {
+                return processor.getCurrentPresetPath() == path
+                       || juce::Component::getCurrentlyModalComponent() != nullptr;
+            }))
+        return testing::AssertionFailure()
+               << "the current preset stayed " << processor.getCurrentPresetPath();
+    if (auto* box = juce::Component::getCurrentlyModalComponent())
+        return testing::AssertionFailure() << "a box opened instead: " << box->getDescription();
+    return testing::AssertionSuccess();
+}
+
 /** Two presets of one bank, First (2 voices) and Second (4 voices), First loaded and then changed to 3 voices:
     the box shows "First *". */
 struct TwoPresets
@@ -464,14 +482,7 @@ TEST (PresetsWindow, NextWithUnsavedChangesLoadsAtOnceAndUndoBringsBackThePatchA
     auto& document = presets.document;
 
     clickOn (titledChild (window, "Next Preset"));
-    // A question would come before the load: whichever comes first shows which happened.
-    ASSERT_TRUE (pumpUntil (
-        [&]
-        {
-            return processor.getCurrentPresetPath() == presets.second.getFullPathName()
-                   || juce::Component::getCurrentlyModalComponent() != nullptr;
-        }));
-    ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "Next asked before loading";
+    ASSERT_TRUE (loadsWithoutABox (processor, presets.second));
     EXPECT_EQ (document.copyState().patch.voices, 4);
     EXPECT_EQ (presetBoxText (window), "Second");
     auto& top = *presets.open.window;
@@ -672,16 +683,8 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
         const auto row = rowNames (browser).indexOf (click.name);
         ASSERT_GE (row, 0);
         clickOn (list, rowPoint (list, row, browser.columnLeft (click.column) + click.x), 2);
-        const auto path =
-            factory.getChildFile (juce::String ("Basses/") + click.name + ".qsp").getFullPathName();
-        ASSERT_TRUE (pumpUntil (
-            [&]
-            {
-                return processor.getCurrentPresetPath() == path
-                       || juce::Component::getCurrentlyModalComponent() != nullptr;
-            }));
-        ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr)
-            << "the double click raised a message";
+        ASSERT_TRUE (loadsWithoutABox (
+            processor, factory.getChildFile (juce::String ("Basses/") + click.name + ".qsp")));
         EXPECT_FALSE (browser.getInlineEditor().isVisible());
         EXPECT_EQ (presetBox->getText(), click.name);
     }

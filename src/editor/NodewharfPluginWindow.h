@@ -146,8 +146,8 @@ public:
     /** The processor's preset-modified flag and the box's " *" mark; cleared, the box shows the current
         preset again. */
     void setPresetModified (bool modified);
-    /** Prev Preset (-1) and Next Preset (+1). With unsaved changes it asks first, OK/Cancel, whether to
-        discard them; Cancel keeps the patch. */
+    /** Prev Preset (-1) and Next Preset (+1): the preset box steps at once, unsaved changes or not; undo
+        brings the patch before back. */
     void stepPreset (int direction);
     /** The save window's callback: saves the patch as the preset `info` names, with its metadata, and makes
         it the current preset. "" on success, else the message, nothing written then: a bank or category

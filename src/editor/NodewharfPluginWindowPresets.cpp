@@ -20,14 +20,6 @@ juce::String quoted (const juce::String& name)
     return juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + name
            + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"));
 }
-
-void stepBox (torvel::ComboboxSubmenu& box, int direction)
-{
-    if (direction < 0)
-        box.selectPreviousPreset();
-    else
-        box.selectNextPreset();
-}
 } // namespace
 
 juce::PopupMenu NodewharfPluginWindow::makeVoicesMenu() const
@@ -136,23 +128,11 @@ void NodewharfPluginWindow::setPresetModified (bool modified)
 
 void NodewharfPluginWindow::stepPreset (int direction)
 {
-    if (! port.isPresetModified())
-    {
-        stepBox (presetBox, direction);
-        return;
-    }
-    // The step would replace the patch at once; undo brings it back, but nothing would have said so.
-    const auto name = torvel::presetDisplayName (port.getCurrentPresetPath());
-    ui::showOkCancelBoxAsync (
-        this, "Unsaved Changes",
-        (name.isEmpty() ? juce::String ("The patch") : quoted (name))
-            + " has unsaved changes. Discard them and load the " + (direction < 0 ? "previous" : "next")
-            + " preset?",
-        [safeThis = juce::Component::SafePointer<NodewharfPluginWindow> (this), direction] (int)
-        {
-            if (safeThis != nullptr)
-                stepBox (safeThis->presetBox, direction);
-        });
+    // No question first, even with unsaved changes: the load is one undo step, so nothing is lost.
+    if (direction < 0)
+        presetBox.selectPreviousPreset();
+    else
+        presetBox.selectNextPreset();
 }
 
 void NodewharfPluginWindow::configurePresetBrowser()
@@ -188,7 +168,6 @@ void NodewharfPluginWindow::showPresetSave()
 {
     presetSaveWindow.presetsRoot = port.getPresetsFolder().getFullPathName();
     presetSaveWindow.excludedFolderNames = { torvel::savedGroupsName };
-    presetSaveWindow.factoryFolder = {};
     presetSaveWindow.wantedWidth = saveWindowSize;
     presetSaveWindow.wantedHeight = saveWindowSize;
     presetSaveWindow.layoutPanel();
@@ -202,7 +181,7 @@ juce::String NodewharfPluginWindow::savePresetAs (const torvel::PresetInfo& info
         || info.category.equalsIgnoreCase (torvel::savedGroupsName))
         return "Saved Groups is reserved for module selections.";
     if (info.bank.equalsIgnoreCase (torvel::factoryName))
-        return "The Factory bank is read-only. Choose another bank.";
+        return torvel::factoryBankRefusal;
     for (const auto& [text, what, optional] :
          { std::tuple (info.bank, "bank", false), std::tuple (info.category, "category", true),
            std::tuple (info.name, "preset", false) })
@@ -262,7 +241,7 @@ void NodewharfPluginWindow::finishDeletePreset (const torvel::PresetFileIdentity
     }
     if (port.getCurrentPresetPath() == asked.file)
         port.setCurrentPresetPath ({});
-    if (presetBox.getCurrentPresetPath() == asked.file)
+    if (presetBrowser.getSelectedPresetPath() == asked.file)
         presetBrowser.selectPresetPath ({});
     presetBrowser.requestRescan();
 }

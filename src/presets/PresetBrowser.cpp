@@ -192,8 +192,9 @@ void PresetBrowser::attachToEditor (ComboboxSubmenu& box, std::function<juce::St
     setCurrentPresetPath (currentPresetProvider ? currentPresetProvider() : juce::String());
 
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
+    // The box names the patch that plays: a row selected without loading (a click on its tags) is not it.
     box.setPresetProvider ([safeThis]
-                           { return safeThis != nullptr ? safeThis->selectedPresetPath : juce::String(); },
+                           { return safeThis != nullptr ? safeThis->loadedPresetPath() : juce::String(); },
                            [safeThis] (int direction)
                            {
                                if (safeThis != nullptr)
@@ -261,6 +262,11 @@ void PresetBrowser::selectPresetPath (const juce::String& path)
         presetBox->setCurrentPreset ({}, false, false);
 }
 
+juce::String PresetBrowser::loadedPresetPath() const
+{
+    return currentPresetProvider ? currentPresetProvider() : currentPresetPath;
+}
+
 void PresetBrowser::loadSelectedPreset()
 {
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
@@ -272,6 +278,9 @@ void PresetBrowser::loadSelectedPreset()
     loadingPreset = false;
     if (currentPresetProvider)
         currentPresetPath = currentPresetProvider();
+    // The box names what plays, and that changed only now.
+    if (presetBox != nullptr)
+        presetBox->setCurrentPreset ({}, false, false);
 }
 
 void PresetBrowser::setWantedPanelSize (int width, int height)

@@ -103,10 +103,10 @@ public:
 
     // The editor
 
-    /** Attaches the header preset box (kept through a weak reference), which then shows what this browser
-        selects and sends its steps here; the provider reports the processor's current preset path and the
-        load callback loads `getSelectedPresetPath`. Starts the 100 ms timer that follows the current
-        preset. */
+    /** Attaches the header preset box (kept through a weak reference), which then shows the provider's
+        current preset (never a row only selected here) and sends its steps here; the provider reports the
+        processor's current preset path and the load callback loads `getSelectedPresetPath`. Starts the
+        100 ms timer that follows the current preset. */
     void attachToEditor (ComboboxSubmenu& presetBox, std::function<juce::String()> currentPresetProvider,
                          std::function<void()> loadCallback);
     /** Replaces the load callback and shows the browser over its parent, fading in, with a scan. */
@@ -117,7 +117,7 @@ public:
     void syncToCurrentPreset();
     /** Selects `path`; an absolute path also makes the lists show its bank and category. */
     void setCurrentPresetPath (const juce::String& path);
-    /** Selects `path` (kept while its row is filtered out); the preset box shows it. */
+    /** Selects `path` (kept while its row is filtered out); the preset box shows the current preset again. */
     void selectPresetPath (const juce::String& path);
     const juce::String& getSelectedPresetPath() const noexcept { return selectedPresetPath; }
     const juce::String& getSelectedPresetName() const noexcept { return selectedPresetName; }
@@ -353,6 +353,8 @@ private:
     void writeEditedMetadata (PresetEntry& preset);
     void processPendingSteps();
     int findSelectedRow() const;
+    /** The processor's current preset: the provider's answer, or the last one known without a provider. */
+    juce::String loadedPresetPath() const;
     void updateBankPhotoButton();
     void placeFolderRenameField();
     void styleTextEditor (PresetBrowserMetadataEditor& field);

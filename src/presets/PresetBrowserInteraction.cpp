@@ -50,6 +50,10 @@ void PresetBrowser::onPresetRowClicked (int row, const juce::MouseEvent& event)
         presetList->selectRow (row);
         return;
     }
+    // The second click of a double click on the preset its first click loaded loads nothing: one undo step.
+    if (event.getNumberOfClicks() > 1
+        && presets[(size_t) visiblePresets[(size_t) row]].file == loadedPresetPath())
+        return;
     selectAndLoadPreset (row);
 }
 
@@ -79,8 +83,19 @@ void PresetBrowser::onPresetRowDoubleClicked (int row, const juce::MouseEvent& e
         return;
     }
     const auto column = columnAt (event.x);
-    if (column == nameColumn || column == tagsColumn || column == authorColumn)
-        beginInlineEdit (row, column);
+    if (column != nameColumn && column != tagsColumn && column != authorColumn)
+        return;
+    if (row < 0 || row >= (int) visiblePresets.size())
+        return;
+    // A row that cannot be edited opens no editor and raises no refusal: the double click loads it, as a click
+    // on its name does, unless its preset is the one playing.
+    if (const auto& preset = presets[(size_t) visiblePresets[(size_t) row]]; ! preset.isEditable)
+    {
+        if (preset.file != loadedPresetPath())
+            selectAndLoadPreset (row);
+        return;
+    }
+    beginInlineEdit (row, column);
 }
 
 int PresetBrowser::ratingAtPosition (int x) const

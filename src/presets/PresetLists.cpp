@@ -116,9 +116,12 @@ std::vector<int> filterPresets (const std::vector<PresetEntry>& presets, const P
     for (int i = 0; i < (int) presets.size(); ++i)
     {
         const auto& preset = presets[(size_t) i];
-        // The search narrows what the bank and category lists show, as the rows shown beside it say.
-        if (passesBankFilter (preset, filter.bank) && (! withCategory || preset.category == category)
-            && (search.isEmpty() || containsText (preset, search)))
+        // A search looks through every bank: a part of an author's name finds the author's presets wherever
+        // they lie, whatever bank and category are chosen.
+        const auto passes = search.isNotEmpty() ? containsText (preset, search)
+                                                : passesBankFilter (preset, filter.bank)
+                                                      && (! withCategory || preset.category == category);
+        if (passes)
             rows.push_back (i);
     }
 

@@ -51,9 +51,10 @@ std::vector<SidebarItem> makeCategoryItems (const std::vector<PresetEntry>& pres
                                             const std::vector<PresetFolderEntry>& folderEntries,
                                             const juce::String& bank);
 
-/** The preset rows, indices into `presets`: the presets of `filter.bank` and `category` (empty for all), and
-    of those, when the trimmed search text is not empty, the ones whose name, bank, category, tags or author
-    hold it; sorted stably by `order`, and with `grouped` by category first whatever the direction. */
+/** The preset rows, indices into `presets`: while the trimmed search text is not empty, the presets of every
+    bank whose name, bank, category, tags or author hold it (bank and category do not apply); otherwise the
+    presets of `filter.bank` and `category` (empty for all); sorted stably by `order`, and with `grouped` by
+    category first whatever the direction. */
 std::vector<int> filterPresets (const std::vector<PresetEntry>& presets, const PresetFilter& filter,
                                 const juce::String& category, const PresetSortOrder& order, bool grouped);
 

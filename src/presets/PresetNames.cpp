@@ -7,6 +7,7 @@ const juce::String favoritesName ("Favorites");
 const juce::String allCategoriesName ("All Categories");
 const juce::String factoryName ("Factory");
 const juce::String savedGroupsName ("Saved Groups");
+const juce::String factoryBankRefusal ("The Factory bank is read-only. Choose another bank.");
 const juce::String presetNameRemovedCharacters ("\"@,;:<>*^|?\\/");
 
 namespace

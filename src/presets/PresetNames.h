@@ -17,6 +17,8 @@ extern const juce::String allCategoriesName;
 extern const juce::String factoryName;
 /** The saved-group library inside the presets root; never a bank or category of presets. */
 extern const juce::String savedGroupsName;
+/** Why a preset cannot be saved into the bank `factoryName`, which is read-only. */
+extern const juce::String factoryBankRefusal;
 
 /** The 13 characters a preset name drops. */
 extern const juce::String presetNameRemovedCharacters;

@@ -70,13 +70,15 @@ void PresetSaveWindow::showFor (const juce::String& currentPresetPath, SaveCallb
         presetsRoot =
             settings.getPresetsFolder (nodewharf::isEffectEditionLinked() ? "NodewharfFX" : "Nodewharf")
                 .getFullPathName();
-    if (factoryFolder.isEmpty())
-        factoryFolder = juce::File (presetsRoot).getChildFile (factoryName).getFullPathName();
     juce::File (presetsRoot).createDirectory();
 
     auto [bank, category] = locatePreset (currentPresetFile);
-    if (bank.isEmpty())
+    // Presets go into the user's banks only: a changed factory preset is saved into "User".
+    if (bank.isEmpty() || bank.equalsIgnoreCase (factoryName))
+    {
         bank = userBank;
+        category = {};
+    }
     newBankField.clear();
     newCategoryField.clear();
     tagsField.setText (currentMetadata.tags, juce::dontSendNotification);
@@ -112,41 +114,26 @@ std::pair<juce::String, juce::String> PresetSaveWindow::locatePreset (const juce
 {
     const auto below = [&path] (const juce::String& folder)
     { return folder.isNotEmpty() && path.startsWith (folder + juce::File::getSeparatorString()); };
-    juce::String base;
-    auto isFactory = false;
-    if (below (presetsRoot))
-        base = presetsRoot;
-    else if (below (factoryFolder))
-    {
-        base = factoryFolder;
-        isFactory = true;
-    }
-    else
+    if (! below (presetsRoot))
         return {};
 
     juce::StringArray parts;
-    parts.addTokens (path.substring (base.length()), juce::File::getSeparatorString(), {});
+    parts.addTokens (path.substring (presetsRoot.length()), juce::File::getSeparatorString(), {});
     parts.removeEmptyStrings();
-    juce::String bank = isFactory ? factoryName : juce::String(), category;
-    if (isFactory)
-    {
-        if (parts.size() >= 2)
-            category = parts[0];
-    }
-    else
-    {
-        if (parts.size() >= 2)
-            bank = parts[0];
-        if (parts.size() >= 3)
-            category = parts[1];
-    }
+    juce::String bank, category;
+    if (parts.size() >= 2)
+        bank = parts[0];
+    if (parts.size() >= 3)
+        category = parts[1];
     return { bank, category };
 }
 
 void PresetSaveWindow::fillBanks (const juce::String& bank)
 {
-    juce::StringArray names { userBank, factoryName };
-    names.addArray (subFolderNames (juce::File (presetsRoot), excludedFolderNames, names));
+    // A "Factory" folder in the root would be listed in the same bank as the read-only factory presets.
+    juce::StringArray names { userBank };
+    names.addArray (
+        subFolderNames (juce::File (presetsRoot), excludedFolderNames, { userBank, factoryName }));
     bankBox->clear (juce::dontSendNotification);
     bankBox->addItem (newBankText, newBankItemId);
     bankBox->addSeparator();
@@ -158,8 +145,6 @@ void PresetSaveWindow::fillBanks (const juce::String& bank)
 
 juce::String PresetSaveWindow::folderOfBank (const juce::String& bank) const
 {
-    if (bank.equalsIgnoreCase (factoryName) && factoryFolder.isNotEmpty())
-        return factoryFolder;
     return juce::File (presetsRoot).getChildFile (bank).getFullPathName();
 }
 
@@ -251,6 +236,8 @@ juce::String PresetSaveWindow::checkTypedNames() const
     for (const auto& name : { selectedBankName(), selectedCategoryName() })
         if (isReservedFolderName (name) || name == allCategoriesName)
             return "Choose a valid folder name";
+    if (selectedBankName().equalsIgnoreCase (factoryName))
+        return factoryBankRefusal;
     return {};
 }
 
@@ -273,8 +260,7 @@ void PresetSaveWindow::save()
         return;
     }
     const juce::File folder (info.folder);
-    if (! juce::File (info.file).isAChildOf (juce::File (presetsRoot))
-        && ! juce::File (info.file).isAChildOf (juce::File (factoryFolder)))
+    if (! juce::File (info.file).isAChildOf (juce::File (presetsRoot)))
     {
         showError ("The preset must be saved inside the preset library.");
         return;

@@ -54,7 +54,7 @@ public:
     void layoutPanel();
 
     /** The bank and category of a preset path: below `presetsRoot` the first folder is the bank and the
-        second the category; below `factoryFolder` the bank is "Factory". ("", "") elsewhere. */
+        second the category. ("", "") elsewhere. */
     std::pair<juce::String, juce::String> locatePreset (const juce::String& path) const;
     void fillBanks (const juce::String& bank);
     void fillCategories (const juce::String& bank, const juce::String& category);
@@ -82,8 +82,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
+    /** The user's banks: the only place the window saves into ("Factory" is never one of them). */
     juce::String presetsRoot;
-    juce::String factoryFolder;
     juce::StringArray excludedFolderNames;
     int wantedWidth = 320, wantedHeight = 320;
     Dialogs dialogs;

@@ -235,43 +235,60 @@ TEST_F (TopBarTest, AnEditMarksThePresetAndLoadingClearsTheMark)
 }
 
 // The program closed with "*" shown and opened again: the patch is still not the preset's, and says so,
-// also after an edit is undone.
-TEST_F (TopBarTest, TheMarkOfUnsavedChangesSurvivesARestart)
+// also after an edit is undone, until the patch is saved or a preset is loaded.
+TEST_F (TopBarTest, TheMarkOfUnsavedChangesSurvivesARestartUntilThePatchIsSavedOrLoaded)
 {
     const auto file = writePreset ("m.qsp", 100.0f);
+    const auto restart = [this]
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        editor.reset();
+        processor = std::make_unique<NodewharfAudioProcessor>();
+        processor->setPatchLabelsMode (1);
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        open();
+        pumpMessages();
+    };
+    const auto editAndUndo = [this] (int voices)
+    {
+        processor->getDocument().setVoices (voices);
+        pumpMessages();
+        const auto edited = presetBox().getText();
+        processor->getDocument().undo();
+        pumpMessages();
+        return edited + " | " + presetBox().getText();
+    };
     open();
     window().loadPreset (file.getFullPathName());
     processor->getDocument().setVoices (3);
     pumpMessages();
     ASSERT_EQ (presetBox().getText(), "m *");
-    juce::MemoryBlock state;
-    processor->getStateInformation (state);
-    editor.reset();
-
-    processor = std::make_unique<NodewharfAudioProcessor>();
-    processor->setPatchLabelsMode (1);
-    processor->setStateInformation (state.getData(), (int) state.getSize());
-    open();
-    pumpMessages();
+    restart();
     EXPECT_EQ (processor->getCurrentPresetPath(), file.getFullPathName());
     EXPECT_EQ (presetBox().getText(), "m *");
-    processor->getDocument().setVoices (5);
-    pumpMessages();
-    processor->getDocument().undo();
-    pumpMessages();
-    EXPECT_EQ (presetBox().getText(), "m *");
+    EXPECT_EQ (editAndUndo (5), "m * | m *");
 
-    // Loading the preset clears it, and a saved state says so.
+    // Saved, the patch is its file: an edit undone leaves it unmarked.
+    torvel::PresetInfo info;
+    info.bank = "Bank";
+    info.name = "saved";
+    ASSERT_EQ (window().savePresetAs (info), "");
+    pumpMessages();
+    EXPECT_EQ (presetBox().getText(), "saved");
+    EXPECT_EQ (editAndUndo (6), "saved * | saved");
+
+    // Loading a preset clears it too, and a saved state says so.
+    processor->getDocument().setVoices (7);
+    pumpMessages();
+    restart();
+    ASSERT_EQ (presetBox().getText(), "saved *");
     window().loadPreset (file.getFullPathName());
     pumpMessages();
-    processor->getStateInformation (state);
-    editor.reset();
-    processor = std::make_unique<NodewharfAudioProcessor>();
-    processor->setPatchLabelsMode (1);
-    processor->setStateInformation (state.getData(), (int) state.getSize());
-    open();
-    pumpMessages();
     EXPECT_EQ (presetBox().getText(), "m");
+    restart();
+    EXPECT_EQ (presetBox().getText(), "m");
+    EXPECT_EQ (editAndUndo (8), "m * | m");
 }
 
 TEST_F (TopBarTest, RandomizeAndTheTransportMakeOneUndoStepEachAndTheHistoryButtonsFollow)
@@ -513,6 +530,7 @@ TEST_F (TopBarTest, TheSaveCallbackRefusesBadNamesAndSavesWithMetadata)
         const char *bank, *category, *name, *refusal;
     } cases[] = {
         { "Saved Groups", "", "x", "Saved Groups is reserved for module selections." },
+        { "factory", "", "x", "The Factory bank is read-only. Choose another bank." },
         { "Bank", "saved groups", "x", "Saved Groups is reserved for module selections." },
         { "", "", "x", "The bank name is empty." },
         { "..", "", "x", "The bank name cannot be only dots." },

@@ -106,6 +106,105 @@ TEST (PresetBrowser, StepsRunThroughTheWholeBankCategoryByCategory)
     EXPECT_EQ (rig.browser.getSelectedPresetName(), "Bass");
 }
 
+// The preset box names the preset that plays, never a row only selected; a row that cannot be edited loads on
+// a double click of its cells instead of refusing an editor. The clicks come as the list delivers a double
+// click: the first click, the double click, the second click.
+TEST (PresetBrowser, TheBoxNamesThePresetThatPlaysAndADoubleClickLoadsARowThatCannotBeEdited)
+{
+    struct Case
+    {
+        const char* what;
+        const char* row;
+        int column;
+        bool twice;
+        juce::StringArray loads;
+        const char* box;
+        bool editor;
+    };
+    const Case cases[] = {
+        { "a click on the tags selects", "Wide Pad", PresetBrowser::tagsColumn, false, {}, "Bass", false },
+        { "a click on the author selects",
+          "Wide Pad",
+          PresetBrowser::authorColumn,
+          false,
+          {},
+          "Bass",
+          false },
+        { "a click on the name loads",
+          "Wide Pad",
+          PresetBrowser::nameColumn,
+          false,
+          { "Wide Pad" },
+          "Wide Pad",
+          false },
+        { "a double click on the tags of a row that cannot be edited loads it",
+          "Wide Pad",
+          PresetBrowser::tagsColumn,
+          true,
+          { "Wide Pad" },
+          "Wide Pad",
+          false },
+        { "a double click on its name loads it once",
+          "Wide Pad",
+          PresetBrowser::nameColumn,
+          true,
+          { "Wide Pad" },
+          "Wide Pad",
+          false },
+        { "a double click on the tags of the user's row edits them",
+          "Lead",
+          PresetBrowser::tagsColumn,
+          true,
+          {},
+          "Bass",
+          true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Rig rig;
+        rig.tree.write ("Mine/Bass.qsp");
+        rig.tree.write ("Mine/Lead.qsp");
+        const auto factory = rig.tree.base.getChildFile ("Factory");
+        factory.getChildFile ("Pads").createDirectory();
+        factory.getChildFile ("Pads/Wide Pad.qsp").replaceWithText ("<Nodewharf/>");
+        rig.browser.setLocations ({ { rig.tree.root.getFullPathName(), {}, "Factory", false, true },
+                                    { factory.getFullPathName(), "Factory", "Factory", true, false } });
+        rig.scan();
+        torvel::ComboboxSubmenu box (rig.tree.root);
+        auto current = rig.tree.path ("Mine/Bass.qsp");
+        juce::StringArray loads;
+        rig.browser.attachToEditor (
+            box, [&current] { return current; },
+            [&]
+            {
+                current = rig.browser.getSelectedPresetPath();
+                loads.add (rig.browser.getSelectedPresetName());
+            });
+        rig.browser.setSearchText (c.row);
+        ASSERT_EQ (rig.rows(), juce::StringArray ({ c.row }));
+
+        auto& list = rig.browser.getPresetList();
+        const auto at = [&] (int clicks)
+        {
+            return mouseEventFor (list, { (float) rig.browser.columnLeft (c.column) + 20.0f, 10.0f },
+                                  juce::ModifierKeys::leftButtonModifier, {}, false, clicks);
+        };
+        rig.browser.onPresetRowClicked (0, at (1));
+        if (c.twice)
+        {
+            rig.browser.onPresetRowDoubleClicked (0, at (2));
+            rig.browser.onPresetRowClicked (0, at (2));
+        }
+        EXPECT_EQ (rig.browser.getSelectedPresetName(), c.row);
+        EXPECT_EQ (loads, c.loads);
+        EXPECT_EQ (box.getText(), c.box);
+        EXPECT_EQ (rig.browser.getInlineEditor().isVisible(), c.editor);
+        EXPECT_EQ (rig.messages, juce::StringArray());
+        rig.browser.commitInlineEdit (false);
+    }
+}
+
 TEST (PresetBrowser, FavouritesAreKeptInTheirFileAndListedAsABank)
 {
     Banks rig;

@@ -103,6 +103,25 @@ TEST (PresetSaveWindow, OpensForAPresetWithItsBankCategoryAndMetadata)
     EXPECT_EQ (rig.window.getCategoryBox().getText(), "No Category");
 }
 
+// Presets are saved into the user's banks only: a "Factory" folder in the root (which the browser would list
+// in the bank of the read-only factory presets) is not offered, and a preset found there opens for "User".
+TEST (PresetSaveWindow, OffersTheUsersBanksOnly)
+{
+    SaveRig rig;
+    const auto old = rig.tree.write ("Factory/Basses/Old Bass.qsp");
+    rig.tree.write ("Mine/Pad.qsp");
+    rig.open (old.getFullPathName());
+    juce::StringArray banks;
+    for (int i = 0; i < rig.window.getBankBox().getNumItems(); ++i)
+        banks.add (rig.window.getBankBox().getItemText (i));
+    EXPECT_EQ (banks, juce::StringArray ({ "New Bank...", "User", "Mine" }));
+    EXPECT_EQ (rig.window.getBankBox().getText(), "User");
+    EXPECT_EQ (rig.window.getCategoryBox().getText(), "No Category");
+    rig.window.save();
+    ASSERT_EQ (rig.saved.size(), 1u);
+    EXPECT_EQ (rig.saved[0].file, rig.tree.path ("User/Old Bass.qsp"));
+}
+
 TEST (PresetSaveWindow, ANewBankGrowsThePanelAndSaveHandsOverWhereThePresetGoes)
 {
     SaveRig rig;
@@ -174,6 +193,7 @@ TEST (PresetSaveWindow, TypedNamesAreRefusedAsTheSaveCallbackRefusesThem)
           "The bank name cannot hold a separator or a control character." },
         { "a bank of dots", "Pad", "..", "The bank name cannot be only dots." },
         { "a bank named like a list", "Pad", "Favorites", "Choose a valid folder name" },
+        { "the read-only bank", "Pad", "factory", "The Factory bank is read-only. Choose another bank." },
     };
     for (const auto& c : cases)
     {

@@ -117,12 +117,18 @@ juce::Component& titledChild (NodewharfPluginWindow& window, const juce::String&
     throw std::runtime_error (("no " + title).toStdString());
 }
 
-juce::String presetBoxText (NodewharfPluginWindow& window)
+torvel::ComboboxSubmenu* presetBoxOf (NodewharfPluginWindow& window)
 {
     for (auto* child : window.getChildren())
         if (auto* box = dynamic_cast<torvel::ComboboxSubmenu*> (child))
-            return box->getText();
-    return "no box";
+            return box;
+    return nullptr;
+}
+
+juce::String presetBoxText (NodewharfPluginWindow& window)
+{
+    const auto* box = presetBoxOf (window);
+    return box != nullptr ? box->getText() : "no box";
 }
 
 /** The open message box, once the server shows it. */
@@ -243,6 +249,12 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
         clickOn (*saveButton);
         auto& form = window.getPresetSaveWindow();
         ASSERT_TRUE (pumpUntil ([&form] { return form.isVisible() && form.getAlpha() > 0.9f; }));
+
+        // Saving goes to the user's banks only: the read-only "Factory" is not offered.
+        juce::StringArray banks;
+        for (int i = 0; i < form.getBankBox().getNumItems(); ++i)
+            banks.add (form.getBankBox().getItemText (i));
+        EXPECT_EQ (banks, juce::StringArray ({ "New Bank...", "User" }));
 
         // The name field has the focus with its text selected: typing replaces it.
         type ("Warm Pad");
@@ -405,76 +417,125 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
     root.deleteRecursively();
 }
 
-// Next with "*" shown: the program asks before the patch goes, Cancel keeps it, OK loads the next preset;
-// Ctrl+Z then brings the patch back, and with it its own preset's name.
-TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatchItBringsBack)
+namespace
+{
+/** Waits until `file` is the current preset or a message box opens, whichever comes first: a question
+    comes before the load it asks about, a refusal before what would follow the click. */
+testing::AssertionResult loadsWithoutABox (NodewharfAudioProcessor& processor, const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (! pumpUntil (
+            [&]
+            {
+                return processor.getCurrentPresetPath() == path
+                       || juce::Component::getCurrentlyModalComponent() != nullptr;
+            }))
+        return testing::AssertionFailure()
+               << "the current preset stayed " << processor.getCurrentPresetPath();
+    if (auto* box = juce::Component::getCurrentlyModalComponent())
+        return testing::AssertionFailure() << "a box opened instead: " << box->getDescription();
+    return testing::AssertionSuccess();
+}
+
+/** Two presets of one bank, First (2 voices) and Second (4 voices), First loaded and then changed to 3 voices:
+    the box shows "First *". */
+struct TwoPresets
+{
+    TwoPresets()
+    {
+        pumpMessages (800);
+        root.deleteRecursively();
+        root.getChildFile ("Mine").createDirectory();
+        document.setVoices (2);
+        EXPECT_EQ (processor.savePreset (first), "");
+        document.setVoices (4);
+        EXPECT_EQ (processor.savePreset (second), "");
+        window.loadPreset (first.getFullPathName());
+        document.setVoices (3);
+        EXPECT_TRUE (pumpUntil ([this] { return presetBoxText (window) == "First *"; }))
+            << presetBoxText (window);
+        clickOn (window, juce::Point<int> (300, 20)); // the top bar's ground: the program takes the focus
+    }
+
+    ~TwoPresets() { root.deleteRecursively(); }
+
+    const juce::File root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    const juce::File first = root.getChildFile ("Mine/First.qsp"),
+                     second = root.getChildFile ("Mine/Second.qsp");
+    test::OpenWindow open;
+    NodewharfPluginWindow& window = pluginWindowOf (open);
+    NodewharfAudioProcessor& processor = processorOf (open);
+    PatchDocument& document = processor.getDocument();
+};
+} // namespace
+
+// Next with "*" shown loads the next preset at once, asking nothing: the load is one undo step, and Ctrl+Z
+// brings the patch back, and with it its own preset's name and mark.
+TEST (PresetsWindow, NextWithUnsavedChangesLoadsAtOnceAndUndoBringsBackThePatchAndItsName)
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
     pumpMessages (1500);
-    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
-    root.deleteRecursively();
-    root.getChildFile ("Mine").createDirectory();
-
-    test::OpenWindow open;
-    pumpMessages (800);
-    auto& window = pluginWindowOf (open);
-    auto& processor = processorOf (open);
-    auto& document = processor.getDocument();
-    const auto first = root.getChildFile ("Mine/First.qsp"), second = root.getChildFile ("Mine/Second.qsp");
-    document.setVoices (2);
-    ASSERT_EQ (processor.savePreset (first), "");
-    document.setVoices (4);
-    ASSERT_EQ (processor.savePreset (second), "");
-    window.loadPreset (first.getFullPathName());
-    document.setVoices (3);
-    pumpMessages (200);
-    ASSERT_EQ (presetBoxText (window), "First *");
-    clickOn (window, juce::Point<int> (300, 20));
+    TwoPresets presets;
+    auto& window = presets.window;
+    auto& processor = presets.processor;
+    auto& document = presets.document;
 
     clickOn (titledChild (window, "Next Preset"));
-    auto* question = openMessageBox();
-    ASSERT_NE (question, nullptr) << "Next replaced the unsaved patch without a question";
-    EXPECT_TRUE (question->getDescription().startsWith ("Unsaved Changes.")) << question->getDescription();
-    test::captureScreen (open.window->getScreenBounds(), "preset-next-unsaved-question");
-    auto* cancel = boxButton (*question, "Cancel");
-    ASSERT_NE (cancel, nullptr);
-    clickOnShown (*cancel);
-    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 5000));
-    EXPECT_EQ (document.copyState().patch.voices, 3);
-    EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());
-    EXPECT_EQ (presetBoxText (window), "First *");
-
-    clickOn (titledChild (window, "Next Preset"));
-    question = openMessageBox();
-    ASSERT_NE (question, nullptr);
-    auto* ok = boxButton (*question, "OK");
-    ASSERT_NE (ok, nullptr);
-    clickOnShown (*ok);
-    ASSERT_TRUE (pumpUntil ([&] { return processor.getCurrentPresetPath() == second.getFullPathName(); }));
+    ASSERT_TRUE (loadsWithoutABox (processor, presets.second));
     EXPECT_EQ (document.copyState().patch.voices, 4);
     EXPECT_EQ (presetBoxText (window), "Second");
+    auto& top = *presets.open.window;
+    test::captureScreen (top.getScreenBounds(), "preset-next-unsaved");
 
-    // Ctrl+Z on the canvas: the patch before the load, under its own name, still marked. Under load the window
-    // manager gives the keys back to the program's window a while after the question went.
-    ASSERT_TRUE (keysReach (*open.window, window.getCanvas(), true));
+    // Ctrl+Z on the canvas: the patch before the load, under its own name, still marked.
+    ASSERT_TRUE (keysReach (top, window.getCanvas(), true));
     press ("ctrl+z");
-    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 3; }, 5000))
-        << keysFacts (*open.window);
-    EXPECT_EQ (processor.getCurrentPresetPath(), first.getFullPathName());
+    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 3; }, 5000)) << keysFacts (top);
+    EXPECT_EQ (processor.getCurrentPresetPath(), presets.first.getFullPathName());
     EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window) == "First *"; }, 3000))
         << presetBoxText (window);
-    test::captureScreen (open.window->getScreenBounds(), "preset-undo-after-next");
+    test::captureScreen (top.getScreenBounds(), "preset-undo-after-next");
     press ("ctrl+shift+z");
-    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 4; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 4; }, 5000)) << keysFacts (top);
     EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window).startsWith ("Second"); }, 3000))
         << presetBoxText (window);
-    root.deleteRecursively();
 }
 
-// With a search typed, a bank lists only its own matches: the empty Factory bank none, All Presets the
-// user's "My Bass".
-TEST (PresetsWindow, ASearchListsOnlyTheChosenBanksMatches)
+// A click on a row's Tags cell selects the row without loading it: the box goes on naming the preset that
+// plays, with its mark, also once the browser has closed.
+TEST (PresetsWindow, AClickOnARowsTagsSelectsItAndTheBoxKeepsNamingThePatchThatPlays)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    pumpMessages (1500);
+    TwoPresets presets;
+    auto& window = presets.window;
+    auto& browser = window.getPresetBrowser();
+    auto* box = presetBoxOf (window);
+    ASSERT_NE (box, nullptr);
+    clickOn (*box);
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+    ASSERT_EQ (rowNames (browser), juce::StringArray ({ "First", "Second" }));
+
+    auto& list = browser.getPresetList();
+    clickOn (list, rowPoint (list, 1, browser.columnLeft (torvel::PresetBrowser::tagsColumn) + 20));
+    ASSERT_TRUE (
+        pumpUntil ([&] { return browser.getSelectedPresetPath() == presets.second.getFullPathName(); }))
+        << browser.getSelectedPresetPath();
+    EXPECT_EQ (presetBoxText (window), "First *");
+    EXPECT_EQ (presets.document.copyState().patch.voices, 3);
+
+    clickOnShown (*browser.findButton ("Close preset browser"));
+    ASSERT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); }));
+    EXPECT_EQ (presetBoxText (window), "First *");
+    EXPECT_EQ (presets.processor.getCurrentPresetPath(), presets.first.getFullPathName());
+    EXPECT_EQ (presets.document.copyState().patch.voices, 3);
+}
+
+// With a search typed, bank and category do not apply: the user's "My Bass" is found from the empty Factory
+// bank too; emptied, the search gives the chosen bank's rows again.
+TEST (PresetsWindow, ASearchFindsThePresetsOfEveryBankWhicheverBankIsChosen)
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
@@ -502,14 +563,20 @@ TEST (PresetsWindow, ASearchListsOnlyTheChosenBanksMatches)
         clickOn (banks, banks.getRowPosition (row).getCentre());
         ASSERT_EQ (browser.getFilter().bank, name);
     };
+    for (const auto& bank : { torvel::factoryName, torvel::allPresetsName, juce::String ("Mine") })
+    {
+        SCOPED_TRACE (bank);
+        clickBank (bank);
+        EXPECT_EQ (browser.getFilter().searchText, "my bass");
+        EXPECT_EQ (rowNames (browser), juce::StringArray ({ "My Bass" }));
+    }
     clickBank (torvel::factoryName);
-    EXPECT_EQ (browser.getFilter().searchText, "my bass");
-    EXPECT_EQ (rowNames (browser), juce::StringArray());
     test::captureScreen (browser.getScreenBounds(), "preset-browser-factory-search");
-    clickBank (torvel::allPresetsName);
-    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "My Bass" }));
-    clickBank ("Mine");
-    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "My Bass" }));
+    clickOn (browser.getSearchField());
+    press ("ctrl+a");
+    press ("BackSpace");
+    EXPECT_EQ (browser.getFilter().searchText, "");
+    EXPECT_EQ (rowNames (browser), juce::StringArray());
     root.deleteRecursively();
 }
 
@@ -595,23 +662,34 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
     press ("ctrl+a");
     press ("BackSpace");
 
-    // Loaded by a click on its name: the preset box shows it.
+    // A double click loads a row that cannot be edited, on its Tags cell as on its name, with no editor and
+    // no message; the preset box shows it. A message would come after the click that loads: the refusals
+    // below would then find it first.
     auto& list = browser.getPresetList();
     clickOn (browser.getCategoryList(),
              browser.getCategoryList()
                  .getRowPosition (torvel::rowIndexOf (browser.getCategoryItems(), "Basses"), true)
                  .getCentre());
-    const auto row = rowNames (browser).indexOf ("Round Bass");
-    ASSERT_GE (row, 0);
-    clickOn (list, rowPoint (list, row, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120));
-    const auto roundBass = factory.getChildFile ("Basses/Round Bass.qsp").getFullPathName();
-    ASSERT_TRUE (pumpUntil ([&] { return processor.getCurrentPresetPath() == roundBass; }));
-    EXPECT_EQ (presetBox->getText(), "Round Bass");
+    const struct
+    {
+        const char* name;
+        int column;
+        int x;
+    } doubleClicks[] = { { "FM Bass", torvel::PresetBrowser::tagsColumn, 20 },
+                         { "Round Bass", torvel::PresetBrowser::nameColumn, 120 } };
+    for (const auto& click : doubleClicks)
+    {
+        SCOPED_TRACE (click.name);
+        const auto row = rowNames (browser).indexOf (click.name);
+        ASSERT_GE (row, 0);
+        clickOn (list, rowPoint (list, row, browser.columnLeft (click.column) + click.x), 2);
+        ASSERT_TRUE (loadsWithoutABox (
+            processor, factory.getChildFile (juce::String ("Basses/") + click.name + ".qsp")));
+        EXPECT_FALSE (browser.getInlineEditor().isVisible());
+        EXPECT_EQ (presetBox->getText(), click.name);
+    }
 
-    // Rename, move and delete are refused, and the bank's files stay as they are.
-    clickOn (list, rowPoint (list, row, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120), 2);
-    EXPECT_FALSE (browser.getInlineEditor().isVisible());
-    EXPECT_EQ (takeMessageBox(), "Preset Browser. Factory presets cannot be edited");
+    // Move and delete are refused, and the bank's files stay as they are.
     for (const auto& [button, refusal] : { std::pair ("Assign category", "Factory presets cannot be moved"),
                                            std::pair ("Delete preset", "Factory presets cannot be deleted") })
     {

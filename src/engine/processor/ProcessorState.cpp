@@ -109,6 +109,8 @@ juce::String NodewharfAudioProcessor::loadPreset (const juce::File& file, juce::
         state.presetPath = file.getFullPathName();
         document.replaceState (std::move (state), false);
     }
+    // Another preset plays now: the mark a restored state carried was about the patch before it.
+    restoredUnsaved.store (false);
     refreshMacroParameters();
     triggerAsyncUpdate();
     return {};
@@ -121,6 +123,8 @@ juce::String NodewharfAudioProcessor::savePreset (const juce::File& file)
     const auto root = writePatchXml (state, file.getParentDirectory().getFullPathName());
     if (root == nullptr || writePatchXmlFile (*root, file).isNotEmpty())
         return "The patch could not be saved. Check that the folder is writable.";
+    // The patch is its file now: undoing back to where the history starts finds no unsaved changes.
+    restoredUnsaved.store (false);
     return {};
 }
 

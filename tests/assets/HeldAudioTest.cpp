@@ -44,26 +44,32 @@ TEST (HeldAudio, SamplesCutShortAreRefusedOrHoldOnlyTheirAudio)
         SCOPED_TRACE (format.name);
         const auto whole = folder.get().getChildFile (juce::String ("whole") + format.extension);
         ASSERT_TRUE (test::writeAudioFile (whole, format, audio, toneRate));
-        const auto cut = test::cutShortCopy (whole, juce::String ("cut") + format.extension, 0.6);
 
         SampleDataPtr out;
         ASSERT_EQ (loadSampleFile (whole, out, false), "");
         EXPECT_EQ (out->audio.getNumSamples(), toneFrames);
 
-        const bool statesItsLength = format.format->getFormatName() != "Ogg-Vorbis file";
-        const auto previous = out;
-        const auto message = loadSampleFile (cut, out, true);
-        if (statesItsLength)
+        // Cut in the middle, and by its last 4000 bytes, where the data end within the last frames decoded.
+        const auto size = whole.getSize();
+        for (const double kept : { 0.6, 1.0 - 4000.0 / (double) size })
         {
-            EXPECT_EQ (message, "The audio file could not be decoded completely.");
-            EXPECT_EQ (out, previous);
-            continue;
+            SCOPED_TRACE (kept);
+            const auto cut = test::cutShortCopy (whole, juce::String ("cut") + format.extension, kept);
+            const bool statesItsLength = format.format->getFormatName() != "Ogg-Vorbis file";
+            const auto previous = out;
+            const auto message = loadSampleFile (cut, out, true);
+            if (statesItsLength)
+            {
+                EXPECT_EQ (message, "The audio file could not be decoded completely.");
+                EXPECT_EQ (out, previous);
+                continue;
+            }
+            ASSERT_EQ (message, "");
+            EXPECT_GT (out->audio.getNumSamples(), (int) (toneFrames * kept / 2));
+            EXPECT_LT (out->audio.getNumSamples(), toneFrames);
+            EXPECT_GT (peakOfLastFrames (out->audio, 256), 0.3f)
+                << "the tone to its last frames, no silence made up";
         }
-        ASSERT_EQ (message, "");
-        EXPECT_GT (out->audio.getNumSamples(), toneFrames / 3);
-        EXPECT_LT (out->audio.getNumSamples(), toneFrames * 2 / 3);
-        EXPECT_GT (peakOfLastFrames (out->audio, 256), 0.3f)
-            << "the tone to its last frames, no silence made up";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "assets/RegularFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,24 @@ std::optional<juce::int64> regularFileSize (const juce::File& file)
     if (path.isEmpty() || stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
         return std::nullopt;
     return (juce::int64) info.st_size;
+}
+
+juce::String whyNotARegularFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    struct stat info;
+    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0)
+        return path.isEmpty() || errno == ENOENT ? juce::String ("The file does not exist.")
+                                                 : juce::String (std::strerror (errno)) + ".";
+    if (S_ISREG (info.st_mode))
+        return {};
+    if (S_ISDIR (info.st_mode))
+        return "It is a folder, not a file.";
+    if (S_ISFIFO (info.st_mode))
+        return "It is a FIFO, not a regular file.";
+    if (S_ISCHR (info.st_mode) || S_ISBLK (info.st_mode))
+        return "It is a device, not a regular file.";
+    return "It is not a regular file.";
 }
 
 std::unique_ptr<juce::InputStream> openRegularFile (const juce::File& file, juce::int64 maxBytes,

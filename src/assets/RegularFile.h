@@ -12,6 +12,12 @@ namespace nodewharf
     because reading them can block or never end. */
 std::optional<juce::int64> regularFileSize (const juce::File& file);
 
+/** Any thread. Why `file` names no regular file, as a sentence for a message: "The file does not exist.",
+    "It is a folder, not a file.", "It is a FIFO, not a regular file.", "It is a device, not a regular
+    file.", "It is not a regular file." or the system's reason ("File name too long."); "" for a regular
+    file. */
+juce::String whyNotARegularFile (const juce::File& file);
+
 /** Why `openRegularFile` or `readRegularFile` did not give a file's bytes. */
 enum class FileRefusal
 {

@@ -1,5 +1,6 @@
 #include "assets/SampleData.h"
 
+#include "assets/HeldAudio.h"
 #include "assets/SincTable.h"
 
 #include <cmath>
@@ -58,8 +59,7 @@ void computePeaks (SampleData& sample)
 
 bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {
-    const auto format = reader.getFormatName();
-    if (format != "WAV file" && format != "AIFF file")
+    if (! readsUncompressedFrames (reader))
         return false;
     const auto frameBytes = (juce::int64) reader.numChannels * ((reader.bitsPerSample + 7) / 8);
     return frameBytes > 0 && reader.lengthInSamples > fileBytes / frameBytes;
@@ -80,7 +80,7 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
         auto stream = openRegularFile (file, maxBytes, refusal);
         if (stream == nullptr)
             return nullptr;
-        if (auto* reader = format->createReaderFor (stream.release(), true))
+        if (auto* reader = format->createReaderFor (new EndWatchingStream (std::move (stream)), true))
             return std::unique_ptr<juce::AudioFormatReader> (reader);
     }
     return nullptr;
@@ -131,10 +131,24 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
 
     auto sample = std::make_shared<SampleData>();
     sample->sampleRate = reader->sampleRate;
+    auto& audio = sample->audio;
+    audio.setSize (channels, 0);
+    // The buffer grows with what the stream proves it holds, never to the length its header claims first.
     const int length = (int) reader->lengthInSamples;
-    sample->audio.setSize (channels, length);
-    if (! reader->read (&sample->audio, 0, length, 0, true, true))
+    const auto held = readHeldAudio (
+        *reader,
+        [&] (const juce::AudioBuffer<float>& chunk, juce::int64 start)
+        {
+            const auto end = (int) start + chunk.getNumSamples();
+            if (end > audio.getNumSamples())
+                audio.setSize (channels, juce::jmin (length, juce::jmax (end, 2 * audio.getNumSamples())),
+                               true, false, true);
+            for (int c = 0; c < audio.getNumChannels(); ++c)
+                audio.copyFrom (c, (int) start, chunk, c, 0, chunk.getNumSamples());
+        });
+    if (held.failed || held.cutShort)
         return incompleteMessage;
+    audio.setSize (channels, (int) held.frames, true, false, true);
 
     cleanSamples (sample->audio);
     if (withOctaves)

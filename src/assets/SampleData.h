@@ -38,9 +38,10 @@ using SampleDataPtr = std::shared_ptr<const SampleData>;
     (a 63-tap half-band filter with the edge samples repeated), and builds the interpolation table first. */
 void buildSampleOctaves (SampleData& sample);
 
-/** Caller's thread; allocates. Decodes everything `reader` (may be null) offers, cleaning non-finite values to
-    0 and clamping the rest to -1..1; a WAV or AIFF stream shorter than its header says is incomplete; with `withOctaves` the peaks and octave copies are built too. Returns ""
-    and replaces `out`, or returns the user-facing message and leaves `out` unchanged. */
+/** Caller's thread; allocates. Decodes the audio `reader` (may be null) really holds (`readHeldAudio`), cleaning
+    non-finite values to 0 and clamping the rest to -1..1; a stream shorter than the length its header states
+    (a file cut short, but an Ogg Vorbis file, whose length comes from its last page) is incomplete; with `withOctaves` the peaks and octave copies are
+    built too. Returns "" and replaces `out`, or returns the user-facing message and leaves `out` unchanged. */
 juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& out, bool withOctaves);
 
 /** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file into `out` as `decodeSampleFile`
@@ -53,7 +54,8 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
 constexpr juce::int64 maxSampleFileBytes = 256 * 1024 * 1024;
 
 /** Any thread; allocates; never blocks on what it refuses. A reader of `file` from the first of `formats` that
-    takes its extension and its bytes, over `openRegularFile` (`maxBytes`): null when there is none, with the
+    takes its extension and its bytes, over `openRegularFile` (`maxBytes`) through an `EndWatchingStream`, so
+    `readHeldAudio` finds where its data end: null when there is none, with the
     reason in `refusal`, which is `FileRefusal::none` when the file opened but no format read it. */
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats,
                                                               const juce::File& file, juce::int64 maxBytes,
@@ -61,6 +63,6 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
 
 /** Any thread. True when a WAV or AIFF reader's header promises more frames than a file of `fileBytes` can
     hold: JUCE would play the rest as silence, so such a truncated file is refused rather than played short
-    of what it claims. */
+    of what it claims. Known without decoding; `readHeldAudio` finds it for the other formats. */
 bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes);
 } // namespace nodewharf

@@ -16,6 +16,7 @@ juce::XmlElement::TextFormat patchTextFormat()
 
 const char* const notAPatch = "This is not a supported Nodewharf patch.";
 const char* const tooManyNamesMessage = "This patch holds more names than Nodewharf reads.";
+const char* const tooDeepMessage = "This patch is nested deeper than Nodewharf reads.";
 const char* const notOpened = "The patch file could not be opened.";
 
 const torvel::XmlBounds patchBounds {
@@ -33,6 +34,8 @@ const char* messageFor (torvel::XmlRefusal refusal)
             return patchTextTooLarge;
         case torvel::XmlRefusal::tooManyNames:
             return tooManyNamesMessage;
+        case torvel::XmlRefusal::tooDeep:
+            return tooDeepMessage;
         case torvel::XmlRefusal::none:
         case torvel::XmlRefusal::notXml:
             break;

@@ -1,5 +1,6 @@
 #include "ReaderFeeds.h"
 
+#include "assets/HeldAudio.h"
 #include "assets/SampleData.h"
 #include "assets/ScalaTuning.h"
 #include "assets/TuningState.h"
@@ -113,8 +114,8 @@ bool feedSampleFile (const uint8_t* data, size_t size)
         return true;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (data + 1, size - 1, false)));
+    const auto reader =
+        createWatchedReader (formats, std::make_unique<juce::MemoryInputStream> (data + 1, size - 1, false));
 
     SampleDataPtr out;
     const bool withOctaves = (data[0] & 1) != 0;

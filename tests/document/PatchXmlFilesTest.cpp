@@ -147,8 +147,8 @@ TEST_F (PatchFiles, TextsThatAreNoPatchTree)
           "This is not a supported Nodewharf patch." },
         // The parser recurses once per level: a few hundred kilobytes of nesting would exhaust the stack.
         { "elements nested past the limit", nested (maxPatchElementDepth + 1),
-          "This is not a supported Nodewharf patch." },
-        { "deep nesting", nested (200000), "This is not a supported Nodewharf patch." },
+          "This patch is nested deeper than Nodewharf reads." },
+        { "deep nesting", nested (200000), "This patch is nested deeper than Nodewharf reads." },
         // Markup the parser reads in ways a plain scan cannot follow, so it could hide nesting.
         { "comment inside a start tag", "<Nodewharf schema=\"1\" <!-- /> -->><GRAPH/></Nodewharf>",
           "This is not a supported Nodewharf patch." },

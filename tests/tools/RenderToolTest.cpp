@@ -1,7 +1,9 @@
+#include "assets/SampleData.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
+#include "support/CutShortAudioFiles.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -376,6 +378,51 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
         EXPECT_TRUE (run.output.contains (c.message)) << run.output;
     }
     EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+}
+
+// A file cut short keeps the header that promised all of it. One whose header states its length is refused as
+// the input or the sidechain before anything is rendered; an Ogg Vorbis file, whose length is read from its
+// last page, plays the audio up to it, and the render lasts as long.
+TEST_F (RenderTool, InputsCutShortAreRefusedOrPlayOnlyTheirAudio)
+{
+    if (! isEffectEdition)
+        GTEST_SKIP() << "the instrument takes no input";
+    const auto out = folder.getChildFile ("out.wav");
+    for (const auto& format : writtenFormats())
+    {
+        const auto whole = folder.getChildFile (juce::String ("whole") + format.extension);
+        ASSERT_TRUE (writeAudioFile (whole, format, tone (2, 10 * 44100, inputRate), inputRate));
+        const auto cut = cutShortCopy (whole, juce::String ("cut") + format.extension, 0.6);
+        const bool statesItsLength = format.format->getFormatName() != "Ogg-Vorbis file";
+        for (const juce::String option : { "--in", "--sidechain" })
+        {
+            SCOPED_TRACE (juce::String (format.name) + " as " + option);
+            const auto run =
+                render ({ option, cut.getFullPathName(), "--tail", "0", "--out", out.getFullPathName() });
+            if (statesItsLength)
+            {
+                EXPECT_EQ (run.exitCode, 1);
+                EXPECT_TRUE (
+                    run.output.contains ("file " + cut.getFullPathName()
+                                         + " could not be decoded completely: its header claims more "
+                                           "audio than it holds."))
+                    << run.output;
+                EXPECT_FALSE (out.exists());
+                continue;
+            }
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+            if (option != "--in")
+                continue;
+            SampleDataPtr held;
+            ASSERT_EQ (loadSampleFile (cut, held, false), "");
+            const auto reader = readWav (out);
+            ASSERT_NE (reader, nullptr);
+            EXPECT_EQ (reader->lengthInSamples, held->audio.getNumSamples()) << "the input's audio, no tail";
+            juce::AudioBuffer<float> end (2, 256);
+            reader->read (&end, 0, 256, reader->lengthInSamples - 256, true, true);
+            EXPECT_GT (end.getMagnitude (0, 0, 256), 0.2f) << "the tone to its last frames";
+        }
+    }
 }
 
 TEST_F (RenderTool, TheEffectRefusesToRunWithoutAnInput)

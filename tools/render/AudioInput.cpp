@@ -1,5 +1,6 @@
 #include "render/AudioInput.h"
 
+#include "assets/HeldAudio.h"
 #include "assets/SampleData.h"
 #include "render/RenderOptions.h"
 
@@ -24,6 +25,39 @@ juce::String AudioInput::open (const juce::File& fileToRead, const juce::String&
 {
     file = fileToRead;
     role = roleName;
+    if (auto error = openReader(); error.isNotEmpty())
+        return error;
+    // JUCE would play what a header promises beyond the file's end as silence, for as long as it claims.
+    if (promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
+        return describe() + " could not be decoded completely: its header claims more audio than it holds.";
+    if (reader->numChannels < 1 || reader->numChannels > 2)
+        return describe() + " has " + juce::String (reader->numChannels)
+               + " channels: the effect takes a mono or a stereo file.";
+    const auto rate = reader->sampleRate;
+    if (! (rate >= minimumRate && rate <= maximumRate) || rate != std::floor (rate))
+        return describe() + " is at " + juce::String (rate)
+               + " Hz: the renderer plays whole rates from 8000 to 384000 Hz.";
+
+    // A compressed stream shows where its data end only once decoded: decode it once through, then play it
+    // from a fresh reader.
+    heldFrames = reader->lengthInSamples;
+    if (! readsUncompressedFrames (*reader))
+    {
+        const auto held = readHeldAudio (*reader, [] (const juce::AudioBuffer<float>&, juce::int64) {});
+        if (held.cutShort)
+            return describe()
+                   + " could not be decoded completely: its header claims more audio than it holds.";
+        if (held.failed)
+            return describe() + " could not be decoded.";
+        heldFrames = held.frames;
+        if (auto error = openReader(); error.isNotEmpty())
+            return error;
+    }
+    return {};
+}
+
+juce::String AudioInput::openReader()
+{
     // Only a regular file is opened: a device or a pipe could block the program for ever.
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -35,16 +69,6 @@ juce::String AudioInput::open (const juce::File& fileToRead, const juce::String&
         return describe() + " could not be read.";
     if (reader == nullptr)
         return describe() + " could not be read: it is not a WAV, AIFF, FLAC or Ogg Vorbis file.";
-    // JUCE would play what a header promises beyond the file's end as silence, for as long as it claims.
-    if (promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
-        return describe() + " could not be decoded completely: its header claims more audio than it holds.";
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        return describe() + " has " + juce::String (reader->numChannels)
-               + " channels: the effect takes a mono or a stereo file.";
-    const auto rate = reader->sampleRate;
-    if (! (rate >= minimumRate && rate <= maximumRate) || rate != std::floor (rate))
-        return describe() + " is at " + juce::String (rate)
-               + " Hz: the renderer plays whole rates from 8000 to 384000 Hz.";
     return {};
 }
 
@@ -58,8 +82,12 @@ juce::String AudioInput::checkRate (double sampleRate) const
 
 bool AudioInput::read (float* left, float* right, juce::int64 position, int samples)
 {
+    // Past the audio the stream holds the reader would make up silence: give it without asking.
+    const auto held = (int) juce::jlimit ((juce::int64) 0, (juce::int64) samples, heldFrames - position);
+    juce::FloatVectorOperations::clear (left + held, samples - held);
+    juce::FloatVectorOperations::clear (right + held, samples - held);
     float* const channels[] = { left, right };
-    if (! reader->read (channels, (int) reader->numChannels, position, samples))
+    if (held > 0 && ! reader->read (channels, (int) reader->numChannels, position, held))
         return false;
     if (reader->numChannels == 1)
         juce::FloatVectorOperations::copy (right, left, samples);

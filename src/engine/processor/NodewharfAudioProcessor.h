@@ -78,8 +78,8 @@ public:
     // State and presets
 
     /** Any thread; allocates. Reads a patch file into `state`, relative paths resolving against its folder.
-        "" on success, else "The patch file is too large." or "This patch could not be read." or the patch
-        reader's own message. */
+        "" on success, else "The patch file is too large.", or "This patch could not be read." followed by
+        why (the file's or the text reader's reason), or the patch reader's own message. */
     static juce::String readPatchFile (const juce::File& file, DocumentState& state);
     /** Message thread. Loads a preset as one undoable step; on success `warnings`, when given, receives the
         lines about modules outside their group and missing samples. "" or the reader's message, changing

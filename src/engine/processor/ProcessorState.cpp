@@ -46,6 +46,12 @@ float restoredBypass (const juce::XmlElement& root, float defaultValue)
     return *value > 0.0 ? (float) juce::jmin (1.0, *value) : 0.0f;
 }
 
+/** The refusal with the reader's reason after it, so a person sees why. */
+juce::String unreadableBecause (const juce::String& reason)
+{
+    return reason.isEmpty() ? juce::String (patchUnreadable) : patchUnreadable + juce::String (" ") + reason;
+}
+
 int countMissingSamples (const Patch& patch)
 {
     int missing = 0;
@@ -60,7 +66,7 @@ juce::String NodewharfAudioProcessor::readPatchFile (const juce::File& file, Doc
 {
     const auto size = regularFileSize (file);
     if (! size)
-        return patchUnreadable;
+        return unreadableBecause (whyNotARegularFile (file));
     // The whole tree is held in memory while it is read: refuse a file far beyond any real patch first.
     if (*size > maxPatchTextBytes)
         return patchTooLarge;
@@ -70,7 +76,7 @@ juce::String NodewharfAudioProcessor::readPatchFile (const juce::File& file, Doc
         juce::String error;
         const auto root = loadPatchXmlFile (file, error);
         if (root == nullptr)
-            return error == patchTextTooLarge ? patchTooLarge : patchUnreadable;
+            return error == patchTextTooLarge ? juce::String (patchTooLarge) : unreadableBecause (error);
         return readPatchXml (*root, state, true, file.getParentDirectory());
     }
     catch (const std::bad_alloc&)

@@ -183,7 +183,7 @@ public:
                 if (const auto refusal = skipStartTag (p, opens); refusal != XmlRefusal::none)
                     return refusal;
                 if (opens && ++depth > bounds.maxDepth)
-                    return XmlRefusal::notXml;
+                    return XmlRefusal::tooDeep;
                 if (! opens && depth == 0)
                     return XmlRefusal::none;
             }

@@ -42,7 +42,9 @@ enum class XmlRefusal
     tooLarge,
     /** More distinct names than `XmlBounds::maxNames`, or more attributes on one element than allowed. */
     tooManyNames,
-    /** Not XML; nested too deep; or markup the parser reads otherwise than a plain scan does (a document
+    /** Elements nested deeper than `XmlBounds::maxDepth`. */
+    tooDeep,
+    /** Not XML; or markup the parser reads otherwise than a plain scan does (a document
         type, whose entities it would expand; an undeclared entity; markup inside a tag). */
     notXml
 };

@@ -7,9 +7,11 @@
 #include "plugin/Edition.h"
 
 #include "support/AllocationCounter.h"
+#include "support/HostileFiles.h"
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace nodewharf::test
@@ -362,20 +364,39 @@ TEST_F (ProcessorStateTest, ReadsOnlyPatchFilesOfAReasonableSize)
     garbage.replaceWithText ("not XML at all");
     const auto wrongRoot = root.getChildFile ("wrong.qsp");
     wrongRoot.replaceWithText ("<Something/>");
+    const auto nested = root.getChildFile ("nested.qsp");
+    nested.replaceWithText ("<Nodewharf schema=\"1\">"
+                            + juce::String::repeatedString ("<a>", maxPatchElementDepth)
+                            + juce::String::repeatedString ("</a>", maxPatchElementDepth) + "</Nodewharf>");
+    const auto longest = (int) ::pathconf (root.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    const test::HostileFiles hostile (root.getChildFile ("hostile"), "patch", ".qsp", maxPatchTextBytes);
 
     struct Case
     {
         const char* what;
         juce::File file;
-        const char* message;
+        juce::String message;
     };
-    const Case cases[] = {
+    // Every refusal but the size keeps the one sentence and says why after it.
+    const juce::String unreadable = "This patch could not be read. ";
+    std::vector<Case> cases = {
         { "600 MB", huge, "The patch file is too large." },
-        { "not XML", garbage, "This patch could not be read." },
-        { "missing", root.getChildFile ("missing.qsp"), "This patch could not be read." },
-        { "a folder", root, "This patch could not be read." },
+        { "one byte over the limit", hostile.oversized, "The patch file is too large." },
+        { "not XML", garbage, unreadable + "This is not a supported Nodewharf patch." },
+        { "nested too deep", nested, unreadable + "This patch is nested deeper than Nodewharf reads." },
+        { "missing", root.getChildFile ("missing.qsp"), unreadable + "The file does not exist." },
+        { "a name over the limit", root.getChildFile (juce::String::repeatedString ("n", longest) + ".qsp"),
+          unreadable + "File name too long." },
         { "another document", wrongRoot, "This is not a supported Nodewharf patch." },
     };
+    const std::map<juce::String, juce::String> reasons = {
+        { "a FIFO", "It is a FIFO, not a regular file." },
+        { "a link to a FIFO", "It is a FIFO, not a regular file." },
+        { "a link to /dev/zero", "It is a device, not a regular file." },
+        { "a folder", "It is a folder, not a file." },
+    };
+    for (const auto& path : hostile.blocking)
+        cases.push_back ({ path.what, path.file, unreadable + reasons.at (path.what) });
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -500,7 +521,8 @@ TEST_F (ProcessorStateTest, APresetLoadsAsOneUndoableStep)
     EXPECT_FALSE (processor.isZoomToFitPending());
 
     const auto pathBefore = processor.getCurrentPresetPath();
-    EXPECT_EQ (processor.loadPreset (root.getChildFile ("missing.qsp")), "This patch could not be read.");
+    EXPECT_EQ (processor.loadPreset (root.getChildFile ("missing.qsp")),
+               "This patch could not be read. The file does not exist.");
     EXPECT_EQ (processor.getCurrentPresetPath(), pathBefore);
 
     // The name goes with the patch through undo and redo; naming the patch (a save) is no step of its own.

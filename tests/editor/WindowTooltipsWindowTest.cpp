@@ -55,7 +55,7 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
     if (! pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 3000))
     {
         ASSERT_TRUE (moveTo (rest));
-        ASSERT_TRUE (nodewharf::test::xdotool ({ "click", "1" }));
+        ASSERT_TRUE (nodewharf::test::click());
     }
     ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }));
     auto* tooltips = editor->getTooltips();

@@ -99,13 +99,13 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
     };
 
     ASSERT_TRUE (moveTo (screenOf ({ 1, 0, true })));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     // The items fan out from the socket: they are clicked where they stand once the opening has ended.
     ASSERT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle() && picker.getScale() == 1.0f; }, 3000))
         << "the picker did not open";
 
     ASSERT_TRUE (moveTo (itemOnScreen (1)));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     const auto chosen = picker.getItems()[1].cableIndex;
     EXPECT_TRUE (pumpUntil ([&] { return canvas.getSelectedCable() == chosen; }, 3000));
     EXPECT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle(); }, 3000));

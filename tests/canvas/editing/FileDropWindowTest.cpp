@@ -115,7 +115,7 @@ TEST_F (FileDropWindowTest, APressOnTheDropZoneOpensTheSampleChooser)
         canvas().canvasToScreen (modulePointToCanvas (getSampleDropZoneBounds().getCentre(), *m)));
     ASSERT_TRUE (nodewharf::test::moveTo (zone.roundToInt()));
     pumpMessages (30);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
 
     // Without a desktop chooser program JUCE shows its own dialog inside the window that owns it.
     juce::FileChooserDialogBox* chooser = nullptr;

@@ -127,14 +127,11 @@ protected:
     }
 
     /** A real double click at a screen point. */
-    static bool doubleClickAt (juce::Point<int> screen)
+    static ::testing::AssertionResult doubleClickAt (juce::Point<int> screen)
     {
-        if (! moveTo (screen))
-            return false;
-        pumpMessages (50);
-        const auto clicked = xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" });
-        pumpMessages (150);
-        return clicked;
+        if (auto moved = moveTo (screen); ! moved)
+            return moved;
+        return nodewharf::test::click (2);
     }
 
     /** Module `id` lies wholly inside the canvas below its reserved band and over no other module. */

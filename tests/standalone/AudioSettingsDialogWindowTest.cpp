@@ -56,8 +56,7 @@ juce::DialogWindow* openDialog (torvel::TorvelStandalonePluginHolder& holder)
                 const auto frame = dialog->getPeer() != nullptr ? dialog->getPeer()->getFrameSizeIfPresent()
                                                                 : juce::ComponentPeer::OptionalBorderSize();
                 return frame && frame->getTopAndBottom() > 0;
-            },
-            10000))
+            }))
         return nullptr;
     pumpMessages (100);
     return dialog;

@@ -189,15 +189,20 @@ struct WindowManager
     WindowManager()
     {
         const auto before = windowManagerCheckWindow();
-        started = process.start (juce::StringArray { "setpriv", "--pdeathsig", "KILL", "openbox", "--replace",
-                                                     "--sm-disable" },
-                                 0)
-                  && pumpUntil (
-                      [&]
-                      {
-                          const auto now = windowManagerCheckWindow();
-                          return process.isRunning() && now.isNotEmpty() && now != before;
-                      });
+        if (! process.start (juce::StringArray { "setpriv", "--pdeathsig", "KILL", "openbox", "--replace",
+                                                 "--sm-disable" }))
+            return;
+        juce::String now;
+        started = pumpUntil (
+            [&]
+            {
+                now = windowManagerCheckWindow();
+                return now.isNotEmpty() && now != before;
+            });
+        if (! started)
+            ADD_FAILURE() << "openbox "
+                          << (process.isRunning() ? "runs" : "ended: " + process.readAllProcessOutput())
+                          << ", the manager's window before it " << before << ", now " << now;
     }
     ~WindowManager()
     {

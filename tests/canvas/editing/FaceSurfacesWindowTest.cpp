@@ -189,7 +189,7 @@ TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterR
     const juce::String taken =
         "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment.";
     EXPECT_TRUE (
-        nodewharf::test::pumpUntil ([&] { return window().getCanvasStatusLine().getText() == taken; }, 5000))
+        nodewharf::test::pumpUntil ([&] { return window().getCanvasStatusLine().getText() == taken; }))
         << window().getCanvasStatusLine().getText();
     for (int step = 1; step <= 4; ++step)
     {

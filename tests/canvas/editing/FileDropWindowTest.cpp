@@ -127,8 +127,7 @@ TEST_F (FileDropWindowTest, APressOnTheDropZoneOpensTheSampleChooser)
                 if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
                     chooser = box;
             return chooser != nullptr;
-        },
-        5000));
+        }));
     EXPECT_EQ (chooser->getName(), "Load an audio sample");
     chooser->exitModalState (0);
     pumpMessages (50);

@@ -138,5 +138,5 @@ TEST_F (WavetableBrowserWiringWindowTest, TheFirstClickInAFreshlyOpenedBrowserPi
     auto* close = findById (*browser, "wavetableBrowserClose");
     ASSERT_NE (close, nullptr);
     ASSERT_TRUE (nodewharf::test::clickAt (close->getScreenBounds().getCentre()));
-    EXPECT_TRUE (nodewharf::test::pumpUntil ([browser] { return ! browser->isVisible(); }, 3000));
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([browser] { return ! browser->isVisible(); }));
 }

@@ -20,7 +20,7 @@ cores="${NODEWHARF_LOAD_CORES:-0-7}"
 runs="${NODEWHARF_LOAD_RUNS:-3}"
 niceness="${NODEWHARF_LOAD_NICE:-19}"
 scanner='ScannerTest|CoordinatorTest|DiscoveryTest|ScanThreadTest|PluginListScan|PluginScanConnection|NodewharfHost|WorkerDiagnostics|ScanWorkerRequests|PluginHostLog'
-tests="${NODEWHARF_LOAD_TESTS:-^window\.|^core\.($scanner)\.}"
+chosen="${NODEWHARF_LOAD_TESTS:-^window\.|^core\.($scanner)\.}"
 
 if [ ! -f "$build/CTestTestfile.cmake" ]; then
     echo "No tests in $build: build it first." >&2
@@ -46,15 +46,20 @@ testCores=$(expand "$cores")
 otherCores=$(expand "$(cat /sys/devices/system/cpu/online)" | grep -vxF "$testCores" | paste -sd, || true)
 jobs="${NODEWHARF_LOAD_JOBS:-$(echo "$testCores" | wc -l)}"
 
+# The load and the running CTest, ended however the script ends: a signal's trap runs while the script
+# waits for them.
 stress=""
-stopLoad() {
-    if [ -n "$stress" ]; then
-        kill -TERM "$stress" 2>/dev/null || true
-        wait "$stress" 2>/dev/null || true
-        stress=""
-    fi
+tests=""
+stopAll() {
+    local pid
+    for pid in $tests $stress; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    tests=""
+    stress=""
 }
-trap stopLoad EXIT
+trap stopAll EXIT
 trap 'exit 130' INT TERM
 if [ -n "$otherCores" ]; then
     count=$(expand "$otherCores" | wc -l)
@@ -66,7 +71,12 @@ else
 fi
 
 ctestOn() {
-    taskset -c "$cores" ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@"
+    local status=0
+    taskset -c "$cores" ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@" &
+    tests=$!
+    wait "$tests" || status=$?
+    tests=""
+    return "$status"
 }
 
 # Under AddressSanitizer the chosen tests that load other makers' plug-ins run apart, without leak checking.
@@ -74,7 +84,7 @@ leaky=""
 if grep -q -- "-fsanitize=address" "$build/CMakeCache.txt" 2>/dev/null; then
     # shellcheck source=scripts/asan-environment.sh
     source "$root/scripts/asan-environment.sh"
-    leaky=$(ctest --test-dir "$build" -N -R "$tests" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -E "$leakyPluginTests" |
+    leaky=$(ctest --test-dir "$build" -N -R "$chosen" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -E "$leakyPluginTests" |
         sed 's/[][.*^$()+?{}|\\]/\\&/g; s/.*/^&$/' | paste -sd'|' || true)
 fi
 
@@ -85,10 +95,10 @@ for run in $(seq "$runs"); do
     start=$(date +%s)
     status=0
     if [ -n "$leaky" ]; then
-        ctestOn -R "$tests" -E "$leaky" || status=$?
+        ctestOn -R "$chosen" -E "$leaky" || status=$?
         ASAN_OPTIONS="$ASAN_OPTIONS detect_leaks=0" ctestOn -R "$leaky" || status=$?
     else
-        ctestOn -R "$tests" || status=$?
+        ctestOn -R "$chosen" || status=$?
     fi
     seconds=$(($(date +%s) - start))
     summary+=("run $run: $([ "$status" -eq 0 ] && echo green || echo "FAILED") in $((seconds / 60)) min $((seconds % 60)) s")

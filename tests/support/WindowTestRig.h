@@ -253,6 +253,12 @@ inline testing::AssertionResult moveTo (juce::Point<int> screen)
 inline testing::AssertionResult click (int clicks = 1, int button = 1)
 {
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    // JUCE counts a press near the last ones within twice its double-click time as one more click of their
+    // series: a quick test would double-click twice in a row where a person's second double click starts anew.
+    const auto series =
+        juce::RelativeTime::milliseconds (2 * juce::MouseEvent::getDoubleClickTimeout() + 100);
+    if (mouse.getScreenPosition().getDistanceFrom (mouse.getLastMouseDownPosition()) < 8.0f)
+        pumpUntil ([&] { return juce::Time::getCurrentTime() > mouse.getLastMouseDownTime() + series; });
     const auto pressedBefore = mouse.getLastMouseDownTime();
     if (! xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", juce::String (button) }))
         return testing::AssertionFailure() << "xdotool could not click";

@@ -10,7 +10,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libgl1-mesa-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-    xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-open-sans lame
+    xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-open-sans lame
     jackd2 openbox
     dbus-bin dbus-daemon
 )

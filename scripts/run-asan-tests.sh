@@ -36,11 +36,8 @@ if [ "$step" != test ]; then
 fi
 [ "$step" = build ] && exit 0
 
-# allocator_may_return_null: a test that asks for more memory than the machine has (a tape echo at an absurd
-# rate) checks that the allocation fails cleanly, so the allocator must answer it with null (bad_alloc in
-# operator new), not end the test.
-export ASAN_OPTIONS="detect_leaks=1 detect_stack_use_after_return=1 allocator_may_return_null=1 abort_on_error=1 suppressions=$root/scripts/asan-suppressions.txt ${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 suppressions=$root/scripts/ubsan-suppressions.txt ${UBSAN_OPTIONS:-}"
+# shellcheck source=scripts/asan-environment.sh
+source "$root/scripts/asan-environment.sh"
 
 # Static initialisation runs the same in every process of a program, whatever test it is asked for, so the
 # initialisation-order checks (two seconds a process for the test programs' thousands of translation units,
@@ -61,10 +58,5 @@ for program in tools/nodewharf_render_instrument tools/nodewharf_render_effect s
         exit 1
     fi
 done
-# Plug-ins of other makers loaded into the test process (Debian's VST2s) leak on unloading, some runs more than
-# others, and once unloaded their frames cannot be named for a suppression: the tests that load them (the
-# hosting test and the window tests of hosted editors across a restart) run apart without leak checking, every
-# other check on.
-realPlugins='RealVst2sLoadPlayAndRestoreInProcess|HostedPluginsRestartWindowTest'
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -E "$realPlugins"
-ASAN_OPTIONS="$ASAN_OPTIONS detect_leaks=0" ctest --test-dir "$build" --output-on-failure -R "$realPlugins"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -E "$leakyPluginTests"
+ASAN_OPTIONS="$ASAN_OPTIONS detect_leaks=0" ctest --test-dir "$build" --output-on-failure -R "$leakyPluginTests"

@@ -19,9 +19,11 @@ case "$action" in
     start)
         stop
         # -displayfd picks a free display and writes its number once the server accepts connections. The
-        # server's output goes to a log, so the test that starts it does not wait for it to end.
+        # server's output goes to a log, so the test that starts it does not wait for it to end. -noreset: a
+        # server that resets when its last client goes refuses the next test's first clients meanwhile (on a
+        # loaded machine openbox then found no display).
         rm -f "$folder/number"
-        Xvfb -displayfd 3 -screen 0 2048x1280x24 -nolisten tcp 3>"$folder/number" </dev/null >"$folder/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 2048x1280x24 -nolisten tcp -noreset 3>"$folder/number" </dev/null >"$folder/xvfb.log" 2>&1 &
         echo $! >"$folder/pid"
         for _ in $(seq 100); do
             if [ -s "$folder/number" ]; then

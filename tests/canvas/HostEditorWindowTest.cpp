@@ -82,13 +82,7 @@ protected:
         processor->processBlock (buffer, midi);
     }
 
-    void clickAt (juce::Point<int> screen)
-    {
-        ASSERT_TRUE (moveTo (screen));
-        pumpMessages (30);
-        ASSERT_TRUE (xdotool ({ "click", "1" }));
-        pumpMessages (200);
-    }
+    void clickAt (juce::Point<int> screen) { ASSERT_TRUE (nodewharf::test::clickAt (screen)); }
 
     /** Where the plug-in editor belongs on the canvas: its place on the face through the module and the view. */
     juce::Rectangle<int> expectedEditorArea()

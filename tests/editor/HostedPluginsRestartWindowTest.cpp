@@ -35,7 +35,6 @@ protected:
             if (! juce::File (file).existsAsFile())
                 GTEST_SKIP() << file << " is missing: run scripts/install-test-plugins.sh";
         ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-        pumpMessages (1500);
     }
 
     /** The reverb's Host beside the effect's; a note's pitch drives an oscillator through the effect into
@@ -94,9 +93,7 @@ protected:
         auto& table = list.getTable();
         const auto row = table.localAreaToGlobal (table.getRowPosition (0, true)).getCentre();
         ASSERT_TRUE (nodewharf::test::moveTo (row));
-        pumpMessages (30);
-        ASSERT_TRUE (nodewharf::test::xdotool ({ "click", "--repeat", doubleClick ? "2" : "1", "1" }));
-        pumpMessages (200);
+        ASSERT_TRUE (nodewharf::test::click (doubleClick ? 2 : 1));
         if (! doubleClick)
         {
             ASSERT_NO_FATAL_FAILURE (
@@ -211,8 +208,7 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
     const auto area = editorArea (reverbId);
     const auto header = canvas().localAreaToGlobal (canvas().moduleScreenBounds (reverbId)).toNearestInt();
     ASSERT_TRUE (nodewharf::test::moveTo ({ header.getCentreX(), header.getY() + 10 }));
-    pumpMessages (30);
-    ASSERT_TRUE (nodewharf::test::xdotool ({ "click", "--repeat", "2", "1" }));
+    ASSERT_TRUE (nodewharf::test::click (2));
     ASSERT_TRUE (pumpUntil ([&] { return findById (*editor, "moduleLabel") != nullptr; }));
     pumpMessages (500);
     captureScreen (editor->getScreenBounds(), "hosted-vst2-under-dialog");

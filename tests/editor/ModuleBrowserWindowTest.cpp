@@ -108,7 +108,7 @@ TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsO
     const auto before = moduleCount (*processor);
 
     ASSERT_TRUE (xdotool (at (tile.getScreenBounds().getCentre())));
-    ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
+    ASSERT_TRUE (nodewharf::test::click (2));
     pumpMessages (100);
 
     const auto state = processor->getDocument().copyState();
@@ -139,7 +139,7 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
     const auto before = moduleCount (*processor);
 
     ASSERT_TRUE (xdotool (at (start)));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (50);
     EXPECT_EQ (browser.getHighlightedModuleId(), "noise");
     EXPECT_FALSE (window().isDragAndDropActive());
@@ -296,7 +296,7 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
     auto* close = findById (*findPicker(), "modulePickerClose");
     ASSERT_NE (close, nullptr);
     ASSERT_TRUE (xdotool (at (close->getScreenBounds().getCentre())));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (150);
     EXPECT_EQ (findPicker(), nullptr);
     EXPECT_EQ (chosen.size(), 1u);
@@ -308,10 +308,10 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
     ASSERT_NE (findPicker(), nullptr);
     const auto beside = canvas.getScreenBounds().getBottomRight() - juce::Point<int> (20, 20);
     ASSERT_TRUE (xdotool (at (beside)));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (50);
     pumpMessages (300);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (150);
     EXPECT_EQ (findPicker(), nullptr);
     EXPECT_EQ (chosen.size(), 1u);

@@ -577,7 +577,7 @@ TEST_F (WiringTest, APadPressedOnTheCanvasPostsItsGateAndItsRelease)
 
     port.posts.clear();
     ASSERT_TRUE (moveTo (canvas.localPointToGlobal (point).roundToInt()));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (50);
     EXPECT_EQ (port.posts, (std::vector<Post> { { Post::padGate, 1, 3, 1, pads.instanceToken },
                                                 { Post::padGate, 1, 3, 0, pads.instanceToken } }));
@@ -604,7 +604,7 @@ TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
     { return processor->getDocument().copyState().patch.modules.front().values[(size_t) step]; };
 
     ASSERT_TRUE (moveTo (canvas.localPointToGlobal (point).roundToInt()));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (50);
     auto* bar = dynamic_cast<PerformanceBar*> (findById (window(), "performanceBar"));
     ASSERT_NE (bar, nullptr);
@@ -614,7 +614,7 @@ TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
         const auto key =
             keyboard.localPointToGlobal (keyboard.whiteKeyBounds (note).getCentre().withY (80.0f));
         ASSERT_TRUE (moveTo (key.roundToInt()));
-        ASSERT_TRUE (xdotool ({ "click", "1" }));
+        ASSERT_TRUE (nodewharf::test::click());
         pumpMessages (50);
     }
     EXPECT_FLOAT_EQ (stepValue(), 50.0f) << "the first key only";

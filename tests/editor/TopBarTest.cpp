@@ -669,11 +669,11 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
     // Typing, then pressing on the canvas, commits the text.
     auto& field = tempo->getEditor();
     ASSERT_TRUE (xdotool (at (field.getScreenBounds().getCentre())));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&field] { return field.hasKeyboardFocus (false); }));
     field.setText ("98.25", juce::dontSendNotification);
     ASSERT_TRUE (xdotool (at (window().getCanvas().getScreenBounds().getCentre())));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     EXPECT_TRUE (nodewharf::test::pumpUntil ([&field] { return ! field.hasKeyboardFocus (false); }));
     EXPECT_EQ (tempo->getTempo(), 98.25);
     EXPECT_EQ (processor->getStandaloneTempo (0.0), 98.25);

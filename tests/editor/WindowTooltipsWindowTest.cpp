@@ -55,7 +55,7 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
     if (! pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 3000))
     {
         ASSERT_TRUE (moveTo (rest));
-        ASSERT_TRUE (nodewharf::test::xdotool ({ "click", "1" }));
+        ASSERT_TRUE (nodewharf::test::click());
     }
     ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }));
     auto* tooltips = editor->getTooltips();
@@ -88,7 +88,7 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         pumpMessages (200);
         EXPECT_FALSE (tooltips->isVisible()) << "shown before the pointer rested";
         // Generous: the resting delay is 0.7 s, but a loaded machine may starve the tooltip timer.
-        ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }));
         EXPECT_EQ (tooltips->getTipFor (target), c.tip);
 
         // The card hangs under its own button, inside the editor, in the tooltip colour.

@@ -485,7 +485,7 @@ TEST_F (HostedPluginTest, Vst2CvEditsWaitForTheMessageThreadExceptOffline)
     auto io = signal (0.0f);
     ASSERT_TRUE (plugin->processBlock (io, midi, nullptr, false, &edits));
     EXPECT_EQ (instance().parameterValue (0), 0.0f) << "left for the legacy timer";
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return instance().parameterValue (0) == 0.6f; }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return instance().parameterValue (0) == 0.6f; }));
 
     {
         // A busy instance keeps the value pending for the next tick.
@@ -495,7 +495,7 @@ TEST_F (HostedPluginTest, Vst2CvEditsWaitForTheMessageThreadExceptOffline)
         pumpMessagesUntil ([] { return false; }, 60);
         EXPECT_EQ (instance().parameterValue (0), 0.6f);
     }
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return instance().parameterValue (0) == 0.2f; }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return instance().parameterValue (0) == 0.2f; }));
 
     edits.values[0] = 0.9f;
     ASSERT_TRUE (plugin->processBlock (io, midi, nullptr, true, &edits));
@@ -564,7 +564,7 @@ TEST_F (HostedPluginTest, AVst3StateSavedElsewhereCarriesTheValuesChangedSinceTh
     EXPECT_FALSE (plugin->takeHostNotifyPending());
 
     // The refresh timer captures the changed state and then asks for the host to be told.
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return instance().stateReads.load() > reads; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return instance().stateReads.load() > reads; }));
     EXPECT_TRUE (plugin->takeHostNotifyPending());
     EXPECT_FALSE (plugin->takeHostNotifyPending());
     onAnotherThread ([&] { saved = plugin->getSavedState(); });

@@ -188,7 +188,7 @@ TEST_F (ProcessorHosting, AFixtureEffectPlaysOneBlockLateAndTheProcessorReportsB
     host.usePatch (hostPatch (effect, kind::audioInput, true));
     host.processor.prepareToPlay (rate, blockSize);
     // Real time: the plug-in loads on the message thread and the processor's timer finds its latency.
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return host.processor.getLatencySamples() != 0; }, 5000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return host.processor.getLatencySamples() != 0; }));
     EXPECT_EQ (host.processor.getLatencySamples(), hostBlock + fixtureLatency);
     EXPECT_EQ (host.hosted()->getStatusText(), "VST | Nodewharf Tests");
 
@@ -242,7 +242,7 @@ TEST_F (ProcessorHosting, TheHostLearnsOfAPluginStateItWasGivenOnlyInPart)
     std::thread ([&] { host.processor.getStateInformation (saved); }).join();
     EXPECT_EQ (told.nonParameterStateChanges, 0);
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return told.nonParameterStateChanges > 0; }, 2000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return told.nonParameterStateChanges > 0; }))
         << "the next capture is announced by the processor's timer";
     host.processor.removeListener (&told);
     host.processor.releaseResources();

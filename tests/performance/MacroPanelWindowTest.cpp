@@ -56,8 +56,8 @@ TEST_F (MacroPanelWindow, AClickOnARowMarksItsTargetsOnTheCanvas)
     auto& strip = macros().getControl (0);
     const auto target = strip.localPointToGlobal (juce::Point<int> (strip.getWidth() / 2, 80));
     ASSERT_TRUE (moveTo (target));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpUntil ([this] { return ! window().getCanvas().getHighlightRefs().empty(); }, 2000);
+    ASSERT_TRUE (nodewharf::test::click());
+    pumpUntil ([this] { return ! window().getCanvas().getHighlightRefs().empty(); });
     EXPECT_EQ (window().getCanvas().getHighlightRefs(), (std::vector<HighlightRef> { { 1, 0 }, { 2, 0 } }));
     EXPECT_TRUE (window().getCanvas().getSelection().empty()) << "a single click only marks";
 }
@@ -95,8 +95,8 @@ TEST_F (MacroPanelWindow, AddMacroScrollsToTheNewRowAndFocusesItsGrip)
     auto& add = panel.getAddButton();
     const auto at = add.localPointToGlobal (add.getLocalBounds().getCentre());
     ASSERT_TRUE (moveTo (at));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpUntil ([&panel] { return panel.getControl (3).isVisible(); }, 2000);
+    ASSERT_TRUE (nodewharf::test::click());
+    pumpUntil ([&panel] { return panel.getControl (3).isVisible(); });
     ASSERT_TRUE (panel.getControl (3).isVisible()) << "the lowest hidden slot";
     auto& grip = panel.getGrip (3);
     EXPECT_TRUE (grip.hasKeyboardFocus (false));

@@ -197,7 +197,7 @@ TEST_F (PerformanceCanvasWindowTest, MetersFollowThePlayingPatchThroughTheProces
     const auto playing = std::sqrt (sumOfSquares / measured);
     ASSERT_GT (playing, 0.05) << "the oscillator sounds";
     ASSERT_TRUE (pumpUntil (
-        [&] { return levels (masterMeter).first > 0.0f && levels (oscillatorLight).first > 0.0f; }, 5000));
+        [&] { return levels (masterMeter).first > 0.0f && levels (oscillatorLight).first > 0.0f; }));
 
     const auto master = levels (masterMeter);
     EXPECT_NEAR (master.first, playing, 0.2 * playing) << "the master meter shows the output's RMS";

@@ -88,7 +88,7 @@ TEST_F (PerformancePaletteWindowTest, AClickOnATileChoosesItAndClosesThePicker)
     ASSERT_NE (palette, nullptr);
 
     ASSERT_TRUE (moveTo (centreOf (elementKind::brushedPanel)));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     EXPECT_TRUE (pumpUntil ([this] { return palette == nullptr; }));
     EXPECT_EQ (chosen, std::vector<PerformanceElementKind> { elementKind::brushedPanel });
 }
@@ -96,7 +96,7 @@ TEST_F (PerformancePaletteWindowTest, AClickOnATileChoosesItAndClosesThePicker)
 TEST_F (PerformancePaletteWindowTest, EscapeInTheSearchFieldClosesThePicker)
 {
     ASSERT_TRUE (moveTo (palette->searchEditor->getScreenBounds().getCentre()));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     ASSERT_TRUE (pumpUntil ([this] { return palette->searchEditor->hasKeyboardFocus (false); }));
     ASSERT_TRUE (xdotool ({ "type", "lamp" }));
     ASSERT_TRUE (pumpUntil ([this] { return palette->searchEditor->getText() == "lamp"; }));

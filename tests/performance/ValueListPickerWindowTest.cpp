@@ -184,6 +184,6 @@ TEST_F (TargetRowsWindow, TheHintGoesAwayByItself)
     picker.showEnableHint();
     EXPECT_TRUE (picker.hint->isVisible());
     EXPECT_TRUE (picker.modeButton->attention);
-    EXPECT_TRUE (pumpUntil ([&] { return ! picker.hint->isVisible(); }, 6000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! picker.hint->isVisible(); }));
     EXPECT_FALSE (picker.modeButton->attention);
 }

@@ -37,26 +37,27 @@ NodewharfAudioProcessor& processorOf (test::OpenWindow& open)
     return *dynamic_cast<NodewharfAudioProcessor*> (open.window->getAudioProcessor());
 }
 
-/** A click of the real pointer at a point of `component` (its own coordinates; its middle by default). */
+/** A click of the real pointer at a point of `component` (its own coordinates; its middle by default), once
+    JUCE places its window where the server shows it. */
 void clickOn (juce::Component& component, std::optional<juce::Point<int>> at = {}, int clicks = 1)
 {
-    const auto screen = component.localPointToGlobal (at.value_or (component.getLocalBounds().getCentre()));
-    ASSERT_TRUE (xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) }));
-    pumpMessages (150);
-    ASSERT_TRUE (xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", "1" }));
-    pumpMessages (250);
+    ASSERT_TRUE (test::placedAsDrawn (component));
+    ASSERT_TRUE (
+        test::moveTo (component.localPointToGlobal (at.value_or (component.getLocalBounds().getCentre()))));
+    ASSERT_TRUE (test::click (clicks));
 }
 
+// xdotool's round trip as it closes its connection puts the keys in the program's queue before it returns.
 void type (const juce::String& text)
 {
     ASSERT_TRUE (xdotool ({ "type", "--delay", "30", text }));
-    pumpMessages (200);
+    pumpMessages();
 }
 
 void press (const juce::String& keys)
 {
     ASSERT_TRUE (xdotool ({ "key", keys }));
-    pumpMessages (250);
+    pumpMessages();
 }
 
 /** The windows a pop-up menu may open as: components on the desktop, and children of every component above
@@ -89,6 +90,7 @@ void pickFromBox (juce::ComboBox& box, int index, int wantedId)
             return menu != nullptr && menu->getNumChildComponents() > index;
         });
     ASSERT_NE (menu, nullptr);
+    test::waitUntilMenuTakesClicks (juce::Time::getMillisecondCounter());
     clickOn (*menu->getChildComponent (index));
     ASSERT_TRUE (pumpUntil ([&box, wantedId] { return box.getSelectedId() == wantedId; }));
 }
@@ -142,8 +144,7 @@ juce::AlertWindow* openMessageBox()
             box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
             return box != nullptr && box->isShowing()
                    && ! test::shownBounds (*box->getTopLevelComponent()).isEmpty();
-        },
-        5000);
+        });
     return box;
 }
 
@@ -185,18 +186,24 @@ juce::String keysFacts (juce::TopLevelWindow& window)
 
 /** Waits until the server gives the keys to `window` and JUCE to `target` or a component within it: under load
     the window manager gives them back a while after a question or message box went. `takeFocus` moves JUCE's
-    focus to `target` first, for a target a person would click before typing. */
+    focus to `target` first, for a target a person would click before typing. The server answers after every
+    focus event it sent the program, which JUCE then takes; one taken late would hand JUCE's focus back to
+    where it was when the window last lost the keys, so the state must hold over two such rounds. */
 testing::AssertionResult keysReach (juce::TopLevelWindow& window, juce::Component& target, bool takeFocus)
 {
+    int roundsHeld = 0;
     if (pumpUntil (
             [&]
             {
+                const auto server = serverFocus();
+                pumpMessages();
                 if (takeFocus && ! target.hasKeyboardFocus (false))
                     target.grabKeyboardFocus();
-                return window.isActiveWindow() && target.hasKeyboardFocus (! takeFocus)
-                       && serverFocus() == windowId (window);
-            },
-            5000))
+                const auto held = server == windowId (window) && window.isActiveWindow()
+                                  && target.hasKeyboardFocus (! takeFocus);
+                roundsHeld = held ? roundsHeld + 1 : 0;
+                return roundsHeld >= 2;
+            }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << keysFacts (window);
 }
@@ -204,11 +211,7 @@ testing::AssertionResult keysReach (juce::TopLevelWindow& window, juce::Componen
 /** Clicks `button` where the server shows it. */
 void clickOnShown (juce::Component& button)
 {
-    const auto screen = test::drawnBounds (button).getCentre();
-    ASSERT_TRUE (xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) }));
-    pumpMessages (150);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpMessages (250);
+    ASSERT_TRUE (test::clickAt (test::drawnBounds (button).getCentre()));
 }
 
 /** Answers the browser's file choosers with `answer` (the desktop's dialogs are not what is tested). */
@@ -228,7 +231,6 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (1500);
     torvel::homeTrashFolder().deleteRecursively();
     const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
     root.deleteRecursively();
@@ -238,7 +240,7 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     juce::File saved;
     {
         test::OpenWindow open;
-        pumpMessages (800);
+        ASSERT_TRUE (test::framedAsDrawn (*open.window));
         auto& window = pluginWindowOf (open);
         clickOn (window, juce::Point<int> (300, 20)); // the top bar's ground: the program takes the focus
         juce::Component* saveButton = nullptr;
@@ -280,7 +282,7 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
 
     // The program closed; it opens again and finds the preset on disk.
     test::OpenWindow open;
-    pumpMessages (800);
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
     auto& window = pluginWindowOf (open);
     auto& browser = window.getPresetBrowser();
     juce::StringArray chooserTitles;
@@ -303,11 +305,17 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     // By search in every bank, by tag, and in Favorites once starred.
     clickOn (banks, bankRow (torvel::allPresetsName));
     clickOn (browser.getSearchField());
+    const auto listsOnly = [&browser] (const juce::StringArray& names)
+    {
+        if (pumpUntil ([&] { return rowNames (browser) == names; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "lists " << rowNames (browser).joinIntoString (", ");
+    };
     type ("Warm");
-    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
+    EXPECT_TRUE (listsOnly ({ "Warm Pad" }));
     press ("ctrl+a");
     type ("soft");
-    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
+    EXPECT_TRUE (listsOnly ({ "Warm Pad" }));
     auto& list = browser.getPresetList();
     clickOn (list, rowPoint (list, 0, 14));
     // With the factory bank a location of its own, keys begin with the location's folder.
@@ -318,7 +326,7 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     press ("BackSpace");
     clickOn (banks, bankRow ("Favorites"));
     EXPECT_EQ (browser.getFilter().bank, "Favorites");
-    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Warm Pad" }));
+    EXPECT_TRUE (listsOnly ({ "Warm Pad" }));
     test::captureScreen (browser.getScreenBounds(), "preset-browser-favorites");
 
     // Loaded by a click on its name.
@@ -335,7 +343,7 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     type ("Warm Pad 2");
     press ("Return");
     const auto renamed = root.getChildFile ("Mine/Pads/Warm Pad 2.qsp");
-    EXPECT_TRUE (renamed.existsAsFile());
+    EXPECT_TRUE (pumpUntil ([&renamed] { return renamed.existsAsFile(); }));
     EXPECT_FALSE (saved.exists());
     EXPECT_EQ (processorOf (open).getCurrentPresetPath(), renamed.getFullPathName());
 
@@ -345,7 +353,7 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     archive.deleteFile();
     answerChoosers (browser, archive, chooserTitles);
     clickOn (*browser.findButton ("Export presets"));
-    ASSERT_TRUE (archive.existsAsFile());
+    ASSERT_TRUE (pumpUntil ([&archive] { return archive.existsAsFile(); }));
     clickOn (banks, bankRow ("Mine"), 2);
     ASSERT_TRUE (browser.getFolderRenameField().isVisible());
     press ("ctrl+a");
@@ -443,7 +451,7 @@ struct TwoPresets
 {
     TwoPresets()
     {
-        pumpMessages (800);
+        EXPECT_TRUE (test::framedAsDrawn (*open.window));
         root.deleteRecursively();
         root.getChildFile ("Mine").createDirectory();
         document.setVoices (2);
@@ -475,7 +483,6 @@ TEST (PresetsWindow, NextWithUnsavedChangesLoadsAtOnceAndUndoBringsBackThePatchA
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (1500);
     TwoPresets presets;
     auto& window = presets.window;
     auto& processor = presets.processor;
@@ -508,7 +515,6 @@ TEST (PresetsWindow, AClickOnARowsTagsSelectsItAndTheBoxKeepsNamingThePatchThatP
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (1500);
     TwoPresets presets;
     auto& window = presets.window;
     auto& browser = window.getPresetBrowser();
@@ -539,13 +545,12 @@ TEST (PresetsWindow, ASearchFindsThePresetsOfEveryBankWhicheverBankIsChosen)
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (1500);
     const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
     root.deleteRecursively();
     root.getChildFile ("Mine").createDirectory();
 
     test::OpenWindow open;
-    pumpMessages (800);
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
     auto& window = pluginWindowOf (open);
     ASSERT_EQ (processorOf (open).savePreset (root.getChildFile ("Mine/My Bass.qsp")), "");
     clickOn (window, juce::Point<int> (300, 20));
@@ -612,7 +617,6 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (1500);
     ScopedEnvironment environment;
     environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
     const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
@@ -623,16 +627,16 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
 
     // The first start: the default patch, through "(Init)", fitted into the canvas once.
     test::OpenWindow open;
-    pumpMessages (800);
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
     auto& window = pluginWindowOf (open);
     auto& processor = processorOf (open);
     EXPECT_EQ (processor.getCurrentPresetPath(), factory.getChildFile ("(Init).qsp").getFullPathName());
     auto* presetBox = dynamic_cast<torvel::ComboboxSubmenu*> (childTitled (window, "presetBox"));
     ASSERT_NE (presetBox, nullptr);
     EXPECT_EQ (presetBox->getText(), "(Init)");
+    EXPECT_TRUE (pumpUntil ([&] { return ! processor.isZoomToFitPending(); })) << "the canvas took the fit";
     const auto first = processor.getDocument().copyState();
     EXPECT_EQ (first.patch.modules.size(), makeDefaultInstrumentPatch().modules.size());
-    EXPECT_FALSE (processor.isZoomToFitPending()) << "the canvas took the fit";
     EXPECT_LT (first.zoom, 1.0f) << "the whole default patch in view";
     test::captureScreen (window.getScreenBounds(), "factory-init-first-start");
 

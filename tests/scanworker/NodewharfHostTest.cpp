@@ -307,15 +307,19 @@ TEST (NodewharfHost, LogsItsStartAndWhatPluginsPrintWithinTheBudget)
     ASSERT_NE (reply, nullptr);
     EXPECT_EQ (reply->getNumChildElements(), 1);
 
-    // The drain logs on its own thread: the budget of the window it started is all it may log.
-    EXPECT_TRUE (waitUntil ([&] { return log.text().contains ("nodewharf-noise"); }, replyBoundMs));
-    juce::Thread::sleep (200);
-    size_t logged = 0;
-    for (const auto& message : log.messages())
-        if (message.startsWith ("Worker stderr: "))
-            logged += message.fromFirstOccurrenceOf ("Worker stderr: ", false, false).getNumBytesAsUTF8();
-    EXPECT_GE (logged, 65536u);
-    EXPECT_LE (logged, 2u * 65536u) << "at most two windows' worth, should the print straddle a window's end";
+    // The drain logs on its own thread, and had read most of the print before the plug-in's write could end:
+    // the budget of the window it started is all it may log, and it logs it all.
+    const auto logged = [&log]
+    {
+        size_t bytes = 0;
+        for (const auto& message : log.messages())
+            if (message.startsWith ("Worker stderr: "))
+                bytes += message.fromFirstOccurrenceOf ("Worker stderr: ", false, false).getNumBytesAsUTF8();
+        return bytes;
+    };
+    EXPECT_TRUE (waitUntil ([&] { return logged() >= 65536u; }, replyBoundMs)) << logged() << " bytes logged";
+    EXPECT_LE (logged(), 2u * 65536u)
+        << "at most two windows' worth, should the print straddle a window's end";
 }
 
 // A frame with a wrong magic number, or one that declares more than a frame may hold (followed by more bytes

@@ -56,44 +56,50 @@ juce::DialogWindow* openDialog (torvel::TorvelStandalonePluginHolder& holder)
                 const auto frame = dialog->getPeer() != nullptr ? dialog->getPeer()->getFrameSizeIfPresent()
                                                                 : juce::ComponentPeer::OptionalBorderSize();
                 return frame && frame->getTopAndBottom() > 0;
-            },
-            10000))
+            }))
         return nullptr;
     pumpMessages (100);
     return dialog;
 }
 
-/** As a quick person does it: a click on the box, and as soon as its list shows, a click on `text`. Whether
-    the box then shows `text`. */
+/** As a quick person does it: a click on the box, and as soon as its list takes clicks, a click on `text`;
+    each click once the server shows what it aims at where JUCE places it. Whether the box then shows `text`. */
 ::testing::AssertionResult chooseQuickly (const std::function<juce::ComboBox*()>& box,
                                           const juce::String& text)
 {
     auto* modalBefore = currentModal();
-    if (box() == nullptr || ! pointAt (*box()) || ! click())
-        return ::testing::AssertionFailure() << "the box cannot be pointed at";
-    if (! pumpUntil ([&] { return currentModal() != modalBefore && currentModal() != nullptr; }, 3000))
+    if (box() == nullptr)
+        return ::testing::AssertionFailure() << "no box";
+    if (auto pointed = pointAt (*box()); ! pointed)
+        return ::testing::AssertionFailure() << "the box cannot be pointed at: " << pointed.message();
+    if (auto clicked = click(); ! clicked)
+        return ::testing::AssertionFailure() << "the box took no click: " << clicked.message();
+    if (! pumpUntil ([&] { return currentModal() != modalBefore && currentModal() != nullptr; }))
         return ::testing::AssertionFailure() << "the list did not open";
+    const auto openedAt = juce::Time::getMillisecondCounter();
     // Held safely: if the list closes by itself while the pointer travels, the test says so rather than
     // touching a deleted item.
-    const juce::Component::SafePointer<juce::Component> item (menuItem (*currentModal(), text));
+    const juce::Component::SafePointer<juce::Component> list (currentModal());
+    const juce::Component::SafePointer<juce::Component> item (menuItem (*list, text));
     if (item == nullptr)
         return ::testing::AssertionFailure() << "no item " << text;
-    // A pop-up menu takes no release in its first quarter second (one that opened under a held button).
-    pumpMessages (300);
+    if (auto pointed = pointAt (*item); ! pointed || item == nullptr)
+        return ::testing::AssertionFailure() << "the item cannot be pointed at: " << pointed.message()
+                                             << (list == nullptr ? "; the list closed" : "");
+    nodewharf::test::waitUntilMenuTakesClicks (openedAt);
     if (item == nullptr)
         return ::testing::AssertionFailure() << "the list closed before the click";
-    if (! pointAt (*item) || item == nullptr || ! click())
-        return ::testing::AssertionFailure() << "the item cannot be pointed at";
-    if (! pumpUntil ([&] { return currentModal() == modalBefore; }, 3000))
+    if (auto clicked = click(); ! clicked)
+        return ::testing::AssertionFailure() << "the item took no click: " << clicked.message();
+    if (! pumpUntil ([&] { return currentModal() == modalBefore; }))
     {
         nodewharf::test::captureScreen ({ 0, 0, 1600, 1000 }, "standalone-audio-settings-list-stayed-open");
         return ::testing::AssertionFailure() << "the list stayed open";
     }
-    pumpMessages (30);
-    if (box() == nullptr || box()->getText() != text)
-        return ::testing::AssertionFailure() << "shows \"" << (box() != nullptr ? box()->getText() : "no box")
-                                             << "\" after choosing \"" << text << "\"";
-    return ::testing::AssertionSuccess();
+    if (pumpUntil ([&] { return box() != nullptr && box()->getText() == text; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "shows \"" << (box() != nullptr ? box()->getText() : "no box")
+                                         << "\" after choosing \"" << text << "\"";
 }
 /** The standalone window under a window manager with its settings dialog open on two device types of our own. */
 class AudioSettingsDialogShown : public ::testing::Test
@@ -176,21 +182,21 @@ TEST_F (AudioSettingsDialogShown, AClickAsSoonAsItShowsOpensTheListAtTheBox)
     // Where JUCE opens the list and looks for the pointer, before any click could make the server tell it.
     EXPECT_EQ (box->getScreenBounds(), boxShown);
     ASSERT_TRUE (nodewharf::test::moveTo (boxShown.getCentre()) && click());
-    ASSERT_TRUE (pumpUntil ([this] { return currentModal() != dialog && currentModal() != nullptr; }, 3000))
+    ASSERT_TRUE (pumpUntil ([this] { return currentModal() != dialog && currentModal() != nullptr; }))
         << "the list did not open";
+    const auto openedAt = juce::Time::getMillisecondCounter();
     auto* list = currentModal();
-    ASSERT_TRUE (pumpUntil ([list] { return ! shownBounds (*list).isEmpty(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([list] { return ! shownBounds (*list).isEmpty(); }));
     const auto listShown = shownBounds (*list);
     EXPECT_TRUE (listShown.getY() == boxShown.getBottom() || listShown.getBottom() == boxShown.getY())
         << "the list shows at " << listShown.toString() << ", the box at " << boxShown.toString();
 
     const juce::Component::SafePointer<juce::Component> item (menuItem (*list, "Test B"));
     ASSERT_NE (item, nullptr);
-    // A pop-up menu takes no release in its first quarter second (one that opened under a held button).
-    pumpMessages (300);
+    nodewharf::test::waitUntilMenuTakesClicks (openedAt);
     ASSERT_NE (item, nullptr) << "the list closed before the click";
     ASSERT_TRUE (nodewharf::test::moveTo (drawnBounds (*item).getCentre()) && click());
-    EXPECT_TRUE (pumpUntil ([this] { return currentModal() == dialog; }, 3000)) << "the list stayed open";
+    EXPECT_TRUE (pumpUntil ([this] { return currentModal() == dialog; })) << "the list stayed open";
     EXPECT_EQ (box->getText(), "Test B");
     EXPECT_EQ (holder->deviceManager.getCurrentAudioDeviceType(), "Test B");
     dialog->exitModalState (0);
@@ -209,11 +215,14 @@ TEST_F (AudioSettingsDialogShown, AfterGrowingItIsPaintedWhole)
     };
 
     ASSERT_TRUE (chooseQuickly (deviceBox, "<< none >>"));
+    // The server shows the smaller dialog a while after JUCE made it so.
+    ASSERT_TRUE (pumpUntil ([&] { return shownBounds (*dialog).getHeight() == dialog->getHeight(); }))
+        << "shown " << shownBounds (*dialog).toString() << ", made " << dialog->getBounds().toString();
     const auto smallHeight = shownBounds (*dialog).getHeight();
     // Chosen as the list's click chooses it, but without the list: after a list the blank part shows only
     // at times.
     deviceBox()->setText ("Card 2", juce::sendNotificationSync);
-    ASSERT_TRUE (pumpUntil ([&] { return shownBounds (*dialog).getHeight() > smallHeight; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return shownBounds (*dialog).getHeight() > smallHeight; }));
     // Rows that stay blank are the fault; under load the repaint after the growth may come late, so the
     // screen is looked at again until it is whole or the time is up.
     const auto countBlankRows = [this]
@@ -234,7 +243,7 @@ TEST_F (AudioSettingsDialogShown, AfterGrowingItIsPaintedWhole)
         return blank;
     };
     int blankRows = -1;
-    pumpUntil ([&] { return (blankRows = countBlankRows()) == 0; }, 3000);
+    pumpUntil ([&] { return (blankRows = countBlankRows()) == 0; });
     EXPECT_EQ (blankRows, 0) << "rows left blank (-1: no screenshot)";
     dialog->exitModalState (0);
     pumpMessages (100);

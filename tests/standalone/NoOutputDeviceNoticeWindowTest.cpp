@@ -28,32 +28,18 @@ TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
     auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
         nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
     ASSERT_NE (notice, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing(); }, 5000)) << "no notice";
-    // JUCE learns where the window manager put the framed window when the window next moves.
-    pumpMessages (1000);
-    w.window->setTopLeftPosition (w.window->getPosition() + juce::Point<int> (1, 1));
-    ASSERT_TRUE (pumpUntil (
-        [&]
-        {
-            auto* peer = w.window->getPeer();
-            const auto frame =
-                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
-            return frame && frame->getTop() > 0;
-        },
-        10000));
-    pumpMessages (300);
+    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing(); })) << "no notice";
+    ASSERT_TRUE (nodewharf::test::framedAsDrawn (*w.window));
     const auto content = w.window->getContentComponent()->getScreenBounds();
     EXPECT_TRUE (content.contains (notice->getScreenBounds())) << notice->getScreenBounds().toString();
     EXPECT_GT (notice->getWidth(), 300);
     nodewharf::test::captureScreen (w.window->getScreenBounds(), "standalone-no-output-device");
 
     auto& button = notice->getSettingsButton();
-    ASSERT_TRUE (nodewharf::test::pointAt (button))
-        << "the pointer is not over " << button.getScreenBounds().toString();
+    ASSERT_TRUE (nodewharf::test::pointAt (button));
     ASSERT_TRUE (nodewharf::test::click());
     ASSERT_TRUE (pumpUntil (
-        [] { return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()); },
-        5000))
+        [] { return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()); }))
         << "the button opened no dialog";
     auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
     EXPECT_EQ (dialog->getName(), "Audio/MIDI Settings");
@@ -65,11 +51,11 @@ TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
     // A type whose default device opens, chosen in the dialog: the notice goes.
     settings->getDeviceSelector().getDeviceTypeBox()->setText ("Test cards", juce::sendNotificationSync);
     ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
-    EXPECT_TRUE (pumpUntil ([&] { return ! notice->isVisible(); }, 5000)) << "the notice stayed";
+    EXPECT_TRUE (pumpUntil ([&] { return ! notice->isVisible(); })) << "the notice stayed";
     dialog->exitModalState (0);
     pumpMessages (100);
 
     // A device closed without a word is noticed too.
     devices.closeAudioDevice();
-    EXPECT_TRUE (pumpUntil ([&] { return notice->isShowing(); }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return notice->isShowing(); })) << "no notice after the device closed";
 }

@@ -22,7 +22,9 @@ struct OpenWindow
         window = std::make_unique<torvel::TorvelStandaloneFilterWindow> ("Nodewharf", juce::Colours::black,
                                                                          &settings, false);
         window->setVisible (true);
-        pumpMessages (200);
+        EXPECT_TRUE (pumpUntil ([this] { return ! shownBounds (*window).isEmpty(); }))
+            << "the server never showed the window";
+        pumpMessages();
     }
 
     ~OpenWindow()
@@ -38,45 +40,61 @@ struct OpenWindow
     std::unique_ptr<torvel::TorvelStandaloneFilterWindow> window;
 };
 
-/** Whether the pointer, moved to `target`'s centre, is over it as JUCE sees it. */
-inline bool pointAt (juce::Component& target)
+/** The height of the title bar that JUCE knows the window manager drew over `window`; 0 while it knows none. */
+inline int knownFrameTop (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    const auto frame =
+        peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+    return frame ? frame->getTop() : 0;
+}
+
+/** Waits until the window manager framed `window` and JUCE knows the frame and the place the server shows the
+    window at. JUCE reads them when the window next moves: while they stay unknown, it is moved by a pixel
+    now and then, and back. */
+inline testing::AssertionResult framedAsDrawn (juce::Component& window)
+{
+    auto step = juce::Point<int> (1, 1);
+    auto lastMove = juce::Time::getMillisecondCounter();
+    juce::Rectangle<int> drawn;
+    if (pumpUntil (
+            [&]
+            {
+                drawn = shownBounds (window);
+                if (knownFrameTop (window) > 0 && drawn == window.getScreenBounds())
+                    return true;
+                if (juce::Time::getMillisecondCounter() - lastMove > 1000)
+                {
+                    window.setTopLeftPosition (window.getPosition() + step);
+                    step = -step;
+                    lastMove = juce::Time::getMillisecondCounter();
+                }
+                return false;
+            }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "a title bar of " << knownFrameTop (window) << " known, drawn at " << drawn.toString()
+           << ", JUCE places it at " << window.getScreenBounds().toString();
+}
+
+/** Moves the pointer to the middle of `target` where the server draws it, once JUCE places the window there
+    too, and waits until JUCE sees the pointer over it. */
+inline testing::AssertionResult pointAt (juce::Component& target)
 {
     const juce::Component::SafePointer<juce::Component> safe (&target);
-    return moveTo (target.getScreenBounds().getCentre())
-           && pumpUntil ([&] { return safe != nullptr && safe->isMouseOver (true); }, 1000);
-}
-
-inline bool click()
-{
-    return xdotool ({ "click", "1" });
-}
-
-/** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
-inline juce::Rectangle<int> shownBounds (juce::Component& window)
-{
-    juce::ChildProcess info;
-    if (! info.start (juce::StringArray {
-            "xwininfo", "-id", juce::String ((juce::pointer_sized_uint) window.getWindowHandle()) }))
-        return {};
-    const auto lines = juce::StringArray::fromLines (info.readAllProcessOutput());
-    const auto value = [&lines] (const juce::String& key)
-    {
-        for (const auto& line : lines)
-            if (line.trim().startsWith (key))
-                return line.fromFirstOccurrenceOf (":", false, false).trim();
-        return juce::String();
-    };
-    if (value ("Map State") != "IsViewable")
-        return {};
-    return { value ("Absolute upper-left X").getIntValue(), value ("Absolute upper-left Y").getIntValue(),
-             value ("Width").getIntValue(), value ("Height").getIntValue() };
-}
-
-/** Where `part` is drawn on the screen: its place in its window, from where the window really is (a loaded
-    window manager moves a new window a while after it shows, and JUCE learns of it only when it next moves). */
-inline juce::Rectangle<int> drawnBounds (juce::Component& part)
-{
-    auto* window = part.getTopLevelComponent();
-    return window->getLocalArea (&part, part.getLocalBounds()) + shownBounds (*window).getPosition();
+    if (auto placed = placedAsDrawn (target); ! placed)
+        return placed;
+    const auto centre = drawnBounds (target).getCentre();
+    if (auto moved = moveTo (centre); ! moved)
+        return moved;
+    if (pumpUntil ([&] { return safe == nullptr || safe->isMouseOver (true); }) && safe != nullptr)
+        return testing::AssertionSuccess();
+    if (safe == nullptr)
+        return testing::AssertionFailure() << "it went while the pointer moved to " << centre.toString();
+    auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    return testing::AssertionFailure()
+           << "the pointer is at " << centre.toString() << ", JUCE sees it over "
+           << (under != nullptr ? under->getName() + " " + under->getTitle() : juce::String ("nothing"))
+           << ", not over " << target.getScreenBounds().toString();
 }
 } // namespace nodewharf::test

@@ -76,7 +76,12 @@ TEST (StandaloneApp, OpensItsWindowInFullScreenAndSavesWhenTheClockTicks)
     standaloneSettingsFile().deleteFile();
     TestApp t;
     t.app->initialise ({});
-    pumpMessages (500);
+    nodewharf::test::pumpUntil (
+        [&]
+        {
+            auto* shown = t.app->getMainWindow();
+            return shown != nullptr && ! nodewharf::test::shownBounds (*shown).isEmpty();
+        });
 
     auto* window = t.app->getMainWindow();
     ASSERT_NE (window, nullptr);
@@ -132,7 +137,8 @@ TEST (StandaloneApp, QuitEndsOpenModalWindowsFirst)
     TestApp t;
     OpenWindow w;
     w.window->getPluginHolder()->showAudioSettingsDialog();
-    pumpMessages (300);
+    nodewharf::test::pumpUntil (
+        [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 1; });
     juce::Component box;
     box.setSize (100, 100);
     box.addToDesktop (0);
@@ -141,7 +147,7 @@ TEST (StandaloneApp, QuitEndsOpenModalWindowsFirst)
 
     t.app->systemRequestedQuit();
     EXPECT_EQ (t.quits, 0);
-    pumpMessages (300);
+    nodewharf::test::pumpUntil ([&t] { return t.quits > 0; });
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ (t.quits, 1);
 
@@ -209,7 +215,11 @@ TEST (StandaloneWindow, TheSettingsDialogShowsTheSelectorWithoutTheMuteToggle)
     auto* holder = w.window->getPluginHolder();
     ASSERT_EQ (torvel::TorvelStandalonePluginHolder::getInstance(), holder);
     w.window->handleMenuResult (TorvelStandaloneFilterWindow::audioSettingsItem);
-    pumpMessages (300);
+    nodewharf::test::pumpUntil (
+        [] {
+            return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent())
+                   != nullptr;
+        });
 
     auto* dialog =
         dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
@@ -251,18 +261,10 @@ TEST (StandaloneWindow, UnderAWindowManagerFullScreenDropsTheTitleBar)
 {
     nodewharf::test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (1500);
 
     OpenWindow w;
-    pumpMessages (1000);
-    // JUCE reads the frame the window manager reports when the window next moves.
-    w.window->setTopLeftPosition (w.window->getPosition() + juce::Point<int> (1, 1));
-    pumpMessages (500);
-    auto* peer = w.window->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto frame = peer->getFrameSizeIfPresent();
-    ASSERT_TRUE ((bool) frame);
-    EXPECT_GT ((*frame).getTop(), 0) << "the window manager draws the native title bar";
+    ASSERT_TRUE (nodewharf::test::framedAsDrawn (*w.window))
+        << "the window manager draws the native title bar";
     nodewharf::test::captureScreen (w.window->getScreenBounds().expanded (40), "standalone-window-manager");
 
     auto* editor =

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace juce
@@ -30,7 +32,7 @@ inline void pumpMessages (int milliseconds = 0)
 /** Delivers messages until `done` holds or `timeoutMs` passed; `done`'s last answer. For what an animation,
     a timer or the window manager brings about, which takes far longer on a loaded machine under the
     sanitizers: the bound only ends a failing test. */
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 30000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! done())
@@ -76,7 +78,74 @@ inline juce::File captureScreen (juce::Rectangle<int> area, const juce::String& 
     return file.existsAsFile() ? file : juce::File();
 }
 
-/** Puts `component` on the display as a window of its own for the life of the host. */
+/** How long a pop-up menu of JUCE's takes no release after it opened, in ms. */
+constexpr juce::uint32 menuDeafMs = 250;
+
+/** Waits until a pop-up menu first seen open at `seenAt` (JUCE's millisecond counter) takes a click: the
+    quickest click that chooses from it. */
+inline void waitUntilMenuTakesClicks (juce::uint32 seenAt)
+{
+    pumpUntil ([seenAt] { return juce::Time::getMillisecondCounter() > seenAt + menuDeafMs; });
+}
+
+/** The output of a program of the display's (run without a shell), or empty when it could not run. */
+inline juce::String displayToolOutput (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    return process.start (command) ? process.readAllProcessOutput() : juce::String();
+}
+
+/** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
+inline juce::Rectangle<int> shownBounds (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return {};
+    const auto lines = juce::StringArray::fromLines (displayToolOutput (
+        { "xwininfo", "-id", juce::String ((juce::pointer_sized_uint) peer->getNativeHandle()) }));
+    const auto value = [&lines] (const juce::String& key)
+    {
+        for (const auto& line : lines)
+            if (line.trim().startsWith (key))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return juce::String();
+    };
+    if (value ("Map State") != "IsViewable")
+        return {};
+    return { value ("Absolute upper-left X").getIntValue(), value ("Absolute upper-left Y").getIntValue(),
+             value ("Width").getIntValue(), value ("Height").getIntValue() };
+}
+
+/** Where `part` is drawn on the screen: its place in its window, from where the window really is (a loaded
+    window manager moves a new window a while after it shows, and JUCE learns of it only when it next moves). */
+inline juce::Rectangle<int> drawnBounds (juce::Component& part)
+{
+    auto* window = part.getTopLevelComponent();
+    return window->getLocalArea (&part, part.getLocalBounds()) + shownBounds (*window).getPosition();
+}
+
+/** Waits until the server shows `part`'s window and JUCE knows where: the place JUCE gives the pointer's
+    events and opens menus at is the place the server draws. A window manager moves and frames a window a
+    while after it shows, longer on a loaded machine, and JUCE learns of it from the events that follow. */
+inline testing::AssertionResult placedAsDrawn (juce::Component& part)
+{
+    juce::Rectangle<int> drawn;
+    if (pumpUntil (
+            [&]
+            {
+                const auto shown = shownBounds (part);
+                drawn = part.getTopLevelComponent()->getLocalArea (&part, part.getLocalBounds())
+                        + shown.getPosition();
+                return part.isShowing() && ! shown.isEmpty() && drawn == part.getScreenBounds();
+            }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "drawn at " << drawn.toString() << ", JUCE places it at " << part.getScreenBounds().toString()
+           << (part.isShowing() ? "" : ", not showing");
+}
+
+/** Puts `component` on the display as a window of its own for the life of the host, and waits until the
+    server shows it. */
 struct OnDesktop
 {
     explicit OnDesktop (juce::Component& componentToShow, juce::Point<int> position = { 40, 40 })
@@ -85,7 +154,9 @@ struct OnDesktop
         component.setTopLeftPosition (position);
         component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         component.setVisible (true);
-        pumpMessages (200);
+        EXPECT_TRUE (pumpUntil ([this] { return ! shownBounds (component).isEmpty(); }))
+            << "the server never showed the window";
+        pumpMessages();
     }
 
     ~OnDesktop()
@@ -96,64 +167,119 @@ struct OnDesktop
 
     juce::Component& component;
 };
+
+/** The window that the running window manager names on the root window, or empty when none runs. */
+inline juce::String windowManagerCheckWindow()
+{
+    const auto property = displayToolOutput ({ "xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK" });
+    if (! property.contains ("window id #"))
+        return {};
+    const auto id = property.fromFirstOccurrenceOf ("#", false, false).trim();
+    // A manager that went leaves its property behind; its window went with it.
+    return displayToolOutput ({ "xwininfo", "-id", id }).contains ("Map State") ? id : juce::String();
+}
+
 /** A small window manager of Debian's on the virtual display, while it exists: focus, menus and title bars
-    behave as on a desktop. */
+    behave as on a desktop. `started` once it manages the screen: it replaces a manager of an earlier test
+    that is still going, and a window opened before it took over would stay unframed. */
 struct WindowManager
 {
     // Ended with the test process, should it die: a manager left on the shared display would frame the
     // windows of the tests after it.
     WindowManager()
     {
-        started = process.start (
-            juce::StringArray { "setpriv", "--pdeathsig", "KILL", "openbox", "--sm-disable" }, 0);
+        const auto before = windowManagerCheckWindow();
+        if (! process.start (juce::StringArray { "setpriv", "--pdeathsig", "KILL", "openbox", "--replace",
+                                                 "--sm-disable" }))
+            return;
+        juce::String now;
+        started = pumpUntil (
+            [&]
+            {
+                now = windowManagerCheckWindow();
+                return now.isNotEmpty() && now != before;
+            });
+        if (! started)
+            ADD_FAILURE() << "openbox "
+                          << (process.isRunning() ? "runs" : "ended: " + process.readAllProcessOutput())
+                          << ", the manager's window before it " << before << ", now " << now;
     }
     ~WindowManager()
     {
         process.kill();
-        process.waitForProcessToFinish (5000);
-        pumpMessages (200);
+        process.waitForProcessToFinish (30000);
+        pumpUntil ([] { return windowManagerCheckWindow().isEmpty(); });
+        pumpMessages();
     }
     juce::ChildProcess process;
     bool started = false;
 };
 
-/** Runs xdotool with these arguments (never through a shell) and waits for it. */
+/** Runs xdotool with these arguments (never through a shell) and waits for it. xdotool closes its connection
+    with a round trip, so whatever it made the server do has been sent to the program when it returns. */
 inline bool xdotool (const juce::StringArray& arguments)
 {
     juce::StringArray command { "xdotool" };
     command.addArray (arguments);
     juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (5000) && process.getExitCode() == 0;
+    return process.start (command) && process.waitForProcessToFinish (30000) && process.getExitCode() == 0;
 }
 
-/** Moves the real pointer to a screen point and waits, up to ten seconds, until the X server says it is there.
-    Polled rather than `--sync`, which waits for a motion event that a pointer already at the point never
-    sends, and gives up after a fixed time on a loaded machine. */
-inline bool moveTo (juce::Point<int> screen)
+/** Moves the real pointer to a screen point and waits until the X server says it is there; JUCE has then
+    taken the motion too. Polled rather than `--sync`, which waits for a motion event that a pointer already
+    at the point never sends, and gives up after a fixed time on a loaded machine. */
+inline testing::AssertionResult moveTo (juce::Point<int> screen)
 {
     if (! xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) }))
-        return false;
+        return testing::AssertionFailure() << "xdotool could not move the pointer";
     const auto expected = "x:" + juce::String (screen.x) + " y:" + juce::String (screen.y) + " ";
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
-    do
-    {
-        juce::ChildProcess query;
-        if (query.start (juce::StringArray { "xdotool", "getmouselocation" })
-            && query.readAllProcessOutput().startsWith (expected))
-            return true;
-        juce::Thread::sleep (10);
-    } while (juce::Time::getMillisecondCounter() < end);
-    return false;
+    juce::String seen;
+    const auto there = pumpUntil (
+        [&]
+        {
+            seen = displayToolOutput ({ "xdotool", "getmouselocation" });
+            return seen.startsWith (expected);
+        });
+    // The server sent the motion before it answered.
+    pumpMessages();
+    if (there)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the server shows the pointer at " << seen.trim() << ", not at " << screen.toString();
 }
 
-/** Moves the real pointer to a screen point and clicks there, letting the window take each step. */
-inline bool clickAt (juce::Point<int> screen)
+/** Clicks the real pointer's `button` (1 the left, 3 the right) `clicks` times where it is (a double click for 2)
+    and waits until JUCE took the presses and the last release. */
+inline testing::AssertionResult click (int clicks = 1, int button = 1)
 {
-    if (! moveTo (screen))
-        return false;
-    pumpMessages (30);
-    const bool clicked = xdotool ({ "click", "1" });
-    pumpMessages (80);
-    return clicked;
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    // JUCE counts a press near the last ones within twice its double-click time as one more click of their
+    // series: a quick test would double-click twice in a row where a person's second double click starts anew.
+    const auto series =
+        juce::RelativeTime::milliseconds (2 * juce::MouseEvent::getDoubleClickTimeout() + 100);
+    if (mouse.getScreenPosition().getDistanceFrom (mouse.getLastMouseDownPosition()) < 8.0f)
+        pumpUntil ([&] { return juce::Time::getCurrentTime() > mouse.getLastMouseDownTime() + series; });
+    const auto pressedBefore = mouse.getLastMouseDownTime();
+    if (! xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", juce::String (button) }))
+        return testing::AssertionFailure() << "xdotool could not click";
+    if (pumpUntil (
+            [&]
+            {
+                return mouse.getLastMouseDownTime() != pressedBefore && ! mouse.isDragging()
+                       && mouse.getNumberOfMultipleClicks() >= clicks;
+            }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << (mouse.getLastMouseDownTime() == pressedBefore ? "JUCE saw no press"
+                                           : mouse.isDragging() ? "JUCE saw the press but no release"
+                                                                : "JUCE saw fewer clicks in a row")
+                                       << " at " << mouse.getScreenPosition().toString();
+}
+
+/** Moves the real pointer to a screen point and clicks there, each step taken by the window. */
+inline testing::AssertionResult clickAt (juce::Point<int> screen)
+{
+    if (auto moved = moveTo (screen); ! moved)
+        return moved;
+    return click();
 }
 } // namespace nodewharf::test

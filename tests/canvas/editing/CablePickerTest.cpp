@@ -46,7 +46,7 @@ protected:
     {
         clockMs = ms;
         const auto readsBefore = clockReads;
-        test::pumpMessagesUntil ([&] { return clockReads >= readsBefore + 2; }, 2000);
+        test::pumpMessagesUntil ([&] { return clockReads >= readsBefore + 2; });
         test::pumpMessagesUntil ([] { return false; }, 40);
     }
 

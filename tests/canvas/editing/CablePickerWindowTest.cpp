@@ -99,16 +99,16 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
     };
 
     ASSERT_TRUE (moveTo (screenOf ({ 1, 0, true })));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     // The items fan out from the socket: they are clicked where they stand once the opening has ended.
-    ASSERT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle() && picker.getScale() == 1.0f; }, 3000))
+    ASSERT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle() && picker.getScale() == 1.0f; }))
         << "the picker did not open";
 
     ASSERT_TRUE (moveTo (itemOnScreen (1)));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     const auto chosen = picker.getItems()[1].cableIndex;
-    EXPECT_TRUE (pumpUntil ([&] { return canvas.getSelectedCable() == chosen; }, 3000));
-    EXPECT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle(); }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return canvas.getSelectedCable() == chosen; }));
+    EXPECT_TRUE (pumpUntil ([&picker] { return picker.isOpenAndIdle(); }));
 
     const auto plus = itemOnScreen ((int) picker.getItems().size() - 1);
     const auto target = screenOf ({ 2, multimodeFilterModule::freq, false });
@@ -122,8 +122,7 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
     }
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     pumpUntil (
-        [&] { return processor->getDocument().copyState().patch.cables.size() == 4u && ! picker.isOpen(); },
-        3000);
+        [&] { return processor->getDocument().copyState().patch.cables.size() == 4u && ! picker.isOpen(); });
     const auto cables = processor->getDocument().copyState().patch.cables;
     EXPECT_EQ (cables.size(), 4u);
     EXPECT_EQ (std::count (cables.begin(), cables.end(),

@@ -61,10 +61,9 @@ TEST_F (CanvasTextEditorsWindowTest, ADoubleClickedGroupTitleAndATypedValueAreWh
     const auto onFrame =
         canvas().localPointToGlobal (canvas().canvasToScreen ({ 600.0f, 100.0f }).roundToInt());
     ASSERT_TRUE (moveTo (onFrame));
-    pumpMessages (50);
-    ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" }));
-    pumpMessages (200);
-    ASSERT_EQ (editors.titleEditorGroup, 3);
+    ASSERT_TRUE (nodewharf::test::click (2));
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return editors.titleEditorGroup == 3; }))
+        << editors.titleEditorGroup;
     EXPECT_TRUE (editors.groupTitleEditor.hasKeyboardFocus (true));
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-group-title-editor")
                      .existsAsFile());

@@ -128,7 +128,6 @@ protected:
     {
         manager.emplace();
         ASSERT_TRUE (manager->started) << "openbox is missing: scripts/install-deps.sh installs it";
-        pumpMessages (500);
         openWithModules();
         shown.emplace (*editor);
     }
@@ -187,9 +186,15 @@ protected:
     void rightClick (juce::Point<int> screen)
     {
         ASSERT_TRUE (moveTo (screen));
-        pumpMessages (30);
-        ASSERT_TRUE (xdotool ({ "click", "3" }));
-        pumpMessages (400);
+        ASSERT_TRUE (nodewharf::test::click (1, 3));
+    }
+
+    /** Whether a menu opens (at once or a while after the right click); on failure, that none did. */
+    ::testing::AssertionResult menuOpens()
+    {
+        if (nodewharf::test::pumpUntil ([this] { return openMenu() != nullptr; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no menu opened";
     }
 };
 } // namespace
@@ -199,7 +204,7 @@ TEST_F (ContextMenuWindowTest, ARightClickShowsTheModuleMenuInsideTheWindowAndIt
     openWithModules();
     nodewharf::test::OnDesktop shown (*editor);
     rightClick (onScreen ({ 600.0f, 84.0f }));
-    ASSERT_NE (openMenu(), nullptr);
+    ASSERT_TRUE (menuOpens());
     EXPECT_TRUE (window().getScreenBounds().contains (openMenu()->getScreenBounds()));
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-module-menu").existsAsFile());
@@ -208,10 +213,8 @@ TEST_F (ContextMenuWindowTest, ARightClickShowsTheModuleMenuInsideTheWindowAndIt
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (bypass->getHeight(), 24);
     ASSERT_TRUE (moveTo (bypass->getScreenBounds().getCentre()));
-    pumpMessages (100);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpMessages (200);
-    EXPECT_EQ (openMenu(), nullptr);
+    ASSERT_TRUE (nodewharf::test::click());
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return openMenu() == nullptr; })) << "the menu stayed";
     EXPECT_TRUE (findModuleById (processor->getDocument().copyState().patch, 2)->bypassed);
     EXPECT_FALSE (findModuleById (processor->getDocument().copyState().patch, 1)->bypassed);
 }
@@ -223,7 +226,7 @@ TEST_F (ContextMenuWindowTest, ARightClickOnAControlShowsItsParameterMenu)
     const auto& lfo = *findModuleById (canvas().getState().patch, 1);
     const auto local = controlHitBounds (lfo, lfoModule::rate).getCentre() * moduleScaleForKind (lfo.kind);
     rightClick (onScreen ({ lfo.x + local.x, lfo.y + local.y }));
-    ASSERT_NE (openMenu(), nullptr);
+    ASSERT_TRUE (menuOpens());
     EXPECT_NE (menuItem ("Assign to Macro"), nullptr);
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-parameter-menu").existsAsFile());
@@ -235,13 +238,12 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
 {
     nodewharf::test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    pumpMessages (500);
     openWithCableOverKnob();
     nodewharf::test::OnDesktop shown (*editor);
     ASSERT_EQ (cables().size(), 1u);
 
     rightClick (knobOnScreen());
-    ASSERT_NE (openMenu(), nullptr);
+    ASSERT_TRUE (menuOpens());
     EXPECT_NE (menuItem ("Assign to Macro"), nullptr) << "the knob's own menu";
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-knob-under-cable-menu")
                      .existsAsFile());
@@ -270,7 +272,7 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
     ASSERT_EQ (canvas().moduleIdAt (canvas().getLocalPoint (nullptr, bare).toFloat()), 0);
     ASSERT_TRUE (moveTo (bare));
     pumpMessages (30);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (200);
     EXPECT_EQ (canvas().getSelectedCable(), 0) << "a press on the bare cable selects it";
     EXPECT_EQ (cables().size(), 1u);
@@ -296,7 +298,7 @@ TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOffersTwoSelectedModul
     canvas().setSelection ({ 1, 2 }, 1);
     const auto local = emptyBackground();
     rightClick (canvas().localPointToGlobal (local));
-    ASSERT_NE (openMenu(), nullptr);
+    ASSERT_TRUE (menuOpens());
     EXPECT_EQ (openPicker(), nullptr);
     auto* rearrange = menuItem ("Rearrange Selection");
     auto* add = menuItem ("Add Module...");
@@ -311,7 +313,7 @@ TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOffersTwoSelectedModul
     // "Add Module..." opens the picker at the press point.
     ASSERT_TRUE (moveTo (add->getScreenBounds().getCentre()));
     pumpMessages (100);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (300);
     EXPECT_EQ (openMenu(), nullptr);
     expectChorusAddedAt (local);
@@ -337,7 +339,7 @@ TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDiscon
     finger.timeMs = juce::Time::getMillisecondCounterHiRes();
     canvas().handleMouseDown (finger);
     pumpMessages (900);
-    ASSERT_NE (openMenu(), nullptr);
+    ASSERT_TRUE (menuOpens());
     const auto description = canvas().socketDescription (output);
     ASSERT_TRUE (description.contains ("\n"));
     auto* header = menuItem (description.replace ("\n", " | "));
@@ -351,7 +353,7 @@ TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDiscon
 
     ASSERT_TRUE (moveTo (disconnect->getScreenBounds().getCentre()));
     pumpMessages (100);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (200);
     EXPECT_TRUE (cables().empty());
 }

@@ -136,7 +136,7 @@ TEST_F (ControlGesturesWindowTest, AChoiceListOpensAtItsValueBoxAndSetsThePick)
     const auto before = (int) value (1, mode);
     auto& modal = *juce::ModalComponentManager::getInstance();
     ASSERT_TRUE (moveTo (onScreen (1, controlValueBounds (module (1), mode).getCentre())));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (300);
     ASSERT_EQ (modal.getNumModalComponents(), 1) << "the list opened";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "choice-list").existsAsFile());
@@ -224,7 +224,7 @@ TEST_F (ControlGesturesWindowTest, ThePlayButtonPlaysTheSampleTheProcessorRender
 
     const auto button = onScreen (1, getSamplePlayButtonBounds().getCentre());
     ASSERT_TRUE (moveTo (button));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (50);
     const auto played = render();
     const auto step = played[301] - played[300];
@@ -239,7 +239,7 @@ TEST_F (ControlGesturesWindowTest, ThePlayButtonPlaysTheSampleTheProcessorRender
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "sample-play-button-playing")
                      .existsAsFile());
 
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (50);
     render();
     EXPECT_TRUE (silent (render())) << "the second press stops the preview";

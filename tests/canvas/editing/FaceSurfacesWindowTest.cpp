@@ -156,13 +156,13 @@ TEST_F (FaceSurfacesWindowTest, ThePuckFollowsThePointerAndTheXyPadCentresOnADou
         onScreen (xyId, { pad.getX() + pad.getWidth() * 0.8f, pad.getY() + pad.getHeight() * 0.2f });
     ASSERT_TRUE (moveTo (corner));
     pumpMessages (30);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (100);
     EXPECT_NEAR (module (xyId).values[xyMixerModule::mixX], 0.8f, 0.02f);
     EXPECT_NEAR (module (xyId).values[xyMixerModule::mixY], 0.8f, 0.02f);
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "face-surface-xy-corner").existsAsFile());
-    ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
+    ASSERT_TRUE (nodewharf::test::click (2));
     pumpMessages (150);
     EXPECT_FLOAT_EQ (module (xyId).values[xyMixerModule::mixX], 0.5f);
     EXPECT_FLOAT_EQ (module (xyId).values[xyMixerModule::mixY], 0.5f);
@@ -189,7 +189,7 @@ TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterR
     const juce::String taken =
         "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment.";
     EXPECT_TRUE (
-        nodewharf::test::pumpUntil ([&] { return window().getCanvasStatusLine().getText() == taken; }, 5000))
+        nodewharf::test::pumpUntil ([&] { return window().getCanvasStatusLine().getText() == taken; }))
         << window().getCanvasStatusLine().getText();
     for (int step = 1; step <= 4; ++step)
     {

@@ -115,7 +115,7 @@ TEST_F (FileDropWindowTest, APressOnTheDropZoneOpensTheSampleChooser)
         canvas().canvasToScreen (modulePointToCanvas (getSampleDropZoneBounds().getCentre(), *m)));
     ASSERT_TRUE (nodewharf::test::moveTo (zone.roundToInt()));
     pumpMessages (30);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
 
     // Without a desktop chooser program JUCE shows its own dialog inside the window that owns it.
     juce::FileChooserDialogBox* chooser = nullptr;
@@ -127,8 +127,7 @@ TEST_F (FileDropWindowTest, APressOnTheDropZoneOpensTheSampleChooser)
                 if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
                     chooser = box;
             return chooser != nullptr;
-        },
-        5000));
+        }));
     EXPECT_EQ (chooser->getName(), "Load an audio sample");
     chooser->exitModalState (0);
     pumpMessages (50);

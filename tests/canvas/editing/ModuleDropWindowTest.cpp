@@ -49,6 +49,7 @@ protected:
 
     PatchCanvas& canvas() { return window().getCanvas(); }
 
+    /** The browser's tile of `id`, found by a search, once it shows and stays where its layout put it. */
     ModuleBrowser::Tile& tile (const juce::String& id)
     {
         for (auto* child : window().getChildren())
@@ -56,10 +57,23 @@ protected:
             {
                 // Searched by name: "sample-player" as "sample player".
                 browser->getSearchEditor().setText (id.replaceCharacter ('-', ' '), true);
-                pumpMessages (50);
-                for (auto* result : browser->getResults())
-                    if (result->getDescriptor().id == id)
-                        return *result;
+                ModuleBrowser::Tile* found = nullptr;
+                juce::Rectangle<int> last;
+                nodewharf::test::pumpUntil (
+                    [&]
+                    {
+                        found = nullptr;
+                        for (auto* result : browser->getResults())
+                            if (result->getDescriptor().id == id)
+                                found = result;
+                        if (found == nullptr || ! found->isShowing())
+                            return false;
+                        const auto settled = found->getScreenBounds() == last && ! last.isEmpty();
+                        last = found->getScreenBounds();
+                        return settled;
+                    });
+                if (found != nullptr)
+                    return *found;
             }
         throw std::runtime_error (("no tile " + id).toStdString());
     }
@@ -127,14 +141,11 @@ protected:
     }
 
     /** A real double click at a screen point. */
-    static bool doubleClickAt (juce::Point<int> screen)
+    static ::testing::AssertionResult doubleClickAt (juce::Point<int> screen)
     {
-        if (! moveTo (screen))
-            return false;
-        pumpMessages (50);
-        const auto clicked = xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" });
-        pumpMessages (150);
-        return clicked;
+        if (auto moved = moveTo (screen); ! moved)
+            return moved;
+        return nodewharf::test::click (2);
     }
 
     /** Module `id` lies wholly inside the canvas below its reserved band and over no other module. */
@@ -278,7 +289,8 @@ TEST_F (ModulePlacementWindowTest, TwoTilesDoubleClickedInTurnLieApartInsideTheV
         const auto before = processor->getDocument().copyState().patch.modules.size();
         ASSERT_TRUE (doubleClickAt (tile (id).getScreenBounds().getCentre()));
         ASSERT_TRUE (nodewharf::test::pumpUntil (
-            [&] { return processor->getDocument().copyState().patch.modules.size() == before + 1; }, 3000));
+            [&] { return processor->getDocument().copyState().patch.modules.size() == before + 1; }))
+            << "the double click added no module";
         pumpMessages (100);
         added.push_back (processor->getDocument().copyState().patch.modules.back().id);
     }
@@ -314,7 +326,7 @@ TEST_F (ModulePlacementWindowTest, ThePickersChoiceGoesToTheDoubleClickedPointOr
         ASSERT_TRUE (
             browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
         ASSERT_TRUE (nodewharf::test::pumpUntil (
-            [&] { return processor->getDocument().copyState().patch.modules.size() == 3; }, 3000));
+            [&] { return processor->getDocument().copyState().patch.modules.size() == 3; }));
         pumpMessages (100);
 
         const auto added = processor->getDocument().copyState().patch.modules.back();

@@ -46,7 +46,7 @@ TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStepAndE
     ASSERT_TRUE (notes->isShowing());
 
     ASSERT_TRUE (moveTo (notes->localPointToGlobal (notes->getLocalBounds().getCentre())));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (100);
     ASSERT_TRUE (notes->hasKeyboardFocus (true));
     ASSERT_TRUE (xdotool ({ "type", "--delay", "40", "Bass into the filter" }));
@@ -77,7 +77,7 @@ TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNear
     auto& tooltip = canvas().getSocketTooltip();
     // Tips show only while the program is the active one: a click on the background makes it so.
     ASSERT_TRUE (moveTo (onScreen ({ 20.0f, 600.0f })));
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (100);
 
     const struct

@@ -375,7 +375,7 @@ TEST_F (ShortcutWindowTest, TheCloseBoxAsksTheWindowAndOnlyTheReconnectAnswerRej
             canvas().canvasToScreen (modulePointToCanvas (closeBox, middle)).roundToInt());
         ASSERT_TRUE (xdotool ({ "mousemove", juce::String (onScreen.x), juce::String (onScreen.y) }));
         pumpMessages (30);
-        ASSERT_TRUE (xdotool ({ "click", "1" }));
+        ASSERT_TRUE (nodewharf::test::click());
         pumpMessages (60);
 
         auto* dialog = window().getPatchChoiceDialog();

@@ -335,7 +335,7 @@ TEST_F (SuggestionCardsTest, NotesPlayedWithTheModWheelUnpatchedBringTheHint)
     EXPECT_TRUE (hint().isHintMode());
 
     exchange.lastNoteWord.store (128 + 60);
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return hint().isVisible(); }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return hint().isVisible(); }));
     EXPECT_FALSE (card().isVisible()) << "one card at a time";
     EXPECT_GE (hint().getHeight(), 50) << "the wrapped hint is never lower than a card";
 
@@ -349,7 +349,7 @@ TEST_F (SuggestionCardsTest, NotesPlayedWithTheModWheelUnpatchedBringTheHint)
     canvas->setCablesLocked (true, false);
     canvas->setCablesLocked (false, false);
     exchange.lastNoteWord.store (384 + 64);
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return hint().isVisible(); }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return hint().isVisible(); }));
 
     // With the MOD output patched there is nothing to hint.
     auto modPatched = document.copyState().patch;

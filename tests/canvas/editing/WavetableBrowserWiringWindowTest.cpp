@@ -65,19 +65,19 @@ TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADouble
     const auto header =
         canvas().localPointToGlobal (canvas().canvasToScreen ({ 120.0f, 74.0f })).roundToInt();
     ASSERT_TRUE (moveTo (header));
-    pumpMessages (30);
-    ASSERT_TRUE (xdotool ({ "click", "3" }));
-    pumpMessages (400);
+    ASSERT_TRUE (nodewharf::test::click (1, 3));
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return menuItem ("Browse Wavetables...") != nullptr; }))
+        << "no module menu";
+    nodewharf::test::waitUntilMenuTakesClicks (juce::Time::getMillisecondCounter());
     auto* item = menuItem ("Browse Wavetables...");
-    ASSERT_NE (item, nullptr);
     ASSERT_TRUE (moveTo (item->getScreenBounds().getCentre()));
-    pumpMessages (100);
-    ASSERT_TRUE (xdotool ({ "click", "1" }));
-    pumpMessages (400);
+    ASSERT_TRUE (nodewharf::test::click());
 
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        { return canvas().getWavetableBrowser() != nullptr && canvas().getWavetableBrowser()->isShowing(); }))
+        << "no wavetable browser";
     auto* browser = canvas().getWavetableBrowser();
-    ASSERT_NE (browser, nullptr);
-    ASSERT_TRUE (browser->isShowing());
     EXPECT_EQ (browser->getModuleId(), 1);
     EXPECT_TRUE (window().getScreenBounds().contains (browser->getScreenBounds()));
 
@@ -95,7 +95,7 @@ TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADouble
     pumpMessages (50);
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "wavetable-browser-on-canvas")
                      .existsAsFile());
-    ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
+    ASSERT_TRUE (nodewharf::test::click (2));
     pumpMessages (400);
 
     EXPECT_EQ (oscillator().builtinWavetable, (int32_t) chosen.bank);
@@ -138,5 +138,5 @@ TEST_F (WavetableBrowserWiringWindowTest, TheFirstClickInAFreshlyOpenedBrowserPi
     auto* close = findById (*browser, "wavetableBrowserClose");
     ASSERT_NE (close, nullptr);
     ASSERT_TRUE (nodewharf::test::clickAt (close->getScreenBounds().getCentre()));
-    EXPECT_TRUE (nodewharf::test::pumpUntil ([browser] { return ! browser->isVisible(); }, 3000));
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([browser] { return ! browser->isVisible(); }));
 }

@@ -21,13 +21,7 @@ protected:
     PatchCanvas& canvas() { return window().getCanvas(); }
     ModuleRecord hostModule() { return *findModuleById (processor->getDocument().copyState().patch, hostId); }
 
-    void clickAt (juce::Point<int> screen)
-    {
-        ASSERT_TRUE (moveTo (screen));
-        pumpMessages (30);
-        ASSERT_TRUE (xdotool ({ "click", "1" }));
-        pumpMessages (200);
-    }
+    void clickAt (juce::Point<int> screen) { ASSERT_TRUE (nodewharf::test::clickAt (screen)); }
 
     /** The library tab, the first of the three along the Host face's bottom, on screen. */
     juce::Point<int> libraryTab()

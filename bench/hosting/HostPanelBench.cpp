@@ -18,8 +18,10 @@ void paintHostPanel (benchmark::State& state)
     HostPanel panel ("Plugin Library", "Choose an instrument or effect for your Host module");
     panel.setPreferredSize ({ 1000, 640 });
     editor.addAndMakeVisible (panel);
-    juce::Image frame (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
-    const auto area = state.range (0) == 0 ? juce::Rectangle<int> (0, 600, 2048, 77) : editor.getLocalBounds();
+    juce::Image frame (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true,
+                       juce::SoftwareImageType());
+    const auto area =
+        state.range (0) == 0 ? juce::Rectangle<int> (0, 600, 2048, 77) : editor.getLocalBounds();
     const auto paint = [&]
     {
         juce::Graphics g (frame);

@@ -175,10 +175,15 @@ void PatchCanvas::timerCallback()
 {
     updateCableGeometry (false);
     publishVisibleModules();
-    updateLiveDisplays();
+    // Under a Host panel the canvas stands still: the translucent panel is drawn again over every area the
+    // canvas repaints. What moved meanwhile is drawn on the first frame after the panel closes.
+    if (! isHostPanelShowing())
+    {
+        updateLiveDisplays();
+        updateSocketLevels();
+        updateSignalFlow();
+    }
     updateWavetableBrowserPosition();
-    updateSocketLevels();
-    updateSignalFlow();
     if (interaction.cableDragStarted && isCanvasShowing())
         autoScrollDuringDrag (now());
     updateFaceSurfaces (now());

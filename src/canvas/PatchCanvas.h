@@ -900,6 +900,10 @@ private:
     /** Per frame: brings the native windows back once the view has rested. */
     void refreshHostEditorsAfterNavigation();
     bool isHostPanelShowing() const;
+    /** A window focused again gives the keys back to the component that had them, the canvas also while a
+        Host panel covers it (a plug-in's own window had the focus when the panel opened): the panel takes
+        them. */
+    void focusGained (FocusChangeType) override;
 
     std::map<int32_t, std::unique_ptr<HostEditor>> hostEditors;
     /** Canvas units; empty while the pointer is over no hosted editor. */

@@ -158,6 +158,12 @@ bool PatchCanvas::isHostPanelShowing() const
     return panel != nullptr && panel->isVisible();
 }
 
+void PatchCanvas::focusGained (FocusChangeType)
+{
+    if (isHostPanelShowing())
+        hostPanels->getPanel()->grabKeyboardFocus();
+}
+
 PatchCanvas::HostEditor* PatchCanvas::getHostEditor (int32_t moduleId) const
 {
     const auto found = hostEditors.find (moduleId);

@@ -1,6 +1,7 @@
 #include "hosting/BrowserStateFiles.h"
 
 #include "assets/RegularFile.h"
+#include "framework/settings/UnreadableFiles.h"
 #include "hosting/PluginHostLog.h"
 #include "hosting/PluginLibrary.h"
 
@@ -14,6 +15,14 @@ juce::String readScanFolders (const juce::File& file)
     constexpr juce::int64 maxScanFoldersBytes = 1024 * 1024;
     const auto size = regularFileSize (file);
     return size && *size <= maxScanFoldersBytes ? file.loadFileAsString() : juce::String();
+}
+
+// Something of the list file's name that is no list: a scan would write over it. Nothing to keep of an empty
+// file or a folder (which a write cannot replace either).
+bool holdsSomethingElse (const juce::File& file)
+{
+    const auto size = regularFileSize (file);
+    return size ? *size > 0 : file.exists() && ! file.isDirectory();
 }
 } // namespace
 
@@ -37,7 +46,9 @@ void loadBrowserState (BrowserState& state, const BrowserOptions& options, const
     state.persist = options.persist;
     if (state.persist && dataFolder != juce::File())
     {
-        readPluginLibraryFile (knownListFile (dataFolder), state.knownList);
+        const auto listFile = knownListFile (dataFolder);
+        if (! readPluginLibraryFile (listFile, state.knownList) && holdsSomethingElse (listFile))
+            torvel::keepUnreadableFileAside (listFile);
         // FileSearchPath's own parsing splits at ";" outside quotes, trims, drops empty tokens and unquotes.
         state.extraFolders = juce::FileSearchPath (readScanFolders (scanFoldersFile (dataFolder)));
     }

@@ -21,8 +21,10 @@ juce::File scanFoldersFile (const juce::File& dataFolder);
 juce::File scanPedalFile (const juce::File& dataFolder);
 
 /** Message thread. Fills a new state from the files of `dataFolder` when `options.persist` is set (a
-    "plugins.xml" that `readPluginLibraryFile` refuses leaves the list empty; a missing "paths.txt", or one
-    that is no regular file of at most 1 MiB, adds no folders), then adds the initial types. */
+    "plugins.xml" that `readPluginLibraryFile` refuses leaves the list empty and, unless it is empty or a
+    folder, is renamed aside as the settings files are, so that the next save does not write over it; a
+    missing "paths.txt", or one that is no regular file of at most 1 MiB, adds no folders), then adds the
+    initial types. */
 void loadBrowserState (BrowserState& state, const BrowserOptions& options, const juce::File& dataFolder);
 
 /** Message thread. Writes "plugins.xml" from the known list when the state persists; a failed write leaves

@@ -51,13 +51,17 @@ struct PluginLibraryFiles : ::testing::Test
 // Both readers of the list, the library panel's and the one a Host module's load asks, take only a regular
 // file of a list's size and shape: a FIFO would block the message thread, a device never end, and a list
 // file of a hundred thousand entries take JUCE's list minutes, as it checks each against all before it.
-TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnce)
+// What the panel cannot read it renames aside, so that the save after its next scan does not destroy it.
+TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnceAndIsKeptAside)
 {
     const auto data = pluginHostDataFolder();
     const auto file = pluginLibraryFile();
     ASSERT_EQ (file, knownListFile (data));
+    const auto aside = data.getChildFile ("plugins.xml.unreadable");
     const auto deep =
         juce::String::repeatedString ("<a>", 300000) + juce::String::repeatedString ("</a>", 300000);
+    test::TemporaryFolder scratch;
+    const auto original = scratch.get().getChildFile ("original");
 
     using Make = std::function<void()>;
     const struct
@@ -65,14 +69,18 @@ TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnce)
         const char* what;
         Make make;
         int found;
+        bool keptAside;
     } cases[] = {
-        { "a list", [&] { ASSERT_TRUE (file.replaceWithText (listOf (3))); }, 3 },
+        { "a list", [&] { ASSERT_TRUE (file.replaceWithText (listOf (3))); }, 3, false },
         { "one entry too many",
-          [&] { ASSERT_TRUE (file.replaceWithText (listOf (maxPluginLibraryEntries + 1))); }, 0 },
-        { "named pipe", [&] { ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0); }, 0 },
+          [&] { ASSERT_TRUE (file.replaceWithText (listOf (maxPluginLibraryEntries + 1))); }, 0, true },
+        { "not XML", [&] { ASSERT_TRUE (file.replaceWithText ("KNOWNPLUGINS")); }, 0, true },
+        { "empty", [&] { ASSERT_TRUE (file.create()); }, 0, false },
+        { "named pipe", [&] { ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0); }, 0, true },
         { "link to a device",
-          [&] { ASSERT_EQ (symlink ("/dev/zero", file.getFullPathName().toRawUTF8()), 0); }, 0 },
-        { "folder", [&] { ASSERT_TRUE (file.createDirectory()); }, 0 },
+          [&] { ASSERT_EQ (symlink ("/dev/zero", file.getFullPathName().toRawUTF8()), 0); }, 0, true },
+        // A save cannot replace it either.
+        { "folder", [&] { ASSERT_TRUE (file.createDirectory()); }, 0, false },
         { "file past the size bound",
           [&]
           {
@@ -80,8 +88,8 @@ TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnce)
               ASSERT_TRUE (out.openedOk() && out.setPosition (32 * 1024 * 1024));
               out.writeByte ('<');
           },
-          0 },
-        { "nested 300,000 levels deep", [&] { ASSERT_TRUE (file.replaceWithText (deep)); }, 0 },
+          0, true },
+        { "nested 300,000 levels deep", [&] { ASSERT_TRUE (file.replaceWithText (deep)); }, 0, true },
     };
     for (const auto& c : cases)
     {
@@ -91,12 +99,40 @@ TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnce)
         c.make();
         // The scan folders' file beside it is read the same way.
         ASSERT_EQ (mkfifo (scanFoldersFile (data).getFullPathName().toRawUTF8(), 0600), 0);
+        struct stat made;
+        ASSERT_EQ (lstat (file.getFullPathName().toRawUTF8(), &made), 0);
+        const auto regular = S_ISREG (made.st_mode);
+        if (regular)
+            ASSERT_TRUE (file.copyFileTo (original));
 
+        EXPECT_EQ (findInPluginLibrary (plugin (2)).has_value(), c.found > 0);
         BrowserState state;
         loadBrowserState (state, {}, data);
         EXPECT_EQ (state.knownList.getNumTypes(), c.found);
         EXPECT_EQ (state.extraFolders.getNumPaths(), 0);
-        EXPECT_EQ (findInPluginLibrary (plugin (2)).has_value(), c.found > 0);
+
+        struct stat kept;
+        ASSERT_EQ (lstat (aside.getFullPathName().toRawUTF8(), &kept) == 0, c.keptAside);
+        if (c.keptAside)
+        {
+            EXPECT_EQ (kept.st_mode & S_IFMT, made.st_mode & S_IFMT) << "moved, not copied";
+            if (regular)
+                EXPECT_TRUE (aside.hasIdenticalContentTo (original));
+        }
+
+        // What the next scan found is written, and the file set aside stays as it was.
+        state.knownList.addType (plugin (9));
+        saveKnownList (state, data);
+        if (! file.isDirectory())
+        {
+            juce::KnownPluginList written;
+            EXPECT_TRUE (readPluginLibraryFile (file, written));
+            EXPECT_EQ (written.getNumTypes(), c.found + 1);
+        }
+        if (c.keptAside && regular)
+            EXPECT_TRUE (aside.hasIdenticalContentTo (original));
+        EXPECT_EQ (data.findChildFiles (juce::File::findFilesAndDirectories, false, "*.unreadable*").size(),
+                   c.keptAside ? 1 : 0);
     }
 
     // A list of the most entries is read whole.

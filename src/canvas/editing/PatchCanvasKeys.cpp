@@ -43,7 +43,8 @@ bool isPlain (const juce::KeyPress& key, int code)
 
 bool PatchCanvas::keyPressed (const juce::KeyPress& key)
 {
-    if (focusIsOnTextEditor() || isCurrentlyBlockedByAnotherModalComponent())
+    // A text field keeps its keys; a canvas under a Host panel takes none, they were meant for the panel.
+    if (focusIsOnTextEditor() || isCurrentlyBlockedByAnotherModalComponent() || isHostPanelShowing())
         return false;
 
     const auto selectAll = is (key, 'a', false, true);

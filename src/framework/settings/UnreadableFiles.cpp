@@ -11,7 +11,7 @@ bool keepUnreadableFileAside (const juce::File& file)
     if (std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
         return false;
 
-    juce::Logger::writeToLog ("Settings file " + file.getFullPathName() + " was not readable; kept as "
+    juce::Logger::writeToLog ("File " + file.getFullPathName() + " was not readable; kept as "
                               + aside.getFullPathName());
     return true;
 }

@@ -63,6 +63,12 @@ void HostBrowser::visibilityChanged()
         });
 }
 
+void HostBrowser::focusGained (FocusChangeType)
+{
+    if (isShowing())
+        pluginList->getSearchField().grabKeyboardFocus();
+}
+
 void HostBrowser::deliverChoice (const juce::PluginDescription& description)
 {
     juce::Component::SafePointer<HostBrowser> safe (this);

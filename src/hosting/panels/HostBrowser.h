@@ -36,6 +36,8 @@ public:
     void loadChosenFile (const juce::File& file);
 
     void visibilityChanged() override;
+    /** The panel's keys go to the search field. */
+    void focusGained (FocusChangeType) override;
 
 private:
     void deliverChoice (const juce::PluginDescription& description);

@@ -14,6 +14,8 @@ namespace
 constexpr int closeSize = 22;
 constexpr int minimumCardWidth = 480, minimumCardHeight = 360;
 constexpr juce::uint8 iconBoxAlpha = 38, separatorAlpha = 51;
+constexpr float cardCornerRadius = 14.0f;
+constexpr int shadowRadius = 20, shadowDrop = 7;
 
 juce::Colour hostModuleColour()
 {
@@ -127,8 +129,8 @@ void HostPanel::paint (juce::Graphics& g)
     g.fillAll (ui::palette::hostPanel::backdrop);
 
     juce::Path cardPath;
-    cardPath.addRoundedRectangle (card, 14.0f);
-    juce::DropShadow (ui::palette::hostPanel::shadow, 20, { 0, 7 }).drawForPath (g, cardPath);
+    cardPath.addRoundedRectangle (card, cardCornerRadius);
+    paintCardShadow (g);
     g.setColour (ui::palette::hostPanel::cardFill);
     g.fillPath (cardPath);
     g.setColour (ui::palette::hostPanel::cardOutline);
@@ -165,6 +167,27 @@ void HostPanel::paint (juce::Graphics& g)
     const auto R = x + w - 7.0f, B = y + h - 7.0f;
     for (const auto k : { 4.0f, 8.0f })
         g.drawLine (R - k, B, R, B - k);
+}
+
+void HostPanel::paintCardShadow (juce::Graphics& g)
+{
+    // Blurred once per card size (and place within a pixel): blurring it on every paint took most of a core
+    // whenever anything under the panel repainted.
+    constexpr auto margin = shadowRadius + 1 + shadowDrop; // as far as the blur reaches
+    const juce::Point whole { std::floor (card.getX()), std::floor (card.getY()) };
+    const auto inImage = card - whole + juce::Point ((float) margin, (float) margin);
+    if (! shadowImage.isValid() || inImage != shadowCard)
+    {
+        const auto size = inImage.expanded ((float) margin).getSmallestIntegerContainer().getBottomRight();
+        shadowImage = juce::Image (juce::Image::ARGB, std::max (1, size.x), std::max (1, size.y), true);
+        juce::Path path;
+        path.addRoundedRectangle (inImage, cardCornerRadius);
+        juce::Graphics shadow (shadowImage);
+        juce::DropShadow (ui::palette::hostPanel::shadow, shadowRadius, { 0, shadowDrop })
+            .drawForPath (shadow, path);
+        shadowCard = inImage;
+    }
+    g.drawImageAt (shadowImage, (int) whole.x - margin, (int) whole.y - margin);
 }
 
 void HostPanel::mouseMove (const juce::MouseEvent& e)

@@ -43,6 +43,7 @@ public:
 
 private:
     void fillParent();
+    void paintCardShadow (juce::Graphics& g);
 
     HostPanelLookAndFeel lookAndFeel;
     juce::String title, subtitle;
@@ -53,6 +54,9 @@ private:
     juce::Point<int> contentMinimumSize;
     juce::Point<int> accessorySize;
     juce::Rectangle<float> card, grip;
+    /** The card's shadow, drawn for `shadowCard`: the card in the image's pixels. */
+    juce::Image shadowImage;
+    juce::Rectangle<float> shadowCard;
     juce::Point<float> dragStartSize;
     bool resizing = false;
 };

@@ -1,5 +1,6 @@
 #include "hosting/panels/HostPanel.h"
 #include "support/MouseEvents.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,63 @@ TEST (HostPanel, PaintsBackdropCardIconTitleSubtitleAndClose)
         }
     EXPECT_GE (iconMarks, 2);
     EXPECT_GE (closeMarks, 1);
+}
+
+// The card's shadow is blurred once per card size and drawn as an image: it must lie where a shadow blurred
+// for the card's place would, also after the card changed size or moved by a fraction of a pixel, and a
+// paint of a small area (a caret blinking) must give that area's pixels of a whole paint.
+TEST (HostPanel, TheCardsShadowLiesWhereABlurOfTheCardWould)
+{
+    const auto shadowOf = [] (const HostPanel& panel)
+    {
+        return paintImage (
+            panel.getWidth(), panel.getHeight(),
+            [&] (juce::Graphics& g)
+            {
+                g.fillAll (ui::palette::hostPanel::backdrop);
+                juce::Path path;
+                path.addRoundedRectangle (panel.getCardBounds(), 14.0f);
+                juce::DropShadow (ui::palette::hostPanel::shadow, 20, { 0, 7 }).drawForPath (g, path);
+            });
+    };
+    // Outside the card and its outline, where only the backdrop and the shadow are drawn.
+    const auto farFromShadow =
+        [] (const juce::Image& drawn, const juce::Image& expected, juce::Rectangle<float> card)
+    {
+        juce::StringArray wrong;
+        const auto outline = card.expanded (1.5f);
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                if (! outline.contains ((float) x + 0.5f, (float) y + 0.5f)
+                    && ! isNear (drawn.getPixelAt (x, y), expected.getPixelAt (x, y)) && wrong.size() < 5)
+                    wrong.add (juce::String (x) + "," + juce::String (y) + ": "
+                               + drawn.getPixelAt (x, y).toDisplayString (true) + " for "
+                               + expected.getPixelAt (x, y).toDisplayString (true));
+        return wrong.joinIntoString ("; ");
+    };
+
+    PanelOnEditor on (1200, 800, { 1000, 640 });
+    for (const auto size : { juce::Point (1200, 800), juce::Point (1201, 803), juce::Point (900, 700),
+                             juce::Point (1200, 800) })
+    {
+        SCOPED_TRACE (size.toString());
+        on.editor.setSize (size.x, size.y);
+        const auto whole = paintImage (on.panel);
+        EXPECT_EQ (farFromShadow (whole, shadowOf (on.panel), on.panel.getCardBounds()), "");
+
+        // Below the card's bottom left corner, where the shadow is deepest.
+        const auto corner = on.panel.getCardBounds().getBottomLeft().toInt();
+        const juce::Rectangle<int> area (corner.x - 12, corner.y - 8, 40, 30);
+        const auto part = paintImage (on.panel.getWidth(), on.panel.getHeight(),
+                                      [&] (juce::Graphics& g)
+                                      {
+                                          g.reduceClipRegion (area);
+                                          on.panel.paintEntireComponent (g, true);
+                                      });
+        // JUCE's fills round the coverage of a clip's last column otherwise: its inside is compared.
+        const auto inside = area.reduced (1);
+        EXPECT_EQ (differingPixels (part.getClippedImage (inside), whole.getClippedImage (inside)), 0);
+    }
 }
 
 TEST (HostPanel, ClosesByHidingOnEscapeCloseAndABackdropClick)

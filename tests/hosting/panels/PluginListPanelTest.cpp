@@ -198,19 +198,25 @@ TEST (BrowserStateFiles, ListAndFoldersSurviveARoundTrip)
 TEST (BrowserStateFiles, MissingOrBrokenFilesGiveAnEmptyState)
 {
     TemporaryFolder data;
-    knownListFile (data.get()).replaceWithText ("not xml <");
+    const auto file = knownListFile (data.get());
+    file.replaceWithText ("not xml <");
     BrowserOptions options;
     options.initialTypes.add (plugin ("Given", "VST3", false));
-    BrowserState state;
-    loadBrowserState (state, options, data.get());
-    EXPECT_EQ (state.knownList.getNumTypes(), 1);
-    EXPECT_EQ (state.extraFolders.getNumPaths(), 0);
 
+    // A state that does not persist neither reads nor writes the files.
     BrowserState transient;
     options.persist = false;
     loadBrowserState (transient, options, data.get());
     saveKnownList (transient, data.get());
-    EXPECT_EQ (knownListFile (data.get()).loadFileAsString(), "not xml <");
+    EXPECT_EQ (file.loadFileAsString(), "not xml <");
+
+    BrowserState state;
+    options.persist = true;
+    loadBrowserState (state, options, data.get());
+    EXPECT_EQ (state.knownList.getNumTypes(), 1);
+    EXPECT_EQ (state.extraFolders.getNumPaths(), 0);
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (file.getSiblingFile ("plugins.xml.unreadable").loadFileAsString(), "not xml <");
 }
 
 namespace

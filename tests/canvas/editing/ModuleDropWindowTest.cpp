@@ -304,17 +304,24 @@ TEST_F (ModuleDropWindowTest,
 TEST_F (ModulePlacementWindowTest, TwoTilesDoubleClickedInTurnLieApartInsideTheView)
 {
     std::vector<int32_t> added;
+    const auto first = processor->getDocument().copyState().patch.modules.size();
+    // The second tile lies where the first lay: pressed 40 pixels beside the first press, so that its clicks
+    // never count on from the first double click's as a triple click.
+    int side = -20;
     for (const auto* id : { "sample-player", "wavetable-oscillator" })
     {
         SCOPED_TRACE (id);
         const auto before = processor->getDocument().copyState().patch.modules.size();
-        ASSERT_TRUE (doubleClickAt (tile (id).getScreenBounds().getCentre()));
+        ASSERT_TRUE (doubleClickAt (tile (id).getScreenBounds().getCentre() + juce::Point (side, 0)));
+        side = -side;
         ASSERT_TRUE (nodewharf::test::pumpUntil (
-            [&] { return processor->getDocument().copyState().patch.modules.size() == before + 1; }, 3000));
-        pumpMessages (100);
+            [&] { return processor->getDocument().copyState().patch.modules.size() == before + 1; }));
         added.push_back (processor->getDocument().copyState().patch.modules.back().id);
     }
-    nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-placement-two-tiles");
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return canvas().getState().patch.modules.size() == first + 2; }));
+    EXPECT_EQ (processor->getDocument().copyState().patch.modules.size(), first + 2) << "one module per tile";
+    nodewharf::test::saveScreenshot (nodewharf::test::paintImage (canvas()), "module-placement-two-tiles");
     for (const auto id : added)
         EXPECT_TRUE (shownWholeAndAlone (id));
 }

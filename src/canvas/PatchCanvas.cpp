@@ -376,10 +376,7 @@ juce::Point<float> PatchCanvas::freeSpotInView (Kind kind, juce::Point<float> ne
     const auto shown = getLocalBounds().withTrimmedTop (reservedHeight).toFloat();
     const juce::Rectangle<float> visible (view.screenToCanvas (shown.getTopLeft()),
                                           view.screenToCanvas (shown.getBottomRight()));
-    if (const auto spot = findFreeModulePosition (patch, kind, near, visible))
-        return *spot;
-    // A view too small or too full for it: still never on top of another module.
-    return findFreeModulePosition (patch, kind, near).value_or (near);
+    return newModuleSpotInView (patch, kind, near, visible);
 }
 
 void PatchCanvas::keepPatchInView (juce::Point<int> previousSize)

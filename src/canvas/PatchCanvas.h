@@ -141,12 +141,12 @@ public:
         does in this one: a panel opened over the canvas, a smaller window or a preset saved in a larger
         canvas keeps the whole patch in view. A view that left modules out stays as the user set it. */
     void keepPatchInView (juce::Point<int> previousSize);
-    /** Adds a module of `kind` at the free place nearest the view's centre and selects it; nothing is
-        selected when refused. */
+    /** Adds a module of `kind` centred in the view below the reserved top band (moved as `freeSpotInView`
+        says) and selects it; nothing is selected when refused. */
     void addModuleAtViewCentre (Kind kind);
-    /** Where a new module of `kind` wanted at `near` (its top-left, canvas units) goes: the nearest free
-        place at which it lies inside the visible canvas below the reserved top band, else the nearest free
-        place anywhere, else `near`. */
+    /** Where a new module of `kind` wanted at `near` (its top-left, canvas units) goes: `near` on the grid
+        unless it would lie over another module there, else the nearest free place at which it lies inside
+        the visible canvas below the reserved top band; `near` on the grid when there is none. */
     juce::Point<float> freeSpotInView (Kind kind, juce::Point<float> near) const;
     /** The picture of a module of the kind while it is dragged from the browser: the module with its
         default values, at 0.65 opacity, shown at the canvas's zoom. */

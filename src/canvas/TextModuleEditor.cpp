@@ -118,11 +118,8 @@ void PatchCanvas::TextModuleEditor::update (const ModuleRecord& record, float zo
 {
     const juce::ScopedValueSetter<bool> quiet (suppressWrites, true);
 
-    // The canvas's look-and-feel is the first one up its parent chain, else the default.
-    const auto font = ui::makeLookAndFeelFont (canvas.getLookAndFeel(), (float) record.notesFontSize * zoom,
-                                               juce::Font::plain);
-    if (font != getFont())
-        applyFontToAllText (font);
+    fontHeight = (float) record.notesFontSize * zoom;
+    applyCanvasFont();
 
     if (const auto radius = cornerPerZoom * zoom; radius != lookAndFeel->cornerRadius)
     {
@@ -142,6 +139,29 @@ void PatchCanvas::TextModuleEditor::update (const ModuleRecord& record, float zo
         repaint();
     }
     setText (record.notes, false);
+}
+
+void PatchCanvas::TextModuleEditor::applyCanvasFont()
+{
+    // The canvas's look-and-feel is the first one up its parent chain, else the default: an editor made
+    // before the canvas joined its window would otherwise keep the default's typeface.
+    if (fontHeight <= 0.0f)
+        return;
+    const auto font = ui::makeLookAndFeelFont (canvas.getLookAndFeel(), fontHeight, juce::Font::plain);
+    if (font != getFont())
+        applyFontToAllText (font);
+}
+
+void PatchCanvas::TextModuleEditor::parentHierarchyChanged()
+{
+    juce::TextEditor::parentHierarchyChanged();
+    applyCanvasFont();
+}
+
+void PatchCanvas::TextModuleEditor::lookAndFeelChanged()
+{
+    juce::TextEditor::lookAndFeelChanged();
+    applyCanvasFont();
 }
 
 bool PatchCanvas::TextModuleEditor::hitTest (int x, int y)

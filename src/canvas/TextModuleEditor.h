@@ -24,6 +24,10 @@ public:
         visible region; everywhere else the canvas takes the press. */
     bool hitTest (int x, int y) override;
 
+    /** The canvas's look-and-feel may have changed with its parents: the text takes its font again. */
+    void parentHierarchyChanged() override;
+    void lookAndFeelChanged() override;
+
     int32_t getModuleId() const noexcept { return moduleId; }
     int64_t getGeneration() const noexcept { return generation; }
     uint64_t getInstanceToken() const noexcept { return instanceToken; }
@@ -34,6 +38,8 @@ private:
     class EditorLookAndFeel;
 
     void writeNotes (const juce::String& text);
+    /** Gives all text the canvas's font at `fontHeight`, once `update` set one. */
+    void applyCanvasFont();
 
     PatchCanvas& canvas;
     const int32_t moduleId;
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<EditorLookAndFeel> lookAndFeel;
     bool suppressWrites = false;
     int currentIndent = 0;
+    float fontHeight = 0.0f;
     juce::RectangleList<int> visibleRegion;
     juce::ReferenceCountedObjectPtr<NotesValue> notesValue;
 };

@@ -6,8 +6,11 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 namespace nodewharf
 {
@@ -71,8 +74,7 @@ juce::Rectangle<float> uniteFrames (const juce::Rectangle<float>& a, const juce:
 }
 
 std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Kind kind,
-                                                          juce::Point<float> near,
-                                                          std::optional<juce::Rectangle<float>> within)
+                                                          juce::Point<float> near)
 {
     if (! std::isfinite (near.x) || ! std::isfinite (near.y))
         return std::nullopt;
@@ -80,19 +82,7 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
     const auto panel = getModulePanelSize (kind);
     const auto scale = moduleScaleForKind (kind);
     const auto w = (float) panel.width * scale, h = (float) panel.height * scale;
-    auto wanted = snapToGrid16 (near);
-    if (within)
-    {
-        // Onto the grid positions at which the whole module lies inside, where there are any.
-        const auto pull = [] (float value, float from, float to)
-        {
-            const auto low = std::ceil (from / gridStep) * gridStep,
-                       high = std::floor (to / gridStep) * gridStep;
-            return low <= high ? juce::jlimit (low, high, value) : value;
-        };
-        wanted = { pull (wanted.x, within->getX(), within->getRight() - w),
-                   pull (wanted.y, within->getY(), within->getBottom() - h) };
-    }
+    const auto wanted = snapToGrid16 (near);
 
     std::vector<juce::Rectangle<float>> obstacles;
     for (auto& module : patch.modules)
@@ -119,8 +109,6 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
             continue;
 
         const juce::Rectangle<float> area { spot.x, spot.y, w, h };
-        if (within && ! within->contains (area))
-            continue;
         const auto covers = [&] (const juce::Rectangle<float>& o) { return overlaps (area, o); };
         if (std::none_of (obstacles.begin(), obstacles.end(), covers))
         {
@@ -129,5 +117,62 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
         }
     }
     return best;
+}
+
+juce::Point<float> newModuleSpotInView (const Patch& patch, Kind kind, juce::Point<float> point,
+                                        juce::Rectangle<float> view)
+{
+    const auto size = scaledModuleSize (kind);
+    const auto wanted = snapToGrid16 (point);
+    std::vector<juce::Rectangle<float>> modules;
+    for (const auto& module : patch.modules)
+        modules.push_back (getModuleRectangle (module));
+    const auto isFree = [&modules, &size] (juce::Point<float> spot)
+    {
+        const juce::Rectangle<float> area { spot.x, spot.y, size.width, size.height };
+        return std::none_of (modules.begin(), modules.end(),
+                             [&area] (const juce::Rectangle<float>& m) { return overlaps (area, m); });
+    };
+    if (! std::isfinite (wanted.x) || ! std::isfinite (wanted.y) || isFree (wanted))
+        return wanted;
+
+    // The grid positions at which the whole module lies inside the view.
+    const auto firstX = std::ceil (view.getX() / gridStep) * gridStep,
+               lastX = std::floor ((view.getRight() - size.width) / gridStep) * gridStep,
+               firstY = std::ceil (view.getY() / gridStep) * gridStep,
+               lastY = std::floor ((view.getBottom() - size.height) / gridStep) * gridStep;
+    if (! (firstX <= lastX && firstY <= lastY))
+        return wanted;
+
+    // The nearest free spot lies on the wanted row or column, on the view's edge or beside a module on
+    // either axis, so those lines' crossings are the only candidates.
+    std::vector<float> xs { wanted.x, firstX, lastX }, ys { wanted.y, firstY, lastY };
+    for (const auto& m : modules)
+    {
+        xs.push_back (std::ceil ((m.getRight() + placementGap) / gridStep) * gridStep);
+        xs.push_back (std::floor ((m.getX() - size.width - placementGap) / gridStep) * gridStep);
+        ys.push_back (std::ceil ((m.getBottom() + placementGap) / gridStep) * gridStep);
+        ys.push_back (std::floor ((m.getY() - size.height - placementGap) / gridStep) * gridStep);
+    }
+    const auto keepInside = [] (std::vector<float>& values, float first, float last)
+    {
+        for (auto& v : values)
+            v = juce::jlimit (first, last, v);
+        std::sort (values.begin(), values.end());
+        values.erase (std::unique (values.begin(), values.end()), values.end());
+    };
+    keepInside (xs, firstX, lastX);
+    keepInside (ys, firstY, lastY);
+
+    std::vector<std::tuple<float, float, float>> candidates; // distance, y, x: ties go up, then left
+    candidates.reserve (xs.size() * ys.size());
+    for (const auto y : ys)
+        for (const auto x : xs)
+            candidates.emplace_back (juce::Point (x, y).getDistanceSquaredFrom (wanted), y, x);
+    std::sort (candidates.begin(), candidates.end());
+    for (const auto& [distance, y, x] : candidates)
+        if (isFree ({ x, y }))
+            return { x, y };
+    return wanted;
 }
 } // namespace nodewharf

@@ -29,10 +29,14 @@ juce::Rectangle<float> uniteFrames (const juce::Rectangle<float>& a, const juce:
 
 /** Any thread. The free grid position nearest to `near` (snapped) for a new module of `kind`: the point
     itself when nothing covers it, else the best spot beside one of the modules or group frames; empty when
-    every candidate overlaps something or `near` is not finite. With `within` (the visible part of the
-    canvas), `near` is first moved so that the module lies inside it where it can, and only spots at which
-    the whole module lies inside count. */
-std::optional<juce::Point<float>> findFreeModulePosition (
-    const Patch& patch, Kind kind, juce::Point<float> near,
-    std::optional<juce::Rectangle<float>> within = std::nullopt);
+    every candidate overlaps something or `near` is not finite. */
+std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Kind kind,
+                                                          juce::Point<float> near);
+
+/** Any thread. Where a new module of `kind` that a gesture puts at `point` (its top-left, canvas units) goes
+    while the view shows `view`: the point on the grid when the module lies over no other module there;
+    else the grid spot nearest to it at which the module lies wholly inside `view` over no other module;
+    the point on the grid again when the view has no such spot. */
+juce::Point<float> newModuleSpotInView (const Patch& patch, Kind kind, juce::Point<float> point,
+                                        juce::Rectangle<float> view);
 } // namespace nodewharf

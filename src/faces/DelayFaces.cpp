@@ -17,9 +17,9 @@ namespace
 void paintEchoFace (juce::Graphics& g, const FaceContext& face)
 {
     const auto accent = juce::Colour (findModuleDescriptor (face.module.kind)->colour);
-    paintTapeEchoFace (
-        g, getDisplayBounds (face.module.kind), accent, face.hasLiveData() ? face.snapshot.position : 0.0f,
-        face.caches != nullptr ? &face.caches->of<TapeMachineImageCache> (face.module.id) : nullptr);
+    paintTapeEchoFace (g, getDisplayBounds (face.module.kind), accent,
+                       face.hasLiveData() ? face.snapshot.position : 0.0f,
+                       face.caches != nullptr ? &face.caches->tapeMachinePictures() : nullptr);
 }
 
 bool addEchoRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,

@@ -19,10 +19,12 @@
 
 namespace nodewharf
 {
-/** The paths and images some faces keep between frames, one of each kind per module, owned by the canvas
-    with its paint state: a cache lives while its module is in the canvas's patch and goes with it. Each
-    cache is keyed by what it was drawn from, so a module reusing a removed one's id only redraws.
-    Message thread. */
+/** The paths and images some faces keep between frames, owned by the canvas with its paint state. Most are
+    one of each kind per module: such a cache lives while its module is in the canvas's patch and goes with
+    it. The Cassette's and the Tape Echo's still pictures are one cache each for all modules of the kind,
+    since modules that look alike at one zoom draw the same picture; they live with the canvas. Each cache
+    is keyed by what it was drawn from, so a module reusing a removed one's id only redraws. Message
+    thread. */
 class FaceCaches
 {
 public:
@@ -36,10 +38,10 @@ public:
         return *slot;
     }
 
-    /** Drops the caches of every module that is not among `modules`. */
+    /** Drops the per-module caches of every module that is not among `modules`. */
     void retain (const std::vector<ModuleRecord>& modules);
 
-    /** The caches kept, of every type. */
+    /** The per-module caches kept, of every type. */
     size_t size() const;
 
     /** The scratch image the faces draw through at render quality 0, one for all modules. */
@@ -47,6 +49,12 @@ public:
 
     /** The background and tangents the Brevo faces share. */
     TiltEqDisplay& tiltEqDisplay() { return tiltEq; }
+
+    /** The still pictures every Cassette face draws from. */
+    CassetteImageCache& cassettePictures() { return cassettes; }
+
+    /** The still machines every Tape Echo face draws from. */
+    TapeMachineImageCache& tapeMachinePictures() { return tapeMachines; }
 
 private:
     template <typename Cache>
@@ -56,9 +64,11 @@ private:
                PerModule<ComplexOscillatorFaceCache>, PerModule<VisualizerState>,
                PerModule<ParametricEqResponse>, PerModule<FilterResponseCaches>,
                PerModule<DropsFilterFaceCache>, PerModule<FilterFaceCache>, PerModule<SpringFaceCache>,
-               PerModule<AdvancedLfoDisplay>, PerModule<CassetteImageCache>, PerModule<TapeMachineImageCache>>
+               PerModule<AdvancedLfoDisplay>>
         caches;
     juce::Image scratch;
     TiltEqDisplay tiltEq;
+    CassetteImageCache cassettes;
+    TapeMachineImageCache tapeMachines;
 };
 } // namespace nodewharf

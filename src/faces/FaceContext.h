@@ -40,7 +40,7 @@ struct FaceContext
     int pressedControl = -1;
     /** The canvas draws at render quality 0: the faces that have one draw their economy form. */
     bool economy = false;
-    /** The canvas's per-module face caches; none paints with temporary ones. */
+    /** The canvas's face caches; none paints with temporary ones. */
     FaceCaches* caches = nullptr;
     /** The canvas's grain caches of the granular faces; none draws no grains. */
     FaceGrains* grains = nullptr;

@@ -312,7 +312,7 @@ void paintCassetteBody (juce::Graphics& g, const FaceContext& face)
 {
     paintCassetteFace (g, cassettePictureArea(), cassetteTapeType (face.module.values[cassetteModule::tape]),
                        cassettePosition (face.snapshot, face.hasLiveData()),
-                       cacheOf<CassetteImageCache> (face));
+                       face.caches != nullptr ? &face.caches->cassettePictures() : nullptr);
 }
 
 bool addCassetteRegions (const ModuleRecord& m, const ModuleDisplaySnapshot& prev,

@@ -123,7 +123,7 @@ struct ModulePaintState
     /** The module's image that its face redraws only when its value changes (the Geiger Counter's needle);
         none draws through a temporary one. */
     CachedFaceImage* faceImage = nullptr;
-    /** The canvas's per-module face caches; none paints with temporary ones. */
+    /** The canvas's face caches; none paints with temporary ones. */
     FaceCaches* caches = nullptr;
     /** The canvas's grain caches of the granular faces; none draws no grains. */
     FaceGrains* grains = nullptr;

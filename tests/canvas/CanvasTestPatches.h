@@ -2,6 +2,7 @@
 
 #include "../document/PatchTestHelpers.h"
 #include "catalogue/KindTraits.h"
+#include "catalogue/ModuleSizes.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
@@ -24,6 +25,22 @@ inline Patch makeFilterGridPatch (int count, int columns = 16)
     for (int i = 0; i < count; ++i)
         for (int port = 0; port < 2; ++port)
             connect (patch, (i + count - 1) % count + 1, port, i + 1, port);
+    return patch;
+}
+
+/** VCAs in rows over all of `area`, `gap` apart, ids 1 upward: a view with no room left. */
+inline Patch makeVcaCoverPatch (juce::Rectangle<float> area, float gap)
+{
+    Patch patch;
+    int32_t id = 1;
+    const auto size = scaledModuleSize (kind::vca);
+    for (auto y = area.getY(); y < area.getBottom(); y += size.height + gap)
+        for (auto x = area.getX(); x < area.getRight(); x += size.width + gap)
+        {
+            auto& module = addModule (patch, kind::vca, id++);
+            module.x = x;
+            module.y = y;
+        }
     return patch;
 }
 

@@ -1,7 +1,9 @@
+#include "../canvas/CanvasTestPatches.h"
 #include "browser/ModuleIcons.h"
 #include "browser/ModulePicker.h"
 #include "catalogue/ModuleCatalogue.h"
 #include "catalogue/ModuleSizes.h"
+#include "document/PatchLimits.h"
 #include "editor/WindowFixture.h"
 #include "editor/widgets/FennickMidiKeyboard.h"
 #include "support/PixelProbes.h"
@@ -109,24 +111,103 @@ TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsO
 
     ASSERT_TRUE (xdotool (at (tile.getScreenBounds().getCentre())));
     ASSERT_TRUE (nodewharf::test::click (2));
-    pumpMessages (100);
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return moduleCount (*processor) == before + 1; }));
 
     const auto state = processor->getDocument().copyState();
-    ASSERT_EQ (state.patch.modules.size(), before + 1);
     const auto& added = state.patch.modules.back();
     EXPECT_EQ (added.kind, kind::oscillator);
     EXPECT_EQ (canvas.getSelection(), (std::set<int32_t> { added.id }));
     EXPECT_EQ (canvas.lastAddedModule, added.id);
-    // Centred in the view below the navigation band, give or take the document's 16-unit grid.
+    // Centred in the view below the navigation band, on the document's 16-unit grid.
     const auto size = scaledModuleSize (kind::oscillator);
     const auto top = (float) canvas.getReservedHeight();
     const auto centreX = ((float) canvas.getWidth() * 0.5f - state.panX) / state.zoom;
     const auto centreY = ((top + (float) canvas.getHeight()) * 0.5f - state.panY) / state.zoom;
-    EXPECT_NEAR (added.x + size.width * 0.5f, centreX, 16.0f);
-    EXPECT_NEAR (added.y + size.height * 0.5f, centreY, 16.0f);
+    EXPECT_EQ (juce::Point (added.x, added.y),
+               snapToGrid16 ({ centreX - size.width * 0.5f, centreY - size.height * 0.5f }));
 
     processor->getDocument().undo();
     EXPECT_EQ (moduleCount (*processor), before);
+}
+
+// A tile's module goes to the view's centre; only a module lying there moves it, to the nearest free place
+// in the view, and a view with none keeps it at the centre, whole in sight.
+TEST_F (BrowserWindowTest, ATilesModuleMovesOnlyOffAModuleAtTheCentreAndStaysInAFullView)
+{
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    auto& browser = browserOf (window());
+    auto& canvas = window().getCanvas();
+    auto& document = processor->getDocument();
+
+    // The view at zoom 0.5 centred on (1600, 1200) below the navigation band.
+    constexpr float zoom = 0.5f;
+    const auto top = (float) canvas.getReservedHeight(), width = (float) canvas.getWidth(),
+               height = (float) canvas.getHeight();
+    const auto panX = width * 0.5f - 1600.0f * zoom, panY = (top + height) * 0.5f - 1200.0f * zoom;
+    const juce::Rectangle<float> visible ((0.0f - panX) / zoom, (top - panY) / zoom, width / zoom,
+                                          (height - top) / zoom);
+    Patch covered;
+    auto& taker = addModule (covered, kind::vca, 1); // where a centred oscillator would go
+    taker.x = 1456.0f;
+    taker.y = 944.0f;
+    const auto full = nodewharf::test::makeVcaCoverPatch (visible, 0.0f);
+    ASSERT_LT (full.modules.size(), (size_t) maxModules);
+
+    // Top-left corners worked out from the centre less half the module's size, on the 16-unit grid.
+    const struct
+    {
+        const char* what;
+        const char* id;
+        const Patch& patch;
+        juce::Point<float> expected;
+    } cases[] = {
+        // The 304 x 520 oscillator, wanted at (1456, 944), right of the 272-unit VCA and 16 clear: nearer than
+        // left of it (320 away) or below it (416).
+        { "the centre taken: beside the module there", "oscillator", covered, { 1744.0f, 944.0f } },
+        { "the view full: Noise at the centre", "noise", full, { 1472.0f, 1008.0f } },
+        { "the view full: Chorus at the centre", "chorus", full, { 1408.0f, 976.0f } },
+        { "the view full: Sample Player at the centre", "sample-player", full, { 1376.0f, 976.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DocumentState state;
+        state.patch = c.patch;
+        state.panX = panX;
+        state.panY = panY;
+        state.zoom = zoom;
+        document.replaceState (state, true);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] { return canvas.getState().patch.modules.size() == c.patch.modules.size(); }));
+        type (browser, juce::String (c.id).replaceCharacter ('-', ' '));
+        ModuleBrowser::Tile* tile = nullptr;
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                for (auto* result : browser.getResults())
+                    if (result->getDescriptor().id == c.id && result->isShowing())
+                        tile = result;
+                return tile != nullptr;
+            }));
+        // Each tile lies where the one before lay. The press alternates between two points of it, 40 pixels
+        // apart, so that its clicks never count on from the case before's as a triple click.
+        const auto side = (&c - cases) % 2 == 0 ? -20 : 20;
+        ASSERT_TRUE (nodewharf::test::moveTo (tile->getScreenBounds().getCentre() + juce::Point (side, 0)));
+        ASSERT_TRUE (nodewharf::test::click (2));
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] { return canvas.getState().patch.modules.size() == c.patch.modules.size() + 1; }));
+
+        const auto& added = canvas.getState().patch.modules.back();
+        EXPECT_EQ (findModuleDescriptor (added.kind)->id, c.id);
+        EXPECT_EQ (juce::Point (added.x, added.y), c.expected);
+        const auto view = canvas.getLocalBounds().withTrimmedTop (canvas.getReservedHeight()).toFloat();
+        EXPECT_TRUE (view.contains (canvas.moduleScreenBounds (added.id)))
+            << "shown at " << canvas.moduleScreenBounds (added.id).toString() << " in the view "
+            << view.toString();
+        nodewharf::test::saveScreenshot (nodewharf::test::paintImage (canvas),
+                                         juce::String ("module-browser-tile-") + c.id);
+    }
 }
 
 TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace nodewharf
@@ -32,10 +33,11 @@ void paintElementsWith (FaceCaches& caches, const ModuleRecord& module)
     faceOf (module.kind).paintElements (g, module, state);
 }
 
-void paintBodyWith (FaceCaches& caches, const ModuleRecord& module)
+void paintBodyWith (FaceCaches& caches, const ModuleRecord& module, float zoom = 1.0f)
 {
     Recorder recorder (1600, 1200);
     juce::Graphics g (recorder);
+    g.addTransform (juce::AffineTransform::scale (zoom));
     FaceContext face { module, emptyModuleDisplaySnapshot() };
     face.caches = &caches;
     EXPECT_TRUE (paintFaceBody (g, face));
@@ -73,7 +75,7 @@ TEST (FaceCaches, EachModuleKeepsItsOwnCacheUntilItLeavesThePatch)
     caches.retain ({});
     EXPECT_EQ (caches.size(), 0u);
 }
-TEST (FaceCaches, EveryResponseSpringAndTapePictureFaceKeepsACacheOfItsOwnPerModule)
+TEST (FaceCaches, EveryResponseAndSpringFaceKeepsACacheOfItsOwnPerModule)
 {
     // Two modules of a kind with different values each keep the key they were drawn from.
     struct Case
@@ -100,13 +102,6 @@ TEST (FaceCaches, EveryResponseSpringAndTapePictureFaceKeepsACacheOfItsOwnPerMod
           { return c.of<ParametricEqResponse> (id).cachedParameters[param (0)]; } },
         { kind::brevo, brevoModule::tilt, 6.0f, -3.0f,
           [] (FaceCaches& c, int32_t id) { return c.of<TiltEqCurve> (id).cachedTilt; } },
-        { kind::cassette, cassetteModule::tape, 0.0f, 2.0f,
-          [] (FaceCaches& c, int32_t id)
-          { return (float) c.of<CassetteImageCache> (id).entries[0].tapeType; } },
-        // Both machines wear the kind's accent: each still keeps a picture of its own.
-        { kind::echo, tapeEchoModule::time, 0.2f, 0.6f,
-          [] (FaceCaches& c, int32_t id)
-          { return c.of<TapeMachineImageCache> (id).entries[0].image.isValid() ? 1.0f : 0.0f; } },
     };
     for (const auto& c : cases)
     {
@@ -122,15 +117,75 @@ TEST (FaceCaches, EveryResponseSpringAndTapePictureFaceKeepsACacheOfItsOwnPerMod
             else
                 paintElementsWith (caches, *m);
         ASSERT_EQ (caches.size(), 2u);
-        const auto keyOf = [&c] (float v) {
-            return c.kind == kind::springReverb ? 26.0f * v + 14.0f : c.kind == kind::echo ? 1.0f : v;
-        };
+        const auto keyOf = [&c] (float v) { return c.kind == kind::springReverb ? 26.0f * v + 14.0f : v; };
         EXPECT_FLOAT_EQ (c.drawnFrom (caches, first.id), keyOf (c.first));
         EXPECT_FLOAT_EQ (c.drawnFrom (caches, second.id), keyOf (c.second));
         // Freed with its module.
         caches.retain ({ second });
         EXPECT_EQ (caches.size(), 1u);
     }
+}
+
+TEST (FaceCaches, AllTapeEchoesShareOneMachinePictureAndAllCassettesTheirFourPictures)
+{
+    FaceCaches caches;
+    const auto validPictures = [] (const auto& cache)
+    {
+        return std::count_if (cache.entries.begin(), cache.entries.end(),
+                              [] (const auto& e) { return e.image.isValid(); });
+    };
+
+    // Two machines in the kind's accent at one zoom: the second draws the first one's picture.
+    auto shortEcho = makeModuleRecord (kind::echo, 1, {}), longEcho = makeModuleRecord (kind::echo, 2, {});
+    shortEcho.values[tapeEchoModule::time] = 0.2f;
+    longEcho.values[tapeEchoModule::time] = 0.6f;
+    paintBodyWith (caches, shortEcho);
+    const auto* machine = caches.tapeMachinePictures().entries[0].image.getPixelData();
+    paintBodyWith (caches, longEcho);
+    EXPECT_EQ (validPictures (caches.tapeMachinePictures()), 1);
+    EXPECT_EQ (caches.tapeMachinePictures().entries[0].image.getPixelData(), machine);
+
+    // Cassettes: two ferric ones at one zoom share a picture; five pictures among them replace the least
+    // recently used, whichever module drew it.
+    const auto cassette = [] (int32_t id, int tape)
+    {
+        auto m = makeModuleRecord (kind::cassette, id, {});
+        m.values[cassetteModule::tape] = (float) tape;
+        return m;
+    };
+    constexpr int chrome = 0, ferric = 1, worn = 2;
+    const auto holds = [&caches] (int tape, int width)
+    {
+        const auto& entries = caches.cassettePictures().entries;
+        return std::any_of (entries.begin(), entries.end(),
+                            [&] (const CassetteImageCache::Entry& e)
+                            { return e.image.isValid() && e.tapeType == tape && e.width == width; });
+    };
+    paintBodyWith (caches, cassette (3, ferric));
+    paintBodyWith (caches, cassette (4, ferric));
+    EXPECT_EQ (validPictures (caches.cassettePictures()), 1);
+    paintBodyWith (caches, cassette (5, chrome));
+    paintBodyWith (caches, cassette (6, worn));
+    const auto oneZoomWidth = caches.cassettePictures().entries[0].width;
+    paintBodyWith (caches, cassette (3, ferric), 2.0f);
+    EXPECT_EQ (validPictures (caches.cassettePictures()), 4);
+    EXPECT_TRUE (holds (ferric, oneZoomWidth));
+    const auto& entries = caches.cassettePictures().entries;
+    const auto zoomedWidth =
+        std::max_element (entries.begin(), entries.end(),
+                          [] (const auto& a, const auto& b) { return a.width < b.width; })
+            ->width;
+    ASSERT_GT (zoomedWidth, oneZoomWidth);
+    paintBodyWith (caches, cassette (4, worn), 2.0f);
+    EXPECT_FALSE (holds (ferric, oneZoomWidth)) << "the least recently used picture gave its place";
+    EXPECT_TRUE (holds (chrome, oneZoomWidth) && holds (worn, oneZoomWidth) && holds (ferric, zoomedWidth)
+                 && holds (worn, zoomedWidth));
+
+    // They are no module's own: none counts among the modules' caches, and none goes with its modules.
+    EXPECT_EQ (caches.size(), 0u);
+    caches.retain ({});
+    EXPECT_EQ (validPictures (caches.tapeMachinePictures()), 1);
+    EXPECT_EQ (validPictures (caches.cassettePictures()), 4);
 }
 
 TEST (FaceCaches, TheMultimodeFiltersKeepTheirSetCurvePerModule)

@@ -111,7 +111,7 @@ TEST (TargetRing, HandlesArePickedByDistanceAndATieTakesTheStart)
     }
 }
 
-TEST (TargetRing, RangeValuesAndKnobPositionsConvertThroughBothSpecifications)
+TEST (TargetRing, RangeValuesAndKnobPositionsConvertThroughBothParameterRanges)
 {
     const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[multimodeFilterModule::cutoff];
     const auto& depth = findModuleDescriptor (kind::lfo)->parameters[lfoModule::depth];

@@ -78,7 +78,7 @@ struct ModuleDrawingInputs
     FaceAnalysers* analysers = nullptr;
     /** The image a module's face keeps between paints; none draws faces through temporary ones. */
     std::function<CachedFaceImage*(int32_t)> faceImage;
-    /** The faces' per-module caches. */
+    /** The faces' caches. */
     FaceCaches* caches = nullptr;
     /** The grains of the granular modules that show them. */
     FaceGrains* grains = nullptr;

@@ -132,12 +132,11 @@ protected:
         shown.emplace (*editor);
     }
 
-    /** Chooses the chorus in the open picker and expects it added, alone, at the free place in view nearest
-        `local` (canvas pixels): the press point lies too low for all of it to be seen there. */
+    /** Chooses the chorus in the open picker and expects it added at `local` (canvas pixels) on the grid: no
+        module lies there, though it hangs out below the view. */
     void expectChorusAddedAt (juce::Point<int> local)
     {
-        const auto expected =
-            snapToGrid16 (canvas().freeSpotInView (kind::chorus, canvas().screenToCanvas (local.toFloat())));
+        const auto expected = snapToGrid16 (canvas().screenToCanvas (local.toFloat()));
         ASSERT_TRUE (chooseInPicker ("chorus"));
         const auto state = processor->getDocument().copyState();
         ASSERT_EQ (state.patch.modules.size(), 3u);

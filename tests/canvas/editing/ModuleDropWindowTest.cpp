@@ -5,8 +5,10 @@
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "editor/WindowFixture.h"
+#include "support/PixelProbes.h"
 
 #include "../../document/PatchTestHelpers.h"
+#include "../CanvasTestPatches.h"
 
 using namespace nodewharf;
 using nodewharf::test::moveTo;
@@ -148,6 +150,36 @@ protected:
         return nodewharf::test::click (2);
     }
 
+    /** Double clicks at `local` (canvas pixels) and chooses the chorus in the picker that opens; true once
+        the chorus was added and the picker closed. */
+    bool pickChorusAt (juce::Point<int> local)
+    {
+        const auto before = canvas().getState().patch.modules.size();
+        if (! doubleClickAt (canvas().localPointToGlobal (local))
+            || ! nodewharf::test::pumpUntil ([this]
+                                             { return findById (window(), "modulePickerPopup") != nullptr; }))
+            return false;
+        auto* browser = dynamic_cast<ModuleBrowser*> (
+            findById (*findById (window(), "modulePickerPopup"), "moduleBrowser"));
+        if (browser == nullptr)
+            return false;
+        browser->getSearchEditor().setText ("chorus", true);
+        const auto listed = [browser] {
+            return ! browser->getResults().isEmpty()
+                   && browser->getResults()[0]->getDescriptor().id == "chorus";
+        };
+        if (! nodewharf::test::pumpUntil (listed)
+            || ! browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey),
+                                      &browser->getSearchEditor()))
+            return false;
+        return nodewharf::test::pumpUntil (
+            [&]
+            {
+                return canvas().getState().patch.modules.size() == before + 1
+                       && findById (window(), "modulePickerPopup") == nullptr;
+            });
+    }
+
     /** Module `id` lies wholly inside the canvas below its reserved band and over no other module. */
     ::testing::AssertionResult shownWholeAndAlone (int32_t id)
     {
@@ -278,74 +310,109 @@ TEST_F (ModuleDropWindowTest,
     }
 }
 
-// The first try: a double click on one tile, then on another. Each new module lands at the free place
-// nearest the view's centre, whole inside the view, never on another.
+// A double click on one tile, then on another: the first module takes the view's centre, the second the free
+// place nearest to it, whole inside the view, never on another.
 TEST_F (ModulePlacementWindowTest, TwoTilesDoubleClickedInTurnLieApartInsideTheView)
 {
     std::vector<int32_t> added;
+    const auto first = processor->getDocument().copyState().patch.modules.size();
+    // The second tile lies where the first lay: pressed 40 pixels beside the first press, so that its clicks
+    // never count on from the first double click's as a triple click.
+    int side = -20;
     for (const auto* id : { "sample-player", "wavetable-oscillator" })
     {
         SCOPED_TRACE (id);
         const auto before = processor->getDocument().copyState().patch.modules.size();
-        ASSERT_TRUE (doubleClickAt (tile (id).getScreenBounds().getCentre()));
+        ASSERT_TRUE (doubleClickAt (tile (id).getScreenBounds().getCentre() + juce::Point (side, 0)));
+        side = -side;
         ASSERT_TRUE (nodewharf::test::pumpUntil (
             [&] { return processor->getDocument().copyState().patch.modules.size() == before + 1; }))
             << "the double click added no module";
-        pumpMessages (100);
         added.push_back (processor->getDocument().copyState().patch.modules.back().id);
     }
-    nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-placement-two-tiles");
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return canvas().getState().patch.modules.size() == first + 2; }));
+    EXPECT_EQ (processor->getDocument().copyState().patch.modules.size(), first + 2) << "one module per tile";
+    nodewharf::test::saveScreenshot (nodewharf::test::paintImage (canvas()), "module-placement-two-tiles");
     for (const auto id : added)
         EXPECT_TRUE (shownWholeAndAlone (id));
 }
 
-// A double click on the background opens the picker there; its choice goes to that point when it fits in the
-// view, else as far in as it must (near the right edge it would hang half out), clear of the rest.
-TEST_F (ModulePlacementWindowTest, ThePickersChoiceGoesToTheDoubleClickedPointOrAsNearAsFitsInTheView)
+// A double click on the background opens the picker there; its choice goes to that point unless a module lies
+// there, even where it hangs out of the view, and else to the nearest free place inside the view.
+TEST_F (ModulePlacementWindowTest, ThePickersChoiceGoesToTheDoubleClickedPointUnlessAModuleLiesThere)
 {
+    // Worked out from the oscillator (0, 96, 304 x 520), the filter (1280, 96, 384 x 394) and the 384 x 458
+    // chorus. The right edge's point is the press point itself on the grid.
+    const juce::Point<int> nearTheRightEdge (canvas().getWidth() - 40, canvas().getHeight() / 2 + 60);
     const struct
     {
         const char* what;
+        const char* shot;
         juce::Point<int> local;
-        bool movedIn;
+        juce::Point<float> expected;
     } cases[] = {
-        { "room at the point", { canvas().getWidth() / 2, canvas().getHeight() / 2 }, false },
-        { "near the right edge", { canvas().getWidth() - 40, canvas().getHeight() / 2 + 60 }, true },
+        { "room at the point",
+          "room",
+          canvas().canvasToScreen ({ 640.0f, 640.0f }).roundToInt(),
+          { 640.0f, 640.0f } },
+        { "near the right edge: at the point, hanging out", "right-edge", nearTheRightEdge,
+          snapToGrid16 (canvas().screenToCanvas (nearTheRightEdge.toFloat())) },
+        // The filter would cover its top right: below the filter, 16 clear (96 + 394 + 16 on the grid), 112
+        // away, is nearer than left of it at 880, 208 away.
+        { "the filter there: below the filter",
+          "covered",
+          canvas().canvasToScreen ({ 1088.0f, 400.0f }).roundToInt(),
+          { 1088.0f, 512.0f } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         ASSERT_TRUE (canvas().isEmptyBackgroundAt (c.local.toFloat()));
-        ASSERT_TRUE (doubleClickAt (canvas().localPointToGlobal (c.local)));
-        auto* picker = findById (window(), "modulePickerPopup");
-        ASSERT_NE (picker, nullptr);
-        auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
-        ASSERT_NE (browser, nullptr);
-        browser->getSearchEditor().setText ("chorus", true);
-        pumpMessages (100);
-        ASSERT_TRUE (
-            browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
-        ASSERT_TRUE (nodewharf::test::pumpUntil (
-            [&] { return processor->getDocument().copyState().patch.modules.size() == 3; }));
-        pumpMessages (100);
-
+        ASSERT_TRUE (pickChorusAt (c.local));
         const auto added = processor->getDocument().copyState().patch.modules.back();
         EXPECT_EQ (added.kind, kind::chorus);
-        EXPECT_TRUE (shownWholeAndAlone (added.id));
-        const auto point = snapToGrid16 (canvas().screenToCanvas (c.local.toFloat()));
-        if (c.movedIn)
-        {
-            // Only as far in as it must: its right edge near the view's.
-            EXPECT_GT (canvas().moduleScreenBounds (added.id).getRight(),
-                       (float) canvas().getWidth() - 16.0f);
-            nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-placement-picker-right-edge");
-        }
-        else
-        {
-            EXPECT_EQ (juce::Point (added.x, added.y), point);
-        }
+        EXPECT_EQ (juce::Point (added.x, added.y), c.expected);
+        // Drawn from the canvas itself: the display may still show the closing picker.
+        nodewharf::test::saveScreenshot (nodewharf::test::paintImage (canvas()),
+                                         juce::String ("module-placement-picker-") + c.shot);
         processor->getDocument().undo();
-        pumpMessages (50);
+        ASSERT_TRUE (
+            nodewharf::test::pumpUntil ([&] { return canvas().getState().patch.modules.size() == 2; }));
     }
+}
+
+// With no room left in the view the picker's module stays at the press point, where it is seen, rather than
+// off the view.
+TEST_F (ModulePlacementWindowTest, InAFullViewThePickersChoiceStaysAtTheDoubleClickedPoint)
+{
+    // VCAs 64 units apart over the whole view below the navigation band: no 384 x 458 chorus fits anywhere.
+    const auto view = canvas().getLocalBounds().withTrimmedTop (canvas().getReservedHeight()).toFloat();
+    const juce::Rectangle<float> visible (canvas().screenToCanvas (view.getTopLeft()),
+                                          canvas().screenToCanvas (view.getBottomRight()));
+    auto state = processor->getDocument().copyState();
+    state.patch = nodewharf::test::makeVcaCoverPatch (visible, 64.0f);
+    const auto count = state.patch.modules.size();
+    processor->getDocument().replaceState (state, true);
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return canvas().getState().patch.modules.size() == count; }));
+
+    // In the gap right of the second VCA of the second row, halfway down it.
+    const auto size = scaledModuleSize (kind::vca);
+    const auto point =
+        visible.getTopLeft()
+        + juce::Point (2.0f * size.width + 64.0f + 32.0f, size.height + 64.0f + size.height / 2.0f);
+    const auto local = canvas().canvasToScreen (point).roundToInt();
+    ASSERT_TRUE (view.contains (local.toFloat()));
+    ASSERT_TRUE (canvas().isEmptyBackgroundAt (local.toFloat()));
+    ASSERT_TRUE (pickChorusAt (local));
+    const auto added = processor->getDocument().copyState().patch.modules.back();
+    EXPECT_EQ (added.kind, kind::chorus);
+    EXPECT_EQ (juce::Point (added.x, added.y), snapToGrid16 (canvas().screenToCanvas (local.toFloat())));
+    const auto shownAt = canvas().moduleScreenBounds (added.id);
+    EXPECT_TRUE (view.contains (shownAt.getTopLeft()))
+        << "shown at " << shownAt.toString() << " in the view " << view.toString();
+    nodewharf::test::saveScreenshot (nodewharf::test::paintImage (canvas()),
+                                     "module-placement-picker-full-view");
 }
 } // namespace

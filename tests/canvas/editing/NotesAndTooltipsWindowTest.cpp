@@ -2,6 +2,7 @@
 #include "canvas/TextModuleEditor.h"
 #include "document/ModuleGeometry.h"
 #include "editor/WindowFixture.h"
+#include "support/PixelProbes.h"
 
 #include "../../document/PatchTestHelpers.h"
 
@@ -65,6 +66,43 @@ TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStepAndE
     // Undo makes a new document generation, whose editor shows the notes as they were.
     ASSERT_NE (canvas().getTextModuleEditor (1), nullptr);
     EXPECT_EQ (canvas().getTextModuleEditor (1)->getText(), "");
+}
+
+// The editor of a note that the patch holds when the window opens is made before the canvas joins the window:
+// its text is still drawn in the window's font, as after any zoom.
+TEST_F (NotesAndTooltipsWindowTest, NotesOpenedWithTheWindowAreDrawnAsAfterAZoomAwayAndBack)
+{
+    auto& document = processor->getDocument();
+    DocumentState state;
+    addModule (state.patch, kind::text, 1).notes = "Bass into the filter, the filter into the echo";
+    state.panX = state.panY = 40.0f;
+    state.zoom = 0.6f;
+    document.replaceState (state, true);
+    open();
+    nodewharf::test::OnDesktop shown (*editor);
+    const auto editorShowing = [this]
+    {
+        auto* notes = canvas().getTextModuleEditor (1);
+        return notes != nullptr && notes->isShowing() && notes->getText().isNotEmpty();
+    };
+    ASSERT_TRUE (nodewharf::test::pumpUntil (editorShowing));
+    const auto fresh = nodewharf::test::paintImage (*canvas().getTextModuleEditor (1));
+    const auto freshTypeface = canvas().getTextModuleEditor (1)->getFont().getTypefaceName();
+    nodewharf::test::saveScreenshot (fresh, "text-module-notes-opened");
+
+    for (const auto zoom : { 1.2f, 0.6f })
+    {
+        document.setView (40.0f, 40.0f, zoom, true);
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return canvas().getState().zoom == zoom; }));
+    }
+    auto* notes = canvas().getTextModuleEditor (1);
+    ASSERT_NE (notes, nullptr);
+    const auto zoomedBack = nodewharf::test::paintImage (*notes);
+    nodewharf::test::saveScreenshot (zoomedBack, "text-module-notes-zoomed-back");
+    ASSERT_EQ (fresh.getBounds(), zoomedBack.getBounds());
+    EXPECT_EQ (nodewharf::test::differingPixels (fresh, zoomedBack), 0)
+        << "typeface when opened " << freshTypeface << ", after the zoom "
+        << notes->getFont().getTypefaceName();
 }
 
 TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNearTheTop)

@@ -1,3 +1,4 @@
+#include "catalogue/ModuleSizes.h"
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "document/EditChecks.h"
@@ -269,41 +270,60 @@ TEST (FindFreeModulePosition, NearestFreeGridSpot)
     EXPECT_FALSE (findFreeModulePosition (one, kind::vca, { std::numeric_limits<float>::infinity(), 0 }));
 }
 
-TEST (FindFreeModulePosition, InsideAnAreaOnlySpotsThatLieWhollyInsideCount)
+TEST (NewModuleSpotInView, ThePointWhenFreeElseTheNearestFreeSpotInsideTheViewElseThePoint)
 {
-    // The 272 x 394 VCA again, in a view of 900 x 800 units.
-    const juce::Rectangle<float> view (0.0f, 0.0f, 900.0f, 800.0f);
-    Patch empty, one;
+    // The 272 x 394 VCA again; views in canvas units.
+    const juce::Rectangle<float> view (0.0f, 0.0f, 900.0f, 800.0f), narrow (0.0f, 0.0f, 400.0f, 1000.0f),
+        low (0.0f, 0.0f, 600.0f, 420.0f);
+    Patch empty, one, cornered, pair, framed;
     one.modules = { makeModuleRecord (kind::vca, 1, { 400, 0 }) };
+    cornered.modules = { makeModuleRecord (kind::vca, 1, { 0, 0 }) };
+    pair.modules = { makeModuleRecord (kind::vca, 1, { 0, 0 }), makeModuleRecord (kind::vca, 2, { 288, 0 }) };
+    framed = cornered;
+    addGroup (framed, 1, { 1 }, { -24.0f, -24.0f, 1000.0f, 600.0f });
     const struct
     {
         const char* what;
         const Patch& patch;
-        juce::Point<float> near;
-        juce::Rectangle<float> within;
-        std::optional<juce::Point<float>> expected;
+        juce::Point<float> point;
+        juce::Rectangle<float> view;
+        juce::Point<float> expected;
     } cases[] = {
-        { "a free point inside stays", empty, { 100, 100 }, view, juce::Point (96.0f, 96.0f) },
-        { "past the right edge: pulled in on the grid",
+        { "free: the point, on the grid", empty, { 23.9f, 100.0f }, view, { 16.0f, 96.0f } },
+        { "free near the right edge: the point, though the module hangs out",
           empty,
           { 850, 100 },
           view,
-          juce::Point (624.0f, 96.0f) },
-        { "above the top: pulled down", empty, { 100, -300 }, view, juce::Point (96.0f, 0.0f) },
-        { "right of the occupant would leave the view: left of it",
-          one,
-          { 400, 0 },
-          view,
-          juce::Point (112.0f, 0.0f) },
-        { "no room for the module at all", empty, { 0, 0 }, { 0.0f, 0.0f, 200.0f, 200.0f }, std::nullopt },
+          { 848.0f, 96.0f } },
+        { "free inside a group's frame: only modules cover a spot", framed, { 400, 100 }, view, { 400, 96 } },
+        // Right of the VCA would leave the view (688 + 272 > 900); left of it, 288 away, is nearer than
+        // below it (400 down, where the bottom edge stops it).
+        { "covered: the nearest free spot in the view", one, { 400, 0 }, view, { 112.0f, 0.0f } },
+        // Beside it no spot fits into 400 units: under it, 16 units clear of it.
+        { "covered in a narrow view: below", cornered, { 16, 16 }, narrow, { 16.0f, 416.0f } },
+        // Only the row at 0 or 16 fits below the top, and the two VCAs leave no 272 units in it.
+        { "covered, the view full: the point", pair, { 16, 16 }, low, { 16.0f, 16.0f } },
+        { "covered, the view smaller than the module: the point",
+          cornered,
+          { 16, 16 },
+          { 0.0f, 0.0f, 200.0f, 200.0f },
+          { 16.0f, 16.0f } },
     };
+    const auto size = scaledModuleSize (kind::vca);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (findFreeModulePosition (c.patch, kind::vca, c.near, c.within), c.expected);
+        const auto spot = newModuleSpotInView (c.patch, kind::vca, c.point, c.view);
+        EXPECT_EQ (spot, c.expected);
+        if (spot == snapToGrid16 (c.point))
+            continue;
+        const juce::Rectangle<float> area (spot.x, spot.y, size.width, size.height);
+        EXPECT_TRUE (c.view.contains (area)) << "moved out of the view";
+        for (const auto& m : c.patch.modules)
+            EXPECT_FALSE (area.intersects (getModuleRectangle (m))) << "moved onto module " << m.id;
     }
-    // Without the area the spot right of the occupant is as near, and comes first.
-    EXPECT_EQ (findFreeModulePosition (one, kind::vca, { 400, 0 }), juce::Point (688.0f, 0.0f));
+    // With the view full the module stays at its point, inside the view rather than off it.
+    EXPECT_TRUE (low.contains (juce::Rectangle<float> (16.0f, 16.0f, size.width, size.height)));
 }
 } // namespace
 } // namespace nodewharf

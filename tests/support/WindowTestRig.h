@@ -76,6 +76,35 @@ inline juce::File captureScreen (juce::Rectangle<int> area, const juce::String& 
     return file.existsAsFile() ? file : juce::File();
 }
 
+/** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
+inline juce::Rectangle<int> shownBounds (juce::Component& window)
+{
+    juce::ChildProcess info;
+    if (! info.start (juce::StringArray {
+            "xwininfo", "-id", juce::String ((juce::pointer_sized_uint) window.getWindowHandle()) }))
+        return {};
+    const auto lines = juce::StringArray::fromLines (info.readAllProcessOutput());
+    const auto value = [&lines] (const juce::String& key)
+    {
+        for (const auto& line : lines)
+            if (line.trim().startsWith (key))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return juce::String();
+    };
+    if (value ("Map State") != "IsViewable")
+        return {};
+    return { value ("Absolute upper-left X").getIntValue(), value ("Absolute upper-left Y").getIntValue(),
+             value ("Width").getIntValue(), value ("Height").getIntValue() };
+}
+
+/** Where `part` is drawn on the screen: its place in its window, from where the window really is (a loaded
+    window manager moves a new window a while after it shows, and JUCE learns of it only when it next moves). */
+inline juce::Rectangle<int> drawnBounds (juce::Component& part)
+{
+    auto* window = part.getTopLevelComponent();
+    return window->getLocalArea (&part, part.getLocalBounds()) + shownBounds (*window).getPosition();
+}
+
 /** Puts `component` on the display as a window of its own for the life of the host. */
 struct OnDesktop
 {

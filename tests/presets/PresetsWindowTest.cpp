@@ -206,6 +206,15 @@ void clickOnShown (juce::Component& button)
     pumpMessages (250);
 }
 
+/** The program's presets root, holding only the empty bank "Mine". */
+juce::File freshRootWithMine()
+{
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    root.getChildFile ("Mine").createDirectory();
+    return root;
+}
+
 /** Answers the browser's file choosers with `answer` (the desktop's dialogs are not what is tested). */
 void answerChoosers (torvel::PresetBrowser& browser, juce::File answer, juce::StringArray& titles)
 {
@@ -413,9 +422,7 @@ TEST (PresetsWindow, NextWithUnsavedChangesAsksFirstAndUndoShowsTheNameOfThePatc
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
     pumpMessages (1500);
-    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
-    root.deleteRecursively();
-    root.getChildFile ("Mine").createDirectory();
+    const auto root = freshRootWithMine();
 
     test::OpenWindow open;
     pumpMessages (800);
@@ -480,9 +487,7 @@ TEST (PresetsWindow, ASearchListsOnlyTheChosenBanksMatches)
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
     pumpMessages (1500);
-    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
-    root.deleteRecursively();
-    root.getChildFile ("Mine").createDirectory();
+    const auto root = freshRootWithMine();
 
     test::OpenWindow open;
     pumpMessages (800);
@@ -709,9 +714,7 @@ TEST (PresetsWindow, WithoutADesktopChooserTheBrowsersChoosersShowOverItAndImpor
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
     pumpMessages (1500);
-    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
-    root.deleteRecursively();
-    root.getChildFile ("Mine").createDirectory();
+    const auto root = freshRootWithMine();
     const test::PresetTree elsewhere;
     const auto archive = elsewhere.base.getChildFile ("Bought.zip");
 

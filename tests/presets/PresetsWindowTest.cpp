@@ -790,3 +790,37 @@ TEST (PresetsWindow, WithoutADesktopChooserTheBrowsersChoosersShowOverItAndImpor
     }
     root.deleteRecursively();
 }
+
+// Each factory preset opens in the program's window at its first size with its modules fitted as F fits them,
+// filling the canvas rather than a corner of it.
+TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
+{
+    ScopedEnvironment environment;
+    environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
+    const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
+    test::OpenWindow open;
+    pumpMessages (800);
+    auto& window = pluginWindowOf (open);
+    auto& document = processorOf (open).getDocument();
+    ASSERT_EQ (window.getLocalBounds(), juce::Rectangle<int> (1320, 750)) << "the first size";
+
+    auto presets = factory.findChildFiles (juce::File::findFiles, true, "*.qsp");
+    presets.sort();
+    ASSERT_FALSE (presets.isEmpty());
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE (preset.getRelativePathFrom (factory));
+        window.loadPreset (preset.getFullPathName());
+        ASSERT_EQ (processorOf (open).getCurrentPresetPath(), preset.getFullPathName());
+        pumpMessages (50);
+        const auto opened = document.copyState();
+        ASSERT_TRUE (window.getCanvas().keyPressed (juce::KeyPress ('f')));
+        const auto fitted = document.copyState();
+        EXPECT_FLOAT_EQ (opened.zoom, fitted.zoom);
+        EXPECT_FLOAT_EQ (opened.panX, fitted.panX);
+        EXPECT_FLOAT_EQ (opened.panY, fitted.panY);
+    }
+    window.loadPreset (factory.getChildFile ("Drums/Drum Pattern.qsp").getFullPathName());
+    pumpMessages (300);
+    test::captureScreen (window.getScreenBounds(), "factory-preset-drum-pattern");
+}

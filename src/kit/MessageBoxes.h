@@ -8,8 +8,7 @@ namespace nodewharf::ui
 {
 /** Message thread. Shows a warning box with one OK button for `owner` and returns at once. When the box is
     dismissed, `callback` (which may be empty) gets the box's result, but only while `owner` still exists.
-    The box is a `MessageBoxWindow`, as on Linux the system has none of its own to offer; both boxes open
-    centred over the window `owner` belongs to, where the server shows it. */
+    The box is a `MessageBoxWindow`, as on Linux the system has none of its own to offer. */
 void showMessageBoxAsync (juce::Component* owner, const juce::String& title, const juce::String& message,
                           std::function<void (int)> callback);
 

@@ -1,5 +1,6 @@
 #include "presets/PresetArchives.h"
 
+#include "presets/ImportStaging.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetScan.h"
 
@@ -334,8 +335,10 @@ juce::String importPresetArchive (const juce::File& archive, const PresetImportP
     if (target.getParentDirectory().getBytesFreeOnVolume() < contents.expandedBytes)
         return "Not enough free disk space to import the preset archive";
 
-    const auto staging = makeTemporarySibling (target, importingSuffix);
-    if (! staging.createDirectory())
+    // Locked until the bank is in place, so that a sweep of another running program leaves it be.
+    const ImportStaging lockedStaging (target);
+    const auto& staging = lockedStaging.getFolder();
+    if (staging == juce::File())
         return "Could not create temporary preset bank";
     const auto fail = [&staging, &imported] (const juce::String& message)
     {

@@ -83,8 +83,8 @@ struct PresetImportProgress
     std::function<bool()> cancelled;
 };
 
-/** Any one thread at a time. Unpacks `archive` by `plan` into a staging folder beside the target and moves
-    it in place, replacing an existing bank only with `replace`. "" and the number of presets in `imported`,
+/** Any one thread at a time. Removes the staging folders that imports which no longer run left beside the
+    target, unpacks `archive` by `plan` into a staging folder of its own there and moves it in place, replacing an existing bank only with `replace`. "" and the number of presets in `imported`,
     or the message; on failure the target is as it was. `replaced` tells whether an existing bank was
     replaced. */
 juce::String importPresetArchive (const juce::File& archive, const PresetImportPlan& plan, bool replace,

@@ -143,9 +143,11 @@ void PresetBrowser::defaultDialogs()
     {
         if (safeThis == nullptr)
             return;
+        // Without a desktop chooser program JUCE shows its own dialog as a child of this parent: the top-level
+        // window's, over the browser, which keeps itself above its siblings and would hide it there.
         auto& chooser = safeThis->fileChooser;
         chooser = std::make_unique<juce::FileChooser> (chooserTitle, start, patterns, true, false,
-                                                       safeThis->getParentComponent());
+                                                       safeThis->getTopLevelComponent());
         const auto chooserFlags =
             save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                        | juce::FileBrowserComponent::canSelectDirectories

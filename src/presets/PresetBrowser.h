@@ -137,7 +137,8 @@ public:
     // Locations and scanning (PresetBrowserScan.cpp)
 
     /** One editable folder-of-banks location whose root bank is "Factory" (none for an empty folder); the
-        next scan is a full one. Stop the scan first. */
+        next scan is a full one. Stop the scan first. Both setters remove, in the background, what imports
+        that no longer run left in the import root. */
     void setPresetRoot (const juce::File& folder);
     void setLocations (const std::vector<Location>& newLocations);
     /** The global presets root when there is no location. */
@@ -361,6 +362,9 @@ private:
     void fitPanel();
     void confirmDeleteFolder (const FolderTarget& target, const juce::String& kind, const juce::String& name,
                               bool confirmed);
+    /** The folder imports unpack into: the first editable folder-of-banks location's; none without one. */
+    juce::File importRoot() const;
+    void removeAbandonedImports() const;
     void startImport (const juce::File& archive, const PresetImportPlan& plan, bool replace);
     void finishImport (const PresetImportPlan& plan, const juce::StringArray& keysInside,
                        const PresetImportJob::Outcome& outcome);

@@ -1,5 +1,7 @@
 #include "presets/PresetBrowser.h"
 
+#include "framework/platform/BackgroundJobs.h"
+#include "presets/ImportStaging.h"
 #include "presets/PresetNames.h"
 
 // The export and import buttons: which presets go into an archive under which names, and an archive unpacked
@@ -95,19 +97,28 @@ void PresetBrowser::exportPresets()
                         });
 }
 
+juce::File PresetBrowser::importRoot() const
+{
+    for (const auto& location : locations)
+        if (location.editable && ! location.isBank)
+            return juce::File (location.folder);
+    return {};
+}
+
+void PresetBrowser::removeAbandonedImports() const
+{
+    // A program killed while it imported left its staging folder; found at the next start, it goes.
+    if (const auto root = importRoot(); root != juce::File())
+        startBackgroundJob ([root] { removeAbandonedStaging (root); });
+}
+
 void PresetBrowser::chooseImportArchive()
 {
     if (importJob != nullptr)
         return;
     commitInlineEdit (true);
     commitNewFolder (false);
-    juce::File root;
-    for (const auto& location : locations)
-        if (location.editable && ! location.isBank)
-        {
-            root = juce::File (location.folder);
-            break;
-        }
+    const auto root = importRoot();
     if (root == juce::File())
     {
         statusLabel.setText ("No editable preset root", juce::dontSendNotification);

@@ -14,12 +14,14 @@ void PresetBrowser::setPresetRoot (const juce::File& folder)
     if (folder != juce::File())
         locations.push_back ({ folder.getFullPathName(), {}, factoryName, false, true });
     resetScanState();
+    removeAbandonedImports();
 }
 
 void PresetBrowser::setLocations (const std::vector<Location>& newLocations)
 {
     locations = newLocations;
     resetScanState();
+    removeAbandonedImports();
 }
 
 void PresetBrowser::ensureDefaultLocation()

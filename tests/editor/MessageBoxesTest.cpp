@@ -130,3 +130,49 @@ TEST (MessageBoxes, TheIconStaysInsideItsBox)
         answer (0);
     }
 }
+
+// Under a window manager, each of a series of boxes opens over the window it belongs to, as the server
+// shows them both, not at a corner of the screen.
+TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
+{
+    nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    juce::DocumentWindow window ("Owner", juce::Colours::darkgrey, 0, true);
+    window.setUsingNativeTitleBar (true);
+    juce::Component content, corner;
+    content.setSize (900, 560);
+    content.addAndMakeVisible (corner);
+    corner.setBounds (8, 8, 60, 24);
+    window.setContentNonOwned (&content, true);
+    window.setTopLeftPosition (480, 300);
+    window.setVisible (true);
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([&window] { return ! nodewharf::test::shownBounds (window).isEmpty(); }));
+
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE (i);
+        // Over the window, whether it is the window's content or a button in its corner that asks.
+        auto* owner = i % 4 < 2 ? &content : &corner;
+        if (i % 2 == 0)
+            nodewharf::ui::showOkCancelBoxAsync (owner, "Unsaved Changes", "Replace the patch?", {});
+        else
+            nodewharf::ui::showMessageBoxAsync (owner, "Preset Browser", "Factory presets cannot be edited",
+                                                {});
+        juce::Component::SafePointer<juce::Component> box;
+        juce::Rectangle<int> shown;
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                shown = box != nullptr ? nodewharf::test::shownBounds (*box) : juce::Rectangle<int>();
+                return ! shown.isEmpty();
+            }))
+            << "the box shows";
+        const auto over = nodewharf::test::shownBounds (window);
+        EXPECT_LE (shown.getCentre().getDistanceFrom (over.getCentre()), 2)
+            << "box " << shown.toString() << ", its window " << over.toString();
+        box->exitModalState (0);
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([&box] { return box == nullptr; }));
+    }
+}

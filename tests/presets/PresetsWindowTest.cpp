@@ -3,6 +3,7 @@
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "framework/platform/InstalledFolders.h"
 #include "framework/platform/XdgTrash.h"
+#include "presets/PresetArchives.h"
 #include "presets/PresetFavorites.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetTestTree.h"
@@ -212,6 +213,15 @@ testing::AssertionResult keysReach (juce::TopLevelWindow& window, juce::Componen
 void clickOnShown (juce::Component& button)
 {
     ASSERT_TRUE (test::clickAt (test::drawnBounds (button).getCentre()));
+}
+
+/** The program's presets root, holding only the empty bank "Mine". */
+juce::File freshRootWithMine()
+{
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    root.getChildFile ("Mine").createDirectory();
+    return root;
 }
 
 /** Answers the browser's file choosers with `answer` (the desktop's dialogs are not what is tested). */
@@ -545,9 +555,7 @@ TEST (PresetsWindow, ASearchFindsThePresetsOfEveryBankWhicheverBankIsChosen)
 {
     test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
-    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
-    root.deleteRecursively();
-    root.getChildFile ("Mine").createDirectory();
+    const auto root = freshRootWithMine();
 
     test::OpenWindow open;
     ASSERT_TRUE (test::framedAsDrawn (*open.window));
@@ -715,4 +723,187 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
     EXPECT_EQ (presetBox->getText(), "Drum Pattern");
     EXPECT_EQ (listTree (factory), factoryBefore);
     root.deleteRecursively();
+}
+
+namespace
+{
+/** PATH without the folders that hold a desktop chooser program (zenity, kdialog) while it lives: JUCE then
+    shows its own chooser. JUCE asks once per process, so it must come before the first chooser. */
+struct WithoutDesktopChoosers
+{
+    WithoutDesktopChoosers()
+    {
+        juce::StringArray kept;
+        for (const auto& folder :
+             juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+            if (! juce::File (folder).getChildFile ("zenity").exists()
+                && ! juce::File (folder).getChildFile ("kdialog").exists())
+                kept.add (folder);
+        environment.set ("PATH", kept.joinIntoString (":").toRawUTF8());
+    }
+
+    ScopedEnvironment environment;
+};
+
+template <typename Part>
+Part* findPart (juce::Component& root)
+{
+    if (auto* part = dynamic_cast<Part*> (&root))
+        return part;
+    for (auto* child : root.getChildren())
+        if (auto* part = findPart<Part> (*child))
+            return part;
+    return nullptr;
+}
+
+/** JUCE's own file chooser, once it shows in `window`, or null. */
+juce::FileChooserDialogBox* openChooser (juce::Component& window)
+{
+    juce::FileChooserDialogBox* chooser = nullptr;
+    pumpUntil (
+        [&]
+        {
+            chooser = findPart<juce::FileChooserDialogBox> (window);
+            return chooser != nullptr && chooser->isShowing();
+        },
+        5000);
+    return chooser;
+}
+
+/** Whether a click at the middle of `part` reaches it, not something drawn over it. */
+bool isOnTop (juce::Component& part)
+{
+    auto& window = *part.getTopLevelComponent();
+    const auto* hit = window.getComponentAt (window.getLocalPoint (&part, part.getLocalBounds().getCentre()));
+    return hit != nullptr && (hit == &part || part.isParentOf (hit));
+}
+
+juce::TextButton* buttonReading (juce::Component& parent, const juce::String& text)
+{
+    if (auto* button = dynamic_cast<juce::TextButton*> (&parent);
+        button != nullptr && button->getButtonText() == text)
+        return button;
+    for (auto* child : parent.getChildren())
+        if (auto* button = buttonReading (*child, text))
+            return button;
+    return nullptr;
+}
+} // namespace
+
+// On a desktop without a chooser program of its own, the browser's choosers are JUCE's, over the browser: one
+// answered by typing a path imports the archive; the others show and, cancelled, leave the browser to clicks.
+TEST (PresetsWindow, WithoutADesktopChooserTheBrowsersChoosersShowOverItAndImport)
+{
+    const WithoutDesktopChoosers noDesktopChoosers;
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    const auto root = freshRootWithMine();
+    const test::PresetTree elsewhere;
+    const auto archive = elsewhere.base.getChildFile ("Bought.zip");
+
+    test::OpenWindow open;
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable())
+        << "a desktop chooser program was found before PATH lost it: run this test alone";
+    auto& window = pluginWindowOf (open);
+    ASSERT_EQ (processorOf (open).savePreset (root.getChildFile ("Mine/Keep.qsp")), "");
+    {
+        std::vector<torvel::ArchiveItem> items;
+        for (const auto* name : { "Bought/Pads/Soft.qsp", "Bought/Leads/Hard.qsp" })
+            items.push_back ({ root.getChildFile ("Mine/Keep.qsp"), name });
+        int written = 0;
+        ASSERT_EQ (torvel::writePresetArchive (items, archive, written), "");
+    }
+    clickOn (window, juce::Point<int> (300, 20));
+    auto& browser = window.getPresetBrowser();
+    window.openPresetBrowser();
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+    auto& top = *open.window;
+
+    clickOn (*browser.findButton ("Import presets"));
+    auto* chooser = openChooser (top);
+    ASSERT_NE (chooser, nullptr) << "no chooser showed";
+    EXPECT_EQ (chooser->getName(), "Import Presets");
+    EXPECT_TRUE (isOnTop (*chooser)) << "the chooser is hidden under the browser";
+    auto* nameBox = findPart<juce::TextEditor> (*chooser);
+    ASSERT_NE (nameBox, nullptr);
+    clickOnShown (*nameBox);
+    press ("ctrl+a");
+    type (archive.getFullPathName());
+    press ("Return");
+    test::captureScreen (top.getScreenBounds(), "preset-import-chooser");
+    auto* openButton = buttonReading (*chooser, "Open");
+    ASSERT_NE (openButton, nullptr);
+    clickOnShown (*openButton);
+    ASSERT_TRUE (pumpUntil (
+        [&] {
+            return ! browser.isImporting() && browser.isScanComplete()
+                   && browser.getFilter().bank == "Bought";
+        }))
+        << browser.getStatusText();
+    EXPECT_TRUE (root.getChildFile ("Bought/Pads/Soft.qsp").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("Bought/Leads/Hard.qsp").existsAsFile());
+    EXPECT_EQ (findPart<juce::FileChooserDialogBox> (top), nullptr);
+
+    auto& banks = browser.getBankList();
+    const auto clickBank = [&] (const juce::String& name)
+    {
+        const auto row = torvel::rowIndexOf (browser.getBankItems(), name);
+        ASSERT_GE (row, 0) << name;
+        clickOn (banks, banks.getRowPosition (row).getCentre());
+    };
+    for (const auto& [button, title] : { std::pair ("Export presets", "Export Presets"),
+                                         std::pair ("Change bank photo", "Choose Bank Photo") })
+    {
+        SCOPED_TRACE (button);
+        clickBank ("Mine");
+        ASSERT_EQ (browser.getFilter().bank, "Mine");
+        clickOn (*browser.findButton (button));
+        chooser = openChooser (top);
+        ASSERT_NE (chooser, nullptr) << "no chooser showed";
+        EXPECT_EQ (chooser->getName(), title);
+        EXPECT_TRUE (isOnTop (*chooser)) << "the chooser is hidden under the browser";
+        auto* cancel = buttonReading (*chooser, "Cancel");
+        ASSERT_NE (cancel, nullptr);
+        clickOnShown (*cancel);
+        ASSERT_TRUE (pumpUntil ([&top] { return findPart<juce::FileChooserDialogBox> (top) == nullptr; }));
+        // The browser takes clicks again.
+        clickBank ("Bought");
+        EXPECT_EQ (browser.getFilter().bank, "Bought");
+    }
+    root.deleteRecursively();
+}
+
+// Each factory preset opens in the program's window at its first size with its modules fitted as F fits them,
+// filling the canvas rather than a corner of it.
+TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
+{
+    ScopedEnvironment environment;
+    environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
+    const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
+    test::OpenWindow open;
+    pumpMessages (800);
+    auto& window = pluginWindowOf (open);
+    auto& document = processorOf (open).getDocument();
+    ASSERT_EQ (window.getLocalBounds(), juce::Rectangle<int> (1320, 750)) << "the first size";
+
+    auto presets = factory.findChildFiles (juce::File::findFiles, true, "*.qsp");
+    presets.sort();
+    ASSERT_FALSE (presets.isEmpty());
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE (preset.getRelativePathFrom (factory));
+        window.loadPreset (preset.getFullPathName());
+        ASSERT_EQ (processorOf (open).getCurrentPresetPath(), preset.getFullPathName());
+        pumpMessages (50);
+        const auto opened = document.copyState();
+        ASSERT_TRUE (window.getCanvas().keyPressed (juce::KeyPress ('f')));
+        const auto fitted = document.copyState();
+        EXPECT_FLOAT_EQ (opened.zoom, fitted.zoom);
+        EXPECT_FLOAT_EQ (opened.panX, fitted.panX);
+        EXPECT_FLOAT_EQ (opened.panY, fitted.panY);
+    }
+    window.loadPreset (factory.getChildFile ("Drums/Drum Pattern.qsp").getFullPathName());
+    pumpMessages (300);
+    test::captureScreen (window.getScreenBounds(), "factory-preset-drum-pattern");
 }

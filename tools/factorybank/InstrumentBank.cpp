@@ -50,6 +50,7 @@ FactoryPreset init()
     const char* names[] = { "Cutoff", "Resonance", "Echo Mix" };
     for (int slot = 0; slot < (int) std::size (names); ++slot)
         state.patch.macros[(size_t) slot].name = names[slot];
+    fitFirstStartView (state);
     return preset ("(Init)", "init default starter", state);
 }
 

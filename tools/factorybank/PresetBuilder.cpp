@@ -5,6 +5,9 @@
 #include "document/DefaultPatches.h"
 #include "document/LayoutPacking.h"
 #include "document/RecordHelpers.h"
+#include "editor/model/EditorSizeRules.h"
+#include "editor/model/WindowLayout.h"
+#include "engine/processor/EditorPort.h"
 
 #include <stdexcept>
 
@@ -12,9 +15,6 @@ namespace nodewharf::factory
 {
 namespace
 {
-// The canvas of the standalone program at its base size, beside the module browser and below the top bar,
-// with the navigation panel over its top.
-constexpr float canvasWidth = 1040.0f, canvasHeight = 600.0f, navigationHeight = 48.0f;
 constexpr float gap = 32.0f;
 constexpr float noteWidth = 560.0f, noteHeight = 150.0f;
 constexpr int noteFontSize = 16;
@@ -149,10 +149,22 @@ DocumentState PresetBuilder::finish (int voices, float bpm)
 
     DocumentState state;
     state.patch = patch;
-    const auto view = fittedView (patch, canvasWidth, canvasHeight, navigationHeight);
+    fitFirstStartView (state);
+    return state;
+}
+
+void fitFirstStartView (DocumentState& state)
+{
+    // What F gives in the canvas of the standalone window at its first size, with the panels of a first start
+    // (the module browser; the radar has no room of its own) and the navigation panel over the canvas's top.
+    constexpr int firstStartPanels = EditorPort::moduleBrowserVisible | EditorPort::radarEnabled;
+    const auto layout = ui::layoutWindow (ui::standaloneBaseWidth, ui::standaloneBaseHeight, firstStartPanels,
+                                          ui::toolboxFactor (0));
+    const auto reservedTop = layout.toolbox ? layout.toolbox->toolboxInsetHeight : 0;
+    const auto view = fittedView (state.patch, (float) layout.canvas.getWidth(),
+                                  (float) layout.canvas.getHeight(), (float) reservedTop);
     state.panX = view.panX;
     state.panY = view.panY;
     state.zoom = view.zoom;
-    return state;
 }
 } // namespace nodewharf::factory

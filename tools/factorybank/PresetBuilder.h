@@ -65,8 +65,7 @@ public:
         first. Modules left out stay where they are. */
     void arrange (const std::vector<std::vector<int32_t>>& rows);
 
-    /** The document state: the patch with `voices` and `bpm`, the view fitted to a canvas of the editor's
-        base size. */
+    /** The document state: the patch with `voices` and `bpm`, its view as `fitFirstStartView` sets it. */
     DocumentState finish (int voices = 1, float bpm = 120.0f);
 
 private:
@@ -74,4 +73,8 @@ private:
     int32_t nextId = 1;
     int32_t noteId = 0;
 };
+
+/** Sets the view of `state` to what F gives its patch in the standalone window at its first size, so that a
+    preset opens with its modules fitted there. */
+void fitFirstStartView (DocumentState& state);
 } // namespace nodewharf::factory

@@ -1,10 +1,14 @@
 #include "kit/widgets/MessageBoxWindow.h"
 
+#include "framework/platform/ShownWindowBounds.h"
+
 namespace nodewharf::ui
 {
 namespace
 {
 constexpr float boxCorner = 4.0f;
+/** How far JUCE's alert windows keep from the screen's edges. */
+constexpr int screenMargin = 12;
 constexpr int iconTop = 26, iconLargest = 48, iconMargin = 12;
 // The text starts this far down the box, as JUCE lays it out.
 constexpr int textTop = 30;
@@ -77,6 +81,7 @@ void MessageBoxLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& 
 MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::String& message,
                                     juce::MessageBoxIconType icon, juce::Component* associatedComponent)
     : juce::AlertWindow (title, message, icon, associatedComponent)
+    , owner (associatedComponent)
 {
     setLookAndFeel (&look.get());
 }
@@ -84,5 +89,32 @@ MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::Strin
 MessageBoxWindow::~MessageBoxWindow()
 {
     setLookAndFeel (nullptr);
+}
+
+void MessageBoxWindow::setVisible (bool shouldBeVisible)
+{
+    // Placed before the window manager sees the box: a move once it shows would be a jump.
+    if (shouldBeVisible && ! isVisible())
+        placeOverWindow();
+    juce::AlertWindow::setVisible (shouldBeVisible);
+}
+
+void MessageBoxWindow::placeOverWindow()
+{
+    auto* window = owner != nullptr && owner->getPeer() != nullptr
+                       ? owner.getComponent()
+                       : juce::TopLevelWindow::getActiveTopLevelWindow();
+    const auto shown = window != nullptr ? torvel::shownWindowBounds (*window) : std::nullopt;
+    const auto* screen =
+        shown ? juce::Desktop::getInstance().getDisplays().getDisplayForPoint (shown->getCentre()) : nullptr;
+    if (screen == nullptr)
+        return;
+    // The box's own units: JUCE draws it at its associated component's scale.
+    const auto scale =
+        owner != nullptr ? juce::Component::getApproximateScaleFactorForComponent (owner) : 1.0f;
+    setBounds (
+        getBounds()
+            .withCentre ((shown->getCentre().toFloat() / scale).roundToInt())
+            .constrainedWithin ((screen->userArea.toFloat() / scale).toNearestInt().reduced (screenMargin)));
 }
 } // namespace nodewharf::ui

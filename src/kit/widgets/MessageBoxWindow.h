@@ -20,8 +20,11 @@ public:
     static juce::Rectangle<int> iconBounds (juce::Rectangle<int> box, int buttonHeight);
 };
 
-/** A message box: JUCE's alert window with the look above, which it shares with every other box. Message
-    thread. */
+/** A message box: JUCE's alert window with the look above, which it shares with every other box. It opens
+    centred over the window its associated component belongs to (the active window without one), where the
+    X server shows that window: JUCE centres it on the component where JUCE believes it is, which lags behind
+    a window manager's move of a window it just framed, and puts the box of a component without a window
+    near the screen's corner. Message thread. */
 class MessageBoxWindow : public juce::AlertWindow
 {
 public:
@@ -29,7 +32,12 @@ public:
                       juce::Component* associatedComponent);
     ~MessageBoxWindow() override;
 
+    void setVisible (bool shouldBeVisible) override;
+
 private:
+    void placeOverWindow();
+
     juce::SharedResourcePointer<MessageBoxLookAndFeel> look;
+    juce::Component::SafePointer<juce::Component> owner;
 };
 } // namespace nodewharf::ui

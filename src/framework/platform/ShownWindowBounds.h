@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+namespace torvel
+{
+/** Message thread. Where the X server shows the window of `window`'s top-level component, in JUCE's logical
+    screen units: the area inside any frame the window manager drew. Nothing while it has no window on the
+    server. JUCE's own idea of a top-level window's position can lag behind: a window manager that moves a
+    window it just framed is heard of only with a later event. */
+std::optional<juce::Rectangle<int>> shownWindowBounds (juce::Component& window);
+} // namespace torvel

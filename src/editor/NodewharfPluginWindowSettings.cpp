@@ -4,6 +4,7 @@
 #include "editor/settings/CablesSettingsPage.h"
 #include "editor/settings/MpeSettingsPage.h"
 #include "editor/settings/SettingsItemBehaviour.h"
+#include "hosting/HostNativeSurface.h"
 #include "performance/MpeResponsePanel.h"
 #include "plugin/LinkedEdition.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
@@ -87,6 +88,8 @@ void NodewharfPluginWindow::toggleSettingsPanel()
                 window->closeSettingsPanel();
         });
     settingsPanel = std::move (panel);
+    // Its dim covers the canvas, the plug-ins' editors too.
+    hostNative::coverNativeEditors (*settingsPanel, hostNative::Cover::stillImage);
     settingsPanel->showInParent (*this);
 }
 

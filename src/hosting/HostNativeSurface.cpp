@@ -1,5 +1,6 @@
 #include "hosting/HostNativeSurface.h"
 
+#include "hosting/HostNativeScrollBars.h"
 #include "hosting/HostNativeWindows.h"
 
 #include <cmath>
@@ -13,9 +14,11 @@ const juce::Colour barThumb { 0xff74778a };
 const juce::Colour barTrack { 0xff353948 };
 constexpr int previewHoldMs = 50;
 constexpr int scrollStep = 32;
-constexpr int barThickness = 12;
 /** A plug-in that ends this far from the size it was asked for did not follow the scale. */
 constexpr int scaleTolerance = 2;
+
+/** The property of a component marked by `coverNativeEditors`: its `Cover`. */
+const juce::Identifier coverProperty { "hostNativeCover" };
 
 bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
 {
@@ -27,6 +30,11 @@ bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<in
     return true;
 }
 } // namespace
+
+void coverNativeEditors (juce::Component& overlay, Cover how)
+{
+    overlay.getProperties().set (coverProperty, (int) how);
+}
 
 NavigationSurface::NavigationSurface (const juce::String& name)
     : pluginName (name)
@@ -40,6 +48,25 @@ NavigationSurface::~NavigationSurface()
 
 void NavigationSurface::paint (juce::Graphics& g)
 {
+    if (! covered)
+        paintStandIn (g);
+    if (previewState == previewRequested)
+    {
+        previewState = previewShown;
+        previewPainted();
+    }
+}
+
+void NavigationSurface::paintOverChildren (juce::Graphics& g)
+{
+    // Under an overlay, over the children: an embedded editor's window lies in one, and JUCE's drawing of it
+    // would hide the image that the overlay dims.
+    if (covered)
+        paintStandIn (g);
+}
+
+void NavigationSurface::paintStandIn (juce::Graphics& g)
+{
     if (previewImage.isValid())
     {
         g.drawImageWithin (previewImage, 0, 0, getWidth(), getHeight(), juce::RectanglePlacement::centred);
@@ -49,11 +76,6 @@ void NavigationSurface::paint (juce::Graphics& g)
         g.setColour (juce::Colours::white);
         g.setFont (16.0f);
         g.drawFittedText (pluginName, getLocalBounds().reduced (8), juce::Justification::centred, 2);
-    }
-    if (previewState == previewRequested)
-    {
-        previewState = previewShown;
-        previewPainted();
     }
 }
 
@@ -223,15 +245,25 @@ void Surface::refreshListeners()
     listenersDirty = false;
 }
 
+bool Surface::liesOver (const juce::Component& c) const
+{
+    return c.isShowing() && ! c.isParentOf (this) && c.getScreenBounds().intersects (getScreenBounds());
+}
+
+bool Surface::coversThis (const juce::Component& c, Cover how) const
+{
+    const auto& mark = c.getProperties()[coverProperty];
+    return ! mark.isVoid() && (int) mark == (int) how && liesOver (c);
+}
+
 bool Surface::findCoveringOverlay() const
 {
     if (! isShowing())
         return false;
-    // A modal call-out box or dialog drawn in this window: a native window would lie over it undimmed.
-    const auto mine = getScreenBounds();
+    // A modal call-out box or dialog drawn in this window, or a dim: a native window would lie over it
+    // undimmed.
     for (auto* c : listenedComponents)
-        if (c->isShowing() && c->isCurrentlyModal (false) && ! c->isParentOf (this)
-            && c->getScreenBounds().intersects (mine))
+        if ((c->isCurrentlyModal (false) && liesOver (*c)) || coversThis (*c, Cover::stillImage))
             return true;
     return false;
 }
@@ -246,6 +278,9 @@ juce::RectangleList<int> Surface::computeVisibleRegion()
         if (auto* provider = dynamic_cast<ClipProvider*> (ancestor))
             region.clipTo (provider->getClipRegion (*this));
     }
+    for (auto* c : listenedComponents)
+        if (coversThis (*c, Cover::cutOut))
+            region.subtract (getLocalArea (c, c->getLocalBounds()));
     return region;
 }
 
@@ -345,6 +380,14 @@ juce::AudioProcessorEditor* Surface::findPluginEditor() const
                : nullptr;
 }
 
+double Surface::physicalPerUnit() const
+{
+    // The editor window's logical pixels: its window's platform scale times its desktop scale.
+    const auto* peer = getPeer();
+    return (peer != nullptr ? peer->getPlatformScaleFactor() : 1.0)
+           * (double) editorWindow.getDesktopScaleFactor();
+}
+
 void Surface::applyScale (juce::Rectangle<int> area)
 {
     auto* editor = findPluginEditor();
@@ -353,21 +396,25 @@ void Surface::applyScale (juce::Rectangle<int> area)
     const auto peerScale = getPeer() != nullptr ? getPeer()->getPlatformScaleFactor() : 1.0;
     const auto fit = std::min ((float) area.getWidth() / (float) editorSize.x,
                                (float) area.getHeight() / (float) editorSize.y);
-    const auto factor = scalingMode == notScaled ? 1.0f : fit;
-    if (scalingMode == pluginScales && (factor != appliedScale || peerScale != lastPeerScale))
+    // The plug-in measures in physical pixels of its own: the fit times the window's desktop scale.
+    const auto factor = scalingMode == notScaled ? 1.0f : fit * editorWindow.getDesktopScaleFactor();
+    if (factor != appliedScale || peerScale != lastPeerScale)
     {
         appliedScale = factor;
         lastPeerScale = peerScale;
         editor->setScaleFactor (factor);
-        const auto expected = (editorSize.toFloat() * factor).roundToInt();
-        if (factor != 1.0f
+        const auto expected = (editorSize.toFloat() * fit).roundToInt();
+        if (scalingMode == pluginScales && factor != 1.0f
             && (std::abs (editor->getWidth() - expected.x) > scaleTolerance
                 || std::abs (editor->getHeight() - expected.y) > scaleTolerance))
         {
             // The plug-in did not follow: resize its editor, or show it at its own size.
             scalingMode = editor->isResizable() ? editorResized : notScaled;
-            editor->setScaleFactor (1.0f);
-            appliedScale = 1.0f;
+            if (scalingMode == notScaled)
+            {
+                appliedScale = 1.0f;
+                editor->setScaleFactor (1.0f);
+            }
         }
     }
     if (scalingMode == editorResized && editor->getBounds() != area.withZeroOrigin())
@@ -392,14 +439,16 @@ juce::Point<int> Surface::placeEditor (const WindowPlace& place)
     // surface's, the rest is in the editor window's units.
     const auto toSurface = [&place] (juce::Rectangle<int> r)
     { return ((r - place.area.getPosition()).toFloat() / place.scale).toNearestInt(); };
-    const auto bar = std::max (1, juce::roundToInt ((float) barThickness * place.scale));
-    const auto needsHorizontal = size.x > area.getWidth();
-    const auto needsVertical = size.y > area.getHeight() - (needsHorizontal ? bar : 0);
-    auto view = area;
+    const auto layout = layoutScrollBars (
+        area, size, std::max (1, juce::roundToInt ((float) scrollBarThickness * place.scale)),
+        physicalPerUnit());
+    const auto view = layout.view;
+    const auto needsHorizontal = ! layout.horizontalBar.isEmpty();
+    const auto needsVertical = ! layout.verticalBar.isEmpty();
     if (needsVertical)
-        verticalBar.setBounds (toSurface (view.removeFromRight (bar)));
+        verticalBar.setBounds (toSurface (layout.verticalBar));
     if (needsHorizontal)
-        horizontalBar.setBounds (toSurface (view.removeFromBottom (bar).withRight (view.getRight())));
+        horizontalBar.setBounds (toSurface (layout.horizontalBar));
     horizontalBar.setVisible (needsHorizontal);
     verticalBar.setVisible (needsVertical);
     horizontalBar.setRangeLimits (0.0, (double) size.x, juce::dontSendNotification);
@@ -492,7 +541,15 @@ void Surface::syncNativeWindow()
     }
     const auto place = findWindowPlace();
     applyScale (place.area);
+    const auto windowBefore = editorWindow.getBounds();
     const auto position = placeEditor (place);
+    if (ownWindow && editorWindow.getBounds() != windowBefore)
+    {
+        // The server shows what lay there before in the part of a moved window that JUCE has not painted
+        // yet, the top-level window's bars among it; and what the window left uncovers drawing of old.
+        editorWindow.repaint();
+        repaintUncovered (lastTopBounds);
+    }
     if (auto* editor = content->getNumChildComponents() > 0 ? content->getChildComponent (0) : nullptr)
         content->setBounds (
             juce::Rectangle<int> (position.x, position.y, editor->getRight(), editor->getBottom()));

@@ -16,6 +16,20 @@ public:
     virtual juce::RectangleList<int> getClipRegion (juce::Component& target) = 0;
 };
 
+/** How a component drawn over the canvas covers the native editors under it while it shows. */
+enum class Cover
+{
+    /** An opaque card: their windows keep clear of its bounds. */
+    cutOut,
+    /** A dim over them: they show as still images, which it dims as it dims the rest. */
+    stillImage
+};
+
+/** Marks `overlay`, drawn in the same window above the canvas's ancestors, as covering the native editors
+    under it while it shows. A native window lies over everything its window draws, so anything above the
+    canvas that is neither modal nor marked would be hidden by it. */
+void coverNativeEditors (juce::Component& overlay, Cover how);
+
 /** What stands in for a native editor while the canvas navigates or a modal overlay covers it: a still image
     of the editor, or the plug-in's name while there is none. */
 class NavigationSurface : public juce::Component
@@ -32,6 +46,7 @@ public:
     ~NavigationSurface() override;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
 
     PreviewState getPreviewState() const noexcept { return previewState; }
     bool isCovered() const noexcept { return covered; }
@@ -41,6 +56,8 @@ public:
 protected:
     /** A synchronisation after the first paint of a requested preview hides the native window. */
     virtual void previewPainted() = 0;
+    /** The image, or the plug-in's name while there is none. */
+    void paintStandIn (juce::Graphics&);
 
     class PreviewTimer : public juce::Timer
     {
@@ -169,6 +186,10 @@ private:
     void refreshListeners();
     void stopListening();
     bool findCoveringOverlay() const;
+    /** `c`, one of the listened components, shows over this surface. */
+    bool liesOver (const juce::Component& c) const;
+    /** ... and is marked to cover it `how`. */
+    bool coversThis (const juce::Component& c, Cover how) const;
     juce::RectangleList<int> computeVisibleRegion();
     void hideWindow();
     void repaintUncovered (juce::Rectangle<int> topArea);
@@ -176,6 +197,8 @@ private:
     /** Puts a window of its own on the desktop, inside the top-level window; false when there is none. */
     bool attachOwnWindow();
     void detachOwnWindow();
+    /** Physical pixels to a logical pixel of the editor window. */
+    double physicalPerUnit() const;
     void applyScale (juce::Rectangle<int> area);
     /** Lays out the scroll bars and the editor window in `place`; the editor's position in that window. */
     juce::Point<int> placeEditor (const WindowPlace& place);

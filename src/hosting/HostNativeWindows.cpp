@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,21 @@ void collectEmbeds (juce::Component& c, std::vector<juce::XEmbedComponent*>& fou
         collectEmbeds (*child, found);
 }
 
+using ErrorHandler = int (*) (::Display*, ::XErrorEvent*);
+
+/** The handler that `keepProgramErrorHandler` found, kept once; an instance may go on another thread. */
+struct KeptErrorHandler
+{
+    std::atomic<ErrorHandler> handler { nullptr };
+    std::atomic<bool> kept { false };
+};
+
+KeptErrorHandler& programErrorHandler()
+{
+    static KeptErrorHandler kept;
+    return kept;
+}
+
 /** Message thread: JUCE reads its own connection's errors only here, so swapping the handler is safe. */
 class IgnoredErrors
 {
@@ -45,10 +61,16 @@ public:
         : previous (::XSetErrorHandler (ignoreError))
     {
     }
-    ~IgnoredErrors() { ::XSetErrorHandler (previous); }
+    // The program's handler, not the one found: that may be a plug-in's, whose library can go before the
+    // next error.
+    ~IgnoredErrors()
+    {
+        const auto& program = programErrorHandler();
+        ::XSetErrorHandler (program.kept.load() ? program.handler.load() : previous);
+    }
 
 private:
-    int (*previous) (::Display*, ::XErrorEvent*);
+    ErrorHandler previous;
 };
 
 /** `shape`, in coordinates that `toWindow` takes to the window's pixels, as X rectangles within `bounds`. */
@@ -178,5 +200,25 @@ juce::Image copyDesktopWindowPixels (juce::Component& window, juce::Rectangle<in
     }
     XDestroyImage (image);
     return copy;
+}
+
+void keepProgramErrorHandler()
+{
+    auto& program = programErrorHandler();
+    if (program.kept.load())
+        return;
+    // JUCE opens its display with the desktop, and a standalone program sets its handler then.
+    juce::Desktop::getInstance();
+    // Xlib tells the current handler only in exchange for another.
+    const auto current = ::XSetErrorHandler (ignoreError);
+    ::XSetErrorHandler (current);
+    program.handler.store (current);
+    program.kept.store (true);
+}
+
+void restoreProgramErrorHandler()
+{
+    if (const auto& program = programErrorHandler(); program.kept.load())
+        ::XSetErrorHandler (program.handler.load());
 }
 } // namespace nodewharf::hostNative

@@ -21,4 +21,13 @@ bool shapeDesktopWindow (juce::Component& window, const juce::RectangleList<int>
     window, whose image reads a flag it never set when it is freed. Invalid when the window is not on the
     desktop or the server gives nothing. Message thread. */
 juce::Image copyDesktopWindowPixels (juce::Component& window, juce::Rectangle<int> area);
+
+/** Keeps Xlib's error handler as it stands before this process loads a plug-in: the program's own (JUCE's in
+    the standalone program, the host's in a plug-in). Only the first call keeps one. Message thread. */
+void keepProgramErrorHandler();
+
+/** Puts the program's X error handler back, when one was kept. Xlib has one handler for the whole process,
+    and a plug-in may set its own: once its editor or instance goes, its library can be unloaded, and the next
+    X error of any connection would call into freed code. */
+void restoreProgramErrorHandler();
 } // namespace nodewharf::hostNative

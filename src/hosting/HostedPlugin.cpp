@@ -1,5 +1,6 @@
 #include "hosting/HostedPlugin.h"
 
+#include "hosting/HostNativeWindows.h"
 #include "hosting/HostedPluginTimers.h"
 #include "hosting/MessageThreadDeleter.h"
 #include "hosting/PluginBuses.h"
@@ -183,6 +184,8 @@ void HostedPlugin::runPluginLoad()
         return;
     }
 
+    // Before the first plug-in can set an X error handler of its own.
+    hostNative::keepProgramErrorHandler();
     auto self = shared_from_this();
     std::unique_ptr<juce::AudioPluginInstance> created;
     juce::String error;

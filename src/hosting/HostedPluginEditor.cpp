@@ -1,6 +1,7 @@
 #include "hosting/HostedPluginEditor.h"
 
 #include "hosting/HostNativeSurface.h"
+#include "hosting/HostNativeWindows.h"
 #include "hosting/HostedPlugin.h"
 
 #include <cmath>
@@ -92,6 +93,8 @@ HostedPluginEditor::~HostedPluginEditor()
     if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (pluginEditor.get()))
         instance->editorBeingDeleted (editor);
     pluginEditor.reset();
+    // The instance, and with it the plug-in's library, may go with this editor.
+    hostNative::restoreProgramErrorHandler();
 }
 
 juce::Rectangle<int> HostedPluginEditor::getEditorAreaInAncestor (juce::Component& ancestor) const

@@ -1,5 +1,7 @@
 #include "hosting/RetiredPluginInstances.h"
 
+#include "hosting/HostNativeWindows.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +15,17 @@ bool onMessageThread()
 {
     const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
     return manager != nullptr && manager->isThisTheMessageThread();
+}
+
+/** Deletes `instances` with the program's X error handler in place before and after: a plug-in may have set
+    its own, and its library can be unloaded with its instance. */
+void deleteInstances (std::vector<std::unique_ptr<juce::AudioPluginInstance>>& instances)
+{
+    if (instances.empty())
+        return;
+    hostNative::restoreProgramErrorHandler();
+    instances.clear();
+    hostNative::restoreProgramErrorHandler();
 }
 
 /** The VST3 instances waiting for a new round of the message loop. A pipe of its own, written whenever
@@ -53,8 +66,8 @@ public:
         ::close (wakeRead);
         ::close (wakeWrite);
         // JUCE is shutting down: no round runs any more, and the modules are still loaded.
-        due.clear();
-        waiting.clear();
+        deleteInstances (due);
+        deleteInstances (waiting);
     }
 
     void add (std::unique_ptr<juce::AudioPluginInstance> instance)
@@ -79,7 +92,7 @@ private:
         // Deleting may hand over more; those wait for the next call.
         auto going = std::exchange (due, std::move (waiting));
         waiting.clear();
-        going.clear();
+        deleteInstances (going);
         if (! due.empty())
             wake();
     }
@@ -92,11 +105,17 @@ private:
 
 void retirePluginInstance (std::unique_ptr<juce::AudioPluginInstance> instance)
 {
-    if (instance == nullptr || ! onMessageThread()
-        || instance->getPluginDescription().pluginFormatName != "VST3")
+    if (instance == nullptr)
         return;
-    if (auto* retired = RetiredInstances::get())
-        retired->add (std::move (instance));
+    if (onMessageThread() && instance->getPluginDescription().pluginFormatName == "VST3")
+        if (auto* retired = RetiredInstances::get())
+        {
+            retired->add (std::move (instance));
+            return;
+        }
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> going;
+    going.push_back (std::move (instance));
+    deleteInstances (going);
 }
 
 void PluginInstanceDeleter::operator() (juce::AudioPluginInstance* instance) const

@@ -1,6 +1,7 @@
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
 #include "editor/NodewharfAudioProcessorEditor.h"
+#include "hosting/HostNativeSurface.h"
 #include "kit/widgets/MessageBoxWindow.h"
 #include "standalone/NoOutputDeviceNotice.h"
 
@@ -34,6 +35,8 @@ public:
             handleMovedOrResized();
             addAndMakeVisible (*editor);
         }
+        // The card lies over the canvas: a plug-in's editor window keeps clear of it.
+        nodewharf::hostNative::coverNativeEditors (notice, nodewharf::hostNative::Cover::cutOut);
         addChildComponent (notice);
         notice.update();
 

@@ -1,8 +1,10 @@
 #include "../document/PatchTestHelpers.h"
 #include "canvas/HostEditor.h"
+#include "canvas/SettledNativeEditor.h"
 #include "document/ModuleGeometry.h"
 #include "document/RecordHelpers.h"
 #include "editor/WindowFixture.h"
+#include "hosting/HostNativeScrollBars.h"
 #include "hosting/HostNativeWindows.h"
 #include "hosting/HostedPlugin.h"
 #include "hosting/PluginLibrary.h"
@@ -247,6 +249,135 @@ TEST_F (HostEditorWindowTest, ClosingAHostModuleWithItsEditorOpenLeavesNothingBe
     pumpMessages (100);
 }
 
+// A VST3 editor is asked to scale itself to its area; one that does not follow is resized, when it can be,
+// or shown at its own size with scroll bars.
+TEST_F (HostEditorWindowTest, AVst3EditorThatIgnoresItsScaleIsResizedOrShownAtItsOwnSize)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t id;
+        bool follows, resizable;
+        hostNative::Surface::ScalingMode mode;
+    };
+    const Case cases[] = {
+        { "follows the scale", 2, true, false, hostNative::Surface::pluginScales },
+        { "ignores it, resizable", 3, false, true, hostNative::Surface::editorResized },
+        { "ignores it, fixed", 4, false, false, hostNative::Surface::notScaled },
+    };
+    const juce::Point<int> natural { 600, 400 };
+    std::map<int32_t, juce::PluginDescription> made;
+    for (const auto& c : cases)
+    {
+        nodewharf::test::TestPluginSpec spec;
+        spec.editorWidth = natural.x;
+        spec.editorHeight = natural.y;
+        spec.editorFollowsScale = c.follows;
+        spec.editorResizable = c.resizable;
+        made[c.id] = plugins.list ("Scaled " + juce::String (c.id), spec);
+    }
+    openWithReverb (
+        [&] (Patch& patch)
+        {
+            for (const auto& c : cases)
+            {
+                auto& host = addModule (patch, kind::host, c.id);
+                host.x = c.id == 3 ? 64.0f : 1000.0f;
+                host.y = c.id == 2 ? 64.0f : 800.0f;
+                host.hostedPlugin = std::make_shared<HostedPlugin> (made[c.id]);
+            }
+        });
+    processor->getDocument().setView (0.0f, 0.0f, 0.4f, true);
+    for (const auto& c : cases)
+        ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), c.id) != nullptr; }))
+            << c.what;
+    pumpMessages (300);
+    nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-scaling");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& hosted = *canvas().getHostEditor (c.id)->getEditor();
+        auto& surface = *hosted.getSurface();
+        const auto* own = hosted.getPluginEditor();
+        const auto fit = (float) surface.getWidth() / (float) natural.x;
+        ASSERT_LT (fit, 0.9f) << "the area is smaller than the editor";
+        EXPECT_EQ (surface.getScalingMode(), c.mode);
+        EXPECT_EQ (hosted.getEditorSize(), natural) << "the natural size stays";
+        switch (c.mode)
+        {
+            case hostNative::Surface::pluginScales:
+                EXPECT_NEAR (surface.getAppliedScale(), fit, 0.01f);
+                EXPECT_NEAR (own->getWidth(), surface.getWidth(), 2);
+                EXPECT_NEAR (own->getHeight(), surface.getHeight(), 2);
+                break;
+            case hostNative::Surface::editorResized:
+                EXPECT_EQ (own->getBounds().getBottomRight(), surface.getLocalBounds().getBottomRight())
+                    << "resized to its area";
+                EXPECT_FALSE (surface.getHorizontalBar().isVisible());
+                EXPECT_FALSE (surface.getVerticalBar().isVisible());
+                break;
+            case hostNative::Surface::notScaled:
+                EXPECT_EQ (surface.getAppliedScale(), 1.0f) << "asked back to its own size";
+                EXPECT_EQ (own->getBounds().getBottomRight(), natural);
+                for (auto* bar : { &surface.getHorizontalBar(), &surface.getVerticalBar() })
+                {
+                    EXPECT_TRUE (bar->isShowing()) << bar->getName();
+                    EXPECT_EQ (std::min (bar->getWidth(), bar->getHeight()), hostNative::scrollBarThickness)
+                        << bar->getName();
+                }
+                break;
+        }
+    }
+}
+
+// A VST2 editor lies in a window of its own over the canvas's: the settings panel's dim must reach it.
+TEST_F (HostEditorWindowTest, TheSettingsPanelsDimCoversAVst2Editor)
+{
+    constexpr int32_t vst2Id = 2;
+    nodewharf::test::TestPluginSpec spec;
+    spec.formatName = "VST";
+    spec.editorWidth = 500;
+    spec.editorHeight = 300;
+    const auto vst2 = plugins.list ("Window Of Its Own", spec);
+    openWithReverb (
+        [&] (Patch& patch)
+        {
+            auto& host = addModule (patch, kind::host, vst2Id);
+            host.x = 1000.0f;
+            host.y = 64.0f;
+            host.hostedPlugin = std::make_shared<HostedPlugin> (vst2);
+        });
+    processor->getDocument().setView (0.0f, 0.0f, 0.5f, true);
+    ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), vst2Id) != nullptr; }));
+    pumpMessages (300);
+    auto& s = *nodewharf::test::settledSurface (canvas(), vst2Id);
+    // The window of its own is painted the editor's background all over: undimmed, exactly that colour.
+    const juce::Colour undimmed { 0xff14191f };
+    const auto shareUndimmed = [&] (const juce::String& name)
+    {
+        const auto area = s.getScreenBounds().reduced (4);
+        const auto shot = juce::ImageFileFormat::loadFrom (nodewharf::test::captureScreen (area, name));
+        return (float) nodewharf::test::countPixels (shot, shot.getBounds(),
+                                                     [&] (juce::Colour c) { return c == undimmed; })
+               / (float) std::max (1, shot.getWidth() * shot.getHeight());
+    };
+    ASSERT_GT (shareUndimmed ("host-editor-vst2-undimmed"), 0.9f) << "the probe sees the editor's window";
+
+    window().toggleSettingsPanel();
+    ASSERT_NE (window().getSettingsPanel(), nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return s.isCovered() && ! s.isNativeWindowShowing(); }))
+        << "the editor's window stays over the dim";
+    pumpMessages (300);
+    nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-vst2-dimmed");
+    EXPECT_LT (shareUndimmed ("host-editor-vst2-dimmed-probe"), 0.02f) << "the dim reaches the editor";
+
+    window().toggleSettingsPanel();
+    EXPECT_TRUE (
+        pumpUntil ([&] { return window().getSettingsPanel() == nullptr && s.isNativeWindowShowing(); }))
+        << "the window is back when the panel closes";
+}
+
 #ifdef NODEWHARF_VST3_BINARY
 namespace
 {
@@ -405,5 +536,44 @@ TEST_F (HostNativeEditorWindowTest, AModuleAboveCutsAHoleIntoTheWindow)
     EXPECT_LT ((float) black / (float) std::max (all, 1), 0.05f) << "the hole shows the module, not a void";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-covered")
                      .existsAsFile());
+}
+
+// JUCE embeds a VST3 editor's window into the canvas's window: the settings panel's dim must reach it too.
+TEST_F (HostNativeEditorWindowTest, TheSettingsPanelsDimCoversTheEmbeddedWindow)
+{
+    openWithOwnVst3();
+    auto& s = surface();
+    // The editor's left half, where only the dim lies over it.
+    const auto area = s.getScreenBounds().withWidth (s.getWidth() / 2).reduced (8);
+    const auto before = grab (area, "host-native-probe-undimmed");
+    const auto brightness = [] (const juce::Image& image)
+    {
+        double sum = 0.0;
+        for (int y = 0; y < image.getHeight(); y += 2)
+            for (int x = 0; x < image.getWidth(); x += 2)
+                sum += image.getPixelAt (x, y).getPerceivedBrightness();
+        return sum;
+    };
+
+    window().toggleSettingsPanel();
+    ASSERT_NE (window().getSettingsPanel(), nullptr);
+    ASSERT_FALSE (
+        window().localAreaToGlobal (window().getSettingsPanel()->getPanelBounds()).intersects (area));
+    ASSERT_TRUE (pumpUntil ([&] { return s.isCovered() && ! s.isNativeWindowShowing(); }))
+        << "the editor's window stays over the dim";
+    pumpMessages (300);
+    EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-dimmed")
+                     .existsAsFile());
+    const auto dimmed = grab (area, "host-native-probe-dimmed");
+    EXPECT_LT (brightness (dimmed), 0.7 * brightness (before)) << "the dim reaches the editor";
+    EXPECT_LT (
+        shareChanged (dimmed, editor->createComponentSnapshot (editor->getLocalArea (nullptr, area), false)),
+        0.05f)
+        << "the screen shows the editor's still image under the dim, as the window draws it";
+
+    window().toggleSettingsPanel();
+    EXPECT_TRUE (
+        pumpUntil ([&] { return window().getSettingsPanel() == nullptr && s.isNativeWindowShowing(); }))
+        << "the window is back when the panel closes";
 }
 #endif

@@ -3,8 +3,12 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
 #include "editor/HostedPluginsFixture.h"
+#include "hosting/HostNativeScrollBars.h"
 #include "standalone/StandaloneWindowRig.h"
 #include "support/PixelProbes.h"
+
+// After JUCE: Xlib's macros would clash with JUCE's names.
+#include <X11/Xlib.h>
 
 // Hosted plug-ins as a musician meets them under a window manager: a VST2 reverb of Debian's packages
 // (scripts/install-test-plugins.sh) and the project's own VST3 effect in two Host modules, the program closed
@@ -25,6 +29,39 @@ const juce::String roomReverbFile = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
 const juce::String mverbFile = "/usr/lib/vst/MVerb-vst.so";
 /** A delay compensator of the LSP set, whose editor is wider than its module below 100 % zoom. */
 const juce::String wideVst2File = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
+/** Another of the set, whose library sets an X error handler of its own for the whole process. */
+const juce::String handlerVst2File = "/usr/lib/vst/lsp-plugins/comp-delay-mono.so";
+/** The library that LSP's plug-ins share, named in the process's memory map while it is loaded. */
+const juce::String lspLibrary = "lsp-plugins-vst2";
+
+int anotherHandler (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/** The process's X error handler now; Xlib tells it only in exchange for another. */
+XErrorHandler currentErrorHandler()
+{
+    const auto current = XSetErrorHandler (anotherHandler);
+    XSetErrorHandler (current);
+    return current;
+}
+
+bool isMapped (const juce::String& library)
+{
+    return juce::File ("/proc/self/maps").loadFileAsString().contains (library);
+}
+
+/** An X error on a connection of its own, as a plug-in's request that the server refuses makes one: Xlib
+    hands it to the process's handler. */
+void provokeXError()
+{
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    XMapWindow (display, (Window) 0x1fffffff); // no such window
+    XSync (display, False);
+    XCloseDisplay (display);
+}
 
 class HostedPluginsRestartWindowTest : public nodewharf::test::HostedPluginsFixture
 {
@@ -102,6 +139,21 @@ protected:
         ASSERT_TRUE (
             pumpUntil ([&] { return hosted (effectId)->getDescription().fileOrIdentifier == mverbFile; }))
             << "the new plug-in is chosen";
+    }
+
+    /** The module's plug-in replaced by the row of `file` in its library; waits for the new editor. */
+    void replacePlugin (int32_t id, const juce::String& file)
+    {
+        auto& list = openLibrary (id).getPluginList();
+        const auto& rows = list.getVisibleRows();
+        const auto row = std::find_if (rows.begin(), rows.end(),
+                                       [&] (const PluginListRow& r) { return r.fileOrIdentifier == file; });
+        ASSERT_NE (row, rows.end()) << file;
+        list.loadRow ((int) (row - rows.begin()));
+        ASSERT_TRUE (pumpUntil (
+            [&]
+            { return hosted (id) != nullptr && hosted (id)->getDescription().fileOrIdentifier == file; }));
+        ASSERT_NO_FATAL_FAILURE (waitForEditor (id, true));
     }
 
     static constexpr int32_t reverbId = 1, effectId = 2, midiId = 3, oscillatorId = 4, outputId = 5;
@@ -183,6 +235,27 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
         const auto name = "hosted-vst2-zoom-" + juce::String (juce::roundToInt (zoom * 100.0f));
         captureScreen (editor->getScreenBounds(), name);
         const auto area = editorArea (reverbId);
+        // Never scaled: where it is wider than its module, a scroll bar below it.
+        auto& s = surface (reverbId);
+        EXPECT_EQ (s.getScalingMode(), hostNative::Surface::notScaled);
+        EXPECT_EQ (s.getAppliedScale(), 1.0f);
+        const auto editorWidth =
+            canvas().getHostEditor (reverbId)->getEditor()->getPluginEditor()->getWidth();
+        const auto wider = editorWidth - s.getWidth() >= 2;
+        EXPECT_EQ (s.getHorizontalBar().isShowing(), wider) << editorWidth << " in " << s.getWidth();
+        if (zoom < 1.0f)
+        {
+            ASSERT_TRUE (wider) << "the plug-in's editor is wider than its module here";
+            auto& bar = s.getHorizontalBar();
+            EXPECT_EQ (bar.getHeight(), hostNative::scrollBarThickness);
+            const auto shot = grab (bar.getScreenBounds(), name + "-bar");
+            EXPECT_GT (nodewharf::test::countPixels (
+                           shot, shot.getBounds(),
+                           [] (juce::Colour c)
+                           { return nodewharf::test::isNear (c, juce::Colour (0xff74778a), 12); }),
+                       bar.getWidth() / 4)
+                << "its thumb shows";
+        }
         EXPECT_LT (shareNative (faceBelowEditor (reverbId), name + "-face"), 0.02f) << "the face below shows";
         EXPECT_LT (
             shareNative (moduleArea (reverbId).withLeft (area.getRight() + 2).withBottom (area.getBottom()),
@@ -228,4 +301,96 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
     ASSERT_FALSE (overlap.isEmpty());
     EXPECT_LT (shareNative (overlap, "hosted-vst2-help-overlap"), 0.02f) << "the help panel shows";
     canvas().closeModuleHelp();
+}
+
+// A VST2 whose library sets its own X error handler, replaced by another plug-in again and again: once the
+// library is unloaded an X error (Dragonfly's editor makes one as it opens) must reach the program's handler,
+// not freed code.
+TEST_F (HostedPluginsRestartWindowTest, AReplacedVst2LeavesTheProgramsXErrorHandler)
+{
+    if (! juce::File (handlerVst2File).existsAsFile())
+        GTEST_SKIP() << handlerVst2File << " is missing: run scripts/install-test-plugins.sh";
+    const auto program = currentErrorHandler();
+    showWindow();
+    processor->getDocument().replaceState (twoHosts(), true);
+    pumpMessages (200);
+    ASSERT_NO_FATAL_FAILURE (scanOnly (openLibrary (reverbId), { handlerVst2File, roomReverbFile }, {}));
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        for (const auto& file : { handlerVst2File, roomReverbFile })
+        {
+            SCOPED_TRACE (file);
+            ASSERT_NO_FATAL_FAILURE (replacePlugin (reverbId, file));
+            pumpMessages (500); // the editor draws and its window settles
+            if (file == roomReverbFile)
+            {
+                EXPECT_TRUE (pumpUntil ([] { return ! isMapped (lspLibrary); }))
+                    << "the replaced plug-in's library is unloaded";
+                EXPECT_EQ (currentErrorHandler(), program);
+            }
+            ASSERT_NO_FATAL_FAILURE (provokeXError());
+        }
+    }
+
+    // The program closed with the LSP plug-in's editor open: its handler goes with it.
+    ASSERT_NO_FATAL_FAILURE (replacePlugin (reverbId, handlerVst2File));
+    closeWindow();
+    processor.reset();
+    EXPECT_TRUE (pumpUntil ([] { return ! isMapped (lspLibrary); }));
+    EXPECT_EQ (currentErrorHandler(), program);
+    ASSERT_NO_FATAL_FAILURE (provokeXError());
+}
+
+// A VST2 editor larger than its module shows scroll bars; a fit of the view (F) moves them, and none stay
+// where they were.
+TEST_F (HostedPluginsRestartWindowTest, AFitLeavesNoStaleScrollBarsBehind)
+{
+    showWindow();
+    Patch patch;
+    place (patch, kind::host, reverbId, 64.0f, 64.0f);
+    processor->getDocument().replaceState (withView (std::move (patch), 0.0f, 60.0f, 0.49f), true);
+    pumpMessages (200);
+    auto& library = openLibrary (reverbId);
+    ASSERT_NO_FATAL_FAILURE (scanOnly (library, { roomReverbFile }, {}));
+    ASSERT_NO_FATAL_FAILURE (loadFile (library, roomReverbFile, reverbId));
+    ASSERT_NO_FATAL_FAILURE (waitForEditor (reverbId, true));
+    ASSERT_NO_FATAL_FAILURE (moveView (0.0f, 60.0f, 0.49f, reverbId));
+    auto& s = surface (reverbId);
+    ASSERT_TRUE (s.getHorizontalBar().isShowing() && s.getVerticalBar().isShowing())
+        << "the editor is larger than its module at 49 %";
+    captureScreen (editor->getScreenBounds(), "hosted-vst2-bars-before-fit");
+
+    ASSERT_NE (processor->getDocument().addModule (kind::host, { 1100.0f, 64.0f }, std::nullopt, 0, false),
+               0);
+    pumpMessages (300);
+    canvas().zoomToFit (true);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            return s.getPreviewState() == hostNative::NavigationSurface::noPreview
+                   && s.isNativeWindowShowing() && ! s.isPreviewTimerRunning()
+                   && ! s.getPreviewImage().isValid();
+        }));
+    pumpMessages (800);
+    ASSERT_GT (processor->getDocument().copyState().zoom, 0.49f) << "the fit zooms in";
+
+    // The plug-in draws nothing under Xvfb: its area shows what the window draws there, the bars where they
+    // are now and nothing where they were. Pixel by pixel, since a stale bar may be a line of one or two.
+    const auto area = editor->getLocalArea (&s, s.getLocalBounds());
+    const auto shown = grab (area + editor->getScreenPosition(), "hosted-vst2-bars-after-fit");
+    const auto drawn = editor->createComponentSnapshot (area, false);
+    int stale = 0;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+        {
+            const auto p = shown.getPixelAt (x, y), q = drawn.getPixelAt (x, y);
+            stale += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                                 + std::abs (p.getBlue() - q.getBlue())
+                             > 60
+                         ? 1
+                         : 0;
+        }
+    EXPECT_EQ (stale, 0) << "scroll bar pixels left where the bars were";
 }

@@ -6,10 +6,27 @@
 
 #include <gtest/gtest.h>
 
+// After JUCE: Xlib's macros would clash with JUCE's names.
+#include <X11/Xlib.h>
+
 namespace nodewharf
 {
 namespace
 {
+/** The handler that another maker's plug-in sets for the whole process. */
+int pluginsErrorHandler (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/** The process's X error handler now; Xlib tells it only in exchange for another. */
+XErrorHandler currentErrorHandler()
+{
+    const auto current = XSetErrorHandler (pluginsErrorHandler);
+    XSetErrorHandler (current);
+    return current;
+}
+
 class HostedPluginEditorTest : public ::testing::Test
 {
 protected:
@@ -105,6 +122,46 @@ TEST_F (HostedPluginEditorTest, OnlyARealChangeOfTheEditorsSizeIsReported)
     EXPECT_EQ (plugin->getEditorSize().width, 500);
     EXPECT_EQ (plugin->getEditorSize().height, 250);
     EXPECT_EQ (editor->getSurface()->getBounds(), juce::Rectangle<int> (0, 0, 800, 400)) << "laid out again";
+}
+
+// A plug-in's library may be unloaded with its instance: an X error handler of its own must not outlive it.
+TEST_F (HostedPluginEditorTest, TheProgramsXErrorHandlerIsBackWhenAPluginsEditorOrInstanceGoes)
+{
+    const auto program = currentErrorHandler();
+    struct Case
+    {
+        const char* what;
+        const char* format;
+        bool inEditor;
+    };
+    for (const auto& [what, format, inEditor] :
+         { Case { "a VST2 sets it as it is made", "VST", false },
+           Case { "a VST3 sets it as it is made", "VST3", false },
+           Case { "a VST3 sets it as its editor opens", "VST3", true } })
+    {
+        SCOPED_TRACE (what);
+        test::TestPluginSpec spec;
+        spec.formatName = format;
+        spec.editorWidth = 400;
+        spec.editorHeight = 300;
+        (inEditor ? spec.onEditorCreated : spec.onCreated) = [] { XSetErrorHandler (pluginsErrorHandler); };
+        auto plugin =
+            std::make_shared<HostedPlugin> (plugins.list ("Handler " + juce::String (++pluginsMade), spec));
+        ASSERT_TRUE (test::loadForRuntime (*plugin));
+        auto editor = editorOf (*plugin);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (currentErrorHandler(), &pluginsErrorHandler) << "the plug-in set its own";
+        editor.reset();
+        if (inEditor)
+            EXPECT_EQ (currentErrorHandler(), program) << "back when the editor went";
+
+        XSetErrorHandler (pluginsErrorHandler); // the plug-in sets it again while it lives
+        plugin->releaseFromRuntime();
+        plugin.reset();
+        ASSERT_TRUE (test::pumpMessagesUntil ([&] { return plugins.lab().instances().empty(); }))
+            << "the instance goes";
+        EXPECT_EQ (currentErrorHandler(), program) << "back when the instance went";
+    }
 }
 } // namespace
 } // namespace nodewharf

@@ -1,7 +1,13 @@
+#include "../document/PatchTestHelpers.h"
+#include "canvas/SettledNativeEditor.h"
+#include "editor/NodewharfAudioProcessorEditor.h"
+#include "hosting/HostNativeSurface.h"
 #include "standalone/ChoiceDevices.h"
 #include "standalone/NoOutputDeviceNotice.h"
 #include "standalone/StandaloneSettingsComponent.h"
 #include "standalone/StandaloneWindowRig.h"
+#include "support/PixelProbes.h"
+#include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +64,56 @@ TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
     // A device closed without a word is noticed too.
     devices.closeAudioDevice();
     EXPECT_TRUE (pumpUntil ([&] { return notice->isShowing(); })) << "no notice after the device closed";
+}
+
+// The card lies over the canvas, and so over a plug-in's editor there: a VST2 editor's window of its own keeps
+// clear of it.
+TEST (NoOutputDeviceNotice, ShowsOverAPluginsEditor)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    nodewharf::test::TestPluginScope plugins;
+    nodewharf::test::TestPluginSpec spec;
+    spec.formatName = "VST";
+    spec.editorWidth = 1200;
+    spec.editorHeight = 800;
+    const auto vst2 = plugins.list ("Wide Editor", spec);
+    nodewharf::test::OpenWindow w;
+    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
+        nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
+    ASSERT_NE (notice, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing(); }, 5000)) << "no notice";
+
+    // A Host module whose editor covers the canvas, the notice's corner too.
+    auto* processor = dynamic_cast<nodewharf::NodewharfAudioProcessor*> (w.window->getAudioProcessor());
+    ASSERT_NE (processor, nullptr);
+    processor->prepareToPlay (48000.0, 256); // as an open device would
+    nodewharf::Patch patch;
+    auto& host = nodewharf::addModule (patch, nodewharf::kind::host, 1);
+    host.x = host.y = 0.0f;
+    host.hostWidth = 1600.0f;
+    host.hostHeight = 1200.0f;
+    host.hostedPlugin = std::make_shared<nodewharf::HostedPlugin> (vst2);
+    nodewharf::DocumentState state;
+    state.patch = std::move (patch);
+    state.zoom = 1.0f;
+    processor->getDocument().replaceState (state, true);
+    auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (processor->getActiveEditor());
+    ASSERT_NE (product, nullptr);
+    auto& canvas = product->getWindow()->getCanvas();
+    ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas, 1) != nullptr; }));
+    pumpMessages (500);
+    auto& s = *nodewharf::test::settledSurface (canvas, 1);
+    const auto overlap =
+        s.getLocalArea (notice, notice->getLocalBounds()).getIntersection (s.getLocalBounds());
+    ASSERT_EQ (overlap, s.getLocalArea (notice, notice->getLocalBounds()))
+        << "the editor lies under the whole card";
+    EXPECT_FALSE (s.getVisibleRegion().intersects (overlap)) << "the card is cut out of the window's shape";
+
+    nodewharf::test::captureScreen (w.window->getScreenBounds(), "standalone-notice-over-editor");
+    const auto shown = juce::ImageFileFormat::loadFrom (
+        nodewharf::test::captureScreen (nodewharf::test::drawnBounds (*notice), "standalone-notice-probe"));
+    const auto drawn =
+        w.window->createComponentSnapshot (w.window->getLocalArea (notice, notice->getLocalBounds()), false);
+    EXPECT_LT (nodewharf::test::shareChanged (shown, drawn), 0.02f) << "the screen shows the card";
 }

@@ -134,6 +134,8 @@ TestPluginInstance::TestPluginInstance (const TestPluginSpec& s, std::shared_ptr
     firstInputs.reserve (recordCapacity);
     positions.reserve (recordCapacity);
     lab->instanceCreated (*this);
+    if (spec.onCreated)
+        spec.onCreated();
 }
 
 TestPluginInstance::~TestPluginInstance()
@@ -145,14 +147,32 @@ juce::AudioProcessorEditor* TestPluginInstance::createEditor()
 {
     struct Editor : public juce::AudioProcessorEditor
     {
-        Editor (juce::AudioProcessor& p, int w, int h)
+        Editor (juce::AudioProcessor& p, const TestPluginSpec& s)
             : juce::AudioProcessorEditor (p)
+            , natural (s.editorWidth, s.editorHeight)
+            , followsScale (s.editorFollowsScale)
         {
-            setSize (w, h);
+            setResizable (s.editorResizable, false);
+            setSize (natural.x, natural.y);
         }
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::teal); }
+        // As a plug-in's editor answers its host, never with JUCE's transform of its own components.
+        void setScaleFactor (float scale) override
+        {
+            if (followsScale)
+                setSize (juce::roundToInt ((float) natural.x * scale),
+                         juce::roundToInt ((float) natural.y * scale));
+        }
+
+        const juce::Point<int> natural;
+        const bool followsScale;
     };
-    return hasEditor() ? new Editor (*this, spec.editorWidth, spec.editorHeight) : nullptr;
+    if (! hasEditor())
+        return nullptr;
+    auto* made = new Editor (*this, spec);
+    if (spec.onEditorCreated)
+        spec.onEditorCreated();
+    return made;
 }
 
 void TestPluginInstance::fillInPluginDescription (juce::PluginDescription& d) const

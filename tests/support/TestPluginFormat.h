@@ -43,6 +43,14 @@ struct TestPluginSpec
     juce::String creationError;
     /** The size of an editor of its own, a plain component that records nothing; none when 0. */
     int editorWidth = 0, editorHeight = 0;
+    /** How that editor takes a scale factor from its host: it takes its size times the factor, or it ignores
+        it (as a plug-in without scaling does). */
+    bool editorFollowsScale = false;
+    /** The host may resize that editor. */
+    bool editorResizable = false;
+    /** Run, on the message thread, as an instance is made and as it makes its editor: what another maker's
+        plug-in does there. */
+    std::function<void()> onCreated, onEditorCreated;
 };
 
 class TestPluginLab;

@@ -44,13 +44,16 @@ public:
             { torvel::userConfigFolderVariable, config.getFullPathName() },
             { torvel::userDataFolderVariable, home.getFile().getChildFile ("user").getFullPathName() },
             { torvel::sharedDataFolderVariable, home.getFile().getChildFile ("shared").getFullPathName() },
-            { torvel::factoryPresetsFolderVariable, home.getFile().getChildFile ("factory").getFullPathName() },
+            { torvel::factoryPresetsFolderVariable,
+              home.getFile().getChildFile ("factory").getFullPathName() },
         };
         std::vector<std::string> texts;
         const auto replaced = [&] (const char* entry)
         {
-            const auto named = [entry] (const char* name)
-            { return std::strncmp (entry, name, std::strlen (name)) == 0 && entry[std::strlen (name)] == '='; };
+            const auto named = [entry] (const char* name) {
+                return std::strncmp (entry, name, std::strlen (name)) == 0
+                       && entry[std::strlen (name)] == '=';
+            };
             if (named ("DISPLAY"))
                 return true;
             for (const auto& [name, value] : own)
@@ -145,7 +148,8 @@ public:
             return {};
         juce::StringPairArray values;
         for (const auto& line : juce::StringArray::fromLines (info.readAllProcessOutput()))
-            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+            values.set (line.upToFirstOccurrenceOf ("=", false, false),
+                        line.fromFirstOccurrenceOf ("=", false, false));
         return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
                  values["HEIGHT"].getIntValue() };
     }
@@ -233,7 +237,8 @@ TEST (StandaloneProgram, WithoutADisplayItSaysSoAndEndsWithCode1)
     const Case cases[] = {
         { "DISPLAY unset", std::nullopt, "(DISPLAY is not set)." },
         { "no server", freeName, "(DISPLAY=" + freeName + ")." },
-        { "a server that never answers", silentName, "(DISPLAY=" + silentName + " did not answer within 10 s)." },
+        { "a server that never answers", silentName,
+          "(DISPLAY=" + silentName + " did not answer within 10 s)." },
     };
     for (const auto& c : cases)
     {

@@ -365,7 +365,8 @@ void PatchCanvas::zoomBy (float factor)
 void PatchCanvas::zoomToFit (bool notify)
 {
     const auto view = fittedView (document.copyState().patch, static_cast<float> (getWidth()),
-                                  static_cast<float> (getHeight()), static_cast<float> (reservedHeight));
+                                  static_cast<float> (getHeight()), static_cast<float> (reservedHeight),
+                                  static_cast<float> (reservedBottom));
     document.setView (view.panX, view.panY, view.zoom, notify);
 }
 

@@ -134,8 +134,8 @@ public:
     void setZoomAround (float zoom, juce::Point<float> anchor);
     /** Zooms about the canvas centre by `factor`. */
     void zoomBy (float factor);
-    /** Fits the document's live patch below the reserved top band; the copy follows with the change
-        message. */
+    /** Fits the document's live patch between the reserved top and bottom bands; the copy follows with the
+        change message. */
     void zoomToFit (bool notify);
     /** Fits the live patch when its view showed every module in a canvas of `previousSize` but no longer
         does in this one: a panel opened over the canvas, a smaller window or a preset saved in a larger
@@ -234,6 +234,9 @@ public:
     void setReservedArea (int height, int width);
     int getReservedHeight() const noexcept { return reservedHeight; }
     int getReservedWidth() const noexcept { return reservedWidth; }
+    /** A band along the bottom that a fitted view keeps clear of (a card over the canvas), 0 for none. */
+    void setReservedBottom (int height) noexcept { reservedBottom = height; }
+    int getReservedBottom() const noexcept { return reservedBottom; }
 
     /** Re-place the module help panel and the floating panels (the radar) after the window laid its panels
         out. */
@@ -381,7 +384,7 @@ private:
     double lockChangeMarkMs = 0.0;
     int workspaceTool = 0;
     bool temporarySelectionTool = false;
-    int reservedHeight = 0, reservedWidth = 0;
+    int reservedHeight = 0, reservedWidth = 0, reservedBottom = 0;
 
     ModuleDrawingPass modulePass;
     /** Runs `refreshModuleImages` while the pass has stale images. */

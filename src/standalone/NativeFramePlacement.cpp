@@ -9,9 +9,10 @@ constexpr int tickMilliseconds = 5;
 constexpr int maxTicks = 5000 / tickMilliseconds;
 } // namespace
 
-NativeFramePlacement::NativeFramePlacement (juce::Component& windowToPlace)
+NativeFramePlacement::NativeFramePlacement (juce::Component& windowToPlace, Keep keep)
     : window (&windowToPlace)
     , askedFor (windowToPlace.getPosition())
+    , kept (keep)
     , ticksLeft (maxTicks)
 {
     // The frame arrives with the window manager's first answer, a few milliseconds after the window shows:
@@ -32,8 +33,14 @@ void NativeFramePlacement::timerCallback()
     if (! frame || (frame->getTopAndBottom() == 0 && frame->getLeftAndRight() == 0))
         return;
     stopTimer();
-    // A position other than the first one came from the server, which reports where the window really is.
-    if (window->getPosition() == askedFor)
-        window->setTopLeftPosition (askedFor + juce::Point (frame->getLeft(), frame->getTop()));
+    // A position other than the first one came from the server, which reports where the window really is,
+    // unless it is neither that nor a frame off it: then someone moved the window, and it stays there.
+    const juce::Point<int> offset { frame->getLeft(), frame->getTop() };
+    const auto position = window->getPosition();
+    if (position == askedFor)
+        window->setTopLeftPosition (askedFor + offset);
+    // JUCE now counts the frame: asked for again, the content lands where it was asked for.
+    if (kept == Keep::contentWhereAsked && (position == askedFor || position == askedFor + offset))
+        window->setTopLeftPosition (askedFor);
 }
 } // namespace torvel

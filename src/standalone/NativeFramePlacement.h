@@ -14,14 +14,24 @@ namespace torvel
 class NativeFramePlacement : private juce::Timer
 {
 public:
+    /** What happens once the frame is known. */
+    enum class Keep
+    {
+        /** The window stays where the window manager put it, and JUCE learns where that is. */
+        frameWhereAsked,
+        /** The window then moves so that its content, not its frame, sits where JUCE asked. */
+        contentWhereAsked
+    };
+
     /** `window` is on the desktop; it may show now or later. */
-    explicit NativeFramePlacement (juce::Component& window);
+    explicit NativeFramePlacement (juce::Component& window, Keep keep = Keep::frameWhereAsked);
 
 private:
     void timerCallback() override;
 
     juce::Component::SafePointer<juce::Component> window;
     const juce::Point<int> askedFor;
+    const Keep kept;
     int ticksLeft;
 
     JUCE_DECLARE_NON_COPYABLE (NativeFramePlacement)

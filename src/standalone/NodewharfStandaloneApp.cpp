@@ -3,7 +3,11 @@
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "framework/settings/GlobalSettings.h"
+#include "standalone/DisplayCheck.h"
 #include "standalone/StandaloneSettingsFile.h"
+
+#include <cstdlib>
+#include <iostream>
 
 namespace nodewharf
 {
@@ -52,6 +56,15 @@ juce::PropertiesFile::Options NodewharfStandaloneApp::settingsOptions()
 
 void NodewharfStandaloneApp::initialise (const juce::String&)
 {
+    // Before the first window, which JUCE cannot make without a display.
+    if (const auto problem = displayProblem (std::getenv ("DISPLAY")))
+    {
+        std::cerr << *problem << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     const auto options = settingsOptions();
     keepUnreadableSettingsFileAside (options.getDefaultFile());
     appProperties.setStorageParameters (options);
@@ -68,6 +81,7 @@ void NodewharfStandaloneApp::initialise (const juce::String&)
         editor->setFullScreen (true);
 
     autosaveClock->start (autosaveIntervalMilliseconds, [this] { saveState (false); });
+    terminationSignal = std::make_unique<TerminationSignal> ([this] { systemRequestedQuit(); });
 }
 
 void NodewharfStandaloneApp::saveState (bool force)
@@ -82,6 +96,7 @@ void NodewharfStandaloneApp::saveState (bool force)
 
 void NodewharfStandaloneApp::shutdown()
 {
+    terminationSignal = nullptr;
     autosaveClock->stop();
     saveState (true);
     // The window's and the holder's destructors store the position and the device set-up, which the flush

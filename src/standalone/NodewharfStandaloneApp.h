@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standalone/StandaloneAutosaver.h"
+#include "standalone/TerminationSignal.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
 #include <functional>
@@ -24,7 +25,9 @@ public:
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
     bool moreThanOneInstanceAllowed() override;
-    /** Opens the settings and the window (which starts the audio), enters kiosk mode, starts the autosave. */
+    /** Opens the settings and the window (which starts the audio), enters kiosk mode, starts the autosave,
+        and quits on SIGTERM as on a quit of the desktop's. Without a display it says so on the standard error
+        and quits with code 1 before opening anything. */
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     /** Ends every open modal component, last first, and quits once none is left. */
@@ -47,6 +50,7 @@ private:
     StandaloneAutosaver autosaver;
     std::unique_ptr<AutosaveClock> autosaveClock;
     std::function<void()> quit;
+    std::unique_ptr<TerminationSignal> terminationSignal;
 };
 
 /** Ends every active modal component with result 0, last first; how many there were. */

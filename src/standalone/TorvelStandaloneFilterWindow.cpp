@@ -38,6 +38,7 @@ public:
         // The card lies over the canvas: a plug-in's editor window keeps clear of it.
         nodewharf::hostNative::coverNativeEditors (notice, nodewharf::hostNative::Cover::cutOut);
         addChildComponent (notice);
+        notice.addComponentListener (this);
         notice.update();
 
         if (holder.getProcessorHasPotentialFeedbackLoop())
@@ -50,6 +51,7 @@ public:
 
     ~MainContentComponent() override
     {
+        notice.removeComponentListener (this);
         if (editor != nullptr)
         {
             editor->removeComponentListener (this);
@@ -60,17 +62,20 @@ public:
 
     void resized() override
     {
+        if (editor != nullptr)
+        {
+            const auto position =
+                juce::Point<int> {}.toFloat().transformedBy (editor->getTransform().inverted()).roundToInt();
+            if (preventResizingEditor)
+                editor->setTopLeftPosition (position);
+            else
+                editor->setBoundsConstrained (editor->getLocalArea (this, getLocalBounds().toFloat())
+                                                  .withPosition (position.toFloat())
+                                                  .toNearestInt());
+        }
+        // After the editor, whose canvas it is placed on and keeps a band of.
         notice.update();
-        if (editor == nullptr)
-            return;
-        const auto position =
-            juce::Point<int> {}.toFloat().transformedBy (editor->getTransform().inverted()).roundToInt();
-        if (preventResizingEditor)
-            editor->setTopLeftPosition (position);
-        else
-            editor->setBoundsConstrained (editor->getLocalArea (this, getLocalBounds().toFloat())
-                                              .withPosition (position.toFloat())
-                                              .toNearestInt());
+        keepFittedViewClearOfNotice();
     }
 
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
@@ -124,7 +129,34 @@ private:
         showFeedbackNoticeIfDue();
     }
 
-    void componentMovedOrResized (juce::Component&, bool, bool) override { handleMovedOrResized(); }
+    void componentMovedOrResized (juce::Component& moved, bool, bool) override
+    {
+        if (&moved == &notice)
+            keepFittedViewClearOfNotice();
+        else
+            handleMovedOrResized();
+    }
+
+    void componentVisibilityChanged (juce::Component& changed) override
+    {
+        if (&changed == &notice)
+            keepFittedViewClearOfNotice();
+    }
+
+    /** A fitted view (the first start's, the Fit button's) leaves the notice's band free, as it leaves the
+        keyboard bar: the card covers no module of a patch fitted while it shows. */
+    void keepFittedViewClearOfNotice()
+    {
+        auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get());
+        auto* window = product != nullptr ? product->getWindow() : nullptr;
+        if (window == nullptr)
+            return;
+        auto& canvas = window->getCanvas();
+        const auto card = canvas.getLocalArea (this, notice.getBounds());
+        canvas.setReservedBottom (notice.isVisible() && ! card.isEmpty()
+                                      ? juce::jlimit (0, canvas.getHeight(), canvas.getHeight() - card.getY())
+                                      : 0);
+    }
 
     void handleMovedOrResized()
     {
@@ -228,6 +260,28 @@ void TorvelStandaloneFilterWindow::resized()
 {
     juce::DocumentWindow::resized();
     optionsButton.setBounds (8, 6, 60, getTitleBarHeight() - 8);
+}
+
+void TorvelStandaloneFilterWindow::parentHierarchyChanged()
+{
+    juce::DocumentWindow::parentHierarchyChanged();
+    // The window manager frames a new native window where JUCE asked for the window itself; without the
+    // correction each turn of full screen on and off would leave the window a title bar's height lower.
+    if (isOnDesktop() && isUsingNativeTitleBar()
+        && juce::Desktop::getInstance().getKioskModeComponent() != this)
+        placement =
+            std::make_unique<NativeFramePlacement> (*this, NativeFramePlacement::Keep::contentWhereAsked);
+}
+
+bool TorvelStandaloneFilterWindow::keyPressed (const juce::KeyPress& key)
+{
+    // Full screen on or off makes a new native window, which JUCE gives the keys itself when it gains the
+    // focus: without this, F11 and the canvas's keys would go nowhere until a click in the editor.
+    auto* content = decoratorConstrainer.contentComponent;
+    auto* editor = content != nullptr ? content->getEditor() : nullptr;
+    if (editor != nullptr && ! editor->hasKeyboardFocus (true) && editor->keyPressed (key))
+        return true;
+    return juce::DocumentWindow::keyPressed (key);
 }
 
 void TorvelStandaloneFilterWindow::closeButtonPressed()

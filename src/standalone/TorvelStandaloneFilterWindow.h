@@ -36,6 +36,11 @@ public:
     ~TorvelStandaloneFilterWindow() override;
 
     void resized() override;
+    /** A new native window with the native title bar (leaving full screen makes one) keeps its content
+        where the window was, not a frame lower. */
+    void parentHierarchyChanged() override;
+    /** Hands the editor the keys that reach the window itself while no part of the editor has the focus. */
+    bool keyPressed (const juce::KeyPress& key) override;
     /** Stores the processor state, then asks the application to quit. */
     void closeButtonPressed() override;
 
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<TorvelStandalonePluginHolder> pluginHolder;
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer decoratorConstrainer { *this };
+    std::unique_ptr<NativeFramePlacement> placement;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelStandaloneFilterWindow)
 };

@@ -194,6 +194,8 @@ TEST (NodewharfHost, AnswersRequestsInTheOrderTheyArrived)
     const auto extra = placeFixtures (folder / "extra", { "Healthy" });
     ScopedEnvironment environment;
     environment.set ("NODEWHARF_FIXTURE_HANG_MS", "1500");
+    // Without DISPLAY too (the other tests name a display with no server): the worker needs none.
+    environment.set ("DISPLAY", nullptr);
 
     WorkerHarness worker;
     ASSERT_TRUE (worker.waitForGreeting (startBoundMs));

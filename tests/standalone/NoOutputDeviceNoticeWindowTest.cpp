@@ -117,3 +117,57 @@ TEST (NoOutputDeviceNotice, ShowsOverAPluginsEditor)
         w.window->createComponentSnapshot (w.window->getLocalArea (notice, notice->getLocalBounds()), false);
     EXPECT_LT (nodewharf::test::shareChanged (shown, drawn), 0.02f) << "the screen shows the card";
 }
+
+// The notice covers no module of a patch fitted while it shows: the first start's view and the Fit button's
+// leave its band free, as they leave the keyboard bar.
+TEST (NoOutputDeviceNotice, AFittedViewKeepsItsModulesClearOfTheNotice)
+{
+    nodewharf::test::OpenWindow w;
+    auto& devices = w.window->getPluginHolder()->deviceManager;
+    // A machine with a sound card opens one at the first start; a device that cannot open stands for none.
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Busy cards", "The device is busy."));
+    if (torvel::NoOutputDeviceNotice::hasOpenOutput (devices))
+        devices.setCurrentAudioDeviceType ("Busy cards", true);
+    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
+        nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
+    ASSERT_NE (notice, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing() && ! notice->getBounds().isEmpty(); }, 5000))
+        << "no notice";
+
+    auto* processor = dynamic_cast<nodewharf::NodewharfAudioProcessor*> (w.window->getAudioProcessor());
+    auto* editor = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (processor->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& canvas = editor->getWindow()->getCanvas();
+    const auto settled = [&]
+    {
+        return ! processor->isZoomToFitPending()
+               && canvas.getView() == nodewharf::ViewTransform::of (processor->getDocument().copyState());
+    };
+    const auto expectClear = [&] (const char* view)
+    {
+        SCOPED_TRACE (view);
+        ASSERT_TRUE (pumpUntil (settled)) << "the view did not settle";
+        const auto card = notice->getScreenBounds().toFloat();
+        const auto modules = canvas.getState().patch.modules;
+        ASSERT_FALSE (modules.empty());
+        for (const auto& module : modules)
+        {
+            const auto onScreen = canvas.localAreaToGlobal (canvas.moduleScreenBounds (module.id));
+            EXPECT_FALSE (onScreen.intersects (card))
+                << "module " << module.id << " at " << onScreen.toString() << " under " << card.toString();
+        }
+    };
+    expectClear ("the first start's");
+    nodewharf::test::captureScreen (w.window->getScreenBounds(), "standalone-no-output-device-first-view");
+
+    // Panned under the card, then fitted again.
+    const auto view = canvas.getView();
+    processor->getDocument().setView (view.panX, view.panY + 200.0f, view.zoom, true);
+    ASSERT_TRUE (pumpUntil ([&] { return canvas.getView() != view; }));
+    const auto panned = canvas.getView();
+    auto* fit = dynamic_cast<juce::Button*> (nodewharf::test::findComponentById (*w.window, "workspaceFit"));
+    ASSERT_NE (fit, nullptr);
+    fit->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return canvas.getView() != panned; })) << "the Fit button did nothing";
+    expectClear ("the Fit button's");
+}

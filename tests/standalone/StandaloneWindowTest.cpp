@@ -296,3 +296,41 @@ TEST (StandaloneWindow, TheFirstStartShowsTheDefaultPatchBelowTheNavigationPanel
     nodewharf::test::expectModulesClearOfNavigation (*editor->getWindow());
     nodewharf::test::captureScreen (w.window->getScreenBounds(), "standalone-first-view");
 }
+
+// F11 under a window manager, as a person presses it: out of full screen the window has its own size,
+// centred where it was, and it keeps the keys, so each F11 works at once, without a click.
+TEST (StandaloneWindow, F11LeavesFullScreenWhereTheWindowWasAndKeepsTheKeys)
+{
+    nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    OpenWindow w;
+    auto* editor =
+        dynamic_cast<NodewharfAudioProcessorEditor*> (w.window->getAudioProcessor()->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+    const auto normalSize = w.window->getBounds().withZeroOrigin();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const auto shown = [&] { return nodewharf::test::shownBounds (*w.window); };
+    const auto pressF11 = [] { return nodewharf::test::xdotool ({ "key", "F11" }); };
+
+    // As the program starts: full screen at once.
+    editor->setFullScreen (true);
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return shown() == screen; })) << shown().toString();
+
+    ASSERT_TRUE (pressF11());
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [&] { return ! shown().isEmpty() && shown() != screen && w.window->isUsingNativeTitleBar(); }))
+        << "F11 did not leave full screen: " << shown().toString();
+    const auto left = shown();
+    nodewharf::test::captureScreen (screen, "standalone-f11-left-full-screen");
+    EXPECT_EQ (left.withZeroOrigin(), normalSize);
+    // Centred, give or take the window manager's frame.
+    EXPECT_LT (left.getCentre().getDistanceFrom (screen.getCentre()), 40) << left.toString();
+
+    ASSERT_TRUE (pressF11());
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return shown() == screen; }))
+        << "the second F11 did nothing: " << shown().toString();
+    ASSERT_TRUE (pressF11());
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return shown() == left; }))
+        << "the third F11 left full screen elsewhere: " << shown().toString() << ", before "
+        << left.toString();
+}

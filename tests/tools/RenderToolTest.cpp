@@ -4,6 +4,7 @@
 #include "engine/support/TestPatches.h"
 #include "plugin/Edition.h"
 #include "support/CutShortAudioFiles.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -226,6 +227,9 @@ protected:
 
 TEST_F (RenderTool, WritesTheMainOutputAndItsRealTimeFactor)
 {
+    // Without DISPLAY too (the other tests name a display with no server): the renderer needs none.
+    ScopedEnvironment environment;
+    environment.set ("DISPLAY", nullptr);
     const auto wav = folder.getChildFile ("notes.wav");
     const auto run = render ({ "--note", "60:100:0:0.25", "--note", "64", "--rate", "44100", "--block", "100",
                                "--seconds", "0.5", "--out", wav.getFullPathName() });

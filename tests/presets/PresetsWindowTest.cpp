@@ -197,7 +197,7 @@ testing::AssertionResult keysReach (juce::TopLevelWindow& window, juce::Componen
             [&]
             {
                 const auto server = serverFocus();
-                pumpMessages();
+                test::wakeEventQueue();
                 if (takeFocus && ! target.hasKeyboardFocus (false))
                     target.grabKeyboardFocus();
                 const auto held = server == windowId (window) && window.isActiveWindow()

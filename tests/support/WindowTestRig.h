@@ -144,6 +144,20 @@ inline testing::AssertionResult placedAsDrawn (juce::Component& part)
            << (part.isShowing() ? "" : ", not showing");
 }
 
+/** Makes the server send one of the program's windows an event that JUCE ignores, and lets JUCE take it. JUCE
+    reads its X connection when data arrives there: events that Xlib took in during one of JUCE's own round
+    trips (a focus query) wait for the next event, which an idle window may not get before the test's next
+    step, so a focus change the server made would reach JUCE only after the keys that followed it. */
+inline void wakeEventQueue()
+{
+    if (juce::ComponentPeer::getNumPeers() > 0)
+        displayToolOutput (
+            { "xprop", "-id",
+              juce::String ((juce::pointer_sized_uint) juce::ComponentPeer::getPeer (0)->getNativeHandle()),
+              "-f", "NODEWHARF_TEST_WAKE", "8s", "-set", "NODEWHARF_TEST_WAKE", "wake" });
+    pumpMessages();
+}
+
 /** Puts `component` on the display as a window of its own for the life of the host, and waits until the
     server shows it. */
 struct OnDesktop
@@ -241,7 +255,7 @@ inline testing::AssertionResult moveTo (juce::Point<int> screen)
             return seen.startsWith (expected);
         });
     // The server sent the motion before it answered.
-    pumpMessages();
+    wakeEventQueue();
     if (there)
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
@@ -262,11 +276,19 @@ inline testing::AssertionResult click (int clicks = 1, int button = 1)
     const auto pressedBefore = mouse.getLastMouseDownTime();
     if (! xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", juce::String (button) }))
         return testing::AssertionFailure() << "xdotool could not click";
+    auto lastWake = juce::Time::getMillisecondCounter();
     if (pumpUntil (
             [&]
             {
-                return mouse.getLastMouseDownTime() != pressedBefore && ! mouse.isDragging()
-                       && mouse.getNumberOfMultipleClicks() >= clicks;
+                if (mouse.getLastMouseDownTime() != pressedBefore && ! mouse.isDragging()
+                    && mouse.getNumberOfMultipleClicks() >= clicks)
+                    return true;
+                if (juce::Time::getMillisecondCounter() - lastWake > 250)
+                {
+                    wakeEventQueue();
+                    lastWake = juce::Time::getMillisecondCounter();
+                }
+                return false;
             }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << (mouse.getLastMouseDownTime() == pressedBefore ? "JUCE saw no press"

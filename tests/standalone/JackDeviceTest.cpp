@@ -23,10 +23,13 @@ struct DummyJackServer
         environment.set ("JACK_DEFAULT_SERVER", serverName().toRawUTF8());
         const std::string playback = std::to_string (outputs), capture = std::to_string (inputs);
         const std::string serverName = name.toStdString();
-        const char* arguments[] = { "jackd", "--no-realtime", "--name", serverName.c_str(),
-                                    "-d",    "dummy",         "-r",     "48000",
-                                    "-p",    "256",           "-P",     playback.c_str(),
-                                    "-C",    capture.c_str(), nullptr };
+        // A client that a loaded machine holds up past a period is waited for, not dropped: JUCE's device
+        // would close and show no active channels.
+        const char* arguments[] = { "jackd",     "--no-realtime",  "--name", serverName.c_str(),
+                                    "--timeout", "30000",          "-d",     "dummy",
+                                    "-r",        "48000",          "-p",     "256",
+                                    "-P",        playback.c_str(), "-C",     capture.c_str(),
+                                    nullptr };
         started =
             posix_spawnp (&pid, "jackd", nullptr, nullptr, const_cast<char* const*> (arguments), environ)
             == 0;

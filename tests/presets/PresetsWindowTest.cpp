@@ -893,13 +893,13 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     for (const auto& preset : presets)
     {
         SCOPED_TRACE (preset.getRelativePathFrom (factory));
+        // The stored views are those of a program with an output device: the fits here leave out the band
+        // that the test display's no-device notice keeps free.
+        window.getCanvas().setReservedBottom (0);
         window.loadPreset (preset.getFullPathName());
         ASSERT_EQ (processorOf (open).getCurrentPresetPath(), preset.getFullPathName());
         pumpMessages (50);
         const auto opened = document.copyState();
-        // The stored views are those of a program with an output device: F here fits without the band that
-        // the test display's no-device notice keeps free.
-        window.getCanvas().setReservedBottom (0);
         ASSERT_TRUE (window.getCanvas().keyPressed (juce::KeyPress ('f')));
         const auto fitted = document.copyState();
         EXPECT_FLOAT_EQ (opened.zoom, fitted.zoom);

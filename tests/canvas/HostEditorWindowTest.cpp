@@ -291,7 +291,7 @@ TEST_F (HostEditorWindowTest, AVst3EditorThatIgnoresItsScaleIsResizedOrShownAtIt
     for (const auto& c : cases)
         ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), c.id) != nullptr; }))
             << c.what;
-    pumpMessages (300);
+    ASSERT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
     nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-scaling");
 
     for (const auto& c : cases)
@@ -350,8 +350,8 @@ TEST_F (HostEditorWindowTest, TheSettingsPanelsDimCoversAVst2Editor)
         });
     processor->getDocument().setView (0.0f, 0.0f, 0.5f, true);
     ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), vst2Id) != nullptr; }));
-    pumpMessages (300);
     auto& s = *nodewharf::test::settledSurface (canvas(), vst2Id);
+    ASSERT_TRUE (nodewharf::test::screenSettles (s.getScreenBounds()));
     // The window of its own is painted the editor's background all over: undimmed, exactly that colour.
     const juce::Colour undimmed { 0xff14191f };
     const auto shareUndimmed = [&] (const juce::String& name)
@@ -368,7 +368,7 @@ TEST_F (HostEditorWindowTest, TheSettingsPanelsDimCoversAVst2Editor)
     ASSERT_NE (window().getSettingsPanel(), nullptr);
     ASSERT_TRUE (pumpUntil ([&] { return s.isCovered() && ! s.isNativeWindowShowing(); }))
         << "the editor's window stays over the dim";
-    pumpMessages (300);
+    ASSERT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
     nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-vst2-dimmed");
     EXPECT_LT (shareUndimmed ("host-editor-vst2-dimmed-probe"), 0.02f) << "the dim reaches the editor";
 
@@ -561,7 +561,7 @@ TEST_F (HostNativeEditorWindowTest, TheSettingsPanelsDimCoversTheEmbeddedWindow)
         window().localAreaToGlobal (window().getSettingsPanel()->getPanelBounds()).intersects (area));
     ASSERT_TRUE (pumpUntil ([&] { return s.isCovered() && ! s.isNativeWindowShowing(); }))
         << "the editor's window stays over the dim";
-    pumpMessages (300);
+    ASSERT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-dimmed")
                      .existsAsFile());
     const auto dimmed = grab (area, "host-native-probe-dimmed");

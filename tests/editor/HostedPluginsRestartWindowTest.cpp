@@ -21,6 +21,7 @@ using namespace nodewharf;
 using nodewharf::test::captureScreen;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
+using nodewharf::test::screenSettles;
 using nodewharf::test::shareChanged;
 
 namespace
@@ -313,7 +314,8 @@ TEST_F (HostedPluginsRestartWindowTest, AReplacedVst2LeavesTheProgramsXErrorHand
     const auto program = currentErrorHandler();
     showWindow();
     processor->getDocument().replaceState (twoHosts(), true);
-    pumpMessages (200);
+    const auto hosts = twoHosts().patch.modules.size();
+    ASSERT_TRUE (pumpUntil ([&] { return canvas().getState().patch.modules.size() == hosts; }));
     ASSERT_NO_FATAL_FAILURE (scanOnly (openLibrary (reverbId), { handlerVst2File, roomReverbFile }, {}));
 
     for (int round = 1; round <= 3; ++round)
@@ -323,7 +325,7 @@ TEST_F (HostedPluginsRestartWindowTest, AReplacedVst2LeavesTheProgramsXErrorHand
         {
             SCOPED_TRACE (file);
             ASSERT_NO_FATAL_FAILURE (replacePlugin (reverbId, file));
-            pumpMessages (500); // the editor draws and its window settles
+            ASSERT_TRUE (screenSettles (surface (reverbId).getScreenBounds())) << "the editor draws";
             if (file == roomReverbFile)
             {
                 EXPECT_TRUE (pumpUntil ([] { return ! isMapped (lspLibrary); }))
@@ -351,7 +353,7 @@ TEST_F (HostedPluginsRestartWindowTest, AFitLeavesNoStaleScrollBarsBehind)
     Patch patch;
     place (patch, kind::host, reverbId, 64.0f, 64.0f);
     processor->getDocument().replaceState (withView (std::move (patch), 0.0f, 60.0f, 0.49f), true);
-    pumpMessages (200);
+    ASSERT_TRUE (pumpUntil ([&] { return canvas().getState().patch.modules.size() == 1; }));
     auto& library = openLibrary (reverbId);
     ASSERT_NO_FATAL_FAILURE (scanOnly (library, { roomReverbFile }, {}));
     ASSERT_NO_FATAL_FAILURE (loadFile (library, roomReverbFile, reverbId));
@@ -364,7 +366,7 @@ TEST_F (HostedPluginsRestartWindowTest, AFitLeavesNoStaleScrollBarsBehind)
 
     ASSERT_NE (processor->getDocument().addModule (kind::host, { 1100.0f, 64.0f }, std::nullopt, 0, false),
                0);
-    pumpMessages (300);
+    ASSERT_TRUE (pumpUntil ([&] { return canvas().getState().patch.modules.size() == 2; }));
     canvas().zoomToFit (true);
     ASSERT_TRUE (pumpUntil (
         [&]

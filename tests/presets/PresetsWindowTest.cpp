@@ -907,6 +907,6 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
         EXPECT_FLOAT_EQ (opened.panY, fitted.panY);
     }
     window.loadPreset (factory.getChildFile ("Drums/Drum Pattern.qsp").getFullPathName());
-    pumpMessages (300);
+    ASSERT_TRUE (test::screenSettles (window.getScreenBounds()));
     test::captureScreen (window.getScreenBounds(), "factory-preset-drum-pattern");
 }

@@ -102,7 +102,7 @@ TEST (NoOutputDeviceNotice, ShowsOverAPluginsEditor)
     ASSERT_NE (product, nullptr);
     auto& canvas = product->getWindow()->getCanvas();
     ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas, 1) != nullptr; }));
-    pumpMessages (500);
+    ASSERT_TRUE (nodewharf::test::screenSettles (nodewharf::test::drawnBounds (*notice)));
     auto& s = *nodewharf::test::settledSurface (canvas, 1);
     const auto overlap =
         s.getLocalArea (notice, notice->getLocalBounds()).getIntersection (s.getLocalBounds());

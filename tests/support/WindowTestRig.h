@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace juce
@@ -76,6 +77,39 @@ inline juce::File captureScreen (juce::Rectangle<int> area, const juce::String& 
         || ! import.waitForProcessToFinish (20000))
         return {};
     return file.existsAsFile() ? file : juce::File();
+}
+
+/** Waits until the display shows `area` (screen pixels) the same in two captures in a row, messages delivered
+    between them: what a probe or screenshot reads once the program and native windows have drawn. */
+inline testing::AssertionResult screenSettles (juce::Rectangle<int> area)
+{
+    juce::Image last;
+    int captures = 0;
+    const auto settled = pumpUntil (
+        [&]
+        {
+            const auto image = juce::ImageFileFormat::loadFrom (captureScreen (area, "settling"));
+            ++captures;
+            const auto same = last.isValid() && image.isValid() && image.getBounds() == last.getBounds() &&
+                              [&]
+            {
+                const juce::Image::BitmapData a (image, juce::Image::BitmapData::readOnly),
+                    b (last, juce::Image::BitmapData::readOnly);
+                for (int y = 0; y < a.height; ++y)
+                    if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y),
+                                     (size_t) (a.width * a.pixelStride))
+                        != 0)
+                        return false;
+                return true;
+            }();
+            last = image;
+            return same;
+        });
+    screenshotFolder().getChildFile ("settling.png").deleteFile();
+    if (settled)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << area.toString() << " still changed after " << captures << " captures";
 }
 
 /** How long a pop-up menu of JUCE's takes no release after it opened, in ms. */

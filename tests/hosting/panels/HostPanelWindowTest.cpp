@@ -178,8 +178,10 @@ TEST_F (HostPanelWindowTest, AtRestTheOpenLibraryPaintsNothingAndKeepsTheKeysTyp
     ASSERT_TRUE (xdotool ({ "type", "--delay", "30", "Room" }));
     ASSERT_TRUE (xdotool ({ "key", "--delay", "30", "ctrl+a", "BackSpace" }));
     ASSERT_TRUE (xdotool ({ "type", "--delay", "30", "Roo" }));
+    // The keys arrive in order: once the last reached the field, any that reached the canvas before it had
+    // done its work, and a box it asked for is open after the messages still pending.
     EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return search.getText() == "Roo"; })) << search.getText();
-    pumpMessages (300);
+    nodewharf::test::pumpMessages (0);
     if (auto* box = dynamic_cast<juce::AlertWindow*> (
             juce::ModalComponentManager::getInstance()->getModalComponent (0)))
     {

@@ -40,14 +40,17 @@ protected:
 
     PatchCanvas::CablePicker& picker() { return canvas.getCablePicker(); }
 
-    /** Lets the animation run to `ms` on the canvas clock. Waits for its timer to read the clock twice, which a
-        loaded machine can take well over one frame to do, then a few frames more. */
+    /** Lets the animation run to `ms` on the canvas clock. Every call falls while the picker animates, so its
+        timer has read the new time once the scale or the open state moved; other timers read the clock too, and
+        a loaded machine can hold the picker's back for several frames. */
     void runTo (double ms)
     {
         clockMs = ms;
-        const auto readsBefore = clockReads;
-        test::pumpMessagesUntil ([&] { return clockReads >= readsBefore + 2; });
-        test::pumpMessagesUntil ([] { return false; }, 40);
+        const auto scaleBefore = picker().getScale();
+        const auto openBefore = picker().isOpen();
+        EXPECT_TRUE (test::pumpMessagesUntil (
+            [&] { return picker().getScale() != scaleBefore || picker().isOpen() != openBefore; }))
+            << "the picker's animation never read the clock at " << ms << " ms";
     }
 
     juce::MouseEvent at (juce::Point<float> point)
@@ -58,15 +61,9 @@ protected:
     const SocketRef oscillatorOut { 1, 0, true };
     const SocketRef filterIn { 2, multimodeFilterModule::left, false };
     double clockMs = 1000.0;
-    int clockReads = 0;
     PatchDocument document;
     EngineDisplayExchange exchange;
-    PatchCanvas canvas { document, exchange, juce::File(),
-                         [this]
-                         {
-                             ++clockReads;
-                             return clockMs;
-                         } };
+    PatchCanvas canvas { document, exchange, juce::File(), [this] { return clockMs; } };
     juce::StringArray said;
 };
 

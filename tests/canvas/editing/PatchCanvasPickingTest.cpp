@@ -38,11 +38,13 @@ protected:
 
     PatchCanvas::CablePicker& picker() { return canvas->getCablePicker(); }
 
-    /** Lets the picker's animation finish on the canvas clock. */
+    /** Lets the picker's animation finish on the canvas clock: open at full size, or closed. */
     void settle()
     {
         clockMs += 400.0;
-        test::pumpMessagesUntil ([] { return false; }, 40);
+        EXPECT_TRUE (test::pumpMessagesUntil (
+            [&] { return ! picker().isOpen() || (! picker().isClosing() && picker().getScale() == 1.0f); }))
+            << "the picker's animation never finished";
     }
 
     /** Opens the picker on the oscillator's output and lets it settle. */

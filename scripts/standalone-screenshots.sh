@@ -95,9 +95,11 @@ waitForPixel() {
     return 1
 }
 
-# The top bar shows once the editor painted; the macro panel's header fill, which the canvas never uses,
-# shows at the second probe once the toggles opened the side panel over the canvas.
+# The top bar shows once the editor painted; a white key of the keyboard bar shows at the second probe once
+# the keyboard toggle opened it; the macro panel's header fill, which the canvas never uses, shows at the third
+# once the macro toggle opened the side panel over the canvas.
 topBar=242428
+whiteKey=E2E1DE
 panel=1D232B
 
 seen="$(waitForPixel "$shots/standalone-base-size.png" 300 30 $topBar)" \
@@ -105,14 +107,17 @@ seen="$(waitForPixel "$shots/standalone-base-size.png" 300 30 $topBar)" \
 
 # The keyboard and macro toggles are the navigation panel's second and third buttons, centred at window units
 # (280, 78) and (312, 78): the panel sits 12 inside the canvas at (216, 46), its buttons 18 inside the panel,
-# 28 wide with gaps of 4.
-for x in 280 312; do
-    xdotool mousemove --window "$window" $((border + x)) $((top + 78)) click 1
-    sleep 0.5
-done
+# 28 wide with gaps of 4. Each click waits for what it opens, so a loaded machine cannot take the two as one
+# double click.
+toggle() { xdotool mousemove --window "$window" $((border + $1)) $((top + 78)) click 1; }
 
-# The macro panel now covers the canvas's right side.
+toggle 280
+seen="$(waitForPixel "$shots/standalone-keyboard.png" 620 730 $whiteKey)" \
+    || { echo "the toggle did not open the keyboard bar (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
+rm -f "$shots/standalone-keyboard.png"
+
+toggle 312
 shot="$shots/standalone-keyboard-and-macros.png"
 seen="$(waitForPixel "$shot" 1175 50 $panel)" \
-    || { echo "the toggles did not open the side panel (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
+    || { echo "the toggle did not open the side panel (pixel $seen)" >&2; cat "$home/program.log" >&2; exit 1; }
 echo "screenshots in $shots"

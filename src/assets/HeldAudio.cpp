@@ -52,11 +52,16 @@ bool readsUncompressedFrames (const juce::AudioFormatReader& reader)
     return format == "WAV file" || format == "AIFF file";
 }
 
+bool buffersAhead (const juce::AudioFormatReader& reader)
+{
+    return reader.getFormatName() == "MP3 file";
+}
+
 namespace
 {
 /** Ogg Vorbis's reader takes its length from the last page the stream holds, so one cut short is read to the
-    pages it keeps; every other reader's length is what its header says (an MP3's a frame count or its size
-    over its first frame's), and a stream that ends sooner is cut short. */
+    pages it keeps; a WAV's, AIFF's or FLAC's length is what its header says, and a stream that ends sooner is
+    cut short. */
 bool statesItsLength (const juce::AudioFormatReader& reader)
 {
     return reader.getFormatName() != "Ogg-Vorbis file";
@@ -66,7 +71,7 @@ bool statesItsLength (const juce::AudioFormatReader& reader)
 HeldAudio readHeldAudio (juce::AudioFormatReader& reader,
                          const std::function<void (const juce::AudioBuffer<float>&, juce::int64)>& take)
 {
-    auto* watched = dynamic_cast<EndWatchingStream*> (reader.input);
+    auto* watched = buffersAhead (reader) ? nullptr : dynamic_cast<EndWatchingStream*> (reader.input);
     if (watched != nullptr)
         watched->watch();
     const auto channels = (int) reader.numChannels;

@@ -40,12 +40,18 @@ std::unique_ptr<juce::AudioFormatReader> createWatchedReader (juce::AudioFormatM
     (`promisesMoreThanItHolds`). */
 bool readsUncompressedFrames (const juce::AudioFormatReader& reader);
 
+/** Any thread. True for an MP3 reader: it reads its stream 8 KB ahead of what it decodes, so where the stream
+    runs dry says nothing of where its audio ends. Its length is the frame count of its Info tag, checked
+    against the file's size before decoding (`promisesMoreThanItHolds`), or the file's size over its first
+    frame's, which a file cut short shortens with it. */
+bool buffersAhead (const juce::AudioFormatReader& reader);
+
 /** What a stream really holds of the audio its reader's length promises. */
 struct HeldAudio
 {
     /** Frames of real audio from the start: the reader's length, or fewer where its data end first. */
     juce::int64 frames = 0;
-    /** The stream ends before the length its header states (a WAV, AIFF, FLAC or MP3 file cut short). */
+    /** The stream ends before the length its header states (a WAV, AIFF or FLAC file cut short). */
     bool cutShort = false;
     /** The reader failed to decode a part. */
     bool failed = false;
@@ -60,7 +66,7 @@ constexpr int heldAudioChunk = 65536;
     over an `EndWatchingStream`; any other is taken at its length). A stream that runs dry before the length
     its header states is cut short; an Ogg Vorbis reader takes its length from the stream's last page, and
     holds the chunks up to the one where it runs dry. The work is bounded by what the stream holds, whatever
-    the length says. */
+    the length says. An MP3 reader is taken at its length (`buffersAhead`). */
 HeldAudio readHeldAudio (juce::AudioFormatReader& reader,
                          const std::function<void (const juce::AudioBuffer<float>&, juce::int64)>& take);
 } // namespace nodewharf

@@ -1,6 +1,7 @@
 #include "assets/SampleData.h"
 
 #include "assets/HeldAudio.h"
+#include "assets/Mp3InfoTag.h"
 #include "assets/SincTable.h"
 
 #include <cmath>
@@ -59,6 +60,10 @@ void computePeaks (SampleData& sample)
 
 bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {
+    // The whole file, not what follows an ID3v2 tag: encoders differ in whether the count takes the tag in.
+    if (buffersAhead (reader))
+        if (const auto tagged = reader.input != nullptr ? mp3TaggedByteCount (*reader.input) : std::nullopt)
+            return fileBytes < *tagged;
     if (! readsUncompressedFrames (reader))
         return false;
     const auto frameBytes = (juce::int64) reader.numChannels * ((reader.bitsPerSample + 7) / 8);

@@ -62,7 +62,8 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
                                                               FileRefusal& refusal);
 
 /** Any thread. True when a WAV or AIFF reader's header promises more frames than a file of `fileBytes` can
-    hold: JUCE would play the rest as silence, so such a truncated file is refused rather than played short
-    of what it claims. Known without decoding; `readHeldAudio` finds it for the other formats. */
+    hold, or an MP3's Info tag more bytes than the file has: JUCE would play the rest as silence, so such a
+    truncated file is refused rather than played short of what it claims. Known without decoding;
+    `readHeldAudio` finds it for FLAC. */
 bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes);
 } // namespace nodewharf

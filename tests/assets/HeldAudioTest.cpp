@@ -73,6 +73,58 @@ TEST (HeldAudio, SamplesCutShortAreRefusedOrHoldOnlyTheirAudio)
     }
 }
 
+// MP3 has no writer in JUCE: the encoder makes the tone's files, one with the frame and byte counts of an Info
+// tag, one without, whose length JUCE's reader takes from the file's size. Cut short, neither may play
+// made-up silence, nor may either be refused whole.
+TEST (HeldAudio, Mp3sCutShortAreRefusedOrHoldOnlyTheirAudio)
+{
+    test::TemporaryFolder folder;
+    const auto wav = folder.get().getChildFile ("tone.wav");
+    ASSERT_TRUE (test::writeAudioFile (wav, { "WAV", std::make_shared<juce::WavAudioFormat>(), ".wav", 16 },
+                                       tone(), toneRate));
+    const struct
+    {
+        const char* what;
+        juce::StringArray options;
+    } cases[] = { { "with an Info tag", {} }, { "without a tag", { "-t" } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto whole = folder.get().getChildFile ("whole.mp3");
+        juce::ChildProcess lame;
+        // At 48 kHz: at lower rates the encoder writes MPEG-2 frames, whose length JUCE's reader doubles.
+        juce::StringArray command { "lame", "--quiet", "-b", "128" };
+        command.addArray (c.options);
+        command.addArray ({ wav.getFullPathName(), whole.getFullPathName() });
+        if (! lame.start (command))
+            GTEST_SKIP() << "lame is not installed (scripts/install-deps.sh installs it)";
+        ASSERT_TRUE (lame.waitForProcessToFinish (60000));
+        ASSERT_EQ (lame.getExitCode(), 0u);
+
+        SampleDataPtr out;
+        ASSERT_EQ (loadSampleFile (whole, out, false), "");
+        const auto wholeFrames = out->audio.getNumSamples();
+        EXPECT_NEAR (wholeFrames, toneFrames, 4 * 1152) << "give or take the encoder's delay and padding";
+
+        for (const double kept : { 0.6, 1.0 - 4000.0 / (double) whole.getSize() })
+        {
+            SCOPED_TRACE (kept);
+            const auto cut = test::cutShortCopy (whole, "cut.mp3", kept);
+            const auto previous = out;
+            const auto message = loadSampleFile (cut, out, true);
+            if (message.isNotEmpty())
+            {
+                EXPECT_EQ (message, "The audio file could not be decoded completely.");
+                EXPECT_EQ (out, previous);
+                continue;
+            }
+            EXPECT_LT (out->audio.getNumSamples(), wholeFrames);
+            EXPECT_GT (peakOfLastFrames (out->audio, 256), 0.3f)
+                << "the tone to its last frames, no silence made up";
+        }
+    }
+}
+
 // The sample file fuzzer's input: a FLAC whose header claims 8,597,632,373 stereo frames at 201,475 Hz in
 // 270 bytes. It took more than 30 s under the sanitizers when its claim was decoded as silence.
 TEST (HeldAudio, AHeaderClaimingBillionsOfFramesIsDecodedOnlyAsFarAsItsBytes)

@@ -1,0 +1,73 @@
+#include "assets/Mp3InfoTag.h"
+
+#include <array>
+
+namespace nodewharf
+{
+namespace
+{
+// An encoder's tag sits in the first frame; the frame sync is looked for no further than this past the ID3v2
+// tag, so a file of anything else costs one small read.
+constexpr int searchedBytes = 4096;
+constexpr int id3HeaderBytes = 10;
+
+juce::uint32 bigEndian (const juce::uint8* bytes)
+{
+    return ((juce::uint32) bytes[0] << 24) | ((juce::uint32) bytes[1] << 16) | ((juce::uint32) bytes[2] << 8)
+           | (juce::uint32) bytes[3];
+}
+
+/** Bytes from the stream's start to the audio: an ID3v2 tag's header, its syncsafe size and its footer. */
+juce::int64 id3v2Bytes (juce::InputStream& stream)
+{
+    std::array<juce::uint8, id3HeaderBytes> header {};
+    if (! stream.setPosition (0) || stream.read (header.data(), id3HeaderBytes) != id3HeaderBytes
+        || header[0] != 'I' || header[1] != 'D' || header[2] != '3')
+        return 0;
+    const auto size = ((juce::int64) (header[6] & 0x7f) << 21) | ((juce::int64) (header[7] & 0x7f) << 14)
+                      | ((juce::int64) (header[8] & 0x7f) << 7) | (juce::int64) (header[9] & 0x7f);
+    const bool footer = (header[5] & 0x10) != 0;
+    return id3HeaderBytes + size + (footer ? id3HeaderBytes : 0);
+}
+
+std::optional<juce::int64> tagByteCount (const juce::uint8* bytes, int available)
+{
+    for (int at = 0; at + 4 <= available; ++at)
+    {
+        // A layer III frame header: 11 sync bits, a version, layer bits 01.
+        if (bytes[at] != 0xff || (bytes[at + 1] & 0xe0) != 0xe0 || (bytes[at + 1] & 0x06) != 0x02)
+            continue;
+        const bool mpeg1 = (bytes[at + 1] & 0x18) == 0x18;
+        const bool mono = (bytes[at + 3] & 0xc0) == 0xc0;
+        const int sideInfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+        const int xing = at + 4 + sideInfo;
+        if (xing + 16 <= available
+            && (std::memcmp (bytes + xing, "Xing", 4) == 0 || std::memcmp (bytes + xing, "Info", 4) == 0))
+        {
+            const auto flags = bigEndian (bytes + xing + 4);
+            if ((flags & 0x02) == 0)
+                return std::nullopt;
+            return (juce::int64) bigEndian (bytes + xing + 8 + ((flags & 0x01) != 0 ? 4 : 0));
+        }
+        const int vbri = at + 4 + 32;
+        if (vbri + 14 <= available && std::memcmp (bytes + vbri, "VBRI", 4) == 0)
+            return (juce::int64) bigEndian (bytes + vbri + 10);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<juce::int64> mp3TaggedByteCount (juce::InputStream& stream)
+{
+    const auto before = stream.getPosition();
+    std::optional<juce::int64> count;
+    const auto start = id3v2Bytes (stream);
+    std::array<juce::uint8, searchedBytes> bytes {};
+    if (stream.setPosition (start))
+        if (const auto got = stream.read (bytes.data(), searchedBytes); got > 0)
+            count = tagByteCount (bytes.data(), got);
+    stream.setPosition (before);
+    return count;
+}
+} // namespace nodewharf

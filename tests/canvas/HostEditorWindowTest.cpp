@@ -288,9 +288,24 @@ TEST_F (HostEditorWindowTest, AVst3EditorThatIgnoresItsScaleIsResizedOrShownAtIt
             }
         });
     processor->getDocument().setView (0.0f, 0.0f, 0.4f, true);
+    // A surface shows at the first zoom before the new one reaches it: each waits until its editor took the
+    // size of its area at this zoom, then the checks below say what differs.
+    const auto takenToItsArea = [&] (const Case& c)
+    {
+        auto* surface = nodewharf::test::settledSurface (canvas(), c.id);
+        const auto* own =
+            surface != nullptr ? canvas().getHostEditor (c.id)->getEditor()->getPluginEditor() : nullptr;
+        // At the first zoom the area held nearly all of the editor.
+        if (own == nullptr || surface->getScalingMode() != c.mode
+            || surface->getWidth() >= natural.x * 9 / 10)
+            return false;
+        if (c.mode == hostNative::Surface::notScaled)
+            return true;
+        return std::abs (own->getWidth() - surface->getWidth()) <= 2
+               && std::abs (own->getHeight() - surface->getHeight()) <= 2;
+    };
     for (const auto& c : cases)
-        ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), c.id) != nullptr; }))
-            << c.what;
+        ASSERT_TRUE (pumpUntil ([&] { return takenToItsArea (c); })) << c.what;
     ASSERT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
     nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-scaling");
 

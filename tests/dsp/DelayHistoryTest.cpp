@@ -12,10 +12,10 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-/** Waits (up to 10 s) for the pool's thread to reach `blocks`. */
+/** Waits (up to 30 s, for a loaded machine) for the pool's thread to reach `blocks`. */
 bool waitForAllocated (const DelayHistory& history, int blocks)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
     while (history.allocatedBlocks() < blocks)
     {
         if (std::chrono::steady_clock::now() > until)
@@ -60,7 +60,7 @@ TEST (DelayHistory, BackgroundThreadHandsNewBlocksToTheNextAudioBlock)
     history.resize (100.0 * rate, false);
     EXPECT_EQ (history.wantedBlocks(), 294);
     EXPECT_EQ (history.usableBlocks(), 256);
-    ASSERT_TRUE (waitForAllocated (history, 294));
+    ASSERT_TRUE (waitForAllocated (history, 294)) << "allocated " << history.allocatedBlocks();
     EXPECT_EQ (history.usableBlocks(), 256);
     history.publishAllocated();
     EXPECT_EQ (history.usableBlocks(), 294);

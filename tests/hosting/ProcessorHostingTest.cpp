@@ -208,9 +208,9 @@ TEST_F (ProcessorHosting, APluginOutsideTheLibraryStaysUnloadedAndTheRecordWhole
     HostingProcessor host;
     host.usePatch (hostPatch (effect, kind::audioInput, false, "5.state"));
     host.processor.prepareToPlay (rate, blockSize);
-    pumpMessages (100);
-    EXPECT_EQ (host.hosted()->getStatusText(),
-               "The plugin is not in the plugin library. Scan for it to load it.");
+    const juce::String notListed ("The plugin is not in the plugin library. Scan for it to load it.");
+    pumpMessagesUntil ([&] { return host.hosted()->getStatusText() == notListed; });
+    EXPECT_EQ (host.hosted()->getStatusText(), notListed);
     EXPECT_EQ (peakOf (host.play (2 * blockSize, [] (int) { return 0.5f; })[0]), 0.0f);
 
     juce::MemoryBlock saved;
@@ -418,7 +418,8 @@ TEST_F (ProcessorHosting, TheProjectsOwnVst3PlaysInAHostModule)
         EXPECT_NEAR (peak.hz, 440.0, 0.05);
         EXPECT_NEAR (peak.amplitude, 0.4, 0.02);
     }
-    pumpMessages (100); // the processor's timer takes the latency of the loaded plug-in
+    // The processor's timer takes the latency of the loaded plug-in.
+    pumpMessagesUntil ([&] { return host.processor.getLatencySamples() == hostBlock; });
     EXPECT_EQ (host.processor.getLatencySamples(), hostBlock) << "the Host module's block";
     host.processor.releaseResources();
 }

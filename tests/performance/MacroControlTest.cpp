@@ -5,6 +5,7 @@
 #include "engine/processor/ProcessorFixture.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingGraphicsContext.h"
+#include "support/TestPluginFormat.h"
 
 #include "HostMacroListener.h"
 
@@ -312,7 +313,7 @@ TEST_F (MacroControlTest, TypedValuesSetTheMacroOrChangeNothing)
     if (auto* editor = ordinary.valueLabel.getCurrentTextEditor())
         editor->setText ("loud");
     ordinary.valueLabel.hideEditor (false);
-    pumpMessages (20);
+    pumpMessagesUntil ([&] { return ordinary.valueLabel.getText() == "40%"; });
     EXPECT_EQ (ordinary.valueLabel.getText(), "40%");
 }
 

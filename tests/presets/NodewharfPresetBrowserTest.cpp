@@ -60,7 +60,7 @@ TEST (NodewharfPresetBrowser, PreviewsRenderOffTheMessageThreadWhileTheListPaint
         [&] (const juce::File&)
         {
             ranOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
-            release.wait (10000);
+            release.wait (30000); // held until the test lets it go; the bound only ends a failing test
             return solidPicture (juce::Colours::red);
         });
 

@@ -56,8 +56,9 @@ inline juce::StringArray listTree (const juce::File& folder)
     return lines;
 }
 
-/** Delivers messages until `done` holds or `timeoutMs` passed; `done`'s last answer. */
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+/** Delivers messages until `done` holds or `timeoutMs` passed; `done`'s last answer. The bound only ends a
+    failing test: scans and decodes on a loaded machine under the sanitizers take many times longer. */
+inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 30000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! done())

@@ -226,11 +226,13 @@ TEST (DisplayUpdateThreads, AWriterAndTheTickRunTogether)
             }
         });
 
-    // A slow thread start must not let every tick pass before the first frame.
+    // A slow thread start must not let every tick pass before the first frame, nor a writer held mid-frame on a
+    // loaded machine every tick of the run: it goes on until one tick took a frame.
     while (framesWritten.load() == 0)
         std::this_thread::yield();
     int freshTicks = 0;
-    for (int i = 0; i < 400; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    for (int i = 0; i < 400 || (freshTicks == 0 && std::chrono::steady_clock::now() < deadline); ++i)
     {
         now += frameMs;
         const auto tick = update.tick (*exchange, modules);
@@ -243,7 +245,7 @@ TEST (DisplayUpdateThreads, AWriterAndTheTickRunTogether)
     }
     stop = true;
     writer.join();
-    EXPECT_GT (freshTicks, 0);
+    EXPECT_GT (freshTicks, 0) << framesWritten.load() << " frames written";
 }
 } // namespace
 } // namespace nodewharf

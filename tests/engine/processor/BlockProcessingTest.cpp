@@ -6,6 +6,7 @@
 #include "dsp/QualityPitchShifter.h"
 #include "plugin/Edition.h"
 #include "support/AllocationCounter.h"
+#include "support/TestPluginFormat.h"
 
 namespace nodewharf::test
 {
@@ -209,14 +210,16 @@ TEST_F (BlockProcessingTest, AControllerInABlockIsLearntAndThenMovesItsMacro)
     learn.addEvent (juce::MidiMessage::controllerEvent (1, 21, 5), 0);
     learn.addEvent (juce::MidiMessage::controllerEvent (2, 20, 5), 1);
     playBlock (processor, 64, learn);
-    pumpMessages (60);
+    // The MIDI control's timer applies what the block captured.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! processor.getMidiControl().isLearning (0, 9); }))
+        << "the learn was never applied";
     EXPECT_EQ (document.copyState().patch.macroMidiCC[9], 20) << "the controller on the played channel";
 
     juce::MidiBuffer move;
     move.addEvent (juce::MidiMessage::controllerEvent (2, 20, 127), 0);
     playBlock (processor, 64, move);
-    pumpMessages (60);
-    EXPECT_EQ (document.copyState().patch.macros[9].value, 1.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return document.copyState().patch.macros[9].value == 1.0f; }))
+        << "the macro stayed at " << document.copyState().patch.macros[9].value;
 }
 
 TEST_F (BlockProcessingTest, TheHostLearnsThePitchShiftersLatencyPerMode)
@@ -258,7 +261,10 @@ TEST_F (BlockProcessingTest, TheHostLearnsThePitchShiftersLatencyPerMode)
         SCOPED_TRACE (mode);
         setMode ((float) mode);
         const auto expected = pitchShifterLatency (48000.0, mode);
-        for (int tries = 0; tries < 200 && processor.getLatencySamples() != expected; ++tries)
+        // The processor's timer takes the new latency, which a loaded machine runs late: the bound only ends
+        // a failing test.
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        while (processor.getLatencySamples() != expected && juce::Time::getMillisecondCounter() < deadline)
         {
             playBlock (processor, 64);
             pumpMessages (5);

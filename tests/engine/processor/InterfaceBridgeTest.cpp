@@ -52,7 +52,9 @@ TEST_F (InterfaceBridgeTest, AFlagChangeTellsTheHostOnce)
 
     processor.setUiFlag (NodewharfAudioProcessor::macroPanelVisible, true);
     processor.setUiFlag (NodewharfAudioProcessor::macroPanelVisible, true);
-    pumpMessages (50);
+    EXPECT_TRUE (pumpMessagesUntil ([&host] { return host.nonParameterStateChanges > 0; }))
+        << "the host was never told";
+    pumpMessages (50); // time for a second notice that must not come
     EXPECT_EQ (host.nonParameterStateChanges, 1);
     EXPECT_EQ (processor.getUiFlags(), 17 | 8);
 
@@ -186,7 +188,7 @@ TEST_F (InterfaceBridgeTest, AHostMacroValueReachesTheDocumentAtTheNextUpdate)
 
     processor.getMacroParameter (5).setValue (0.6f);
     EXPECT_NE (processor.getDocument().copyState().patch.macros[5].value, 0.6f);
-    pumpMessages (50);
+    pumpMessagesUntil ([&] { return processor.getDocument().copyState().patch.macros[5].value == 0.6f; });
     EXPECT_EQ (processor.getDocument().copyState().patch.macros[5].value, 0.6f);
     EXPECT_EQ (processor.getMacroParameter (5).takePendingValue(), std::nullopt);
     EXPECT_EQ (processor.getDocument().canUndo(), undoable) << "host automation leaves no undo step";

@@ -56,13 +56,19 @@ protected:
         return xml != nullptr ? xml->getStringAttribute (key) : juce::String();
     }
 
-    /** Lets the message thread run timers and asynchronous updates for `milliseconds`. */
+    /** Delivers what is posted, then lets the message thread run timers and asynchronous updates for
+        `milliseconds`. For settling and for what must not happen: a state a timer brings is waited for
+        with pumpMessagesUntil, as a loaded machine may not run the timer within any fixed time. */
     static void pumpMessages (int milliseconds)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
+        do
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
+            juce::Thread::sleep (1);
+        } while (juce::Time::getMillisecondCounter() < end);
     }
 
     juce::File root;

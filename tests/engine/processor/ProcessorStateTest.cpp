@@ -8,6 +8,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/HostileFiles.h"
+#include "support/TestPluginFormat.h"
 
 #include <cmath>
 #include <cstring>
@@ -316,12 +317,16 @@ TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesUnappliedMacro
     processor.getMacroParameter (0).setValue (0.7f);
     processor.getMidiControl().startLearn (0, 0);
     restore (processor, saved);
-    pumpMessages (100);
+    const auto bypassChanges = [&host]
+    {
+        return std::count (host.parameterChanges.begin(), host.parameterChanges.end(),
+                           std::pair<int, float> { 0, 0.0f });
+    };
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return bypassChanges() > 0; }))
+        << "the host never heard the bypass";
+    pumpMessages (100); // time for a second notice that must not come
     EXPECT_FALSE (processor.getMidiControl().isLearning (0, 0)) << "a restored state ends MIDI learn";
-
-    const auto bypassChanges = std::count (host.parameterChanges.begin(), host.parameterChanges.end(),
-                                           std::pair<int, float> { 0, 0.0f });
-    EXPECT_EQ (bypassChanges, 1);
+    EXPECT_EQ (bypassChanges(), 1);
     EXPECT_EQ (processor.getMacroParameter (0).takePendingValue(), std::nullopt);
     processor.removeListener (&host);
 }

@@ -117,7 +117,7 @@ protected:
     void fetch (PluginNotifications& notifier)
     {
         notifier.startThread();
-        ASSERT_TRUE (notifier.waitForThreadToExit (10000));
+        ASSERT_TRUE (notifier.waitForThreadToExit (30000));
     }
 
     static juce::String notice (const juce::String& version, const juce::String& id)

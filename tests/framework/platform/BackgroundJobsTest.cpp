@@ -19,6 +19,6 @@ TEST (BackgroundJobs, ShortJobsStartedBackToBackEachRunOnce)
                 if (finished.fetch_add (1) + 1 == jobCount)
                     allFinished.signal();
             }));
-    ASSERT_TRUE (allFinished.wait (10000));
+    ASSERT_TRUE (allFinished.wait (30000)) << finished.load() << " of " << jobCount << " finished";
     EXPECT_EQ (finished.load(), jobCount);
 }

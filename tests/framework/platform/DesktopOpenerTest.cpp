@@ -23,7 +23,7 @@ juce::File findProgram (const juce::String& name)
 
 /** What a stand-in wrote once it has written it (its argument count, then one argument a line), or nothing
     when it was not started within `timeoutMs`. */
-juce::String waitForLog (const juce::File& log, int timeoutMs = 10000)
+juce::String waitForLog (const juce::File& log, int timeoutMs = 30000)
 {
     for (int waited = 0; waited < timeoutMs && ! log.existsAsFile(); waited += 10)
         juce::Thread::sleep (10);
@@ -227,7 +227,7 @@ TEST (DesktopOpenerTest, ARealSessionBusCarriesTheUriAndWithoutAFileManagerThePa
     ASSERT_TRUE (bus.start (
         juce::StringArray (daemon.getFullPathName(), "--config-file=" + config.getFullPathName(), "--nofork"),
         0));
-    for (int waited = 0; waited < 10000 && ! socket.exists(); waited += 10)
+    for (int waited = 0; waited < 30000 && ! socket.exists(); waited += 10)
         juce::Thread::sleep (10);
     const auto address = "unix:path=" + socket.getFullPathName();
 
@@ -236,13 +236,13 @@ TEST (DesktopOpenerTest, ARealSessionBusCarriesTheUriAndWithoutAFileManagerThePa
                                                     "interface=org.freedesktop.FileManager1"),
                                  juce::ChildProcess::wantStdOut));
     // The monitor reports losing its own name once it listens to everyone's messages. A monitor that never
-    // says so is ended after ten seconds, which ends the read.
+    // says so is ended after thirty seconds, which ends the read.
     juce::String heard;
     std::atomic<bool> listening { false };
     std::thread watchdog (
         [&]
         {
-            for (int waited = 0; waited < 10000 && ! listening.load(); waited += 10)
+            for (int waited = 0; waited < 30000 && ! listening.load(); waited += 10)
                 juce::Thread::sleep (10);
             if (! listening.load())
                 listener.kill();

@@ -258,7 +258,7 @@ TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)
     ASSERT_NE (fresh, 0.7);
     ASSERT_TRUE (host.activate (sampleRate, blockSize));
     play (1, { ClapTestHost::parameterValue (0, firstMacroId, 0.7) });
-    host.pump (std::chrono::milliseconds (200));
+    host.pumpUntil ([&] { return std::abs (value (firstMacroId) - 0.7) <= 1.0e-6; });
     EXPECT_NEAR (value (firstMacroId), 0.7, 1.0e-6);
     const auto saved = host.saveState();
     ASSERT_FALSE (saved.empty());
@@ -266,7 +266,7 @@ TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)
     host.destroyPlugin();
     ASSERT_NE (host.createPlugin(), nullptr);
     ASSERT_TRUE (host.loadState (saved));
-    host.pump (std::chrono::milliseconds (100));
+    host.pumpUntil ([&] { return std::abs (value (firstMacroId) - 0.7) <= 1.0e-6; });
     EXPECT_NEAR (value (firstMacroId), 0.7, 1.0e-6);
     EXPECT_EQ (host.saveState(), saved);
 }
@@ -315,10 +315,12 @@ TEST_F (ClapBundle, DrivesJuceThroughTheHostsRunLoopAndTellsTheHostItsOwnChanges
     EXPECT_FALSE (host.fds.empty()) << "JUCE's message socket";
     EXPECT_EQ (host.timers.size(), 1u);
 
-    // A restored Bypass reaches the host from the processor's message thread: the host's loop must run it.
+    // A restored Bypass reaches the host from the processor's message thread: the host's loop must run it. The
+    // restored macros ask for a flush within the load already.
     ASSERT_TRUE (host.loadState (stateOf (playingPatch(), false)));
-    host.pump (std::chrono::milliseconds (200));
-    EXPECT_GT (host.flushRequests, 0);
+    const auto flushesOfTheLoad = host.flushRequests;
+    host.pumpUntil ([&] { return host.flushRequests > flushesOfTheLoad; });
+    EXPECT_GT (host.flushRequests, flushesOfTheLoad) << "the message thread never asked for a flush";
 
     ASSERT_TRUE (host.activate (sampleRate, blockSize));
     auto inputs = buffers (true);

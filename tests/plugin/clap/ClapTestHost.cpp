@@ -296,6 +296,18 @@ void ClapTestHost::pump (std::chrono::milliseconds duration)
     }
 }
 
+bool ClapTestHost::pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds bound)
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (! done())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return done();
+        pump (std::chrono::milliseconds (5));
+    }
+    return true;
+}
+
 std::vector<uint8_t> ClapTestHost::saveState()
 {
     const auto* state = extension<clap_plugin_state> (CLAP_EXT_STATE);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -52,6 +53,11 @@ public:
 
     /** Runs the loop for `duration`: the registered file descriptors, the timers and the callbacks asked for. */
     void pump (std::chrono::milliseconds duration);
+
+    /** Runs the loop until `done` holds or `bound` passed; `done`'s last answer. The bound only ends a failing
+        test: the plug-in's timers run far later on a loaded machine under the sanitizers. */
+    bool pumpUntil (const std::function<bool()>& done,
+                    std::chrono::milliseconds bound = std::chrono::seconds (20));
 
     std::vector<uint8_t> saveState();
     bool loadState (const std::vector<uint8_t>& bytes);

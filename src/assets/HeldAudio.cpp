@@ -1,5 +1,7 @@
 #include "assets/HeldAudio.h"
 
+#include "assets/Mp3Header.h"
+
 namespace nodewharf
 {
 EndWatchingStream::EndWatchingStream (std::unique_ptr<juce::InputStream> sourceStream)
@@ -42,8 +44,11 @@ std::unique_ptr<juce::AudioFormatReader> createWatchedReader (juce::AudioFormatM
 {
     if (stream == nullptr)
         return nullptr;
-    return std::unique_ptr<juce::AudioFormatReader> (
+    std::unique_ptr<juce::AudioFormatReader> reader (
         formats.createReaderFor (std::make_unique<EndWatchingStream> (std::move (stream))));
+    if (reader != nullptr)
+        correctMp3Length (*reader);
+    return reader;
 }
 
 bool readsUncompressedFrames (const juce::AudioFormatReader& reader)

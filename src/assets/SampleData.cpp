@@ -1,7 +1,7 @@
 #include "assets/SampleData.h"
 
 #include "assets/HeldAudio.h"
-#include "assets/Mp3InfoTag.h"
+#include "assets/Mp3Header.h"
 #include "assets/SincTable.h"
 
 #include <cmath>
@@ -61,9 +61,9 @@ void computePeaks (SampleData& sample)
 bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {
     // The whole file, not what follows an ID3v2 tag: encoders differ in whether the count takes the tag in.
-    if (buffersAhead (reader))
-        if (const auto tagged = reader.input != nullptr ? mp3TaggedByteCount (*reader.input) : std::nullopt)
-            return fileBytes < *tagged;
+    if (buffersAhead (reader) && reader.input != nullptr)
+        if (const auto frame = readMp3FirstFrame (*reader.input); frame.has_value() && frame->taggedBytes)
+            return fileBytes < *frame->taggedBytes;
     if (! readsUncompressedFrames (reader))
         return false;
     const auto frameBytes = (juce::int64) reader.numChannels * ((reader.bitsPerSample + 7) / 8);
@@ -86,7 +86,10 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
         if (stream == nullptr)
             return nullptr;
         if (auto* reader = format->createReaderFor (new EndWatchingStream (std::move (stream)), true))
+        {
+            correctMp3Length (*reader);
             return std::unique_ptr<juce::AudioFormatReader> (reader);
+        }
     }
     return nullptr;
 }

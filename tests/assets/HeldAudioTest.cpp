@@ -73,9 +73,9 @@ TEST (HeldAudio, SamplesCutShortAreRefusedOrHoldOnlyTheirAudio)
     }
 }
 
-// MP3 has no writer in JUCE: the encoder makes the tone's files, one with the frame and byte counts of an Info
-// tag, one without, whose length JUCE's reader takes from the file's size. Cut short, neither may play
-// made-up silence, nor may either be refused whole.
+// MP3 has no writer in JUCE: the encoder makes the tone's files, with the frame and byte counts of an Info tag
+// or without, whose length JUCE's reader takes from the file's size, and at 24 kHz in MPEG-2 frames of 576
+// samples. None may be refused whole, nor play made-up silence cut short.
 TEST (HeldAudio, Mp3sCutShortAreRefusedOrHoldOnlyTheirAudio)
 {
     test::TemporaryFolder folder;
@@ -86,14 +86,18 @@ TEST (HeldAudio, Mp3sCutShortAreRefusedOrHoldOnlyTheirAudio)
     {
         const char* what;
         juce::StringArray options;
-    } cases[] = { { "with an Info tag", {} }, { "without a tag", { "-t" } } };
+        double rate;
+    } cases[] = {
+        { "with an Info tag", { "-b", "128" }, toneRate },
+        { "without a tag", { "-b", "128", "-t" }, toneRate },
+        { "MPEG-2", { "-b", "64", "--resample", "24" }, 24000.0 },
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         const auto whole = folder.get().getChildFile ("whole.mp3");
         juce::ChildProcess lame;
-        // At 48 kHz: at lower rates the encoder writes MPEG-2 frames, whose length JUCE's reader doubles.
-        juce::StringArray command { "lame", "--quiet", "-b", "128" };
+        juce::StringArray command { "lame", "--quiet" };
         command.addArray (c.options);
         command.addArray ({ wav.getFullPathName(), whole.getFullPathName() });
         if (! lame.start (command))
@@ -104,7 +108,9 @@ TEST (HeldAudio, Mp3sCutShortAreRefusedOrHoldOnlyTheirAudio)
         SampleDataPtr out;
         ASSERT_EQ (loadSampleFile (whole, out, false), "");
         const auto wholeFrames = out->audio.getNumSamples();
-        EXPECT_NEAR (wholeFrames, toneFrames, 4 * 1152) << "give or take the encoder's delay and padding";
+        EXPECT_EQ (out->sampleRate, c.rate);
+        EXPECT_NEAR (wholeFrames, toneFrames * c.rate / toneRate, 4 * 1152)
+            << "give or take the encoder's delay and padding";
 
         for (const double kept : { 0.6, 1.0 - 4000.0 / (double) whole.getSize() })
         {

@@ -1,6 +1,9 @@
-#include "assets/Mp3InfoTag.h"
+#include "assets/Mp3Header.h"
+
+#include "assets/HeldAudio.h"
 
 #include <array>
+#include <cstring>
 
 namespace nodewharf
 {
@@ -30,44 +33,55 @@ juce::int64 id3v2Bytes (juce::InputStream& stream)
     return id3HeaderBytes + size + (footer ? id3HeaderBytes : 0);
 }
 
-std::optional<juce::int64> tagByteCount (const juce::uint8* bytes, int available)
+std::optional<Mp3FirstFrame> firstFrame (const juce::uint8* bytes, int available)
 {
     for (int at = 0; at + 4 <= available; ++at)
     {
         // A layer III frame header: 11 sync bits, a version, layer bits 01.
         if (bytes[at] != 0xff || (bytes[at + 1] & 0xe0) != 0xe0 || (bytes[at + 1] & 0x06) != 0x02)
             continue;
-        const bool mpeg1 = (bytes[at + 1] & 0x18) == 0x18;
+        Mp3FirstFrame frame;
+        frame.mpeg1 = (bytes[at + 1] & 0x18) == 0x18;
         const bool mono = (bytes[at + 3] & 0xc0) == 0xc0;
-        const int sideInfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+        const int sideInfo = frame.mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
         const int xing = at + 4 + sideInfo;
+        const int vbri = at + 4 + 32;
         if (xing + 16 <= available
             && (std::memcmp (bytes + xing, "Xing", 4) == 0 || std::memcmp (bytes + xing, "Info", 4) == 0))
         {
             const auto flags = bigEndian (bytes + xing + 4);
-            if ((flags & 0x02) == 0)
-                return std::nullopt;
-            return (juce::int64) bigEndian (bytes + xing + 8 + ((flags & 0x01) != 0 ? 4 : 0));
+            if ((flags & 0x02) != 0)
+                frame.taggedBytes =
+                    (juce::int64) bigEndian (bytes + xing + 8 + ((flags & 0x01) != 0 ? 4 : 0));
         }
-        const int vbri = at + 4 + 32;
-        if (vbri + 14 <= available && std::memcmp (bytes + vbri, "VBRI", 4) == 0)
-            return (juce::int64) bigEndian (bytes + vbri + 10);
-        return std::nullopt;
+        else if (vbri + 14 <= available && std::memcmp (bytes + vbri, "VBRI", 4) == 0)
+        {
+            frame.taggedBytes = (juce::int64) bigEndian (bytes + vbri + 10);
+        }
+        return frame;
     }
     return std::nullopt;
 }
 } // namespace
 
-std::optional<juce::int64> mp3TaggedByteCount (juce::InputStream& stream)
+std::optional<Mp3FirstFrame> readMp3FirstFrame (juce::InputStream& stream)
 {
     const auto before = stream.getPosition();
-    std::optional<juce::int64> count;
+    std::optional<Mp3FirstFrame> frame;
     const auto start = id3v2Bytes (stream);
     std::array<juce::uint8, searchedBytes> bytes {};
     if (stream.setPosition (start))
         if (const auto got = stream.read (bytes.data(), searchedBytes); got > 0)
-            count = tagByteCount (bytes.data(), got);
+            frame = firstFrame (bytes.data(), got);
     stream.setPosition (before);
-    return count;
+    return frame;
+}
+
+void correctMp3Length (juce::AudioFormatReader& reader)
+{
+    if (! buffersAhead (reader) || reader.input == nullptr)
+        return;
+    if (const auto frame = readMp3FirstFrame (*reader.input); frame.has_value() && ! frame->mpeg1)
+        reader.lengthInSamples /= 2;
 }
 } // namespace nodewharf

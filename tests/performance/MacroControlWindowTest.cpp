@@ -8,6 +8,7 @@
 
 using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
 
 namespace nodewharf::test
@@ -64,7 +65,7 @@ TEST_F (MacroControlWindowTest, AKnobDragIsOneUndoEntryAndOneHostGestureAndMoves
     const auto knob = control->knob.getScreenBounds().getCentre();
     ASSERT_TRUE (moveTo (knob));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([this] { return control->knob.dragging; })) << "the knob never took the press";
     for (const int up : { 20, 40, 60, 72 })
     {
         ASSERT_TRUE (moveTo (knob.translated (0, -up)));
@@ -72,7 +73,8 @@ TEST_F (MacroControlWindowTest, AKnobDragIsOneUndoEntryAndOneHostGestureAndMoves
     }
     EXPECT_TRUE (captureScreen (control->getScreenBounds(), "macro-control-drag").existsAsFile());
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([this] { return ! control->knob.dragging; }))
+        << "the knob never took the release";
 
     const auto after = patch();
     EXPECT_NEAR (after.macros[4].value, 72.0f / 180.0f, 0.02f);
@@ -104,10 +106,12 @@ TEST_F (MacroControlWindowTest, ARightClickOnTheKnobOpensItsMenuAndStartsNoDrag)
     const auto knob = control->knob.getScreenBounds().getCentre();
     ASSERT_TRUE (moveTo (knob));
     ASSERT_TRUE (xdotool ({ "mousedown", "3" }));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return ! shownMenus.empty(); })) << "no menu after the press";
     ASSERT_TRUE (moveTo (knob.translated (0, -40)));
     pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mouseup", "3" }));
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE never took the release";
     pumpMessages (50);
 
     ASSERT_EQ (shownMenus.size(), 1u);

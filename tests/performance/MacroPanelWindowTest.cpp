@@ -72,16 +72,17 @@ TEST_F (MacroPanelWindow, ARealDragOfAGripReordersTheRows)
     const auto to = from.translated (0, -(panel.getControl (2).getY() - panel.getControl (0).getY()));
     ASSERT_TRUE (moveTo (from));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return panel.getReorderPhase() != ReorderPress::Phase::idle; }))
+        << "the grip never took the press";
     for (int step = 1; step <= 8; ++step)
     {
         ASSERT_TRUE (moveTo (from + (to - from) * step / 8));
         pumpMessages (30);
     }
-    EXPECT_EQ (panel.getReorderPhase(), ReorderPress::Phase::dragging);
+    EXPECT_TRUE (pumpUntil ([&] { return panel.getReorderPhase() == ReorderPress::Phase::dragging; }))
+        << "phase " << (int) panel.getReorderPhase() << ", not dragging";
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (100);
-    EXPECT_FALSE (panel.isReorderActive());
+    EXPECT_TRUE (pumpUntil ([&] { return ! panel.isReorderActive(); })) << "the drag never ended";
     const auto order = processor->getDocument().copyState().patch.macroOrder;
     EXPECT_EQ (order[0], 2);
     EXPECT_EQ (order[1], 0);

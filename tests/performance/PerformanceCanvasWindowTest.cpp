@@ -134,7 +134,7 @@ TEST_F (PerformanceCanvasWindowTest, ShowsEveryElementKindAndPlacedMacroControls
     canvas().zoomToFit();
     processor->prepareToPlay (48000.0, 256);
     render (40);
-    pumpMessages (300);
+    EXPECT_TRUE (screenSettles (host->getScreenBounds()));
 
     EXPECT_EQ (canvas().elementComponents.size(), (size_t) elementKind::count);
     for (int slot = 0; slot < 3; ++slot)
@@ -225,8 +225,7 @@ TEST_F (PerformanceCanvasWindowTest, MetersFollowThePlayingPatchThroughTheProces
     EXPECT_LT (levels (outputStereoMeter).first, 0.01f);
 
     host->setVisible (false);
-    pumpMessages (100);
-    EXPECT_FALSE (processor->getDisplayExchange().metersEnabled.load())
+    EXPECT_TRUE (pumpUntil ([this] { return ! processor->getDisplayExchange().metersEnabled.load(); }))
         << "a hidden canvas asks for no levels";
 }
 TEST_F (PerformanceCanvasWindowTest,

@@ -72,17 +72,20 @@ protected:
 TEST_F (PerformancePaletteWindowTest, AClickOnATileChoosesItAndClosesThePicker)
 {
     ASSERT_NE (palette->findParentComponentOfClass<juce::CallOutBox>(), nullptr);
+    EXPECT_TRUE (screenSettles (palette->getScreenBounds().expanded (20)));
     EXPECT_TRUE (captureScreen (palette->getScreenBounds().expanded (20), "performance-palette-picker")
                      .existsAsFile());
 
     // A press that moves before its release chooses nothing.
     const auto vintage = centreOf (elementKind::vintagePanel);
     ASSERT_TRUE (moveTo (vintage));
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
+    ASSERT_TRUE (pumpUntil ([&] { return mouse.isDragging(); })) << "JUCE never took the press";
     ASSERT_TRUE (moveTo (vintage + juce::Point<int> (12, 0)));
     pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE never took the release";
     pumpMessages (100);
     EXPECT_TRUE (chosen.empty());
     ASSERT_NE (palette, nullptr);

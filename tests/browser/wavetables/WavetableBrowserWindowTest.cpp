@@ -51,40 +51,48 @@ TEST (WavetableBrowserWindowTest, TheBrowserShowsFactoryAndLibraryTablesOnScreen
     {
         nodewharf::test::OnDesktop shown (host);
         browser.present();
-        pumpMessages (300);
-        EXPECT_TRUE (browser.getSearchField().hasKeyboardFocus (false));
+        EXPECT_TRUE (
+            nodewharf::test::pumpUntil ([&] { return browser.getSearchField().hasKeyboardFocus (false); }))
+            << "the search field never took the focus";
 
-        const auto shot = nodewharf::test::captureScreen (host.getScreenBounds(), "wavetable-browser");
-        ASSERT_TRUE (shot.existsAsFile());
-        const auto image = juce::ImageFileFormat::loadFrom (shot);
-        ASSERT_TRUE (image.isValid());
-
-        // The module's library table is the selected row, drawn in the accent's tint.
-        const auto row =
-            browser.getWavetableList()
-                .getRowPosition (browser.getWavetableList().getSelectedRow(), true)
-                .translated (browser.getWavetableList().getX(), browser.getWavetableList().getY());
+        // The module's library table is the selected row, drawn in the accent's tint once the server shows it.
         ASSERT_GE (browser.getWavetableList().getSelectedRow(), 0);
         EXPECT_EQ (browser.getNameForRow (browser.getWavetableList().getSelectedRow()), "Glass Bells");
         const auto tint = juce::Colour (0xFF1D232B).interpolatedWith (getBrowserAccentColour(), 0.16f);
-        EXPECT_GT (nodewharf::test::countPixels (image, row.reduced (4),
-                                                 [tint] (juce::Colour c)
-                                                 { return nodewharf::test::isNear (c, tint, 6); }),
-                   row.getWidth());
+        int tinted = -1, rowWidth = 0;
+        nodewharf::test::pumpUntil (
+            [&]
+            {
+                const auto row =
+                    browser.getWavetableList()
+                        .getRowPosition (browser.getWavetableList().getSelectedRow(), true)
+                        .translated (browser.getWavetableList().getX(), browser.getWavetableList().getY());
+                rowWidth = row.getWidth();
+                const auto image = juce::ImageFileFormat::loadFrom (
+                    nodewharf::test::captureScreen (host.getScreenBounds(), "wavetable-browser"));
+                tinted = image.isValid()
+                             ? nodewharf::test::countPixels (image, row.reduced (4),
+                                                             [tint] (juce::Colour c)
+                                                             { return nodewharf::test::isNear (c, tint, 6); })
+                             : -1;
+                return tinted > rowWidth;
+            });
+        EXPECT_GT (tinted, rowWidth) << "tinted pixels of the selected row (-1: no screenshot)";
 
         // The factory tables and the Pads bank are listed too.
         EXPECT_EQ (browser.getVisibleEntries().size(), 2u + (size_t) factoryWavetableCount);
         EXPECT_EQ (browser.getLibrary().bankNames[5], "Pads");
 
         browser.showBankDialog ("Wide Pad.wav", [] (const juce::File&) {});
-        pumpMessages (200);
+        EXPECT_TRUE (nodewharf::test::screenSettles (host.getScreenBounds()));
         EXPECT_TRUE (nodewharf::test::captureScreen (host.getScreenBounds(), "wavetable-browser-bank-dialog")
                          .existsAsFile());
         browser.getBankDialog()->close();
 
         host.setSize (600, 640);
-        pumpMessages (200);
-        EXPECT_TRUE (browser.getLayout().narrow);
+        EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return browser.getLayout().narrow; }))
+            << "the browser kept its wide layout";
+        EXPECT_TRUE (nodewharf::test::screenSettles (host.getScreenBounds()));
         EXPECT_TRUE (nodewharf::test::captureScreen (host.getScreenBounds(), "wavetable-browser-narrow")
                          .existsAsFile());
     }

@@ -92,7 +92,7 @@ TEST_F (HostPanelWindowTest, TheLibraryTabOpensTheLibraryAndAChoiceLoadsThePlugi
     ASSERT_TRUE (
         nodewharf::test::pumpUntil ([&] { return ! browser.getPluginList().getVisibleRows().empty(); }));
     EXPECT_EQ (browser.getPluginList().getVisibleRows().front().name, reverb.name);
-    pumpMessages (200);
+    EXPECT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
     EXPECT_TRUE (
         nodewharf::test::captureScreen (editor->getScreenBounds(), "host-plugin-library").existsAsFile());
 
@@ -100,7 +100,7 @@ TEST_F (HostPanelWindowTest, TheLibraryTabOpensTheLibraryAndAChoiceLoadsThePlugi
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return hostModule().hostedPlugin != nullptr; }));
     EXPECT_EQ (hostModule().hostedPlugin->getDescription().name, reverb.name);
     EXPECT_FALSE (browser.isVisible());
-    pumpMessages (300);
+    EXPECT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
     EXPECT_TRUE (
         nodewharf::test::captureScreen (editor->getScreenBounds(), "host-plugin-loaded").existsAsFile());
 

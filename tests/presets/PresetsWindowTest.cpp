@@ -376,7 +376,7 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
     EXPECT_TRUE (root.getChildFile ("Mine/Pads/Warm Pad 2.qsp").existsAsFile());
     EXPECT_TRUE (root.getChildFile ("Mine Before/Pads/Warm Pad 2.qsp").existsAsFile());
     EXPECT_EQ (chooserTitles, juce::StringArray ({ "Export Presets", "Import Presets" }));
-    pumpMessages (300);
+    EXPECT_TRUE (test::screenSettles (browser.getScreenBounds()));
     test::captureScreen (browser.getScreenBounds(), "preset-browser");
 
     root.deleteRecursively();
@@ -422,7 +422,9 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
         // Listed with its marker; the scan went on past it.
         EXPECT_TRUE (browser.getPresets()[(size_t) browser.getVisiblePresets()[(size_t) row]].unreadable);
         browser.selectAndLoadPreset (row);
-        pumpMessages (100);
+        ASSERT_TRUE (pumpUntil (
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }))
+            << "no message box opened";
         auto* box = dynamic_cast<juce::AlertWindow*> (
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         ASSERT_NE (box, nullptr);
@@ -588,7 +590,8 @@ TEST (PresetsWindow, ASearchFindsThePresetsOfEveryBankWhicheverBankIsChosen)
     clickOn (browser.getSearchField());
     press ("ctrl+a");
     press ("BackSpace");
-    EXPECT_EQ (browser.getFilter().searchText, "");
+    EXPECT_TRUE (pumpUntil ([&browser] { return browser.getFilter().searchText.isEmpty(); }))
+        << "the search stayed " << browser.getFilter().searchText;
     EXPECT_EQ (rowNames (browser), juce::StringArray());
     root.deleteRecursively();
 }
@@ -670,7 +673,9 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
     // Found by a tag.
     clickOn (browser.getSearchField());
     type ("karplus");
-    EXPECT_EQ (rowNames (browser), juce::StringArray ({ "Comb Pluck" }));
+    EXPECT_TRUE (
+        pumpUntil ([&browser] { return rowNames (browser) == juce::StringArray ({ "Comb Pluck" }); }))
+        << "lists " << rowNames (browser).joinIntoString (", ");
     press ("ctrl+a");
     press ("BackSpace");
 

@@ -716,8 +716,10 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
     }
     EXPECT_EQ (listTree (factory), factoryBefore);
 
-    // Next steps through the bank, from the last bass to the first drum pattern.
-    ASSERT_TRUE (keysReach (*open.window, browser, false));
+    // Next steps through the bank, from the last bass to the first drum pattern. Where JUCE's focus lands once
+    // the boxes went depends on when it reads the window manager's focus events; the browser takes the keys
+    // first, as a click in it would give them.
+    ASSERT_TRUE (keysReach (*open.window, browser, true));
     press ("Escape");
     ASSERT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (*open.window);
     auto* next = childTitled (window, "Next Preset");

@@ -136,14 +136,25 @@ TEST_F (HostEditorWindowTest, ThePluginsEditorSitsOnTheFaceAndFollowsAPan)
 
     const auto before = overlay->getScreenBounds();
     processor->getDocument().setView (120.0f, 40.0f, 0.8f, true);
-    EXPECT_TRUE (pumpUntil ([&] { return overlay->getBounds() == expectedEditorArea(); }))
+    // The canvas takes the document's view on a message: until then the old view places the editor.
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            return canvas().getView() == ViewTransform { 120.0f, 40.0f, 0.8f }
+                   && overlay->getBounds() == expectedEditorArea();
+        }))
         << "the editor at " << overlay->getBounds().toString() << ", not on the panned face";
     EXPECT_EQ (overlay->getScreenBounds().getPosition() - before.getPosition(), juce::Point (120, 40));
     EXPECT_TRUE (
         nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-after-pan").existsAsFile());
 
     processor->getDocument().setView (120.0f, 40.0f, 0.5f, true);
-    EXPECT_TRUE (pumpUntil ([&] { return overlay->getBounds() == expectedEditorArea(); }))
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            return canvas().getView() == ViewTransform { 120.0f, 40.0f, 0.5f }
+                   && overlay->getBounds() == expectedEditorArea();
+        }))
         << "and a zoom: the editor at " << overlay->getBounds().toString();
 
     // A bypassed module hides its editor; unbypassed it shows again at the current view.
@@ -532,14 +543,25 @@ TEST_F (HostNativeEditorWindowTest, TheEmbeddedWindowFollowsAPanAsAStillImageFir
     EXPECT_TRUE (pumpUntil (
         [&] { return s.getScreenBounds().getPosition() - before.getPosition() == juce::Point (140, 60); }))
         << "the surface moved by " << (s.getScreenBounds().getPosition() - before.getPosition()).toString();
-    ASSERT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
-    EXPECT_LT (shareChanged (seenBefore, grab (s.getScreenBounds(), "host-native-probe-after")), 0.1f)
-        << "the plug-in's window moved with the surface";
+    // The server moves the plug-in's window, and the canvas draws where it was, a while after the surface moved.
+    float changed = 1.0f;
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            changed = shareChanged (seenBefore, grab (s.getScreenBounds(), "host-native-probe-after"));
+            return changed < 0.1f;
+        }))
+        << "the plug-in's window moved with the surface: " << changed << " of it differs";
     const auto left = before.withWidth (s.getScreenX() - before.getX());
-    EXPECT_GT (shareChanged (seenBefore.getClippedImage (left.withZeroOrigin()),
-                             grab (left, "host-native-probe-left")),
-               0.15f)
-        << "where the window was, the canvas is drawn again (a stale copy changes nothing)";
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            changed = shareChanged (seenBefore.getClippedImage (left.withZeroOrigin()),
+                                    grab (left, "host-native-probe-left"));
+            return changed > 0.15f;
+        }))
+        << "where the window was, the canvas is drawn again (a stale copy changes nothing): " << changed
+        << " of it changed";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-after-pan")
                      .existsAsFile());
 }

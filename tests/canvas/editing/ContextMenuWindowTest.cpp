@@ -38,8 +38,12 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 0.8f;
         processor->getDocument().replaceState (state, true);
-        ASSERT_TRUE (
-            nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 2; }))
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [this]
+            {
+                return canvas().getView() == ViewTransform { 0.0f, 0.0f, 0.8f }
+                       && canvas().getState().patch.modules.size() == 2;
+            }))
             << "the canvas never showed the two modules";
     }
 
@@ -58,7 +62,8 @@ protected:
             [&]
             {
                 const auto& shownPatch = canvas().getState().patch;
-                return shownPatch.modules.size() == state.patch.modules.size()
+                return canvas().getView() == ViewTransform { 0.0f, 0.0f, 0.6f }
+                       && shownPatch.modules.size() == state.patch.modules.size()
                        && shownPatch.cables.size() == 1;
             }))
             << "the canvas never showed the patch";

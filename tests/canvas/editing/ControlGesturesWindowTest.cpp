@@ -35,7 +35,11 @@ protected:
         state.zoom = 1.0f;
         processor->getDocument().replaceState (state, true);
         ASSERT_TRUE (nodewharf::test::pumpUntil (
-            [&] { return canvas().getState().patch.modules.size() == patch.modules.size(); }))
+            [&]
+            {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == patch.modules.size();
+            }))
             << "the canvas never showed the patch";
     }
 

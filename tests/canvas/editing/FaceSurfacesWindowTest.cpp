@@ -43,8 +43,11 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 0.8f;
         processor->getDocument().replaceState (state, true);
-        ASSERT_TRUE (
-            nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 2; }))
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 2;
+            }))
             << "the canvas never showed the pads";
         // A few blocks let the engine take up the compiled patch, so that the pad is running.
         juce::AudioBuffer<float> buffer (2, 256);
@@ -84,8 +87,11 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 1.0f;
         processor->getDocument().replaceState (state, true);
-        ASSERT_TRUE (
-            nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 3; }))
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 3;
+            }))
             << "the canvas never showed the filter patch";
     }
 

@@ -38,8 +38,10 @@ protected:
         state.zoom = 0.5f;
         processor->getDocument().replaceState (state, true);
         ASSERT_TRUE (nodewharf::test::pumpUntil (
-            [this] {
-                return canvas().getState().patch.modules.size() == 2
+            [&]
+            {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 2
                        && canvas().getState().patch.cables.size() == 1;
             }))
             << "the canvas never showed the patch";

@@ -268,8 +268,11 @@ protected:
         state.panY = 250.0f;
         state.zoom = 0.5f;
         processor->getDocument().replaceState (state, true);
-        ASSERT_TRUE (
-            nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 2; }))
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 2;
+            }))
             << "the canvas never showed the patch";
         canvas().grabKeyboardFocus();
         ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().hasKeyboardFocus (false); }))
@@ -392,8 +395,11 @@ TEST_F (ShortcutWindowTest, TheCloseBoxAsksTheWindowAndOnlyTheReconnectAnswerRej
         state.panY = 250.0f;
         state.zoom = 0.5f;
         processor->getDocument().replaceState (state, true);
-        ASSERT_TRUE (
-            nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 3; }))
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 3;
+            }))
             << "the canvas never showed the three filters";
 
         const auto middle = *findModuleById (canvas().getState().patch, 2);

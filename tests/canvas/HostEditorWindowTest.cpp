@@ -62,7 +62,12 @@ protected:
                 auto* overlay = canvas().getHostEditor (hostId);
                 return overlay != nullptr && overlay->getEditor() != nullptr;
             }));
-        pumpMessages (200);
+        auto& overlay = *canvas().getHostEditor (hostId);
+        ASSERT_TRUE (
+            pumpUntil ([&] { return overlay.isShowing() && overlay.getBounds() == expectedEditorArea(); }))
+            << "the plug-in's editor at " << overlay.getBounds().toString()
+            << (overlay.isShowing() ? "" : ", hidden") << ", not on the face at "
+            << expectedEditorArea().toString();
     }
 
     void TearDown() override
@@ -131,24 +136,34 @@ TEST_F (HostEditorWindowTest, ThePluginsEditorSitsOnTheFaceAndFollowsAPan)
 
     const auto before = overlay->getScreenBounds();
     processor->getDocument().setView (120.0f, 40.0f, 0.8f, true);
-    pumpMessages (200);
-    EXPECT_EQ (overlay->getBounds(), expectedEditorArea());
+    // The canvas takes the document's view on a message: until then the old view places the editor.
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            return canvas().getView() == ViewTransform { 120.0f, 40.0f, 0.8f }
+                   && overlay->getBounds() == expectedEditorArea();
+        }))
+        << "the editor at " << overlay->getBounds().toString() << ", not on the panned face";
     EXPECT_EQ (overlay->getScreenBounds().getPosition() - before.getPosition(), juce::Point (120, 40));
     EXPECT_TRUE (
         nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-after-pan").existsAsFile());
 
     processor->getDocument().setView (120.0f, 40.0f, 0.5f, true);
-    pumpMessages (200);
-    EXPECT_EQ (overlay->getBounds(), expectedEditorArea()) << "and a zoom";
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            return canvas().getView() == ViewTransform { 120.0f, 40.0f, 0.5f }
+                   && overlay->getBounds() == expectedEditorArea();
+        }))
+        << "and a zoom: the editor at " << overlay->getBounds().toString();
 
     // A bypassed module hides its editor; unbypassed it shows again at the current view.
     processor->getDocument().edit (
         [] (DocumentState& s) { findModuleById (s.patch, hostId)->bypassed = true; }, 1, 0);
-    pumpMessages (100);
-    EXPECT_FALSE (overlay->isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return ! overlay->isVisible(); })) << "the bypassed module's editor shows";
     processor->getDocument().undo();
-    pumpMessages (100);
-    EXPECT_TRUE (overlay->isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return overlay->isVisible(); }))
+        << "the unbypassed module's editor stays hidden";
     EXPECT_EQ (overlay->getBounds(), expectedEditorArea());
 }
 
@@ -164,23 +179,28 @@ TEST_F (HostEditorWindowTest, TheParametersTabOpensTheTableOverTheWindow)
     EXPECT_EQ (table.getVisibleRows().size(), 2u);
     EXPECT_EQ (table.getTable().getHeader().getColumnName (HostParameters::inputColumn), "Modulation Input")
         << "the window's descriptive labels";
-    pumpMessages (100);
-    EXPECT_FALSE (canvas().getHostEditor (hostId)->isVisible())
-        << "the plug-in's editor stays under the panel";
+    EXPECT_TRUE (pumpUntil ([&] { return ! canvas().getHostEditor (hostId)->isVisible(); }))
+        << "the plug-in's editor stays over the panel";
     EXPECT_TRUE (
         nodewharf::test::captureScreen (editor->getScreenBounds(), "host-parameter-table").existsAsFile());
 
     // The input column opens the input menu; the choice is one undo step.
     table.applyCvInputChoice ("mix", HostParameters::firstInputItem + 1);
-    pumpMessages (100);
-    EXPECT_EQ (hostModule().hostCvAssignments.at ("mix").input, 1);
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            const auto assignments = hostModule().hostCvAssignments;
+            const auto mix = assignments.find ("mix");
+            return mix != assignments.end() && mix->second.input == 1;
+        }))
+        << "the mix parameter never took the first input";
     EXPECT_TRUE (
         nodewharf::test::captureScreen (editor->getScreenBounds(), "host-parameter-assigned").existsAsFile());
 
     clickAt (table.getCloseButton().getScreenBounds().getCentre());
     EXPECT_FALSE (table.isVisible());
-    pumpMessages (100);
-    EXPECT_TRUE (canvas().getHostEditor (hostId)->isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return canvas().getHostEditor (hostId)->isVisible(); }))
+        << "the plug-in's editor stays hidden after the panel closed";
 }
 
 TEST_F (HostEditorWindowTest, TheCablesOverTheEditorUnderThePointerDim)
@@ -207,14 +227,18 @@ TEST_F (HostEditorWindowTest, TheCablesOverTheEditorUnderThePointerDim)
 
     ASSERT_TRUE (moveTo (canvas().localPointToGlobal (*onEditor)));
     ASSERT_TRUE (pumpUntil ([&] { return ! canvas().getHostEditorCoverage().empty(); }));
-    pumpMessages (200);
+    EXPECT_TRUE (
+        pumpUntil ([&] { return std::abs (canvas().getCableAppearance (0).opacity - 0.15f) < 1e-5f; }))
+        << "the cable stays at opacity " << canvas().getCableAppearance (0).opacity;
     EXPECT_FLOAT_EQ (canvas().getCableAppearance (0).opacity, 0.15f);
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-editor-cable-dimmed")
                      .existsAsFile());
 
     ASSERT_TRUE (moveTo (canvas().localPointToGlobal (juce::Point (10, canvas().getHeight() - 10))));
     ASSERT_TRUE (pumpUntil ([&] { return canvas().getHostEditorCoverage().empty(); }));
-    pumpMessages (200);
+    EXPECT_TRUE (
+        pumpUntil ([&] { return std::abs (canvas().getCableAppearance (0).opacity - 0.66f) < 1e-5f; }))
+        << "off the editor the cable stays at opacity " << canvas().getCableAppearance (0).opacity;
     EXPECT_FLOAT_EQ (canvas().getCableAppearance (0).opacity, 0.66f) << "off the editor";
 }
 
@@ -224,8 +248,8 @@ TEST_F (HostEditorWindowTest, ClosingAHostModuleWithItsEditorOpenLeavesNothingBe
     openWithReverb();
     ASSERT_EQ (plugins.lab().instances().size(), 1u);
     processor->getDocument().removeModules ({ hostId }, false);
-    pumpMessages (200);
-    EXPECT_EQ (canvas().getHostEditor (hostId), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return canvas().getHostEditor (hostId) == nullptr; }))
+        << "the removed module's editor stays";
     EXPECT_EQ (findById (canvas(), "hostModuleEditor"), nullptr);
     ASSERT_TRUE (pumpUntil (
         [&]
@@ -442,7 +466,10 @@ protected:
                        && overlay->getEditor()->getSurface()->isNativeWindowShowing();
             },
             60000));
-        pumpMessages (1500); // the hosted editor draws its first frames
+        // The hosted editor draws its first frames a while after its window shows.
+        ASSERT_TRUE (pumpUntil ([&] { return shareNotBackground (surface().getScreenBounds()) > 0.5f; }))
+            << "the plug-in's window stays blank";
+        ASSERT_TRUE (nodewharf::test::screenSettles (surface().getScreenBounds()));
     }
 
     void TearDown() override
@@ -506,22 +533,35 @@ TEST_F (HostNativeEditorWindowTest, TheEmbeddedWindowFollowsAPanAsAStillImageFir
         }
     EXPECT_LT (unlike, sampled / 50);
     processor->getDocument().setView (140.0f, 60.0f, 0.8f, true);
-    pumpMessages (20);
-    EXPECT_NE (s.getPreviewState(), hostNative::NavigationSurface::noPreview) << "moving: a still image";
+    EXPECT_TRUE (pumpUntil ([&] { return s.getPreviewState() != hostNative::NavigationSurface::noPreview; }))
+        << "moving: a still image";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-moving")
                      .existsAsFile());
 
     ASSERT_TRUE (pumpUntil ([&] { return s.getPreviewState() == hostNative::NavigationSurface::noPreview; }));
     ASSERT_TRUE (pumpUntil ([&] { return s.isNativeWindowShowing(); }));
-    pumpMessages (500);
-    EXPECT_EQ (s.getScreenBounds().getPosition() - before.getPosition(), juce::Point (140, 60));
-    EXPECT_LT (shareChanged (seenBefore, grab (s.getScreenBounds(), "host-native-probe-after")), 0.1f)
-        << "the plug-in's window moved with the surface";
+    EXPECT_TRUE (pumpUntil (
+        [&] { return s.getScreenBounds().getPosition() - before.getPosition() == juce::Point (140, 60); }))
+        << "the surface moved by " << (s.getScreenBounds().getPosition() - before.getPosition()).toString();
+    // The server moves the plug-in's window, and the canvas draws where it was, a while after the surface moved.
+    float changed = 1.0f;
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            changed = shareChanged (seenBefore, grab (s.getScreenBounds(), "host-native-probe-after"));
+            return changed < 0.1f;
+        }))
+        << "the plug-in's window moved with the surface: " << changed << " of it differs";
     const auto left = before.withWidth (s.getScreenX() - before.getX());
-    EXPECT_GT (shareChanged (seenBefore.getClippedImage (left.withZeroOrigin()),
-                             grab (left, "host-native-probe-left")),
-               0.15f)
-        << "where the window was, the canvas is drawn again (a stale copy changes nothing)";
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            changed = shareChanged (seenBefore.getClippedImage (left.withZeroOrigin()),
+                                    grab (left, "host-native-probe-left"));
+            return changed > 0.15f;
+        }))
+        << "where the window was, the canvas is drawn again (a stale copy changes nothing): " << changed
+        << " of it changed";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "host-native-editor-after-pan")
                      .existsAsFile());
 }
@@ -542,7 +582,7 @@ TEST_F (HostNativeEditorWindowTest, AModuleAboveCutsAHoleIntoTheWindow)
     ASSERT_FALSE (overlap.isEmpty());
     EXPECT_FALSE (s.getVisibleRegion().containsRectangle (s.getLocalArea (nullptr, overlap)))
         << "the covered part is cut from the region";
-    pumpMessages (300);
+    ASSERT_TRUE (nodewharf::test::screenSettles (s.getScreenBounds()));
     const auto hole = grab (overlap.reduced (16), "host-native-probe-hole");
     int black = 0, all = 0;
     for (int y = 0; y < hole.getHeight(); y += 4)

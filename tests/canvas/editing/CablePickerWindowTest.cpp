@@ -33,9 +33,13 @@ TEST_F (CablePickerWindowTest, RingsAndStripFanASocketsCablesAndHoverNamesThem)
     state.panY = 40.0f;
     state.zoom = 0.45f;
     processor->getDocument().replaceState (state, true);
-    pumpMessages (100);
-
     auto& canvas = window().getCanvas();
+    ASSERT_TRUE (pumpUntil (
+        [&] {
+            return canvas.getState().patch.modules.size() == 10 && canvas.getState().patch.cables.size() == 9;
+        }))
+        << "the canvas never showed the cables";
+
     auto& picker = canvas.getCablePicker();
     for (const auto mode : { CableStyle::radialPicker, CableStyle::stripPicker })
     {
@@ -51,9 +55,11 @@ TEST_F (CablePickerWindowTest, RingsAndStripFanASocketsCablesAndHoverNamesThem)
         const auto plug =
             canvas.localPointToGlobal (picker.transformed (picker.getItems()[4].position)).roundToInt();
         ASSERT_TRUE (moveTo (plug));
-        pumpMessages (100);
-        EXPECT_EQ (picker.getHoveredItem(), 4);
-        EXPECT_EQ (window().getCanvasStatusLine().getText(), "Multimode Filter / L");
+        EXPECT_TRUE (pumpUntil ([&picker] { return picker.getHoveredItem() == 4; }))
+            << "hovered item " << picker.getHoveredItem();
+        EXPECT_TRUE (
+            pumpUntil ([this] { return window().getCanvasStatusLine().getText() == "Multimode Filter / L"; }))
+            << window().getCanvasStatusLine().getText();
         EXPECT_TRUE (nodewharf::test::captureScreen (canvas.getScreenBounds(),
                                                      mode == CableStyle::radialPicker ? "cable-picker-rings"
                                                                                       : "cable-picker-strip")
@@ -81,9 +87,13 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
     state.panY = 40.0f;
     state.zoom = 0.45f;
     processor->getDocument().replaceState (state, true);
-    pumpMessages (100);
-
     auto& canvas = window().getCanvas();
+    ASSERT_TRUE (pumpUntil (
+        [&] {
+            return canvas.getState().patch.modules.size() == 4 && canvas.getState().patch.cables.size() == 3;
+        }))
+        << "the canvas never showed the cables";
+
     auto& picker = canvas.getCablePicker();
     const auto screenOf = [&canvas] (SocketRef socket)
     {
@@ -114,7 +124,8 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
     const auto target = screenOf ({ 2, multimodeFilterModule::freq, false });
     ASSERT_TRUE (moveTo (plus));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+        << "JUCE saw no press";
     for (const auto share : { 0.1f, 0.5f, 1.0f })
     {
         ASSERT_TRUE (moveTo (plus + ((target - plus).toFloat() * share).roundToInt()));

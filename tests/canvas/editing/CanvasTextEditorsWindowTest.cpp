@@ -36,7 +36,12 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 0.8f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.groups.size() == 1;
+            }))
+            << "the canvas never showed the group";
     }
 
     PatchCanvas& canvas() { return window().getCanvas(); }
@@ -48,7 +53,6 @@ protected:
         ASSERT_TRUE (xdotool ({ "type", "--delay", "40", text }));
         pumpMessages (100);
         ASSERT_TRUE (xdotool ({ "key", "Return" }));
-        pumpMessages (200);
     }
 };
 } // namespace
@@ -68,14 +72,17 @@ TEST_F (CanvasTextEditorsWindowTest, ADoubleClickedGroupTitleAndATypedValueAreWh
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-group-title-editor")
                      .existsAsFile());
     typeAndReturn ("Delays");
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return ! editors.groupTitleEditor.isVisible(); }))
+        << "Return leaves the editor open";
     EXPECT_EQ (findGroupById (copy().patch, 3)->title, "Delays") << "the opening text was selected";
-    EXPECT_FALSE (editors.groupTitleEditor.isVisible());
 
     canvas().showParameterValueEditor (*findModuleById (canvas().getState().patch, 1),
                                        feedbackDelayModule::time, feedbackDelayModule::time);
     ASSERT_TRUE (editors.parameterValueEditor.isShowing());
     EXPECT_TRUE (editors.parameterValueEditor.hasKeyboardFocus (true));
     typeAndReturn ("480 ms");
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return ! editors.parameterValueEditor.isVisible(); }))
+        << "Return leaves the editor open";
     EXPECT_FLOAT_EQ (findModuleById (copy().patch, 1)->values[feedbackDelayModule::time], 0.48f);
 }
 
@@ -85,11 +92,13 @@ TEST_F (CanvasTextEditorsWindowTest, TheLabelPromptSavesWhatIsTypedAndReturnConf
     canvas().showModuleLabelEditor (1);
     auto* dialog = canvas().getTextEditors().textEntryDialog.get();
     ASSERT_NE (dialog, nullptr);
-    pumpMessages (100);
-    EXPECT_TRUE (dialog->textField.hasKeyboardFocus (false));
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([dialog] { return dialog->textField.hasKeyboardFocus (false); }))
+        << "the prompt's field never had the focus";
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-module-label").existsAsFile());
     typeAndReturn ("Slapback");
-    EXPECT_EQ (canvas().getTextEditors().textEntryDialog, nullptr);
+    EXPECT_TRUE (
+        nodewharf::test::pumpUntil ([this] { return canvas().getTextEditors().textEntryDialog == nullptr; }))
+        << "Return leaves the prompt open";
     EXPECT_EQ (findModuleById (copy().patch, 1)->customLabel, "Slapback");
 }

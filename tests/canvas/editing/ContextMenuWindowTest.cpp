@@ -15,6 +15,7 @@
 using namespace nodewharf;
 using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
 
 namespace
@@ -37,7 +38,13 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 0.8f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [this]
+            {
+                return canvas().getView() == ViewTransform { 0.0f, 0.0f, 0.8f }
+                       && canvas().getState().patch.modules.size() == 2;
+            }))
+            << "the canvas never showed the two modules";
     }
 
     /** Two VCAs with a cable between them, and an LFO laid under the cable so that it runs across the middle
@@ -51,11 +58,26 @@ protected:
         state.zoom = 0.6f;
         auto& document = processor->getDocument();
         document.replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                const auto& shownPatch = canvas().getState().patch;
+                return canvas().getView() == ViewTransform { 0.0f, 0.0f, 0.6f }
+                       && shownPatch.modules.size() == state.patch.modules.size()
+                       && shownPatch.cables.size() == 1;
+            }))
+            << "the canvas never showed the patch";
         auto moved = document.copyState();
         nodewharf::test::placeUnder (moved.patch, lfoId, knobCentre(), cablePoint (0.5f));
         document.replaceState (moved, true);
-        pumpMessages (50);
+        const auto& placed = *findModuleById (moved.patch, lfoId);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                const auto* shownLfo = findModuleById (canvas().getState().patch, lfoId);
+                return shownLfo != nullptr && shownLfo->x == placed.x && shownLfo->y == placed.y;
+            }))
+            << "the canvas never showed the LFO under the cable";
     }
 
     juce::Point<float> cablePoint (float fraction)
@@ -161,17 +183,28 @@ protected:
     /** Chooses `id` in the open picker by its search; false without a picker. */
     bool chooseInPicker (const juce::String& id)
     {
-        auto* picker = openPicker();
-        auto* browser =
-            picker != nullptr ? dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser")) : nullptr;
+        ModuleBrowser* browser = nullptr;
+        nodewharf::test::pumpUntil (
+            [&]
+            {
+                auto* picker = openPicker();
+                browser = picker != nullptr
+                              ? dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"))
+                              : nullptr;
+                return browser != nullptr;
+            });
         if (browser == nullptr)
             return false;
         browser->getSearchEditor().setText (id, true);
-        pumpMessages (100);
+        // The search lists its results on a message of the editor's.
+        if (! nodewharf::test::pumpUntil ([&] { return browser->getHighlightedModuleId() == id; }))
+            return false;
+        const auto modulesBefore = processor->getDocument().copyState().patch.modules.size();
         const auto chosen =
             browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor());
-        pumpMessages (150);
-        return chosen;
+        return chosen
+               && nodewharf::test::pumpUntil (
+                   [&] { return processor->getDocument().copyState().patch.modules.size() > modulesBefore; });
     }
 
     /** A point of the empty background, in canvas component pixels. */
@@ -248,22 +281,23 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
                      .existsAsFile());
     EXPECT_EQ (cables().size(), 1u) << "the cable stays";
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    pumpMessages (200);
+    ASSERT_TRUE (pumpUntil ([this] { return openMenu() == nullptr; })) << "the menu stayed";
 
     const auto before = rate();
     // The pointer rests where the right click left it: the drag starts a little below, still on the knob.
     const auto knob = knobOnScreen() + juce::Point (0, 3);
     ASSERT_TRUE (moveTo (knob));
     pumpMessages (30);
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
+    ASSERT_TRUE (pumpUntil ([&] { return mouse.isDragging(); })) << "JUCE saw no press";
     for (int step = 1; step <= 6; ++step)
     {
         ASSERT_TRUE (moveTo (knob - juce::Point (0, 8 * step)));
         pumpMessages (30);
     }
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE saw no release";
     EXPECT_GT (rate(), before) << "a drag up turns the knob";
     EXPECT_EQ (canvas().getSelectedCable(), -1);
 
@@ -272,8 +306,8 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
     ASSERT_TRUE (moveTo (bare));
     pumpMessages (30);
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (200);
-    EXPECT_EQ (canvas().getSelectedCable(), 0) << "a press on the bare cable selects it";
+    EXPECT_TRUE (pumpUntil ([this] { return canvas().getSelectedCable() == 0; }))
+        << "a press on the bare cable selects it, selected: " << canvas().getSelectedCable();
     EXPECT_EQ (cables().size(), 1u);
 }
 
@@ -282,8 +316,8 @@ TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOpensTheModulePickerTh
     openWithModulesUnderWindowManager();
     const auto local = emptyBackground();
     rightClick (canvas().localPointToGlobal (local));
+    ASSERT_TRUE (pumpUntil ([this] { return openPicker() != nullptr; })) << "no picker opened";
     EXPECT_EQ (openMenu(), nullptr) << "no menu with fewer than two modules selected";
-    ASSERT_NE (openPicker(), nullptr);
     EXPECT_TRUE (openPicker()->getScreenBounds().expanded (40).contains (canvas().localPointToGlobal (local)))
         << "opened at the click";
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-right-click-picker")
@@ -313,8 +347,7 @@ TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOffersTwoSelectedModul
     ASSERT_TRUE (moveTo (add->getScreenBounds().getCentre()));
     pumpMessages (100);
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (300);
-    EXPECT_EQ (openMenu(), nullptr);
+    EXPECT_TRUE (pumpUntil ([this] { return openMenu() == nullptr; })) << "the menu stayed";
     expectChorusAddedAt (local);
 }
 
@@ -325,7 +358,8 @@ TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDiscon
     auto wired = document.copyState();
     connect (wired.patch, 1, 0, 2, multimodeFilterModule::left);
     document.replaceState (wired, true);
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([this] { return canvas().getState().patch.cables.size() == 1; }))
+        << "the canvas never showed the cable";
 
     // X11 gives JUCE no touch: the finger's press and release go in through the canvas's event seam, and the
     // canvas's own timer turns the held press into the menu.
@@ -337,7 +371,6 @@ TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDiscon
     finger.sourceIndex = 1;
     finger.timeMs = juce::Time::getMillisecondCounterHiRes();
     canvas().handleMouseDown (finger);
-    pumpMessages (900);
     ASSERT_TRUE (menuOpens());
     const auto description = canvas().socketDescription (output);
     ASSERT_TRUE (description.contains ("\n"));
@@ -353,6 +386,5 @@ TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDiscon
     ASSERT_TRUE (moveTo (disconnect->getScreenBounds().getCentre()));
     pumpMessages (100);
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (200);
-    EXPECT_TRUE (cables().empty());
+    EXPECT_TRUE (pumpUntil ([this] { return cables().empty(); })) << "the cable stays";
 }

@@ -34,7 +34,13 @@ protected:
         state.panY = 40.0f;
         state.zoom = 1.0f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (100);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == patch.modules.size();
+            }))
+            << "the canvas never showed the patch";
     }
 
     void TearDown() override
@@ -63,8 +69,9 @@ protected:
     void dragBy (juce::Point<int> from, juce::Point<int> by, const std::function<void()>& whileHeld = {})
     {
         ASSERT_TRUE (moveTo (from));
+        const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
         ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return mouse.isDragging(); })) << "JUCE saw no press";
         for (const auto share : { 0.25f, 0.5f, 0.75f, 1.0f })
             if (by != juce::Point<int>())
             {
@@ -74,7 +81,8 @@ protected:
         if (whileHeld)
             whileHeld();
         ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return ! mouse.isDragging(); }))
+            << "JUCE saw no release";
     }
 
     std::unique_ptr<nodewharf::test::OnDesktop> shown;
@@ -100,13 +108,17 @@ TEST_F (ControlGesturesWindowTest, AKnobDraggedMovesBySliderRuleAndFinerWithShif
                     nodewharf::test::captureScreen (editor->getScreenBounds(), "knob-drag-value-flash")
                         .existsAsFile());
             });
-    EXPECT_NEAR (position(), start + 55.0f / 220.0f, 1.0e-3f);
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [&] { return std::abs (position() - (start + 55.0f / 220.0f)) <= 1.0e-3f; }))
+        << "the knob at " << position() << ", turned by " << position() - start;
 
     start = position();
     ASSERT_TRUE (xdotool ({ "keydown", "shift" }));
     dragBy (knob, { -75, 0 });
     ASSERT_TRUE (xdotool ({ "keyup", "shift" }));
-    EXPECT_NEAR (position(), start - 75.0f / 1500.0f, 1.0e-3f);
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [&] { return std::abs (position() - (start - 75.0f / 1500.0f)) <= 1.0e-3f; }))
+        << "the knob at " << position() << ", turned by " << position() - start;
 }
 
 TEST_F (ControlGesturesWindowTest, ASegmentReleasedOverAnotherOneChangesNothing)
@@ -124,7 +136,8 @@ TEST_F (ControlGesturesWindowTest, ASegmentReleasedOverAnotherOneChangesNothing)
     EXPECT_FLOAT_EQ (value (1, wave), before);
     EXPECT_FLOAT_EQ (module (1).x, 200.0f);
     dragBy (segment (pressed), {});
-    EXPECT_FLOAT_EQ (value (1, wave), (float) pressed) << "pressed and released on the same segment";
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return value (1, wave) == (float) pressed; }))
+        << "pressed and released on the same segment, the wave is " << value (1, wave);
 }
 
 TEST_F (ControlGesturesWindowTest, AChoiceListOpensAtItsValueBoxAndSetsThePick)
@@ -137,15 +150,16 @@ TEST_F (ControlGesturesWindowTest, AChoiceListOpensAtItsValueBoxAndSetsThePick)
     auto& modal = *juce::ModalComponentManager::getInstance();
     ASSERT_TRUE (moveTo (onScreen (1, controlValueBounds (module (1), mode).getCentre())));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (300);
-    ASSERT_EQ (modal.getNumModalComponents(), 1) << "the list opened";
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return modal.getNumModalComponents() == 1; }))
+        << "the list opened";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "choice-list").existsAsFile());
     ASSERT_TRUE (xdotool ({ "key", "Down" }));
     pumpMessages (100);
     ASSERT_TRUE (xdotool ({ "key", "Return" }));
-    pumpMessages (300);
-    EXPECT_NE ((int) value (1, mode), before) << "the item after the current one is picked";
-    EXPECT_EQ (modal.getNumModalComponents(), 0);
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return (int) value (1, mode) != before; }))
+        << "the item after the current one is picked";
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return modal.getNumModalComponents() == 0; }))
+        << "the list stays open";
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
@@ -176,11 +190,11 @@ TEST_F (ControlGesturesWindowTest, APadPressedAndReleasedOpensAndClosesTheGateTh
         onScreen (1, getPadGridCellBounds (kind::pads4, 1).getCentre().translated (0.0f, -20.0f));
     ASSERT_TRUE (moveTo (pad));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (50);
-    EXPECT_GT (level(), 0.5f) << "the pad's gate is open while it is held";
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return level() > 0.5f; }))
+        << "the pad's gate is open while it is held";
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (50);
-    EXPECT_FLOAT_EQ (level(), 0.0f);
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return level() == 0.0f; }))
+        << "the released pad's gate stays open";
     processor->releaseResources();
 }
 
@@ -225,8 +239,15 @@ TEST_F (ControlGesturesWindowTest, ThePlayButtonPlaysTheSampleTheProcessorRender
     const auto button = onScreen (1, getSamplePlayButtonBounds().getCentre());
     ASSERT_TRUE (moveTo (button));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (50);
-    const auto played = render();
+    // The press reaches the engine by a message: the first block it plays in is the one to check.
+    std::vector<float> played;
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [&]
+        {
+            played = render();
+            return ! silent (played);
+        }))
+        << "the press plays nothing";
     const auto step = played[301] - played[300];
     EXPECT_GT (step, 0.0f);
     for (int i = 200; i < 511; ++i)
@@ -240,9 +261,8 @@ TEST_F (ControlGesturesWindowTest, ThePlayButtonPlaysTheSampleTheProcessorRender
                      .existsAsFile());
 
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (50);
-    render();
-    EXPECT_TRUE (silent (render())) << "the second press stops the preview";
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return silent (render()); }))
+        << "the second press stops the preview";
     processor->releaseResources();
 }
 } // namespace

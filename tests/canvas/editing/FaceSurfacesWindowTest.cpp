@@ -43,7 +43,12 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 0.8f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 2;
+            }))
+            << "the canvas never showed the pads";
         // A few blocks let the engine take up the compiled patch, so that the pad is running.
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
@@ -82,7 +87,12 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 1.0f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 3;
+            }))
+            << "the canvas never showed the filter patch";
     }
 
     /** The strongest frequency of the left output once the engine took up the current patch. */
@@ -134,21 +144,25 @@ TEST_F (FaceSurfacesWindowTest, ThePuckFollowsThePointerAndTheXyPadCentresOnADou
     ASSERT_TRUE (moveTo (centre));
     pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
-    ASSERT_TRUE (canvas().isBouncePadGrabbed (padId)) << "the engine took the held puck";
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().isBouncePadGrabbed (padId); }))
+        << "the engine took the held puck";
     for (int step = 1; step <= 4; ++step)
     {
         ASSERT_TRUE (moveTo (centre + juce::Point (12 * step, -9 * step)));
         pumpMessages (30);
     }
-    const auto held = canvas().getFaceSurfaces().puck.position;
-    EXPECT_GT (held.x, 0.6f);
-    EXPECT_GT (held.y, 0.6f);
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            const auto held = canvas().getFaceSurfaces().puck.position;
+            return held.x > 0.6f && held.y > 0.6f;
+        }))
+        << "the held puck at " << canvas().getFaceSurfaces().puck.position.toString();
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "face-surface-puck-held").existsAsFile());
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (50);
-    EXPECT_FALSE (canvas().isBouncePadGrabbed (padId));
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return ! canvas().isBouncePadGrabbed (padId); }))
+        << "the released puck stays held";
 
     // A drag on the XY pad sets both values; a double click centres them.
     const auto pad = getXyPadBounds();
@@ -157,13 +171,26 @@ TEST_F (FaceSurfacesWindowTest, ThePuckFollowsThePointerAndTheXyPadCentresOnADou
     ASSERT_TRUE (moveTo (corner));
     pumpMessages (30);
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (100);
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            const auto values = module (xyId).values;
+            return std::abs (values[xyMixerModule::mixX] - 0.8f) <= 0.02f
+                   && std::abs (values[xyMixerModule::mixY] - 0.8f) <= 0.02f;
+        }))
+        << "the click left the pad's values elsewhere";
     EXPECT_NEAR (module (xyId).values[xyMixerModule::mixX], 0.8f, 0.02f);
     EXPECT_NEAR (module (xyId).values[xyMixerModule::mixY], 0.8f, 0.02f);
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "face-surface-xy-corner").existsAsFile());
     ASSERT_TRUE (nodewharf::test::click (2));
-    pumpMessages (150);
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            const auto values = module (xyId).values;
+            return values[xyMixerModule::mixX] == 0.5f && values[xyMixerModule::mixY] == 0.5f;
+        }))
+        << "the double click did not centre the pad";
     EXPECT_FLOAT_EQ (module (xyId).values[xyMixerModule::mixX], 0.5f);
     EXPECT_FLOAT_EQ (module (xyId).values[xyMixerModule::mixY], 0.5f);
 }
@@ -197,7 +224,13 @@ TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterR
         pumpMessages (30);
     }
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (100);
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            return ! juce::Desktop::getInstance().getMainMouseSource().isDragging()
+                   && std::abs (module (filterId).formants[0][0] - 400.0f) <= 20.0f;
+        }))
+        << "the dragged peak at " << module (filterId).formants[0][0] << " Hz";
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "face-surface-formant-after")
                      .existsAsFile());
 

@@ -33,7 +33,13 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 1.0f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (100);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                return window().getCanvas().getView() == ViewTransform::of (state)
+                       && window().getCanvas().getState().patch.modules.size() == 1;
+            }))
+            << "the canvas never showed the player";
     }
 
     void TearDown() override

@@ -37,7 +37,14 @@ protected:
         state.panY = 16.0f;
         state.zoom = 0.5f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (100);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 2
+                       && canvas().getState().patch.cables.size() == 1;
+            }))
+            << "the canvas never showed the patch";
         canvas().grabKeyboardFocus();
         canvas().updateCableGeometry (false);
     }
@@ -103,13 +110,16 @@ protected:
         ASSERT_TRUE (moveTo (start));
         pumpMessages (50);
         ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-        pumpMessages (30);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+            << "JUCE saw no press";
         for (const auto step : { 3, 8, 40 })
         {
             ASSERT_TRUE (moveTo (start + juce::Point<int> (step, 0)));
             pumpMessages (30);
         }
-        ASSERT_TRUE (window().isDragAndDropActive());
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return window().isDragAndDropActive(); }))
+            << "the drag never started";
         for (const auto share : { 0.5f, 0.9f, 1.0f })
         {
             ASSERT_TRUE (moveTo (start + ((target - start).toFloat() * share).roundToInt()));
@@ -120,9 +130,8 @@ protected:
     void release()
     {
         ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-        for (int wait = 0; wait < 20 && window().isDragAndDropActive(); ++wait)
-            pumpMessages (50);
-        ASSERT_FALSE (window().isDragAndDropActive());
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return ! window().isDragAndDropActive(); }))
+            << "the drag goes on after the release";
     }
 
     std::vector<CableRecord> cables() { return processor->getDocument().copyState().patch.cables; }
@@ -209,7 +218,9 @@ TEST_F (ModuleDropWindowTest, ATileDroppedOnEmptySpaceLandsAtTheDropPoint)
     EXPECT_TRUE (canvas().getAutoPatchPlan().empty());
     release();
 
-    ASSERT_EQ (canvas().getState().patch.modules.size(), 3u);
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 3; }))
+        << "the canvas holds " << canvas().getState().patch.modules.size() << " modules";
     const auto expected =
         canvas().dropPositionForKind (kind::noise, canvas().getLocalPoint (nullptr, target).toFloat());
     EXPECT_EQ (lastModule().kind, kind::noise);
@@ -221,7 +232,11 @@ TEST_F (ModuleDropWindowTest, ATileDroppedOnEmptySpaceLandsAtTheDropPoint)
 TEST_F (ModuleDropWindowTest, ATileDroppedOnACableIsInsertedAndPatched)
 {
     dragTileTo ("chorus", screenPointCentring (kind::chorus, middleOfCable()));
-    ASSERT_EQ (canvas().getAutoPatchPlan().size(), 1u);
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        { return canvas().getAutoPatchPlan().size() == 1 && canvas().cableInsertionBadge.isShowing(); }))
+        << "planned " << canvas().getAutoPatchPlan().size() << " cables"
+        << (canvas().cableInsertionBadge.isShowing() ? "" : ", no badge");
     EXPECT_TRUE (canvas().getAutoPatchPlan()[0].replaceOriginal);
     EXPECT_TRUE (canvas().cableInsertionBadge.isShowing());
     EXPECT_TRUE (window().getCanvasStatusLine().getText().startsWith ("Drop to insert Chorus ("));
@@ -230,7 +245,9 @@ TEST_F (ModuleDropWindowTest, ATileDroppedOnACableIsInsertedAndPatched)
         nodewharf::test::captureScreen (canvas().getScreenBounds(), "module-drop-auto-patch").existsAsFile());
     release();
 
-    ASSERT_EQ (canvas().getState().patch.modules.size(), 3u);
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 3; }))
+        << "the canvas holds " << canvas().getState().patch.modules.size() << " modules";
     const auto id = lastModule().id;
     EXPECT_EQ (cables(), (std::vector<CableRecord> { cable (1, 0, id, 0),
                                                      cable (id, 0, 2, multimodeFilterModule::left) }));
@@ -238,7 +255,9 @@ TEST_F (ModuleDropWindowTest, ATileDroppedOnACableIsInsertedAndPatched)
     EXPECT_FALSE (canvas().cableInsertionBadge.isVisible());
 
     processor->getDocument().undo();
-    pumpMessages (50);
+    EXPECT_TRUE (
+        nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 2; }))
+        << "the undo left the chorus on the canvas";
     EXPECT_EQ (cables(), originalCables);
     EXPECT_EQ (processor->getDocument().copyState().patch.modules.size(), 2u);
 }
@@ -259,7 +278,8 @@ TEST_F (ModuleDropWindowTest, AltOrEscapeDuringTheDragShowsNoPlanAndPlacesTheMod
         {
             ASSERT_FALSE (canvas().getAutoPatchPlan().empty());
             ASSERT_TRUE (xdotool ({ "key", "Escape" }));
-            pumpMessages (50);
+            ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().getAutoPatchPlan().empty(); }))
+                << "Escape kept the plan";
             ASSERT_TRUE (
                 moveTo (screenPointCentring (kind::chorus, middleOfCable() + juce::Point (16.0f, 0.0f))));
             pumpMessages (50);
@@ -270,7 +290,9 @@ TEST_F (ModuleDropWindowTest, AltOrEscapeDuringTheDragShowsNoPlanAndPlacesTheMod
                          .existsAsFile());
         release();
         xdotool ({ "keyup", "alt" });
-        EXPECT_EQ (canvas().getState().patch.modules.size(), before + 1);
+        EXPECT_TRUE (nodewharf::test::pumpUntil (
+            [&] { return canvas().getState().patch.modules.size() == before + 1; }))
+            << "the canvas holds " << canvas().getState().patch.modules.size() << " modules";
         EXPECT_EQ (cables(), originalCables);
     }
 }
@@ -285,17 +307,23 @@ TEST_F (ModuleDropWindowTest,
     {
         SCOPED_TRACE (locked);
         canvas().setCablesLocked (locked, false);
+        const auto modulesBefore = processor->getDocument().copyState().patch.modules.size();
         canvas().openModulePickerAt (point);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [this] { return findById (window(), "modulePickerPopup") != nullptr; }))
+            << "no picker opened";
         auto* picker = findById (window(), "modulePickerPopup");
-        ASSERT_NE (picker, nullptr);
         auto* browser = dynamic_cast<ModuleBrowser*> (findById (*picker, "moduleBrowser"));
         ASSERT_NE (browser, nullptr);
         browser->getSearchEditor().setText ("chorus", true);
-        pumpMessages (100);
+        ASSERT_TRUE (
+            nodewharf::test::pumpUntil ([browser] { return browser->getHighlightedModuleId() == "chorus"; }))
+            << "the search highlights " << browser->getHighlightedModuleId();
         EXPECT_TRUE (
             browser->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &browser->getSearchEditor()));
-        pumpMessages (150);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] { return processor->getDocument().copyState().patch.modules.size() == modulesBefore + 1; }))
+            << "the choice added no module";
 
         const auto state = processor->getDocument().copyState();
         const auto& added = state.patch.modules.back();
@@ -306,7 +334,9 @@ TEST_F (ModuleDropWindowTest,
                                          [&] (const CableRecord& c) { return c.to.moduleId == added.id; });
         EXPECT_EQ (joined, ! locked);
         processor->getDocument().undo();
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] { return canvas().getState().patch.modules.size() == modulesBefore; }))
+            << "the undo left the chorus on the canvas";
     }
 }
 

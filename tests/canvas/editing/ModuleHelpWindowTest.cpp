@@ -29,9 +29,13 @@ TEST_F (ModuleHelpWindowTest, TheFiltersHelpPatchesAnLfoOntoItThroughPreviewAppl
     state.panY = 120.0f;
     state.zoom = 0.6f;
     document.replaceState (state, true);
-    pumpMessages (80);
-
     auto& canvas = window().getCanvas();
+    ASSERT_TRUE (pumpUntil (
+        [&canvas] {
+            return canvas.getView() == ViewTransform { 20.0f, 120.0f, 0.6f };
+        }))
+        << "the canvas never took the view";
+
     const ModuleRecord* filter = nullptr;
     for (const auto& m : canvas.getState().patch.modules)
         if (m.kind == kind::filter)

@@ -26,7 +26,13 @@ protected:
         state.panY = panY;
         state.zoom = 0.6f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (100);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == patch.modules.size();
+            }))
+            << "the canvas never showed the patch";
     }
     juce::Point<int> onScreen (juce::Point<float> canvasPixel)
     {
@@ -42,30 +48,40 @@ TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStepAndE
     addModule (patch, kind::text, 1).x = 200.0f;
     findModuleById (patch, 1)->y = 100.0f;
     loadPatch (patch);
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            auto* shownNotes = canvas().getTextModuleEditor (1);
+            return shownNotes != nullptr && shownNotes->isShowing();
+        }))
+        << "the notes editor never showed";
     auto* notes = canvas().getTextModuleEditor (1);
-    ASSERT_NE (notes, nullptr);
-    ASSERT_TRUE (notes->isShowing());
 
     ASSERT_TRUE (moveTo (notes->localPointToGlobal (notes->getLocalBounds().getCentre())));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (100);
-    ASSERT_TRUE (notes->hasKeyboardFocus (true));
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([notes] { return notes->hasKeyboardFocus (true); }))
+        << "the click gave the notes no focus";
     ASSERT_TRUE (xdotool ({ "type", "--delay", "40", "Bass into the filter" }));
-    pumpMessages (200);
     auto& document = processor->getDocument();
-    EXPECT_EQ (findModuleById (document.copyState().patch, 1)->notes, "Bass into the filter");
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [&] { return findModuleById (document.copyState().patch, 1)->notes == "Bass into the filter"; }))
+        << "the notes hold \"" << findModuleById (document.copyState().patch, 1)->notes << "\"";
     EXPECT_TRUE (nodewharf::test::captureScreen (canvas().getScreenBounds(), "text-module-notes-typed")
                      .existsAsFile());
     ASSERT_TRUE (xdotool ({ "key", "Escape" }));
-    pumpMessages (100);
-    EXPECT_TRUE (canvas().hasKeyboardFocus (false)) << "Escape hands the keys back to the canvas";
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().hasKeyboardFocus (false); }))
+        << "Escape hands the keys back to the canvas";
 
     document.undo();
-    pumpMessages (100);
     EXPECT_EQ (findModuleById (document.copyState().patch, 1)->notes, "") << "the typing was one undo step";
     // Undo makes a new document generation, whose editor shows the notes as they were.
-    ASSERT_NE (canvas().getTextModuleEditor (1), nullptr);
-    EXPECT_EQ (canvas().getTextModuleEditor (1)->getText(), "");
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            auto* undone = canvas().getTextModuleEditor (1);
+            return undone != nullptr && undone->getText().isEmpty();
+        }))
+        << "the notes editor still shows the typing";
 }
 
 // The editor of a note that the patch holds when the window opens is made before the canvas joins the window:

@@ -13,19 +13,29 @@ using nodewharf::test::xdotool;
 
 namespace
 {
-/** The open alert window, if any. */
-juce::AlertWindow* openAlert()
+/** The alert window open now, if any. */
+juce::AlertWindow* currentAlert()
 {
-    pumpMessages (30);
     return dynamic_cast<juce::AlertWindow*> (
         juce::ModalComponentManager::getInstance()->getModalComponent (0));
 }
 
+/** The alert window once one opened, or null; with `expected` false, the one open after a short while,
+    for checking that none opens. */
+juce::AlertWindow* openAlert (bool expected = true)
+{
+    if (expected)
+        nodewharf::test::pumpUntil ([] { return currentAlert() != nullptr; });
+    else
+        pumpMessages (30);
+    return currentAlert();
+}
+
 /** The open alert window's title and message, and its button texts, after answering it with `result`;
     empty when none is open. */
-juce::String answerAlert (int result)
+juce::String answerAlert (int result, bool expected = true)
 {
-    auto* alert = openAlert();
+    auto* alert = openAlert (expected);
     if (alert == nullptr)
         return {};
     auto text = alert->getDescription();
@@ -33,7 +43,8 @@ juce::String answerAlert (int result)
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
             text << " [" << button->getButtonText() << "]";
     alert->exitModalState (result);
-    pumpMessages (30);
+    // The modal manager calls back on a message of its own: delivered with those pending.
+    pumpMessages();
     return text;
 }
 
@@ -125,8 +136,11 @@ TEST_F (CanvasQuestions, RemovingEveryModuleOfTheRackAsksFirst)
             EXPECT_EQ (modules(), (size_t) c.count) << "nothing is removed while the question is open";
             EXPECT_TRUE (answerAlert (c.answer).startsWith (c.asked));
         }
-        EXPECT_EQ (canvas->getRemoveAllConfirmation(), nullptr);
-        EXPECT_EQ (modules(), c.left);
+        EXPECT_TRUE (
+            nodewharf::test::pumpUntil ([this] { return canvas->getRemoveAllConfirmation() == nullptr; }))
+            << "the question stays";
+        EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return modules() == c.left; }))
+            << modules() << " modules left";
         EXPECT_EQ (torvel::getTextClipboard().getText() != "before", c.copied);
         if (c.left == 0)
         {
@@ -141,8 +155,8 @@ TEST_F (CanvasQuestions, RemovingEveryModuleOfTheRackAsksFirst)
     ASSERT_NE (openAlert(), nullptr);
     shown.reset();
     canvas.reset();
-    pumpMessages (50);
-    EXPECT_EQ (openAlert(), nullptr);
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([] { return currentAlert() == nullptr; }))
+        << "the question outlives its canvas";
     EXPECT_EQ (modules(), 2u);
 }
 
@@ -180,8 +194,9 @@ TEST_F (CanvasQuestions, AFragmentWhoseMacrosFindNoSlotsAsksOnceAndInsertsWithou
         EXPECT_EQ (answerAlert (c.answer),
                    "Insert Without Macros?. This patch has too few free macro slots for "
                    "Bass. Insert the modules without their macros? [OK] [Cancel]");
-        EXPECT_EQ (answerAlert (0), "") << "asked once";
-        EXPECT_EQ (modules(), c.modules);
+        EXPECT_EQ (answerAlert (0, false), "") << "asked once";
+        EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return modules() == c.modules; }))
+            << modules() << " modules";
         EXPECT_EQ (revealed.joinIntoString ("|"), c.modules == 2 ? "Inserted Bass." : "");
         if (c.modules == 2)
         {
@@ -253,9 +268,15 @@ protected:
         state.panY = 250.0f;
         state.zoom = 0.5f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 2;
+            }))
+            << "the canvas never showed the patch";
         canvas().grabKeyboardFocus();
-        pumpMessages (30);
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().hasKeyboardFocus (false); }))
+            << "the canvas never had the focus";
     }
 
     void closeEditor()
@@ -279,6 +300,9 @@ protected:
     {
         leftToHost.keys.clear();
         EXPECT_TRUE (xdotool ({ "key", chord }));
+        // The keys are the server's now; JUCE reads them with the next event. Whether one reaches the host
+        // may be a negative check, so a short while follows.
+        nodewharf::test::wakeEventQueue();
         pumpMessages (60);
         return ! leftToHost.keys.isEmpty();
     }
@@ -299,9 +323,12 @@ TEST_F (ShortcutWindowTest, CtrlZUndoesInTheStandaloneProgramAndIsLeftToAHost)
         openAs (standalone);
         ASSERT_EQ (canvas().isStandaloneHost, standalone);
         processor->getDocument().removeModules ({ 2 }, false);
-        pumpMessages (30);
+        ASSERT_TRUE (
+            nodewharf::test::pumpUntil ([this] { return canvas().getState().patch.modules.size() == 1; }))
+            << "the canvas still shows the removed module";
         EXPECT_EQ (press ("ctrl+z"), ! standalone);
-        EXPECT_EQ (modules(), standalone ? 2u : 1u);
+        EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return modules() == (standalone ? 2u : 1u); }))
+            << modules() << " modules after ctrl+z";
         closeEditor();
     }
 }
@@ -337,7 +364,8 @@ TEST_F (ShortcutWindowTest, EmptySelectionShortcutsAreTheStandaloneProgramsAndEs
         EXPECT_EQ (canvas().getSelection().size(), 2u);
         EXPECT_FALSE (press ("Delete"));
         EXPECT_TRUE (answerAlert (1).startsWith ("Remove All Modules?")) << "the whole patch asks first";
-        EXPECT_EQ (modules(), 0u);
+        EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return modules() == 0; }))
+            << modules() << " modules left";
         closeEditor();
     }
 }
@@ -367,23 +395,35 @@ TEST_F (ShortcutWindowTest, TheCloseBoxAsksTheWindowAndOnlyTheReconnectAnswerRej
         state.panY = 250.0f;
         state.zoom = 0.5f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [&] {
+                return canvas().getView() == ViewTransform::of (state)
+                       && canvas().getState().patch.modules.size() == 3;
+            }))
+            << "the canvas never showed the three filters";
 
         const auto middle = *findModuleById (canvas().getState().patch, 2);
         const auto closeBox = getHeaderCornerButtonBounds (middle).getCentre() + juce::Point (26.0f, 0.0f);
         const auto onScreen = canvas().localPointToGlobal (
             canvas().canvasToScreen (modulePointToCanvas (closeBox, middle)).roundToInt());
-        ASSERT_TRUE (xdotool ({ "mousemove", juce::String (onScreen.x), juce::String (onScreen.y) }));
-        pumpMessages (30);
+        ASSERT_TRUE (nodewharf::test::moveTo (onScreen));
         ASSERT_TRUE (nodewharf::test::click());
-        pumpMessages (60);
-
+        ASSERT_TRUE (
+            nodewharf::test::pumpUntil ([this] { return window().getPatchChoiceDialog() != nullptr; }))
+            << "the window asks";
         auto* dialog = window().getPatchChoiceDialog();
-        ASSERT_NE (dialog, nullptr) << "the window asks";
         for (int i = 1; i < c.choice; ++i)
             dialog->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         dialog->exitModalState (c.choice == 0 ? 0 : dialog->getSelectedChoice());
+        // Closed without an answer nothing changes: a while for a wrong change to show.
         pumpMessages (30);
+        EXPECT_TRUE (nodewharf::test::pumpUntil (
+            [&]
+            {
+                const auto now = processor->getDocument().copyState().patch;
+                return now.modules.size() == c.modules && now.cables == c.cables;
+            }))
+            << "the answer's patch never came";
         const auto patch = processor->getDocument().copyState().patch;
         EXPECT_EQ (patch.modules.size(), c.modules);
         EXPECT_EQ (patch.cables, c.cables);

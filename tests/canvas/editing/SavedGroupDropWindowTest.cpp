@@ -30,7 +30,11 @@ protected:
         state.panX = state.panY = 16.0f;
         state.zoom = 0.5f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (100);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [this] {
+                return canvas().getView() == ViewTransform { 16.0f, 16.0f, 0.5f };
+            }))
+            << "the canvas never took the view";
 
         // The row stands where the module browser would be; only its drag matters here.
         window().addAndMakeVisible (row);
@@ -55,7 +59,9 @@ protected:
         ASSERT_TRUE (moveTo (start));
         pumpMessages (50);
         ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-        pumpMessages (30);
+        ASSERT_TRUE (nodewharf::test::pumpUntil (
+            [] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+            << "JUCE saw no press";
         ASSERT_TRUE (moveTo (start + juce::Point<int> (6, 0)));
         pumpMessages (30);
         juce::Image picture (juce::Image::ARGB, 120, 30, true);
@@ -73,23 +79,27 @@ protected:
     void release()
     {
         ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-        for (int wait = 0; wait < 20 && window().isDragAndDropActive(); ++wait)
-            pumpMessages (50);
-        ASSERT_FALSE (window().isDragAndDropActive());
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return ! window().isDragAndDropActive(); }))
+            << "the drag goes on after the release";
     }
 
     /** The message box on screen: its title and message as its description reads them, after it is
         closed. */
-    juce::String closeAlert()
+    juce::String closeAlert (bool expected)
     {
-        pumpMessages (50);
+        if (expected)
+            nodewharf::test::pumpUntil (
+                [] { return juce::ModalComponentManager::getInstance()->getModalComponent (0) != nullptr; });
+        else
+            pumpMessages (50);
         auto* alert = dynamic_cast<juce::AlertWindow*> (
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         if (alert == nullptr)
             return {};
         const auto text = alert->getDescription();
         alert->exitModalState (0);
-        pumpMessages (30);
+        // The modal manager calls back on a message of its own: delivered with those pending.
+        pumpMessages();
         return text;
     }
 
@@ -120,21 +130,23 @@ TEST_F (SavedGroupDropWindowTest, ADraggedGroupShowsItsPreviewAndLandsWithItsSam
     const auto target = canvas().localPointToGlobal (canvas().getLocalBounds().getCentre());
     dragGroupTo (voice, target);
     ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().getSavedGroupPreview().loaded; }));
-    pumpMessages (100);
-    EXPECT_FALSE (canvas().shouldDrawDragImageWhenOver()) << "the preview replaces the row's image";
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return ! canvas().shouldDrawDragImageWhenOver(); }))
+        << "the preview replaces the row's image";
     nodewharf::test::saveScreenshot (window().createComponentSnapshot (window().getLocalBounds()),
                                      "saved-group-drag-preview");
     release();
 
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [this] { return processor->getDocument().copyState().patch.modules.size() == 3; }))
+        << "the group never landed";
     const auto modules = processor->getDocument().copyState().patch.modules;
-    ASSERT_EQ (modules.size(), 3u);
     EXPECT_NE (modules[2].sample, nullptr);
     EXPECT_TRUE (resolveSampleReference (modules[2].samplePath, getSampleLibraryFolder()).existsAsFile());
     Patch landed;
     landed.modules = modules;
     const auto centre = canvas().getView().canvasToScreen (boundsOfModuleRecords (landed).getCentre());
     EXPECT_LE (canvas().localPointToGlobal (centre).getDistanceFrom (target.toFloat()), 8.0f);
-    EXPECT_EQ (closeAlert(), "") << "nothing to ask";
+    EXPECT_EQ (closeAlert (false), "") << "nothing to ask";
 }
 
 TEST_F (SavedGroupDropWindowTest, AGroupThatCannotBeReadIsRefusedWithItsText)
@@ -147,6 +159,6 @@ TEST_F (SavedGroupDropWindowTest, AGroupThatCannotBeReadIsRefusedWithItsText)
     EXPECT_TRUE (canvas().shouldDrawDragImageWhenOver()) << "the row's image stays";
     release();
 
-    EXPECT_EQ (closeAlert(), "Saved Groups. This is not a supported Nodewharf saved group.");
+    EXPECT_EQ (closeAlert (true), "Saved Groups. This is not a supported Nodewharf saved group.");
     EXPECT_TRUE (processor->getDocument().copyState().patch.modules.empty());
 }

@@ -96,9 +96,9 @@ TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADouble
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "wavetable-browser-on-canvas")
                      .existsAsFile());
     ASSERT_TRUE (nodewharf::test::click (2));
-    pumpMessages (400);
-
-    EXPECT_EQ (oscillator().builtinWavetable, (int32_t) chosen.bank);
+    EXPECT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return oscillator().builtinWavetable == (int32_t) chosen.bank; }))
+        << "the double click left table " << oscillator().builtinWavetable;
     EXPECT_EQ (oscillator().wavetable, nullptr);
     processor->getDocument().undo();
     EXPECT_EQ (oscillator().builtinWavetable, 0);
@@ -132,8 +132,9 @@ TEST_F (WavetableBrowserWiringWindowTest, TheFirstClickInAFreshlyOpenedBrowserPi
     auto& list = browser->getWavetableList();
     const auto rowOnScreen = list.localPointToGlobal (list.getRowPosition (row, true).getCentre());
     ASSERT_TRUE (nodewharf::test::clickAt (rowOnScreen));
-    pumpMessages (200);
-    EXPECT_EQ (oscillator().builtinWavetable, (int32_t) chosen.bank) << "the first click picks the table";
+    EXPECT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return oscillator().builtinWavetable == (int32_t) chosen.bank; }))
+        << "the first click picks the table, not " << oscillator().builtinWavetable;
 
     auto* close = findById (*browser, "wavetableBrowserClose");
     ASSERT_NE (close, nullptr);

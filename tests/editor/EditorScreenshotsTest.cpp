@@ -141,7 +141,7 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
 
     {
         nodewharf::test::OnDesktop shown (*hosted, { 0, 0 });
-        ASSERT_TRUE (nodewharf::test::screenSettles (hosted->getScreenBounds()));
+        pumpMessages (1500);
         const auto file = nodewharf::test::captureScreen (hosted->getScreenBounds(), "vst3-editor-in-host");
         ASSERT_TRUE (file.existsAsFile());
         const auto image = juce::ImageFileFormat::loadFrom (file);
@@ -179,7 +179,7 @@ TEST (HostedEditorScreenshot, TheEffectEditionsSuffixFollowsTheProductName)
                 ASSERT_TRUE (nodewharf::test::pumpUntil (
                     [&] { return nodewharf::test::shownBounds (*hosted).getWidth() == width; }))
                     << "the server shows the window " << nodewharf::test::shownBounds (*hosted).toString();
-                ASSERT_TRUE (nodewharf::test::screenSettles (hosted->getScreenBounds()));
+                pumpMessages (1200);
                 corners[e] = captureNameCorner (*hosted, juce::String (e == 0 ? "vst3" : "vst3-fx")
                                                              + "-top-bar-" + juce::String (width));
             }

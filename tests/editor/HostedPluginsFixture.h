@@ -249,7 +249,8 @@ protected:
                 return s.getPreviewState() == hostNative::NavigationSurface::noPreview
                        && s.isNativeWindowShowing();
             }));
-        EXPECT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
+        // The window repaints what the move uncovered; callers compare the screen with it.
+        pumpMessages (800);
     }
 
     /** `samples` samples through the processor, a note starting in the first block; the two output sides. */

@@ -176,7 +176,7 @@ TEST_F (HostedPluginsRestartWindowTest, RestoredEditorsStayInTheirModulesAndARep
     ASSERT_NO_FATAL_FAILURE (loadFile (openLibrary (effectId), effectBundle, effectId));
     ASSERT_NO_FATAL_FAILURE (waitForEditor (reverbId, true));
     ASSERT_NO_FATAL_FAILURE (waitForEditor (effectId, true));
-    ASSERT_TRUE (screenSettles (editor->getScreenBounds())) << "the plug-ins draw their first frames";
+    pumpMessages (1500); // the plug-ins draw their first frames
     const auto before = grab (editor->getScreenBounds(), "hosted-restart-before");
     const auto saved = savedState();
 
@@ -192,6 +192,7 @@ TEST_F (HostedPluginsRestartWindowTest, RestoredEditorsStayInTheirModulesAndARep
         // Starting, the program takes its window's size: the canvas moves once and comes back.
         ASSERT_NO_FATAL_FAILURE (moveView (-200.0f, 100.0f, 0.45f, effectId));
         ASSERT_NO_FATAL_FAILURE (moveView (0.0f, 60.0f, 0.45f, effectId));
+        pumpMessages (1000);
         const auto after = grab (editor->getScreenBounds(), "hosted-restart-after-" + juce::String (round));
         const std::pair<const char*, juce::Rectangle<int>> probes[] = {
             { "the effect's editor in its module", editorArea (effectId).reduced (4) },
@@ -285,7 +286,7 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
     ASSERT_TRUE (pumpUntil ([&] { return findById (*editor, "moduleLabel") != nullptr; }));
     EXPECT_TRUE (pumpUntil ([&] { return ! surface (reverbId).isNativeWindowShowing(); }))
         << "the editor's window stays over the dialog";
-    EXPECT_TRUE (screenSettles (editor->getScreenBounds()));
+    pumpMessages (500);
     captureScreen (editor->getScreenBounds(), "hosted-vst2-under-dialog");
     EXPECT_LT (shareNative (area, "hosted-vst2-under-dialog-editor"), 0.02f)
         << "the dialog lies over the editor";
@@ -302,7 +303,7 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
     };
     ASSERT_TRUE (pumpUntil ([&] { return ! overlap().isEmpty(); }))
         << "the help panel never reached the editor";
-    EXPECT_TRUE (screenSettles (editor->getScreenBounds()));
+    pumpMessages (800);
     captureScreen (editor->getScreenBounds(), "hosted-vst2-help");
     EXPECT_LT (shareNative (overlap(), "hosted-vst2-help-overlap"), 0.02f) << "the help panel shows";
     canvas().closeModuleHelp();

@@ -6,6 +6,7 @@
 using namespace nodewharf;
 using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
 
 namespace
@@ -30,7 +31,7 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = 0.8f;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        ASSERT_TRUE (canvasShowsDocument());
     }
 
     PatchCanvas& canvas() { return window().getCanvas(); }
@@ -59,7 +60,19 @@ protected:
             }
         }
         ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-        pumpMessages (100);
+        ASSERT_TRUE (
+            pumpUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+            << "JUCE never took the release";
+    }
+
+    /** Waits until the canvas's status line reads `text`: what the window says once it handled a gesture. */
+    testing::AssertionResult statusReads (const juce::String& text)
+    {
+        if (pumpUntil ([&] { return window().getCanvasStatusLine().getText() == text; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the status line reads \"" << window().getCanvasStatusLine().getText() << "\", not \""
+               << text << "\"";
     }
 
     std::vector<CableRecord> cables() { return processor->getDocument().copyState().patch.cables; }
@@ -77,7 +90,8 @@ TEST_F (CanvasEditingWindowTest, ACableDraggedFromAnOutputToAnInputIsOneCableAnd
     EXPECT_EQ (cables().size(), 1u);
 
     dragWithPointer (onScreen ({ 2, 0, true }), onScreen ({ 1, 0, false }));
-    EXPECT_NE (window().getPatchChoiceDialog(), nullptr) << "a loop asks for a placement";
+    EXPECT_TRUE (pumpUntil ([this] { return window().getPatchChoiceDialog() != nullptr; }))
+        << "a loop asks for a placement";
     EXPECT_EQ (cables().size(), 1u);
 }
 
@@ -99,10 +113,10 @@ TEST_F (CanvasEditingWindowTest, TheRememberedFeedbackChoiceDecidesTheLoop)
         {
             nodewharf::test::OnDesktop shown (*editor);
             dragWithPointer (onScreen ({ 2, 0, true }), onScreen ({ 1, 0, false }));
+            EXPECT_TRUE (statusReads (c.said));
             const auto state = processor->getDocument().copyState();
             EXPECT_EQ (state.patch.cables.size(), c.cables) << c.said;
             EXPECT_EQ (state.patch.modules.size(), c.modules) << c.said;
-            EXPECT_EQ (window().getCanvasStatusLine().getText(), c.said);
         }
         // The editor goes only once it is off the desktop.
         editor.reset();
@@ -115,12 +129,15 @@ TEST_F (CanvasEditingWindowTest, AnInputPlugDroppedOnEmptySpaceDisconnectsAndAMo
     nodewharf::test::OnDesktop shown (*editor);
     const auto below = canvas().localPointToGlobal (juce::Point (400, 640));
     dragWithPointer (onScreen ({ 2, 0, false }), below);
+    EXPECT_TRUE (statusReads ("Wire disconnected."));
     EXPECT_TRUE (cables().empty());
-    EXPECT_EQ (window().getCanvasStatusLine().getText(), "Wire disconnected.");
 
     const auto header =
         canvas().localPointToGlobal (canvas().canvasToScreen ({ 100.0f, 80.0f }).roundToInt());
     dragWithPointer (header, header + juce::Point (50, 30));
+    EXPECT_TRUE (pumpUntil (
+        [this] { return findModuleById (processor->getDocument().copyState().patch, 1)->x != 64.0f; }))
+        << "the header's drag moved nothing";
     const auto after = processor->getDocument().copyState();
     const auto* moved = findModuleById (after.patch, 1);
     ASSERT_NE (moved, nullptr);

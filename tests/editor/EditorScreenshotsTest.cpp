@@ -175,8 +175,11 @@ TEST (HostedEditorScreenshot, TheEffectEditionsSuffixFollowsTheProductName)
             {
                 nodewharf::test::OnDesktop shown (*hosted, { 0, 0 });
                 hosted->setSize (width, hosted->getHeight());
-                pumpMessages (1200);
                 ASSERT_EQ (hosted->getWidth(), width);
+                ASSERT_TRUE (nodewharf::test::pumpUntil (
+                    [&] { return nodewharf::test::shownBounds (*hosted).getWidth() == width; }))
+                    << "the server shows the window " << nodewharf::test::shownBounds (*hosted).toString();
+                pumpMessages (1200);
                 corners[e] = captureNameCorner (*hosted, juce::String (e == 0 ? "vst3" : "vst3-fx")
                                                              + "-top-bar-" + juce::String (width));
             }

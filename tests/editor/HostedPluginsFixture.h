@@ -138,7 +138,13 @@ protected:
     HostBrowser& openLibrary (int32_t id)
     {
         clickAt (libraryTab (id));
-        auto* panel = findById (*editor, "hostPluginBrowser");
+        juce::Component* panel = nullptr;
+        pumpUntil (
+            [&]
+            {
+                panel = findById (*editor, "hostPluginBrowser");
+                return panel != nullptr && panel->isVisible();
+            });
         if (panel == nullptr || ! panel->isVisible())
             throw std::runtime_error ("no library opened");
         return dynamic_cast<HostBrowser&> (*panel);
@@ -165,11 +171,20 @@ protected:
             });
         clickAt (findButton (list, "Scan New")->getScreenBounds().getCentre());
         ASSERT_TRUE (pumpUntil ([&] { return ! list.isScanning(); }, scanBoundMs));
-        pumpMessages (200);
         juce::StringArray listed;
-        for (const auto& row : list.getVisibleRows())
-            if (! row.failed)
-                listed.add (row.fileOrIdentifier);
+        pumpUntil (
+            [&]
+            {
+                listed.clear();
+                for (const auto& row : list.getVisibleRows())
+                    if (! row.failed)
+                        listed.add (row.fileOrIdentifier);
+                for (const auto& files : { vst2s, vst3s })
+                    for (const auto& file : files)
+                        if (! listed.contains (file))
+                            return false;
+                return true;
+            });
         for (const auto& file : vst2s)
             EXPECT_TRUE (listed.contains (file)) << file;
         for (const auto& file : vst3s)
@@ -234,6 +249,7 @@ protected:
                 return s.getPreviewState() == hostNative::NavigationSurface::noPreview
                        && s.isNativeWindowShowing();
             }));
+        // The window repaints what the move uncovered; callers compare the screen with it.
         pumpMessages (800);
     }
 

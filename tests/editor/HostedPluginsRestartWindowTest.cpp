@@ -168,7 +168,7 @@ TEST_F (HostedPluginsRestartWindowTest, RestoredEditorsStayInTheirModulesAndARep
     const auto effectBundle = nodewharf::test::vst3BundleOf (NODEWHARF_FX_VST3_BINARY);
     showWindow();
     processor->getDocument().replaceState (twoHosts(), true);
-    pumpMessages (200);
+    ASSERT_TRUE (canvasShowsDocument());
 
     auto& library = openLibrary (reverbId);
     ASSERT_NO_FATAL_FAILURE (scanOnly (library, { roomReverbFile, mverbFile }, { effectBundle }));
@@ -221,7 +221,7 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
 {
     showWindow();
     processor->getDocument().replaceState (twoHosts(), true);
-    pumpMessages (200);
+    ASSERT_TRUE (canvasShowsDocument());
     auto& library = openLibrary (reverbId);
     ASSERT_NO_FATAL_FAILURE (scanOnly (library, { wideVst2File }, {}));
     ASSERT_NO_FATAL_FAILURE (loadFile (library, wideVst2File, reverbId));
@@ -284,9 +284,10 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
     ASSERT_TRUE (nodewharf::test::moveTo ({ header.getCentreX(), header.getY() + 10 }));
     ASSERT_TRUE (nodewharf::test::click (2));
     ASSERT_TRUE (pumpUntil ([&] { return findById (*editor, "moduleLabel") != nullptr; }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! surface (reverbId).isNativeWindowShowing(); }))
+        << "the editor's window stays over the dialog";
     pumpMessages (500);
     captureScreen (editor->getScreenBounds(), "hosted-vst2-under-dialog");
-    EXPECT_FALSE (surface (reverbId).isNativeWindowShowing());
     EXPECT_LT (shareNative (area, "hosted-vst2-under-dialog-editor"), 0.02f)
         << "the dialog lies over the editor";
     ASSERT_TRUE (nodewharf::test::xdotool ({ "key", "Escape" }));
@@ -295,12 +296,16 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
         << "back after the dialog";
 
     canvas().openModuleHelp (reverbId);
+    const auto overlap = [&]
+    {
+        return editor->getLocalArea (&canvas(), canvas().getModuleHelpPanel().getVisibleBounds())
+            .getIntersection (area);
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return ! overlap().isEmpty(); }))
+        << "the help panel never reached the editor";
     pumpMessages (800);
     captureScreen (editor->getScreenBounds(), "hosted-vst2-help");
-    const auto overlap = editor->getLocalArea (&canvas(), canvas().getModuleHelpPanel().getVisibleBounds())
-                             .getIntersection (area);
-    ASSERT_FALSE (overlap.isEmpty());
-    EXPECT_LT (shareNative (overlap, "hosted-vst2-help-overlap"), 0.02f) << "the help panel shows";
+    EXPECT_LT (shareNative (overlap(), "hosted-vst2-help-overlap"), 0.02f) << "the help panel shows";
     canvas().closeModuleHelp();
 }
 
@@ -375,24 +380,32 @@ TEST_F (HostedPluginsRestartWindowTest, AFitLeavesNoStaleScrollBarsBehind)
                    && s.isNativeWindowShowing() && ! s.isPreviewTimerRunning()
                    && ! s.getPreviewImage().isValid();
         }));
-    pumpMessages (800);
     ASSERT_GT (processor->getDocument().copyState().zoom, 0.49f) << "the fit zooms in";
 
     // The plug-in draws nothing under Xvfb: its area shows what the window draws there, the bars where they
-    // are now and nothing where they were. Pixel by pixel, since a stale bar may be a line of one or two.
-    const auto area = editor->getLocalArea (&s, s.getLocalBounds());
-    const auto shown = grab (area + editor->getScreenPosition(), "hosted-vst2-bars-after-fit");
-    const auto drawn = editor->createComponentSnapshot (area, false);
-    int stale = 0;
-    for (int y = 0; y < shown.getHeight(); ++y)
-        for (int x = 0; x < shown.getWidth(); ++x)
+    // are now and nothing where they were. Pixel by pixel, since a stale bar may be a line of one or two;
+    // compared until the window drew the fitted view, which a stale bar outlives.
+    int stale = -1;
+    EXPECT_TRUE (pumpUntil (
+        [&]
         {
-            const auto p = shown.getPixelAt (x, y), q = drawn.getPixelAt (x, y);
-            stale += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
-                                 + std::abs (p.getBlue() - q.getBlue())
-                             > 60
-                         ? 1
-                         : 0;
-        }
-    EXPECT_EQ (stale, 0) << "scroll bar pixels left where the bars were";
+            const auto area = editor->getLocalArea (&s, s.getLocalBounds());
+            const auto shown = grab (area + editor->getScreenPosition(), "hosted-vst2-bars-after-fit");
+            const auto drawn = editor->createComponentSnapshot (area, false);
+            if (! shown.isValid() || shown.getBounds() != drawn.getBounds())
+                return false;
+            stale = 0;
+            for (int y = 0; y < shown.getHeight(); ++y)
+                for (int x = 0; x < shown.getWidth(); ++x)
+                {
+                    const auto p = shown.getPixelAt (x, y), q = drawn.getPixelAt (x, y);
+                    stale += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                                         + std::abs (p.getBlue() - q.getBlue())
+                                     > 60
+                                 ? 1
+                                 : 0;
+                }
+            return stale == 0;
+        }))
+        << stale << " scroll bar pixels left where the bars were";
 }

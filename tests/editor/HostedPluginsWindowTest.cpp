@@ -79,7 +79,7 @@ TEST_F (HostedPluginsWindowTest, ScannedPluginsPlayOnTheCanvasAndComeBackWithThe
 
     showWindow();
     processor->getDocument().replaceState (emptyHosts(), true);
-    pumpMessages (200);
+    ASSERT_TRUE (canvasShowsDocument());
 
     auto& library = openLibrary (instrumentId);
     EXPECT_TRUE (library.getPluginList().isScanning()) << "an empty library scans when it opens";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::ui::MessageBoxLookAndFeel;
 
 namespace
@@ -13,11 +14,16 @@ namespace
 /** The box on screen, answered as if its button `result` was clicked. */
 void answer (int result)
 {
-    pumpMessages (50);
-    auto* box = juce::ModalComponentManager::getInstance()->getModalComponent (0);
-    ASSERT_NE (dynamic_cast<juce::AlertWindow*> (box), nullptr);
+    const auto open = []
+    {
+        return dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    };
+    ASSERT_TRUE (pumpUntil ([&open] { return open() != nullptr; })) << "no box opened";
+    juce::Component::SafePointer<juce::Component> box (open());
     box->exitModalState (result);
-    pumpMessages (50);
+    // The manager calls back, then deletes the box, in a message of its own.
+    ASSERT_TRUE (pumpUntil ([&box] { return box == nullptr; })) << "the answered box stayed";
 }
 } // namespace
 
@@ -102,7 +108,8 @@ TEST (MessageBoxes, TheIconStaysInsideItsBox)
             nodewharf::ui::showOkCancelBoxAsync (&owner, "Delete Preset", c.message, {});
         else
             nodewharf::ui::showMessageBoxAsync (&owner, "Patch", c.message, {});
-        pumpMessages (100);
+        pumpUntil ([]
+                   { return juce::ModalComponentManager::getInstance()->getModalComponent (0) != nullptr; });
         auto* box = dynamic_cast<juce::AlertWindow*> (
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         ASSERT_NE (box, nullptr);

@@ -12,6 +12,7 @@
 
 using namespace nodewharf;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
 
 namespace
@@ -39,10 +40,20 @@ ModuleBrowser::Tile& tileOf (ModuleBrowser& browser, const juce::String& id)
     throw std::runtime_error (("no tile " + id).toStdString());
 }
 
+/** Sets the search text and waits for the editor's change message, on which the browser filters. */
 void type (ModuleBrowser& browser, const juce::String& text)
 {
-    browser.getSearchEditor().setText (text, true);
-    pumpMessages (50);
+    struct Changed : juce::TextEditor::Listener
+    {
+        void textEditorTextChanged (juce::TextEditor&) override { seen = true; }
+        bool seen = false;
+    } changed;
+    auto& editor = browser.getSearchEditor();
+    editor.addListener (&changed);
+    editor.setText (text, true);
+    EXPECT_TRUE (pumpUntil ([&changed] { return changed.seen; }))
+        << "the search never told of \"" << text << "\"";
+    editor.removeListener (&changed);
 }
 
 juce::Rectangle<int> screenArea (juce::Component& component)
@@ -221,8 +232,8 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
 
     ASSERT_TRUE (xdotool (at (start)));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (50);
-    EXPECT_EQ (browser.getHighlightedModuleId(), "noise");
+    EXPECT_TRUE (pumpUntil ([&browser] { return browser.getHighlightedModuleId() == "noise"; }))
+        << "the click highlighted " << browser.getHighlightedModuleId();
     EXPECT_FALSE (window().isDragAndDropActive());
 
     pumpMessages (500);
@@ -233,16 +244,15 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
         ASSERT_TRUE (xdotool (at (start + juce::Point<int> (step, 0))));
         pumpMessages (30);
     }
-    EXPECT_TRUE (window().isDragAndDropActive());
+    EXPECT_TRUE (pumpUntil ([this] { return window().isDragAndDropActive(); })) << "the pull dragged nothing";
     EXPECT_EQ (window().getCurrentDragDescription().toString(), "noise");
     ASSERT_TRUE (window().getCanvas().getScreenBounds().contains (start + juce::Point<int> (120, 0)));
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     // The drop adds a module and compiles the patch, which a sanitizer build takes its time over.
-    for (int waited = 0; waited < 3000 && window().isDragAndDropActive(); waited += 20)
-        pumpMessages (20);
-    EXPECT_FALSE (window().isDragAndDropActive());
+    EXPECT_TRUE (pumpUntil ([this] { return ! window().isDragAndDropActive(); })) << "the drag never ended";
     // Released over the canvas, the tile's module is added there.
-    EXPECT_EQ (moduleCount (*processor), before + 1);
+    EXPECT_TRUE (pumpUntil ([&] { return moduleCount (*processor) == before + 1; }))
+        << moduleCount (*processor) - before << " modules added";
 }
 
 TEST_F (BrowserWindowTest, AnAddTheDocumentRefusesLeavesNoSelection)
@@ -273,23 +283,28 @@ TEST_F (BrowserWindowTest, TheKeyboardFlagShowsTheKeyboardAndWheels)
     ASSERT_NE (bar, nullptr);
     EXPECT_FALSE (bar->isVisible());
     button ("toggleWorkspaceKeyboard").triggerClick();
-    pumpMessages (100);
-    EXPECT_TRUE (bar->isShowing());
+    EXPECT_TRUE (pumpUntil ([&] { return bar->isShowing(); })) << "the posted click never showed the bar";
     EXPECT_TRUE (findById (*bar, "fennickKeyboard")->isShowing());
     EXPECT_TRUE (nodewharf::test::captureScreen (screenArea (*bar), "performance-bar").existsAsFile());
 
     // MIDI from the processor lights a key at the next repaint.
     processor->getKeyboardState().noteOn (3, 60, 0.8f);
-    pumpMessages (100);
-    const auto shot = nodewharf::test::captureScreen (screenArea (*bar), "performance-bar-note");
-    ASSERT_TRUE (shot.existsAsFile());
-    const auto image = juce::ImageFileFormat::loadFrom (shot);
     auto* keyboard = dynamic_cast<FennickMidiKeyboard*> (findById (*bar, "fennickKeyboard"));
     ASSERT_NE (keyboard, nullptr);
     const auto key = bar->getLocalPoint (keyboard, keyboard->whiteKeyBounds (60).getCentre().withY (70.0f));
-    const auto scale = (float) image.getWidth() / (float) bar->getWidth();
-    EXPECT_EQ (image.getPixelAt (juce::roundToInt (key.x * scale), juce::roundToInt (key.y * scale)),
-               juce::Colour (0xffffa500));
+    juce::Colour seen;
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            const auto image = juce::ImageFileFormat::loadFrom (
+                nodewharf::test::captureScreen (screenArea (*bar), "performance-bar-note"));
+            if (! image.isValid())
+                return false;
+            const auto scale = (float) image.getWidth() / (float) bar->getWidth();
+            seen = image.getPixelAt (juce::roundToInt (key.x * scale), juce::roundToInt (key.y * scale));
+            return seen == juce::Colour (0xffffa500);
+        }))
+        << "the key shows " << seen.toDisplayString (true);
     processor->getKeyboardState().noteOff (3, 60, 0.0f);
 }
 
@@ -335,19 +350,17 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
     {
         showModulePicker (
             canvas, corner, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
-        pumpMessages (50);
+        ASSERT_TRUE (pumpUntil ([&] { return findPicker() != nullptr; })) << "no picker opened";
         auto* picker = findPicker();
-        ASSERT_NE (picker, nullptr);
         EXPECT_TRUE (canvasArea.contains (picker->getBounds())) << picker->getBounds().toString();
         pressKey (*picker, juce::KeyPress::escapeKey);
-        pumpMessages (100);
-        EXPECT_EQ (findPicker(), nullptr);
+        EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr; })) << "Escape left the picker open";
     }
     EXPECT_TRUE (chosen.empty());
 
     showModulePicker (
         canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return findPicker() != nullptr; })) << "no picker opened";
     auto* picker = dynamic_cast<juce::CallOutBox*> (findPicker());
     ASSERT_NE (picker, nullptr);
     const auto empty = picker->getBounds();
@@ -355,8 +368,8 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
     ASSERT_NE (browser, nullptr);
     EXPECT_EQ (browser->getHeight(), 44);
     type (*browser, "reverb");
-    pumpMessages (100);
-    EXPECT_GT (picker->getHeight(), empty.getHeight());
+    EXPECT_TRUE (pumpUntil ([&] { return picker->getHeight() > empty.getHeight(); }))
+        << "the picker stayed " << picker->getHeight() << " px high";
     EXPECT_EQ (picker->getPosition(), empty.getPosition());
     EXPECT_TRUE (nodewharf::test::captureScreen (screenArea (*picker), "module-picker").existsAsFile());
 
@@ -364,36 +377,33 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
     moveModulePicker (*picker, { 100000, 100000 });
     EXPECT_TRUE (canvasArea.contains (picker->getBounds()));
     pressKey (*picker, juce::KeyPress::returnKey);
-    pumpMessages (150);
-    EXPECT_EQ (findPicker(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr && ! chosen.empty(); }))
+        << "Return left the picker " << (findPicker() != nullptr ? "open" : "closed") << " with "
+        << chosen.size() << " choices";
     ASSERT_EQ (chosen.size(), 1u);
     EXPECT_EQ (chosen[0], kind::hallReverb);
 
     // The close button closes without a choice.
     showModulePicker (
         canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
-    pumpMessages (50);
-    ASSERT_NE (findPicker(), nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return findPicker() != nullptr; })) << "no picker opened";
     auto* close = findById (*findPicker(), "modulePickerClose");
     ASSERT_NE (close, nullptr);
     ASSERT_TRUE (xdotool (at (close->getScreenBounds().getCentre())));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (150);
-    EXPECT_EQ (findPicker(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr; })) << "the close button left it open";
     EXPECT_EQ (chosen.size(), 1u);
 
     // A click beside the box closes it only after 200 ms.
     showModulePicker (
         canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
-    pumpMessages (20);
-    ASSERT_NE (findPicker(), nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return findPicker() != nullptr; })) << "no picker opened";
     const auto beside = canvas.getScreenBounds().getBottomRight() - juce::Point<int> (20, 20);
     ASSERT_TRUE (xdotool (at (beside)));
     ASSERT_TRUE (nodewharf::test::click());
     pumpMessages (50);
     pumpMessages (300);
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (150);
-    EXPECT_EQ (findPicker(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr; })) << "a late click beside left it open";
     EXPECT_EQ (chosen.size(), 1u);
 }

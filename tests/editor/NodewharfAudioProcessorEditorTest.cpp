@@ -197,8 +197,8 @@ TEST_F (EditorTest, AnAcceleratedEditorDrawsThroughOpenGL)
     ASSERT_NE (editor->getOpenGLContext(), nullptr);
     {
         nodewharf::test::OnDesktop shown (*editor);
-        pumpMessages (500);
-        EXPECT_TRUE (editor->getOpenGLContext()->isAttached());
+        EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return editor->getOpenGLContext()->isAttached(); }))
+            << "the OpenGL context never attached";
     }
     editor.reset();
     torvel::GlobalSettings settings;

@@ -222,7 +222,7 @@ TEST_F (WindowTest, PanelsShownOverTheCanvasLeaveEveryModuleOfAFittedPatchInView
     nodewharf::test::OnDesktop shown (*editor);
     auto& canvas = window().getCanvas();
     canvas.zoomToFit (false);
-    pumpMessages (100);
+    ASSERT_TRUE (canvasShowsDocument());
     nodewharf::test::expectModulesClearOfNavigation (window());
 
     for (const auto* id : { "toggleWorkspaceKeyboard", "toggleMacroPanel" })
@@ -241,7 +241,7 @@ TEST_F (WindowTest, PanelsShownOverTheCanvasLeaveEveryModuleOfAFittedPatchInView
 
     // A view the user set that leaves modules out is theirs: hiding and showing a panel keeps it.
     processor->getDocument().setView (400.0f, 300.0f, 1.0f, false);
-    pumpMessages (100);
+    ASSERT_TRUE (canvasShowsDocument());
     ASSERT_TRUE (canvas.isAnythingOutsideView());
     for (const auto* id : { "toggleWorkspaceKeyboard", "toggleWorkspaceKeyboard" })
         ASSERT_TRUE (nodewharf::test::clickAt (button (id).getScreenBounds().getCentre()));

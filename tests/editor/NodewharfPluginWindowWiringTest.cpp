@@ -16,6 +16,7 @@
 using namespace nodewharf;
 using nodewharf::test::moveTo;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
 
 namespace
@@ -234,13 +235,21 @@ protected:
     /** Answers the open message box with `result`; its title and text, or empty when none is open. */
     static juce::String answerBox (int result)
     {
-        pumpMessages (30);
+        pumpUntil (
+            []
+            {
+                return dynamic_cast<juce::AlertWindow*> (
+                           juce::ModalComponentManager::getInstance()->getModalComponent (0))
+                       != nullptr;
+            });
         auto* box = juce::ModalComponentManager::getInstance()->getModalComponent (0);
         if (dynamic_cast<juce::AlertWindow*> (box) == nullptr)
             return {};
         const auto description = box->getDescription();
+        // The answer's callback runs in a message of the manager's, which then deletes the box.
+        juce::Component::SafePointer<juce::Component> answered (box);
         box->exitModalState (result);
-        pumpMessages (30);
+        pumpUntil ([&answered] { return answered == nullptr; });
         return description;
     }
 
@@ -454,8 +463,15 @@ TEST_F (WiringTest, TheBarsWheelsAndKeysPlayIntoTheProcessorAndHidingItEndsTheNo
         ASSERT_TRUE (moveTo ({ area.getCentreX(), area.getY() }));
         pumpMessages (30);
         ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-        pumpMessages (30);
+        ASSERT_TRUE (
+            pumpUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+            << "JUCE never took the release";
     }
+    EXPECT_TRUE (pumpUntil (
+        [this] {
+            return ! port.wheels.empty() && port.wheels.back() == std::pair { false, 8192 };
+        }))
+        << "the pitch wheel never sprang back";
     ASSERT_GE (port.wheels.size(), 3u);
     EXPECT_NE (std::find (port.wheels.begin(), port.wheels.end(), std::pair { true, 127 }),
                port.wheels.end());
@@ -470,11 +486,9 @@ TEST_F (WiringTest, TheBarsWheelsAndKeysPlayIntoTheProcessorAndHidingItEndsTheNo
     const auto key = keyboard.localPointToGlobal (keyboard.whiteKeyBounds (48).getCentre().withY (80.0f));
     ASSERT_TRUE (moveTo (key.roundToInt()));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (50);
-    EXPECT_TRUE (keys.isNoteOn (1, 48));
+    EXPECT_TRUE (pumpUntil ([&keys] { return keys.isNoteOn (1, 48); })) << "the pressed key plays no note";
     button ("toggleWorkspaceKeyboard").triggerClick();
-    pumpMessages (30);
-    EXPECT_FALSE (bar->isVisible());
+    EXPECT_TRUE (pumpUntil ([bar] { return ! bar->isVisible(); })) << "the posted click never hid the bar";
     EXPECT_FALSE (keys.isNoteOnForChannels (0xffff, 48)) << "closing the bar ends its note";
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     pumpMessages (30);
@@ -490,11 +504,11 @@ TEST_F (WiringTest, ALabelStyleStoredByAnotherWindowRetitlesAndReranksTheBrowser
             browser = found;
     ASSERT_NE (browser, nullptr);
     browser->getSearchEditor().setText ("control mixer", true);
-    pumpMessages (30);
     const auto first = [browser]
     { return browser->getResults().isEmpty() ? juce::String() : browser->getResults()[0]->getTitleText(); };
     ASSERT_EQ (window().getPatchLabelStyle(), 1);
-    EXPECT_EQ (first(), "Control Mixer");
+    EXPECT_TRUE (pumpUntil ([&first] { return first() == "Control Mixer"; }))
+        << "the first result: " << first();
 
     NodewharfAudioProcessor otherProcessor;
     {
@@ -502,7 +516,13 @@ TEST_F (WiringTest, ALabelStyleStoredByAnotherWindowRetitlesAndReranksTheBrowser
         auto* otherEditor = dynamic_cast<NodewharfAudioProcessorEditor*> (other.get());
         ASSERT_NE (otherEditor, nullptr);
         otherEditor->getWindow()->setPatchLabelStyle (2);
-        pumpMessages (50);
+        EXPECT_TRUE (pumpUntil (
+            [&]
+            {
+                return window().getPatchLabelStyle() == 2 && window().getCanvas().getPatchLabels() == 2
+                       && browser->getPatchLabelStyle() == 2 && first() == "CV Mixer";
+            }))
+            << "the window's style " << window().getPatchLabelStyle() << ", the first result " << first();
     }
     EXPECT_EQ (window().getPatchLabelStyle(), 2);
     EXPECT_EQ (window().getCanvas().getPatchLabels(), 2);
@@ -536,7 +556,7 @@ TEST_F (WiringTest, TheParameterMenuLearnsThroughTheWindow)
     DocumentState state;
     state.patch = patch;
     processor->getDocument().replaceState (state, true);
-    pumpMessages (30);
+    ASSERT_TRUE (canvasShowsDocument());
     auto& canvas = window().getCanvas();
     const auto& lfo = canvas.getState().patch.modules.front();
     const auto local = controlHitBounds (lfo, lfoModule::rate).getCentre() * moduleScaleForKind (lfo.kind);
@@ -568,7 +588,7 @@ TEST_F (WiringTest, APadPressedOnTheCanvasPostsItsGateAndItsRelease)
     state.patch.modules.push_back (makeModuleRecord (kind::pads4, 1, { 200.0f, 0.0f }));
     state.zoom = 1.0f;
     processor->getDocument().replaceState (state, true);
-    pumpMessages (100);
+    ASSERT_TRUE (canvasShowsDocument());
     auto& canvas = window().getCanvas();
     const auto pads = canvas.getState().patch.modules.front();
     const auto cell = getPadGridCellBounds (kind::pads4, 3).getCentre().translated (0.0f, -20.0f);
@@ -578,9 +598,11 @@ TEST_F (WiringTest, APadPressedOnTheCanvasPostsItsGateAndItsRelease)
     port.posts.clear();
     ASSERT_TRUE (moveTo (canvas.localPointToGlobal (point).roundToInt()));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (50);
-    EXPECT_EQ (port.posts, (std::vector<Post> { { Post::padGate, 1, 3, 1, pads.instanceToken },
-                                                { Post::padGate, 1, 3, 0, pads.instanceToken } }));
+    const std::vector<Post> gateAndRelease { { Post::padGate, 1, 3, 1, pads.instanceToken },
+                                             { Post::padGate, 1, 3, 0, pads.instanceToken } };
+    EXPECT_TRUE (pumpUntil ([&] { return port.posts.size() >= gateAndRelease.size(); }))
+        << port.posts.size() << " posts";
+    EXPECT_EQ (port.posts, gateAndRelease);
 }
 
 TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
@@ -592,7 +614,7 @@ TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
     state.patch.modules.push_back (makeModuleRecord (kind::stepSequencer, 1, { 200.0f, 0.0f }));
     state.zoom = 1.0f;
     processor->getDocument().replaceState (state, true);
-    pumpMessages (100);
+    ASSERT_TRUE (canvasShowsDocument());
     auto& canvas = window().getCanvas();
     const auto sequencer = canvas.getState().patch.modules.front();
     const auto step = stepSequencerModule::noteParam (1);
@@ -617,5 +639,6 @@ TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
         ASSERT_TRUE (nodewharf::test::click());
         pumpMessages (50);
     }
-    EXPECT_FLOAT_EQ (stepValue(), 50.0f) << "the first key only";
+    EXPECT_TRUE (pumpUntil ([&] { return stepValue() == 50.0f; }))
+        << "the first key only, the step holds " << stepValue();
 }

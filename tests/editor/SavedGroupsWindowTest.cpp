@@ -58,7 +58,7 @@ struct SavedGroupsWindowTest : nodewharf::test::WindowFixture
         // The whole patch in view and clear of the navigation panel; a plain click on the empty canvas first,
         // so the window takes the focus and the selection is empty.
         canvas.zoomToFit (false);
-        pumpMessages (300);
+        ASSERT_TRUE (canvasShowsDocument());
         ASSERT_TRUE (clickAt (
             canvas.localPointToGlobal (juce::Point<int> (canvas.getWidth() - 30, canvas.getHeight() - 30))));
         pumpMessages (80);
@@ -132,19 +132,26 @@ TEST_F (SavedGroupsWindowTest, ASelectionSavedAsVoiceIsFoundInTheSavedGroupsTabB
     const std::vector<int32_t> voice { moduleOfKind (kind::oscillator), moduleOfKind (kind::filter),
                                        moduleOfKind (kind::adsr) };
     selectWithCtrl (voice);
-    ASSERT_EQ (window().getCanvas().getSelection(), (std::set<int32_t> (voice.begin(), voice.end())));
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        { return window().getCanvas().getSelection() == std::set<int32_t> (voice.begin(), voice.end()); }))
+        << "the ctrl-clicks selected " << window().getCanvas().getSelection().size() << " modules";
     ASSERT_TRUE (runModuleMenuItem (voice.front(), "Save Selection..."));
-    pumpMessages (100);
-    ASSERT_NE (prompt(), nullptr);
-    EXPECT_TRUE (prompt()->isShowing());
+    ASSERT_TRUE (pumpUntil (
+        [this] {
+            return prompt() != nullptr && prompt()->isShowing()
+                   && prompt()->textField.hasKeyboardFocus (true);
+        }))
+        << "the name prompt never showed with the focus in its field";
     EXPECT_EQ (prompt()->textField.getText(), "New Group");
     EXPECT_TRUE (prompt()->textField.hasKeyboardFocus (true));
     ASSERT_TRUE (xdotool ({ "key", "ctrl+a" }));
     typeText ("Voice");
+    ASSERT_TRUE (pumpUntil ([this] { return prompt()->textField.getText() == "Voice"; }))
+        << "the field reads " << prompt()->textField.getText();
     EXPECT_TRUE (captureScreen (window().getScreenBounds(), "saved-group-name-prompt").existsAsFile());
     ASSERT_TRUE (clickAt (prompt()->saveButton.getScreenBounds().getCentre()));
-    pumpMessages (100);
-    EXPECT_EQ (prompt(), nullptr);
+    EXPECT_TRUE (pumpUntil ([this] { return prompt() == nullptr; })) << "Save left the prompt open";
     EXPECT_TRUE (library.getChildFile ("Voice.nodewharf-group").existsAsFile());
 
     EXPECT_TRUE (browser().isSavedGroupsTabActive());
@@ -158,17 +165,23 @@ TEST_F (SavedGroupsWindowTest, ASelectionSavedAsVoiceIsFoundInTheSavedGroupsTabB
     ASSERT_NE (prompt(), nullptr);
     prompt()->textField.setText ("Drones", true);
     prompt()->saveButton.triggerClick();
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([this] { return prompt() == nullptr; })) << "the posted click never saved";
     waitForScan();
-    EXPECT_EQ (listedRows(), (std::vector<juce::String> { "Drones", "Voice" }));
+    EXPECT_TRUE (pumpUntil (
+        [this] {
+            return listedRows() == std::vector<juce::String> { "Drones", "Voice" };
+        }))
+        << listedRows().size() << " rows listed";
 
     ASSERT_TRUE (clickAt (browser().getSearchEditor().getScreenBounds().getCentre()));
     typeText ("voi");
-    EXPECT_EQ (listedRows(), (std::vector<juce::String> { "Voice" }));
+    EXPECT_TRUE (pumpUntil ([this] { return listedRows() == std::vector<juce::String> { "Voice" }; }))
+        << "the search reads " << browser().getSearchEditor().getText() << ", " << listedRows().size()
+        << " rows listed";
     auto* row = browser().getSavedGroupRows()[1];
     ASSERT_EQ (row->getName(), "Voice");
     EXPECT_TRUE (row->thumbnail.isValid()) << "the row shows the group's preview";
-    pumpMessages (300);
+    EXPECT_TRUE (nodewharf::test::screenSettles (browser().getScreenBounds()));
     EXPECT_TRUE (captureScreen (browser().getScreenBounds(), "saved-groups-search").existsAsFile());
 
     // The tab's tooltip window speaks for the tab's buttons and rows only.
@@ -178,18 +191,19 @@ TEST_F (SavedGroupsWindowTest, ASelectionSavedAsVoiceIsFoundInTheSavedGroupsTabB
     EXPECT_EQ (tips.getTipFor (window().getCanvas()), "");
 
     ASSERT_TRUE (clickAt (row->getScreenBounds().getCentre()));
-    pumpMessages (50);
-    EXPECT_TRUE (row->selected);
-    EXPECT_TRUE (browser().getExportButton().isEnabled());
+    EXPECT_TRUE (pumpUntil ([&] { return row->selected && browser().getExportButton().isEnabled(); }))
+        << "selected " << (int) row->selected << ", Export enabled "
+        << (int) browser().getExportButton().isEnabled();
 
     // Back to the Modules tab and again: each tab keeps its own search.
     ASSERT_TRUE (clickAt (browser().getModulesTab().getScreenBounds().getCentre()));
-    pumpMessages (50);
-    EXPECT_EQ (processor->getUiFlags() & EditorPort::savedGroupsSelected, 0);
+    EXPECT_TRUE (
+        pumpUntil ([this] { return (processor->getUiFlags() & EditorPort::savedGroupsSelected) == 0; }))
+        << "the layout still marks the Saved Groups tab";
     EXPECT_EQ (browser().getSearchEditor().getText(), "");
     ASSERT_TRUE (clickAt (browser().getSavedGroupsTab().getScreenBounds().getCentre()));
-    pumpMessages (50);
-    EXPECT_EQ (browser().getSearchEditor().getText(), "voi");
+    EXPECT_TRUE (pumpUntil ([this] { return browser().getSearchEditor().getText() == "voi"; }))
+        << "the search reads " << browser().getSearchEditor().getText();
 }
 
 TEST_F (SavedGroupsWindowTest, AGroupIsExportedAndImportedBackUnderItsFileName)
@@ -217,20 +231,18 @@ TEST_F (SavedGroupsWindowTest, AGroupIsExportedAndImportedBackUnderItsFileName)
     // Exporting again under the same short name asks before it replaces the file.
     exported.replaceWithText ("older");
     browser().exportSavedGroupTo (*document, exports.getChildFile ("Lead"));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([this] { return openBox() != nullptr; })) << "no box asked before replacing";
     auto* box = openBox();
-    ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getDescription(), "Replace Export. Replace Lead.nodewharf-group?");
     box->exitModalState (0);
     pumpMessages (100);
     EXPECT_EQ (exported.loadFileAsString(), "older") << "Cancel writes nothing";
     browser().exportSavedGroupTo (*document, exports.getChildFile ("Lead"));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([this] { return openBox() != nullptr; })) << "no box asked the second time";
     box = openBox();
-    ASSERT_NE (box, nullptr);
     box->exitModalState (1);
-    pumpMessages (100);
-    EXPECT_NE (exported.loadFileAsString(), "older");
+    EXPECT_TRUE (pumpUntil ([&] { return exported.loadFileAsString() != "older"; }))
+        << "Replace left the older file";
 
     // Two selected groups go to a folder, a taken name numbered.
     browser().saveSelectionAsGroup (fragment, "Pad");
@@ -245,9 +257,8 @@ TEST_F (SavedGroupsWindowTest, AGroupIsExportedAndImportedBackUnderItsFileName)
     bad.replaceWithText ("<NOT_A_GROUP/>");
     browser().importSavedGroups ({ juce::URL (exported), juce::URL (bad),
                                    juce::URL (exports.getChildFile ("Voice.nodewharf-group")) });
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([this] { return openBox() != nullptr; })) << "no box named the bad file";
     box = openBox();
-    ASSERT_NE (box, nullptr);
     EXPECT_TRUE (box->getDescription().startsWith ("Saved Groups. Broken.NODEWHARF-GROUP - "))
         << box->getDescription();
     EXPECT_FALSE (box->getDescription().contains ("\n")) << "one line per failed file";
@@ -285,22 +296,21 @@ TEST_F (SavedGroupsWindowTest, AFileThatIsNoGroupIsListedWithItsMarkAndCanStillB
         EXPECT_FALSE (row->thumbnail.isValid());
         EXPECT_TRUE (row->problem.isNotEmpty());
     }
-    pumpMessages (300);
+    EXPECT_TRUE (nodewharf::test::screenSettles (browser().getScreenBounds()));
     const auto shot = captureScreen (browser().getScreenBounds(), "saved-groups-malformed");
     EXPECT_TRUE (shot.existsAsFile());
 
     auto* row = browser().getSavedGroupRows()[0];
     const auto file = row->getFile();
     ASSERT_TRUE (clickAt (row->deleteButton.getScreenBounds().getCentre()));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([this] { return openBox() != nullptr; })) << "Delete asked nothing";
     auto* box = openBox();
-    ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getDescription(), "Delete Saved Group. Delete saved group \"" + row->getName() + "\"?");
     box->exitModalState (1);
-    pumpMessages (100);
+    EXPECT_TRUE (pumpUntil ([&] { return ! file.exists(); })) << "the confirmed file is still there";
     waitForScan();
-    EXPECT_FALSE (file.exists());
-    EXPECT_EQ (browser().getSavedGroupRows().size(), 3);
+    EXPECT_TRUE (pumpUntil ([this] { return browser().getSavedGroupRows().size() == 3; }))
+        << browser().getSavedGroupRows().size() << " rows";
 }
 
 TEST_F (SavedGroupsWindowTest, ARenameOntoAnotherGroupIsRefusedAndKeepsBothFiles)
@@ -316,9 +326,8 @@ TEST_F (SavedGroupsWindowTest, ARenameOntoAnotherGroupIsRefusedAndKeepsBothFiles
     const auto leadText = lead.loadFileAsString();
 
     browser().renameSavedGroup (bass, "Bass", "Lead");
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([this] { return openBox() != nullptr; })) << "the clash was not reported";
     auto* box = openBox();
-    ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getDescription(), "Saved Groups. A saved group with that name already exists.");
     box->exitModalState (0);
     pumpMessages (50);
@@ -329,7 +338,8 @@ TEST_F (SavedGroupsWindowTest, ARenameOntoAnotherGroupIsRefusedAndKeepsBothFiles
     browser().renameSavedGroup (bass, "Bass", "lead");
     pumpMessages (100);
     EXPECT_EQ (openBox(), nullptr);
-    EXPECT_TRUE (library.getChildFile ("lead.nodewharf-group").existsAsFile());
+    EXPECT_TRUE (pumpUntil ([&] { return library.getChildFile ("lead.nodewharf-group").existsAsFile(); }))
+        << "the rename to lead wrote no file";
     EXPECT_EQ (lead.loadFileAsString(), leadText);
     waitForScan();
 }
@@ -356,7 +366,7 @@ TEST_F (SavedGroupsWindowTest, PullingARowFiveOrMorePixelsDragsItsFileAndAScanWa
         ASSERT_TRUE (xdotool (at (start + juce::Point<int> (0, step))));
         pumpMessages (30);
     }
-    ASSERT_TRUE (window().isDragAndDropActive());
+    ASSERT_TRUE (pumpUntil ([this] { return window().isDragAndDropActive(); })) << "40 px pulled no drag";
     EXPECT_EQ (window().getCurrentDragDescription().toString(),
                "nodewharf-saved-group:" + library.getChildFile ("Voice.nodewharf-group").getFullPathName());
 
@@ -423,15 +433,15 @@ TEST_F (SavedGroupsWindowTest, AWholeVoiceSavedFoundAndDraggedIntoANewPatchSound
     ASSERT_TRUE (clickAt (
         canvas.localPointToGlobal (juce::Point<int> (canvas.getWidth() - 30, canvas.getHeight() - 30))));
     ASSERT_TRUE (xdotool ({ "key", "ctrl+a" }));
-    pumpMessages (100);
-    ASSERT_EQ (canvas.getSelection().size(), original.modules.size());
+    ASSERT_TRUE (pumpUntil ([&] { return canvas.getSelection().size() == original.modules.size(); }))
+        << "ctrl+a selected " << canvas.getSelection().size() << " modules";
     ASSERT_TRUE (runModuleMenuItem (original.modules.front().id, "Save Selection..."));
-    pumpMessages (100);
-    ASSERT_NE (prompt(), nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return prompt() != nullptr && prompt()->isShowing(); }))
+        << "the name prompt never showed";
     prompt()->textField.setText ("Voice", true);
     pumpMessages (50);
     ASSERT_TRUE (clickAt (prompt()->saveButton.getScreenBounds().getCentre()));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([this] { return prompt() == nullptr; })) << "Save left the prompt open";
     waitForScan();
 
     // A new, empty patch; the group found by its name and dragged onto the canvas with the pointer.
@@ -439,7 +449,9 @@ TEST_F (SavedGroupsWindowTest, AWholeVoiceSavedFoundAndDraggedIntoANewPatchSound
     pumpMessages (100);
     ASSERT_TRUE (clickAt (browser().getSearchEditor().getScreenBounds().getCentre()));
     typeText ("voice");
-    ASSERT_EQ (listedRows(), (std::vector<juce::String> { "Voice" }));
+    ASSERT_TRUE (pumpUntil ([this] { return listedRows() == std::vector<juce::String> { "Voice" }; }))
+        << "the search reads " << browser().getSearchEditor().getText() << ", " << listedRows().size()
+        << " rows listed";
     auto* row = browser().getSavedGroupRows()[0];
     const auto start = row->getScreenBounds().getCentre().translated (-40, 0);
     const auto target = canvas.localPointToGlobal (canvas.getLocalBounds().getCentre());
@@ -451,20 +463,23 @@ TEST_F (SavedGroupsWindowTest, AWholeVoiceSavedFoundAndDraggedIntoANewPatchSound
         ASSERT_TRUE (xdotool (at (start + ((target - start).toFloat() * share).roundToInt())));
         pumpMessages (40);
     }
-    ASSERT_TRUE (window().isDragAndDropActive());
+    ASSERT_TRUE (pumpUntil ([this] { return window().isDragAndDropActive(); })) << "the pull dragged nothing";
     ASSERT_TRUE (pumpUntil ([&canvas] { return canvas.getSavedGroupPreview().loaded; }));
-    pumpMessages (100);
+    EXPECT_TRUE (nodewharf::test::screenSettles (window().getScreenBounds()));
     EXPECT_TRUE (captureScreen (window().getScreenBounds(), "saved-group-voice-drag").existsAsFile());
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     ASSERT_TRUE (pumpUntil ([this] { return ! window().isDragAndDropActive(); }));
-    pumpMessages (200);
+    ASSERT_TRUE (pumpUntil (
+        [&] { return processor->getDocument().copyState().patch.modules.size() == original.modules.size(); }))
+        << processor->getDocument().copyState().patch.modules.size() << " modules landed";
+    // The canvas's notice of the insertion (here the macro slots the group's macros took) in the tab.
+    EXPECT_TRUE (pumpUntil ([this] { return browser().getStatusLabel().isVisible(); }))
+        << "no notice of the insertion";
+    EXPECT_TRUE (nodewharf::test::screenSettles (window().getScreenBounds()));
     EXPECT_TRUE (captureScreen (window().getScreenBounds(), "saved-group-voice-dropped").existsAsFile());
 
     const auto landed = processor->getDocument().copyState().patch;
-    ASSERT_EQ (landed.modules.size(), original.modules.size());
     EXPECT_EQ (landed.cables.size(), original.cables.size());
-    // The canvas's notice of the insertion (here the macro slots the group's macros took) in the tab.
-    EXPECT_TRUE (browser().getStatusLabel().isVisible());
     EXPECT_TRUE (browser().getStatusLabel().getText().isNotEmpty());
 
     NodewharfAudioProcessor reference;

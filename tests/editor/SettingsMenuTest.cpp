@@ -370,15 +370,17 @@ TEST_F (SettingsMenuTest, ACableStyleOrLabelStyleChosenInOneWindowReachesTheOthe
 
     clickThrough ({ "Cables", "Thickness", "Extra Thick" });
     EXPECT_EQ (window().getCanvas().getCableStyle().thickness, 2.8f);
-    pumpMessages (50); // the broadcaster's message
-    EXPECT_EQ (otherCanvas.getCableStyle().thickness, 2.8f);
+    // The other canvas takes it from the broadcaster's message.
+    EXPECT_TRUE (pumpUntil ([&otherCanvas] { return otherCanvas.getCableStyle().thickness == 2.8f; }))
+        << "the other canvas draws " << otherCanvas.getCableStyle().thickness;
 
     // The label style travels the same way.
     ASSERT_EQ (second->getWindow()->getPatchLabelStyle(), ui::patchLabelsDescriptive);
     window().toggleSettingsPanel(); // closed: the next clicks start on the first page
     clickThrough ({ "Patch Labels", "Hardware convention" });
-    pumpMessages (50);
-    EXPECT_EQ (second->getWindow()->getPatchLabelStyle(), ui::patchLabelsHardware);
+    EXPECT_TRUE (
+        pumpUntil ([&] { return second->getWindow()->getPatchLabelStyle() == ui::patchLabelsHardware; }))
+        << "the other window's style " << second->getWindow()->getPatchLabelStyle();
 
     second.reset();
     secondProcessor.reset();

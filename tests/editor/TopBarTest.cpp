@@ -16,6 +16,7 @@
 using namespace nodewharf;
 using nodewharf::test::mouseEventFor;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using nodewharf::test::xdotool;
 
 namespace
@@ -89,22 +90,33 @@ protected:
     }
 
     /** The open message box's title and text (as it announces itself), after answering it with `result`;
-        empty when none is open. */
-    static juce::String answerBox (int result)
+        empty when none is open. Waits for the box unless `waitForOne` is false, and for the answer's callback,
+        after which the box deletes itself. */
+    static juce::String answerBox (int result, bool waitForOne = true)
     {
-        pumpMessages (30);
-        auto* box = juce::ModalComponentManager::getInstance()->getModalComponent (0);
-        if (dynamic_cast<juce::AlertWindow*> (box) == nullptr)
+        if (waitForOne)
+            pumpUntil ([] { return openBox() != nullptr; });
+        else
+            pumpMessages (30);
+        auto* box = openBox();
+        if (box == nullptr)
             return {};
         const auto description = box->getDescription();
+        juce::Component::SafePointer<juce::Component> answered (box);
         box->exitModalState (result);
-        pumpMessages (30);
+        pumpUntil ([&answered] { return answered == nullptr; });
         return description;
+    }
+
+    static juce::AlertWindow* openBox()
+    {
+        return dynamic_cast<juce::AlertWindow*> (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
     }
 
     static void answerAllBoxes()
     {
-        while (answerBox (0).isNotEmpty())
+        while (answerBox (0, false).isNotEmpty())
         {
         }
     }
@@ -508,7 +520,7 @@ TEST_F (TopBarTest, DeleteMovesThePresetToTheTrashUnlessItChanged)
     window().loadPreset (kept.getFullPathName());
     pumpMessages();
     press (titled ("Delete Preset"));
-    pumpMessages (30);
+    ASSERT_TRUE (pumpUntil ([] { return openBox() != nullptr; })) << "Delete Preset asked nothing";
     kept.replaceWithText ("rewritten meanwhile");
     EXPECT_TRUE (answerBox (1).startsWith ("Delete Preset. "));
     EXPECT_EQ (answerBox (1), "Nodewharf. The preset changed or could not be moved to the Trash.");
@@ -584,13 +596,17 @@ TEST_F (TopBarTest, NewsWithoutNoticesShowsNoNewsToday)
     open();
     nodewharf::test::OnDesktop shown (*editor);
     press (titled ("Notifications"));
-    pumpMessages (60);
     torvel::NotificationWindow* news = nullptr;
-    for (auto* child : window().getChildren())
-        if (auto* w = dynamic_cast<torvel::NotificationWindow*> (child))
-            news = w;
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            for (auto* child : window().getChildren())
+                if (auto* w = dynamic_cast<torvel::NotificationWindow*> (child))
+                    news = w;
+            return news != nullptr && news->isVisible();
+        }))
+        << (news == nullptr ? "no notifications window" : "the notifications window stays hidden");
     ASSERT_NE (news, nullptr);
-    EXPECT_TRUE (news->isVisible());
     ASSERT_EQ (news->getList().getNumEntries(), 1);
     EXPECT_EQ (news->getList().getEntry (0)->getLink(), "#");
     EXPECT_TRUE (news->getList().getEntry (0)->getText().getText().startsWith ("No News Today\n"));

@@ -96,7 +96,33 @@ protected:
         state.panX = state.panY = 0.0f;
         state.zoom = zoom;
         processor->getDocument().replaceState (state, true);
-        pumpMessages (50);
+        EXPECT_TRUE (canvasShowsDocument());
+    }
+
+    /** Waits until the canvas holds the document's modules and view: it takes a change at a later message. */
+    testing::AssertionResult canvasShowsDocument()
+    {
+        auto& canvas = window().getCanvas();
+        const auto same = [&]
+        {
+            const auto document = processor->getDocument().copyState();
+            const auto& shown = canvas.getState();
+            if (shown.panX != document.panX || shown.panY != document.panY || shown.zoom != document.zoom
+                || shown.patch.modules.size() != document.patch.modules.size())
+                return false;
+            for (size_t i = 0; i < shown.patch.modules.size(); ++i)
+            {
+                const auto &a = shown.patch.modules[i], &b = document.patch.modules[i];
+                if (a.id != b.id || a.kind != b.kind || a.x != b.x || a.y != b.y)
+                    return false;
+            }
+            return true;
+        };
+        if (pumpUntil (same))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the canvas shows " << canvas.getState().patch.modules.size()
+                                           << " modules, the document holds "
+                                           << processor->getDocument().copyState().patch.modules.size();
     }
 
     /** The component with `id` anywhere below `parent`. */

@@ -102,17 +102,17 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         // The X server shows the card once its window is mapped and painted, later on a loaded machine.
         const auto inCard = card.translated (40 - card.getX(), 20 - card.getY());
         int filled = 0;
-        for (int attempt = 0; attempt < 30 && filled <= inCard.getWidth() * inCard.getHeight() / 2; ++attempt)
-        {
-            pumpMessages (100);
-            const auto file =
-                nodewharf::test::captureScreen (card.expanded (40, 20), juce::String ("tooltip-") + c.id);
-            ASSERT_TRUE (file.existsAsFile());
-            filled = nodewharf::test::countPixels (juce::ImageFileFormat::loadFrom (file), inCard,
-                                                   [] (juce::Colour p)
-                                                   { return test::isNear (p, tooltipFill, 3); });
-        }
-        EXPECT_GT (filled, inCard.getWidth() * inCard.getHeight() / 2);
+        EXPECT_TRUE (pumpUntil (
+            [&]
+            {
+                const auto file =
+                    nodewharf::test::captureScreen (card.expanded (40, 20), juce::String ("tooltip-") + c.id);
+                filled = nodewharf::test::countPixels (juce::ImageFileFormat::loadFrom (file), inCard,
+                                                       [] (juce::Colour p)
+                                                       { return test::isNear (p, tooltipFill, 3); });
+                return filled > inCard.getWidth() * inCard.getHeight() / 2;
+            }))
+            << filled << " of the card's " << inCard.getWidth() * inCard.getHeight() << " pixels filled";
     }
     ASSERT_TRUE (moveTo (rest));
     EXPECT_TRUE (pumpUntil ([&] { return ! tooltips->isVisible(); }));

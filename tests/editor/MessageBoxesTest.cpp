@@ -153,8 +153,14 @@ TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
     window.setContentNonOwned (&content, true);
     window.setTopLeftPosition (480, 300);
     window.setVisible (true);
-    ASSERT_TRUE (
-        nodewharf::test::pumpUntil ([&window] { return ! nodewharf::test::shownBounds (window).isEmpty(); }));
+    // The server maps the window small first; the window manager then frames it at its size.
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [&window]
+        {
+            const auto drawn = nodewharf::test::shownBounds (window);
+            return drawn.getWidth() >= 900 && drawn.getHeight() >= 560;
+        }))
+        << nodewharf::test::shownBounds (window).toString();
 
     for (int i = 0; i < 20; ++i)
     {

@@ -80,7 +80,8 @@ inline juce::File captureScreen (juce::Rectangle<int> area, const juce::String& 
 }
 
 /** Waits until the display shows `area` (screen pixels) the same in two captures in a row, messages delivered
-    between them: what a probe or screenshot reads once the program and native windows have drawn. */
+    between them: what a probe or screenshot reads once the program and native windows have drawn. The message
+    thread waits while a capture runs, so each capture follows a few of the windows' repaint rounds. */
 inline testing::AssertionResult screenSettles (juce::Rectangle<int> area)
 {
     juce::Image last;
@@ -88,6 +89,7 @@ inline testing::AssertionResult screenSettles (juce::Rectangle<int> area)
     const auto settled = pumpUntil (
         [&]
         {
+            pumpMessages (50);
             const auto image = juce::ImageFileFormat::loadFrom (captureScreen (area, "settling"));
             ++captures;
             const auto same = last.isValid() && image.isValid() && image.getBounds() == last.getBounds() &&

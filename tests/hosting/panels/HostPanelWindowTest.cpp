@@ -107,7 +107,7 @@ TEST_F (HostPanelWindowTest, TheLibraryTabOpensTheLibraryAndAChoiceLoadsThePlugi
     // The library opened again is the same one; its close button hides it.
     clickAt (libraryTab());
     EXPECT_EQ (findById (*editor, "hostPluginBrowser"), &browser);
-    EXPECT_TRUE (browser.isShowing());
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return browser.isShowing(); }));
     clickAt (browser.getCloseButton().getScreenBounds().getCentre());
     EXPECT_FALSE (browser.isVisible());
     EXPECT_EQ (hostModule().hostedPlugin->getDescription().name, reverb.name);

@@ -383,6 +383,9 @@ private:
 
     juce::Label title { {}, "Preset Browser" };
     juce::Label statusLabel;
+    /** An import's outcome: it stays in the status line over the rescan the import started, until the person
+        changes what the lists show. */
+    juce::String heldStatus;
     juce::Label banksLabel { {}, "BANKS" }, categoriesLabel { {}, "CATEGORIES" },
         presetsLabel { {}, "PRESETS" };
     PresetBrowserCloseButton closeButton;

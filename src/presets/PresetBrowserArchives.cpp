@@ -190,6 +190,7 @@ void PresetBrowser::startImport (const juce::File& archive, const PresetImportPl
         return;
     }
     importButton.setEnabled (false);
+    heldStatus = {};
     statusLabel.setText ("Importing presets", juce::dontSendNotification);
 }
 
@@ -215,7 +216,7 @@ void PresetBrowser::finishImport (const PresetImportPlan& plan, const juce::Stri
     filter.bank = plan.bankName;
     filter.category = {};
     startScan();
-    statusLabel.setText ("Imported " + juce::String (outcome.imported) + " presets",
-                         juce::dontSendNotification);
+    heldStatus = "Imported " + juce::String (outcome.imported) + " presets";
+    statusLabel.setText (heldStatus, juce::dontSendNotification);
 }
 } // namespace torvel

@@ -88,7 +88,7 @@ void PresetBrowser::refresh()
     updateBankPhotoButton();
     const auto status = scanning ? juce::String ((int) presets.size()) + " found..."
                                  : juce::String ((int) presets.size()) + " presets";
-    statusLabel.setText (status, juce::dontSendNotification);
+    statusLabel.setText (heldStatus.isNotEmpty() ? heldStatus : status, juce::dontSendNotification);
     repaint();
 }
 
@@ -97,6 +97,7 @@ void PresetBrowser::selectBank (int index)
     if (index < 0 || index >= (int) bankItems.size())
         return;
     pendingReveal = false;
+    heldStatus = {};
     filter.bank = bankItems[(size_t) index].name;
     filter.category = {};
     refresh();
@@ -105,6 +106,7 @@ void PresetBrowser::selectBank (int index)
 void PresetBrowser::selectCategory (const juce::String& name)
 {
     pendingReveal = false;
+    heldStatus = {};
     filter.category = name;
     refresh();
 }
@@ -112,6 +114,7 @@ void PresetBrowser::selectCategory (const juce::String& name)
 void PresetBrowser::setSearchText (const juce::String& text)
 {
     pendingReveal = false;
+    heldStatus = {};
     filter.searchText = text;
     refresh();
 }

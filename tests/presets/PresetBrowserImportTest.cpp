@@ -40,9 +40,13 @@ TEST (PresetBrowserImport, AnArchiveImportsInTheBackgroundAndEndsWithItsCount)
     EXPECT_EQ (rig.choosers.size(), 1) << "no second import while one runs";
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! rig.browser.isImporting(); }));
-    EXPECT_EQ (rig.browser.getStatusText(), "Imported 40 presets");
     EXPECT_TRUE (importButton->isEnabled());
+    // The outcome stays over the rescan the import started, until the person changes what the lists show.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! rig.browser.isScanning(); }));
+    EXPECT_EQ (rig.browser.getStatusText(), "Imported 40 presets");
     EXPECT_EQ (rig.browser.getFilter().bank, "Bulk");
+    rig.browser.setSearchText ("P1");
+    EXPECT_FALSE (rig.browser.getStatusText().startsWith ("Imported")) << "the count of what the lists show";
     EXPECT_EQ (rig.tree.root.getChildFile ("Bulk").getNumberOfChildFiles (juce::File::findFiles), 40);
     EXPECT_TRUE (rig.messages.isEmpty()) << rig.messages.joinIntoString ("\n");
 }

@@ -138,6 +138,19 @@ TEST (MessageBoxes, TheIconStaysInsideItsBox)
     }
 }
 
+namespace
+{
+/** Where the server shows `window` once two looks 50 ms apart agree: a window manager moves a window it just
+    framed a while after mapping it. Empty while it is not viewable or still moving. */
+juce::Rectangle<int> steadyShownBounds (juce::Component& window)
+{
+    const auto first = nodewharf::test::shownBounds (window);
+    pumpMessages (50);
+    const auto second = nodewharf::test::shownBounds (window);
+    return first == second ? second : juce::Rectangle<int>();
+}
+} // namespace
+
 // Under a window manager, each of a series of boxes opens over the window it belongs to, as the server
 // shows them both, not at a corner of the screen.
 TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
@@ -153,11 +166,11 @@ TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
     window.setContentNonOwned (&content, true);
     window.setTopLeftPosition (480, 300);
     window.setVisible (true);
-    // The server maps the window small first; the window manager then frames it at its size.
+    // The server maps the window small first; the window manager then frames and places it.
     ASSERT_TRUE (nodewharf::test::pumpUntil (
         [&window]
         {
-            const auto drawn = nodewharf::test::shownBounds (window);
+            const auto drawn = steadyShownBounds (window);
             return drawn.getWidth() >= 900 && drawn.getHeight() >= 560;
         }))
         << nodewharf::test::shownBounds (window).toString();
@@ -178,11 +191,11 @@ TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
             [&]
             {
                 box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-                shown = box != nullptr ? nodewharf::test::shownBounds (*box) : juce::Rectangle<int>();
+                shown = box != nullptr ? steadyShownBounds (*box) : juce::Rectangle<int>();
                 return ! shown.isEmpty();
             }))
             << "the box shows";
-        const auto over = nodewharf::test::shownBounds (window);
+        const auto over = steadyShownBounds (window);
         EXPECT_LE (shown.getCentre().getDistanceFrom (over.getCentre()), 2)
             << "box " << shown.toString() << ", its window " << over.toString();
         box->exitModalState (0);

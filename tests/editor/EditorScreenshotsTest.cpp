@@ -179,7 +179,7 @@ TEST (HostedEditorScreenshot, TheEffectEditionsSuffixFollowsTheProductName)
                 ASSERT_TRUE (nodewharf::test::pumpUntil (
                     [&] { return nodewharf::test::shownBounds (*hosted).getWidth() == width; }))
                     << "the server shows the window " << nodewharf::test::shownBounds (*hosted).toString();
-                pumpMessages (1200);
+                ASSERT_TRUE (nodewharf::test::screenSettles (hosted->getScreenBounds()));
                 corners[e] = captureNameCorner (*hosted, juce::String (e == 0 ? "vst3" : "vst3-fx")
                                                              + "-top-bar-" + juce::String (width));
             }
